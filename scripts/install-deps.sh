@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what the build, the programs and the tests need, and sets the
+# Firebird engine to SuperClassic so several processes can open one database
+# file with the embedded engine. Safe to run again; quiet when all is there.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build ccache pkg-config
+  qt6-base-dev qt6-charts-dev libgl1-mesa-dev
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
+  libsodium-dev libzint-dev
+  googletest libgtest-dev libgmock-dev
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+conf=/etc/firebird/3.0/firebird.conf
+if [ -f "$conf" ] && ! grep -qE '^[[:space:]]*ServerMode[[:space:]]*=[[:space:]]*SuperClassic' "$conf"; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO sed -i -E '/^[[:space:]]*ServerMode[[:space:]]*=/d' "$conf"
+  echo "ServerMode = SuperClassic" | $SUDO tee -a "$conf" >/dev/null
+fi
