@@ -104,11 +104,16 @@ MemField& MemTable::addCalculatedField(const QString& name, MemFieldType type,
 void MemTable::clearFields()
 {
     emit fieldsAboutToChange();
-    emptyTable();
+    cancel();
+    rows_.clear();
+    view_.clear();
+    pos_ = -1;
+    bof_ = eof_ = true;
     fields_.clear();
     sortKeys_.clear();
     filter_ = nullptr;
     emit fieldsChanged();
+    emit currentChanged(pos_);
 }
 
 int MemTable::fieldIndex(const QString& name) const
@@ -367,10 +372,11 @@ QVariant MemTable::convert(const MemField& field, const QVariant& value)
                                                     : value.toString().trimmed().isEmpty()))
         return QVariant();
     bool ok = true;
+    // Typed text is read in the user's number format first ("1.234,5" in Turkish).
     auto toDouble = [&] {
-        double d = value.toDouble(&ok);
-        if (!ok && isText)
-            d = QLocale().toDouble(value.toString().trimmed(), &ok);
+        double d = isText ? QLocale().toDouble(value.toString().trimmed(), &ok) : 0;
+        if (!isText || !ok)
+            d = value.toDouble(&ok);
         return d;
     };
     QVariant result;
