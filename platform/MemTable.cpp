@@ -253,49 +253,31 @@ void MemTable::cancel()
     setState(State::Browse);
 }
 
+// A posted row goes to its place in the sort order (after equal rows) or,
+// unsorted, where it was inserted; only the rows after it shift.
 void MemTable::post()
 {
     if (state_ == State::Browse)
         return;
     const bool inserting = state_ == State::Insert;
-    const int oldPos = pos_;
-    int stored = inserting ? insertAt_ : view_[pos_];
-    QVector<Row> oldRows = rows_;
-    if (inserting)
-        rows_.insert(stored, buffer_);
-    else
-        rows_[stored] = buffer_;
-    stored = sortRows(stored);
-    const QVector<int> newView = visibleRows();
-    const int newPos = newView.indexOf(stored);
-    buffer_.clear();
+    Row row;
+    row.swap(buffer_);
     state_ = State::Browse;
-
-    // Signals go out with the old rows still in place so a model can follow.
-    QVector<Row> newRows;
-    newRows.swap(rows_);
-    rows_.swap(oldRows);
-    auto commit = [&] {
-        rows_.swap(newRows);
-        view_ = newView;
-    };
-    if (inserting && newPos >= 0) {
-        emit rowAboutToBeInserted(newPos);
-        commit();
-        emit rowInserted(newPos);
-    } else if (inserting) {
-        commit();
-    } else if (newPos == oldPos) {
-        commit();
-        emit rowChanged(newPos);
-    } else if (newPos < 0) {
-        emit rowAboutToBeRemoved(oldPos);
-        commit();
-        emit rowRemoved(oldPos);
+    const int oldPos = pos_;
+    int newPos = -1;
+    if (inserting) {
+        newPos = insertStored(sortKeys_.isEmpty() ? insertAt_ : sortedPlace(row, -1), row);
     } else {
-        emit aboutToReset();
-        commit();
-        emit reset();
+        const int stored = view_[pos_];
+        const int target = fitsAt(row, stored) ? stored : sortedPlace(row, stored);
+        if (target == stored && passes(row)) {
+            rows_[stored] = row;
+            newPos = pos_;
+            emit rowChanged(pos_);
+        } else {
+            removeStored(stored);
+            newPos = insertStored(target, row);
+        }
     }
     pos_ = newPos >= 0 ? newPos : qMin(qMax(oldPos, 0), view_.size() - 1);
     bof_ = eof_ = false;
@@ -314,12 +296,68 @@ void MemTable::remove()
     if (view_.isEmpty())
         throw std::logic_error("Cannot delete from an empty table");
     const int row = pos_;
-    emit rowAboutToBeRemoved(row);
-    rows_.remove(view_[row]);
-    view_ = visibleRows();
+    removeStored(view_[row]);
     pos_ = qMin(row, view_.size() - 1);
-    emit rowRemoved(row);
     emit currentChanged(pos_);
+}
+
+// Stores the row at the index and returns its visible position, -1 when the
+// filter hides it. Signals go out around the change so a model can follow.
+int MemTable::insertStored(int at, const Row& row)
+{
+    const bool visible = passes(row);
+    const int pos = int(std::lower_bound(view_.begin(), view_.end(), at) - view_.begin());
+    if (visible)
+        emit rowAboutToBeInserted(pos);
+    rows_.insert(at, row);
+    for (int i = pos; i < view_.size(); ++i)
+        ++view_[i];
+    if (visible) {
+        view_.insert(pos, at);
+        emit rowInserted(pos);
+    }
+    return visible ? pos : -1;
+}
+
+void MemTable::removeStored(int stored)
+{
+    const int pos = int(std::lower_bound(view_.begin(), view_.end(), stored) - view_.begin());
+    const bool visible = pos < view_.size() && view_[pos] == stored;
+    if (visible)
+        emit rowAboutToBeRemoved(pos);
+    rows_.remove(stored);
+    if (visible)
+        view_.remove(pos);
+    for (int i = pos; i < view_.size(); ++i)
+        --view_[i];
+    if (visible)
+        emit rowRemoved(pos);
+}
+
+// Whether the row, stored at the index, is still in order with its neighbours.
+bool MemTable::fitsAt(const Row& row, int stored) const
+{
+    if (sortKeys_.isEmpty())
+        return true;
+    return (stored == 0 || compareRows(rows_[stored - 1], row) <= 0) &&
+           (stored + 1 >= rows_.size() || compareRows(row, rows_[stored + 1]) <= 0);
+}
+
+// Index the row goes to in sort order, after equal rows; `without` is a stored
+// row being moved, left out of the count.
+int MemTable::sortedPlace(const Row& row, int without) const
+{
+    int low = 0;
+    int high = rows_.size() - (without >= 0 ? 1 : 0);
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        const int index = without >= 0 && mid >= without ? mid + 1 : mid;
+        if (compareRows(row, rows_[index]) < 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
 }
 
 // Values

@@ -158,6 +158,10 @@ private:
     int compareRows(const Row& a, const Row& b) const;
     bool passes(const Row& row) const;
     int sortRows(int track);
+    int sortedPlace(const Row& row, int without) const;
+    bool fitsAt(const Row& row, int stored) const;
+    int insertStored(int at, const Row& row);
+    void removeStored(int stored);
     QVector<int> visibleRows() const;
     void resetView(int storedRow);
     void setState(State state);
