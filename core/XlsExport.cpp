@@ -101,7 +101,7 @@ void writeCell(BiffWriter& biff, int row, int column, const MemField& field, con
     case MemFieldType::Date:
     case MemFieldType::DateTime:
     case MemFieldType::Boolean:
-        biff.label(row, column, MemTable::formatValue(field, value));
+        biff.label(row, column, field.displayText(value));
         break;
     }
 }
