@@ -160,3 +160,16 @@ TEST_F(MemTableModelTest, TotalsFollowTheVisibleRows)
     EXPECT_EQ(totals.total(QStringLiteral("MIKTAR")), 0);
     EXPECT_EQ(label.text(), QStringLiteral("0.00"));
 }
+
+TEST(MemTableModelLifetime, ATableDestroyedFirstLeavesAnEmptyModel)
+{
+    auto* table = new MemTable;
+    table->addField(QStringLiteral("A"), MemFieldType::Text);
+    table->append();
+    table->post();
+    MemTableModel model(table);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    delete table;
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
+}
