@@ -1,15 +1,21 @@
-# Creates a fresh database file at OUTPUT and runs SCRIPT against it with isql.
+# Creates a fresh database file at OUTPUT and runs the scripts (SCRIPTS, separated
+# by "|") against it with isql, in order. The file appears only when all succeeded.
 get_filename_component(dir ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${dir})
 set(tmp ${OUTPUT}.building)
 file(REMOVE ${tmp} ${OUTPUT})
+string(REPLACE "|" ";" scripts "${SCRIPTS}")
+set(inputs "")
+foreach(script ${scripts})
+  string(APPEND inputs "INPUT '${script}';\nCOMMIT;\n")
+endforeach()
 set(driver ${OUTPUT}.sql)
-file(WRITE ${driver} "SET SQL DIALECT 3;\nCREATE DATABASE '${tmp}' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254;\nSET AUTODDL ON;\nINPUT '${SCRIPT}';\nCOMMIT;\n")
+file(WRITE ${driver} "SET SQL DIALECT 3;\nCREATE DATABASE '${tmp}' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254;\nSET AUTODDL ON;\n${inputs}")
 execute_process(COMMAND ${ISQL} -q -b -ch UTF8 -i ${driver}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(REMOVE ${driver})
 if(NOT rc EQUAL 0 OR err)
   file(REMOVE ${tmp})
-  message(FATAL_ERROR "isql failed on ${SCRIPT}:\n${out}\n${err}")
+  message(FATAL_ERROR "isql failed building ${OUTPUT}:\n${out}\n${err}")
 endif()
 file(RENAME ${tmp} ${OUTPUT})

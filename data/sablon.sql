@@ -1,29 +1,3 @@
-/* Company template: the structure of every company/period database.
+/* Company template: the structure of every company/period database. The tables
+   of each feature are in data/sablon/, run in file-name order after this one.
    Text columns use WIN1254; names that are sorted use the Turkish collation. */
-
-CREATE TABLE AYARLAR (
-  REFNO            INTEGER NOT NULL,
-  DVZKULLANIM      INTEGER,
-  ALTERDVZ         INTEGER,
-  MIKTARHESABI     INTEGER,
-  EBA              INTEGER,
-  STKMIKKONTROL    INTEGER,
-  SERIKONTROL      INTEGER,
-  KAYDETMEDENYAZMA SMALLINT,
-  KDVORANGOSTER    SMALLINT,
-  FTDETAYACK       SMALLINT,
-  FSEVKGOS         SMALLINT,
-  ALFATSONFIYAT    INTEGER,
-  SATFATSONFIYAT   INTEGER,
-  RENKVAR          SMALLINT,
-  BEDENVAR         SMALLINT,
-  DEFDEPO          INTEGER,
-  SFKDVDAHIL       SMALLINT,
-  AFKDVDAHIL       SMALLINT,
-  PERGRPREFNO      INTEGER,
-  HSCARIREFNO      INTEGER,
-  HSFATSERI        VARCHAR(4),
-  HSDEPOREFNO      INTEGER,
-  CONSTRAINT PK_AYARLAR PRIMARY KEY (REFNO)
-);
-CREATE GENERATOR AYARLAR_REFGEN;

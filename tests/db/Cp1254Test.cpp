@@ -4,7 +4,8 @@
 
 TEST(Cp1254, TurkishLettersHaveTheirCodePageBytes)
 {
-    struct Case {
+    struct Case
+    {
         QString letter;
         unsigned char byte;
     };

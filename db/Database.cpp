@@ -1,0 +1,122 @@
+#include "Database.h"
+
+#include "DbEvents.h"
+#include "FbApi.h"
+
+using namespace Firebird;
+
+namespace {
+
+std::vector<unsigned char> connectionBlock(const ConnectParams& p, bool creating)
+{
+    fbapi::Status st;
+    IXpbBuilder* dpb = fbapi::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    if (!p.user.isEmpty())
+        dpb->insertString(&st, isc_dpb_user_name, p.user.toUtf8().constData());
+    if (!p.password.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, p.password.toUtf8().constData());
+    if (!p.role.isEmpty())
+        dpb->insertString(&st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, p.charset.toUtf8().constData());
+    dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    if (creating) {
+        dpb->insertInt(&st, isc_dpb_page_size, p.pageSize);
+        dpb->insertString(&st, isc_dpb_set_db_charset, p.charset.toUtf8().constData());
+    }
+    const unsigned char* buf = dpb->getBuffer(&st);
+    std::vector<unsigned char> bytes(buf, buf + dpb->getBufferLength(&st));
+    dpb->dispose();
+    return bytes;
+}
+
+} // namespace
+
+Database::Database(QObject* parent) : QObject(parent)
+{
+}
+
+Database::~Database()
+{
+    try {
+        detach();
+    } catch (const DbError&) {
+        // Nothing more can be done about a failed detach while going away.
+    }
+}
+
+void Database::attach(const ConnectParams& params)
+{
+    detach();
+    fbapi::Status st;
+    IProvider* provider = fbapi::master()->getDispatcher();
+    try {
+        const auto dpb = connectionBlock(params, false);
+        attachment_ = provider->attachDatabase(&st, params.database.toLocal8Bit().constData(),
+                                               static_cast<unsigned>(dpb.size()), dpb.data());
+        provider->release();
+    } catch (const FbException& e) {
+        provider->release();
+        throw fbapi::toDbError(e, params.password);
+    }
+    params_ = params;
+}
+
+void Database::create(const ConnectParams& params)
+{
+    detach();
+    fbapi::Status st;
+    IProvider* provider = fbapi::master()->getDispatcher();
+    try {
+        const auto dpb = connectionBlock(params, true);
+        attachment_ = provider->createDatabase(&st, params.database.toLocal8Bit().constData(),
+                                               static_cast<unsigned>(dpb.size()), dpb.data());
+        provider->release();
+    } catch (const FbException& e) {
+        provider->release();
+        throw fbapi::toDbError(e, params.password);
+    }
+    params_ = params;
+}
+
+void Database::detach()
+{
+    stopListening();
+    if (!attachment_)
+        return;
+    IAttachment* att = attachment_;
+    attachment_ = nullptr;
+    fbapi::Status st;
+    try {
+        att->detach(&st);
+    } catch (const FbException& e) {
+        att->release();
+        throw fbapi::toDbError(e, params_.password);
+    }
+}
+
+void Database::drop()
+{
+    if (!attachment_)
+        throw DbError(QStringLiteral("Veritabanı bağlı değil"));
+    stopListening();
+    fbapi::Status st;
+    try {
+        attachment_->dropDatabase(&st);
+        attachment_ = nullptr;
+    } catch (const FbException& e) {
+        throw fbapi::toDbError(e, params_.password);
+    }
+}
+
+void Database::listenForEvents(const QStringList& names)
+{
+    if (!attachment_)
+        throw DbError(QStringLiteral("Veritabanı bağlı değil"));
+    for (int i = 0; i < names.size(); i += 15)
+        eventBlocks_.push_back(std::make_unique<EventBlock>(this, names.mid(i, 15)));
+}
+
+void Database::stopListening()
+{
+    eventBlocks_.clear();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The one error type of the database layer: carries the server's message text
+// (never the connection password) and the Firebird status codes behind it.
+#include <QString>
+#include <QVector>
+#include <stdexcept>
+
+class DbError : public std::runtime_error
+{
+public:
+    explicit DbError(const QString& message, QVector<qint64> codes = {});
+
+    QString message() const { return message_; }
+    const QVector<qint64>& codes() const { return codes_; }
+    bool hasCode(qint64 code) const { return codes_.contains(code); }
+    // Unique or primary key violated: the duplicate checks of the callers rely on it.
+    bool isDuplicateKey() const;
+    // A record the transaction wanted is held by another one (nowait).
+    bool isLockConflict() const;
+
+private:
+    QString message_;
+    QVector<qint64> codes_;
+};

@@ -1,0 +1,667 @@
+#include "Query.h"
+
+#include "Cp1254.h"
+#include "Database.h"
+#include "FbApi.h"
+#include "SqlParams.h"
+#include "Transaction.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTime>
+#include <cmath>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace {
+
+constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUnicodeFss = 3;
+constexpr unsigned kCharsetUtf8 = 4;
+
+bool isUtf8(const QString& charset)
+{
+    return charset.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0 ||
+           charset.compare(QLatin1String("UNICODE_FSS"), Qt::CaseInsensitive) == 0;
+}
+
+qint64 pow10(int n)
+{
+    qint64 v = 1;
+    while (n-- > 0)
+        v *= 10;
+    return v;
+}
+
+// Releases a reference-counted Firebird interface when leaving scope.
+template <typename T> struct Released
+{
+    T* p;
+    ~Released()
+    {
+        if (p)
+            p->release();
+    }
+};
+
+} // namespace
+
+struct Query::Impl
+{
+    explicit Impl(Transaction& t) : tr(t) {}
+
+    Transaction& tr;
+    ParsedSql parsed;
+    bool prepared = false;
+    IStatement* stmt = nullptr;
+    IMessageMetadata* inMeta = nullptr;
+    IMessageMetadata* outMeta = nullptr;
+    unsigned stmtType = 0;
+    QHash<QString, QVariant> values;
+    QStringList columns;
+    QHash<QString, int> columnIndex;
+    IResultSet* cursor = nullptr;
+    std::vector<unsigned char> outBuffer;
+    std::vector<QVariant> current;
+    bool singletonPending = false;
+    bool onRow = false;
+    qint64 affected = 0;
+
+    Database& db() const { return tr.database(); }
+    QString secret() const { return db().params().password; }
+    bool utf8() const { return isUtf8(db().params().charset); }
+
+    QString decodeText(const char* data, int length, unsigned charset) const
+    {
+        if (charset == kCharsetUtf8 || charset == kCharsetUnicodeFss || utf8())
+            return QString::fromUtf8(data, length);
+        return cp1254::decode(data, length);
+    }
+    QByteArray encodeText(const QString& text) const
+    {
+        return utf8() ? text.toUtf8() : cp1254::encode(text);
+    }
+
+    void release()
+    {
+        closeCursor();
+        fbapi::Status st;
+        if (stmt) {
+            try {
+                stmt->free(&st);
+            } catch (const FbException&) {
+                stmt->release();
+            }
+            stmt = nullptr;
+        }
+        if (inMeta)
+            inMeta->release();
+        if (outMeta)
+            outMeta->release();
+        inMeta = outMeta = nullptr;
+        prepared = false;
+        columns.clear();
+        columnIndex.clear();
+    }
+
+    void closeCursor()
+    {
+        if (cursor) {
+            fbapi::Status st;
+            try {
+                cursor->close(&st);
+            } catch (const FbException&) {
+                cursor->release();
+            }
+            cursor = nullptr;
+        }
+        onRow = false;
+        singletonPending = false;
+    }
+
+    void prepare(const QString& sql, bool named)
+    {
+        release();
+        if (named) {
+            parsed = parseNamedParameters(sql);
+        } else {
+            parsed = ParsedSql{sql, {}};
+        }
+        values.clear();
+        fbapi::Status st;
+        try {
+            const QByteArray text = encodeText(parsed.sql);
+            stmt = db().attachment_->prepare(&st, tr.handle(), 0, text.constData(), 3,
+                                             IStatement::PREPARE_PREFETCH_METADATA);
+            stmtType = stmt->getType(&st);
+            inMeta = stmt->getInputMetadata(&st);
+            outMeta = stmt->getOutputMetadata(&st);
+            const unsigned n = outMeta->getCount(&st);
+            for (unsigned i = 0; i < n; ++i) {
+                const QString alias = QString::fromUtf8(outMeta->getAlias(&st, i));
+                const QString field = QString::fromUtf8(outMeta->getField(&st, i));
+                const QString name = (alias.isEmpty() ? field : alias).toUpper();
+                columns << name;
+                if (!columnIndex.contains(name))
+                    columnIndex.insert(name, static_cast<int>(i));
+            }
+            outBuffer.assign(outMeta->getMessageLength(&st), 0);
+        } catch (const FbException& e) {
+            release();
+            throw fbapi::toDbError(e, secret());
+        }
+        prepared = true;
+    }
+
+    ISC_QUAD writeBlob(const QByteArray& bytes)
+    {
+        fbapi::Status st;
+        ISC_QUAD id{};
+        IBlob* blob = db().attachment_->createBlob(&st, tr.handle(), &id, 0, nullptr);
+        try {
+            const int chunk = 32768;
+            for (int pos = 0; pos < bytes.size(); pos += chunk) {
+                const int len = std::min(chunk, static_cast<int>(bytes.size()) - pos);
+                blob->putSegment(&st, static_cast<unsigned>(len), bytes.constData() + pos);
+            }
+            blob->close(&st);
+        } catch (const FbException&) {
+            blob->release();
+            throw;
+        }
+        return id;
+    }
+
+    QByteArray readBlob(ISC_QUAD id)
+    {
+        fbapi::Status st;
+        IBlob* blob = db().attachment_->openBlob(&st, tr.handle(), &id, 0, nullptr);
+        QByteArray out;
+        try {
+            char buffer[32768];
+            for (;;) {
+                unsigned got = 0;
+                const int rc = blob->getSegment(&st, sizeof buffer, buffer, &got);
+                if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT)
+                    out.append(buffer, static_cast<int>(got));
+                else
+                    break;
+            }
+            blob->close(&st);
+        } catch (const FbException&) {
+            blob->release();
+            throw;
+        }
+        return out;
+    }
+
+    // Chooses the wire type of each parameter from its bound value, so the
+    // server does the conversion to the column's type.
+    IMessageMetadata* inputMetadata(std::vector<QVariant>& bound)
+    {
+        fbapi::Status st;
+        const unsigned n = inMeta->getCount(&st);
+        if (n != static_cast<unsigned>(parsed.names.size()) && !parsed.names.isEmpty())
+            throw DbError(QStringLiteral("Parametre sayısı uyuşmuyor"));
+        IMetadataBuilder* builder = inMeta->getBuilder(&st);
+        Released<IMetadataBuilder> guard{builder};
+        bound.assign(n, QVariant());
+        for (unsigned i = 0; i < n; ++i) {
+            const QString name = parsed.names.value(static_cast<int>(i));
+            if (!values.contains(name))
+                throw DbError(QStringLiteral("Parametreye değer verilmedi: %1").arg(name));
+            const QVariant v = values.value(name);
+            bound[i] = v;
+            const unsigned target = inMeta->getType(&st, i) & ~1u;
+            const int scale = inMeta->getScale(&st, i);
+            if (v.isNull())
+                continue;
+            if (target == SQL_BLOB) {
+                builder->setType(&st, i, SQL_BLOB);
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::QString:
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.typeId() == QMetaType::QByteArray
+                                             ? v.toByteArray()
+                                             : encodeText(v.toString());
+                builder->setType(&st, i, SQL_VARYING);
+                builder->setLength(&st, i, std::max(1, static_cast<int>(bytes.size())));
+                if (v.typeId() == QMetaType::QByteArray)
+                    builder->setCharSet(&st, i, kCharsetOctets);
+                break;
+            }
+            case QMetaType::Bool:
+                builder->setType(&st, i, SQL_BOOLEAN);
+                builder->setLength(&st, i, 1);
+                break;
+            case QMetaType::QDate:
+                builder->setType(&st, i, SQL_TYPE_DATE);
+                builder->setLength(&st, i, sizeof(ISC_DATE));
+                break;
+            case QMetaType::QTime:
+                builder->setType(&st, i, SQL_TYPE_TIME);
+                builder->setLength(&st, i, sizeof(ISC_TIME));
+                break;
+            case QMetaType::QDateTime:
+                builder->setType(&st, i, SQL_TIMESTAMP);
+                builder->setLength(&st, i, sizeof(ISC_TIMESTAMP));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                if ((target == SQL_SHORT || target == SQL_LONG || target == SQL_INT64) &&
+                    scale < 0) {
+                    builder->setType(&st, i, SQL_INT64);
+                    builder->setScale(&st, i, scale);
+                } else {
+                    builder->setType(&st, i, SQL_DOUBLE);
+                    builder->setScale(&st, i, 0);
+                }
+                builder->setLength(&st, i, 8);
+                break;
+            default:
+                builder->setType(&st, i, SQL_INT64);
+                builder->setScale(&st, i, 0);
+                builder->setLength(&st, i, 8);
+                break;
+            }
+        }
+        return builder->getMetadata(&st);
+    }
+
+    void fillInput(IMessageMetadata* meta, const std::vector<QVariant>& bound,
+                   std::vector<unsigned char>& buffer)
+    {
+        fbapi::Status st;
+        buffer.assign(meta->getMessageLength(&st), 0);
+        for (unsigned i = 0; i < bound.size(); ++i) {
+            const QVariant& v = bound[i];
+            unsigned char* field = buffer.data() + meta->getOffset(&st, i);
+            auto* null = reinterpret_cast<short*>(buffer.data() + meta->getNullOffset(&st, i));
+            *null = v.isNull() ? -1 : 0;
+            if (v.isNull())
+                continue;
+            const unsigned type = meta->getType(&st, i) & ~1u;
+            switch (type) {
+            case SQL_VARYING: {
+                const QByteArray bytes = v.typeId() == QMetaType::QByteArray
+                                             ? v.toByteArray()
+                                             : encodeText(v.toString());
+                const auto len = static_cast<unsigned short>(bytes.size());
+                std::memcpy(field, &len, 2);
+                std::memcpy(field + 2, bytes.constData(), len);
+                break;
+            }
+            case SQL_BLOB: {
+                const bool text =
+                    inMeta->getSubType(&st, i) == 1 && v.typeId() != QMetaType::QByteArray;
+                const ISC_QUAD id = writeBlob(text ? encodeText(v.toString()) : v.toByteArray());
+                std::memcpy(field, &id, sizeof id);
+                break;
+            }
+            case SQL_BOOLEAN:
+                *field = v.toBool() ? 1 : 0;
+                break;
+            case SQL_TYPE_DATE: {
+                const QDate d = v.toDate();
+                const ISC_DATE x = fbapi::util()->encodeDate(d.year(), d.month(), d.day());
+                std::memcpy(field, &x, sizeof x);
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                const ISC_TIME x = encodeTime(v.toTime());
+                std::memcpy(field, &x, sizeof x);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = v.toDateTime();
+                ISC_TIMESTAMP x;
+                x.timestamp_date =
+                    fbapi::util()->encodeDate(dt.date().year(), dt.date().month(), dt.date().day());
+                x.timestamp_time = encodeTime(dt.time());
+                std::memcpy(field, &x, sizeof x);
+                break;
+            }
+            case SQL_DOUBLE: {
+                const double x = v.toDouble();
+                std::memcpy(field, &x, sizeof x);
+                break;
+            }
+            case SQL_INT64: {
+                const int scale = meta->getScale(&st, i);
+                qint64 x;
+                if (scale < 0)
+                    x = std::llround(v.toDouble() * static_cast<double>(pow10(-scale)));
+                else
+                    x = v.toLongLong();
+                std::memcpy(field, &x, sizeof x);
+                break;
+            }
+            default:
+                throw DbError(QStringLiteral("Desteklenmeyen parametre türü"));
+            }
+        }
+    }
+
+    static ISC_TIME encodeTime(const QTime& t)
+    {
+        return fbapi::util()->encodeTime(t.hour(), t.minute(), t.second(), t.msec() * 10);
+    }
+
+    void decodeRow()
+    {
+        fbapi::Status st;
+        const unsigned n = outMeta->getCount(&st);
+        current.assign(n, QVariant());
+        for (unsigned i = 0; i < n; ++i) {
+            const unsigned char* field = outBuffer.data() + outMeta->getOffset(&st, i);
+            const auto* null =
+                reinterpret_cast<const short*>(outBuffer.data() + outMeta->getNullOffset(&st, i));
+            if (*null)
+                continue;
+            current[i] = decodeField(st, i, field);
+        }
+    }
+
+    QVariant decodeField(fbapi::Status& st, unsigned i, const unsigned char* field)
+    {
+        const unsigned type = outMeta->getType(&st, i) & ~1u;
+        const int scale = outMeta->getScale(&st, i);
+        const unsigned charset = outMeta->getCharSet(&st, i) & 0xFF;
+        const auto* text = reinterpret_cast<const char*>(field);
+        auto scaled = [scale](qint64 raw) -> QVariant {
+            return scale < 0
+                       ? QVariant(static_cast<double>(raw) / static_cast<double>(pow10(-scale)))
+                       : QVariant(raw);
+        };
+        switch (type) {
+        case SQL_TEXT: {
+            const int len = static_cast<int>(outMeta->getLength(&st, i));
+            if (charset == kCharsetOctets)
+                return QByteArray(text, len);
+            // Fixed-width text comes padded with blanks.
+            int end = len;
+            while (end > 0 && text[end - 1] == ' ')
+                --end;
+            return decodeText(text, end, charset);
+        }
+        case SQL_VARYING: {
+            unsigned short len;
+            std::memcpy(&len, field, 2);
+            if (charset == kCharsetOctets)
+                return QByteArray(text + 2, len);
+            return decodeText(text + 2, len, charset);
+        }
+        case SQL_SHORT: {
+            short x;
+            std::memcpy(&x, field, sizeof x);
+            return scale < 0 ? scaled(x) : QVariant(static_cast<int>(x));
+        }
+        case SQL_LONG: {
+            ISC_LONG x;
+            std::memcpy(&x, field, sizeof x);
+            return scale < 0 ? scaled(x) : QVariant(static_cast<int>(x));
+        }
+        case SQL_INT64: {
+            ISC_INT64 x;
+            std::memcpy(&x, field, sizeof x);
+            return scaled(x);
+        }
+        case SQL_FLOAT: {
+            float x;
+            std::memcpy(&x, field, sizeof x);
+            return static_cast<double>(x);
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double x;
+            std::memcpy(&x, field, sizeof x);
+            return x;
+        }
+        case SQL_BOOLEAN:
+            return *field != 0;
+        case SQL_TYPE_DATE: {
+            ISC_DATE x;
+            std::memcpy(&x, field, sizeof x);
+            return decodeDate(x);
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME x;
+            std::memcpy(&x, field, sizeof x);
+            return decodeTime(x);
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP x;
+            std::memcpy(&x, field, sizeof x);
+            return QDateTime(decodeDate(x.timestamp_date), decodeTime(x.timestamp_time));
+        }
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, field, sizeof id);
+            const QByteArray bytes = readBlob(id);
+            if (outMeta->getSubType(&st, i) == 1 && charset != kCharsetOctets)
+                return decodeText(bytes.constData(), static_cast<int>(bytes.size()), charset);
+            return bytes;
+        }
+        default:
+            throw DbError(QStringLiteral("Desteklenmeyen sütun türü: %1").arg(type));
+        }
+    }
+
+    static QDate decodeDate(ISC_DATE x)
+    {
+        unsigned y, m, d;
+        fbapi::util()->decodeDate(x, &y, &m, &d);
+        return QDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+    }
+    static QTime decodeTime(ISC_TIME x)
+    {
+        unsigned h, m, s, f;
+        fbapi::util()->decodeTime(x, &h, &m, &s, &f);
+        return QTime(static_cast<int>(h), static_cast<int>(m), static_cast<int>(s),
+                     static_cast<int>(f / 10));
+    }
+};
+
+Query::Query(Transaction& tr, const QString& sql) : d(std::make_unique<Impl>(tr))
+{
+    if (!sql.isEmpty())
+        prepare(sql);
+}
+
+Query::~Query()
+{
+    d->release();
+}
+
+void Query::prepare(const QString& sql)
+{
+    d->prepare(sql, true);
+}
+
+void Query::prepareRaw(const QString& sql)
+{
+    d->prepare(sql, false);
+}
+
+Query& Query::bind(const QString& name, const QVariant& value)
+{
+    d->values.insert(name.toUpper(), value);
+    return *this;
+}
+
+Query& Query::bind(const QVariantMap& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        bind(it.key(), it.value());
+    return *this;
+}
+
+QStringList Query::parameterNames() const
+{
+    QStringList unique;
+    for (const QString& n : d->parsed.names)
+        if (!unique.contains(n))
+            unique << n;
+    return unique;
+}
+
+void Query::exec()
+{
+    if (!d->prepared)
+        throw DbError(QStringLiteral("Sorgu hazırlanmadı"));
+    d->closeCursor();
+    fbapi::Status st;
+    try {
+        std::vector<QVariant> bound;
+        IMessageMetadata* meta = d->inputMetadata(bound);
+        Released<IMessageMetadata> metaGuard{meta};
+        std::vector<unsigned char> input;
+        d->fillInput(meta, bound, input);
+        ITransaction* t = d->tr.handle();
+        const bool select = d->stmtType == isc_info_sql_stmt_select ||
+                            d->stmtType == isc_info_sql_stmt_select_for_upd;
+        if (select) {
+            d->cursor = d->stmt->openCursor(&st, t, meta, input.data(), d->outMeta, 0);
+            d->affected = 0;
+        } else {
+            const bool returns = d->outMeta->getCount(&st) > 0;
+            d->stmt->execute(&st, t, meta, input.data(), returns ? d->outMeta : nullptr,
+                             returns ? d->outBuffer.data() : nullptr);
+            d->affected = static_cast<qint64>(d->stmt->getAffectedRecords(&st));
+            if (returns) {
+                d->decodeRow();
+                d->singletonPending = true;
+                d->onRow = true;
+            }
+        }
+    } catch (const FbException& e) {
+        d->closeCursor();
+        throw fbapi::toDbError(e, d->secret());
+    }
+}
+
+bool Query::next()
+{
+    if (d->singletonPending) {
+        d->singletonPending = false;
+        return true;
+    }
+    if (!d->cursor) {
+        d->onRow = false;
+        return false;
+    }
+    fbapi::Status st;
+    try {
+        if (d->cursor->fetchNext(&st, d->outBuffer.data()) == IStatus::RESULT_OK) {
+            d->decodeRow();
+            d->onRow = true;
+            return true;
+        }
+    } catch (const FbException& e) {
+        d->closeCursor();
+        throw fbapi::toDbError(e, d->secret());
+    }
+    d->closeCursor();
+    return false;
+}
+
+void Query::close()
+{
+    d->closeCursor();
+}
+
+int Query::columnCount() const
+{
+    return d->columns.size();
+}
+
+QString Query::columnName(int index) const
+{
+    return d->columns.value(index);
+}
+
+QStringList Query::columnNames() const
+{
+    return d->columns;
+}
+
+bool Query::hasColumn(const QString& name) const
+{
+    return d->columnIndex.contains(name.toUpper());
+}
+
+QVariant Query::value(int index) const
+{
+    if (!d->onRow || index < 0 || index >= static_cast<int>(d->current.size()))
+        throw DbError(QStringLiteral("Geçerli satır yok"));
+    return d->current[static_cast<size_t>(index)];
+}
+
+QVariant Query::value(const QString& name) const
+{
+    auto it = d->columnIndex.constFind(name.toUpper());
+    if (it == d->columnIndex.constEnd())
+        throw DbError(QStringLiteral("Sütun bulunamadı: %1").arg(name));
+    return value(*it);
+}
+
+QVariantMap Query::row() const
+{
+    QVariantMap out;
+    for (int i = 0; i < d->columns.size(); ++i)
+        if (!out.contains(d->columns[i]))
+            out.insert(d->columns[i], value(i));
+    return out;
+}
+
+qint64 Query::rowsAffected() const
+{
+    return d->affected;
+}
+
+void Query::run(Transaction& tr, const QString& sql, const QVariantMap& params)
+{
+    Query q(tr, sql);
+    q.bind(params);
+    q.exec();
+}
+
+QVariant Query::scalar(Transaction& tr, const QString& sql, const QVariantMap& params)
+{
+    Query q(tr, sql);
+    q.bind(params);
+    q.exec();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QList<QVariantMap> Query::rows(Transaction& tr, const QString& sql, const QVariantMap& params)
+{
+    Query q(tr, sql);
+    q.bind(params);
+    q.exec();
+    QList<QVariantMap> out;
+    while (q.next())
+        out << q.row();
+    return out;
+}
+
+qint64 generatorNext(Transaction& tr, const QString& generator, qint64 step)
+{
+    // A generator name cannot be a parameter; only plain identifiers pass.
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    if (!identifier.match(generator).hasMatch())
+        throw DbError(QStringLiteral("Geçersiz üreteç adı: %1").arg(generator));
+    return Query::scalar(tr, QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                                 .arg(generator.toUpper())
+                                 .arg(step))
+        .toLongLong();
+}
+
+qint64 nextKey(Transaction& tr, const QString& table)
+{
+    return generatorNext(tr, table + QStringLiteral("_REFGEN"));
+}

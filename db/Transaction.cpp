@@ -1,0 +1,126 @@
+#include "Transaction.h"
+
+#include "Database.h"
+#include "FbApi.h"
+
+using namespace Firebird;
+
+Transaction::Transaction(Database& db) : db_(db)
+{
+}
+
+Transaction::~Transaction()
+{
+    if (!handle_)
+        return;
+    try {
+        rollback();
+    } catch (const DbError&) {
+        // The attachment may already be gone; the engine discards the work.
+    }
+}
+
+ITransaction* Transaction::handle()
+{
+    if (!handle_)
+        start();
+    return handle_;
+}
+
+void Transaction::start()
+{
+    if (handle_)
+        return;
+    if (!db_.attachment_)
+        throw DbError(QStringLiteral("Veritabanı bağlı değil"));
+    fbapi::Status st;
+    try {
+        IXpbBuilder* tpb = fbapi::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&st, isc_tpb_write);
+        tpb->insertTag(&st, isc_tpb_read_committed);
+        tpb->insertTag(&st, isc_tpb_rec_version);
+        tpb->insertTag(&st, isc_tpb_nowait);
+        handle_ =
+            db_.attachment_->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+        tpb->dispose();
+    } catch (const FbException& e) {
+        throw fbapi::toDbError(e, db_.params_.password);
+    }
+}
+
+void Transaction::commit()
+{
+    if (!handle_)
+        return;
+    fbapi::Status st;
+    try {
+        handle_->commit(&st);
+        handle_ = nullptr;
+    } catch (const FbException& e) {
+        throw fbapi::toDbError(e, db_.params_.password);
+    }
+}
+
+void Transaction::commitRetaining()
+{
+    if (!handle_)
+        return;
+    fbapi::Status st;
+    try {
+        handle_->commitRetaining(&st);
+    } catch (const FbException& e) {
+        throw fbapi::toDbError(e, db_.params_.password);
+    }
+}
+
+void Transaction::rollback()
+{
+    if (!handle_)
+        return;
+    fbapi::Status st;
+    ITransaction* t = handle_;
+    handle_ = nullptr;
+    try {
+        t->rollback(&st);
+    } catch (const FbException& e) {
+        t->release();
+        throw fbapi::toDbError(e, db_.params_.password);
+    }
+}
+
+void Transaction::rollbackRetaining()
+{
+    if (!handle_)
+        return;
+    fbapi::Status st;
+    try {
+        handle_->rollbackRetaining(&st);
+    } catch (const FbException& e) {
+        throw fbapi::toDbError(e, db_.params_.password);
+    }
+}
+
+TransactionScope::TransactionScope(Transaction& tr) : tr_(tr)
+{
+    tr_.start();
+    ++tr_.scopeDepth_;
+}
+
+TransactionScope::~TransactionScope()
+{
+    --tr_.scopeDepth_;
+    if (done_ || tr_.scopeDepth_ > 0)
+        return;
+    try {
+        tr_.rollbackRetaining();
+    } catch (const DbError&) {
+        // Leaving with an error already; the caller reports the first one.
+    }
+}
+
+void TransactionScope::commit()
+{
+    done_ = true;
+    if (tr_.scopeDepth_ == 1)
+        tr_.commitRetaining();
+}

@@ -1,0 +1,174 @@
+#include "db/Query.h"
+#include "db/DbError.h"
+#include "support/TempDatabase.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+void createTypesTable(TempDatabase& t)
+{
+    Query::run(
+        t.tr(),
+        QStringLiteral("CREATE TABLE TYPES (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, "
+                       "I INTEGER, B BIGINT, M NUMERIC(15,2), Q NUMERIC(18,4), D DOUBLE "
+                       "PRECISION, F FLOAT, C CHAR(6), V VARCHAR(40) COLLATE PXW_TURK, "
+                       "DT DATE, TM TIME, TS TIMESTAMP, BT BLOB SUB_TYPE 1, BB BLOB SUB_TYPE 0, "
+                       "FLAG BOOLEAN)"));
+    t.tr().commit();
+}
+
+} // namespace
+
+TEST(Query, EveryColumnTypeRoundTripsWithTurkishText)
+{
+    TempDatabase t;
+    createTypesTable(t);
+    const QString turkish = QStringLiteral("Şirket İçi ığüşöç ĞÜŞİÖÇ");
+    const QByteArray binary("\x00\x01\xff\x80 binary", 12);
+    const QDateTime ts(QDate(2026, 12, 14), QTime(13, 45, 10, 250));
+    QVariantMap row{{"ID", 1},
+                    {"S", -12},
+                    {"I", 2000000000},
+                    {"B", Q_INT64_C(9000000000000)},
+                    {"M", 1234.56},
+                    {"Q", -0.1235},
+                    {"D", 3.141592653589793},
+                    {"F", 2.5},
+                    {"C", QStringLiteral("Ç")},
+                    {"V", turkish},
+                    {"DT", QDate(2024, 2, 29)},
+                    {"TM", QTime(23, 59, 58, 120)},
+                    {"TS", ts},
+                    {"BT", turkish.repeated(3000)},
+                    {"BB", binary},
+                    {"FLAG", true}};
+    Query::run(t.tr(),
+               QStringLiteral("INSERT INTO TYPES VALUES (:ID, :S, :I, :B, :M, :Q, :D, :F, :C, :V, "
+                              ":DT, :TM, :TS, :BT, :BB, :FLAG)"),
+               row);
+    Query::run(t.tr(), QStringLiteral("INSERT INTO TYPES (ID) VALUES (2)"));
+    t.tr().commit();
+
+    const auto rows = Query::rows(t.tr(), QStringLiteral("SELECT * FROM TYPES ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 2);
+    const QVariantMap& r = rows[0];
+    EXPECT_EQ(r["S"].toInt(), -12);
+    EXPECT_EQ(r["I"].toInt(), 2000000000);
+    EXPECT_EQ(r["B"].toLongLong(), Q_INT64_C(9000000000000));
+    EXPECT_DOUBLE_EQ(r["M"].toDouble(), 1234.56);
+    EXPECT_DOUBLE_EQ(r["Q"].toDouble(), -0.1235);
+    EXPECT_DOUBLE_EQ(r["D"].toDouble(), 3.141592653589793);
+    EXPECT_DOUBLE_EQ(r["F"].toDouble(), 2.5);
+    EXPECT_EQ(r["C"].toString(), QStringLiteral("Ç")); // padding blanks are dropped
+    EXPECT_EQ(r["V"].toString(), turkish);
+    EXPECT_EQ(r["DT"].toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(r["TM"].toTime(), QTime(23, 59, 58, 120));
+    EXPECT_EQ(r["TS"].toDateTime(), ts);
+    EXPECT_EQ(r["BT"].toString(), turkish.repeated(3000));
+    EXPECT_EQ(r["BB"].toByteArray(), binary);
+    EXPECT_TRUE(r["FLAG"].toBool());
+    for (auto it = rows[1].cbegin(); it != rows[1].cend(); ++it) {
+        if (it.key() != QLatin1String("ID")) {
+            EXPECT_TRUE(it.value().isNull()) << it.key().toStdString();
+        }
+    }
+}
+
+TEST(Query, TurkishTextIsStoredAsCodePage1254)
+{
+    TempDatabase t;
+    createTypesTable(t);
+    Query::run(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, V) VALUES (1, :V)"),
+               {{"V", QStringLiteral("ığİ")}});
+    // The octets the server keeps are the WIN1254 bytes, not UTF-8.
+    const QVariant raw = Query::scalar(
+        t.tr(), QStringLiteral("SELECT CAST(V AS VARCHAR(40) CHARACTER SET OCTETS) FROM TYPES"));
+    EXPECT_EQ(raw.toByteArray(), QByteArray("\xFD\xF0\xDD"));
+}
+
+TEST(Query, NamedParametersRepeatAndIgnoreStringsAndComments)
+{
+    TempDatabase t;
+    createTypesTable(t);
+    Query::run(t.tr(),
+               QStringLiteral("INSERT INTO TYPES (ID, I, V) VALUES (:ID, :ID * 10, ':NOT')"),
+               {{"id", 7}});
+    Query q(t.tr(), QStringLiteral("SELECT I, V /* :HIDDEN */ FROM TYPES -- :ALSO\n"
+                                   "WHERE ID = :ID AND I = :ID * 10"));
+    EXPECT_EQ(q.parameterNames(), QStringList{QStringLiteral("ID")});
+    q.bind(QStringLiteral("Id"), 7).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("I").toInt(), 70);
+    EXPECT_EQ(q.value("v").toString(), QStringLiteral(":NOT"));
+    EXPECT_FALSE(q.next());
+}
+
+TEST(Query, UnboundParameterAndUnknownColumnAreErrors)
+{
+    TempDatabase t;
+    createTypesTable(t);
+    Query q(t.tr(), QStringLiteral("SELECT ID FROM TYPES WHERE ID = :ID"));
+    EXPECT_THROW(q.exec(), DbError);
+    q.bind("ID", 1).exec();
+    EXPECT_FALSE(q.next());
+    Query all(t.tr(),
+              QStringLiteral(
+                  "SELECT ID FROM RDB$DATABASE CROSS JOIN (SELECT 1 AS ID FROM RDB$DATABASE)"));
+    all.exec();
+    ASSERT_TRUE(all.next());
+    EXPECT_THROW(all.value("NOPE"), DbError);
+}
+
+TEST(Query, ReturningAndRowsAffected)
+{
+    TempDatabase t;
+    createTypesTable(t);
+    Query ins(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, I) VALUES (:ID, 5) RETURNING ID * 2"));
+    ins.bind("ID", 21).exec();
+    ASSERT_TRUE(ins.next());
+    EXPECT_EQ(ins.value(0).toInt(), 42);
+    EXPECT_FALSE(ins.next());
+    Query::run(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, I) VALUES (22, 5)"));
+    Query upd(t.tr(), QStringLiteral("UPDATE TYPES SET I = 6 WHERE I = :I"));
+    upd.bind("I", 5).exec();
+    EXPECT_EQ(upd.rowsAffected(), 2);
+}
+
+TEST(Query, ServerErrorReachesCallerWithItsText)
+{
+    TempDatabase t;
+    Query::run(t.tr(), QStringLiteral("CREATE EXCEPTION E_TEST 'STOK KARTI BULUNAMADI'"));
+    Query::run(t.tr(), QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
+    t.tr().commit();
+    try {
+        Query q(t.tr());
+        q.prepareRaw(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_TEST; END"));
+        q.exec();
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("STOK KARTI BULUNAMADI")))
+            << e.message().toStdString();
+    }
+    Query::run(t.tr(), QStringLiteral("INSERT INTO K VALUES (1)"));
+    try {
+        Query::run(t.tr(), QStringLiteral("INSERT INTO K VALUES (1)"));
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isDuplicateKey()) << e.message().toStdString();
+    }
+    EXPECT_THROW(Query(t.tr(), QStringLiteral("SELECT NOPE FROM K")), DbError);
+}
+
+TEST(Query, GeneratorsGiveKeys)
+{
+    TempDatabase t;
+    Query::run(t.tr(), QStringLiteral("CREATE GENERATOR STOK_REFGEN"));
+    t.tr().commit();
+    EXPECT_EQ(nextKey(t.tr(), QStringLiteral("STOK")), 1);
+    EXPECT_EQ(nextKey(t.tr(), QStringLiteral("STOK")), 2);
+    EXPECT_EQ(generatorNext(t.tr(), QStringLiteral("STOK_REFGEN"), 0), 2);
+    EXPECT_THROW(nextKey(t.tr(), QStringLiteral("X; DROP TABLE K")), DbError);
+}
