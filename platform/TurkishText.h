@@ -5,7 +5,8 @@
 
 namespace turkish {
 
-// "i" -> "İ", "ı" -> "I", other Latin letters to their capitals; length is kept.
+// "i" -> "İ", "ı" -> "I", "ç ğ ö ş ü" -> "Ç Ğ Ö Ş Ü", "a".."z" -> "A".."Z";
+// every other character stays, so the length is kept.
 QChar upper(QChar c);
 QString upper(const QString& text);
 
