@@ -1,6 +1,6 @@
 #pragma once
-// Turkish case rules for the edit controls and the in-memory tables. The
-// application core keeps its own text helpers; this layer may not use them.
+// Turkish case rules for the whole suite: the edit controls and in-memory
+// tables use them here, the core's TrUpperCase hands over to them.
 #include <QString>
 
 namespace turkish {
