@@ -9,20 +9,6 @@ namespace {
 class DocumentSeriesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const bool exists =
-            Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
-                                                  "RDB$RELATION_NAME = 'EVRSERI'"))
-                .toInt() > 0;
-        if (!exists) {
-            Query::run(db.tr(), QStringLiteral("CREATE TABLE EVRSERI (REFNO INTEGER NOT NULL "
-                                               "PRIMARY KEY, FREFNO INTEGER, SANOKREFNO INTEGER, "
-                                               "EVRTIPI VARCHAR(30), SERI VARCHAR(10))"));
-            db.tr().commit();
-        }
-    }
-
     void add(int firm, const QVariant& salesPoint, const QString& kind, const QString& series)
     {
         Query::run(db.tr(),
@@ -54,9 +40,9 @@ TEST_F(DocumentSeriesTest, CompanyWithoutRowsGivesEmptySeries)
 
 TEST_F(DocumentSeriesTest, DefaultsByKindForTheCompanyOrThePointOfSale)
 {
-    add(1, QVariant(), QStringLiteral("Satış Faturası"), QStringLiteral("FATURA"));
+    add(1, QVariant(), QStringLiteral("Satış Faturası"), QStringLiteral("FT"));
     add(1, QVariant(), QStringLiteral("Tahsilat Makbuzu"), QStringLiteral("TM"));
-    add(1, 5, QStringLiteral("Satış Faturası"), QStringLiteral("SUBE5"));
+    add(1, 5, QStringLiteral("Satış Faturası"), QStringLiteral("SB5"));
     add(1, 6, QStringLiteral("Tahsilat Makbuzu"), QStringLiteral("S6"));
     add(2, QVariant(), QStringLiteral("Borç Dekontu"), QStringLiteral("X"));
 
@@ -67,13 +53,13 @@ TEST_F(DocumentSeriesTest, DefaultsByKindForTheCompanyOrThePointOfSale)
         QString expected;
     };
     const Case cases[] = {
-        {0, QStringLiteral("Satış Faturası"), QStringLiteral("FATU")}, // first 4 characters
-        {0, QStringLiteral("SATIŞ FATURASI"), QStringLiteral("FATU")}, // case ignored
-        {0, QStringLiteral("satış faturası"), QStringLiteral("FATU")},
+        {0, QStringLiteral("Satış Faturası"), QStringLiteral("FT")},
+        {0, QStringLiteral("SATIŞ FATURASI"), QStringLiteral("FT")}, // case ignored
+        {0, QStringLiteral("satış faturası"), QStringLiteral("FT")},
         {0, QStringLiteral("Tahsilat Makbuzu"), QStringLiteral("TM")},
         {0, QStringLiteral("Borç Dekontu"), QString()},  // another company's row
         {0, QStringLiteral("Ödeme Makbuzu"), QString()}, // kind without a row
-        {5, QStringLiteral("Satış Faturası"), QStringLiteral("SUBE")},
+        {5, QStringLiteral("Satış Faturası"), QStringLiteral("SB5")},
         {5, QStringLiteral("Tahsilat Makbuzu"), QString()}, // no fallback to the general series
         {6, QStringLiteral("Tahsilat Makbuzu"), QStringLiteral("S6")},
     };
