@@ -205,7 +205,7 @@ void TMainFrm::buildStatusBar()
     add(QStringLiteral("CapsLabel"), QStringLiteral(" CAPS "));
     add(QStringLiteral("NumLabel"), QStringLiteral(" NUM "));
     add(QStringLiteral("TarihLabel"), QStringLiteral("Tarih"));
-    add(QStringLiteral("TarihValue"), QLocale().toString(s.WorkDate, QLocale::ShortFormat));
+    add(QStringLiteral("TarihValue"), s.WorkDate.toString(QStringLiteral("dd.MM.yyyy")));
     add(QStringLiteral("UserValue"), s.UserName, 1);
 }
 
