@@ -22,7 +22,7 @@ DatabaseFacts readDatabaseFacts(const Database& db)
 {
     if (!db.attachment_)
         throw DbError(QStringLiteral("Veritabanı bağlı değil"));
-    const unsigned char items[] = {isc_info_firebird_version, isc_info_ods_version,
+    const unsigned char items[] = {isc_info_firebird_version,  isc_info_ods_version,
                                    isc_info_ods_minor_version, isc_info_page_size,
                                    isc_info_forced_writes,     isc_info_sweep_interval,
                                    isc_info_db_read_only,      isc_info_num_buffers,
@@ -48,21 +48,38 @@ DatabaseFacts readDatabaseFacts(const Database& db)
             // the server's own version.
             if (len >= 2 && p[0] > 0) {
                 const int sl = p[1];
-                f.serverVersion = QString::fromLatin1(reinterpret_cast<const char*>(p + 2),
-                                                      qMin(sl, len - 2));
+                f.serverVersion =
+                    QString::fromLatin1(reinterpret_cast<const char*>(p + 2), qMin(sl, len - 2));
             }
         } else {
             const int v = littleEndian(p, len);
             switch (item) {
-            case isc_info_ods_version: f.odsMajor = v; break;
-            case isc_info_ods_minor_version: f.odsMinor = v; break;
-            case isc_info_page_size: f.pageSize = v; break;
-            case isc_info_forced_writes: f.forcedWrites = v; break;
-            case isc_info_sweep_interval: f.sweepInterval = v; break;
-            case isc_info_db_read_only: f.readOnly = v; break;
-            case isc_info_num_buffers: f.cachePages = v; break;
-            case isc_info_db_sql_dialect: f.sqlDialect = v; break;
-            default: break;
+            case isc_info_ods_version:
+                f.odsMajor = v;
+                break;
+            case isc_info_ods_minor_version:
+                f.odsMinor = v;
+                break;
+            case isc_info_page_size:
+                f.pageSize = v;
+                break;
+            case isc_info_forced_writes:
+                f.forcedWrites = v;
+                break;
+            case isc_info_sweep_interval:
+                f.sweepInterval = v;
+                break;
+            case isc_info_db_read_only:
+                f.readOnly = v;
+                break;
+            case isc_info_num_buffers:
+                f.cachePages = v;
+                break;
+            case isc_info_db_sql_dialect:
+                f.sqlDialect = v;
+                break;
+            default:
+                break;
             }
         }
         p += len;

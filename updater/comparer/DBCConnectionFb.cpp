@@ -82,8 +82,8 @@ void TDBCConnectionFb::readFacts()
     o.SQLDialect = f.sqlDialect;
     IBServerOptions.SQLServerVersion = VersionTypeOf(f.serverVersion);
     IBServerOptions.SQLDialect = f.sqlDialect;
-    const QVariant cs = Query::scalar(*m_tr, QStringLiteral(
-                                                 "SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE"));
+    const QVariant cs =
+        Query::scalar(*m_tr, QStringLiteral("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE"));
     IBServerOptions.setDBCharSet(cs.toString().trimmed());
 }
 
@@ -152,8 +152,8 @@ bool TDBCConnectionFb::CreateDatabase()
         p.user = ConnectionOptions.UserName;
         p.password = ConnectionOptions.Password;
         p.role = ConnectionOptions.RoleName;
-        p.charset = IBServerOptions.DBCharSet().isEmpty() ? ConnectionCharSet
-                                                          : IBServerOptions.DBCharSet();
+        p.charset =
+            IBServerOptions.DBCharSet().isEmpty() ? ConnectionCharSet : IBServerOptions.DBCharSet();
         if (IBServerOptions.IBDatabaseOptions.PageSize > 0)
             p.pageSize = IBServerOptions.IBDatabaseOptions.PageSize;
         m_db->create(p);

@@ -2,8 +2,8 @@
 // The comparer's connection interface: open and close a database, read its facts, create
 // queries and run transactions. The extractor and the executor talk to databases only here.
 
-#include "updater/comparer/Component.h"
 #include "updater/comparer/ComparerOptions.h"
+#include "updater/comparer/Component.h"
 #include "updater/comparer/ComponentEvents.h"
 #include "updater/comparer/DBCQuery.h"
 

@@ -6,7 +6,9 @@
 
 namespace comparer {
 
-TDBCFbQuery::TDBCFbQuery(Transaction& tr) : m_tr(tr) {}
+TDBCFbQuery::TDBCFbQuery(Transaction& tr) : m_tr(tr)
+{
+}
 
 TDBCFbQuery::~TDBCFbQuery() = default;
 
