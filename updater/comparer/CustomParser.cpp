@@ -167,20 +167,26 @@ void TCustomParser::NextToken()
         TokenStart = Position;
         return;
     }
-    while (SkipWhite()) {
-    }
-    if (AtEnd()) {
-        TokenStart = Position;
-        return;
-    }
-    const int before = Position;
-    SkipBlanks();
-    ScanToken();
-    AfterScan();
-    if (Position == before && !AtEnd()) {
-        DoError(QStringLiteral("Parser ") + ClassName() + QStringLiteral(" deadlock."));
-        NextChar();
-    }
+    // An invalid character is reported and skipped; scanning goes on with the next token so
+    // that a bad character does not end the parse.
+    do {
+        m_invalidChar = false;
+        while (SkipWhite()) {
+        }
+        if (AtEnd()) {
+            TokenKind = tk::Eof;
+            TokenStart = Position;
+            return;
+        }
+        const int before = Position;
+        SkipBlanks();
+        ScanToken();
+        AfterScan();
+        if (Position == before && !AtEnd()) {
+            DoError(QStringLiteral("Parser ") + ClassName() + QStringLiteral(" deadlock."));
+            NextChar();
+        }
+    } while (m_invalidChar);
     if (DebugFlags & 1) {
         QString trace = QStringLiteral("(%1,%2) %3: %4")
                             .arg(Line)
@@ -318,6 +324,7 @@ void TCustomParser::ScanToken()
         default:
             Error(QStringLiteral("Invalid char in source text: \"") + c + QStringLiteral("\"."));
             NextChar();
+            m_invalidChar = true;
         }
     }
 }

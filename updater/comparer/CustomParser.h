@@ -142,6 +142,7 @@ protected:
 private:
     QString m_source;
     bool m_hasSource = false;
+    bool m_invalidChar = false;
 };
 
 } // namespace comparer

@@ -5,13 +5,13 @@
 
 #include "updater/comparer/ComparerOptions.h"
 #include "updater/comparer/CustomSQLExec.h"
+#include "updater/comparer/DBCQuery.h"
 
 #include <QFile>
 
 namespace comparer {
 
 class TDBCCustomConnection;
-class TDBCQuery;
 
 class TSQLExec : public TCustomSQLExec
 {
