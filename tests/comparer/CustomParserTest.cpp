@@ -2,6 +2,7 @@
 #include "updater/comparer/CustomSQLParser.h"
 #include "updater/comparer/IbParser.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace comparer;
@@ -46,6 +47,12 @@ struct TokenCase
     const char* source;
     const char* expected; // "kind:text " per token
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os)
+{
+    for (const char* p = c.source; *p; ++p)
+        *os << (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
+}
 
 class TokenTable : public ::testing::TestWithParam<TokenCase>
 {

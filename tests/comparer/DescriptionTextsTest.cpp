@@ -1,6 +1,7 @@
 #include "StructureBuilder.h"
 #include "updater/comparer/DataBaseObj.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace comparer;
@@ -14,6 +15,11 @@ struct DescriptionCase
     TUpdateDescriptionType mode;
     const char* expected;
 };
+
+void PrintTo(const DescriptionCase& c, std::ostream* os)
+{
+    *os << c.object << '_' << int(c.mode);
+}
 
 class DescriptionTable : public ::testing::TestWithParam<DescriptionCase>
 {

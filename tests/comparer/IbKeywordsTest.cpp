@@ -2,6 +2,7 @@
 #include "updater/comparer/IbParser.h"
 #include "updater/comparer/ObjectNames.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace comparer;
@@ -29,6 +30,13 @@ struct ReservedCase
     bool keyword;  // KeywordForVersion != 1
     bool reserved; // IsReservedName
 };
+
+void PrintTo(const ReservedCase& c, std::ostream* os)
+{
+    for (const char* p = c.name; *p; ++p)
+        *os << (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
+    *os << '_' << int(c.version);
+}
 
 class ReservedTable : public ::testing::TestWithParam<ReservedCase>
 {
@@ -96,6 +104,13 @@ struct QuoteCase
     int dialect;
     const char* expected;
 };
+
+void PrintTo(const QuoteCase& c, std::ostream* os)
+{
+    for (const char* p = c.name; *p; ++p)
+        *os << (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
+    *os << '_' << c.dialect;
+}
 
 class QuoteTable : public ::testing::TestWithParam<QuoteCase>
 {
