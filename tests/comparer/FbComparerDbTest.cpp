@@ -100,6 +100,19 @@ TEST_F(FbComparerDb, ConnectReadsTheDatabaseFacts)
     EXPECT_FALSE(conn.Connected());
 }
 
+TEST_F(FbComparerDb, ReconnectWithAnotherCharsetAndBack)
+{
+    conn.SetConnected(true);
+    ASSERT_TRUE(conn.Connected());
+    conn.ReconnectWithCharSet(QStringLiteral("NONE"));
+    EXPECT_TRUE(conn.Connected());
+    EXPECT_EQ(conn.database().params().charset, QStringLiteral("NONE"));
+    conn.ReconnectWithCharSet(QStringLiteral("UTF8"));
+    EXPECT_TRUE(conn.Connected());
+    EXPECT_EQ(conn.database().params().charset, QStringLiteral("UTF8"));
+    EXPECT_TRUE(connErrors.isEmpty());
+}
+
 TEST_F(FbComparerDb, RefusedConnectionIsReportedOnceAndStaysClosed)
 {
     conn.ConnectionOptions.DatabaseName = dir.filePath(QStringLiteral("MISSING.FDB"));
