@@ -1,7 +1,7 @@
-#include "updater/comparer/CustomDBComparer.h"
-#include "updater/comparer/CustomExtract.h"
-#include "updater/comparer/DBStructure.h"
-#include "updater/comparer/SQLExec.h"
+#include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/engine/CustomExtract.h"
+#include "updater/comparer/engine/DBStructure.h"
+#include "updater/comparer/script/SQLExec.h"
 
 #include <gtest/gtest.h>
 

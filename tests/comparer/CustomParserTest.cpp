@@ -1,6 +1,6 @@
-#include "updater/comparer/ComparerUi.h"
-#include "updater/comparer/CustomSQLParser.h"
-#include "updater/comparer/IbParser.h"
+#include "updater/comparer/base/ComparerUi.h"
+#include "updater/comparer/parser/CustomSQLParser.h"
+#include "updater/comparer/parser/IbParser.h"
 
 #include <cctype>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "StructureBuilder.h"
-#include "updater/comparer/SQLExec.h"
+#include "updater/comparer/script/SQLExec.h"
 
 #include <gtest/gtest.h>
 

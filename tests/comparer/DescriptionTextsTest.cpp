@@ -1,5 +1,5 @@
 #include "StructureBuilder.h"
-#include "updater/comparer/DataBaseObj.h"
+#include "updater/comparer/model/DataBaseObj.h"
 
 #include <cctype>
 #include <gtest/gtest.h>

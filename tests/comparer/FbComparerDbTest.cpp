@@ -6,9 +6,9 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "updater/comparer/DBCConnectionFb.h"
-#include "updater/comparer/IbKeywords.h"
-#include "updater/comparer/SQLExec.h"
+#include "updater/comparer/connection/DBCConnectionFb.h"
+#include "updater/comparer/parser/IbKeywords.h"
+#include "updater/comparer/script/SQLExec.h"
 
 #include <QFile>
 #include <QProcess>

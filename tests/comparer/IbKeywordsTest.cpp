@@ -1,6 +1,6 @@
-#include "updater/comparer/IbKeywords.h"
-#include "updater/comparer/IbParser.h"
-#include "updater/comparer/ObjectNames.h"
+#include "updater/comparer/parser/IbKeywords.h"
+#include "updater/comparer/base/ObjectNames.h"
+#include "updater/comparer/parser/IbParser.h"
 
 #include <cctype>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "updater/comparer/MsgManager.h"
+#include "updater/comparer/base/MsgManager.h"
 
 #include <gtest/gtest.h>
 

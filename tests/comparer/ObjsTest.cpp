@@ -1,7 +1,7 @@
 #include "StructureBuilder.h"
-#include "updater/comparer/CustomExtract.h"
-#include "updater/comparer/DataBaseObj.h"
-#include "updater/comparer/GntData.h"
+#include "updater/comparer/engine/CustomExtract.h"
+#include "updater/comparer/model/DataBaseObj.h"
+#include "updater/comparer/model/GntData.h"
 
 #include <gtest/gtest.h>
 

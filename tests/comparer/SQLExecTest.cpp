@@ -1,4 +1,4 @@
-#include "updater/comparer/SQLExec.h"
+#include "updater/comparer/script/SQLExec.h"
 
 #include <gtest/gtest.h>
 

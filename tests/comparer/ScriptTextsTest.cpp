@@ -1,4 +1,4 @@
-#include "updater/comparer/ScriptTexts.h"
+#include "updater/comparer/base/ScriptTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // Builds in-memory structures for comparer tests: tables with columns, domains, views and
 // procedures with bodies, and hand-made dependency records.
 
-#include "updater/comparer/DBStructure.h"
-#include "updater/comparer/DependObj.h"
-#include "updater/comparer/DmnData.h"
-#include "updater/comparer/PrcData.h"
-#include "updater/comparer/TblData.h"
-#include "updater/comparer/TrgData.h"
-#include "updater/comparer/ViwData.h"
+#include "updater/comparer/engine/DBStructure.h"
+#include "updater/comparer/model/DependObj.h"
+#include "updater/comparer/model/DmnData.h"
+#include "updater/comparer/model/PrcData.h"
+#include "updater/comparer/model/TblData.h"
+#include "updater/comparer/model/TrgData.h"
+#include "updater/comparer/model/ViwData.h"
 
 #include <utility>
 #include <vector>
