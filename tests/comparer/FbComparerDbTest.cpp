@@ -166,6 +166,31 @@ TEST_F(FbComparerDb, ScriptRunGoesOnPastAFailedStatement)
               QStringLiteral("Ali's"));
 }
 
+TEST_F(FbComparerDb, StatementRunOnItsOwnIsLeftOutOfTheScriptAndTheRun)
+{
+    TIBSQLExec ex;
+    ex.ShowFullLog = false;
+    ex.SetDBCConnection(&conn);
+    QStringList log;
+    ex.OnLogNextLine = [&](TComponent*, const QString& t) { log << t; };
+    TStatement* first =
+        ex.AddStatement(QStringLiteral("CREATE TABLE E (ID INTEGER)"), TStatementKind::Statement,
+                        QStringLiteral("E"), objtype::Table, action::Create);
+    ex.AddStatement(QStringLiteral("CREATE TABLE F (ID INTEGER)"), TStatementKind::Statement,
+                    QStringLiteral("F"), objtype::Table, action::Create);
+    EXPECT_TRUE(ex.ExecuteOne(first));
+    EXPECT_TRUE(first->Executed);
+    QStringList lines;
+    ex.GetScriptText(lines, false);
+    EXPECT_EQ(lines, QStringList({QStringLiteral("CREATE TABLE F (ID INTEGER);"), QString()}));
+    EXPECT_TRUE(ex.RunScript());
+    EXPECT_TRUE(log.contains(QStringLiteral("< Skipping statement >: E: create")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME "
+                                    "IN ('E', 'F')"))
+                  .toInt(),
+              2);
+}
+
 TEST_F(FbComparerDb, BreakOnErrorStopsAfterTheFailure)
 {
     TIBSQLExec ex;

@@ -173,3 +173,14 @@ TEST(ScriptRun, EmptyScriptSucceedsAndMissingConnectionFails)
         errors,
         QStringList({QStringLiteral("TIBSQLExec(Exec1): Connection property not assigned.")}));
 }
+
+TEST(ScriptRun, MissingScriptFileIsReported)
+{
+    TIBSQLExec ex;
+    QStringList errors;
+    ex.OnErrorMessage = [&](TComponent*, const QString& t) { errors << t; };
+    ex.LoadFromFile(QStringLiteral("/nonexistent/update.sql"));
+    EXPECT_EQ(errors, QStringList({QStringLiteral("File not found: /nonexistent/update.sql")}));
+    EXPECT_TRUE(ex.ScriptFileName.isEmpty());
+    EXPECT_EQ(ex.ErrorCount, 1);
+}
