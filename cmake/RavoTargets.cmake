@@ -38,5 +38,5 @@ function(ravo_folder_tests name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RAVO_PROGRAM_DIR=${RAVO_PROGRAM_DIR}"
-               TIMEOUT 300)
+               TIMEOUT 120)
 endfunction()
