@@ -587,7 +587,13 @@ void TMainFrm::closeEvent(QCloseEvent* event)
                        e.message(),
                    QStringLiteral("DİKKAT"));
     }
+    // Open module windows go without their own close steps, while the databases are there.
+    QList<QPointer<QWidget>> modules;
+    for (const ModuleRegistry::Row& row : formtmp().rows())
+        modules << row.window;
     formtmp().clear();
+    for (const QPointer<QWidget>& w : modules)
+        delete w.data();
     if (db_.disconnectAll) {
         db_.disconnectAll();
     } else {

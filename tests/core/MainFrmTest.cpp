@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -273,8 +274,10 @@ TEST_F(MainFrmTest, ClosingWithOpenModulesAsksAndNoKeepsEverything)
     EXPECT_TRUE(sys.db().isConnected());
     EXPECT_EQ(sessionIds(), (QList<int>{999, 4242}));
 
+    QPointer<QWidget> module = formtmp().window(QStringLiteral("DepoFrm"));
     box.answer(mrYes);
     EXPECT_TRUE(m.close());
+    EXPECT_TRUE(module.isNull());
     EXPECT_EQ(sessionIds(), QList<int>{999}); // only this session's row
     EXPECT_EQ(formtmp().count(), 0);
     EXPECT_FALSE(sys.db().isConnected());
