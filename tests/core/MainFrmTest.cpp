@@ -1,4 +1,5 @@
 #include "core/CompanySettings.h"
+#include "core/Connection.h"
 #include "core/DocumentSeries.h"
 #include "core/MainCommands.h"
 #include "core/MainUn.h"
@@ -13,11 +14,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QShortcut>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -362,4 +365,41 @@ TEST_F(MainFrmTest, WebShopOrderNotices)
               (QStringList{QStringLiteral("RAVOnet YENİ ÜYE SİPARİŞİ VAR, LÜTFEN KONTROL EDİNİZ"),
                            QStringLiteral("RAVOnet BAYİ SİPARİŞİ VAR, LÜTFEN KONTROL EDİNİZ")}));
     EXPECT_EQ(box.captions(), (QStringList{QStringLiteral("DİKKAT"), QStringLiteral("DİKKAT")}));
+}
+
+TEST_F(MainFrmTest, ChangedConnectionSettingsAskForARestartAndClose)
+{
+    // the settings dialog stands in as one that changes a field and is cancelled
+    registerWindowOpener(QStringLiteral("TConnectionEditFrm"), [](const MainCommand&) {
+        auto* dialog = new QDialog;
+        QTimer::singleShot(0, dialog, [dialog] {
+            ConnectionChanged = true;
+            dialog->reject();
+        });
+        return dialog;
+    });
+    TMainFrm& m = create(rightsOf({1, 17}));
+    m.show();
+    m.RunCommand(QStringLiteral("TConnectionEditFrm"));
+    EXPECT_EQ(box.texts(),
+              QStringList{QStringLiteral("BAĞLANTI AYARLARINIZIN GEÇERLİ OLABİLMESİ İÇİN\r      "
+                                         "PROGRAMI YENİDEN BAŞLATMANIZ GEREKLİ    ")});
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_EQ(sessionIds(), QList<int>{999});
+    unregisterWindowOpener(QStringLiteral("TConnectionEditFrm"));
+}
+
+TEST_F(MainFrmTest, UnchangedConnectionSettingsKeepTheWindow)
+{
+    registerWindowOpener(QStringLiteral("TConnectionEditFrm"), [](const MainCommand&) {
+        auto* dialog = new QDialog;
+        QTimer::singleShot(0, dialog, &QDialog::reject);
+        return dialog;
+    });
+    TMainFrm& m = create(rightsOf({1, 17}));
+    m.show();
+    m.RunCommand(QStringLiteral("TConnectionEditFrm"));
+    EXPECT_TRUE(box.calls().isEmpty());
+    EXPECT_TRUE(m.isVisible());
+    unregisterWindowOpener(QStringLiteral("TConnectionEditFrm"));
 }
