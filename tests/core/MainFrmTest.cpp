@@ -250,7 +250,8 @@ TEST_F(MainFrmTest, ModuleCommandsOpenOnceOrSayTheModuleIsMissing)
     ASSERT_EQ(m.JvListView1->count(), 1);
     EXPECT_EQ(m.JvListView1->item(0)->text(), QStringLiteral("Stok Parametreleri"));
     EXPECT_FALSE(m.JvListView1->isHidden());
-    formtmp().restore(0);
+    emit m.JvListView1->itemDoubleClicked(m.JvListView1->item(0));
+    EXPECT_TRUE(formtmp().window(QStringLiteral("StkParamFrm"))->isVisible());
     EXPECT_EQ(m.JvListView1->count(), 0);
     EXPECT_TRUE(m.JvListView1->isHidden());
 
@@ -402,4 +403,19 @@ TEST_F(MainFrmTest, UnchangedConnectionSettingsKeepTheWindow)
     EXPECT_TRUE(box.calls().isEmpty());
     EXPECT_TRUE(m.isVisible());
     unregisterWindowOpener(QStringLiteral("TConnectionEditFrm"));
+}
+
+TEST_F(MainFrmTest, AboutWindowNeedsNoRight)
+{
+    TMainFrm& m = create(rightsOf({}));
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            caption = w->windowTitle();
+            w->close();
+        }
+    });
+    m.RunCommand(QStringLiteral("About"));
+    EXPECT_EQ(caption, QStringLiteral("R.A.V.O. Uygulama Bilgisi"));
+    EXPECT_TRUE(box.calls().isEmpty());
 }
