@@ -141,6 +141,7 @@ TEST_F(CariWindows, NewCardFromThePickerAppearsAndLeavesTheModuleRowAlone)
         auto* card = list.findChild<TCariTanitFrm*>();
         ASSERT_NE(card, nullptr);
         EXPECT_TRUE(card->FromPicker);
+        EXPECT_FALSE(card->findChild<QWidget*>("HideButton")->isVisible());
         QObject::connect(card, &TCariTanitFrm::moduleClosed, [&] { pickerCardSignalled = true; });
         card->findChild<QLineEdit*>("UNVANI")->setText(QStringLiteral("YENİ MÜŞTERİ"));
         typeText(card->findChild<QLineEdit*>("YETKILI"), "a");
