@@ -1,0 +1,34 @@
+#include "core/DateRangeRules.h"
+
+#include "core/IniFile.h"
+
+DateRangeRuleTable readCustomDateIni(const QString& path)
+{
+    IniFile ini;
+    ini.load(path);
+    DateRangeRuleTable rules;
+    for (const QString& section : ini.sections()) {
+        DateRangeRule rule;
+        rule.FORMADI =
+            ini.readString(section, QStringLiteral("FormAdı"), QStringLiteral("Yok")).left(30);
+        rule.BASTARIH = ini.readInteger(section, QStringLiteral("BasTarih"), 0);
+        rule.SONTARIH = ini.readInteger(section, QStringLiteral("SonTarih"), 0);
+        rule.BTARIHXAY = ini.readInteger(section, QStringLiteral("BTXAy"), 0);
+        rule.STARIHXAY = ini.readInteger(section, QStringLiteral("STXAy"), 0);
+        rule.BTARIHXGUN = ini.readInteger(section, QStringLiteral("BTXGun"), 0);
+        rule.STARIHXGUN = ini.readInteger(section, QStringLiteral("STXGun"), 0);
+        rules.append(rule);
+    }
+    return rules;
+}
+
+QString customDateIniPath(const QString& programFolder)
+{
+    return programFolder + QStringLiteral("/CustomDate.INI");
+}
+
+DateRangeRuleTable& TarihTmp()
+{
+    static DateRangeRuleTable table;
+    return table;
+}

@@ -1,0 +1,178 @@
+#pragma once
+// An in-memory table of typed fields and rows with a current-row cursor, the
+// editing states of a dataset, sorting, filtering, locating and sums. Document
+// lines and analysis results live in it; grids show it through MemTableModel.
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+
+class MemTable;
+
+enum class MemFieldType { Integer, LargeInt, Float, Money, Text, Date, DateTime, Boolean };
+
+// Read access to one row (stored or being edited), for filters and calculated fields.
+class MemRecord
+{
+public:
+    MemRecord(const MemTable& table, const QVector<QVariant>& values)
+        : table_(table), values_(values)
+    {
+    }
+    QVariant value(const QString& fieldName) const;
+    QVariant value(int field) const;
+    bool isNull(const QString& fieldName) const { return value(fieldName).isNull(); }
+
+private:
+    const MemTable& table_;
+    const QVector<QVariant>& values_;
+};
+
+struct MemField
+{
+    QString name;
+    MemFieldType type = MemFieldType::Text;
+    int size = 0;         // longest text in characters; 0 = no limit
+    QString label;        // grid header and spreadsheet caption; the name when empty
+    int displayWidth = 0; // in characters; 0 = by type
+    bool visible = true;
+    bool readOnly = false;
+    // Numbers: ",0.00" or ",0.00###"; dates: a QDate/QDateTime format;
+    // booleans: "true text;false text". Empty: the field's usual form.
+    QString displayFormat;
+    // A calculated field holds nothing: its value is computed from the row.
+    std::function<QVariant(const MemRecord&)> calculate;
+
+    QString caption() const { return label.isEmpty() ? name : label; }
+    bool isCalculated() const { return bool(calculate); }
+};
+
+struct MemSortKey
+{
+    QString field;
+    bool descending = false;
+};
+
+class MemTable : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Browse, Edit, Insert };
+    enum LocateOption { CaseInsensitive = 1, PartialKey = 2 };
+    using Filter = std::function<bool(const MemRecord&)>;
+
+    explicit MemTable(QObject* parent = nullptr);
+
+    // Fields. Adding or removing a field keeps the rows (new cells are null).
+    MemField& addField(const QString& name, MemFieldType type, int size = 0);
+    MemField& addCalculatedField(const QString& name, MemFieldType type,
+                                 std::function<QVariant(const MemRecord&)> calculate);
+    void clearFields();
+    int fieldCount() const { return fields_.size(); }
+    int fieldIndex(const QString& name) const; // case-insensitive; -1 when missing
+    const MemField& field(int index) const { return fields_.at(index); }
+    const MemField& field(const QString& name) const;
+    void setFieldLabel(const QString& name, const QString& label);
+    void setFieldVisible(const QString& name, bool visible);
+    void setFieldDisplayWidth(const QString& name, int width);
+
+    // Rows that pass the filter, in the current order.
+    int recordCount() const { return view_.size(); }
+    bool isEmpty() const { return view_.isEmpty(); }
+    int totalRecordCount() const { return rows_.size(); }
+
+    // Cursor over the visible rows. eof()/bof() are set by a move past either end.
+    int recNo() const { return pos_; } // -1 when empty
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool moveTo(int row);
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+
+    // Editing. setValue needs Edit or Insert; post() stores, cancel() drops.
+    State state() const { return state_; }
+    void edit();
+    void insert(); // before the current row
+    void append(); // after the last row
+    void post();
+    void cancel();
+    void remove(); // the current row; cancels an insert in progress
+
+    // Values of the current row (the edit buffer while editing).
+    QVariant value(const QString& fieldName) const;
+    bool isNull(const QString& fieldName) const { return value(fieldName).isNull(); }
+    void setValue(const QString& fieldName, const QVariant& value);
+    QString displayText(const QString& fieldName) const;
+
+    // Values of any visible row without moving the cursor.
+    QVariant valueAt(int row, int field) const;
+    QString displayTextAt(int row, int field) const;
+
+    void sortBy(const QVector<MemSortKey>& keys);
+    void sortBy(const QStringList& fieldNames);
+    QVector<MemSortKey> sortKeys() const { return sortKeys_; }
+
+    void setFilter(Filter filter);
+    void clearFilter() { setFilter(nullptr); }
+    bool isFiltered() const { return bool(filter_); }
+
+    // Moves to the first visible row whose fields equal the values.
+    bool locate(const QStringList& fieldNames, const QVariantList& values, int options = 0);
+    bool locate(const QString& fieldName, const QVariant& value, int options = 0);
+
+    // Sum over the visible rows, accumulated in ten-thousandths; nulls count as 0.
+    double sum(const QString& fieldName) const;
+
+    void emptyTable();
+
+    // The stored form of a value for a field: converted, texts cut to size,
+    // money rounded to hundredths; an empty text is null.
+    // Throws std::invalid_argument when the value does not convert.
+    static QVariant convert(const MemField& field, const QVariant& value);
+    static QString formatValue(const MemField& field, const QVariant& value);
+
+signals:
+    void fieldsAboutToChange();
+    void fieldsChanged();
+    void aboutToReset();
+    void reset();
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void currentChanged(int row);
+    void stateChanged(MemTable::State state);
+
+private:
+    using Row = QVector<QVariant>;
+
+    int requireField(const QString& name) const;
+    QVariant valueOf(const Row& row, int field) const;
+    int compareRows(const Row& a, const Row& b) const;
+    bool passes(const Row& row) const;
+    int sortRows(int track);
+    QVector<int> visibleRows() const;
+    void resetView(int storedRow);
+    void setState(State state);
+    void changeField(const QString& name, const std::function<void(MemField&)>& change);
+    void checkBrowse();
+
+    QVector<MemField> fields_;
+    QVector<Row> rows_;
+    QVector<int> view_; // indexes into rows_ of the visible rows
+    QVector<MemSortKey> sortKeys_;
+    Filter filter_;
+    int pos_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    State state_ = State::Browse;
+    Row buffer_;
+    int insertAt_ = -1; // stored index the inserted row goes before
+};

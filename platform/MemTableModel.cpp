@@ -1,0 +1,128 @@
+#include "MemTableModel.h"
+
+#include <QLocale>
+
+#include <stdexcept>
+
+MemTableModel::MemTableModel(MemTable* table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table)
+{
+    takeColumns();
+    connect(table, &MemTable::fieldsAboutToChange, this, &MemTableModel::beginResetModel);
+    connect(table, &MemTable::fieldsChanged, this, [this] {
+        takeColumns();
+        endResetModel();
+    });
+    connect(table, &MemTable::aboutToReset, this, &MemTableModel::beginResetModel);
+    connect(table, &MemTable::reset, this, &MemTableModel::endResetModel);
+    connect(table, &MemTable::rowAboutToBeInserted, this,
+            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    connect(table, &MemTable::rowInserted, this, &MemTableModel::endInsertRows);
+    connect(table, &MemTable::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
+    connect(table, &MemTable::rowRemoved, this, &MemTableModel::endRemoveRows);
+    connect(table, &MemTable::rowChanged, this, [this](int row) {
+        if (!columns_.isEmpty())
+            emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
+    });
+}
+
+void MemTableModel::takeColumns()
+{
+    columns_.clear();
+    for (int i = 0; i < table_->fieldCount(); ++i) {
+        if (table_->field(i).visible)
+            columns_.append(i);
+    }
+}
+
+void MemTableModel::setEditable(bool editable)
+{
+    if (editable_ == editable)
+        return;
+    editable_ = editable;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int MemTableModel::columnOfField(const QString& name) const
+{
+    return columns_.indexOf(table_->fieldIndex(name));
+}
+
+int MemTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : table_->recordCount();
+}
+
+int MemTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : columns_.size();
+}
+
+QVariant MemTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return QVariant();
+    const int fieldIndex = columns_[index.column()];
+    const MemField& field = table_->field(fieldIndex);
+    const bool numeric = field.type == MemFieldType::Integer ||
+                         field.type == MemFieldType::LargeInt ||
+                         field.type == MemFieldType::Float || field.type == MemFieldType::Money;
+    switch (role) {
+    case Qt::DisplayRole:
+        return table_->displayTextAt(index.row(), fieldIndex);
+    case Qt::EditRole: {
+        const QVariant value = table_->valueAt(index.row(), fieldIndex);
+        // Numbers are edited as text so no spin box clips their range or decimals.
+        if (numeric)
+            return value.isNull() ? QString() : QLocale().toString(value.toDouble(), 'g', 15);
+        if (field.type == MemFieldType::Date && value.isNull())
+            return QDate::currentDate();
+        if (field.type == MemFieldType::DateTime && value.isNull())
+            return QDateTime::currentDateTime();
+        return value;
+    }
+    case Qt::TextAlignmentRole:
+        return numeric ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant MemTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < columns_.size())
+        return table_->field(columns_[section]).caption();
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags MemTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (editable_ && index.isValid()) {
+        const MemField& field = table_->field(columns_[index.column()]);
+        if (!field.readOnly && !field.isCalculated())
+            flags |= Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const QString name = table_->field(columns_[index.column()]).name;
+    try {
+        table_->moveTo(index.row());
+        table_->edit();
+        table_->setValue(name, value);
+        table_->post();
+        return true;
+    } catch (const std::exception&) {
+        // A value the field cannot hold leaves the row as it was.
+        table_->cancel();
+        return false;
+    }
+}

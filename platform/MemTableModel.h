@@ -1,0 +1,38 @@
+#pragma once
+// The grid view of a MemTable: one column per visible field, headed by its
+// label, one row per visible row. Follows every change of the table.
+#include "platform/MemTable.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class MemTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit MemTableModel(MemTable* table, QObject* parent = nullptr);
+
+    MemTable* table() const { return table_; }
+    // Cells of fields that are neither read-only nor calculated become editable;
+    // an edit goes through the table (edit, set, post) on the cell's row.
+    void setEditable(bool editable);
+    bool isEditable() const { return editable_; }
+
+    int fieldOfColumn(int column) const { return columns_.value(column, -1); }
+    int columnOfField(const QString& name) const; // -1 when hidden or missing
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+private:
+    void takeColumns();
+
+    QPointer<MemTable> table_;
+    QVector<int> columns_; // field index of each column
+    bool editable_ = false;
+};

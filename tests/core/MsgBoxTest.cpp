@@ -1,0 +1,108 @@
+#include "core/MsgBox.h"
+#include "support/ScriptedMessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `inspect` on the message box once it is shown modally.
+void whenBoxShows(std::function<void(QMessageBox*)> inspect)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            inspect(box);
+        }
+    });
+    timer->start(10);
+}
+
+QAbstractButton* buttonNamed(QMessageBox* box, const QString& text)
+{
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ShowMsgBox, ScriptedHandlerRecordsTheRequestAndAnswersQuestions)
+{
+    ScriptedMessageBox box;
+    box.answer(mrYes);
+    EXPECT_EQ(ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"),
+                         QStringLiteral("Tebrikler")),
+              mrOk);
+    EXPECT_EQ(ShowMsgBox(QStringLiteral("BU KULLANICI SİLİNECEK EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Custom,
+                         MsgDlgButton::Yes | MsgDlgButton::No),
+              mrYes);
+
+    EXPECT_EQ(box.texts(), QStringList({QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"),
+                                        QStringLiteral("BU KULLANICI SİLİNECEK EMİN MİSİNİZ ?")}));
+    EXPECT_EQ(box.captions(), QStringList({QStringLiteral("Tebrikler"), QStringLiteral("Dikkat")}));
+    EXPECT_EQ(box.last().Buttons, MsgDlgButton::Yes | MsgDlgButton::No);
+    EXPECT_EQ(box.unusedAnswers(), 0);
+}
+
+TEST(ShowMsgBox, ScriptedHandlerIsRemovedWithItsScope)
+{
+    ScriptedMessageBox outer;
+    {
+        ScriptedMessageBox inner;
+        ShowMsgBox(QStringLiteral("İÇ"), QString());
+        EXPECT_EQ(inner.calls().size(), 1);
+    }
+    ShowMsgBox(QStringLiteral("DIŞ"), QString());
+    EXPECT_EQ(outer.texts(), QStringList{QStringLiteral("DIŞ")});
+}
+
+TEST(ShowMsgBoxDialog, ShowsAPaleYellowTopmostBoxAndReturnsTheButtonPressed)
+{
+    QString title, text;
+    QColor background;
+    bool onTop = false;
+    QPoint position;
+    whenBoxShows([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        background = box->palette().color(QPalette::Window);
+        onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        position = box->pos();
+        buttonNamed(box, QStringLiteral("&Hayır"))->click();
+    });
+    const int result =
+        ShowMsgBox(QStringLiteral("BİRİNCİ SATIR\rİKİNCİ SATIR"), QStringLiteral("Dikkat"), 120, 80,
+                   MsgDlgType::Custom, MsgDlgButton::Yes | MsgDlgButton::No);
+    EXPECT_EQ(result, mrNo);
+    EXPECT_EQ(title, QStringLiteral("Dikkat"));
+    EXPECT_EQ(text, QStringLiteral("BİRİNCİ SATIR\nİKİNCİ SATIR"));
+    EXPECT_EQ(background, QColor(0xF4, 0xFF, 0x6C));
+    EXPECT_TRUE(onTop);
+    EXPECT_EQ(position, QPoint(120, 80));
+}
+
+TEST(ShowMsgBoxDialog, EscapeOrClosingAnswersNoToAQuestionAndOkToANotice)
+{
+    whenBoxShows([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(ShowMsgBox(QStringLiteral("EMİN MİSİNİZ ?"), QString(), 0, 0, MsgDlgType::Custom,
+                         MsgDlgButton::Yes | MsgDlgButton::No),
+              mrNo);
+
+    whenBoxShows([](QMessageBox* box) { box->close(); });
+    EXPECT_EQ(ShowMsgBox(QStringLiteral("BİLGİ"), QString()), mrOk);
+
+    whenBoxShows([](QMessageBox* box) { buttonNamed(box, QStringLiteral("&Evet"))->click(); });
+    EXPECT_EQ(ShowMsgBox(QStringLiteral("EMİN MİSİNİZ ?"), QString(), 0, 0, MsgDlgType::Warning,
+                         MsgDlgButton::Yes | MsgDlgButton::No | MsgDlgButton::Cancel),
+              mrYes);
+}

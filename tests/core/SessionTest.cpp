@@ -1,0 +1,40 @@
+#include "core/Session.h"
+#include "support/FixedClock.h"
+
+#include <gtest/gtest.h>
+
+TEST(Session, ResetGivesTheBeforeLoginState)
+{
+    FixedClock clock(QDate(2011, 3, 15));
+    Session& s = session();
+    s.UserName = QStringLiteral("ADMIN");
+    s.FirmRefNo = 7;
+    s.RightsList[0] = 12;
+    s.ShowBackground = false;
+    s.StockListWidth = 900;
+    s.CompanySettings.HSFATSERI = QStringLiteral("HS");
+    s.DialogQuantity = -1;
+    s.PickedChequeRefNos[3] = 44;
+
+    resetSession();
+
+    EXPECT_EQ(s.WorkDate, QDate(2011, 3, 15));
+    EXPECT_TRUE(s.UserName.isEmpty());
+    EXPECT_EQ(s.FirmRefNo, 0);
+    for (int right : s.RightsList)
+        EXPECT_EQ(right, -1);
+    EXPECT_TRUE(s.ShowBackground);
+    EXPECT_EQ(s.StockListWidth, 0);
+    EXPECT_TRUE(s.CompanySettings.HSFATSERI.isEmpty());
+    EXPECT_EQ(s.DialogQuantity, 0);
+    EXPECT_EQ(s.PickedChequeRefNos[3], 0);
+}
+
+TEST(Session, OneInstanceForTheWholeProgram)
+{
+    resetSession();
+    session().SelectedStockRefNo = 42;
+    EXPECT_EQ(session().SelectedStockRefNo, 42);
+    EXPECT_EQ(&session(), &session());
+    resetSession();
+}

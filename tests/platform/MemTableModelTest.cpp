@@ -1,0 +1,151 @@
+#include "platform/MemTableModel.h"
+#include "platform/MemTableTotals.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLocale>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MemTableModelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        table.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
+        table.addField(QStringLiteral("STOK"), MemFieldType::Text, 20).label =
+            QStringLiteral("Stok Adı");
+        table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float).label =
+            QStringLiteral("Miktar");
+        table.addCalculatedField(
+            QStringLiteral("TUTAR"), MemFieldType::Money,
+            [](const MemRecord& r) { return r.value(QStringLiteral("MIKTAR")).toDouble() * 2; });
+    }
+
+    void add(int refNo, const QString& name, double quantity)
+    {
+        table.append();
+        table.setValue(QStringLiteral("REFNO"), refNo);
+        table.setValue(QStringLiteral("STOK"), name);
+        table.setValue(QStringLiteral("MIKTAR"), quantity);
+        table.post();
+    }
+
+    QStringList headers() const
+    {
+        QStringList result;
+        for (int c = 0; c < model.columnCount(); ++c)
+            result.append(model.headerData(c, Qt::Horizontal).toString());
+        return result;
+    }
+
+    QStringList column(int c) const
+    {
+        QStringList result;
+        for (int r = 0; r < model.rowCount(); ++r)
+            result.append(model.index(r, c).data().toString());
+        return result;
+    }
+
+    MemTable table;
+    MemTableModel model{&table};
+    // Checks every signal the model sends against its row and column counts.
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+} // namespace
+
+TEST_F(MemTableModelTest, ColumnsAreTheVisibleFieldsUnderTheirLabels)
+{
+    EXPECT_EQ(headers(), QStringList({"Stok Adı", "Miktar", "TUTAR"}));
+    EXPECT_EQ(model.fieldOfColumn(1), 2);
+    EXPECT_EQ(model.columnOfField(QStringLiteral("REFNO")), -1);
+
+    add(1, QStringLiteral("Vida"), 3);
+    table.setFieldVisible(QStringLiteral("REFNO"), true);
+    table.setFieldVisible(QStringLiteral("MIKTAR"), false);
+    table.setFieldLabel(QStringLiteral("TUTAR"), QStringLiteral("Tutar"));
+    table.addField(QStringLiteral("BIRIM"), MemFieldType::Text, 4);
+    EXPECT_EQ(headers(), QStringList({"REFNO", "Stok Adı", "Tutar", "BIRIM"}));
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(model.index(0, 2).data().toString(), QStringLiteral("6.00"));
+}
+
+TEST_F(MemTableModelTest, RowsFollowInsertsEditsRemovalsSortAndFilter)
+{
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    add(1, QStringLiteral("Vida"), 3);
+    add(2, QStringLiteral("Çivi"), 1);
+    add(3, QStringLiteral("Somun"), 2);
+    EXPECT_EQ(column(0), QStringList({"Vida", "Çivi", "Somun"}));
+
+    table.moveTo(1);
+    table.edit();
+    table.setValue(QStringLiteral("MIKTAR"), 5);
+    table.post();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(column(2), QStringList({"6.00", "10.00", "4.00"}));
+
+    table.sortBy(QStringList{QStringLiteral("STOK")});
+    EXPECT_EQ(column(0), QStringList({"Çivi", "Somun", "Vida"}));
+    table.setFilter(
+        [](const MemRecord& r) { return r.value(QStringLiteral("MIKTAR")).toDouble() > 2; });
+    EXPECT_EQ(column(0), QStringList({"Çivi", "Vida"}));
+    table.first();
+    table.remove();
+    EXPECT_EQ(column(0), QStringList({"Vida"}));
+    table.clearFilter();
+    table.emptyTable();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(MemTableModelTest, CellsAreEditedThroughTheTableWhenAsked)
+{
+    add(1, QStringLiteral("Vida"), 3);
+    add(2, QStringLiteral("Çivi"), 1);
+    const QModelIndex quantity = model.index(1, 1);
+    EXPECT_FALSE(model.flags(quantity) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(quantity, 7));
+
+    model.setEditable(true);
+    EXPECT_TRUE(model.flags(quantity) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(model.index(1, 2)) & Qt::ItemIsEditable); // calculated
+    EXPECT_TRUE(model.setData(quantity, QStringLiteral("7.5")));
+    EXPECT_EQ(table.state(), MemTable::State::Browse);
+    EXPECT_EQ(table.recNo(), 1);
+    EXPECT_EQ(table.value(QStringLiteral("MIKTAR")).toDouble(), 7.5);
+    EXPECT_EQ(model.index(1, 2).data().toString(), QStringLiteral("15.00"));
+
+    // A value the field cannot hold is refused and the row keeps its value.
+    EXPECT_FALSE(model.setData(quantity, QStringLiteral("yedi")));
+    EXPECT_EQ(table.state(), MemTable::State::Browse);
+    EXPECT_EQ(model.index(1, 1).data(Qt::EditRole).toString(), QStringLiteral("7.5"));
+}
+
+TEST_F(MemTableModelTest, TotalsFollowTheVisibleRows)
+{
+    MemTableTotals totals(&table);
+    QLabel label;
+    totals.bindLabel(QStringLiteral("TUTAR"), &label);
+    totals.addField(QStringLiteral("MIKTAR"));
+    add(1, QStringLiteral("Vida"), 1000.25);
+    add(2, QStringLiteral("Çivi"), 0.1);
+    EXPECT_EQ(totals.total(QStringLiteral("MIKTAR")), 1000.35);
+    EXPECT_EQ(label.text(), QStringLiteral("2,000.70"));
+
+    table.first();
+    table.edit();
+    table.setValue(QStringLiteral("MIKTAR"), 1);
+    table.post();
+    EXPECT_EQ(totals.total(QStringLiteral("miktar")), 1.1);
+    table.setFilter([](const MemRecord& r) { return r.value(QStringLiteral("REFNO")) == 2; });
+    EXPECT_EQ(totals.total(QStringLiteral("MIKTAR")), 0.1);
+    table.remove();
+    EXPECT_EQ(totals.total(QStringLiteral("MIKTAR")), 0);
+    EXPECT_EQ(label.text(), QStringLiteral("0.00"));
+}

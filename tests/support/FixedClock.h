@@ -1,0 +1,16 @@
+#pragma once
+// Fixes the program's clock for the life of a test.
+#include "core/Clock.h"
+
+class FixedClock
+{
+public:
+    explicit FixedClock(const QDateTime& now)
+    {
+        Clock::setNow([now] { return now; });
+    }
+    explicit FixedClock(const QDate& today) : FixedClock(QDateTime(today, QTime(10, 30))) {}
+    ~FixedClock() { Clock::setNow({}); }
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Stands in for the message box while it lives: records every message and answers the
+// questions from a queue. A box with only the OK button answers OK without using the queue;
+// a question with no answer queued fails the test and is answered as Escape would.
+#include "core/MsgBox.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+class ScriptedMessageBox
+{
+public:
+    ScriptedMessageBox();
+    ~ScriptedMessageBox();
+    ScriptedMessageBox(const ScriptedMessageBox&) = delete;
+    ScriptedMessageBox& operator=(const ScriptedMessageBox&) = delete;
+
+    // Queues the modal result for the next question (mrYes, mrNo, ...).
+    void answer(int modalResult) { m_answers.enqueue(modalResult); }
+
+    const QList<MsgBoxRequest>& calls() const { return m_calls; }
+    QStringList texts() const;
+    QStringList captions() const;
+    // The last request; an empty one when no box was shown.
+    MsgBoxRequest last() const { return m_calls.isEmpty() ? MsgBoxRequest() : m_calls.last(); }
+    int unusedAnswers() const { return m_answers.size(); }
+    void clear();
+
+private:
+    int handle(const MsgBoxRequest& request);
+
+    QList<MsgBoxRequest> m_calls;
+    QQueue<int> m_answers;
+    MsgBoxHandler m_previous;
+};
