@@ -1,0 +1,109 @@
+#pragma once
+// Edit controls of the data-entry windows. Enter moves to the next control in
+// tab order, as the clerks are used to; text boxes can upper-case what is typed
+// the Turkish way ("i" -> "İ", "ı" -> "I").
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QValidator>
+
+class QKeyEvent;
+
+// Return or Enter (keypad too) without Shift, Ctrl or Alt.
+bool isEnterKey(const QKeyEvent* event);
+
+// Accepts any text and turns it into Turkish capitals as it is typed or pasted.
+class TurkishUpperValidator : public QValidator
+{
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+
+// Upper-casing takes the box's validator slot.
+class EnterLineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit EnterLineEdit(QWidget* parent = nullptr);
+    void setUpperCase(bool upperCase);
+    bool upperCase() const { return upperCase_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool upperCase_ = false;
+};
+
+// Upper-casing applies to the typed text of an editable combo box.
+class EnterComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit EnterComboBox(QWidget* parent = nullptr);
+    void setUpperCase(bool upperCase);
+    bool upperCase() const { return upperCase_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void applyUpperCase();
+    bool upperCase_ = false;
+};
+
+class EnterCheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit EnterCheckBox(QWidget* parent = nullptr);
+    explicit EnterCheckBox(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class EnterSpinBox : public QSpinBox
+{
+    Q_OBJECT
+public:
+    explicit EnterSpinBox(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class EnterDoubleEdit : public QDoubleSpinBox
+{
+    Q_OBJECT
+public:
+    explicit EnterDoubleEdit(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// An amount: two decimals, no arrows; value() is the rounded amount.
+class EnterMoneyEdit : public EnterDoubleEdit
+{
+    Q_OBJECT
+public:
+    explicit EnterMoneyEdit(QWidget* parent = nullptr);
+};
+
+// A date shown as dd.MM.yyyy with a calendar to pick from.
+class EnterDateEdit : public QDateEdit
+{
+    Q_OBJECT
+public:
+    explicit EnterDateEdit(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// A grid where Enter moves to the next cell (left to right, then down), also
+// from an open cell editor; past the last cell it moves to the next control.
+// Typed text can be upper-cased the Turkish way, as in EnterLineEdit.
+#include <QTableView>
+
+class EnterGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit EnterGrid(QWidget* parent = nullptr);
+    void setUpperCase(bool upperCase) { upperCase_ = upperCase; }
+    bool upperCase() const { return upperCase_; }
+
+    // Moves the current cell to the next visible one; false at the last cell.
+    bool moveToNextCell();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void leaveGrid();
+
+    bool upperCase_ = false;
+};
