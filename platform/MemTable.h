@@ -130,6 +130,9 @@ public:
     double sum(const QString& fieldName) const;
 
     void emptyTable();
+    // Appends many rows in one step (values in field order; calculated fields are
+    // skipped), for loading a result set: one reset instead of one insert per row.
+    void appendRows(const QVector<QVariantList>& rows);
 
     // The stored form of a value for a field: converted, texts cut to size,
     // money rounded to hundredths; an empty text is null.
