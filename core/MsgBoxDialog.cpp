@@ -99,14 +99,14 @@ int showMsgBoxDialog(const MsgBoxRequest& request)
     box.setAutoFillBackground(true);
 
     QHash<QAbstractButton*, int> results;
-    for (const ButtonSpec& spec : kButtons) {
-        if (!request.Buttons.testFlag(spec.button))
+    for (const ButtonSpec& entry : kButtons) {
+        if (!request.Buttons.testFlag(entry.button))
             continue;
-        QPushButton* button = box.addButton(QString::fromUtf16(spec.text), spec.role);
-        results.insert(button, spec.result);
-        if (spec.button == defaultButton(request.Buttons))
+        QPushButton* button = box.addButton(QString::fromUtf16(entry.text), entry.role);
+        results.insert(button, entry.result);
+        if (entry.button == defaultButton(request.Buttons))
             box.setDefaultButton(button);
-        if (spec.button == escapeButton(request.Buttons))
+        if (entry.button == escapeButton(request.Buttons))
             box.setEscapeButton(button);
     }
 

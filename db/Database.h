@@ -52,6 +52,7 @@ private:
     friend class Transaction;
     friend class Query;
     friend class EventCallback;
+    friend struct DatabaseFacts readDatabaseFacts(const Database& db);
     class EventBlock;
 
     Firebird::IAttachment* attachment_ = nullptr;

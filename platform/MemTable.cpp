@@ -2,51 +2,15 @@
 
 #include "platform/TurkishText.h"
 
-#include <QLocale>
-
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <numeric>
 #include <stdexcept>
 
 namespace {
 
-// Rounds v * scale to a whole number the way a person reading the decimal
-// text would: 1.005 is 1.01 in hundredths although its binary form is below.
-double scaled(double v, double scale)
-{
-    return std::round(QByteArray::number(v * scale, 'g', 15).toDouble());
-}
-
 [[noreturn]] void fail(const QString& message)
 {
     throw std::invalid_argument(message.toStdString());
-}
-
-// ",0.00###": thousands separators when there is a comma, at least as many
-// decimals as zeros after the point, at most zeros plus hashes.
-QString formatNumber(double v, const QString& format)
-{
-    const int point = format.indexOf(QLatin1Char('.'));
-    const QString decimals = point < 0 ? QString() : format.mid(point + 1);
-    const int minDecimals = decimals.count(QLatin1Char('0'));
-    const int maxDecimals = minDecimals + decimals.count(QLatin1Char('#'));
-    QLocale locale;
-    QLocale::NumberOptions options = locale.numberOptions();
-    options.setFlag(QLocale::OmitGroupSeparator, !format.contains(QLatin1Char(',')));
-    locale.setNumberOptions(options);
-    const double scale = std::pow(10.0, maxDecimals);
-    QString text = locale.toString(scaled(v, scale) / scale, 'f', maxDecimals);
-    const QChar dot = locale.decimalPoint().at(0);
-    int keep = maxDecimals;
-    while (keep > minDecimals && text.endsWith(QLatin1Char('0'))) {
-        text.chop(1);
-        --keep;
-    }
-    if (keep == 0 && text.endsWith(dot))
-        text.chop(1);
-    return text;
 }
 
 template <typename T> int threeWay(const T& a, const T& b)
@@ -253,49 +217,31 @@ void MemTable::cancel()
     setState(State::Browse);
 }
 
+// A posted row goes to its place in the sort order (after equal rows) or,
+// unsorted, where it was inserted; only the rows after it shift.
 void MemTable::post()
 {
     if (state_ == State::Browse)
         return;
     const bool inserting = state_ == State::Insert;
-    const int oldPos = pos_;
-    int stored = inserting ? insertAt_ : view_[pos_];
-    QVector<Row> oldRows = rows_;
-    if (inserting)
-        rows_.insert(stored, buffer_);
-    else
-        rows_[stored] = buffer_;
-    stored = sortRows(stored);
-    const QVector<int> newView = visibleRows();
-    const int newPos = newView.indexOf(stored);
-    buffer_.clear();
+    Row row;
+    row.swap(buffer_);
     state_ = State::Browse;
-
-    // Signals go out with the old rows still in place so a model can follow.
-    QVector<Row> newRows;
-    newRows.swap(rows_);
-    rows_.swap(oldRows);
-    auto commit = [&] {
-        rows_.swap(newRows);
-        view_ = newView;
-    };
-    if (inserting && newPos >= 0) {
-        emit rowAboutToBeInserted(newPos);
-        commit();
-        emit rowInserted(newPos);
-    } else if (inserting) {
-        commit();
-    } else if (newPos == oldPos) {
-        commit();
-        emit rowChanged(newPos);
-    } else if (newPos < 0) {
-        emit rowAboutToBeRemoved(oldPos);
-        commit();
-        emit rowRemoved(oldPos);
+    const int oldPos = pos_;
+    int newPos = -1;
+    if (inserting) {
+        newPos = insertStored(sortKeys_.isEmpty() ? insertAt_ : sortedPlace(row, -1), row);
     } else {
-        emit aboutToReset();
-        commit();
-        emit reset();
+        const int stored = view_[pos_];
+        const int target = fitsAt(row, stored) ? stored : sortedPlace(row, stored);
+        if (target == stored && passes(row)) {
+            rows_[stored] = row;
+            newPos = pos_;
+            emit rowChanged(pos_);
+        } else {
+            removeStored(stored);
+            newPos = insertStored(target, row);
+        }
     }
     pos_ = newPos >= 0 ? newPos : qMin(qMax(oldPos, 0), view_.size() - 1);
     bof_ = eof_ = false;
@@ -314,12 +260,68 @@ void MemTable::remove()
     if (view_.isEmpty())
         throw std::logic_error("Cannot delete from an empty table");
     const int row = pos_;
-    emit rowAboutToBeRemoved(row);
-    rows_.remove(view_[row]);
-    view_ = visibleRows();
+    removeStored(view_[row]);
     pos_ = qMin(row, view_.size() - 1);
-    emit rowRemoved(row);
     emit currentChanged(pos_);
+}
+
+// Stores the row at the index and returns its visible position, -1 when the
+// filter hides it. Signals go out around the change so a model can follow.
+int MemTable::insertStored(int at, const Row& row)
+{
+    const bool visible = passes(row);
+    const int pos = int(std::lower_bound(view_.begin(), view_.end(), at) - view_.begin());
+    if (visible)
+        emit rowAboutToBeInserted(pos);
+    rows_.insert(at, row);
+    for (int i = pos; i < view_.size(); ++i)
+        ++view_[i];
+    if (visible) {
+        view_.insert(pos, at);
+        emit rowInserted(pos);
+    }
+    return visible ? pos : -1;
+}
+
+void MemTable::removeStored(int stored)
+{
+    const int pos = int(std::lower_bound(view_.begin(), view_.end(), stored) - view_.begin());
+    const bool visible = pos < view_.size() && view_[pos] == stored;
+    if (visible)
+        emit rowAboutToBeRemoved(pos);
+    rows_.remove(stored);
+    if (visible)
+        view_.remove(pos);
+    for (int i = pos; i < view_.size(); ++i)
+        --view_[i];
+    if (visible)
+        emit rowRemoved(pos);
+}
+
+// Whether the row, stored at the index, is still in order with its neighbours.
+bool MemTable::fitsAt(const Row& row, int stored) const
+{
+    if (sortKeys_.isEmpty())
+        return true;
+    return (stored == 0 || compareRows(rows_[stored - 1], row) <= 0) &&
+           (stored + 1 >= rows_.size() || compareRows(row, rows_[stored + 1]) <= 0);
+}
+
+// Index the row goes to in sort order, after equal rows; `without` is a stored
+// row being moved, left out of the count.
+int MemTable::sortedPlace(const Row& row, int without) const
+{
+    int low = 0;
+    int high = rows_.size() - (without >= 0 ? 1 : 0);
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        const int index = without >= 0 && mid >= without ? mid + 1 : mid;
+        if (compareRows(row, rows_[index]) < 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return low;
 }
 
 // Values
@@ -344,12 +346,12 @@ void MemTable::setValue(const QString& fieldName, const QVariant& value)
         throw std::logic_error("The table is not in edit or insert state");
     if (fields_[index].isCalculated())
         fail(QStringLiteral("Field %1 is calculated").arg(fieldName));
-    buffer_[index] = convert(fields_[index], value);
+    buffer_[index] = fields_[index].convert(value);
 }
 
 QString MemTable::displayText(const QString& fieldName) const
 {
-    return formatValue(field(fieldName), value(fieldName));
+    return field(fieldName).displayText(value(fieldName));
 }
 
 QVariant MemTable::valueAt(int row, int field) const
@@ -359,113 +361,7 @@ QVariant MemTable::valueAt(int row, int field) const
 
 QString MemTable::displayTextAt(int row, int field) const
 {
-    return formatValue(fields_.at(field), valueAt(row, field));
-}
-
-QVariant MemTable::convert(const MemField& field, const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return QVariant();
-    const bool isText = value.typeId() == QMetaType::QString;
-    // An empty text clears a field, as typing nothing into a box does.
-    if (isText && (field.type == MemFieldType::Text ? value.toString().isEmpty()
-                                                    : value.toString().trimmed().isEmpty()))
-        return QVariant();
-    bool ok = true;
-    // Typed text is read in the user's number format first ("1.234,5" in Turkish).
-    auto toDouble = [&] {
-        double d = isText ? QLocale().toDouble(value.toString().trimmed(), &ok) : 0;
-        if (!isText || !ok)
-            d = value.toDouble(&ok);
-        return d;
-    };
-    QVariant result;
-    switch (field.type) {
-    case MemFieldType::Integer:
-    case MemFieldType::LargeInt: {
-        qint64 v = value.toLongLong(&ok);
-        if (!ok || value.typeId() == QMetaType::Double) {
-            const double d = toDouble();
-            ok = ok && std::abs(d) < 9.2e18;
-            v = ok ? std::llround(d) : 0;
-        }
-        if (field.type == MemFieldType::Integer && (v < INT_MIN || v > INT_MAX))
-            ok = false;
-        result = field.type == MemFieldType::Integer ? QVariant(int(v)) : QVariant(v);
-        break;
-    }
-    case MemFieldType::Float:
-        result = toDouble();
-        break;
-    case MemFieldType::Money:
-        result = scaled(toDouble(), 100) / 100;
-        break;
-    case MemFieldType::Text:
-        result = field.size > 0 ? value.toString().left(field.size) : value.toString();
-        break;
-    case MemFieldType::Date: {
-        QDate d = value.toDate();
-        if (isText && !d.isValid())
-            d = QDate::fromString(value.toString().trimmed(), QStringLiteral("dd.MM.yyyy"));
-        ok = d.isValid();
-        result = d;
-        break;
-    }
-    case MemFieldType::DateTime: {
-        QDateTime d =
-            value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
-        if (isText && !d.isValid())
-            d = QDateTime::fromString(value.toString().trimmed(),
-                                      QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-        ok = d.isValid();
-        result = d;
-        break;
-    }
-    case MemFieldType::Boolean:
-        ok = value.canConvert<bool>();
-        result = value.toBool();
-        break;
-    }
-    if (!ok)
-        fail(QStringLiteral("%1 is not a valid value for field %2")
-                 .arg(value.toString(), field.name));
-    return result;
-}
-
-QString MemTable::formatValue(const MemField& field, const QVariant& value)
-{
-    if (value.isNull())
-        return QString();
-    const QString& format = field.displayFormat;
-    switch (field.type) {
-    case MemFieldType::Integer:
-    case MemFieldType::LargeInt:
-        return format.isEmpty() ? QString::number(value.toLongLong())
-                                : formatNumber(value.toDouble(), format);
-    case MemFieldType::Float:
-        return format.isEmpty() ? QLocale().toString(value.toDouble(), 'g', 15)
-                                : formatNumber(value.toDouble(), format);
-    case MemFieldType::Money:
-        return formatNumber(value.toDouble(), format.isEmpty() ? QStringLiteral(",0.00") : format);
-    case MemFieldType::Text:
-        return value.toString();
-    case MemFieldType::Date:
-        return value.toDate().toString(format.isEmpty() ? QStringLiteral("dd.MM.yyyy") : format);
-    case MemFieldType::DateTime: {
-        const QDateTime d = value.toDateTime();
-        if (!format.isEmpty())
-            return d.toString(format);
-        // A date-time at midnight shows as the date alone.
-        return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd.MM.yyyy"))
-                                       : d.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    }
-    case MemFieldType::Boolean: {
-        const QStringList texts =
-            (format.isEmpty() ? QStringLiteral("True;False") : format).split(QLatin1Char(';'));
-        return value.toBool() ? texts.value(0) : texts.value(1);
-    }
-    }
-    return value.toString();
+    return fields_.at(field).displayText(valueAt(row, field));
 }
 
 // Order and filter
@@ -588,7 +484,7 @@ bool MemTable::locate(const QStringList& fieldNames, const QVariantList& values,
         indexes.append(index);
         try {
             wanted.append(f.type == MemFieldType::Text ? values.value(i)
-                                                       : convert(f, values.value(i)));
+                                                       : f.convert(values.value(i)));
         } catch (const std::invalid_argument&) {
             return false; // a value the field cannot hold matches no row
         }
@@ -635,7 +531,7 @@ double MemTable::sum(const QString& fieldName) const
     const int index = requireField(fieldName);
     qint64 total = 0;
     for (int stored : view_)
-        total += qint64(scaled(valueOf(rows_[stored], index).toDouble(), 10000));
+        total += qint64(roundScaled(valueOf(rows_[stored], index).toDouble(), 10000));
     return double(total) / 10000;
 }
 

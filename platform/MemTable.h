@@ -2,8 +2,8 @@
 // An in-memory table of typed fields and rows with a current-row cursor, the
 // editing states of a dataset, sorting, filtering, locating and sums. Document
 // lines and analysis results live in it; grids show it through MemTableModel.
-#include <QDate>
-#include <QDateTime>
+#include "platform/MemField.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -12,8 +12,6 @@
 #include <functional>
 
 class MemTable;
-
-enum class MemFieldType { Integer, LargeInt, Float, Money, Text, Date, DateTime, Boolean };
 
 // Read access to one row (stored or being edited), for filters and calculated fields.
 class MemRecord
@@ -30,25 +28,6 @@ public:
 private:
     const MemTable& table_;
     const QVector<QVariant>& values_;
-};
-
-struct MemField
-{
-    QString name;
-    MemFieldType type = MemFieldType::Text;
-    int size = 0;         // longest text in characters; 0 = no limit
-    QString label;        // grid header and spreadsheet caption; the name when empty
-    int displayWidth = 0; // in characters; 0 = by type
-    bool visible = true;
-    bool readOnly = false;
-    // Numbers: ",0.00" or ",0.00###"; dates: a QDate/QDateTime format;
-    // booleans: "true text;false text". Empty: the field's usual form.
-    QString displayFormat;
-    // A calculated field holds nothing: its value is computed from the row.
-    std::function<QVariant(const MemRecord&)> calculate;
-
-    QString caption() const { return label.isEmpty() ? name : label; }
-    bool isCalculated() const { return bool(calculate); }
 };
 
 struct MemSortKey
@@ -134,12 +113,6 @@ public:
     // skipped), for loading a result set: one reset instead of one insert per row.
     void appendRows(const QVector<QVariantList>& rows);
 
-    // The stored form of a value for a field: converted, texts cut to size,
-    // money rounded to hundredths; an empty text is null.
-    // Throws std::invalid_argument when the value does not convert.
-    static QVariant convert(const MemField& field, const QVariant& value);
-    static QString formatValue(const MemField& field, const QVariant& value);
-
 signals:
     void fieldsAboutToChange();
     void fieldsChanged();
@@ -161,6 +134,10 @@ private:
     int compareRows(const Row& a, const Row& b) const;
     bool passes(const Row& row) const;
     int sortRows(int track);
+    int sortedPlace(const Row& row, int without) const;
+    bool fitsAt(const Row& row, int stored) const;
+    int insertStored(int at, const Row& row);
+    void removeStored(int stored);
     QVector<int> visibleRows() const;
     void resetView(int storedRow);
     void setState(State state);

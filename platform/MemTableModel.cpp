@@ -21,6 +21,11 @@ MemTableModel::MemTableModel(MemTable* table, QObject* parent)
     connect(table, &MemTable::rowAboutToBeRemoved, this,
             [this](int row) { beginRemoveRows(QModelIndex(), row, row); });
     connect(table, &MemTable::rowRemoved, this, &MemTableModel::endRemoveRows);
+    connect(table, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        columns_.clear();
+        endResetModel();
+    });
     connect(table, &MemTable::rowChanged, this, [this](int row) {
         if (!columns_.isEmpty())
             emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
@@ -52,7 +57,7 @@ int MemTableModel::columnOfField(const QString& name) const
 
 int MemTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : table_->recordCount();
+    return parent.isValid() || !table_ ? 0 : table_->recordCount();
 }
 
 int MemTableModel::columnCount(const QModelIndex& parent) const

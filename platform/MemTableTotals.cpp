@@ -36,7 +36,7 @@ void MemTableTotals::recalculate()
         if (!binding.label)
             continue;
         shape.displayFormat = binding.format;
-        binding.label->setText(MemTable::formatValue(shape, totals_.value(binding.name)));
+        binding.label->setText(shape.displayText(totals_.value(binding.name)));
     }
     emit totalsChanged();
 }

@@ -25,15 +25,27 @@ int weight(QChar c)
 
 QChar upper(QChar c)
 {
-    if (c == QLatin1Char('i'))
+    const char16_t u = c.unicode();
+    if (u == 'i')
         return QChar(0x0130);
-    if (c == QChar(0x0131))
+    if (u >= 'a' && u <= 'z')
+        return QChar(u - 'a' + 'A');
+    switch (u) {
+    case 0x0131: // ı
         return QLatin1Char('I');
-    // Only letters of the Latin blocks: the micro sign's capital is Greek and
-    // has no byte in the Turkish code page.
-    if (c.unicode() < 0x0180 && c != QChar(0x00B5))
-        return c.toUpper();
-    return c;
+    case 0x00E7: // ç
+        return QChar(0x00C7);
+    case 0x011F: // ğ
+        return QChar(0x011E);
+    case 0x00F6: // ö
+        return QChar(0x00D6);
+    case 0x015F: // ş
+        return QChar(0x015E);
+    case 0x00FC: // ü
+        return QChar(0x00DC);
+    default:
+        return c;
+    }
 }
 
 QString upper(const QString& text)

@@ -1,11 +1,12 @@
 #pragma once
-// Turkish case rules for the edit controls and the in-memory tables. The
-// application core keeps its own text helpers; this layer may not use them.
+// Turkish case rules for the whole suite: the edit controls and in-memory
+// tables use them here, the core's TrUpperCase hands over to them.
 #include <QString>
 
 namespace turkish {
 
-// "i" -> "İ", "ı" -> "I", other Latin letters to their capitals; length is kept.
+// "i" -> "İ", "ı" -> "I", "ç ğ ö ş ü" -> "Ç Ğ Ö Ş Ü", "a".."z" -> "A".."Z";
+// every other character stays, so the length is kept.
 QChar upper(QChar c);
 QString upper(const QString& text);
 

@@ -91,14 +91,25 @@ TEST_F(MemTableModelTest, RowsFollowInsertsEditsRemovalsSortAndFilter)
     EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
     EXPECT_EQ(column(2), QStringList({"6.00", "10.00", "4.00"}));
 
+    table.moveTo(1);
+    table.insert();
+    table.setValue(QStringLiteral("STOK"), QStringLiteral("Pul"));
+    table.post();
+    EXPECT_EQ(column(0), QStringList({"Vida", "Pul", "Çivi", "Somun"}));
+    table.remove();
+
     table.sortBy(QStringList{QStringLiteral("STOK")});
     EXPECT_EQ(column(0), QStringList({"Çivi", "Somun", "Vida"}));
+    model.setEditable(true);
+    EXPECT_TRUE(model.setData(model.index(2, 0), QStringLiteral("Ara")));
+    EXPECT_EQ(column(0), QStringList({"Ara", "Çivi", "Somun"}));
+    EXPECT_EQ(table.recNo(), 0);
     table.setFilter(
         [](const MemRecord& r) { return r.value(QStringLiteral("MIKTAR")).toDouble() > 2; });
-    EXPECT_EQ(column(0), QStringList({"Çivi", "Vida"}));
+    EXPECT_EQ(column(0), QStringList({"Ara", "Çivi"}));
     table.first();
     table.remove();
-    EXPECT_EQ(column(0), QStringList({"Vida"}));
+    EXPECT_EQ(column(0), QStringList({"Çivi"}));
     table.clearFilter();
     table.emptyTable();
     EXPECT_EQ(model.rowCount(), 0);
@@ -148,4 +159,17 @@ TEST_F(MemTableModelTest, TotalsFollowTheVisibleRows)
     table.remove();
     EXPECT_EQ(totals.total(QStringLiteral("MIKTAR")), 0);
     EXPECT_EQ(label.text(), QStringLiteral("0.00"));
+}
+
+TEST(MemTableModelLifetime, ATableDestroyedFirstLeavesAnEmptyModel)
+{
+    auto* table = new MemTable;
+    table->addField(QStringLiteral("A"), MemFieldType::Text);
+    table->append();
+    table->post();
+    MemTableModel model(table);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    delete table;
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
 }

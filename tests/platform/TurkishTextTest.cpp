@@ -8,9 +8,8 @@ TEST(TurkishText, UpperCaseFollowsTheTurkishDottedAndDotlessI)
 {
     EXPECT_EQ(turkish::upper(QStringLiteral("ılık iğne çöşü az")),
               QStringLiteral("ILIK İĞNE ÇÖŞÜ AZ"));
-    EXPECT_EQ(turkish::upper(QStringLiteral("âîû 12-x")), QStringLiteral("ÂÎÛ 12-X"));
-    // The micro sign has no capital in the Turkish code page, so it stays.
-    EXPECT_EQ(turkish::upper(QStringLiteral("5µ")), QStringLiteral("5µ"));
+    // Only the letters of the Turkish alphabet change.
+    EXPECT_EQ(turkish::upper(QStringLiteral("âé 12-x µ")), QStringLiteral("âé 12-X µ"));
 }
 
 TEST(TurkishText, CompareUsesTheTurkishAlphabetAndIgnoresCase)

@@ -1,0 +1,151 @@
+#include "MemField.h"
+
+#include <QLocale>
+
+#include <climits>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw std::invalid_argument(message.toStdString());
+}
+
+// ",0.00###": thousands separators when there is a comma, at least as many
+// decimals as zeros after the point, at most zeros plus hashes.
+QString formatNumber(double v, const QString& format)
+{
+    const int point = format.indexOf(QLatin1Char('.'));
+    const QString decimals = point < 0 ? QString() : format.mid(point + 1);
+    const int minDecimals = decimals.count(QLatin1Char('0'));
+    const int maxDecimals = minDecimals + decimals.count(QLatin1Char('#'));
+    QLocale locale;
+    QLocale::NumberOptions options = locale.numberOptions();
+    options.setFlag(QLocale::OmitGroupSeparator, !format.contains(QLatin1Char(',')));
+    locale.setNumberOptions(options);
+    const double scale = std::pow(10.0, maxDecimals);
+    QString text = locale.toString(roundScaled(v, scale) / scale, 'f', maxDecimals);
+    const QChar dot = locale.decimalPoint().at(0);
+    int keep = maxDecimals;
+    while (keep > minDecimals && text.endsWith(QLatin1Char('0'))) {
+        text.chop(1);
+        --keep;
+    }
+    if (keep == 0 && text.endsWith(dot))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+double roundScaled(double v, double scale)
+{
+    return std::round(QByteArray::number(v * scale, 'g', 15).toDouble());
+}
+
+QVariant MemField::convert(const QVariant& value) const
+{
+    if (value.isNull() || !value.isValid())
+        return QVariant();
+    const bool isText = value.typeId() == QMetaType::QString;
+    // An empty text clears a field, as typing nothing into a box does.
+    if (isText && (type == MemFieldType::Text ? value.toString().isEmpty()
+                                              : value.toString().trimmed().isEmpty()))
+        return QVariant();
+    bool ok = true;
+    // Typed text is read in the user's number format first ("1.234,5" in Turkish).
+    auto toDouble = [&] {
+        double d = isText ? QLocale().toDouble(value.toString().trimmed(), &ok) : 0;
+        if (!isText || !ok)
+            d = value.toDouble(&ok);
+        return d;
+    };
+    QVariant result;
+    switch (type) {
+    case MemFieldType::Integer:
+    case MemFieldType::LargeInt: {
+        qint64 v = value.toLongLong(&ok);
+        if (!ok || value.typeId() == QMetaType::Double) {
+            const double d = toDouble();
+            ok = ok && std::abs(d) < 9.2e18;
+            v = ok ? std::llround(d) : 0;
+        }
+        if (type == MemFieldType::Integer && (v < INT_MIN || v > INT_MAX))
+            ok = false;
+        result = type == MemFieldType::Integer ? QVariant(int(v)) : QVariant(v);
+        break;
+    }
+    case MemFieldType::Float:
+        result = toDouble();
+        break;
+    case MemFieldType::Money:
+        result = roundScaled(toDouble(), 100) / 100;
+        break;
+    case MemFieldType::Text:
+        result = size > 0 ? value.toString().left(size) : value.toString();
+        break;
+    case MemFieldType::Date: {
+        QDate d = value.toDate();
+        if (isText && !d.isValid())
+            d = QDate::fromString(value.toString().trimmed(), QStringLiteral("dd.MM.yyyy"));
+        ok = d.isValid();
+        result = d;
+        break;
+    }
+    case MemFieldType::DateTime: {
+        QDateTime d =
+            value.typeId() == QMetaType::QDate ? value.toDate().startOfDay() : value.toDateTime();
+        if (isText && !d.isValid())
+            d = QDateTime::fromString(value.toString().trimmed(),
+                                      QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        ok = d.isValid();
+        result = d;
+        break;
+    }
+    case MemFieldType::Boolean:
+        ok = value.canConvert<bool>();
+        result = value.toBool();
+        break;
+    }
+    if (!ok)
+        fail(QStringLiteral("%1 is not a valid value for field %2").arg(value.toString(), name));
+    return result;
+}
+
+QString MemField::displayText(const QVariant& value) const
+{
+    if (value.isNull())
+        return QString();
+    const QString& format = displayFormat;
+    switch (type) {
+    case MemFieldType::Integer:
+    case MemFieldType::LargeInt:
+        return format.isEmpty() ? QString::number(value.toLongLong())
+                                : formatNumber(value.toDouble(), format);
+    case MemFieldType::Float:
+        return format.isEmpty() ? QLocale().toString(value.toDouble(), 'g', 15)
+                                : formatNumber(value.toDouble(), format);
+    case MemFieldType::Money:
+        return formatNumber(value.toDouble(), format.isEmpty() ? QStringLiteral(",0.00") : format);
+    case MemFieldType::Text:
+        return value.toString();
+    case MemFieldType::Date:
+        return value.toDate().toString(format.isEmpty() ? QStringLiteral("dd.MM.yyyy") : format);
+    case MemFieldType::DateTime: {
+        const QDateTime d = value.toDateTime();
+        if (!format.isEmpty())
+            return d.toString(format);
+        // A date-time at midnight shows as the date alone.
+        return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd.MM.yyyy"))
+                                       : d.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    }
+    case MemFieldType::Boolean: {
+        const QStringList texts =
+            (format.isEmpty() ? QStringLiteral("True;False") : format).split(QLatin1Char(';'));
+        return value.toBool() ? texts.value(0) : texts.value(1);
+    }
+    }
+    return value.toString();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A field of an in-memory table: its type, captions and display rules, and how
+// a value given to it is stored and shown.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class MemRecord;
+
+enum class MemFieldType { Integer, LargeInt, Float, Money, Text, Date, DateTime, Boolean };
+
+struct MemField
+{
+    QString name;
+    MemFieldType type = MemFieldType::Text;
+    int size = 0;         // longest text in characters; 0 = no limit
+    QString label;        // grid header and spreadsheet caption; the name when empty
+    int displayWidth = 0; // in characters; 0 = by type
+    bool visible = true;
+    bool readOnly = false;
+    // Numbers: ",0.00" or ",0.00###"; dates: a QDate/QDateTime format;
+    // booleans: "true text;false text". Empty: the field's usual form.
+    QString displayFormat;
+    // A calculated field holds nothing: its value is computed from the row.
+    std::function<QVariant(const MemRecord&)> calculate;
+
+    QString caption() const { return label.isEmpty() ? name : label; }
+    bool isCalculated() const { return bool(calculate); }
+
+    // The stored form of a value: converted to the type, texts cut to size,
+    // money rounded to hundredths; an empty text is null. Throws
+    // std::invalid_argument when the value does not convert.
+    QVariant convert(const QVariant& value) const;
+    // The value as the field shows it in grids, reports and exports.
+    QString displayText(const QVariant& value) const;
+};
+
+// v * scale rounded to a whole number as its decimal text reads: 1.005 is
+// 1.01 in hundredths although its binary form lies just below.
+double roundScaled(double v, double scale);

@@ -1,0 +1,191 @@
+#include "StructureBuilder.h"
+#include "updater/comparer/engine/CustomExtract.h"
+#include "updater/comparer/model/DataBaseObj.h"
+#include "updater/comparer/model/GntData.h"
+
+#include <gtest/gtest.h>
+
+using namespace comparer;
+using namespace comparer::test;
+
+namespace {
+
+std::unique_ptr<TGntData> grant(TObjs& objs, std::uint8_t privileges, const char* object,
+                                const char* grantee, int option = 0, QStringList columns = {})
+{
+    auto g = std::make_unique<TGntData>(&objs);
+    g->Privileges = privileges;
+    g->ObjectName = QString::fromLatin1(object);
+    g->ObjectType = 0;
+    g->Grantee = QString::fromLatin1(grantee);
+    g->GrantOption = option;
+    g->Columns = columns;
+    return g;
+}
+
+} // namespace
+
+TEST(ObjectLists, FindIsCaseInsensitiveAndDuplicateKeepsTheFirst)
+{
+    TDBStructure s;
+    TCustomExtract ex;
+    ex.SetDBStructure(&s);
+    QStringList log;
+    ex.OnLogNextLine = [&](TComponent*, const QString& t) { log << t; };
+    StructureBuilder b(s.Lists());
+    TTblData* first =
+        b.table(QStringLiteral("CUSTOMERS"), {{QStringLiteral("ID"), QStringLiteral("INTEGER")}});
+    TTblData* second = b.table(QStringLiteral("customers"), {});
+    EXPECT_EQ(s.Lists().FindTable(QStringLiteral("Customers")), first);
+    EXPECT_EQ(s.Lists().List(TObjListKind::Tables).Count(), 1);
+    EXPECT_EQ(second->Name, QStringLiteral("customers")); // still alive, owned by the lists
+    EXPECT_EQ(ex.Messages.Count(), 1);
+    EXPECT_FALSE(ex.Messages.HasErrors());
+    EXPECT_EQ(s.Lists().FindTableField(QStringLiteral("customers"), QStringLiteral("id")),
+              first->Fields[0].get());
+    EXPECT_EQ(s.Lists().FindView(QStringLiteral("CUSTOMERS")), nullptr);
+}
+
+TEST(ObjectLists, KindListsAreSortedByKey)
+{
+    TDBStructure s;
+    StructureBuilder b(s.Lists());
+    for (const char* n : {"ORDERS", "alpha", "Beta"})
+        b.table(QString::fromLatin1(n), {});
+    const TObjList& l = s.Lists().List(TObjListKind::Tables);
+    ASSERT_EQ(l.Count(), 3);
+    EXPECT_EQ(l.KeyAt(0), QStringLiteral("alpha"));
+    EXPECT_EQ(l.KeyAt(1), QStringLiteral("Beta"));
+    EXPECT_EQ(l.KeyAt(2), QStringLiteral("ORDERS"));
+}
+
+TEST(ObjectLists, UnknownObjectIsReportedAndNotAdded)
+{
+    TDBStructure s;
+    TCustomExtract ex;
+    ex.SetDBStructure(&s);
+    QStringList errors;
+    ex.OnErrorMessage = [&](TComponent*, const QString& t) { errors << t; };
+    auto* db = new TDataBaseObj(&s.Lists());
+    EXPECT_FALSE(s.Lists().AddObject(db, true));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0], QStringLiteral("Unknown DbObject to add (TDataBaseObj)"));
+    EXPECT_TRUE(ex.Messages.HasErrors());
+}
+
+TEST(ObjectLists, ProcedureParameterPrefersInputs)
+{
+    TDBStructure s;
+    StructureBuilder b(s.Lists());
+    TPrcData* p =
+        b.procedure(QStringLiteral("P"), {{QStringLiteral("X"), QStringLiteral("INTEGER")}},
+                    {{QStringLiteral("X"), QStringLiteral("BIGINT")}}, QString());
+    EXPECT_EQ(s.Lists().FindProcedureParameter(QStringLiteral("p"), QStringLiteral("X")),
+              p->InputParams[0].get());
+}
+
+TEST(ObjectLists, GrantsMergeByGranteeObjectAndOption)
+{
+    TDBStructure s;
+    TObjs& o = s.Lists();
+    o.SetDatabaseType(dbInterBase);
+    EXPECT_NE(o.AddGrant(grant(o, priv::Select, "T", "U")), nullptr);
+    EXPECT_EQ(o.AddGrant(grant(o, priv::Insert, "T", "U")), nullptr);
+    EXPECT_NE(o.AddGrant(grant(o, priv::Select, "T", "U", 1)), nullptr);
+    EXPECT_NE(o.AddGrant(grant(o, priv::Update, "T", "V", 0, {QStringLiteral("A")})), nullptr);
+    EXPECT_EQ(
+        o.AddGrant(grant(o, priv::Update, "T", "V", 0, {QStringLiteral("b"), QStringLiteral("a")})),
+        nullptr);
+    o.RekeyGrants();
+    QStringList texts;
+    for (const auto& e : o.List(TObjListKind::Grants).Entries()) {
+        EXPECT_EQ(e.Key, e.Obj->ListKey());
+        texts << e.Obj->CreateText();
+    }
+    EXPECT_EQ(texts, QStringList({QStringLiteral("GRANT INSERT, SELECT ON T TO U"),
+                                  QStringLiteral("GRANT SELECT ON T TO U WITH GRANT OPTION"),
+                                  QStringLiteral("GRANT UPDATE (A, \"b\") ON T TO V")}));
+}
+
+TEST(ObjectLists, TargetOdsIsZeroUntilATargetIsRead)
+{
+    TDBStructure master, target;
+    master.Lists().SetSide(1);
+    EXPECT_EQ(master.Lists().TargetODSMajor(), 0);
+    target.Lists().SetSide(2);
+    master.Lists().OtherObjs = &target.Lists();
+    target.Lists().IBServerOptions.IBDatabaseOptions.ODSMajor = 12;
+    EXPECT_EQ(master.Lists().TargetODSMajor(), 12);
+    EXPECT_EQ(master.Lists().MasterObjs(), &master.Lists());
+    EXPECT_EQ(master.Lists().TargetObjs(), &target.Lists());
+}
+
+TEST(ObjectLists, ClearFreesObjectsAndFacts)
+{
+    TDBStructure s;
+    StructureBuilder b(s.Lists());
+    b.table(QStringLiteral("T"), {});
+    s.Lists().IBServerOptions.IBDatabaseOptions.ODSMajor = 12;
+    s.Lists().Terminator = QStringLiteral("^");
+    s.ClearStructure();
+    EXPECT_EQ(s.Lists().FindTable(QStringLiteral("T")), nullptr);
+    EXPECT_EQ(s.Lists().IBServerOptions.IBDatabaseOptions.ODSMajor, 0);
+    EXPECT_EQ(s.Lists().Terminator, QStringLiteral(";"));
+}
+
+TEST(ObjectLists, SnapshotTakesCreateTextOfBodies)
+{
+    TDBStructure s;
+    StructureBuilder b(s.Lists());
+    TPrcData* p = b.procedure(QStringLiteral("P"), {}, {}, QStringLiteral("BEGIN END"));
+    s.Lists().SnapshotBodies();
+    EXPECT_EQ(p->SnapshotText, QStringLiteral("CREATE PROCEDURE P AS\r\nBEGIN END"));
+    EXPECT_EQ(p->CurrentSQL, p->SnapshotText);
+    EXPECT_EQ(p->BaselineText(), p->SnapshotText);
+}
+
+TEST(GenerateScript, EmptyStructureHasHeaderAndEmptyEntriesOnly)
+{
+    TDBStructure s;
+    s.Lists().SetDatabaseType(dbInterBase);
+    s.Lists().IBServerOptions.setDBCharSet(QStringLiteral("UTF8"));
+    QStringList lines;
+    s.Lists().SaveScript(lines);
+    EXPECT_TRUE(s.Lists().ScriptLines.isEmpty());
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("SET NAMES UTF8;\r\n"));
+    EXPECT_EQ(lines[1], QStringLiteral("SET SQL DIALECT 3;\r\n"));
+    for (int i = 2; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].isEmpty()) << i;
+    EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("SET TERM")));
+}
+
+TEST(GenerateScript, ObjectsInKindOrderWithBodiesBetweenSetTerm)
+{
+    TDBStructure s;
+    StructureBuilder b(s.Lists());
+    s.Lists().ConnectionOptions.DatabaseName = QStringLiteral("/tmp/x.fdb");
+    s.Lists().ConnectionOptions.Password = QStringLiteral("s3cret");
+    b.procedure(QStringLiteral("P"), {}, {}, QStringLiteral("BEGIN END"));
+    b.table(QStringLiteral("T"),
+            {{QStringLiteral("ID"), QStringLiteral("INTEGER"), true},
+             {QStringLiteral("NAME"), QStringLiteral("D_NAME"), false, {}, true}});
+    b.domain(QStringLiteral("D_NAME"), QStringLiteral("VARCHAR(40)"), false, QStringLiteral("'x'"));
+    QStringList lines;
+    s.Lists().SaveScript(lines);
+    const QString text = lines.join(QStringLiteral("|"));
+    EXPECT_FALSE(text.contains(QStringLiteral("s3cret")));
+    EXPECT_TRUE(text.contains(QStringLiteral("CREATE DATABASE '/tmp/x.fdb'\r\n USER 'SYSDBA';")));
+    const int dom =
+        lines.indexOf(QStringLiteral("CREATE DOMAIN D_NAME AS VARCHAR(40) DEFAULT 'x';"));
+    const int tab =
+        lines.indexOf(QStringLiteral("CREATE TABLE T(ID INTEGER NOT NULL,\r\nNAME D_NAME);"));
+    const int term = lines.indexOf(QStringLiteral("SET TERM ^ ;\r\n"));
+    const int proc = lines.indexOf(QStringLiteral("CREATE PROCEDURE P AS\r\nBEGIN END\r\n^"));
+    const int back = lines.indexOf(QStringLiteral("SET TERM ; ^\r\n"));
+    EXPECT_GE(dom, 0);
+    EXPECT_LT(dom, tab);
+    EXPECT_LT(tab, term);
+    EXPECT_EQ(proc, term + 1);
+    EXPECT_EQ(back, proc + 2);
+}

@@ -1,0 +1,17 @@
+#include "updater/comparer/base/ObjectNames.h"
+
+#include "updater/comparer/parser/IbKeywords.h"
+
+namespace comparer {
+
+QString QuoteName(const QString& name, TDatabaseType databaseType,
+                  TIBSQLServerVersionType serverVersion, int sqlDialect)
+{
+    if (databaseType != dbInterBase || sqlDialect != 3 || !IsReservedName(name, serverVersion))
+        return name;
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+} // namespace comparer

@@ -1,0 +1,181 @@
+#include "updater/comparer/connection/DBCConnectionFb.h"
+
+#include "db/Database.h"
+#include "db/DatabaseFacts.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include "updater/comparer/connection/DBCFbQuery.h"
+
+#include <QRegularExpression>
+
+namespace comparer {
+
+TDBCConnectionFb::TDBCConnectionFb()
+    : m_db(std::make_unique<Database>()), m_tr(std::make_unique<Transaction>(*m_db))
+{
+    DatabaseType = dbInterBase;
+    ConnectionType = 1;
+}
+
+TDBCConnectionFb::~TDBCConnectionFb()
+{
+    try {
+        if (m_tr->isActive())
+            m_tr->commit();
+        m_db->detach();
+    } catch (const DbError&) {
+        // Nothing more can be done while going away.
+    }
+}
+
+bool TDBCConnectionFb::Connected() const
+{
+    return m_db->isConnected();
+}
+
+TIBSQLServerVersionType TDBCConnectionFb::VersionTypeOf(const QString& serverVersion)
+{
+    static const QRegularExpression kFirebird(QStringLiteral("Firebird (\\d+)\\.(\\d+)"));
+    const auto m = kFirebird.match(serverVersion);
+    if (!m.hasMatch())
+        return st_FireBird_2x;
+    const int major = m.captured(1).toInt();
+    const int minor = m.captured(2).toInt();
+    if (major >= 2)
+        return st_FireBird_2x;
+    if (major == 1 && minor >= 5)
+        return st_FireBird_15;
+    return st_FireBird_1x;
+}
+
+bool TDBCConnectionFb::attach(const QString& charSet)
+{
+    ConnectParams p;
+    p.database = ConnectionOptions.DatabaseName;
+    p.user = ConnectionOptions.UserName;
+    p.password = ConnectionOptions.Password;
+    p.role = ConnectionOptions.RoleName;
+    p.charset = charSet;
+    try {
+        m_db->attach(p);
+        m_tr->start();
+    } catch (const DbError& e) {
+        DoErrorMessage(e.message());
+    }
+    return m_db->isConnected();
+}
+
+void TDBCConnectionFb::readFacts()
+{
+    const DatabaseFacts f = readDatabaseFacts(*m_db);
+    TIBDatabaseOptions& o = IBServerOptions.IBDatabaseOptions;
+    o.ServerVersion = f.serverVersion;
+    o.ODSMajor = f.odsMajor;
+    o.ODSMinor = f.odsMinor;
+    o.PageSize = f.pageSize;
+    o.ForcedWrites = f.forcedWrites;
+    o.SweepInterval = f.sweepInterval;
+    o.ReadOnly = f.readOnly;
+    o.CachePages = f.cachePages;
+    o.SQLDialect = f.sqlDialect;
+    IBServerOptions.SQLServerVersion = VersionTypeOf(f.serverVersion);
+    IBServerOptions.SQLDialect = f.sqlDialect;
+    const QVariant cs =
+        Query::scalar(*m_tr, QStringLiteral("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE"));
+    IBServerOptions.setDBCharSet(cs.toString().trimmed());
+}
+
+void TDBCConnectionFb::SetConnected(bool value)
+{
+    if (value == Connected())
+        return;
+    if (value) {
+        DoBeforeConnect();
+        if (!attach(ConnectionCharSet))
+            return;
+        try {
+            readFacts();
+        } catch (const DbError& e) {
+            DoErrorMessage(e.message());
+        }
+        DoAfterConnect();
+        return;
+    }
+    DoBeforeDisconnect();
+    try {
+        if (m_tr->isActive())
+            m_tr->commit();
+        m_db->detach();
+    } catch (const DbError& e) {
+        DoErrorMessage(e.message());
+    }
+    DoAfterDisconnect();
+}
+
+std::unique_ptr<TDBCQuery> TDBCConnectionFb::CreateQuery()
+{
+    return std::make_unique<TDBCFbQuery>(*m_tr);
+}
+
+void TDBCConnectionFb::StartTransaction()
+{
+    if (!m_tr->isActive())
+        m_tr->start();
+}
+
+void TDBCConnectionFb::Commit()
+{
+    if (m_tr->isActive())
+        m_tr->commit();
+}
+
+void TDBCConnectionFb::Rollback()
+{
+    if (m_tr->isActive())
+        m_tr->rollback();
+}
+
+bool TDBCConnectionFb::InTransaction() const
+{
+    return m_tr->isActive();
+}
+
+bool TDBCConnectionFb::CreateDatabase()
+{
+    try {
+        if (Connected())
+            SetConnected(false);
+        ConnectParams p;
+        p.database = ConnectionOptions.DatabaseName;
+        p.user = ConnectionOptions.UserName;
+        p.password = ConnectionOptions.Password;
+        p.role = ConnectionOptions.RoleName;
+        p.charset =
+            IBServerOptions.DBCharSet().isEmpty() ? ConnectionCharSet : IBServerOptions.DBCharSet();
+        if (IBServerOptions.IBDatabaseOptions.PageSize > 0)
+            p.pageSize = IBServerOptions.IBDatabaseOptions.PageSize;
+        m_db->create(p);
+        m_db->detach();
+        return true;
+    } catch (const DbError& e) {
+        DoErrorMessage(e.message());
+        return false;
+    }
+}
+
+void TDBCConnectionFb::ReconnectWithCharSet(const QString& charSet)
+{
+    const QString current = m_db->isConnected() ? m_db->params().charset : ConnectionCharSet;
+    try {
+        if (m_tr->isActive())
+            m_tr->commit();
+        m_db->detach();
+    } catch (const DbError& e) {
+        DoErrorMessage(e.message());
+    }
+    attach(charSet.isEmpty() ? current : charSet);
+}
+
+} // namespace comparer

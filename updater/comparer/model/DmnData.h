@@ -1,0 +1,23 @@
+#pragma once
+// A domain: a named, reusable column type, its definition held in an owned field description.
+
+#include "updater/comparer/model/FldData.h"
+
+namespace comparer {
+
+class TDmnData : public TDbObj
+{
+public:
+    explicit TDmnData(TCustomObjs* owner);
+
+    QString ClassName() const override { return QStringLiteral("TDmnData"); }
+    QString Caption() const override { return Name; }
+    QString CreateText() const override;
+
+    // Keeps the field description's AltName equal to the domain's name.
+    void Rename(const QString& name);
+
+    std::unique_ptr<TFldData> Field;
+};
+
+} // namespace comparer

@@ -1,0 +1,41 @@
+#pragma once
+// One GRANT statement: one grantee, one object, one grant option and a set of privileges.
+
+#include "updater/comparer/model/DbObj.h"
+
+#include <QStringList>
+
+namespace comparer {
+
+namespace priv {
+constexpr std::uint8_t Insert = 1 << 1, Update = 1 << 2, Delete = 1 << 3, Select = 1 << 4,
+                       Execute = 1 << 5, References = 1 << 6;
+constexpr std::uint8_t AllTable = Insert | Update | Delete | Select | References;
+} // namespace priv
+
+class TGntData : public TDbObj
+{
+public:
+    explicit TGntData(TCustomObjs* owner) : TDbObj(owner) { KindCode = kind::Grant; }
+
+    QString ClassName() const override { return QStringLiteral("TGntData"); }
+    QString CreateText() const override;
+    QString DropText() const override;
+    // The GRANT text with no name quoted: equal texts make counterparts.
+    QString ListKey() const override;
+
+    std::uint8_t Privileges = 0;
+    QString Grantee;
+    int GranteeType = 8;
+    QString ObjectName;
+    int ObjectType = -1;
+    int GrantOption = 0;
+    QStringList Columns;
+    TCmpObjType GrantClass = coGrant;
+
+private:
+    QString createText(bool quote) const;
+    QString granteePart(bool quote) const;
+};
+
+} // namespace comparer

@@ -1,0 +1,41 @@
+#pragma once
+// A stored procedure: parameter lists, CREATE/ALTER/DROP texts and the empty-body stub the
+// comparer uses to break dependencies.
+
+#include "updater/comparer/model/FldData.h"
+
+namespace comparer {
+
+class TPrcData : public TDbObj
+{
+public:
+    explicit TPrcData(TCustomObjs* owner) : TDbObj(owner) { KindCode = kind::Procedure; }
+
+    QString ClassName() const override { return QStringLiteral("TPrcData"); }
+    QString Caption() const override { return ListKey(); }
+    QString CreateText() const override;
+    QString DropText() const override;
+    QString AlterText() const override;
+
+    QString ParamListText() const;
+    QString HeaderText(const QString& body) const;
+    static QString EmptyBodyText() { return QStringLiteral(" BEGIN EXIT; END"); }
+    QString EmptyCreateText() const;
+    QString EmptyAlterText() const;
+    void SetEmptied(bool value);
+    void EmptyBodyStep(bool addToScript);
+
+    TFldData* AddInputParam(const QString& name);
+    TFldData* AddOutputParam(const QString& name);
+    void ClearParams();
+
+    bool Emptied = false;
+    QString SavedSource;
+    TFieldList InputParams;
+    TFieldList OutputParams;
+
+private:
+    TFldData* addParam(TFieldList& list, const QString& name);
+};
+
+} // namespace comparer

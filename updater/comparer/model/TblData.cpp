@@ -1,0 +1,91 @@
+#include "updater/comparer/model/TblData.h"
+
+#include "updater/comparer/base/ScriptTexts.h"
+#include "updater/comparer/script/CustomSQLExec.h"
+
+namespace comparer {
+
+TFldData* TTblData::AddField(const QString& name)
+{
+    auto f = std::make_unique<TFldData>(Owner);
+    f->Name = name;
+    f->OwnerName = Name;
+    f->OwnerObject = this;
+    f->Position = static_cast<int>(Fields.size());
+    Fields.push_back(std::move(f));
+    return Fields.back().get();
+}
+
+QString TTblData::CreateText() const
+{
+    QString text = QStringLiteral("CREATE ");
+    if (GlobalTemporary)
+        text += QStringLiteral("GLOBAL TEMPORARY ");
+    text += QStringLiteral("TABLE ") + FullName();
+    if (!ExternalFile.isEmpty())
+        text += kCrLf + QStringLiteral("EXTERNAL FILE ") + QuoteLiteral(ExternalFile) + kCrLf;
+    if (!Fields.empty()) {
+        QString cols;
+        for (const auto& f : Fields) {
+            if (DeferComputed && f->IsComputed())
+                continue;
+            cols += f->CreateText() + QStringLiteral(",") + kCrLf;
+        }
+        cols.chop(1 + kCrLf.size());
+        text += QStringLiteral("(") + cols + QStringLiteral(")");
+    }
+    if (OnCommitAction == 1)
+        text += kCrLf + QStringLiteral(" ON COMMIT DELETE ROWS");
+    else if (OnCommitAction == 2)
+        text += kCrLf + QStringLiteral(" ON COMMIT PRESERVE ROWS");
+    return text;
+}
+
+QString TTblData::DropText() const
+{
+    return QStringLiteral("DROP TABLE ") + FullName();
+}
+
+void TTblData::SetFieldOrderChanged(bool value)
+{
+    FieldOrderChanged = value;
+    if (auto* other = dynamic_cast<TTblData*>(Counterpart))
+        other->FieldOrderChanged = true;
+}
+
+void TTblData::PrepareDependencies()
+{
+    for (const auto& f : Fields) {
+        if (!f->IsComputed() || !DeferComputed)
+            f->SetCreated(true);
+        if (f->IsComputed() && !DeferComputed)
+            f->PrepareDependencies();
+    }
+}
+
+void TTblData::CreateStep()
+{
+    if (Created() && !DeferComputed) {
+        for (const auto& f : Fields) {
+            if (f->IsComputed() && !f->Created() && !f->HasPendingDependencies()) {
+                f->CreateStep();
+                SetFieldOrderChanged(true);
+            }
+        }
+        return;
+    }
+    if (Created())
+        return;
+    PrepareDependencies();
+    if (!Created()) {
+        if (TCustomSQLExec* script = ScriptStore()) {
+            script->AddStatement(CreateStatementText(), TStatementKind::Statement, Name,
+                                 objtype::Table, action::Create);
+            script->AddComment(kCrLf);
+        }
+    }
+    SetCreated(true);
+    AfterCreate();
+}
+
+} // namespace comparer

@@ -1,0 +1,76 @@
+#pragma once
+// Base of the script store and executor: the statement list of an update script, the
+// operations every statement passes through, and the log, progress and error reporting.
+
+#include "updater/comparer/base/Component.h"
+#include "updater/comparer/base/ComponentEvents.h"
+#include "updater/comparer/base/MsgManager.h"
+#include "updater/comparer/script/Statement.h"
+
+#include <QIODevice>
+#include <memory>
+#include <vector>
+
+namespace comparer {
+
+class TDbObj;
+
+class TCustomSQLExec : public TComponent
+{
+public:
+    TCustomSQLExec() = default;
+    ~TCustomSQLExec() override;
+
+    QString ClassName() const override { return QStringLiteral("TCustomSQLExec"); }
+
+    virtual void DoLogNextLine(const QString& text);
+    virtual void DoProgressUpdate(int value, int maxValue);
+    virtual void DoErrorMessage(const QString& text);
+    virtual bool ListSkippedLines() const { return false; }
+    virtual void DoBeforeStatementExecute(int index);
+    virtual void DoAfterStatementExecute(int index);
+    virtual TStatement* CreateStatement();
+    virtual void Connect() {}
+    virtual void Disconnect() {}
+    virtual bool ExecuteOne(TStatement*) { return false; }
+    virtual void LoadFromFile(const QString& fileName);
+    virtual void LoadFromStream(QIODevice* stream);
+    virtual void LoadScript(const QStringList&) {}
+    // Adds a statement at the end of the script; none for an empty text (except a comment)
+    // or when OnStatementAdd refuses it.
+    virtual TStatement* AddStatement(const QString& text, TStatementKind kind,
+                                     const QString& objName = QString(), std::uint8_t objType = 0,
+                                     std::uint8_t action = 0, const QString& parentName = QString(),
+                                     const QString& terminator = QString());
+    virtual TStatement* AddComment(const QString&) { return nullptr; }
+    virtual TStatement* AddConnect() { return nullptr; }
+    virtual void ParseConnect(const QString&) {}
+    virtual void Reset();
+    virtual void DeleteStatement(int index);
+    virtual TStatement* AddCommit() { return nullptr; }
+    virtual TStatement* AddDescription(const TDbObj* obj);
+    virtual void GetScriptText(QStringList&, bool) {}
+    virtual bool RunScript();
+
+    TStatement* Statement(int index) const { return Statements.at(index).get(); }
+    int StatementCount() const { return static_cast<int>(Statements.size()); }
+
+    QString ScriptFileName;
+    std::vector<std::unique_ptr<TStatement>> Statements;
+    int LineCount = 0;
+    bool HasChanges = false;
+    bool BreakOnError = false;
+    TLogNextLineEvent OnLogNextLine;
+    TProgressUpdateEvent OnProgressUpdate;
+    TErrorMessageEvent OnErrorMessage;
+    TStatementExecuteEvent OnBeforeStatementExecute;
+    TStatementExecuteEvent OnAfterStatementExecute;
+    TStatementCreateEvent OnStatementCreate;
+    TStatementAddEvent OnStatementAdd;
+    TLoadScriptEvent OnLoadScript;
+    int ErrorCount = 0;
+    TDatabaseType DatabaseType = dbAbstract;
+    TMsgManager Messages;
+};
+
+} // namespace comparer

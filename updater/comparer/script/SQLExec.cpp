@@ -1,0 +1,499 @@
+#include "updater/comparer/script/SQLExec.h"
+
+#include "db/DbError.h"
+
+#include "updater/comparer/base/ComparerUi.h"
+#include "updater/comparer/base/DescriptionTexts.h"
+#include "updater/comparer/base/ObjectNames.h"
+#include "updater/comparer/base/ScriptTexts.h"
+#include "updater/comparer/connection/DBCCustomConnection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace comparer {
+
+TSQLExec::~TSQLExec()
+{
+    Reset();
+}
+
+void TSQLExec::SetDBCConnection(TDBCCustomConnection* value)
+{
+    if (m_connection)
+        m_connection->RemoveFreeNotification(this);
+    m_connection = value;
+    if (m_connection)
+        m_connection->FreeNotification(this);
+}
+
+void TSQLExec::Notification(TComponent* removed)
+{
+    if (removed == m_connection)
+        m_connection = nullptr;
+}
+
+TStatement* TSQLExec::AddComment(const QString& text)
+{
+    return AddStatement(text, TStatementKind::Comment, QString(), 0, action::Comment);
+}
+
+TStatement* TSQLExec::AddConnect()
+{
+    if (DatabaseType != dbInterBase)
+        return nullptr;
+    if (IBServerOptions.IBCompareOptions.UseRECONNECT)
+        return AddStatement(QStringLiteral("RECONNECT"), TStatementKind::ReConnect);
+    const QString text = ConnectText(IBServerOptions, ConnectionOptions);
+    return text.isEmpty() ? nullptr : AddStatement(text, TStatementKind::Connect);
+}
+
+TStatement* TSQLExec::AddCommit()
+{
+    return AddStatement(QStringLiteral("COMMIT WORK;"), TStatementKind::Commit, QString(), 0,
+                        action::Commit);
+}
+
+void TSQLExec::Reset()
+{
+    ConnectionOptions.clear();
+    IBServerOptions.reset();
+    TCustomSQLExec::Reset();
+}
+
+void TSQLExec::ParseConnect(const QString& text)
+{
+    // A password in a script is never taken: the executor keeps its own credential.
+    ConnectionOptions.DatabaseName.clear();
+    ConnectionOptions.UserName.clear();
+    ConnectionOptions.RoleName.clear();
+    const int at = text.indexOf(QStringLiteral("CONNECT"), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return;
+    static const QRegularExpression kPiece(QStringLiteral("(\\w*)\\s*'([^']*)'"));
+    auto it = kPiece.globalMatch(text, at + 7);
+    bool first = true;
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QString word = m.captured(1).toUpper();
+        const QString value = m.captured(2);
+        if (first && (word.isEmpty() || word == QLatin1String("CONNECT")))
+            ConnectionOptions.DatabaseName = value;
+        else if (word == QLatin1String("USER"))
+            ConnectionOptions.UserName = value;
+        else if (word == QLatin1String("ROLE"))
+            ConnectionOptions.RoleName = value;
+        first = false;
+    }
+}
+
+void TSQLExec::GetScriptText(QStringList& lines, bool setLineNumbers)
+{
+    LineCount = lines.size();
+    bool inTerm = false;
+    const bool generateCommit = IBServerOptions.IBCompareOptions.GenerateCOMMIT;
+    auto addText = [&lines](const QString& text) { lines.append(text.split(kCrLf)); };
+    for (const auto& holder : Statements) {
+        TStatement* st = holder.get();
+        if (st->Executed)
+            continue;
+        const TStatementKind k = st->Kind;
+        const bool body = k == TStatementKind::Procedure || k == TStatementKind::Trigger;
+        if (setLineNumbers)
+            st->ScriptLine = lines.size();
+        if (DatabaseType == dbInterBase) {
+            if (body && !inTerm) {
+                lines << QStringLiteral("SET TERM ^ ;") << QString();
+                inTerm = true;
+            } else if (!body && k != TStatementKind::Comment && inTerm) {
+                lines << QStringLiteral("SET TERM ; ^") << QString();
+                inTerm = false;
+            }
+            if (setLineNumbers)
+                st->ScriptLine = lines.size();
+        }
+        const QString trimmed = st->Text().trimmed();
+        const QString semi = QStringLiteral(";") + kCrLf;
+        switch (k) {
+        case TStatementKind::Procedure:
+        case TStatementKind::Trigger:
+            addText(st->Text() + kCrLf + QStringLiteral("^") + kCrLf);
+            break;
+        case TStatementKind::Description:
+            addText(trimmed + semi);
+            break;
+        default:
+            if (st->ObjType == objtype::View && k != TStatementKind::Comment) {
+                addText(st->LineTotal <= 1 ? trimmed + semi : trimmed + kCrLf + semi);
+                break;
+            }
+            switch (k) {
+            case TStatementKind::Connect:
+            case TStatementKind::CreateDb:
+            case TStatementKind::Set:
+            case TStatementKind::Statement:
+            case TStatementKind::SetNames:
+            case TStatementKind::CharSet:
+            case TStatementKind::SqlDialect:
+                addText(trimmed + st->Terminator);
+                break;
+            case TStatementKind::ReConnect:
+            case TStatementKind::BlobFile:
+            case TStatementKind::Insert:
+            case TStatementKind::Update:
+            case TStatementKind::Delete:
+                addText(trimmed + semi);
+                break;
+            default:
+                addText(trimmed);
+                break;
+            }
+        }
+        if (generateCommit &&
+            (body || k == TStatementKind::Statement || k == TStatementKind::Description))
+            lines << (inTerm ? QStringLiteral("COMMIT WORK ^") : QStringLiteral("COMMIT WORK;"));
+    }
+}
+
+void TSQLExec::statementError(TStatement* st, const QString& text)
+{
+    if (st)
+        st->ErrorText = text;
+    DoErrorMessage(text);
+}
+
+void TSQLExec::logExec(const QString& head, TStatement* st)
+{
+    if (ShowFullLog) {
+        DoLogNextLine(head + QStringLiteral(":"));
+        DoLogNextLine(st->Text().trimmed());
+    } else {
+        DoLogNextLine(head + QStringLiteral(": ") + st->Caption());
+    }
+}
+
+bool TSQLExec::RunScript()
+{
+    ErrorCount = 0;
+    bool result = true;
+    if (Statements.empty()) {
+        DoLogNextLine(QStringLiteral("Update script is empty."));
+        return true;
+    }
+    if (!m_connection) {
+        DoErrorMessage(ClassName() + QStringLiteral("(") + Name +
+                       QStringLiteral("): Connection property not assigned."));
+        return false;
+    }
+    const bool wasOpen = m_connection->Connected();
+    m_query = m_connection->CreateQuery();
+    DoLogNextLine(QStringLiteral("Updating target database..."));
+    const int count = StatementCount();
+    DoProgressUpdate(0, count - 1);
+    bool failed = false;
+    for (int i = 0; i < count; ++i) {
+        if (failed && BreakOnError) {
+            DoLogNextLine(QStringLiteral("< Break on Error! >"));
+            break;
+        }
+        DoBeforeStatementExecute(i);
+        TStatement* st = Statement(i);
+        if (st->Executed) {
+            if (ShowFullLog) {
+                DoLogNextLine(QStringLiteral("< Skipping statement >:"));
+                for (const QString& l : st->Lines)
+                    DoLogNextLine(QStringLiteral("// ") + l);
+            } else {
+                DoLogNextLine(QStringLiteral("< Skipping statement >: ") + st->Caption());
+            }
+        } else if (!ExecuteStatement(st)) {
+            failed = true;
+            result = false;
+        }
+        DoProgressUpdate(i, count - 1);
+        DoAfterStatementExecute(i);
+        KeepResponsive();
+    }
+    m_blobFile.reset();
+    if (m_connection) {
+        if (m_connection->InTransaction())
+            m_connection->Commit();
+        if (!wasOpen && m_connection->Connected())
+            m_connection->SetConnected(false);
+    }
+    if (ErrorCount > 0) {
+        DoLogNextLine(QStringLiteral("< Script executed: ") + QString::number(ErrorCount) +
+                      QStringLiteral(" errors... >"));
+        result = false;
+    } else {
+        DoLogNextLine(QStringLiteral("< Script executed succesfully! >"));
+    }
+    m_query.reset();
+    m_current = nullptr;
+    return result;
+}
+
+bool TSQLExec::ExecuteStatement(TStatement* st)
+{
+    m_current = st;
+    const TStatementKind k = st->Kind;
+    if (DatabaseType == dbInterBase && k == TStatementKind::SetNames) {
+        IBServerOptions.setDBCharSet(st->ObjName);
+        return true;
+    }
+    const bool needsDb = k == TStatementKind::Statement || k == TStatementKind::Procedure ||
+                         k == TStatementKind::Trigger || k == TStatementKind::Description ||
+                         k == TStatementKind::Insert || k == TStatementKind::Update ||
+                         k == TStatementKind::Delete;
+    if (needsDb && m_connection && !m_connection->Connected())
+        m_connection->SetConnected(true);
+    switch (k) {
+    case TStatementKind::Connect:
+        return execConnect(st);
+    case TStatementKind::ReConnect:
+        return execReconnect(st);
+    case TStatementKind::CreateDb:
+        return execCreateDatabase(st);
+    case TStatementKind::BlobFile:
+        return execBlobFile(st);
+    case TStatementKind::Statement:
+    case TStatementKind::Procedure:
+    case TStatementKind::Trigger:
+        return execSQL(st, false);
+    case TStatementKind::Description:
+        return execDescription(st);
+    case TStatementKind::Insert:
+    case TStatementKind::Update:
+    case TStatementKind::Delete:
+        return execSQL(st, true);
+    default:
+        return true;
+    }
+}
+
+bool TSQLExec::execSQL(TStatement* st, bool withParams)
+{
+    if (!m_connection || !m_connection->Connected()) {
+        statementError(st, QStringLiteral("Disconnected from database..."));
+        return false;
+    }
+    logExec(QStringLiteral("< Exec SQL >"), st);
+    if (!m_query)
+        m_query = m_connection->CreateQuery();
+    try {
+        m_connection->StartTransaction();
+        m_query->Close();
+        // A PSQL body carries colons of its own: markers are read only in data scripts.
+        m_query->SetParamCheck(withParams);
+        m_query->SQL = st->Lines;
+        if (withParams) {
+            m_query->Prepare();
+            fillParams(*m_query);
+        }
+        m_query->ExecSQL();
+        m_query->SQL.clear();
+        // A data statement's transaction stays open for the next DDL or the end of the run.
+        if (!withParams)
+            m_connection->Commit();
+        return true;
+    } catch (const DbError& e) {
+        statementError(st, e.message());
+        m_query->SQL.clear();
+        m_connection->Rollback();
+        return false;
+    }
+}
+
+void TSQLExec::fillParams(TDBCQuery& query)
+{
+    static const QRegularExpression kPiece(
+        QStringLiteral("^[Hh]([0-9A-Fa-f]{8})_([0-9A-Fa-f]{8})$"));
+    for (const QString& name : query.Params()) {
+        const auto m = kPiece.match(name);
+        if (m_blobFile && m.hasMatch()) {
+            const qint64 offset = m.captured(1).toLongLong(nullptr, 16);
+            const qint64 length = m.captured(2).toLongLong(nullptr, 16);
+            QByteArray bytes;
+            if (length > 0 && m_blobFile->seek(offset))
+                bytes = m_blobFile->read(length);
+            query.ParamByName(name, bytes);
+            continue;
+        }
+        QVariant value;
+        if (OnGetParamValue)
+            OnGetParamValue(this, name, value);
+        query.ParamByName(name, value);
+    }
+}
+
+QString TSQLExec::quote(const QString& name) const
+{
+    return QuoteName(name, DatabaseType, IBServerOptions.SQLServerVersion,
+                     IBServerOptions.SQLDialect);
+}
+
+bool TSQLExec::execDescription(TStatement* st)
+{
+    if (ShowFullLog) {
+        DoLogNextLine(QStringLiteral("< Update Description >:"));
+        DoLogNextLine(st->Text());
+    } else {
+        DoLogNextLine(QStringLiteral("<Update Description>"));
+    }
+    if (DatabaseType != dbInterBase)
+        return true;
+    // Firebird 3 keeps its system tables read-only: a description is stored by COMMENT ON,
+    // rebuilt from the statement's own fields unless its text already is one.
+    QString text = st->Text().trimmed();
+    if (!text.startsWith(QLatin1String("COMMENT ON"), Qt::CaseInsensitive))
+        text = CommentOnText(DescribedKindOfObjType(st->ObjType), st->ObjName, st->ParentName,
+                             st->DescriptionValue, [this](const QString& n) { return quote(n); });
+    if (text.isEmpty())
+        return true;
+    TStatement temp(this);
+    temp.SetText(text);
+    temp.ObjName = st->ObjName;
+    const bool ok = execSQL(&temp, false);
+    if (!ok)
+        st->ErrorText = temp.ErrorText;
+    return ok;
+}
+
+void TSQLExec::handOptions()
+{
+    TConnectionOptions& target = m_connection->ConnectionOptions;
+    const QString keepPassword = target.Password;
+    target.assign(ConnectionOptions);
+    if (ConnectionOptions.Password.isEmpty())
+        target.Password = keepPassword;
+    const TIBDatabaseOptions facts = m_connection->IBServerOptions.IBDatabaseOptions;
+    m_connection->IBServerOptions.assign(IBServerOptions);
+    m_connection->IBServerOptions.IBDatabaseOptions = facts;
+}
+
+bool TSQLExec::openConnection()
+{
+    m_connection->SetConnected(true);
+    return m_connection->Connected();
+}
+
+bool TSQLExec::execConnect(TStatement* st)
+{
+    if (!m_connection)
+        return false;
+    if (m_connection->Connected())
+        m_connection->SetConnected(false);
+    ParseConnect(st->Text());
+    handOptions();
+    if (!openConnection()) {
+        st->ErrorText = QStringLiteral("Connect failed");
+        return false;
+    }
+    QString log =
+        QStringLiteral("Connect: \"") + ConnectionOptions.DatabaseName + QStringLiteral("\"");
+    DoLogNextLine(log);
+    QString dialect = QStringLiteral("Dialect: %1.").arg(m_connection->IBServerOptions.SQLDialect);
+    if (!m_connection->IBServerOptions.DBCharSet().isEmpty())
+        dialect += QStringLiteral(" DBCharSet: ") + m_connection->IBServerOptions.DBCharSet() +
+                   QStringLiteral(".");
+    DoLogNextLine(dialect);
+    return true;
+}
+
+bool TSQLExec::execReconnect(TStatement* st)
+{
+    if (!m_connection)
+        return false;
+    DoLogNextLine(QStringLiteral("ReConnect..."));
+    m_connection->SetConnected(false);
+    handOptions();
+    if (!openConnection()) {
+        st->ErrorText = QStringLiteral("Reconnect failed");
+        return false;
+    }
+    return true;
+}
+
+bool TSQLExec::execCreateDatabase(TStatement* st)
+{
+    if (!m_connection)
+        return false;
+    m_connection->SetConnected(false);
+    handOptions();
+    if (m_connection->CreateDatabase())
+        return openConnection();
+    statementError(st, QStringLiteral("Cann't create database."));
+    return false;
+}
+
+bool TSQLExec::execBlobFile(TStatement* st)
+{
+    QString name = st->ObjName;
+    if (QFileInfo(name).isRelative()) {
+        if (ScriptFileName.isEmpty()) {
+            statementError(st, QStringLiteral("ScriptFileName not specified (for BlobFile)."));
+            return false;
+        }
+        name = QFileInfo(ScriptFileName).absoluteDir().filePath(name);
+    }
+    auto file = std::make_unique<QFile>(name);
+    if (!file->exists() || !file->open(QIODevice::ReadOnly)) {
+        statementError(st, QStringLiteral("BlobFile not found: ") + name);
+        return false;
+    }
+    m_blobFile = std::move(file);
+    return true;
+}
+
+bool TSQLExec::ExecuteOne(TStatement* st)
+{
+    if (DatabaseType != dbInterBase || !st || !m_connection)
+        return false;
+    const TStatementKind k = st->Kind;
+    const bool runnable = k == TStatementKind::Statement || k == TStatementKind::Procedure ||
+                          k == TStatementKind::Trigger || k == TStatementKind::Description ||
+                          k == TStatementKind::Insert || k == TStatementKind::Update ||
+                          k == TStatementKind::Delete;
+    if (!runnable)
+        return false;
+    if (!m_connection->Connected())
+        m_connection->SetConnected(true);
+    if (!m_query)
+        m_query = m_connection->CreateQuery();
+    bool ok;
+    if (k == TStatementKind::Description)
+        ok = execDescription(st);
+    else
+        ok = execSQL(st, k == TStatementKind::Insert || k == TStatementKind::Update ||
+                             k == TStatementKind::Delete);
+    if (ok && m_connection->InTransaction())
+        m_connection->Commit();
+    st->Executed = true;
+    m_connection->StartTransaction();
+    m_query.reset();
+    return ok;
+}
+
+void TSQLExec::Connect()
+{
+    if (!m_connection)
+        return;
+    if (m_connection->Connected())
+        m_connection->SetConnected(false);
+    handOptions();
+    if (openConnection())
+        DoLogNextLine(QStringLiteral("Connect: \"") + ConnectionOptions.DatabaseName +
+                      QStringLiteral("\""));
+}
+
+void TSQLExec::Disconnect()
+{
+    if (!m_connection || !m_connection->Connected())
+        return;
+    DoLogNextLine(QStringLiteral("Disconnect: \"") + m_connection->ConnectionOptions.DatabaseName +
+                  QStringLiteral("\""));
+    m_connection->SetConnected(false);
+}
+
+} // namespace comparer

@@ -1,0 +1,75 @@
+#pragma once
+// The update script's text and its run against the target connection: statement by
+// statement, each DDL statement in a transaction of its own, a failed one reported once and
+// the run going on.
+
+#include "updater/comparer/base/ComparerOptions.h"
+#include "updater/comparer/connection/DBCQuery.h"
+#include "updater/comparer/script/CustomSQLExec.h"
+
+#include <QFile>
+
+namespace comparer {
+
+class TDBCCustomConnection;
+
+class TSQLExec : public TCustomSQLExec
+{
+public:
+    TSQLExec() = default;
+    ~TSQLExec() override;
+
+    QString ClassName() const override { return QStringLiteral("TSQLExec"); }
+
+    TStatement* AddComment(const QString& text) override;
+    TStatement* AddConnect() override;
+    TStatement* AddCommit() override;
+    void ParseConnect(const QString& text) override;
+    void Reset() override;
+    void GetScriptText(QStringList& lines, bool setLineNumbers) override;
+    bool RunScript() override;
+    bool ExecuteStatement(TStatement* st);
+    bool ExecuteOne(TStatement* st) override;
+    void Connect() override;
+    void Disconnect() override;
+
+    void SetDBCConnection(TDBCCustomConnection* value);
+    TDBCCustomConnection* DBCConnection() const { return m_connection; }
+
+    TConnectionOptions ConnectionOptions;
+    TIBSQLExecOptions IBServerOptions;
+    bool ShowFullLog = true;
+    std::function<void(TComponent*, const QString& param, QVariant& value)> OnGetParamValue;
+
+protected:
+    void Notification(TComponent* removed) override;
+
+private:
+    // Reports through the error event and keeps the text as the statement's last error.
+    void statementError(TStatement* st, const QString& text);
+    void logExec(const QString& head, TStatement* st);
+    bool openConnection();
+    bool execSQL(TStatement* st, bool withParams);
+    bool execDescription(TStatement* st);
+    bool execConnect(TStatement* st);
+    bool execReconnect(TStatement* st);
+    bool execCreateDatabase(TStatement* st);
+    bool execBlobFile(TStatement* st);
+    void fillParams(TDBCQuery& query);
+    void handOptions();
+    QString quote(const QString& name) const;
+
+    TDBCCustomConnection* m_connection = nullptr; // not owned
+    std::unique_ptr<TDBCQuery> m_query;
+    std::unique_ptr<QFile> m_blobFile;
+    TStatement* m_current = nullptr;
+};
+
+class TIBSQLExec : public TSQLExec
+{
+public:
+    TIBSQLExec() { DatabaseType = dbInterBase; }
+    QString ClassName() const override { return QStringLiteral("TIBSQLExec"); }
+};
+
+} // namespace comparer
