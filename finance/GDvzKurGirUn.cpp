@@ -6,19 +6,19 @@
 #include "finance/FormParts.h"
 #include "finance/KurAyarlaUn.h"
 #include "finance/RateText.h"
+#include "platform/DataGrid.h"
 #include "platform/EnterEdits.h"
+#include "platform/GridPrinter.h"
+#include "platform/MemTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -240,28 +240,26 @@ void TGDvzKurGirFrm::saveRates()
 
 void TGDvzKurGirFrm::printRates()
 {
-    QString html = QStringLiteral("<h3>%1</h3><table border=1 cellspacing=0 cellpadding=3><tr>")
-                       .arg((QString(26, QLatin1Char(' ')) +
-                             tarih_->date().toString(QStringLiteral("dd.MM.yyyy")) +
-                             QStringLiteral(" TARİHLİ DÖVİZ KURLARI"))
-                                .toHtmlEscaped());
-    for (int c = 0; c < rates_->columnCount(); ++c)
-        html += QStringLiteral("<th>%1</th>").arg(rates_->horizontalHeaderItem(c)->text());
-    html += QStringLiteral("</tr>");
+    // The shown grid goes through the shared grid printer as a list of its texts.
+    MemTable table;
+    const QStringList fields{QStringLiteral("ADI"), QStringLiteral("ALIS"), QStringLiteral("SATIS"),
+                             QStringLiteral("EFALIS"), QStringLiteral("EFSATIS")};
+    for (int c = 0; c < fields.size(); ++c)
+        table.addField(fields.at(c), MemFieldType::Text).label =
+            rates_->horizontalHeaderItem(c)->text();
     for (int r = 0; r < rates_->rowCount(); ++r) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < rates_->columnCount(); ++c)
-            html += QStringLiteral("<td>%1</td>").arg(rates_->item(r, c)->text().toHtmlEscaped());
-        html += QStringLiteral("</tr>");
+        table.append();
+        for (int c = 0; c < fields.size(); ++c)
+            table.setValue(fields.at(c), rates_->item(r, c)->text());
+        table.post();
     }
-    html += QStringLiteral("</table>");
-    QTextDocument doc;
-    doc.setHtml(html);
-    QPrinter printer;
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&doc](QPrinter* p) { doc.print(p); });
-    preview.exec();
+    DataGrid grid;
+    grid.setTable(&table);
+    GridPrinter printer(grid);
+    printer.setTitleLines({QString(26, QLatin1Char(' ')) +
+                           tarih_->date().toString(QStringLiteral("dd.MM.yyyy")) +
+                           QStringLiteral(" TARİHLİ DÖVİZ KURLARI")});
+    printer.preview(this, windowTitle());
 }
 
 void TGDvzKurGirFrm::adjustRange()

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "finance/GDvzKurGirUn.h"
 #include "finance/KurAyarlaUn.h"
+#include "platform/GridPrinter.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
@@ -209,6 +210,23 @@ TEST_F(RateWindows, RangeFillAsksBeforeOverwritingAndFillsEveryDay)
     dialog.apply();
     EXPECT_TRUE(box.calls().isEmpty());
     EXPECT_EQ(rateRows(t.tr()), 31);
+}
+
+TEST_F(RateWindows, PrintShowsTheDaysRatesUnderTheDatedTitle)
+{
+    fin::dailyRate(t.tr(), Day, usd, 30.25);
+    TGDvzKurGirFrm w(t.tr());
+    QVector<GridPrinter::Page> pages;
+    const auto previous = GridPrinter::setPreviewHandler(
+        [&](const GridPrinter& p, QWidget*, const QString&) { pages = p.paginate(50); });
+    w.printRates();
+    GridPrinter::setPreviewHandler(previous);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].titleLines,
+              QStringList{QString(26, ' ') + QStringLiteral("10.01.2026 TARİHLİ DÖVİZ KURLARI")});
+    EXPECT_EQ(pages[0].header.first(), QStringLiteral("Döviz Adı"));
+    ASSERT_EQ(pages[0].rows.size(), 3);
+    EXPECT_EQ(pages[0].rows[1].at(2), QStringLiteral("30,25"));
 }
 
 } // namespace
