@@ -504,7 +504,14 @@ void TMainFrm::runWindow(const MainCommand& command)
         return;
     }
     auto create = [&command, &opener]() -> QWidget* {
-        QWidget* w = opener(command);
+        QWidget* w = nullptr;
+        try {
+            w = opener(command);
+        } catch (const DbError& e) {
+            // A window that cannot read its tables does not open; the program goes on.
+            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+            return nullptr;
+        }
         if (w && command.helpContext != 0 && !w->property("HelpContext").isValid())
             w->setProperty("HelpContext", command.helpContext);
         return w;

@@ -419,3 +419,15 @@ TEST_F(MainFrmTest, AboutWindowNeedsNoRight)
     EXPECT_EQ(caption, QStringLiteral("R.A.V.O. Uygulama Bilgisi"));
     EXPECT_TRUE(box.calls().isEmpty());
 }
+
+TEST_F(MainFrmTest, AWindowThatCannotReadItsTablesDoesNotOpen)
+{
+    registerWindowOpener(QStringLiteral("TCariTanitFrm"), [](const MainCommand&) -> QWidget* {
+        throw DbError(QStringLiteral("Table unknown"));
+    });
+    TMainFrm& m = create(rightsOf({3, 31}));
+    m.RunCommand(QStringLiteral("CariTanitFrm"));
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("Hata :Table unknown")});
+    EXPECT_FALSE(formtmp().isRegistered(QStringLiteral("CariTanitFrm")));
+    unregisterWindowOpener(QStringLiteral("TCariTanitFrm"));
+}

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -203,4 +204,14 @@ TEST(ModuleRegistryHideButton, HidesThroughTheProgramsRegistry)
     delete w;
     EXPECT_EQ(formtmp().count(), 0);
     EXPECT_TRUE(formtmp().hiddenItems().isEmpty());
+}
+
+TEST_F(ModuleRegistryTest, AcceptedDialogLeavesTheRegistry)
+{
+    QWidget* w =
+        registry.openOrShow(QStringLiteral("CariTanitFrm"), QStringLiteral("Cari Tanıtım Kartı"),
+                            [] { return new QDialog; });
+    static_cast<QDialog*>(w)->accept();
+    processDeletes();
+    EXPECT_FALSE(registry.isRegistered(QStringLiteral("CariTanitFrm")));
 }
