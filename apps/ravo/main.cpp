@@ -15,13 +15,16 @@
 
 namespace {
 
-// A module window of the company database that tells when it gives up its registry row.
+// A module window of the company database that tells when it gives up its registry row and
+// when it wants to be hidden into the main window's list.
 template <class Window> void registerCompanyWindow(const QString& windowClass)
 {
     registerWindowOpener(windowClass, [](const MainCommand&) -> QWidget* {
         auto* window = new Window(dm->KondTR);
         QObject::connect(window, &Window::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
+        QObject::connect(window, &Window::hideRequested, &formtmp(),
+                         [window] { formtmp().hideWindow(window); });
         return window;
     });
 }
