@@ -327,3 +327,174 @@ TEST_F(FbComparerDb, ReservedWordsMatchTheServer)
     EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join(QStringLiteral(", ")).toStdString();
     EXPECT_GT(words.size(), 250);
 }
+
+namespace {
+
+// An executor on the fixture's connection that records its errors and log.
+struct RecordingExec : TIBSQLExec
+{
+    explicit RecordingExec(TDBCConnectionFb& conn)
+    {
+        ShowFullLog = false;
+        SetDBCConnection(&conn);
+        OnErrorMessage = [this](TComponent*, const QString& t) { errors << t; };
+        OnLogNextLine = [this](TComponent*, const QString& t) { log << t; };
+    }
+    TStatement* data(TStatementKind kind, const QString& text)
+    {
+        return AddStatement(text, kind, QStringLiteral("DOC"), objtype::Table);
+    }
+    QStringList errors, log;
+};
+
+} // namespace
+
+TEST_F(FbComparerDb, DataScriptLoadsBlobPiecesAndOffersOtherParameters)
+{
+    QFile lob(dir.filePath(QStringLiteral("DATA.LOB")));
+    ASSERT_TRUE(lob.open(QIODevice::WriteOnly));
+    lob.write("0123456789ABCDEFGHIJ");
+    lob.close();
+    RecordingExec ex(conn);
+    ex.ScriptFileName = dir.filePath(QStringLiteral("update.sql")); // need not exist
+    QStringList offered;
+    ex.OnGetParamValue = [&](TComponent*, const QString& name, QVariant& value) {
+        offered << name;
+        EXPECT_TRUE(value.isNull());
+        if (name == QLatin1String("NOTE"))
+            value = QStringLiteral("Çiğdem");
+    };
+    ex.AddStatement(QStringLiteral("CREATE TABLE DOC (ID INTEGER NOT NULL PRIMARY KEY, BODY BLOB, "
+                                   "NOTE VARCHAR(20))"),
+                    TStatementKind::Statement);
+    ex.AddStatement(QStringLiteral("BLOBFILE 'DATA.LOB'"), TStatementKind::BlobFile,
+                    QStringLiteral("DATA.LOB"));
+    ex.data(TStatementKind::Insert,
+            QStringLiteral("INSERT INTO DOC VALUES (1, :H0000000A_00000004, :NOTE)"));
+    ex.data(TStatementKind::Insert,
+            QStringLiteral("INSERT INTO DOC VALUES (2, :h00000000_00000000, 'x')"));
+    // 18 characters but no underscore in tenth place: an ordinary parameter.
+    ex.data(TStatementKind::Insert,
+            QStringLiteral("INSERT INTO DOC VALUES (3, :H0000000AX00000004, 'y')"));
+    ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (4, NULL, 'z')"));
+    ex.data(TStatementKind::Update,
+            QStringLiteral("UPDATE DOC SET BODY = :H00000012_00000002 WHERE ID = 4"));
+    ex.data(TStatementKind::Delete, QStringLiteral("DELETE FROM DOC WHERE ID = 3"));
+
+    EXPECT_TRUE(ex.RunScript()) << ex.errors.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(offered, QStringList({QStringLiteral("NOTE"), QStringLiteral("H0000000AX00000004")}));
+    // Read back on an attachment of its own: the data statements were committed by the run.
+    Database db;
+    ConnectParams p;
+    p.database = path;
+    p.charset = QStringLiteral("UTF8");
+    db.attach(p);
+    Transaction tr(db);
+    const auto rows = Query::rows(tr, QStringLiteral("SELECT ID, BODY, NOTE FROM DOC ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].value(QStringLiteral("BODY")).toByteArray(), QByteArray("ABCD"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("NOTE")).toString(), QStringLiteral("Çiğdem"));
+    // A piece of length 0 is an empty blob, not a null.
+    EXPECT_FALSE(rows[1].value(QStringLiteral("BODY")).isNull());
+    EXPECT_TRUE(rows[1].value(QStringLiteral("BODY")).toByteArray().isEmpty());
+    EXPECT_EQ(rows[2].value(QStringLiteral("ID")).toInt(), 4);
+    EXPECT_EQ(rows[2].value(QStringLiteral("BODY")).toByteArray(), QByteArray("IJ"));
+}
+
+TEST_F(FbComparerDb, FailedStatementsDoNotTakeBackTheDataBeforeThem)
+{
+    ASSERT_EQ(runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\nCREATE TABLE DOC (ID INTEGER "
+                                     "NOT NULL PRIMARY KEY);\n")
+                          .arg(path)),
+              0);
+    RecordingExec ex(conn);
+    ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (1)"));
+    TStatement* dup = ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (1)"));
+    ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (2)"));
+    ex.AddStatement(QStringLiteral("CREATE TABLE BAD (ID NOSUCHTYPE)"), TStatementKind::Statement);
+    ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (3)"));
+    EXPECT_FALSE(ex.RunScript());
+    EXPECT_EQ(ex.errors.size(), 2);
+    EXPECT_EQ(dup->ErrorText, ex.errors.value(0));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT LIST(ID) FROM (SELECT ID FROM DOC ORDER BY ID)")).toString(),
+        QStringLiteral("1,2,3"));
+}
+
+TEST_F(FbComparerDb, BlobSourceErrorsFailTheirStatements)
+{
+    ASSERT_EQ(runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\nCREATE TABLE DOC (ID INTEGER, "
+                                     "BODY BLOB);\n")
+                          .arg(path)),
+              0);
+    const QString lobPath = dir.filePath(QStringLiteral("SHORT.LOB"));
+    QFile lob(lobPath);
+    ASSERT_TRUE(lob.open(QIODevice::WriteOnly));
+    lob.write("0123");
+    lob.close();
+    RecordingExec ex(conn);
+    int offered = 0;
+    ex.OnGetParamValue = [&](TComponent*, const QString&, QVariant&) { ++offered; };
+    // A full path needs no script file name.
+    ex.AddStatement(QStringLiteral("BLOBFILE"), TStatementKind::BlobFile, lobPath);
+    TStatement* beyond = ex.data(TStatementKind::Insert,
+                                 QStringLiteral("INSERT INTO DOC VALUES (1, :H00000002_00000004)"));
+    TStatement* noScript = ex.AddStatement(QStringLiteral("BLOBFILE"), TStatementKind::BlobFile,
+                                           QStringLiteral("X.LOB"));
+    // The failed source replaced the open one: the piece name is an ordinary parameter now.
+    ex.data(TStatementKind::Insert,
+            QStringLiteral("INSERT INTO DOC VALUES (2, :H00000000_00000002)"));
+    EXPECT_FALSE(ex.RunScript());
+    ASSERT_EQ(ex.errors.size(), 2);
+    EXPECT_EQ(beyond->ErrorText, QStringLiteral("BlobFile piece out of range: H00000002_00000004"));
+    EXPECT_EQ(noScript->ErrorText, QStringLiteral("ScriptFileName not specified (for BlobFile)."));
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(ID || ':' || COALESCE(BODY, 'null')) FROM DOC"))
+                  .toString(),
+              QStringLiteral("2:null"));
+}
+
+TEST_F(FbComparerDb, ConnectStatementsSwitchDatabasesAndReportRefusals)
+{
+    const QString created = dir.filePath(QStringLiteral("NEW.FDB"));
+    RecordingExec ex(conn);
+    ex.ConnectionOptions.DatabaseName = created;
+    ex.ConnectionOptions.UserName = QStringLiteral("SYSDBA");
+    ex.AddStatement(QStringLiteral("CREATE DATABASE '%1'").arg(created), TStatementKind::CreateDb);
+    ex.AddStatement(QStringLiteral("CREATE TABLE IN_NEW (ID INTEGER)"), TStatementKind::Statement);
+    ex.AddStatement(QStringLiteral("SET NAMES WIN1254"), TStatementKind::SetNames,
+                    QStringLiteral("WIN1254"));
+    ex.AddStatement(QStringLiteral("CONNECT '%1' USER 'SYSDBA'").arg(path),
+                    TStatementKind::Connect);
+    ex.AddStatement(QStringLiteral("CREATE TABLE IN_TARGET (ID INTEGER)"),
+                    TStatementKind::Statement);
+    ex.AddStatement(QStringLiteral("RECONNECT"), TStatementKind::ReConnect);
+    ex.AddStatement(QStringLiteral("CREATE TABLE AFTER_RECONNECT (ID INTEGER)"),
+                    TStatementKind::Statement);
+    TStatement* refused = ex.AddStatement(
+        QStringLiteral("CONNECT '%1'").arg(dir.filePath(QStringLiteral("MISSING.FDB"))),
+        TStatementKind::Connect);
+    TStatement* orphan = ex.AddStatement(QStringLiteral("CREATE TABLE NOWHERE (ID INTEGER)"),
+                                         TStatementKind::Statement);
+
+    EXPECT_FALSE(ex.RunScript());
+    EXPECT_EQ(ex.IBServerOptions.DBCharSet(), QStringLiteral("WIN1254"));
+    ASSERT_EQ(ex.errors.size(), 2) << ex.errors.join(QStringLiteral("\n")).toStdString();
+    EXPECT_FALSE(refused->ErrorText.isEmpty());
+    EXPECT_EQ(refused->ErrorText, ex.errors[0]);
+    EXPECT_EQ(orphan->ErrorText, QStringLiteral("Disconnected from database..."));
+    EXPECT_TRUE(ex.log.contains(QStringLiteral("Connect: \"%1\"").arg(path)));
+    EXPECT_TRUE(ex.log.contains(QStringLiteral("ReConnect...")));
+    EXPECT_TRUE(ex.log.contains(QStringLiteral("< Script executed: 2 errors... >")));
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(TRIM(RDB$RELATION_NAME)) FROM (SELECT "
+                                    "RDB$RELATION_NAME FROM RDB$RELATIONS WHERE "
+                                    "RDB$SYSTEM_FLAG = 0 ORDER BY 1)"))
+                  .toString(),
+              QStringLiteral("AFTER_RECONNECT,IN_TARGET"));
+    path = created;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME "
+                                    "= 'IN_NEW'"))
+                  .toInt(),
+              1);
+}
