@@ -7,6 +7,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "updater/comparer/connection/DBCConnectionFb.h"
+#include "updater/comparer/model/GntData.h"
+#include "updater/comparer/model/RolData.h"
 #include "updater/comparer/parser/IbKeywords.h"
 #include "updater/comparer/script/SQLExec.h"
 
@@ -257,6 +259,20 @@ TEST_F(FbComparerDb, CreationScriptOfAStructureIsAcceptedByIsql)
     b.trigger(
         QStringLiteral("CUSTOMERS_BI"), QStringLiteral("CUSTOMERS"), 1,
         QStringLiteral("AS\r\nBEGIN\r\n  IF (NEW.BALANCE IS NULL) THEN NEW.BALANCE = 0;\r\nEND"));
+    o.AddObject(new TestConstraint(&o, kind::PrimaryKey, "", "INTEG_1",
+                                   "ALTER TABLE CUSTOMERS ADD PRIMARY KEY (ID)"));
+    o.AddObject(new TestConstraint(&o, kind::Check, "CHK_BALANCE", "",
+                                   "ALTER TABLE CUSTOMERS ADD CONSTRAINT CHK_BALANCE "
+                                   "CHECK(BALANCE < 1000000)"));
+    auto* reader = new TRolData(&o);
+    reader->Name = QStringLiteral("R_READ");
+    o.AddObject(reader);
+    auto g = std::make_unique<TGntData>(&o);
+    g->Privileges = priv::Select;
+    g->ObjectName = QStringLiteral("CUSTOMERS");
+    g->ObjectType = 0;
+    g->Grantee = QStringLiteral("R_READ");
+    o.AddGrant(std::move(g));
 
     QStringList lines;
     o.SaveScript(lines);
@@ -282,6 +298,18 @@ TEST_F(FbComparerDb, CreationScriptOfAStructureIsAcceptedByIsql)
               1);
     EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE "
                                                "RDB$TRIGGER_NAME = 'CUSTOMERS_BI'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT LIST(TRIM(RDB$CONSTRAINT_TYPE)) FROM "
+                                               "(SELECT RDB$CONSTRAINT_TYPE FROM "
+                                               "RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = "
+                                               "'CUSTOMERS' AND RDB$CONSTRAINT_TYPE IN ('CHECK', "
+                                               "'PRIMARY KEY') ORDER BY 1)"))
+                  .toString(),
+              QStringLiteral("CHECK,PRIMARY KEY"));
+    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE "
+                                               "RDB$USER = 'R_READ' AND RDB$RELATION_NAME = "
+                                               "'CUSTOMERS' AND RDB$PRIVILEGE = 'S'"))
                   .toInt(),
               1);
     EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT TRIM(RDB$FIELD_SOURCE) FROM "
