@@ -146,8 +146,20 @@ TEST_F(FbComparerDb, ScriptRunGoesOnPastAFailedStatement)
                                     TStatementKind::Description, QStringLiteral("A"),
                                     objtype::Table, action::Description);
     d->DescriptionValue = QStringLiteral("Ali's");
+    QStringList events;
+    ex.OnProgressUpdate = [&](TComponent*, int v, int max) {
+        events << QStringLiteral("p%1/%2").arg(v).arg(max);
+    };
+    ex.OnBeforeStatementExecute = [&](TComponent*, int i) {
+        events << QStringLiteral("b%1").arg(i);
+    };
+    ex.OnAfterStatementExecute = [&](TComponent*, int i) {
+        events << QStringLiteral("a%1").arg(i);
+    };
 
     EXPECT_FALSE(ex.RunScript());
+    EXPECT_EQ(events.join(QLatin1Char(' ')),
+              QStringLiteral("p0/4 b0 p0/4 a0 b1 p1/4 a1 b2 p2/4 a2 b3 p3/4 a3 b4 p4/4 a4"));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(ex.ErrorCount, 1);
     EXPECT_EQ(bad->ErrorText, errors[0]);
@@ -525,4 +537,95 @@ TEST_F(FbComparerDb, ConnectStatementsSwitchDatabasesAndReportRefusals)
                                     "= 'IN_NEW'"))
                   .toInt(),
               1);
+}
+
+// A description whose text is not already a COMMENT ON statement is stored from the
+// statement's object type, names and value, one kind of object after another.
+TEST_F(FbComparerDb, DescriptionsOfEveryObjectTypeReachTheirSystemTables)
+{
+    QString out;
+    ASSERT_EQ(
+        runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\n"
+                               "CREATE DOMAIN D_NAME VARCHAR(20);\n"
+                               "CREATE TABLE \"day\" (NAME D_NAME);\n"
+                               "CREATE INDEX IX_NAME ON \"day\" (NAME);\n"
+                               "CREATE EXCEPTION E_FAIL 'x';\n"
+                               "CREATE GENERATOR G_ID;\n"
+                               "CREATE ROLE R_READ;\n"
+                               "CREATE VIEW V_DAY AS SELECT NAME FROM \"day\";\n"
+                               "SET TERM ^ ;\n"
+                               "CREATE PROCEDURE P_X (A INTEGER) AS BEGIN END ^\n"
+                               "CREATE TRIGGER T_BI FOR \"day\" BEFORE INSERT AS BEGIN END ^\n"
+                               "SET TERM ; ^\n")
+                    .arg(path),
+                &out),
+        0)
+        << out.toStdString();
+    struct Case
+    {
+        std::uint8_t objType;
+        const char* name;
+        const char* parent;
+        const char* read; // the stored description
+    };
+    const Case cases[] = {
+        {objtype::Table, "day", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'day'"},
+        {objtype::View, "V_DAY", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'V_DAY'"},
+        {objtype::Field, "NAME", "day",
+         "SELECT RDB$DESCRIPTION FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'day'"},
+        {objtype::Procedure, "P_X", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'P_X'"},
+        {objtype::Parameter, "A", "P_X",
+         "SELECT RDB$DESCRIPTION FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = "
+         "'P_X'"},
+        {objtype::Trigger, "T_BI", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'T_BI'"},
+        {objtype::Index, "IX_NAME", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_NAME'"},
+        {objtype::Exception, "E_FAIL", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'E_FAIL'"},
+        {objtype::Domain, "D_NAME", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'D_NAME'"},
+        {objtype::Generator, "G_ID", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'G_ID'"},
+        {objtype::Role, "R_READ", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'R_READ'"},
+    };
+    RecordingExec ex(conn);
+    for (const Case& c : cases) {
+        TStatement* st = ex.AddStatement(QStringLiteral("DESCRIBE"), TStatementKind::Description,
+                                         QString::fromLatin1(c.name), c.objType,
+                                         action::Description, QString::fromLatin1(c.parent));
+        st->DescriptionValue = QStringLiteral("Ali'nin %1. ğün").arg(c.objType);
+    }
+    EXPECT_TRUE(ex.RunScript()) << ex.errors.join(QStringLiteral("\n")).toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(scalar(QString::fromLatin1(c.read)).toString(),
+                  QStringLiteral("Ali'nin %1. ğün").arg(c.objType))
+            << c.name;
+}
+
+TEST_F(FbComparerDb, StatementRunOnItsOwnCommitsOrIsReportedAndMarkedDone)
+{
+    ASSERT_EQ(runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\nCREATE TABLE DOC (ID INTEGER "
+                                     "NOT NULL PRIMARY KEY);\n")
+                          .arg(path)),
+              0);
+    RecordingExec ex(conn);
+    TStatement* ins = ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (7)"));
+    TStatement* dup = ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (7)"));
+    TStatement* set = ex.AddStatement(QStringLiteral("SET AUTODDL ON"), TStatementKind::Set);
+    EXPECT_TRUE(ex.ExecuteOne(ins));
+    EXPECT_FALSE(ex.ExecuteOne(dup));
+    EXPECT_FALSE(ex.ExecuteOne(set)); // not a statement for the server: left alone
+    EXPECT_TRUE(ins->Executed);
+    EXPECT_TRUE(dup->Executed);
+    EXPECT_FALSE(set->Executed);
+    EXPECT_EQ(ex.ErrorCount, 1);
+    EXPECT_EQ(dup->ErrorText, ex.errors.value(0));
+    // Committed: another attachment sees the row while this one stays open.
+    EXPECT_TRUE(conn.Connected());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOC")).toInt(), 1);
 }

@@ -236,3 +236,30 @@ TEST(GenerateScript, ConstraintsByTypeEachUnderItsNameOrLabel)
         QStringLiteral("/* CHK_QTY */"), QStringLiteral("ALTER TABLE T ADD CHK;"), QString()};
     EXPECT_EQ(lines.mid(first, expected.size()), expected);
 }
+
+TEST(GenerateScript, HeaderFollowsTheScriptOptions)
+{
+    TDBStructure s;
+    TObjs& o = s.Lists();
+    StructureBuilder b(o);
+    o.ConnectionOptions.DatabaseName = QStringLiteral("/data/Ali's.fdb");
+    o.IBServerOptions.setDBCharSet(QStringLiteral("WIN1254"));
+    TIBDatabaseOptions& db = o.IBServerOptions.IBDatabaseOptions;
+    db.PageSize = 8192;
+    db.ServerVersion = QStringLiteral("LI-V3.0.10 Firebird 3.0");
+    db.ODSMajor = 12;
+    db.ODSMinor = 0;
+    QStringList lines;
+    o.SaveScript(lines);
+    const QStringList header = {
+        QStringLiteral("SET NAMES WIN1254;\r\n"), QStringLiteral("SET SQL DIALECT 3;\r\n"),
+        QStringLiteral("CREATE DATABASE '/data/Ali''s.fdb'\r\n USER 'SYSDBA'\r\nPAGE_SIZE 8192  "
+                       "DEFAULT CHARACTER SET WIN1254;\r\n"),
+        QStringLiteral("/* Server Version: LI-V3.0.10 Firebird 3.0.  ODS Version: 12.0. */\r\n"),
+        QString()};
+    EXPECT_EQ(lines.mid(0, header.size()), header);
+    o.ScriptOptions.DBCharSet = o.ScriptOptions.SQLDialect = o.ScriptOptions.Connect = false;
+    lines.clear();
+    o.SaveScript(lines);
+    EXPECT_EQ(lines.value(0), header[3]);
+}
