@@ -1,11 +1,14 @@
 #include "RightsSeed.h"
 #include "core/DocumentSeries.h"
 #include "core/FDDegistirUn.h"
+#include "core/HakUn.h"
+#include "core/KullaniciUn.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
 #include "core/MainUn.h"
 #include "core/ModuleOpeners.h"
 #include "core/ModuleRegistry.h"
+#include "core/NetUn.h"
 #include "core/Session.h"
 #include "core/UserRightsOpeners.h"
 #include "core/dmUn.h"
@@ -49,6 +52,8 @@ protected:
         seed.companyRight(QStringLiteral("AYŞE"), inst.demo().companyRefNo,
                           TestInstallation::period());
         seed.companyRight(QStringLiteral("AYŞE"), zeytin, QStringLiteral("2012"));
+        for (int number : {1, 16, 18, 19})
+            seed.right(QStringLiteral("AYŞE"), number);
         {
             LoginService login(session());
             ASSERT_TRUE(login.start());
@@ -171,4 +176,34 @@ TEST_F(CompanySwitchWindow, TheWindowOffersTheFirstCompanyAndTheCurrentPeriod)
     broken.connect = [](Database&) { throw DbError(QStringLiteral("x")); };
     EXPECT_EQ(TFDDegistirFrm::open(broken), nullptr);
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("BAĞLANTI HATASI")});
+}
+
+TEST_F(CompanySwitchWindow, TheMainWindowOpensTheWindowsOfItsCommands)
+{
+    frm->RunCommand(QStringLiteral("NetFrm"));
+    EXPECT_NE(qobject_cast<TNetFrm*>(formtmp().window(QStringLiteral("NetFrm"))), nullptr);
+    frm->RunCommand(QStringLiteral("KullaniciFrm"));
+    QWidget* users = formtmp().window(QStringLiteral("KullaniciFrm"));
+    ASSERT_NE(qobject_cast<TKullaniciFrm*>(users), nullptr);
+    EXPECT_NE(users->findChild<QWidget*>(QStringLiteral("HideWindowButton")), nullptr);
+
+    // Ctrl+K and "Güvenlik Ayarları" open theirs modally, outside the registry.
+    QStringList seen;
+    auto closeModal = [&seen] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* u = qobject_cast<TKullaniciFrm*>(w))
+            seen << (u->findChild<QWidget*>(QStringLiteral("HideWindowButton")) ? "hideable"
+                                                                                : "modal");
+        else if (auto* h = qobject_cast<THakFrm*>(w))
+            seen << h->windowTitle();
+        if (w)
+            w->close();
+    };
+    QTimer::singleShot(0, closeModal);
+    frm->RunCommand(QStringLiteral("TKullaniciFrm"));
+    QTimer::singleShot(0, closeModal);
+    frm->RunCommand(QStringLiteral("THakFrm"));
+    EXPECT_EQ(seen, (QStringList{"modal", QStringLiteral("Kullanıcı Güvenlik Ayarları")}));
+    EXPECT_EQ(formtmp().count(), 2);
+    EXPECT_TRUE(box.calls().isEmpty());
 }
