@@ -417,7 +417,7 @@ void DataGrid::applyFilters()
         const MemTable* table = table_;
         all.append([table, field, wanted](const MemRecord& r) {
             const MemField& f = table->field(field);
-            return turkish::upper(MemTable::formatValue(f, r.value(field))).startsWith(wanted);
+            return turkish::upper(f.displayText(r.value(field))).startsWith(wanted);
         });
     }
     if (all.isEmpty())
@@ -450,7 +450,7 @@ QString DataGrid::footerText(const QString& field) const
     MemField f = table_->field(field);
     f.displayFormat = footerFormats_.value(key(field));
     f.type = MemFieldType::Float;
-    return MemTable::formatValue(f, footerSum(field));
+    return f.displayText(footerSum(field));
 }
 
 void DataGrid::rebuildStrips()

@@ -550,7 +550,7 @@ void MemTable::appendRows(const QVector<QVariantList>& rows)
         Row row(fields_.size());
         for (int f = 0; f < fields_.size() && f < values.size(); ++f) {
             if (!fields_[f].isCalculated())
-                row[f] = convert(fields_[f], values[f]);
+                row[f] = fields_[f].convert(values[f]);
         }
         rows_.append(row);
     }
