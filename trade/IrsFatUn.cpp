@@ -1,0 +1,674 @@
+#include "trade/IrsFatUn.h"
+
+#include "core/DocumentSeries.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "core/TurkishText.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/CurrencyRates.h"
+#include "platform/EnterGrid.h"
+#include "platform/MemTableModel.h"
+#include "stock/BirimCevirUn.h"
+#include "stock/FiyatGorUn.h"
+#include "stock/GeometriUn.h"
+#include "trade/EvrakKuru.h"
+#include "trade/TradeKinds.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Routes what is typed into a cell to the line rule of its column.
+class LinesModel : public MemTableModel
+{
+public:
+    LinesModel(DocumentLines& lines, QObject* parent)
+        : MemTableModel(lines.table(), parent), lines_(lines)
+    {
+        setEditable(true);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = MemTableModel::flags(index);
+        if (index.isValid() && fieldName(index) == QLatin1String("STOKADILOOK"))
+            f |= Qt::ItemIsEditable;
+        if (index.isValid() && fieldName(index) == QLatin1String("SISKONTO"))
+            f &= ~Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !index.isValid())
+            return false;
+        const QString name = fieldName(index);
+        const int row = index.row();
+        const QString text = value.toString().trimmed();
+        const double number = QLocale().toDouble(text);
+        if (name == QLatin1String("BARKODU"))
+            lines_.enterBarcode(row, text);
+        else if (name == QLatin1String("STOKADILOOK"))
+            chooseByName(row, text);
+        else if (name == QLatin1String("MIKTAR"))
+            lines_.setQuantity(row, number);
+        else if (name == QLatin1String("BFIYAT"))
+            lines_.typePrice(row, number);
+        else if (name == QLatin1String("BTUTAR"))
+            lines_.typeAmount(row, number);
+        else if (name == QLatin1String("DVZTUTAR"))
+            lines_.setCurrencyPrice(row, number);
+        else if (name == QLatin1String("MIKTARHESABI"))
+            lines_.setFormula(row, text);
+        else if (name == QLatin1String("EN") || name == QLatin1String("BOY") ||
+                 name == QLatin1String("ADET"))
+            lines_.setMeasure(row, name, number);
+        else if (name == QLatin1String("ACK"))
+            lines_.setText(row, text);
+        else
+            return MemTableModel::setData(index, value, role);
+        return true;
+    }
+
+private:
+    QString fieldName(const QModelIndex& index) const
+    {
+        return lines_.table()->field(fieldOfColumn(index.column())).name;
+    }
+    void chooseByName(int row, const QString& typed)
+    {
+        const QString wanted = TrUpperCase(typed);
+        if (wanted.isEmpty())
+            return;
+        // The drop-down of all stocks: the first name that starts with the typed text.
+        for (const LineStock& s : lookups().stocks()) {
+            if (TrUpperCase(s.STOKADI).startsWith(wanted)) {
+                lines_.chooseStock(row, s.REFNO);
+                return;
+            }
+        }
+    }
+    const LineLookups& lookups() const { return *lookups_; }
+
+public:
+    const LineLookups* lookups_ = nullptr;
+
+private:
+    DocumentLines& lines_;
+};
+
+QString money(double v, int decimals)
+{
+    return QLocale().toString(v, 'f', decimals);
+}
+
+QLineEdit* totalBox(const QString& name, bool editable, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(!editable);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(130);
+    return e;
+}
+
+} // namespace
+
+TIrsFatFrm::TIrsFatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("IrsFatFrm"));
+    setWindowTitle(QStringLiteral("Satınalma ve Satış Yönetimi"));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    quickSeries_ = cs.HSFATSERI.left(4);
+    quickAccount_ = cs.HSCARIREFNO > 0 ? cs.HSCARIREFNO : -1;
+    quickDepot_ = cs.HSDEPOREFNO > 0 ? cs.HSDEPOREFNO : -1;
+    lines_ = new DocumentLines(tr_, lookups_, this);
+    buildUi();
+    refreshLookups();
+    connect(lines_, &DocumentLines::linesChanged, this, [this] {
+        totals_.setLines(lines_->totalsLines());
+        showTotals();
+    });
+}
+
+void TIrsFatFrm::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    titleLabel_ = new QLabel(this);
+    titleLabel_->setObjectName(QStringLiteral("TitleLabel"));
+    titleLabel_->setStyleSheet(
+        QStringLiteral("font-size: 16pt; font-weight: bold; color: #1f3b73;"));
+    layout->addWidget(titleLabel_);
+
+    auto* head = new QGridLayout;
+    dateEdit_ = new QDateEdit(this);
+    dateEdit_->setObjectName(QStringLiteral("DocDate"));
+    dateEdit_->setCalendarPopup(true);
+    date2Edit_ = new QDateEdit(this);
+    date2Edit_->setObjectName(QStringLiteral("SecondDate"));
+    date2Edit_->setCalendarPopup(true);
+    date2Label_ = new QLabel(this);
+    seriesEdit_ = new QLineEdit(this);
+    seriesEdit_->setObjectName(QStringLiteral("SeriesEdit"));
+    seriesEdit_->setMaxLength(4);
+    numberEdit_ = new QLineEdit(this);
+    numberEdit_->setObjectName(QStringLiteral("NumberEdit"));
+    accountCombo_ = new QComboBox(this);
+    accountCombo_->setObjectName(QStringLiteral("AccountCombo"));
+    accountCombo_->setMinimumWidth(260);
+    depotCombo_ = new QComboBox(this);
+    depotCombo_->setObjectName(QStringLiteral("DepotCombo"));
+    topeCombo_ = new QComboBox(this);
+    topeCombo_->setObjectName(QStringLiteral("TopeCombo"));
+    topeCombo_->addItem(QStringLiteral("Perakende"), QStringLiteral("P"));
+    topeCombo_->addItem(QStringLiteral("Toptan"), QStringLiteral("T"));
+    noteEdit_ = new QLineEdit(this);
+    noteEdit_->setObjectName(QStringLiteral("NoteEdit"));
+    noteEdit_->setMaxLength(120);
+    noteLabel_ = new QLabel(QStringLiteral("Açıklama"), this);
+    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
+    head->addWidget(dateEdit_, 0, 1);
+    head->addWidget(date2Label_, 0, 2);
+    head->addWidget(date2Edit_, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("Seri / No"), this), 1, 0);
+    auto* sn = new QHBoxLayout;
+    sn->addWidget(seriesEdit_);
+    sn->addWidget(numberEdit_);
+    head->addLayout(sn, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("Cari"), this), 1, 2);
+    head->addWidget(accountCombo_, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("Depo"), this), 2, 0);
+    head->addWidget(depotCombo_, 2, 1);
+    head->addWidget(new QLabel(QStringLiteral("Satış Tipi"), this), 2, 2);
+    head->addWidget(topeCombo_, 2, 3);
+    head->addWidget(noteLabel_, 3, 0);
+    head->addWidget(noteEdit_, 3, 1, 1, 3);
+    layout->addLayout(head);
+
+    grid_ = new EnterGrid(this);
+    grid_->setObjectName(QStringLiteral("KalemGrid"));
+    auto* model = new LinesModel(*lines_, this);
+    model->lookups_ = &lookups_;
+    model_ = model;
+    grid_->setModel(model_);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setUpperCase(true);
+    layout->addWidget(grid_, 1);
+
+    auto* foot = new QGridLayout;
+    CurrencyEdit1 = totalBox(QStringLiteral("CurrencyEdit1"), false, this);
+    CurrencyEdit5 = totalBox(QStringLiteral("CurrencyEdit5"), true, this);
+    CurrencyEdit2 = totalBox(QStringLiteral("CurrencyEdit2"), true, this);
+    CurrencyEdit3 = totalBox(QStringLiteral("CurrencyEdit3"), false, this);
+    CurrencyEdit4 = totalBox(QStringLiteral("CurrencyEdit4"), false, this);
+    CurrencyEdit6 = totalBox(QStringLiteral("CurrencyEdit6"), false, this);
+    CurrencyEdit6->setStyleSheet(QStringLiteral("font-size: 22pt; font-weight: bold;"));
+    CurrencyEdit6->setMaximumWidth(260);
+    CurrencyEdit6->hide();
+    foot->addWidget(new QLabel(QStringLiteral("Ara Toplam"), this), 0, 2);
+    foot->addWidget(CurrencyEdit1, 0, 3);
+    foot->addWidget(new QLabel(QStringLiteral("İskonto"), this), 1, 0);
+    foot->addWidget(CurrencyEdit5, 1, 1);
+    foot->addWidget(new QLabel(QStringLiteral("%"), this), 1, 2, Qt::AlignLeft);
+    foot->addWidget(CurrencyEdit2, 1, 3);
+    foot->addWidget(new QLabel(QStringLiteral("KDV"), this), 2, 2);
+    foot->addWidget(CurrencyEdit3, 2, 3);
+    foot->addWidget(new QLabel(QStringLiteral("Genel Toplam"), this), 3, 2);
+    foot->addWidget(CurrencyEdit4, 3, 3);
+    foot->addWidget(CurrencyEdit6, 0, 4, 4, 1);
+    altBox_ = new QWidget(this);
+    auto* alt = new QHBoxLayout(altBox_);
+    EnterEdit1 = totalBox(QStringLiteral("EnterEdit1"), false, altBox_);
+    EnterCurrencyEdit1 = totalBox(QStringLiteral("EnterCurrencyEdit1"), true, altBox_);
+    CurrencyEdit7 = totalBox(QStringLiteral("CurrencyEdit7"), false, altBox_);
+    alt->addWidget(new QLabel(QStringLiteral("Alternatif Döviz"), altBox_));
+    alt->addWidget(EnterEdit1);
+    alt->addWidget(new QLabel(QStringLiteral("Alternatif Döviz Kuru"), altBox_));
+    alt->addWidget(EnterCurrencyEdit1);
+    alt->addWidget(new QLabel(QStringLiteral("Genel Toplam (Alt. Döviz)"), altBox_));
+    alt->addWidget(CurrencyEdit7);
+    altBox_->hide();
+    foot->addWidget(altBox_, 4, 0, 1, 5);
+    foot->setColumnStretch(0, 1);
+    layout->addLayout(foot);
+
+    auto* buttons = new QHBoxLayout;
+    auto* yeni = new QPushButton(QStringLiteral("&Yeni"), this);
+    yeni->setObjectName(QStringLiteral("YeniBtn"));
+    auto* sil = new QPushButton(QStringLiteral("&Sil"), this);
+    auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
+    printButton_ = new QPushButton(QStringLiteral("Yazdır"), this);
+    auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
+    // Saving, deleting and printing come with their own work; the buttons stay inactive.
+    sil->setEnabled(false);
+    kaydet->setEnabled(false);
+    printButton_->setEnabled(false);
+    for (QPushButton* b : {yeni, sil, kaydet, printButton_, tamam})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar"));
+    layout->addWidget(status);
+    status->setSizeGripEnabled(false);
+
+    connect(yeni, &QPushButton::clicked, this, &TIrsFatFrm::newDocument);
+    connect(tamam, &QPushButton::clicked, this, &QWidget::close);
+    connect(CurrencyEdit5, &QLineEdit::editingFinished, this,
+            [this] { setDiscountPercent(QLocale().toDouble(CurrencyEdit5->text())); });
+    connect(CurrencyEdit2, &QLineEdit::editingFinished, this,
+            [this] { setDiscountAmount(QLocale().toDouble(CurrencyEdit2->text())); });
+    connect(seriesEdit_, &QLineEdit::editingFinished, this, [this] {
+        seriesEdit_->setText(TrUpperCase(seriesEdit_->text()));
+        numberAndFind();
+    });
+    connect(numberEdit_, &QLineEdit::editingFinished, this, &TIrsFatFrm::numberAndFind);
+    connect(accountCombo_, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        lines_->context().cariRefNo = accountCombo_->currentData().toInt();
+        numberAndFind();
+    });
+    connect(depotCombo_, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { lines_->context().depoRefNo = depotCombo_->currentData().toInt(); });
+    connect(topeCombo_, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { lines_->setTradeType(topeCombo_->currentData().toString()); });
+    connect(dateEdit_, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { lines_->context().documentDate = d; });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (previous.isValid() && previous.row() != current.row() &&
+                    previous.row() < lines_->table()->recordCount() - 1)
+                    lines_->discardEmptyLine(previous.row());
+                if (current.isValid() &&
+                    lines_->table()->field(model_->fieldOfColumn(current.column())).name ==
+                        QLatin1String("BFIYAT"))
+                    lines_->enterPriceCell(current.row());
+            });
+    // Queued: the row that changed is posted before the next one is appended.
+    connect(
+        lines_->table(), &MemTable::rowChanged, this, [this] { ensureTrailingLine(); },
+        Qt::QueuedConnection);
+    seriesEdit_->installEventFilter(this);
+    grid_->installEventFilter(this);
+
+    const QList<QPair<QKeySequence, QString>> commands{
+        {QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("Vergi Ayır")},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), QStringLiteral("Fiyat Gör")},
+        {QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Alternatif Birimli Miktar")},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Alan - Çevre Hesabı")},
+    };
+    for (const auto& c : commands) {
+        auto* sc = new QShortcut(c.first, grid_);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        const QString name = c.second;
+        connect(sc, &QShortcut::activated, this, [this, name] { lineCommand(name); });
+    }
+}
+
+void TIrsFatFrm::refreshLookups()
+{
+    lookups_.refresh(tr_);
+    const int account = accountCombo_->currentData().toInt();
+    const int depot = depotCombo_->currentData().toInt();
+    accountCombo_->clear();
+    accountCombo_->addItem(QString(), 0);
+    for (const LineAccount& a : lookups_.accounts())
+        accountCombo_->addItem(a.UNVANI, a.REFNO);
+    depotCombo_->clear();
+    depotCombo_->addItem(QString(), 0);
+    for (const LineDepot& d : lookups_.depots())
+        depotCombo_->addItem(d.DEPOADI, d.REFNO);
+    accountCombo_->setCurrentIndex(qMax(0, accountCombo_->findData(account)));
+    depotCombo_->setCurrentIndex(qMax(0, depotCombo_->findData(depot)));
+}
+
+bool TIrsFatFrm::isInvoiceKind() const
+{
+    return tradekind::isInvoiceWindowKind(DocKind) || tradekind::isInvoicedWaybill(DocKind);
+}
+
+bool TIrsFatFrm::isSalesKind() const
+{
+    return tradekind::isSales(DocKind);
+}
+
+QDate TIrsFatFrm::documentDate() const
+{
+    return dateEdit_->date();
+}
+
+void TIrsFatFrm::applyKindLayout()
+{
+    const bool invoice = tradekind::isInvoiceWindowKind(DocKind);
+    titleLabel_->setText(QuickSale ? QStringLiteral("Satış Faturası") : DocKind);
+    if (QuickSale)
+        setWindowTitle(QStringLiteral("Hızlı Satış"));
+    else if (!DocKind.isEmpty())
+        setWindowTitle(DocKind);
+    if (invoice || QuickSale)
+        date2Label_->setText(QStringLiteral("Vade Tarihi"));
+    else if (isSalesKind())
+        date2Label_->setText(QStringLiteral("Sevk Tarihi"));
+    else
+        date2Label_->setText(QStringLiteral("Kabul Tarihi"));
+    noteLabel_->setVisible(!QuickSale);
+    noteEdit_->setVisible(!QuickSale);
+    CurrencyEdit6->setVisible(QuickSale);
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    const bool currency = invoice && cs.DVZKULLANIM == 1 && !QuickSale;
+    altBox_->setVisible(currency);
+    MemTable* t = lines_->table();
+    t->setFieldVisible(QStringLiteral("DVZTUTAR"), currency);
+    t->setFieldVisible(QStringLiteral("MIKTARHESABI"), cs.MIKTARHESABI == 1 && !QuickSale);
+    for (const char* f : {"EN", "BOY", "ADET"})
+        t->setFieldVisible(QString::fromLatin1(f), cs.EBA == 1 && !QuickSale);
+    t->setFieldVisible(QStringLiteral("ACK"), cs.FTDETAYACK == 1);
+    t->setFieldVisible(QStringLiteral("KDVORAN"), cs.KDVORANGOSTER == 1);
+    t->setFieldVisible(QStringLiteral("SISKONTO"), false);
+    printButton_->setEnabled(false);
+}
+
+void TIrsFatFrm::prepare()
+{
+    if (prepared_)
+        return;
+    prepared_ = true;
+    LineContext& c = lines_->context();
+    c.kind = DocKind;
+    c.quickSale = QuickSale;
+    c.settings = session().CompanySettings;
+    c.workDate = session().WorkDate;
+    applyKindLayout();
+    if (isSalesKind() && !QuickSale)
+        defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
+    newDocument();
+    if (PresetCariRefNo > 0) {
+        setAccount(PresetCariRefNo);
+        applyDefaultSeries();
+        PresetCariRefNo = 0;
+    }
+}
+
+void TIrsFatFrm::showEvent(QShowEvent* event)
+{
+    prepare();
+    QWidget::showEvent(event);
+}
+
+void TIrsFatFrm::newDocument()
+{
+    header_ = IrsFatHeader();
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    header_.TOPE = QStringLiteral("P");
+    header_.DEPOREFNO = cs.DEFDEPO > 0 ? cs.DEFDEPO : 0;
+    if (session().SalesPointRefNo > 0)
+        header_.DEPOREFNO = cs.HSDEPOREFNO;
+    const QDate today = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    header_.VADTAR = today;
+    header_.FSEVKTAR = today;
+    if (tradekind::isInvoiceWindowKind(DocKind))
+        header_.FATTARIHI = today;
+    else
+        header_.IRTARIHI = today;
+    lines_->clear();
+    lines_->context().newDocument = true;
+    lines_->context().tope = header_.TOPE;
+    totals_.clearDiscount();
+    double rate = 0;
+    if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
+        cs.ALTERDVZ > 0) {
+        rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(0);
+        const QVariant abbr =
+            Query::scalar(tr_, QStringLiteral("SELECT KISALTMA FROM DOVIZTIP WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), cs.ALTERDVZ}});
+        EnterEdit1->setText(abbr.toString());
+    }
+    lines_->context().alternateRate = rate;
+    totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
+    if (QuickSale && quickAccount_ > 0) {
+        header_.FATSERI = quickSeries_;
+        header_.CARIREFNO = quickAccount_;
+        header_.DEPOREFNO = quickDepot_ > 0 ? quickDepot_ : header_.DEPOREFNO;
+    } else if (QuickSale) {
+        header_.FATSERI = quickSeries_;
+        if (quickDepot_ > 0)
+            header_.DEPOREFNO = quickDepot_;
+    }
+    showHeader();
+    ensureTrailingLine();
+    showTotals();
+    if (QuickSale && !header_.FATSERI.isEmpty())
+        numberAndFind();
+    dateEdit_->setFocus();
+}
+
+void TIrsFatFrm::showHeader()
+{
+    const bool invoice = tradekind::isInvoiceWindowKind(DocKind) ||
+                         (QuickSale && DocKind == QStringLiteral("Satış Faturası"));
+    const QDate docDate = invoice ? header_.FATTARIHI : header_.IRTARIHI;
+    dateEdit_->setDate(docDate.isValid() ? docDate : session().WorkDate);
+    const QDate second = invoice ? header_.VADTAR : header_.IRHRKTAR;
+    date2Edit_->setDate(second.isValid() ? second : dateEdit_->date());
+    seriesEdit_->setText(invoice ? header_.FATSERI : header_.IRSERI);
+    const QVariant number = invoice ? header_.FATNO : header_.IRNO;
+    numberEdit_->setText(number.isNull() ? QString() : QString::number(number.toDouble(), 'f', 0));
+    accountCombo_->setCurrentIndex(qMax(0, accountCombo_->findData(header_.CARIREFNO)));
+    depotCombo_->setCurrentIndex(qMax(0, depotCombo_->findData(header_.DEPOREFNO)));
+    topeCombo_->setCurrentIndex(header_.TOPE == QLatin1String("T") ? 1 : 0);
+    noteEdit_->setText(invoice ? header_.FATACK : header_.IRSACK);
+    LineContext& c = lines_->context();
+    c.cariRefNo = header_.CARIREFNO;
+    c.depoRefNo = header_.DEPOREFNO;
+    c.tope = header_.TOPE.isEmpty() ? QStringLiteral("P") : header_.TOPE;
+    c.documentDate = dateEdit_->date();
+}
+
+QString TIrsFatFrm::seriesText() const
+{
+    return TrUpperCase(seriesEdit_->text().trimmed());
+}
+
+QVariant TIrsFatFrm::numberValue() const
+{
+    bool ok = false;
+    const double n = QLocale().toDouble(numberEdit_->text().trimmed(), &ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+void TIrsFatFrm::setSeries(const QString& series)
+{
+    seriesEdit_->setText(TrUpperCase(series));
+    numberAndFind();
+}
+
+void TIrsFatFrm::setNumber(const QVariant& number)
+{
+    numberEdit_->setText(number.isNull() ? QString() : QString::number(number.toDouble(), 'f', 0));
+    numberAndFind();
+}
+
+void TIrsFatFrm::setAccount(int cariRefNo)
+{
+    accountCombo_->setCurrentIndex(qMax(0, accountCombo_->findData(cariRefNo)));
+    header_.CARIREFNO = cariRefNo;
+    lines_->context().cariRefNo = cariRefNo;
+    numberAndFind();
+}
+
+void TIrsFatFrm::setDepot(int depoRefNo)
+{
+    depotCombo_->setCurrentIndex(qMax(0, depotCombo_->findData(depoRefNo)));
+    header_.DEPOREFNO = depoRefNo;
+    lines_->context().depoRefNo = depoRefNo;
+}
+
+void TIrsFatFrm::applyDefaultSeries()
+{
+    if (header_.REFNO != 0 || !seriesText().isEmpty() || defaultSeries_.isEmpty())
+        return;
+    seriesEdit_->setText(defaultSeries_);
+    numberAndFind();
+    accountCombo_->setFocus();
+}
+
+void TIrsFatFrm::numberAndFind()
+{
+    const QString series = seriesText();
+    const int account = accountCombo_->currentData().toInt();
+    if (header_.REFNO == 0 && isSalesKind() && numberValue().isNull() && !series.isEmpty()) {
+        const auto next = IrsFatStore::nextNumber(tr_, DocKind, series, QuickSale);
+        if (next)
+            numberEdit_->setText(QString::number(*next));
+        return;
+    }
+    const QVariant number = numberValue();
+    if (series.isEmpty() || number.isNull())
+        return;
+    const auto found = IrsFatStore::find(tr_, DocKind, series, number.toDouble(), account);
+    if (found && *found != header_.REFNO)
+        openDocument(*found);
+}
+
+void TIrsFatFrm::openDocument(int refNo)
+{
+    const auto loaded = IrsFatStore::load(tr_, refNo);
+    if (!loaded)
+        return;
+    header_ = *loaded;
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    lines_->clear();
+    LineContext& c = lines_->context();
+    c.newDocument = false;
+    showHeader();
+    double rate = 0;
+    if (tradekind::isInvoiceWindowKind(DocKind) && cs.DVZKULLANIM == 1)
+        rate = EvrakKuru::invoiceRate(tr_, refNo, cs.ALTERDVZ, documentDate()).value_or(0);
+    c.alternateRate = rate;
+    EnterCurrencyEdit1->setText(money(rate, 4));
+    totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
+    lines_->loadStored(IrsFatStore::loadLines(tr_, refNo, header_.TIPI, cs.FTDETAYACK == 1,
+                                              cs.RENKVAR == 1 || cs.BEDENVAR == 1));
+    totals_.setLines(lines_->totalsLines());
+    // Every load takes its own stored discount; nothing carries over from the last document.
+    totals_.setDiscountPercent(header_.ISKONTO);
+    ensureTrailingLine();
+    showTotals();
+}
+
+void TIrsFatFrm::RecalcDocumentDiscount()
+{
+    totals_.setDiscountPercent(QLocale().toDouble(CurrencyEdit5->text()));
+    showTotals();
+}
+
+void TIrsFatFrm::setDiscountPercent(double percent)
+{
+    totals_.setDiscountPercent(percent);
+    showTotals();
+}
+
+void TIrsFatFrm::setDiscountAmount(double amount)
+{
+    const bool vatInclusive = isSalesKind() ? session().CompanySettings.SFKDVDAHIL == 1
+                                            : session().CompanySettings.AFKDVDAHIL == 1;
+    totals_.setDiscountAmount(amount, vatInclusive);
+    showTotals();
+}
+
+void TIrsFatFrm::showTotals()
+{
+    CurrencyEdit1->setText(money(totals_.subtotal(), 2));
+    CurrencyEdit5->setText(money(totals_.discountPercent(), 2));
+    CurrencyEdit2->setText(money(totals_.discountAmount(), 2));
+    CurrencyEdit3->setText(money(totals_.vat(), 2));
+    CurrencyEdit4->setText(money(totals_.grandTotal(), 2));
+    CurrencyEdit6->setText(money(totals_.grandTotal(), 2));
+    CurrencyEdit7->setText(money(totals_.alternateGrandTotal(), 2));
+}
+
+void TIrsFatFrm::ensureTrailingLine()
+{
+    MemTable* t = lines_->table();
+    const int count = t->recordCount();
+    if (count == 0 ||
+        t->valueAt(count - 1, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt() > 0) {
+        lines_->appendLine();
+    }
+}
+
+void TIrsFatFrm::lineCommand(const QString& command)
+{
+    const QModelIndex index = grid_->currentIndex();
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    MemTable* t = lines_->table();
+    const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
+    if (command == QLatin1String("Vergi Ayır")) {
+        lines_->separateVat(row);
+    } else if (command == QLatin1String("Fiyat Gör") && isSalesKind() && stock > 0) {
+        session().DialogRefNo = stock;
+        TFiyatGorFrm viewer(tr_, this);
+        viewer.exec();
+        lines_->applyViewerPrice(row, session().DialogPrice);
+    } else if (command == QLatin1String("Alternatif Birimli Miktar") && stock > 0) {
+        const LineStock* s = lookups_.stock(stock);
+        TBirimCevirFrm converter(tr_, this);
+        converter.StockRefNo = stock;
+        converter.StockName = s ? s->STOKADI : QString();
+        converter.run();
+        lines_->applyDialogQuantity(row, session().DialogQuantity);
+    } else if (command == QLatin1String("Alan - Çevre Hesabı") && stock > 0) {
+        const QVariant kind = t->valueAt(row, t->fieldIndex(QStringLiteral("ALCEV")));
+        const QVariant shape = t->valueAt(row, t->fieldIndex(QStringLiteral("GEO")));
+        session().GeoCalcKind = kind.isNull() ? -1 : kind.toInt();
+        session().GeoShape = shape.isNull() ? -1 : shape.toInt();
+        TGeometriFrm geo(this);
+        geo.exec();
+        Session& s = session();
+        lines_->applyGeometry(row, s.GeoCalcKind, s.GeoShape, s.GeoDim1, s.GeoDim2, s.GeoArea,
+                              s.GeoPerimeter);
+    } else if (command == QLatin1String("İskonto") && stock > 0) {
+        const LineDiscount* d = lines_->discount(row);
+        bool ok = false;
+        const QString text = QInputDialog::getText(
+            this, QStringLiteral(" İskonto İşlemleri "), QStringLiteral("İskonto Oranı (%)"),
+            QLineEdit::Normal, d ? d->ISKONTO : QString(), &ok);
+        if (ok)
+            lines_->setDiscountText(row, text.trimmed());
+    }
+}
+
+bool TIrsFatFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == seriesEdit_ && event->type() == QEvent::FocusIn)
+        applyDefaultSeries();
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex index = grid_->currentIndex();
+        if (key->text() == QLatin1String("*") && index.isValid() &&
+            lines_->table()->field(model_->fieldOfColumn(index.column())).name ==
+                QLatin1String("BFIYAT")) {
+            lineCommand(QStringLiteral("İskonto"));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
