@@ -1,11 +1,11 @@
 #include "trade/DocumentLines.h"
 #include "trade/LinePricing.h"
 
+#include "TradeBuilders.h"
 #include "core/Session.h"
 #include "stock/StockKinds.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
-#include "TradeBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ protected:
         Transaction& tr = db.tr();
         kdv18 = trade_build::vatRate(tr, 18);
         kdv8 = trade_build::vatRate(tr, 8);
-        pencil = trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("KLMİ1"), kdv18, kdv8);
+        pencil =
+            trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("KLMİ1"), kdv18, kdv8);
         paper = trade_build::stock(tr, QStringLiteral("KAĞIT"), QStringLiteral("KGT"), kdv8, kdv8);
         customer = trade_build::account(tr, QStringLiteral("ALICI"), 2);
         noGroup = trade_build::account(tr, QStringLiteral("GRUPSUZ"), 0);
@@ -35,11 +36,15 @@ protected:
     }
     double value(int row, const char* field) const
     {
-        return lines->table()->valueAt(row, lines->table()->fieldIndex(QString::fromLatin1(field))).toDouble();
+        return lines->table()
+            ->valueAt(row, lines->table()->fieldIndex(QString::fromLatin1(field)))
+            .toDouble();
     }
     QString text(int row, const char* field) const
     {
-        return lines->table()->valueAt(row, lines->table()->fieldIndex(QString::fromLatin1(field))).toString();
+        return lines->table()
+            ->valueAt(row, lines->table()->fieldIndex(QString::fromLatin1(field)))
+            .toString();
     }
 
     TempDatabase db;
@@ -108,11 +113,14 @@ TEST_F(DocumentLinesTest, ListPriceIncludingVatIsSeparated)
 TEST_F(DocumentLinesTest, LastSaleToTheCustomerGivesThePrice)
 {
     const QString kind = stockkind::satisFaturasi();
-    const int older = trade_build::header(db.tr(), {{QStringLiteral("TIPI"), kind}, {QStringLiteral("CARIREFNO"), customer}});
+    const int older = trade_build::header(
+        db.tr(), {{QStringLiteral("TIPI"), kind}, {QStringLiteral("CARIREFNO"), customer}});
     trade_build::line(db.tr(), older, kind, kDay.addDays(-9), pencil, 1, 70, 18);
-    const int newer = trade_build::header(db.tr(), {{QStringLiteral("TIPI"), kind}, {QStringLiteral("CARIREFNO"), customer}});
+    const int newer = trade_build::header(
+        db.tr(), {{QStringLiteral("TIPI"), kind}, {QStringLiteral("CARIREFNO"), customer}});
     trade_build::line(db.tr(), newer, kind, kDay.addDays(-2), pencil, 1, 77, 18);
-    const int elsewhere = trade_build::header(db.tr(), {{QStringLiteral("TIPI"), kind}, {QStringLiteral("CARIREFNO"), noGroup}});
+    const int elsewhere = trade_build::header(
+        db.tr(), {{QStringLiteral("TIPI"), kind}, {QStringLiteral("CARIREFNO"), noGroup}});
     trade_build::line(db.tr(), elsewhere, kind, kDay.addDays(-1), pencil, 1, 99, 18);
 
     lines->context().settings.SATFATSONFIYAT = 1;
@@ -228,13 +236,15 @@ TEST_F(DocumentLinesTest, AvailabilityWarnsAndKeepsTheLine)
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("MERKEZ DEPOSUNDA")));
     lines->setQuantity(row, 2);
-    EXPECT_EQ(box.last().Msg, QStringLiteral("STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ"));
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ"));
     EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 2);
 
     c.depoRefNo = 0;
     const int second = lines->appendLine();
     lines->chooseStock(second, pencil);
-    EXPECT_EQ(box.last().Msg, QStringLiteral("Depo Seçmediğiniz İçin Stok Bakiye Kontrolü Yapılmıyor"));
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("Depo Seçmediğiniz İçin Stok Bakiye Kontrolü Yapılmıyor"));
 }
 
 TEST_F(DocumentLinesTest, StoredLinesLoadWithTheirDiscount)

@@ -35,7 +35,8 @@ inline int vatRate(Transaction& tr, double oran)
 inline int stock(Transaction& tr, const QString& name, const QString& barcode, int perKdv,
                  int topKdv)
 {
-    const int unit = row(tr, QStringLiteral("STKBIRIM"), {{QStringLiteral("BIRIM"), QStringLiteral("ADET")}});
+    const int unit =
+        row(tr, QStringLiteral("STKBIRIM"), {{QStringLiteral("BIRIM"), QStringLiteral("ADET")}});
     return row(tr, QStringLiteral("STOK"),
                {{QStringLiteral("STOKADI"), name},
                 {QStringLiteral("BARKOD"), barcode},
@@ -59,15 +60,18 @@ inline int account(Transaction& tr, const QString& title, int priceGroup)
 inline int currency(Transaction& tr, const QString& abbr)
 {
     return row(tr, QStringLiteral("DOVIZTIP"),
-               {{QStringLiteral("ADI"), abbr}, {QStringLiteral("KISALTMA"), abbr},
+               {{QStringLiteral("ADI"), abbr},
+                {QStringLiteral("KISALTMA"), abbr},
                 {QStringLiteral("AKTIF"), QStringLiteral("E")}});
 }
 
 inline void dayRate(Transaction& tr, const QDate& day, int currency, double satis)
 {
-    Query::run(tr,
-               QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, :D, :S)"),
-               {{QStringLiteral("T"), day}, {QStringLiteral("D"), currency}, {QStringLiteral("S"), satis}});
+    Query::run(
+        tr, QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, :D, :S)"),
+        {{QStringLiteral("T"), day},
+         {QStringLiteral("D"), currency},
+         {QStringLiteral("S"), satis}});
 }
 
 inline int prices(Transaction& tr, int stock, int currency, double sf1, double sf2, double sf3,

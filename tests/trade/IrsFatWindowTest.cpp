@@ -1,0 +1,177 @@
+#include "trade/IrsFatUn.h"
+
+#include "TradeBuilders.h"
+#include "core/DocumentSeries.h"
+#include "core/Session.h"
+#include "stock/StockKinds.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kDay(2026, 12, 14);
+
+class IrsFatWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        Session& s = session();
+        s.WorkDate = kDay;
+        s.FirmRefNo = 1;
+        Transaction& tr = db.tr();
+        depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
+        quickDepot = trade_build::depot(tr, QStringLiteral("KASA"));
+        customer = trade_build::account(tr, QStringLiteral("ALICI"), 1);
+        supplier = trade_build::account(tr, QStringLiteral("SATICI"), 0);
+        const int kdv = trade_build::vatRate(tr, 18);
+        stock = trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("K1"), kdv, kdv);
+        s.CompanySettings.DEFDEPO = depot;
+        s.CompanySettings.HSFATSERI = QStringLiteral("H");
+        s.CompanySettings.HSCARIREFNO = customer;
+        s.CompanySettings.HSDEPOREFNO = quickDepot;
+        const QString insert = QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) "
+                                              "VALUES (:R, 1, :K, :S)");
+        Query::run(sys.tr(), insert,
+                   {{QStringLiteral("R"), 1},
+                    {QStringLiteral("K"), stockkind::satisFaturasi()},
+                    {QStringLiteral("S"), QStringLiteral("A")}});
+        Query::run(sys.tr(), insert,
+                   {{QStringLiteral("R"), 2},
+                    {QStringLiteral("K"), stockkind::satisIrsaliyesi()},
+                    {QStringLiteral("S"), QStringLiteral("İR")}});
+        EvrSeri().open(sys.tr(), 1, 0);
+    }
+    void TearDown() override
+    {
+        EvrSeri().close();
+        resetSession();
+    }
+    std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick = false)
+    {
+        auto w = std::make_unique<TIrsFatFrm>(db.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->DocKind = kind;
+        w->QuickSale = quick;
+        w->prepare();
+        return w;
+    }
+    int storedInvoice(const QString& series, double number, double discount)
+    {
+        const QString kind = stockkind::satisFaturasi();
+        const int doc = trade_build::header(db.tr(), {{QStringLiteral("TIPI"), kind},
+                                                      {QStringLiteral("CARIREFNO"), customer},
+                                                      {QStringLiteral("FATTARIHI"), kDay},
+                                                      {QStringLiteral("FATSERI"), series},
+                                                      {QStringLiteral("FATNO"), number},
+                                                      {QStringLiteral("DEPOREFNO"), depot},
+                                                      {QStringLiteral("TOPE"), QStringLiteral("P")},
+                                                      {QStringLiteral("ISKONTO"), discount}});
+        trade_build::line(db.tr(), doc, kind, kDay, stock, 2, 50, 18);
+        const int discounted = trade_build::line(db.tr(), doc, kind, kDay, stock, 1, 90, 8);
+        Query::run(db.tr(),
+                   QStringLiteral("INSERT INTO SATIRISKONTO (REFNO, STKHAREKETREFNO, STOKREFNO, "
+                                  "GBFIYAT, ORANTEXT, ORAN) VALUES (GEN_ID(SATIRISKONTO_REFNO, 1), "
+                                  ":LINE, :STOK, 100, '10', 10)"),
+                   {{QStringLiteral("LINE"), discounted}, {QStringLiteral("STOK"), stock}});
+        return doc;
+    }
+
+    TempDatabase db;
+    TempDatabase sys{QStringLiteral("SABSYS.GDB")};
+    ScriptedMessageBox box;
+    int depot = 0, quickDepot = 0, customer = 0, supplier = 0, stock = 0;
+};
+
+} // namespace
+
+TEST_F(IrsFatWindowTest, EveryKindOpensWithItsDefaults)
+{
+    storedInvoice(QStringLiteral("A"), 7, 0);
+    struct Case
+    {
+        QString kind;
+        bool quick;
+        QString series; // after entering the series field
+        QString number;
+        int depot;
+    };
+    const QList<Case> cases{
+        {stockkind::alisIrsaliyesi(), false, QString(), QString(), depot},
+        {stockkind::alisFaturasi(), false, QString(), QString(), depot},
+        {stockkind::satisIrsaliyesi(), false, QStringLiteral("İR"), QString(), depot},
+        {stockkind::satisFaturasi(), false, QStringLiteral("A"), QStringLiteral("8"), depot},
+        {stockkind::satisFaturasi(), true, QStringLiteral("H"), QStringLiteral("1"), quickDepot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString() + (c.quick ? " quick" : ""));
+        auto w = window(c.kind, c.quick);
+        w->applyDefaultSeries();
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("SeriesEdit"))->text(), c.series);
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("NumberEdit"))->text(), c.number);
+        EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("DepotCombo"))->currentData().toInt(),
+                  c.depot);
+        EXPECT_EQ(w->windowTitle(), c.quick ? QStringLiteral("Hızlı Satış") : c.kind);
+        if (c.quick) {
+            EXPECT_EQ(
+                w->findChild<QComboBox*>(QStringLiteral("AccountCombo"))->currentData().toInt(),
+                customer);
+        }
+    }
+}
+
+TEST_F(IrsFatWindowTest, StoredDocumentLoadsWithLinesSideRowsAndItsOwnDiscount)
+{
+    const int first = storedInvoice(QStringLiteral("A"), 7, 10);
+    const int second = storedInvoice(QStringLiteral("A"), 8, 0);
+    auto w = window(stockkind::satisFaturasi());
+    w->openDocument(first);
+    EXPECT_EQ(w->header().REFNO, first);
+    EXPECT_EQ(w->lines().totalsLines().size(), 2);
+    ASSERT_NE(w->lines().discount(1), nullptr);
+    EXPECT_DOUBLE_EQ(w->lines().discount(1)->BFIYAT, 100);
+    // 100 at 18 % and 90 at 8 %, 10 % off: 190 - 19 + (18 + 7.2) x 0.9.
+    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 190);
+    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 10);
+    EXPECT_DOUBLE_EQ(w->grandTotal(), 193.68);
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("CurrencyEdit4"))->text(),
+              QLocale().toString(193.68, 'f', 2));
+
+    w->openDocument(second);
+    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 0);
+    EXPECT_DOUBLE_EQ(w->grandTotal(), 215.2);
+}
+
+TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceOpensIt)
+{
+    const int doc = storedInvoice(QStringLiteral("A"), 7, 10);
+    auto w = window(stockkind::satisFaturasi());
+    w->setSeries(QStringLiteral("a"));
+    w->setNumber(7.0);
+    EXPECT_EQ(w->header().REFNO, doc);
+    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 10);
+}
+
+TEST_F(IrsFatWindowTest, PurchaseNumbersAreFoundOnlyWithTheirSupplier)
+{
+    const QString kind = stockkind::alisFaturasi();
+    const int mine = trade_build::header(db.tr(), {{QStringLiteral("TIPI"), kind},
+                                                   {QStringLiteral("CARIREFNO"), supplier},
+                                                   {QStringLiteral("FATSERI"), QStringLiteral("X")},
+                                                   {QStringLiteral("FATNO"), 5.0}});
+    trade_build::header(db.tr(), {{QStringLiteral("TIPI"), kind},
+                                  {QStringLiteral("CARIREFNO"), customer},
+                                  {QStringLiteral("FATSERI"), QStringLiteral("X")},
+                                  {QStringLiteral("FATNO"), 5.0}});
+    auto w = window(kind);
+    w->setSeries(QStringLiteral("X"));
+    w->setNumber(5.0);
+    EXPECT_EQ(w->header().REFNO, 0); // no supplier chosen yet
+    w->setAccount(supplier);
+    EXPECT_EQ(w->header().REFNO, mine);
+}
