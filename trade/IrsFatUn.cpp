@@ -33,6 +33,8 @@
 
 namespace {
 
+double typedNumber(const QString& text);
+
 // Routes what is typed into a cell to the line rule of its column.
 class LinesModel : public MemTableModel
 {
@@ -60,7 +62,7 @@ public:
         const QString name = fieldName(index);
         const int row = index.row();
         const QString text = value.toString().trimmed();
-        const double number = QLocale().toDouble(text);
+        const double number = typedNumber(text);
         if (name == QLatin1String("BARKODU"))
             lines_.enterBarcode(row, text);
         else if (name == QLatin1String("STOKADILOOK"))
@@ -111,6 +113,14 @@ public:
 private:
     DocumentLines& lines_;
 };
+
+// A number as typed: in the user's format, else with a decimal comma or point.
+double typedNumber(const QString& text)
+{
+    bool ok = false;
+    const double v = QLocale().toDouble(text, &ok);
+    return ok ? v : CommaToPoint(text).toDouble();
+}
 
 QString money(double v, int decimals)
 {
@@ -272,9 +282,9 @@ void TIrsFatFrm::buildUi()
     connect(yeni, &QPushButton::clicked, this, &TIrsFatFrm::newDocument);
     connect(tamam, &QPushButton::clicked, this, &QWidget::close);
     connect(CurrencyEdit5, &QLineEdit::editingFinished, this,
-            [this] { setDiscountPercent(QLocale().toDouble(CurrencyEdit5->text())); });
+            [this] { setDiscountPercent(typedNumber(CurrencyEdit5->text())); });
     connect(CurrencyEdit2, &QLineEdit::editingFinished, this,
-            [this] { setDiscountAmount(QLocale().toDouble(CurrencyEdit2->text())); });
+            [this] { setDiscountAmount(typedNumber(CurrencyEdit2->text())); });
     connect(seriesEdit_, &QLineEdit::editingFinished, this, [this] {
         seriesEdit_->setText(TrUpperCase(seriesEdit_->text()));
         numberAndFind();
@@ -487,8 +497,9 @@ QString TIrsFatFrm::seriesText() const
 
 QVariant TIrsFatFrm::numberValue() const
 {
+    const QString text = numberEdit_->text().trimmed();
     bool ok = false;
-    const double n = QLocale().toDouble(numberEdit_->text().trimmed(), &ok);
+    const double n = CommaToPoint(text).toDouble(&ok);
     return ok ? QVariant(n) : QVariant();
 }
 
@@ -574,7 +585,7 @@ void TIrsFatFrm::openDocument(int refNo)
 
 void TIrsFatFrm::RecalcDocumentDiscount()
 {
-    totals_.setDiscountPercent(QLocale().toDouble(CurrencyEdit5->text()));
+    totals_.setDiscountPercent(typedNumber(CurrencyEdit5->text()));
     showTotals();
 }
 

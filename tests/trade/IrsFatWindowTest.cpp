@@ -7,7 +7,10 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -174,4 +177,64 @@ TEST_F(IrsFatWindowTest, PurchaseNumbersAreFoundOnlyWithTheirSupplier)
     EXPECT_EQ(w->header().REFNO, 0); // no supplier chosen yet
     w->setAccount(supplier);
     EXPECT_EQ(w->header().REFNO, mine);
+}
+
+TEST_F(IrsFatWindowTest, LinesTypedIntoTheGridReachTheTotals)
+{
+    const int kdv8 = trade_build::vatRate(db.tr(), 8);
+    const int paper =
+        trade_build::stock(db.tr(), QStringLiteral("KAĞIT A4"), QStringLiteral("KGT"), kdv8, kdv8);
+    const int pen = trade_build::stock(db.tr(), QStringLiteral("DOLMA KALEM"), QStringLiteral("DK"),
+                                       kdv8, kdv8);
+    Q_UNUSED(paper);
+    Q_UNUSED(pen);
+    auto w = window(stockkind::satisFaturasi());
+    w->resize(1000, 600);
+    w->setAccount(customer);
+    w->applyDefaultSeries();
+    auto* grid = w->findChild<QAbstractItemView*>(QStringLiteral("KalemGrid"));
+    ASSERT_NE(grid, nullptr);
+    QAbstractItemModel* model = grid->model();
+    auto column = [model](const QString& caption) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal).toString() == caption)
+                return c;
+        }
+        return -1;
+    };
+    const struct
+    {
+        const char* barcode;
+        const char* quantity;
+        const char* price;
+    } typed[] = {{"k1", "2", "50"}, {"kgt", "10", "12,5"}, {"dk", "1", "240"}};
+    int row = 0;
+    for (const auto& t : typed) {
+        QCoreApplication::processEvents(); // the trailing empty line
+        ASSERT_GT(model->rowCount(), row);
+        model->setData(model->index(row, column(QStringLiteral("Barkodu"))),
+                       QString::fromUtf8(t.barcode));
+        model->setData(model->index(row, column(QStringLiteral("Miktar"))),
+                       QString::fromUtf8(t.quantity));
+        model->setData(model->index(row, column(QStringLiteral("B. Fiyat"))),
+                       QString::fromUtf8(t.price));
+        ++row;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->index(1, column(QStringLiteral("Stok Adı"))).data().toString(),
+              QStringLiteral("KAĞIT A4"));
+    // 100 at 18 %, 125 and 240 at 8 %.
+    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 465);
+    EXPECT_DOUBLE_EQ(w->totals().vat(), 47.2);
+    EXPECT_DOUBLE_EQ(w->grandTotal(), 512.2);
+    w->setDiscountPercent(5);
+    EXPECT_DOUBLE_EQ(w->grandTotal(), 486.59);
+    if (qEnvironmentVariableIsSet("RAVO_SHOW_MS")) {
+        w->show();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < qEnvironmentVariableIntValue("RAVO_SHOW_MS"))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
 }
