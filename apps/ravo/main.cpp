@@ -1,4 +1,5 @@
 #include "core/ProgramStart.h"
+#include "trade/TradeWindows.h"
 
 #include <QApplication>
 
@@ -6,5 +7,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravo"));
+    registerTradeWindows();
     return RunRavo();
 }

@@ -1,8 +1,8 @@
 #include "stock/SalePrices.h"
 
+#include "StockBuilders.h"
 #include "db/Query.h"
 #include "support/TempDatabase.h"
-#include "StockBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,18 @@ const QDate kDay(2026, 12, 14);
 int currency(Transaction& tr, const QString& abbr)
 {
     return build::row(tr, QStringLiteral("DOVIZTIP"),
-                      {{QStringLiteral("ADI"), abbr}, {QStringLiteral("KISALTMA"), abbr},
+                      {{QStringLiteral("ADI"), abbr},
+                       {QStringLiteral("KISALTMA"), abbr},
                        {QStringLiteral("AKTIF"), QStringLiteral("E")}});
 }
 
 void rate(Transaction& tr, int currency, double satis)
 {
-    Query::run(tr, QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, :D, :S)"),
-               {{QStringLiteral("T"), kDay}, {QStringLiteral("D"), currency}, {QStringLiteral("S"), satis}});
+    Query::run(
+        tr, QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, :D, :S)"),
+        {{QStringLiteral("T"), kDay},
+         {QStringLiteral("D"), currency},
+         {QStringLiteral("S"), satis}});
 }
 
 SalePriceListRow rowOf(Transaction& tr, int stock)
@@ -97,5 +101,6 @@ TEST(SalePrices, ViewerPriceAtTheDayRate)
     SalePrices::post(tr, r);
     EXPECT_DOUBLE_EQ(SalePrices::viewerPrice(tr, r.REFNO, 3, kDay), 90);
     EXPECT_DOUBLE_EQ(SalePrices::viewerPrice(tr, r.REFNO, 3, kDay.addDays(1)), 3); // no rate
-    EXPECT_DOUBLE_EQ(SalePrices::viewerPrice(tr, build::stock(tr, QStringLiteral("B")), 1, kDay), 0);
+    EXPECT_DOUBLE_EQ(SalePrices::viewerPrice(tr, build::stock(tr, QStringLiteral("B")), 1, kDay),
+                     0);
 }

@@ -2,10 +2,12 @@
 
 #include "TradeBuilders.h"
 #include "core/DocumentSeries.h"
+#include "core/ModuleOpeners.h"
 #include "core/Session.h"
 #include "stock/StockKinds.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/TradeWindows.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -237,4 +239,11 @@ TEST_F(IrsFatWindowTest, LinesTypedIntoTheGridReachTheTotals)
         while (timer.elapsed() < qEnvironmentVariableIntValue("RAVO_SHOW_MS"))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+}
+
+TEST(TradeWindows, OpenersAreRegistered)
+{
+    registerTradeWindows();
+    for (const char* name : {"TIrsFatFrm", "IrsFatViewFrm", "IrsFatCalcFrm"})
+        EXPECT_TRUE(hasWindowOpener(QString::fromLatin1(name))) << name;
 }
