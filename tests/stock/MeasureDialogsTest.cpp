@@ -2,11 +2,11 @@
 #include "stock/BirimCevirUn.h"
 #include "stock/GeometriUn.h"
 
+#include "StockBuilders.h"
 #include "core/Session.h"
 #include "db/Query.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
-#include "StockBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ TEST(MeasureDialogs, UnitConverterTotalsAndRefusesAStockWithoutUnits)
     const int palet = build::unit(db.tr(), QStringLiteral("PALET"));
     for (auto [unit, factor] : {std::pair{koli, 10.0}, std::pair{palet, 50.0}})
         build::row(db.tr(), QStringLiteral("STKALTBR"),
-                   {{QStringLiteral("STKREFNO"), stock}, {QStringLiteral("BRREFNO"), unit},
+                   {{QStringLiteral("STKREFNO"), stock},
+                    {QStringLiteral("BRREFNO"), unit},
                     {QStringLiteral("CARPAN"), factor}});
     TBirimCevirFrm converter(db.tr());
     converter.StockRefNo = stock;
