@@ -2,7 +2,7 @@
 
 #include "core/LinkCfg.h"
 #include "core/Session.h"
-#include "core/TurkishText.h"
+#include "platform/EnterEdits.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,22 +18,10 @@ bool ConnectionChanged = false;
 
 namespace {
 
-// Typed text becomes Turkish upper case as it is typed, the cursor staying in place.
-void upperCaseAsTyped(QLineEdit* edit)
+EnterLineEdit* makeEdit(const char* name, QWidget* parent, bool upperCase = false)
 {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const QString upper = TrUpperCase(text);
-        if (upper == text)
-            return;
-        const int pos = edit->cursorPosition();
-        edit->setText(upper);
-        edit->setCursorPosition(pos);
-    });
-}
-
-QLineEdit* makeEdit(const char* name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new EnterLineEdit(parent);
+    edit->setUpperCase(upperCase);
     edit->setObjectName(QString::fromLatin1(name));
     return edit;
 }
@@ -56,14 +44,15 @@ TConnectionEditFrm::TConnectionEditFrm(QWidget* parent) : QDialog(parent)
     LocalRbtn->setObjectName(QStringLiteral("LocalRbtn"));
     RemoteRbtn = new QRadioButton(QStringLiteral("&Ana Bilgisayar"), group);
     RemoteRbtn->setObjectName(QStringLiteral("RemoteRbtn"));
-    ServerName = makeEdit("ServerName", group);
+    ServerName = makeEdit("ServerName", group, true);
     Protocol = new QComboBox(group);
     Protocol->setObjectName(QStringLiteral("Protocol"));
     Protocol->addItems({QStringLiteral("TCP"), QStringLiteral("NamedPipe"), QStringLiteral("SPX")});
+    // Folders keep their case: paths are case-sensitive here.
     DatabaseName = makeEdit("DatabaseName", group);
     Edit1 = makeEdit("Edit1", group);
-    Edit2 = makeEdit("Edit2", group);
-    Donem = makeEdit("Donem", group);
+    Edit2 = makeEdit("Edit2", group, true);
+    Donem = makeEdit("Donem", group, true);
     Donem->setMaxLength(4);
 
     serverLabel_ = new QLabel(QStringLiteral("&Ana Bilgisayar Adı :"), group);
@@ -103,11 +92,6 @@ TConnectionEditFrm::TConnectionEditFrm(QWidget* parent) : QDialog(parent)
     layout->addWidget(group);
     layout->addLayout(buttons);
     setFixedWidth(460);
-
-    // Folders keep their case: paths are case-sensitive here.
-    upperCaseAsTyped(ServerName);
-    upperCaseAsTyped(Edit2);
-    upperCaseAsTyped(Donem);
 
     // The initial state: local, with server and protocol disabled.
     LocalRbtn->setChecked(true);

@@ -88,7 +88,7 @@ bool LoginService::connectOnce()
 {
     disconnect();
     try {
-        connectSystemDatabase(db_);
+        attachByRule(db_, s_.LinkCfg, systemDatabaseName(s_.LinkCfg));
         tr_.start();
         connectedName_ = systemDatabaseName(s_.LinkCfg);
         return true;

@@ -3,6 +3,7 @@
 #include "core/Connection.h"
 #include "core/PasswordHash.h"
 #include "core/Session.h"
+#include "platform/EnterEdits.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -35,10 +36,10 @@ TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent), service_(session())
     Firma->setFont(companyFont);
     Firma->setStyleSheet(QStringLiteral("QComboBox { color: blue; }"));
     Firma->setMinimumContentsLength(30);
-    EnterEdit1 = new QLineEdit(group);
+    EnterEdit1 = new EnterLineEdit(group);
     EnterEdit1->setObjectName(QStringLiteral("EnterEdit1"));
     EnterEdit1->setMaxLength(15);
-    EnterEdit2 = new QLineEdit(group);
+    EnterEdit2 = new EnterLineEdit(group);
     EnterEdit2->setObjectName(QStringLiteral("EnterEdit2"));
     EnterEdit2->setMaxLength(PasswordHash::MaxLength);
     EnterEdit2->setEchoMode(QLineEdit::Password);

@@ -1,5 +1,7 @@
 #include "core/MainCommands.h"
 
+#include "core/Session.h"
+
 #include <algorithm>
 
 namespace {
@@ -457,6 +459,12 @@ bool menuItemEnabled(int level, int tag, const QString& userName, const RightsSl
     if (level == 1 && tag == -5)
         return true;
     return std::find(rights.begin(), rights.end(), tag) != rights.end();
+}
+
+bool menuItemEnabledForSession(int tag)
+{
+    const int level = (tag >= 1 && tag <= 9) || tag == -5 ? 1 : 2;
+    return menuItemEnabled(level, tag, session().UserName, session().RightsList);
 }
 
 bool commandAllowed(const MainCommand& command, const QString& userName, const RightsSlots& rights)

@@ -37,6 +37,10 @@ using RightsSlots = std::array<int, 99>;
 // are never changed. The user "ADMIN" has every item enabled.
 bool menuItemEnabled(int level, int tag, const QString& userName, const RightsSlots& rights);
 
+// The same for the running session's user and rights, by the item's number alone (one digit:
+// a top-level item, two digits: its child); other windows test a menu right with it.
+bool menuItemEnabledForSession(int tag);
+
 // Whether the command may run: its gate item is enabled (or it has no gate).
 bool commandAllowed(const MainCommand& command, const QString& userName, const RightsSlots& rights);
 

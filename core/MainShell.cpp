@@ -19,7 +19,9 @@ MainShell::MainShell(QWidget* parent) : QMainWindow(parent)
     statusBar()->addWidget(new QLabel(QStringLiteral("Dönem"), this));
     statusBar()->addWidget(new QLabel(s.CurrentPeriod, this));
     statusBar()->addWidget(new QLabel(QStringLiteral("Tarih"), this));
-    statusBar()->addWidget(new QLabel(QLocale().toString(s.WorkDate, QLocale::ShortFormat), this));
+    statusBar()->addWidget(new QLabel(
+        QLocale(QLocale::Turkish, QLocale::Turkey).toString(s.WorkDate, QLocale::ShortFormat),
+        this));
     statusBar()->addWidget(new QLabel(s.UserName, this), 1);
     if (dm) {
         try {

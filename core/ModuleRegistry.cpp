@@ -4,6 +4,8 @@
 #include "core/TurkishText.h"
 
 #include <QAction>
+#include <QStyle>
+#include <QToolButton>
 
 ModuleRegistry::ModuleRegistry(QObject* parent) : QObject(parent)
 {
@@ -12,6 +14,18 @@ ModuleRegistry::ModuleRegistry(QObject* parent) : QObject(parent)
 QString ModuleRegistry::hideActionText()
 {
     return QStringLiteral("Pencereyi Gizle");
+}
+
+QToolButton* ModuleRegistry::makeHideButton(QWidget* window)
+{
+    auto* button = new QToolButton(window);
+    button->setObjectName(QStringLiteral("HideWindowButton"));
+    button->setToolTip(hideActionText());
+    button->setIcon(window->style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    button->setAutoRaise(true);
+    QObject::connect(button, &QToolButton::clicked, window,
+                     [window] { formtmp().hideWindow(window); });
+    return button;
 }
 
 int ModuleRegistry::indexOf(const QString& key) const

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 
+class QToolButton;
+
 class ModuleRegistry : public QObject
 {
     Q_OBJECT
@@ -61,6 +63,9 @@ public:
 
     // The text of the "Pencereyi Gizle" action each registered window carries.
     static QString hideActionText();
+    // A small "Pencereyi Gizle" button for a module window's header: hides the window into
+    // the list of the program's registry.
+    static QToolButton* makeHideButton(QWidget* window);
 
 signals:
     void rowsChanged();

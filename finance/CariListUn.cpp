@@ -8,8 +8,8 @@
 #include "finance/CariTanitUn.h"
 #include "finance/FormParts.h"
 #include "finance/IncrementalSearch.h"
+#include "platform/DataGrid.h"
 #include "platform/MemTable.h"
-#include "platform/MemTableModel.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -54,19 +54,19 @@ TCariListFrm::TCariListFrm(Transaction& tr, QWidget* parent)
         f.visible = false;
     }
 
-    model_ = new MemTableModel(cari_, this);
-    grid_ = new QTableView(this);
+    grid_ = new DataGrid(this);
     grid_->setObjectName(QStringLiteral("CariGrid"));
-    grid_->setModel(model_);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setAlternatingRowColors(true);
-    grid_->verticalHeader()->hide();
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid_->installEventFilter(this);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { chooseCurrent(); });
+    grid_->setTable(cari_);
+    grid_->setReadOnly(true);
+    grid_->setColumnWidth(QStringLiteral("UNVANI"), 260);
+    grid_->setColumnWidth(QStringLiteral("TIPI"), 110);
+    grid_->setColumnWidth(QStringLiteral("YETKILI"), 200);
+    grid_->markDesignedLayout();
+    grid_->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // Typed text searches the titles here, by TrUpperCase, whatever column is current.
+    grid_->view()->installEventFilter(this);
+    connect(grid_, &DataGrid::rowActivated, this, [this] { chooseCurrent(); });
+    connect(grid_, &DataGrid::escapePressed, this, &TCariListFrm::reject);
 
     searchReset_->setSingleShot(true);
     searchReset_->setInterval(1500);
@@ -84,8 +84,11 @@ TCariListFrm::TCariListFrm(Transaction& tr, QWidget* parent)
         this));
     buildActions();
     reopen();
-    grid_->setColumnWidth(0, 260);
-    grid_->setColumnWidth(1, 110);
+}
+
+QTableView* TCariListFrm::grid() const
+{
+    return grid_->view();
 }
 
 void TCariListFrm::buildActions()
@@ -95,7 +98,7 @@ void TCariListFrm::buildActions()
         a->setShortcut(key);
         a->setShortcutContext(Qt::WindowShortcut);
         connect(a, &QAction::triggered, this, slot);
-        grid_->addAction(a);
+        grid_->view()->addAction(a);
         addAction(a);
     };
     add(QStringLiteral("Cari Hareket Kartı"), QKeySequence(Qt::Key_F10),
@@ -125,15 +128,12 @@ void TCariListFrm::reopen()
     if (keep > 0)
         cari_->locate(QStringLiteral("REFNO"), keep);
     if (!cari_->isEmpty())
-        grid_->selectRow(cari_->recNo());
+        grid_->setCurrentRow(cari_->recNo());
 }
 
 int TCariListFrm::currentRefNo() const
 {
-    const QModelIndex index = grid_ ? grid_->currentIndex() : QModelIndex();
-    if (!index.isValid())
-        return 0;
-    return cari_->valueAt(index.row(), cari_->fieldIndex(QStringLiteral("REFNO"))).toInt();
+    return grid_->currentRow() < 0 ? 0 : grid_->currentValue(QStringLiteral("REFNO")).toInt();
 }
 
 void TCariListFrm::chooseCurrent()
@@ -201,20 +201,14 @@ void TCariListFrm::search(const QString& text)
     for (int row = 0; row < cari_->recordCount(); ++row)
         titles.append(cari_->valueAt(row, field).toString());
     const int found = incrementalMatch(titles, search_);
-    if (found >= 0) {
-        cari_->moveTo(found);
-        grid_->selectRow(found);
-    }
+    if (found >= 0)
+        grid_->setCurrentRow(found);
 }
 
 bool TCariListFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    if (watched == grid_->view() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            chooseCurrent();
-            return true;
-        }
         if (key->key() == Qt::Key_Backspace && !search_.isEmpty()) {
             search(search_.left(search_.size() - 1));
             return true;

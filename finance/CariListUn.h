@@ -5,8 +5,8 @@
 #include <QString>
 #include <functional>
 
+class DataGrid;
 class MemTable;
-class MemTableModel;
 class QTableView;
 class QTimer;
 class Transaction;
@@ -28,7 +28,8 @@ public:
     QString ExportFolder;
 
     MemTable* table() const { return cari_; }
-    QTableView* grid() const { return grid_; }
+    DataGrid* dataGrid() const { return grid_; }
+    QTableView* grid() const;
     QString searchText() const { return search_; }
 
     void reopen();
@@ -49,8 +50,7 @@ private:
 
     Transaction& tr_;
     MemTable* cari_;
-    MemTableModel* model_;
-    QTableView* grid_;
+    DataGrid* grid_;
     QTimer* searchReset_;
     QString search_;
 };

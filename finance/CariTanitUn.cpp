@@ -276,6 +276,12 @@ void TCariTanitFrm::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
 }
 
+void TCariTanitFrm::showEvent(QShowEvent* event)
+{
+    hideButton_->setVisible(!FromPicker);
+    QDialog::showEvent(event);
+}
+
 void TCariTanitFrm::showCard()
 {
     loading_ = true;

@@ -23,6 +23,34 @@ void ensureTable(Transaction& tr, const QString& table, const QString& columns)
     tr.commit();
 }
 
+// Inserts a row with these columns; the table's other required columns get 0, so the
+// test keeps working as the real tables grow.
+void insertRow(Transaction& tr, const QString& table, QVariantMap values)
+{
+    for (const QVariantMap& r : Query::rows(
+             tr,
+             QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) AS NAME FROM RDB$RELATION_FIELDS RF "
+                            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE "
+                            "RF.RDB$RELATION_NAME = :T AND (RF.RDB$NULL_FLAG = 1 OR "
+                            "F.RDB$NULL_FLAG = 1)"),
+             {{QStringLiteral("T"), table}})) {
+        const QString name = r.value(QStringLiteral("NAME")).toString();
+        if (!values.contains(name))
+            values.insert(name, 0);
+    }
+    QStringList markers;
+    QVariantMap params;
+    const QStringList columns = values.keys();
+    for (int i = 0; i < columns.size(); ++i) {
+        markers << QStringLiteral(":P%1").arg(i);
+        params.insert(QStringLiteral("P%1").arg(i), values.value(columns[i]));
+    }
+    Query::run(tr,
+               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(table, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(','))),
+               params);
+}
+
 struct Row
 {
     QVariant series; // null QVariant = null series
@@ -64,17 +92,12 @@ protected:
     {
         const NumberingCase& c = GetParam();
         const NumberingRule& rule = numberingRule(c.document);
-        QString sql =
-            QStringLiteral("INSERT INTO %1 (REFNO, %2, %3%4) VALUES (:R, :N, :S%5)")
-                .arg(rule.table, rule.numberColumn, rule.seriesColumn,
-                     c.kindColumn.isEmpty() ? QString() : QStringLiteral(", ") + c.kindColumn,
-                     c.kindColumn.isEmpty() ? QString() : QStringLiteral(", :K"));
-        QVariantMap p{{QStringLiteral("R"), ++refNo},
-                      {QStringLiteral("N"), row.number},
-                      {QStringLiteral("S"), row.series}};
+        QVariantMap values{{QStringLiteral("REFNO"), ++refNo},
+                           {rule.numberColumn, row.number},
+                           {rule.seriesColumn, row.series}};
         if (!c.kindColumn.isEmpty())
-            p.insert(QStringLiteral("K"), kind);
-        Query::run(db.tr(), sql, p);
+            values.insert(c.kindColumn, kind);
+        insertRow(db.tr(), rule.table, values);
     }
 
     std::optional<qint64> next(const QString& series)
@@ -198,9 +221,13 @@ TEST(DocumentNumbering, InvoicedWaybillCountsForBothNumberings)
     ensureTable(db.tr(), QStringLiteral("IRSFAT"),
                 QStringLiteral("TIPI VARCHAR(32), IRSERI VARCHAR(4), IRNO NUMERIC(18,1), "
                                "FATSERI VARCHAR(4), FATNO NUMERIC(18,1)"));
-    Query::run(db.tr(),
-               QStringLiteral("INSERT INTO IRSFAT (REFNO, TIPI, IRSERI, IRNO, FATSERI, FATNO) "
-                              "VALUES (1, 'Faturalaşmış Satış İrsaliyesi', 'A', 4, 'F', 9)"));
+    insertRow(db.tr(), QStringLiteral("IRSFAT"),
+              {{QStringLiteral("REFNO"), 1},
+               {QStringLiteral("TIPI"), QStringLiteral("Faturalaşmış Satış İrsaliyesi")},
+               {QStringLiteral("IRSERI"), QStringLiteral("A")},
+               {QStringLiteral("IRNO"), 4},
+               {QStringLiteral("FATSERI"), QStringLiteral("F")},
+               {QStringLiteral("FATNO"), 9}});
     EXPECT_EQ(nextDocumentNumber(db.tr(), NumberedDocument::SalesWaybill, QStringLiteral("A")),
               std::optional<qint64>(5));
     EXPECT_EQ(nextDocumentNumber(db.tr(), NumberedDocument::SalesInvoice, QStringLiteral("F")),
@@ -221,22 +248,26 @@ protected:
         ensureTable(db.tr(), QStringLiteral("IRSFAT"),
                     QStringLiteral("TIPI VARCHAR(32), IRSERI VARCHAR(4), IRNO NUMERIC(18,1), "
                                    "FATSERI VARCHAR(4), FATNO NUMERIC(18,1)"));
-        for (const QString& ddl : salesNumberUniqueIndexes())
-            Query::run(db.tr(), ddl);
+        const bool indexed =
+            Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                                                  "RDB$INDEX_NAME = 'IRSFAT_SATFATNO'"))
+                .toInt() > 0;
+        for (const QString& ddl : salesNumberUniqueIndexes()) {
+            if (!indexed) // once the template carries them, they are tested as they are
+                Query::run(db.tr(), ddl);
+        }
         db.tr().commit();
     }
     void insert(int refNo, const QString& kind, const QString& irSeri, double irNo,
                 const QString& fatSeri, double fatNo, Transaction& tr)
     {
-        Query::run(tr,
-                   QStringLiteral("INSERT INTO IRSFAT (REFNO, TIPI, IRSERI, IRNO, FATSERI, FATNO) "
-                                  "VALUES (:R, :T, :IS, :IN, :FS, :FN)"),
-                   {{QStringLiteral("R"), refNo},
-                    {QStringLiteral("T"), kind},
-                    {QStringLiteral("IS"), irSeri},
-                    {QStringLiteral("IN"), irNo == 0 ? QVariant() : QVariant(irNo)},
-                    {QStringLiteral("FS"), fatSeri},
-                    {QStringLiteral("FN"), fatNo == 0 ? QVariant() : QVariant(fatNo)}});
+        insertRow(tr, QStringLiteral("IRSFAT"),
+                  {{QStringLiteral("REFNO"), refNo},
+                   {QStringLiteral("TIPI"), kind},
+                   {QStringLiteral("IRSERI"), irSeri},
+                   {QStringLiteral("IRNO"), irNo == 0 ? QVariant() : QVariant(irNo)},
+                   {QStringLiteral("FATSERI"), fatSeri},
+                   {QStringLiteral("FATNO"), fatNo == 0 ? QVariant() : QVariant(fatNo)}});
     }
     TempDatabase db;
 };

@@ -1,4 +1,5 @@
 #include "core/MainCommands.h"
+#include "core/Session.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -196,4 +197,19 @@ TEST(MainCommands, EveryPlacementNamesACommand)
     for (const auto& row : launcherRows())
         buttons += row.size();
     EXPECT_EQ(buttons, 13);
+}
+
+TEST(MainCommands, SessionRightsOfOtherWindows)
+{
+    resetSession();
+    session().UserName = kClerk;
+    session().RightsList = rightsOf({3, 35});
+    EXPECT_TRUE(menuItemEnabledForSession(3));
+    EXPECT_TRUE(menuItemEnabledForSession(35));
+    EXPECT_FALSE(menuItemEnabledForSession(4));
+    EXPECT_FALSE(menuItemEnabledForSession(41));
+    EXPECT_TRUE(menuItemEnabledForSession(-5));
+    session().UserName = QStringLiteral("ADMIN");
+    EXPECT_TRUE(menuItemEnabledForSession(41));
+    resetSession();
 }

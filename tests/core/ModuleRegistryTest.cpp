@@ -3,7 +3,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,4 +183,35 @@ TEST_F(ModuleRegistryTest, ReopenOfAClosedModuleAsksNothing)
                               QStringLiteral("Taksitli Satış"), f.make()),
               nullptr);
     EXPECT_TRUE(box.calls().isEmpty());
+}
+
+TEST(ModuleRegistryHideButton, HidesThroughTheProgramsRegistry)
+{
+    QWidget* w = formtmp().openOrShow(
+        QStringLiteral("GiderHrkFrm"), QStringLiteral("Gider Hareket Kartı"), [] {
+            auto* window = new QWidget;
+            window->setWindowTitle(QStringLiteral("Gider Hareket Kartı"));
+            ModuleRegistry::makeHideButton(window);
+            return window;
+        });
+    auto* button = w->findChild<QToolButton*>(QStringLiteral("HideWindowButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Pencereyi Gizle"));
+    button->click();
+    EXPECT_FALSE(w->isVisible());
+    ASSERT_EQ(formtmp().hiddenItems().size(), 1);
+    EXPECT_EQ(formtmp().hiddenItems()[0].caption, QStringLiteral("Gider Hareket Kartı"));
+    delete w;
+    EXPECT_EQ(formtmp().count(), 0);
+    EXPECT_TRUE(formtmp().hiddenItems().isEmpty());
+}
+
+TEST_F(ModuleRegistryTest, AcceptedDialogLeavesTheRegistry)
+{
+    QWidget* w =
+        registry.openOrShow(QStringLiteral("CariTanitFrm"), QStringLiteral("Cari Tanıtım Kartı"),
+                            [] { return new QDialog; });
+    static_cast<QDialog*>(w)->accept();
+    processDeletes();
+    EXPECT_FALSE(registry.isRegistered(QStringLiteral("CariTanitFrm")));
 }

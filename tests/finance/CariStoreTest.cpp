@@ -1,6 +1,6 @@
 #include "FinanceBuilders.h"
-#include "db/DbError.h"
 #include "core/Clock.h"
+#include "db/DbError.h"
 #include "finance/CrmStore.h"
 #include "support/FixedClock.h"
 #include "support/TempDatabase.h"

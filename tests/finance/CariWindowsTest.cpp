@@ -5,16 +5,20 @@
 #include "db/Cp1254.h"
 #include "finance/CariListUn.h"
 #include "finance/CariTanitUn.h"
+#include "finance/CrmUn.h"
 #include "platform/MemTable.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -141,6 +145,7 @@ TEST_F(CariWindows, NewCardFromThePickerAppearsAndLeavesTheModuleRowAlone)
         auto* card = list.findChild<TCariTanitFrm*>();
         ASSERT_NE(card, nullptr);
         EXPECT_TRUE(card->FromPicker);
+        EXPECT_FALSE(card->findChild<QWidget*>("HideButton")->isVisible());
         QObject::connect(card, &TCariTanitFrm::moduleClosed, [&] { pickerCardSignalled = true; });
         card->findChild<QLineEdit*>("UNVANI")->setText(QStringLiteral("YENİ MÜŞTERİ"));
         typeText(card->findChild<QLineEdit*>("YETKILI"), "a");
@@ -219,6 +224,43 @@ TEST_F(CariWindows, AFailedSaveShowsTheErrorAndKeepsTheCardNew)
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
     EXPECT_EQ(card.currentRefNo(), 0);
     EXPECT_TRUE(card.isModified());
+}
+
+TEST_F(CariWindows, InvoiceAddressTypedOnTheSecondPageIsSavedWithTheCard)
+{
+    TCariTanitFrm card(t.tr());
+    card.loadCard(inci);
+    typeText(card.findChild<QLineEdit*>("EK_UNVAN"), QStringLiteral("inci gıda a.ş."));
+    card.findChild<QPlainTextEdit*>("EK_ADRES")->setPlainText(QStringLiteral("SATIR 1\nSATIR 2"));
+    card.findChild<QCheckBox*>("FATADRES")->click();
+    EXPECT_TRUE(card.isModified());
+    EXPECT_TRUE(card.saveCard());
+    const auto address = CariStore::loadInvoiceAddress(t.tr(), inci);
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->UNVAN, QStringLiteral("İNCİ GIDA A.Ş."));
+    EXPECT_EQ(address->ADRES, QStringLiteral("SATIR 1\nSATIR 2"));
+    EXPECT_EQ(address->FATADRES, 1);
+
+    card.loadCard(ilgaz); // the next card shows its own (empty) address
+    EXPECT_TRUE(card.findChild<QLineEdit*>("EK_UNVAN")->text().isEmpty());
+    EXPECT_FALSE(card.isModified());
+}
+
+TEST_F(CariWindows, MemoWindowStoresANewMemoAsForbiddenAndActiveAtOnce)
+{
+    TCrmFrm memos(t.tr(), inci);
+    EXPECT_EQ(memos.findChild<QLineEdit*>("Cari")->text(), QStringLiteral("İNCİ GIDA"));
+    memos.appendMemo();
+    QList<CariMemo> stored = CrmStore::memos(t.tr(), inci);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].MEMTIPI, QStringLiteral("YASAK"));
+    EXPECT_EQ(stored[0].AKTIF, 1);
+
+    memos.grid()->item(0, 0)->setCheckState(Qt::Unchecked);
+    memos.editMemoText(0, QStringLiteral("Çek ile ödeme kabul edilmez"));
+    stored = CrmStore::memos(t.tr(), inci);
+    EXPECT_EQ(stored[0].AKTIF, 0);
+    EXPECT_EQ(stored[0].MEMO, QStringLiteral("Çek ile ödeme kabul edilmez"));
 }
 
 } // namespace

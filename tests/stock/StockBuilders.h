@@ -2,6 +2,7 @@
 // One-line builders of stock reference rows for the stock tests.
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/StockMovement.h"
 
 #include <QString>
 
@@ -46,6 +47,17 @@ inline int stock(Transaction& tr, const QString& name, QVariantMap more = {})
 {
     more.insert(QStringLiteral("STOKADI"), name);
     return row(tr, QStringLiteral("STOK"), more);
+}
+
+inline StockMovementLine line(const QString& tipi, int kabul, int veren, int stock, double miktar)
+{
+    StockMovementLine l;
+    l.TIPI = tipi;
+    l.KABULDEPO = kabul;
+    l.VERENDEPO = veren;
+    l.STOKREFNO = stock;
+    l.MIKTAR = miktar;
+    return l;
 }
 
 } // namespace build
