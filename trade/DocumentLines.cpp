@@ -447,7 +447,7 @@ void DocumentLines::applyViewerPrice(int row, double price)
         postLine(row);
 }
 
-bool DocumentLines::setDiscountText(int row, const QString& text)
+bool DocumentLines::setDiscountText(int row, const QString& text, double priceBeforeDiscount)
 {
     if (!linepricing::discountTextValid(text)) {
         ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
@@ -458,6 +458,8 @@ bool DocumentLines::setDiscountText(int row, const QString& text)
     const double d1 = linepricing::discountTerms(text)[0];
     if (d1 > 0) {
         LineDiscount entry = SiskontoMem.value(no, LineDiscount{num(row, kPrice), {}, 0});
+        if (priceBeforeDiscount >= 0)
+            entry.BFIYAT = priceBeforeDiscount;
         entry.ISKONTO = text;
         entry.ORAN = linepricing::discountChainRate(text);
         SiskontoMem.insert(no, entry);
@@ -492,6 +494,27 @@ void DocumentLines::setColourSize(int row, const QList<StoredColourSize>& rows)
 QList<StoredColourSize> DocumentLines::colourSize(int row) const
 {
     return RBTmp.value(satirNo(row));
+}
+
+void DocumentLines::changeAlternateRate(double rate, bool adjustPrices)
+{
+    ctx_.alternateRate = rate;
+    if (!(rate > 0))
+        return;
+    for (int row = 0; row < KalemTmp.recordCount(); ++row) {
+        if (adjustPrices)
+            set(row, kPrice,
+                linepricing::priceFromCurrency(rate, num(row, QStringLiteral("DVZTUTAR"))));
+        else
+            set(row, QStringLiteral("DVZTUTAR"), num(row, kPrice) / rate);
+        postLine(row);
+    }
+    emit linesChanged();
+}
+
+void DocumentLines::setMissingQuantity(int row, double quantity)
+{
+    set(row, QStringLiteral("EMIKTAR"), quantity);
 }
 
 void DocumentLines::setTradeType(const QString& tope)

@@ -83,12 +83,19 @@ public:
                        double perimeter);
     // A price from the price viewer (only when above 0).
     void applyViewerPrice(int row, double price);
-    // The discount chain typed for the line; false when the text is refused (message shown).
-    bool setDiscountText(int row, const QString& text);
+    // The discount chain typed for the line, from the price before discount (the line's
+    // stored one, else its price, when not given); false when the text is refused (message
+    // shown).
+    bool setDiscountText(int row, const QString& text, double priceBeforeDiscount = -1);
     const LineDiscount* discount(int row) const;
     // Colour/size rows of a line; the quantity becomes their sum when it differs.
     void setColourSize(int row, const QList<StoredColourSize>& rows);
     QList<StoredColourSize> colourSize(int row) const;
+    // A new alternate-currency rate: with adjustPrices every price follows its currency price,
+    // otherwise every currency price follows its price; each line is posted.
+    void changeAlternateRate(double rate, bool adjustPrices);
+    // The quantity still to be delivered of a sales-invoice line.
+    void setMissingQuantity(int row, double quantity);
     // The trade type changed: every line is posted again.
     void setTradeType(const QString& tope);
 

@@ -265,3 +265,21 @@ TEST_F(DocumentLinesTest, StoredLinesLoadWithTheirDiscount)
     EXPECT_EQ(text(0, "BARKODU"), QStringLiteral("KLMİ1"));
     EXPECT_TRUE(box.calls().isEmpty());
 }
+
+TEST_F(DocumentLinesTest, AlternateRateChangeAdjustsPricesOrCurrencyPrices)
+{
+    LineContext& c = lines->context();
+    c.settings.DVZKULLANIM = 1;
+    c.alternateRate = 30;
+    const int row = lines->appendLine();
+    lines->chooseStock(row, paper);
+    lines->setQuantity(row, 1);
+    lines->setCurrencyPrice(row, 2);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 60);
+
+    lines->changeAlternateRate(32, true);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 64);
+    lines->changeAlternateRate(40, false);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 64);
+    EXPECT_DOUBLE_EQ(value(row, "DVZTUTAR"), 1.6);
+}
