@@ -105,11 +105,16 @@ void TEvrKurFrm::rowLeft(int previousRow)
 
 void TEvrKurFrm::saveAndClose()
 {
-    // A valid edit still open is posted before the commit, not dropped.
-    // Moving the cursor commits an open cell editor into its item.
+    // A valid edit still open is posted before the commit, not dropped; moving the cursor
+    // commits an open cell editor into its item.
     const int row = grid_->currentRow();
-    grid_->setCurrentCell(row, grid_->currentColumn() == 0 ? 1 : 0);
-    postRow(row);
+    if (row >= 0) {
+        grid_->setCurrentCell(row, grid_->currentColumn() == 0 ? 1 : 0);
+        postRow(row);
+    } else {
+        for (int i = 0; i < rows_.size(); ++i)
+            postRow(i);
+    }
     accept();
 }
 

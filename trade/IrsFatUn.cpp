@@ -6,15 +6,21 @@
 #include "core/TurkishText.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/CariListUn.h"
 #include "finance/CurrencyRates.h"
 #include "platform/EnterGrid.h"
 #include "platform/MemTableModel.h"
 #include "stock/BirimCevirUn.h"
 #include "stock/FiyatGorUn.h"
 #include "stock/GeometriUn.h"
+#include "stock/StkDetayUn.h"
+#include "stock/StkListUn.h"
+#include "trade/EvrKurUn.h"
 #include "trade/EvrakKuru.h"
+#include "trade/IrsFatPanels.h"
 #include "trade/TradeKinds.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -29,6 +35,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -273,6 +280,10 @@ void TIrsFatFrm::buildUi()
     for (QPushButton* b : {yeni, sil, kaydet, printButton_, tamam})
         buttons->addWidget(b);
     buttons->addStretch();
+    hideButton_ = new QPushButton(QStringLiteral("Pencereyi Gizle"), this);
+    hideButton_->setObjectName(QStringLiteral("HideBtn"));
+    buttons->addWidget(hideButton_);
+    connect(hideButton_, &QPushButton::clicked, this, &TIrsFatFrm::hideRequested);
     layout->addLayout(buttons);
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar"));
@@ -305,10 +316,10 @@ void TIrsFatFrm::buildUi()
                 if (previous.isValid() && previous.row() != current.row() &&
                     previous.row() < lines_->table()->recordCount() - 1)
                     lines_->discardEmptyLine(previous.row());
-                if (current.isValid() &&
-                    lines_->table()->field(model_->fieldOfColumn(current.column())).name ==
-                        QLatin1String("BFIYAT"))
-                    lines_->enterPriceCell(current.row());
+                if (current.isValid())
+                    cellEntered(
+                        current.row(),
+                        lines_->table()->field(model_->fieldOfColumn(current.column())).name);
             });
     // Queued: the row that changed is posted before the next one is appended.
     connect(
@@ -316,12 +327,52 @@ void TIrsFatFrm::buildUi()
         Qt::QueuedConnection);
     seriesEdit_->installEventFilter(this);
     grid_->installEventFilter(this);
+    accountCombo_->installEventFilter(this);
+
+    discountPanel_ = new LineDiscountPanel(*lines_, this);
+    vatPanel_ = new LineVatPanel(*lines_, lookups_, this);
+    colourSizePanel_ = new ColourSizePanel(*lines_, tr_, this);
+    missingPanel_ = new MissingDeliveryPanel(*lines_, this);
+    connect(discountPanel_, &LineDiscountPanel::finished, this,
+            [this] { returnToGrid(QStringLiteral("BFIYAT")); });
+    connect(vatPanel_, &LineVatPanel::finished, this,
+            [this] { returnToGrid(QStringLiteral("BFIYAT")); });
+    connect(colourSizePanel_, &ColourSizePanel::finished, this, [this] {
+        const bool currency = session().CompanySettings.DVZKULLANIM == 1 && !QuickSale &&
+                              tradekind::isInvoiceWindowKind(DocKind);
+        returnToGrid(currency ? QStringLiteral("DVZTUTAR") : QStringLiteral("BFIYAT"));
+    });
+    connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this,
+            [this] { setAlternateRate(typedNumber(EnterCurrencyEdit1->text())); });
+    connect(accountCombo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &TIrsFatFrm::accountChanged);
+    const QList<QPair<QKeySequence, std::function<void()>>> windowKeys{
+        {QKeySequence(Qt::Key_F9), [this] { documentRates(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), [this] { missingDeliveries(); }},
+    };
+    for (const auto& k : windowKeys) {
+        auto* sc = new QShortcut(k.first, this);
+        sc->setContext(Qt::WindowShortcut);
+        connect(sc, &QShortcut::activated, this, k.second);
+    }
+    auto* accountList = new QShortcut(QKeySequence(Qt::Key_F10), accountCombo_);
+    accountList->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(accountList, &QShortcut::activated, this, [this] {
+        session().SelectedCariRefNo = 0;
+        TCariListFrm picker(tr_, this);
+        picker.exec();
+        refreshLookups();
+        if (session().SelectedCariRefNo > 0)
+            setAccount(session().SelectedCariRefNo);
+    });
 
     const QList<QPair<QKeySequence, QString>> commands{
         {QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("Vergi Ayır")},
         {QKeySequence(Qt::CTRL | Qt::Key_F), QStringLiteral("Fiyat Gör")},
         {QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Alternatif Birimli Miktar")},
         {QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Alan - Çevre Hesabı")},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Stok Detay Bilgisi")},
+        {QKeySequence(Qt::Key_F10), QStringLiteral("Stok Listesi")},
     };
     for (const auto& c : commands) {
         auto* sc = new QShortcut(c.first, grid_);
@@ -392,6 +443,7 @@ void TIrsFatFrm::applyKindLayout()
     t->setFieldVisible(QStringLiteral("KDVORAN"), cs.KDVORANGOSTER == 1);
     t->setFieldVisible(QStringLiteral("SISKONTO"), false);
     printButton_->setEnabled(false);
+    hideButton_->setVisible(!RegistryKey.isEmpty()); // viewers cannot be hidden away
 }
 
 void TIrsFatFrm::prepare()
@@ -423,6 +475,7 @@ void TIrsFatFrm::showEvent(QShowEvent* event)
 
 void TIrsFatFrm::newDocument()
 {
+    missingPanel_->hide();
     header_ = IrsFatHeader();
     const CompanySettingsRecord& cs = session().CompanySettings;
     header_.TOPE = QStringLiteral("P");
@@ -671,6 +724,8 @@ bool TIrsFatFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == seriesEdit_ && event->type() == QEvent::FocusIn)
         applyDefaultSeries();
+    if (watched == accountCombo_ && event->type() == QEvent::FocusOut)
+        numberAndFind();
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex index = grid_->currentIndex();
@@ -682,4 +737,147 @@ bool TIrsFatFrm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TIrsFatFrm::placePanel(QWidget* panel)
+{
+    panel->adjustSize();
+    const QRect g = grid_->geometry();
+    panel->move(g.x() + (g.width() - panel->width()) / 2, g.y() + 30);
+}
+
+void TIrsFatFrm::returnToGrid(const QString& field)
+{
+    const int column = model_->columnOfField(field);
+    const QModelIndex current = grid_->currentIndex();
+    if (column >= 0 && current.isValid())
+        grid_->setCurrentIndex(model_->index(current.row(), column));
+    grid_->setFocus();
+}
+
+void TIrsFatFrm::cellEntered(int row, const QString& field)
+{
+    MemTable* t = lines_->table();
+    const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
+    if (field == QLatin1String("BFIYAT")) {
+        lines_->enterPriceCell(row);
+        if (lines_->discount(row)) {
+            placePanel(discountPanel_);
+            discountPanel_->open(row);
+        }
+        return;
+    }
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    if (field == QLatin1String("MIKTAR") && stock > 0 && (cs.RENKVAR == 1 || cs.BEDENVAR == 1)) {
+        const LineStock* s = lookups_.stock(stock);
+        const bool colour = s && s->RENKTAKIP == 1 && cs.RENKVAR == 1;
+        const bool size = s && s->BEDENTAKIP == 1 && cs.BEDENVAR == 1;
+        if (colour || size) {
+            placePanel(colourSizePanel_);
+            colourSizePanel_->open(row, colour, size);
+            return;
+        }
+    }
+    colourSizePanel_->hide();
+}
+
+void TIrsFatFrm::setAlternateRate(double rate)
+{
+    const double previous = lines_->context().alternateRate;
+    EnterCurrencyEdit1->setText(money(rate, 4));
+    if (rate == previous)
+        return;
+    if (!lines_->totalsLines().isEmpty() && rate > 0) {
+        const int answer = ShowMsgBox(
+            QStringLiteral("ALTERNATİF DÖVİZ KURUNDA DEĞİŞİKLİK YAPTINIZ\r YENİ KURA GÖRE BİRİM "
+                           "FİYATLAR AYARLANACAK  \r   EVET   - BİRİM FİYATLARI DEĞİŞTİR        \r"
+                           "   HAYIR - DÖVİZ BİRİM FİYATLARI DEĞİŞTİR   "),
+            QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+            MsgDlgButton::Yes | MsgDlgButton::No);
+        lines_->changeAlternateRate(rate, answer == mrYes);
+    } else {
+        lines_->context().alternateRate = rate;
+    }
+    totals_.setAlternateRate(rate, session().CompanySettings.DVZKULLANIM == 1);
+    showTotals();
+}
+
+void TIrsFatFrm::documentRates()
+{
+    if (!tradekind::isInvoiceWindowKind(DocKind)) {
+        ShowMsgBox(
+            QStringLiteral("İrsaliye İçin Kur Bilgisi Girilemez. Faturasını Oluşturunca Giriniz !"),
+            QStringLiteral("Dikkat"));
+        return;
+    }
+    if (numberEdit_->text().trimmed().isEmpty())
+        return;
+    if (header_.REFNO == 0) {
+        ShowMsgBox(QStringLiteral("Evrak Kayıt Edilmeden Kur Bilgisi Girilemez"),
+                   QStringLiteral("Dikkat"));
+        return;
+    }
+    session().EvrKurTable = QStringLiteral("IRSFAT");
+    session().EvrKurRefNo = header_.REFNO;
+    {
+        TEvrKurFrm rates(tr_, this);
+        rates.exec();
+    }
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    if (cs.DVZKULLANIM != 1)
+        return;
+    const auto rate = EvrakKuru::invoiceRate(tr_, header_.REFNO, cs.ALTERDVZ, documentDate());
+    if (rate && *rate != lines_->context().alternateRate)
+        setAlternateRate(*rate);
+}
+
+void TIrsFatFrm::missingDeliveries()
+{
+    if (DocKind != QLatin1String("Satış Faturası") || lines_->totalsLines().isEmpty())
+        return;
+    placePanel(missingPanel_);
+    missingPanel_->open();
+}
+
+QString TIrsFatFrm::accountMemos(int cariRefNo) const
+{
+    QStringList memos;
+    const auto rows =
+        Query::rows(tr_,
+                    QStringLiteral("SELECT MEMTIPI, TARIH, MEMO FROM CRM WHERE CARIREFNO = :C "
+                                   "AND AKTIF = 1 ORDER BY TARIH DESC"),
+                    {{QStringLiteral("C"), cariRefNo}});
+    for (const QVariantMap& r : rows)
+        memos << r.value(QStringLiteral("MEMTIPI")).toString() + QStringLiteral(" -> ") +
+                     r.value(QStringLiteral("TARIH"))
+                         .toDate()
+                         .toString(QStringLiteral("dd.MM.yyyy")) +
+                     QStringLiteral(" ") + r.value(QStringLiteral("MEMO")).toString();
+    return memos.join(QLatin1Char('\n'));
+}
+
+void TIrsFatFrm::accountChanged()
+{
+    const int account = accountCombo_->currentData().toInt();
+    lines_->context().cariRefNo = account;
+    if (account <= 0 || !isVisible())
+        return;
+    const QString memos = accountMemos(account);
+    if (!memos.isEmpty())
+        QToolTip::showText(
+            accountCombo_->mapToGlobal(QPoint(0, accountCombo_->height())),
+            QStringLiteral("<b>Bilgi</b><br/>") +
+                memos.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br/>")),
+            accountCombo_, QRect(), 4000);
+}
+
+void TIrsFatFrm::closeEvent(QCloseEvent* event)
+{
+    // Only a registered instance gives up its row, by its own key.
+    if (!closedOnce_ && !RegistryKey.isEmpty()) {
+        closedOnce_ = true;
+        emit moduleClosed(RegistryKey);
+    }
+    QuickSale = false;
+    QWidget::closeEvent(event);
 }

@@ -19,6 +19,10 @@ class QLineEdit;
 class QPushButton;
 class EnterGrid;
 class MemTableModel;
+class LineDiscountPanel;
+class LineVatPanel;
+class ColourSizePanel;
+class MissingDeliveryPanel;
 
 class TIrsFatFrm : public QWidget
 {
@@ -61,9 +65,28 @@ public:
     void setDepot(int depoRefNo);
     void setDiscountPercent(double percent);
     void setDiscountAmount(double amount);
+    // Leaving the alternate rate box: with lines, the question which prices follow.
+    void setAlternateRate(double rate);
+    // "Evrak Kur Bilgileri" (F9).
+    void documentRates();
+    // "Eksik Teslimat" (Ctrl+T).
+    void missingDeliveries();
+    // The account's active memo records as one text (empty when it has none).
+    QString accountMemos(int cariRefNo) const;
+
+    LineDiscountPanel* discountPanel() const { return discountPanel_; }
+    LineVatPanel* vatPanel() const { return vatPanel_; }
+    ColourSizePanel* colourSizePanel() const { return colourSizePanel_; }
+    MissingDeliveryPanel* missingPanel() const { return missingPanel_; }
+
+signals:
+    // A registered instance gives up its registry row when it closes; viewers never do.
+    void moduleClosed(const QString& key);
+    void hideRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -75,6 +98,10 @@ private:
     void applyKindLayout();
     void ensureTrailingLine();
     void lineCommand(const QString& command);
+    void cellEntered(int row, const QString& field);
+    void placePanel(QWidget* panel);
+    void returnToGrid(const QString& field);
+    void accountChanged();
     QString seriesText() const;
     QVariant numberValue() const;
     bool isInvoiceKind() const;
@@ -116,4 +143,10 @@ private:
     QLineEdit* CurrencyEdit7 = nullptr;      // grand total in the alternate currency
     QWidget* altBox_ = nullptr;
     QPushButton* printButton_ = nullptr;
+    QPushButton* hideButton_ = nullptr;
+    LineDiscountPanel* discountPanel_ = nullptr;
+    LineVatPanel* vatPanel_ = nullptr;
+    ColourSizePanel* colourSizePanel_ = nullptr;
+    MissingDeliveryPanel* missingPanel_ = nullptr;
+    bool closedOnce_ = false;
 };

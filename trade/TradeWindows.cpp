@@ -2,6 +2,7 @@
 
 #include "core/MainCommands.h"
 #include "core/ModuleOpeners.h"
+#include "core/ModuleRegistry.h"
 #include "core/dmUn.h"
 #include "trade/IrsFatStore.h"
 #include "trade/IrsFatUn.h"
@@ -36,6 +37,10 @@ void registerTradeWindows()
         w->QuickSale = c.id == QLatin1String("HSatFrm");
         w->RegistryKey = c.id;
         w->setWindowTitle(c.title);
+        QObject::connect(w, &TIrsFatFrm::moduleClosed, &formtmp(),
+                         [](const QString& key) { formtmp().unregister(key); });
+        QObject::connect(w, &TIrsFatFrm::hideRequested, &formtmp(),
+                         [w] { formtmp().hideWindow(w); });
         return w;
     });
     registerWindowOpener(QStringLiteral("IrsFatViewFrm"),

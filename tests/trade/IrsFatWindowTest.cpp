@@ -247,3 +247,76 @@ TEST(TradeWindows, OpenersAreRegistered)
     for (const char* name : {"TIrsFatFrm", "IrsFatViewFrm", "IrsFatCalcFrm"})
         EXPECT_TRUE(hasWindowOpener(QString::fromLatin1(name))) << name;
 }
+
+TEST_F(IrsFatWindowTest, ClosingAViewerLeavesTheRegisteredWindowAlone)
+{
+    auto module = std::make_unique<TIrsFatFrm>(db.tr());
+    module->setAttribute(Qt::WA_DeleteOnClose, false);
+    module->DocKind = stockkind::satisFaturasi();
+    module->RegistryKey = QStringLiteral("SatFatFrm");
+    auto viewer = window(stockkind::satisFaturasi());
+    QStringList unregistered;
+    for (TIrsFatFrm* w : {module.get(), viewer.get()})
+        QObject::connect(w, &TIrsFatFrm::moduleClosed,
+                         [&unregistered](const QString& key) { unregistered << key; });
+    viewer->close();
+    EXPECT_TRUE(unregistered.isEmpty());
+    module->close();
+    EXPECT_EQ(unregistered, QStringList{QStringLiteral("SatFatFrm")});
+}
+
+TEST_F(IrsFatWindowTest, DocumentRatesAreRefusedForWaybillsAndUnsavedInvoices)
+{
+    auto waybill = window(stockkind::satisIrsaliyesi());
+    waybill->documentRates();
+    EXPECT_EQ(
+        box.last().Msg,
+        QStringLiteral("İrsaliye İçin Kur Bilgisi Girilemez. Faturasını Oluşturunca Giriniz !"));
+    auto invoice = window(stockkind::satisFaturasi());
+    invoice->setNumber(5.0);
+    invoice->documentRates();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Evrak Kayıt Edilmeden Kur Bilgisi Girilemez"));
+}
+
+TEST_F(IrsFatWindowTest, RateChangeAsksWhichPricesFollow)
+{
+    session().CompanySettings.DVZKULLANIM = 1;
+    auto w = window(stockkind::satisFaturasi());
+    w->lines().context().settings.DVZKULLANIM = 1;
+    w->setAlternateRate(30); // no lines yet: no question
+    const int row = w->lines().appendLine();
+    w->lines().chooseStock(row, stock);
+    w->lines().setQuantity(row, 1);
+    w->lines().setCurrencyPrice(row, 2);
+    ASSERT_DOUBLE_EQ(w->grandTotal(), 70.8); // 60 + 18 %
+    box.answer(mrYes);
+    w->setAlternateRate(40);
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 80);
+    EXPECT_DOUBLE_EQ(w->totals().alternateGrandTotal(), 2.36);
+    box.answer(mrNo);
+    w->setAlternateRate(50);
+    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 80);
+    EXPECT_DOUBLE_EQ(w->totals().alternateGrandTotal(), 1.888);
+}
+
+TEST_F(IrsFatWindowTest, AccountMemosNewestFirst)
+{
+    auto memo = [this](const char* kind, const QDate& day, int active) {
+        Query::run(
+            db.tr(),
+            QStringLiteral("INSERT INTO CRM (REFNO, CARIREFNO, MEMTIPI, MEMO, TARIH, AKTIF) VALUES "
+                           "(GEN_ID(CRM_REFGEN, 1), :C, :K, 'NOT', :T, :A)"),
+            {{QStringLiteral("C"), customer},
+             {QStringLiteral("K"), QString::fromUtf8(kind)},
+             {QStringLiteral("T"), day},
+             {QStringLiteral("A"), active}});
+    };
+    memo("ARAMA", kDay.addDays(-3), 1);
+    memo("ZİYARET", kDay, 1);
+    memo("ESKİ", kDay, 0);
+    auto w = window(stockkind::satisFaturasi());
+    EXPECT_EQ(w->accountMemos(customer),
+              QStringLiteral("ZİYARET -> 14.12.2026 NOT\nARAMA -> 11.12.2026 NOT"));
+    EXPECT_TRUE(w->accountMemos(supplier).isEmpty());
+}
