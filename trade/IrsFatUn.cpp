@@ -162,6 +162,16 @@ TIrsFatFrm::TIrsFatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(
     connect(lines_, &DocumentLines::linesChanged, this, [this] {
         totals_.setLines(lines_->totalsLines());
         showTotals();
+        // The first line discount of the window brings the "S.İskontosu" column.
+        MemTable* t = lines_->table();
+        if (!t->field(QStringLiteral("SISKONTO")).visible) {
+            for (int row = 0; row < t->recordCount(); ++row) {
+                if (lines_->discount(row)) {
+                    t->setFieldVisible(QStringLiteral("SISKONTO"), true);
+                    break;
+                }
+            }
+        }
     });
 }
 
@@ -217,6 +227,17 @@ void TIrsFatFrm::buildUi()
     head->addWidget(topeCombo_, 2, 3);
     head->addWidget(noteLabel_, 3, 0);
     head->addWidget(noteEdit_, 3, 1, 1, 3);
+    personLabel_ = new QLabel(QStringLiteral("Satış Elemanı"), this);
+    personCombo_ = new QComboBox(this);
+    personCombo_->setObjectName(QStringLiteral("PersonCombo"));
+    dispatchLabel_ = new QLabel(QStringLiteral("Fiili Sevk Tarihi"), this);
+    dispatchEdit_ = new QDateEdit(this);
+    dispatchEdit_->setObjectName(QStringLiteral("DispatchDate"));
+    dispatchEdit_->setCalendarPopup(true);
+    head->addWidget(personLabel_, 4, 0);
+    head->addWidget(personCombo_, 4, 1);
+    head->addWidget(dispatchLabel_, 4, 2);
+    head->addWidget(dispatchEdit_, 4, 3);
     layout->addLayout(head);
 
     grid_ = new EnterGrid(this);
@@ -397,6 +418,26 @@ void TIrsFatFrm::refreshLookups()
         depotCombo_->addItem(d.DEPOADI, d.REFNO);
     accountCombo_->setCurrentIndex(qMax(0, accountCombo_->findData(account)));
     depotCombo_->setCurrentIndex(qMax(0, depotCombo_->findData(depot)));
+    // Sales persons are the items of the expense group the settings name; the expense tables
+    // may not be in this company's database yet.
+    const int person = personCombo_->currentData().toInt();
+    personCombo_->clear();
+    personCombo_->addItem(QString(), 0);
+    const bool expenses =
+        Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                          "RDB$RELATION_NAME = 'GIDERKALEM'"))
+            .toInt() > 0;
+    if (expenses) {
+        for (const QVariantMap& r :
+             Query::rows(tr_, QStringLiteral("SELECT * FROM GIDERKALEM WHERE GREFNO = :REFNO"),
+                         {{QStringLiteral("REFNO"), session().CompanySettings.PERGRPREFNO}})) {
+            const QString name = r.contains(QStringLiteral("KALEMADI"))
+                                     ? r.value(QStringLiteral("KALEMADI")).toString()
+                                     : r.value(QStringLiteral("ADI")).toString();
+            personCombo_->addItem(name, r.value(QStringLiteral("REFNO")));
+        }
+    }
+    personCombo_->setCurrentIndex(qMax(0, personCombo_->findData(person)));
 }
 
 bool TIrsFatFrm::isInvoiceKind() const
@@ -442,6 +483,12 @@ void TIrsFatFrm::applyKindLayout()
     t->setFieldVisible(QStringLiteral("ACK"), cs.FTDETAYACK == 1);
     t->setFieldVisible(QStringLiteral("KDVORAN"), cs.KDVORANGOSTER == 1);
     t->setFieldVisible(QStringLiteral("SISKONTO"), false);
+    personLabel_->setVisible(isSalesKind());
+    personCombo_->setVisible(isSalesKind());
+    const bool dispatch =
+        DocKind == QLatin1String("Satış Faturası") && !QuickSale && cs.FSEVKGOS == 1;
+    dispatchLabel_->setVisible(dispatch);
+    dispatchEdit_->setVisible(dispatch);
     printButton_->setEnabled(false);
     hideButton_->setVisible(!RegistryKey.isEmpty()); // viewers cannot be hidden away
 }
@@ -536,6 +583,8 @@ void TIrsFatFrm::showHeader()
     depotCombo_->setCurrentIndex(qMax(0, depotCombo_->findData(header_.DEPOREFNO)));
     topeCombo_->setCurrentIndex(header_.TOPE == QLatin1String("T") ? 1 : 0);
     noteEdit_->setText(invoice ? header_.FATACK : header_.IRSACK);
+    personCombo_->setCurrentIndex(qMax(0, personCombo_->findData(header_.PERREFNO)));
+    dispatchEdit_->setDate(header_.FSEVKTAR.isValid() ? header_.FSEVKTAR : dateEdit_->date());
     LineContext& c = lines_->context();
     c.cariRefNo = header_.CARIREFNO;
     c.depoRefNo = header_.DEPOREFNO;

@@ -93,7 +93,6 @@ private:
     void buildUi();
     void refreshLookups();
     void showHeader();
-    void readHeader();
     void showTotals();
     void applyKindLayout();
     void ensureTrailingLine();
@@ -130,6 +129,10 @@ private:
     QComboBox* topeCombo_ = nullptr;
     QLineEdit* noteEdit_ = nullptr;
     QLabel* noteLabel_ = nullptr;
+    QLabel* personLabel_ = nullptr;
+    QComboBox* personCombo_ = nullptr;
+    QLabel* dispatchLabel_ = nullptr;
+    QDateEdit* dispatchEdit_ = nullptr;
     EnterGrid* grid_ = nullptr;
     MemTableModel* model_ = nullptr;
     QLineEdit* CurrencyEdit1 = nullptr;      // subtotal

@@ -283,3 +283,30 @@ TEST_F(DocumentLinesTest, AlternateRateChangeAdjustsPricesOrCurrencyPrices)
     EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 64);
     EXPECT_DOUBLE_EQ(value(row, "DVZTUTAR"), 1.6);
 }
+
+TEST_F(DocumentLinesTest, AlternateCurrencyListPriceOnlyWithoutACurrencyPrice)
+{
+    const int usd = trade_build::currency(db.tr(), QStringLiteral("USD"));
+    trade_build::dayRate(db.tr(), kDay, usd, 30);
+    trade_build::prices(db.tr(), pencil, usd, 1, 2, 3, 4);
+    LineContext& c = lines->context();
+    c.settings.DVZKULLANIM = 1;
+    c.settings.ALTERDVZ = usd;
+    c.alternateRate = 31; // the document's own rate wins over the day's
+    const int row = lines->appendLine();
+    lines->chooseStock(row, pencil);
+    lines->enterPriceCell(row);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 62);
+
+    // Without a document rate a currency price leaves the price empty; the list then stays away.
+    c.alternateRate = 0;
+    const int withCurrencyPrice = lines->appendLine();
+    lines->chooseStock(withCurrencyPrice, pencil);
+    lines->setCurrencyPrice(withCurrencyPrice, 1);
+    lines->enterPriceCell(withCurrencyPrice);
+    EXPECT_DOUBLE_EQ(value(withCurrencyPrice, "BFIYAT"), 0);
+    const int withoutRate = lines->appendLine();
+    lines->chooseStock(withoutRate, pencil);
+    lines->enterPriceCell(withoutRate);
+    EXPECT_DOUBLE_EQ(value(withoutRate, "BFIYAT"), 60); // the day's rate
+}
