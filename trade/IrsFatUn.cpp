@@ -18,6 +18,8 @@
 #include "trade/EvrKurUn.h"
 #include "trade/EvrakKuru.h"
 #include "trade/IrsFatPanels.h"
+#include "trade/KalemModel.h"
+#include "trade/TotalsBar.h"
 #include "trade/TradeKinds.h"
 
 #include <QCloseEvent>
@@ -37,114 +39,6 @@
 #include <QStatusBar>
 #include <QToolTip>
 #include <QVBoxLayout>
-
-namespace {
-
-double typedNumber(const QString& text);
-
-// Routes what is typed into a cell to the line rule of its column.
-class LinesModel : public MemTableModel
-{
-public:
-    LinesModel(DocumentLines& lines, QObject* parent)
-        : MemTableModel(lines.table(), parent), lines_(lines)
-    {
-        setEditable(true);
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        Qt::ItemFlags f = MemTableModel::flags(index);
-        if (index.isValid() && fieldName(index) == QLatin1String("STOKADILOOK"))
-            f |= Qt::ItemIsEditable;
-        if (index.isValid() && fieldName(index) == QLatin1String("SISKONTO"))
-            f &= ~Qt::ItemIsEditable;
-        return f;
-    }
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (role != Qt::EditRole || !index.isValid())
-            return false;
-        const QString name = fieldName(index);
-        const int row = index.row();
-        const QString text = value.toString().trimmed();
-        const double number = typedNumber(text);
-        if (name == QLatin1String("BARKODU"))
-            lines_.enterBarcode(row, text);
-        else if (name == QLatin1String("STOKADILOOK"))
-            chooseByName(row, text);
-        else if (name == QLatin1String("MIKTAR"))
-            lines_.setQuantity(row, number);
-        else if (name == QLatin1String("BFIYAT"))
-            lines_.typePrice(row, number);
-        else if (name == QLatin1String("BTUTAR"))
-            lines_.typeAmount(row, number);
-        else if (name == QLatin1String("DVZTUTAR"))
-            lines_.setCurrencyPrice(row, number);
-        else if (name == QLatin1String("MIKTARHESABI"))
-            lines_.setFormula(row, text);
-        else if (name == QLatin1String("EN") || name == QLatin1String("BOY") ||
-                 name == QLatin1String("ADET"))
-            lines_.setMeasure(row, name, number);
-        else if (name == QLatin1String("ACK"))
-            lines_.setText(row, text);
-        else
-            return MemTableModel::setData(index, value, role);
-        return true;
-    }
-
-private:
-    QString fieldName(const QModelIndex& index) const
-    {
-        return lines_.table()->field(fieldOfColumn(index.column())).name;
-    }
-    void chooseByName(int row, const QString& typed)
-    {
-        const QString wanted = TrUpperCase(typed);
-        if (wanted.isEmpty())
-            return;
-        // The drop-down of all stocks: the first name that starts with the typed text.
-        for (const LineStock& s : lookups().stocks()) {
-            if (TrUpperCase(s.STOKADI).startsWith(wanted)) {
-                lines_.chooseStock(row, s.REFNO);
-                return;
-            }
-        }
-    }
-    const LineLookups& lookups() const { return *lookups_; }
-
-public:
-    const LineLookups* lookups_ = nullptr;
-
-private:
-    DocumentLines& lines_;
-};
-
-// A number as typed: in the user's format, else with a decimal comma or point.
-double typedNumber(const QString& text)
-{
-    bool ok = false;
-    const double v = QLocale().toDouble(text, &ok);
-    return ok ? v : CommaToPoint(text).toDouble();
-}
-
-QString money(double v, int decimals)
-{
-    return QLocale().toString(v, 'f', decimals);
-}
-
-QLineEdit* totalBox(const QString& name, bool editable, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(!editable);
-    e->setAlignment(Qt::AlignRight);
-    e->setMaximumWidth(130);
-    return e;
-}
-
-} // namespace
 
 TIrsFatFrm::TIrsFatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
 {
@@ -242,50 +136,14 @@ void TIrsFatFrm::buildUi()
 
     grid_ = new EnterGrid(this);
     grid_->setObjectName(QStringLiteral("KalemGrid"));
-    auto* model = new LinesModel(*lines_, this);
-    model->lookups_ = &lookups_;
-    model_ = model;
+    model_ = new KalemModel(*lines_, lookups_, this);
     grid_->setModel(model_);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setUpperCase(true);
     layout->addWidget(grid_, 1);
 
-    auto* foot = new QGridLayout;
-    CurrencyEdit1 = totalBox(QStringLiteral("CurrencyEdit1"), false, this);
-    CurrencyEdit5 = totalBox(QStringLiteral("CurrencyEdit5"), true, this);
-    CurrencyEdit2 = totalBox(QStringLiteral("CurrencyEdit2"), true, this);
-    CurrencyEdit3 = totalBox(QStringLiteral("CurrencyEdit3"), false, this);
-    CurrencyEdit4 = totalBox(QStringLiteral("CurrencyEdit4"), false, this);
-    CurrencyEdit6 = totalBox(QStringLiteral("CurrencyEdit6"), false, this);
-    CurrencyEdit6->setStyleSheet(QStringLiteral("font-size: 22pt; font-weight: bold;"));
-    CurrencyEdit6->setMaximumWidth(260);
-    CurrencyEdit6->hide();
-    foot->addWidget(new QLabel(QStringLiteral("Ara Toplam"), this), 0, 2);
-    foot->addWidget(CurrencyEdit1, 0, 3);
-    foot->addWidget(new QLabel(QStringLiteral("İskonto"), this), 1, 0);
-    foot->addWidget(CurrencyEdit5, 1, 1);
-    foot->addWidget(new QLabel(QStringLiteral("%"), this), 1, 2, Qt::AlignLeft);
-    foot->addWidget(CurrencyEdit2, 1, 3);
-    foot->addWidget(new QLabel(QStringLiteral("KDV"), this), 2, 2);
-    foot->addWidget(CurrencyEdit3, 2, 3);
-    foot->addWidget(new QLabel(QStringLiteral("Genel Toplam"), this), 3, 2);
-    foot->addWidget(CurrencyEdit4, 3, 3);
-    foot->addWidget(CurrencyEdit6, 0, 4, 4, 1);
-    altBox_ = new QWidget(this);
-    auto* alt = new QHBoxLayout(altBox_);
-    EnterEdit1 = totalBox(QStringLiteral("EnterEdit1"), false, altBox_);
-    EnterCurrencyEdit1 = totalBox(QStringLiteral("EnterCurrencyEdit1"), true, altBox_);
-    CurrencyEdit7 = totalBox(QStringLiteral("CurrencyEdit7"), false, altBox_);
-    alt->addWidget(new QLabel(QStringLiteral("Alternatif Döviz"), altBox_));
-    alt->addWidget(EnterEdit1);
-    alt->addWidget(new QLabel(QStringLiteral("Alternatif Döviz Kuru"), altBox_));
-    alt->addWidget(EnterCurrencyEdit1);
-    alt->addWidget(new QLabel(QStringLiteral("Genel Toplam (Alt. Döviz)"), altBox_));
-    alt->addWidget(CurrencyEdit7);
-    altBox_->hide();
-    foot->addWidget(altBox_, 4, 0, 1, 5);
-    foot->setColumnStretch(0, 1);
-    layout->addLayout(foot);
+    totalsBar_ = new TotalsBar(this);
+    layout->addWidget(totalsBar_);
 
     auto* buttons = new QHBoxLayout;
     auto* yeni = new QPushButton(QStringLiteral("&Yeni"), this);
@@ -313,10 +171,9 @@ void TIrsFatFrm::buildUi()
 
     connect(yeni, &QPushButton::clicked, this, &TIrsFatFrm::newDocument);
     connect(tamam, &QPushButton::clicked, this, &QWidget::close);
-    connect(CurrencyEdit5, &QLineEdit::editingFinished, this,
-            [this] { setDiscountPercent(typedNumber(CurrencyEdit5->text())); });
-    connect(CurrencyEdit2, &QLineEdit::editingFinished, this,
-            [this] { setDiscountAmount(typedNumber(CurrencyEdit2->text())); });
+    connect(totalsBar_, &TotalsBar::percentEdited, this, &TIrsFatFrm::setDiscountPercent);
+    connect(totalsBar_, &TotalsBar::amountEdited, this, &TIrsFatFrm::setDiscountAmount);
+    connect(totalsBar_, &TotalsBar::rateEdited, this, &TIrsFatFrm::setAlternateRate);
     connect(seriesEdit_, &QLineEdit::editingFinished, this, [this] {
         seriesEdit_->setText(TrUpperCase(seriesEdit_->text()));
         numberAndFind();
@@ -363,8 +220,6 @@ void TIrsFatFrm::buildUi()
                               tradekind::isInvoiceWindowKind(DocKind);
         returnToGrid(currency ? QStringLiteral("DVZTUTAR") : QStringLiteral("BFIYAT"));
     });
-    connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this,
-            [this] { setAlternateRate(typedNumber(EnterCurrencyEdit1->text())); });
     connect(accountCombo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TIrsFatFrm::accountChanged);
     const QList<QPair<QKeySequence, std::function<void()>>> windowKeys{
@@ -471,10 +326,10 @@ void TIrsFatFrm::applyKindLayout()
         date2Label_->setText(QStringLiteral("Kabul Tarihi"));
     noteLabel_->setVisible(!QuickSale);
     noteEdit_->setVisible(!QuickSale);
-    CurrencyEdit6->setVisible(QuickSale);
+    totalsBar_->setQuickSale(QuickSale);
     const CompanySettingsRecord& cs = session().CompanySettings;
     const bool currency = invoice && cs.DVZKULLANIM == 1 && !QuickSale;
-    altBox_->setVisible(currency);
+    totalsBar_->setCurrencyVisible(currency);
     MemTable* t = lines_->table();
     t->setFieldVisible(QStringLiteral("DVZTUTAR"), currency);
     t->setFieldVisible(QStringLiteral("MIKTARHESABI"), cs.MIKTARHESABI == 1 && !QuickSale);
@@ -547,7 +402,7 @@ void TIrsFatFrm::newDocument()
         const QVariant abbr =
             Query::scalar(tr_, QStringLiteral("SELECT KISALTMA FROM DOVIZTIP WHERE REFNO = :R"),
                           {{QStringLiteral("R"), cs.ALTERDVZ}});
-        EnterEdit1->setText(abbr.toString());
+        totalsBar_->setCurrencyName(abbr.toString());
     }
     lines_->context().alternateRate = rate;
     totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
@@ -674,7 +529,7 @@ void TIrsFatFrm::openDocument(int refNo)
     if (tradekind::isInvoiceWindowKind(DocKind) && cs.DVZKULLANIM == 1)
         rate = EvrakKuru::invoiceRate(tr_, refNo, cs.ALTERDVZ, documentDate()).value_or(0);
     c.alternateRate = rate;
-    EnterCurrencyEdit1->setText(money(rate, 4));
+    totalsBar_->setRate(rate);
     totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
     lines_->loadStored(IrsFatStore::loadLines(tr_, refNo, header_.TIPI, cs.FTDETAYACK == 1,
                                               cs.RENKVAR == 1 || cs.BEDENVAR == 1));
@@ -687,7 +542,7 @@ void TIrsFatFrm::openDocument(int refNo)
 
 void TIrsFatFrm::RecalcDocumentDiscount()
 {
-    totals_.setDiscountPercent(typedNumber(CurrencyEdit5->text()));
+    totals_.recalcDocumentDiscount();
     showTotals();
 }
 
@@ -707,13 +562,7 @@ void TIrsFatFrm::setDiscountAmount(double amount)
 
 void TIrsFatFrm::showTotals()
 {
-    CurrencyEdit1->setText(money(totals_.subtotal(), 2));
-    CurrencyEdit5->setText(money(totals_.discountPercent(), 2));
-    CurrencyEdit2->setText(money(totals_.discountAmount(), 2));
-    CurrencyEdit3->setText(money(totals_.vat(), 2));
-    CurrencyEdit4->setText(money(totals_.grandTotal(), 2));
-    CurrencyEdit6->setText(money(totals_.grandTotal(), 2));
-    CurrencyEdit7->setText(money(totals_.alternateGrandTotal(), 2));
+    totalsBar_->showTotals(totals_);
 }
 
 void TIrsFatFrm::ensureTrailingLine()
@@ -833,7 +682,7 @@ void TIrsFatFrm::cellEntered(int row, const QString& field)
 void TIrsFatFrm::setAlternateRate(double rate)
 {
     const double previous = lines_->context().alternateRate;
-    EnterCurrencyEdit1->setText(money(rate, 4));
+    totalsBar_->setRate(rate);
     if (rate == previous)
         return;
     if (!lines_->totalsLines().isEmpty() && rate > 0) {

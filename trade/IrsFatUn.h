@@ -23,6 +23,7 @@ class LineDiscountPanel;
 class LineVatPanel;
 class ColourSizePanel;
 class MissingDeliveryPanel;
+class TotalsBar;
 
 class TIrsFatFrm : public QWidget
 {
@@ -45,7 +46,8 @@ public:
     void newDocument();
     // Opens a stored document and applies its stored general discount.
     void openDocument(int refNo);
-    // Leaving the discount percent box.
+    // Leaving the discount percent box: the amount follows the percentage held in the box
+    // (other windows put a stored ISKONTO there first, through setDiscountPercent).
     void RecalcDocumentDiscount();
     // Entering the series field of a new document with an empty series.
     void applyDefaultSeries();
@@ -135,16 +137,7 @@ private:
     QDateEdit* dispatchEdit_ = nullptr;
     EnterGrid* grid_ = nullptr;
     MemTableModel* model_ = nullptr;
-    QLineEdit* CurrencyEdit1 = nullptr;      // subtotal
-    QLineEdit* CurrencyEdit5 = nullptr;      // discount percent
-    QLineEdit* CurrencyEdit2 = nullptr;      // discount amount
-    QLineEdit* CurrencyEdit3 = nullptr;      // VAT
-    QLineEdit* CurrencyEdit4 = nullptr;      // grand total
-    QLineEdit* CurrencyEdit6 = nullptr;      // quick-sale large total
-    QLineEdit* EnterEdit1 = nullptr;         // alternate currency
-    QLineEdit* EnterCurrencyEdit1 = nullptr; // alternate rate
-    QLineEdit* CurrencyEdit7 = nullptr;      // grand total in the alternate currency
-    QWidget* altBox_ = nullptr;
+    TotalsBar* totalsBar_ = nullptr;
     QPushButton* printButton_ = nullptr;
     QPushButton* hideButton_ = nullptr;
     LineDiscountPanel* discountPanel_ = nullptr;
