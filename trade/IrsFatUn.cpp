@@ -82,9 +82,11 @@ void TIrsFatFrm::buildUi()
     dateEdit_ = new QDateEdit(this);
     dateEdit_->setObjectName(QStringLiteral("DocDate"));
     dateEdit_->setCalendarPopup(true);
+    dateEdit_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     date2Edit_ = new QDateEdit(this);
     date2Edit_->setObjectName(QStringLiteral("SecondDate"));
     date2Edit_->setCalendarPopup(true);
+    date2Edit_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     date2Label_ = new QLabel(this);
     seriesEdit_ = new QLineEdit(this);
     seriesEdit_->setObjectName(QStringLiteral("SeriesEdit"));
@@ -128,6 +130,7 @@ void TIrsFatFrm::buildUi()
     dispatchEdit_ = new QDateEdit(this);
     dispatchEdit_->setObjectName(QStringLiteral("DispatchDate"));
     dispatchEdit_->setCalendarPopup(true);
+    dispatchEdit_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     head->addWidget(personLabel_, 4, 0);
     head->addWidget(personCombo_, 4, 1);
     head->addWidget(dispatchLabel_, 4, 2);
