@@ -228,6 +228,8 @@ void DocumentLines::afterStockChosen(int row, int previousStock)
     if (ctx_.quickSale && num(row, kQty) == 0)
         set(row, kQty, 1.0);
     postLine(row);
+    if (!loading_)
+        emit stockEntered(row);
 }
 
 void DocumentLines::applyLastPrice(int row)

@@ -112,6 +112,8 @@ public:
 
 signals:
     void linesChanged();
+    // A stock was entered on the line by barcode, name or picker (not while loading).
+    void stockEntered(int row);
 
 private:
     QVariant get(int row, const QString& field) const;
