@@ -405,6 +405,7 @@ void TIrsFatFrm::showEvent(QShowEvent* event)
 void TIrsFatFrm::newDocument()
 {
     missingPanel_->hide();
+    editGuard_ = true;
     header_ = IrsFatHeader();
     const CompanySettingsRecord& cs = session().CompanySettings;
     header_.TOPE = QStringLiteral("P");
@@ -547,6 +548,7 @@ void TIrsFatFrm::openDocument(int refNo)
     if (!loaded)
         return;
     header_ = *loaded;
+    editGuard_ = true;
     const CompanySettingsRecord& cs = session().CompanySettings;
     lines_->clear();
     LineContext& c = lines_->context();
@@ -825,4 +827,12 @@ void TIrsFatFrm::closeEvent(QCloseEvent* event)
     }
     QuickSale = false;
     QWidget::closeEvent(event);
+}
+
+void TIrsFatFrm::changeEvent(QEvent* event)
+{
+    // The lookups follow what other windows changed while this one was in the background.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && prepared_)
+        refreshLookups();
+    QWidget::changeEvent(event);
 }

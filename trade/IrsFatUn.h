@@ -56,6 +56,9 @@ public:
     void numberAndFind();
 
     const IrsFatHeader& header() const { return header_; }
+    // The edit-restriction marker: set when a document is started or a stored one shown;
+    // the save clears it.
+    bool editGuard() const { return editGuard_; }
     DocumentLines& lines() { return *lines_; }
     const DocumentTotals& totals() const { return totals_; }
     double grandTotal() const { return totals_.grandTotal(); }
@@ -89,6 +92,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -145,4 +149,5 @@ private:
     ColourSizePanel* colourSizePanel_ = nullptr;
     MissingDeliveryPanel* missingPanel_ = nullptr;
     bool closedOnce_ = false;
+    bool editGuard_ = true;
 };

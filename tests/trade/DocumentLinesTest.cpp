@@ -310,3 +310,15 @@ TEST_F(DocumentLinesTest, AlternateCurrencyListPriceOnlyWithoutACurrencyPrice)
     lines->enterPriceCell(withoutRate);
     EXPECT_DOUBLE_EQ(value(withoutRate, "BFIYAT"), 60); // the day's rate
 }
+
+TEST_F(DocumentLinesTest, ColourSizeRowsSetTheQuantityAndMissingQuantityIsKept)
+{
+    const int row = lines->appendLine();
+    lines->chooseStock(row, paper);
+    lines->setQuantity(row, 1);
+    lines->setColourSize(row, {{1, 0, 2}, {2, 0, 3.5}});
+    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 5.5);
+    EXPECT_EQ(lines->colourSize(row).size(), 2);
+    lines->setMissingQuantity(row, 1.5);
+    EXPECT_DOUBLE_EQ(value(row, "EMIKTAR"), 1.5);
+}
