@@ -541,3 +541,18 @@ void MemTable::emptyTable()
     rows_.clear();
     resetView(-1);
 }
+
+void MemTable::appendRows(const QVector<QVariantList>& rows)
+{
+    checkBrowse();
+    rows_.reserve(rows_.size() + rows.size());
+    for (const QVariantList& values : rows) {
+        Row row(fields_.size());
+        for (int f = 0; f < fields_.size() && f < values.size(); ++f) {
+            if (!fields_[f].isCalculated())
+                row[f] = fields_[f].convert(values[f]);
+        }
+        rows_.append(row);
+    }
+    resetView(sortRows(-1));
+}

@@ -109,6 +109,9 @@ public:
     double sum(const QString& fieldName) const;
 
     void emptyTable();
+    // Appends many rows in one step (values in field order; calculated fields are
+    // skipped), for loading a result set: one reset instead of one insert per row.
+    void appendRows(const QVector<QVariantList>& rows);
 
 signals:
     void fieldsAboutToChange();

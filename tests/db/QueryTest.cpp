@@ -165,10 +165,10 @@ TEST(Query, ServerErrorReachesCallerWithItsText)
 TEST(Query, GeneratorsGiveKeys)
 {
     TempDatabase t;
-    Query::run(t.tr(), QStringLiteral("CREATE GENERATOR STOK_REFGEN"));
+    Query::run(t.tr(), QStringLiteral("CREATE GENERATOR DENEME_REFGEN"));
     t.tr().commit();
-    EXPECT_EQ(nextKey(t.tr(), QStringLiteral("STOK")), 1);
-    EXPECT_EQ(nextKey(t.tr(), QStringLiteral("STOK")), 2);
-    EXPECT_EQ(generatorNext(t.tr(), QStringLiteral("STOK_REFGEN"), 0), 2);
+    EXPECT_EQ(nextKey(t.tr(), QStringLiteral("DENEME")), 1);
+    EXPECT_EQ(nextKey(t.tr(), QStringLiteral("DENEME")), 2);
+    EXPECT_EQ(generatorNext(t.tr(), QStringLiteral("DENEME_REFGEN"), 0), 2);
     EXPECT_THROW(nextKey(t.tr(), QStringLiteral("X; DROP TABLE K")), DbError);
 }

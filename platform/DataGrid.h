@@ -1,0 +1,136 @@
+#pragma once
+// The list grid of the windows: a table view over a MemTable with what the list windows
+// expect of it.
+//
+// - Columns: one per visible field of the table, headed by the field's label. Each column
+//   has an identifier (the field name unless set), which names it in saved layouts.
+// - Layout: visibility, width and position per column, read and applied as ColumnLayout
+//   records; the layout at the first setTable() (or at markDesignedLayout()) is the
+//   designed one that resetColumnLayout() brings back. Storing the records in a file is
+//   the window's business.
+// - Filter row (Ctrl+F or setFilterRowVisible): one box per column above the rows; a row
+//   passes when the column's shown text begins with the typed text, compared without regard
+//   to case the Turkish way. Named filters set by the window (setFilter) combine with it and
+//   with each other by AND.
+// - Footer: running sums of chosen fields over the rows that pass the filters, under their
+//   columns (addFooterSum).
+// - Incremental search: typing in the grid moves to the next row whose text in the current
+//   column begins with what was typed.
+// - Read-only mode selects whole rows; double-click and Enter emit rowActivated, Esc emits
+//   escapePressed. An empty grid shows the empty text.
+// The grid keeps the table's cursor on the grid's current row and the other way round.
+#include "platform/MemTable.h"
+
+#include <QColor>
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QTableView>
+#include <QWidget>
+
+class MemTableModel;
+class QLabel;
+class QLineEdit;
+class DataGridView;
+class ColumnStrip;
+
+class DataGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    struct ColumnLayout
+    {
+        QString id;
+        bool visible = true;
+        int width = 100; // pixels
+        int index = 0;   // position among the columns, from 0
+    };
+
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    void setTable(MemTable* table);
+    MemTable* table() const { return table_; }
+    QTableView* view() const;
+    MemTableModel* model() const { return model_; }
+
+    // Columns, named by field.
+    void setColumnId(const QString& field, const QString& id);
+    QString columnId(const QString& field) const;
+    QString fieldOfColumnId(const QString& id) const; // empty when no column has it
+    void setColumnVisible(const QString& field, bool visible);
+    bool isColumnVisible(const QString& field) const;
+    void setColumnWidth(const QString& field, int width);
+    int columnWidth(const QString& field) const;
+    // Moves the column to a position among the columns.
+    void setColumnIndex(const QString& field, int index);
+    int columnIndex(const QString& field) const;
+    // Background of a column's cells.
+    void setColumnHighlight(const QString& field, const QColor& color);
+    // Fields in the order they are shown, hidden ones included.
+    QStringList fieldsInViewOrder() const;
+
+    // Layout records of every column, in field order.
+    QVector<ColumnLayout> columnLayout() const;
+    // Applies one record; false when no column has its identifier.
+    bool applyColumnLayout(const ColumnLayout& layout);
+    void markDesignedLayout();
+    void resetColumnLayout();
+
+    // Filter row.
+    void setFilterRowVisible(bool visible);
+    bool isFilterRowVisible() const { return filterRowVisible_; }
+    void toggleFilterRow() { setFilterRowVisible(!filterRowVisible_); }
+    void setColumnFilterText(const QString& field, const QString& text);
+    QString columnFilterText(const QString& field) const;
+    // Named filters of the window; an empty function removes the one of that name.
+    void setFilter(const QString& name, MemTable::Filter filter);
+
+    // Footer sums.
+    void addFooterSum(const QString& field, const QString& format = QStringLiteral(",0.00"));
+    double footerSum(const QString& field) const;
+    QString footerText(const QString& field) const;
+    QStringList footerFields() const { return footerFormats_.keys(); }
+
+    void setEmptyText(const QString& text);
+    QString emptyText() const;
+    void setReadOnly(bool readOnly);
+
+    int currentRow() const; // -1 when empty
+    void setCurrentRow(int row);
+    QVariant currentValue(const QString& field) const;
+
+    // Incremental search on the current column; true when a row was found.
+    bool searchIncremental(const QString& prefix);
+
+signals:
+    void rowActivated(int row);
+    void escapePressed();
+    void currentRowChanged(int row);
+    void filterRowVisibleChanged(bool visible);
+    void totalsChanged();
+
+private:
+    int logicalColumn(const QString& field) const;
+    void rebuildStrips();
+    void applyFilters();
+    void refreshFooter();
+    void syncCurrentFromTable(int row);
+    void restoreLayout(const QVector<ColumnLayout>& layouts);
+
+    QPointer<MemTable> table_;
+    MemTableModel* model_ = nullptr;
+    DataGridView* view_ = nullptr;
+    ColumnStrip* filterStrip_ = nullptr;
+    ColumnStrip* footerStrip_ = nullptr;
+    bool filterRowVisible_ = false;
+    QHash<QString, QString> columnIds_;       // field (upper) -> id
+    QHash<QString, QString> filterTexts_;     // field (upper) -> typed text
+    QMap<QString, MemTable::Filter> filters_; // by name
+    QMap<QString, QString> footerFormats_;    // field (upper) -> format
+    QHash<QString, QColor> highlights_;       // field (upper) -> colour
+    QVector<ColumnLayout> designed_;
+    QVector<ColumnLayout> kept_; // across a reset of the table
+    bool designedTaken_ = false;
+    bool syncing_ = false;
+};

@@ -1,0 +1,234 @@
+#include "stock/StockCard.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+QVariant key(int refNo)
+{
+    return refNo > 0 ? QVariant(refNo) : QVariant();
+}
+
+QVariant text(const QString& s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+} // namespace
+
+void chainMultipliers(QVector<AlternativeUnit>& units)
+{
+    double previous = 1;
+    for (AlternativeUnit& u : units) {
+        u.CARPAN = u.ALTCARPAN * previous;
+        previous = u.CARPAN;
+    }
+}
+
+QVector<int> previousUnits(const QVector<AlternativeUnit>& units, int baseUnit)
+{
+    QVector<int> previous;
+    int unit = baseUnit;
+    for (const AlternativeUnit& u : units) {
+        previous.append(unit);
+        unit = u.BRREFNO;
+    }
+    return previous;
+}
+
+int ean13CheckDigit(const QString& twelveDigits)
+{
+    int sum = 0;
+    for (int i = 0; i < 12 && i < twelveDigits.size(); ++i) {
+        const int digit = twelveDigits.at(i).digitValue();
+        sum += (i % 2 == 0) ? digit : 3 * digit;
+    }
+    return (10 - sum % 10) % 10;
+}
+
+QString autoBarcode(int n)
+{
+    const QString twelve =
+        QStringLiteral("9") + QStringLiteral("%1").arg(n, 11, 10, QLatin1Char('0'));
+    return twelve + QString::number(ean13CheckDigit(twelve));
+}
+
+StockCardStore::StockCardStore(Transaction& tr) : tr_(tr)
+{
+}
+
+std::optional<StockCardRecord> StockCardStore::load(int refNo)
+{
+    const auto rows = Query::rows(tr_, QStringLiteral("SELECT * FROM STOK WHERE REFNO = :REFNO"),
+                                  {{QStringLiteral("REFNO"), refNo}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap& r = rows[0];
+    StockCardRecord c;
+    c.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+    c.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
+    c.GRUPREFNO = r.value(QStringLiteral("GRUPREFNO")).toInt();
+    c.MARKAREFNO = r.value(QStringLiteral("MARKAREFNO")).toInt();
+    c.BIRIMREFNO = r.value(QStringLiteral("BIRIMREFNO")).toInt();
+    c.GARANTI = r.value(QStringLiteral("GARANTI")).toDouble();
+    c.TOPKDVREFNO = r.value(QStringLiteral("TOPKDVREFNO")).toInt();
+    c.PERKDVREFNO = r.value(QStringLiteral("PERKDVREFNO")).toInt();
+    c.BARKOD = r.value(QStringLiteral("BARKOD")).toString();
+    c.SERITAKIP = r.value(QStringLiteral("SERITAKIP")).toInt();
+    c.NETKONTROL = r.value(QStringLiteral("NETKONTROL")).toInt();
+    c.ONERI = r.value(QStringLiteral("ONERI")).toInt();
+    c.RENKTAKIP = r.value(QStringLiteral("RENKTAKIP")).toInt();
+    c.BEDENTAKIP = r.value(QStringLiteral("BEDENTAKIP")).toInt();
+    const auto detail =
+        Query::rows(tr_, QStringLiteral("SELECT * FROM STOKDETAY WHERE STOKREFNO = :REFNO"),
+                    {{QStringLiteral("REFNO"), refNo}});
+    if (!detail.isEmpty()) {
+        c.RESIM = detail[0].value(QStringLiteral("RESIM")).toByteArray();
+        c.OZELLIK = detail[0].value(QStringLiteral("OZELLIK")).toString();
+    }
+    return c;
+}
+
+QVector<AlternativeUnit> StockCardStore::loadUnits(int refNo)
+{
+    QVector<AlternativeUnit> units;
+    const auto rows = Query::rows(
+        tr_, QStringLiteral("SELECT * FROM STKALTBR WHERE STKREFNO = :REFNO ORDER BY REFNO"),
+        {{QStringLiteral("REFNO"), refNo}});
+    for (const QVariantMap& r : rows) {
+        AlternativeUnit u;
+        u.BRREFNO = r.value(QStringLiteral("BRREFNO")).toInt();
+        u.ALTCARPAN = r.value(QStringLiteral("ALTCARPAN")).toDouble();
+        u.CARPAN = r.value(QStringLiteral("CARPAN")).toDouble();
+        units.append(u);
+    }
+    return units;
+}
+
+int StockCardStore::save(StockCardRecord& card,
+                         const std::optional<QVector<AlternativeUnit>>& units)
+{
+    TransactionScope scope(tr_);
+    const bool isNew = card.REFNO <= 0;
+    const int refNo = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("STOK"))) : card.REFNO;
+    const QVariantMap values{{QStringLiteral("REFNO"), refNo},
+                             {QStringLiteral("STOKADI"), text(card.STOKADI)},
+                             {QStringLiteral("GRUPREFNO"), key(card.GRUPREFNO)},
+                             {QStringLiteral("MARKAREFNO"), key(card.MARKAREFNO)},
+                             {QStringLiteral("BIRIMREFNO"), key(card.BIRIMREFNO)},
+                             {QStringLiteral("GARANTI"), card.GARANTI},
+                             {QStringLiteral("TOPKDVREFNO"), key(card.TOPKDVREFNO)},
+                             {QStringLiteral("PERKDVREFNO"), key(card.PERKDVREFNO)},
+                             {QStringLiteral("BARKOD"), text(card.BARKOD)},
+                             {QStringLiteral("SERITAKIP"), card.SERITAKIP},
+                             {QStringLiteral("NETKONTROL"), card.NETKONTROL},
+                             {QStringLiteral("ONERI"), card.ONERI},
+                             {QStringLiteral("RENKTAKIP"), card.RENKTAKIP},
+                             {QStringLiteral("BEDENTAKIP"), card.BEDENTAKIP}};
+    if (isNew) {
+        Query::run(tr_,
+                   QStringLiteral("INSERT INTO STOK (REFNO, STOKADI, GRUPREFNO, MARKAREFNO, "
+                                  "BIRIMREFNO, GARANTI, TOPKDVREFNO, PERKDVREFNO, BARKOD, "
+                                  "SERITAKIP, NETKONTROL, ONERI, RENKTAKIP, BEDENTAKIP) VALUES "
+                                  "(:REFNO, :STOKADI, :GRUPREFNO, :MARKAREFNO, :BIRIMREFNO, "
+                                  ":GARANTI, :TOPKDVREFNO, :PERKDVREFNO, :BARKOD, :SERITAKIP, "
+                                  ":NETKONTROL, :ONERI, :RENKTAKIP, :BEDENTAKIP)"),
+                   values);
+    } else {
+        Query::run(tr_,
+                   QStringLiteral("UPDATE STOK SET STOKADI = :STOKADI, GRUPREFNO = :GRUPREFNO, "
+                                  "MARKAREFNO = :MARKAREFNO, BIRIMREFNO = :BIRIMREFNO, "
+                                  "GARANTI = :GARANTI, TOPKDVREFNO = :TOPKDVREFNO, "
+                                  "PERKDVREFNO = :PERKDVREFNO, BARKOD = :BARKOD, "
+                                  "SERITAKIP = :SERITAKIP, NETKONTROL = :NETKONTROL, "
+                                  "ONERI = :ONERI, RENKTAKIP = :RENKTAKIP, "
+                                  "BEDENTAKIP = :BEDENTAKIP WHERE REFNO = :REFNO"),
+                   values);
+    }
+
+    // The detail row follows the card, created on its first save even when empty.
+    const QVariant detailKey =
+        Query::scalar(tr_, QStringLiteral("SELECT REFNO FROM STOKDETAY WHERE STOKREFNO = :S"),
+                      {{QStringLiteral("S"), refNo}});
+    const QVariantMap detail{
+        {QStringLiteral("S"), refNo},
+        {QStringLiteral("RESIM"), card.RESIM.isEmpty() ? QVariant() : QVariant(card.RESIM)},
+        {QStringLiteral("OZELLIK"), text(card.OZELLIK)}};
+    if (detailKey.isNull()) {
+        QVariantMap insert = detail;
+        insert.insert(QStringLiteral("REFNO"), nextKey(tr_, QStringLiteral("STOKDETAY")));
+        Query::run(tr_,
+                   QStringLiteral("INSERT INTO STOKDETAY (REFNO, STOKREFNO, RESIM, OZELLIK) "
+                                  "VALUES (:REFNO, :S, :RESIM, :OZELLIK)"),
+                   insert);
+    } else {
+        Query::run(tr_,
+                   QStringLiteral("UPDATE STOKDETAY SET RESIM = :RESIM, OZELLIK = :OZELLIK "
+                                  "WHERE STOKREFNO = :S"),
+                   detail);
+    }
+
+    if (units && !units->isEmpty()) {
+        QVector<AlternativeUnit> chain = *units;
+        chainMultipliers(chain);
+        Query::run(tr_, QStringLiteral("DELETE FROM STKALTBR WHERE STKREFNO = :S"),
+                   {{QStringLiteral("S"), refNo}});
+        for (const AlternativeUnit& u : chain) {
+            Query::run(tr_,
+                       QStringLiteral("INSERT INTO STKALTBR (REFNO, STKREFNO, BRREFNO, ALTCARPAN, "
+                                      "CARPAN) VALUES (:REFNO, :S, :B, :A, :C)"),
+                       {{QStringLiteral("REFNO"), nextKey(tr_, QStringLiteral("STKALTBR"))},
+                        {QStringLiteral("S"), refNo},
+                        {QStringLiteral("B"), key(u.BRREFNO)},
+                        {QStringLiteral("A"), u.ALTCARPAN},
+                        {QStringLiteral("C"), u.CARPAN}});
+        }
+    }
+    scope.commit();
+    card.REFNO = refNo;
+    return refNo;
+}
+
+bool StockCardStore::hasMovements(int refNo)
+{
+    return !Query::scalar(
+                tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM STKHAREKET WHERE STOKREFNO = :S"),
+                {{QStringLiteral("S"), refNo}})
+                .isNull();
+}
+
+void StockCardStore::remove(int refNo)
+{
+    TransactionScope scope(tr_);
+    Query::run(tr_, QStringLiteral("DELETE FROM STOK WHERE REFNO = :S"),
+               {{QStringLiteral("S"), refNo}});
+    scope.commit();
+}
+
+bool StockCardStore::nameExists(const QString& name, int exceptRefNo)
+{
+    return !Query::scalar(tr_,
+                          QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE STOKADI = :N "
+                                         "AND REFNO <> :R"),
+                          {{QStringLiteral("N"), name}, {QStringLiteral("R"), exceptRefNo}})
+                .isNull();
+}
+
+bool StockCardStore::barcodeExists(const QString& barcode, int exceptRefNo)
+{
+    return !Query::scalar(tr_,
+                          QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE BARKOD = :B "
+                                         "AND REFNO <> :R"),
+                          {{QStringLiteral("B"), barcode}, {QStringLiteral("R"), exceptRefNo}})
+                .isNull();
+}
+
+QString StockCardStore::uniqueBarcode(const std::function<int()>& random, int exceptRefNo)
+{
+    for (;;) {
+        const QString barcode = autoBarcode(random());
+        if (!barcodeExists(barcode, exceptRefNo))
+            return barcode;
+    }
+}

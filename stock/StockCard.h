@@ -1,0 +1,77 @@
+#pragma once
+// A stock card: its STOK row, its STOKDETAY row (picture and features) and its chain of
+// alternative units STKALTBR. Saving writes all of them in one unit of work; the units are
+// rewritten only when a list of them is given.
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+class Transaction;
+
+// Keys of 0 are stored as empty.
+struct StockCardRecord
+{
+    int REFNO = 0; // 0 for a card not yet saved
+    QString STOKADI;
+    int GRUPREFNO = 0;
+    int MARKAREFNO = 0;
+    int BIRIMREFNO = 0;
+    double GARANTI = 0;
+    int TOPKDVREFNO = 0;
+    int PERKDVREFNO = 0;
+    QString BARKOD;
+    int SERITAKIP = 0;
+    int NETKONTROL = 1;
+    int ONERI = 0;
+    int RENKTAKIP = 0;
+    int BEDENTAKIP = 0;
+    QByteArray RESIM; // JPEG; empty = no picture
+    QString OZELLIK;
+};
+
+// One link of the unit chain: ALTCARPAN of the previous unit make one of this unit.
+struct AlternativeUnit
+{
+    int BRREFNO = 0;
+    double ALTCARPAN = 0;
+    double CARPAN = 0; // base units in one of this unit, filled by the chain
+};
+
+// CARPAN of each row: ALTCARPAN times CARPAN of the row before (times 1 for the first).
+void chainMultipliers(QVector<AlternativeUnit>& units);
+// The previous unit of each row: the base unit for the first, else the unit of the row before.
+QVector<int> previousUnits(const QVector<AlternativeUnit>& units, int baseUnit);
+
+// EAN-13 check digit of twelve digits.
+int ean13CheckDigit(const QString& twelveDigits);
+// The barcode made from a number 0 <= n < 999999: "9", n padded to eleven digits, check digit.
+QString autoBarcode(int n);
+
+class StockCardStore
+{
+public:
+    explicit StockCardStore(Transaction& tr);
+
+    std::optional<StockCardRecord> load(int refNo);
+    QVector<AlternativeUnit> loadUnits(int refNo);
+
+    // Stores the card and its detail row; the units replace the stored ones when given and
+    // not empty. Returns the card's key.
+    int save(StockCardRecord& card, const std::optional<QVector<AlternativeUnit>>& units);
+
+    bool hasMovements(int refNo);
+    // Deletes the card (its detail and units go with it).
+    void remove(int refNo);
+
+    // Another card (not exceptRefNo) with exactly this name / barcode.
+    bool nameExists(const QString& name, int exceptRefNo = 0);
+    bool barcodeExists(const QString& barcode, int exceptRefNo = 0);
+
+    // A generated barcode no other card has; random() gives 0 <= n < 999999.
+    QString uniqueBarcode(const std::function<int()>& random, int exceptRefNo = 0);
+
+private:
+    Transaction& tr_;
+};

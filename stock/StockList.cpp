@@ -1,0 +1,135 @@
+#include "stock/StockList.h"
+
+#include "db/Query.h"
+#include "platform/TurkishText.h"
+
+namespace stocklist {
+
+namespace {
+
+const QString kQuantityFormat = QStringLiteral(",0.00###");
+
+QVariant difference(const MemRecord& r, const char* a, const char* b)
+{
+    return r.value(QLatin1String(a)).toDouble() - r.value(QLatin1String(b)).toDouble();
+}
+
+} // namespace
+
+void defineFields(MemTable& table)
+{
+    table.clearFields();
+    table.addField(QStringLiteral("BARKOD"), MemFieldType::Text, 30).label =
+        QStringLiteral("Barkod");
+    table.addField(QStringLiteral("STOKADI"), MemFieldType::Text, 50).label =
+        QStringLiteral("Stok Adı");
+    MemField& g = table.addField(QStringLiteral("GMIKTAR"), MemFieldType::Float);
+    g.label = QStringLiteral("Giren Miktar");
+    g.displayFormat = kQuantityFormat;
+    MemField& c = table.addField(QStringLiteral("CMIKTAR"), MemFieldType::Float);
+    c.label = QStringLiteral("Çıkan Miktar");
+    c.displayFormat = kQuantityFormat;
+    MemField& b = table.addCalculatedField(
+        QStringLiteral("BAKIYE"), MemFieldType::Float,
+        [](const MemRecord& r) { return difference(r, "GMIKTAR", "CMIKTAR"); });
+    b.label = QStringLiteral("Kalan Miktar");
+    b.displayFormat = kQuantityFormat;
+    table.addField(QStringLiteral("BIRIM"), MemFieldType::Text, 10).label = QStringLiteral("Birim");
+    table.addField(QStringLiteral("MARKAREFNO"), MemFieldType::Integer);
+    table.addField(QStringLiteral("GRUPREFNO"), MemFieldType::Integer);
+    MemField& alt = table.addCalculatedField(
+        QStringLiteral("ALTMIKTAR"), MemFieldType::Float, [](const MemRecord& r) -> QVariant {
+            const double carpan = r.value(QStringLiteral("CARPAN")).toDouble();
+            if (carpan <= 0)
+                return QVariant();
+            return difference(r, "GMIKTAR", "CMIKTAR").toDouble() / carpan;
+        });
+    alt.label = QStringLiteral("Alt.Miktar");
+    alt.displayFormat = kQuantityFormat;
+    table.addField(QStringLiteral("ALTBIRIM"), MemFieldType::Text, 10).label =
+        QStringLiteral("Alt. Birim");
+    MemField& ga = table.addField(QStringLiteral("GIRADET"), MemFieldType::Float);
+    ga.label = QStringLiteral("Giren Adet");
+    ga.displayFormat = kQuantityFormat;
+    MemField& ca = table.addField(QStringLiteral("CIKADET"), MemFieldType::Float);
+    ca.label = QStringLiteral("Çıkan Adet");
+    ca.displayFormat = kQuantityFormat;
+    MemField& ba = table.addCalculatedField(
+        QStringLiteral("BAKADET"), MemFieldType::Float,
+        [](const MemRecord& r) { return difference(r, "GIRADET", "CIKADET"); });
+    ba.label = QStringLiteral("Kalan Adet");
+    ba.displayFormat = kQuantityFormat;
+    table.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
+    table.addField(QStringLiteral("CARPAN"), MemFieldType::Float).visible = false;
+    table.addField(QStringLiteral("BRREFNO"), MemFieldType::Integer).visible = false;
+}
+
+void load(Transaction& tr, MemTable& table, const QString& depot, const QDate& date)
+{
+    // Every stock card is listed: the unit names are looked up with outer joins, so a card
+    // without a unit keeps its row.
+    Query q(tr, QStringLiteral(
+                    "SELECT P.REFNO, P.GRUPREFNO, P.MARKAREFNO, P.STOKADI, P.BARKOD, P.CARPAN, "
+                    "P.BRREFNO, COALESCE(P.GIRMIKTAR, 0) AS GMIKTAR, "
+                    "COALESCE(P.CIKMIKTAR, 0) AS CMIKTAR, COALESCE(P.GIRADET, 0) AS GIRADET, "
+                    "COALESCE(P.CIKADET, 0) AS CIKADET, B.BIRIM, A.BIRIM AS ALTBIRIM "
+                    "FROM STKLISTPRCP(:DEPREFNO, :TARIH) P "
+                    "LEFT JOIN STKBIRIM B ON B.REFNO = P.BIRIMREFNO "
+                    "LEFT JOIN STKBIRIM A ON A.REFNO = P.BRREFNO "
+                    "ORDER BY P.STOKADI"));
+    q.bind(QStringLiteral("DEPREFNO"), depot);
+    q.bind(QStringLiteral("TARIH"), date);
+    q.exec();
+
+    // Result columns by field position; calculated fields have none.
+    QVector<int> columnOfField(table.fieldCount(), -1);
+    for (int f = 0; f < table.fieldCount(); ++f) {
+        if (!table.field(f).isCalculated())
+            columnOfField[f] = q.columnNames().indexOf(table.field(f).name);
+    }
+    QVector<QVariantList> rows;
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(columnOfField.size());
+        for (int column : columnOfField)
+            values.append(column >= 0 ? q.value(column) : QVariant());
+        rows.append(values);
+    }
+    table.emptyTable();
+    table.appendRows(rows);
+}
+
+MemTable::Filter namePrefix(const QString& prefix)
+{
+    if (prefix.isEmpty())
+        return nullptr;
+    const QString wanted = turkish::upper(prefix);
+    return [wanted](const MemRecord& r) {
+        return turkish::upper(r.value(QStringLiteral("STOKADI")).toString()).startsWith(wanted);
+    };
+}
+
+MemTable::Filter group(int grupRefNo)
+{
+    if (grupRefNo <= 0)
+        return nullptr;
+    return [grupRefNo](const MemRecord& r) {
+        return r.value(QStringLiteral("GRUPREFNO")).toInt() == grupRefNo;
+    };
+}
+
+MemTable::Filter brand(int markaRefNo)
+{
+    if (markaRefNo <= 0)
+        return nullptr;
+    return [markaRefNo](const MemRecord& r) {
+        return r.value(QStringLiteral("MARKAREFNO")).toInt() == markaRefNo;
+    };
+}
+
+MemTable::Filter inStock()
+{
+    return [](const MemRecord& r) { return r.value(QStringLiteral("BAKIYE")).toDouble() > 0; };
+}
+
+} // namespace stocklist

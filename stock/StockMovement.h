@@ -1,0 +1,99 @@
+#pragma once
+// Writes the STKHAREKET rows of one document. Every document that moves stock saves its
+// lines through here: the document's old rows (named by header key and kind) are deleted
+// and the current lines inserted, with their colour/size splits, in one unit of work.
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class Transaction;
+
+// The identity every row of a document copies from its header.
+struct StockDocument
+{
+    int EVRAKREFNO = 0; // key of the header row
+    QString EVRAKTIPI;  // one of stockkind::all()
+    QString EVRAKSERI;
+    double EVRAKNO = 0;
+    QDate EVRAKTARIHI;
+};
+
+// One colour/size share of a line (RENBEDHRK); 0 = no colour or no size.
+struct ColourSizeSplit
+{
+    int RENKREFNO = 0;
+    int BEDENREFNO = 0;
+    double MIKTAR = 0;
+};
+
+// One document line. Warehouses are 0 when empty; optional columns stay NULL while their
+// QVariant is invalid.
+struct StockMovementLine
+{
+    QString TIPI; // stockkind::in(), out() or transfer()
+    int KABULDEPO = 0;
+    int VERENDEPO = 0;
+    int STOKREFNO = 0;
+    double MIKTAR = 0;
+    double BFIYAT = 0;
+    QVariant KDVORAN;
+    QVariant GS;
+    QVariant ISKONTO;
+    QString MIKTARHESAP;
+    QVariant EN;
+    QVariant BOY;
+    QVariant ADET;
+    QVariant GEOMETRI;
+    QVariant YATCAP;
+    QVariant DIKCAP;
+    QVariant ALCEV;
+    QVariant EMIKTAR;
+    QVector<ColourSizeSplit> splits;
+};
+
+class StockMovementWriter
+{
+public:
+    struct Options
+    {
+        // Warehouse and trade documents never store a line without a stock or with
+        // quantity 0; consignment and production store every line.
+        bool skipEmptyLines = true;
+        // The company keeps colour or size detail (RENKVAR or BEDENVAR is 1).
+        bool colourSizeDetail = false;
+    };
+
+    explicit StockMovementWriter(Transaction& tr);
+
+    // Options with colourSizeDetail taken from the session's company settings.
+    static Options defaultOptions(bool skipEmptyLines = true);
+
+    // Deletes the rows of the document with this header key and any of the kinds; their
+    // colour/size splits go with them.
+    void deleteDocument(int evrakRefNo, const QStringList& kinds);
+    void deleteDocument(int evrakRefNo, const QString& kind)
+    {
+        deleteDocument(evrakRefNo, QStringList{kind});
+    }
+
+    // Inserts one row per line (see Options) and returns the keys of the stored rows.
+    QVector<int> insertLines(const StockDocument& doc, const QVector<StockMovementLine>& lines,
+                             const Options& options);
+
+    // Delete, then insert, in one unit of work that joins an outer one (the header save).
+    QVector<int> rewriteDocument(const StockDocument& doc, const QVector<StockMovementLine>& lines,
+                                 const Options& options);
+
+    // Whether a line is stored under skipEmptyLines.
+    static bool isStorable(const StockMovementLine& line);
+
+private:
+    bool stockTracksColourSize(int stockRefNo);
+    void insertSplits(int movementRefNo, const StockMovementLine& line);
+
+    Transaction& tr_;
+    QHash<int, bool> tracking_; // stock -> has colour or size tracking
+};

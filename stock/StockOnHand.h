@@ -1,0 +1,28 @@
+#pragma once
+// Stock on hand: what came into a warehouse (or all warehouses) up to a date less what
+// went out of it. In counts through KABULDEPO with TIPI "G" or "S", out through VERENDEPO
+// with TIPI "Ç" or "S", so a transfer leaves the all-warehouse total unchanged and a row
+// whose warehouse column is empty never counts on that side.
+#include <QDate>
+#include <QString>
+
+class Transaction;
+
+struct StockSums
+{
+    double GIRMIKTAR = 0; // an empty sum reads as 0
+    double GIRADET = 0;
+    double CIKMIKTAR = 0;
+    double CIKADET = 0;
+
+    double onHand() const { return GIRMIKTAR - CIKMIKTAR; }
+    double piecesOnHand() const { return GIRADET - CIKADET; }
+};
+
+// The warehouse argument of the sums and of STKLISTPRCP: a key as text, or "%" for all.
+QString allDepots();
+QString depotArgument(int depotRefNo); // "%" for 0
+
+// The shared in and out sums of one stock (StkGiren and StkCikan).
+StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const QDate& date);
+StockSums stockSums(Transaction& tr, int stockRefNo, int depotRefNo, const QDate& date);

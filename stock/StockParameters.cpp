@@ -1,0 +1,218 @@
+#include "stock/StockParameters.h"
+
+#include "core/Session.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <stdexcept>
+
+ReferenceTable ReferenceTable::brands()
+{
+    return {QStringLiteral("STKMRK"),
+            QStringLiteral("MARKAADI"),
+            {QStringLiteral("MARKAADI"), QStringLiteral("ACK")}};
+}
+
+ReferenceTable ReferenceTable::groups()
+{
+    return {QStringLiteral("STKGRP"),
+            QStringLiteral("GRUPADI"),
+            {QStringLiteral("GRUPADI"), QStringLiteral("ACK")}};
+}
+
+ReferenceTable ReferenceTable::vatRates()
+{
+    return {QStringLiteral("KDVORAN"),
+            QStringLiteral("VERGIADI"),
+            {QStringLiteral("VERGIADI"), QStringLiteral("ORAN")}};
+}
+
+ReferenceTable ReferenceTable::units()
+{
+    return {QStringLiteral("STKBIRIM"), QStringLiteral("BIRIM"), {QStringLiteral("BIRIM")}};
+}
+
+ReferenceTable ReferenceTable::colours()
+{
+    return {QStringLiteral("STKRENK"), QStringLiteral("RENK"), {QStringLiteral("RENK")}};
+}
+
+ReferenceTable ReferenceTable::sizes()
+{
+    return {QStringLiteral("STKBEDEN"), QStringLiteral("BEDEN"), {QStringLiteral("BEDEN")}};
+}
+
+ReferenceTable ReferenceTable::warehouses()
+{
+    return {QStringLiteral("DEPO"),
+            QStringLiteral("DEPOADI"),
+            {QStringLiteral("DEPOADI"), QStringLiteral("ADRES"), QStringLiteral("TEL")}};
+}
+
+ReferenceStore::ReferenceStore(Transaction& tr, ReferenceTable table)
+    : tr_(tr), t_(std::move(table))
+{
+}
+
+QList<QVariantMap> ReferenceStore::rows()
+{
+    return Query::rows(tr_,
+                       QStringLiteral("SELECT REFNO, %1 FROM %2 ORDER BY %3")
+                           .arg(t_.columns.join(QStringLiteral(", ")), t_.table, t_.nameColumn));
+}
+
+bool ReferenceStore::nameExists(const QString& name, int exceptRefNo)
+{
+    return !Query::scalar(tr_,
+                          QStringLiteral("SELECT FIRST 1 REFNO FROM %1 WHERE %2 = :N AND "
+                                         "REFNO <> :R")
+                              .arg(t_.table, t_.nameColumn),
+                          {{QStringLiteral("N"), name}, {QStringLiteral("R"), exceptRefNo}})
+                .isNull();
+}
+
+int ReferenceStore::save(const QVariantMap& row)
+{
+    TransactionScope scope(tr_);
+    int refNo = row.value(QStringLiteral("REFNO")).toInt();
+    QVariantMap params;
+    for (const QString& c : t_.columns) {
+        const QVariant v = row.value(c);
+        params.insert(c, (v.typeId() == QMetaType::QString && v.toString().isEmpty()) ? QVariant()
+                                                                                      : v);
+    }
+    QStringList markers;
+    QStringList sets;
+    for (const QString& c : t_.columns) {
+        markers << QLatin1Char(':') + c;
+        sets << c + QStringLiteral(" = :") + c;
+    }
+    if (refNo <= 0) {
+        refNo = static_cast<int>(nextKey(tr_, t_.table));
+        params.insert(QStringLiteral("REFNO"), refNo);
+        Query::run(tr_,
+                   QStringLiteral("INSERT INTO %1 (REFNO, %2) VALUES (:REFNO, %3)")
+                       .arg(t_.table, t_.columns.join(QStringLiteral(", ")),
+                            markers.join(QStringLiteral(", "))),
+                   params);
+    } else {
+        params.insert(QStringLiteral("REFNO"), refNo);
+        Query::run(tr_,
+                   QStringLiteral("UPDATE %1 SET %2 WHERE REFNO = :REFNO")
+                       .arg(t_.table, sets.join(QStringLiteral(", "))),
+                   params);
+    }
+    scope.commit();
+    return refNo;
+}
+
+void ReferenceStore::remove(int refNo)
+{
+    TransactionScope scope(tr_);
+    Query::run(tr_, QStringLiteral("DELETE FROM %1 WHERE REFNO = :REFNO").arg(t_.table),
+               {{QStringLiteral("REFNO"), refNo}});
+    scope.commit();
+}
+
+NamedSaveResult saveNamedRow(ReferenceStore& store, QVariantMap& row, const QString& nameColumn)
+{
+    const QString name = row.value(nameColumn).toString();
+    const bool isNew = row.value(QStringLiteral("REFNO")).toInt() <= 0;
+    // Only a new row is checked against the others; renaming is not.
+    if (isNew && !name.isEmpty() && store.nameExists(name))
+        return NamedSaveResult::Duplicate;
+    if (name.trimmed().isEmpty())
+        return NamedSaveResult::EmptyName;
+    row.insert(QStringLiteral("REFNO"), store.save(row));
+    return NamedSaveResult::Saved;
+}
+
+QStringList stockSwitchColumns()
+{
+    return {QStringLiteral("MIKTARHESABI"),     QStringLiteral("STKMIKKONTROL"),
+            QStringLiteral("SERIKONTROL"),      QStringLiteral("EBA"),
+            QStringLiteral("FTDETAYACK"),       QStringLiteral("FSEVKGOS"),
+            QStringLiteral("ALFATSONFIYAT"),    QStringLiteral("SATFATSONFIYAT"),
+            QStringLiteral("RENKVAR"),          QStringLiteral("BEDENVAR"),
+            QStringLiteral("KAYDETMEDENYAZMA"), QStringLiteral("KDVORANGOSTER")};
+}
+
+CompanySettingsStore::CompanySettingsStore(Transaction& tr) : tr_(tr)
+{
+}
+
+QVariantMap CompanySettingsStore::row()
+{
+    const auto rows =
+        Query::rows(tr_, QStringLiteral("SELECT FIRST 1 * FROM AYARLAR ORDER BY REFNO"));
+    return rows.isEmpty() ? QVariantMap() : rows[0];
+}
+
+namespace {
+
+// The program's copy of one column; a switch stored as anything but 1 is off.
+void setInMemory(CompanySettingsRecord& s, const QString& column, const QVariant& value)
+{
+    const int flag = value.toInt() == 1 ? 1 : 0;
+    if (column == QLatin1String("MIKTARHESABI"))
+        s.MIKTARHESABI = flag;
+    else if (column == QLatin1String("STKMIKKONTROL"))
+        s.STKMIKKONTROL = flag;
+    else if (column == QLatin1String("SERIKONTROL"))
+        s.SERIKONTROL = flag;
+    else if (column == QLatin1String("EBA"))
+        s.EBA = flag;
+    else if (column == QLatin1String("FTDETAYACK"))
+        s.FTDETAYACK = static_cast<qint16>(flag);
+    else if (column == QLatin1String("FSEVKGOS"))
+        s.FSEVKGOS = static_cast<qint16>(flag);
+    else if (column == QLatin1String("ALFATSONFIYAT"))
+        s.ALFATSONFIYAT = flag;
+    else if (column == QLatin1String("SATFATSONFIYAT"))
+        s.SATFATSONFIYAT = flag;
+    else if (column == QLatin1String("RENKVAR"))
+        s.RENKVAR = static_cast<qint16>(flag);
+    else if (column == QLatin1String("BEDENVAR"))
+        s.BEDENVAR = static_cast<qint16>(flag);
+    else if (column == QLatin1String("KAYDETMEDENYAZMA"))
+        s.KAYDETMEDENYAZMA = static_cast<qint16>(flag);
+    else if (column == QLatin1String("KDVORANGOSTER"))
+        s.KDVORANGOSTER = static_cast<qint16>(flag);
+    else if (column == QLatin1String("DEFDEPO"))
+        s.DEFDEPO = value.toInt();
+}
+
+} // namespace
+
+void CompanySettingsStore::update(const QVariantMap& columns)
+{
+    QStringList allowed = stockSwitchColumns();
+    allowed << QStringLiteral("DEFDEPO");
+    QStringList sets;
+    QVariantMap params;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        const QString column = it.key().toUpper();
+        if (!allowed.contains(column))
+            throw std::invalid_argument("not a stock settings column: " + column.toStdString());
+        sets << column + QStringLiteral(" = :") + column;
+        params.insert(column, it.value());
+    }
+    if (sets.isEmpty())
+        return;
+
+    TransactionScope scope(tr_);
+    QVariant refNo = row().value(QStringLiteral("REFNO"));
+    if (refNo.isNull()) {
+        refNo = nextKey(tr_, QStringLiteral("AYARLAR"));
+        Query::run(tr_, QStringLiteral("INSERT INTO AYARLAR (REFNO) VALUES (:REFNO)"),
+                   {{QStringLiteral("REFNO"), refNo}});
+    }
+    params.insert(QStringLiteral("REFNO"), refNo);
+    Query::run(tr_,
+               QStringLiteral("UPDATE AYARLAR SET %1 WHERE REFNO = :REFNO")
+                   .arg(sets.join(QStringLiteral(", "))),
+               params);
+    scope.commit();
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        setInMemory(session().CompanySettings, it.key(), it.value());
+}

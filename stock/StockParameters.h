@@ -1,0 +1,68 @@
+#pragma once
+// The reference data of the stock side (brands, groups, VAT rates, units, colours, size
+// types, warehouses) and the stock switches of the company settings row AYARLAR.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class Transaction;
+
+// One reference table: rows keyed by REFNO from <TABLE>_REFGEN, edited column by column.
+// Column names come from the fixed descriptions below, never from input.
+struct ReferenceTable
+{
+    QString table;
+    QString nameColumn;  // the column a list is ordered by and named with
+    QStringList columns; // the edited columns, name first
+
+    static ReferenceTable brands();     // STKMRK: MARKAADI, ACK
+    static ReferenceTable groups();     // STKGRP: GRUPADI, ACK
+    static ReferenceTable vatRates();   // KDVORAN: VERGIADI, ORAN
+    static ReferenceTable units();      // STKBIRIM: BIRIM
+    static ReferenceTable colours();    // STKRENK: RENK
+    static ReferenceTable sizes();      // STKBEDEN: BEDEN
+    static ReferenceTable warehouses(); // DEPO: DEPOADI, ADRES, TEL
+};
+
+class ReferenceStore
+{
+public:
+    ReferenceStore(Transaction& tr, ReferenceTable table);
+
+    // Every row (REFNO and the edited columns), ordered by the name column.
+    QList<QVariantMap> rows();
+    // Another row (not exceptRefNo) with exactly this name.
+    bool nameExists(const QString& name, int exceptRefNo = 0);
+    // Inserts (REFNO 0 or missing) or updates the row; returns its key. One unit of work.
+    int save(const QVariantMap& row);
+    void remove(int refNo);
+
+private:
+    Transaction& tr_;
+    ReferenceTable t_;
+};
+
+// Brands and groups refuse a new row named like an existing one and a row without a name.
+enum class NamedSaveResult { Saved, Duplicate, EmptyName };
+NamedSaveResult saveNamedRow(ReferenceStore& store, QVariantMap& row, const QString& nameColumn);
+
+// The twelve working-mode switches of the stock parameters window, in its order.
+QStringList stockSwitchColumns();
+
+// The company settings row. Windows update only the columns they edit, so one window's store
+// never undoes another's, and the program's copy (CompanySettings) changes with the row.
+class CompanySettingsStore
+{
+public:
+    explicit CompanySettingsStore(Transaction& tr);
+
+    // The first AYARLAR row (empty when there is none).
+    QVariantMap row();
+    // Writes the given columns (stock switches and DEFDEPO only) of the row keyed by REFNO,
+    // making the row when the table has none, and sets the same fields of CompanySettings.
+    void update(const QVariantMap& columns);
+
+private:
+    Transaction& tr_;
+};

@@ -1,0 +1,152 @@
+#include "stock/StockCard.h"
+#include "stock/StockKinds.h"
+#include "stock/StockMovement.h"
+
+#include "StockBuilders.h"
+#include "support/TempDatabase.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Ean13, CheckDigitAndGeneratedForm)
+{
+    EXPECT_EQ(ean13CheckDigit(QStringLiteral("400638133393")), 1); // 4006381333931
+    EXPECT_EQ(ean13CheckDigit(QStringLiteral("978020137962")), 4); // 9780201379624
+    EXPECT_EQ(autoBarcode(0), QStringLiteral("9000000000001"));
+    const QString b = autoBarcode(999998);
+    EXPECT_EQ(b.size(), 13);
+    EXPECT_TRUE(b.startsWith(QStringLiteral("900000")));
+    EXPECT_EQ(b.right(1).toInt(), ean13CheckDigit(b.left(12)));
+}
+
+TEST(UnitChain, MultipliersAndPreviousUnitsFollowTheChain)
+{
+    QVector<AlternativeUnit> units{{20, 10, 0}, {30, 5, 0}};
+    chainMultipliers(units);
+    EXPECT_DOUBLE_EQ(units[0].CARPAN, 10);
+    EXPECT_DOUBLE_EQ(units[1].CARPAN, 50);
+    EXPECT_EQ(previousUnits(units, 1), (QVector<int>{1, 20}));
+    units.removeFirst();
+    chainMultipliers(units);
+    EXPECT_DOUBLE_EQ(units[0].CARPAN, 5);
+    EXPECT_EQ(previousUnits(units, 1), (QVector<int>{1}));
+}
+
+class StockCardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        adet = build::unit(t.tr(), QStringLiteral("ADET"));
+        paket = build::unit(t.tr(), QStringLiteral("PAKET"));
+        koli = build::unit(t.tr(), QStringLiteral("KOLİ"));
+        grup = build::group(t.tr(), QStringLiteral("KIRTASİYE"));
+        t.tr().commit();
+    }
+
+    int count(const QString& table)
+    {
+        return Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+
+    TempDatabase t;
+    int adet = 0, paket = 0, koli = 0, grup = 0;
+};
+
+TEST_F(StockCardTest, CardRoundTripsWithUnitsBarcodeAndPicture)
+{
+    StockCardStore store(t.tr());
+    StockCardRecord c;
+    c.STOKADI = QStringLiteral("ÇİZGİLİ DEFTER");
+    c.GRUPREFNO = grup;
+    c.BIRIMREFNO = adet;
+    c.GARANTI = 24;
+    c.BARKOD = store.uniqueBarcode([] { return 4711; });
+    c.RENKTAKIP = 1;
+    c.RESIM = QByteArray("\xff\xd8\xff\xe0 jpeg \x00\x01", 14);
+    c.OZELLIK = QStringLiteral("80 yaprak, çizgili");
+    const int refNo = store.save(c, QVector<AlternativeUnit>{{paket, 10, 0}, {koli, 5, 0}});
+    ASSERT_GT(refNo, 0);
+    EXPECT_EQ(c.REFNO, refNo);
+
+    const auto back = store.load(refNo);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->STOKADI, c.STOKADI);
+    EXPECT_EQ(back->GRUPREFNO, grup);
+    EXPECT_EQ(back->MARKAREFNO, 0);
+    EXPECT_EQ(back->BARKOD, QStringLiteral("9000000047112"));
+    EXPECT_DOUBLE_EQ(back->GARANTI, 24);
+    EXPECT_EQ(back->NETKONTROL, 1);
+    EXPECT_EQ(back->RENKTAKIP, 1);
+    EXPECT_EQ(back->RESIM, c.RESIM);
+    EXPECT_EQ(back->OZELLIK, c.OZELLIK);
+    const auto units = store.loadUnits(refNo);
+    ASSERT_EQ(units.size(), 2);
+    EXPECT_EQ(units[0].BRREFNO, paket);
+    EXPECT_DOUBLE_EQ(units[0].CARPAN, 10);
+    EXPECT_DOUBLE_EQ(units[1].CARPAN, 50);
+
+    // Saving again without a units list keeps the stored units; an empty list too.
+    c.STOKADI = QStringLiteral("KARELİ DEFTER");
+    store.save(c, std::nullopt);
+    store.save(c, QVector<AlternativeUnit>{});
+    EXPECT_EQ(store.loadUnits(refNo).size(), 2);
+    EXPECT_EQ(store.load(refNo)->STOKADI, QStringLiteral("KARELİ DEFTER"));
+    // Dropping the first unit: the second now counts from the base unit.
+    store.save(c, QVector<AlternativeUnit>{{koli, 5, 0}});
+    ASSERT_EQ(store.loadUnits(refNo).size(), 1);
+    EXPECT_DOUBLE_EQ(store.loadUnits(refNo)[0].CARPAN, 5);
+    EXPECT_EQ(count(QStringLiteral("STOKDETAY")), 1);
+}
+
+TEST_F(StockCardTest, FirstSaveMakesAnEmptyDetailRow)
+{
+    StockCardStore store(t.tr());
+    StockCardRecord c;
+    c.STOKADI = QStringLiteral("SİLGİ");
+    const int refNo = store.save(c, std::nullopt);
+    const auto rows =
+        Query::rows(t.tr(), QStringLiteral("SELECT * FROM STOKDETAY WHERE STOKREFNO = :S"),
+                    {{QStringLiteral("S"), refNo}});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0]["RESIM"].isNull());
+}
+
+TEST_F(StockCardTest, MovedStockIsKeptAndUnmovedStockGoesWithItsRows)
+{
+    StockCardStore store(t.tr());
+    StockCardRecord moved;
+    moved.STOKADI = QStringLiteral("A");
+    store.save(moved, QVector<AlternativeUnit>{{paket, 10, 0}});
+    StockCardRecord unmoved;
+    unmoved.STOKADI = QStringLiteral("B");
+    store.save(unmoved, QVector<AlternativeUnit>{{paket, 10, 0}});
+    const int depo = build::depot(t.tr(), QStringLiteral("D"));
+    StockMovementWriter(t.tr()).rewriteDocument(
+        {1, stockkind::depoGiris(), QString(), 1, QDate(2026, 1, 1)},
+        {build::line(stockkind::in(), depo, 0, moved.REFNO, 1)}, {});
+    t.tr().commit();
+
+    EXPECT_TRUE(store.hasMovements(moved.REFNO));
+    EXPECT_FALSE(store.hasMovements(unmoved.REFNO));
+    store.remove(unmoved.REFNO);
+    EXPECT_FALSE(store.load(unmoved.REFNO).has_value());
+    EXPECT_EQ(count(QStringLiteral("STOKDETAY")), 1);
+    EXPECT_EQ(count(QStringLiteral("STKALTBR")), 1);
+}
+
+TEST_F(StockCardTest, GeneratedBarcodeSkipsOnesInUse)
+{
+    StockCardStore store(t.tr());
+    build::stock(t.tr(), QStringLiteral("X"), {{QStringLiteral("BARKOD"), autoBarcode(5)}});
+    QList<int> draws{5, 5, 6};
+    const QString b = store.uniqueBarcode([&] { return draws.takeFirst(); });
+    EXPECT_EQ(b, autoBarcode(6));
+    EXPECT_TRUE(draws.isEmpty());
+    EXPECT_TRUE(store.nameExists(QStringLiteral("X")));
+    EXPECT_FALSE(store.nameExists(QStringLiteral("Y")));
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#include "stock/StockParameters.h"
+
+#include "core/Session.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StockParameters, BrandsRefuseDuplicatesAndEmptyNamesButNotRenames)
+{
+    TempDatabase t;
+    ReferenceStore brands(t.tr(), ReferenceTable::brands());
+    QVariantMap a{{QStringLiteral("MARKAADI"), QStringLiteral("ÇELİK")},
+                  {QStringLiteral("ACK"), QStringLiteral("yerli")}};
+    EXPECT_EQ(saveNamedRow(brands, a, QStringLiteral("MARKAADI")), NamedSaveResult::Saved);
+    QVariantMap b{{QStringLiteral("MARKAADI"), QStringLiteral("ÇELİK")}};
+    EXPECT_EQ(saveNamedRow(brands, b, QStringLiteral("MARKAADI")), NamedSaveResult::Duplicate);
+    QVariantMap empty{{QStringLiteral("MARKAADI"), QString()}};
+    EXPECT_EQ(saveNamedRow(brands, empty, QStringLiteral("MARKAADI")), NamedSaveResult::EmptyName);
+    QVariantMap c{{QStringLiteral("MARKAADI"), QStringLiteral("ARÇELİK")}};
+    EXPECT_EQ(saveNamedRow(brands, c, QStringLiteral("MARKAADI")), NamedSaveResult::Saved);
+    c.insert(QStringLiteral("MARKAADI"), QStringLiteral("ÇELİK")); // renaming is not checked
+    EXPECT_EQ(saveNamedRow(brands, c, QStringLiteral("MARKAADI")), NamedSaveResult::Saved);
+    t.tr().commit();
+
+    const auto rows = brands.rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]["ACK"].toString(), QStringLiteral("yerli"));
+    brands.remove(a.value(QStringLiteral("REFNO")).toInt());
+    EXPECT_EQ(brands.rows().size(), 1);
+}
+
+TEST(StockParameters, WarehouseInUseIsRefusedByTheDatabase)
+{
+    TempDatabase t;
+    ReferenceStore depots(t.tr(), ReferenceTable::warehouses());
+    const int d = depots.save({{QStringLiteral("DEPOADI"), QStringLiteral("MERKEZ")},
+                               {QStringLiteral("TEL"), QStringLiteral("02121234567")}});
+    Query::run(t.tr(), QStringLiteral("INSERT INTO STOK (REFNO, STOKADI) VALUES (1, 'X')"));
+    Query::run(t.tr(),
+               QStringLiteral("INSERT INTO STKHAREKET (REFNO, TIPI, STOKREFNO, KABULDEPO, "
+                              "MIKTAR) VALUES (1, 'G', 1, :D, 1)"),
+               {{QStringLiteral("D"), d}});
+    t.tr().commit();
+    EXPECT_THROW(depots.remove(d), DbError);
+    EXPECT_EQ(depots.rows().size(), 1); // the failed delete was rolled back
+}
+
+class CompanySettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+    TempDatabase t;
+};
+
+TEST_F(CompanySettingsTest, UpdateWritesOnlyTheGivenColumnsAndTheProgramCopy)
+{
+    Query::run(t.tr(), QStringLiteral("INSERT INTO AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
+                                      "HSDEPOREFNO) VALUES (7, 1, 0, 3)"));
+    t.tr().commit();
+    CompanySettingsStore store(t.tr());
+
+    store.update({{QStringLiteral("RENKVAR"), 1}, {QStringLiteral("EBA"), 2}});
+    auto row = store.row();
+    EXPECT_EQ(row["RENKVAR"].toInt(), 1);
+    EXPECT_EQ(row["DVZKULLANIM"].toInt(), 1); // another window's column is untouched
+    EXPECT_EQ(row["HSDEPOREFNO"].toInt(), 3);
+    EXPECT_EQ(session().CompanySettings.RENKVAR, 1);
+    EXPECT_EQ(session().CompanySettings.EBA, 0); // stored as 2: counts as off
+
+    // A second store with other columns does not undo the first.
+    store.update({{QStringLiteral("DEFDEPO"), 5}});
+    row = store.row();
+    EXPECT_EQ(row["RENKVAR"].toInt(), 1);
+    EXPECT_EQ(row["DEFDEPO"].toInt(), 5);
+    EXPECT_EQ(session().CompanySettings.DEFDEPO, 5);
+
+    EXPECT_THROW(store.update({{QStringLiteral("DVZKULLANIM"), 0}}), std::invalid_argument);
+}
+
+TEST_F(CompanySettingsTest, MissingRowIsMade)
+{
+    CompanySettingsStore store(t.tr());
+    EXPECT_TRUE(store.row().isEmpty());
+    store.update({{QStringLiteral("KDVORANGOSTER"), 1}});
+    t.tr().commit();
+    EXPECT_EQ(store.row()["KDVORANGOSTER"].toInt(), 1);
+    EXPECT_EQ(stockSwitchColumns().size(), 12);
+}
+
+} // namespace
