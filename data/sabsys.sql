@@ -1,4 +1,137 @@
 /* System template: companies, periods, users, rights, sessions, points of sale
-   and document series shared by every program of an installation. */
+   and document series shared by every program of an installation.
+   Keys come from the generator named after the table with "_REFGEN" appended,
+   drawn by the program when it posts a row. Names that lists sort by use the
+   Turkish collation. */
 
 CREATE GENERATOR SABSYS_VERSION;
+
+/* Companies. The company's period databases live in DATA\QK<REFNO> under the data folder. */
+CREATE TABLE SIRKET (
+  REFNO    INTEGER NOT NULL,
+  UNVAN    VARCHAR(50) COLLATE PXW_TURK,
+  ADRES    VARCHAR(70),
+  VDAIRESI VARCHAR(30),
+  VNO      VARCHAR(11),
+  CONSTRAINT PK_SIRKET PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR SIRKET_REFGEN;
+
+/* Periods: the code is also the file name of the period database. */
+CREATE TABLE DONEM (
+  REFNO      INTEGER NOT NULL,
+  FIRMAREFNO INTEGER NOT NULL,
+  DONEM      VARCHAR(4),
+  CONSTRAINT PK_DONEM PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR DONEM_REFGEN;
+CREATE INDEX IX_DONEM_FIRMA ON DONEM (FIRMAREFNO, DONEM);
+
+/* Every company with each of its periods. */
+CREATE VIEW FRMDONEM (FRMREFNO, UNVAN, DONEMREFNO, DONEM) AS
+  SELECT S.REFNO, S.UNVAN, D.REFNO, D.DONEM
+  FROM SIRKET S JOIN DONEM D ON D.FIRMAREFNO = S.REFNO;
+
+/* Points of sale and the one point of each user. */
+CREATE TABLE SANOK (
+  REFNO       INTEGER NOT NULL,
+  SIRKETREFNO INTEGER,
+  SANOKADI    VARCHAR(30) COLLATE PXW_TURK,
+  ADRES       VARCHAR(75),
+  TEL         VARCHAR(11),
+  FAKS        VARCHAR(11),
+  EMAIL       VARCHAR(30),
+  CONSTRAINT PK_SANOK PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR SANOK_REFGEN;
+
+CREATE TABLE SANOKUSER (
+  REFNO      INTEGER NOT NULL,
+  SANOKREFNO INTEGER,
+  USERREFNO  INTEGER,
+  CONSTRAINT PK_SANOKUSER PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR SANOKUSER_REFGEN;
+
+/* Default document series per company and point of sale (none for the company's own). */
+CREATE TABLE EVRSERI (
+  REFNO      INTEGER NOT NULL,
+  FREFNO     INTEGER,
+  SANOKREFNO INTEGER,
+  EVRTIPI    VARCHAR(30),
+  SERI       VARCHAR(4),
+  CONSTRAINT PK_EVRSERI PRIMARY KEY (REFNO),
+  CONSTRAINT UQ_EVRSERI UNIQUE (FREFNO, SANOKREFNO, EVRTIPI)
+);
+CREATE GENERATOR EVRSERI_REFGEN;
+
+/* Users. PS holds an Argon2id hash string of the Turkish upper-case password, never the
+   password itself; 128 characters hold libsodium's longest hash string. */
+CREATE TABLE PRGUSER (
+  REFNO  INTEGER NOT NULL,
+  KADI   VARCHAR(15) NOT NULL,
+  TADI   VARCHAR(30),
+  ACK    VARCHAR(30),
+  PS     VARCHAR(128),
+  ZEMRES SMALLINT,
+  CONSTRAINT PK_PRGUSER PRIMARY KEY (REFNO),
+  CONSTRAINT UQ_PRGUSER_KADI UNIQUE (KADI)
+);
+CREATE GENERATOR PRGUSER_REFGEN;
+
+/* Rights objects: menu numbers and their names, refilled by the updater. */
+CREATE TABLE NESNE (
+  NUMARA   INTEGER NOT NULL,
+  NESNEADI VARCHAR(60),
+  CONSTRAINT PK_NESNE PRIMARY KEY (NUMARA)
+);
+
+/* Module rights: one row per user and rights object. */
+CREATE TABLE HAKLAR (
+  REFNO   INTEGER NOT NULL,
+  PRGKUL  VARCHAR(15),
+  NESNENO INTEGER,
+  ACIK    VARCHAR(1),
+  CONSTRAINT PK_HAKLAR PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR HAKLAR_REFGEN;
+CREATE INDEX IX_HAKLAR_PRGKUL ON HAKLAR (PRGKUL);
+
+/* Company and period rights: one row per user, company and period. Its generator keeps
+   the name the other programs use. */
+CREATE TABLE FRMHAKLAR (
+  REFNO  INTEGER NOT NULL,
+  FREFNO INTEGER,
+  DONEM  VARCHAR(4),
+  PRGKUL VARCHAR(15),
+  CONSTRAINT PK_FRMHAKLAR PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR FRMHAKLAR_REFNO;
+CREATE INDEX IX_FRMHAKLAR_PRGKUL ON FRMHAKLAR (PRGKUL, FREFNO, DONEM);
+
+/* Delete and edit restrictions: 1 = forbidden. */
+CREATE TABLE KISITLAMA (
+  REFNO    INTEGER NOT NULL,
+  KULREFNO INTEGER,
+  SILME    SMALLINT,
+  DUZELTME SMALLINT,
+  CONSTRAINT PK_KISITLAMA PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR KISITLAMA_REFGEN;
+
+/* Running sessions. A row has no key of its own: it is named by its four columns. */
+CREATE TABLE PRGSTATUS (
+  KREFNO    INTEGER,
+  FREFNO    INTEGER,
+  DREFNO    INTEGER,
+  SESSIONID INTEGER
+);
+CREATE INDEX IX_PRGSTATUS_SESSIONID ON PRGSTATUS (SESSIONID);
+
+/* The running sessions with user name, company name and period. */
+CREATE VIEW KULDURUMU (KADI, UNVAN, DONEM, KREFNO, FREFNO, DREFNO, SESIONID) AS
+  SELECT U.KADI, S.UNVAN, D.DONEM, P.KREFNO, P.FREFNO, P.DREFNO, P.SESSIONID
+  FROM PRGSTATUS P
+  LEFT JOIN PRGUSER U ON U.REFNO = P.KREFNO
+  LEFT JOIN SIRKET S ON S.REFNO = P.FREFNO
+  LEFT JOIN DONEM D ON D.REFNO = P.DREFNO;

@@ -7,6 +7,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "updater/comparer/connection/DBCConnectionFb.h"
+#include "updater/comparer/model/GntData.h"
+#include "updater/comparer/model/RolData.h"
 #include "updater/comparer/parser/IbKeywords.h"
 #include "updater/comparer/script/SQLExec.h"
 
@@ -144,8 +146,20 @@ TEST_F(FbComparerDb, ScriptRunGoesOnPastAFailedStatement)
                                     TStatementKind::Description, QStringLiteral("A"),
                                     objtype::Table, action::Description);
     d->DescriptionValue = QStringLiteral("Ali's");
+    QStringList events;
+    ex.OnProgressUpdate = [&](TComponent*, int v, int max) {
+        events << QStringLiteral("p%1/%2").arg(v).arg(max);
+    };
+    ex.OnBeforeStatementExecute = [&](TComponent*, int i) {
+        events << QStringLiteral("b%1").arg(i);
+    };
+    ex.OnAfterStatementExecute = [&](TComponent*, int i) {
+        events << QStringLiteral("a%1").arg(i);
+    };
 
     EXPECT_FALSE(ex.RunScript());
+    EXPECT_EQ(events.join(QLatin1Char(' ')),
+              QStringLiteral("p0/4 b0 p0/4 a0 b1 p1/4 a1 b2 p2/4 a2 b3 p3/4 a3 b4 p4/4 a4"));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(ex.ErrorCount, 1);
     EXPECT_EQ(bad->ErrorText, errors[0]);
@@ -257,6 +271,20 @@ TEST_F(FbComparerDb, CreationScriptOfAStructureIsAcceptedByIsql)
     b.trigger(
         QStringLiteral("CUSTOMERS_BI"), QStringLiteral("CUSTOMERS"), 1,
         QStringLiteral("AS\r\nBEGIN\r\n  IF (NEW.BALANCE IS NULL) THEN NEW.BALANCE = 0;\r\nEND"));
+    o.AddObject(new TestConstraint(&o, kind::PrimaryKey, "", "INTEG_1",
+                                   "ALTER TABLE CUSTOMERS ADD PRIMARY KEY (ID)"));
+    o.AddObject(new TestConstraint(&o, kind::Check, "CHK_BALANCE", "",
+                                   "ALTER TABLE CUSTOMERS ADD CONSTRAINT CHK_BALANCE "
+                                   "CHECK(BALANCE < 1000000)"));
+    auto* reader = new TRolData(&o);
+    reader->Name = QStringLiteral("R_READ");
+    o.AddObject(reader);
+    auto g = std::make_unique<TGntData>(&o);
+    g->Privileges = priv::Select;
+    g->ObjectName = QStringLiteral("CUSTOMERS");
+    g->ObjectType = 0;
+    g->Grantee = QStringLiteral("R_READ");
+    o.AddGrant(std::move(g));
 
     QStringList lines;
     o.SaveScript(lines);
@@ -282,6 +310,18 @@ TEST_F(FbComparerDb, CreationScriptOfAStructureIsAcceptedByIsql)
               1);
     EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE "
                                                "RDB$TRIGGER_NAME = 'CUSTOMERS_BI'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT LIST(TRIM(RDB$CONSTRAINT_TYPE)) FROM "
+                                               "(SELECT RDB$CONSTRAINT_TYPE FROM "
+                                               "RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = "
+                                               "'CUSTOMERS' AND RDB$CONSTRAINT_TYPE IN ('CHECK', "
+                                               "'PRIMARY KEY') ORDER BY 1)"))
+                  .toString(),
+              QStringLiteral("CHECK,PRIMARY KEY"));
+    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE "
+                                               "RDB$USER = 'R_READ' AND RDB$RELATION_NAME = "
+                                               "'CUSTOMERS' AND RDB$PRIVILEGE = 'S'"))
                   .toInt(),
               1);
     EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT TRIM(RDB$FIELD_SOURCE) FROM "
@@ -326,4 +366,266 @@ TEST_F(FbComparerDb, ReservedWordsMatchTheServer)
     }
     EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join(QStringLiteral(", ")).toStdString();
     EXPECT_GT(words.size(), 250);
+}
+
+namespace {
+
+// An executor on the fixture's connection that records its errors and log.
+struct RecordingExec : TIBSQLExec
+{
+    explicit RecordingExec(TDBCConnectionFb& conn)
+    {
+        ShowFullLog = false;
+        SetDBCConnection(&conn);
+        OnErrorMessage = [this](TComponent*, const QString& t) { errors << t; };
+        OnLogNextLine = [this](TComponent*, const QString& t) { log << t; };
+    }
+    TStatement* data(TStatementKind kind, const QString& text)
+    {
+        return AddStatement(text, kind, QStringLiteral("DOC"), objtype::Table);
+    }
+    QStringList errors, log;
+};
+
+} // namespace
+
+TEST_F(FbComparerDb, DataScriptLoadsBlobPiecesAndOffersOtherParameters)
+{
+    QFile lob(dir.filePath(QStringLiteral("DATA.LOB")));
+    ASSERT_TRUE(lob.open(QIODevice::WriteOnly));
+    lob.write("0123456789ABCDEFGHIJ");
+    lob.close();
+    RecordingExec ex(conn);
+    ex.ScriptFileName = dir.filePath(QStringLiteral("update.sql")); // need not exist
+    QStringList offered;
+    ex.OnGetParamValue = [&](TComponent*, const QString& name, QVariant& value) {
+        offered << name;
+        EXPECT_TRUE(value.isNull());
+        if (name == QLatin1String("NOTE"))
+            value = QStringLiteral("Çiğdem");
+    };
+    ex.AddStatement(QStringLiteral("CREATE TABLE DOC (ID INTEGER NOT NULL PRIMARY KEY, BODY BLOB, "
+                                   "NOTE VARCHAR(20))"),
+                    TStatementKind::Statement);
+    ex.AddStatement(QStringLiteral("BLOBFILE 'DATA.LOB'"), TStatementKind::BlobFile,
+                    QStringLiteral("DATA.LOB"));
+    ex.data(TStatementKind::Insert,
+            QStringLiteral("INSERT INTO DOC VALUES (1, :H0000000A_00000004, :NOTE)"));
+    ex.data(TStatementKind::Insert,
+            QStringLiteral("INSERT INTO DOC VALUES (2, :h00000000_00000000, 'x')"));
+    // 18 characters but no underscore in tenth place: an ordinary parameter.
+    ex.data(TStatementKind::Insert,
+            QStringLiteral("INSERT INTO DOC VALUES (3, :H0000000AX00000004, 'y')"));
+    ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (4, NULL, 'z')"));
+    ex.data(TStatementKind::Update,
+            QStringLiteral("UPDATE DOC SET BODY = :H00000012_00000002 WHERE ID = 4"));
+    ex.data(TStatementKind::Delete, QStringLiteral("DELETE FROM DOC WHERE ID = 3"));
+
+    EXPECT_TRUE(ex.RunScript()) << ex.errors.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(offered, QStringList({QStringLiteral("NOTE"), QStringLiteral("H0000000AX00000004")}));
+    // Read back on an attachment of its own: the data statements were committed by the run.
+    Database db;
+    ConnectParams p;
+    p.database = path;
+    p.charset = QStringLiteral("UTF8");
+    db.attach(p);
+    Transaction tr(db);
+    const auto rows = Query::rows(tr, QStringLiteral("SELECT ID, BODY, NOTE FROM DOC ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].value(QStringLiteral("BODY")).toByteArray(), QByteArray("ABCD"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("NOTE")).toString(), QStringLiteral("Çiğdem"));
+    // A piece of length 0 is an empty blob, not a null.
+    EXPECT_FALSE(rows[1].value(QStringLiteral("BODY")).isNull());
+    EXPECT_TRUE(rows[1].value(QStringLiteral("BODY")).toByteArray().isEmpty());
+    EXPECT_EQ(rows[2].value(QStringLiteral("ID")).toInt(), 4);
+    EXPECT_EQ(rows[2].value(QStringLiteral("BODY")).toByteArray(), QByteArray("IJ"));
+}
+
+TEST_F(FbComparerDb, FailedStatementsDoNotTakeBackTheDataBeforeThem)
+{
+    ASSERT_EQ(runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\nCREATE TABLE DOC (ID INTEGER "
+                                     "NOT NULL PRIMARY KEY);\n")
+                          .arg(path)),
+              0);
+    RecordingExec ex(conn);
+    ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (1)"));
+    TStatement* dup = ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (1)"));
+    ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (2)"));
+    ex.AddStatement(QStringLiteral("CREATE TABLE BAD (ID NOSUCHTYPE)"), TStatementKind::Statement);
+    ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (3)"));
+    EXPECT_FALSE(ex.RunScript());
+    EXPECT_EQ(ex.errors.size(), 2);
+    EXPECT_EQ(dup->ErrorText, ex.errors.value(0));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT LIST(ID) FROM (SELECT ID FROM DOC ORDER BY ID)")).toString(),
+        QStringLiteral("1,2,3"));
+}
+
+TEST_F(FbComparerDb, BlobSourceErrorsFailTheirStatements)
+{
+    ASSERT_EQ(runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\nCREATE TABLE DOC (ID INTEGER, "
+                                     "BODY BLOB);\n")
+                          .arg(path)),
+              0);
+    const QString lobPath = dir.filePath(QStringLiteral("SHORT.LOB"));
+    QFile lob(lobPath);
+    ASSERT_TRUE(lob.open(QIODevice::WriteOnly));
+    lob.write("0123");
+    lob.close();
+    RecordingExec ex(conn);
+    int offered = 0;
+    ex.OnGetParamValue = [&](TComponent*, const QString&, QVariant&) { ++offered; };
+    // A full path needs no script file name.
+    ex.AddStatement(QStringLiteral("BLOBFILE"), TStatementKind::BlobFile, lobPath);
+    TStatement* beyond = ex.data(TStatementKind::Insert,
+                                 QStringLiteral("INSERT INTO DOC VALUES (1, :H00000002_00000004)"));
+    TStatement* noScript = ex.AddStatement(QStringLiteral("BLOBFILE"), TStatementKind::BlobFile,
+                                           QStringLiteral("X.LOB"));
+    // The failed source replaced the open one: the piece name is an ordinary parameter now.
+    ex.data(TStatementKind::Insert,
+            QStringLiteral("INSERT INTO DOC VALUES (2, :H00000000_00000002)"));
+    EXPECT_FALSE(ex.RunScript());
+    ASSERT_EQ(ex.errors.size(), 2);
+    EXPECT_EQ(beyond->ErrorText, QStringLiteral("BlobFile piece out of range: H00000002_00000004"));
+    EXPECT_EQ(noScript->ErrorText, QStringLiteral("ScriptFileName not specified (for BlobFile)."));
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(ID || ':' || COALESCE(BODY, 'null')) FROM DOC"))
+                  .toString(),
+              QStringLiteral("2:null"));
+}
+
+TEST_F(FbComparerDb, ConnectStatementsSwitchDatabasesAndReportRefusals)
+{
+    const QString created = dir.filePath(QStringLiteral("NEW.FDB"));
+    RecordingExec ex(conn);
+    ex.ConnectionOptions.DatabaseName = created;
+    ex.ConnectionOptions.UserName = QStringLiteral("SYSDBA");
+    ex.AddStatement(QStringLiteral("CREATE DATABASE '%1'").arg(created), TStatementKind::CreateDb);
+    ex.AddStatement(QStringLiteral("CREATE TABLE IN_NEW (ID INTEGER)"), TStatementKind::Statement);
+    ex.AddStatement(QStringLiteral("SET NAMES WIN1254"), TStatementKind::SetNames,
+                    QStringLiteral("WIN1254"));
+    ex.AddStatement(QStringLiteral("CONNECT '%1' USER 'SYSDBA'").arg(path),
+                    TStatementKind::Connect);
+    ex.AddStatement(QStringLiteral("CREATE TABLE IN_TARGET (ID INTEGER)"),
+                    TStatementKind::Statement);
+    ex.AddStatement(QStringLiteral("RECONNECT"), TStatementKind::ReConnect);
+    ex.AddStatement(QStringLiteral("CREATE TABLE AFTER_RECONNECT (ID INTEGER)"),
+                    TStatementKind::Statement);
+    TStatement* refused = ex.AddStatement(
+        QStringLiteral("CONNECT '%1'").arg(dir.filePath(QStringLiteral("MISSING.FDB"))),
+        TStatementKind::Connect);
+    TStatement* orphan = ex.AddStatement(QStringLiteral("CREATE TABLE NOWHERE (ID INTEGER)"),
+                                         TStatementKind::Statement);
+
+    EXPECT_FALSE(ex.RunScript());
+    EXPECT_EQ(ex.IBServerOptions.DBCharSet(), QStringLiteral("WIN1254"));
+    ASSERT_EQ(ex.errors.size(), 2) << ex.errors.join(QStringLiteral("\n")).toStdString();
+    EXPECT_FALSE(refused->ErrorText.isEmpty());
+    EXPECT_EQ(refused->ErrorText, ex.errors[0]);
+    EXPECT_EQ(orphan->ErrorText, QStringLiteral("Disconnected from database..."));
+    EXPECT_TRUE(ex.log.contains(QStringLiteral("Connect: \"%1\"").arg(path)));
+    EXPECT_TRUE(ex.log.contains(QStringLiteral("ReConnect...")));
+    EXPECT_TRUE(ex.log.contains(QStringLiteral("< Script executed: 2 errors... >")));
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(TRIM(RDB$RELATION_NAME)) FROM (SELECT "
+                                    "RDB$RELATION_NAME FROM RDB$RELATIONS WHERE "
+                                    "RDB$SYSTEM_FLAG = 0 ORDER BY 1)"))
+                  .toString(),
+              QStringLiteral("AFTER_RECONNECT,IN_TARGET"));
+    path = created;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME "
+                                    "= 'IN_NEW'"))
+                  .toInt(),
+              1);
+}
+
+// A description whose text is not already a COMMENT ON statement is stored from the
+// statement's object type, names and value, one kind of object after another.
+TEST_F(FbComparerDb, DescriptionsOfEveryObjectTypeReachTheirSystemTables)
+{
+    QString out;
+    ASSERT_EQ(
+        runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\n"
+                               "CREATE DOMAIN D_NAME VARCHAR(20);\n"
+                               "CREATE TABLE \"day\" (NAME D_NAME);\n"
+                               "CREATE INDEX IX_NAME ON \"day\" (NAME);\n"
+                               "CREATE EXCEPTION E_FAIL 'x';\n"
+                               "CREATE GENERATOR G_ID;\n"
+                               "CREATE ROLE R_READ;\n"
+                               "CREATE VIEW V_DAY AS SELECT NAME FROM \"day\";\n"
+                               "SET TERM ^ ;\n"
+                               "CREATE PROCEDURE P_X (A INTEGER) AS BEGIN END ^\n"
+                               "CREATE TRIGGER T_BI FOR \"day\" BEFORE INSERT AS BEGIN END ^\n"
+                               "SET TERM ; ^\n")
+                    .arg(path),
+                &out),
+        0)
+        << out.toStdString();
+    struct Case
+    {
+        std::uint8_t objType;
+        const char* name;
+        const char* parent;
+        const char* read; // the stored description
+    };
+    const Case cases[] = {
+        {objtype::Table, "day", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'day'"},
+        {objtype::View, "V_DAY", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'V_DAY'"},
+        {objtype::Field, "NAME", "day",
+         "SELECT RDB$DESCRIPTION FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'day'"},
+        {objtype::Procedure, "P_X", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'P_X'"},
+        {objtype::Parameter, "A", "P_X",
+         "SELECT RDB$DESCRIPTION FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = "
+         "'P_X'"},
+        {objtype::Trigger, "T_BI", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'T_BI'"},
+        {objtype::Index, "IX_NAME", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_NAME'"},
+        {objtype::Exception, "E_FAIL", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'E_FAIL'"},
+        {objtype::Domain, "D_NAME", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'D_NAME'"},
+        {objtype::Generator, "G_ID", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'G_ID'"},
+        {objtype::Role, "R_READ", "",
+         "SELECT RDB$DESCRIPTION FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'R_READ'"},
+    };
+    RecordingExec ex(conn);
+    for (const Case& c : cases) {
+        TStatement* st = ex.AddStatement(QStringLiteral("DESCRIBE"), TStatementKind::Description,
+                                         QString::fromLatin1(c.name), c.objType,
+                                         action::Description, QString::fromLatin1(c.parent));
+        st->DescriptionValue = QStringLiteral("Ali'nin %1. ğün").arg(c.objType);
+    }
+    EXPECT_TRUE(ex.RunScript()) << ex.errors.join(QStringLiteral("\n")).toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(scalar(QString::fromLatin1(c.read)).toString(),
+                  QStringLiteral("Ali'nin %1. ğün").arg(c.objType))
+            << c.name;
+}
+
+TEST_F(FbComparerDb, StatementRunOnItsOwnCommitsOrIsReportedAndMarkedDone)
+{
+    ASSERT_EQ(runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\nCREATE TABLE DOC (ID INTEGER "
+                                     "NOT NULL PRIMARY KEY);\n")
+                          .arg(path)),
+              0);
+    RecordingExec ex(conn);
+    TStatement* ins = ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (7)"));
+    TStatement* dup = ex.data(TStatementKind::Insert, QStringLiteral("INSERT INTO DOC VALUES (7)"));
+    TStatement* set = ex.AddStatement(QStringLiteral("SET AUTODDL ON"), TStatementKind::Set);
+    EXPECT_TRUE(ex.ExecuteOne(ins));
+    EXPECT_FALSE(ex.ExecuteOne(dup));
+    EXPECT_FALSE(ex.ExecuteOne(set)); // not a statement for the server: left alone
+    EXPECT_TRUE(ins->Executed);
+    EXPECT_TRUE(dup->Executed);
+    EXPECT_FALSE(set->Executed);
+    EXPECT_EQ(ex.ErrorCount, 1);
+    EXPECT_EQ(dup->ErrorText, ex.errors.value(0));
+    // Committed: another attachment sees the row while this one stays open.
+    EXPECT_TRUE(conn.Connected());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOC")).toInt(), 1);
 }

@@ -2,6 +2,7 @@
 #include "updater/comparer/engine/CustomExtract.h"
 #include "updater/comparer/model/DataBaseObj.h"
 #include "updater/comparer/model/GntData.h"
+#include "updater/comparer/model/RolData.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,15 @@ std::unique_ptr<TGntData> grant(TObjs& objs, std::uint8_t privileges, const char
     g->GrantOption = option;
     g->Columns = columns;
     return g;
+}
+
+TRolData* role(TObjs& objs, const char* name, std::uint8_t roleKind)
+{
+    auto* r = new TRolData(&objs);
+    r->Name = QString::fromLatin1(name);
+    r->RoleKind = roleKind;
+    EXPECT_TRUE(objs.AddObject(r));
+    return r;
 }
 
 } // namespace
@@ -188,4 +198,68 @@ TEST(GenerateScript, ObjectsInKindOrderWithBodiesBetweenSetTerm)
     EXPECT_LT(tab, term);
     EXPECT_EQ(proc, term + 1);
     EXPECT_EQ(back, proc + 2);
+}
+
+TEST(ObjectLists, RolesLoginsAndUsersAreFoundByKindAndExactName)
+{
+    TDBStructure s;
+    TObjs& o = s.Lists();
+    TRolData* r = role(o, "ADMIN", 0);
+    TRolData* login = role(o, "OPERATOR", 1);
+    TRolData* user = role(o, "Guest", 2);
+    EXPECT_EQ(o.FindRole(QStringLiteral("ADMIN")), r);
+    EXPECT_EQ(o.FindRole(QStringLiteral("admin")), nullptr);
+    EXPECT_EQ(o.FindRole(QStringLiteral("OPERATOR")), nullptr);
+    EXPECT_EQ(o.FindLogin(QStringLiteral("OPERATOR")), login);
+    EXPECT_EQ(o.FindUser(QStringLiteral("Guest")), user);
+    EXPECT_EQ(o.FindUser(QStringLiteral("GUEST")), nullptr);
+}
+
+TEST(GenerateScript, ConstraintsByTypeEachUnderItsNameOrLabel)
+{
+    TDBStructure s;
+    TObjs& o = s.Lists();
+    o.SetDatabaseType(dbInterBase);
+    // Filed in key order, which is not the order of the passes.
+    o.AddObject(new TestConstraint(&o, kind::Check, "CHK_QTY", "", "ALTER TABLE T ADD CHK"));
+    o.AddObject(new TestConstraint(&o, kind::ForeignKey, "FK_T", "", "ALTER TABLE T ADD FK"));
+    o.AddObject(new TestConstraint(&o, kind::Unique, "", "INTEG_9", "ALTER TABLE T ADD UQ"));
+    o.AddObject(new TestConstraint(&o, kind::PrimaryKey, "", "INTEG_7", "ALTER TABLE T ADD PK"));
+    QStringList lines;
+    o.SaveScript(lines);
+    const int first = lines.indexOf(QStringLiteral("/* INTEG_7 */"));
+    ASSERT_GE(first, 0);
+    const QStringList expected = {
+        QStringLiteral("/* INTEG_7 */"), QStringLiteral("ALTER TABLE T ADD PK;"),  QString(),
+        QStringLiteral("/* INTEG_9 */"), QStringLiteral("ALTER TABLE T ADD UQ;"),  QString(),
+        QStringLiteral("/* FK_T */"),    QStringLiteral("ALTER TABLE T ADD FK;"),  QString(),
+        QStringLiteral("/* CHK_QTY */"), QStringLiteral("ALTER TABLE T ADD CHK;"), QString()};
+    EXPECT_EQ(lines.mid(first, expected.size()), expected);
+}
+
+TEST(GenerateScript, HeaderFollowsTheScriptOptions)
+{
+    TDBStructure s;
+    TObjs& o = s.Lists();
+    StructureBuilder b(o);
+    o.ConnectionOptions.DatabaseName = QStringLiteral("/data/Ali's.fdb");
+    o.IBServerOptions.setDBCharSet(QStringLiteral("WIN1254"));
+    TIBDatabaseOptions& db = o.IBServerOptions.IBDatabaseOptions;
+    db.PageSize = 8192;
+    db.ServerVersion = QStringLiteral("LI-V3.0.10 Firebird 3.0");
+    db.ODSMajor = 12;
+    db.ODSMinor = 0;
+    QStringList lines;
+    o.SaveScript(lines);
+    const QStringList header = {
+        QStringLiteral("SET NAMES WIN1254;\r\n"), QStringLiteral("SET SQL DIALECT 3;\r\n"),
+        QStringLiteral("CREATE DATABASE '/data/Ali''s.fdb'\r\n USER 'SYSDBA'\r\nPAGE_SIZE 8192  "
+                       "DEFAULT CHARACTER SET WIN1254;\r\n"),
+        QStringLiteral("/* Server Version: LI-V3.0.10 Firebird 3.0.  ODS Version: 12.0. */\r\n"),
+        QString()};
+    EXPECT_EQ(lines.mid(0, header.size()), header);
+    o.ScriptOptions.DBCharSet = o.ScriptOptions.SQLDialect = o.ScriptOptions.Connect = false;
+    lines.clear();
+    o.SaveScript(lines);
+    EXPECT_EQ(lines.value(0), header[3]);
 }

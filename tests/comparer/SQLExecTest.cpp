@@ -1,5 +1,8 @@
 #include "updater/comparer/script/SQLExec.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace comparer;
@@ -183,4 +186,28 @@ TEST(ScriptRun, MissingScriptFileIsReported)
     EXPECT_EQ(errors, QStringList({QStringLiteral("File not found: /nonexistent/update.sql")}));
     EXPECT_TRUE(ex.ScriptFileName.isEmpty());
     EXPECT_EQ(ex.ErrorCount, 1);
+}
+
+TEST(ScriptRun, BlobFileWithoutDirectoryIsTakenBesideTheScript)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    for (const char* name : {"A.LOB", "sub/B.LOB"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    TIBSQLExec ex;
+    QStringList errors;
+    ex.OnErrorMessage = [&](TComponent*, const QString& t) { errors << t; };
+    ex.ScriptFileName = dir.filePath(QStringLiteral("update.sql"));
+    auto run = [&ex](const QString& name) {
+        return ex.ExecuteStatement(
+            ex.AddStatement(QStringLiteral("BLOBFILE"), TStatementKind::BlobFile, name));
+    };
+    EXPECT_TRUE(run(QStringLiteral("A.LOB")));
+    // A name with a directory part is used as it stands, not beside the script.
+    EXPECT_FALSE(run(QStringLiteral("sub/B.LOB")));
+    EXPECT_TRUE(run(dir.filePath(QStringLiteral("sub/B.LOB"))));
+    EXPECT_EQ(errors, QStringList({QStringLiteral("BlobFile not found: sub/B.LOB")}));
 }

@@ -27,6 +27,25 @@ struct Col
     QString computed = {};
 };
 
+// A constraint reduced to what the creation script reads of it: kind, names and its text.
+class TestConstraint : public TDbObj
+{
+public:
+    TestConstraint(TCustomObjs* owner, int code, const char* name, const char* altName,
+                   const char* text)
+        : TDbObj(owner), m_text(QString::fromLatin1(text))
+    {
+        KindCode = code;
+        Name = QString::fromLatin1(name);
+        AltName = QString::fromLatin1(altName);
+    }
+    QString CreateText() const override { return m_text; }
+    QString ListKey() const override { return Name.isEmpty() ? m_text : Name; }
+
+private:
+    QString m_text;
+};
+
 class StructureBuilder
 {
 public:

@@ -100,7 +100,11 @@ void TObjs::writeHeader()
 void TObjs::writeObjects(TObjListKind kind, bool blankAfterEach)
 {
     for (const auto& e : List(kind).Entries()) {
-        ScriptLines << e.Obj->CreateText() + Terminator;
+        const QString text = e.Obj->CreateText();
+        // A role or grant that gives no creation text is left out of the script.
+        if (text.isEmpty() && (kind == TObjListKind::Roles || kind == TObjListKind::Grants))
+            continue;
+        ScriptLines << text + Terminator;
         if (blankAfterEach)
             ScriptLines << QString();
     }
@@ -130,6 +134,9 @@ void TObjs::writeConstraints()
                 continue;
             if (!c->Name.isEmpty())
                 ScriptLines << c->CommentLine(c->Name);
+            // A constraint the server named carries that name as its label.
+            if (!c->AltName.isEmpty())
+                ScriptLines << c->CommentLine(c->AltName);
             ScriptLines << c->CreateText() + Terminator;
             ScriptLines << QString();
         }
@@ -163,11 +170,7 @@ void TObjs::GenerateScript()
     ScriptLines << QString();
     writeObjects(TObjListKind::Roles, false);
     ScriptLines << QString();
-    for (const auto& e : List(TObjListKind::Grants).Entries()) {
-        const QString text = e.Obj->CreateText();
-        if (!text.isEmpty())
-            ScriptLines << text + Terminator;
-    }
+    writeObjects(TObjListKind::Grants, false);
     ScriptLines << QString();
     co.UpdateDescriptionMode = savedMode;
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <utility>
 
 namespace comparer {
 
@@ -216,12 +217,20 @@ bool TSQLExec::RunScript()
         KeepResponsive();
     }
     m_blobFile.reset();
+    m_query.reset();
     if (m_connection) {
-        if (m_connection->InTransaction())
-            m_connection->Commit();
+        try {
+            // Data statements of the last stretch are committed only here.
+            if (m_connection->InTransaction())
+                m_connection->Commit();
+        } catch (const DbError& e) {
+            statementError(nullptr, e.message());
+            m_connection->Rollback();
+        }
         if (!wasOpen && m_connection->Connected())
             m_connection->SetConnected(false);
     }
+    m_pendingData = false;
     if (ErrorCount > 0) {
         DoLogNextLine(QStringLiteral("< Script executed: ") + QString::number(ErrorCount) +
                       QStringLiteral(" errors... >"));
@@ -229,7 +238,6 @@ bool TSQLExec::RunScript()
     } else {
         DoLogNextLine(QStringLiteral("< Script executed succesfully! >"));
     }
-    m_query.reset();
     m_current = nullptr;
     return result;
 }
@@ -282,6 +290,12 @@ bool TSQLExec::execSQL(TStatement* st, bool withParams)
     if (!m_query)
         m_query = m_connection->CreateQuery();
     try {
+        // Data statements already run are committed before a DDL statement, so that a failing
+        // one cannot take them back with it.
+        if (!withParams && m_pendingData) {
+            m_connection->Commit();
+            m_pendingData = false;
+        }
         m_connection->StartTransaction();
         m_query->Close();
         // A PSQL body carries colons of its own: markers are read only in data scripts.
@@ -294,13 +308,18 @@ bool TSQLExec::execSQL(TStatement* st, bool withParams)
         m_query->ExecSQL();
         m_query->SQL.clear();
         // A data statement's transaction stays open for the next DDL or the end of the run.
-        if (!withParams)
+        if (withParams)
+            m_pendingData = true;
+        else
             m_connection->Commit();
         return true;
     } catch (const DbError& e) {
         statementError(st, e.message());
         m_query->SQL.clear();
-        m_connection->Rollback();
+        // The server has already undone a failed data statement alone; rolling back would
+        // also lose the data statements before it that were reported as done.
+        if (!withParams || !m_pendingData)
+            m_connection->Rollback();
         return false;
     }
 }
@@ -314,9 +333,13 @@ void TSQLExec::fillParams(TDBCQuery& query)
         if (m_blobFile && m.hasMatch()) {
             const qint64 offset = m.captured(1).toLongLong(nullptr, 16);
             const qint64 length = m.captured(2).toLongLong(nullptr, 16);
-            QByteArray bytes;
-            if (length > 0 && m_blobFile->seek(offset))
-                bytes = m_blobFile->read(length);
+            QByteArray bytes(0, '\0'); // an empty blob, not a null
+            if (length > 0) {
+                // A piece beyond the file's end would store a cut blob as if it were whole.
+                if (!m_blobFile->seek(offset) ||
+                    (bytes = m_blobFile->read(length)).size() != length)
+                    throw DbError(QStringLiteral("BlobFile piece out of range: ") + name);
+            }
             query.ParamByName(name, bytes);
             continue;
         }
@@ -372,24 +395,45 @@ void TSQLExec::handOptions()
     m_connection->IBServerOptions.IBDatabaseOptions = facts;
 }
 
-bool TSQLExec::openConnection()
+bool TSQLExec::openConnection(TStatement* st)
 {
+    // The connection's own error is taken over, so that a refused connect is reported once,
+    // through this executor, and counted as the statement's failure.
+    QString error;
+    auto saved =
+        std::exchange(m_connection->OnErrorMessage, [&error](TComponent*, const QString& text) {
+            if (error.isEmpty())
+                error = text;
+        });
     m_connection->SetConnected(true);
-    return m_connection->Connected();
+    m_connection->OnErrorMessage = std::move(saved);
+    if (m_connection->Connected()) {
+        if (!error.isEmpty())
+            m_connection->DoErrorMessage(error);
+        return true;
+    }
+    statementError(st, error.isEmpty() ? QStringLiteral("Cannot connect to database.") : error);
+    return false;
+}
+
+void TSQLExec::closeConnection()
+{
+    // The working query belongs to the attachment that is closed: a new one is made on use.
+    m_query.reset();
+    m_pendingData = false;
+    if (m_connection->Connected())
+        m_connection->SetConnected(false);
 }
 
 bool TSQLExec::execConnect(TStatement* st)
 {
     if (!m_connection)
         return false;
-    if (m_connection->Connected())
-        m_connection->SetConnected(false);
+    closeConnection();
     ParseConnect(st->Text());
     handOptions();
-    if (!openConnection()) {
-        st->ErrorText = QStringLiteral("Connect failed");
+    if (!openConnection(st))
         return false;
-    }
     QString log =
         QStringLiteral("Connect: \"") + ConnectionOptions.DatabaseName + QStringLiteral("\"");
     DoLogNextLine(log);
@@ -406,31 +450,31 @@ bool TSQLExec::execReconnect(TStatement* st)
     if (!m_connection)
         return false;
     DoLogNextLine(QStringLiteral("ReConnect..."));
-    m_connection->SetConnected(false);
+    closeConnection();
     handOptions();
-    if (!openConnection()) {
-        st->ErrorText = QStringLiteral("Reconnect failed");
-        return false;
-    }
-    return true;
+    return openConnection(st);
 }
 
 bool TSQLExec::execCreateDatabase(TStatement* st)
 {
     if (!m_connection)
         return false;
-    m_connection->SetConnected(false);
+    closeConnection();
     handOptions();
     if (m_connection->CreateDatabase())
-        return openConnection();
+        return openConnection(st);
     statementError(st, QStringLiteral("Cann't create database."));
     return false;
 }
 
 bool TSQLExec::execBlobFile(TStatement* st)
 {
+    // A source named anew replaces the old one even when it cannot be opened: pieces must
+    // never be read from the file of an earlier statement.
+    m_blobFile.reset();
     QString name = st->ObjName;
-    if (QFileInfo(name).isRelative()) {
+    const bool hasDirectory = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
+    if (!hasDirectory) {
         if (ScriptFileName.isEmpty()) {
             statementError(st, QStringLiteral("ScriptFileName not specified (for BlobFile)."));
             return false;
@@ -467,8 +511,17 @@ bool TSQLExec::ExecuteOne(TStatement* st)
     else
         ok = execSQL(st, k == TStatementKind::Insert || k == TStatementKind::Update ||
                              k == TStatementKind::Delete);
-    if (ok && m_connection->InTransaction())
-        m_connection->Commit();
+    try {
+        if (ok)
+            m_connection->Commit();
+        else
+            m_connection->Rollback();
+    } catch (const DbError& e) {
+        statementError(st, e.message());
+        m_connection->Rollback();
+        ok = false;
+    }
+    m_pendingData = false;
     st->Executed = true;
     m_connection->StartTransaction();
     m_query.reset();
@@ -479,10 +532,9 @@ void TSQLExec::Connect()
 {
     if (!m_connection)
         return;
-    if (m_connection->Connected())
-        m_connection->SetConnected(false);
+    closeConnection();
     handOptions();
-    if (openConnection())
+    if (openConnection(nullptr))
         DoLogNextLine(QStringLiteral("Connect: \"") + ConnectionOptions.DatabaseName +
                       QStringLiteral("\""));
 }

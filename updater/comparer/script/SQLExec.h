@@ -48,7 +48,8 @@ private:
     // Reports through the error event and keeps the text as the statement's last error.
     void statementError(TStatement* st, const QString& text);
     void logExec(const QString& head, TStatement* st);
-    bool openConnection();
+    bool openConnection(TStatement* st);
+    void closeConnection();
     bool execSQL(TStatement* st, bool withParams);
     bool execDescription(TStatement* st);
     bool execConnect(TStatement* st);
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<TDBCQuery> m_query;
     std::unique_ptr<QFile> m_blobFile;
     TStatement* m_current = nullptr;
+    bool m_pendingData = false; // data statements run since the last commit
 };
 
 class TIBSQLExec : public TSQLExec

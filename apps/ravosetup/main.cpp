@@ -1,0 +1,95 @@
+// Prepares an installation without asking anything: the program folder from the built one
+// (the folder of this tool) and, when it has no system database yet, a first data folder.
+//
+//   ravosetup --program-folder DIR --data-folder DIR [--admin-password-file FILE] [--period P]
+//
+// The administrator's first password is a setting of the installation: the first line of
+// the given file, else the environment variable RAVO_ADMIN_PASSWORD. It is stored hashed.
+#include "core/Clock.h"
+#include "core/Installation.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void say(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+}
+
+int failWith(const QString& text)
+{
+    std::fprintf(stderr, "ravosetup: %s\n", text.toLocal8Bit().constData());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Lays out a Ravo installation."));
+    parser.addHelpOption();
+    const QCommandLineOption programOpt(QStringLiteral("program-folder"),
+                                        QStringLiteral("Program folder to lay out."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption dataOpt(
+        QStringLiteral("data-folder"),
+        QStringLiteral("Data folder (created when it has no system database)."),
+        QStringLiteral("dir"));
+    const QCommandLineOption passwordOpt(
+        QStringLiteral("admin-password-file"),
+        QStringLiteral("File whose first line is the ADMIN user's first password."),
+        QStringLiteral("file"));
+    const QCommandLineOption periodOpt(
+        QStringLiteral("period"),
+        QStringLiteral("Period of the demo company (default: this year)."), QStringLiteral("code"));
+    parser.addOptions({programOpt, dataOpt, passwordOpt, periodOpt});
+    parser.process(app);
+    if (!parser.isSet(programOpt) || !parser.isSet(dataOpt))
+        return failWith(QStringLiteral("--program-folder and --data-folder are required"));
+
+    const QString programDir = QDir(parser.value(programOpt)).absolutePath();
+    const QString dataDir = QDir(parser.value(dataOpt)).absolutePath();
+    const QString period =
+        parser.isSet(periodOpt) ? parser.value(periodOpt) : QString::number(Clock::today().year());
+    try {
+        Installation::layOutProgramFolder(QCoreApplication::applicationDirPath(), programDir,
+                                          Installation::localLink(dataDir, period));
+        say(QStringLiteral("Program folder: %1").arg(programDir));
+
+        if (QFileInfo::exists(QDir(dataDir).filePath(QStringLiteral("CFG/RAVOSYS.GDB")))) {
+            say(QStringLiteral("Data folder: %1 (kept as it is)").arg(dataDir));
+            return 0;
+        }
+        QString password;
+        if (parser.isSet(passwordOpt)) {
+            QFile file(parser.value(passwordOpt));
+            if (!file.open(QIODevice::ReadOnly))
+                return failWith(QStringLiteral("cannot read %1").arg(file.fileName()));
+            password = QString::fromUtf8(file.readLine()).trimmed();
+        } else {
+            password = qEnvironmentVariable("RAVO_ADMIN_PASSWORD");
+        }
+        if (password.isEmpty())
+            return failWith(QStringLiteral("no first password for ADMIN: give "
+                                           "--admin-password-file or set RAVO_ADMIN_PASSWORD"));
+        const Installation::DemoData demo = Installation::createDataFolder(
+            QDir(programDir).filePath(QStringLiteral("CFG")), dataDir, password, period);
+        say(QStringLiteral("Data folder: %1").arg(dataDir));
+        say(QStringLiteral("  system database: %1").arg(demo.systemDatabase));
+        say(QStringLiteral("  demo company %1, period %2: %3")
+                .arg(demo.companyRefNo)
+                .arg(period, demo.companyDatabase));
+    } catch (const std::exception& e) {
+        return failWith(QString::fromUtf8(e.what()));
+    }
+    return 0;
+}

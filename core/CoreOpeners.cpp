@@ -1,0 +1,11 @@
+#include "core/CoreOpeners.h"
+
+#include "core/Connection.h"
+#include "core/MainCommands.h"
+#include "core/ModuleOpeners.h"
+
+void registerCoreWindowOpeners()
+{
+    registerWindowOpener(QStringLiteral("TConnectionEditFrm"),
+                         [](const MainCommand&) -> QWidget* { return new TConnectionEditFrm; });
+}

@@ -1,0 +1,152 @@
+#include "core/DocumentNumbering.h"
+
+#include "db/Query.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace {
+
+QHash<NumberedDocument, NumberingRule> buildRules()
+{
+    using D = NumberedDocument;
+    const QString evrakno = QStringLiteral("EVRAKNO");
+    const QString evrakseri = QStringLiteral("EVRAKSERI");
+    QHash<D, NumberingRule> r;
+    r.insert(D::CollectionReceipt,
+             {QStringLiteral("CARIHAREKET"), evrakno, evrakseri,
+              QStringLiteral("EVRAKTIPI = 'Tahsilat Makbuzu'"), true, true, false});
+    r.insert(D::PaymentReceipt,
+             {QStringLiteral("CARIHAREKET"), evrakno, evrakseri,
+              QStringLiteral("EVRAKTIPI LIKE '%deme Makbuzu'"), true, true, false});
+    r.insert(D::ChequeBordereau, {QStringLiteral("CEKBORDRO"), evrakno, evrakseri,
+                                  QStringLiteral("BRDTIPI LIKE :KIND"), true, true, false});
+    r.insert(D::NoteBordereau, {QStringLiteral("SENETBORDRO"), evrakno, evrakseri,
+                                QStringLiteral("BRDTIPI LIKE :KIND"), true, true, false});
+    r.insert(D::Voucher, {QStringLiteral("DEKONT"), evrakno, evrakseri,
+                          QStringLiteral("EVRAKTIPI = :KIND"), true, true, false});
+    r.insert(D::CashToExpense,
+             {QStringLiteral("GIDEREVIRMAN"), evrakno, evrakseri, {}, true, true, false});
+    r.insert(D::WarehouseSlip, {QStringLiteral("DEPOHRK"), evrakno, evrakseri,
+                                QStringLiteral("TIPI = :KIND"), false, true, false});
+    r.insert(D::SalesWaybill,
+             {QStringLiteral("IRSFAT"), QStringLiteral("IRNO"), QStringLiteral("IRSERI"),
+              QStringLiteral("TIPI LIKE '%Sat%rsa%'"), false, false, true});
+    r.insert(D::SalesInvoice,
+             {QStringLiteral("IRSFAT"), QStringLiteral("FATNO"), QStringLiteral("FATSERI"),
+              QStringLiteral("(TIPI LIKE '%Sat%Fat%' OR TIPI LIKE 'Fatura%Sat%')"), false, false,
+              true});
+    r.insert(D::NonStandardProduction, {QStringLiteral("DURETIM"),
+                                        QStringLiteral("EVRNO"),
+                                        QStringLiteral("EVRSERI"),
+                                        {},
+                                        false,
+                                        true,
+                                        false});
+    r.insert(D::ConsignmentSlip,
+             {QStringLiteral("KONSINYE"), QStringLiteral("EVRNO"), QStringLiteral("EVRSERI"),
+              QStringLiteral("TIPI = :KIND"), false, true, false});
+    r.insert(D::Order, {QStringLiteral("SIPARIS"), evrakno, evrakseri,
+                        QStringLiteral("TIP = :KIND"), false, true, false});
+    r.insert(D::ProductionOrder,
+             {QStringLiteral("URSEVK"), evrakno, evrakseri, {}, false, true, false});
+    r.insert(D::ProductionResult, {QStringLiteral("URSONUC"),
+                                   QStringLiteral("EVRNO"),
+                                   QStringLiteral("EVRSERI"),
+                                   {},
+                                   true,
+                                   true,
+                                   false});
+    return r;
+}
+
+// The series part of the condition; binds :SERI unless the empty series selects nulls.
+QString seriesCondition(const NumberingRule& rule, const QString& series, QVariantMap& params)
+{
+    if (series.isEmpty() && rule.emptySeriesIsNull)
+        return rule.seriesColumn + QStringLiteral(" IS NULL");
+    if (rule.likeSeries) {
+        params.insert(QStringLiteral("SERI"), likeLiteral(series));
+        return rule.seriesColumn + QStringLiteral(" LIKE :SERI ESCAPE '\\'");
+    }
+    params.insert(QStringLiteral("SERI"), series);
+    return rule.seriesColumn + QStringLiteral(" = :SERI");
+}
+
+} // namespace
+
+const NumberingRule& numberingRule(NumberedDocument document)
+{
+    static const QHash<NumberedDocument, NumberingRule> rules = buildRules();
+    return *rules.find(document);
+}
+
+QString likeLiteral(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::optional<qint64> nextDocumentNumber(Transaction& tr, NumberedDocument document,
+                                         const QString& series, const QVariant& kind)
+{
+    const NumberingRule& rule = numberingRule(document);
+    QVariantMap params;
+    QStringList where{seriesCondition(rule, series, params)};
+    if (!rule.kindCondition.isEmpty()) {
+        where << rule.kindCondition;
+        if (rule.kindCondition.contains(QStringLiteral(":KIND")))
+            params.insert(QStringLiteral("KIND"), kind);
+    }
+    const QString sql =
+        QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3")
+            .arg(rule.numberColumn, rule.table, where.join(QStringLiteral(" AND ")));
+    const QVariant max = Query::scalar(tr, sql, params);
+    if (max.isNull())
+        return rule.noneWhenFirst ? std::nullopt : std::optional<qint64>(1);
+    // Numbers are whole in practice; a stray fraction still gives a number above the largest.
+    return static_cast<qint64>(std::floor(max.toDouble())) + 1;
+}
+
+bool salesNumberTaken(Transaction& tr, NumberedDocument document, const QString& series,
+                      double number)
+{
+    const bool invoice = document == NumberedDocument::SalesInvoice;
+    const QString sql =
+        invoice ? QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE TIPI IN ('Satış Faturası', "
+                                 "'Faturalaşmış Satış İrsaliyesi') AND FATSERI = :SERI AND "
+                                 "FATNO = :NO")
+                : QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE TIPI = 'Satış İrsaliyesi' "
+                                 "AND IRSERI = :SERI AND IRNO = :NO");
+    return Query::scalar(tr, sql,
+                         {{QStringLiteral("SERI"), series}, {QStringLiteral("NO"), number}})
+               .toInt() > 0;
+}
+
+QString duplicateNumberMessage(NumberedDocument document)
+{
+    return document == NumberedDocument::SalesInvoice
+               ? QStringLiteral("BU NOLU FATURA VAR... LÜTFEN FATURA NUMARASINI DEĞİŞTİRİNİZ")
+               : QStringLiteral("BU NOLU İRSALİYE VAR... LÜTFEN İRSALİYE NUMARASINI "
+                                "DEĞİŞTİRİNİZ");
+}
+
+QStringList salesNumberUniqueIndexes()
+{
+    // Firebird lets any number of rows share a null key, so rows of other kinds are left out
+    // by giving them a null; an empty series still counts as one series.
+    return {
+        QStringLiteral("CREATE UNIQUE INDEX IRSFAT_SATFATNO ON IRSFAT COMPUTED BY "
+                       "(CASE WHEN TIPI IN ('Satış Faturası', 'Faturalaşmış Satış İrsaliyesi') "
+                       "AND FATNO IS NOT NULL THEN COALESCE(FATSERI, '') || '/' || FATNO END)"),
+        QStringLiteral("CREATE UNIQUE INDEX IRSFAT_SATIRSNO ON IRSFAT COMPUTED BY "
+                       "(CASE WHEN TIPI = 'Satış İrsaliyesi' AND IRNO IS NOT NULL THEN "
+                       "COALESCE(IRSERI, '') || '/' || IRNO END)"),
+    };
+}

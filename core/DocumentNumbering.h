@@ -1,0 +1,61 @@
+#pragma once
+// The next number of a new document: the largest number used so far in the same series and
+// of the same kind, plus one; and the duplicate check of the sales numbers at save time.
+// What the user typed and the kind always reach the database as bound parameters.
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Transaction;
+
+enum class NumberedDocument {
+    CollectionReceipt,     // CARIHAREKET, "Tahsilat Makbuzu"
+    PaymentReceipt,        // CARIHAREKET, "Ödeme Makbuzu"
+    ChequeBordereau,       // CEKBORDRO, kind = the window's bordereau name
+    NoteBordereau,         // SENETBORDRO, kind = the window's bordereau name
+    Voucher,               // DEKONT, kind = the voucher kind
+    CashToExpense,         // GIDEREVIRMAN
+    WarehouseSlip,         // DEPOHRK, kind = "G", "Ç" or "S"
+    SalesWaybill,          // IRSFAT.IRNO
+    SalesInvoice,          // IRSFAT.FATNO (also the quick sale)
+    NonStandardProduction, // DURETIM
+    ConsignmentSlip,       // KONSINYE, kind = TIPI
+    Order,                 // SIPARIS, kind = TIP (0 sales, 1 purchase)
+    ProductionOrder,       // URSEVK
+    ProductionResult,      // URSONUC
+};
+
+// How one kind of document is numbered.
+struct NumberingRule
+{
+    QString table;
+    QString numberColumn;
+    QString seriesColumn;
+    QString kindCondition;  // fixed SQL; ":KIND" where the caller supplies the kind
+    bool likeSeries;        // the typed series is matched with LIKE (its wildcards escaped)
+    bool emptySeriesIsNull; // an empty series selects null series, else the empty text
+    bool noneWhenFirst;     // the first document of a series gets no number
+};
+
+const NumberingRule& numberingRule(NumberedDocument document);
+
+// The number proposed for a new document of the series; nullopt when the document kind leaves
+// the first number of a series to the user (sales waybill and invoice).
+std::optional<qint64> nextDocumentNumber(Transaction& tr, NumberedDocument document,
+                                         const QString& series, const QVariant& kind = {});
+
+// The typed series as a LIKE pattern that matches only itself ('\' escapes).
+QString likeLiteral(const QString& text);
+
+// Whether a new sales waybill or invoice would reuse a number: a sales invoice collides with a
+// "Satış Faturası" or "Faturalaşmış Satış İrsaliyesi" of the same FATSERI and FATNO, a sales
+// waybill with a "Satış İrsaliyesi" of the same IRSERI and IRNO.
+bool salesNumberTaken(Transaction& tr, NumberedDocument document, const QString& series,
+                      double number);
+
+// The refusal of a duplicate sales number (caption "DİKKAT").
+QString duplicateNumberMessage(NumberedDocument document);
+
+// The unique indexes that make the database refuse a duplicate sales number saved by two
+// clerks at once; part of the company template once IRSFAT is there.
+QStringList salesNumberUniqueIndexes();

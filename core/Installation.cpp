@@ -1,0 +1,177 @@
+#include "core/Installation.h"
+
+#include "core/LinkCfg.h"
+#include "core/PasswordHash.h"
+#include "core/TurkishText.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw std::runtime_error(text.toStdString());
+}
+
+void replaceFile(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to) && !QFile::remove(to))
+        fail(QStringLiteral("%1 silinemedi").arg(to));
+    if (!QFile::copy(from, to))
+        fail(QStringLiteral("%1, %2 olarak kopyalanamadı").arg(from, to));
+}
+
+void makeFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        fail(QStringLiteral("%1 oluşturulamadı").arg(path));
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(file));
+        makeFolder(QFileInfo(target).absolutePath());
+        replaceFile(file, target);
+    }
+}
+
+// A copy of a template that only its owner may read and write.
+void copyDatabase(const QString& from, const QString& to)
+{
+    if (!QFileInfo::exists(from))
+        fail(QStringLiteral("%1 bulunamadı").arg(from));
+    if (!QFile::copy(from, to))
+        fail(QStringLiteral("%1, %2 olarak kopyalanamadı").arg(from, to));
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
+QStringList Installation::programNames()
+{
+    return {QStringLiteral("Ravo"), QStringLiteral("Ravon"), QStringLiteral("RavoUpdate"),
+            QStringLiteral("Velunta")};
+}
+
+void Installation::layOutProgramFolder(const QString& builtDir, const QString& programDir,
+                                       const LinkCfgRecord& link)
+{
+    const QDir built(builtDir);
+    const QDir program(programDir);
+    makeFolder(program.filePath(QStringLiteral("CFG")));
+    for (const QString& name : programNames())
+        if (QFileInfo(built.filePath(name)).isFile())
+            replaceFile(built.filePath(name), program.filePath(name));
+    for (const QString& name :
+         {QStringLiteral("CFG/SABLON.GDB"), QStringLiteral("CFG/SABSYS.GDB")}) {
+        if (!QFileInfo::exists(built.filePath(name)))
+            fail(QStringLiteral("%1 bulunamadı").arg(built.filePath(name)));
+        replaceFile(built.filePath(name), program.filePath(name));
+    }
+    if (QFileInfo(built.filePath(QStringLiteral("FRF"))).isDir())
+        copyTree(built.filePath(QStringLiteral("FRF")), program.filePath(QStringLiteral("FRF")));
+
+    const QString linkPath = program.filePath(QStringLiteral("CFG/LINK.CFG"));
+    if (!QFileInfo::exists(linkPath)) {
+        QString error;
+        if (!linkcfg::writeFile(linkPath, linkcfg::cutToFields(link), error))
+            fail(error);
+    }
+}
+
+LinkCfgRecord Installation::localLink(const QString& dataDir, const QString& period)
+{
+    LinkCfgRecord link;
+    link.ConnType = 'Y';
+    link.Protocol = 255;
+    link.DataFolder = QDir::cleanPath(QDir(dataDir).absolutePath());
+    link.DefaultUser = QStringLiteral("ADMIN");
+    link.Period = period;
+    return link;
+}
+
+Installation::DemoData Installation::createDataFolder(const QString& templatesDir,
+                                                      const QString& dataDir,
+                                                      const QString& adminPassword,
+                                                      const QString& period)
+{
+    const QString password = TrUpperCase(adminPassword);
+    if (password.isEmpty() || password.size() > PasswordHash::MaxLength)
+        fail(QStringLiteral("Yönetici şifresi 1 ile %1 karakter arasında olmalı")
+                 .arg(PasswordHash::MaxLength));
+    if (period.isEmpty() || period.size() > 4)
+        fail(QStringLiteral("Dönem 1 ile 4 karakter arasında olmalı"));
+
+    const QDir data(dataDir);
+    DemoData demo;
+    demo.systemDatabase = data.filePath(QStringLiteral("CFG/RAVOSYS.GDB"));
+    if (QFileInfo::exists(demo.systemDatabase))
+        fail(QStringLiteral("%1 zaten var").arg(demo.systemDatabase));
+    makeFolder(data.filePath(QStringLiteral("CFG")));
+    makeFolder(data.filePath(QStringLiteral("DATA")));
+
+    QStringList made;
+    try {
+        copyDatabase(QDir(templatesDir).filePath(QStringLiteral("SABSYS.GDB")),
+                     demo.systemDatabase);
+        made << demo.systemDatabase;
+
+        ConnectParams params;
+        params.database = demo.systemDatabase;
+        Database db;
+        Transaction tr(db);
+        db.attach(params);
+
+        demo.adminRefNo = static_cast<int>(nextKey(tr, QStringLiteral("PRGUSER")));
+        Query::run(tr,
+                   QStringLiteral("insert into PRGUSER (REFNO, KADI, TADI, PS, ZEMRES) "
+                                  "values (:REFNO, :KADI, :TADI, :PS, 1)"),
+                   {{QStringLiteral("REFNO"), demo.adminRefNo},
+                    {QStringLiteral("KADI"), QStringLiteral("ADMIN")},
+                    {QStringLiteral("TADI"), QStringLiteral("Yönetici Kullanıcı")},
+                    {QStringLiteral("PS"), PasswordHash::hash(password)}});
+
+        demo.companyRefNo = static_cast<int>(nextKey(tr, QStringLiteral("SIRKET")));
+        Query::run(tr, QStringLiteral("insert into SIRKET (REFNO, UNVAN) values (:REFNO, :UNVAN)"),
+                   {{QStringLiteral("REFNO"), demo.companyRefNo},
+                    {QStringLiteral("UNVAN"), QStringLiteral("ÖRNEK FİRMA")}});
+
+        // The period database is a copy of the company template, as the administration
+        // program makes it.
+        const QString companyFolder =
+            data.filePath(QStringLiteral("DATA/QK") + QString::number(demo.companyRefNo));
+        makeFolder(companyFolder);
+        demo.companyDatabase = QDir(companyFolder).filePath(period + QStringLiteral(".GDB"));
+        if (QFileInfo::exists(demo.companyDatabase))
+            fail(QStringLiteral("%1 zaten var").arg(demo.companyDatabase));
+        copyDatabase(QDir(templatesDir).filePath(QStringLiteral("SABLON.GDB")),
+                     demo.companyDatabase);
+        made << demo.companyDatabase;
+
+        demo.periodRefNo = static_cast<int>(nextKey(tr, QStringLiteral("DONEM")));
+        Query::run(tr,
+                   QStringLiteral("insert into DONEM (REFNO, FIRMAREFNO, DONEM) "
+                                  "values (:REFNO, :FIRMAREFNO, :DONEM)"),
+                   {{QStringLiteral("REFNO"), demo.periodRefNo},
+                    {QStringLiteral("FIRMAREFNO"), demo.companyRefNo},
+                    {QStringLiteral("DONEM"), period}});
+        tr.commit();
+        db.detach();
+    } catch (...) {
+        for (const QString& file : made)
+            QFile::remove(file);
+        throw;
+    }
+    return demo;
+}

@@ -1,0 +1,172 @@
+#include "core/LinkCfg.h"
+
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "db/Cp1254.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace linkcfg {
+
+namespace {
+
+struct Field
+{
+    int offset;
+    int width; // characters after the length byte
+};
+
+constexpr Field kServerName{1, 30};
+constexpr Field kDataFolder{33, 255};
+constexpr Field kBackupFolder{289, 255};
+constexpr Field kDefaultUser{545, 15};
+constexpr Field kPeriod{561, 4};
+constexpr int kConnType = 0;
+constexpr int kProtocol = 32;
+
+void putString(QByteArray& bytes, Field f, const QString& text)
+{
+    const QByteArray encoded = cp1254::encode(text.left(f.width));
+    bytes[f.offset] = static_cast<char>(encoded.size());
+    for (int i = 0; i < encoded.size(); ++i)
+        bytes[f.offset + 1 + i] = encoded[i];
+}
+
+QString getString(const QByteArray& bytes, Field f)
+{
+    const int length = qMin(static_cast<int>(static_cast<unsigned char>(bytes[f.offset])), f.width);
+    return cp1254::decode(bytes.constData() + f.offset + 1, length);
+}
+
+} // namespace
+
+QByteArray encode(const LinkCfgRecord& record)
+{
+    QByteArray bytes(RecordSize, '\0');
+    bytes[kConnType] = record.ConnType;
+    putString(bytes, kServerName, record.ServerName);
+    bytes[kProtocol] = static_cast<char>(record.Protocol);
+    putString(bytes, kDataFolder, record.DataFolder);
+    putString(bytes, kBackupFolder, record.BackupFolder);
+    putString(bytes, kDefaultUser, record.DefaultUser);
+    putString(bytes, kPeriod, record.Period);
+    return bytes;
+}
+
+bool decode(const QByteArray& bytes, LinkCfgRecord& record)
+{
+    if (bytes.size() < RecordSize)
+        return false;
+    record.ConnType = bytes[kConnType];
+    record.ServerName = getString(bytes, kServerName);
+    record.Protocol = static_cast<unsigned char>(bytes[kProtocol]);
+    record.DataFolder = getString(bytes, kDataFolder);
+    record.BackupFolder = getString(bytes, kBackupFolder);
+    record.DefaultUser = getString(bytes, kDefaultUser);
+    record.Period = getString(bytes, kPeriod);
+    return true;
+}
+
+LinkCfgRecord cutToFields(const LinkCfgRecord& record)
+{
+    LinkCfgRecord cut = record;
+    cut.ServerName = record.ServerName.left(kServerName.width);
+    cut.DataFolder = record.DataFolder.left(kDataFolder.width);
+    cut.BackupFolder = record.BackupFolder.left(kBackupFolder.width);
+    cut.DefaultUser = record.DefaultUser.left(kDefaultUser.width);
+    cut.Period = record.Period.left(kPeriod.width);
+    return cut;
+}
+
+QString filePath()
+{
+    return programPath(QStringLiteral("CFG/LINK.CFG"));
+}
+
+ReadStatus readFile(const QString& path, LinkCfgRecord& record, QString& error)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        error = QStringLiteral("%1 bulunamadı").arg(QDir::toNativeSeparators(path));
+        return ReadStatus::Missing;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1 açılamadı (%2)")
+                    .arg(QDir::toNativeSeparators(path), file.errorString());
+        return ReadStatus::CannotOpen;
+    }
+    if (!decode(file.read(RecordSize), record)) {
+        error = QStringLiteral("%1 eksik, bir kayıt tutmuyor").arg(QDir::toNativeSeparators(path));
+        return ReadStatus::Short;
+    }
+    return ReadStatus::Ok;
+}
+
+bool writeFile(const QString& path, const LinkCfgRecord& record, QString& error)
+{
+    QByteArray content = encode(record);
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly)) {
+        const QByteArray previous = old.readAll();
+        if (previous.size() > RecordSize)
+            content += previous.mid(RecordSize);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.commit()) {
+        error = QStringLiteral("%1 yazılamadı (%2)")
+                    .arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace linkcfg
+
+void ReadLinkCfg()
+{
+    const QString path = linkcfg::filePath();
+    LinkCfgRecord record;
+    QString error;
+    const linkcfg::ReadStatus status = linkcfg::readFile(path, record, error);
+    if (status == linkcfg::ReadStatus::Ok) {
+        session().LinkCfg = record;
+        return;
+    }
+    ShowMsgBox(QStringLiteral("Hata :") + error, QStringLiteral("Dikkat"));
+    session().LinkCfg = LinkCfgRecord();
+    const int answer =
+        ShowMsgBox(QStringLiteral("BAĞLANTI AYAR DOSYASI OKUNAMADI, YENİDEN OLUŞTURULSUN MU?"),
+                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No);
+    // Only a missing file is created: one that exists is left for the settings dialog to
+    // overwrite, so nothing the user could still recover is truncated here.
+    if (answer != mrYes || status != linkcfg::ReadStatus::Missing)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        ShowMsgBox(QStringLiteral("Hata :") + file.errorString(), QStringLiteral("Dikkat"));
+        return;
+    }
+    file.close();
+    ShowMsgBox(
+        QStringLiteral(
+            "AYAR DOSYASI YENİDEN OLUŞTURULDUĞU İÇİN LÜTFEN BAĞLANTI AYARLARINIZI DÜZELTİNİZ."),
+        QStringLiteral("DİKKAT"));
+}
+
+bool SaveLinkCfg(const LinkCfgRecord& values)
+{
+    const LinkCfgRecord record = linkcfg::cutToFields(values);
+    QString error;
+    if (!linkcfg::writeFile(linkcfg::filePath(), record, error)) {
+        ShowMsgBox(QStringLiteral("Hata :") + error, QStringLiteral("Dikkat"));
+        return false;
+    }
+    session().LinkCfg = record;
+    return true;
+}

@@ -1,0 +1,62 @@
+#include "core/PasswordHash.h"
+
+#include <sodium.h>
+#include <stdexcept>
+
+namespace PasswordHash {
+
+namespace {
+
+void ensureInitialised()
+{
+    static const int rc = sodium_init();
+    if (rc < 0)
+        throw std::runtime_error("libsodium could not be initialised");
+}
+
+const QString kPrefix = QStringLiteral(crypto_pwhash_argon2id_STRPREFIX);
+
+} // namespace
+
+QString hash(const QString& upperPassword)
+{
+    ensureInitialised();
+    const QByteArray bytes = upperPassword.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str_alg(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
+                              crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw std::runtime_error("password hashing failed");
+    return QString::fromLatin1(out);
+}
+
+bool isHash(const QString& stored)
+{
+    return stored.startsWith(kPrefix);
+}
+
+Match verify(const QString& stored, const QString& upperPassword)
+{
+    ensureInitialised();
+    const QByteArray typed = upperPassword.toUtf8();
+    if (isHash(stored)) {
+        const QByteArray h = stored.toLatin1();
+        return crypto_pwhash_str_verify(h.constData(), typed.constData(),
+                                        static_cast<unsigned long long>(typed.size())) == 0
+                   ? Match::Yes
+                   : Match::No;
+    }
+    // A plain password: compared without an early exit on the first differing byte.
+    const QByteArray plain = stored.toUtf8();
+    if (plain.size() != typed.size())
+        return Match::No;
+    if (plain.isEmpty())
+        return Match::YesPlain;
+    return sodium_memcmp(plain.constData(), typed.constData(), static_cast<size_t>(plain.size())) ==
+                   0
+               ? Match::YesPlain
+               : Match::No;
+}
+
+} // namespace PasswordHash

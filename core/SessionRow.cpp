@@ -1,0 +1,41 @@
+#include "core/SessionRow.h"
+
+#include "db/Query.h"
+
+#include <QRandomGenerator>
+
+int randomSessionId()
+{
+    return static_cast<int>(QRandomGenerator::global()->bounded(1000000u));
+}
+
+int drawSessionId(Transaction& tr, const std::function<int()>& random)
+{
+    Query used(tr, QStringLiteral("select count(*) from PRGSTATUS where SESSIONID = :SID"));
+    for (;;) {
+        const int id = random();
+        used.bind(QStringLiteral("SID"), id).exec();
+        const bool taken = used.next() && used.value(0).toInt() > 0;
+        used.close();
+        if (!taken)
+            return id;
+    }
+}
+
+void insertSessionRow(Transaction& tr, int userRefNo, int firmRefNo, int periodRefNo, int sessionId)
+{
+    Query::run(tr,
+               QStringLiteral("insert into PRGSTATUS (KREFNO, FREFNO, DREFNO, SESSIONID) "
+                              "values (:KREFNO, :FREFNO, :DREFNO, :SESSIONID)"),
+               {{QStringLiteral("KREFNO"), userRefNo},
+                {QStringLiteral("FREFNO"), firmRefNo},
+                {QStringLiteral("DREFNO"), periodRefNo},
+                {QStringLiteral("SESSIONID"), sessionId}});
+}
+
+void deleteSessionRow(Transaction& tr, int sessionId, int userRefNo)
+{
+    Query::run(tr,
+               QStringLiteral("delete from PRGSTATUS where SESSIONID = :SID and KREFNO = :KREFNO"),
+               {{QStringLiteral("SID"), sessionId}, {QStringLiteral("KREFNO"), userRefNo}});
+}

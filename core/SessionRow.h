@@ -1,0 +1,19 @@
+#pragma once
+// The running session's row in PRGSTATUS (user, company, period, session id): drawn and
+// written at login, deleted when the main window closes.
+#include <functional>
+
+class Transaction;
+
+// A random whole number 0..999999, drawn again until no PRGSTATUS row holds it.
+int drawSessionId(Transaction& tr, const std::function<int()>& random);
+
+// The system's source of session ids.
+int randomSessionId();
+
+// Appends the row; the caller commits.
+void insertSessionRow(Transaction& tr, int userRefNo, int firmRefNo, int periodRefNo,
+                      int sessionId);
+
+// Deletes this program's row only: another program may hold the same id under another user.
+void deleteSessionRow(Transaction& tr, int sessionId, int userRefNo);

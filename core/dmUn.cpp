@@ -1,0 +1,126 @@
+#include "core/dmUn.h"
+
+#include "core/Clock.h"
+#include "core/DatabaseNames.h"
+#include "core/LinkCfg.h"
+#include "core/LoginService.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+Tdm* dm = nullptr;
+
+namespace {
+
+void closeConnection(Database& db, Transaction& tr)
+{
+    try {
+        tr.rollback();
+    } catch (const DbError&) {
+    }
+    try {
+        db.detach();
+    } catch (const DbError&) {
+    }
+}
+
+} // namespace
+
+QList<QVariantMap> LookupQuery::rows(const QVariantMap& params) const
+{
+    return Query::rows(tr_, sql_, params);
+}
+
+Tdm::Tdm(QObject* parent)
+    : QObject(parent), StkGrpLook(KondTR, QStringLiteral("select * from STKGRP order by GRUPADI")),
+      StkMarkaLook(KondTR, QStringLiteral("select * from STKMRK order by MARKAADI")),
+      StkBirimLook(KondTR, QStringLiteral("select * from STKBIRIM order by BIRIM")),
+      CrTipLook(KondTR, QStringLiteral("select * from CRTIP")),
+      CrGrpLook(KondTR, QStringLiteral("select * from CRGRP")),
+      Depo(KondTR, QStringLiteral("select * from DEPO order by DEPOADI")),
+      StokLook(KondTR, QStringLiteral("select * from STOK order by STOKADI")),
+      CariLook(KondTR, QStringLiteral("select * from CARI order by UNVANI")),
+      StkGiren(KondTR,
+               QStringLiteral("select cast(sum(MIKTAR) as double precision) as GIRMIKTAR, "
+                              "cast(sum(ADET) as double precision) as GIRADET from STKHAREKET "
+                              "where EVRAKTARIHI <= :TARIH and cast(KABULDEPO as varchar(11)) like "
+                              ":DREFNO and STOKREFNO = :REFNO and TIPI in ('G', 'S')")),
+      StkCikan(KondTR,
+               QStringLiteral("select cast(sum(MIKTAR) as double precision) as CIKMIKTAR, "
+                              "cast(sum(ADET) as double precision) as CIKADET from STKHAREKET "
+                              "where EVRAKTARIHI <= :TARIH and cast(VERENDEPO as varchar(11)) like "
+                              ":DREFNO and STOKREFNO = :REFNO and TIPI in ('Ç', 'S')")),
+      SanokUser(RavoSysTR, QStringLiteral("select REFNO, SANOKREFNO, USERREFNO from SANOKUSER "
+                                          "where USERREFNO = :REFNO")),
+      Sanok(
+          RavoSysTR,
+          QStringLiteral("select REFNO, SIRKETREFNO, SANOKADI, ADRES, TEL, FAKS, EMAIL from SANOK "
+                         "where cast(REFNO as varchar(11)) like :REFNO "
+                         "and cast(SIRKETREFNO as varchar(11)) like :SREFNO"))
+{
+}
+
+Tdm::~Tdm()
+{
+    DisconnectAll();
+    if (dm == this)
+        dm = nullptr;
+}
+
+void Tdm::DisconnectAll()
+{
+    closeConnection(RavoSysDB, RavoSysTR);
+    closeConnection(KondDB, KondTR);
+}
+
+void Tdm::ConnectCompanyDB()
+{
+    Session& s = session();
+    s.CurrentPeriod = s.LinkCfg.Period;
+    attachByRule(KondDB, s.LinkCfg, companyDatabaseName(s.LinkCfg, s.FirmFolder, s.CurrentPeriod));
+    KondTR.start();
+    s.WorkDate = Clock::today();
+}
+
+void Tdm::ConnectSystemDB()
+{
+    connectSystemDatabase(RavoSysDB);
+    RavoSysTR.start();
+}
+
+bool Tdm::DataModuleCreate()
+{
+    closeConnection(KondDB, KondTR);
+    try {
+        ConnectCompanyDB();
+        return true;
+    } catch (const DbError&) {
+        closeConnection(KondDB, KondTR);
+    }
+    if (ShowMsgBox(QStringLiteral("          BAĞLANTI SAĞLANAMADI !          \r"
+                                  "LÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !"),
+                   QString(), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return false;
+    if (editConnection)
+        editConnection();
+    ReadLinkCfg();
+    try {
+        // The settings may now name another system database: the user's right on the
+        // company and period, and the period itself, are checked there before the company
+        // database is used.
+        Database sys;
+        Transaction tr(sys);
+        connectSystemDatabase(sys);
+        const Session& s = session();
+        if (LoginService::checkAccess(tr, s.UserName, s.FirmRefNo, s.LinkCfg.Period) !=
+            LoginService::Access::Granted)
+            return false;
+        ConnectCompanyDB();
+        return true;
+    } catch (const DbError&) {
+        closeConnection(KondDB, KondTR);
+        return false;
+    }
+}

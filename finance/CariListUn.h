@@ -1,0 +1,56 @@
+#pragma once
+// The account list and picker: every account by title; Enter or a double click hands the
+// chosen key back in SelectedCariRefNo, Esc hands back 0. Always shown modally.
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class DataGrid;
+class MemTable;
+class QTableView;
+class QTimer;
+class Transaction;
+
+class TCariListFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TCariListFrm(Transaction& tr, QWidget* parent = nullptr);
+    TCariListFrm(const TCariListFrm&) = delete;
+    TCariListFrm& operator=(const TCariListFrm&) = delete;
+
+    // Set by the main window: whether the statement menu item is enabled for the user, and
+    // how the statement of an account is shown. Without them the statement is refused.
+    static std::function<bool()> StatementAllowed;
+    static std::function<void(Transaction&, int cariRefNo, QWidget* parent)> OpenStatement;
+
+    // Where "Excel'e Gönder" writes; the program's folder unless set.
+    QString ExportFolder;
+
+    MemTable* table() const { return cari_; }
+    DataGrid* dataGrid() const { return grid_; }
+    QTableView* grid() const;
+    QString searchText() const { return search_; }
+
+    void reopen();
+    void chooseCurrent();       // Enter, double click
+    void showStatement();       // F10
+    void addNewCari();          // Insert
+    void exportToSpreadsheet(); // "Excel'e Gönder"
+
+    void reject() override; // Esc and the title bar leave 0
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int currentRefNo() const;
+    void search(const QString& text);
+    void buildActions();
+
+    Transaction& tr_;
+    MemTable* cari_;
+    DataGrid* grid_;
+    QTimer* searchReset_;
+    QString search_;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// Account parameters: the account groups with their sale price list, and the account
+// types. A module window.
+#include "finance/CariParams.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QTableWidget;
+class QTableWidgetItem;
+class Transaction;
+
+class TCariParamFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TCariParamFrm(Transaction& tr, QWidget* parent = nullptr);
+    TCariParamFrm(const TCariParamFrm&) = delete;
+    TCariParamFrm& operator=(const TCariParamFrm&) = delete;
+
+    static constexpr const char* ModuleKey = "CariParamFrm";
+    static constexpr const char* ModuleTitle = "Cari Parametreleri";
+
+    QLineEdit* groupName() const { return grupAdi_; }
+    QLineEdit* groupNote() const { return grupAck_; }
+    QComboBox* priceList() const { return sfGrubu_; }
+    QTableWidget* groupList() const { return groups_; }
+    QTableWidget* typeGrid() const { return types_; }
+
+    void appendGroup(); // "&Ekle"
+    void saveGroup();   // "&Kaydet"
+    void deleteGroup(); // "&Sil"
+    void appendType();
+    void deleteType();
+
+    void done(int result) override;
+
+signals:
+    void moduleClosed(const QString& key);
+    void hideRequested();
+
+private:
+    void loadGroups(int select = 0);
+    void showGroup(int row);
+    void loadTypes();
+    void typeEdited(QTableWidgetItem* item);
+
+    Transaction& tr_;
+    QList<CariGroup> groupRows_;
+    CariGroup group_;
+    enum class State { Browse, Edit, Insert } state_ = State::Browse;
+    QLineEdit* grupAdi_ = nullptr;
+    QLineEdit* grupAck_ = nullptr;
+    QComboBox* sfGrubu_ = nullptr;
+    QTableWidget* groups_ = nullptr;
+    QList<CariType> typeRows_;
+    QTableWidget* types_ = nullptr;
+    bool filling_ = false;
+    bool closedOnce_ = false;
+};

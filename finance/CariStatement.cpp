@@ -1,0 +1,96 @@
+#include "finance/CariStatement.h"
+
+#include "core/Rounding.h"
+#include "db/Query.h"
+#include "finance/CurrencyRates.h"
+
+QString balanceMark(qint64 balanceCents)
+{
+    return balanceCents < 0 ? QStringLiteral("[B]") : QStringLiteral("[A]");
+}
+
+QString missingRateMessage(const QDate& rowDate)
+{
+    return rowDate.toString(QStringLiteral("dd.MM.yyyy")) +
+           QStringLiteral(
+               " tarihli kur bilgileri girilmemiş !\n            Kur 1,00 olarak alındı ..");
+}
+
+CariStatement::CariStatement(Transaction& tr) : tr_(tr)
+{
+}
+
+StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, const QDate& end,
+                                         int targetCurrency,
+                                         const MissingRateHandler& onMissingRate)
+{
+    StatementResult result;
+    CurrencyRates rates(tr_);
+    Query q(tr_, QStringLiteral("select REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, "
+                                "EVRAKNO, BORC, ALACAK, ACK, EVRAKREFNO, DVZREFNO "
+                                "from CARIHAREKET where CARIREFNO = :REFNO and "
+                                "EVRAKTARIHI <= :SONTARIH "
+                                "order by EVRAKTARIHI, REFNO, EVRAKSERI, EVRAKNO"));
+    q.bind("REFNO", cariRefNo).bind("SONTARIH", end);
+    q.exec();
+
+    qint64 carriedDebit = 0, carriedCredit = 0, periodDebit = 0, periodCredit = 0;
+    while (q.next()) {
+        const QDate date = q.value("EVRAKTARIHI").toDate();
+        const QString kind = q.value("EVRAKTIPI").toString();
+        const double borc = q.value("BORC").toDouble();
+        const double alacak = q.value("ALACAK").toDouble();
+        double factor =
+            rates.rateFactor(kind, date, q.value("EVRAKREFNO").toInt(), q.value("REFNO").toInt(),
+                             q.value("DVZREFNO").toInt(), targetCurrency);
+        if (factor == 0.0) {
+            factor = 1.0;
+            if (onMissingRate && !onMissingRate(date)) {
+                StatementResult stopped;
+                stopped.rows = result.rows;
+                stopped.stopped = true;
+                return stopped;
+            }
+        }
+        const long double f = factor;
+        if (date < start) {
+            carriedDebit += RoundToHundredths(borc * f);
+            carriedCredit += RoundToHundredths(alacak * f);
+            continue;
+        }
+        StatementRow row;
+        row.REFNO = q.value("REFNO").toInt();
+        row.CARIREFNO = q.value("CARIREFNO").toInt();
+        row.TIPI = q.value("TIPI").toString();
+        row.EVRAKTIPI = kind;
+        row.EVRAKTARIHI = date;
+        row.EVRAKSERI = q.value("EVRAKSERI").toString();
+        row.EVRAKNO = q.value("EVRAKNO").toDouble();
+        row.ACK = q.value("ACK").toString();
+        row.EVRAKREFNO = q.value("EVRAKREFNO").toInt();
+        if (borc > 0) {
+            row.BORC = RoundToHundredths(borc * f);
+            periodDebit += row.BORC;
+        } else {
+            row.ALACAK = RoundToHundredths(alacak * f);
+            periodCredit += row.ALACAK;
+        }
+        const qint64 running = (periodCredit - periodDebit) + (carriedCredit - carriedDebit);
+        row.BAKIYE = running < 0 ? -running : running;
+        row.BAKIYETIP = running < 0 ? QStringLiteral("B") : QStringLiteral("A");
+        row.CAPRAZ = factor;
+        result.rows.append(row);
+    }
+    result.carriedBalance = carriedCredit - carriedDebit;
+    result.debitTotal = periodDebit;
+    result.creditTotal = periodCredit;
+    result.closingBalance = result.carriedBalance + periodCredit - periodDebit;
+    return result;
+}
+
+qint64 CariStatement::balance(int cariRefNo, const QDate& upTo, int targetCurrency,
+                              const MissingRateHandler& onMissingRate)
+{
+    // Everything up to the date is listed from the first possible day; only the end matters.
+    return calculate(cariRefNo, QDate(1, 1, 1), upTo, targetCurrency, onMissingRate).closingBalance;
+}

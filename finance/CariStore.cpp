@@ -1,0 +1,187 @@
+#include "finance/CariStore.h"
+
+#include "core/TurkishText.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+const QString CardColumns =
+    QStringLiteral("REFNO, TIPREFNO, UNVANI, YETKILI, ADRES, ILCE, IL, TEL1, TEL2, FAX, GSM, "
+                   "EMAIL, VERDAIRESI, VERGINO, ACK, GRUPREFNO, CPARABR");
+
+QVariant nullIfZero(int v)
+{
+    return v == 0 ? QVariant() : QVariant(v);
+}
+
+QVariant nullIfEmpty(const QString& s, int width)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s.left(width));
+}
+
+QVariantMap cardParams(const CariCard& c)
+{
+    return {
+        {"TIPREFNO", nullIfZero(c.TIPREFNO)},    {"UNVANI", nullIfEmpty(c.UNVANI, 50)},
+        {"YETKILI", nullIfEmpty(c.YETKILI, 50)}, {"ADRES", nullIfEmpty(c.ADRES, 50)},
+        {"ILCE", nullIfEmpty(c.ILCE, 25)},       {"IL", nullIfEmpty(c.IL, 25)},
+        {"TEL1", nullIfEmpty(c.TEL1, 11)},       {"TEL2", nullIfEmpty(c.TEL2, 11)},
+        {"FAX", nullIfEmpty(c.FAX, 11)},         {"GSM", nullIfEmpty(c.GSM, 11)},
+        {"EMAIL", nullIfEmpty(c.EMAIL, 30)},     {"VERDAIRESI", nullIfEmpty(c.VERDAIRESI, 30)},
+        {"VERGINO", nullIfEmpty(c.VERGINO, 11)}, {"ACK", nullIfEmpty(c.ACK, 50)},
+        {"GRUPREFNO", nullIfZero(c.GRUPREFNO)},  {"CPARABR", nullIfZero(c.CPARABR)},
+    };
+}
+
+} // namespace
+
+namespace CariStore {
+
+std::optional<CariCard> load(Transaction& tr, int refNo)
+{
+    Query q(tr, QStringLiteral("select ") + CardColumns +
+                    QStringLiteral(" from CARI where REFNO = :REFNO"));
+    q.bind("REFNO", refNo);
+    q.exec();
+    if (!q.next())
+        return std::nullopt;
+    CariCard c;
+    c.REFNO = q.value("REFNO").toInt();
+    c.TIPREFNO = q.value("TIPREFNO").toInt();
+    c.UNVANI = q.value("UNVANI").toString();
+    c.YETKILI = q.value("YETKILI").toString();
+    c.ADRES = q.value("ADRES").toString();
+    c.ILCE = q.value("ILCE").toString();
+    c.IL = q.value("IL").toString();
+    c.TEL1 = q.value("TEL1").toString();
+    c.TEL2 = q.value("TEL2").toString();
+    c.FAX = q.value("FAX").toString();
+    c.GSM = q.value("GSM").toString();
+    c.EMAIL = q.value("EMAIL").toString();
+    c.VERDAIRESI = q.value("VERDAIRESI").toString();
+    c.VERGINO = q.value("VERGINO").toString();
+    c.ACK = q.value("ACK").toString();
+    c.GRUPREFNO = q.value("GRUPREFNO").toInt();
+    c.CPARABR = q.value("CPARABR").toInt();
+    return c;
+}
+
+std::optional<CariInvoiceAddress> loadInvoiceAddress(Transaction& tr, int cariRefNo)
+{
+    Query q(tr, QStringLiteral("select UNVAN, ADRES, ILCE, IL, VERDAIRESI, VERGINO, FATADRES "
+                               "from CARIEK where CARIREFNO = :REFNO"));
+    q.bind("REFNO", cariRefNo);
+    q.exec();
+    if (!q.next())
+        return std::nullopt;
+    CariInvoiceAddress a;
+    a.UNVAN = q.value("UNVAN").toString();
+    a.ADRES = q.value("ADRES").toString();
+    a.ILCE = q.value("ILCE").toString();
+    a.IL = q.value("IL").toString();
+    a.VERDAIRESI = q.value("VERDAIRESI").toString();
+    a.VERGINO = q.value("VERGINO").toString();
+    a.FATADRES = static_cast<qint16>(q.value("FATADRES").toInt());
+    return a;
+}
+
+int save(Transaction& tr, CariCard& card, const std::optional<CariInvoiceAddress>& address)
+{
+    TransactionScope scope(tr);
+    QVariantMap p = cardParams(card);
+    int refNo = card.REFNO;
+    if (refNo == 0) {
+        refNo = static_cast<int>(nextKey(tr, QStringLiteral("CARI")));
+        p.insert("REFNO", refNo);
+        Query::run(tr,
+                   QStringLiteral("insert into CARI (") + CardColumns +
+                       QStringLiteral(") values (:REFNO, :TIPREFNO, :UNVANI, :YETKILI, :ADRES, "
+                                      ":ILCE, :IL, :TEL1, :TEL2, :FAX, :GSM, :EMAIL, "
+                                      ":VERDAIRESI, :VERGINO, :ACK, :GRUPREFNO, :CPARABR)"),
+                   p);
+    } else {
+        p.insert("REFNO", refNo);
+        Query::run(tr,
+                   QStringLiteral("update CARI set TIPREFNO = :TIPREFNO, UNVANI = :UNVANI, "
+                                  "YETKILI = :YETKILI, ADRES = :ADRES, ILCE = :ILCE, IL = :IL, "
+                                  "TEL1 = :TEL1, TEL2 = :TEL2, FAX = :FAX, GSM = :GSM, "
+                                  "EMAIL = :EMAIL, VERDAIRESI = :VERDAIRESI, VERGINO = :VERGINO, "
+                                  "ACK = :ACK, GRUPREFNO = :GRUPREFNO, CPARABR = :CPARABR "
+                                  "where REFNO = :REFNO"),
+                   p);
+    }
+    if (address) {
+        const CariInvoiceAddress& a = *address;
+        Query::run(tr,
+                   QStringLiteral("update or insert into CARIEK (CARIREFNO, UNVAN, ADRES, ILCE, "
+                                  "IL, VERDAIRESI, VERGINO, FATADRES) values (:CARIREFNO, "
+                                  ":UNVAN, :ADRES, :ILCE, :IL, :VERDAIRESI, :VERGINO, :FATADRES) "
+                                  "matching (CARIREFNO)"),
+                   {{"CARIREFNO", refNo},
+                    {"UNVAN", nullIfEmpty(a.UNVAN, 150)},
+                    {"ADRES", nullIfEmpty(a.ADRES, 200)},
+                    {"ILCE", nullIfEmpty(a.ILCE, 50)},
+                    {"IL", nullIfEmpty(a.IL, 50)},
+                    {"VERDAIRESI", nullIfEmpty(a.VERDAIRESI, 30)},
+                    {"VERGINO", nullIfEmpty(a.VERGINO, 20)},
+                    {"FATADRES", a.FATADRES}});
+    }
+    scope.commit();
+    card.REFNO = refNo;
+    return refNo;
+}
+
+bool hasLedgerRows(Transaction& tr, int refNo)
+{
+    return !Query::scalar(tr,
+                          QStringLiteral("select first 1 REFNO from CARIHAREKET "
+                                         "where CARIREFNO = :REFNO"),
+                          {{"REFNO", refNo}})
+                .isNull();
+}
+
+void remove(Transaction& tr, int refNo)
+{
+    TransactionScope scope(tr);
+    Query::run(tr, QStringLiteral("delete from CARI where REFNO = :REFNO"), {{"REFNO", refNo}});
+    scope.commit();
+}
+
+bool titleExists(Transaction& tr, const QString& title)
+{
+    const QString wanted = TrUpperCase(title.trimmed());
+    Query q(tr, QStringLiteral("select UNVANI from CARI"));
+    q.exec();
+    while (q.next()) {
+        if (TrUpperCase(q.value(0).toString().trimmed()) == wanted)
+            return true;
+    }
+    return false;
+}
+
+QList<CariListRow> list(Transaction& tr)
+{
+    Query q(tr, QStringLiteral("select C.REFNO, C.UNVANI, T.TIPI, C.TEL1, C.TEL2, C.YETKILI, "
+                               "C.FAX, C.GSM, C.EMAIL from CARI C "
+                               "left join CRTIP T on T.REFNO = C.TIPREFNO "
+                               "order by C.UNVANI, C.REFNO"));
+    q.exec();
+    QList<CariListRow> rows;
+    while (q.next()) {
+        CariListRow r;
+        r.REFNO = q.value("REFNO").toInt();
+        r.UNVANI = q.value("UNVANI").toString();
+        r.TIPI = q.value("TIPI").toString();
+        r.TEL1 = q.value("TEL1").toString();
+        r.TEL2 = q.value("TEL2").toString();
+        r.YETKILI = q.value("YETKILI").toString();
+        r.FAX = q.value("FAX").toString();
+        r.GSM = q.value("GSM").toString();
+        r.EMAIL = q.value("EMAIL").toString();
+        rows.append(r);
+    }
+    return rows;
+}
+
+} // namespace CariStore

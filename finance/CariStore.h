@@ -1,0 +1,79 @@
+#pragma once
+// CARI and CARIEK: reading, saving and deleting account cards, and the account list the
+// picker shows. Queries name their columns: the web-shop sign-in columns (NETKULADI,
+// NETPAROLA, CARIWEB) are kept by the web-shop settings and never read here.
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+struct CariCard
+{
+    int REFNO = 0; // 0 for a card not saved yet
+    int TIPREFNO = 0;
+    QString UNVANI;
+    QString YETKILI;
+    QString ADRES;
+    QString ILCE;
+    QString IL;
+    QString TEL1;
+    QString TEL2;
+    QString FAX;
+    QString GSM;
+    QString EMAIL;
+    QString VERDAIRESI;
+    QString VERGINO;
+    QString ACK;
+    int GRUPREFNO = 0; // 0 = no group
+    int CPARABR = 0;   // 0 = no preferred currency
+};
+
+// The invoice address of an account (at most one per account).
+struct CariInvoiceAddress
+{
+    QString UNVAN;
+    QString ADRES;
+    QString ILCE;
+    QString IL;
+    QString VERDAIRESI;
+    QString VERGINO;
+    qint16 FATADRES = 0; // 1 = print this address on invoices
+};
+
+// One line of the account list.
+struct CariListRow
+{
+    int REFNO = 0;
+    QString UNVANI;
+    QString TIPI; // the type's name
+    QString TEL1;
+    QString TEL2;
+    QString YETKILI;
+    QString FAX;
+    QString GSM;
+    QString EMAIL;
+};
+
+namespace CariStore {
+
+std::optional<CariCard> load(Transaction& tr, int refNo);
+std::optional<CariInvoiceAddress> loadInvoiceAddress(Transaction& tr, int cariRefNo);
+
+// Saves the card, and the invoice address when given, as one unit of work committed
+// retaining. A new card draws its REFNO; the key is returned and set on the card only
+// after the commit succeeded.
+int save(Transaction& tr, CariCard& card, const std::optional<CariInvoiceAddress>& address);
+
+// Whether the account has ledger rows (then it may not be deleted).
+bool hasLedgerRows(Transaction& tr, int refNo);
+// Deletes the card with its invoice address and memos, committed retaining.
+void remove(Transaction& tr, int refNo);
+
+// Whether another card has this title, compared the Turkish way without regard to case.
+bool titleExists(Transaction& tr, const QString& title);
+
+// Every account ordered by title, with its type name.
+QList<CariListRow> list(Transaction& tr);
+
+} // namespace CariStore

@@ -1,0 +1,99 @@
+#include "finance/CrmStore.h"
+
+#include "core/Clock.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+QList<CariMemo> read(Transaction& tr, const QString& sql, int cariRefNo)
+{
+    QList<CariMemo> list;
+    for (const QVariantMap& r : Query::rows(tr, sql, {{"CARIREFNO", cariRefNo}})) {
+        CariMemo m;
+        m.REFNO = r.value("REFNO").toInt();
+        m.CARIREFNO = r.value("CARIREFNO").toInt();
+        m.MEMTIPI = r.value("MEMTIPI").toString();
+        m.MEMO = r.value("MEMO").toString();
+        m.TARIH = r.value("TARIH").toDate();
+        m.AKTIF = static_cast<qint16>(r.value("AKTIF").toInt());
+        list.append(m);
+    }
+    return list;
+}
+
+} // namespace
+
+namespace CrmStore {
+
+const QStringList& memoTypes()
+{
+    static const QStringList types{QStringLiteral("YASAK"), QStringLiteral("DİKKAT"),
+                                   QStringLiteral("HATIRLATMA"), QStringLiteral("ÖNEMLİ"),
+                                   QStringLiteral("DİĞER")};
+    return types;
+}
+
+CariMemo newMemo(int cariRefNo)
+{
+    CariMemo m;
+    m.CARIREFNO = cariRefNo;
+    m.MEMTIPI = memoTypes().first();
+    m.TARIH = Clock::today();
+    m.AKTIF = 1;
+    return m;
+}
+
+QList<CariMemo> memos(Transaction& tr, int cariRefNo)
+{
+    return read(tr,
+                QStringLiteral("select REFNO, CARIREFNO, MEMTIPI, MEMO, TARIH, AKTIF from CRM "
+                               "where CARIREFNO = :CARIREFNO order by TARIH desc, REFNO desc"),
+                cariRefNo);
+}
+
+QList<CariMemo> activeMemos(Transaction& tr, int cariRefNo)
+{
+    return read(tr,
+                QStringLiteral("select REFNO, CARIREFNO, MEMTIPI, MEMO, TARIH, AKTIF from CRM "
+                               "where CARIREFNO = :CARIREFNO and AKTIF = 1 "
+                               "order by TARIH desc, REFNO desc"),
+                cariRefNo);
+}
+
+void save(Transaction& tr, int cariRefNo, CariMemo& memo)
+{
+    TransactionScope scope(tr);
+    int refNo = memo.REFNO;
+    const bool isNew = refNo == 0;
+    if (isNew)
+        refNo = static_cast<int>(nextKey(tr, QStringLiteral("CRM")));
+    const QVariantMap p{{"REFNO", refNo},
+                        {"CARIREFNO", cariRefNo},
+                        {"MEMTIPI", memo.MEMTIPI.isEmpty() ? memoTypes().first() : memo.MEMTIPI},
+                        {"MEMO", memo.MEMO},
+                        {"TARIH", memo.TARIH},
+                        {"AKTIF", memo.AKTIF}};
+    Query::run(tr,
+               isNew ? QStringLiteral("insert into CRM (REFNO, CARIREFNO, MEMTIPI, MEMO, TARIH, "
+                                      "AKTIF) values (:REFNO, :CARIREFNO, :MEMTIPI, :MEMO, "
+                                      ":TARIH, :AKTIF)")
+                     : QStringLiteral("update CRM set CARIREFNO = :CARIREFNO, MEMTIPI = :MEMTIPI, "
+                                      "MEMO = :MEMO, TARIH = :TARIH, AKTIF = :AKTIF "
+                                      "where REFNO = :REFNO"),
+               p);
+    scope.commit();
+    memo.REFNO = refNo;
+    memo.CARIREFNO = cariRefNo;
+    if (memo.MEMTIPI.isEmpty())
+        memo.MEMTIPI = memoTypes().first();
+}
+
+void remove(Transaction& tr, int refNo)
+{
+    TransactionScope scope(tr);
+    Query::run(tr, QStringLiteral("delete from CRM where REFNO = :REFNO"), {{"REFNO", refNo}});
+    scope.commit();
+}
+
+} // namespace CrmStore

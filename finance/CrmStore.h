@@ -1,0 +1,38 @@
+#pragma once
+// Memo records (CRM) of an account: warnings and reminders shown when the account is
+// chosen on a document. Each change is committed retaining at once.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Transaction;
+
+struct CariMemo
+{
+    int REFNO = 0;
+    int CARIREFNO = 0;
+    QString MEMTIPI;
+    QString MEMO;
+    QDate TARIH;
+    qint16 AKTIF = 0; // 1 active; empty reads as 0
+};
+
+namespace CrmStore {
+
+// "YASAK", "DİKKAT", "HATIRLATMA", "ÖNEMLİ", "DİĞER".
+const QStringList& memoTypes();
+
+// A new memo of the account: today's date, active, "YASAK".
+CariMemo newMemo(int cariRefNo);
+
+// The account's memos, newest date first.
+QList<CariMemo> memos(Transaction& tr, int cariRefNo);
+// The active ones, for the document windows.
+QList<CariMemo> activeMemos(Transaction& tr, int cariRefNo);
+
+// Inserts (REFNO 0) or updates; the memo always belongs to `cariRefNo`.
+void save(Transaction& tr, int cariRefNo, CariMemo& memo);
+void remove(Transaction& tr, int refNo);
+
+} // namespace CrmStore

@@ -1,0 +1,38 @@
+#pragma once
+// The memo window of one account: warnings, reminders and notes, each stored as it is
+// entered. Modal, opened by the account card and the document windows.
+#include "finance/CrmStore.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QTableWidget;
+class Transaction;
+
+class TCrmFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    TCrmFrm(Transaction& tr, int cariRefNo, QWidget* parent = nullptr);
+    TCrmFrm(const TCrmFrm&) = delete;
+    TCrmFrm& operator=(const TCrmFrm&) = delete;
+
+    QTableWidget* grid() const { return grid_; }
+    const QList<CariMemo>& memos() const { return memos_; }
+
+    void appendMemo(); // a new memo on top, stored at once
+    void deleteCurrentMemo();
+    void editMemoText(int row, const QString& text);
+    void reload();
+
+private:
+    void fill();
+    void storeRow(int row);
+
+    Transaction& tr_;
+    int cariRefNo_;
+    QList<CariMemo> memos_;
+    QLineEdit* cari_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    bool filling_ = false;
+};

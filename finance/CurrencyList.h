@@ -1,0 +1,36 @@
+#pragma once
+// The currency list DOVIZTIP and the company's alternate-currency settings in AYARLAR.
+// Each change is committed retaining when it is made.
+#include <QList>
+#include <QString>
+
+class Transaction;
+
+struct Currency
+{
+    int REFNO = 0;
+    QString ADI;
+    QString KISALTMA;
+    QString AKTIF = QStringLiteral("E"); // "E" active, "H" inactive
+};
+
+struct CurrencySettings
+{
+    int DVZKULLANIM = 0; // 1 = documents show totals also in the alternate currency
+    int ALTERDVZ = 0;    // DOVIZTIP.REFNO of the alternate currency
+};
+
+namespace CurrencyList {
+
+// Every currency by REFNO; `activeOnly` gives what currency pickers list.
+QList<Currency> currencies(Transaction& tr, bool activeOnly = false);
+// Inserts (REFNO 0, the new key is set) or updates.
+void save(Transaction& tr, Currency& currency);
+void remove(Transaction& tr, int refNo);
+
+CurrencySettings loadSettings(Transaction& tr);
+// Stores the two settings in the company's settings row (creating the row when the
+// database has none) and copies them into the session's CompanySettings.
+void storeSettings(Transaction& tr, const CurrencySettings& settings);
+
+} // namespace CurrencyList

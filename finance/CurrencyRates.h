@@ -1,0 +1,53 @@
+#pragma once
+// The base currency and the one rate lookup every writer and report converts with.
+// A rate is the value of one unit of a currency in base-currency units. A missing rate
+// row and a stored rate of 0 are the same thing: no rate.
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+// REFNO of the first active DOVIZTIP row by REFNO; 0 when no currency is active.
+int baseCurrency(Transaction& tr);
+
+// A looked-up rate: the document's own rate, else the day's selling rate, else 1 with
+// missing set, so the caller warns.
+struct RateResult
+{
+    double rate = 1.0;
+    bool missing = false;
+};
+
+class CurrencyRates
+{
+public:
+    explicit CurrencyRates(Transaction& tr);
+
+    // Read once per instance: one statement or report run sees one base currency.
+    int baseCurrency();
+    bool isBase(int currency); // 0 (empty) counts as the base currency
+
+    // EVRAKKURU.KUR of (table, key, currency) when above 0.
+    std::optional<double> documentRate(const QString& table, int key, int currency);
+    // DOVIZKUR.SATIS of (day, currency) when above 0.
+    std::optional<double> dailyRate(const QDate& day, int currency);
+
+    // 1 for the base currency; else the document rate, else the day's rate, else
+    // 1 with missing. An empty table or key 0 skips the document rate.
+    RateResult rate(int currency, const QDate& day, const QString& docTable = {}, int docKey = 0);
+
+    // The factor that converts an amount of a ledger row into the target currency:
+    // row rate / target rate, both looked up where the row's kind keeps its document
+    // rates (kinds without a document of their own use the row's REFNO). 0 when either
+    // rate is missing.
+    double rateFactor(const QString& kind, const QDate& rowDate, int sourceKey, int rowRefNo,
+                      int rowCurrency, int targetCurrency);
+
+private:
+    std::optional<double> storedRate(int currency, const QDate& day, const QString& docTable,
+                                     int docKey);
+
+    Transaction& tr_;
+    std::optional<int> base_;
+};

@@ -1,0 +1,109 @@
+#include "finance/DailyRates.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+std::optional<double> optionalRate(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+} // namespace
+
+namespace DailyRates {
+
+QList<DailyRateLine> load(Transaction& tr, const QDate& day)
+{
+    QList<DailyRateLine> lines;
+    const auto rows = Query::rows(
+        tr,
+        QStringLiteral("select T.REFNO, T.ADI, T.KISALTMA, T.AKTIF, K.DOVIZREFNO, K.ALIS, "
+                       "K.SATIS, K.EFALIS, K.EFSATIS from DOVIZTIP T "
+                       "left join DOVIZKUR K on K.DOVIZREFNO = T.REFNO and K.TARIH = :TARIH "
+                       "order by T.REFNO"),
+        {{"TARIH", day}});
+    for (const QVariantMap& r : rows) {
+        DailyRateLine l;
+        l.currency = r.value("REFNO").toInt();
+        l.ADI = r.value("ADI").toString();
+        l.KISALTMA = r.value("KISALTMA").toString();
+        l.AKTIF = r.value("AKTIF").toString();
+        l.stored = !r.value("DOVIZREFNO").isNull();
+        l.ALIS = optionalRate(r.value("ALIS"));
+        l.SATIS = optionalRate(r.value("SATIS"));
+        l.EFALIS = optionalRate(r.value("EFALIS"));
+        l.EFSATIS = optionalRate(r.value("EFSATIS"));
+        lines.append(l);
+    }
+    return lines;
+}
+
+void save(Transaction& tr, const QDate& day, QList<DailyRateLine>& lines)
+{
+    TransactionScope scope(tr);
+    QList<int> written;
+    for (int i = 0; i < lines.size(); ++i) {
+        const DailyRateLine& l = lines.at(i);
+        if (!l.stored && !l.hasAnyRate())
+            continue;
+        const QVariantMap p{{"TARIH", day},
+                            {"DOVIZREFNO", l.currency},
+                            {"ALIS", l.ALIS.value_or(0.0)},
+                            {"SATIS", l.SATIS.value_or(0.0)},
+                            {"EFALIS", l.EFALIS.value_or(0.0)},
+                            {"EFSATIS", l.EFSATIS.value_or(0.0)}};
+        Query::run(tr,
+                   l.stored
+                       ? QStringLiteral("update DOVIZKUR set ALIS = :ALIS, SATIS = :SATIS, "
+                                        "EFALIS = :EFALIS, EFSATIS = :EFSATIS "
+                                        "where TARIH = :TARIH and DOVIZREFNO = :DOVIZREFNO")
+                       : QStringLiteral("insert into DOVIZKUR (TARIH, DOVIZREFNO, ALIS, SATIS, "
+                                        "EFALIS, EFSATIS) values (:TARIH, :DOVIZREFNO, "
+                                        ":ALIS, :SATIS, :EFALIS, :EFSATIS)"),
+                   p);
+        written.append(i);
+    }
+    scope.commit();
+    for (int i : written)
+        lines[i].stored = true;
+}
+
+int countInRange(Transaction& tr, int currency, const QDate& first, const QDate& last)
+{
+    return Query::scalar(tr,
+                         QStringLiteral("select count(*) from DOVIZKUR where DOVIZREFNO = :DVZ "
+                                        "and TARIH between :ILK and :SON"),
+                         {{"DVZ", currency}, {"ILK", first}, {"SON", last}})
+        .toInt();
+}
+
+void fillRange(Transaction& tr, int currency, const QDate& first, const QDate& last,
+               const RateSet& rates)
+{
+    if (!first.isValid() || !last.isValid() || last < first)
+        return;
+    TransactionScope scope(tr);
+    Query::run(tr,
+               QStringLiteral("delete from DOVIZKUR where DOVIZREFNO = :DVZ and "
+                              "TARIH between :ILK and :SON"),
+               {{"DVZ", currency}, {"ILK", first}, {"SON", last}});
+    Query insert(tr, QStringLiteral("insert into DOVIZKUR (TARIH, DOVIZREFNO, ALIS, SATIS, EFALIS, "
+                                    "EFSATIS) values (:TARIH, :DVZ, :ALIS, :SATIS, :EFALIS, "
+                                    ":EFSATIS)"));
+    for (QDate d = first; d <= last; d = d.addDays(1)) {
+        insert.bind("TARIH", d)
+            .bind("DVZ", currency)
+            .bind("ALIS", rates.ALIS.value_or(0.0))
+            .bind("SATIS", rates.SATIS.value_or(0.0))
+            .bind("EFALIS", rates.EFALIS.value_or(0.0))
+            .bind("EFSATIS", rates.EFSATIS.value_or(0.0));
+        insert.exec();
+    }
+    scope.commit();
+}
+
+} // namespace DailyRates

@@ -1,0 +1,54 @@
+#pragma once
+// The daily rate table DOVIZKUR as the rate-entry window edits it: one line per currency
+// for a day, saved as one unit of work; and the range fill of one currency.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+struct DailyRateLine
+{
+    int currency = 0; // DOVIZTIP.REFNO
+    QString ADI;
+    QString KISALTMA;
+    QString AKTIF;       // "E" or "H"
+    bool stored = false; // the day already has a DOVIZKUR row for the currency
+    std::optional<double> ALIS;
+    std::optional<double> SATIS;
+    std::optional<double> EFALIS;
+    std::optional<double> EFSATIS;
+
+    bool hasAnyRate() const { return ALIS || SATIS || EFALIS || EFSATIS; }
+};
+
+struct RateSet
+{
+    std::optional<double> ALIS;
+    std::optional<double> SATIS;
+    std::optional<double> EFALIS;
+    std::optional<double> EFSATIS;
+};
+
+namespace DailyRates {
+
+// Every currency, active or not, by REFNO, with its rates of the day when stored.
+QList<DailyRateLine> load(Transaction& tr, const QDate& day);
+
+// Writes the lines for the day and commits retaining; on an error nothing is kept.
+// A stored line is updated (an empty cell as 0); a line not stored yet is inserted only
+// when a rate was typed for it, so untyped currencies get no zero rate row. Lines
+// written are marked stored.
+void save(Transaction& tr, const QDate& day, QList<DailyRateLine>& lines);
+
+// Rows of the currency with a date from `first` to `last`.
+int countInRange(Transaction& tr, int currency, const QDate& first, const QDate& last);
+
+// Replaces the currency's rows from `first` to `last` (both included) by one row per day
+// with the given rates (empty as 0), committed retaining. Does nothing when `last` is
+// before `first`.
+void fillRange(Transaction& tr, int currency, const QDate& first, const QDate& last,
+               const RateSet& rates);
+
+} // namespace DailyRates

@@ -1,0 +1,15 @@
+#include "finance/IncrementalSearch.h"
+
+#include "core/TurkishText.h"
+
+int incrementalMatch(const QStringList& texts, const QString& typed)
+{
+    if (typed.isEmpty())
+        return -1;
+    const QString wanted = TrUpperCase(typed);
+    for (int i = 0; i < texts.size(); ++i) {
+        if (TrUpperCase(texts.at(i)).startsWith(wanted))
+            return i;
+    }
+    return -1;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The range dialog: one set of rates for one currency on every day of a date range.
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class Transaction;
+
+class TKurAyarlaFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TKurAyarlaFrm(Transaction& tr, QWidget* parent = nullptr);
+    TKurAyarlaFrm(const TKurAyarlaFrm&) = delete;
+    TKurAyarlaFrm& operator=(const TKurAyarlaFrm&) = delete;
+
+    QDateEdit* firstDate() const { return ilk_; }
+    QDateEdit* lastDate() const { return son_; }
+    QComboBox* currency() const { return doviz_; }
+    QDoubleSpinBox* alis() const { return alis_; }
+    QDoubleSpinBox* satis() const { return satis_; }
+    QDoubleSpinBox* efAlis() const { return efAlis_; }
+    QDoubleSpinBox* efSatis() const { return efSatis_; }
+
+    void apply(); // "&Ayarla"
+
+private:
+    Transaction& tr_;
+    QDateEdit* ilk_;
+    QDateEdit* son_;
+    QComboBox* doviz_;
+    QDoubleSpinBox *alis_, *satis_, *efAlis_, *efSatis_;
+};

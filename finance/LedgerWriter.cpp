@@ -1,0 +1,178 @@
+#include "finance/LedgerWriter.h"
+
+#include "core/Rounding.h"
+#include "core/Session.h"
+#include "db/Query.h"
+#include "finance/LedgerKinds.h"
+
+namespace {
+
+const QString Columns = QStringLiteral(
+    "REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, EVRAKNO, BORC, ALACAK, ACK, "
+    "EVRAKREFNO, DVZREFNO, SANOKREFNO");
+
+QVariant nullIfZero(int v)
+{
+    return v == 0 ? QVariant() : QVariant(v);
+}
+
+double hundredths(double amount)
+{
+    return static_cast<double>(RoundToHundredths(amount)) / 100.0;
+}
+
+LedgerRow fromQuery(const Query& q)
+{
+    LedgerRow r;
+    r.REFNO = q.value("REFNO").toInt();
+    r.CARIREFNO = q.value("CARIREFNO").toInt();
+    r.TIPI = q.value("TIPI").toString();
+    r.EVRAKTIPI = q.value("EVRAKTIPI").toString();
+    r.EVRAKTARIHI = q.value("EVRAKTARIHI").toDate();
+    r.EVRAKSERI = q.value("EVRAKSERI").toString();
+    r.EVRAKNO = q.value("EVRAKNO").toDouble();
+    r.BORC = q.value("BORC").toDouble();
+    r.ALACAK = q.value("ALACAK").toDouble();
+    r.ACK = q.value("ACK").toString();
+    r.EVRAKREFNO = q.value("EVRAKREFNO").toInt();
+    r.DVZREFNO = q.value("DVZREFNO").toInt();
+    r.SANOKREFNO = q.value("SANOKREFNO").toInt();
+    return r;
+}
+
+} // namespace
+
+LedgerWriter::LedgerWriter(Transaction& tr) : tr_(tr)
+{
+}
+
+LedgerRow LedgerWriter::fitted(const LedgerRow& row)
+{
+    LedgerRow r = row;
+    r.TIPI = r.TIPI.left(1);
+    r.EVRAKTIPI = r.EVRAKTIPI.left(20);
+    r.EVRAKSERI = r.EVRAKSERI.left(4);
+    r.ACK = r.ACK.left(30);
+    r.BORC = hundredths(r.BORC);
+    r.ALACAK = hundredths(r.ALACAK);
+    return r;
+}
+
+QVariantMap LedgerWriter::params(const LedgerRow& row) const
+{
+    const LedgerRow r = fitted(row);
+    const int salesPoint = session().SalesPointRefNo;
+    const bool stamp = salesPoint > 0 && LedgerKind::stampsSalesPoint(r.EVRAKTIPI);
+    return {
+        {"CARIREFNO", r.CARIREFNO},
+        {"TIPI", r.TIPI},
+        {"EVRAKTIPI", r.EVRAKTIPI},
+        {"EVRAKTARIHI", r.EVRAKTARIHI},
+        {"EVRAKSERI", r.EVRAKSERI},
+        {"EVRAKNO", r.EVRAKNO},
+        {"BORC", r.BORC},
+        {"ALACAK", r.ALACAK},
+        {"ACK", r.ACK},
+        {"EVRAKREFNO", r.EVRAKREFNO},
+        {"DVZREFNO", nullIfZero(r.DVZREFNO)},
+        {"SANOKREFNO", stamp ? QVariant(salesPoint) : QVariant()},
+    };
+}
+
+int LedgerWriter::insert(const LedgerRow& row)
+{
+    QVariantMap p = params(row);
+    const int refNo = static_cast<int>(nextKey(tr_, QStringLiteral("CARIHAREKET")));
+    p.insert("REFNO", refNo);
+    Query::run(tr_,
+               QStringLiteral("insert into CARIHAREKET (") + Columns +
+                   QStringLiteral(") values (:REFNO, :CARIREFNO, :TIPI, :EVRAKTIPI, :EVRAKTARIHI, "
+                                  ":EVRAKSERI, :EVRAKNO, :BORC, :ALACAK, :ACK, :EVRAKREFNO, "
+                                  ":DVZREFNO, :SANOKREFNO)"),
+               p);
+    return refNo;
+}
+
+void LedgerWriter::update(int refNo, const LedgerRow& row)
+{
+    QVariantMap p = params(row);
+    p.insert("REFNO", refNo);
+    Query::run(tr_,
+               QStringLiteral("update CARIHAREKET set CARIREFNO = :CARIREFNO, TIPI = :TIPI, "
+                              "EVRAKTIPI = :EVRAKTIPI, EVRAKTARIHI = :EVRAKTARIHI, "
+                              "EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, BORC = :BORC, "
+                              "ALACAK = :ALACAK, ACK = :ACK, EVRAKREFNO = :EVRAKREFNO, "
+                              "DVZREFNO = :DVZREFNO, SANOKREFNO = :SANOKREFNO "
+                              "where REFNO = :REFNO"),
+               p);
+}
+
+void LedgerWriter::remove(int refNo)
+{
+    Query::run(tr_, QStringLiteral("delete from CARIHAREKET where REFNO = :REFNO"),
+               {{"REFNO", refNo}});
+}
+
+void LedgerWriter::removeDocument(int evrakRefNo, const QString& kind)
+{
+    Query::run(tr_,
+               QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
+                              "EVRAKTIPI = :EVRAKTIPI"),
+               {{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kind.left(20)}});
+}
+
+void LedgerWriter::removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart)
+{
+    Query::run(tr_,
+               QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
+                              "EVRAKTIPI starting with :EVRAKTIPI"),
+               {{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kindStart.left(20)}});
+}
+
+QList<int> LedgerWriter::rewrite(int evrakRefNo, const QString& kind, const QList<LedgerRow>& rows)
+{
+    removeDocument(evrakRefNo, kind);
+    QList<int> keys;
+    for (LedgerRow row : rows) {
+        row.EVRAKREFNO = evrakRefNo;
+        row.EVRAKTIPI = kind;
+        keys.append(insert(row));
+    }
+    return keys;
+}
+
+int LedgerWriter::saveForAccount(const LedgerRow& row)
+{
+    const LedgerRow r = fitted(row);
+    const QVariant existing = Query::scalar(
+        tr_,
+        QStringLiteral("select first 1 REFNO from CARIHAREKET where CARIREFNO = :CARIREFNO and "
+                       "EVRAKREFNO = :EVRAKREFNO and EVRAKTIPI = :EVRAKTIPI order by REFNO"),
+        {{"CARIREFNO", r.CARIREFNO}, {"EVRAKREFNO", r.EVRAKREFNO}, {"EVRAKTIPI", r.EVRAKTIPI}});
+    if (existing.isNull())
+        return insert(row);
+    update(existing.toInt(), row);
+    return existing.toInt();
+}
+
+LedgerRow LedgerWriter::load(int refNo)
+{
+    Query q(tr_, QStringLiteral("select ") + Columns +
+                     QStringLiteral(" from CARIHAREKET where REFNO = :REFNO"));
+    q.bind("REFNO", refNo);
+    q.exec();
+    return q.next() ? fromQuery(q) : LedgerRow();
+}
+
+QList<LedgerRow> LedgerWriter::documentRows(int evrakRefNo, const QString& kind)
+{
+    Query q(tr_, QStringLiteral("select ") + Columns +
+                     QStringLiteral(" from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
+                                    "EVRAKTIPI = :EVRAKTIPI order by REFNO"));
+    q.bind("EVRAKREFNO", evrakRefNo).bind("EVRAKTIPI", kind.left(20));
+    q.exec();
+    QList<LedgerRow> rows;
+    while (q.next())
+        rows.append(fromQuery(q));
+    return rows;
+}

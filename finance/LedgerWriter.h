@@ -1,0 +1,65 @@
+#pragma once
+// The one writer of CARIHAREKET, used by every document that posts to current accounts.
+// It fits texts to their columns, stamps the clerk's point of sale on the kinds that carry
+// it and rewrites a document's rows by (document key, kind). It runs inside the caller's
+// unit of work (a TransactionScope) and never commits.
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Transaction;
+
+// One ledger row; fields are named as their columns. Amounts are positive; TIPI gives
+// the direction ("B" debit in BORC, "A" credit in ALACAK).
+struct LedgerRow
+{
+    int REFNO = 0; // filled by the writer
+    int CARIREFNO = 0;
+    QString TIPI;
+    QString EVRAKTIPI;
+    QDate EVRAKTARIHI;
+    QString EVRAKSERI;
+    double EVRAKNO = 0;
+    double BORC = 0;
+    double ALACAK = 0;
+    QString ACK;
+    int EVRAKREFNO = 0;
+    int DVZREFNO = 0;   // 0 is stored empty: the base currency
+    int SANOKREFNO = 0; // read back; the writer sets it
+};
+
+class LedgerWriter
+{
+public:
+    explicit LedgerWriter(Transaction& tr);
+
+    // Appends the row and returns its new REFNO.
+    int insert(const LedgerRow& row);
+    // Rewrites the row with this REFNO in place (receipts).
+    void update(int refNo, const LedgerRow& row);
+    void remove(int refNo);
+
+    // Every row of the document: (EVRAKREFNO, EVRAKTIPI), since keys of different
+    // tables overlap and only the kind tells them apart.
+    void removeDocument(int evrakRefNo, const QString& kind);
+    // Every row of the document whose kind starts with the text (bordereaux).
+    void removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart);
+    // Deletes the document's rows of this kind, then inserts the rows; returns their REFNOs.
+    QList<int> rewrite(int evrakRefNo, const QString& kind, const QList<LedgerRow>& rows);
+    // Edits the row of (account, document key, kind) or appends one when there is none;
+    // returns its REFNO.
+    int saveForAccount(const LedgerRow& row);
+
+    // Reads one row back; REFNO 0 when there is none.
+    LedgerRow load(int refNo);
+    QList<LedgerRow> documentRows(int evrakRefNo, const QString& kind);
+
+    // The row as it is stored: texts cut to the column widths (EVRAKTIPI 20, EVRAKSERI 4,
+    // ACK 30, TIPI 1), amounts rounded to hundredths.
+    static LedgerRow fitted(const LedgerRow& row);
+
+private:
+    QVariantMap params(const LedgerRow& row) const;
+
+    Transaction& tr_;
+};

@@ -1,0 +1,119 @@
+#include "core/Connection.h"
+#include "core/LinkCfg.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TypeText.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+class ConnectionEdit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        QDir(dir.path()).mkdir(QStringLiteral("CFG"));
+        setProgramFolder(dir.path());
+        LinkCfgRecord& cfg = session().LinkCfg;
+        cfg.ConnType = 'A';
+        cfg.ServerName = QStringLiteral("SUNUCU");
+        cfg.Protocol = 0;
+        cfg.DataFolder = QStringLiteral("/srv/veri");
+        cfg.DefaultUser = QStringLiteral("ADMIN");
+        cfg.Period = QStringLiteral("2011");
+    }
+    void TearDown() override
+    {
+        setProgramFolder(QString());
+        resetSession();
+    }
+    LinkCfgRecord stored() const
+    {
+        LinkCfgRecord r;
+        QString error;
+        linkcfg::readFile(linkcfg::filePath(), r, error);
+        return r;
+    }
+
+    QTemporaryDir dir;
+    ScriptedMessageBox box;
+};
+
+TEST_F(ConnectionEdit, ShowsTheSettingsWithRemoteFieldsEnabledForARemoteConnection)
+{
+    TConnectionEditFrm dlg;
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Bağlantı bilgileri"));
+    EXPECT_TRUE(dlg.RemoteRbtn->isChecked());
+    EXPECT_TRUE(dlg.ServerName->isEnabled());
+    EXPECT_EQ(dlg.ServerName->text(), QStringLiteral("SUNUCU"));
+    EXPECT_EQ(dlg.Protocol->currentText(), QStringLiteral("TCP"));
+    EXPECT_EQ(dlg.DatabaseName->text(), QStringLiteral("/srv/veri"));
+    EXPECT_EQ(dlg.Donem->text(), QStringLiteral("2011"));
+
+    session().LinkCfg = LinkCfgRecord();
+    TConnectionEditFrm fresh;
+    EXPECT_TRUE(fresh.LocalRbtn->isChecked());
+    EXPECT_FALSE(fresh.ServerName->isEnabled());
+    EXPECT_FALSE(fresh.Protocol->isEnabled());
+    EXPECT_EQ(fresh.Protocol->currentIndex(), -1);
+}
+
+TEST_F(ConnectionEdit, CheckingLocalClearsServerAndProtocolBeforeSaving)
+{
+    TConnectionEditFrm dlg;
+    QTest::mouseClick(dlg.LocalRbtn, Qt::LeftButton);
+    EXPECT_FALSE(dlg.ServerName->isEnabled());
+    QTest::mouseClick(dlg.OkBtn, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    const LinkCfgRecord r = stored();
+    EXPECT_EQ(r.ConnType, 'Y');
+    EXPECT_TRUE(r.ServerName.isEmpty());
+    EXPECT_EQ(r.Protocol, 255);
+    EXPECT_EQ(session().LinkCfg, r);
+}
+
+TEST_F(ConnectionEdit, TypedTextIsUpperCasedExceptFoldersAndCutToItsField)
+{
+    TConnectionEditFrm dlg;
+    dlg.ServerName->clear();
+    typeText(dlg.ServerName, QStringLiteral("sunucu-ismi-otuz-karakterden-uzun"));
+    dlg.DatabaseName->clear();
+    QTest::keyClicks(dlg.DatabaseName, QStringLiteral("/home/veri"));
+    dlg.Edit2->clear();
+    typeText(dlg.Edit2, QStringLiteral("şükrü"));
+    dlg.Donem->clear();
+    QTest::keyClicks(dlg.Donem, QStringLiteral("20123"));
+    EXPECT_EQ(dlg.Donem->text(), QStringLiteral("2012"));
+    EXPECT_EQ(dlg.Edit2->text(), QStringLiteral("ŞÜKRÜ"));
+    EXPECT_EQ(dlg.DatabaseName->text(), QStringLiteral("/home/veri"));
+    QTest::mouseClick(dlg.OkBtn, Qt::LeftButton);
+
+    const LinkCfgRecord r = stored();
+    EXPECT_EQ(r.ServerName, QStringLiteral("SUNUCU-İSMİ-OTUZ-KARAKTERDEN-U"));
+    EXPECT_EQ(r.DataFolder, QStringLiteral("/home/veri"));
+    EXPECT_EQ(r.DefaultUser, QStringLiteral("ŞÜKRÜ"));
+    EXPECT_EQ(r.Period, QStringLiteral("2012"));
+}
+
+TEST_F(ConnectionEdit, AnyChangeMarksTheSettingsChangedEvenWhenCancelled)
+{
+    TConnectionEditFrm dlg;
+    ConnectionChanged = true;
+    dlg.show();
+    EXPECT_FALSE(ConnectionChanged);
+    QTest::keyClicks(dlg.Edit1, QStringLiteral("y"));
+    EXPECT_TRUE(ConnectionChanged);
+    QTest::mouseClick(dlg.CancelBtn, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_TRUE(ConnectionChanged);
+    EXPECT_FALSE(QFile::exists(linkcfg::filePath()));
+    EXPECT_EQ(session().LinkCfg.Period, QStringLiteral("2011"));
+}

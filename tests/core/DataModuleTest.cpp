@@ -1,0 +1,138 @@
+#include "core/LinkCfg.h"
+#include "core/Session.h"
+#include "core/dmUn.h"
+#include "db/Query.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TestInstallation.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kNoConnection = QStringLiteral(
+    "          BAĞLANTI SAĞLANAMADI !          \rLÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !");
+
+} // namespace
+
+class DataModule : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ReadLinkCfg();
+        Session& s = session();
+        s.UserName = QStringLiteral("ADMIN");
+        s.UserRefNo = inst.demo().adminRefNo;
+        s.FirmRefNo = inst.demo().companyRefNo;
+        s.FirmFolder = QStringLiteral("QK%1").arg(s.FirmRefNo);
+    }
+
+    TestInstallation inst;
+    ScriptedMessageBox box;
+    FixedClock clock{QDate(2011, 5, 17)};
+    Tdm data;
+};
+
+TEST_F(DataModule, ConnectsTheCompanyDatabaseOfTheSettingsPeriod)
+{
+    session().CurrentPeriod = QStringLiteral("1999");
+    session().WorkDate = QDate(2000, 1, 1);
+    ASSERT_TRUE(data.DataModuleCreate());
+    EXPECT_TRUE(box.calls().isEmpty());
+    EXPECT_EQ(session().CurrentPeriod, TestInstallation::period());
+    EXPECT_EQ(session().WorkDate, QDate(2011, 5, 17));
+    EXPECT_TRUE(data.KondTR.isActive());
+    const QString file =
+        Query::scalar(data.KondTR, QStringLiteral("select MON$DATABASE_NAME from MON$DATABASE"))
+            .toString();
+    EXPECT_EQ(QFileInfo(file).canonicalFilePath(),
+              QFileInfo(inst.demo().companyDatabase).canonicalFilePath());
+    // The company template's tables are there.
+    EXPECT_NO_THROW(Query::rows(data.KondTR, QStringLiteral("select * from AYARLAR")));
+}
+
+TEST_F(DataModule, AnUnreachableCompanyDatabaseEndsTheProgramOnNo)
+{
+    session().FirmFolder = QStringLiteral("QK999");
+    box.answer(mrNo);
+    EXPECT_FALSE(data.DataModuleCreate());
+    EXPECT_EQ(box.texts(), QStringList{kNoConnection});
+    EXPECT_FALSE(data.KondDB.isConnected());
+}
+
+TEST_F(DataModule, TheRetryChecksRightAndPeriodAgainstTheNewSettings)
+{
+    LinkCfgRecord cfg = session().LinkCfg;
+    cfg.Period = QStringLiteral("2099");
+    ASSERT_TRUE(SaveLinkCfg(cfg));
+
+    // The dialog changes nothing useful: the period still has no row, so the program ends
+    // without touching a company database.
+    int dialogs = 0;
+    data.editConnection = [&] { ++dialogs; };
+    box.answer(mrYes);
+    EXPECT_FALSE(data.DataModuleCreate());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(box.texts(),
+              (QStringList{kNoConnection,
+                           QStringLiteral("BAĞLANTI AYARLARINDAKİ DONEM BİLGİSİNDE SORUN VAR!")}));
+
+    // A user without the right on the company and period the dialog chose is refused too.
+    box.clear();
+    session().UserName = QStringLiteral("VELİ");
+    data.editConnection = [&] {
+        LinkCfgRecord fixed = session().LinkCfg;
+        fixed.Period = TestInstallation::period();
+        SaveLinkCfg(fixed);
+    };
+    box.answer(mrYes);
+    EXPECT_FALSE(data.DataModuleCreate());
+    ASSERT_EQ(box.calls().size(), 2);
+    EXPECT_TRUE(box.texts()[1].startsWith(
+        QStringLiteral("SEÇİLEN FİRMA VEYA DÖNEM ÜZERİNDE YETKİNİZ YOK")));
+    EXPECT_FALSE(data.KondDB.isConnected());
+
+    // The administrator with a period that exists gets the company database.
+    box.clear();
+    session().UserName = QStringLiteral("ADMIN");
+    ASSERT_TRUE(SaveLinkCfg(cfg));
+    box.answer(mrYes);
+    EXPECT_TRUE(data.DataModuleCreate());
+    EXPECT_TRUE(data.KondDB.isConnected());
+    EXPECT_EQ(session().CurrentPeriod, TestInstallation::period());
+}
+
+TEST_F(DataModule, SalesPointLookupsRunOnTheSystemDatabase)
+{
+    {
+        DirectDatabase sys(inst.demo().systemDatabase);
+        Query::run(sys.tr,
+                   QStringLiteral(
+                       "insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (1, :F, 'MERKEZ')"),
+                   {{QStringLiteral("F"), inst.demo().companyRefNo}});
+        Query::run(sys.tr,
+                   QStringLiteral(
+                       "insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (2, 77, 'ŞUBE')"));
+        Query::run(sys.tr,
+                   QStringLiteral(
+                       "insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) values (1, 2, :U)"),
+                   {{QStringLiteral("U"), inst.demo().adminRefNo}});
+        sys.tr.commit();
+    }
+    data.ConnectSystemDB();
+    const auto points =
+        data.Sanok.rows({{QStringLiteral("REFNO"), QStringLiteral("%")},
+                         {QStringLiteral("SREFNO"), QString::number(inst.demo().companyRefNo)}});
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_EQ(points[0].value(QStringLiteral("SANOKADI")).toString(), QStringLiteral("MERKEZ"));
+    EXPECT_EQ(data.Sanok
+                  .rows({{QStringLiteral("REFNO"), QStringLiteral("2")},
+                         {QStringLiteral("SREFNO"), QStringLiteral("%")}})
+                  .size(),
+              1);
+    const auto mine = data.SanokUser.rows({{QStringLiteral("REFNO"), inst.demo().adminRefNo}});
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_EQ(mine[0].value(QStringLiteral("SANOKREFNO")).toInt(), 2);
+}

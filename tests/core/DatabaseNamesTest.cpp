@@ -1,0 +1,118 @@
+#include "core/DatabaseNames.h"
+#include "core/DbCredentials.h"
+#include "core/ProgramFolder.h"
+#include "db/DbError.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+LinkCfgRecord settings(char conn, const QString& server, unsigned char protocol,
+                       const QString& folder)
+{
+    LinkCfgRecord r;
+    r.ConnType = conn;
+    r.ServerName = server;
+    r.Protocol = protocol;
+    r.DataFolder = folder;
+    return r;
+}
+
+} // namespace
+
+TEST(DatabaseNames, FollowTheConnectionRule)
+{
+    const struct
+    {
+        LinkCfgRecord cfg;
+        QString system;
+        QString company; // company 7, period 2011
+    } cases[] = {
+        {settings('Y', {}, 255, QStringLiteral("C:\\VERI")),
+         QStringLiteral("C:\\VERI\\CFG\\RAVOSYS.GDB"),
+         QStringLiteral("C:\\VERI\\DATA\\QK7\\2011.GDB")},
+        {settings('A', QStringLiteral("SUNUCU"), 0, QStringLiteral("D:\\VERI")),
+         QStringLiteral("SUNUCU:D:\\VERI\\CFG\\RAVOSYS.GDB"),
+         QStringLiteral("SUNUCU:D:\\VERI\\DATA\\QK7\\2011.GDB")},
+        {settings('A', QStringLiteral("SUNUCU"), 1, QStringLiteral("D:\\VERI")),
+         QStringLiteral("\\\\SUNUCU\\D:\\VERI\\CFG\\RAVOSYS.GDB"),
+         QStringLiteral("\\\\SUNUCU\\D:\\VERI\\DATA\\QK7\\2011.GDB")},
+        {settings('A', QStringLiteral("SUNUCU"), 2, QStringLiteral("D:\\VERI")),
+         QStringLiteral("SUNUCU@D:\\VERI\\CFG\\RAVOSYS.GDB"),
+         QStringLiteral("SUNUCU@D:\\VERI\\DATA\\QK7\\2011.GDB")},
+        // A folder written with "/" is joined with "/".
+        {settings('Y', {}, 255, QStringLiteral("/srv/veri")),
+         QStringLiteral("/srv/veri/CFG/RAVOSYS.GDB"),
+         QStringLiteral("/srv/veri/DATA/QK7/2011.GDB")},
+        {settings('A', QStringLiteral("127.0.0.1/3051"), 0, QStringLiteral("/srv/veri")),
+         QStringLiteral("127.0.0.1/3051:/srv/veri/CFG/RAVOSYS.GDB"),
+         QStringLiteral("127.0.0.1/3051:/srv/veri/DATA/QK7/2011.GDB")},
+        // A local connection ignores server and protocol.
+        {settings('Y', QStringLiteral("SUNUCU"), 0, QStringLiteral("C:\\VERI")),
+         QStringLiteral("C:\\VERI\\CFG\\RAVOSYS.GDB"),
+         QStringLiteral("C:\\VERI\\DATA\\QK7\\2011.GDB")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(systemDatabaseName(c.cfg), c.system);
+        EXPECT_EQ(companyDatabaseName(c.cfg, QStringLiteral("QK7"), QStringLiteral("2011")),
+                  c.company);
+    }
+}
+
+TEST(DatabaseNames, RemoteWithoutProtocolHasNoBase)
+{
+    EXPECT_TRUE(
+        databaseBase(settings('A', QStringLiteral("SUNUCU"), 255, QStringLiteral("D:\\VERI")))
+            .isEmpty());
+}
+
+TEST(DatabaseNames, OnlyLocalAndTcpReachADatabase)
+{
+    QTemporaryDir dir;
+    setProgramFolder(dir.path());
+    for (unsigned char protocol : {1, 2, 255}) {
+        const LinkCfgRecord cfg = settings('A', QStringLiteral("127.0.0.1"), protocol, dir.path());
+        Database db;
+        EXPECT_THROW(attachByRule(db, cfg, systemDatabaseName(cfg)), DbError) << int(protocol);
+        EXPECT_FALSE(db.isConnected());
+    }
+    setProgramFolder(QString());
+}
+
+TEST(DbCredentials, DefaultsWithoutAFile)
+{
+    QTemporaryDir dir;
+    const DbCredentials c = readDbCredentials(dir.path());
+    EXPECT_EQ(c.user, QStringLiteral("SYSDBA"));
+    EXPECT_TRUE(c.password.isEmpty());
+}
+
+TEST(DbCredentials, StoredForTheOwnerOnlyAndUsedForConnections)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("CFG"));
+    const QString path = dbCredentialsPath(dir.path());
+    // A file left readable by others is made owner-only when it is written.
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther);
+
+    ASSERT_TRUE(
+        writeDbCredentials(dir.path(), {QStringLiteral("RAVO"), QStringLiteral("s3cr=t;x")}));
+    const QFile::Permissions ownerGroupOther(0x7077);
+    EXPECT_EQ(QFile::permissions(path) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
+    const DbCredentials c = readDbCredentials(dir.path());
+    EXPECT_EQ(c.user, QStringLiteral("RAVO"));
+    EXPECT_EQ(c.password, QStringLiteral("s3cr=t;x"));
+
+    setProgramFolder(dir.path());
+    const ConnectParams p = connectParamsFor(QStringLiteral("X:/Y.GDB"));
+    setProgramFolder(QString());
+    EXPECT_EQ(p.user, QStringLiteral("RAVO"));
+    EXPECT_EQ(p.password, QStringLiteral("s3cr=t;x"));
+    EXPECT_EQ(p.charset, QStringLiteral("WIN1254"));
+}

@@ -1,0 +1,312 @@
+#include "core/DocumentNumbering.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Creates the document table with the columns the numbering reads, unless the template
+// already has it.
+void ensureTable(Transaction& tr, const QString& table, const QString& columns)
+{
+    const bool exists = Query::scalar(tr,
+                                      QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                                     "RDB$RELATION_NAME = :NAME"),
+                                      {{QStringLiteral("NAME"), table}})
+                            .toInt() > 0;
+    if (exists)
+        return;
+    Query::run(tr, QStringLiteral("CREATE TABLE %1 (REFNO INTEGER NOT NULL PRIMARY KEY, %2)")
+                       .arg(table, columns));
+    tr.commit();
+}
+
+// Inserts a row with these columns; the table's other required columns get 0, so the
+// test keeps working as the real tables grow.
+void insertRow(Transaction& tr, const QString& table, QVariantMap values)
+{
+    for (const QVariantMap& r : Query::rows(
+             tr,
+             QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) AS NAME FROM RDB$RELATION_FIELDS RF "
+                            "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE "
+                            "RF.RDB$RELATION_NAME = :T AND (RF.RDB$NULL_FLAG = 1 OR "
+                            "F.RDB$NULL_FLAG = 1)"),
+             {{QStringLiteral("T"), table}})) {
+        const QString name = r.value(QStringLiteral("NAME")).toString();
+        if (!values.contains(name))
+            values.insert(name, 0);
+    }
+    QStringList markers;
+    QVariantMap params;
+    const QStringList columns = values.keys();
+    for (int i = 0; i < columns.size(); ++i) {
+        markers << QStringLiteral(":P%1").arg(i);
+        params.insert(QStringLiteral("P%1").arg(i), values.value(columns[i]));
+    }
+    Query::run(tr,
+               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(table, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(','))),
+               params);
+}
+
+struct Row
+{
+    QVariant series; // null QVariant = null series
+    double number;
+};
+
+// One document kind, the column its kind is kept in, and the kind the window passes.
+struct NumberingCase
+{
+    const char* name;
+    NumberedDocument document;
+    QString kindColumn;  // empty when the table has none
+    QString kindType;    // column type of the kind
+    QVariant ownKind;    // a row of this document's kind
+    QVariant otherKind;  // a row of another kind (ignored when kindColumn is empty)
+    QVariant callerKind; // what the window passes as the kind
+};
+
+void PrintTo(const NumberingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NextNumberTest : public ::testing::TestWithParam<NumberingCase>
+{
+protected:
+    void SetUp() override
+    {
+        const NumberingCase& c = GetParam();
+        const NumberingRule& rule = numberingRule(c.document);
+        QString columns = QStringLiteral("%1 NUMERIC(18,1), %2 VARCHAR(4)")
+                              .arg(rule.numberColumn, rule.seriesColumn);
+        if (!c.kindColumn.isEmpty())
+            columns += QStringLiteral(", %1 %2").arg(c.kindColumn, c.kindType);
+        ensureTable(db.tr(), rule.table, columns);
+    }
+
+    void insert(const Row& row, const QVariant& kind)
+    {
+        const NumberingCase& c = GetParam();
+        const NumberingRule& rule = numberingRule(c.document);
+        QVariantMap values{{QStringLiteral("REFNO"), ++refNo},
+                           {rule.numberColumn, row.number},
+                           {rule.seriesColumn, row.series}};
+        if (!c.kindColumn.isEmpty())
+            values.insert(c.kindColumn, kind);
+        insertRow(db.tr(), rule.table, values);
+    }
+
+    std::optional<qint64> next(const QString& series)
+    {
+        return nextDocumentNumber(db.tr(), GetParam().document, series, GetParam().callerKind);
+    }
+
+    TempDatabase db;
+    int refNo = 0;
+};
+
+} // namespace
+
+TEST_P(NextNumberTest, LargestOfTheSeriesAndKindPlusOne)
+{
+    const NumberingCase& c = GetParam();
+    const bool sales = numberingRule(c.document).noneWhenFirst;
+
+    // the first document of a series: 1, or no number for the sales waybill and invoice
+    EXPECT_EQ(next(QStringLiteral("A")), sales ? std::nullopt : std::optional<qint64>(1));
+
+    for (double n : {1.0, 2.0, 7.0})
+        insert({QStringLiteral("A"), n}, c.ownKind);
+    insert({QStringLiteral("B"), 40}, c.ownKind);
+    if (!c.kindColumn.isEmpty())
+        insert({QStringLiteral("A"), 90}, c.otherKind);
+    EXPECT_EQ(next(QStringLiteral("A")), std::optional<qint64>(8));
+    EXPECT_EQ(next(QStringLiteral("B")), std::optional<qint64>(41));
+
+    // a deleted number in the middle changes nothing
+    Query::run(db.tr(),
+               QStringLiteral("DELETE FROM %1 WHERE %2 = 2")
+                   .arg(numberingRule(c.document).table, numberingRule(c.document).numberColumn));
+    EXPECT_EQ(next(QStringLiteral("A")), std::optional<qint64>(8));
+
+    // wildcards typed in a series match only themselves
+    EXPECT_EQ(next(QStringLiteral("%")), sales ? std::nullopt : std::optional<qint64>(1));
+    EXPECT_EQ(next(QStringLiteral("_")), sales ? std::nullopt : std::optional<qint64>(1));
+    insert({QStringLiteral("%"), 3}, c.ownKind);
+    EXPECT_EQ(next(QStringLiteral("%")), std::optional<qint64>(4));
+    EXPECT_EQ(next(QStringLiteral("A")), std::optional<qint64>(8));
+}
+
+TEST_P(NextNumberTest, EmptySeriesFollowsTheTablesRule)
+{
+    const NumberingCase& c = GetParam();
+    const NumberingRule& rule = numberingRule(c.document);
+    insert({QVariant(), 5}, c.ownKind);          // null series
+    insert({QStringLiteral(""), 11}, c.ownKind); // empty text series
+    EXPECT_EQ(next(QString()), std::optional<qint64>(rule.emptySeriesIsNull ? 6 : 12));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, NextNumberTest,
+    ::testing::Values(
+        NumberingCase{"collection receipt",
+                      NumberedDocument::CollectionReceipt,
+                      QStringLiteral("EVRAKTIPI"),
+                      QStringLiteral("VARCHAR(30)"),
+                      QStringLiteral("Tahsilat Makbuzu"),
+                      QStringLiteral("Ödeme Makbuzu"),
+                      {}},
+        NumberingCase{"payment receipt",
+                      NumberedDocument::PaymentReceipt,
+                      QStringLiteral("EVRAKTIPI"),
+                      QStringLiteral("VARCHAR(30)"),
+                      QStringLiteral("Ödeme Makbuzu"),
+                      QStringLiteral("Tahsilat Makbuzu"),
+                      {}},
+        NumberingCase{"cheque bordereau", NumberedDocument::ChequeBordereau,
+                      QStringLiteral("BRDTIPI"), QStringLiteral("VARCHAR(40)"),
+                      QStringLiteral("Çek Giriş Bordrosu"), QStringLiteral("Çek Çıkış Bordrosu"),
+                      QStringLiteral("Çek Giriş Bordrosu")},
+        NumberingCase{"note bordereau", NumberedDocument::NoteBordereau, QStringLiteral("BRDTIPI"),
+                      QStringLiteral("VARCHAR(40)"), QStringLiteral("Senet Çıkış Bordrosu"),
+                      QStringLiteral("İade Senet Çıkış Bordrosu"),
+                      QStringLiteral("Senet Çıkış Bordrosu")},
+        NumberingCase{"voucher", NumberedDocument::Voucher, QStringLiteral("EVRAKTIPI"),
+                      QStringLiteral("VARCHAR(30)"), QStringLiteral("Borç Dekontu"),
+                      QStringLiteral("Alacak Dekontu"), QStringLiteral("Borç Dekontu")},
+        NumberingCase{"cash to expense", NumberedDocument::CashToExpense, {}, {}, {}, {}, {}},
+        NumberingCase{"warehouse exit slip", NumberedDocument::WarehouseSlip,
+                      QStringLiteral("TIPI"), QStringLiteral("VARCHAR(1)"), QStringLiteral("Ç"),
+                      QStringLiteral("G"), QStringLiteral("Ç")},
+        NumberingCase{"sales waybill",
+                      NumberedDocument::SalesWaybill,
+                      QStringLiteral("TIPI"),
+                      QStringLiteral("VARCHAR(32)"),
+                      QStringLiteral("Satış İrsaliyesi"),
+                      QStringLiteral("Alış İrsaliyesi"),
+                      {}},
+        NumberingCase{"sales invoice",
+                      NumberedDocument::SalesInvoice,
+                      QStringLiteral("TIPI"),
+                      QStringLiteral("VARCHAR(32)"),
+                      QStringLiteral("Satış Faturası"),
+                      QStringLiteral("Alış Faturası"),
+                      {}},
+        NumberingCase{
+            "non-standard production", NumberedDocument::NonStandardProduction, {}, {}, {}, {}, {}},
+        NumberingCase{"consignment exit", NumberedDocument::ConsignmentSlip, QStringLiteral("TIPI"),
+                      QStringLiteral("VARCHAR(30)"), QStringLiteral("Konsinye Stok Çıkış Fişi"),
+                      QStringLiteral("Konsinye Stok Giriş Fişi"),
+                      QStringLiteral("Konsinye Stok Çıkış Fişi")},
+        NumberingCase{"purchase order", NumberedDocument::Order, QStringLiteral("TIP"),
+                      QStringLiteral("SMALLINT"), 1, 0, 1},
+        NumberingCase{"production order", NumberedDocument::ProductionOrder, {}, {}, {}, {}, {}},
+        NumberingCase{"production result", NumberedDocument::ProductionResult, {}, {}, {}, {}, {}}),
+    [](const ::testing::TestParamInfo<NumberingCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return name;
+    });
+
+TEST(DocumentNumbering, InvoicedWaybillCountsForBothNumberings)
+{
+    TempDatabase db;
+    ensureTable(db.tr(), QStringLiteral("IRSFAT"),
+                QStringLiteral("TIPI VARCHAR(32), IRSERI VARCHAR(4), IRNO NUMERIC(18,1), "
+                               "FATSERI VARCHAR(4), FATNO NUMERIC(18,1)"));
+    insertRow(db.tr(), QStringLiteral("IRSFAT"),
+              {{QStringLiteral("REFNO"), 1},
+               {QStringLiteral("TIPI"), QStringLiteral("Faturalaşmış Satış İrsaliyesi")},
+               {QStringLiteral("IRSERI"), QStringLiteral("A")},
+               {QStringLiteral("IRNO"), 4},
+               {QStringLiteral("FATSERI"), QStringLiteral("F")},
+               {QStringLiteral("FATNO"), 9}});
+    EXPECT_EQ(nextDocumentNumber(db.tr(), NumberedDocument::SalesWaybill, QStringLiteral("A")),
+              std::optional<qint64>(5));
+    EXPECT_EQ(nextDocumentNumber(db.tr(), NumberedDocument::SalesInvoice, QStringLiteral("F")),
+              std::optional<qint64>(10));
+}
+
+TEST(DocumentNumbering, LikeLiteralEscapesWildcards)
+{
+    EXPECT_EQ(likeLiteral(QStringLiteral("A%_\\")), QStringLiteral("A\\%\\_\\\\"));
+    EXPECT_EQ(likeLiteral(QStringLiteral("ŞB")), QStringLiteral("ŞB"));
+}
+
+class SalesDuplicateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ensureTable(db.tr(), QStringLiteral("IRSFAT"),
+                    QStringLiteral("TIPI VARCHAR(32), IRSERI VARCHAR(4), IRNO NUMERIC(18,1), "
+                                   "FATSERI VARCHAR(4), FATNO NUMERIC(18,1)"));
+        const bool indexed =
+            Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                                                  "RDB$INDEX_NAME = 'IRSFAT_SATFATNO'"))
+                .toInt() > 0;
+        for (const QString& ddl : salesNumberUniqueIndexes()) {
+            if (!indexed) // once the template carries them, they are tested as they are
+                Query::run(db.tr(), ddl);
+        }
+        db.tr().commit();
+    }
+    void insert(int refNo, const QString& kind, const QString& irSeri, double irNo,
+                const QString& fatSeri, double fatNo, Transaction& tr)
+    {
+        insertRow(tr, QStringLiteral("IRSFAT"),
+                  {{QStringLiteral("REFNO"), refNo},
+                   {QStringLiteral("TIPI"), kind},
+                   {QStringLiteral("IRSERI"), irSeri},
+                   {QStringLiteral("IRNO"), irNo == 0 ? QVariant() : QVariant(irNo)},
+                   {QStringLiteral("FATSERI"), fatSeri},
+                   {QStringLiteral("FATNO"), fatNo == 0 ? QVariant() : QVariant(fatNo)}});
+    }
+    TempDatabase db;
+};
+
+TEST_F(SalesDuplicateTest, CheckAtSaveFollowsTheKinds)
+{
+    insert(1, QStringLiteral("Faturalaşmış Satış İrsaliyesi"), QStringLiteral("A"), 4,
+           QStringLiteral("F"), 9, db.tr());
+    insert(2, QStringLiteral("Alış Faturası"), {}, 0, QStringLiteral("F"), 12, db.tr());
+    EXPECT_TRUE(salesNumberTaken(db.tr(), NumberedDocument::SalesInvoice, QStringLiteral("F"), 9));
+    EXPECT_FALSE(
+        salesNumberTaken(db.tr(), NumberedDocument::SalesInvoice, QStringLiteral("F"), 12));
+    // a new sales waybill may reuse the number of an invoiced one
+    EXPECT_FALSE(salesNumberTaken(db.tr(), NumberedDocument::SalesWaybill, QStringLiteral("A"), 4));
+    insert(3, QStringLiteral("Satış İrsaliyesi"), QStringLiteral("A"), 4, {}, 0, db.tr());
+    EXPECT_TRUE(salesNumberTaken(db.tr(), NumberedDocument::SalesWaybill, QStringLiteral("A"), 4));
+    EXPECT_EQ(duplicateNumberMessage(NumberedDocument::SalesInvoice),
+              QStringLiteral("BU NOLU FATURA VAR... LÜTFEN FATURA NUMARASINI DEĞİŞTİRİNİZ"));
+}
+
+TEST_F(SalesDuplicateTest, TwoClerksCannotBothKeepOneNumber)
+{
+    // Both checked before either saved; the database refuses the second save.
+    Database other;
+    other.attach(db.params());
+    Transaction otherTr(other);
+    EXPECT_FALSE(salesNumberTaken(db.tr(), NumberedDocument::SalesInvoice, QStringLiteral("F"), 1));
+    EXPECT_FALSE(salesNumberTaken(otherTr, NumberedDocument::SalesInvoice, QStringLiteral("F"), 1));
+    insert(1, QStringLiteral("Satış Faturası"), {}, 0, QStringLiteral("F"), 1, db.tr());
+    db.tr().commit();
+    try {
+        insert(2, QStringLiteral("Satış Faturası"), {}, 0, QStringLiteral("F"), 1, otherTr);
+        FAIL() << "second save kept the number";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isDuplicateKey()) << e.message().toStdString();
+    }
+    otherTr.rollback();
+    // purchase invoices of two suppliers may share a number
+    insert(3, QStringLiteral("Alış Faturası"), {}, 0, QStringLiteral("F"), 7, db.tr());
+    insert(4, QStringLiteral("Alış Faturası"), {}, 0, QStringLiteral("F"), 7, db.tr());
+    db.tr().commit();
+}

@@ -1,0 +1,81 @@
+#include "core/DocumentSeries.h"
+#include "db/Query.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DocumentSeriesTest : public ::testing::Test
+{
+protected:
+    void add(int firm, const QVariant& salesPoint, const QString& kind, const QString& series)
+    {
+        Query::run(db.tr(),
+                   QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
+                                  "VALUES (:R, :F, :S, :K, :SERI)"),
+                   {{QStringLiteral("R"), ++refNo},
+                    {QStringLiteral("F"), firm},
+                    {QStringLiteral("S"), salesPoint},
+                    {QStringLiteral("K"), kind},
+                    {QStringLiteral("SERI"), series}});
+    }
+
+    TempDatabase db{QStringLiteral("SABSYS.GDB")};
+    DocumentSeries series;
+    int refNo = 0;
+};
+
+} // namespace
+
+TEST_F(DocumentSeriesTest, CompanyWithoutRowsGivesEmptySeries)
+{
+    add(2, QVariant(), QStringLiteral("Satış Faturası"), QStringLiteral("B"));
+    series.open(db.tr(), 1, 0);
+    EXPECT_TRUE(series.isOpen());
+    EXPECT_TRUE(series.rows().isEmpty());
+    for (const QString& kind : seriesKindTexts())
+        EXPECT_EQ(series.defaultSeries(kind), QString()) << kind.toStdString();
+}
+
+TEST_F(DocumentSeriesTest, DefaultsByKindForTheCompanyOrThePointOfSale)
+{
+    add(1, QVariant(), QStringLiteral("Satış Faturası"), QStringLiteral("FT"));
+    add(1, QVariant(), QStringLiteral("Tahsilat Makbuzu"), QStringLiteral("TM"));
+    add(1, 5, QStringLiteral("Satış Faturası"), QStringLiteral("SB5"));
+    add(1, 6, QStringLiteral("Tahsilat Makbuzu"), QStringLiteral("S6"));
+    add(2, QVariant(), QStringLiteral("Borç Dekontu"), QStringLiteral("X"));
+
+    struct Case
+    {
+        int salesPoint;
+        QString kind;
+        QString expected;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("Satış Faturası"), QStringLiteral("FT")},
+        {0, QStringLiteral("SATIŞ FATURASI"), QStringLiteral("FT")}, // case ignored
+        {0, QStringLiteral("satış faturası"), QStringLiteral("FT")},
+        {0, QStringLiteral("Tahsilat Makbuzu"), QStringLiteral("TM")},
+        {0, QStringLiteral("Borç Dekontu"), QString()},  // another company's row
+        {0, QStringLiteral("Ödeme Makbuzu"), QString()}, // kind without a row
+        {5, QStringLiteral("Satış Faturası"), QStringLiteral("SB5")},
+        {5, QStringLiteral("Tahsilat Makbuzu"), QString()}, // no fallback to the general series
+        {6, QStringLiteral("Tahsilat Makbuzu"), QStringLiteral("S6")},
+    };
+    for (const Case& c : cases) {
+        series.open(db.tr(), 1, c.salesPoint);
+        EXPECT_EQ(series.defaultSeries(c.kind), c.expected)
+            << c.salesPoint << " " << c.kind.toStdString();
+    }
+    series.close();
+    EXPECT_FALSE(series.isOpen());
+    EXPECT_EQ(series.defaultSeries(QStringLiteral("Satış Faturası")), QString());
+}
+
+TEST(SeriesKindTexts, TheThirtyTwoKinds)
+{
+    EXPECT_EQ(seriesKindTexts().size(), 32);
+    QStringList copy = seriesKindTexts();
+    EXPECT_EQ(copy.removeDuplicates(), 0);
+}

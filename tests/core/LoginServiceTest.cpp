@@ -1,0 +1,485 @@
+#include "core/LoginService.h"
+#include "core/IniFile.h"
+#include "core/LinkCfg.h"
+#include "core/PasswordHash.h"
+#include "core/Session.h"
+#include "db/Query.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TestInstallation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kWrong =
+    QStringLiteral("KULLANICI ADI veya ŞİFRESİ HATALI LÜTFEN TEKRAR DENEYİNİZ !");
+const QString kNoAuthority = QStringLiteral(
+    "PROGRAMI KULLANMAK İÇİN YETKİ GEREKLİDİR.\rLÜTFEN SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜN !");
+const QString kNoRight = QStringLiteral(
+    "SEÇİLEN FİRMA VEYA DÖNEM ÜZERİNDE YETKİNİZ YOK\rLÜTFEN SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜNÜZ !");
+const QString kNoPeriod = QStringLiteral("BAĞLANTI AYARLARINDAKİ DONEM BİLGİSİNDE SORUN VAR!");
+const QString kNoConnection = QStringLiteral(
+    "          BAĞLANTI SAĞLANAMADI !          \rLÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !");
+
+// Rows of the system database written as the administration program would.
+class SystemRows
+{
+public:
+    explicit SystemRows(const QString& path) : d(path) {}
+
+    int user(const QString& name, const QString& storedPassword)
+    {
+        const int refNo = static_cast<int>(nextKey(d.tr, QStringLiteral("PRGUSER")));
+        run("insert into PRGUSER (REFNO, KADI, PS) values (:R, :K, :P)",
+            {{"R", refNo}, {"K", name}, {"P", storedPassword}});
+        return refNo;
+    }
+    int hashedUser(const QString& name, const QString& upperPassword)
+    {
+        return user(name, PasswordHash::hash(upperPassword));
+    }
+    int company(const QString& name)
+    {
+        const int refNo = static_cast<int>(nextKey(d.tr, QStringLiteral("SIRKET")));
+        run("insert into SIRKET (REFNO, UNVAN) values (:R, :U)", {{"R", refNo}, {"U", name}});
+        return refNo;
+    }
+    int period(int company, const QString& code)
+    {
+        const int refNo = static_cast<int>(nextKey(d.tr, QStringLiteral("DONEM")));
+        run("insert into DONEM (REFNO, FIRMAREFNO, DONEM) values (:R, :F, :D)",
+            {{"R", refNo}, {"F", company}, {"D", code}});
+        return refNo;
+    }
+    void companyRight(const QString& user, int company, const QString& period)
+    {
+        run("insert into FRMHAKLAR (REFNO, FREFNO, DONEM, PRGKUL) "
+            "values (gen_id(FRMHAKLAR_REFNO, 1), :F, :D, :U)",
+            {{"F", company}, {"D", period}, {"U", user}});
+    }
+    void right(const QString& user, int number)
+    {
+        run("insert into HAKLAR (REFNO, PRGKUL, NESNENO, ACIK) "
+            "values (gen_id(HAKLAR_REFGEN, 1), :U, :N, '1')",
+            {{"U", user}, {"N", number}});
+    }
+    void restriction(int userRefNo, const QVariant& silme, const QVariant& duzeltme)
+    {
+        run("insert into KISITLAMA (REFNO, KULREFNO, SILME, DUZELTME) "
+            "values (gen_id(KISITLAMA_REFGEN, 1), :K, :S, :D)",
+            {{"K", userRefNo}, {"S", silme}, {"D", duzeltme}});
+    }
+    void run(const char* sql, const QVariantMap& params = {})
+    {
+        Query::run(d.tr, QString::fromUtf8(sql), params);
+        d.tr.commit();
+    }
+    QList<QVariantMap> rows(const char* sql, const QVariantMap& params = {})
+    {
+        auto result = Query::rows(d.tr, QString::fromUtf8(sql), params);
+        d.tr.commit();
+        return result;
+    }
+
+private:
+    DirectDatabase d;
+};
+
+} // namespace
+
+class Login : public ::testing::Test
+{
+protected:
+    void SetUp() override { ReadLinkCfg(); }
+
+    LoginService::Result logIn(const QString& user, const QString& password, int company = -1)
+    {
+        QString u = user;
+        QString p = password;
+        return login.logIn(company < 0 ? inst.demo().companyRefNo : company, u, p);
+    }
+    bool started()
+    {
+        const bool ok = login.start();
+        box.clear();
+        return ok;
+    }
+
+    TestInstallation inst;
+    ScriptedMessageBox box;
+    SystemRows sys{inst.demo().systemDatabase};
+    LoginService login{session()};
+};
+
+TEST_F(Login, StartListsCompaniesInTurkishOrderAndOffersTheDefaultUser)
+{
+    sys.company(QStringLiteral("ZEYTİN A.Ş."));
+    sys.company(QStringLiteral("ÇINAR LTD."));
+    sys.company(QStringLiteral("CEVİZ LTD."));
+    ASSERT_TRUE(login.start());
+    QStringList names;
+    for (const auto& c : login.companies())
+        names << c.Name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("CEVİZ LTD."), QStringLiteral("ÇINAR LTD."),
+                                  QStringLiteral("ÖRNEK FİRMA"), QStringLiteral("ZEYTİN A.Ş.")}));
+    EXPECT_EQ(session().LinkCfg.DefaultUser, QStringLiteral("ADMIN"));
+    EXPECT_TRUE(box.calls().isEmpty());
+}
+
+TEST_F(Login, AFirstRunOpensTheSettingsDialogBeforeConnecting)
+{
+    const LinkCfgRecord good = session().LinkCfg;
+    QFile::remove(linkcfg::filePath());
+    int dialogs = 0;
+    login.editConnection = [&] {
+        ++dialogs;
+        SaveLinkCfg(good);
+    };
+    box.answer(mrNo); // do not create the missing file
+    ASSERT_TRUE(login.start());
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(login.companies().size(), 1);
+}
+
+TEST_F(Login, UnreachableSystemDatabaseAsksOnceAndRetriesAfterTheDialog)
+{
+    const LinkCfgRecord good = session().LinkCfg;
+    LinkCfgRecord bad = good;
+    bad.DataFolder = inst.root() + QStringLiteral("/YOK");
+    ASSERT_TRUE(SaveLinkCfg(bad));
+
+    // No: the program ends.
+    box.answer(mrNo);
+    EXPECT_FALSE(login.start());
+    EXPECT_EQ(box.texts(), QStringList{kNoConnection});
+
+    // Yes, and the dialog still leaves it wrong: the final message and the end.
+    box.clear();
+    box.answer(mrYes);
+    login.editConnection = [] {};
+    EXPECT_FALSE(login.start());
+    ASSERT_EQ(box.calls().size(), 2);
+    EXPECT_EQ(box.texts()[1],
+              QStringLiteral("ÜZGÜNÜZ BAĞLANTI AYARLARINIZ HALEN YANLIŞ. TEKRAR DENEYİNİZ"));
+    EXPECT_EQ(box.captions()[1], QStringLiteral("DİKKAT"));
+
+    // Yes, and the dialog puts it right.
+    box.clear();
+    box.answer(mrYes);
+    login.editConnection = [&] { SaveLinkCfg(good); };
+    EXPECT_TRUE(login.start());
+    EXPECT_TRUE(login.sysDb().isConnected());
+}
+
+TEST_F(Login, NoCompanyEndsTheProgram)
+{
+    sys.run("delete from SIRKET");
+    EXPECT_FALSE(login.start());
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_TRUE(
+        box.texts()[0].contains(QStringLiteral("AÇILIŞI YAPILMIŞ HİÇ BİR FİRMA BULUNAMADI")));
+    EXPECT_EQ(box.captions()[0], QStringLiteral("DİKKAT"));
+    EXPECT_FALSE(login.sysDb().isConnected());
+}
+
+TEST_F(Login, AdminNeedsNoCompanyRightAndRecordsTheSession)
+{
+    ASSERT_TRUE(started());
+    login.sessionIdSource = [] { return 424242; };
+    // Typed in lower case, "admin" would be "ADMİN" in Turkish upper case.
+    EXPECT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::LoggedIn);
+    EXPECT_TRUE(box.calls().isEmpty());
+
+    const Session& s = session();
+    EXPECT_EQ(s.UserName, QStringLiteral("ADMIN"));
+    EXPECT_EQ(s.UserRefNo, inst.demo().adminRefNo);
+    EXPECT_EQ(s.FirmRefNo, inst.demo().companyRefNo);
+    EXPECT_EQ(s.FirmFolder, QStringLiteral("QK%1").arg(inst.demo().companyRefNo));
+    EXPECT_EQ(s.FirmName, QStringLiteral("ÖRNEK FİRMA"));
+    EXPECT_EQ(s.SessionId, 424242);
+
+    const auto rows = sys.rows("select * from PRGSTATUS");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("KREFNO").toInt(), inst.demo().adminRefNo);
+    EXPECT_EQ(rows[0].value("FREFNO").toInt(), inst.demo().companyRefNo);
+    EXPECT_EQ(rows[0].value("DREFNO").toInt(), inst.demo().periodRefNo);
+    EXPECT_EQ(rows[0].value("SESSIONID").toInt(), 424242);
+}
+
+TEST_F(Login, NameAndPasswordAreMatchedInTurkishUpperCase)
+{
+    const int company = inst.demo().companyRefNo;
+    sys.hashedUser(QStringLiteral("ŞİRİN IŞIK"), QStringLiteral("ÇİÇEK"));
+    sys.companyRight(QStringLiteral("ŞİRİN IŞIK"), company, TestInstallation::period());
+    ASSERT_TRUE(started());
+    QString user = QStringLiteral("şirin ışık");
+    QString password = QStringLiteral("çiçek");
+    EXPECT_EQ(login.logIn(company, user, password), LoginService::Result::LoggedIn);
+    EXPECT_EQ(user, QStringLiteral("ŞİRİN IŞIK"));
+    EXPECT_EQ(password, QStringLiteral("ÇİÇEK"));
+    EXPECT_EQ(session().UserName, QStringLiteral("ŞİRİN IŞIK"));
+}
+
+TEST_F(Login, NoChosenCompanyDoesNothing)
+{
+    ASSERT_TRUE(started());
+    QString user = QStringLiteral("admin");
+    QString password = QStringLiteral("yanlış");
+    EXPECT_EQ(login.logIn(0, user, password), LoginService::Result::Ignored);
+    EXPECT_EQ(user, QStringLiteral("admin"));
+    EXPECT_TRUE(box.calls().isEmpty());
+    EXPECT_EQ(login.failedAttempts(), 0);
+}
+
+TEST_F(Login, TwoFailuresThenTheRightPasswordLogsIn)
+{
+    ASSERT_TRUE(started());
+    EXPECT_EQ(logIn(QStringLiteral("ADMIN"), QStringLiteral("yanlış")),
+              LoginService::Result::WrongCredentials);
+    EXPECT_EQ(logIn(QStringLiteral("KİMSE"), TestInstallation::adminPassword()),
+              LoginService::Result::WrongCredentials);
+    EXPECT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::LoggedIn);
+    EXPECT_EQ(box.texts(), (QStringList{kWrong, kWrong}));
+    EXPECT_EQ(box.captions(), (QStringList{QStringLiteral("Hata"), QStringLiteral("Hata")}));
+}
+
+TEST_F(Login, TheThirdFailureEndsTheProgram)
+{
+    ASSERT_TRUE(started());
+    EXPECT_EQ(logIn(QStringLiteral("ADMIN"), QStringLiteral("1")),
+              LoginService::Result::WrongCredentials);
+    EXPECT_EQ(logIn(QStringLiteral("ADMIN"), QStringLiteral("2")),
+              LoginService::Result::WrongCredentials);
+    EXPECT_EQ(logIn(QStringLiteral("ADMIN"), QStringLiteral("3")),
+              LoginService::Result::EndProgram);
+    EXPECT_EQ(box.texts(), (QStringList{kWrong, kWrong, kNoAuthority}));
+    EXPECT_EQ(box.captions().last(), QStringLiteral("Dikkat"));
+    EXPECT_TRUE(sys.rows("select * from PRGSTATUS").isEmpty());
+}
+
+TEST_F(Login, OtherUsersNeedTheRightForExactlyThatCompanyAndPeriod)
+{
+    const int company = inst.demo().companyRefNo;
+    const int other = sys.company(QStringLiteral("BAŞKA FİRMA"));
+    sys.period(other, TestInstallation::period());
+    sys.hashedUser(QStringLiteral("VELİ"), QStringLiteral("PAROLA"));
+    ASSERT_TRUE(started());
+
+    const struct
+    {
+        int rightCompany;
+        QString rightPeriod;
+        LoginService::Result expected;
+    } steps[] = {
+        {0, {}, LoginService::Result::NoCompanyRight}, // no row at all
+        {other, TestInstallation::period(), LoginService::Result::NoCompanyRight},
+        {company, QStringLiteral("2010"), LoginService::Result::NoCompanyRight},
+        {company, TestInstallation::period(), LoginService::Result::LoggedIn},
+    };
+    for (const auto& step : steps) {
+        if (step.rightCompany)
+            sys.companyRight(QStringLiteral("VELİ"), step.rightCompany, step.rightPeriod);
+        box.clear();
+        EXPECT_EQ(logIn(QStringLiteral("veli"), QStringLiteral("parola"), company), step.expected);
+        if (step.expected == LoginService::Result::NoCompanyRight) {
+            EXPECT_EQ(box.texts(), QStringList{kNoRight});
+            EXPECT_EQ(box.captions(), QStringList{QStringLiteral("Dikkat")});
+        }
+    }
+    EXPECT_EQ(login.failedAttempts(), 0);
+}
+
+TEST_F(Login, RightsFillTheSlotsInArrivalOrderAndTheRestStayEmpty)
+{
+    ASSERT_TRUE(started());
+    session().RightsList.fill(77); // left over from nothing: every slot is set by the login
+    ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::LoggedIn);
+    for (int slot : session().RightsList)
+        EXPECT_EQ(slot, -1);
+
+    for (int n : {11, 21, 3})
+        sys.right(QStringLiteral("ADMIN"), n);
+    ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::LoggedIn);
+    const auto& list = session().RightsList;
+    EXPECT_EQ((QSet<int>{list[0], list[1], list[2]}), (QSet<int>{11, 21, 3}));
+    EXPECT_EQ(list[3], -1);
+    EXPECT_EQ(list[98], -1);
+}
+
+TEST_F(Login, MoreThan99RightsFillAll99Slots)
+{
+    for (int n = 100; n < 220; ++n)
+        sys.right(QStringLiteral("ADMIN"), n);
+    ASSERT_TRUE(started());
+    ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::LoggedIn);
+    QSet<int> seen;
+    for (int slot : session().RightsList) {
+        EXPECT_GE(slot, 100);
+        seen.insert(slot);
+    }
+    EXPECT_EQ(seen.size(), 99);
+}
+
+TEST_F(Login, RestrictionsComeFromTheFirstRowAndDefaultToZero)
+{
+    ASSERT_TRUE(started());
+    session().DeleteRestricted = 1;
+    session().EditRestricted = 1;
+    ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::LoggedIn);
+    EXPECT_EQ(session().DeleteRestricted, 0);
+    EXPECT_EQ(session().EditRestricted, 0);
+
+    sys.restriction(inst.demo().adminRefNo, 1, QVariant()); // a null reads as 0
+    ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::LoggedIn);
+    EXPECT_EQ(session().DeleteRestricted, 1);
+    EXPECT_EQ(session().EditRestricted, 0);
+}
+
+TEST_F(Login, ASessionIdInUseIsDrawnAgain)
+{
+    sys.run("insert into PRGSTATUS (KREFNO, FREFNO, DREFNO, SESSIONID) values (99, 1, 1, 5)");
+    ASSERT_TRUE(started());
+    QList<int> draws{5, 5, 7};
+    login.sessionIdSource = [&] { return draws.takeFirst(); };
+    ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::LoggedIn);
+    EXPECT_EQ(session().SessionId, 7);
+    EXPECT_TRUE(draws.isEmpty());
+    EXPECT_EQ(sys.rows("select * from PRGSTATUS").size(), 2);
+}
+
+TEST_F(Login, AMissingPeriodKeepsTheWindowOpenUntilTheSettingsNameAnExistingOne)
+{
+    LinkCfgRecord cfg = session().LinkCfg;
+    cfg.Period = QStringLiteral("2099");
+    ASSERT_TRUE(SaveLinkCfg(cfg));
+    ASSERT_TRUE(started());
+    EXPECT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::NoPeriod);
+    EXPECT_EQ(box.texts(), QStringList{kNoPeriod});
+    EXPECT_EQ(box.captions(), QStringList{QStringLiteral("Dikkat")});
+    EXPECT_TRUE(sys.rows("select * from PRGSTATUS").isEmpty());
+
+    // As the settings dialog (Ctrl+B) saves them: the same system database, another period.
+    cfg.Period = TestInstallation::period();
+    ASSERT_TRUE(SaveLinkCfg(cfg));
+    ASSERT_TRUE(login.settingsChanged());
+    EXPECT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::LoggedIn);
+}
+
+TEST_F(Login, SettingsNamingAnotherSystemDatabaseAreCheckedThere)
+{
+    const auto second = inst.addDataFolder(QStringLiteral("VERI2"));
+    {
+        SystemRows other(second.systemDatabase);
+        other.run("update SIRKET set UNVAN = 'İKİNCİ FİRMA'");
+    }
+    ASSERT_TRUE(started());
+    LinkCfgRecord cfg = session().LinkCfg;
+    cfg.DataFolder = QDir(inst.root()).filePath(QStringLiteral("VERI2"));
+    ASSERT_TRUE(SaveLinkCfg(cfg));
+    ASSERT_TRUE(login.settingsChanged());
+    ASSERT_EQ(login.companies().size(), 1);
+    EXPECT_EQ(login.companies()[0].Name, QStringLiteral("İKİNCİ FİRMA"));
+
+    EXPECT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword(),
+                    login.companies()[0].RefNo),
+              LoginService::Result::LoggedIn);
+    SystemRows other(second.systemDatabase);
+    EXPECT_EQ(other.rows("select * from PRGSTATUS").size(), 1);
+    EXPECT_TRUE(sys.rows("select * from PRGSTATUS").isEmpty());
+}
+
+TEST_F(Login, APlainLegacyPasswordLogsInOnceAndIsReplacedByItsHash)
+{
+    const int company = inst.demo().companyRefNo;
+    sys.user(QStringLiteral("ESKİ"), QStringLiteral("ŞİFRE1"));
+    sys.companyRight(QStringLiteral("ESKİ"), company, TestInstallation::period());
+    ASSERT_TRUE(started());
+    EXPECT_EQ(logIn(QStringLiteral("eski"), QStringLiteral("yanlış")),
+              LoginService::Result::WrongCredentials);
+    EXPECT_EQ(logIn(QStringLiteral("eski"), QStringLiteral("şifre1")),
+              LoginService::Result::LoggedIn);
+
+    const QString stored =
+        sys.rows("select PS from PRGUSER where KADI = 'ESKİ'")[0].value("PS").toString();
+    EXPECT_TRUE(PasswordHash::isHash(stored));
+    EXPECT_EQ(PasswordHash::verify(stored, QStringLiteral("ŞİFRE1")), PasswordHash::Match::Yes);
+    EXPECT_EQ(logIn(QStringLiteral("eski"), QStringLiteral("şifre1")),
+              LoginService::Result::LoggedIn);
+    EXPECT_TRUE(
+        sys.rows("select * from PRGUSER where PS not starting with '$argon2id$'").isEmpty());
+}
+
+TEST_F(Login, AUserWithoutAStoredPasswordCannotLogIn)
+{
+    const int refNo = sys.user(QStringLiteral("BOŞ"), QString());
+    sys.run("update PRGUSER set PS = null where REFNO = :R", {{"R", refNo}});
+    ASSERT_TRUE(started());
+    EXPECT_EQ(logIn(QStringLiteral("boş"), QString()), LoginService::Result::WrongCredentials);
+}
+
+class InvoiceSwitches : public Login
+{
+protected:
+    void TearDown() override { QDir::setCurrent(previous); }
+    void writeParams()
+    {
+        IniFile ini;
+        ini.writeString(QStringLiteral("FATURA"), QStringLiteral("KayıttaYaz"),
+                        QStringLiteral("Evet"));
+        ini.writeString(QStringLiteral("FATURA"), QStringLiteral("FaturadaCariBakiye"),
+                        QStringLiteral("Hayır"));
+        ASSERT_TRUE(ini.save(QDir(inst.programDir()).filePath(QStringLiteral("CFG/PARAMS.INI"))));
+    }
+    QString previous = QDir::currentPath();
+};
+
+TEST_F(InvoiceSwitches, ComeFromTheProgramFolderWhenStartedThere)
+{
+    writeParams();
+    QDir::setCurrent(inst.programDir());
+    ASSERT_TRUE(started());
+    ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::LoggedIn);
+    EXPECT_EQ(session().ParamsKayittaYaz, QStringLiteral("Evet"));
+    EXPECT_EQ(session().ParamsFaturadaCariBakiye, QStringLiteral("Hayır"));
+}
+
+TEST_F(InvoiceSwitches, TakeTheDefaultsWithoutTheFileOrFromAnotherFolder)
+{
+    for (bool fileThere : {false, true}) {
+        if (fileThere)
+            writeParams();
+        QDir::setCurrent(fileThere ? inst.root() : inst.programDir());
+        ASSERT_TRUE(started());
+        ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+                  LoginService::Result::LoggedIn);
+        EXPECT_EQ(session().ParamsKayittaYaz, QStringLiteral("Hayır"));
+        EXPECT_EQ(session().ParamsFaturadaCariBakiye, QStringLiteral("Evet"));
+    }
+}
+
+TEST_F(InvoiceSwitches, AreReadAfterAMissingPeriodToo)
+{
+    writeParams();
+    QDir::setCurrent(inst.programDir());
+    LinkCfgRecord cfg = session().LinkCfg;
+    cfg.Period = QStringLiteral("2099");
+    ASSERT_TRUE(SaveLinkCfg(cfg));
+    ASSERT_TRUE(started());
+    ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
+              LoginService::Result::NoPeriod);
+    EXPECT_EQ(session().ParamsKayittaYaz, QStringLiteral("Evet"));
+}

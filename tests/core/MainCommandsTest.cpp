@@ -1,0 +1,215 @@
+#include "core/MainCommands.h"
+#include "core/Session.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+RightsSlots rightsOf(std::initializer_list<int> numbers)
+{
+    RightsSlots r;
+    r.fill(-1);
+    int i = 0;
+    for (int n : numbers)
+        r[i++] = n;
+    return r;
+}
+
+const QString kClerk = QStringLiteral("AYŞE");
+
+void collectLeaves(const QList<NavNode>& nodes, QStringList& ids)
+{
+    for (const NavNode& n : nodes) {
+        if (n.commandId.isEmpty())
+            collectLeaves(n.children, ids);
+        else
+            ids << n.commandId;
+    }
+}
+
+} // namespace
+
+struct MenuRightCase
+{
+    const char* name;
+    QString user;
+    RightsSlots rights;
+    int level;
+    int tag;
+    bool enabled;
+};
+
+void PrintTo(const MenuRightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MenuItemEnabledTest : public ::testing::TestWithParam<MenuRightCase>
+{
+};
+
+TEST_P(MenuItemEnabledTest, FollowsTheRightsList)
+{
+    const MenuRightCase& c = GetParam();
+    EXPECT_EQ(menuItemEnabled(c.level, c.tag, c.user, c.rights), c.enabled) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuItemEnabledTest,
+    ::testing::Values(
+        MenuRightCase{"top with its number", kClerk, rightsOf({3}), 1, 3, true},
+        MenuRightCase{"top without its number", kClerk, rightsOf({36}), 1, 3, false},
+        MenuRightCase{"child with its number", kClerk, rightsOf({3, 36}), 2, 36, true},
+        MenuRightCase{"child without its number", kClerk, rightsOf({3}), 2, 36, false},
+        MenuRightCase{"ungated top item", kClerk, rightsOf({}), 1, -5, true},
+        MenuRightCase{"-5 is no right at level 2", kClerk, rightsOf({}), 2, -5, false},
+        MenuRightCase{"third level never changed", kClerk, rightsOf({}), 3, 0, true},
+        MenuRightCase{"ADMIN without rights rows", QStringLiteral("ADMIN"), rightsOf({}), 2, 41,
+                      true},
+        MenuRightCase{"ADMIN top item", QStringLiteral("ADMIN"), rightsOf({}), 1, 5, true},
+        MenuRightCase{"admin in lower case is not ADMIN", QStringLiteral("admin"), rightsOf({}), 1,
+                      5, false},
+        MenuRightCase{"right in the last slot", kClerk,
+                      [] {
+                          RightsSlots r;
+                          r.fill(-1);
+                          r[98] = 52;
+                          return r;
+                      }(),
+                      2, 52, true}),
+    [](const ::testing::TestParamInfo<MenuRightCase>& info) { return std::to_string(info.index); });
+
+TEST(MainCommands, ExactlyTheGrantedCommandsAreAllowed)
+{
+    const RightsSlots rights = rightsOf({3, 34, 4, 41, 2, 21});
+    QStringList allowed;
+    for (const MainCommand& c : mainCommands()) {
+        if (commandAllowed(c, kClerk, rights))
+            allowed << c.id;
+    }
+    QStringList expected;
+    for (const MainCommand& c : mainCommands()) {
+        if (c.gate == 0 || c.gate == 34 || c.gate == 41 || c.gate == 21)
+            expected << c.id;
+    }
+    EXPECT_EQ(allowed, expected);
+    EXPECT_TRUE(allowed.contains(QStringLiteral("SatFatFrm")));
+    EXPECT_TRUE(allowed.contains(QStringLiteral("TeICekGirisFrm"))); // fourth level, gate 41
+    EXPECT_FALSE(allowed.contains(QStringLiteral("OdeMakFrm")));
+    EXPECT_FALSE(allowed.contains(QStringLiteral("TSatFiyatFrm"))); // "Fiyatlar" needs 22
+}
+
+TEST(MainCommands, PurchaseRightWithoutReportsRight)
+{
+    const RightsSlots rights = rightsOf({3});
+    EXPECT_TRUE(menuItemEnabled(1, 3, kClerk, rights));
+    const MainCommand* analysis = findCommand(QStringLiteral("TTopStokAnalizFrm"));
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_EQ(analysis->gate, 36);
+    EXPECT_FALSE(commandAllowed(*analysis, kClerk, rights));
+}
+
+TEST(MainCommands, ConsignmentCommandsNeedTheirGroupRight)
+{
+    const RightsSlots rights = rightsOf({2, 21, 22, 23, 24, 25, 26, 27});
+    int consignment = 0;
+    for (const MainCommand& c : mainCommands()) {
+        if (c.path.value(1) == QStringLiteral("Konsinye Stok Çıkış/Giriş İşlemleri")) {
+            ++consignment;
+            EXPECT_FALSE(commandAllowed(c, kClerk, rights)) << c.id.toStdString();
+        }
+    }
+    EXPECT_EQ(consignment, 3);
+}
+
+TEST(MainCommands, AdminMayRunEveryCommand)
+{
+    for (const MainCommand& c : mainCommands())
+        EXPECT_TRUE(commandAllowed(c, QStringLiteral("ADMIN"), rightsOf({}))) << c.id.toStdString();
+}
+
+TEST(MainCommands, ContextCommandsGates)
+{
+    const RightsSlots none = rightsOf({1, 2});
+    EXPECT_FALSE(commandAllowed(*findCommand(QStringLiteral("TKullaniciFrm")), kClerk, none));
+    EXPECT_FALSE(commandAllowed(*findCommand(QStringLiteral("TSatFiyatFrm")), kClerk, none));
+    for (const QString& id : {QStringLiteral("TFDDegistirFrm"), QStringLiteral("TStkListFrm"),
+                              QStringLiteral("THStokFrm"), QStringLiteral("Launcher")})
+        EXPECT_TRUE(commandAllowed(*findCommand(id), kClerk, none)) << id.toStdString();
+    EXPECT_TRUE(
+        commandAllowed(*findCommand(QStringLiteral("TKullaniciFrm")), kClerk, rightsOf({16})));
+}
+
+TEST(MainCommands, TableIsConsistent)
+{
+    QSet<QString> ids;
+    QSet<QString> moduleKeys;
+    for (const MainCommand& c : mainCommands()) {
+        EXPECT_FALSE(ids.contains(c.id)) << "duplicate id " << c.id.toStdString();
+        ids.insert(c.id);
+        if (c.kind == CommandKind::Module) {
+            moduleKeys.insert(c.id.toLower());
+            EXPECT_LE(c.id.size(), 40);
+            EXPECT_FALSE(c.title.isEmpty());
+            EXPECT_LE(c.title.size(), 50);
+        }
+        if (!c.path.isEmpty()) {
+            // the gate is the number of the command's second-level item
+            const auto top = std::find_if(topMenus().begin(), topMenus().end(),
+                                          [&](const TopMenu& m) { return m.caption == c.path[0]; });
+            ASSERT_NE(top, topMenus().end()) << c.id.toStdString();
+            EXPECT_EQ(c.gate / 10, top->tag) << c.id.toStdString();
+        }
+    }
+    EXPECT_EQ(moduleKeys.size(), 62);
+
+    // commands under one second-level item share its number
+    QHash<QString, int> groupGate;
+    for (const MainCommand& c : mainCommands()) {
+        if (c.path.size() < 2)
+            continue;
+        const QString group = c.path[0] + QLatin1Char('>') + c.path[1];
+        EXPECT_EQ(groupGate.value(group, c.gate), c.gate) << group.toStdString();
+        groupGate.insert(group, c.gate);
+    }
+}
+
+TEST(MainCommands, EveryPlacementNamesACommand)
+{
+    QStringList used;
+    for (const ToolbarEntry& t : toolbarEntries())
+        used << t.commandId;
+    used << contextCommandIds();
+    for (const NavPage& page : navigationPages())
+        collectLeaves(page.nodes, used);
+    for (const auto& row : launcherRows()) {
+        for (const LauncherButton& b : row)
+            used << b.commandId;
+    }
+    for (const QString& id : used)
+        EXPECT_NE(findCommand(id), nullptr) << id.toStdString();
+
+    EXPECT_EQ(navigationPages().size(), 5);
+    EXPECT_EQ(navigationPages()[kFirstNavigationPage].caption,
+              QStringLiteral("Satınalma ve Satış Yönetimi"));
+    int buttons = 0;
+    for (const auto& row : launcherRows())
+        buttons += row.size();
+    EXPECT_EQ(buttons, 13);
+}
+
+TEST(MainCommands, SessionRightsOfOtherWindows)
+{
+    resetSession();
+    session().UserName = kClerk;
+    session().RightsList = rightsOf({3, 35});
+    EXPECT_TRUE(menuItemEnabledForSession(3));
+    EXPECT_TRUE(menuItemEnabledForSession(35));
+    EXPECT_FALSE(menuItemEnabledForSession(4));
+    EXPECT_FALSE(menuItemEnabledForSession(41));
+    EXPECT_TRUE(menuItemEnabledForSession(-5));
+    session().UserName = QStringLiteral("ADMIN");
+    EXPECT_TRUE(menuItemEnabledForSession(41));
+    resetSession();
+}

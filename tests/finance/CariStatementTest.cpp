@@ -1,0 +1,140 @@
+#include "finance/CariStatement.h"
+#include "FinanceBuilders.h"
+#include "finance/LedgerKinds.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Jan1(2026, 1, 1);
+const QDate Feb1(2026, 2, 1);
+const QDate Feb10(2026, 2, 10);
+const QDate Mar1(2026, 3, 1);
+
+TEST(BalanceMark, CreditOrZeroIsAAndDebitIsB)
+{
+    EXPECT_EQ(balanceMark(0), QStringLiteral("[A]"));
+    EXPECT_EQ(balanceMark(1), QStringLiteral("[A]"));
+    EXPECT_EQ(balanceMark(-1), QStringLiteral("[B]"));
+}
+
+class CariStatementTest : public ::testing::Test
+{
+protected:
+    TempDatabase t;
+    int tl = fin::currency(t.tr(), QStringLiteral("TL"));
+    int usd = fin::currency(t.tr(), QStringLiteral("USD"));
+    int account = fin::cari(t.tr(), QStringLiteral("MÜŞTERİ BİR"));
+};
+
+TEST_F(CariStatementTest, BalanceIsCreditMinusDebitWithItsMark)
+{
+    struct Case
+    {
+        const char* name;
+        QList<std::pair<double, double>> rows; // debit, credit
+        qint64 expected;
+        const char* mark;
+    };
+    const Case cases[] = {
+        {"no rows", {}, 0, "[A]"},
+        {"only credits", {{0, 10}, {0, 5.5}}, 1550, "[A]"},
+        {"debit exceeds credit", {{100, 0}, {0, 40.25}}, -5975, "[B]"},
+        {"settled", {{12.34, 0}, {0, 12.34}}, 0, "[A]"},
+    };
+    for (const Case& c : cases) {
+        const int acc = fin::cari(t.tr(), QString::fromLatin1(c.name).toUpper());
+        for (const auto& [debit, credit] : c.rows)
+            fin::post(t.tr(), fin::row(acc, Feb1, debit, credit));
+        const qint64 b = CariStatement(t.tr()).balance(acc, Mar1, tl);
+        EXPECT_EQ(b, c.expected) << c.name;
+        EXPECT_EQ(balanceMark(b), QLatin1String(c.mark)) << c.name;
+    }
+}
+
+TEST_F(CariStatementTest, CarriedRunningAndClosingBalances)
+{
+    fin::post(t.tr(), fin::row(account, Jan1, 100, 0));            // carried debit
+    fin::post(t.tr(), fin::row(account, Feb1, 0, 30));             // running -70 [B]
+    fin::post(t.tr(), fin::row(account, Feb10, 0, 90));            // running 20 [A]
+    fin::post(t.tr(), fin::row(account, Mar1.addDays(1), 0, 999)); // after the end date
+
+    const StatementResult r = CariStatement(t.tr()).calculate(account, Feb1, Mar1, tl);
+    EXPECT_EQ(r.carriedBalance, -10000);
+    EXPECT_EQ(r.carriedMark(), QStringLiteral("[B]"));
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(r.rows[0].BAKIYE, 7000);
+    EXPECT_EQ(r.rows[0].BAKIYETIP, QStringLiteral("B"));
+    EXPECT_EQ(r.rows[1].BAKIYE, 2000);
+    EXPECT_EQ(r.rows[1].BAKIYETIP, QStringLiteral("A"));
+    EXPECT_EQ(r.debitTotal, 0);
+    EXPECT_EQ(r.creditTotal, 12000);
+    EXPECT_EQ(r.closingBalance, 2000);
+    EXPECT_EQ(r.closingMark(), QStringLiteral("[A]"));
+}
+
+TEST_F(CariStatementTest, RowsOnlyBeforeTheStartCloseAtTheCarriedBalance)
+{
+    fin::post(t.tr(), fin::row(account, Jan1, 0, 45));
+    const StatementResult r = CariStatement(t.tr()).calculate(account, Feb1, Mar1, tl);
+    EXPECT_TRUE(r.rows.isEmpty());
+    EXPECT_EQ(r.carriedBalance, 4500);
+    EXPECT_EQ(r.closingBalance, 4500);
+}
+
+TEST_F(CariStatementTest, ForeignRowsConvertAndAMissingRateCountsAsOneWithAWarning)
+{
+    fin::dailyRate(t.tr(), Feb1, usd, 30.0);
+    fin::dailyRate(t.tr(), Feb10, usd, 0.0); // a zero rate is no rate
+    fin::post(t.tr(), fin::row(account, Feb1, 10, 0, LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(account, Feb10, 0, 10, LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(account, Feb10, 0, 60, LedgerKind::AcilisFisi, 0));
+
+    QList<QDate> warned;
+    const StatementResult r =
+        CariStatement(t.tr()).calculate(account, Jan1, Mar1, tl, [&](const QDate& d) {
+            warned.append(d);
+            return true;
+        });
+    EXPECT_EQ(warned, QList<QDate>{Feb10});
+    ASSERT_EQ(r.rows.size(), 3);
+    EXPECT_EQ(r.rows[0].BORC, 30000);
+    EXPECT_DOUBLE_EQ(r.rows[0].CAPRAZ, 30.0);
+    EXPECT_EQ(r.rows[1].ALACAK, 1000);
+    EXPECT_EQ(r.rows[2].ALACAK, 6000);
+    EXPECT_EQ(r.closingBalance, -30000 + 1000 + 6000);
+    EXPECT_EQ(missingRateMessage(Feb10),
+              QStringLiteral("10.02.2026 tarihli kur bilgileri girilmemiş !\n"
+                             "            Kur 1,00 olarak alındı .."));
+}
+
+TEST_F(CariStatementTest, AStoppingHandlerLeavesTheTotalsAtZero)
+{
+    fin::post(t.tr(), fin::row(account, Feb1, 0, 10));
+    fin::post(t.tr(), fin::row(account, Feb10, 10, 0, LedgerKind::AcilisFisi, usd));
+    const StatementResult r = CariStatement(t.tr()).calculate(account, Jan1, Mar1, tl,
+                                                              [](const QDate&) { return false; });
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.closingBalance, 0);
+    EXPECT_EQ(r.creditTotal, 0);
+}
+
+TEST_F(CariStatementTest, TheCashBoxHasABalanceWithoutACard)
+{
+    fin::post(t.tr(), fin::row(CashBoxRefNo, Feb1, 0, 250, LedgerKind::CekTahsilati, 0, 5));
+    fin::post(t.tr(), fin::row(CashBoxRefNo, Feb1, 40, 0, LedgerKind::CekOdemesi, 0, 6));
+    EXPECT_EQ(CariStatement(t.tr()).balance(CashBoxRefNo, Mar1, tl), 21000);
+}
+
+TEST_F(CariStatementTest, AZeroRowIsListedAsAZeroCredit)
+{
+    fin::post(t.tr(), fin::row(account, Feb1, 0, 0));
+    const StatementResult r = CariStatement(t.tr()).calculate(account, Jan1, Mar1, tl);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0].BORC, 0);
+    EXPECT_EQ(r.rows[0].ALACAK, 0);
+    EXPECT_EQ(r.rows[0].BAKIYETIP, QStringLiteral("A"));
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "finance/DailyRates.h"
+#include "FinanceBuilders.h"
+#include "core/Session.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Day(2026, 1, 10);
+
+int rowCount(Transaction& tr, int currency = 0)
+{
+    return Query::scalar(tr, "select count(*) from DOVIZKUR where :D = 0 or DOVIZREFNO = :D",
+                         {{"D", currency}})
+        .toInt();
+}
+
+class DailyRatesTest : public ::testing::Test
+{
+protected:
+    TempDatabase t;
+    int tl = fin::currency(t.tr(), QStringLiteral("TL"));
+    int usd = fin::currency(t.tr(), QStringLiteral("USD"));
+    int old = fin::currency(t.tr(), QStringLiteral("DM"), false);
+};
+
+TEST_F(DailyRatesTest, LoadListsEveryCurrencyWithTheDaysRates)
+{
+    fin::dailyRate(t.tr(), Day, usd, 30.5);
+    fin::dailyRate(t.tr(), Day.addDays(1), tl, 1);
+    const QList<DailyRateLine> lines = DailyRates::load(t.tr(), Day);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].currency, tl);
+    EXPECT_FALSE(lines[0].stored);
+    EXPECT_FALSE(lines[0].SATIS);
+    EXPECT_TRUE(lines[1].stored);
+    EXPECT_DOUBLE_EQ(*lines[1].SATIS, 30.5);
+    EXPECT_EQ(lines[2].AKTIF, QStringLiteral("H"));
+}
+
+TEST_F(DailyRatesTest, SavingStoresTypedCurrenciesOnlyAndASecondSaveUpdates)
+{
+    QList<DailyRateLine> lines = DailyRates::load(t.tr(), Day);
+    lines[1].SATIS = 30.25;
+    DailyRates::save(t.tr(), Day, lines);
+    EXPECT_EQ(rowCount(t.tr()), 1); // no zero rows for the untyped currencies
+    EXPECT_TRUE(lines[1].stored);
+    EXPECT_FALSE(lines[0].stored);
+
+    lines[1].SATIS = 31.0;
+    lines[1].ALIS = 30.0;
+    DailyRates::save(t.tr(), Day, lines);
+    EXPECT_EQ(rowCount(t.tr()), 1);
+    const QList<DailyRateLine> back = DailyRates::load(t.tr(), Day);
+    EXPECT_DOUBLE_EQ(*back[1].SATIS, 31.0);
+    EXPECT_DOUBLE_EQ(*back[1].ALIS, 30.0);
+    EXPECT_DOUBLE_EQ(*back[1].EFSATIS, 0.0); // an empty cell of a stored row is 0
+}
+
+TEST_F(DailyRatesTest, FillingAMonthOverwritesTheRangeOnly)
+{
+    fin::dailyRate(t.tr(), Day, usd, 29.0);
+    fin::dailyRate(t.tr(), QDate(2026, 2, 1), usd, 29.5);
+    const QDate first(2026, 1, 1), last(2026, 1, 31);
+    EXPECT_EQ(DailyRates::countInRange(t.tr(), usd, first, last), 1);
+    RateSet rates;
+    rates.SATIS = 30.1234;
+    DailyRates::fillRange(t.tr(), usd, first, last, rates);
+    EXPECT_EQ(DailyRates::countInRange(t.tr(), usd, first, last), 31);
+    EXPECT_EQ(rowCount(t.tr(), usd), 32);
+    EXPECT_DOUBLE_EQ(DailyRates::load(t.tr(), Day)[1].SATIS.value_or(0), 30.1234);
+    EXPECT_DOUBLE_EQ(DailyRates::load(t.tr(), Day)[1].ALIS.value_or(-1), 0.0);
+
+    DailyRates::fillRange(t.tr(), usd, last, first, rates); // reversed: nothing
+    EXPECT_EQ(rowCount(t.tr(), usd), 32);
+}
+
+TEST_F(DailyRatesTest, CurrencySettingsReachTheSession)
+{
+    resetSession();
+    CurrencyList::storeSettings(t.tr(), {1, usd});
+    EXPECT_EQ(session().CompanySettings.DVZKULLANIM, 1);
+    EXPECT_EQ(session().CompanySettings.ALTERDVZ, usd);
+    const CurrencySettings back = CurrencyList::loadSettings(t.tr());
+    EXPECT_EQ(back.DVZKULLANIM, 1);
+    EXPECT_EQ(back.ALTERDVZ, usd);
+    CurrencyList::storeSettings(t.tr(), {0, usd});
+    EXPECT_EQ(session().CompanySettings.DVZKULLANIM, 0);
+    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from AYARLAR").toInt(), 1);
+    resetSession();
+}
+
+TEST_F(DailyRatesTest, ActiveCurrenciesAreThePickersList)
+{
+    const QList<Currency> active = CurrencyList::currencies(t.tr(), true);
+    ASSERT_EQ(active.size(), 2);
+    EXPECT_EQ(active[1].REFNO, usd);
+    EXPECT_EQ(CurrencyList::currencies(t.tr()).size(), 3);
+}
+
+} // namespace

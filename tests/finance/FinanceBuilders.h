@@ -1,0 +1,79 @@
+#pragma once
+// Builders for finance tests: currencies, rates, accounts and ledger rows in one line each.
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/CariParams.h"
+#include "finance/CariStore.h"
+#include "finance/CurrencyList.h"
+#include "finance/LedgerWriter.h"
+
+#include <QDate>
+
+namespace fin {
+
+inline int currency(Transaction& tr, const QString& abbr, bool active = true)
+{
+    Currency c;
+    c.ADI = abbr + QStringLiteral(" PARA");
+    c.KISALTMA = abbr;
+    c.AKTIF = active ? QStringLiteral("E") : QStringLiteral("H");
+    CurrencyList::save(tr, c);
+    return c.REFNO;
+}
+
+inline void dailyRate(Transaction& tr, const QDate& day, int currency, double satis)
+{
+    Query::run(tr,
+               QStringLiteral("insert into DOVIZKUR (TARIH, DOVIZREFNO, ALIS, SATIS, EFALIS, "
+                              "EFSATIS) values (:T, :D, 0, :S, 0, 0)"),
+               {{"T", day}, {"D", currency}, {"S", satis}});
+}
+
+inline void documentRate(Transaction& tr, const QString& table, int key, int currency, double kur)
+{
+    Query::run(tr,
+               QStringLiteral("insert into EVRAKKURU (REFNO, EVRTABLO, EVRREFNO, DOVIZREFNO, KUR) "
+                              "values (gen_id(EVRAKKURU_REFGEN, 1), :T, :K, :D, :KUR)"),
+               {{"T", table}, {"K", key}, {"D", currency}, {"KUR", kur}});
+}
+
+inline int cariType(Transaction& tr, const QString& name)
+{
+    CariType t{0, name};
+    CariParams::saveType(tr, t);
+    return t.REFNO;
+}
+
+inline int cari(Transaction& tr, const QString& title, int type = 0)
+{
+    if (type == 0)
+        type = cariType(tr, QStringLiteral("MÜŞTERİ"));
+    CariCard c;
+    c.UNVANI = title;
+    c.TIPREFNO = type;
+    return CariStore::save(tr, c, std::nullopt);
+}
+
+// A ledger row: positive debit goes to BORC with "B", positive credit to ALACAK with "A".
+inline LedgerRow row(int account, const QDate& date, double debit, double credit,
+                     const QString& kind = QStringLiteral("Açılış Fişi"), int currency = 0,
+                     int docKey = -2)
+{
+    LedgerRow r;
+    r.CARIREFNO = account;
+    r.TIPI = debit > 0 ? QStringLiteral("B") : QStringLiteral("A");
+    r.EVRAKTIPI = kind;
+    r.EVRAKTARIHI = date;
+    r.BORC = debit;
+    r.ALACAK = credit;
+    r.EVRAKREFNO = docKey;
+    r.DVZREFNO = currency;
+    return r;
+}
+
+inline int post(Transaction& tr, const LedgerRow& r)
+{
+    return LedgerWriter(tr).insert(r);
+}
+
+} // namespace fin

@@ -1,0 +1,46 @@
+#include "support/TestInstallation.h"
+
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "support/TestPaths.h"
+
+#include <QDir>
+
+TestInstallation::TestInstallation()
+{
+    resetSession();
+    Installation::layOutProgramFolder(builtProgramDir(), programDir(),
+                                      Installation::localLink(dataDir(), period()));
+    demo_ = Installation::createDataFolder(QDir(programDir()).filePath(QStringLiteral("CFG")),
+                                           dataDir(), adminPassword(), period());
+    setProgramFolder(programDir());
+}
+
+TestInstallation::~TestInstallation()
+{
+    setProgramFolder(QString());
+    resetSession();
+}
+
+QString TestInstallation::programDir() const
+{
+    return QDir(root()).filePath(QStringLiteral("Ravo"));
+}
+
+QString TestInstallation::dataDir() const
+{
+    return QDir(root()).filePath(QStringLiteral("VERI"));
+}
+
+Installation::DemoData TestInstallation::addDataFolder(const QString& name)
+{
+    return Installation::createDataFolder(QDir(programDir()).filePath(QStringLiteral("CFG")),
+                                          QDir(root()).filePath(name), adminPassword(), period());
+}
+
+DirectDatabase::DirectDatabase(const QString& path)
+{
+    ConnectParams params;
+    params.database = path;
+    db.attach(params);
+}
