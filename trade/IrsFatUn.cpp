@@ -708,6 +708,17 @@ void TIrsFatFrm::cellEntered(int row, const QString& field)
     const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
     if (field == QLatin1String("BFIYAT")) {
         lines_->enterPriceCell(row);
+        const double price = t->valueAt(row, t->fieldIndex(QStringLiteral("BFIYAT"))).toDouble();
+        if (QuickSale && price > 0) {
+            // The quick sale takes the list price as it is and goes on to the next line.
+            QTimer::singleShot(0, this, [this, row] {
+                ensureTrailingLine();
+                const int column = model_->columnOfField(QStringLiteral("BARKODU"));
+                if (row + 1 < model_->rowCount() && column >= 0)
+                    grid_->setCurrentIndex(model_->index(row + 1, column));
+            });
+            return;
+        }
         if (lines_->discount(row)) {
             placePanel(discountPanel_);
             discountPanel_->open(row);
