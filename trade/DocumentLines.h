@@ -137,4 +137,5 @@ private:
     bool loading_ = false;
     bool priceTyped_ = false;
     double available_ = 0;
+    int availableStock_ = 0; // the stock available_ was computed for
 };

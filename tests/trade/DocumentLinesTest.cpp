@@ -145,6 +145,11 @@ TEST_F(DocumentLinesTest, PriceTypedIncludingVat)
     EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 100);
     EXPECT_DOUBLE_EQ(value(row, "BTUTAR"), 100);
 
+    const int noQuantity = lines->appendLine();
+    lines->chooseStock(noQuantity, pencil);
+    lines->typePrice(noQuantity, 59);
+    EXPECT_DOUBLE_EQ(value(noQuantity, "BFIYAT"), 50); // not lost for want of a quantity
+
     lines->context().settings.SFKDVDAHIL = 0;
     lines->typePrice(row, 118);
     EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 118);
