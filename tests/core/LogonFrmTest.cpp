@@ -1,3 +1,4 @@
+#include "core/Connection.h"
 #include "core/LinkCfg.h"
 #include "core/LogonUnit.h"
 #include "core/Session.h"
@@ -5,10 +6,13 @@
 #include "support/TestInstallation.h"
 #include "support/TypeText.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 class LogonWindow : public ::testing::Test
@@ -60,4 +64,41 @@ TEST_F(LogonWindow, WithoutACompanyTamamDoesNothing)
     QTest::mouseClick(frm.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(frm.EnterEdit1->text(), QStringLiteral("admin"));
     EXPECT_TRUE(box.calls().isEmpty());
+}
+
+TEST_F(LogonWindow, CtrlBChangesThePeriodUsedByTheNextAttempt)
+{
+    ReadLinkCfg();
+    LinkCfgRecord cfg = session().LinkCfg;
+    cfg.Period = QStringLiteral("2099");
+    ASSERT_TRUE(SaveLinkCfg(cfg));
+    TLogonFrm frm;
+    ASSERT_TRUE(frm.FormCreate());
+    frm.show();
+    frm.EnterEdit2->setText(TestInstallation::adminPassword());
+    QTest::mouseClick(frm.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(frm.isVisible());
+    EXPECT_EQ(box.texts(),
+              QStringList{QStringLiteral("BAĞLANTI AYARLARINDAKİ DONEM BİLGİSİNDE SORUN VAR!")});
+
+    // The settings dialog opens modally over the login; the user corrects the period.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TConnectionEditFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->Donem->setText(TestInstallation::period());
+        dlg->OkBtn->click();
+    });
+    QAction* settings = nullptr;
+    for (QAction* a : frm.actions())
+        if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_B))
+            settings = a;
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->text(), QStringLiteral("Bağlantı Özellikleri"));
+    settings->trigger();
+    EXPECT_EQ(session().LinkCfg.Period, TestInstallation::period());
+    EXPECT_TRUE(frm.isVisible());
+
+    frm.EnterEdit2->setText(TestInstallation::adminPassword());
+    QTest::mouseClick(frm.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(frm.result(), QDialog::Accepted);
 }
