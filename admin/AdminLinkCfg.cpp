@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 namespace ravon {
 
@@ -46,11 +47,18 @@ ConnectionEditOptions connectionEditOptions()
     return options;
 }
 
-void editAdminConnectionSettings(QWidget* parent)
+TConnectionEditFrm* makeConnectionDialog(QWidget* parent)
 {
     ReadLinkCfg();
-    TConnectionEditFrm dialog(parent, connectionEditOptions());
-    dialog.exec();
+    auto* dialog = new TConnectionEditFrm(parent, connectionEditOptions());
+    dialog->setFixedWidth(560); // room for the longer folder caption
+    return dialog;
+}
+
+void editAdminConnectionSettings(QWidget* parent)
+{
+    std::unique_ptr<TConnectionEditFrm> dialog(makeConnectionDialog(parent));
+    dialog->exec();
 }
 
 } // namespace ravon

@@ -17,6 +17,9 @@ void ReadLinkCfg();
 
 ConnectionEditOptions connectionEditOptions();
 
+// Reads the file again and makes the dialog (not shown yet).
+TConnectionEditFrm* makeConnectionDialog(QWidget* parent);
+
 // Reads the file again and shows the settings dialog modally.
 void editAdminConnectionSettings(QWidget* parent);
 

@@ -13,6 +13,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <memory>
 
 namespace ravon {
@@ -38,10 +39,8 @@ void registerAdminWindows()
     registerAdminWindow(QStringLiteral("TDonemFrm"), [](QWidget* parent) -> QWidget* {
         return new TDonemFrm(dm->RavonTR, parent);
     });
-    registerAdminWindow(QStringLiteral("TConnectionEditFrm"), [](QWidget* parent) -> QWidget* {
-        ReadLinkCfg();
-        return new TConnectionEditFrm(parent, connectionEditOptions());
-    });
+    registerAdminWindow(QStringLiteral("TConnectionEditFrm"),
+                        [](QWidget* parent) -> QWidget* { return makeConnectionDialog(parent); });
 }
 
 int RunRavon()
@@ -72,6 +71,9 @@ int RunRavon()
     int code = 0;
     {
         TMainFrm main;
+        // The whole screen also where no window manager maximizes.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            main.setGeometry(screen->availableGeometry());
         main.showMaximized();
         code = QApplication::exec();
     }
