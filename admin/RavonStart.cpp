@@ -7,6 +7,8 @@
 #include "admin/MainUn.h"
 #include "admin/dmUn.h"
 #include "core/Clock.h"
+#include "core/HakUn.h"
+#include "core/KullaniciUn.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/SplashUn.h"
@@ -38,6 +40,13 @@ void registerAdminWindows()
     });
     registerAdminWindow(QStringLiteral("TDonemFrm"), [](QWidget* parent) -> QWidget* {
         return new TDonemFrm(dm->RavonTR, parent);
+    });
+    // The main program's user and rights editors, without its extras.
+    registerAdminWindow(QStringLiteral("TKullaniciFrm"), [](QWidget* parent) -> QWidget* {
+        return TKullaniciFrm::open(UserEditorOptions::administration(), parent);
+    });
+    registerAdminWindow(QStringLiteral("THakFrm"), [](QWidget* parent) -> QWidget* {
+        return THakFrm::open(RightsEditorOptions::administration(), parent);
     });
     registerAdminWindow(QStringLiteral("TConnectionEditFrm"),
                         [](QWidget* parent) -> QWidget* { return makeConnectionDialog(parent); });

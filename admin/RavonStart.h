@@ -14,7 +14,8 @@ QString ravonLockPath();
 // program then ends with exit code 0).
 bool claimSingleInstance(SingleInstance& guard);
 
-// The program's own windows on the main menu (companies, periods, connection settings).
+// The windows of the main menu: companies, periods, connection settings, and the user and
+// rights editors shared with the main program.
 void registerAdminWindows();
 
 // Runs the program in the running QApplication and returns its exit code.

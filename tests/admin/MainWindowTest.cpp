@@ -76,7 +76,8 @@ TEST_F(AdminMainWindow, ModalItemsAreShownAndGoneWhenTheyClose)
 TEST_F(AdminMainWindow, OwnWindowsAreRegistered)
 {
     ravon::registerAdminWindows();
-    for (const char* name : {"TFirmaTanitFrm", "TDonemFrm", "TConnectionEditFrm"})
+    for (const char* name :
+         {"TFirmaTanitFrm", "TDonemFrm", "TConnectionEditFrm", "TKullaniciFrm", "THakFrm"})
         EXPECT_TRUE(static_cast<bool>(ravon::adminWindowOpener(QString::fromLatin1(name)))) << name;
 }
 
