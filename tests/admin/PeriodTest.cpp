@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -209,6 +210,32 @@ TEST_F(PeriodTest, DeleteIsRefusedWhileSomeoneWorksInThePeriodAndDoneAfter)
     EXPECT_FALSE(QFileInfo::exists(installation->demo().companyDatabase));
     EXPECT_TRUE(periodRows(QStringLiteral("2011")).isEmpty());
     EXPECT_EQ(window.Donemler->count(), 0);
+}
+
+TEST_F(PeriodTest, DeleteIsRefusedWhileAnotherProcessIsAttached)
+{
+    QProcess clerk;
+    clerk.start(QStringLiteral(RAVO_ISQL),
+                {QStringLiteral("-q"), installation->demo().companyDatabase});
+    ASSERT_TRUE(clerk.waitForStarted());
+    clerk.write("select 'BAGLI' from RDB$DATABASE;\n");
+    while (!clerk.readAllStandardOutput().contains("BAGLI") && clerk.waitForReadyRead(10000)) {
+    }
+    ravon::TDonemFrm window(tr());
+    box.answer(mrYes);
+    window.SilClick();
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("SİLME İŞLEMİNDE HATA :")));
+    EXPECT_TRUE(QFileInfo::exists(installation->demo().companyDatabase));
+    EXPECT_EQ(periodRows(QStringLiteral("2011")).size(), 1);
+
+    clerk.write("quit;\n");
+    clerk.closeWriteChannel();
+    ASSERT_TRUE(clerk.waitForFinished(10000));
+    box.clear();
+    box.answer(mrYes);
+    window.SilClick();
+    EXPECT_EQ(box.last().Msg, kDeleted);
+    EXPECT_FALSE(QFileInfo::exists(installation->demo().companyDatabase));
 }
 
 TEST_F(PeriodTest, FileAlreadyGoneDeletesTheRowOnlyWhenConfirmed)
