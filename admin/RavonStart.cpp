@@ -67,6 +67,7 @@ int RunRavon()
     logon.editConnection = [&logon] { editAdminConnectionSettings(&logon); };
     dm = new Tdm(qApp);
     dm->editConnection = [] { editAdminConnectionSettings(nullptr); };
+    dm->beforeRecovery = [&splash] { splash.reset(); };
     dm->DataModuleCreate();
     splash.reset();
 

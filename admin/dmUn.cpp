@@ -38,6 +38,8 @@ bool Tdm::DataModuleCreate()
         return true;
     } catch (const DbError&) {
     }
+    if (beforeRecovery)
+        beforeRecovery();
     if (ShowMsgBox(QStringLiteral("          BAĞLANTI SAĞLANAMADI !          \r"
                                   "LÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !"),
                    QString(), 0, 0, MsgDlgType::Confirmation,

@@ -22,6 +22,9 @@ public:
 
     // Opens the connection settings dialog modally; set by the start-up.
     std::function<void()> editConnection;
+    // Runs before the failed connection's question (the start-up hides its splash, which
+    // would cover a box that does not stay on top).
+    std::function<void()> beforeRecovery;
 
     // Connects RavonDB by the system-database rule, starts RavonTR, WorkDate := today.
     // Throws DbError.

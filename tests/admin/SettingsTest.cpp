@@ -143,8 +143,14 @@ TEST_F(AdminSettings, FailedConnectionOffersTheSettingsAndTriesOnceMore)
     // No: start-up goes on without a connection.
     {
         ravon::Tdm data;
+        bool splashGone = false;
+        data.beforeRecovery = [&] {
+            splashGone = true;
+            EXPECT_TRUE(box.calls().isEmpty());
+        };
         box.answer(mrNo);
         EXPECT_FALSE(data.DataModuleCreate());
+        EXPECT_TRUE(splashGone);
         EXPECT_EQ(box.texts(), QStringList{kNoConnection});
         EXPECT_FALSE(data.RavonDB.isConnected());
     }
