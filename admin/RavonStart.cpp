@@ -52,11 +52,11 @@ void registerAdminWindows()
                         [](QWidget* parent) -> QWidget* { return makeConnectionDialog(parent); });
 }
 
-int RunRavon()
+int RunRavon(const QString& lockPath)
 {
     // This program's message box does not stay on top of other windows.
     setMsgBoxStaysOnTop(false);
-    SingleInstance guard(ravonLockPath());
+    SingleInstance guard(lockPath);
     if (!claimSingleInstance(guard))
         return 0;
 

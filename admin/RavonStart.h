@@ -18,7 +18,8 @@ bool claimSingleInstance(SingleInstance& guard);
 // rights editors shared with the main program.
 void registerAdminWindows();
 
-// Runs the program in the running QApplication and returns its exit code.
-int RunRavon();
+// Runs the program in the running QApplication and returns its exit code. The lock file is
+// the program's own unless a test names another.
+int RunRavon(const QString& lockPath = ravonLockPath());
 
 } // namespace ravon
