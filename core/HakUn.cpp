@@ -177,6 +177,7 @@ QWidget* THakFrm::buildCompanyPage()
     FirmaDonem->setSelectionBehavior(QAbstractItemView::SelectRows);
     FirmaDonem->setSelectionMode(QAbstractItemView::SingleSelection);
     FirmaDonem->verticalHeader()->hide();
+    FirmaDonem->verticalHeader()->setDefaultSectionSize(22);
     FirmaDonem->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     connect(FirmaDonem, &QTableWidget::currentCellChanged, this,
             [this](int row) { selectCompanyPeriod(row); });
@@ -207,6 +208,7 @@ QWidget* THakFrm::buildRestrictionPage()
                                           QStringLiteral("Silme Yapamasın"),
                                           QStringLiteral("Düzeltme Yapamasın")});
     Kisitlama->verticalHeader()->hide();
+    Kisitlama->verticalHeader()->setDefaultSectionSize(26);
     Kisitlama->setSelectionBehavior(QAbstractItemView::SelectRows);
     Kisitlama->setSelectionMode(QAbstractItemView::SingleSelection);
     Kisitlama->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -33,6 +33,7 @@ TKulListFrm::TKulListFrm(Transaction& loginTr, QWidget* parent) : QDialog(parent
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(22);
     Grid->setColumnWidth(0, 130);
     Grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     Grid->setContextMenuPolicy(Qt::ActionsContextMenu);

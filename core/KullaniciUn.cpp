@@ -104,6 +104,7 @@ void TKullaniciFrm::build()
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(22);
     Grid->horizontalHeader()->setStretchLastSection(true);
     Grid->setColumnWidth(0, 130);
     connect(Grid, &QTableWidget::currentCellChanged, this, [this](int row) { selectUser(row); });
@@ -143,7 +144,10 @@ void TKullaniciFrm::build()
     }
     // Typing into a field of a saved user starts changing it.
     for (QLineEdit* e : {TADI, ACK})
-        connect(e, &QLineEdit::textEdited, this, [this] { beginEdit(); });
+        connect(e, &QLineEdit::textEdited, this, [this, e] {
+            beginEdit();
+            edited_.insert(e);
+        });
 
     auto* box = new QGroupBox(QStringLiteral(" Kullanıcı Bilgileri "), this);
     auto* form = new QFormLayout(box);
@@ -244,6 +248,7 @@ void TKullaniciFrm::setState(State state)
 {
     state_ = state;
     passwordTyped_ = false;
+    edited_.clear();
     if (state == State::Insert) {
         Sifre->clear();
         TekrarSifre->clear();
@@ -304,8 +309,11 @@ void TKullaniciFrm::KaydetClick()
         return;
     UserRecord user = current_;
     user.KADI = KADI->text();
-    user.TADI = TADI->text();
-    user.ACK = ACK->text();
+    // The edits show text in upper case; a stored text typed otherwise stays as it is
+    // unless it was changed here.
+    const bool typed = state_ == State::Insert;
+    user.TADI = typed || edited_.contains(TADI) ? TADI->text() : current_.TADI;
+    user.ACK = typed || edited_.contains(ACK) ? ACK->text() : current_.ACK;
     if (ZEMRES)
         user.ZEMRES = ZEMRES->isChecked() ? 1 : 0;
     // A new user always gets what the edits hold; a saved one only a password typed now.

@@ -9,6 +9,7 @@
 #include "db/Transaction.h"
 
 #include <QDialog>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -85,6 +86,7 @@ private:
     QList<UserRecord> users_;
     UserRecord current_;
     State state_ = State::Browse;
-    bool passwordTyped_ = false; // set when either password edit is typed into
+    bool passwordTyped_ = false;    // set when either password edit is typed into
+    QSet<const QLineEdit*> edited_; // text edits typed into since the change began
     bool filling_ = false;
 };

@@ -195,7 +195,10 @@ QWidget* TNetFrm::buildAccountPage()
              page);
     Cariler->setItemDelegateForColumn(AccountUser, new TextDelegate(15, Cariler));
     Cariler->setItemDelegateForColumn(AccountPassword, new PasswordDelegate(Cariler));
-    Cariler->setColumnWidth(AccountTitle, 200);
+    const int widths[] = {200, 130, 90, 120, 170, 90, 100};
+    for (int column = AccountTitle; column < AccountMail; ++column)
+        Cariler->setColumnWidth(column, widths[column]);
+    Cariler->horizontalHeader()->setStretchLastSection(true);
     connect(Cariler, &QTableWidget::itemChanged, this, &TNetFrm::accountEdited);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Cariler);

@@ -134,6 +134,7 @@ TEST_F(UserWindows, AddingAUserThroughTheEditor)
 TEST_F(UserWindows, EditingKeepsOrReplacesThePasswordByWhatWasTyped)
 {
     seed.user(QStringLiteral("MEHMET"), QStringLiteral("ESKİ"));
+    seed.run("update PRGUSER set TADI = 'Mehmet Bey' where KADI = 'MEHMET'");
     seed.companyRight(QStringLiteral("MEHMET"), inst.demo().companyRefNo,
                       TestInstallation::period());
     std::unique_ptr<TKullaniciFrm> w(TKullaniciFrm::open());
@@ -152,6 +153,10 @@ TEST_F(UserWindows, EditingKeepsOrReplacesThePasswordByWhatWasTyped)
                   .toInt(),
               1);
     EXPECT_TRUE(logsIn(QStringLiteral("MEHMET"), QStringLiteral("ESKİ")));
+    // The full name was not touched: it keeps the letters it was stored with.
+    EXPECT_EQ(
+        seed.rows("select TADI from PRGUSER where KADI = 'MEHMET'")[0].value("TADI").toString(),
+        QStringLiteral("Mehmet Bey"));
 
     // The placeholder word typed as a password is a password.
     box.clear();
