@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -163,22 +164,25 @@ void report(const char* what, double ms, double floorMs)
                 ms / floorMs);
 }
 
-// The quantities in and out per stock, by the on-hand rule, in one pass: the floor for the
-// list. For one warehouse the rows of that warehouse are found through its indexes.
+// The quantities in and out per stock, by the on-hand rule, without names or units: the floor
+// for the list. For all warehouses one pass over the table with a sort (three times faster
+// than the plan the optimizer picks by itself); for one warehouse the rows are found through
+// the warehouse indexes.
 const char* kFloorAll = "SELECT STOKREFNO, "
                         "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO IS NOT NULL, MIKTAR, NULL)), "
                         "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO IS NOT NULL, MIKTAR, NULL)), "
                         "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO IS NOT NULL, ADET, NULL)), "
                         "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO IS NOT NULL, ADET, NULL)) "
-                        "FROM STKHAREKET WHERE EVRAKTARIHI <= :T GROUP BY STOKREFNO";
+                        "FROM STKHAREKET WHERE EVRAKTARIHI <= :T GROUP BY STOKREFNO "
+                        "PLAN SORT (STKHAREKET NATURAL)";
 const char* kFloorOne =
-    "SELECT STOKREFNO, "
+    "SELECT STOKREFNO + 0, "
     "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO = :D, MIKTAR, NULL)), "
     "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO = :D, MIKTAR, NULL)), "
     "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO = :D, ADET, NULL)), "
     "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO = :D, ADET, NULL)) "
-    "FROM STKHAREKET WHERE (KABULDEPO = :D OR VERENDEPO = :D) AND EVRAKTARIHI <= :T "
-    "GROUP BY STOKREFNO";
+    "FROM STKHAREKET WHERE (KABULDEPO = :D OR VERENDEPO = :D) AND EVRAKTARIHI + 0 <= :T "
+    "GROUP BY 1";
 const char* kFloorStock =
     "SELECT SUM(IIF(TIPI IN ('G','S') AND KABULDEPO IS NOT NULL, MIKTAR, 0)) - "
     "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO IS NOT NULL, MIKTAR, 0)) "
@@ -205,6 +209,11 @@ int main(int argc, char** argv)
         return 1;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // Generation writes a million rows: without forced writes it takes minutes, not a
+    // quarter of an hour. Left as it is when the tool is not installed.
+    if (fresh)
+        QProcess::execute(QStringLiteral("gfix"),
+                          {QStringLiteral("-write"), QStringLiteral("async"), path});
     Database db;
     ConnectParams params;
     params.database = path;

@@ -9,6 +9,10 @@
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
 #include "finance/GDvzKurGirUn.h"
+#include "stock/DepoUn.h"
+#include "stock/StkListUn.h"
+#include "stock/StkParamUn.h"
+#include "stock/StokTanitUn.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -37,6 +41,12 @@ void registerWindowOpeners()
     registerCompanyWindow<TCariParamFrm>(QStringLiteral("TCariParamFrm"));
     registerCompanyWindow<TCariTanitFrm>(QStringLiteral("TCariTanitFrm"));
     registerCompanyWindow<TGDvzKurGirFrm>(QStringLiteral("TGDvzKurGirFrm"));
+    registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
+    registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
+    registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));
+    registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
+        return new TStkListFrm(dm->KondTR);
+    });
 }
 
 } // namespace
