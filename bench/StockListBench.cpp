@@ -5,7 +5,7 @@
 //   stock_bench [--db FILE] [--keep] [--show]
 //     --db FILE  use (and keep) this database file; it is generated when it does not exist
 //     --keep     keep the generated database in the temporary folder and print its path
-//     --show     open the stock list window on the database afterwards
+//     --show     open the stock list window on the database instead of measuring
 #include "core/Session.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -81,16 +81,17 @@ void generate(Transaction& tr)
                  .arg(kStocks));
     const int chunk = 100000;
     for (int start = 1; start <= kMovements; start += chunk) {
-        // Half entries, a third exits, the rest transfers; dates over the whole year.
+        // Half entries, a third exits, the rest transfers; dates over the whole year. Each
+        // pass over the stocks shifts kind and warehouse, so every stock gets all of them.
         runBlock(tr,
                  QStringLiteral(
                      "EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE K INTEGER; "
                      "DECLARE S INTEGER; DECLARE D1 INTEGER; DECLARE D2 INTEGER; "
                      "DECLARE T DATE; BEGIN "
                      "WHILE (I < %2) DO BEGIN "
-                     "  K = MOD(I * 48271, 100); "
+                     "  K = MOD(I / %3 * 37 + I * 48271, 100); "
                      "  S = MOD(I * 7919, %3) + 1; "
-                     "  D1 = MOD(I * 31, %4) + 1; "
+                     "  D1 = MOD(I / %3 * 7 + I * 31, %4) + 1; "
                      "  D2 = MOD(D1 + MOD(I, %4 - 1), %4) + 1; "
                      "  T = DATEADD(MOD(I * 13, 365) DAY TO DATE '%5'); "
                      "  IF (K < 50) THEN "
@@ -225,6 +226,14 @@ int main(int argc, char** argv)
         generate(tr);
     }
 
+    if (show) {
+        session().WorkDate = kListDay;
+        TStkListFrm window(tr);
+        window.exec();
+        tr.commit();
+        return 0;
+    }
+
     const int runs = 5;
     const QString allDepotsArg = allDepots();
     const int depot = 7;
@@ -269,11 +278,6 @@ int main(int argc, char** argv)
 
     if (keep)
         std::printf("\nDatabase kept at %s\n", qPrintable(path));
-    if (show) {
-        session().WorkDate = kListDay;
-        TStkListFrm window(tr);
-        window.exec();
-    }
     tr.commit();
     return 0;
 }
