@@ -10,9 +10,11 @@
 #include "finance/CariTanitUn.h"
 #include "finance/GDvzKurGirUn.h"
 #include "stock/DepoUn.h"
+#include "stock/SatFiyatUn.h"
 #include "stock/StkListUn.h"
 #include "stock/StkParamUn.h"
 #include "stock/StokTanitUn.h"
+#include "trade/TradeWindows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -41,6 +43,8 @@ void registerWindowOpeners()
     registerCompanyWindow<TCariParamFrm>(QStringLiteral("TCariParamFrm"));
     registerCompanyWindow<TCariTanitFrm>(QStringLiteral("TCariTanitFrm"));
     registerCompanyWindow<TGDvzKurGirFrm>(QStringLiteral("TGDvzKurGirFrm"));
+    registerCompanyWindow<TSatFiyatFrm>(QStringLiteral("TSatFiyatFrm"));
+    registerTradeWindows();
     registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));
