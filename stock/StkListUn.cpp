@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/XlsExport.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/DataGrid.h"
 #include "platform/EnterEdits.h"
@@ -255,7 +256,13 @@ void TStkListFrm::loadList()
         }
     }
     loadedOnce_ = true;
-    stocklist::load(tr_, table_, depotArgument(chosenWarehouse()), date_->date());
+    try {
+        stocklist::load(tr_, table_, depotArgument(chosenWarehouse()), date_->date());
+    } catch (const DbError& e) {
+        // No exception may leave an event handler: the error box stands in for the
+        // application's own.
+        ShowMsgBox(e.message(), QStringLiteral("Hata"), 0, 0, MsgDlgType::Error);
+    }
 }
 
 int TStkListFrm::chosenWarehouse() const
