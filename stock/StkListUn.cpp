@@ -1,8 +1,10 @@
 #include "stock/StkListUn.h"
 
 #include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/XlsExport.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/DataGrid.h"
 #include "platform/EnterEdits.h"
@@ -28,12 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString& folderOverride()
-{
-    static QString folder;
-    return folder;
-}
 
 const QString kColumnPrefix = QStringLiteral("cxGrid1DBTableView1");
 
@@ -72,16 +68,6 @@ TStkListFrm::~TStkListFrm()
 {
     // The grid's model goes before the table it shows.
     grid_->setTable(nullptr);
-}
-
-void TStkListFrm::setProgramFolder(const QString& folder)
-{
-    folderOverride() = folder;
-}
-
-QString TStkListFrm::programFolder()
-{
-    return folderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : folderOverride();
 }
 
 void TStkListFrm::buildUi()
@@ -270,7 +256,13 @@ void TStkListFrm::loadList()
         }
     }
     loadedOnce_ = true;
-    stocklist::load(tr_, table_, depotArgument(chosenWarehouse()), date_->date());
+    try {
+        stocklist::load(tr_, table_, depotArgument(chosenWarehouse()), date_->date());
+    } catch (const DbError& e) {
+        // No exception may leave an event handler: the error box stands in for the
+        // application's own.
+        ShowMsgBox(e.message(), QStringLiteral("Hata"), 0, 0, MsgDlgType::Error);
+    }
 }
 
 int TStkListFrm::chosenWarehouse() const
