@@ -1,5 +1,6 @@
 #include "stock/StkListUn.h"
 
+#include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -347,9 +348,14 @@ void TStkListFrm::openStockLedger()
     if (!checkMenuRight(menutag::StokHareketKarti))
         return;
     const int stock = currentStock();
-    if (stock > 0 && stockOpeners().stockLedger)
-        stockOpeners().stockLedger(this, tr_, stock,
-                                   session().CompanySettings.DVZKULLANIM == 1 ? 110 : 0);
+    if (stock <= 0)
+        return;
+    if (!stockOpeners().stockLedger) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
+    stockOpeners().stockLedger(this, tr_, stock,
+                               session().CompanySettings.DVZKULLANIM == 1 ? 110 : 0);
 }
 
 void TStkListFrm::openStockDetail()
