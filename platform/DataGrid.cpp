@@ -170,9 +170,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     layout->addWidget(view_, 1);
     layout->addWidget(footerStrip_);
 
-    auto* toggle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
-    toggle->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(toggle, &QShortcut::activated, this, &DataGrid::toggleFilterRow);
+    filterShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    filterShortcut_->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(filterShortcut_, &QShortcut::activated, this, &DataGrid::toggleFilterRow);
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (view_->readOnly && index.isValid())
             emit rowActivated(index.row());
@@ -374,6 +374,11 @@ void DataGrid::setFilterRowVisible(bool visible)
     filterRowVisible_ = visible;
     filterStrip_->setVisible(visible);
     emit filterRowVisibleChanged(visible);
+}
+
+void DataGrid::setFilterRowShortcutEnabled(bool enabled)
+{
+    filterShortcut_->setEnabled(enabled);
 }
 
 void DataGrid::setColumnFilterText(const QString& field, const QString& text)

@@ -33,6 +33,7 @@ class QLabel;
 class QLineEdit;
 class DataGridView;
 class ColumnStrip;
+class QShortcut;
 
 class DataGrid : public QWidget
 {
@@ -81,6 +82,8 @@ public:
     void setFilterRowVisible(bool visible);
     bool isFilterRowVisible() const { return filterRowVisible_; }
     void toggleFilterRow() { setFilterRowVisible(!filterRowVisible_); }
+    // The grid's own Ctrl+F; a window that offers the command itself turns it off.
+    void setFilterRowShortcutEnabled(bool enabled);
     void setColumnFilterText(const QString& field, const QString& text);
     QString columnFilterText(const QString& field) const;
     // Named filters of the window; an empty function removes the one of that name.
@@ -124,6 +127,7 @@ private:
     ColumnStrip* filterStrip_ = nullptr;
     ColumnStrip* footerStrip_ = nullptr;
     bool filterRowVisible_ = false;
+    QShortcut* filterShortcut_ = nullptr;
     QHash<QString, QString> columnIds_;       // field (upper) -> id
     QHash<QString, QString> filterTexts_;     // field (upper) -> typed text
     QMap<QString, MemTable::Filter> filters_; // by name

@@ -9,6 +9,8 @@
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
 #include "finance/GDvzKurGirUn.h"
+#include "stock/SatFiyatUn.h"
+#include "trade/TradeWindows.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -37,6 +39,8 @@ void registerWindowOpeners()
     registerCompanyWindow<TCariParamFrm>(QStringLiteral("TCariParamFrm"));
     registerCompanyWindow<TCariTanitFrm>(QStringLiteral("TCariTanitFrm"));
     registerCompanyWindow<TGDvzKurGirFrm>(QStringLiteral("TGDvzKurGirFrm"));
+    registerCompanyWindow<TSatFiyatFrm>(QStringLiteral("TSatFiyatFrm"));
+    registerTradeWindows();
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#include "stock/AlanUn.h"
+
+#include "core/Session.h"
+#include "core/TurkishText.h"
+#include "stock/MeasureCalc.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+namespace {
+double read(const QLineEdit* e)
+{
+    bool ok = false;
+    const double v = QLocale().toDouble(e->text(), &ok);
+    return ok ? v : CommaToPoint(e->text()).toDouble();
+}
+} // namespace
+
+TAlanFrm::TAlanFrm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AlanFrm"));
+    setWindowTitle(QStringLiteral("Alan Hesabı ( En*Boy*Adet )"));
+    auto* layout = new QFormLayout(this);
+    width_ = new QLineEdit(this);
+    length_ = new QLineEdit(this);
+    count_ = new QLineEdit(this);
+    area_ = new QLabel(this);
+    layout->addRow(QStringLiteral("En (cm)"), width_);
+    layout->addRow(QStringLiteral("Boy (cm)"), length_);
+    layout->addRow(QStringLiteral("Adet"), count_);
+    layout->addRow(QStringLiteral("Alan (m2)"), area_);
+    auto* ok = new QPushButton(QStringLiteral("&Tamam"), this);
+    layout->addRow(ok);
+    connect(ok, &QPushButton::clicked, this, &TAlanFrm::confirm);
+    for (QLineEdit* e : {width_, length_, count_})
+        connect(e, &QLineEdit::textChanged, this, &TAlanFrm::recompute);
+    recompute();
+}
+
+void TAlanFrm::setValues(double widthCm, double lengthCm, double count)
+{
+    width_->setText(QLocale().toString(widthCm));
+    length_->setText(QLocale().toString(lengthCm));
+    count_->setText(QLocale().toString(count));
+}
+
+double TAlanFrm::area() const
+{
+    return measure::area(read(width_), read(length_), read(count_));
+}
+
+void TAlanFrm::recompute()
+{
+    area_->setText(QLocale().toString(area(), 'f', 4));
+}
+
+void TAlanFrm::confirm()
+{
+    session().DialogQuantity = area();
+    accept();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// TBirimCevirFrm ("Alternatif Birimli Hareket"): quantities typed in a stock's alternative
+// units (STKALTBR) become one quantity in its base unit, handed back in DialogQuantity
+// (-1 when there is no result).
+#include "stock/MeasureCalc.h"
+
+#include <QDialog>
+
+class Transaction;
+class QTableWidget;
+class QLabel;
+
+class TBirimCevirFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TBirimCevirFrm(Transaction& tr, QWidget* parent = nullptr);
+    TBirimCevirFrm(const TBirimCevirFrm&) = delete;
+    TBirimCevirFrm& operator=(const TBirimCevirFrm&) = delete;
+
+    int StockRefNo = 0;
+    QString StockName;
+
+    // Loads the units and shows the dialog modally; a stock without alternative units is
+    // refused with a message. DialogQuantity holds the result afterwards.
+    void run();
+    // Loads the stock's units; false when it has none (message shown).
+    bool load();
+    void setQuantity(int row, double quantity);
+    double total() const;
+    // "Tamam" (F2).
+    void confirm();
+
+private:
+    void showTotal();
+
+    Transaction& tr_;
+    QTableWidget* grid_ = nullptr;
+    QLabel* stockLabel_ = nullptr;
+    QLabel* totalLabel_ = nullptr;
+    QList<measure::AltUnitQuantity> rows_;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The arithmetic of the measure dialogs: area and perimeter of a rectangle, circle or ellipse
+// from centimetre dimensions, width x length x count, and quantities in alternative units.
+#include <QList>
+
+namespace measure {
+
+enum Shape { Rectangle = 0, Circle = 1, Ellipse = 2 };
+
+struct GeoResult
+{
+    double area = 0;      // square metres
+    double perimeter = 0; // metres
+};
+// Rectangle: width and length; circle: diameter (dim2 ignored); ellipse: the two axes.
+GeoResult geometry(int shape, double dim1, double dim2);
+// (w / 100) x (l / 100) x n, in square metres.
+double area(double widthCm, double lengthCm, double count);
+
+// One alternative unit of a stock with the quantity typed in it.
+struct AltUnitQuantity
+{
+    double CARPAN = 0; // base units per unit
+    double MIKTAR = 0;
+    double ORJMIKTAR() const { return MIKTAR * CARPAN; }
+};
+// The total in base units.
+double baseUnitTotal(const QList<AltUnitQuantity>& rows);
+
+} // namespace measure

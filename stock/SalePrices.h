@@ -1,0 +1,61 @@
+#pragma once
+// SFIYAT and SFLIST: the four sale prices of a stock in one currency, the list the price
+// editor shows, converting every price into another currency, and the price the viewer hands
+// back in the base currency.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+class Transaction;
+
+struct SalePriceRow
+{
+    int REFNO = 0; // 0 while the stock has no price row
+    int STOKREFNO = 0;
+    std::array<double, 4> SF{0, 0, 0, 0};
+    int DVZREFNO = 0;
+
+    bool anyPrice() const { return SF[0] > 0 || SF[1] > 0 || SF[2] > 0 || SF[3] > 0; }
+};
+
+// One row of SFLIST: a stock card with its price row (FREFNO 0 when it has none).
+struct SalePriceListRow
+{
+    int REFNO = 0;
+    QString STOKADI;
+    QString BARKOD;
+    int GRUPREFNO = 0;
+    int MARKAREFNO = 0;
+    int FREFNO = 0;
+    int DVZREFNO = 0;
+    std::array<double, 4> FSF{0, 0, 0, 0}; // empty prices read as 0
+};
+
+// The outcome of converting every price to another currency.
+struct PriceConversion
+{
+    int convertedRows = 0;
+    QList<int> currenciesWithoutRate; // counted at rate 1
+};
+
+namespace SalePrices {
+// The first SFIYAT row of the stock.
+std::optional<SalePriceRow> forStock(Transaction& tr, int stockRefNo);
+// Every stock card by name, with its prices.
+QList<SalePriceListRow> list(Transaction& tr);
+// Writes the row of an SFLIST line: a stock without a price row gets one keyed by
+// SFIYAT_REFPRC (the key is returned and set as FREFNO); otherwise FREFNO is updated.
+int post(Transaction& tr, SalePriceListRow& row);
+// The day's selling rate of a currency, 1 when it is missing or 0 (missing then set).
+double dayRate(Transaction& tr, int currency, const QDate& day, bool* missing = nullptr);
+// Converts every row with a price above 0 to the new currency at the day's rates, each row
+// from its own currency; rows without prices keep their currency. Nothing is committed.
+PriceConversion convertAll(Transaction& tr, int newCurrency, const QDate& day);
+// The price a viewer returns: SF(index 1..4) of the stock's row times the day's rate of the
+// row's currency (1 when missing); 0 without a row.
+double viewerPrice(Transaction& tr, int stockRefNo, int index, const QDate& day);
+// The two company switches in AYARLAR (1 on, 0 off).
+void saveVatSwitches(Transaction& tr, bool salesIncludeVat, bool purchasesIncludeVat);
+} // namespace SalePrices

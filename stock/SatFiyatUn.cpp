@@ -1,0 +1,332 @@
+#include "stock/SatFiyatUn.h"
+
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "platform/DataGrid.h"
+#include "platform/GridPrinter.h"
+#include "platform/MemTableModel.h"
+#include "stock/SalePrices.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kPriceFields[4] = {"FSF1", "FSF2", "FSF3", "FSF4"};
+
+void fillCombo(QComboBox* box, Transaction& tr, const QString& sql, const QString& textColumn)
+{
+    box->clear();
+    box->addItem(QString(), 0);
+    for (const QVariantMap& r : Query::rows(tr, sql))
+        box->addItem(r.value(textColumn).toString(), r.value(QStringLiteral("REFNO")));
+}
+
+} // namespace
+
+TSatFiyatFrm::TSatFiyatFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("SatFiyatFrm"));
+    setWindowTitle(QStringLiteral("Stok Satış Fiyatları"));
+    auto* layout = new QVBoxLayout(this);
+    salesVat_ = new QCheckBox(
+        QStringLiteral(
+            "Satış Fiyatlarına ve Faturada Elle Girilen Birim Fiyat veya Tutar'a KDV Dahildir."),
+        this);
+    purchaseVat_ = new QCheckBox(
+        QStringLiteral("Alış Faturalarında Elle Girilen Birim Fiyat veya Tutar'a KDV Dahildir."),
+        this);
+    layout->addWidget(salesVat_);
+    layout->addWidget(purchaseVat_);
+    auto* filters = new QHBoxLayout;
+    group_ = new QComboBox(this);
+    brand_ = new QComboBox(this);
+    currencyBox_ = new QComboBox(this);
+    currencyBox_->setObjectName(QStringLiteral("ParaBirimi"));
+    filters->addWidget(new QLabel(QStringLiteral("Grup"), this));
+    filters->addWidget(group_);
+    filters->addWidget(new QLabel(QStringLiteral("Marka"), this));
+    filters->addWidget(brand_);
+    filters->addWidget(new QLabel(QStringLiteral("Para Birimi"), this));
+    filters->addWidget(currencyBox_);
+    layout->addLayout(filters);
+    banner_ = new QLabel(QStringLiteral("Lütfen Bekleyiniz Fiyatlar Ayarlanıyor..."), this);
+    banner_->setStyleSheet(QStringLiteral("font-weight: bold; color: #a00;"));
+    banner_->hide();
+    layout->addWidget(banner_);
+
+    table_.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
+    MemField& barcode = table_.addField(QStringLiteral("BARKOD"), MemFieldType::Text, 30);
+    barcode.label = QStringLiteral("Barkod");
+    barcode.readOnly = true;
+    MemField& name = table_.addField(QStringLiteral("STOKADI"), MemFieldType::Text, 50);
+    name.label = QStringLiteral("Stok Adı");
+    name.readOnly = true;
+    for (int i = 0; i < 4; ++i) {
+        MemField& f = table_.addField(QString::fromLatin1(kPriceFields[i]), MemFieldType::Float);
+        f.label = QStringLiteral("Satış Fiyatı (%1)").arg(i + 1);
+        f.displayFormat = QStringLiteral(",0.00##");
+    }
+    for (const char* hidden : {"GRUPREFNO", "MARKAREFNO", "FREFNO", "DVZREFNO"})
+        table_.addField(QString::fromLatin1(hidden), MemFieldType::Integer).visible = false;
+    table_.setFieldVisible(QStringLiteral("REFNO"), false);
+    grid_ = new DataGrid(this);
+    grid_->setObjectName(QStringLiteral("FiyatGrid"));
+    grid_->setTable(&table_);
+    grid_->model()->setEditable(true);
+    layout->addWidget(grid_, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* save = new QPushButton(QStringLiteral("&Kaydet"), this);
+    auto* cancel = new QPushButton(QStringLiteral("&Vazgeç"), this);
+    auto* print = new QPushButton(QStringLiteral("Yazdır"), this);
+    for (QPushButton* b : {save, cancel, print})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(save, &QPushButton::clicked, this, &TSatFiyatFrm::save);
+    connect(cancel, &QPushButton::clicked, this, &TSatFiyatFrm::cancel);
+    connect(print, &QPushButton::clicked, this, &TSatFiyatFrm::printList);
+
+    fillCombo(group_, tr_, QStringLiteral("SELECT * FROM STKGRP ORDER BY GRUPADI"),
+              QStringLiteral("GRUPADI"));
+    fillCombo(brand_, tr_, QStringLiteral("SELECT * FROM STKMRK ORDER BY MARKAADI"),
+              QStringLiteral("MARKAADI"));
+    fillCombo(currencyBox_, tr_, QStringLiteral("SELECT * FROM DOVIZTIP WHERE AKTIF = 'E'"),
+              QStringLiteral("KISALTMA"));
+    salesVat_->setChecked(session().CompanySettings.SFKDVDAHIL == 1);
+    purchaseVat_->setChecked(session().CompanySettings.AFKDVDAHIL == 1);
+    for (QCheckBox* box : {salesVat_, purchaseVat_})
+        connect(box, &QCheckBox::toggled, this, [this] { changed_ = true; });
+    loadList();
+    chooseInitialCurrency();
+
+    connect(group_, QOverload<int>::of(&QComboBox::activated), this, [this] { applyFilters(); });
+    connect(brand_, QOverload<int>::of(&QComboBox::activated), this, [this] { applyFilters(); });
+    connect(currencyBox_, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+        if (!loading_)
+            changeCurrency(currencyBox_->currentData().toInt());
+    });
+    connect(&table_, &MemTable::rowChanged, this, [this](int row) {
+        if (!loading_)
+            postRow(row);
+    });
+}
+
+void TSatFiyatFrm::loadList()
+{
+    loading_ = true;
+    table_.emptyTable();
+    QVector<QVariantList> rows;
+    for (const SalePriceListRow& r : SalePrices::list(tr_))
+        rows.append({r.REFNO, r.BARKOD, r.STOKADI, r.FSF[0], r.FSF[1], r.FSF[2], r.FSF[3],
+                     r.GRUPREFNO, r.MARKAREFNO, r.FREFNO, r.DVZREFNO});
+    table_.appendRows(rows);
+    loading_ = false;
+}
+
+void TSatFiyatFrm::chooseInitialCurrency()
+{
+    // The currency of the first priced row by name, else of the last row, else the first
+    // active currency.
+    int currency = 0;
+    const int count = table_.recordCount();
+    for (int row = 0; row < count && currency == 0; ++row) {
+        double sum = 0;
+        for (const char* f : kPriceFields)
+            sum += table_.valueAt(row, table_.fieldIndex(QString::fromLatin1(f))).toDouble();
+        if (sum != 0)
+            currency = table_.valueAt(row, table_.fieldIndex(QStringLiteral("DVZREFNO"))).toInt();
+    }
+    if (currency == 0 && count > 0)
+        currency = table_.valueAt(count - 1, table_.fieldIndex(QStringLiteral("DVZREFNO"))).toInt();
+    if (currency == 0 && currencyBox_->count() > 1)
+        currency = currencyBox_->itemData(1).toInt();
+    currency_ = currency;
+    showCurrency(currency);
+}
+
+void TSatFiyatFrm::showCurrency(int currency)
+{
+    loading_ = true;
+    currencyBox_->setCurrentIndex(qMax(0, currencyBox_->findData(currency)));
+    loading_ = false;
+}
+
+void TSatFiyatFrm::setPrice(int row, int index, double price)
+{
+    table_.moveTo(row);
+    table_.edit();
+    table_.setValue(QString::fromLatin1(kPriceFields[index - 1]), price);
+    table_.post(); // posts the row through rowChanged
+}
+
+void TSatFiyatFrm::postRow(int row)
+{
+    SalePriceListRow r;
+    auto value = [this, row](const QString& f) {
+        return table_.valueAt(row, table_.fieldIndex(f));
+    };
+    r.REFNO = value(QStringLiteral("REFNO")).toInt();
+    r.FREFNO = value(QStringLiteral("FREFNO")).toInt();
+    r.DVZREFNO = currency_;
+    for (int i = 0; i < 4; ++i)
+        r.FSF[i] = value(QString::fromLatin1(kPriceFields[i])).toDouble();
+    const bool wasNew = r.FREFNO <= 0;
+    SalePrices::post(tr_, r);
+    changed_ = true;
+    loading_ = true;
+    table_.moveTo(row);
+    table_.edit();
+    if (wasNew)
+        table_.setValue(QStringLiteral("FREFNO"), r.FREFNO);
+    table_.setValue(QStringLiteral("DVZREFNO"), currency_);
+    table_.post();
+    loading_ = false;
+}
+
+void TSatFiyatFrm::applyFilters()
+{
+    const int group = group_->currentData().toInt();
+    const int brand = brand_->currentData().toInt();
+    grid_->setFilter(QStringLiteral("Grup"),
+                     group > 0 ? MemTable::Filter([group](const MemRecord& r) {
+                         return r.value(QStringLiteral("GRUPREFNO")).toInt() == group;
+                     })
+                               : MemTable::Filter());
+    grid_->setFilter(QStringLiteral("Marka"),
+                     brand > 0 ? MemTable::Filter([brand](const MemRecord& r) {
+                         return r.value(QStringLiteral("MARKAREFNO")).toInt() == brand;
+                     })
+                               : MemTable::Filter());
+}
+
+void TSatFiyatFrm::setGroupFilter(int group)
+{
+    group_->setCurrentIndex(qMax(0, group_->findData(group)));
+    applyFilters();
+}
+
+void TSatFiyatFrm::setBrandFilter(int brand)
+{
+    brand_->setCurrentIndex(qMax(0, brand_->findData(brand)));
+    applyFilters();
+}
+
+void TSatFiyatFrm::changeCurrency(int currency)
+{
+    if (currency == currency_ || currency <= 0) {
+        showCurrency(currency_);
+        return;
+    }
+    if (group_->currentData().toInt() > 0 || brand_->currentData().toInt() > 0) {
+        ShowMsgBox(QStringLiteral("                         PARA BİRİMİNİ DEĞİŞTİREBİLMEK İÇİN\r"
+                                  "GRUP VE MARKA SEÇİM KRİTERİNİ KALDIRMANIZ GEREKMEKTEDİR."),
+                   QString(), 0, 0, MsgDlgType::Warning, MsgDlgButton::OK);
+        showCurrency(currency_);
+        return;
+    }
+    const int answer =
+        ShowMsgBox(QStringLiteral("BU İŞLEM TÜM ÜRÜNLERE AİT GİRİLMİŞ FİYATLARI\r"
+                                  " BU GÜNÜN KURU ÜZERİNDEN YENİ PARA BİRİMİNE \r"
+                                  "         DÖNÜŞTÜRECEKTİR. EMİNMİSİNİZ ?     "),
+                   QString(), 0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No);
+    if (answer != mrYes) {
+        showCurrency(currency_);
+        return;
+    }
+    banner_->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const PriceConversion result = SalePrices::convertAll(tr_, currency, session().WorkDate);
+    QApplication::restoreOverrideCursor();
+    banner_->hide();
+    currency_ = currency;
+    changed_ = changed_ || result.convertedRows > 0;
+    loadList();
+    showCurrency(currency_);
+    if (!result.currenciesWithoutRate.isEmpty()) {
+        QStringList names;
+        for (int c : result.currenciesWithoutRate)
+            names << currencyBox_->itemText(currencyBox_->findData(c));
+        ShowMsgBox(
+            QStringLiteral("BU GÜNE AİT KURU BULUNMAYAN PARA BİRİMLERİ 1 KURU İLE ÇEVRİLDİ : ") +
+                names.join(QStringLiteral(", ")),
+            QStringLiteral("DİKKAT"));
+    }
+}
+
+void TSatFiyatFrm::save()
+{
+    try {
+        SalePrices::saveVatSwitches(tr_, salesVat_->isChecked(), purchaseVat_->isChecked());
+        tr_.commitRetaining();
+    } catch (const DbError&) {
+        tr_.rollbackRetaining();
+        ShowMsgBox(QStringLiteral("FİYAT DEĞİŞİMİNDE HATA OLUŞTU.. İŞLEMLER GERİ ALINDI"),
+                   QStringLiteral("DİKKAT"));
+        return;
+    }
+    session().CompanySettings.SFKDVDAHIL = salesVat_->isChecked() ? 1 : 0;
+    session().CompanySettings.AFKDVDAHIL = purchaseVat_->isChecked() ? 1 : 0;
+    ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    changed_ = false;
+}
+
+void TSatFiyatFrm::cancel()
+{
+    tr_.rollbackRetaining();
+    loadList();
+    ShowMsgBox(QStringLiteral("DEĞİŞİKLİKLERDEN VAZGEÇİLDİ"), QStringLiteral("DİKKAT"));
+    showCurrency(currency_);
+    changed_ = false;
+}
+
+void TSatFiyatFrm::printList()
+{
+    GridPrinter printer(*grid_);
+    printer.setTitleLines({QStringLiteral("Satış Fiyat Listesi")});
+    printer.preview(this, QStringLiteral("Satış Fiyat Listesi"));
+}
+
+bool TSatFiyatFrm::mayClose()
+{
+    if (!changed_)
+        return true;
+    const int answer = ShowMsgBox(
+        QStringLiteral("DEĞİŞİKLİKLER KAYDEDİLMEDİ ÇIKMAK İSTEDİĞİNİZE EMİNMİSİNİZ ?   "),
+        QString(), 0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No);
+    if (answer != mrYes)
+        return false;
+    tr_.rollbackRetaining();
+    changed_ = false;
+    return true;
+}
+
+void TSatFiyatFrm::closeEvent(QCloseEvent* event)
+{
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TSatFiyatFrm::done(int result)
+{
+    if (!mayClose())
+        return;
+    if (!closedOnce_) {
+        closedOnce_ = true;
+        emit moduleClosed(QLatin1String(ModuleKey));
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The stock list and picker: every stock card with its quantities in, out and remaining in
+// one warehouse or all warehouses up to a date. Windows that need a stock show it modally
+// and read SelectedStockRefNo afterwards (0 when nothing was chosen).
+#include "platform/MemTable.h"
+
+#include <QDialog>
+
+class DataGrid;
+class EnterDateEdit;
+class EnterLineEdit;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QMenu;
+class Transaction;
+
+class TStkListFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TStkListFrm(Transaction& tr, QWidget* parent = nullptr);
+    ~TStkListFrm() override;
+    TStkListFrm(const TStkListFrm&) = delete;
+    TStkListFrm& operator=(const TStkListFrm&) = delete;
+
+    // Where StkList.INI and CFG/CP.INI are kept: the executable's folder unless set.
+    static void setProgramFolder(const QString& folder);
+    static QString programFolder();
+
+    DataGrid* grid() const { return grid_; }
+    MemTable& list() { return table_; }
+    QAction* action(const QString& objectName) const;
+
+    // The commands of the popup menu.
+    void exportToExcel();
+    void printList();
+    void openStockLedger();
+    void openStockDetail();
+    void openColourSizeBalance();
+    void addNewStock();
+    void storeLayout();
+    void resetLayout();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildUi();
+    void fillWarehouses();
+    void fillLookups();
+    void loadList();
+    void pick(int row);
+    void cancelPick();
+    int currentStock() const;
+    int chosenWarehouse() const;
+
+    Transaction& tr_;
+    MemTable table_;
+    DataGrid* grid_ = nullptr;
+    EnterLineEdit* search_ = nullptr;
+    QComboBox* groups_ = nullptr;
+    QComboBox* brands_ = nullptr;
+    QComboBox* warehouses_ = nullptr;
+    EnterDateEdit* date_ = nullptr;
+    QCheckBox* inStock_ = nullptr;
+    QMenu* menu_ = nullptr;
+    bool loadedOnce_ = false;
+    bool settingFirstWarehouse_ = false;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// The stock parameters window: brands, stock groups, VAT rates, units, colours and size
+// types, and the twelve working-mode switches of the company settings, stored when the
+// window closes.
+#include <QMap>
+#include <QWidget>
+
+class NamedReferencePanel;
+class QCheckBox;
+class ReferenceList;
+class Transaction;
+
+class TStkParamFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TStkParamFrm(Transaction& tr, QWidget* parent = nullptr);
+    ~TStkParamFrm() override;
+
+    NamedReferencePanel* brands() const { return brands_; }
+    NamedReferencePanel* groups() const { return groups_; }
+    ReferenceList* vatRates() const { return vatRates_; }
+    ReferenceList* units() const { return units_; }
+    ReferenceList* colours() const { return colours_; }
+    ReferenceList* sizes() const { return sizes_; }
+    QCheckBox* switchBox(const QString& column) const { return switches_.value(column); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Transaction& tr_;
+    NamedReferencePanel* brands_ = nullptr;
+    NamedReferencePanel* groups_ = nullptr;
+    ReferenceList* vatRates_ = nullptr;
+    ReferenceList* units_ = nullptr;
+    ReferenceList* colours_ = nullptr;
+    ReferenceList* sizes_ = nullptr;
+    QMap<QString, QCheckBox*> switches_;
+};
+
+// The brand or group box: a list, the name and note fields and the add, delete and save
+// buttons, refusing a new name that exists and an empty name.
+class NamedReferencePanel : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Texts
+    {
+        QString title, nameCaption, add, remove, save, duplicate, empty, prefix;
+    };
+    NamedReferencePanel(Transaction& tr, const struct ReferenceTable& table, const Texts& texts,
+                        QWidget* parent = nullptr);
+    ~NamedReferencePanel() override;
+
+    ReferenceList* list() const { return list_; }
+    void appendRow();
+    void saveRow();
+    void removeRow();
+    void setName(const QString& name);
+    void setNote(const QString& note);
+    bool isEditing() const { return editing_; }
+
+private:
+    void showCurrent();
+
+    ReferenceList* list_ = nullptr;
+    QString nameColumn_;
+    Texts texts_;
+    class EnterLineEdit* name_ = nullptr;
+    class EnterLineEdit* note_ = nullptr;
+    int refNo_ = 0;        // 0 for a new row
+    bool editing_ = false; // the fields differ from the stored row
+    bool filling_ = false;
+};

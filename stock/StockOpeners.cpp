@@ -1,0 +1,7 @@
+#include "stock/StockOpeners.h"
+
+StockOpeners& stockOpeners()
+{
+    static StockOpeners openers;
+    return openers;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Windows of other features that the stock windows open (the stock ledger, the bulk variant
+// creation, the stock import). Whoever builds them registers an opener at start-up; a
+// command whose opener is not registered does nothing.
+#include <functional>
+
+class QWidget;
+class Transaction;
+
+struct StockOpeners
+{
+    // The stock ledger of one stock, modal, extraWidth pixels wider than designed.
+    std::function<void(QWidget* parent, Transaction& tr, int stockRefNo, int extraWidth)>
+        stockLedger;
+    std::function<void(QWidget* parent, Transaction& tr)> bulkVariants;
+    std::function<void(QWidget* parent, Transaction& tr)> stockImport;
+};
+
+StockOpeners& stockOpeners();

@@ -1,0 +1,102 @@
+#pragma once
+// The stock card window: creates, edits and deletes stock cards with their picture,
+// technical features and chain of alternative units, and generates EAN-13 barcodes.
+// Opened as a module window from the main menu, or modally from the stock list
+// (FromPicker) to add a stock.
+#include "stock/StockCard.h"
+
+#include <QDialog>
+#include <QMap>
+#include <optional>
+
+class EnterDoubleEdit;
+class EnterLineEdit;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableWidget;
+class Transaction;
+
+class TStokTanitFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TStokTanitFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    bool FromPicker = false;
+
+    enum class CardState { Empty, New, Saved, Edited };
+    CardState state() const { return state_; }
+    const StockCardRecord& card() const { return card_; }
+
+    // "&Ekle": a new card, focus on "Stok Adı".
+    void appendCard();
+    // Loads a stored card; false when there is none with that key.
+    bool loadCard(int refNo);
+    // "&Kaydet" and "&Sil", with their messages.
+    void saveCard();
+    void deleteCard();
+    // "Otomatik Barkod Oluştur".
+    void generateBarcode();
+    // "Stok Listesi" (F10): not when opened from the stock list.
+    void pickFromList();
+    // Shows the alternative-units page (what choosing its tab does).
+    void showUnitsPage();
+
+    // The unit rows as shown: unit and ALTCARPAN per row.
+    QVector<AlternativeUnit> unitRows() const;
+    void addUnitRow(int unitRefNo, double altCarpan);
+    void removeUnitRow(int row);
+    QStringList previousUnitNames() const;
+
+    // Replaces the random numbers of the barcode generator (tests).
+    void setRandomSource(std::function<int()> random) { random_ = std::move(random); }
+    void setPicture(const QByteArray& jpeg);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildMainPage();
+    QWidget* buildUnitsPage();
+    void reloadLookups();
+    void showCard();
+    void takeFields();
+    void markEdited();
+    void setFieldsEnabled(bool enabled);
+    void refreshUnitChain();
+    void refreshVatLabels();
+    void checkDuplicateName();
+    void loadUnitRows();
+
+    Transaction& tr_;
+    StockCardStore store_;
+    StockCardRecord card_;
+    CardState state_ = CardState::Empty;
+    bool unitsShown_ = false; // the units page was visited for this card
+    bool filling_ = false;    // fields are being filled from the card
+    std::function<int()> random_;
+    QMap<int, double> vatRates_; // KDVORAN.REFNO -> ORAN
+
+    QTabWidget* pages_ = nullptr;
+    EnterLineEdit* name_ = nullptr;
+    QComboBox* group_ = nullptr;
+    QComboBox* brand_ = nullptr;
+    QComboBox* unit_ = nullptr;
+    EnterDoubleEdit* warranty_ = nullptr;
+    QComboBox* wholesaleVat_ = nullptr;
+    QComboBox* retailVat_ = nullptr;
+    QLabel* wholesaleRate_ = nullptr;
+    QLabel* retailRate_ = nullptr;
+    EnterLineEdit* barcode_ = nullptr;
+    QCheckBox* serial_ = nullptr;
+    QCheckBox* colour_ = nullptr;
+    QCheckBox* size_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QPlainTextEdit* features_ = nullptr;
+    QTableWidget* units_ = nullptr;
+};

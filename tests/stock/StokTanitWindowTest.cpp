@@ -1,0 +1,165 @@
+#include "core/Session.h"
+#include "stock/StkDetayUn.h"
+#include "stock/StockKinds.h"
+#include "stock/StokTanitUn.h"
+
+#include "StockBuilders.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StokTanitWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        adet = build::unit(t.tr(), QStringLiteral("ADET"));
+        paket = build::unit(t.tr(), QStringLiteral("PAKET"));
+        koli = build::unit(t.tr(), QStringLiteral("KOLİ"));
+        t.tr().commit();
+    }
+
+    static void choose(QComboBox* combo, int refNo)
+    {
+        combo->setCurrentIndex(combo->findData(refNo));
+    }
+
+    TempDatabase t;
+    ScriptedMessageBox box;
+    int adet = 0, paket = 0, koli = 0;
+};
+
+TEST_F(StokTanitWindowTest, NewCardWithUnitsAndBarcodeIsStored)
+{
+    TStokTanitFrm w(t.tr());
+    w.show();
+    w.saveCard();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("STOK ADI GİRİLMEDEN KAYIT YAPILAMAZ"));
+
+    w.appendCard();
+    auto* name = w.findChild<QLineEdit*>(QStringLiteral("STOKADI"));
+    QTest::keyClicks(name, QStringLiteral("cizgili defter"));
+    EXPECT_EQ(name->text(), QStringLiteral("CİZGİLİ DEFTER"));
+    choose(w.findChild<QComboBox*>(QStringLiteral("BIRIMREFNO")), adet);
+    w.setRandomSource([] { return 12; });
+    w.generateBarcode();
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("BARKOD"))->text(), autoBarcode(12));
+
+    // Units need a stored card first.
+    box.clear();
+    w.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("TANIMLANAN STOĞU KAYDETMEDEN ALTERNATİF BİRİM GİREMEZSİNİZ"));
+    EXPECT_EQ(w.findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex(), 0);
+
+    w.saveCard();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Tebrikler"));
+    const int refNo = w.card().REFNO;
+    ASSERT_GT(refNo, 0);
+
+    w.showUnitsPage();
+    w.addUnitRow(paket, 10);
+    w.addUnitRow(koli, 5);
+    EXPECT_EQ(w.previousUnitNames(),
+              (QStringList{QStringLiteral("ADET"), QStringLiteral("PAKET")}));
+    w.saveCard();
+    StockCardStore store(t.tr());
+    auto units = store.loadUnits(refNo);
+    ASSERT_EQ(units.size(), 2);
+    EXPECT_DOUBLE_EQ(units[1].CARPAN, 50);
+
+    w.removeUnitRow(0);
+    EXPECT_EQ(w.previousUnitNames(), QStringList{QStringLiteral("ADET")});
+    w.saveCard();
+    units = store.loadUnits(refNo);
+    ASSERT_EQ(units.size(), 1);
+    EXPECT_DOUBLE_EQ(units[0].CARPAN, 5);
+    EXPECT_EQ(store.load(refNo)->BARKOD, autoBarcode(12));
+}
+
+TEST_F(StokTanitWindowTest, SameNameIsOnlyReported)
+{
+    build::stock(t.tr(), QStringLiteral("KALEM"));
+    t.tr().commit();
+    TStokTanitFrm w(t.tr());
+    w.show();
+    w.appendCard();
+    auto* name = w.findChild<QLineEdit*>(QStringLiteral("STOKADI"));
+    QTest::keyClicks(name, QStringLiteral("kalem"));
+    emit name->editingFinished();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BİLGİ : AYNI ADLA KAYITLI STOK VAR.. "));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("BİLGİ"));
+    w.saveCard();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+}
+
+TEST_F(StokTanitWindowTest, DeleteIsRefusedForMovedStockAndAskedOtherwise)
+{
+    const int moved = build::stock(t.tr(), QStringLiteral("A"));
+    const int unmoved = build::stock(t.tr(), QStringLiteral("B"));
+    const int depo = build::depot(t.tr(), QStringLiteral("D"));
+    StockMovementWriter(t.tr()).rewriteDocument(
+        {1, stockkind::depoGiris(), QString(), 1, QDate(2026, 1, 1)},
+        {build::line(stockkind::in(), depo, 0, moved, 1)}, {});
+    t.tr().commit();
+
+    TStokTanitFrm w(t.tr());
+    ASSERT_TRUE(w.loadCard(moved));
+    w.deleteCard();
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("BU STOK HAREKET GÖRMÜŞ,HAREKETLERİ SİLMEDEN SİLİNEMEZ!"));
+
+    ASSERT_TRUE(w.loadCard(unmoved));
+    box.answer(mrNo);
+    w.deleteCard();
+    EXPECT_TRUE(StockCardStore(t.tr()).load(unmoved).has_value());
+    box.answer(mrYes);
+    w.deleteCard();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_FALSE(StockCardStore(t.tr()).load(unmoved).has_value());
+    EXPECT_EQ(w.state(), TStokTanitFrm::CardState::Empty);
+}
+
+TEST_F(StokTanitWindowTest, PictureAndFeaturesReachTheDetailViewer)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "JPG"));
+
+    TStokTanitFrm w(t.tr());
+    w.appendCard();
+    w.findChild<QLineEdit*>(QStringLiteral("STOKADI"))->setText(QStringLiteral("LAMBA"));
+    w.findChild<QPlainTextEdit*>(QStringLiteral("OZELLIK"))->setPlainText(QStringLiteral("220 V"));
+    w.setPicture(jpeg);
+    w.saveCard();
+    const int refNo = w.card().REFNO;
+
+    TStkDetayFrm viewer(t.tr());
+    viewer.StockRefNo = refNo;
+    viewer.show();
+    EXPECT_FALSE(viewer.picture()->pixmap().isNull());
+    EXPECT_EQ(viewer.features()->toPlainText(), QStringLiteral("220 V"));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stok Detay Bilgisi"));
+
+    TStkDetayFrm empty(t.tr());
+    empty.StockRefNo = build::stock(t.tr(), QStringLiteral("RESİMSİZ"));
+    empty.show();
+    EXPECT_EQ(empty.picture()->text(), QStringLiteral("Ürün Resmi Yok"));
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+#include "trade/DocumentLines.h"
+#include "trade/LinePricing.h"
+
+#include "TradeBuilders.h"
+#include "core/Session.h"
+#include "stock/StockKinds.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kDay(2026, 12, 14);
+
+class DocumentLinesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Transaction& tr = db.tr();
+        kdv18 = trade_build::vatRate(tr, 18);
+        kdv8 = trade_build::vatRate(tr, 8);
+        pencil =
+            trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("KLMİ1"), kdv18, kdv8);
+        paper = trade_build::stock(tr, QStringLiteral("KAĞIT"), QStringLiteral("KGT"), kdv8, kdv8);
+        customer = trade_build::account(tr, QStringLiteral("ALICI"), 2);
+        noGroup = trade_build::account(tr, QStringLiteral("GRUPSUZ"), 0);
+        lookups.refresh(tr);
+        lines = std::make_unique<DocumentLines>(tr, lookups);
+        LineContext& c = lines->context();
+        c.kind = stockkind::satisFaturasi();
+        c.cariRefNo = customer;
+        c.documentDate = kDay;
+        c.workDate = kDay;
+    }
+    double value(int row, const char* field) const
+    {
+        return lines->table()
+            ->valueAt(row, lines->table()->fieldIndex(QString::fromLatin1(field)))
+            .toDouble();
+    }
+    QString text(int row, const char* field) const
+    {
+        return lines->table()
+            ->valueAt(row, lines->table()->fieldIndex(QString::fromLatin1(field)))
+            .toString();
+    }
+
+    TempDatabase db;
+    ScriptedMessageBox box;
+    LineLookups lookups;
+    std::unique_ptr<DocumentLines> lines;
+    int kdv18 = 0, kdv8 = 0, pencil = 0, paper = 0, customer = 0, noGroup = 0;
+};
+
+} // namespace
+
+TEST_F(DocumentLinesTest, BarcodeMatchesTheTurkishWayAndTakesTheRateByTradeType)
+{
+    const int row = lines->appendLine();
+    ASSERT_TRUE(lines->enterBarcode(row, QStringLiteral("klmi1")));
+    EXPECT_EQ(static_cast<int>(value(row, "STOKREFNO")), pencil);
+    EXPECT_DOUBLE_EQ(value(row, "KDVORAN"), 18); // retail
+
+    lines->setTradeType(QStringLiteral("T"));
+    EXPECT_DOUBLE_EQ(value(row, "KDVORAN"), 18); // a line keeps its rate
+    const int wholesale = lines->appendLine();
+    lines->chooseStock(wholesale, pencil);
+    EXPECT_DOUBLE_EQ(value(wholesale, "KDVORAN"), 8);
+    EXPECT_EQ(text(wholesale, "BARKODU"), QStringLiteral("KLMİ1"));
+}
+
+TEST_F(DocumentLinesTest, UnknownBarcodeIsRefusedAndCleared)
+{
+    const int row = lines->appendLine();
+    EXPECT_FALSE(lines->enterBarcode(row, QStringLiteral("YOK")));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Bu Barkodlu Ürün Bulunamadı"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_TRUE(text(row, "BARKODU").isEmpty());
+}
+
+TEST_F(DocumentLinesTest, PriceFromTheListByPriceGroupAndRate)
+{
+    const int usd = trade_build::currency(db.tr(), QStringLiteral("USD"));
+    trade_build::dayRate(db.tr(), kDay, usd, 30);
+    trade_build::prices(db.tr(), pencil, usd, 1, 2, 3, 4);
+    const int row = lines->appendLine();
+    lines->chooseStock(row, pencil);
+    lines->setQuantity(row, 2);
+    lines->enterPriceCell(row);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 60); // SF2 x 30
+    EXPECT_DOUBLE_EQ(value(row, "TUTAR"), 120);
+    EXPECT_DOUBLE_EQ(value(row, "KDVTUTAR"), 21.6);
+
+    lines->context().cariRefNo = noGroup;
+    const int other = lines->appendLine();
+    lines->chooseStock(other, pencil);
+    lines->enterPriceCell(other);
+    EXPECT_DOUBLE_EQ(value(other, "BFIYAT"), 0);
+}
+
+TEST_F(DocumentLinesTest, ListPriceIncludingVatIsSeparated)
+{
+    trade_build::prices(db.tr(), pencil, 0, 0, 118, 0, 0);
+    lines->context().settings.SFKDVDAHIL = 1;
+    const int row = lines->appendLine();
+    lines->chooseStock(row, pencil);
+    lines->enterPriceCell(row);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 100);
+}
+
+TEST_F(DocumentLinesTest, LastSaleToTheCustomerGivesThePrice)
+{
+    const QString kind = stockkind::satisFaturasi();
+    const int older = trade_build::header(
+        db.tr(), {{QStringLiteral("TIPI"), kind}, {QStringLiteral("CARIREFNO"), customer}});
+    trade_build::line(db.tr(), older, kind, kDay.addDays(-9), pencil, 1, 70, 18);
+    const int newer = trade_build::header(
+        db.tr(), {{QStringLiteral("TIPI"), kind}, {QStringLiteral("CARIREFNO"), customer}});
+    trade_build::line(db.tr(), newer, kind, kDay.addDays(-2), pencil, 1, 77, 18);
+    const int elsewhere = trade_build::header(
+        db.tr(), {{QStringLiteral("TIPI"), kind}, {QStringLiteral("CARIREFNO"), noGroup}});
+    trade_build::line(db.tr(), elsewhere, kind, kDay.addDays(-1), pencil, 1, 99, 18);
+
+    lines->context().settings.SATFATSONFIYAT = 1;
+    const int row = lines->appendLine();
+    lines->chooseStock(row, pencil);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 77);
+    EXPECT_TRUE(lines->priceTyped());
+
+    lines->context().settings.SATFATSONFIYAT = 0;
+    const int without = lines->appendLine();
+    lines->chooseStock(without, pencil);
+    EXPECT_DOUBLE_EQ(value(without, "BFIYAT"), 0);
+}
+
+TEST_F(DocumentLinesTest, PriceTypedIncludingVat)
+{
+    lines->context().settings.SFKDVDAHIL = 1;
+    const int row = lines->appendLine();
+    lines->chooseStock(row, pencil);
+    lines->setQuantity(row, 1);
+    lines->typePrice(row, 118);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 100);
+    EXPECT_DOUBLE_EQ(value(row, "BTUTAR"), 100);
+
+    lines->context().settings.SFKDVDAHIL = 0;
+    lines->typePrice(row, 118);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 118);
+}
+
+TEST_F(DocumentLinesTest, DiscountChainAndItsRemoval)
+{
+    const int row = lines->appendLine();
+    lines->chooseStock(row, pencil);
+    lines->setQuantity(row, 2);
+    lines->typePrice(row, 200);
+    ASSERT_TRUE(lines->setDiscountText(row, QStringLiteral("10+10")));
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 162);
+    EXPECT_EQ(text(row, "SISKONTO"), QStringLiteral("10+10"));
+    ASSERT_NE(lines->discount(row), nullptr);
+    EXPECT_DOUBLE_EQ(lines->discount(row)->ORAN, 19);
+    EXPECT_DOUBLE_EQ(lines->discount(row)->BFIYAT, 200);
+
+    // Typing another chain starts again from the price before discount.
+    ASSERT_TRUE(lines->setDiscountText(row, QStringLiteral("10+0+5")));
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 180);
+
+    EXPECT_FALSE(lines->setDiscountText(row, QStringLiteral("10.5")));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."));
+
+    ASSERT_TRUE(lines->setDiscountText(row, QString()));
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 200);
+    EXPECT_TRUE(text(row, "SISKONTO").isEmpty());
+    EXPECT_EQ(lines->discount(row), nullptr);
+}
+
+TEST_F(DocumentLinesTest, StocklessLineIsDiscardedAndLeftOutOfTheTotals)
+{
+    const int kept = lines->appendLine();
+    lines->chooseStock(kept, paper);
+    lines->setQuantity(kept, 3);
+    lines->typePrice(kept, 10);
+    const int empty = lines->appendLine();
+    lines->setQuantity(empty, 5);
+    EXPECT_EQ(lines->totalsLines().size(), 1);
+    EXPECT_TRUE(lines->discardEmptyLine(empty));
+    EXPECT_FALSE(lines->discardEmptyLine(kept));
+    EXPECT_EQ(lines->table()->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(lines->totalsLines().first().KDVTUTAR, 2.4);
+}
+
+TEST_F(DocumentLinesTest, AmountRules)
+{
+    const int row = lines->appendLine();
+    lines->chooseStock(row, paper);
+    lines->typeAmount(row, 50);
+    EXPECT_EQ(box.last().Msg, linepricing::amountRefusedMessage());
+    EXPECT_DOUBLE_EQ(value(row, "BTUTAR"), 0);
+    lines->setQuantity(row, 4);
+    lines->typeAmount(row, 50);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 12.5);
+}
+
+TEST_F(DocumentLinesTest, QuantityCalculatorsAndCancelledConverter)
+{
+    lines->context().newDocument = true;
+    const int row = lines->appendLine();
+    lines->chooseStock(row, paper);
+    lines->setFormula(row, QStringLiteral("120*80"));
+    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 0.96);
+    lines->setMeasure(row, QStringLiteral("EN"), 200);
+    lines->setMeasure(row, QStringLiteral("BOY"), 50);
+    lines->setMeasure(row, QStringLiteral("ADET"), 3);
+    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 3);
+    lines->applyDialogQuantity(row, -1);
+    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 3);
+    lines->applyDialogQuantity(row, 0);
+    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 0);
+    lines->applyGeometry(row, 0, 1, 100, 0, 0.785398, 3.141593);
+    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 3 * 0.785398);
+    EXPECT_DOUBLE_EQ(value(row, "YATCAP"), 100);
+    lines->applyGeometry(row, -1, 0, 1, 1, 1, 1);
+    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 3 * 0.785398);
+}
+
+TEST_F(DocumentLinesTest, AvailabilityWarnsAndKeepsTheLine)
+{
+    LineContext& c = lines->context();
+    c.settings.STKMIKKONTROL = 1;
+    c.depoRefNo = trade_build::depot(db.tr(), QStringLiteral("MERKEZ"));
+    lookups.refresh(db.tr());
+    const int row = lines->appendLine();
+    lines->chooseStock(row, paper);
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("MERKEZ DEPOSUNDA")));
+    lines->setQuantity(row, 2);
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ"));
+    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 2);
+
+    c.depoRefNo = 0;
+    const int second = lines->appendLine();
+    lines->chooseStock(second, pencil);
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("Depo Seçmediğiniz İçin Stok Bakiye Kontrolü Yapılmıyor"));
+}
+
+TEST_F(DocumentLinesTest, StoredLinesLoadWithTheirDiscount)
+{
+    StoredLine l;
+    l.STOKREFNO = pencil;
+    l.MIKTAR = 2;
+    l.BFIYAT = 90;
+    l.KDVORAN = 8.0; // the stored rate wins over the card's
+    l.hasDiscount = true;
+    l.GBFIYAT = 100;
+    l.ORANTEXT = QStringLiteral("10");
+    l.ORAN = 10;
+    lines->loadStored({l});
+    ASSERT_EQ(lines->table()->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(value(0, "KDVTUTAR"), 14.4);
+    EXPECT_EQ(text(0, "SISKONTO"), QStringLiteral("10"));
+    EXPECT_EQ(text(0, "BARKODU"), QStringLiteral("KLMİ1"));
+    EXPECT_TRUE(box.calls().isEmpty());
+}
+
+TEST_F(DocumentLinesTest, AlternateRateChangeAdjustsPricesOrCurrencyPrices)
+{
+    LineContext& c = lines->context();
+    c.settings.DVZKULLANIM = 1;
+    c.alternateRate = 30;
+    const int row = lines->appendLine();
+    lines->chooseStock(row, paper);
+    lines->setQuantity(row, 1);
+    lines->setCurrencyPrice(row, 2);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 60);
+
+    lines->changeAlternateRate(32, true);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 64);
+    lines->changeAlternateRate(40, false);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 64);
+    EXPECT_DOUBLE_EQ(value(row, "DVZTUTAR"), 1.6);
+}
+
+TEST_F(DocumentLinesTest, AlternateCurrencyListPriceOnlyWithoutACurrencyPrice)
+{
+    const int usd = trade_build::currency(db.tr(), QStringLiteral("USD"));
+    trade_build::dayRate(db.tr(), kDay, usd, 30);
+    trade_build::prices(db.tr(), pencil, usd, 1, 2, 3, 4);
+    LineContext& c = lines->context();
+    c.settings.DVZKULLANIM = 1;
+    c.settings.ALTERDVZ = usd;
+    c.alternateRate = 31; // the document's own rate wins over the day's
+    const int row = lines->appendLine();
+    lines->chooseStock(row, pencil);
+    lines->enterPriceCell(row);
+    EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 62);
+
+    // Without a document rate a currency price leaves the price empty; the list then stays away.
+    c.alternateRate = 0;
+    const int withCurrencyPrice = lines->appendLine();
+    lines->chooseStock(withCurrencyPrice, pencil);
+    lines->setCurrencyPrice(withCurrencyPrice, 1);
+    lines->enterPriceCell(withCurrencyPrice);
+    EXPECT_DOUBLE_EQ(value(withCurrencyPrice, "BFIYAT"), 0);
+    const int withoutRate = lines->appendLine();
+    lines->chooseStock(withoutRate, pencil);
+    lines->enterPriceCell(withoutRate);
+    EXPECT_DOUBLE_EQ(value(withoutRate, "BFIYAT"), 60); // the day's rate
+}

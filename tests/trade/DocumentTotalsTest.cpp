@@ -1,0 +1,117 @@
+#include "trade/DocumentTotals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<TotalsLine> hundredAt18()
+{
+    return {{100, 18, 18}};
+}
+
+} // namespace
+
+TEST(DocumentTotals, PercentDiscountReducesBaseAndVat)
+{
+    DocumentTotals t;
+    t.setLines(hundredAt18());
+    t.setDiscountPercent(10);
+    EXPECT_DOUBLE_EQ(t.subtotal(), 100.00);
+    EXPECT_DOUBLE_EQ(t.discountAmount(), 10.0);
+    EXPECT_DOUBLE_EQ(t.vat(), 16.20);
+    EXPECT_DOUBLE_EQ(t.grandTotal(), 106.20);
+}
+
+TEST(DocumentTotals, AmountTypedWithVatInclusivePricesBecomesNetPercent)
+{
+    DocumentTotals t;
+    t.setLines(hundredAt18());
+    t.setDiscountAmount(11.80, true);
+    EXPECT_DOUBLE_EQ(t.discountPercent(), 10.0);
+    EXPECT_DOUBLE_EQ(t.discountAmount(), 10.0);
+    EXPECT_DOUBLE_EQ(t.grandTotal(), 106.20);
+}
+
+TEST(DocumentTotals, AmountTypedWithoutVatInclusionIsThePercentOfTheSubtotal)
+{
+    DocumentTotals t;
+    t.setLines(hundredAt18());
+    t.setDiscountAmount(11.80, false);
+    EXPECT_DOUBLE_EQ(t.discountPercent(), 11.8);
+    EXPECT_DOUBLE_EQ(t.discountAmount(), 11.8);
+}
+
+TEST(DocumentTotals, ClearedPercentClearsAmountAndRecomputesTheGrandTotal)
+{
+    // A VAT-free document: the grand total must follow the cleared discount.
+    DocumentTotals t;
+    t.setLines({{200, 0, 0}});
+    t.setDiscountPercent(10);
+    EXPECT_DOUBLE_EQ(t.grandTotal(), 180.0);
+    t.setDiscountPercent(0);
+    EXPECT_DOUBLE_EQ(t.discountAmount(), 0.0);
+    EXPECT_DOUBLE_EQ(t.grandTotal(), 200.0);
+}
+
+TEST(DocumentTotals, AlternateGrandTotalOnlyWithARate)
+{
+    DocumentTotals t;
+    t.setAlternateRate(0, true);
+    t.setLines(hundredAt18());
+    EXPECT_DOUBLE_EQ(t.alternateGrandTotal(), 0.0);
+    t.setAlternateRate(2, true);
+    EXPECT_DOUBLE_EQ(t.alternateGrandTotal(), 59.0);
+    t.setAlternateRate(0, true);
+    t.setLines({{200, 0, 0}});
+    EXPECT_DOUBLE_EQ(t.alternateGrandTotal(), 59.0); // not recomputed without a rate
+}
+
+TEST(DocumentTotals, AmountOnAnEmptyDocumentOnlyRecomputes)
+{
+    DocumentTotals t;
+    t.setLines({});
+    t.setDiscountAmount(5, true);
+    EXPECT_DOUBLE_EQ(t.discountPercent(), 0.0);
+    EXPECT_DOUBLE_EQ(t.subtotal(), 0.0);
+}
+
+TEST(DocumentTotals, NewDocumentLoadDoesNotCarryThePercentage)
+{
+    DocumentTotals t;
+    t.setLines(hundredAt18());
+    t.setDiscountPercent(10);
+    // The next document is loaded with its own stored discount (none).
+    t.setLines({{50, 8, 4}});
+    t.setDiscountPercent(0);
+    EXPECT_DOUBLE_EQ(t.discountAmount(), 0.0);
+    EXPECT_DOUBLE_EQ(t.grandTotal(), 54.0);
+}
+
+TEST(DocumentTotals, BoxesRoundHalfAwayFromZero)
+{
+    EXPECT_DOUBLE_EQ(DocumentTotals::box(1.005, 2), 1.01);
+    EXPECT_DOUBLE_EQ(DocumentTotals::box(-1.005, 2), -1.01);
+    EXPECT_DOUBLE_EQ(DocumentTotals::box(0.123456, 5), 0.12346);
+}
+
+TEST(DocumentTotals, SubtotalAndVatRoundToHundredths)
+{
+    DocumentTotals t;
+    t.setLines({{10.005, 18, 1.8009}, {0.0049, 8, 0.0004}});
+    EXPECT_DOUBLE_EQ(t.subtotal(), 10.01);
+    EXPECT_DOUBLE_EQ(t.vat(), 1.80);
+    EXPECT_DOUBLE_EQ(t.grandTotal(), 11.81);
+}
+
+TEST(DocumentTotals, VatBreakdownGroupsByRateWithTheDiscount)
+{
+    const QList<TotalsLine> lines{{100, 18, 18}, {50, 8, 4}, {200, 18, 36}};
+    const auto plain = DocumentTotals::vatBreakdown(lines, 0);
+    ASSERT_EQ(plain.size(), 2);
+    EXPECT_DOUBLE_EQ(plain.value(18).base, 300);
+    EXPECT_DOUBLE_EQ(plain.value(18).vat, 54);
+    EXPECT_DOUBLE_EQ(plain.value(8).vat, 4);
+    const auto discounted = DocumentTotals::vatBreakdown(lines, 10);
+    EXPECT_DOUBLE_EQ(discounted.value(18).vat, 48.6);
+    EXPECT_DOUBLE_EQ(discounted.value(8).vat, 3.6);
+}

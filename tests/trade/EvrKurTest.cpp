@@ -1,0 +1,56 @@
+#include "trade/EvrKurUn.h"
+#include "trade/EvrakKuru.h"
+
+#include "TradeBuilders.h"
+#include "core/Session.h"
+#include "support/TempDatabase.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+const QDate kDay(2026, 12, 14);
+}
+
+TEST(EvrakKuru, InvoiceRateComesFromTheDocumentThenTheDay)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int usd = trade_build::currency(tr, QStringLiteral("USD"));
+    const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
+    trade_build::dayRate(tr, kDay, usd, 30);
+    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::nullopt); // no rows at all
+
+    EvrakKuru::storeInvoiceRate(tr, 7, eur, 33);
+    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<double>(30));
+    EvrakKuru::storeInvoiceRate(tr, 7, usd, 31);
+    EvrakKuru::storeInvoiceRate(tr, 7, usd, 31.5); // edits the row of the currency
+    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<double>(31.5));
+    EXPECT_EQ(EvrakKuru::rows(tr, QStringLiteral("IRSFAT"), 7).size(), 2);
+    EXPECT_TRUE(EvrakKuru::rows(tr, QStringLiteral("CEK"), 7).isEmpty());
+}
+
+TEST(EvrKurFrm, TamamPostsTheEditStillOpenAndCommits)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int usd = trade_build::currency(tr, QStringLiteral("USD"));
+    tr.commit();
+    session().EvrKurTable = QStringLiteral("IRSFAT");
+    session().EvrKurRefNo = 12;
+    {
+        TEvrKurFrm dialog(tr);
+        auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("EvrKurGrid"));
+        ASSERT_EQ(grid->rowCount(), 1);
+        auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(0, 0));
+        combo->setCurrentIndex(combo->findData(usd));
+        grid->item(0, 1)->setText(QStringLiteral("32.5"));
+        dialog.saveAndClose();
+    }
+    tr.rollback(); // what was committed stays
+    const auto rows = EvrakKuru::rows(tr, QStringLiteral("IRSFAT"), 12);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().DOVIZREFNO, usd);
+    EXPECT_DOUBLE_EQ(rows.first().KUR, 32.5);
+}

@@ -1,0 +1,322 @@
+#include "trade/IrsFatUn.h"
+
+#include "TradeBuilders.h"
+#include "core/DocumentSeries.h"
+#include "core/ModuleOpeners.h"
+#include "core/Session.h"
+#include "stock/StockKinds.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "trade/TradeWindows.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kDay(2026, 12, 14);
+
+class IrsFatWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        Session& s = session();
+        s.WorkDate = kDay;
+        s.FirmRefNo = 1;
+        Transaction& tr = db.tr();
+        depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
+        quickDepot = trade_build::depot(tr, QStringLiteral("KASA"));
+        customer = trade_build::account(tr, QStringLiteral("ALICI"), 1);
+        supplier = trade_build::account(tr, QStringLiteral("SATICI"), 0);
+        const int kdv = trade_build::vatRate(tr, 18);
+        stock = trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("K1"), kdv, kdv);
+        s.CompanySettings.DEFDEPO = depot;
+        s.CompanySettings.HSFATSERI = QStringLiteral("H");
+        s.CompanySettings.HSCARIREFNO = customer;
+        s.CompanySettings.HSDEPOREFNO = quickDepot;
+        const QString insert = QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) "
+                                              "VALUES (:R, 1, :K, :S)");
+        Query::run(sys.tr(), insert,
+                   {{QStringLiteral("R"), 1},
+                    {QStringLiteral("K"), stockkind::satisFaturasi()},
+                    {QStringLiteral("S"), QStringLiteral("A")}});
+        Query::run(sys.tr(), insert,
+                   {{QStringLiteral("R"), 2},
+                    {QStringLiteral("K"), stockkind::satisIrsaliyesi()},
+                    {QStringLiteral("S"), QStringLiteral("İR")}});
+        EvrSeri().open(sys.tr(), 1, 0);
+    }
+    void TearDown() override
+    {
+        EvrSeri().close();
+        resetSession();
+    }
+    std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick = false)
+    {
+        auto w = std::make_unique<TIrsFatFrm>(db.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->DocKind = kind;
+        w->QuickSale = quick;
+        w->prepare();
+        return w;
+    }
+    int storedInvoice(const QString& series, double number, double discount)
+    {
+        const QString kind = stockkind::satisFaturasi();
+        const int doc = trade_build::header(db.tr(), {{QStringLiteral("TIPI"), kind},
+                                                      {QStringLiteral("CARIREFNO"), customer},
+                                                      {QStringLiteral("FATTARIHI"), kDay},
+                                                      {QStringLiteral("FATSERI"), series},
+                                                      {QStringLiteral("FATNO"), number},
+                                                      {QStringLiteral("DEPOREFNO"), depot},
+                                                      {QStringLiteral("TOPE"), QStringLiteral("P")},
+                                                      {QStringLiteral("ISKONTO"), discount}});
+        trade_build::line(db.tr(), doc, kind, kDay, stock, 2, 50, 18);
+        const int discounted = trade_build::line(db.tr(), doc, kind, kDay, stock, 1, 90, 8);
+        Query::run(db.tr(),
+                   QStringLiteral("INSERT INTO SATIRISKONTO (REFNO, STKHAREKETREFNO, STOKREFNO, "
+                                  "GBFIYAT, ORANTEXT, ORAN) VALUES (GEN_ID(SATIRISKONTO_REFNO, 1), "
+                                  ":LINE, :STOK, 100, '10', 10)"),
+                   {{QStringLiteral("LINE"), discounted}, {QStringLiteral("STOK"), stock}});
+        return doc;
+    }
+
+    TempDatabase db;
+    TempDatabase sys{QStringLiteral("SABSYS.GDB")};
+    ScriptedMessageBox box;
+    int depot = 0, quickDepot = 0, customer = 0, supplier = 0, stock = 0;
+};
+
+} // namespace
+
+TEST_F(IrsFatWindowTest, EveryKindOpensWithItsDefaults)
+{
+    storedInvoice(QStringLiteral("A"), 7, 0);
+    struct Case
+    {
+        QString kind;
+        bool quick;
+        QString series; // after entering the series field
+        QString number;
+        int depot;
+    };
+    const QList<Case> cases{
+        {stockkind::alisIrsaliyesi(), false, QString(), QString(), depot},
+        {stockkind::alisFaturasi(), false, QString(), QString(), depot},
+        {stockkind::satisIrsaliyesi(), false, QStringLiteral("İR"), QString(), depot},
+        {stockkind::satisFaturasi(), false, QStringLiteral("A"), QStringLiteral("8"), depot},
+        {stockkind::satisFaturasi(), true, QStringLiteral("H"), QStringLiteral("1"), quickDepot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString() + (c.quick ? " quick" : ""));
+        auto w = window(c.kind, c.quick);
+        w->applyDefaultSeries();
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("SeriesEdit"))->text(), c.series);
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("NumberEdit"))->text(), c.number);
+        EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("DepotCombo"))->currentData().toInt(),
+                  c.depot);
+        EXPECT_EQ(w->windowTitle(), c.quick ? QStringLiteral("Hızlı Satış") : c.kind);
+        if (c.quick) {
+            EXPECT_EQ(
+                w->findChild<QComboBox*>(QStringLiteral("AccountCombo"))->currentData().toInt(),
+                customer);
+        }
+    }
+}
+
+TEST_F(IrsFatWindowTest, StoredDocumentLoadsWithLinesSideRowsAndItsOwnDiscount)
+{
+    const int first = storedInvoice(QStringLiteral("A"), 7, 10);
+    const int second = storedInvoice(QStringLiteral("A"), 8, 0);
+    auto w = window(stockkind::satisFaturasi());
+    w->openDocument(first);
+    EXPECT_EQ(w->header().REFNO, first);
+    EXPECT_EQ(w->lines().totalsLines().size(), 2);
+    ASSERT_NE(w->lines().discount(1), nullptr);
+    EXPECT_DOUBLE_EQ(w->lines().discount(1)->BFIYAT, 100);
+    // 100 at 18 % and 90 at 8 %, 10 % off: 190 - 19 + (18 + 7.2) x 0.9.
+    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 190);
+    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 10);
+    EXPECT_DOUBLE_EQ(w->grandTotal(), 193.68);
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("CurrencyEdit4"))->text(),
+              QLocale().toString(193.68, 'f', 2));
+
+    w->openDocument(second);
+    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 0);
+    EXPECT_DOUBLE_EQ(w->grandTotal(), 215.2);
+}
+
+TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceOpensIt)
+{
+    const int doc = storedInvoice(QStringLiteral("A"), 7, 10);
+    auto w = window(stockkind::satisFaturasi());
+    w->setSeries(QStringLiteral("a"));
+    w->setNumber(7.0);
+    EXPECT_EQ(w->header().REFNO, doc);
+    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 10);
+}
+
+TEST_F(IrsFatWindowTest, PurchaseNumbersAreFoundOnlyWithTheirSupplier)
+{
+    const QString kind = stockkind::alisFaturasi();
+    const int mine = trade_build::header(db.tr(), {{QStringLiteral("TIPI"), kind},
+                                                   {QStringLiteral("CARIREFNO"), supplier},
+                                                   {QStringLiteral("FATSERI"), QStringLiteral("X")},
+                                                   {QStringLiteral("FATNO"), 5.0}});
+    trade_build::header(db.tr(), {{QStringLiteral("TIPI"), kind},
+                                  {QStringLiteral("CARIREFNO"), customer},
+                                  {QStringLiteral("FATSERI"), QStringLiteral("X")},
+                                  {QStringLiteral("FATNO"), 5.0}});
+    auto w = window(kind);
+    w->setSeries(QStringLiteral("X"));
+    w->setNumber(5.0);
+    EXPECT_EQ(w->header().REFNO, 0); // no supplier chosen yet
+    w->setAccount(supplier);
+    EXPECT_EQ(w->header().REFNO, mine);
+}
+
+TEST_F(IrsFatWindowTest, LinesTypedIntoTheGridReachTheTotals)
+{
+    const int kdv8 = trade_build::vatRate(db.tr(), 8);
+    const int paper =
+        trade_build::stock(db.tr(), QStringLiteral("KAĞIT A4"), QStringLiteral("KGT"), kdv8, kdv8);
+    const int pen = trade_build::stock(db.tr(), QStringLiteral("DOLMA KALEM"), QStringLiteral("DK"),
+                                       kdv8, kdv8);
+    Q_UNUSED(paper);
+    Q_UNUSED(pen);
+    auto w = window(stockkind::satisFaturasi());
+    w->resize(1000, 600);
+    w->setAccount(customer);
+    w->applyDefaultSeries();
+    auto* grid = w->findChild<QAbstractItemView*>(QStringLiteral("KalemGrid"));
+    ASSERT_NE(grid, nullptr);
+    QAbstractItemModel* model = grid->model();
+    auto column = [model](const QString& caption) {
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal).toString() == caption)
+                return c;
+        }
+        return -1;
+    };
+    const struct
+    {
+        const char* barcode;
+        const char* quantity;
+        const char* price;
+    } typed[] = {{"k1", "2", "50"}, {"kgt", "10", "12,5"}, {"dk", "1", "240"}};
+    int row = 0;
+    for (const auto& t : typed) {
+        QCoreApplication::processEvents(); // the trailing empty line
+        ASSERT_GT(model->rowCount(), row);
+        model->setData(model->index(row, column(QStringLiteral("Barkodu"))),
+                       QString::fromUtf8(t.barcode));
+        model->setData(model->index(row, column(QStringLiteral("Miktar"))),
+                       QString::fromUtf8(t.quantity));
+        model->setData(model->index(row, column(QStringLiteral("B. Fiyat"))),
+                       QString::fromUtf8(t.price));
+        ++row;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(model->index(1, column(QStringLiteral("Stok Adı"))).data().toString(),
+              QStringLiteral("KAĞIT A4"));
+    // 100 at 18 %, 125 and 240 at 8 %.
+    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 465);
+    EXPECT_DOUBLE_EQ(w->totals().vat(), 47.2);
+    EXPECT_DOUBLE_EQ(w->grandTotal(), 512.2);
+    w->setDiscountPercent(5);
+    EXPECT_DOUBLE_EQ(w->grandTotal(), 486.59);
+    if (qEnvironmentVariableIsSet("RAVO_SHOW_MS")) {
+        w->show();
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < qEnvironmentVariableIntValue("RAVO_SHOW_MS"))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
+TEST(TradeWindows, OpenersAreRegistered)
+{
+    registerTradeWindows();
+    for (const char* name : {"TIrsFatFrm", "IrsFatViewFrm", "IrsFatCalcFrm"})
+        EXPECT_TRUE(hasWindowOpener(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(IrsFatWindowTest, ClosingAViewerLeavesTheRegisteredWindowAlone)
+{
+    auto module = std::make_unique<TIrsFatFrm>(db.tr());
+    module->setAttribute(Qt::WA_DeleteOnClose, false);
+    module->DocKind = stockkind::satisFaturasi();
+    module->RegistryKey = QStringLiteral("SatFatFrm");
+    auto viewer = window(stockkind::satisFaturasi());
+    QStringList unregistered;
+    for (TIrsFatFrm* w : {module.get(), viewer.get()})
+        QObject::connect(w, &TIrsFatFrm::moduleClosed,
+                         [&unregistered](const QString& key) { unregistered << key; });
+    viewer->close();
+    EXPECT_TRUE(unregistered.isEmpty());
+    module->close();
+    EXPECT_EQ(unregistered, QStringList{QStringLiteral("SatFatFrm")});
+}
+
+TEST_F(IrsFatWindowTest, DocumentRatesAreRefusedForWaybillsAndUnsavedInvoices)
+{
+    auto waybill = window(stockkind::satisIrsaliyesi());
+    waybill->documentRates();
+    EXPECT_EQ(
+        box.last().Msg,
+        QStringLiteral("İrsaliye İçin Kur Bilgisi Girilemez. Faturasını Oluşturunca Giriniz !"));
+    auto invoice = window(stockkind::satisFaturasi());
+    invoice->setNumber(5.0);
+    invoice->documentRates();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Evrak Kayıt Edilmeden Kur Bilgisi Girilemez"));
+}
+
+TEST_F(IrsFatWindowTest, RateChangeAsksWhichPricesFollow)
+{
+    session().CompanySettings.DVZKULLANIM = 1;
+    auto w = window(stockkind::satisFaturasi());
+    w->lines().context().settings.DVZKULLANIM = 1;
+    w->setAlternateRate(30); // no lines yet: no question
+    const int row = w->lines().appendLine();
+    w->lines().chooseStock(row, stock);
+    w->lines().setQuantity(row, 1);
+    w->lines().setCurrencyPrice(row, 2);
+    ASSERT_DOUBLE_EQ(w->grandTotal(), 70.8); // 60 + 18 %
+    box.answer(mrYes);
+    w->setAlternateRate(40);
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 80);
+    EXPECT_DOUBLE_EQ(w->totals().alternateGrandTotal(), 2.36);
+    box.answer(mrNo);
+    w->setAlternateRate(50);
+    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 80);
+    EXPECT_DOUBLE_EQ(w->totals().alternateGrandTotal(), 1.888);
+}
+
+TEST_F(IrsFatWindowTest, AccountMemosNewestFirst)
+{
+    auto memo = [this](const char* kind, const QDate& day, int active) {
+        Query::run(
+            db.tr(),
+            QStringLiteral("INSERT INTO CRM (REFNO, CARIREFNO, MEMTIPI, MEMO, TARIH, AKTIF) VALUES "
+                           "(GEN_ID(CRM_REFGEN, 1), :C, :K, 'NOT', :T, :A)"),
+            {{QStringLiteral("C"), customer},
+             {QStringLiteral("K"), QString::fromUtf8(kind)},
+             {QStringLiteral("T"), day},
+             {QStringLiteral("A"), active}});
+    };
+    memo("ARAMA", kDay.addDays(-3), 1);
+    memo("ZİYARET", kDay, 1);
+    memo("ESKİ", kDay, 0);
+    auto w = window(stockkind::satisFaturasi());
+    EXPECT_EQ(w->accountMemos(customer),
+              QStringLiteral("ZİYARET -> 14.12.2026 NOT\nARAMA -> 11.12.2026 NOT"));
+    EXPECT_TRUE(w->accountMemos(supplier).isEmpty());
+}

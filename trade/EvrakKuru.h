@@ -1,0 +1,32 @@
+#pragma once
+// EVRAKKURU: the rates fixed on one document, one row per currency, and the alternate-currency
+// rate of an invoice as the invoice window reads and stores it.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+struct EvrakKuruRow
+{
+    int REFNO = 0; // 0 for a row not posted yet
+    QString EVRTABLO;
+    int EVRREFNO = 0;
+    int DOVIZREFNO = 0;
+    double KUR = 0;
+};
+
+namespace EvrakKuru {
+// The document's rows ordered by currency.
+QList<EvrakKuruRow> rows(Transaction& tr, const QString& table, int refNo);
+// Inserts (REFNO 0, the key is set) or updates the row.
+void post(Transaction& tr, EvrakKuruRow& row);
+void remove(Transaction& tr, int refNo);
+// The invoice's alternate rate on loading: its row of the currency; when it has rows but none
+// of that currency, the day's selling rate at the document date; nullopt when it has no rows.
+std::optional<double> invoiceRate(Transaction& tr, int invoiceRefNo, int currency,
+                                  const QDate& documentDate);
+// Stores the invoice's rate of the currency: the existing row is edited, else one appended.
+void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, double rate);
+} // namespace EvrakKuru

@@ -1,0 +1,160 @@
+#include "trade/IrsFatStore.h"
+
+#include "core/DocumentNumbering.h"
+#include "db/Query.h"
+#include "stock/StockKinds.h"
+#include "trade/TradeKinds.h"
+
+namespace {
+
+QDate dateOf(const QVariant& v)
+{
+    return v.isNull() ? QDate() : v.toDate();
+}
+
+} // namespace
+
+namespace IrsFatStore {
+
+std::optional<IrsFatHeader> load(Transaction& tr, int refNo)
+{
+    const auto rows = Query::rows(tr, QStringLiteral("SELECT * FROM IRSFAT WHERE REFNO = :REFNO"),
+                                  {{QStringLiteral("REFNO"), refNo}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap& r = rows.first();
+    IrsFatHeader h;
+    h.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+    h.TIPI = r.value(QStringLiteral("TIPI")).toString();
+    h.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
+    h.IRTARIHI = dateOf(r.value(QStringLiteral("IRTARIHI")));
+    h.IRSERI = r.value(QStringLiteral("IRSERI")).toString();
+    h.IRNO = r.value(QStringLiteral("IRNO"));
+    h.IRHRKTAR = dateOf(r.value(QStringLiteral("IRHRKTAR")));
+    h.FATTARIHI = dateOf(r.value(QStringLiteral("FATTARIHI")));
+    h.FATSERI = r.value(QStringLiteral("FATSERI")).toString();
+    h.FATNO = r.value(QStringLiteral("FATNO"));
+    const double discount = r.value(QStringLiteral("ISKONTO")).toDouble();
+    h.ISKONTO = discount > 0 ? discount : 0;
+    h.TOPE = r.value(QStringLiteral("TOPE")).toString();
+    h.DEPOREFNO = r.value(QStringLiteral("DEPOREFNO")).toInt();
+    h.FATACK = r.value(QStringLiteral("FATACK")).toString();
+    h.IRSACK = r.value(QStringLiteral("IRSACK")).toString();
+    h.VADTAR = dateOf(r.value(QStringLiteral("VADTAR")));
+    h.PERREFNO = r.value(QStringLiteral("PERREFNO")).toInt();
+    h.KAYNAKEVRREFNO = r.value(QStringLiteral("KAYNAKEVRREFNO")).toInt();
+    h.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
+    h.FSEVKTAR = dateOf(r.value(QStringLiteral("FSEVKTAR")));
+    return h;
+}
+
+QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, bool lineTexts,
+                            bool colourSize)
+{
+    QList<StoredLine> lines;
+    const auto rows = Query::rows(
+        tr,
+        QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :REFNO AND EVRAKTIPI = :KIND"),
+        {{QStringLiteral("REFNO"), refNo}, {QStringLiteral("KIND"), kind}});
+    for (const QVariantMap& r : rows) {
+        StoredLine l;
+        l.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+        l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
+        l.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        l.BFIYAT = r.value(QStringLiteral("BFIYAT")).toDouble();
+        l.KDVORAN = r.value(QStringLiteral("KDVORAN"));
+        l.GS = r.value(QStringLiteral("GS"));
+        l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
+        l.EN = r.value(QStringLiteral("EN"));
+        l.BOY = r.value(QStringLiteral("BOY"));
+        l.ADET = r.value(QStringLiteral("ADET"));
+        l.GEOMETRI = r.value(QStringLiteral("GEOMETRI"));
+        l.YATCAP = r.value(QStringLiteral("YATCAP"));
+        l.DIKCAP = r.value(QStringLiteral("DIKCAP"));
+        l.ALCEV = r.value(QStringLiteral("ALCEV"));
+        l.EMIKTAR = r.value(QStringLiteral("EMIKTAR"));
+        const QVariantMap line{{QStringLiteral("LINE"), l.REFNO}};
+        if (lineTexts)
+            l.ACK = Query::scalar(tr,
+                                  QStringLiteral("SELECT FIRST 1 ACK FROM FTDETAY WHERE "
+                                                 "STKHRKREFNO = :LINE ORDER BY REFNO"),
+                                  line)
+                        .toString();
+        const auto discount = Query::rows(tr,
+                                          QStringLiteral("SELECT FIRST 1 GBFIYAT, ORANTEXT, ORAN "
+                                                         "FROM SATIRISKONTO WHERE "
+                                                         "STKHAREKETREFNO = :LINE ORDER BY REFNO"),
+                                          line);
+        if (!discount.isEmpty()) {
+            l.hasDiscount = true;
+            l.GBFIYAT = discount.first().value(QStringLiteral("GBFIYAT")).toDouble();
+            l.ORANTEXT = discount.first().value(QStringLiteral("ORANTEXT")).toString();
+            l.ORAN = discount.first().value(QStringLiteral("ORAN")).toDouble();
+        }
+        if (colourSize) {
+            const auto splits = Query::rows(
+                tr,
+                QStringLiteral("SELECT RENKREFNO, BEDENREFNO, MIKTAR FROM RENBEDHRK WHERE "
+                               "STKHRKREFNO = :LINE AND (GC IS NULL OR GC <> 4) ORDER BY REFNO"),
+                line);
+            for (const QVariantMap& s : splits)
+                l.colourSize.append({s.value(QStringLiteral("RENKREFNO")).toInt(),
+                                     s.value(QStringLiteral("BEDENREFNO")).toInt(),
+                                     s.value(QStringLiteral("MIKTAR")).toDouble()});
+        }
+        lines.append(l);
+    }
+    return lines;
+}
+
+std::optional<int> find(Transaction& tr, const QString& windowKind, const QString& series,
+                        double number, int cariRefNo)
+{
+    // Fixed statements per kind; the typed values are bound.
+    QString sql;
+    QVariantMap params{{QStringLiteral("SERI"), series}, {QStringLiteral("NO"), number}};
+    if (windowKind == stockkind::satisIrsaliyesi()) {
+        sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE IRSERI = :SERI AND IRNO = :NO "
+                             "AND TIPI LIKE '%Satış İrsaliyesi' ORDER BY REFNO");
+    } else if (windowKind == stockkind::satisFaturasi()) {
+        sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE FATSERI = :SERI AND "
+                             "FATNO = :NO AND TIPI LIKE '%Satış%' ORDER BY REFNO");
+    } else if (windowKind == stockkind::alisIrsaliyesi()) {
+        sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE IRSERI = :SERI AND IRNO = :NO "
+                             "AND TIPI LIKE '%Alış İrsaliyesi' AND CARIREFNO = :CARI "
+                             "ORDER BY REFNO");
+        params.insert(QStringLiteral("CARI"), cariRefNo);
+    } else if (windowKind == stockkind::alisFaturasi()) {
+        sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE FATSERI = :SERI AND "
+                             "FATNO = :NO AND TIPI LIKE '%Alış%' AND CARIREFNO = :CARI "
+                             "ORDER BY REFNO");
+        params.insert(QStringLiteral("CARI"), cariRefNo);
+    } else {
+        return std::nullopt;
+    }
+    if (tradekind::isPurchase(windowKind) && cariRefNo <= 0)
+        return std::nullopt;
+    const QVariant key = Query::scalar(tr, sql, params);
+    if (key.isNull())
+        return std::nullopt;
+    return key.toInt();
+}
+
+std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, const QString& series,
+                                 bool quickSale)
+{
+    std::optional<qint64> next;
+    if (windowKind == stockkind::satisIrsaliyesi())
+        next = nextDocumentNumber(tr, NumberedDocument::SalesWaybill, series);
+    else if (windowKind == stockkind::satisFaturasi())
+        next = nextDocumentNumber(tr, NumberedDocument::SalesInvoice, series);
+    else
+        return std::nullopt;
+    if (next && *next <= 1 && !quickSale)
+        return std::nullopt; // a largest number of 0 proposes nothing
+    if (!next && quickSale)
+        return 1;
+    return next;
+}
+
+} // namespace IrsFatStore

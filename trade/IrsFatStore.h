@@ -1,0 +1,78 @@
+#pragma once
+// IRSFAT: a waybill or invoice header, finding a document by its series and number, the next
+// number of a new sales document, and the stored lines with their side rows (STKHAREKET,
+// SATIRISKONTO, FTDETAY, RENBEDHRK).
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Transaction;
+
+struct IrsFatHeader
+{
+    int REFNO = 0; // 0 for a document not saved yet
+    QString TIPI;
+    int CARIREFNO = 0;
+    QDate IRTARIHI;
+    QString IRSERI;
+    QVariant IRNO; // null while empty
+    QDate IRHRKTAR;
+    QDate FATTARIHI;
+    QString FATSERI;
+    QVariant FATNO;
+    double ISKONTO = 0; // 0 when empty or not above 0
+    QString TOPE = QStringLiteral("P");
+    int DEPOREFNO = 0;
+    QString FATACK;
+    QString IRSACK;
+    QDate VADTAR;
+    int PERREFNO = 0;
+    int KAYNAKEVRREFNO = 0;
+    int SANOKREFNO = 0;
+    QDate FSEVKTAR;
+};
+
+// A colour/size row of a stored line.
+struct StoredColourSize
+{
+    int RENKREFNO = 0;
+    int BEDENREFNO = 0;
+    double MIKTAR = 0;
+};
+
+// One stored line with what the window loads of its side rows.
+struct StoredLine
+{
+    int REFNO = 0;
+    int STOKREFNO = 0;
+    double MIKTAR = 0;
+    double BFIYAT = 0;
+    QVariant KDVORAN;
+    QVariant GS;
+    QString MIKTARHESAP;
+    QVariant EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, EMIKTAR;
+    QString ACK;              // FTDETAY, when line texts are kept
+    bool hasDiscount = false; // first SATIRISKONTO row
+    double GBFIYAT = 0;
+    QString ORANTEXT;
+    double ORAN = 0;
+    QList<StoredColourSize> colourSize; // RENBEDHRK rows with GC other than 4
+};
+
+namespace IrsFatStore {
+std::optional<IrsFatHeader> load(Transaction& tr, int refNo);
+// The stored lines of the document (EVRAKREFNO = key, EVRAKTIPI = its kind) in the order the
+// database returns them; line texts only with lineTexts, colour/size rows only with colourSize.
+QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, bool lineTexts,
+                            bool colourSize);
+// The document a window of that kind opens for a typed series and number (for the purchase
+// kinds only of that account); nullopt when there is none.
+std::optional<int> find(Transaction& tr, const QString& windowKind, const QString& series,
+                        double number, int cariRefNo);
+// The number proposed for a new sales document of the series; nullopt when the series has
+// none yet (the quick sale then takes 1) and for the purchase kinds.
+std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, const QString& series,
+                                 bool quickSale);
+} // namespace IrsFatStore

@@ -1,0 +1,784 @@
+#include "trade/IrsFatUn.h"
+
+#include "core/DocumentSeries.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "core/TurkishText.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/CariListUn.h"
+#include "finance/CurrencyRates.h"
+#include "platform/EnterGrid.h"
+#include "platform/MemTableModel.h"
+#include "stock/BirimCevirUn.h"
+#include "stock/FiyatGorUn.h"
+#include "stock/GeometriUn.h"
+#include "stock/StkDetayUn.h"
+#include "stock/StkListUn.h"
+#include "trade/EvrKurUn.h"
+#include "trade/EvrakKuru.h"
+#include "trade/IrsFatPanels.h"
+#include "trade/KalemModel.h"
+#include "trade/TotalsBar.h"
+#include "trade/TradeKinds.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+TIrsFatFrm::TIrsFatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("IrsFatFrm"));
+    setWindowTitle(QStringLiteral("Satınalma ve Satış Yönetimi"));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    quickSeries_ = cs.HSFATSERI.left(4);
+    quickAccount_ = cs.HSCARIREFNO > 0 ? cs.HSCARIREFNO : -1;
+    quickDepot_ = cs.HSDEPOREFNO > 0 ? cs.HSDEPOREFNO : -1;
+    lines_ = new DocumentLines(tr_, lookups_, this);
+    buildUi();
+    refreshLookups();
+    connect(lines_, &DocumentLines::linesChanged, this, [this] {
+        totals_.setLines(lines_->totalsLines());
+        showTotals();
+        // The first line discount of the window brings the "S.İskontosu" column.
+        MemTable* t = lines_->table();
+        if (!t->field(QStringLiteral("SISKONTO")).visible) {
+            for (int row = 0; row < t->recordCount(); ++row) {
+                if (lines_->discount(row)) {
+                    t->setFieldVisible(QStringLiteral("SISKONTO"), true);
+                    break;
+                }
+            }
+        }
+    });
+}
+
+void TIrsFatFrm::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    titleLabel_ = new QLabel(this);
+    titleLabel_->setObjectName(QStringLiteral("TitleLabel"));
+    titleLabel_->setStyleSheet(
+        QStringLiteral("font-size: 16pt; font-weight: bold; color: #1f3b73;"));
+    layout->addWidget(titleLabel_);
+
+    auto* head = new QGridLayout;
+    dateEdit_ = new QDateEdit(this);
+    dateEdit_->setObjectName(QStringLiteral("DocDate"));
+    dateEdit_->setCalendarPopup(true);
+    dateEdit_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date2Edit_ = new QDateEdit(this);
+    date2Edit_->setObjectName(QStringLiteral("SecondDate"));
+    date2Edit_->setCalendarPopup(true);
+    date2Edit_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date2Label_ = new QLabel(this);
+    seriesEdit_ = new QLineEdit(this);
+    seriesEdit_->setObjectName(QStringLiteral("SeriesEdit"));
+    seriesEdit_->setMaxLength(4);
+    numberEdit_ = new QLineEdit(this);
+    numberEdit_->setObjectName(QStringLiteral("NumberEdit"));
+    accountCombo_ = new QComboBox(this);
+    accountCombo_->setObjectName(QStringLiteral("AccountCombo"));
+    accountCombo_->setMinimumWidth(260);
+    depotCombo_ = new QComboBox(this);
+    depotCombo_->setObjectName(QStringLiteral("DepotCombo"));
+    topeCombo_ = new QComboBox(this);
+    topeCombo_->setObjectName(QStringLiteral("TopeCombo"));
+    topeCombo_->addItem(QStringLiteral("Perakende"), QStringLiteral("P"));
+    topeCombo_->addItem(QStringLiteral("Toptan"), QStringLiteral("T"));
+    noteEdit_ = new QLineEdit(this);
+    noteEdit_->setObjectName(QStringLiteral("NoteEdit"));
+    noteEdit_->setMaxLength(120);
+    noteLabel_ = new QLabel(QStringLiteral("Açıklama"), this);
+    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
+    head->addWidget(dateEdit_, 0, 1);
+    head->addWidget(date2Label_, 0, 2);
+    head->addWidget(date2Edit_, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("Seri / No"), this), 1, 0);
+    auto* sn = new QHBoxLayout;
+    sn->addWidget(seriesEdit_);
+    sn->addWidget(numberEdit_);
+    head->addLayout(sn, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("Cari"), this), 1, 2);
+    head->addWidget(accountCombo_, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("Depo"), this), 2, 0);
+    head->addWidget(depotCombo_, 2, 1);
+    head->addWidget(new QLabel(QStringLiteral("Satış Tipi"), this), 2, 2);
+    head->addWidget(topeCombo_, 2, 3);
+    head->addWidget(noteLabel_, 3, 0);
+    head->addWidget(noteEdit_, 3, 1, 1, 3);
+    personLabel_ = new QLabel(QStringLiteral("Satış Elemanı"), this);
+    personCombo_ = new QComboBox(this);
+    personCombo_->setObjectName(QStringLiteral("PersonCombo"));
+    dispatchLabel_ = new QLabel(QStringLiteral("Fiili Sevk Tarihi"), this);
+    dispatchEdit_ = new QDateEdit(this);
+    dispatchEdit_->setObjectName(QStringLiteral("DispatchDate"));
+    dispatchEdit_->setCalendarPopup(true);
+    dispatchEdit_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    head->addWidget(personLabel_, 4, 0);
+    head->addWidget(personCombo_, 4, 1);
+    head->addWidget(dispatchLabel_, 4, 2);
+    head->addWidget(dispatchEdit_, 4, 3);
+    layout->addLayout(head);
+
+    grid_ = new EnterGrid(this);
+    grid_->setObjectName(QStringLiteral("KalemGrid"));
+    model_ = new KalemModel(*lines_, lookups_, this);
+    grid_->setModel(model_);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setUpperCase(true);
+    layout->addWidget(grid_, 1);
+
+    totalsBar_ = new TotalsBar(this);
+    layout->addWidget(totalsBar_);
+
+    auto* buttons = new QHBoxLayout;
+    auto* yeni = new QPushButton(QStringLiteral("&Yeni"), this);
+    yeni->setObjectName(QStringLiteral("YeniBtn"));
+    auto* sil = new QPushButton(QStringLiteral("&Sil"), this);
+    auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
+    printButton_ = new QPushButton(QStringLiteral("Yazdır"), this);
+    auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
+    // Saving, deleting and printing come with their own work; the buttons stay inactive.
+    sil->setEnabled(false);
+    kaydet->setEnabled(false);
+    printButton_->setEnabled(false);
+    for (QPushButton* b : {yeni, sil, kaydet, printButton_, tamam})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    hideButton_ = new QPushButton(QStringLiteral("Pencereyi Gizle"), this);
+    hideButton_->setObjectName(QStringLiteral("HideBtn"));
+    buttons->addWidget(hideButton_);
+    connect(hideButton_, &QPushButton::clicked, this, &TIrsFatFrm::hideRequested);
+    layout->addLayout(buttons);
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar"));
+    layout->addWidget(status);
+    status->setSizeGripEnabled(false);
+
+    connect(yeni, &QPushButton::clicked, this, &TIrsFatFrm::newDocument);
+    connect(tamam, &QPushButton::clicked, this, &QWidget::close);
+    connect(totalsBar_, &TotalsBar::percentEdited, this, &TIrsFatFrm::setDiscountPercent);
+    connect(totalsBar_, &TotalsBar::amountEdited, this, &TIrsFatFrm::setDiscountAmount);
+    connect(totalsBar_, &TotalsBar::rateEdited, this, &TIrsFatFrm::setAlternateRate);
+    connect(seriesEdit_, &QLineEdit::editingFinished, this, [this] {
+        seriesEdit_->setText(TrUpperCase(seriesEdit_->text()));
+        numberAndFind();
+    });
+    connect(numberEdit_, &QLineEdit::editingFinished, this, &TIrsFatFrm::numberAndFind);
+    connect(accountCombo_, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        lines_->context().cariRefNo = accountCombo_->currentData().toInt();
+        numberAndFind();
+    });
+    connect(depotCombo_, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { lines_->context().depoRefNo = depotCombo_->currentData().toInt(); });
+    connect(topeCombo_, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { lines_->setTradeType(topeCombo_->currentData().toString()); });
+    connect(dateEdit_, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { lines_->context().documentDate = d; });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (previous.isValid() && previous.row() != current.row() &&
+                    previous.row() < lines_->table()->recordCount() - 1)
+                    lines_->discardEmptyLine(previous.row());
+                if (current.isValid())
+                    cellEntered(
+                        current.row(),
+                        lines_->table()->field(model_->fieldOfColumn(current.column())).name);
+            });
+    // Queued: the row that changed is posted before the next one is appended.
+    connect(
+        lines_->table(), &MemTable::rowChanged, this, [this] { ensureTrailingLine(); },
+        Qt::QueuedConnection);
+    seriesEdit_->installEventFilter(this);
+    grid_->installEventFilter(this);
+    accountCombo_->installEventFilter(this);
+
+    discountPanel_ = new LineDiscountPanel(*lines_, this);
+    vatPanel_ = new LineVatPanel(*lines_, lookups_, this);
+    colourSizePanel_ = new ColourSizePanel(*lines_, tr_, this);
+    missingPanel_ = new MissingDeliveryPanel(*lines_, this);
+    connect(discountPanel_, &LineDiscountPanel::finished, this,
+            [this] { returnToGrid(QStringLiteral("BFIYAT")); });
+    connect(vatPanel_, &LineVatPanel::finished, this,
+            [this] { returnToGrid(QStringLiteral("BFIYAT")); });
+    connect(colourSizePanel_, &ColourSizePanel::finished, this, [this] {
+        const bool currency = session().CompanySettings.DVZKULLANIM == 1 && !QuickSale &&
+                              tradekind::isInvoiceWindowKind(DocKind);
+        returnToGrid(currency ? QStringLiteral("DVZTUTAR") : QStringLiteral("BFIYAT"));
+    });
+    connect(accountCombo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &TIrsFatFrm::accountChanged);
+    const QList<QPair<QKeySequence, std::function<void()>>> windowKeys{
+        {QKeySequence(Qt::Key_F9), [this] { documentRates(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), [this] { missingDeliveries(); }},
+    };
+    for (const auto& k : windowKeys) {
+        auto* sc = new QShortcut(k.first, this);
+        sc->setContext(Qt::WindowShortcut);
+        connect(sc, &QShortcut::activated, this, k.second);
+    }
+    auto* accountList = new QShortcut(QKeySequence(Qt::Key_F10), accountCombo_);
+    accountList->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(accountList, &QShortcut::activated, this, [this] {
+        session().SelectedCariRefNo = 0;
+        TCariListFrm picker(tr_, this);
+        picker.exec();
+        refreshLookups();
+        if (session().SelectedCariRefNo > 0)
+            setAccount(session().SelectedCariRefNo);
+    });
+
+    const QList<QPair<QKeySequence, QString>> commands{
+        {QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("Vergi Ayır")},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), QStringLiteral("Fiyat Gör")},
+        {QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Alternatif Birimli Miktar")},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Alan - Çevre Hesabı")},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Stok Detay Bilgisi")},
+        {QKeySequence(Qt::Key_F10), QStringLiteral("Stok Listesi")},
+    };
+    for (const auto& c : commands) {
+        auto* sc = new QShortcut(c.first, grid_);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        const QString name = c.second;
+        connect(sc, &QShortcut::activated, this, [this, name] { lineCommand(name); });
+    }
+}
+
+void TIrsFatFrm::refreshLookups()
+{
+    lookups_.refresh(tr_);
+    const int account = accountCombo_->currentData().toInt();
+    const int depot = depotCombo_->currentData().toInt();
+    accountCombo_->clear();
+    accountCombo_->addItem(QString(), 0);
+    for (const LineAccount& a : lookups_.accounts())
+        accountCombo_->addItem(a.UNVANI, a.REFNO);
+    depotCombo_->clear();
+    depotCombo_->addItem(QString(), 0);
+    for (const LineDepot& d : lookups_.depots())
+        depotCombo_->addItem(d.DEPOADI, d.REFNO);
+    accountCombo_->setCurrentIndex(qMax(0, accountCombo_->findData(account)));
+    depotCombo_->setCurrentIndex(qMax(0, depotCombo_->findData(depot)));
+    // Sales persons are the items of the expense group the settings name; the expense tables
+    // may not be in this company's database yet.
+    const int person = personCombo_->currentData().toInt();
+    personCombo_->clear();
+    personCombo_->addItem(QString(), 0);
+    const bool expenses =
+        Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                          "RDB$RELATION_NAME = 'GIDERKALEM'"))
+            .toInt() > 0;
+    if (expenses) {
+        for (const QVariantMap& r :
+             Query::rows(tr_, QStringLiteral("SELECT * FROM GIDERKALEM WHERE GREFNO = :REFNO"),
+                         {{QStringLiteral("REFNO"), session().CompanySettings.PERGRPREFNO}})) {
+            const QString name = r.contains(QStringLiteral("KALEMADI"))
+                                     ? r.value(QStringLiteral("KALEMADI")).toString()
+                                     : r.value(QStringLiteral("ADI")).toString();
+            personCombo_->addItem(name, r.value(QStringLiteral("REFNO")));
+        }
+    }
+    personCombo_->setCurrentIndex(qMax(0, personCombo_->findData(person)));
+}
+
+bool TIrsFatFrm::isInvoiceKind() const
+{
+    return tradekind::isInvoiceWindowKind(DocKind) || tradekind::isInvoicedWaybill(DocKind);
+}
+
+bool TIrsFatFrm::isSalesKind() const
+{
+    return tradekind::isSales(DocKind);
+}
+
+QDate TIrsFatFrm::documentDate() const
+{
+    return dateEdit_->date();
+}
+
+void TIrsFatFrm::applyKindLayout()
+{
+    const bool invoice = tradekind::isInvoiceWindowKind(DocKind);
+    titleLabel_->setText(QuickSale ? QStringLiteral("Satış Faturası") : DocKind);
+    if (QuickSale)
+        setWindowTitle(QStringLiteral("Hızlı Satış"));
+    else if (!DocKind.isEmpty())
+        setWindowTitle(DocKind);
+    if (invoice || QuickSale)
+        date2Label_->setText(QStringLiteral("Vade Tarihi"));
+    else if (isSalesKind())
+        date2Label_->setText(QStringLiteral("Sevk Tarihi"));
+    else
+        date2Label_->setText(QStringLiteral("Kabul Tarihi"));
+    noteLabel_->setVisible(!QuickSale);
+    noteEdit_->setVisible(!QuickSale);
+    totalsBar_->setQuickSale(QuickSale);
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    const bool currency = invoice && cs.DVZKULLANIM == 1 && !QuickSale;
+    totalsBar_->setCurrencyVisible(currency);
+    MemTable* t = lines_->table();
+    t->setFieldVisible(QStringLiteral("DVZTUTAR"), currency);
+    t->setFieldVisible(QStringLiteral("MIKTARHESABI"), cs.MIKTARHESABI == 1 && !QuickSale);
+    for (const char* f : {"EN", "BOY", "ADET"})
+        t->setFieldVisible(QString::fromLatin1(f), cs.EBA == 1 && !QuickSale);
+    t->setFieldVisible(QStringLiteral("ACK"), cs.FTDETAYACK == 1);
+    t->setFieldVisible(QStringLiteral("KDVORAN"), cs.KDVORANGOSTER == 1);
+    t->setFieldVisible(QStringLiteral("SISKONTO"), false);
+    personLabel_->setVisible(isSalesKind());
+    personCombo_->setVisible(isSalesKind());
+    const bool dispatch =
+        DocKind == QLatin1String("Satış Faturası") && !QuickSale && cs.FSEVKGOS == 1;
+    dispatchLabel_->setVisible(dispatch);
+    dispatchEdit_->setVisible(dispatch);
+    printButton_->setEnabled(false);
+    hideButton_->setVisible(!RegistryKey.isEmpty()); // viewers cannot be hidden away
+}
+
+void TIrsFatFrm::prepare()
+{
+    if (prepared_)
+        return;
+    prepared_ = true;
+    LineContext& c = lines_->context();
+    c.kind = DocKind;
+    c.quickSale = QuickSale;
+    c.settings = session().CompanySettings;
+    c.workDate = session().WorkDate;
+    applyKindLayout();
+    if (isSalesKind() && !QuickSale)
+        defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
+    newDocument();
+    if (PresetCariRefNo > 0) {
+        setAccount(PresetCariRefNo);
+        applyDefaultSeries();
+        PresetCariRefNo = 0;
+    }
+}
+
+void TIrsFatFrm::showEvent(QShowEvent* event)
+{
+    prepare();
+    QWidget::showEvent(event);
+}
+
+void TIrsFatFrm::newDocument()
+{
+    missingPanel_->hide();
+    header_ = IrsFatHeader();
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    header_.TOPE = QStringLiteral("P");
+    header_.DEPOREFNO = cs.DEFDEPO > 0 ? cs.DEFDEPO : 0;
+    if (session().SalesPointRefNo > 0)
+        header_.DEPOREFNO = cs.HSDEPOREFNO;
+    const QDate today = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    header_.VADTAR = today;
+    header_.FSEVKTAR = today;
+    if (tradekind::isInvoiceWindowKind(DocKind))
+        header_.FATTARIHI = today;
+    else
+        header_.IRTARIHI = today;
+    lines_->clear();
+    lines_->context().newDocument = true;
+    lines_->context().tope = header_.TOPE;
+    totals_.clearDiscount();
+    double rate = 0;
+    if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
+        cs.ALTERDVZ > 0) {
+        rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(0);
+        const QVariant abbr =
+            Query::scalar(tr_, QStringLiteral("SELECT KISALTMA FROM DOVIZTIP WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), cs.ALTERDVZ}});
+        totalsBar_->setCurrencyName(abbr.toString());
+    }
+    lines_->context().alternateRate = rate;
+    totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
+    if (QuickSale && quickAccount_ > 0) {
+        header_.FATSERI = quickSeries_;
+        header_.CARIREFNO = quickAccount_;
+        header_.DEPOREFNO = quickDepot_ > 0 ? quickDepot_ : header_.DEPOREFNO;
+    } else if (QuickSale) {
+        header_.FATSERI = quickSeries_;
+        if (quickDepot_ > 0)
+            header_.DEPOREFNO = quickDepot_;
+    }
+    showHeader();
+    ensureTrailingLine();
+    showTotals();
+    if (QuickSale && !header_.FATSERI.isEmpty())
+        numberAndFind();
+    dateEdit_->setFocus();
+}
+
+void TIrsFatFrm::showHeader()
+{
+    const bool invoice = tradekind::isInvoiceWindowKind(DocKind) ||
+                         (QuickSale && DocKind == QStringLiteral("Satış Faturası"));
+    const QDate docDate = invoice ? header_.FATTARIHI : header_.IRTARIHI;
+    dateEdit_->setDate(docDate.isValid() ? docDate : session().WorkDate);
+    const QDate second = invoice ? header_.VADTAR : header_.IRHRKTAR;
+    date2Edit_->setDate(second.isValid() ? second : dateEdit_->date());
+    seriesEdit_->setText(invoice ? header_.FATSERI : header_.IRSERI);
+    const QVariant number = invoice ? header_.FATNO : header_.IRNO;
+    numberEdit_->setText(number.isNull() ? QString() : QString::number(number.toDouble(), 'f', 0));
+    accountCombo_->setCurrentIndex(qMax(0, accountCombo_->findData(header_.CARIREFNO)));
+    depotCombo_->setCurrentIndex(qMax(0, depotCombo_->findData(header_.DEPOREFNO)));
+    topeCombo_->setCurrentIndex(header_.TOPE == QLatin1String("T") ? 1 : 0);
+    noteEdit_->setText(invoice ? header_.FATACK : header_.IRSACK);
+    personCombo_->setCurrentIndex(qMax(0, personCombo_->findData(header_.PERREFNO)));
+    dispatchEdit_->setDate(header_.FSEVKTAR.isValid() ? header_.FSEVKTAR : dateEdit_->date());
+    LineContext& c = lines_->context();
+    c.cariRefNo = header_.CARIREFNO;
+    c.depoRefNo = header_.DEPOREFNO;
+    c.tope = header_.TOPE.isEmpty() ? QStringLiteral("P") : header_.TOPE;
+    c.documentDate = dateEdit_->date();
+}
+
+QString TIrsFatFrm::seriesText() const
+{
+    return TrUpperCase(seriesEdit_->text().trimmed());
+}
+
+QVariant TIrsFatFrm::numberValue() const
+{
+    const QString text = numberEdit_->text().trimmed();
+    bool ok = false;
+    const double n = CommaToPoint(text).toDouble(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+void TIrsFatFrm::setSeries(const QString& series)
+{
+    seriesEdit_->setText(TrUpperCase(series));
+    numberAndFind();
+}
+
+void TIrsFatFrm::setNumber(const QVariant& number)
+{
+    numberEdit_->setText(number.isNull() ? QString() : QString::number(number.toDouble(), 'f', 0));
+    numberAndFind();
+}
+
+void TIrsFatFrm::setAccount(int cariRefNo)
+{
+    accountCombo_->setCurrentIndex(qMax(0, accountCombo_->findData(cariRefNo)));
+    header_.CARIREFNO = cariRefNo;
+    lines_->context().cariRefNo = cariRefNo;
+    numberAndFind();
+}
+
+void TIrsFatFrm::setDepot(int depoRefNo)
+{
+    depotCombo_->setCurrentIndex(qMax(0, depotCombo_->findData(depoRefNo)));
+    header_.DEPOREFNO = depoRefNo;
+    lines_->context().depoRefNo = depoRefNo;
+}
+
+void TIrsFatFrm::applyDefaultSeries()
+{
+    if (header_.REFNO != 0 || !seriesText().isEmpty() || defaultSeries_.isEmpty())
+        return;
+    seriesEdit_->setText(defaultSeries_);
+    numberAndFind();
+    accountCombo_->setFocus();
+}
+
+void TIrsFatFrm::numberAndFind()
+{
+    const QString series = seriesText();
+    const int account = accountCombo_->currentData().toInt();
+    if (header_.REFNO == 0 && isSalesKind() && numberValue().isNull() && !series.isEmpty()) {
+        const auto next = IrsFatStore::nextNumber(tr_, DocKind, series, QuickSale);
+        if (next)
+            numberEdit_->setText(QString::number(*next));
+        return;
+    }
+    const QVariant number = numberValue();
+    if (series.isEmpty() || number.isNull())
+        return;
+    const auto found = IrsFatStore::find(tr_, DocKind, series, number.toDouble(), account);
+    if (found && *found != header_.REFNO)
+        openDocument(*found);
+}
+
+void TIrsFatFrm::openDocument(int refNo)
+{
+    const auto loaded = IrsFatStore::load(tr_, refNo);
+    if (!loaded)
+        return;
+    header_ = *loaded;
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    lines_->clear();
+    LineContext& c = lines_->context();
+    c.newDocument = false;
+    showHeader();
+    double rate = 0;
+    if (tradekind::isInvoiceWindowKind(DocKind) && cs.DVZKULLANIM == 1)
+        rate = EvrakKuru::invoiceRate(tr_, refNo, cs.ALTERDVZ, documentDate()).value_or(0);
+    c.alternateRate = rate;
+    totalsBar_->setRate(rate);
+    totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
+    lines_->loadStored(IrsFatStore::loadLines(tr_, refNo, header_.TIPI, cs.FTDETAYACK == 1,
+                                              cs.RENKVAR == 1 || cs.BEDENVAR == 1));
+    totals_.setLines(lines_->totalsLines());
+    // Every load takes its own stored discount; nothing carries over from the last document.
+    totals_.setDiscountPercent(header_.ISKONTO);
+    ensureTrailingLine();
+    showTotals();
+}
+
+void TIrsFatFrm::RecalcDocumentDiscount()
+{
+    totals_.recalcDocumentDiscount();
+    showTotals();
+}
+
+void TIrsFatFrm::setDiscountPercent(double percent)
+{
+    totals_.setDiscountPercent(percent);
+    showTotals();
+}
+
+void TIrsFatFrm::setDiscountAmount(double amount)
+{
+    const bool vatInclusive = isSalesKind() ? session().CompanySettings.SFKDVDAHIL == 1
+                                            : session().CompanySettings.AFKDVDAHIL == 1;
+    totals_.setDiscountAmount(amount, vatInclusive);
+    showTotals();
+}
+
+void TIrsFatFrm::showTotals()
+{
+    totalsBar_->showTotals(totals_);
+}
+
+void TIrsFatFrm::ensureTrailingLine()
+{
+    MemTable* t = lines_->table();
+    const int count = t->recordCount();
+    if (count == 0 ||
+        t->valueAt(count - 1, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt() > 0) {
+        lines_->appendLine();
+    }
+}
+
+void TIrsFatFrm::lineCommand(const QString& command)
+{
+    const QModelIndex index = grid_->currentIndex();
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    MemTable* t = lines_->table();
+    const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
+    if (command == QLatin1String("Vergi Ayır")) {
+        lines_->separateVat(row);
+    } else if (command == QLatin1String("Fiyat Gör") && isSalesKind() && stock > 0) {
+        session().DialogRefNo = stock;
+        TFiyatGorFrm viewer(tr_, this);
+        viewer.exec();
+        lines_->applyViewerPrice(row, session().DialogPrice);
+    } else if (command == QLatin1String("Alternatif Birimli Miktar") && stock > 0) {
+        const LineStock* s = lookups_.stock(stock);
+        TBirimCevirFrm converter(tr_, this);
+        converter.StockRefNo = stock;
+        converter.StockName = s ? s->STOKADI : QString();
+        converter.run();
+        lines_->applyDialogQuantity(row, session().DialogQuantity);
+    } else if (command == QLatin1String("Alan - Çevre Hesabı") && stock > 0) {
+        const QVariant kind = t->valueAt(row, t->fieldIndex(QStringLiteral("ALCEV")));
+        const QVariant shape = t->valueAt(row, t->fieldIndex(QStringLiteral("GEO")));
+        session().GeoCalcKind = kind.isNull() ? -1 : kind.toInt();
+        session().GeoShape = shape.isNull() ? -1 : shape.toInt();
+        TGeometriFrm geo(this);
+        geo.exec();
+        Session& s = session();
+        lines_->applyGeometry(row, s.GeoCalcKind, s.GeoShape, s.GeoDim1, s.GeoDim2, s.GeoArea,
+                              s.GeoPerimeter);
+    } else if (command == QLatin1String("İskonto") && stock > 0) {
+        const LineDiscount* d = lines_->discount(row);
+        bool ok = false;
+        const QString text = QInputDialog::getText(
+            this, QStringLiteral(" İskonto İşlemleri "), QStringLiteral("İskonto Oranı (%)"),
+            QLineEdit::Normal, d ? d->ISKONTO : QString(), &ok);
+        if (ok)
+            lines_->setDiscountText(row, text.trimmed());
+    }
+}
+
+bool TIrsFatFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == seriesEdit_ && event->type() == QEvent::FocusIn)
+        applyDefaultSeries();
+    if (watched == accountCombo_ && event->type() == QEvent::FocusOut)
+        numberAndFind();
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex index = grid_->currentIndex();
+        if (key->text() == QLatin1String("*") && index.isValid() &&
+            lines_->table()->field(model_->fieldOfColumn(index.column())).name ==
+                QLatin1String("BFIYAT")) {
+            lineCommand(QStringLiteral("İskonto"));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TIrsFatFrm::placePanel(QWidget* panel)
+{
+    panel->adjustSize();
+    const QRect g = grid_->geometry();
+    panel->move(g.x() + (g.width() - panel->width()) / 2, g.y() + 30);
+}
+
+void TIrsFatFrm::returnToGrid(const QString& field)
+{
+    const int column = model_->columnOfField(field);
+    const QModelIndex current = grid_->currentIndex();
+    if (column >= 0 && current.isValid())
+        grid_->setCurrentIndex(model_->index(current.row(), column));
+    grid_->setFocus();
+}
+
+void TIrsFatFrm::cellEntered(int row, const QString& field)
+{
+    MemTable* t = lines_->table();
+    const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
+    if (field == QLatin1String("BFIYAT")) {
+        lines_->enterPriceCell(row);
+        if (lines_->discount(row)) {
+            placePanel(discountPanel_);
+            discountPanel_->open(row);
+        }
+        return;
+    }
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    if (field == QLatin1String("MIKTAR") && stock > 0 && (cs.RENKVAR == 1 || cs.BEDENVAR == 1)) {
+        const LineStock* s = lookups_.stock(stock);
+        const bool colour = s && s->RENKTAKIP == 1 && cs.RENKVAR == 1;
+        const bool size = s && s->BEDENTAKIP == 1 && cs.BEDENVAR == 1;
+        if (colour || size) {
+            placePanel(colourSizePanel_);
+            colourSizePanel_->open(row, colour, size);
+            return;
+        }
+    }
+    colourSizePanel_->hide();
+}
+
+void TIrsFatFrm::setAlternateRate(double rate)
+{
+    const double previous = lines_->context().alternateRate;
+    totalsBar_->setRate(rate);
+    if (rate == previous)
+        return;
+    if (!lines_->totalsLines().isEmpty() && rate > 0) {
+        const int answer = ShowMsgBox(
+            QStringLiteral("ALTERNATİF DÖVİZ KURUNDA DEĞİŞİKLİK YAPTINIZ\r YENİ KURA GÖRE BİRİM "
+                           "FİYATLAR AYARLANACAK  \r   EVET   - BİRİM FİYATLARI DEĞİŞTİR        \r"
+                           "   HAYIR - DÖVİZ BİRİM FİYATLARI DEĞİŞTİR   "),
+            QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+            MsgDlgButton::Yes | MsgDlgButton::No);
+        lines_->changeAlternateRate(rate, answer == mrYes);
+    } else {
+        lines_->context().alternateRate = rate;
+    }
+    totals_.setAlternateRate(rate, session().CompanySettings.DVZKULLANIM == 1);
+    showTotals();
+}
+
+void TIrsFatFrm::documentRates()
+{
+    if (!tradekind::isInvoiceWindowKind(DocKind)) {
+        ShowMsgBox(
+            QStringLiteral("İrsaliye İçin Kur Bilgisi Girilemez. Faturasını Oluşturunca Giriniz !"),
+            QStringLiteral("Dikkat"));
+        return;
+    }
+    if (numberEdit_->text().trimmed().isEmpty())
+        return;
+    if (header_.REFNO == 0) {
+        ShowMsgBox(QStringLiteral("Evrak Kayıt Edilmeden Kur Bilgisi Girilemez"),
+                   QStringLiteral("Dikkat"));
+        return;
+    }
+    session().EvrKurTable = QStringLiteral("IRSFAT");
+    session().EvrKurRefNo = header_.REFNO;
+    {
+        TEvrKurFrm rates(tr_, this);
+        rates.exec();
+    }
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    if (cs.DVZKULLANIM != 1)
+        return;
+    const auto rate = EvrakKuru::invoiceRate(tr_, header_.REFNO, cs.ALTERDVZ, documentDate());
+    if (rate && *rate != lines_->context().alternateRate)
+        setAlternateRate(*rate);
+}
+
+void TIrsFatFrm::missingDeliveries()
+{
+    if (DocKind != QLatin1String("Satış Faturası") || lines_->totalsLines().isEmpty())
+        return;
+    placePanel(missingPanel_);
+    missingPanel_->open();
+}
+
+QString TIrsFatFrm::accountMemos(int cariRefNo) const
+{
+    QStringList memos;
+    const auto rows =
+        Query::rows(tr_,
+                    QStringLiteral("SELECT MEMTIPI, TARIH, MEMO FROM CRM WHERE CARIREFNO = :C "
+                                   "AND AKTIF = 1 ORDER BY TARIH DESC"),
+                    {{QStringLiteral("C"), cariRefNo}});
+    for (const QVariantMap& r : rows)
+        memos << r.value(QStringLiteral("MEMTIPI")).toString() + QStringLiteral(" -> ") +
+                     r.value(QStringLiteral("TARIH"))
+                         .toDate()
+                         .toString(QStringLiteral("dd.MM.yyyy")) +
+                     QStringLiteral(" ") + r.value(QStringLiteral("MEMO")).toString();
+    return memos.join(QLatin1Char('\n'));
+}
+
+void TIrsFatFrm::accountChanged()
+{
+    const int account = accountCombo_->currentData().toInt();
+    lines_->context().cariRefNo = account;
+    if (account <= 0 || !isVisible())
+        return;
+    const QString memos = accountMemos(account);
+    if (!memos.isEmpty())
+        QToolTip::showText(
+            accountCombo_->mapToGlobal(QPoint(0, accountCombo_->height())),
+            QStringLiteral("<b>Bilgi</b><br/>") +
+                memos.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br/>")),
+            accountCombo_, QRect(), 4000);
+}
+
+void TIrsFatFrm::closeEvent(QCloseEvent* event)
+{
+    // Only a registered instance gives up its row, by its own key.
+    if (!closedOnce_ && !RegistryKey.isEmpty()) {
+        closedOnce_ = true;
+        emit moduleClosed(RegistryKey);
+    }
+    QuickSale = false;
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,148 @@
+#pragma once
+// TIrsFatFrm ("Satınalma ve Satış Yönetimi"): the one window of purchase and sales waybills
+// and invoices and the quick sale. Its header edits an IRSFAT row, its grid the lines
+// (DocumentLines over KalemTmp), and the boxes under the grid show the totals
+// (DocumentTotals). Module instances are registered by key; viewer and calculator instances
+// are not, and closing them leaves the registered windows alone.
+#include "trade/DocumentLines.h"
+#include "trade/DocumentTotals.h"
+#include "trade/IrsFatStore.h"
+#include "trade/LineLookups.h"
+
+#include <QWidget>
+
+class Transaction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class EnterGrid;
+class MemTableModel;
+class LineDiscountPanel;
+class LineVatPanel;
+class ColourSizePanel;
+class MissingDeliveryPanel;
+class TotalsBar;
+
+class TIrsFatFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TIrsFatFrm(Transaction& tr, QWidget* parent = nullptr);
+    TIrsFatFrm(const TIrsFatFrm&) = delete;
+    TIrsFatFrm& operator=(const TIrsFatFrm&) = delete;
+
+    // Set by the creator right after creation, before showing.
+    bool QuickSale = false;
+    QString DocKind;
+    int PresetCariRefNo = 0;
+    QString RegistryKey; // the formtmp key of a module instance; empty for viewers
+
+    // The first-showing steps (quick-sale start, optional columns, default series, preset
+    // account); run once, also by show.
+    void prepare();
+    // "&Yeni".
+    void newDocument();
+    // Opens a stored document and applies its stored general discount.
+    void openDocument(int refNo);
+    // Leaving the discount percent box: the amount follows the percentage held in the box
+    // (other windows put a stored ISKONTO there first, through setDiscountPercent).
+    void RecalcDocumentDiscount();
+    // Entering the series field of a new document with an empty series.
+    void applyDefaultSeries();
+    // Leaving the series, number or account field: numbering of a new sales document, then
+    // finding a stored document of that series and number.
+    void numberAndFind();
+
+    const IrsFatHeader& header() const { return header_; }
+    DocumentLines& lines() { return *lines_; }
+    const DocumentTotals& totals() const { return totals_; }
+    double grandTotal() const { return totals_.grandTotal(); }
+    QString defaultSeries() const { return defaultSeries_; }
+
+    void setSeries(const QString& series);
+    void setNumber(const QVariant& number);
+    void setAccount(int cariRefNo);
+    void setDepot(int depoRefNo);
+    void setDiscountPercent(double percent);
+    void setDiscountAmount(double amount);
+    // Leaving the alternate rate box: with lines, the question which prices follow.
+    void setAlternateRate(double rate);
+    // "Evrak Kur Bilgileri" (F9).
+    void documentRates();
+    // "Eksik Teslimat" (Ctrl+T).
+    void missingDeliveries();
+    // The account's active memo records as one text (empty when it has none).
+    QString accountMemos(int cariRefNo) const;
+
+    LineDiscountPanel* discountPanel() const { return discountPanel_; }
+    LineVatPanel* vatPanel() const { return vatPanel_; }
+    ColourSizePanel* colourSizePanel() const { return colourSizePanel_; }
+    MissingDeliveryPanel* missingPanel() const { return missingPanel_; }
+
+signals:
+    // A registered instance gives up its registry row when it closes; viewers never do.
+    void moduleClosed(const QString& key);
+    void hideRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void refreshLookups();
+    void showHeader();
+    void showTotals();
+    void applyKindLayout();
+    void ensureTrailingLine();
+    void lineCommand(const QString& command);
+    void cellEntered(int row, const QString& field);
+    void placePanel(QWidget* panel);
+    void returnToGrid(const QString& field);
+    void accountChanged();
+    QString seriesText() const;
+    QVariant numberValue() const;
+    bool isInvoiceKind() const;
+    bool isSalesKind() const;
+    QDate documentDate() const;
+
+    Transaction& tr_;
+    LineLookups lookups_;
+    DocumentLines* lines_ = nullptr;
+    DocumentTotals totals_;
+    IrsFatHeader header_;
+    QString defaultSeries_;
+    QString quickSeries_;
+    int quickAccount_ = -1;
+    int quickDepot_ = -1;
+    bool prepared_ = false;
+
+    QLabel* titleLabel_ = nullptr;
+    QDateEdit* dateEdit_ = nullptr;
+    QLabel* date2Label_ = nullptr;
+    QDateEdit* date2Edit_ = nullptr;
+    QLineEdit* seriesEdit_ = nullptr;
+    QLineEdit* numberEdit_ = nullptr;
+    QComboBox* accountCombo_ = nullptr;
+    QComboBox* depotCombo_ = nullptr;
+    QComboBox* topeCombo_ = nullptr;
+    QLineEdit* noteEdit_ = nullptr;
+    QLabel* noteLabel_ = nullptr;
+    QLabel* personLabel_ = nullptr;
+    QComboBox* personCombo_ = nullptr;
+    QLabel* dispatchLabel_ = nullptr;
+    QDateEdit* dispatchEdit_ = nullptr;
+    EnterGrid* grid_ = nullptr;
+    MemTableModel* model_ = nullptr;
+    TotalsBar* totalsBar_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QPushButton* hideButton_ = nullptr;
+    LineDiscountPanel* discountPanel_ = nullptr;
+    LineVatPanel* vatPanel_ = nullptr;
+    ColourSizePanel* colourSizePanel_ = nullptr;
+    MissingDeliveryPanel* missingPanel_ = nullptr;
+    bool closedOnce_ = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// The grid model of the document lines: what is typed into a cell goes to the line rule of its
+// column (barcode, stock name, quantity, price, amount, currency price, formula, measures,
+// text) instead of straight into the table.
+#include "platform/MemTableModel.h"
+
+class DocumentLines;
+class LineLookups;
+
+class KalemModel : public MemTableModel
+{
+public:
+    KalemModel(DocumentLines& lines, const LineLookups& lookups, QObject* parent = nullptr);
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // A number as typed: in the user's format, else with a decimal comma or point.
+    static double typedNumber(const QString& text);
+
+private:
+    QString fieldName(const QModelIndex& index) const;
+    // The drop-down of all stocks: the first name that starts with the typed text.
+    void chooseByName(int row, const QString& typed);
+
+    DocumentLines& lines_;
+    const LineLookups& lookups_;
+};

@@ -1,0 +1,112 @@
+#include "trade/TotalsBar.h"
+
+#include "trade/DocumentTotals.h"
+#include "trade/KalemModel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+namespace {
+
+QLineEdit* box(const QString& name, bool editable, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(!editable);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(130);
+    return e;
+}
+
+// At least two decimals, at most as many as the box holds.
+QString shown(double v, int decimals)
+{
+    QString text = QLocale().toString(v, 'f', decimals);
+    const QChar point = QLocale().decimalPoint().at(0);
+    while (decimals-- > 2 && text.endsWith(QLatin1Char('0')) && text.contains(point))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
+{
+    auto* foot = new QGridLayout(this);
+    foot->setContentsMargins(0, 0, 0, 0);
+    CurrencyEdit1 = box(QStringLiteral("CurrencyEdit1"), false, this);
+    CurrencyEdit5 = box(QStringLiteral("CurrencyEdit5"), true, this);
+    CurrencyEdit2 = box(QStringLiteral("CurrencyEdit2"), true, this);
+    CurrencyEdit3 = box(QStringLiteral("CurrencyEdit3"), false, this);
+    CurrencyEdit4 = box(QStringLiteral("CurrencyEdit4"), false, this);
+    CurrencyEdit6 = box(QStringLiteral("CurrencyEdit6"), false, this);
+    CurrencyEdit6->setStyleSheet(QStringLiteral("font-size: 22pt; font-weight: bold;"));
+    CurrencyEdit6->setMaximumWidth(260);
+    CurrencyEdit6->hide();
+    foot->addWidget(new QLabel(QStringLiteral("Ara Toplam"), this), 0, 2);
+    foot->addWidget(CurrencyEdit1, 0, 3);
+    foot->addWidget(new QLabel(QStringLiteral("İskonto"), this), 1, 0, Qt::AlignRight);
+    foot->addWidget(CurrencyEdit5, 1, 1);
+    foot->addWidget(new QLabel(QStringLiteral("%"), this), 1, 2, Qt::AlignLeft);
+    foot->addWidget(CurrencyEdit2, 1, 3);
+    foot->addWidget(new QLabel(QStringLiteral("KDV"), this), 2, 2);
+    foot->addWidget(CurrencyEdit3, 2, 3);
+    foot->addWidget(new QLabel(QStringLiteral("Genel Toplam"), this), 3, 2);
+    foot->addWidget(CurrencyEdit4, 3, 3);
+    foot->addWidget(CurrencyEdit6, 0, 4, 4, 1);
+    altBox_ = new QWidget(this);
+    auto* alt = new QHBoxLayout(altBox_);
+    EnterEdit1 = box(QStringLiteral("EnterEdit1"), false, altBox_);
+    EnterCurrencyEdit1 = box(QStringLiteral("EnterCurrencyEdit1"), true, altBox_);
+    CurrencyEdit7 = box(QStringLiteral("CurrencyEdit7"), false, altBox_);
+    alt->addWidget(new QLabel(QStringLiteral("Alternatif Döviz"), altBox_));
+    alt->addWidget(EnterEdit1);
+    alt->addWidget(new QLabel(QStringLiteral("Alternatif Döviz Kuru"), altBox_));
+    alt->addWidget(EnterCurrencyEdit1);
+    alt->addWidget(new QLabel(QStringLiteral("Genel Toplam (Alt. Döviz)"), altBox_));
+    alt->addWidget(CurrencyEdit7);
+    altBox_->hide();
+    foot->addWidget(altBox_, 4, 0, 1, 5);
+    foot->setColumnStretch(0, 1);
+
+    connect(CurrencyEdit5, &QLineEdit::editingFinished, this,
+            [this] { emit percentEdited(KalemModel::typedNumber(CurrencyEdit5->text())); });
+    connect(CurrencyEdit2, &QLineEdit::editingFinished, this,
+            [this] { emit amountEdited(KalemModel::typedNumber(CurrencyEdit2->text())); });
+    connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this,
+            [this] { emit rateEdited(KalemModel::typedNumber(EnterCurrencyEdit1->text())); });
+}
+
+void TotalsBar::showTotals(const DocumentTotals& totals)
+{
+    CurrencyEdit1->setText(shown(totals.subtotal(), 2));
+    CurrencyEdit5->setText(shown(totals.discountPercent(), 5));
+    CurrencyEdit2->setText(shown(totals.discountAmount(), 4));
+    CurrencyEdit3->setText(shown(totals.vat(), 2));
+    CurrencyEdit4->setText(shown(totals.grandTotal(), 2));
+    CurrencyEdit6->setText(shown(totals.grandTotal(), 2));
+    CurrencyEdit7->setText(shown(totals.alternateGrandTotal(), 2));
+}
+
+void TotalsBar::setQuickSale(bool quickSale)
+{
+    CurrencyEdit6->setVisible(quickSale);
+}
+
+void TotalsBar::setCurrencyVisible(bool visible)
+{
+    altBox_->setVisible(visible);
+}
+
+void TotalsBar::setCurrencyName(const QString& abbreviation)
+{
+    EnterEdit1->setText(abbreviation);
+}
+
+void TotalsBar::setRate(double rate)
+{
+    EnterCurrencyEdit1->setText(shown(rate, 4));
+}

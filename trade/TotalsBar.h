@@ -1,0 +1,38 @@
+#pragma once
+// The boxes under the lines of a waybill or invoice: subtotal, discount percent and amount,
+// VAT, grand total, the quick sale's large total and the alternate-currency boxes. It shows a
+// DocumentTotals and reports what the user typed into its editable boxes.
+#include <QWidget>
+
+class DocumentTotals;
+class QLineEdit;
+
+class TotalsBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TotalsBar(QWidget* parent = nullptr);
+
+    void showTotals(const DocumentTotals& totals);
+    void setQuickSale(bool quickSale);
+    void setCurrencyVisible(bool visible);
+    void setCurrencyName(const QString& abbreviation);
+    void setRate(double rate);
+
+signals:
+    void percentEdited(double percent);
+    void amountEdited(double amount);
+    void rateEdited(double rate);
+
+private:
+    QLineEdit* CurrencyEdit1 = nullptr;      // "Ara Toplam"
+    QLineEdit* CurrencyEdit5 = nullptr;      // discount percent
+    QLineEdit* CurrencyEdit2 = nullptr;      // "İskonto"
+    QLineEdit* CurrencyEdit3 = nullptr;      // "KDV"
+    QLineEdit* CurrencyEdit4 = nullptr;      // "Genel Toplam"
+    QLineEdit* CurrencyEdit6 = nullptr;      // large grand total of the quick sale
+    QLineEdit* EnterEdit1 = nullptr;         // "Alternatif Döviz"
+    QLineEdit* EnterCurrencyEdit1 = nullptr; // "Alternatif Döviz Kuru"
+    QLineEdit* CurrencyEdit7 = nullptr;      // "Genel Toplam (Alt. Döviz)"
+    QWidget* altBox_ = nullptr;
+};

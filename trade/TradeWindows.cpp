@@ -1,0 +1,54 @@
+#include "trade/TradeWindows.h"
+
+#include "core/MainCommands.h"
+#include "core/ModuleOpeners.h"
+#include "core/ModuleRegistry.h"
+#include "core/dmUn.h"
+#include "trade/IrsFatStore.h"
+#include "trade/IrsFatUn.h"
+
+namespace {
+
+// A viewer or calculator instance: never registered, so closing it leaves the module
+// window of the same kind alone.
+TIrsFatFrm* storedDocumentWindow(const MainCommand& c)
+{
+    if (!dm)
+        return nullptr;
+    const auto header = IrsFatStore::load(dm->KondTR, c.variant);
+    if (!header)
+        return nullptr;
+    auto* w = new TIrsFatFrm(dm->KondTR);
+    w->DocKind = c.docKind.isEmpty() ? header->TIPI : c.docKind;
+    w->prepare();
+    w->openDocument(c.variant);
+    return w;
+}
+
+} // namespace
+
+void registerTradeWindows()
+{
+    registerWindowOpener(QStringLiteral("TIrsFatFrm"), [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TIrsFatFrm(dm->KondTR);
+        w->DocKind = c.docKind;
+        w->QuickSale = c.id == QLatin1String("HSatFrm");
+        w->RegistryKey = c.id;
+        w->setWindowTitle(c.title);
+        QObject::connect(w, &TIrsFatFrm::moduleClosed, &formtmp(),
+                         [](const QString& key) { formtmp().unregister(key); });
+        QObject::connect(w, &TIrsFatFrm::hideRequested, &formtmp(),
+                         [w] { formtmp().hideWindow(w); });
+        return w;
+    });
+    registerWindowOpener(QStringLiteral("IrsFatViewFrm"),
+                         [](const MainCommand& c) -> QWidget* { return storedDocumentWindow(c); });
+    registerWindowOpener(QStringLiteral("IrsFatCalcFrm"), [](const MainCommand& c) -> QWidget* {
+        TIrsFatFrm* w = storedDocumentWindow(c);
+        if (w)
+            w->setAttribute(Qt::WA_DontShowOnScreen);
+        return w;
+    });
+}
