@@ -1,0 +1,270 @@
+// Stock list benchmark: builds a company database of 10,000 stocks, 20 warehouses and
+// 1,000,000 movements from the template, then times what the stock list and the on-hand
+// checks do against the fastest plain SQL that gives the same numbers on the same data.
+//
+//   stock_bench [--db FILE] [--keep] [--show]
+//     --db FILE  use (and keep) this database file; it is generated when it does not exist
+//     --keep     keep the generated database in the temporary folder and print its path
+//     --show     open the stock list window on the database afterwards
+#include "core/Session.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "platform/MemTable.h"
+#include "stock/StkListUn.h"
+#include "stock/StockList.h"
+#include "stock/StockOnHand.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const int kStocks = 10000;
+const int kDepots = 20;
+const int kMovements = 1000000;
+const QDate kFirstDay(2026, 1, 1);
+const QDate kListDay(2026, 9, 30); // about three quarters of the movements count
+
+QString templatePath()
+{
+    const QString fromEnv = qEnvironmentVariable("RAVO_PROGRAM_DIR");
+    const QString dir = fromEnv.isEmpty() ? QStringLiteral(RAVO_PROGRAM_DIR) : fromEnv;
+    return QDir(dir).filePath(QStringLiteral("CFG/SABLON.GDB"));
+}
+
+void runBlock(Transaction& tr, const QString& sql)
+{
+    Query q(tr);
+    q.prepareRaw(sql);
+    q.exec();
+    tr.commit();
+}
+
+// Deterministic data made inside the server: warehouses, units, groups, brands, stocks with
+// an alternative unit on every fifth, then the movements in chunks of 100,000.
+void generate(Transaction& tr)
+{
+    QElapsedTimer timer;
+    timer.start();
+    runBlock(tr,
+             QStringLiteral(
+                 "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+                 "WHILE (I <= %1) DO BEGIN "
+                 "  INSERT INTO DEPO (REFNO, DEPOADI) VALUES (:I, 'DEPO ' || :I); I = I + 1; "
+                 "END "
+                 "INSERT INTO STKBIRIM (REFNO, BIRIM) VALUES (1, 'ADET'); "
+                 "INSERT INTO STKBIRIM (REFNO, BIRIM) VALUES (2, 'KOLİ'); "
+                 "I = 1; WHILE (I <= 50) DO BEGIN "
+                 "  INSERT INTO STKGRP (REFNO, GRUPADI) VALUES (:I, 'GRUP ' || :I); "
+                 "  INSERT INTO STKMRK (REFNO, MARKAADI) VALUES (:I, 'MARKA ' || :I); "
+                 "  I = I + 1; "
+                 "END "
+                 "I = 1; WHILE (I <= %2) DO BEGIN "
+                 "  INSERT INTO STOK (REFNO, STOKADI, GRUPREFNO, MARKAREFNO, BIRIMREFNO, BARKOD) "
+                 "  VALUES (:I, 'STOK ' || LPAD(MOD(:I * 7919, %2), 5, '0') || ' ' || :I, "
+                 "          MOD(:I, 50) + 1, MOD(:I, 37) + 1, 1, '869' || LPAD(:I, 10, '0')); "
+                 "  IF (MOD(:I, 5) = 0) THEN "
+                 "    INSERT INTO STKALTBR (REFNO, STKREFNO, BRREFNO, ALTCARPAN, CARPAN) "
+                 "    VALUES (:I, :I, 2, 12, 12); "
+                 "  I = I + 1; "
+                 "END "
+                 "END")
+                 .arg(kDepots)
+                 .arg(kStocks));
+    const int chunk = 100000;
+    for (int start = 1; start <= kMovements; start += chunk) {
+        // Half entries, a third exits, the rest transfers; dates over the whole year.
+        runBlock(tr,
+                 QStringLiteral(
+                     "EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE K INTEGER; "
+                     "DECLARE S INTEGER; DECLARE D1 INTEGER; DECLARE D2 INTEGER; "
+                     "DECLARE T DATE; BEGIN "
+                     "WHILE (I < %2) DO BEGIN "
+                     "  K = MOD(I * 48271, 100); "
+                     "  S = MOD(I * 7919, %3) + 1; "
+                     "  D1 = MOD(I * 31, %4) + 1; "
+                     "  D2 = MOD(D1 + MOD(I, %4 - 1), %4) + 1; "
+                     "  T = DATEADD(MOD(I * 13, 365) DAY TO DATE '%5'); "
+                     "  IF (K < 50) THEN "
+                     "    INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKNO, EVRAKTARIHI, "
+                     "      EVRAKREFNO, KABULDEPO, STOKREFNO, MIKTAR, ADET, BFIYAT) "
+                     "    VALUES (:I, 'G', 'Depo Giriş Fişi', :I, :T, :I, :D1, :S, "
+                     "      MOD(:I, 20) + 1, 1, 10); "
+                     "  ELSE IF (K < 85) THEN "
+                     "    INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKNO, EVRAKTARIHI, "
+                     "      EVRAKREFNO, VERENDEPO, STOKREFNO, MIKTAR, ADET, BFIYAT) "
+                     "    VALUES (:I, 'Ç', 'Satış Faturası', :I, :T, :I, :D1, :S, "
+                     "      MOD(:I, 7) + 1, 1, 15); "
+                     "  ELSE "
+                     "    INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKNO, EVRAKTARIHI, "
+                     "      EVRAKREFNO, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR, ADET) "
+                     "    VALUES (:I, 'S', 'Depolar Arası Sevk', :I, :T, :I, :D2, :D1, :S, "
+                     "      MOD(:I, 5) + 1, 1); "
+                     "  I = I + 1; "
+                     "END "
+                     "END")
+                     .arg(start)
+                     .arg(std::min(start + chunk, kMovements + 1))
+                     .arg(kStocks)
+                     .arg(kDepots)
+                     .arg(kFirstDay.toString(Qt::ISODate)));
+        std::printf("  %d movements\r", std::min(start + chunk - 1, kMovements));
+        std::fflush(stdout);
+    }
+    Query::run(tr, QStringLiteral("SET GENERATOR STKHAREKET_REFGEN TO %1").arg(kMovements));
+    tr.commit();
+    // Fresh index statistics for the optimizer, as a maintained database has them.
+    for (const QVariantMap& r :
+         Query::rows(tr, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) AS N FROM RDB$INDICES "
+                                        "WHERE RDB$SYSTEM_FLAG = 0")))
+        Query::run(tr, QStringLiteral("SET STATISTICS INDEX %1").arg(r["N"].toString()));
+    tr.commit();
+    std::printf("\n  generated in %.1f s\n", timer.elapsed() / 1000.0);
+}
+
+// The best of several runs, in milliseconds.
+double bestOf(int runs, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// Reads every row of a plain statement, as a client would.
+qint64 fetchAll(Transaction& tr, const QString& sql, const QVariantMap& params)
+{
+    Query q(tr, sql);
+    q.bind(params);
+    q.exec();
+    qint64 rows = 0;
+    while (q.next()) {
+        ++rows;
+        for (int c = 0; c < q.columnCount(); ++c)
+            q.value(c);
+    }
+    return rows;
+}
+
+void report(const char* what, double ms, double floorMs)
+{
+    std::printf("%-46s %10.1f ms   floor %10.1f ms   ratio %5.2f\n", what, ms, floorMs,
+                ms / floorMs);
+}
+
+// The quantities in and out per stock, by the on-hand rule, in one pass: the floor for the
+// list. For one warehouse the rows of that warehouse are found through its indexes.
+const char* kFloorAll = "SELECT STOKREFNO, "
+                        "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO IS NOT NULL, MIKTAR, NULL)), "
+                        "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO IS NOT NULL, MIKTAR, NULL)), "
+                        "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO IS NOT NULL, ADET, NULL)), "
+                        "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO IS NOT NULL, ADET, NULL)) "
+                        "FROM STKHAREKET WHERE EVRAKTARIHI <= :T GROUP BY STOKREFNO";
+const char* kFloorOne =
+    "SELECT STOKREFNO, "
+    "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO = :D, MIKTAR, NULL)), "
+    "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO = :D, MIKTAR, NULL)), "
+    "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO = :D, ADET, NULL)), "
+    "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO = :D, ADET, NULL)) "
+    "FROM STKHAREKET WHERE (KABULDEPO = :D OR VERENDEPO = :D) AND EVRAKTARIHI <= :T "
+    "GROUP BY STOKREFNO";
+const char* kFloorStock =
+    "SELECT SUM(IIF(TIPI IN ('G','S') AND KABULDEPO IS NOT NULL, MIKTAR, 0)) - "
+    "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO IS NOT NULL, MIKTAR, 0)) "
+    "FROM STKHAREKET WHERE STOKREFNO = :S AND EVRAKTARIHI <= :T";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool show = args.contains(QStringLiteral("--show"));
+    const bool keep = args.contains(QStringLiteral("--keep"));
+    QTemporaryDir dir;
+    dir.setAutoRemove(!keep);
+    QString path = dir.filePath(QStringLiteral("BENCH.GDB"));
+    const int dbArg = args.indexOf(QStringLiteral("--db"));
+    if (dbArg > 0 && dbArg + 1 < args.size())
+        path = args[dbArg + 1];
+
+    const bool fresh = !QFile::exists(path);
+    if (fresh && !QFile::copy(templatePath(), path)) {
+        std::fprintf(stderr, "cannot copy the template %s\n", qPrintable(templatePath()));
+        return 1;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    Database db;
+    ConnectParams params;
+    params.database = path;
+    db.attach(params);
+    Transaction tr(db);
+    if (fresh) {
+        std::printf("Generating %d stocks, %d warehouses, %d movements in %s\n", kStocks, kDepots,
+                    kMovements, qPrintable(path));
+        generate(tr);
+    }
+
+    const int runs = 5;
+    const QString allDepotsArg = allDepots();
+    const int depot = 7;
+    MemTable list;
+    stocklist::defineFields(list);
+
+    std::printf("\nStock list and on-hand, best of %d runs, list date %s\n", runs,
+                qPrintable(kListDay.toString(Qt::ISODate)));
+    const double listAll = bestOf(runs, [&] { stocklist::load(tr, list, allDepotsArg, kListDay); });
+    const double floorAll = bestOf(runs, [&] {
+        fetchAll(tr, QString::fromUtf8(kFloorAll), {{QStringLiteral("T"), kListDay}});
+    });
+    report("stock list, all warehouses", listAll, floorAll);
+    std::printf("  (%d rows listed)\n", list.recordCount());
+
+    const double listOne =
+        bestOf(runs, [&] { stocklist::load(tr, list, QString::number(depot), kListDay); });
+    const double floorOne = bestOf(runs, [&] {
+        fetchAll(tr, QString::fromUtf8(kFloorOne),
+                 {{QStringLiteral("T"), kListDay}, {QStringLiteral("D"), depot}});
+    });
+    report("stock list, one warehouse", listOne, floorOne);
+
+    // One stock's on-hand: averaged over 200 stocks per run.
+    const int probes = 200;
+    const double sums = bestOf(runs, [&] {
+        for (int i = 1; i <= probes; ++i)
+            stockSums(tr, i * 47 % kStocks + 1, allDepotsArg, kListDay);
+    });
+    const double floorSums = bestOf(runs, [&] {
+        for (int i = 1; i <= probes; ++i)
+            fetchAll(
+                tr, QString::fromUtf8(kFloorStock),
+                {{QStringLiteral("S"), i * 47 % kStocks + 1}, {QStringLiteral("T"), kListDay}});
+    });
+    report("one stock's on-hand at a date (per stock)", sums / probes, floorSums / probes);
+    const double sumsOne = bestOf(runs, [&] {
+        for (int i = 1; i <= probes; ++i)
+            stockSums(tr, i * 47 % kStocks + 1, depot, kListDay);
+    });
+    report("one stock's on-hand in one warehouse", sumsOne / probes, floorSums / probes);
+
+    if (keep)
+        std::printf("\nDatabase kept at %s\n", qPrintable(path));
+    if (show) {
+        session().WorkDate = kListDay;
+        TStkListFrm window(tr);
+        window.exec();
+    }
+    tr.commit();
+    return 0;
+}
