@@ -1,0 +1,148 @@
+#include "core/CompanySwitch.h"
+
+#include "core/DatabaseNames.h"
+#include "core/LoginService.h"
+#include "core/MainFrmSetup.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kDikkat = QStringLiteral("Dikkat");
+const QString kDikkatUpper = QStringLiteral("DİKKAT");
+const QString kModulesOpen =
+    QStringLiteral("AÇIK MODÜLLER VAR, FİRMA/DÖNEM DEĞİŞTİRMEDEN ÖNCE LÜTFEN AÇIK MODÜLLERİ "
+                   "KAPATINIZ");
+const QString kNoRight = QStringLiteral(
+    "SEÇİLEN FİRMA VEYA DÖNEM ÜZERİNDE YETKİNİZ YOK\rLÜTFEN SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜNÜZ !");
+const QString kNotFound = QStringLiteral("FİRMA VEYA FİRMAYA AİT DÖNEM BULUNAMADI");
+
+void connectCompany(Database& db, Transaction& tr, const QString& folder, const QString& period)
+{
+    const LinkCfgRecord& cfg = session().LinkCfg;
+    attachByRule(db, cfg, companyDatabaseName(cfg, folder, period));
+    tr.start();
+}
+
+} // namespace
+
+CompanySwitch::CompanySwitch(Database& companyDb, Transaction& companyTr, Transaction& systemTr)
+    : companyDb_(companyDb), companyTr_(companyTr), systemTr_(systemTr)
+{
+}
+
+QString CompanySwitch::successMessage()
+{
+    return QStringLiteral("FİRMA/DÖNEM DEĞİŞTİRME İŞLEMİ BAŞARI İLE TAMAMLANDI");
+}
+
+QList<CompanyRow> CompanySwitch::companies(Transaction& ownSystemTr)
+{
+    QList<CompanyRow> list;
+    for (const QVariantMap& row :
+         Query::rows(ownSystemTr, QStringLiteral("select * from SIRKET order by UNVAN"))) {
+        list << CompanyRow{row.value(QStringLiteral("REFNO")).toInt(),
+                           row.value(QStringLiteral("UNVAN")).toString(),
+                           row.value(QStringLiteral("ADRES")).toString(),
+                           row.value(QStringLiteral("VDAIRESI")).toString(),
+                           row.value(QStringLiteral("VNO")).toString()};
+    }
+    return list;
+}
+
+bool CompanySwitch::isPeriodCode(const QString& period)
+{
+    // The code names the period's database file: nothing else may reach the path.
+    static const QRegularExpression code(QStringLiteral("^[0-9A-Za-zÇĞİÖŞÜçğıöşü]{1,4}$"));
+    return code.match(period).hasMatch();
+}
+
+CompanySwitch::Result CompanySwitch::run(Transaction& ownSystemTr, const CompanyRow& company,
+                                         const QString& period, int openModuleWindows)
+{
+    if (openModuleWindows > 0) {
+        ShowMsgBox(kModulesOpen, kDikkatUpper);
+        return Result::ModulesOpen;
+    }
+    if (!isPeriodCode(period)) {
+        ShowMsgBox(kNotFound, kDikkatUpper);
+        return Result::NoPeriod;
+    }
+    try {
+        if (!LoginService::hasCompanyRight(ownSystemTr, session().UserName, company.REFNO,
+                                           period)) {
+            ShowMsgBox(kNoRight, kDikkat);
+            return Result::NoRight;
+        }
+        if (LoginService::periodRefNo(ownSystemTr, company.REFNO, period) < 0) {
+            ShowMsgBox(kNotFound, kDikkatUpper);
+            return Result::NoPeriod;
+        }
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        return Result::Failed;
+    }
+
+    endPendingWork();
+    Session& s = session();
+    const QString folder = QStringLiteral("QK") + QString::number(company.REFNO);
+    try {
+        companyDb_.detach();
+        connectCompany(companyDb_, companyTr_, folder, period);
+    } catch (const DbError&) {
+        ShowMsgBox(kNotFound, kDikkatUpper);
+        try {
+            connectCompany(companyDb_, companyTr_, s.FirmFolder, s.CurrentPeriod);
+        } catch (const DbError& e) {
+            ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+            return Result::Failed;
+        }
+        return Result::NotFound;
+    }
+
+    s.FirmRefNo = company.REFNO;
+    s.FirmFolder = folder;
+    s.FirmName = company.UNVAN;
+    s.CurrentPeriod = period;
+    reload();
+    ShowMsgBox(successMessage(), QStringLiteral("Tebrikler"));
+    return Result::Switched;
+}
+
+void CompanySwitch::endPendingWork()
+{
+    if (!companyTr_.isActive())
+        return;
+    try {
+        companyTr_.commit();
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(), kDikkat);
+        try {
+            companyTr_.rollback();
+        } catch (const DbError&) {
+            // The attachment goes next; detaching drops what is left.
+        }
+    }
+}
+
+void CompanySwitch::reload()
+{
+    try {
+        loadCompanySettings(companyTr_);
+        if (!systemTr_.database().isConnected()) {
+            connectSystemDatabase(systemTr_.database());
+            systemTr_.start();
+        }
+        // The launcher is not shown again: the user is already at work.
+        loadSalesPoint(companyTr_, systemTr_);
+        loadDefaultSeries(systemTr_);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+    }
+}

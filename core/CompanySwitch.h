@@ -1,0 +1,60 @@
+#pragma once
+// Moving the running session to another company and/or period: the checks, the reconnection
+// of the company database and the reload of what depends on the company (settings, point of
+// sale, default series). Messages go through ShowMsgBox.
+#include <QList>
+#include <QString>
+
+class Database;
+class Transaction;
+
+struct CompanyRow
+{
+    int REFNO = 0;
+    QString UNVAN;
+    QString ADRES;
+    QString VDAIRESI;
+    QString VNO;
+};
+
+class CompanySwitch
+{
+public:
+    enum class Result {
+        Switched,    // the session works on the new database
+        ModulesOpen, // refused: module windows are open; the window stays
+        NoRight,     // refused; the window stays
+        NoPeriod,    // refused: no such period of the company; the window stays
+        NotFound,    // the database could not be reached; the previous one is connected again
+        Failed,      // neither database could be connected again; reported
+    };
+
+    // The data module's databases: the company database that moves and the system
+    // transaction the point of sale and the series are read on.
+    CompanySwitch(Database& companyDb, Transaction& companyTr, Transaction& systemTr);
+
+    // Every company by name ("select * from SIRKET order by UNVAN"), on the window's own
+    // system connection.
+    static QList<CompanyRow> companies(Transaction& ownSystemTr);
+
+    // A period code is one to four letters or digits.
+    static bool isPeriodCode(const QString& period);
+
+    // Refuses while module windows are open, for a code that is not a period code, without the
+    // user's right on the company and period ("ADMIN" needs none), and when the company has no
+    // such DONEM row. Otherwise ends the pending work of the company transaction (commit, or a
+    // rollback when that fails), connects the period database of the company and reloads the
+    // session values, the company settings, the point of sale and the default series.
+    Result run(Transaction& ownSystemTr, const CompanyRow& company, const QString& period,
+               int openModuleWindows);
+
+    static QString successMessage();
+
+private:
+    void endPendingWork();
+    void reload();
+
+    Database& companyDb_;
+    Transaction& companyTr_;
+    Transaction& systemTr_;
+};

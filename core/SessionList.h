@@ -1,0 +1,32 @@
+#pragma once
+// The running sessions as the session list shows them (the view KULDURUMU over PRGSTATUS),
+// and the end of one of them by the administrator.
+#include <QList>
+#include <QString>
+
+class Transaction;
+
+struct SessionListRow
+{
+    QString KADI; // empty when the user no longer exists
+    QString UNVAN;
+    QString DONEM;
+    int KREFNO = 0;
+    int FREFNO = 0;
+    int DREFNO = 0;
+    int SESIONID = 0;
+};
+
+namespace SessionList {
+
+// Every session ordered by user name.
+QList<SessionListRow> rows(Transaction& systemTr);
+
+// True when the typed password (Turkish upper-cased here) is that of the user "ADMIN".
+bool isAdminPassword(Transaction& systemTr, const QString& typed);
+
+// Removes the session's PRGSTATUS row and commits retaining. The program of that session
+// keeps running.
+void end(Transaction& systemTr, const SessionListRow& row);
+
+} // namespace SessionList

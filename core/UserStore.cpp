@@ -1,0 +1,119 @@
+#include "core/UserStore.h"
+
+#include "core/PasswordHash.h"
+#include "core/TurkishText.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+const QString kPasswordsDiffer = QStringLiteral("GİRİLEN ŞİFRELER AYNI DEĞİL,TEKRAR DENEYİNİZ.");
+const QString kBadName = QStringLiteral("KULLANICI ADINI DÜZELTİNİZ.. ");
+const QString kAdminPassword =
+    QStringLiteral("YÖNETİCİ ŞİFRESİNİ YALNIZCA YÖNETİCİ DEĞİŞTİREBİLİR");
+const QString kAdminDelete = QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ");
+
+} // namespace
+
+UserStore::UserStore(Transaction& systemTr, bool backgroundColumn)
+    : tr_(systemTr), backgroundColumn_(backgroundColumn)
+{
+}
+
+QList<UserRecord> UserStore::users() const
+{
+    const QString sql =
+        backgroundColumn_
+            ? QStringLiteral("select REFNO, KADI, TADI, ACK, ZEMRES from PRGUSER order by KADI")
+            : QStringLiteral("select REFNO, KADI, TADI, ACK from PRGUSER order by KADI");
+    QList<UserRecord> list;
+    for (const QVariantMap& row : Query::rows(tr_, sql)) {
+        UserRecord u;
+        u.REFNO = row.value(QStringLiteral("REFNO")).toInt();
+        u.KADI = row.value(QStringLiteral("KADI")).toString();
+        u.TADI = row.value(QStringLiteral("TADI")).toString();
+        u.ACK = row.value(QStringLiteral("ACK")).toString();
+        // A null flag is shown unchecked.
+        u.ZEMRES = static_cast<qint16>(row.value(QStringLiteral("ZEMRES")).toInt());
+        list << u;
+    }
+    return list;
+}
+
+QString UserStore::saveProblem(const UserRecord& user, bool passwordGiven, const QString& password,
+                               const QString& repeated, const QString& actingUser)
+{
+    if (password != repeated)
+        return kPasswordsDiffer;
+    if (user.KADI.trimmed().isEmpty())
+        return kBadName;
+    if (passwordGiven && user.REFNO > 0 && user.KADI == adminName() && actingUser != adminName())
+        return kAdminPassword;
+    return {};
+}
+
+QString UserStore::save(UserRecord& user, const std::optional<QString>& password,
+                        const QString& actingUser)
+{
+    UserRecord u = user;
+    u.KADI = TrUpperCase(u.KADI.trimmed());
+    const QString typed = password.value_or(QString());
+    const QString problem = saveProblem(u, password.has_value(), typed, typed, actingUser);
+    if (!problem.isEmpty())
+        return problem;
+
+    QVariantMap p{{QStringLiteral("TADI"), u.TADI}, {QStringLiteral("ACK"), u.ACK}};
+    if (password)
+        p.insert(QStringLiteral("PS"), PasswordHash::hash(TrUpperCase(typed)));
+    if (backgroundColumn_)
+        p.insert(QStringLiteral("ZEMRES"), u.ZEMRES);
+
+    TransactionScope scope(tr_);
+    if (u.REFNO <= 0) {
+        u.REFNO = static_cast<int>(nextKey(tr_, QStringLiteral("PRGUSER")));
+        p.insert(QStringLiteral("KADI"), u.KADI);
+    }
+    p.insert(QStringLiteral("REFNO"), u.REFNO);
+    // The statement is built from the fixed column names above; every value is a parameter.
+    const QStringList columns = p.keys();
+    if (p.contains(QStringLiteral("KADI"))) {
+        QStringList markers;
+        for (const QString& c : columns)
+            markers << QLatin1Char(':') + c;
+        Query::run(tr_,
+                   QStringLiteral("insert into PRGUSER (%1) values (%2)")
+                       .arg(columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
+                   p);
+    } else {
+        // The name stays: the rights rows name the user by it.
+        QStringList sets;
+        for (const QString& c : columns) {
+            if (c != QLatin1String("REFNO"))
+                sets << c + QStringLiteral(" = :") + c;
+        }
+        Query::run(tr_,
+                   QStringLiteral("update PRGUSER set %1 where REFNO = :REFNO")
+                       .arg(sets.join(QStringLiteral(", "))),
+                   p);
+    }
+    scope.commit();
+    user = u;
+    return {};
+}
+
+QString UserStore::remove(const UserRecord& user)
+{
+    if (user.KADI == adminName())
+        return kAdminDelete;
+    TransactionScope scope(tr_);
+    const QVariantMap byName{{QStringLiteral("KADI"), user.KADI}};
+    Query::run(tr_, QStringLiteral("delete from HAKLAR where PRGKUL = :KADI"), byName);
+    Query::run(tr_, QStringLiteral("delete from FRMHAKLAR where PRGKUL = :KADI"), byName);
+    Query::run(tr_, QStringLiteral("delete from KISITLAMA where KULREFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), user.REFNO}});
+    Query::run(tr_, QStringLiteral("delete from PRGUSER where REFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), user.REFNO}});
+    scope.commit();
+    return {};
+}

@@ -1,0 +1,52 @@
+#pragma once
+// PRGUSER, the users of the programs, as the user editors keep it: the list by name, the
+// checks and the save of one user with its password hashed, and the delete of a user with
+// every row that names it. Stored passwords are never read here.
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+struct UserRecord
+{
+    int REFNO = 0; // 0 for a user not saved yet
+    QString KADI;  // upper case; fixed once saved (rights rows are keyed by it)
+    QString TADI;
+    QString ACK;
+    qint16 ZEMRES = 1; // the main program's background picture, 1 on
+};
+
+class UserStore
+{
+public:
+    // backgroundColumn: the main program keeps ZEMRES; the administration program neither
+    // reads nor writes it.
+    explicit UserStore(Transaction& systemTr, bool backgroundColumn = true);
+
+    // Every user ordered by name, without the password.
+    QList<UserRecord> users() const;
+
+    // Why a save is refused, or an empty text: the two password edits differ, the name is
+    // empty, or a user other than "ADMIN" sets the password of "ADMIN".
+    static QString saveProblem(const UserRecord& user, bool passwordGiven, const QString& password,
+                               const QString& repeated, const QString& actingUser);
+
+    // Inserts (REFNO from PRGUSER_REFGEN, filled in) or updates the user in one unit of work
+    // and commits retaining. The password, when given, is stored as the hash of its Turkish
+    // upper case; without one a saved user keeps the stored password. Returns the refusal
+    // (see saveProblem) without writing, or an empty text; database errors throw DbError.
+    QString save(UserRecord& user, const std::optional<QString>& password,
+                 const QString& actingUser);
+
+    // Deletes the user with its HAKLAR, FRMHAKLAR and KISITLAMA rows in one unit of work and
+    // commits retaining, so a later user of the same name starts without them. "ADMIN" is
+    // refused: the refusal text is returned. Database errors throw DbError.
+    QString remove(const UserRecord& user);
+
+    static QString adminName() { return QStringLiteral("ADMIN"); }
+
+private:
+    Transaction& tr_;
+    bool backgroundColumn_;
+};

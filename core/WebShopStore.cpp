@@ -1,0 +1,159 @@
+#include "core/WebShopStore.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+QString text(const QVariantMap& row, const char* column)
+{
+    return row.value(QLatin1String(column)).toString();
+}
+
+void write(Transaction& tr, const QString& sql, const QVariantMap& params)
+{
+    TransactionScope scope(tr);
+    Query::run(tr, sql, params);
+    scope.commit();
+}
+
+} // namespace
+
+namespace WebShopStore {
+
+QList<WebGroup> groups(Transaction& tr, GroupOrder order)
+{
+    const QString sql =
+        order == GroupOrder::ByName
+            ? QStringLiteral("select REFNO, GRUPADI, NETSIRANO from STKGRP order by GRUPADI")
+            : QStringLiteral(
+                  "select REFNO, GRUPADI, NETSIRANO from STKGRP order by NETSIRANO, GRUPADI");
+    QList<WebGroup> list;
+    for (const QVariantMap& row : Query::rows(tr, sql))
+        list << WebGroup{row.value(QStringLiteral("REFNO")).toInt(), text(row, "GRUPADI"),
+                         row.value(QStringLiteral("NETSIRANO"))};
+    return list;
+}
+
+void saveGroup(Transaction& tr, const WebGroup& group)
+{
+    write(tr,
+          QStringLiteral(
+              "update STKGRP set GRUPADI = :GRUPADI, NETSIRANO = :NETSIRANO where REFNO = :REFNO"),
+          {{QStringLiteral("GRUPADI"), group.GRUPADI},
+           {QStringLiteral("NETSIRANO"), group.NETSIRANO},
+           {QStringLiteral("REFNO"), group.REFNO}});
+}
+
+QList<WebStock> stocks(Transaction& tr)
+{
+    QList<WebStock> list;
+    for (const QVariantMap& row :
+         Query::rows(tr, QStringLiteral("select S.REFNO, S.STOKADI, G.GRUPADI, S.NETKONTROL, "
+                                        "S.ONERI from STOK S left join STKGRP G on G.REFNO = "
+                                        "S.GRUPREFNO order by S.STOKADI"))) {
+        list << WebStock{row.value(QStringLiteral("REFNO")).toInt(), text(row, "STOKADI"),
+                         text(row, "GRUPADI"),
+                         static_cast<qint16>(row.value(QStringLiteral("NETKONTROL")).toInt()),
+                         static_cast<qint16>(row.value(QStringLiteral("ONERI")).toInt())};
+    }
+    return list;
+}
+
+void setStockFlags(Transaction& tr, int stockRefNo, qint16 netKontrol, qint16 oneri)
+{
+    write(tr,
+          QStringLiteral(
+              "update STOK set NETKONTROL = :NETKONTROL, ONERI = :ONERI where REFNO = :REFNO"),
+          {{QStringLiteral("NETKONTROL"), netKontrol},
+           {QStringLiteral("ONERI"), oneri},
+           {QStringLiteral("REFNO"), stockRefNo}});
+}
+
+QList<WebAccount> accounts(Transaction& tr)
+{
+    QList<WebAccount> list;
+    // The password column is only tested for a value, never fetched.
+    for (const QVariantMap& row :
+         Query::rows(tr, QStringLiteral("select REFNO, UNVANI, NETKULADI, "
+                                        "case when coalesce(NETPAROLA, '') = '' then 0 else 1 end "
+                                        "as PAROLAVAR, YETKILI, ADRES, IL, TEL1, EMAIL "
+                                        "from CARI order by UNVANI"))) {
+        WebAccount a;
+        a.REFNO = row.value(QStringLiteral("REFNO")).toInt();
+        a.UNVANI = text(row, "UNVANI");
+        a.NETKULADI = text(row, "NETKULADI");
+        a.hasPassword = row.value(QStringLiteral("PAROLAVAR")).toInt() == 1;
+        a.YETKILI = text(row, "YETKILI");
+        a.ADRES = text(row, "ADRES");
+        a.IL = text(row, "IL");
+        a.TEL1 = text(row, "TEL1");
+        a.EMAIL = text(row, "EMAIL");
+        list << a;
+    }
+    return list;
+}
+
+void setAccountUserName(Transaction& tr, int cariRefNo, const QString& userName)
+{
+    write(tr, QStringLiteral("update CARI set NETKULADI = :NETKULADI where REFNO = :REFNO"),
+          {{QStringLiteral("NETKULADI"), userName.isEmpty() ? QVariant() : QVariant(userName)},
+           {QStringLiteral("REFNO"), cariRefNo}});
+}
+
+void setAccountPassword(Transaction& tr, int cariRefNo, const QString& password)
+{
+    write(tr, QStringLiteral("update CARI set NETPAROLA = :NETPAROLA where REFNO = :REFNO"),
+          {{QStringLiteral("NETPAROLA"), password.isEmpty() ? QVariant() : QVariant(password)},
+           {QStringLiteral("REFNO"), cariRefNo}});
+}
+
+QList<WebCustomer> customers(Transaction& tr)
+{
+    QList<WebCustomer> list;
+    for (const QVariantMap& row :
+         Query::rows(tr, QStringLiteral("select * from NETCARI order by UNVAN")))
+        list << WebCustomer{row.value(QStringLiteral("REFNO")).toInt(), text(row, "UNVAN"),
+                            text(row, "TEL"), text(row, "FAX"), text(row, "ADRES")};
+    return list;
+}
+
+QList<BasketLine> basket(Transaction& tr, int customerRefNo)
+{
+    QList<BasketLine> list;
+    for (const QVariantMap& row : Query::rows(
+             tr,
+             QStringLiteral("select S.REFNO, S.CARIREFNO, S.STOKREFNO, K.STOKADI, S.MIKTAR, "
+                            "S.FIYAT, S.DVZREFNO, D.KISALTMA from SEPET S "
+                            "join NETCARI N on N.REFNO = S.CARIREFNO "
+                            "left join STOK K on K.REFNO = S.STOKREFNO "
+                            "left join DOVIZTIP D on D.REFNO = S.DVZREFNO "
+                            "where S.CARIREFNO = :REFNO and S.YENIMUS = 1 "
+                            "order by S.CARIREFNO, S.REFNO"),
+             {{QStringLiteral("REFNO"), customerRefNo}})) {
+        BasketLine l;
+        l.REFNO = row.value(QStringLiteral("REFNO")).toInt();
+        l.CARIREFNO = row.value(QStringLiteral("CARIREFNO")).toInt();
+        l.STOKREFNO = row.value(QStringLiteral("STOKREFNO")).toInt();
+        l.STOKADI = text(row, "STOKADI");
+        l.MIKTAR = row.value(QStringLiteral("MIKTAR")).toDouble();
+        l.FIYAT = row.value(QStringLiteral("FIYAT")).toDouble();
+        l.DVZREFNO = row.value(QStringLiteral("DVZREFNO")).toInt();
+        l.KISALTMA = text(row, "KISALTMA");
+        list << l;
+    }
+    return list;
+}
+
+void removeCustomer(Transaction& tr, int customerRefNo)
+{
+    const QVariantMap key{{QStringLiteral("REFNO"), customerRefNo}};
+    TransactionScope scope(tr);
+    // Only the lines of new members name a NETCARI key; a dealer's lines name an account.
+    Query::run(tr, QStringLiteral("delete from SEPET where CARIREFNO = :REFNO and YENIMUS = 1"),
+               key);
+    Query::run(tr, QStringLiteral("delete from NETCARI where REFNO = :REFNO"), key);
+    scope.commit();
+}
+
+} // namespace WebShopStore

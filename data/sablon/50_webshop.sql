@@ -1,0 +1,37 @@
+/* Web shop: the customers who ordered through the web shop and their order lines. The web
+   shop outside the suite writes both; each new order line announces itself with an event the
+   main window shows (a new member's order, or an order of a dealer account). */
+
+CREATE TABLE NETCARI (
+  REFNO INTEGER NOT NULL,
+  UNVAN VARCHAR(100) NOT NULL COLLATE PXW_TURK,
+  TEL   VARCHAR(40) NOT NULL,
+  FAX   VARCHAR(11),
+  ADRES VARCHAR(100),
+  CONSTRAINT PK_NETCARI PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR NETCARI_REFGEN;
+
+/* YENIMUS = 1: the line of a new member (CARIREFNO is a NETCARI key). */
+CREATE TABLE SEPET (
+  REFNO     INTEGER NOT NULL,
+  CARIREFNO INTEGER,
+  STOKREFNO INTEGER,
+  MIKTAR    DOUBLE PRECISION,
+  FIYAT     DOUBLE PRECISION,
+  DVZREFNO  INTEGER,
+  YENIMUS   SMALLINT,
+  CONSTRAINT PK_SEPET PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR SEPET_REFGEN;
+CREATE INDEX IX_SEPET_CARIREFNO ON SEPET (CARIREFNO, YENIMUS);
+
+SET TERM ^ ;
+CREATE TRIGGER SEPET_SIPARIS FOR SEPET AFTER INSERT AS
+BEGIN
+  IF (NEW.YENIMUS = 1) THEN
+    POST_EVENT 'X_SIPARIS';
+  ELSE
+    POST_EVENT 'CARI_SIPARIS';
+END^
+SET TERM ; ^

@@ -1,0 +1,189 @@
+#include "core/CompanySwitch.h"
+#include "RightsSeed.h"
+#include "core/DatabaseNames.h"
+#include "core/DocumentSeries.h"
+#include "core/LinkCfg.h"
+#include "core/LoginService.h"
+#include "core/Session.h"
+#include "core/dmUn.h"
+#include "support/ScriptedMessageBox.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSwitched = QStringLiteral("FİRMA/DÖNEM DEĞİŞTİRME İŞLEMİ BAŞARI İLE TAMAMLANDI");
+const QString kNotFound = QStringLiteral("FİRMA VEYA FİRMAYA AİT DÖNEM BULUNAMADI");
+const QString kNoRight = QStringLiteral(
+    "SEÇİLEN FİRMA VEYA DÖNEM ÜZERİNDE YETKİNİZ YOK\rLÜTFEN SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜNÜZ !");
+const QString kModulesOpen = QStringLiteral(
+    "AÇIK MODÜLLER VAR, FİRMA/DÖNEM DEĞİŞTİRMEDEN ÖNCE LÜTFEN AÇIK MODÜLLERİ KAPATINIZ");
+
+// A session logged in to the demo company, with the data module connected, and a second
+// company ZEYTİN with the period 2012 (its own settings, series and point of sale).
+class CompanySwitchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ReadLinkCfg();
+        zeytin = seed.company(QStringLiteral("ZEYTİN A.Ş."));
+        seed.period(zeytin, QStringLiteral("2012"));
+        zeytinFile = seed.periodFile(zeytin, QStringLiteral("2012"));
+        {
+            DirectDatabase company(zeytinFile);
+            Query::run(company.tr, QStringLiteral("insert into AYARLAR (REFNO, DVZKULLANIM, "
+                                                  "HSFATSERI) values (1, 1, 'ZY')"));
+            company.tr.commit();
+        }
+        seed.run("insert into EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) "
+                 "values (gen_id(EVRSERI_REFGEN, 1), :F, 'Satış Faturası', 'ZF')",
+                 {{"F", zeytin}});
+        seed.run("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                 "values (gen_id(SANOK_REFGEN, 1), :F, 'MERKEZ')",
+                 {{"F", zeytin}});
+        seed.user(QStringLiteral("AYŞE"), QStringLiteral("1"));
+        seed.companyRight(QStringLiteral("AYŞE"), inst.demo().companyRefNo,
+                          TestInstallation::period());
+        logIn(QStringLiteral("AYŞE"), QStringLiteral("1"));
+    }
+
+    void logIn(const QString& name, const QString& password)
+    {
+        LoginService login(session());
+        ASSERT_TRUE(login.start());
+        QString user = name;
+        QString typed = password;
+        ASSERT_EQ(login.logIn(inst.demo().companyRefNo, user, typed),
+                  LoginService::Result::LoggedIn);
+        data.DisconnectAll();
+        data.ConnectCompanyDB();
+        data.ConnectSystemDB();
+        EvrSeri().close();
+        connectSystemDatabase(ownSys);
+    }
+
+    CompanySwitch::Result switchTo(int company, const QString& name, const QString& period,
+                                   int openModules = 0)
+    {
+        CompanySwitch sw(data.KondDB, data.KondTR, data.RavoSysTR);
+        return sw.run(ownTr, CompanyRow{company, name, {}, {}, {}}, period, openModules);
+    }
+
+    // The session still works on the demo company.
+    void expectUnchanged()
+    {
+        EXPECT_EQ(session().FirmRefNo, inst.demo().companyRefNo);
+        EXPECT_EQ(session().CurrentPeriod, TestInstallation::period());
+        EXPECT_EQ(session().FirmFolder,
+                  QStringLiteral("QK") + QString::number(inst.demo().companyRefNo));
+        EXPECT_EQ(QFileInfo(data.KondDB.params().database).canonicalFilePath(),
+                  QFileInfo(inst.demo().companyDatabase).canonicalFilePath());
+        EXPECT_TRUE(data.KondTR.isActive());
+        EXPECT_NO_THROW(Query::rows(data.KondTR, QStringLiteral("select * from AYARLAR")));
+    }
+
+    TestInstallation inst;
+    RightsSeed seed{inst};
+    ScriptedMessageBox box;
+    Tdm data;
+    Database ownSys;
+    Transaction ownTr{ownSys};
+    int zeytin = 0;
+    QString zeytinFile;
+};
+
+} // namespace
+
+TEST_F(CompanySwitchTest, CompaniesByName)
+{
+    const QList<CompanyRow> list = CompanySwitch::companies(ownTr);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].UNVAN, QStringLiteral("ÖRNEK FİRMA"));
+    EXPECT_EQ(list[1].REFNO, zeytin);
+}
+
+TEST_F(CompanySwitchTest, SwitchesToAnAllowedPeriodAndReloadsTheCompany)
+{
+    seed.companyRight(QStringLiteral("AYŞE"), zeytin, QStringLiteral("2012"));
+    // Work pending on the old company's transaction is committed before the move.
+    Query::run(data.KondTR, QStringLiteral("insert into STKGRP (REFNO, GRUPADI) values (77, 'X')"));
+    const int rights0 = session().RightsList[0];
+    const QDate workDate = session().WorkDate;
+
+    ASSERT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2012")),
+              CompanySwitch::Result::Switched);
+    EXPECT_EQ(box.texts(), QStringList{kSwitched});
+    EXPECT_EQ(box.captions(), QStringList{QStringLiteral("Tebrikler")});
+
+    const Session& s = session();
+    EXPECT_EQ(s.FirmRefNo, zeytin);
+    EXPECT_EQ(s.FirmFolder, QStringLiteral("QK") + QString::number(zeytin));
+    EXPECT_EQ(s.FirmName, QStringLiteral("ZEYTİN A.Ş."));
+    EXPECT_EQ(s.CurrentPeriod, QStringLiteral("2012"));
+    EXPECT_EQ(s.CompanySettings.DVZKULLANIM, 1);
+    EXPECT_EQ(s.CompanySettings.HSFATSERI, QStringLiteral("ZY"));
+    EXPECT_EQ(s.SalesPointsExist, 1);
+    EXPECT_EQ(EvrSeri().defaultSeries(QStringLiteral("Satış Faturası")), QStringLiteral("ZF"));
+    // Neither the rights nor the working date move with the company.
+    EXPECT_EQ(s.RightsList[0], rights0);
+    EXPECT_EQ(s.WorkDate, workDate);
+
+    EXPECT_EQ(QFileInfo(data.KondDB.params().database).canonicalFilePath(),
+              QFileInfo(zeytinFile).canonicalFilePath());
+    EXPECT_TRUE(Query::rows(data.KondTR, QStringLiteral("select * from STKGRP")).isEmpty());
+    DirectDatabase old(inst.demo().companyDatabase);
+    EXPECT_EQ(Query::scalar(old.tr, QStringLiteral("select count(*) from STKGRP")).toInt(), 1);
+}
+
+TEST_F(CompanySwitchTest, AdminNeedsNoCompanyRight)
+{
+    logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword());
+    EXPECT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2012")),
+              CompanySwitch::Result::Switched);
+    EXPECT_EQ(session().FirmRefNo, zeytin);
+}
+
+TEST_F(CompanySwitchTest, RefusalsLeaveTheSessionWhereItWas)
+{
+    seed.companyRight(QStringLiteral("AYŞE"), zeytin, QStringLiteral("2012"));
+    seed.companyRight(QStringLiteral("AYŞE"), zeytin, QStringLiteral("2013"));
+    seed.periodFile(zeytin, QStringLiteral("2013")); // a file, but no DONEM row
+    seed.periodFile(zeytin, QStringLiteral("2014"));
+    struct Case
+    {
+        const char* name;
+        QString period;
+        int openModules;
+        CompanySwitch::Result result;
+        QString message;
+    } cases[] = {
+        {"unknown period", QStringLiteral("2013"), 0, CompanySwitch::Result::NoPeriod, kNotFound},
+        {"no right", QStringLiteral("2014"), 0, CompanySwitch::Result::NoRight, kNoRight},
+        {"a path", QStringLiteral("../2"), 0, CompanySwitch::Result::NoPeriod, kNotFound},
+        {"too long", QStringLiteral("20122"), 0, CompanySwitch::Result::NoPeriod, kNotFound},
+        {"empty", QString(), 0, CompanySwitch::Result::NoPeriod, kNotFound},
+        {"open windows", QStringLiteral("2012"), 1, CompanySwitch::Result::ModulesOpen,
+         kModulesOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.clear();
+        EXPECT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), c.period, c.openModules),
+                  c.result);
+        EXPECT_EQ(box.texts(), QStringList{c.message});
+        expectUnchanged();
+    }
+}
+
+TEST_F(CompanySwitchTest, AMissingPeriodFileReconnectsThePreviousDatabase)
+{
+    seed.period(zeytin, QStringLiteral("2015"));
+    seed.companyRight(QStringLiteral("AYŞE"), zeytin, QStringLiteral("2015"));
+    EXPECT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2015")),
+              CompanySwitch::Result::NotFound);
+    EXPECT_EQ(box.texts(), QStringList{kNotFound});
+    EXPECT_EQ(box.captions(), QStringList{QStringLiteral("DİKKAT")});
+    expectUnchanged();
+}

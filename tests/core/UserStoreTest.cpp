@@ -1,0 +1,212 @@
+#include "core/UserStore.h"
+#include "RightsSeed.h"
+#include "core/LinkCfg.h"
+#include "core/LoginService.h"
+#include "core/Session.h"
+#include "db/DbError.h"
+#include "support/ScriptedMessageBox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UserStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ReadLinkCfg();
+        ASSERT_TRUE(login.start());
+    }
+
+    // A login attempt of the user in the demo company; the session's user on success.
+    bool logsIn(const QString& user, const QString& password)
+    {
+        QString u = user;
+        QString p = password;
+        const auto result = login.logIn(inst.demo().companyRefNo, u, p);
+        box.clear();
+        return result == LoginService::Result::LoggedIn;
+    }
+
+    TestInstallation inst;
+    RightsSeed seed{inst};
+    ScriptedMessageBox box;
+    LoginService login{session()};
+    DirectDatabase sys{inst.demo().systemDatabase};
+    UserStore store{sys.tr};
+};
+
+} // namespace
+
+TEST_F(UserStoreTest, NewUserIsStoredHashedAndLogsIn)
+{
+    UserRecord u;
+    u.KADI = QStringLiteral("ayşe");
+    u.TADI = QStringLiteral("Ayşe Yılmaz");
+    ASSERT_EQ(store.save(u, QStringLiteral("gizli"), QStringLiteral("ADMIN")), QString());
+    EXPECT_GT(u.REFNO, 0);
+    EXPECT_EQ(u.KADI, QStringLiteral("AYŞE"));
+
+    const auto rows =
+        seed.rows("select KADI, PS, ZEMRES from PRGUSER where REFNO = :R", {{"R", u.REFNO}});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(PasswordHash::isHash(rows[0].value("PS").toString()));
+    EXPECT_EQ(rows[0].value("ZEMRES").toInt(), 1);
+
+    seed.companyRight(QStringLiteral("AYŞE"), inst.demo().companyRefNo, TestInstallation::period());
+    EXPECT_TRUE(logsIn(QStringLiteral("AYŞE"), QStringLiteral("GİZLİ")));
+}
+
+TEST_F(UserStoreTest, SavingWithoutAPasswordKeepsTheStoredOne)
+{
+    seed.user(QStringLiteral("MEHMET"), QStringLiteral("ESKİ"));
+    seed.companyRight(QStringLiteral("MEHMET"), inst.demo().companyRefNo,
+                      TestInstallation::period());
+    UserRecord u = store.users().last();
+    ASSERT_EQ(u.KADI, QStringLiteral("MEHMET"));
+    u.TADI = QStringLiteral("Mehmet Kaya");
+    u.ZEMRES = 0;
+    ASSERT_EQ(store.save(u, std::nullopt, QStringLiteral("ADMIN")), QString());
+
+    EXPECT_TRUE(logsIn(QStringLiteral("MEHMET"), QStringLiteral("ESKİ")));
+    EXPECT_FALSE(session().ShowBackground);
+    EXPECT_EQ(store.users().last().TADI, QStringLiteral("Mehmet Kaya"));
+}
+
+// Whether a password was typed is the caller's flag: a password that reads as the
+// placeholder word is a password like any other.
+TEST_F(UserStoreTest, APasswordEqualToThePlaceholderIsStored)
+{
+    UserRecord u;
+    u.KADI = QStringLiteral("ALİ");
+    ASSERT_EQ(store.save(u, QStringLiteral("HEBELEPLUP"), QStringLiteral("ADMIN")), QString());
+    seed.companyRight(QStringLiteral("ALİ"), inst.demo().companyRefNo, TestInstallation::period());
+    EXPECT_TRUE(logsIn(QStringLiteral("ALİ"), QStringLiteral("hebeleplup")));
+}
+
+TEST_F(UserStoreTest, TheNameOfASavedUserStays)
+{
+    const int refNo = seed.user(QStringLiteral("VELİ"));
+    UserRecord u = store.users().last();
+    u.KADI = QStringLiteral("DELİ");
+    ASSERT_EQ(store.save(u, std::nullopt, QStringLiteral("ADMIN")), QString());
+    EXPECT_EQ(seed.rows("select KADI from PRGUSER where REFNO = :R", {{"R", refNo}})[0]
+                  .value("KADI")
+                  .toString(),
+              QStringLiteral("VELİ"));
+}
+
+TEST_F(UserStoreTest, ADuplicateNameIsADatabaseError)
+{
+    UserRecord u;
+    u.KADI = QStringLiteral("ADMIN");
+    try {
+        store.save(u, QStringLiteral("X"), QStringLiteral("ADMIN"));
+        FAIL() << "saved a second ADMIN";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isDuplicateKey());
+    }
+    EXPECT_EQ(seed.count("select count(*) from PRGUSER"), 1);
+}
+
+TEST(UserStoreChecks, RefusalsBeforeAnythingIsWritten)
+{
+    UserRecord saved;
+    saved.REFNO = 5;
+    saved.KADI = QStringLiteral("AYŞE");
+    UserRecord admin;
+    admin.REFNO = 1;
+    admin.KADI = QStringLiteral("ADMIN");
+    UserRecord unnamed;
+    unnamed.KADI = QStringLiteral(" ");
+    const QString differ = QStringLiteral("GİRİLEN ŞİFRELER AYNI DEĞİL,TEKRAR DENEYİNİZ.");
+    const QString badName = QStringLiteral("KULLANICI ADINI DÜZELTİNİZ.. ");
+    const QString adminOnly = QStringLiteral("YÖNETİCİ ŞİFRESİNİ YALNIZCA YÖNETİCİ DEĞİŞTİREBİLİR");
+
+    struct Case
+    {
+        UserRecord user;
+        bool given;
+        QString password, repeated, actor, expected;
+    } cases[] = {
+        {saved, true, "A", "B", "ADMIN", differ},   {unnamed, true, "A", "A", "ADMIN", badName},
+        {unnamed, true, "A", "B", "ADMIN", differ}, // the passwords are checked first
+        {saved, true, "A", "A", "MEHMET", {}},      {admin, true, "A", "A", "MEHMET", adminOnly},
+        {admin, false, "", "", "MEHMET", {}}, // the rest of the ADMIN row may be changed
+        {admin, true, "A", "A", "ADMIN", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UserStore::saveProblem(c.user, c.given, c.password, c.repeated, c.actor),
+                  c.expected)
+            << c.user.KADI.toStdString() << " by " << c.actor.toStdString();
+    }
+}
+
+TEST_F(UserStoreTest, OnlyAdminChangesTheAdminPassword)
+{
+    UserRecord admin = store.users().first();
+    ASSERT_EQ(admin.KADI, QStringLiteral("ADMIN"));
+    EXPECT_FALSE(store.save(admin, QStringLiteral("YENİ"), QStringLiteral("MEHMET")).isEmpty());
+    EXPECT_TRUE(logsIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()));
+    EXPECT_TRUE(store.save(admin, QStringLiteral("YENİ"), QStringLiteral("ADMIN")).isEmpty());
+    EXPECT_TRUE(logsIn(QStringLiteral("ADMIN"), QStringLiteral("YENİ")));
+}
+
+TEST_F(UserStoreTest, DeletingAUserTakesItsRightsWithIt)
+{
+    const int refNo = seed.user(QStringLiteral("AYŞE"));
+    const int other = seed.user(QStringLiteral("MEHMET"));
+    for (const QString& name : {QStringLiteral("AYŞE"), QStringLiteral("MEHMET")}) {
+        seed.right(name, 21);
+        seed.companyRight(name, inst.demo().companyRefNo, TestInstallation::period());
+    }
+    seed.restriction(refNo, 1, 1);
+    seed.restriction(other, 1, 1);
+
+    UserRecord u;
+    u.REFNO = refNo;
+    u.KADI = QStringLiteral("AYŞE");
+    ASSERT_EQ(store.remove(u), QString());
+
+    EXPECT_EQ(seed.count("select count(*) from PRGUSER where KADI = 'AYŞE'"), 0);
+    EXPECT_EQ(seed.count("select count(*) from HAKLAR where PRGKUL = 'AYŞE'"), 0);
+    EXPECT_EQ(seed.count("select count(*) from FRMHAKLAR where PRGKUL = 'AYŞE'"), 0);
+    EXPECT_EQ(seed.count("select count(*) from KISITLAMA where KULREFNO = :R", {{"R", refNo}}), 0);
+    // The other user keeps everything.
+    EXPECT_EQ(seed.count("select count(*) from HAKLAR where PRGKUL = 'MEHMET'"), 1);
+    EXPECT_EQ(seed.count("select count(*) from FRMHAKLAR where PRGKUL = 'MEHMET'"), 1);
+    EXPECT_EQ(seed.count("select count(*) from KISITLAMA where KULREFNO = :R", {{"R", other}}), 1);
+
+    // A new user of the same name starts without rights.
+    UserRecord again;
+    again.KADI = QStringLiteral("AYŞE");
+    ASSERT_EQ(store.save(again, QStringLiteral("1"), QStringLiteral("ADMIN")), QString());
+    EXPECT_EQ(seed.count("select count(*) from HAKLAR where PRGKUL = 'AYŞE'"), 0);
+}
+
+TEST_F(UserStoreTest, TheAdministratorIsNeverDeleted)
+{
+    const UserRecord admin = store.users().first();
+    EXPECT_EQ(store.remove(admin), QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ"));
+    EXPECT_EQ(seed.count("select count(*) from PRGUSER where KADI = 'ADMIN'"), 1);
+}
+
+TEST_F(UserStoreTest, TheAdministrationProgramLeavesTheBackgroundColumnAlone)
+{
+    UserStore admin(sys.tr, false);
+    UserRecord u;
+    u.KADI = QStringLiteral("AYŞE");
+    u.ZEMRES = 0;
+    ASSERT_EQ(admin.save(u, QStringLiteral("1"), QStringLiteral("ADMIN")), QString());
+    EXPECT_TRUE(seed.rows("select ZEMRES from PRGUSER where REFNO = :R", {{"R", u.REFNO}})[0]
+                    .value("ZEMRES")
+                    .isNull());
+    seed.run("update PRGUSER set ZEMRES = 0 where REFNO = :R", {{"R", u.REFNO}});
+    u.TADI = QStringLiteral("X");
+    ASSERT_EQ(admin.save(u, std::nullopt, QStringLiteral("ADMIN")), QString());
+    EXPECT_EQ(seed.rows("select ZEMRES from PRGUSER where REFNO = :R", {{"R", u.REFNO}})[0]
+                  .value("ZEMRES")
+                  .toInt(),
+              0);
+}
