@@ -135,6 +135,7 @@ void DocumentLines::clear()
     RBTmp.clear();
     priceTyped_ = false;
     available_ = 0;
+    availableStock_ = 0;
     emit linesChanged();
 }
 
@@ -228,6 +229,8 @@ void DocumentLines::afterStockChosen(int row, int previousStock)
     if (ctx_.quickSale && num(row, kQty) == 0)
         set(row, kQty, 1.0);
     postLine(row);
+    if (!loading_)
+        emit stockEntered(row);
 }
 
 void DocumentLines::applyLastPrice(int row)
@@ -260,8 +263,8 @@ void DocumentLines::checkAvailability(int row)
                    QStringLiteral("Dikkat"));
         return;
     }
-    available_ =
-        stockSums(tr_, get(row, kStock).toInt(), ctx_.depoRefNo, ctx_.documentDate).onHand();
+    availableStock_ = get(row, kStock).toInt();
+    available_ = stockSums(tr_, availableStock_, ctx_.depoRefNo, ctx_.documentDate).onHand();
     if (available_ <= 0)
         ShowMsgBox(QStringLiteral("GİRDİĞİNİZ EVRAK TARİHİ İTİBARI İLE\rSEÇTİĞİNİZ ÜRÜN, ") +
                        lookups_.depotName(ctx_.depoRefNo) + QStringLiteral(" DEPOSUNDA") +
@@ -273,7 +276,8 @@ void DocumentLines::setQuantity(int row, double quantity)
 {
     set(row, kQty, quantity);
     if (!loading_ && salesKind() && ctx_.newDocument && ctx_.settings.STKMIKKONTROL != 0 &&
-        ctx_.depoRefNo > 0 && get(row, kStock).toInt() > 0 && quantity > available_)
+        ctx_.depoRefNo > 0 && availableStock_ > 0 && get(row, kStock).toInt() == availableStock_ &&
+        quantity > available_)
         ShowMsgBox(QStringLiteral("STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ"),
                    QStringLiteral("DİKKAT"));
     postLine(row);
@@ -282,11 +286,19 @@ void DocumentLines::setQuantity(int row, double quantity)
 void DocumentLines::typePrice(int row, double price)
 {
     priceTyped_ = true;
-    if (vatInclusive() || ctx_.quickSale) {
+    if ((vatInclusive() || ctx_.quickSale) && num(row, kQty) != 0) {
         // The typed price includes VAT: it goes in as the line amount.
         set(row, kPrice, 0.0);
         priceTyped_ = false;
         typeAmount(row, num(row, kQty) * price);
+        return;
+    }
+    if (vatInclusive() && num(row, kQty) == 0) {
+        // Without a quantity the amount would be 0 and the typed price lost: the price itself
+        // is taken as including VAT.
+        set(row, kPrice, price);
+        priceTyped_ = false;
+        separateVat(row);
         return;
     }
     set(row, kPrice, price);

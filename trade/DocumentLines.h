@@ -112,6 +112,8 @@ public:
 
 signals:
     void linesChanged();
+    // A stock was entered on the line by barcode, name or picker (not while loading).
+    void stockEntered(int row);
 
 private:
     QVariant get(int row, const QString& field) const;
@@ -135,4 +137,5 @@ private:
     bool loading_ = false;
     bool priceTyped_ = false;
     double available_ = 0;
+    int availableStock_ = 0; // the stock available_ was computed for
 };

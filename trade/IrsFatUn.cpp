@@ -29,7 +29,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +36,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -179,6 +179,30 @@ void TIrsFatFrm::buildUi()
 
     connect(yeni, &QPushButton::clicked, this, &TIrsFatFrm::newDocument);
     connect(tamam, &QPushButton::clicked, this, &QWidget::close);
+    connect(lines_, &DocumentLines::stockEntered, this, [this](int row) {
+        // After the grid has moved on from the cell, the cursor goes where the next entry is.
+        QTimer::singleShot(0, this, [this, row] {
+            const CompanySettingsRecord& cs = session().CompanySettings;
+            QString field;
+            if (QuickSale) {
+                const LineStock* s = lookups_.stock(
+                    lines_->table()
+                        ->valueAt(row, lines_->table()->fieldIndex(QStringLiteral("STOKREFNO")))
+                        .toInt());
+                const bool tracked = s && (s->RENKTAKIP == 1 || s->BEDENTAKIP == 1);
+                field = (cs.RENKVAR == 1 || cs.BEDENVAR == 1) && tracked ? QStringLiteral("MIKTAR")
+                                                                         : QStringLiteral("BFIYAT");
+            } else {
+                field = cs.FTDETAYACK == 1     ? QStringLiteral("ACK")
+                        : cs.MIKTARHESABI == 1 ? QStringLiteral("MIKTARHESABI")
+                        : cs.EBA == 1          ? QStringLiteral("EN")
+                                               : QStringLiteral("MIKTAR");
+            }
+            const int column = model_->columnOfField(field);
+            if (column >= 0 && row < model_->rowCount())
+                grid_->setCurrentIndex(model_->index(row, column));
+        });
+    });
     connect(totalsBar_, &TotalsBar::percentEdited, this, &TIrsFatFrm::setDiscountPercent);
     connect(totalsBar_, &TotalsBar::amountEdited, this, &TIrsFatFrm::setDiscountAmount);
     connect(totalsBar_, &TotalsBar::rateEdited, this, &TIrsFatFrm::setAlternateRate);
@@ -349,7 +373,7 @@ void TIrsFatFrm::applyKindLayout()
     personLabel_->setVisible(isSalesKind());
     personCombo_->setVisible(isSalesKind());
     const bool dispatch =
-        DocKind == QLatin1String("Satış Faturası") && !QuickSale && cs.FSEVKGOS == 1;
+        DocKind == QStringLiteral("Satış Faturası") && !QuickSale && cs.FSEVKGOS == 1;
     dispatchLabel_->setVisible(dispatch);
     dispatchEdit_->setVisible(dispatch);
     printButton_->setEnabled(false);
@@ -386,6 +410,7 @@ void TIrsFatFrm::showEvent(QShowEvent* event)
 void TIrsFatFrm::newDocument()
 {
     missingPanel_->hide();
+    editGuard_.arm();
     header_ = IrsFatHeader();
     const CompanySettingsRecord& cs = session().CompanySettings;
     header_.TOPE = QStringLiteral("P");
@@ -529,6 +554,7 @@ void TIrsFatFrm::openDocument(int refNo)
     if (!loaded)
         return;
     header_ = *loaded;
+    editGuard_.arm();
     const CompanySettingsRecord& cs = session().CompanySettings;
     lines_->clear();
     LineContext& c = lines_->context();
@@ -593,9 +619,9 @@ void TIrsFatFrm::lineCommand(const QString& command)
     const int row = index.row();
     MemTable* t = lines_->table();
     const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
-    if (command == QLatin1String("Vergi Ayır")) {
+    if (command == QStringLiteral("Vergi Ayır")) {
         lines_->separateVat(row);
-    } else if (command == QLatin1String("Fiyat Gör") && isSalesKind() && stock > 0) {
+    } else if (command == QStringLiteral("Fiyat Gör") && isSalesKind() && stock > 0) {
         session().DialogRefNo = stock;
         TFiyatGorFrm viewer(tr_, this);
         viewer.exec();
@@ -607,7 +633,7 @@ void TIrsFatFrm::lineCommand(const QString& command)
         converter.StockName = s ? s->STOKADI : QString();
         converter.run();
         lines_->applyDialogQuantity(row, session().DialogQuantity);
-    } else if (command == QLatin1String("Alan - Çevre Hesabı") && stock > 0) {
+    } else if (command == QStringLiteral("Alan - Çevre Hesabı") && stock > 0) {
         const QVariant kind = t->valueAt(row, t->fieldIndex(QStringLiteral("ALCEV")));
         const QVariant shape = t->valueAt(row, t->fieldIndex(QStringLiteral("GEO")));
         session().GeoCalcKind = kind.isNull() ? -1 : kind.toInt();
@@ -617,14 +643,29 @@ void TIrsFatFrm::lineCommand(const QString& command)
         Session& s = session();
         lines_->applyGeometry(row, s.GeoCalcKind, s.GeoShape, s.GeoDim1, s.GeoDim2, s.GeoArea,
                               s.GeoPerimeter);
-    } else if (command == QLatin1String("İskonto") && stock > 0) {
-        const LineDiscount* d = lines_->discount(row);
-        bool ok = false;
-        const QString text = QInputDialog::getText(
-            this, QStringLiteral(" İskonto İşlemleri "), QStringLiteral("İskonto Oranı (%)"),
-            QLineEdit::Normal, d ? d->ISKONTO : QString(), &ok);
-        if (ok)
-            lines_->setDiscountText(row, text.trimmed());
+    } else if (command == QStringLiteral("İskonto") && stock > 0) {
+        placePanel(discountPanel_);
+        discountPanel_->open(row);
+    } else if (command == QStringLiteral("KDV Oranı") && stock > 0) {
+        placePanel(vatPanel_);
+        vatPanel_->open(row);
+    } else if (command == QLatin1String("Stok Detay Bilgisi") && stock > 0) {
+        TStkDetayFrm detail(tr_, this);
+        detail.StockRefNo = stock;
+        detail.exec();
+    } else if (command == QLatin1String("Stok Listesi")) {
+        const QString field = t->field(model_->fieldOfColumn(index.column())).name;
+        if (field != QLatin1String("BARKODU") && field != QLatin1String("STOKADILOOK"))
+            return;
+        session().SelectedStockRefNo = 0;
+        {
+            TStkListFrm picker(tr_, this);
+            picker.exec();
+        }
+        lookups_.refresh(tr_);
+        if (session().SelectedStockRefNo > 0)
+            lines_->chooseStock(row,
+                                session().SelectedStockRefNo); // the cursor follows stockEntered
     }
 }
 
@@ -637,10 +678,15 @@ bool TIrsFatFrm::eventFilter(QObject* watched, QEvent* event)
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex index = grid_->currentIndex();
-        if (key->text() == QLatin1String("*") && index.isValid() &&
-            lines_->table()->field(model_->fieldOfColumn(index.column())).name ==
-                QLatin1String("BFIYAT")) {
+        const bool inPrice =
+            index.isValid() && lines_->table()->field(model_->fieldOfColumn(index.column())).name ==
+                                   QLatin1String("BFIYAT");
+        if (inPrice && key->text() == QLatin1String("*")) {
             lineCommand(QStringLiteral("İskonto"));
+            return true;
+        }
+        if (inPrice && key->text() == QLatin1String("+")) {
+            lineCommand(QStringLiteral("KDV Oranı"));
             return true;
         }
     }
@@ -669,6 +715,17 @@ void TIrsFatFrm::cellEntered(int row, const QString& field)
     const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
     if (field == QLatin1String("BFIYAT")) {
         lines_->enterPriceCell(row);
+        const double price = t->valueAt(row, t->fieldIndex(QStringLiteral("BFIYAT"))).toDouble();
+        if (QuickSale && price > 0) {
+            // The quick sale takes the list price as it is and goes on to the next line.
+            QTimer::singleShot(0, this, [this, row] {
+                ensureTrailingLine();
+                const int column = model_->columnOfField(QStringLiteral("BARKODU"));
+                if (row + 1 < model_->rowCount() && column >= 0)
+                    grid_->setCurrentIndex(model_->index(row + 1, column));
+            });
+            return;
+        }
         if (lines_->discount(row)) {
             placePanel(discountPanel_);
             discountPanel_->open(row);
@@ -741,7 +798,7 @@ void TIrsFatFrm::documentRates()
 
 void TIrsFatFrm::missingDeliveries()
 {
-    if (DocKind != QLatin1String("Satış Faturası") || lines_->totalsLines().isEmpty())
+    if (DocKind != QStringLiteral("Satış Faturası") || lines_->totalsLines().isEmpty())
         return;
     placePanel(missingPanel_);
     missingPanel_->open();
@@ -788,4 +845,12 @@ void TIrsFatFrm::closeEvent(QCloseEvent* event)
     }
     QuickSale = false;
     QWidget::closeEvent(event);
+}
+
+void TIrsFatFrm::changeEvent(QEvent* event)
+{
+    // The lookups follow what other windows changed while this one was in the background.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && prepared_)
+        refreshLookups();
+    QWidget::changeEvent(event);
 }

@@ -69,6 +69,9 @@ public:
     IrsFatDocument postingDocument() const;
 
     const IrsFatHeader& header() const { return header_; }
+    // The edit-restriction marker: set when a document is started or a stored one shown;
+    // the save clears it.
+    bool editGuard() const { return editGuard_.armed(); }
     DocumentLines& lines() { return *lines_; }
     const DocumentTotals& totals() const { return totals_; }
     double grandTotal() const { return totals_.grandTotal(); }
@@ -102,6 +105,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

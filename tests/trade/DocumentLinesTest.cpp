@@ -145,6 +145,11 @@ TEST_F(DocumentLinesTest, PriceTypedIncludingVat)
     EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 100);
     EXPECT_DOUBLE_EQ(value(row, "BTUTAR"), 100);
 
+    const int noQuantity = lines->appendLine();
+    lines->chooseStock(noQuantity, pencil);
+    lines->typePrice(noQuantity, 59);
+    EXPECT_DOUBLE_EQ(value(noQuantity, "BFIYAT"), 50); // not lost for want of a quantity
+
     lines->context().settings.SFKDVDAHIL = 0;
     lines->typePrice(row, 118);
     EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 118);
@@ -309,4 +314,16 @@ TEST_F(DocumentLinesTest, AlternateCurrencyListPriceOnlyWithoutACurrencyPrice)
     lines->chooseStock(withoutRate, pencil);
     lines->enterPriceCell(withoutRate);
     EXPECT_DOUBLE_EQ(value(withoutRate, "BFIYAT"), 60); // the day's rate
+}
+
+TEST_F(DocumentLinesTest, ColourSizeRowsSetTheQuantityAndMissingQuantityIsKept)
+{
+    const int row = lines->appendLine();
+    lines->chooseStock(row, paper);
+    lines->setQuantity(row, 1);
+    lines->setColourSize(row, {{1, 0, 2}, {2, 0, 3.5}});
+    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 5.5);
+    EXPECT_EQ(lines->colourSize(row).size(), 2);
+    lines->setMissingQuantity(row, 1.5);
+    EXPECT_DOUBLE_EQ(value(row, "EMIKTAR"), 1.5);
 }

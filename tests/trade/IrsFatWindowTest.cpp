@@ -7,12 +7,14 @@
 #include "stock/StockKinds.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/IrsFatPanels.h"
 #include "trade/TradeWindows.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -319,4 +321,36 @@ TEST_F(IrsFatWindowTest, AccountMemosNewestFirst)
     EXPECT_EQ(w->accountMemos(customer),
               QStringLiteral("ZİYARET -> 14.12.2026 NOT\nARAMA -> 11.12.2026 NOT"));
     EXPECT_TRUE(w->accountMemos(supplier).isEmpty());
+}
+
+TEST_F(IrsFatWindowTest, StarAndPlusInThePriceOpenTheDiscountAndVatPanels)
+{
+    auto w = window(stockkind::satisFaturasi());
+    w->show();
+    const int row = 0; // the window's empty line
+    w->lines().chooseStock(row, stock);
+    w->lines().setQuantity(row, 2);
+    w->lines().typePrice(row, 200);
+    auto* grid = w->findChild<QAbstractItemView*>(QStringLiteral("KalemGrid"));
+    QAbstractItemModel* model = grid->model();
+    int priceColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("B. Fiyat"))
+            priceColumn = c;
+    }
+    grid->setCurrentIndex(model->index(row, priceColumn));
+    QKeyEvent star(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("*"));
+    QCoreApplication::sendEvent(grid, &star);
+    ASSERT_TRUE(w->discountPanel()->isVisible());
+    EXPECT_TRUE(w->discountPanel()->applyText(QStringLiteral("10+10")));
+    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 324);
+
+    grid->setCurrentIndex(model->index(row, priceColumn));
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+    QCoreApplication::sendEvent(grid, &plus);
+    ASSERT_TRUE(w->vatPanel()->isVisible());
+    w->vatPanel()->rateEdit()->setText(QStringLiteral("8"));
+    emit w->vatPanel()->rateEdit()->editingFinished();
+    EXPECT_FALSE(w->vatPanel()->isVisible());
+    EXPECT_DOUBLE_EQ(w->totals().vat(), 25.92);
 }

@@ -1,0 +1,88 @@
+#include "trade/IrsFatStore.h"
+
+#include "TradeBuilders.h"
+#include "stock/StockKinds.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const QDate kDay(2026, 12, 14);
+}
+
+TEST(IrsFatStore, NumberingOfNewSalesDocuments)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const QString invoice = stockkind::satisFaturasi();
+    const QString waybill = stockkind::satisIrsaliyesi();
+    EXPECT_EQ(IrsFatStore::nextNumber(tr, waybill, QStringLiteral("A"), false), std::nullopt);
+    EXPECT_EQ(IrsFatStore::nextNumber(tr, invoice, QStringLiteral("H"), true),
+              std::optional<qint64>(1));
+    EXPECT_EQ(IrsFatStore::nextNumber(tr, invoice, QStringLiteral("H"), false), std::nullopt);
+    trade_build::header(tr, {{QStringLiteral("TIPI"), stockkind::faturalasmisSatisIrsaliyesi()},
+                             {QStringLiteral("IRSERI"), QStringLiteral("A")},
+                             {QStringLiteral("IRNO"), 4.0},
+                             {QStringLiteral("FATSERI"), QStringLiteral("F")},
+                             {QStringLiteral("FATNO"), 9.0}});
+    EXPECT_EQ(IrsFatStore::nextNumber(tr, waybill, QStringLiteral("A"), false),
+              std::optional<qint64>(5));
+    EXPECT_EQ(IrsFatStore::nextNumber(tr, invoice, QStringLiteral("F"), false),
+              std::optional<qint64>(10));
+    EXPECT_EQ(IrsFatStore::nextNumber(tr, stockkind::alisFaturasi(), QStringLiteral("F"), false),
+              std::nullopt);
+}
+
+TEST(IrsFatStore, WaybillWindowFindsTheInvoicedWaybill)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int doc =
+        trade_build::header(tr, {{QStringLiteral("TIPI"), stockkind::faturalasmisSatisIrsaliyesi()},
+                                 {QStringLiteral("IRSERI"), QStringLiteral("A")},
+                                 {QStringLiteral("IRNO"), 4.0}});
+    EXPECT_EQ(IrsFatStore::find(tr, stockkind::satisIrsaliyesi(), QStringLiteral("A"), 4, 0),
+              std::optional<int>(doc));
+    EXPECT_EQ(IrsFatStore::find(tr, stockkind::satisIrsaliyesi(), QStringLiteral("A"), 5, 0),
+              std::nullopt);
+    EXPECT_EQ(IrsFatStore::find(tr, stockkind::alisIrsaliyesi(), QStringLiteral("A"), 4, 0),
+              std::nullopt);
+}
+
+TEST(IrsFatStore, StoredLinesWithTheirTextsAndColourSizeRows)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int kdv = trade_build::vatRate(tr, 18);
+    const int stock =
+        trade_build::stock(tr, QStringLiteral("GÖMLEK"), QStringLiteral("G1"), kdv, kdv);
+    const QString kind = stockkind::satisFaturasi();
+    const int doc = trade_build::header(
+        tr, {{QStringLiteral("TIPI"), kind}, {QStringLiteral("ISKONTO"), -3.0}});
+    const int line = trade_build::line(tr, doc, kind, kDay, stock, 3, 40, 18);
+    trade_build::line(tr, doc, stockkind::satisIrsaliyesi(), kDay, stock, 9, 40,
+                      18); // another kind
+    Query::run(tr,
+               QStringLiteral("INSERT INTO FTDETAY (REFNO, STKHRKREFNO, ACK) VALUES "
+                              "(GEN_ID(FTDETAY_REFGEN, 1), :L, 'UZUN KOL')"),
+               {{QStringLiteral("L"), line}});
+    for (int gc : {1, 4})
+        Query::run(
+            tr,
+            QStringLiteral(
+                "INSERT INTO RENBEDHRK (REFNO, STKREFNO, RENKREFNO, BEDENREFNO, "
+                "STKHRKREFNO, GC, MIKTAR) VALUES (GEN_ID(RENBEDHRK, 1), :S, 1, 2, :L, :GC, 3)"),
+            {{QStringLiteral("S"), stock},
+             {QStringLiteral("L"), line},
+             {QStringLiteral("GC"), gc}});
+
+    EXPECT_DOUBLE_EQ(IrsFatStore::load(tr, doc)->ISKONTO, 0); // not above 0 reads as none
+    const auto lines = IrsFatStore::loadLines(tr, doc, kind, true, true);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.first().ACK, QStringLiteral("UZUN KOL"));
+    ASSERT_EQ(lines.first().colourSize.size(), 1); // GC 4 rows are left out
+    EXPECT_EQ(lines.first().colourSize.first().BEDENREFNO, 2);
+    const auto plain = IrsFatStore::loadLines(tr, doc, kind, false, false);
+    EXPECT_TRUE(plain.first().ACK.isEmpty());
+    EXPECT_TRUE(plain.first().colourSize.isEmpty());
+}
