@@ -5,7 +5,7 @@
 //   stock_bench [--db FILE] [--keep] [--show]
 //     --db FILE  use (and keep) this database file; it is generated when it does not exist
 //     --keep     keep the generated database in the temporary folder and print its path
-//     --show     open the stock list window on the database afterwards
+//     --show     open the stock list window on the database instead of measuring
 #include "core/Session.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -80,16 +81,17 @@ void generate(Transaction& tr)
                  .arg(kStocks));
     const int chunk = 100000;
     for (int start = 1; start <= kMovements; start += chunk) {
-        // Half entries, a third exits, the rest transfers; dates over the whole year.
+        // Half entries, a third exits, the rest transfers; dates over the whole year. Each
+        // pass over the stocks shifts kind and warehouse, so every stock gets all of them.
         runBlock(tr,
                  QStringLiteral(
                      "EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE K INTEGER; "
                      "DECLARE S INTEGER; DECLARE D1 INTEGER; DECLARE D2 INTEGER; "
                      "DECLARE T DATE; BEGIN "
                      "WHILE (I < %2) DO BEGIN "
-                     "  K = MOD(I * 48271, 100); "
+                     "  K = MOD(I / %3 * 37 + I * 48271, 100); "
                      "  S = MOD(I * 7919, %3) + 1; "
-                     "  D1 = MOD(I * 31, %4) + 1; "
+                     "  D1 = MOD(I / %3 * 7 + I * 31, %4) + 1; "
                      "  D2 = MOD(D1 + MOD(I, %4 - 1), %4) + 1; "
                      "  T = DATEADD(MOD(I * 13, 365) DAY TO DATE '%5'); "
                      "  IF (K < 50) THEN "
@@ -163,22 +165,25 @@ void report(const char* what, double ms, double floorMs)
                 ms / floorMs);
 }
 
-// The quantities in and out per stock, by the on-hand rule, in one pass: the floor for the
-// list. For one warehouse the rows of that warehouse are found through its indexes.
+// The quantities in and out per stock, by the on-hand rule, without names or units: the floor
+// for the list. For all warehouses one pass over the table with a sort (three times faster
+// than the plan the optimizer picks by itself); for one warehouse the rows are found through
+// the warehouse indexes.
 const char* kFloorAll = "SELECT STOKREFNO, "
                         "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO IS NOT NULL, MIKTAR, NULL)), "
                         "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO IS NOT NULL, MIKTAR, NULL)), "
                         "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO IS NOT NULL, ADET, NULL)), "
                         "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO IS NOT NULL, ADET, NULL)) "
-                        "FROM STKHAREKET WHERE EVRAKTARIHI <= :T GROUP BY STOKREFNO";
+                        "FROM STKHAREKET WHERE EVRAKTARIHI <= :T GROUP BY STOKREFNO "
+                        "PLAN SORT (STKHAREKET NATURAL)";
 const char* kFloorOne =
-    "SELECT STOKREFNO, "
+    "SELECT STOKREFNO + 0, "
     "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO = :D, MIKTAR, NULL)), "
     "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO = :D, MIKTAR, NULL)), "
     "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO = :D, ADET, NULL)), "
     "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO = :D, ADET, NULL)) "
-    "FROM STKHAREKET WHERE (KABULDEPO = :D OR VERENDEPO = :D) AND EVRAKTARIHI <= :T "
-    "GROUP BY STOKREFNO";
+    "FROM STKHAREKET WHERE (KABULDEPO = :D OR VERENDEPO = :D) AND EVRAKTARIHI + 0 <= :T "
+    "GROUP BY 1";
 const char* kFloorStock =
     "SELECT SUM(IIF(TIPI IN ('G','S') AND KABULDEPO IS NOT NULL, MIKTAR, 0)) - "
     "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO IS NOT NULL, MIKTAR, 0)) "
@@ -205,6 +210,11 @@ int main(int argc, char** argv)
         return 1;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // Generation writes a million rows: without forced writes it takes minutes, not a
+    // quarter of an hour. Left as it is when the tool is not installed.
+    if (fresh)
+        QProcess::execute(QStringLiteral("gfix"),
+                          {QStringLiteral("-write"), QStringLiteral("async"), path});
     Database db;
     ConnectParams params;
     params.database = path;
@@ -214,6 +224,14 @@ int main(int argc, char** argv)
         std::printf("Generating %d stocks, %d warehouses, %d movements in %s\n", kStocks, kDepots,
                     kMovements, qPrintable(path));
         generate(tr);
+    }
+
+    if (show) {
+        session().WorkDate = kListDay;
+        TStkListFrm window(tr);
+        window.exec();
+        tr.commit();
+        return 0;
     }
 
     const int runs = 5;
@@ -260,11 +278,6 @@ int main(int argc, char** argv)
 
     if (keep)
         std::printf("\nDatabase kept at %s\n", qPrintable(path));
-    if (show) {
-        session().WorkDate = kListDay;
-        TStkListFrm window(tr);
-        window.exec();
-    }
     tr.commit();
     return 0;
 }

@@ -6,9 +6,11 @@
 #include "platform/EnterEdits.h"
 #include "stock/ReferenceEditor.h"
 
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TDepoFrm::TDepoFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
@@ -52,7 +54,15 @@ TDepoFrm::TDepoFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
     buttons->addStretch();
     addButton(QStringLiteral("&Tamam"), QStringLiteral("TamamBtn"), &TDepoFrm::confirmAndClose);
 
+    auto* hide = new QToolButton;
+    hide->setObjectName(QStringLiteral("HideButton"));
+    hide->setText(QStringLiteral("Pencereyi Gizle"));
+    connect(hide, &QToolButton::clicked, this, [this] {
+        emit hideRequested();
+        this->hide();
+    });
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hide, 0, Qt::AlignRight);
     layout->addWidget(grid, 1);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -165,4 +175,10 @@ void TDepoFrm::confirmAndClose()
         defaultChanged_ = false;
     }
     close();
+}
+
+void TDepoFrm::closeEvent(QCloseEvent* event)
+{
+    emit moduleClosed(QLatin1String(ModuleKey));
+    QWidget::closeEvent(event);
 }

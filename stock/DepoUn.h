@@ -15,6 +15,9 @@ public:
     explicit TDepoFrm(Transaction& tr, QWidget* parent = nullptr);
     ~TDepoFrm() override;
 
+    static constexpr const char* ModuleKey = "DepoFrm";
+    static constexpr const char* ModuleTitle = "Depo Tanımları";
+
     ReferenceList* warehouses() const { return list_; }
     QComboBox* defaultWarehouse() const { return default_; }
     void appendWarehouse();
@@ -23,6 +26,13 @@ public:
     // "&Tamam": stores a changed default warehouse, then closes.
     void confirmAndClose();
     void setFields(const QString& name, const QString& address, const QString& phone);
+
+signals:
+    void moduleClosed(const QString& key);
+    void hideRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void showCurrent();

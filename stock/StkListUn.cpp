@@ -1,6 +1,7 @@
 #include "stock/StkListUn.h"
 
 #include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/XlsExport.h"
 #include "db/Query.h"
@@ -28,12 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString& folderOverride()
-{
-    static QString folder;
-    return folder;
-}
 
 const QString kColumnPrefix = QStringLiteral("cxGrid1DBTableView1");
 
@@ -72,16 +67,6 @@ TStkListFrm::~TStkListFrm()
 {
     // The grid's model goes before the table it shows.
     grid_->setTable(nullptr);
-}
-
-void TStkListFrm::setProgramFolder(const QString& folder)
-{
-    folderOverride() = folder;
-}
-
-QString TStkListFrm::programFolder()
-{
-    return folderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : folderOverride();
 }
 
 void TStkListFrm::buildUi()

@@ -24,10 +24,6 @@ public:
     TStkListFrm(const TStkListFrm&) = delete;
     TStkListFrm& operator=(const TStkListFrm&) = delete;
 
-    // Where StkList.INI and CFG/CP.INI are kept: the executable's folder unless set.
-    static void setProgramFolder(const QString& folder);
-    static QString programFolder();
-
     DataGrid* grid() const { return grid_; }
     MemTable& list() { return table_; }
     QAction* action(const QString& objectName) const;

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 NamedReferencePanel::NamedReferencePanel(Transaction& tr, const ReferenceTable& table,
@@ -213,7 +214,15 @@ TStkParamFrm::TStkParamFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
     pages->addTab(colourPage, QStringLiteral("Renkler"));
     pages->addTab(sizePage, QStringLiteral("Beden Tipleri"));
     pages->addTab(switchPage, QStringLiteral("Çalışma Şekli Parametreleri"));
+    auto* hide = new QToolButton;
+    hide->setObjectName(QStringLiteral("HideButton"));
+    hide->setText(QStringLiteral("Pencereyi Gizle"));
+    connect(hide, &QToolButton::clicked, this, [this] {
+        emit hideRequested();
+        this->hide();
+    });
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hide, 0, Qt::AlignRight);
     layout->addWidget(pages);
 }
 

@@ -17,6 +17,9 @@ public:
     explicit TStkParamFrm(Transaction& tr, QWidget* parent = nullptr);
     ~TStkParamFrm() override;
 
+    static constexpr const char* ModuleKey = "StkParamFrm";
+    static constexpr const char* ModuleTitle = "Stok Parametreleri";
+
     NamedReferencePanel* brands() const { return brands_; }
     NamedReferencePanel* groups() const { return groups_; }
     ReferenceList* vatRates() const { return vatRates_; }
@@ -24,6 +27,10 @@ public:
     ReferenceList* colours() const { return colours_; }
     ReferenceList* sizes() const { return sizes_; }
     QCheckBox* switchBox(const QString& column) const { return switches_.value(column); }
+
+signals:
+    void moduleClosed(const QString& key);
+    void hideRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -35,28 +35,26 @@ QString depotArgument(int depotRefNo)
 
 StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const QDate& date)
 {
+    // The in and out sums of the shared queries, taken in one statement over the stock's rows.
+    QVariantMap params{{QStringLiteral("REFNO"), stockRefNo}, {QStringLiteral("TARIH"), date}};
+    const QString in = depotCondition(QStringLiteral("KABULDEPO"), depot, params);
+    const QString out = depotCondition(QStringLiteral("VERENDEPO"), depot, params);
+    const QString sql =
+        QStringLiteral("SELECT "
+                       "SUM(IIF(TIPI IN ('G', 'S') AND %1, MIKTAR, NULL)) AS GIRMIKTAR, "
+                       "SUM(IIF(TIPI IN ('G', 'S') AND %1, ADET, NULL)) AS GIRADET, "
+                       "SUM(IIF(TIPI IN ('Ç', 'S') AND %2, MIKTAR, NULL)) AS CIKMIKTAR, "
+                       "SUM(IIF(TIPI IN ('Ç', 'S') AND %2, ADET, NULL)) AS CIKADET "
+                       "FROM STKHAREKET WHERE STOKREFNO = :REFNO AND EVRAKTARIHI <= :TARIH")
+            .arg(in, out);
     StockSums sums;
-    QVariantMap inParams{{QStringLiteral("REFNO"), stockRefNo}, {QStringLiteral("TARIH"), date}};
-    QVariantMap outParams = inParams;
-    const QString inSql =
-        QStringLiteral("SELECT SUM(MIKTAR) AS GIRMIKTAR, SUM(ADET) AS GIRADET FROM STKHAREKET "
-                       "WHERE STOKREFNO = :REFNO AND %1 AND EVRAKTARIHI <= :TARIH "
-                       "AND TIPI IN ('G', 'S')")
-            .arg(depotCondition(QStringLiteral("KABULDEPO"), depot, inParams));
-    const QString outSql =
-        QStringLiteral("SELECT SUM(MIKTAR) AS CIKMIKTAR, SUM(ADET) AS CIKADET FROM STKHAREKET "
-                       "WHERE STOKREFNO = :REFNO AND %1 AND EVRAKTARIHI <= :TARIH "
-                       "AND TIPI IN ('Ç', 'S')")
-            .arg(depotCondition(QStringLiteral("VERENDEPO"), depot, outParams));
-    const auto in = Query::rows(tr, inSql, inParams);
-    if (!in.isEmpty()) {
-        sums.GIRMIKTAR = in[0].value(QStringLiteral("GIRMIKTAR")).toDouble();
-        sums.GIRADET = in[0].value(QStringLiteral("GIRADET")).toDouble();
-    }
-    const auto out = Query::rows(tr, outSql, outParams);
-    if (!out.isEmpty()) {
-        sums.CIKMIKTAR = out[0].value(QStringLiteral("CIKMIKTAR")).toDouble();
-        sums.CIKADET = out[0].value(QStringLiteral("CIKADET")).toDouble();
+    const auto rows = Query::rows(tr, sql, params);
+    if (!rows.isEmpty()) {
+        const QVariantMap& r = rows[0];
+        sums.GIRMIKTAR = r.value(QStringLiteral("GIRMIKTAR")).toDouble();
+        sums.GIRADET = r.value(QStringLiteral("GIRADET")).toDouble();
+        sums.CIKMIKTAR = r.value(QStringLiteral("CIKMIKTAR")).toDouble();
+        sums.CIKADET = r.value(QStringLiteral("CIKADET")).toDouble();
     }
     return sums;
 }

@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -155,7 +156,15 @@ void TStokTanitFrm::buildUi()
          {QStringLiteral("F10 - Stok Listesi"), QStringLiteral("Ctrl+B - Otomatik Barkod Üret")})
         status->addWidget(new QLabel(text));
 
+    hideButton_ = new QToolButton;
+    hideButton_->setObjectName(QStringLiteral("HideButton"));
+    hideButton_->setText(QStringLiteral("Pencereyi Gizle"));
+    connect(hideButton_, &QToolButton::clicked, this, [this] {
+        emit hideRequested();
+        hide();
+    });
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hideButton_, 0, Qt::AlignRight);
     layout->addWidget(pages_, 1);
     layout->addLayout(buttons);
     layout->addWidget(status);
@@ -335,6 +344,7 @@ void TStokTanitFrm::reloadLookups()
 
 void TStokTanitFrm::showEvent(QShowEvent* event)
 {
+    hideButton_->setVisible(!FromPicker); // the picker's card cannot be hidden
     reloadLookups();
     QDialog::showEvent(event);
 }
@@ -619,4 +629,14 @@ void TStokTanitFrm::refreshVatLabels()
     };
     wholesaleRate_->setText(rateText(wholesaleVat_));
     retailRate_->setText(rateText(retailVat_));
+}
+
+void TStokTanitFrm::done(int result)
+{
+    // The module instance gives up its registry row; the picker's card has none.
+    if (!closedOnce_ && !FromPicker) {
+        closedOnce_ = true;
+        emit moduleClosed(QLatin1String(ModuleKey));
+    }
+    QDialog::done(result);
 }

@@ -27,6 +27,9 @@ public:
 
     bool FromPicker = false;
 
+    static constexpr const char* ModuleKey = "StokTanitFrm";
+    static constexpr const char* ModuleTitle = "Stok Tanıtım Kartı";
+
     enum class CardState { Empty, New, Saved, Edited };
     CardState state() const { return state_; }
     const StockCardRecord& card() const { return card_; }
@@ -54,6 +57,12 @@ public:
     // Replaces the random numbers of the barcode generator (tests).
     void setRandomSource(std::function<int()> random) { random_ = std::move(random); }
     void setPicture(const QByteArray& jpeg);
+
+    void done(int result) override;
+
+signals:
+    void moduleClosed(const QString& key);
+    void hideRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -99,4 +108,6 @@ private:
     QLabel* picture_ = nullptr;
     QPlainTextEdit* features_ = nullptr;
     QTableWidget* units_ = nullptr;
+    class QToolButton* hideButton_ = nullptr;
+    bool closedOnce_ = false;
 };

@@ -9,7 +9,11 @@
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
 #include "finance/GDvzKurGirUn.h"
+#include "stock/DepoUn.h"
 #include "stock/SatFiyatUn.h"
+#include "stock/StkListUn.h"
+#include "stock/StkParamUn.h"
+#include "stock/StokTanitUn.h"
 #include "trade/TradeWindows.h"
 
 #include <QApplication>
@@ -41,6 +45,12 @@ void registerWindowOpeners()
     registerCompanyWindow<TGDvzKurGirFrm>(QStringLiteral("TGDvzKurGirFrm"));
     registerCompanyWindow<TSatFiyatFrm>(QStringLiteral("TSatFiyatFrm"));
     registerTradeWindows();
+    registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
+    registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
+    registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));
+    registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
+        return new TStkListFrm(dm->KondTR);
+    });
 }
 
 } // namespace

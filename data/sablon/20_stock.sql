@@ -185,10 +185,54 @@ CREATE VIEW RBLIST (STKREFNO, RENKREFNO, BEDENREFNO, TOPGMIK, TOPCMIK) AS
 
 SET TERM ^ ;
 
-/* Every stock card with its quantities in and out up to TARIH in warehouse DEPREFNO
-   (a warehouse key as text, or '%' for all warehouses). A row counts in through
-   KABULDEPO with TIPI G or S and out through VERENDEPO with TIPI Ç or S; a sum with
-   no such row is NULL. Movements are summed in one pass grouped by stock. */
+/* Quantities in and out per stock up to TARIH in warehouse DEPREFNO (a warehouse key as
+   text, or '%' for all warehouses), in stock key order. A row counts in through KABULDEPO
+   with TIPI G or S and out through VERENDEPO with TIPI Ç or S; a sum with no such row is
+   NULL. Left to itself the optimizer walks the stock and date indexes row by row; one
+   pass over the table with a sort is about three times faster for all warehouses, and for
+   one warehouse the "+ 0" keep it on that warehouse's indexes. */
+CREATE PROCEDURE STKLISTHRK (DEPREFNO VARCHAR(20), TARIH DATE)
+RETURNS (
+  STOKREFNO INTEGER,
+  GIRMIKTAR DOUBLE PRECISION,
+  CIKMIKTAR DOUBLE PRECISION,
+  GIRADET   DOUBLE PRECISION,
+  CIKADET   DOUBLE PRECISION)
+AS
+DECLARE DEP INTEGER;
+BEGIN
+  IF (DEPREFNO IS NULL OR TRIM(DEPREFNO) = '' OR TRIM(DEPREFNO) = '%') THEN
+    FOR SELECT STOKREFNO,
+               SUM(IIF(TIPI IN ('G', 'S') AND KABULDEPO IS NOT NULL, MIKTAR, NULL)),
+               SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO IS NOT NULL, MIKTAR, NULL)),
+               SUM(IIF(TIPI IN ('G', 'S') AND KABULDEPO IS NOT NULL, ADET, NULL)),
+               SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO IS NOT NULL, ADET, NULL))
+        FROM STKHAREKET
+        WHERE EVRAKTARIHI <= :TARIH
+        GROUP BY STOKREFNO
+        PLAN SORT (STKHAREKET NATURAL)
+        ORDER BY STOKREFNO
+        INTO :STOKREFNO, :GIRMIKTAR, :CIKMIKTAR, :GIRADET, :CIKADET
+    DO SUSPEND;
+  ELSE BEGIN
+    DEP = CAST(TRIM(DEPREFNO) AS INTEGER);
+    FOR SELECT STOKREFNO + 0,
+               SUM(IIF(TIPI IN ('G', 'S') AND KABULDEPO = :DEP, MIKTAR, NULL)),
+               SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO = :DEP, MIKTAR, NULL)),
+               SUM(IIF(TIPI IN ('G', 'S') AND KABULDEPO = :DEP, ADET, NULL)),
+               SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO = :DEP, ADET, NULL))
+        FROM STKHAREKET
+        WHERE (KABULDEPO = :DEP OR VERENDEPO = :DEP) AND EVRAKTARIHI + 0 <= :TARIH
+        GROUP BY 1
+        ORDER BY 1
+        INTO :STOKREFNO, :GIRMIKTAR, :CIKMIKTAR, :GIRADET, :CIKADET
+    DO SUSPEND;
+  END
+END^
+
+/* Every stock card with its quantities (STKLISTHRK) and one alternative unit. The
+   stocks and the sums both come in stock key order and are merged, so every card is
+   listed once, also those without movements. */
 CREATE PROCEDURE STKLISTPRCP (DEPREFNO VARCHAR(20), TARIH DATE)
 RETURNS (
   REFNO      INTEGER,
@@ -204,52 +248,49 @@ RETURNS (
   GIRADET    DOUBLE PRECISION,
   CIKADET    DOUBLE PRECISION)
 AS
-DECLARE DEP INTEGER;
+DECLARE HREF INTEGER;
+DECLARE HGM DOUBLE PRECISION;
+DECLARE HCM DOUBLE PRECISION;
+DECLARE HGA DOUBLE PRECISION;
+DECLARE HCA DOUBLE PRECISION;
+DECLARE MORE SMALLINT = 1;
+DECLARE LASTREF INTEGER = NULL;
+DECLARE SUMS CURSOR FOR (
+  SELECT STOKREFNO, GIRMIKTAR, CIKMIKTAR, GIRADET, CIKADET FROM STKLISTHRK(:DEPREFNO, :TARIH));
 BEGIN
-  IF (DEPREFNO IS NULL OR TRIM(DEPREFNO) = '' OR TRIM(DEPREFNO) = '%') THEN
-    FOR SELECT S.REFNO, S.GRUPREFNO, S.MARKAREFNO, S.BIRIMREFNO, S.STOKADI, S.BARKOD,
-               H.GM, H.CM, H.GA, H.CA
-        FROM STOK S
-        LEFT JOIN (SELECT STOKREFNO,
-                          SUM(IIF(TIPI IN ('G', 'S') AND KABULDEPO IS NOT NULL, MIKTAR, NULL)) GM,
-                          SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO IS NOT NULL, MIKTAR, NULL)) CM,
-                          SUM(IIF(TIPI IN ('G', 'S') AND KABULDEPO IS NOT NULL, ADET, NULL)) GA,
-                          SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO IS NOT NULL, ADET, NULL)) CA
-                   FROM STKHAREKET
-                   WHERE EVRAKTARIHI <= :TARIH
-                   GROUP BY STOKREFNO) H ON H.STOKREFNO = S.REFNO
-        INTO :REFNO, :GRUPREFNO, :MARKAREFNO, :BIRIMREFNO, :STOKADI, :BARKOD,
-             :GIRMIKTAR, :CIKMIKTAR, :GIRADET, :CIKADET
-    DO BEGIN
-      CARPAN = NULL;
-      BRREFNO = NULL;
-      SELECT FIRST 1 CARPAN, BRREFNO FROM STKALTBR WHERE STKREFNO = :REFNO ORDER BY REFNO
-        INTO :CARPAN, :BRREFNO;
-      SUSPEND;
-    END
-  ELSE BEGIN
-    DEP = CAST(TRIM(DEPREFNO) AS INTEGER);
-    FOR SELECT S.REFNO, S.GRUPREFNO, S.MARKAREFNO, S.BIRIMREFNO, S.STOKADI, S.BARKOD,
-               H.GM, H.CM, H.GA, H.CA
-        FROM STOK S
-        LEFT JOIN (SELECT STOKREFNO,
-                          SUM(IIF(TIPI IN ('G', 'S') AND KABULDEPO = :DEP, MIKTAR, NULL)) GM,
-                          SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO = :DEP, MIKTAR, NULL)) CM,
-                          SUM(IIF(TIPI IN ('G', 'S') AND KABULDEPO = :DEP, ADET, NULL)) GA,
-                          SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO = :DEP, ADET, NULL)) CA
-                   FROM STKHAREKET
-                   WHERE (KABULDEPO = :DEP OR VERENDEPO = :DEP) AND EVRAKTARIHI <= :TARIH
-                   GROUP BY STOKREFNO) H ON H.STOKREFNO = S.REFNO
-        INTO :REFNO, :GRUPREFNO, :MARKAREFNO, :BIRIMREFNO, :STOKADI, :BARKOD,
-             :GIRMIKTAR, :CIKMIKTAR, :GIRADET, :CIKADET
-    DO BEGIN
-      CARPAN = NULL;
-      BRREFNO = NULL;
-      SELECT FIRST 1 CARPAN, BRREFNO FROM STKALTBR WHERE STKREFNO = :REFNO ORDER BY REFNO
-        INTO :CARPAN, :BRREFNO;
+  OPEN SUMS;
+  FETCH SUMS INTO :HREF, :HGM, :HCM, :HGA, :HCA;
+  IF (ROW_COUNT = 0) THEN MORE = 0;
+  /* A stock with several alternative units comes once per unit; the first in the chain is
+     kept. */
+  FOR SELECT S.REFNO, S.GRUPREFNO, S.MARKAREFNO, S.BIRIMREFNO, S.STOKADI, S.BARKOD,
+             A.CARPAN, A.BRREFNO
+      FROM STOK S
+      LEFT JOIN STKALTBR A ON A.STKREFNO = S.REFNO
+      ORDER BY S.REFNO, A.REFNO
+      INTO :REFNO, :GRUPREFNO, :MARKAREFNO, :BIRIMREFNO, :STOKADI, :BARKOD, :CARPAN, :BRREFNO
+  DO BEGIN
+    IF (LASTREF IS DISTINCT FROM REFNO) THEN BEGIN
+      LASTREF = REFNO;
+      WHILE (MORE = 1 AND HREF < REFNO) DO BEGIN
+        FETCH SUMS INTO :HREF, :HGM, :HCM, :HGA, :HCA;
+        IF (ROW_COUNT = 0) THEN MORE = 0;
+      END
+      IF (MORE = 1 AND HREF = REFNO) THEN BEGIN
+        GIRMIKTAR = HGM;
+        CIKMIKTAR = HCM;
+        GIRADET = HGA;
+        CIKADET = HCA;
+      END ELSE BEGIN
+        GIRMIKTAR = NULL;
+        CIKMIKTAR = NULL;
+        GIRADET = NULL;
+        CIKADET = NULL;
+      END
       SUSPEND;
     END
   END
+  CLOSE SUMS;
 END^
 
 /* Colour/size totals of one stock over all warehouses. */

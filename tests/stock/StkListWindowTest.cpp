@@ -1,3 +1,4 @@
+#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "platform/DataGrid.h"
 #include "platform/GridPrinter.h"
@@ -31,7 +32,7 @@ protected:
         resetSession();
         session().WorkDate = kDay;
         session().UserName = QStringLiteral("ADMIN");
-        TStkListFrm::setProgramFolder(folder.path());
+        setProgramFolder(folder.path());
         Transaction& tr = t.tr();
         a = build::depot(tr, QStringLiteral("ANA DEPO"));
         b = build::depot(tr, QStringLiteral("BAYİ"));
@@ -53,7 +54,7 @@ protected:
 
     void TearDown() override
     {
-        TStkListFrm::setProgramFolder(QString());
+        setProgramFolder(QString());
         resetSession();
     }
 
