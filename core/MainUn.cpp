@@ -155,17 +155,13 @@ void TMainFrm::FormCreate()
 
     // Web-shop orders are announced only where the web shop is set up.
     if (QFile::exists(QStringLiteral("CFG/VCONFIG.CFG")) && db_.companyDb) {
-        try {
-            db_.companyDb->listenForEvents(
-                {QStringLiteral("CARI_SIPARIS"), QStringLiteral("X_SIPARIS")});
-            connect(db_.companyDb, &Database::eventPosted, this,
-                    [this](const QString& name, int) { IBEvents1EventAlert(name); });
-        } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-        }
+        webOrders_ = true;
+        connect(db_.companyDb, &Database::eventPosted, this,
+                [this](const QString& name, int) { IBEvents1EventAlert(name); });
+        listenForWebOrders();
     }
 
-    setWindowTitle(windowTitle() + QStringLiteral(" <") + s.FirmName + QStringLiteral(">"));
+    setWindowTitle(QStringLiteral("R.A.V.O. Ravo <") + s.FirmName + QStringLiteral(">"));
     readCpIni(programFolder());
     auto* background = new Background(this);
     background->setObjectName(QStringLiteral("Background"));
@@ -553,6 +549,28 @@ void TMainFrm::ShowSalesPointLauncher()
     // Modal to the main window only, so the module windows it opens can be worked in.
     launcher->setWindowModality(Qt::WindowModal);
     showModal(launcher);
+}
+
+void TMainFrm::listenForWebOrders()
+{
+    if (!webOrders_ || !db_.companyDb || !db_.companyDb->isConnected())
+        return;
+    try {
+        db_.companyDb->listenForEvents(
+            {QStringLiteral("CARI_SIPARIS"), QStringLiteral("X_SIPARIS")});
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+}
+
+void TMainFrm::CompanyChanged()
+{
+    const Session& s = session();
+    if (auto* period = findChild<QLabel*>(QStringLiteral("DonemValue")))
+        period->setText(s.CurrentPeriod);
+    setWindowTitle(QStringLiteral("R.A.V.O. Ravo <") + s.FirmName + QStringLiteral(">"));
+    // The company database was attached anew: its event registration went with the old one.
+    listenForWebOrders();
 }
 
 void TMainFrm::IBEvents1EventAlert(const QString& eventName)

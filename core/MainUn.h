@@ -69,6 +69,10 @@ public:
     // A web-shop order event.
     void IBEvents1EventAlert(const QString& eventName);
 
+    // After the company/period switch: the period in the status bar, the company in the
+    // title, and the web-shop order events of the newly connected company database.
+    void CompanyChanged();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +89,7 @@ private:
     bool gateOpen(const MainCommand& command) const;
     void runAction(const MainCommand& command);
     void runWindow(const MainCommand& command);
+    void listenForWebOrders();
 
     MainFrmDatabases db_;
     QHash<int, QAction*> tagItems_;
@@ -94,6 +99,7 @@ private:
     QToolBox* navigation_ = nullptr;
     bool launcherDue_ = false;
     bool closed_ = false;
+    bool webOrders_ = false; // the web shop is set up: its order events are listened for
 };
 
 // Shows a window modally and frees it when it closes.

@@ -1,0 +1,53 @@
+#include "core/UserRightsOpeners.h"
+
+#include "core/FDDegistirUn.h"
+#include "core/HakUn.h"
+#include "core/KulListUn.h"
+#include "core/KullaniciUn.h"
+#include "core/LogonUnit.h"
+#include "core/MainCommands.h"
+#include "core/MainUn.h"
+#include "core/ModuleOpeners.h"
+#include "core/ModuleRegistry.h"
+#include "core/NetUn.h"
+#include "core/dmUn.h"
+
+#include <QLineEdit>
+
+void registerUserRightsOpeners()
+{
+    registerWindowOpener(QStringLiteral("TKullaniciFrm"), [](const MainCommand& c) -> QWidget* {
+        UserEditorOptions options = UserEditorOptions::mainProgram();
+        // Opened modally (Ctrl+K) it cannot be hidden into the main window's list.
+        options.hideButton = c.kind == CommandKind::Module;
+        return TKullaniciFrm::open(options);
+    });
+    registerWindowOpener(QStringLiteral("THakFrm"), [](const MainCommand&) -> QWidget* {
+        return THakFrm::open(RightsEditorOptions::mainProgram());
+    });
+    registerWindowOpener(QStringLiteral("TNetFrm"), [](const MainCommand&) -> QWidget* {
+        return dm ? new TNetFrm(dm->KondTR) : nullptr;
+    });
+    registerWindowOpener(QStringLiteral("TFDDegistirFrm"), [](const MainCommand&) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        TFDDegistirFrm::Target target;
+        target.companyDb = &dm->KondDB;
+        target.companyTr = &dm->KondTR;
+        target.systemTr = &dm->RavoSysTR;
+        target.openModuleWindows = [] { return formtmp().count(); };
+        target.switched = [] {
+            if (MainFrm)
+                MainFrm->CompanyChanged();
+        };
+        return TFDDegistirFrm::open(target, MainFrm);
+    });
+    TLogonFrm::userListOpener() = [](TLogonFrm& logon) {
+        auto* list = new TKulListFrm(logon.service().sysTr(), &logon);
+        list->onUserChosen = [&logon](const QString& name) {
+            logon.EnterEdit1->setText(name);
+            logon.EnterEdit2->setFocus();
+        };
+        showModal(list);
+    };
+}
