@@ -23,6 +23,13 @@ std::function<void(const SaleCollection&)>& collectionHandler()
     return handler;
 }
 
+QString errorText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
 bool ask(const QString& text)
 {
     return ShowMsgBox(text, kDikkat, 0, 0, MsgDlgType::Confirmation,
@@ -186,6 +193,9 @@ void TIrsFatFrm::save()
         else
             ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(), kDikkat);
         return;
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + errorText(e), kDikkat);
+        return;
     }
     editGuard_.disarm();
     shownState_ = documentState();
@@ -234,8 +244,8 @@ void TIrsFatFrm::deleteDocument()
                 // Protected like the delete: a failure leaves nothing half changed.
                 try {
                     posting.backToWaybill(header_.REFNO, DocKind);
-                } catch (const DbError& e) {
-                    ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(), kDikkat);
+                } catch (const std::exception& e) {
+                    ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + errorText(e), kDikkat);
                     return;
                 }
                 newDocument();
@@ -262,8 +272,8 @@ void TIrsFatFrm::fullDelete()
 {
     try {
         IrsFatPosting(tr_).remove(header_.REFNO, DocKind);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(), kDikkat);
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + errorText(e), kDikkat);
         return;
     }
     emptyAfterDelete();

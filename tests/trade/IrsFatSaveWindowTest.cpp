@@ -91,10 +91,11 @@ TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDele
     Session& ss = session();
     ss.UserName = QStringLiteral("ADMIN");
     Query::run(db.tr(), QStringLiteral("DELETE FROM AYARLAR"));
-    Query::run(db.tr(),
-               QStringLiteral("INSERT INTO AYARLAR (REFNO, DVZKULLANIM, ALTERDVZ, DEFDEPO) VALUES "
-                              "(1, 1, :USD, :DEPO)"),
-               {{QStringLiteral("USD"), s.usd}, {QStringLiteral("DEPO"), s.depot}});
+    Query::run(
+        db.tr(),
+        QStringLiteral("INSERT INTO AYARLAR (REFNO, DVZKULLANIM, ALTERDVZ, DEFDEPO, FTDETAYACK, "
+                       "RENKVAR) VALUES (1, 1, :USD, :DEPO, 1, 1)"),
+        {{QStringLiteral("USD"), s.usd}, {QStringLiteral("DEPO"), s.depot}});
     trade_build::dayRate(db.tr(), kDay, s.usd, 32.5);
     Query::run(sys.tr(),
                QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) VALUES (1, 1, "
@@ -126,7 +127,11 @@ TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDele
     w->lines().chooseStock(second, s.tracked);
     w->lines().setQuantity(second, 1);
     w->lines().typePrice(second, 100);
-    ASSERT_DOUBLE_EQ(w->grandTotal(), 236);
+    // A line text, a line discount and the colour rows of the tracked stock.
+    w->lines().setText(0, QStringLiteral("İLK SATIR"));
+    ASSERT_TRUE(w->lines().setDiscountText(0, QStringLiteral("10")));
+    w->lines().setColourSize(second, {{7, 0, 1}});
+    ASSERT_DOUBLE_EQ(w->grandTotal(), 224.2);
     auto* kaydet = w->findChild<QPushButton*>(QStringLiteral("KaydetBtn"));
     ASSERT_TRUE(kaydet->isEnabled());
     kaydet->click();
@@ -166,16 +171,46 @@ TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDele
         ASSERT_EQ(rate.size(), 1);
         EXPECT_EQ(rate[0].value("KUR").toDouble(), 32.5);
         EXPECT_EQ(rate[0].value("DOVIZREFNO").toInt(), s.usd);
+        const QString side = QStringLiteral("SELECT COUNT(*) FROM %1 X JOIN STKHAREKET H ON "
+                                            "H.REFNO = X.%2 WHERE H.EVRAKREFNO = :R");
+        const auto discount = Query::rows(
+            tr,
+            QStringLiteral("SELECT X.* FROM SATIRISKONTO X JOIN STKHAREKET H ON H.REFNO = "
+                           "X.STKHAREKETREFNO WHERE H.EVRAKREFNO = :R"),
+            r);
+        ASSERT_EQ(discount.size(), 1);
+        EXPECT_EQ(discount[0].value("GBFIYAT").toDouble(), 50);
+        EXPECT_EQ(discount[0].value("ORANTEXT").toString(), QStringLiteral("10"));
+        EXPECT_EQ(
+            Query::scalar(tr, side.arg(QStringLiteral("FTDETAY"), QStringLiteral("STKHRKREFNO")), r)
+                .toInt(),
+            2);
+        EXPECT_EQ(Query::scalar(
+                      tr, QStringLiteral("SELECT COUNT(*) FROM FTDETAY WHERE ACK = 'İLK SATIR'"))
+                      .toInt(),
+                  1);
+        const auto colours =
+            Query::rows(tr,
+                        QStringLiteral("SELECT X.* FROM RENBEDHRK X JOIN STKHAREKET H ON H.REFNO = "
+                                       "X.STKHRKREFNO WHERE H.EVRAKREFNO = :R"),
+                        r);
+        ASSERT_EQ(colours.size(), 1);
+        EXPECT_EQ(colours[0].value("RENKREFNO").toInt(), 7);
+        EXPECT_EQ(colours[0].value("GC").toInt(), 1);
+        EXPECT_EQ(colours[0].value("DEPO").toInt(), s.depot);
+        EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK")).toInt(), 1);
+        EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM SATIRISKONTO")).toInt(),
+                  1);
     };
-    check(2, 236);
+    check(2, 224.2);
 
     // Re-saving replaces the lines and the ledger amount follows.
     w->lines().setQuantity(0, 4);
-    ASSERT_DOUBLE_EQ(w->grandTotal(), 354);
+    ASSERT_DOUBLE_EQ(w->grandTotal(), 330.4);
     kaydet->click();
     EXPECT_EQ(box.last().Msg, kSaved);
     EXPECT_EQ(w->header().REFNO, refNo);
-    check(2, 354);
+    check(2, 330.4);
     // An unchanged stored document is not saved again, and nothing is said.
     const int shown = box.calls().size();
     kaydet->click();
@@ -187,7 +222,8 @@ TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDele
     EXPECT_EQ(box.calls()[shown].Msg, QStringLiteral("BU FATURA SİLİNECEK EMİN MİSİNİZ ?"));
     EXPECT_EQ(box.last().Msg, kDeleted);
     EXPECT_EQ(w->header().REFNO, 0);
-    for (const char* table : {"IRSFAT", "STKHAREKET", "CARIHAREKET"})
+    for (const char* table :
+         {"IRSFAT", "STKHAREKET", "CARIHAREKET", "SATIRISKONTO", "FTDETAY", "RENBEDHRK"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
     // The document's rate stays.
     EXPECT_EQ(count(QStringLiteral("EVRAKKURU")), 1);
@@ -292,7 +328,7 @@ TEST_F(IrsFatSaveWindowTest, InvoiceDeleteCanKeepTheWaybill)
     auto w = window(stockkind::satisFaturasi());
     w->openDocument(refNo);
     box.answer(mrNo);
-    w->deleteDocument(); // not sure: nothing happens
+    w->deleteDocument(); // "No" to the first question: nothing happens
     EXPECT_EQ(count(QStringLiteral("CARIHAREKET")), 1);
     box.answer(mrYes);
     box.answer(mrNo);
