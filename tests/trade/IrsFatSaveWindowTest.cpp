@@ -390,3 +390,25 @@ TEST_F(IrsFatSaveWindowTest, QuickSaleAndF2GoOnToTheCollection)
     w->save();
     EXPECT_EQ(box.calls().size(), shown); // unchanged
 }
+
+TEST_F(IrsFatSaveWindowTest, QuickSaleRemembersWhatTheSettingsDoNotFix)
+{
+    auto quick = window(stockkind::satisFaturasi(), true);
+    type(*quick, QStringLiteral("Q"), 5, s.customer, s.plain, 1, 10);
+    quick->save();
+    // Without quick-sale settings the saved sale's series, account and warehouse carry over.
+    EXPECT_EQ(quick->header().REFNO, 0);
+    EXPECT_EQ(quick->header().FATSERI, QStringLiteral("Q"));
+    EXPECT_EQ(quick->header().CARIREFNO, s.customer);
+    EXPECT_EQ(quick->header().DEPOREFNO, s.depot);
+    EXPECT_EQ(number(*quick)->text(), QStringLiteral("6"));
+
+    // The settings' series and account win over the last sale's.
+    session().CompanySettings.HSFATSERI = QStringLiteral("H");
+    session().CompanySettings.HSCARIREFNO = s.supplier;
+    type(*quick, QStringLiteral("Q"), 6, s.customer, s.plain, 1, 10);
+    quick->save();
+    EXPECT_EQ(quick->header().FATSERI, QStringLiteral("H"));
+    EXPECT_EQ(quick->header().CARIREFNO, s.supplier);
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 2);
+}
