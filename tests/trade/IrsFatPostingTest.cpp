@@ -452,3 +452,15 @@ TEST_F(IrsFatPostingTest, DeletingReleasesOrRemovesSerialNumbers)
     posting.remove(purchase, bought.windowKind);
     EXPECT_EQ(count(QStringLiteral("SERI")), 0);
 }
+
+TEST_F(IrsFatPostingTest, ResavingADocumentDeletedMeanwhileWritesNothing)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
+    doc.lines = {line(s.plain, 1, 10)};
+    doc.header = posting.save(doc);
+    posting.remove(doc.header.REFNO, doc.windowKind); // another clerk's delete
+    EXPECT_THROW(posting.save(doc), DbError);
+    for (const char* table : {"IRSFAT", "STKHAREKET", "CARIHAREKET"})
+        EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+}
