@@ -28,7 +28,8 @@ EnterLineEdit* makeEdit(const char* name, QWidget* parent, bool upperCase = fals
 
 } // namespace
 
-TConnectionEditFrm::TConnectionEditFrm(QWidget* parent) : QDialog(parent)
+TConnectionEditFrm::TConnectionEditFrm(QWidget* parent, const ConnectionEditOptions& options)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("ConnectionEditFrm"));
     setWindowTitle(QStringLiteral("Bağlantı bilgileri"));
@@ -59,7 +60,7 @@ TConnectionEditFrm::TConnectionEditFrm(QWidget* parent) : QDialog(parent)
     serverLabel_->setBuddy(ServerName);
     protocolLabel_ = new QLabel(QStringLiteral("&Protokol :"), group);
     protocolLabel_->setBuddy(Protocol);
-    auto* dataLabel = new QLabel(QStringLiteral("&Bilgilerin depolanacağı klasör :"), group);
+    auto* dataLabel = new QLabel(options.dataFolderCaption, group);
     dataLabel->setBuddy(DatabaseName);
     auto* backupLabel = new QLabel(QStringLiteral("&Yedeklerin depolanacağı klasör :"), group);
     backupLabel->setBuddy(Edit1);
@@ -74,8 +75,14 @@ TConnectionEditFrm::TConnectionEditFrm(QWidget* parent) : QDialog(parent)
     form->addRow(protocolLabel_, Protocol);
     form->addRow(dataLabel, DatabaseName);
     form->addRow(backupLabel, Edit1);
-    form->addRow(new QLabel(QStringLiteral("Kullanıcı Adı :"), group), Edit2);
-    form->addRow(new QLabel(QStringLiteral("Dönem"), group), Donem);
+    if (options.userAndPeriod) {
+        form->addRow(new QLabel(QStringLiteral("Kullanıcı Adı :"), group), Edit2);
+        form->addRow(new QLabel(QStringLiteral("Dönem"), group), Donem);
+    } else {
+        // Kept filled but out of sight, so the values read are the values saved.
+        Edit2->hide();
+        Donem->hide();
+    }
 
     OkBtn = new QPushButton(QStringLiteral("Tamam"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));

@@ -15,11 +15,20 @@ class QRadioButton;
 // window asks for a restart when it is set.
 extern bool ConnectionChanged;
 
+// What differs between the programs that show the dialog.
+struct ConnectionEditOptions
+{
+    // The default user and period edits; without them both are written back as read.
+    bool userAndPeriod = true;
+    QString dataFolderCaption = QStringLiteral("&Bilgilerin depolanacağı klasör :");
+};
+
 class TConnectionEditFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TConnectionEditFrm(QWidget* parent = nullptr);
+    explicit TConnectionEditFrm(QWidget* parent = nullptr,
+                                const ConnectionEditOptions& options = {});
 
     // The values as the dialog holds them (not yet cut to their fields).
     LinkCfgRecord values() const;

@@ -36,12 +36,16 @@ QString systemDatabaseName(const LinkCfgRecord& cfg)
     return databaseBase(cfg) + sep + QStringLiteral("CFG") + sep + QStringLiteral("RAVOSYS.GDB");
 }
 
+QString companyFolderName(const LinkCfgRecord& cfg, const QString& firmFolder)
+{
+    const QString sep = separatorOf(cfg);
+    return databaseBase(cfg) + sep + QStringLiteral("DATA") + sep + firmFolder;
+}
+
 QString companyDatabaseName(const LinkCfgRecord& cfg, const QString& firmFolder,
                             const QString& period)
 {
-    const QString sep = separatorOf(cfg);
-    return databaseBase(cfg) + sep + QStringLiteral("DATA") + sep + firmFolder + sep + period +
-           QStringLiteral(".GDB");
+    return companyFolderName(cfg, firmFolder) + separatorOf(cfg) + period + QStringLiteral(".GDB");
 }
 
 ConnectParams connectParamsFor(const QString& databaseName)

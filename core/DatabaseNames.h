@@ -13,6 +13,9 @@ QString databaseBase(const LinkCfgRecord& cfg);
 // Base + "\CFG\RAVOSYS.GDB". A data folder written with "/" is joined with "/".
 QString systemDatabaseName(const LinkCfgRecord& cfg);
 
+// Base + "\DATA\" + firm folder ("QK" + company key): the folder of the company's periods.
+QString companyFolderName(const LinkCfgRecord& cfg, const QString& firmFolder);
+
 // Base + "\DATA\" + firm folder ("QK" + company key) + "\" + period + ".GDB".
 QString companyDatabaseName(const LinkCfgRecord& cfg, const QString& firmFolder,
                             const QString& period);

@@ -1,4 +1,5 @@
 #include "core/MainUn.h"
+#include "core/SettingsFolder.h"
 
 #include "core/AboutUn.h"
 #include "core/CalculatorDialog.h"
@@ -162,7 +163,7 @@ void TMainFrm::FormCreate()
     }
 
     setWindowTitle(QStringLiteral("R.A.V.O. Ravo <") + s.FirmName + QStringLiteral(">"));
-    readCpIni(programFolder());
+    readCpIni(settingsFilesFolder(programFolder()));
     auto* background = new Background(this);
     background->setObjectName(QStringLiteral("Background"));
     background->picture = s.ShowBackground;

@@ -60,5 +60,8 @@ int ShowMsgBox(const QString& Msg, const QString& Caption, int X = 0, int Y = 0,
 // real box.
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler);
 
-// The real box: modal, always on top, pale yellow.
+// The real box: modal, pale yellow, on top of other windows unless the program turned that
+// off (the administration program's box is not).
 int showMsgBoxDialog(const MsgBoxRequest& request);
+void setMsgBoxStaysOnTop(bool staysOnTop);
+bool msgBoxStaysOnTop();

@@ -91,7 +91,7 @@ int showMsgBoxDialog(const MsgBoxRequest& request)
     box.setText(text);
     box.setWindowTitle(request.Caption.isEmpty() ? QGuiApplication::applicationDisplayName()
                                                  : request.Caption);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, msgBoxStaysOnTop());
 
     QPalette palette = box.palette();
     palette.setColor(QPalette::Window, QColor(0xF4, 0xFF, 0x6C));

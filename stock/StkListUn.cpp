@@ -1,9 +1,11 @@
 #include "stock/StkListUn.h"
 
+#include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/XlsExport.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/DataGrid.h"
 #include "platform/EnterEdits.h"
@@ -255,7 +257,13 @@ void TStkListFrm::loadList()
         }
     }
     loadedOnce_ = true;
-    stocklist::load(tr_, table_, depotArgument(chosenWarehouse()), date_->date());
+    try {
+        stocklist::load(tr_, table_, depotArgument(chosenWarehouse()), date_->date());
+    } catch (const DbError& e) {
+        // No exception may leave an event handler: the error box stands in for the
+        // application's own.
+        ShowMsgBox(e.message(), QStringLiteral("Hata"), 0, 0, MsgDlgType::Error);
+    }
 }
 
 int TStkListFrm::chosenWarehouse() const
@@ -340,9 +348,14 @@ void TStkListFrm::openStockLedger()
     if (!checkMenuRight(menutag::StokHareketKarti))
         return;
     const int stock = currentStock();
-    if (stock > 0 && stockOpeners().stockLedger)
-        stockOpeners().stockLedger(this, tr_, stock,
-                                   session().CompanySettings.DVZKULLANIM == 1 ? 110 : 0);
+    if (stock <= 0)
+        return;
+    if (!stockOpeners().stockLedger) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
+    stockOpeners().stockLedger(this, tr_, stock,
+                               session().CompanySettings.DVZKULLANIM == 1 ? 110 : 0);
 }
 
 void TStkListFrm::openStockDetail()

@@ -3,6 +3,7 @@
 #include "core/CpIni.h"
 #include "core/IniFile.h"
 #include "core/Session.h"
+#include "core/SettingsFolder.h"
 #include "platform/DataGrid.h"
 
 #include <QDir>
@@ -39,12 +40,7 @@ QString boolText(bool value)
 
 QString filesFolder(const QString& programFolder)
 {
-    const QFileInfo info(programFolder);
-    if (info.isDir() && info.isWritable())
-        return programFolder;
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(config);
-    return config;
+    return settingsFilesFolder(programFolder);
 }
 
 QString layoutPath(const QString& folder)

@@ -1,7 +1,7 @@
 #pragma once
 // Windows of other features that the stock windows open (the stock ledger, the bulk variant
 // creation, the stock import). Whoever builds them registers an opener at start-up; a
-// command whose opener is not registered does nothing.
+// command whose opener is not registered says the module is not in this version.
 #include <functional>
 
 class QWidget;

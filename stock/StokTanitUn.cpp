@@ -1,5 +1,6 @@
 #include "stock/StokTanitUn.h"
 
+#include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
@@ -142,12 +143,16 @@ void TStokTanitFrm::buildUi()
             &QAction::triggered, this, [this] {
                 if (stockOpeners().bulkVariants)
                     stockOpeners().bulkVariants(this, tr_);
+                else
+                    ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
             });
     connect(addAction(QStringLiteral("DisVeriAl"), QStringLiteral("Dış Veri Al ( Excel )"),
                       QKeySequence()),
             &QAction::triggered, this, [this] {
                 if (stockOpeners().stockImport)
                     stockOpeners().stockImport(this, tr_);
+                else
+                    ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
             });
 
     auto* status = new QStatusBar;

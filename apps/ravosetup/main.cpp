@@ -4,7 +4,9 @@
 //   ravosetup --program-folder DIR --data-folder DIR [--admin-password-file FILE] [--period P]
 //
 // The administrator's first password is a setting of the installation: the first line of
-// the given file, else the environment variable RAVO_ADMIN_PASSWORD. It is stored hashed.
+// the given file, else the environment variable RAVO_ADMIN_PASSWORD. It is stored hashed, in
+// the ADMIN row and in CFG/YONETICI.INI for a row that goes missing later.
+#include "core/AdminFirstPassword.h"
 #include "core/Clock.h"
 #include "core/Installation.h"
 
@@ -65,10 +67,6 @@ int main(int argc, char* argv[])
                                           Installation::localLink(dataDir, period));
         say(QStringLiteral("Program folder: %1").arg(programDir));
 
-        if (QFileInfo::exists(QDir(dataDir).filePath(QStringLiteral("CFG/RAVOSYS.GDB")))) {
-            say(QStringLiteral("Data folder: %1 (kept as it is)").arg(dataDir));
-            return 0;
-        }
         QString password;
         if (parser.isSet(passwordOpt)) {
             QFile file(parser.value(passwordOpt));
@@ -77,6 +75,15 @@ int main(int argc, char* argv[])
             password = QString::fromUtf8(file.readLine()).trimmed();
         } else {
             password = qEnvironmentVariable("RAVO_ADMIN_PASSWORD");
+        }
+        // The administration program and the updater give a missing ADMIN row this one.
+        if (!password.isEmpty() && !writeAdminFirstPassword(programDir, password))
+            return failWith(QStringLiteral("cannot store the first password in %1")
+                                .arg(adminFirstPasswordPath(programDir)));
+
+        if (QFileInfo::exists(QDir(dataDir).filePath(QStringLiteral("CFG/RAVOSYS.GDB")))) {
+            say(QStringLiteral("Data folder: %1 (kept as it is)").arg(dataDir));
+            return 0;
         }
         if (password.isEmpty())
             return failWith(QStringLiteral("no first password for ADMIN: give "

@@ -1,0 +1,94 @@
+#include "admin/RavonStart.h"
+
+#include "admin/AdminLinkCfg.h"
+#include "admin/DonemUn.h"
+#include "admin/FirmaTanitUn.h"
+#include "admin/LogonUn.h"
+#include "admin/MainUn.h"
+#include "admin/dmUn.h"
+#include "core/Clock.h"
+#include "core/HakUn.h"
+#include "core/KullaniciUn.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "core/SplashUn.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <memory>
+
+namespace ravon {
+
+QString ravonLockPath()
+{
+    return SingleInstance::lockPathFor(QStringLiteral("PROJE_MUTEX"));
+}
+
+bool claimSingleInstance(SingleInstance& guard)
+{
+    if (guard.acquire())
+        return true;
+    ShowMsgBox(QStringLiteral("RAVO YÖNETİM ZATEN ÇALIŞIYOR !"), QStringLiteral("Dikkat"));
+    return false;
+}
+
+void registerAdminWindows()
+{
+    registerAdminWindow(QStringLiteral("TFirmaTanitFrm"), [](QWidget* parent) -> QWidget* {
+        return new TFirmaTanitFrm(dm->RavonTR, parent);
+    });
+    registerAdminWindow(QStringLiteral("TDonemFrm"), [](QWidget* parent) -> QWidget* {
+        return new TDonemFrm(dm->RavonTR, parent);
+    });
+    // The main program's user and rights editors, without its extras.
+    registerAdminWindow(QStringLiteral("TKullaniciFrm"), [](QWidget* parent) -> QWidget* {
+        return TKullaniciFrm::open(UserEditorOptions::administration(), parent);
+    });
+    registerAdminWindow(QStringLiteral("THakFrm"), [](QWidget* parent) -> QWidget* {
+        return THakFrm::open(RightsEditorOptions::administration(), parent);
+    });
+    registerAdminWindow(QStringLiteral("TConnectionEditFrm"),
+                        [](QWidget* parent) -> QWidget* { return makeConnectionDialog(parent); });
+}
+
+int RunRavon(const QString& lockPath)
+{
+    // This program's message box does not stay on top of other windows.
+    setMsgBoxStaysOnTop(false);
+    SingleInstance guard(lockPath);
+    if (!claimSingleInstance(guard))
+        return 0;
+
+    session().WorkDate = Clock::today();
+    auto splash = std::make_unique<TSplashFrm>();
+    splash->showNow();
+    TLogonFrm logon;
+    logon.editConnection = [&logon] { editAdminConnectionSettings(&logon); };
+    dm = new Tdm(qApp);
+    dm->editConnection = [] { editAdminConnectionSettings(nullptr); };
+    dm->beforeRecovery = [&splash] { splash.reset(); };
+    dm->DataModuleCreate();
+    splash.reset();
+
+    logon.setTransaction(&dm->RavonTR);
+    if (logon.exec() != QDialog::Accepted) {
+        delete dm;
+        return 0;
+    }
+
+    registerAdminWindows();
+    int code = 0;
+    {
+        TMainFrm main;
+        // The whole screen also where no window manager maximizes.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            main.setGeometry(screen->availableGeometry());
+        main.showMaximized();
+        code = QApplication::exec();
+    }
+    delete dm;
+    return code;
+}
+
+} // namespace ravon

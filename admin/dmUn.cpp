@@ -1,0 +1,82 @@
+#include "admin/dmUn.h"
+
+#include "admin/AdminLinkCfg.h"
+#include "core/Clock.h"
+#include "core/DatabaseNames.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "db/DbError.h"
+
+namespace ravon {
+
+Tdm* dm = nullptr;
+
+Tdm::Tdm(QObject* parent) : QObject(parent)
+{
+}
+
+Tdm::~Tdm()
+{
+    Disconnect();
+    if (dm == this)
+        dm = nullptr;
+}
+
+void Tdm::ConnectSystemDB()
+{
+    if (RavonDB.isConnected())
+        Disconnect();
+    connectSystemDatabase(RavonDB);
+    RavonTR.start();
+    session().WorkDate = Clock::today();
+}
+
+bool Tdm::DataModuleCreate()
+{
+    try {
+        ConnectSystemDB();
+        return true;
+    } catch (const DbError&) {
+    }
+    if (beforeRecovery)
+        beforeRecovery();
+    if (ShowMsgBox(QStringLiteral("          BAĞLANTI SAĞLANAMADI !          \r"
+                                  "LÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !"),
+                   QString(), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return false;
+    if (editConnection)
+        editConnection();
+    ReadLinkCfg();
+    try {
+        ConnectSystemDB();
+        return true;
+    } catch (const DbError& e) {
+        ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+        return false;
+    }
+}
+
+void Tdm::Disconnect()
+{
+    // The ending action of the transaction is commit: rows written without a commit of
+    // their own become permanent when the program closes.
+    try {
+        if (RavonTR.isActive())
+            RavonTR.commit();
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
+                   QStringLiteral("Dikkat"));
+        try {
+            RavonTR.rollback();
+        } catch (const DbError&) {
+        }
+    }
+    try {
+        if (RavonDB.isConnected())
+            RavonDB.detach();
+    } catch (const DbError&) {
+    }
+}
+
+} // namespace ravon

@@ -1,0 +1,76 @@
+// The main program's user and rights editors as Ravon's menu opens them.
+#include "AdminFixture.h"
+#include "admin/MainUn.h"
+#include "admin/RavonStart.h"
+#include "core/HakUn.h"
+#include "core/KullaniciUn.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+
+namespace {
+
+template <class Window> Window* shownWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+class UserRightsWiring : public AdminFixture
+{
+protected:
+    void SetUp() override
+    {
+        AdminFixture::SetUp();
+        session().UserName = QStringLiteral("ADMIN");
+        ravon::registerAdminWindows();
+    }
+};
+
+TEST_F(UserRightsWiring, UserEditorOpensWithoutModalityAndWithoutTheMainProgramsExtras)
+{
+    ravon::TMainFrm main;
+    main.action(QStringLiteral("Kullanıcı Tanımlama"))->trigger();
+    QPointer<TKullaniciFrm> editor = shownWindow<TKullaniciFrm>();
+    ASSERT_FALSE(editor.isNull()) << box.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(editor->isModal());
+    EXPECT_EQ(editor->ZEMRES, nullptr);
+    // The administration program's placeholder (the password edit shows it upper-cased).
+    EXPECT_EQ(editor->Sifre->text().compare(QStringLiteral("Atgmyxxmcx"), Qt::CaseInsensitive), 0);
+    EXPECT_FALSE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    editor->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+}
+
+TEST_F(UserRightsWiring, RightsEditorOpensOnItsFirstPageWithoutRestrictions)
+{
+    ravon::TMainFrm main;
+    main.action(QStringLiteral("Güvenlik Ayarları"))->trigger();
+    QPointer<THakFrm> editor = shownWindow<THakFrm>();
+    ASSERT_FALSE(editor.isNull()) << box.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(editor->isModal());
+    EXPECT_EQ(editor->Pages->count(), 2);
+    EXPECT_EQ(editor->Pages->currentIndex(), 0);
+    editor->close();
+}
+
+TEST_F(UserRightsWiring, EditorsThatCannotConnectSaySoAndStayClosed)
+{
+    session().LinkCfg.DataFolder = installation->root() + QStringLiteral("/YOK");
+    ravon::TMainFrm main;
+    main.action(QStringLiteral("Kullanıcı Tanımlama"))->trigger();
+    main.action(QStringLiteral("Güvenlik Ayarları"))->trigger();
+    EXPECT_EQ(box.texts(), (QStringList{QStringLiteral("KULLANICI VERİTABANINA BAĞLANILAMADI"),
+                                        QStringLiteral("BAĞLANTI SAĞLANAMADI")}));
+    EXPECT_EQ(shownWindow<TKullaniciFrm>(), nullptr);
+    EXPECT_EQ(shownWindow<THakFrm>(), nullptr);
+}
+
+} // namespace
