@@ -412,3 +412,31 @@ TEST_F(IrsFatSaveWindowTest, QuickSaleRemembersWhatTheSettingsDoNotFix)
     EXPECT_EQ(quick->header().CARIREFNO, s.supplier);
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 2);
 }
+
+TEST_F(IrsFatSaveWindowTest, DeletingASaleWithSerialNumbersWarnsAndPutsThemBackInStock)
+{
+    Query::run(db.tr(), QStringLiteral("CREATE TABLE SERI (REFNO INTEGER NOT NULL PRIMARY KEY, "
+                                       "STOKREFNO INTEGER, SERINO VARCHAR(30), GEVRTIPI "
+                                       "VARCHAR(30), GEVRREFNO INTEGER, CEVRTIPI VARCHAR(30), "
+                                       "CEVRREFNO INTEGER, DEPO INTEGER)"));
+    db.tr().commit();
+    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
+    doc.lines = {line(s.plain, 1, 10)};
+    const int refNo = stored(doc);
+    Query::run(db.tr(),
+               QStringLiteral("INSERT INTO SERI (REFNO, STOKREFNO, SERINO, CEVRTIPI, CEVRREFNO) "
+                              "VALUES (1, :S, 'SN1', 'Satış İrs./Fat.', :R)"),
+               {{QStringLiteral("S"), s.plain}, {QStringLiteral("R"), refNo}});
+    auto w = window(stockkind::satisFaturasi());
+    w->openDocument(refNo);
+    box.answer(mrYes);
+    w->deleteDocument();
+    ASSERT_EQ(box.calls().size(), 3);
+    EXPECT_TRUE(box.calls()[0].Msg.startsWith(
+        QStringLiteral("Bu  evrak  ile  çıkışı yapılmış Seri  Numaralı  Ürünler mevcut,\r")));
+    EXPECT_EQ(box.calls()[0].Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(box.calls()[1].Msg, QStringLiteral("BU FATURA SİLİNECEK EMİN MİSİNİZ ?"));
+    EXPECT_EQ(box.calls()[2].Msg, kDeleted);
+    EXPECT_EQ(count(QStringLiteral("SERI WHERE CEVRREFNO IS NULL AND CEVRTIPI IS NULL")), 1);
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
+}
