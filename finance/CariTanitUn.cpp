@@ -1,5 +1,6 @@
 #include "finance/CariTanitUn.h"
 
+#include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
@@ -47,7 +48,7 @@ TCariTanitFrm::TCariTanitFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(640, 560);
 
-    auto* header = makeFormHeader(
+    auto* header = makeHeaderBand(
         QStringLiteral("Carilerin Tanıtılması"),
         QStringLiteral("Müşteri, Satıcı ve Ticari İlişki Kurulan Kurum veya Kişilerin Tanıtımı"),
         this);
@@ -58,7 +59,7 @@ TCariTanitFrm::TCariTanitFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
         emit hideRequested();
         hide();
     });
-    static_cast<QVBoxLayout*>(header->layout())->addWidget(hideButton_, 0, Qt::AlignRight);
+    headerBandLayout(header)->addWidget(hideButton_, 0, Qt::AlignTop);
 
     pages_ = new QTabWidget(this);
     pages_->addTab(buildMainPage(), QStringLiteral("Temel Bilgiler"));

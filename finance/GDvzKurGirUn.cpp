@@ -1,5 +1,6 @@
 #include "finance/GDvzKurGirUn.h"
 
+#include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
@@ -53,7 +54,7 @@ TGDvzKurGirFrm::TGDvzKurGirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(620, 460);
 
-    auto* header = makeFormHeader(QStringLiteral("Günlük Döviz Kurları"),
+    auto* header = makeHeaderBand(QStringLiteral("Günlük Döviz Kurları"),
                                   QStringLiteral("Yeni kayıt - Düzeltme işlemleri"), this);
     auto* hide = new QToolButton(header);
     hide->setText(QStringLiteral("Pencereyi Gizle"));
@@ -61,7 +62,7 @@ TGDvzKurGirFrm::TGDvzKurGirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
         emit hideRequested();
         this->hide();
     });
-    static_cast<QVBoxLayout*>(header->layout())->addWidget(hide, 0, Qt::AlignRight);
+    headerBandLayout(header)->addWidget(hide, 0, Qt::AlignTop);
 
     tabs_ = new QTabWidget(this);
     tabs_->addTab(buildRatesTab(), QStringLiteral("Döviz Kurları"));
