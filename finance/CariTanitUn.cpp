@@ -1,6 +1,7 @@
 #include "finance/CariTanitUn.h"
 
 #include "core/FormHeader.h"
+#include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
@@ -52,13 +53,7 @@ TCariTanitFrm::TCariTanitFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
         QStringLiteral("Carilerin Tanıtılması"),
         QStringLiteral("Müşteri, Satıcı ve Ticari İlişki Kurulan Kurum veya Kişilerin Tanıtımı"),
         this);
-    hideButton_ = new QToolButton(header);
-    hideButton_->setObjectName(QStringLiteral("HideButton"));
-    hideButton_->setText(QStringLiteral("Pencereyi Gizle"));
-    connect(hideButton_, &QToolButton::clicked, this, [this] {
-        emit hideRequested();
-        hide();
-    });
+    hideButton_ = makeHideRequestButton(this, header);
     headerBandLayout(header)->addWidget(hideButton_, 0, Qt::AlignTop);
 
     pages_ = new QTabWidget(this);

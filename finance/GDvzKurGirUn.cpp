@@ -1,6 +1,7 @@
 #include "finance/GDvzKurGirUn.h"
 
 #include "core/FormHeader.h"
+#include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
@@ -56,12 +57,7 @@ TGDvzKurGirFrm::TGDvzKurGirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
 
     auto* header = makeHeaderBand(QStringLiteral("Günlük Döviz Kurları"),
                                   QStringLiteral("Yeni kayıt - Düzeltme işlemleri"), this);
-    auto* hide = new QToolButton(header);
-    hide->setText(QStringLiteral("Pencereyi Gizle"));
-    connect(hide, &QToolButton::clicked, this, [this] {
-        emit hideRequested();
-        this->hide();
-    });
+    auto* hide = makeHideRequestButton(this, header);
     headerBandLayout(header)->addWidget(hide, 0, Qt::AlignTop);
 
     tabs_ = new QTabWidget(this);

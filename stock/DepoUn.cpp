@@ -1,5 +1,6 @@
 #include "stock/DepoUn.h"
 
+#include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "platform/DataGrid.h"
@@ -54,13 +55,7 @@ TDepoFrm::TDepoFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
     buttons->addStretch();
     addButton(QStringLiteral("&Tamam"), QStringLiteral("TamamBtn"), &TDepoFrm::confirmAndClose);
 
-    auto* hide = new QToolButton;
-    hide->setObjectName(QStringLiteral("HideButton"));
-    hide->setText(QStringLiteral("Pencereyi Gizle"));
-    connect(hide, &QToolButton::clicked, this, [this] {
-        emit hideRequested();
-        this->hide();
-    });
+    auto* hide = makeHideRequestButton(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hide, 0, Qt::AlignRight);
     layout->addWidget(grid, 1);

@@ -1,5 +1,6 @@
 #include "stock/StkParamUn.h"
 
+#include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
@@ -214,13 +215,7 @@ TStkParamFrm::TStkParamFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
     pages->addTab(colourPage, QStringLiteral("Renkler"));
     pages->addTab(sizePage, QStringLiteral("Beden Tipleri"));
     pages->addTab(switchPage, QStringLiteral("Çalışma Şekli Parametreleri"));
-    auto* hide = new QToolButton;
-    hide->setObjectName(QStringLiteral("HideButton"));
-    hide->setText(QStringLiteral("Pencereyi Gizle"));
-    connect(hide, &QToolButton::clicked, this, [this] {
-        emit hideRequested();
-        this->hide();
-    });
+    auto* hide = makeHideRequestButton(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hide, 0, Qt::AlignRight);
     layout->addWidget(pages);
