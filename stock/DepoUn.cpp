@@ -141,14 +141,8 @@ void TDepoFrm::removeWarehouse()
 {
     if (editing_ || refNo_ <= 0)
         return;
-    try {
-        list_->store().remove(refNo_);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+    if (!list_->removeRow(refNo_))
         return;
-    }
-    list_->reload();
     showCurrent();
     fillDefaults();
     ShowMsgBox(QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));

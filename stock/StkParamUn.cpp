@@ -123,14 +123,8 @@ void NamedReferencePanel::removeRow()
 {
     if (editing_ || refNo_ <= 0)
         return;
-    try {
-        list_->store().remove(refNo_);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+    if (!list_->removeRow(refNo_))
         return;
-    }
-    list_->reload();
     showCurrent();
 }
 
