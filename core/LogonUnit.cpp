@@ -93,6 +93,8 @@ bool TLogonFrm::FormCreate()
         return false;
     fillCompanies();
     EnterEdit1->setText(session().LinkCfg.DefaultUser);
+    // With the name already there the clerk only has the password left to type.
+    (EnterEdit1->text().isEmpty() ? EnterEdit1 : EnterEdit2)->setFocus();
     return true;
 }
 

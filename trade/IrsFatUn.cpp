@@ -155,10 +155,15 @@ void TIrsFatFrm::buildUi()
     auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
     printButton_ = new QPushButton(QStringLiteral("Yazdır"), this);
     auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
-    // Saving, deleting and printing come with their own work; the buttons stay inactive.
-    sil->setEnabled(false);
-    kaydet->setEnabled(false);
+    // Printing comes with its own work; the button stays inactive.
     printButton_->setEnabled(false);
+    sil->setObjectName(QStringLiteral("SilBtn"));
+    kaydet->setObjectName(QStringLiteral("KaydetBtn"));
+    connect(kaydet, &QPushButton::clicked, this, &TIrsFatFrm::save);
+    connect(sil, &QPushButton::clicked, this, &TIrsFatFrm::deleteDocument);
+    auto* saveKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    saveKey->setContext(Qt::WindowShortcut);
+    connect(saveKey, &QShortcut::activated, this, &TIrsFatFrm::saveAndCollect);
     for (QPushButton* b : {yeni, sil, kaydet, printButton_, tamam})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -405,7 +410,7 @@ void TIrsFatFrm::showEvent(QShowEvent* event)
 void TIrsFatFrm::newDocument()
 {
     missingPanel_->hide();
-    editGuard_ = true;
+    editGuard_.arm();
     header_ = IrsFatHeader();
     const CompanySettingsRecord& cs = session().CompanySettings;
     header_.TOPE = QStringLiteral("P");
@@ -448,6 +453,7 @@ void TIrsFatFrm::newDocument()
     showTotals();
     if (QuickSale && !header_.FATSERI.isEmpty())
         numberAndFind();
+    documentShown();
     dateEdit_->setFocus();
 }
 
@@ -548,7 +554,7 @@ void TIrsFatFrm::openDocument(int refNo)
     if (!loaded)
         return;
     header_ = *loaded;
-    editGuard_ = true;
+    editGuard_.arm();
     const CompanySettingsRecord& cs = session().CompanySettings;
     lines_->clear();
     LineContext& c = lines_->context();
@@ -567,6 +573,7 @@ void TIrsFatFrm::openDocument(int refNo)
     totals_.setDiscountPercent(header_.ISKONTO);
     ensureTrailingLine();
     showTotals();
+    documentShown();
 }
 
 void TIrsFatFrm::RecalcDocumentDiscount()

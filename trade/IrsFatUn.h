@@ -4,10 +4,14 @@
 // (DocumentLines over KalemTmp), and the boxes under the grid show the totals
 // (DocumentTotals). Module instances are registered by key; viewer and calculator instances
 // are not, and closing them leaves the registered windows alone.
+#include "core/EditGuard.h"
 #include "trade/DocumentLines.h"
 #include "trade/DocumentTotals.h"
+#include "trade/IrsFatPosting.h"
 #include "trade/IrsFatStore.h"
 #include "trade/LineLookups.h"
+
+#include <functional>
 
 #include <QWidget>
 
@@ -55,10 +59,19 @@ public:
     // finding a stored document of that series and number.
     void numberAndFind();
 
+    // "&Kaydet" (IrsFatSave.cpp).
+    void save();
+    // "Kaydet" (F2): save, then the collection at sale.
+    void saveAndCollect();
+    // "&Sil": delete, or turn an invoice back into its waybill.
+    void deleteDocument();
+    // The document as the window would save it now.
+    IrsFatDocument postingDocument() const;
+
     const IrsFatHeader& header() const { return header_; }
     // The edit-restriction marker: set when a document is started or a stored one shown;
     // the save clears it.
-    bool editGuard() const { return editGuard_; }
+    bool editGuard() const { return editGuard_.armed(); }
     DocumentLines& lines() { return *lines_; }
     const DocumentTotals& totals() const { return totals_; }
     double grandTotal() const { return totals_.grandTotal(); }
@@ -96,6 +109,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A new or stored document is now in the window: the edit guard is armed and what is
+    // shown becomes the unchanged state (IrsFatSave.cpp).
+    void documentShown();
+    QVariantList documentState() const;
+    void fullDelete();
+    void emptyAfterDelete();
+
     void buildUi();
     void refreshLookups();
     void showHeader();
@@ -149,5 +169,19 @@ private:
     ColourSizePanel* colourSizePanel_ = nullptr;
     MissingDeliveryPanel* missingPanel_ = nullptr;
     bool closedOnce_ = false;
-    bool editGuard_ = true;
+    EditGuard editGuard_;
+    bool collectAfterSave_ = false;
+    QVariantList shownState_;
 };
+
+// What the collection at sale receives after a quick sale or an F2 save.
+struct SaleCollection
+{
+    QString saleMode; // "Hızlı" for the quick sale, "Normal" otherwise
+    int cariRefNo = 0;
+    QString docSeries;
+    QString docNo;
+    double amount = 0;
+};
+// The collection dialog registers itself here; without one the save ends after saving.
+void setSaleCollectionHandler(std::function<void(const SaleCollection&)> handler);

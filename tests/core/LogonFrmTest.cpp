@@ -102,3 +102,21 @@ TEST_F(LogonWindow, CtrlBChangesThePeriodUsedByTheNextAttempt)
     QTest::mouseClick(frm.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(frm.result(), QDialog::Accepted);
 }
+
+TEST_F(LogonWindow, ThePasswordHasTheFocusWhenTheNameIsFilledIn)
+{
+    for (const QString& defaultUser : {QStringLiteral("ADMIN"), QString()}) {
+        ReadLinkCfg();
+        LinkCfgRecord cfg = session().LinkCfg;
+        cfg.DefaultUser = defaultUser;
+        ASSERT_TRUE(SaveLinkCfg(cfg));
+        TLogonFrm frm;
+        ASSERT_TRUE(frm.FormCreate());
+        frm.show();
+        QApplication::setActiveWindow(&frm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+        QWidget* expected = defaultUser.isEmpty() ? static_cast<QWidget*>(frm.EnterEdit1)
+                                                  : static_cast<QWidget*>(frm.EnterEdit2);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << defaultUser.toStdString();
+    }
+}

@@ -1,12 +1,17 @@
 #include "RightsSeed.h"
+#include "core/DocumentSeries.h"
 #include "core/HakUn.h"
 #include "core/KulListUn.h"
 #include "core/KullaniciUn.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
 #include "core/LogonUnit.h"
+#include "core/MainCommands.h"
+#include "core/MainUn.h"
+#include "core/ModuleRegistry.h"
 #include "core/Session.h"
 #include "core/UserRightsOpeners.h"
+#include "core/dmUn.h"
 #include "db/DbError.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TypeText.h"
@@ -24,6 +29,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -399,4 +405,53 @@ TEST_F(UserWindows, TheLoginOpensTheSessionListAtF10)
     EXPECT_TRUE(listed);
     EXPECT_EQ(logon.EnterEdit1->text(), QStringLiteral("AYŞE"));
     TLogonFrm::userListOpener() = nullptr;
+}
+
+// Rights granted in the editor reach the menu of the user's next login; revoked ones leave it.
+TEST_F(UserWindows, TheNextLoginsMenuFollowsTheRightsEditor)
+{
+    seed.user(QStringLiteral("AYŞE"), QStringLiteral("1"));
+    seed.companyRight(QStringLiteral("AYŞE"), inst.demo().companyRefNo, TestInstallation::period());
+    seed.right(QStringLiteral("AYŞE"), 22);
+
+    auto edit = [](const std::function<void(THakFrm&)>& work) {
+        THakFrm* w = THakFrm::open();
+        work(*w);
+        w->TamamClick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    auto selectNumber = [](THakFrm& w, int number) {
+        QTreeWidgetItemIterator it(w.NesneTree);
+        for (; *it; ++it) {
+            if (rightsNumberOfText((*it)->text(0)) == number)
+                w.NesneTree->setCurrentItem(*it);
+        }
+    };
+    // The main window of a fresh login of AYŞE: which of 2, 21 and 22 are enabled.
+    auto menuOfNextLogin = [this] {
+        EXPECT_TRUE(logsIn(QStringLiteral("AYŞE"), QStringLiteral("1")));
+        Tdm data;
+        data.ConnectCompanyDB();
+        TMainFrm m(MainFrmDatabases::of(data));
+        QList<bool> enabled;
+        for (int tag : {2, 21, 22})
+            enabled << (m.menuItem(tag) && m.menuItem(tag)->isEnabled());
+        box.clear();
+        m.RunCommand(QStringLiteral("StkHrkFrm")); // gated by 23, never granted
+        EXPECT_EQ(box.texts(), QStringList{rightsMessage()});
+        box.clear();
+        EvrSeri().close();
+        return enabled;
+    };
+
+    EXPECT_EQ(menuOfNextLogin(), (QList<bool>{false, false, true}));
+    edit([&](THakFrm& w) {
+        for (int number : {2, 21}) {
+            selectNumber(w, number);
+            w.grantModuleTo(QStringLiteral("AYŞE"));
+        }
+        selectNumber(w, 22);
+        w.revokeModuleRow(0);
+    });
+    EXPECT_EQ(menuOfNextLogin(), (QList<bool>{true, true, false}));
 }

@@ -1,0 +1,466 @@
+#include "trade/IrsFatPosting.h"
+
+#include "PostingFixture.h"
+#include "core/DocumentNumbering.h"
+#include "db/DbError.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace posting_test;
+
+namespace {
+
+class IrsFatPostingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        s = seed(db.tr());
+    }
+    void TearDown() override { resetSession(); }
+
+    QVariantMap one(const QString& sql, const QVariantMap& params = {})
+    {
+        const auto rows = Query::rows(db.tr(), sql, params);
+        return rows.isEmpty() ? QVariantMap() : rows.first();
+    }
+    QList<QVariantMap> lines(int doc)
+    {
+        return Query::rows(db.tr(),
+                           QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                                          "ORDER BY REFNO"),
+                           {{QStringLiteral("R"), doc}});
+    }
+    QList<QVariantMap> ledger(int doc)
+    {
+        return Query::rows(db.tr(),
+                           QStringLiteral("SELECT * FROM CARIHAREKET WHERE EVRAKREFNO = :R"),
+                           {{QStringLiteral("R"), doc}});
+    }
+    int count(const QString& table)
+    {
+        return Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+
+    TempDatabase db;
+    Seed s;
+};
+
+} // namespace
+
+TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
+{
+    IrsFatPosting posting(db.tr(), fullSettings(s), 3);
+    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 12);
+    doc.header.ISKONTO = 5;
+    StoredLine shirt = line(s.tracked, 3, 20);
+    shirt.colourSize = {{7, 0, 1}, {8, 0, 2}};
+    shirt.ACK = QStringLiteral("BEYAZ VE MAVİ");
+    doc.lines = {discounted(line(s.plain, 2, 90), 100, QStringLiteral("10"), 10), shirt,
+                 line(s.plain, 0, 5), line(0, 4, 5)};
+    doc.grandTotal = 256.5;
+    doc.alternateRate = 31.25;
+    const IrsFatHeader h = posting.save(doc);
+
+    ASSERT_GT(h.REFNO, 0);
+    EXPECT_EQ(h.TIPI, stockkind::satisFaturasi());
+    const QVariantMap head =
+        one(QStringLiteral("SELECT * FROM IRSFAT WHERE REFNO = :R"), {{"R", h.REFNO}});
+    EXPECT_EQ(head.value("TIPI").toString(), stockkind::satisFaturasi());
+    EXPECT_EQ(head.value("FATSERI").toString(), QStringLiteral("A"));
+    EXPECT_EQ(head.value("FATNO").toDouble(), 12);
+    EXPECT_TRUE(head.value("IRTARIHI").isNull());
+    EXPECT_EQ(head.value("SANOKREFNO").toInt(), 3);
+    EXPECT_EQ(head.value("ISKONTO").toDouble(), 5);
+
+    // Lines with quantity 0 or without a stock are not stored.
+    const auto rows = lines(h.REFNO);
+    ASSERT_EQ(rows.size(), 2);
+    for (const QVariantMap& r : rows) {
+        EXPECT_EQ(r.value("TIPI").toString(), stockkind::out());
+        EXPECT_EQ(r.value("EVRAKTIPI").toString(), stockkind::satisFaturasi());
+        EXPECT_EQ(r.value("EVRAKSERI").toString(), QStringLiteral("A"));
+        EXPECT_EQ(r.value("EVRAKNO").toDouble(), 12);
+        EXPECT_EQ(r.value("EVRAKTARIHI").toDate(), kDay);
+        EXPECT_EQ(r.value("VERENDEPO").toInt(), s.depot);
+        EXPECT_TRUE(r.value("KABULDEPO").isNull());
+        EXPECT_EQ(r.value("ISKONTO").toDouble(), 5);
+    }
+    const int first = rows[0].value("REFNO").toInt();
+    const int second = rows[1].value("REFNO").toInt();
+    const QVariantMap disc = one(QStringLiteral("SELECT * FROM SATIRISKONTO"));
+    EXPECT_EQ(disc.value("STKHAREKETREFNO").toInt(), first);
+    EXPECT_EQ(disc.value("GBFIYAT").toDouble(), 100);
+    EXPECT_EQ(disc.value("ORANTEXT").toString(), QStringLiteral("10"));
+    EXPECT_EQ(count(QStringLiteral("SATIRISKONTO")), 1);
+    // A line text for every stored line, also an empty one.
+    EXPECT_EQ(count(QStringLiteral("FTDETAY")), 2);
+    EXPECT_EQ(one(QStringLiteral("SELECT ACK FROM FTDETAY WHERE STKHRKREFNO = :L"), {{"L", second}})
+                  .value("ACK")
+                  .toString(),
+              QStringLiteral("BEYAZ VE MAVİ"));
+    const auto splits = Query::rows(
+        db.tr(),
+        QStringLiteral("SELECT * FROM RENBEDHRK WHERE STKHRKREFNO = :L ORDER BY RENKREFNO"),
+        {{"L", second}});
+    ASSERT_EQ(splits.size(), 2);
+    EXPECT_EQ(splits[0].value("GC").toInt(), 1);
+    EXPECT_EQ(splits[0].value("DEPO").toInt(), s.depot);
+    EXPECT_EQ(splits[1].value("MIKTAR").toDouble(), 2);
+
+    const auto ledgerRows = ledger(h.REFNO);
+    ASSERT_EQ(ledgerRows.size(), 1);
+    const QVariantMap& c = ledgerRows[0];
+    EXPECT_EQ(c.value("TIPI").toString(), QStringLiteral("B"));
+    EXPECT_EQ(c.value("BORC").toDouble(), 256.5);
+    EXPECT_EQ(c.value("EVRAKTIPI").toString(), stockkind::satisFaturasi());
+    EXPECT_EQ(c.value("CARIREFNO").toInt(), s.customer);
+    EXPECT_EQ(c.value("ACK").toString(), QStringLiteral("A-12 Numaralı Fatura"));
+    EXPECT_EQ(c.value("SANOKREFNO").toInt(), 0); // the writer stamps the session's point
+    const QVariantMap rate = one(QStringLiteral("SELECT * FROM EVRAKKURU"));
+    EXPECT_EQ(rate.value("EVRTABLO").toString(), QStringLiteral("IRSFAT"));
+    EXPECT_EQ(rate.value("EVRREFNO").toInt(), h.REFNO);
+    EXPECT_EQ(rate.value("DOVIZREFNO").toInt(), s.usd);
+    EXPECT_EQ(rate.value("KUR").toDouble(), 31.25);
+}
+
+TEST_F(IrsFatPostingTest, ResaveReplacesLinesSideRowsLedgerAmountAndRate)
+{
+    IrsFatPosting posting(db.tr(), fullSettings(s), 0);
+    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
+    doc.lines = {discounted(line(s.plain, 2, 90), 100, QStringLiteral("10"), 10),
+                 line(s.plain, 1, 10)};
+    doc.grandTotal = 224.2;
+    doc.alternateRate = 30;
+    doc.header = posting.save(doc);
+
+    doc.lines = {line(s.plain, 5, 10)};
+    doc.grandTotal = 59;
+    doc.alternateRate = 32;
+    posting.save(doc);
+    const auto rows = lines(doc.header.REFNO);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("MIKTAR").toDouble(), 5);
+    EXPECT_EQ(count(QStringLiteral("SATIRISKONTO")), 0);
+    EXPECT_EQ(count(QStringLiteral("FTDETAY")), 1);
+    const auto ledgerRows = ledger(doc.header.REFNO);
+    ASSERT_EQ(ledgerRows.size(), 1);
+    EXPECT_EQ(ledgerRows[0].value("BORC").toDouble(), 59);
+    EXPECT_EQ(count(QStringLiteral("EVRAKKURU")), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT KUR FROM EVRAKKURU")).value("KUR").toDouble(), 32);
+}
+
+TEST_F(IrsFatPostingTest, GrandTotalNotAboveZeroGivesALedgerRowOfZero)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    for (double total : {0.0, -12.5}) {
+        IrsFatDocument doc = salesInvoice(s, QStringLiteral("Z"), total == 0 ? 1 : 2);
+        doc.lines = {line(s.plain, 1, 0)};
+        doc.grandTotal = total;
+        const int refNo = posting.save(doc).REFNO;
+        const auto rows = ledger(refNo);
+        ASSERT_EQ(rows.size(), 1) << total;
+        EXPECT_EQ(rows[0].value("BORC").toDouble(), 0) << total;
+        EXPECT_EQ(rows[0].value("ALACAK").toDouble(), 0) << total;
+    }
+}
+
+TEST_F(IrsFatPostingTest, DirectionOfEachKind)
+{
+    struct Case
+    {
+        QString kind;
+        bool invoice;
+        QString code;
+        bool receives;     // KABULDEPO filled, else VERENDEPO
+        QString ledgerTip; // empty: no ledger row
+    };
+    const QList<Case> cases{
+        {stockkind::alisIrsaliyesi(), false, stockkind::in(), true, QString()},
+        {stockkind::alisFaturasi(), true, stockkind::in(), true, QStringLiteral("A")},
+        {stockkind::satisIrsaliyesi(), false, stockkind::out(), false, QString()},
+        {stockkind::satisFaturasi(), true, stockkind::out(), false, QStringLiteral("B")},
+    };
+    IrsFatPosting posting(db.tr(), {}, 0);
+    double number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        IrsFatDocument doc;
+        doc.windowKind = c.kind;
+        doc.header.CARIREFNO = c.code == stockkind::in() ? s.supplier : s.customer;
+        doc.header.DEPOREFNO = s.depot;
+        (c.invoice ? doc.header.FATTARIHI : doc.header.IRTARIHI) = kDay;
+        (c.invoice ? doc.header.FATSERI : doc.header.IRSERI) = QStringLiteral("B");
+        (c.invoice ? doc.header.FATNO : doc.header.IRNO) = number++;
+        doc.lines = {line(s.plain, 2, 10)};
+        doc.grandTotal = 23.6;
+        const IrsFatHeader h = posting.save(doc);
+        EXPECT_EQ(h.TIPI, c.kind);
+        const auto rows = lines(h.REFNO);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value("TIPI").toString(), c.code);
+        EXPECT_EQ(rows[0].value("KABULDEPO").isNull(), !c.receives);
+        EXPECT_EQ(rows[0].value("VERENDEPO").isNull(), c.receives);
+        const auto ledgerRows = ledger(h.REFNO);
+        ASSERT_EQ(ledgerRows.size(), c.ledgerTip.isEmpty() ? 0 : 1);
+        if (!c.ledgerTip.isEmpty()) {
+            EXPECT_EQ(ledgerRows[0].value("TIPI").toString(), c.ledgerTip);
+            EXPECT_EQ(ledgerRows[0].value(c.ledgerTip == "A" ? "ALACAK" : "BORC").toDouble(), 23.6);
+        }
+    }
+}
+
+TEST_F(IrsFatPostingTest, InvoicedPurchaseWaybillKeepsItsKindFromEitherWindow)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    IrsFatDocument doc;
+    doc.windowKind = stockkind::alisFaturasi();
+    doc.header.CARIREFNO = s.supplier;
+    doc.header.DEPOREFNO = s.depot;
+    doc.header.IRTARIHI = kDay.addDays(-3);
+    doc.header.IRSERI = QStringLiteral("W");
+    doc.header.IRNO = 40.0;
+    doc.header.FATTARIHI = kDay;
+    doc.header.FATSERI = QStringLiteral("F");
+    doc.header.FATNO = 9.0;
+    doc.lines = {line(s.plain, 1, 10)};
+    doc.grandTotal = 11.8;
+    doc.header = posting.save(doc);
+    const QString invoiced = stockkind::faturalasmisAlisIrsaliyesi();
+    EXPECT_EQ(doc.header.TIPI, invoiced);
+    auto rows = lines(doc.header.REFNO);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("EVRAKTIPI").toString(), invoiced);
+    // The lines carry the waybill's identity while its date is filled.
+    EXPECT_EQ(rows[0].value("EVRAKSERI").toString(), QStringLiteral("W"));
+    EXPECT_EQ(rows[0].value("EVRAKNO").toDouble(), 40);
+    EXPECT_EQ(rows[0].value("EVRAKTARIHI").toDate(), kDay.addDays(-3));
+    auto ledgerRows = ledger(doc.header.REFNO);
+    ASSERT_EQ(ledgerRows.size(), 1);
+    EXPECT_EQ(ledgerRows[0].value("EVRAKTIPI").toString(), stockkind::alisFaturasi());
+    EXPECT_EQ(ledgerRows[0].value("EVRAKSERI").toString(), QStringLiteral("F"));
+
+    doc.windowKind = stockkind::alisIrsaliyesi();
+    doc.lines = {line(s.plain, 4, 10)};
+    EXPECT_EQ(posting.save(doc).TIPI, invoiced);
+    rows = lines(doc.header.REFNO);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("EVRAKTIPI").toString(), invoiced);
+    EXPECT_EQ(ledger(doc.header.REFNO).size(), 1); // the waybill window leaves the ledger alone
+}
+
+TEST_F(IrsFatPostingTest, RequiredEntriesInOrder)
+{
+    const IrsFatDocument complete = [this] {
+        IrsFatDocument d = salesInvoice(s, QStringLiteral("A"), 1);
+        d.lines = {line(s.plain, 0, 0)}; // a line with a stock counts, even of quantity 0
+        return d;
+    }();
+    EXPECT_FALSE(IrsFatPosting::missingEntry(complete));
+    struct Case
+    {
+        std::function<void(IrsFatDocument&)> breakIt;
+        QString message;
+    };
+    const QList<Case> cases{
+        {[](IrsFatDocument& d) {
+             d.header.FATSERI.clear();
+             d.header.FATNO = QVariant();
+         },
+         QStringLiteral("Evrak Serisi Girilmeden Kayıt Yapılamaz !!")},
+        {[](IrsFatDocument& d) {
+             d.header.FATNO = QVariant();
+             d.header.CARIREFNO = 0;
+         },
+         QStringLiteral("Evrak Sıra No Girilmeden Kayıt Yapılamaz !!")},
+        {[](IrsFatDocument& d) {
+             d.header.CARIREFNO = 0;
+             d.header.DEPOREFNO = 0;
+         },
+         QStringLiteral("Cari Seçmeden Kayıt Yapılamaz !!")},
+        {[](IrsFatDocument& d) {
+             d.header.DEPOREFNO = 0;
+             d.lines.clear();
+         },
+         QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!")},
+        {[](IrsFatDocument& d) { d.lines = {line(0, 3, 10)}; },
+         QStringLiteral("Mal Kalemleri Girilmeden Kayıt Yapılamaz !!")},
+    };
+    for (const Case& c : cases) {
+        IrsFatDocument d = complete;
+        c.breakIt(d);
+        const auto refusal = IrsFatPosting::missingEntry(d);
+        ASSERT_TRUE(refusal) << c.message.toStdString();
+        EXPECT_EQ(refusal->message, c.message);
+        EXPECT_EQ(refusal->caption, QStringLiteral("Dikkat"));
+    }
+    // A waybill window asks for the waybill's series and number.
+    IrsFatDocument waybill = salesWaybill(s, QStringLiteral("İR"), 3);
+    waybill.lines = complete.lines;
+    EXPECT_FALSE(IrsFatPosting::missingEntry(waybill));
+    waybill.header.IRNO = QVariant();
+    waybill.header.FATNO = 3.0;
+    EXPECT_EQ(IrsFatPosting::missingEntry(waybill)->message,
+              QStringLiteral("Evrak Sıra No Girilmeden Kayıt Yapılamaz !!"));
+}
+
+TEST_F(IrsFatPostingTest, DuplicateSalesNumbers)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    // An invoiced sales waybill with waybill number 5 and invoice number 7.
+    IrsFatDocument invoiced = salesWaybill(s, QStringLiteral("A"), 5);
+    invoiced.header.FATTARIHI = kDay;
+    invoiced.header.FATSERI = QStringLiteral("A");
+    invoiced.header.FATNO = 7.0;
+    invoiced.lines = {line(s.plain, 1, 1)};
+    ASSERT_EQ(posting.save(invoiced).TIPI, stockkind::faturalasmisSatisIrsaliyesi());
+
+    IrsFatDocument invoice = salesInvoice(s, QStringLiteral("A"), 7);
+    invoice.lines = {line(s.plain, 1, 1)};
+    const auto refusal = posting.duplicateNumber(invoice);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, duplicateNumberMessage(NumberedDocument::SalesInvoice));
+    EXPECT_EQ(refusal->caption, QStringLiteral("DİKKAT"));
+    EXPECT_TRUE(refusal->clearNumber);
+    // The database refuses it too, for a save that got past the check.
+    try {
+        posting.save(invoice);
+        FAIL() << "a sales invoice number was kept twice";
+    } catch (const DbError& e) {
+        const auto fromDb = IrsFatPosting::duplicateNumberError(e, invoice.windowKind);
+        ASSERT_TRUE(fromDb) << e.message().toStdString();
+        EXPECT_EQ(fromDb->message, refusal->message);
+    }
+    // A stored document is not checked against itself.
+    invoice.header.REFNO = 999;
+    EXPECT_FALSE(posting.duplicateNumber(invoice));
+
+    // The waybill check looks only at plain sales waybills.
+    IrsFatDocument waybill = salesWaybill(s, QStringLiteral("A"), 5);
+    waybill.lines = {line(s.plain, 1, 1)};
+    EXPECT_FALSE(posting.duplicateNumber(waybill));
+    EXPECT_NO_THROW(posting.save(waybill));
+    waybill.header.REFNO = 0;
+    EXPECT_EQ(posting.duplicateNumber(waybill)->message,
+              duplicateNumberMessage(NumberedDocument::SalesWaybill));
+    // Purchase numbers are the supplier's and may repeat.
+    IrsFatDocument purchase = invoice;
+    purchase.windowKind = stockkind::alisFaturasi();
+    purchase.header.REFNO = 0;
+    purchase.header.CARIREFNO = s.supplier;
+    EXPECT_FALSE(posting.duplicateNumber(purchase));
+    EXPECT_NO_THROW(posting.save(purchase));
+    EXPECT_NO_THROW(posting.save(purchase));
+}
+
+TEST_F(IrsFatPostingTest, LongNumberIsCutInTheLedgerText)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    IrsFatDocument doc = salesInvoice(s, QStringLiteral("ABCD"), 12345678901234567.0);
+    doc.lines = {line(s.plain, 1, 10)};
+    const int refNo = posting.save(doc).REFNO;
+    const QString full = IrsFatPosting::ledgerText(QStringLiteral("ABCD"), 12345678901234567.0);
+    EXPECT_GT(full.size(), 30);
+    EXPECT_EQ(ledger(refNo).value(0).value("ACK").toString(), full.left(30));
+    EXPECT_EQ(IrsFatPosting::ledgerText(QStringLiteral("A"), 12.5),
+              QStringLiteral("A-12.5 Numaralı Fatura"));
+}
+
+TEST_F(IrsFatPostingTest, DeleteRemovesTheDocumentAndKeepsItsRates)
+{
+    IrsFatPosting posting(db.tr(), fullSettings(s), 0);
+    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
+    StoredLine shirt = line(s.tracked, 1, 10);
+    shirt.colourSize = {{7, 0, 1}};
+    doc.lines = {discounted(line(s.plain, 1, 9), 10, QStringLiteral("10"), 10), shirt};
+    doc.alternateRate = 30;
+    const int refNo = posting.save(doc).REFNO;
+    posting.remove(refNo, doc.windowKind);
+    for (const char* table :
+         {"IRSFAT", "STKHAREKET", "SATIRISKONTO", "FTDETAY", "RENBEDHRK", "CARIHAREKET"})
+        EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+    EXPECT_EQ(count(QStringLiteral("EVRAKKURU")), 1);
+}
+
+TEST_F(IrsFatPostingTest, BackToWaybillKeepsTheMovementsUnderTheWaybillKind)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    doc.windowKind = stockkind::satisFaturasi();
+    doc.header.FATTARIHI = kDay;
+    doc.header.FATSERI = QStringLiteral("F");
+    doc.header.FATNO = 4.0;
+    doc.header.FATACK = QStringLiteral("NOT");
+    doc.lines = {line(s.plain, 2, 10), line(s.plain, 1, 5)};
+    doc.grandTotal = 29.5;
+    const int refNo = posting.save(doc).REFNO;
+    posting.backToWaybill(refNo, doc.windowKind);
+    const QVariantMap head =
+        one(QStringLiteral("SELECT * FROM IRSFAT WHERE REFNO = :R"), {{"R", refNo}});
+    EXPECT_EQ(head.value("TIPI").toString(), stockkind::satisIrsaliyesi());
+    for (const char* field : {"FATTARIHI", "FATSERI", "FATNO", "FATACK"})
+        EXPECT_TRUE(head.value(field).isNull()) << field;
+    EXPECT_EQ(head.value("IRNO").toDouble(), 3);
+    const auto rows = lines(refNo);
+    ASSERT_EQ(rows.size(), 2);
+    for (const QVariantMap& r : rows)
+        EXPECT_EQ(r.value("EVRAKTIPI").toString(), stockkind::satisIrsaliyesi());
+    EXPECT_TRUE(ledger(refNo).isEmpty());
+}
+
+TEST_F(IrsFatPostingTest, DeletingReleasesOrRemovesSerialNumbers)
+{
+    Query::run(db.tr(), QStringLiteral("CREATE TABLE SERI (REFNO INTEGER NOT NULL PRIMARY KEY, "
+                                       "STOKREFNO INTEGER, SERINO VARCHAR(30), GEVRTIPI "
+                                       "VARCHAR(30), GEVRREFNO INTEGER, CEVRTIPI VARCHAR(30), "
+                                       "CEVRREFNO INTEGER, DEPO INTEGER)"));
+    db.tr().commit();
+    IrsFatPosting posting(db.tr(), {}, 0);
+    IrsFatDocument bought;
+    bought.windowKind = stockkind::alisFaturasi();
+    bought.header = salesInvoice(s, QStringLiteral("P"), 1).header;
+    bought.header.CARIREFNO = s.supplier;
+    bought.lines = {line(s.plain, 2, 10)};
+    const int purchase = posting.save(bought).REFNO;
+    IrsFatDocument sold = salesInvoice(s, QStringLiteral("S"), 1);
+    sold.lines = {line(s.plain, 1, 15)};
+    const int sale = posting.save(sold).REFNO;
+    const QString insert = QStringLiteral(
+        "INSERT INTO SERI (REFNO, STOKREFNO, SERINO, GEVRTIPI, GEVRREFNO, CEVRTIPI, CEVRREFNO) "
+        "VALUES (:R, :S, :N, 'Alış İrs./Fat.', :G, :CT, :C)");
+    Query::run(db.tr(), insert,
+               {{"R", 1},
+                {"S", s.plain},
+                {"N", "SN1"},
+                {"G", purchase},
+                {"CT", "Satış İrs./Fat."},
+                {"C", sale}});
+    Query::run(db.tr(), insert,
+               {{"R", 2},
+                {"S", s.plain},
+                {"N", "SN2"},
+                {"G", purchase},
+                {"CT", QVariant()},
+                {"C", QVariant()}});
+    EXPECT_EQ(posting.serialCount(sale, sold.windowKind), 1);
+    EXPECT_EQ(posting.serialCount(purchase, bought.windowKind), 2);
+
+    posting.remove(sale, sold.windowKind);
+    EXPECT_EQ(count(QStringLiteral("SERI WHERE CEVRREFNO IS NULL AND CEVRTIPI IS NULL")), 2);
+    posting.remove(purchase, bought.windowKind);
+    EXPECT_EQ(count(QStringLiteral("SERI")), 0);
+}
+
+TEST_F(IrsFatPostingTest, ResavingADocumentDeletedMeanwhileWritesNothing)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
+    doc.lines = {line(s.plain, 1, 10)};
+    doc.header = posting.save(doc);
+    posting.remove(doc.header.REFNO, doc.windowKind); // another clerk's delete
+    EXPECT_THROW(posting.save(doc), DbError);
+    for (const char* table : {"IRSFAT", "STKHAREKET", "CARIHAREKET"})
+        EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+}

@@ -1,0 +1,396 @@
+#include "trade/IrsFatPosting.h"
+
+#include "core/DocumentNumbering.h"
+#include "core/Session.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/LedgerWriter.h"
+#include "stock/StockKinds.h"
+#include "stock/StockMovement.h"
+#include "trade/EvrakKuru.h"
+#include "trade/TradeKinds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kDikkat = QStringLiteral("Dikkat");
+const QString kPurchaseSerials = QStringLiteral("Alış İrs./Fat.");
+const QString kSalesSerials = QStringLiteral("Satış İrs./Fat.");
+
+// Every kind a waybill or invoice has had: a save removes the lines under any of them.
+QStringList documentKinds()
+{
+    return {stockkind::alisIrsaliyesi(),
+            stockkind::satisIrsaliyesi(),
+            stockkind::alisFaturasi(),
+            stockkind::satisFaturasi(),
+            stockkind::faturalasmisAlisIrsaliyesi(),
+            stockkind::faturalasmisSatisIrsaliyesi()};
+}
+
+QVariant text(const QString& s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+QVariant date(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QVariant key(int refNo)
+{
+    return refNo > 0 ? QVariant(refNo) : QVariant();
+}
+
+QString waybillKindOf(const QString& windowKind)
+{
+    return tradekind::isPurchase(windowKind) ? stockkind::alisIrsaliyesi()
+                                             : stockkind::satisIrsaliyesi();
+}
+
+std::optional<NumberedDocument> numberedDocument(const QString& windowKind)
+{
+    if (windowKind == stockkind::satisFaturasi())
+        return NumberedDocument::SalesInvoice;
+    if (windowKind == stockkind::satisIrsaliyesi())
+        return NumberedDocument::SalesWaybill;
+    return std::nullopt;
+}
+
+} // namespace
+
+IrsFatPosting::IrsFatPosting(Transaction& tr)
+    : IrsFatPosting(tr, session().CompanySettings, session().SalesPointRefNo)
+{
+}
+
+IrsFatPosting::IrsFatPosting(Transaction& tr, const CompanySettingsRecord& settings,
+                             int salesPointRefNo)
+    : tr_(tr), settings_(settings), salesPoint_(salesPointRefNo)
+{
+}
+
+bool IrsFatPosting::invoiceNumbered(const QString& windowKind)
+{
+    return tradekind::isInvoiceWindowKind(windowKind);
+}
+
+QString IrsFatPosting::seriesOf(const IrsFatDocument& doc)
+{
+    return invoiceNumbered(doc.windowKind) ? doc.header.FATSERI : doc.header.IRSERI;
+}
+
+QVariant IrsFatPosting::numberOf(const IrsFatDocument& doc)
+{
+    return invoiceNumbered(doc.windowKind) ? doc.header.FATNO : doc.header.IRNO;
+}
+
+std::optional<PostingRefusal> IrsFatPosting::missingEntry(const IrsFatDocument& doc)
+{
+    if (seriesOf(doc).trimmed().isEmpty())
+        return PostingRefusal{QStringLiteral("Evrak Serisi Girilmeden Kayıt Yapılamaz !!"),
+                              kDikkat};
+    if (numberOf(doc).isNull())
+        return PostingRefusal{QStringLiteral("Evrak Sıra No Girilmeden Kayıt Yapılamaz !!"),
+                              kDikkat};
+    if (doc.header.CARIREFNO <= 0)
+        return PostingRefusal{QStringLiteral("Cari Seçmeden Kayıt Yapılamaz !!"), kDikkat};
+    if (doc.header.DEPOREFNO <= 0)
+        return PostingRefusal{QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!"), kDikkat};
+    const bool anyLine = std::any_of(doc.lines.begin(), doc.lines.end(),
+                                     [](const StoredLine& l) { return l.STOKREFNO > 0; });
+    if (!anyLine)
+        return PostingRefusal{QStringLiteral("Mal Kalemleri Girilmeden Kayıt Yapılamaz !!"),
+                              kDikkat};
+    return std::nullopt;
+}
+
+std::optional<PostingRefusal> IrsFatPosting::duplicateNumber(const IrsFatDocument& doc)
+{
+    const auto document = numberedDocument(doc.windowKind);
+    if (doc.header.REFNO != 0 || !document)
+        return std::nullopt;
+    if (!salesNumberTaken(tr_, *document, seriesOf(doc), numberOf(doc).toDouble()))
+        return std::nullopt;
+    return PostingRefusal{duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
+}
+
+std::optional<PostingRefusal> IrsFatPosting::duplicateNumberError(const DbError& error,
+                                                                  const QString& windowKind)
+{
+    const auto document = numberedDocument(windowKind);
+    if (!document)
+        return std::nullopt;
+    // The unique sales-number indexes; a clerk whose uncommitted save holds the same number
+    // makes the no-wait insert fail with a lock conflict naming the same index.
+    const bool salesIndex = error.message().contains(QLatin1String("IRSFAT_SATFATNO")) ||
+                            error.message().contains(QLatin1String("IRSFAT_SATIRSNO"));
+    if (!salesIndex || !(error.isDuplicateKey() || error.isLockConflict()))
+        return std::nullopt;
+    return PostingRefusal{duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
+}
+
+QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
+{
+    const double n = number.toDouble();
+    const QString digits =
+        n == std::floor(n) ? QString::number(n, 'f', 0) : QString::number(n, 'f', 1);
+    return series + QLatin1Char('-') + digits + QStringLiteral(" Numaralı Fatura");
+}
+
+IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
+{
+    TransactionScope scope(tr_);
+    IrsFatHeader h = doc.header;
+    const bool storedBefore = h.REFNO > 0;
+    h.TIPI = tradekind::kindToStore(doc.windowKind, h.IRTARIHI.isValid(), h.FATTARIHI.isValid());
+    if (salesPoint_ > 0)
+        h.SANOKREFNO = salesPoint_;
+    writeHeader(h);
+    writeLines(doc, h, storedBefore);
+    if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
+        writeLedger(doc, h, storedBefore);
+        if (settings_.DVZKULLANIM == 1 && doc.alternateRate > 0)
+            EvrakKuru::storeInvoiceRate(tr_, h.REFNO, settings_.ALTERDVZ, doc.alternateRate);
+    }
+    scope.commit();
+    return h;
+}
+
+int IrsFatPosting::writeHeader(IrsFatHeader& h)
+{
+    const bool insert = h.REFNO <= 0;
+    if (insert)
+        h.REFNO = static_cast<int>(nextKey(tr_, QStringLiteral("IRSFAT")));
+    const QVariantMap values{
+        {QStringLiteral("REFNO"), h.REFNO},
+        {QStringLiteral("TIPI"), h.TIPI},
+        {QStringLiteral("CARIREFNO"), key(h.CARIREFNO)},
+        {QStringLiteral("IRTARIHI"), date(h.IRTARIHI)},
+        {QStringLiteral("IRSERI"), text(h.IRSERI)},
+        {QStringLiteral("IRNO"), h.IRNO},
+        {QStringLiteral("IRHRKTAR"), date(h.IRHRKTAR)},
+        {QStringLiteral("FATTARIHI"), date(h.FATTARIHI)},
+        {QStringLiteral("FATSERI"), text(h.FATSERI)},
+        {QStringLiteral("FATNO"), h.FATNO},
+        {QStringLiteral("ISKONTO"), h.ISKONTO},
+        {QStringLiteral("TOPE"), text(h.TOPE)},
+        {QStringLiteral("DEPOREFNO"), key(h.DEPOREFNO)},
+        {QStringLiteral("FATACK"), text(h.FATACK.left(120))},
+        {QStringLiteral("IRSACK"), text(h.IRSACK.left(120))},
+        {QStringLiteral("VADTAR"), date(h.VADTAR)},
+        {QStringLiteral("PERREFNO"), key(h.PERREFNO)},
+        {QStringLiteral("KAYNAKEVRREFNO"), key(h.KAYNAKEVRREFNO)},
+        {QStringLiteral("SANOKREFNO"), key(h.SANOKREFNO)},
+        {QStringLiteral("FSEVKTAR"), date(h.FSEVKTAR)},
+    };
+    if (insert) {
+        Query::run(
+            tr_,
+            QStringLiteral("INSERT INTO IRSFAT (REFNO, TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, "
+                           "IRHRKTAR, FATTARIHI, FATSERI, FATNO, ISKONTO, TOPE, DEPOREFNO, FATACK, "
+                           "IRSACK, VADTAR, PERREFNO, KAYNAKEVRREFNO, SANOKREFNO, FSEVKTAR) VALUES "
+                           "(:REFNO, :TIPI, :CARIREFNO, :IRTARIHI, :IRSERI, :IRNO, :IRHRKTAR, "
+                           ":FATTARIHI, :FATSERI, :FATNO, :ISKONTO, :TOPE, :DEPOREFNO, :FATACK, "
+                           ":IRSACK, :VADTAR, :PERREFNO, :KAYNAKEVRREFNO, :SANOKREFNO, :FSEVKTAR)"),
+            values);
+        return h.REFNO;
+    }
+    Query q(tr_);
+    q.prepare(QStringLiteral(
+        "UPDATE IRSFAT SET TIPI = :TIPI, CARIREFNO = :CARIREFNO, IRTARIHI = :IRTARIHI, IRSERI = "
+        ":IRSERI, IRNO = :IRNO, IRHRKTAR = :IRHRKTAR, FATTARIHI = :FATTARIHI, FATSERI = "
+        ":FATSERI, FATNO = :FATNO, ISKONTO = :ISKONTO, TOPE = :TOPE, DEPOREFNO = :DEPOREFNO, "
+        "FATACK = :FATACK, IRSACK = :IRSACK, VADTAR = :VADTAR, PERREFNO = :PERREFNO, "
+        "KAYNAKEVRREFNO = :KAYNAKEVRREFNO, SANOKREFNO = :SANOKREFNO, FSEVKTAR = :FSEVKTAR "
+        "WHERE REFNO = :REFNO"));
+    q.bind(values);
+    q.exec();
+    // A document deleted meanwhile by another clerk is not brought back half-way.
+    if (q.rowsAffected() != 1)
+        throw DbError(QStringLiteral("Evrak bulunamadı (başka bir kullanıcı silmiş olabilir)"));
+    return h.REFNO;
+}
+
+void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore)
+{
+    StockMovementWriter writer(tr_);
+    // A new key has no lines yet; a stored document loses its lines under any kind it had.
+    if (storedBefore)
+        writer.deleteDocument(h.REFNO, documentKinds());
+
+    const bool waybillDated = h.IRTARIHI.isValid();
+    StockDocument sd;
+    sd.EVRAKREFNO = h.REFNO;
+    sd.EVRAKTIPI = h.TIPI;
+    sd.EVRAKTARIHI = waybillDated ? h.IRTARIHI : h.FATTARIHI;
+    sd.EVRAKSERI = waybillDated ? h.IRSERI : h.FATSERI;
+    sd.EVRAKNO = (waybillDated ? h.IRNO : h.FATNO).toDouble();
+
+    const bool purchase = tradekind::isPurchase(doc.windowKind);
+    const QString code = tradekind::movementCode(doc.windowKind);
+    const bool colourSize = settings_.RENKVAR == 1 || settings_.BEDENVAR == 1;
+    QList<const StoredLine*> stored;
+    QVector<StockMovementLine> rows;
+    for (const StoredLine& l : doc.lines) {
+        StockMovementLine m;
+        m.TIPI = code;
+        (purchase ? m.KABULDEPO : m.VERENDEPO) = h.DEPOREFNO;
+        m.STOKREFNO = l.STOKREFNO;
+        m.MIKTAR = l.MIKTAR;
+        m.BFIYAT = l.BFIYAT;
+        m.KDVORAN = l.KDVORAN;
+        m.GS = l.GS;
+        m.ISKONTO = h.ISKONTO;
+        m.MIKTARHESAP = l.MIKTARHESAP.left(25);
+        m.EN = l.EN;
+        m.BOY = l.BOY;
+        m.ADET = l.ADET;
+        m.GEOMETRI = l.GEOMETRI;
+        m.YATCAP = l.YATCAP;
+        m.DIKCAP = l.DIKCAP;
+        m.ALCEV = l.ALCEV;
+        m.EMIKTAR = l.EMIKTAR;
+        if (!StockMovementWriter::isStorable(m))
+            continue;
+        if (colourSize) {
+            for (const StoredColourSize& c : l.colourSize)
+                m.splits.append({c.RENKREFNO, c.BEDENREFNO, c.MIKTAR});
+        }
+        rows.append(m);
+        stored.append(&l);
+    }
+    StockMovementWriter::Options options;
+    options.colourSizeDetail = colourSize;
+    const QVector<int> keys = writer.insertLines(sd, rows, options);
+
+    Query discount(tr_);
+    Query lineText(tr_);
+    bool discountPrepared = false;
+    bool textPrepared = false;
+    for (int i = 0; i < keys.size(); ++i) {
+        const StoredLine& l = *stored[i];
+        if (l.hasDiscount) {
+            if (!discountPrepared) {
+                discount.prepare(QStringLiteral(
+                    "INSERT INTO SATIRISKONTO (REFNO, STKHAREKETREFNO, STOKREFNO, GBFIYAT, "
+                    "ORANTEXT, ORAN) VALUES (:REFNO, :LINE, :STOK, :GBFIYAT, :ORANTEXT, :ORAN)"));
+                discountPrepared = true;
+            }
+            discount.bind({{QStringLiteral("REFNO"),
+                            generatorNext(tr_, QStringLiteral("SATIRISKONTO_REFNO"))},
+                           {QStringLiteral("LINE"), keys[i]},
+                           {QStringLiteral("STOK"), l.STOKREFNO},
+                           {QStringLiteral("GBFIYAT"), l.GBFIYAT},
+                           {QStringLiteral("ORANTEXT"), l.ORANTEXT.left(11)},
+                           {QStringLiteral("ORAN"), l.ORAN}});
+            discount.exec();
+        }
+        if (settings_.FTDETAYACK == 1) {
+            if (!textPrepared) {
+                lineText.prepare(QStringLiteral("INSERT INTO FTDETAY (REFNO, STKHRKREFNO, ACK) "
+                                                "VALUES (:REFNO, :LINE, :ACK)"));
+                textPrepared = true;
+            }
+            lineText.bind({{QStringLiteral("REFNO"), nextKey(tr_, QStringLiteral("FTDETAY"))},
+                           {QStringLiteral("LINE"), keys[i]},
+                           {QStringLiteral("ACK"), l.ACK.left(30)}});
+            lineText.exec();
+        }
+    }
+}
+
+void IrsFatPosting::writeLedger(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore)
+{
+    LedgerRow row;
+    row.CARIREFNO = h.CARIREFNO;
+    const bool sales = tradekind::isSales(doc.windowKind);
+    row.TIPI = sales ? QStringLiteral("B") : QStringLiteral("A");
+    const double amount = doc.grandTotal > 0 ? doc.grandTotal : 0;
+    (sales ? row.BORC : row.ALACAK) = amount;
+    row.EVRAKTIPI = doc.windowKind;
+    row.EVRAKTARIHI = h.FATTARIHI;
+    row.EVRAKSERI = h.FATSERI;
+    row.EVRAKNO = h.FATNO.toDouble();
+    // Cut to the column by the writer: a long number never fails the save.
+    row.ACK = ledgerText(h.FATSERI, h.FATNO);
+    row.EVRAKREFNO = h.REFNO;
+    LedgerWriter ledger(tr_);
+    if (storedBefore)
+        ledger.rewrite(h.REFNO, doc.windowKind, {row});
+    else
+        ledger.insert(row);
+}
+
+bool IrsFatPosting::hasSerialTable()
+{
+    if (!serialTable_)
+        serialTable_ = Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                                         "WHERE RDB$RELATION_NAME = 'SERI'"))
+                           .toInt() > 0;
+    return *serialTable_;
+}
+
+int IrsFatPosting::serialCount(int refNo, const QString& windowKind)
+{
+    if (refNo <= 0 || !hasSerialTable())
+        return 0;
+    const bool purchase = tradekind::isPurchase(windowKind);
+    const QString sql =
+        purchase
+            ? QStringLiteral("SELECT COUNT(*) FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R")
+            : QStringLiteral("SELECT COUNT(*) FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R");
+    return Query::scalar(tr_, sql,
+                         {{QStringLiteral("K"), purchase ? kPurchaseSerials : kSalesSerials},
+                          {QStringLiteral("R"), refNo}})
+        .toInt();
+}
+
+void IrsFatPosting::remove(int refNo, const QString& windowKind)
+{
+    TransactionScope scope(tr_);
+    StockMovementWriter(tr_).deleteDocument(refNo, documentKinds());
+    if (tradekind::isInvoiceWindowKind(windowKind))
+        LedgerWriter(tr_).removeDocument(refNo, windowKind);
+    Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
+               {{QStringLiteral("R"), refNo}});
+    // The serial numbers follow in the same unit, so a failure leaves none pointing nowhere.
+    if (hasSerialTable()) {
+        if (tradekind::isPurchase(windowKind))
+            Query::run(tr_,
+                       QStringLiteral("DELETE FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R"),
+                       {{QStringLiteral("K"), kPurchaseSerials}, {QStringLiteral("R"), refNo}});
+        else
+            Query::run(tr_,
+                       QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL "
+                                      "WHERE CEVRTIPI = :K AND CEVRREFNO = :R"),
+                       {{QStringLiteral("K"), kSalesSerials}, {QStringLiteral("R"), refNo}});
+    }
+    scope.commit();
+}
+
+void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
+{
+    TransactionScope scope(tr_);
+    const QString oldKind =
+        Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),
+                      {{QStringLiteral("R"), refNo}})
+            .toString();
+    const QString waybill = waybillKindOf(windowKind);
+    Query::run(tr_,
+               QStringLiteral("UPDATE IRSFAT SET TIPI = :K, FATTARIHI = NULL, FATSERI = NULL, "
+                              "FATNO = NULL, FATACK = NULL WHERE REFNO = :R"),
+               {{QStringLiteral("K"), waybill}, {QStringLiteral("R"), refNo}});
+    Query::run(tr_,
+               QStringLiteral("UPDATE STKHAREKET SET EVRAKTIPI = :K WHERE EVRAKREFNO = :R "
+                              "AND EVRAKTIPI = :OLD"),
+               {{QStringLiteral("K"), waybill},
+                {QStringLiteral("R"), refNo},
+                {QStringLiteral("OLD"), oldKind}});
+    LedgerWriter(tr_).removeDocument(refNo, windowKind);
+    scope.commit();
+}

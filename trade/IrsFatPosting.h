@@ -1,0 +1,83 @@
+#pragma once
+// Saving and deleting a waybill or invoice: the header row, one STKHAREKET row per line with
+// its colour/size, line-discount and line-text rows, the invoice's one ledger row and its
+// alternate-currency rate. Each of save, delete and back-to-waybill is one unit of work on the
+// company transaction: everything is written and committed retaining, or on any error
+// everything is rolled back retaining and the error is thrown on to the caller.
+#include "core/CompanySettings.h"
+#include "trade/IrsFatStore.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class DbError;
+class Transaction;
+
+// What a window hands over to be saved.
+struct IrsFatDocument
+{
+    QString windowKind;      // "Alış İrsaliyesi", "Alış Faturası", "Satış İrsaliyesi", ...
+    IrsFatHeader header;     // REFNO 0 for a document not saved yet
+    QList<StoredLine> lines; // grid order; lines without a stock or with quantity 0 are skipped
+    double grandTotal = 0;   // as the grand-total box shows it (two decimals)
+    double alternateRate = 0; // the document's alternate-currency rate; 0 = none
+};
+
+// A save that is refused before anything is written.
+struct PostingRefusal
+{
+    QString message;
+    QString caption;
+    bool clearNumber = false; // the window empties its number field
+};
+
+class IrsFatPosting
+{
+public:
+    // Settings and point of sale of the running session.
+    explicit IrsFatPosting(Transaction& tr);
+    IrsFatPosting(Transaction& tr, const CompanySettingsRecord& settings, int salesPointRefNo);
+
+    // Whether the window's series and number are the invoice's (FATSERI, FATNO) rather than
+    // the waybill's.
+    static bool invoiceNumbered(const QString& windowKind);
+    static QString seriesOf(const IrsFatDocument& doc);
+    static QVariant numberOf(const IrsFatDocument& doc);
+
+    // The first missing required entry (series, number, account, warehouse, lines).
+    static std::optional<PostingRefusal> missingEntry(const IrsFatDocument& doc);
+    // A new sales invoice or sales waybill whose number is already kept in its series.
+    std::optional<PostingRefusal> duplicateNumber(const IrsFatDocument& doc);
+    // The refusal of a sales number that the database found already kept (a save that raced
+    // with another clerk's); nullopt for any other error.
+    static std::optional<PostingRefusal> duplicateNumberError(const DbError& error,
+                                                              const QString& windowKind);
+
+    // Writes the document; returns the header as stored (its key and kind). Throws DbError
+    // after rolling back.
+    IrsFatHeader save(const IrsFatDocument& doc);
+    // Deletes the document with its lines, the invoice window's ledger row and its serial
+    // numbers (purchase serials are deleted, sales serials go back to stock).
+    void remove(int refNo, const QString& windowKind);
+    // An invoiced waybill turned back into its waybill: the invoice part of the header and
+    // the ledger row go, the lines stay under the waybill kind.
+    void backToWaybill(int refNo, const QString& windowKind);
+
+    // Serial rows the document has recorded (0 while the company keeps no serial numbers).
+    int serialCount(int refNo, const QString& windowKind);
+
+    // "<series>-<number> Numaralı Fatura".
+    static QString ledgerText(const QString& series, const QVariant& number);
+
+private:
+    int writeHeader(IrsFatHeader& h);
+    void writeLines(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore);
+    void writeLedger(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore);
+    bool hasSerialTable();
+
+    Transaction& tr_;
+    CompanySettingsRecord settings_;
+    int salesPoint_ = 0;
+    std::optional<bool> serialTable_;
+};
