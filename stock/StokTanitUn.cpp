@@ -122,6 +122,21 @@ void TStokTanitFrm::buildUi()
     addButton(QStringLiteral("EkleBtn"), QStringLiteral("&Ekle"), &TStokTanitFrm::appendCard);
     addButton(QStringLiteral("SilBtn"), QStringLiteral("&Sil"), &TStokTanitFrm::deleteCard);
     addButton(QStringLiteral("KaydetBtn"), QStringLiteral("&Kaydet"), &TStokTanitFrm::saveCard);
+    auto navigator = [&](const QString& name, const QString& text, const QString& tip,
+                         void (TStokTanitFrm::*slot)()) {
+        auto* b = new QToolButton;
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(tip);
+        buttons->addWidget(b);
+        connect(b, &QToolButton::clicked, this, slot);
+    };
+    navigator(QStringLiteral("DuzeltBtn"), QStringLiteral("✎"), QStringLiteral("Düzelt"),
+              &TStokTanitFrm::editCard);
+    navigator(QStringLiteral("IptalBtn"), QStringLiteral("✗"), QStringLiteral("İptal"),
+              &TStokTanitFrm::cancelEdit);
+    navigator(QStringLiteral("YenileBtn"), QStringLiteral("↻"), QStringLiteral("Yenile"),
+              &TStokTanitFrm::refreshCard);
     auto* ok = new QPushButton(QStringLiteral("Tamam"));
     ok->setObjectName(QStringLiteral("TamamBtn"));
     ok->setAutoDefault(false);
@@ -374,6 +389,10 @@ void TStokTanitFrm::markEdited()
 
 void TStokTanitFrm::appendCard()
 {
+    if (state_ == CardState::Saved || state_ == CardState::Edited)
+        shownBeforeNew_ = card_.REFNO;
+    else if (state_ == CardState::Empty)
+        shownBeforeNew_ = 0;
     card_ = StockCardRecord();
     state_ = CardState::New;
     unitsShown_ = false;
@@ -391,7 +410,41 @@ bool TStokTanitFrm::loadCard(int refNo)
     state_ = CardState::Saved;
     unitsShown_ = false;
     showCard();
+    // On the units page the stored chain is shown again, so rows added now are saved.
+    if (pages_->currentIndex() == 1)
+        showUnitsPage();
     return true;
+}
+
+void TStokTanitFrm::showStoredCard(int refNo)
+{
+    if (refNo > 0 && loadCard(refNo))
+        return;
+    // Nothing stored to show (never saved, or deleted meanwhile): the window is empty.
+    card_ = StockCardRecord();
+    state_ = CardState::Empty;
+    unitsShown_ = false;
+    showCard();
+}
+
+void TStokTanitFrm::editCard()
+{
+    if (state_ == CardState::Empty)
+        return;
+    if (state_ == CardState::Saved)
+        state_ = CardState::Edited;
+    name_->setFocus();
+}
+
+void TStokTanitFrm::cancelEdit()
+{
+    showStoredCard(state_ == CardState::New ? shownBeforeNew_ : card_.REFNO);
+}
+
+void TStokTanitFrm::refreshCard()
+{
+    reloadLookups();
+    cancelEdit();
 }
 
 void TStokTanitFrm::showCard()

@@ -41,6 +41,11 @@ public:
     // "&Kaydet" and "&Sil", with their messages.
     void saveCard();
     void deleteCard();
+    // The navigator: "Düzelt" puts a shown card in edit state, "İptal" drops unsaved changes
+    // and shows the stored card again, "Yenile" rereads the lists and the card.
+    void editCard();
+    void cancelEdit();
+    void refreshCard();
     // "Otomatik Barkod Oluştur".
     void generateBarcode();
     // "Stok Listesi" (F10): not when opened from the stock list.
@@ -81,12 +86,14 @@ private:
     void refreshVatLabels();
     void checkDuplicateName();
     void loadUnitRows();
+    void showStoredCard(int refNo);
 
     Transaction& tr_;
     StockCardStore store_;
     StockCardRecord card_;
     CardState state_ = CardState::Empty;
     bool unitsShown_ = false; // the units page was visited for this card
+    int shownBeforeNew_ = 0;  // the stored card "&Ekle" left; cancelling the new one returns to it
     bool filling_ = false;    // fields are being filled from the card
     std::function<int()> random_;
     QMap<int, double> vatRates_; // KDVORAN.REFNO -> ORAN

@@ -2,27 +2,56 @@
 #include "core/Session.h"
 #include "platform/DataGrid.h"
 #include "platform/GridPrinter.h"
+#include "stock/RBDurumUn.h"
+#include "stock/StkDetayUn.h"
 #include "stock/StkListUn.h"
 #include "stock/StockKinds.h"
+#include "stock/StokTanitUn.h"
 
 #include "StockBuilders.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QDate kDay(2026, 6, 1);
+
+// Triggers the command, hands the modal window it opens to check and closes that window.
+// False when no window of that class was opened.
+template <class Window> bool checkModal(QAction* command, const std::function<void(Window&)>& check)
+{
+    bool seen = false;
+    QTimer timer; // goes with this call, so a command that opens nothing leaves no callback
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* w = qobject_cast<Window*>(modal)) {
+            seen = true;
+            check(*w);
+        }
+        if (modal)
+            modal->close();
+    });
+    timer.start(0);
+    command->trigger();
+    return seen;
+}
 
 class StkListWindowTest : public ::testing::Test
 {
@@ -173,6 +202,46 @@ TEST_F(StkListWindowTest, NewStockNeedsTheStockCardRight)
     box.clear();
     w.action(QStringLiteral("StokHareketKarti"))->trigger();
     EXPECT_EQ(box.calls().size(), 1);
+}
+
+TEST_F(StkListWindowTest, ModalWindowsOpenOnTheSelectedStock)
+{
+    build::row(t.tr(), QStringLiteral("STOKDETAY"),
+               {{QStringLiteral("STOKREFNO"), kagit}, {QStringLiteral("OZELLIK"), "A4 80 g"}});
+    t.tr().commit();
+    TStkListFrm w(t.tr());
+    w.show();
+    auto* warehouse = w.findChild<QComboBox*>(QStringLiteral("DepoLook"));
+    warehouse->setCurrentIndex(warehouse->findData(b));
+    w.grid()->setCurrentRow(rowOf(w, kagit));
+
+    EXPECT_TRUE(
+        checkModal<TStkDetayFrm>(w.action(QStringLiteral("StokDetay")), [&](TStkDetayFrm& detail) {
+            EXPECT_EQ(detail.StockRefNo, kagit);
+            EXPECT_EQ(detail.features()->toPlainText(), QStringLiteral("A4 80 g"));
+        }));
+    EXPECT_TRUE(
+        checkModal<TRBDurumFrm>(w.action(QStringLiteral("RenkBeden")), [&](TRBDurumFrm& balance) {
+            EXPECT_EQ(balance.StockRefNo, kagit);
+            EXPECT_EQ(balance.stockName(), QStringLiteral("KAĞIT"));
+            EXPECT_EQ(balance.DepotRefNo, b);
+        }));
+    EXPECT_TRUE(box.calls().isEmpty());
+
+    // "Yeni Stok Ekle" opens an empty card that cannot be hidden; a stock saved there is in the
+    // list once the card closes.
+    EXPECT_TRUE(
+        checkModal<TStokTanitFrm>(w.action(QStringLiteral("YeniStok")), [&](TStokTanitFrm& card) {
+            EXPECT_TRUE(card.FromPicker);
+            EXPECT_EQ(card.state(), TStokTanitFrm::CardState::Empty);
+            EXPECT_FALSE(card.findChild<QToolButton*>(QStringLiteral("HideButton"))->isVisible());
+            card.appendCard();
+            card.findChild<QLineEdit*>(QStringLiteral("STOKADI"))
+                ->setText(QStringLiteral("CETVEL"));
+            card.saveCard();
+        }));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(w.list().recordCount(), 4);
 }
 
 TEST_F(StkListWindowTest, LayoutIsStoredAppliedAndReset)

@@ -1,4 +1,5 @@
 #include "core/Session.h"
+#include "db/Query.h"
 #include "stock/StkDetayUn.h"
 #include "stock/StockKinds.h"
 #include "stock/StokTanitUn.h"
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +35,20 @@ protected:
     static void choose(QComboBox* combo, int refNo)
     {
         combo->setCurrentIndex(combo->findData(refNo));
+    }
+
+    // A stored card KALEM with the unit chain ADET -> PAKET (10).
+    int storedCard()
+    {
+        StockCardRecord card;
+        card.STOKADI = QStringLiteral("KALEM");
+        card.BIRIMREFNO = adet;
+        return StockCardStore(t.tr()).save(card, QVector<AlternativeUnit>{{paket, 10, 0}});
+    }
+
+    static void click(TStokTanitFrm& w, const char* button)
+    {
+        w.findChild<QToolButton*>(QLatin1String(button))->click();
     }
 
     TempDatabase t;
@@ -130,6 +146,86 @@ TEST_F(StokTanitWindowTest, DeleteIsRefusedForMovedStockAndAskedOtherwise)
     EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_FALSE(StockCardStore(t.tr()).load(unmoved).has_value());
     EXPECT_EQ(w.state(), TStokTanitFrm::CardState::Empty);
+}
+
+TEST_F(StokTanitWindowTest, NavigatorEditsAndCancels)
+{
+    const int refNo = storedCard();
+    StockCardStore store(t.tr());
+    TStokTanitFrm w(t.tr());
+    w.show();
+    auto* name = w.findChild<QLineEdit*>(QStringLiteral("STOKADI"));
+
+    // An unchanged card is saved only after "Düzelt".
+    ASSERT_TRUE(w.loadCard(refNo));
+    w.saveCard();
+    EXPECT_TRUE(box.calls().isEmpty());
+    click(w, "DuzeltBtn");
+    EXPECT_EQ(w.state(), TStokTanitFrm::CardState::Edited);
+    w.saveCard();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+
+    // "İptal" drops a typed name and an added unit; the units page shows the stored chain again,
+    // and a unit added after that is saved with it.
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("silgi"));
+    w.showUnitsPage();
+    w.addUnitRow(koli, 5);
+    click(w, "IptalBtn");
+    EXPECT_EQ(w.state(), TStokTanitFrm::CardState::Saved);
+    EXPECT_EQ(name->text(), QStringLiteral("KALEM"));
+    ASSERT_EQ(w.unitRows().size(), 1);
+    EXPECT_EQ(w.unitRows()[0].BRREFNO, paket);
+    w.addUnitRow(koli, 5);
+    w.saveCard();
+    EXPECT_EQ(store.load(refNo)->STOKADI, QStringLiteral("KALEM"));
+    const auto units = store.loadUnits(refNo);
+    ASSERT_EQ(units.size(), 2);
+    EXPECT_DOUBLE_EQ(units[1].CARPAN, 50);
+
+    // A cancelled new card gives way to the stored card it replaced, or to an empty window.
+    w.appendCard();
+    QTest::keyClicks(name, QStringLiteral("cetvel"));
+    click(w, "IptalBtn");
+    EXPECT_EQ(w.card().REFNO, refNo);
+    EXPECT_EQ(name->text(), QStringLiteral("KALEM"));
+    TStokTanitFrm fresh(t.tr());
+    fresh.appendCard();
+    fresh.cancelEdit();
+    EXPECT_EQ(fresh.state(), TStokTanitFrm::CardState::Empty);
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 1);
+}
+
+TEST_F(StokTanitWindowTest, NavigatorRefreshRereadsTheStoredCard)
+{
+    const int refNo = storedCard();
+    TStokTanitFrm w(t.tr());
+    w.show();
+    ASSERT_TRUE(w.loadCard(refNo));
+    QTest::keyClicks(w.findChild<QLineEdit*>(QStringLiteral("STOKADI")), QStringLiteral("X"));
+
+    // Changed elsewhere: a new group and the card's new name and group.
+    const int group = build::group(t.tr(), QStringLiteral("KIRTASİYE"));
+    Query::run(t.tr(),
+               QStringLiteral("update STOK set STOKADI = :N, GRUPREFNO = :G where REFNO = :R"),
+               {{QStringLiteral("N"), QStringLiteral("KURŞUN KALEM")},
+                {QStringLiteral("G"), group},
+                {QStringLiteral("R"), refNo}});
+    t.tr().commit();
+    click(w, "YenileBtn");
+    EXPECT_EQ(w.state(), TStokTanitFrm::CardState::Saved);
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("STOKADI"))->text(),
+              QStringLiteral("KURŞUN KALEM"));
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("GRUPREFNO"))->currentData().toInt(), group);
+
+    // Deleted elsewhere: the window is left empty rather than showing a card that is gone.
+    Query::run(t.tr(), QStringLiteral("delete from STOK where REFNO = :R"),
+               {{QStringLiteral("R"), refNo}});
+    t.tr().commit();
+    click(w, "YenileBtn");
+    EXPECT_EQ(w.state(), TStokTanitFrm::CardState::Empty);
+    EXPECT_EQ(w.card().REFNO, 0);
+    EXPECT_FALSE(w.findChild<QLineEdit*>(QStringLiteral("STOKADI"))->isEnabled());
 }
 
 TEST_F(StokTanitWindowTest, PictureAndFeaturesReachTheDetailViewer)
