@@ -1,6 +1,7 @@
 #include "admin/LogonUn.h"
 
 #include "admin/AdminLinkCfg.h"
+#include "core/LogonParts.h"
 #include "core/MsgBox.h"
 #include "core/PasswordHash.h"
 #include "platform/EnterEdits.h"
@@ -38,27 +39,10 @@ TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Adı"), EnterEdit1);
     form->addRow(QStringLiteral("Şifresi"), EnterEdit2);
 
-    BitBtn1 = new QPushButton(QStringLiteral("&Tamam"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("&Vazgeç"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto* buttons = makeLogonButtons(this, BitBtn1, BitBtn2);
     BitBtn2->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->addWidget(new QLabel(QStringLiteral("Ctrl+B"), StatusBar1));
-    StatusBar1->addWidget(new QLabel(QStringLiteral(" Bağlantı Özellikleri"), StatusBar1), 1);
-
-    auto* settings = new QAction(QStringLiteral("Bağlantı Özellikleri"), this);
-    settings->setObjectName(QStringLiteral("BaglantiOzellikleri"));
-    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    addAction(settings);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    StatusBar1 = makeConnectionSettingsBar(this);
+    QAction* settings = addConnectionSettingsAction(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(header);

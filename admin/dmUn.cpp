@@ -2,6 +2,7 @@
 
 #include "admin/AdminLinkCfg.h"
 #include "core/Clock.h"
+#include "core/Connection.h"
 #include "core/DatabaseNames.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -40,13 +41,8 @@ bool Tdm::DataModuleCreate()
     }
     if (beforeRecovery)
         beforeRecovery();
-    if (ShowMsgBox(QStringLiteral("          BAĞLANTI SAĞLANAMADI !          \r"
-                                  "LÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !"),
-                   QString(), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (!offerConnectionFix(editConnection))
         return false;
-    if (editConnection)
-        editConnection();
     ReadLinkCfg();
     try {
         ConnectSystemDB();

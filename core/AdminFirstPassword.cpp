@@ -5,8 +5,6 @@
 #include "core/TurkishText.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -36,12 +34,5 @@ bool writeAdminFirstPassword(const QString& programFolder, const QString& passwo
         return false;
     IniFile ini;
     ini.writeString(kSection, kKey, PasswordHash::hash(upper));
-    const QByteArray content = ini.toBytes();
-
-    QSaveFile file(adminFirstPasswordPath(programFolder));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Owner-only before anything is written, and kept so by the rename.
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return file.write(content) == content.size() && file.commit();
+    return ini.saveOwnerOnly(adminFirstPasswordPath(programFolder));
 }

@@ -1,6 +1,7 @@
 #include "core/Connection.h"
 
 #include "core/LinkCfg.h"
+#include "core/MsgBox.h"
 #include "core/Session.h"
 #include "platform/EnterEdits.h"
 
@@ -174,4 +175,16 @@ void editConnectionSettings(QWidget* parent)
 {
     TConnectionEditFrm dialog(parent);
     dialog.exec();
+}
+
+bool offerConnectionFix(const std::function<void()>& editConnection)
+{
+    if (ShowMsgBox(QStringLiteral("          BAĞLANTI SAĞLANAMADI !          \r"
+                                  "LÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !"),
+                   QString(), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return false;
+    if (editConnection)
+        editConnection();
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "core/LinkCfgRecord.h"
 
 #include <QDialog>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -59,3 +60,8 @@ private:
 
 // Shows the dialog modally over the parent.
 void editConnectionSettings(QWidget* parent);
+
+// After a failed connection: asks "BAĞLANTI SAĞLANAMADI !" whether to check the settings and,
+// on yes, runs editConnection when there is one. True: the caller reads its settings again
+// and tries once more.
+bool offerConnectionFix(const std::function<void()>& editConnection);

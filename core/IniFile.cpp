@@ -43,6 +43,21 @@ bool IniFile::save(const QString& path) const
     return file.commit();
 }
 
+bool IniFile::saveOwnerOnly(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The new file takes the place of the old one by a rename, so its own rights are the ones
+    // that stay.
+    if (!file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        file.cancelWriting();
+        return false;
+    }
+    const QByteArray content = toBytes();
+    return file.write(content) == content.size() && file.commit();
+}
+
 IniFile IniFile::fromBytes(const QByteArray& bytes)
 {
     IniFile ini;

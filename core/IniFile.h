@@ -13,6 +13,9 @@ public:
     bool load(const QString& path);
     // Writes the whole content over the file. False when it cannot be written.
     bool save(const QString& path) const;
+    // As save, for a file with secrets: readable and writable by its owner only, from
+    // before the first byte is written (also when the file existed with wider rights).
+    bool saveOwnerOnly(const QString& path) const;
 
     static IniFile fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;

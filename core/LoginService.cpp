@@ -1,5 +1,6 @@
 #include "core/LoginService.h"
 
+#include "core/Connection.h"
 #include "core/DatabaseNames.h"
 #include "core/IniFile.h"
 #include "core/LinkCfg.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr int kUserNameLength = 15;
 
-const QString kNoConnection = QStringLiteral(
-    "          BAĞLANTI SAĞLANAMADI !          \rLÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !");
 const QString kStillWrong =
     QStringLiteral("ÜZGÜNÜZ BAĞLANTI AYARLARINIZ HALEN YANLIŞ. TEKRAR DENEYİNİZ");
 const QString kNoCompany = QStringLiteral(
@@ -102,11 +101,8 @@ bool LoginService::connectWithRetry()
 {
     if (connectOnce())
         return true;
-    if (ShowMsgBox(kNoConnection, QString(), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (!offerConnectionFix(editConnection))
         return false;
-    if (editConnection)
-        editConnection();
     ReadLinkCfg();
     if (connectOnce())
         return true;

@@ -1,6 +1,7 @@
 #include "core/LogonUnit.h"
 
 #include "core/Connection.h"
+#include "core/LogonParts.h"
 #include "core/PasswordHash.h"
 #include "core/Session.h"
 #include "platform/EnterEdits.h"
@@ -48,21 +49,8 @@ TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent), service_(session())
     form->addRow(QStringLiteral("Adı"), EnterEdit1);
     form->addRow(QStringLiteral("Şifresi"), EnterEdit2);
 
-    BitBtn1 = new QPushButton(QStringLiteral("&Tamam"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("&Vazgeç"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->addWidget(new QLabel(QStringLiteral("Ctrl+B"), StatusBar1));
-    StatusBar1->addWidget(new QLabel(QStringLiteral(" Bağlantı Özellikleri"), StatusBar1), 1);
+    auto* buttons = makeLogonButtons(this, BitBtn1, BitBtn2);
+    StatusBar1 = makeConnectionSettingsBar(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(header);
@@ -71,11 +59,8 @@ TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent), service_(session())
     layout->addWidget(StatusBar1);
     layout->setContentsMargins(9, 9, 9, 0);
 
-    auto* settings = new QAction(QStringLiteral("Bağlantı Özellikleri"), this);
-    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    connect(settings, &QAction::triggered, this, &TLogonFrm::ConnectionSettingsClick);
-    addAction(settings);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(addConnectionSettingsAction(this), &QAction::triggered, this,
+            &TLogonFrm::ConnectionSettingsClick);
 
     auto* userList = new QAction(QStringLiteral("Kullanıcı Listesi"), EnterEdit1);
     userList->setShortcut(QKeySequence(Qt::Key_F10));

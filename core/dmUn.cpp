@@ -1,10 +1,10 @@
 #include "core/dmUn.h"
 
 #include "core/Clock.h"
+#include "core/Connection.h"
 #include "core/DatabaseNames.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
-#include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -98,13 +98,8 @@ bool Tdm::DataModuleCreate()
     } catch (const DbError&) {
         closeConnection(KondDB, KondTR);
     }
-    if (ShowMsgBox(QStringLiteral("          BAĞLANTI SAĞLANAMADI !          \r"
-                                  "LÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !"),
-                   QString(), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (!offerConnectionFix(editConnection))
         return false;
-    if (editConnection)
-        editConnection();
     ReadLinkCfg();
     try {
         // The settings may now name another system database: the user's right on the

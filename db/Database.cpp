@@ -29,6 +29,27 @@ std::vector<unsigned char> connectionBlock(const ConnectParams& p, bool creating
     return bytes;
 }
 
+// Attaches to the database, or creates it when creating; failures come back as DbError with the
+// password kept out of the text.
+IAttachment* openAttachment(const ConnectParams& params, bool creating)
+{
+    fbapi::Status st;
+    IProvider* provider = fbapi::master()->getDispatcher();
+    try {
+        const auto dpb = connectionBlock(params, creating);
+        const QByteArray path = params.database.toLocal8Bit();
+        const auto size = static_cast<unsigned>(dpb.size());
+        IAttachment* attachment =
+            creating ? provider->createDatabase(&st, path.constData(), size, dpb.data())
+                     : provider->attachDatabase(&st, path.constData(), size, dpb.data());
+        provider->release();
+        return attachment;
+    } catch (const FbException& e) {
+        provider->release();
+        throw fbapi::toDbError(e, params.password);
+    }
+}
+
 } // namespace
 
 Database::Database(QObject* parent) : QObject(parent)
@@ -47,34 +68,14 @@ Database::~Database()
 void Database::attach(const ConnectParams& params)
 {
     detach();
-    fbapi::Status st;
-    IProvider* provider = fbapi::master()->getDispatcher();
-    try {
-        const auto dpb = connectionBlock(params, false);
-        attachment_ = provider->attachDatabase(&st, params.database.toLocal8Bit().constData(),
-                                               static_cast<unsigned>(dpb.size()), dpb.data());
-        provider->release();
-    } catch (const FbException& e) {
-        provider->release();
-        throw fbapi::toDbError(e, params.password);
-    }
+    attachment_ = openAttachment(params, false);
     params_ = params;
 }
 
 void Database::create(const ConnectParams& params)
 {
     detach();
-    fbapi::Status st;
-    IProvider* provider = fbapi::master()->getDispatcher();
-    try {
-        const auto dpb = connectionBlock(params, true);
-        attachment_ = provider->createDatabase(&st, params.database.toLocal8Bit().constData(),
-                                               static_cast<unsigned>(dpb.size()), dpb.data());
-        provider->release();
-    } catch (const FbException& e) {
-        provider->release();
-        throw fbapi::toDbError(e, params.password);
-    }
+    attachment_ = openAttachment(params, true);
     params_ = params;
 }
 

@@ -1,5 +1,6 @@
 #include "finance/CariListUn.h"
 
+#include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/XlsExport.h"
@@ -75,7 +76,7 @@ TCariListFrm::TCariListFrm(Transaction& tr, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(makeFormHeader(QStringLiteral("Cari Listesi"),
+    layout->addWidget(makeHeaderBand(QStringLiteral("Cari Listesi"),
                                      QStringLiteral("Çalışılan Carilerin Listesi ve Durumları"),
                                      this));
     layout->addWidget(grid_, 1);

@@ -1,5 +1,7 @@
 #include "finance/CariParamUn.h"
 
+#include "core/FormHeader.h"
+#include "core/HideRequestButton.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "finance/FormParts.h"
@@ -20,15 +22,10 @@ TCariParamFrm::TCariParamFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Cari Parametreleri"));
     resize(720, 460);
 
-    auto* header = makeFormHeader(QStringLiteral("Cariler ile ilgili ayarlar"),
+    auto* header = makeHeaderBand(QStringLiteral("Cariler ile ilgili ayarlar"),
                                   QStringLiteral("Cari Grupları ve Tipleri "), this);
-    auto* hide = new QToolButton(header);
-    hide->setText(QStringLiteral("Pencereyi Gizle"));
-    connect(hide, &QToolButton::clicked, this, [this] {
-        emit hideRequested();
-        this->hide();
-    });
-    static_cast<QVBoxLayout*>(header->layout())->addWidget(hide, 0, Qt::AlignRight);
+    auto* hide = makeHideRequestButton(this, header);
+    headerBandLayout(header)->addWidget(hide, 0, Qt::AlignTop);
 
     // Groups: edits for the current group above a read-only list.
     auto* groupBox = new QGroupBox(QStringLiteral(" Grup Tanımları "), this);

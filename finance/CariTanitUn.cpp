@@ -1,5 +1,7 @@
 #include "finance/CariTanitUn.h"
 
+#include "core/FormHeader.h"
+#include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
@@ -47,18 +49,12 @@ TCariTanitFrm::TCariTanitFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(640, 560);
 
-    auto* header = makeFormHeader(
+    auto* header = makeHeaderBand(
         QStringLiteral("Carilerin Tanıtılması"),
         QStringLiteral("Müşteri, Satıcı ve Ticari İlişki Kurulan Kurum veya Kişilerin Tanıtımı"),
         this);
-    hideButton_ = new QToolButton(header);
-    hideButton_->setObjectName(QStringLiteral("HideButton"));
-    hideButton_->setText(QStringLiteral("Pencereyi Gizle"));
-    connect(hideButton_, &QToolButton::clicked, this, [this] {
-        emit hideRequested();
-        hide();
-    });
-    static_cast<QVBoxLayout*>(header->layout())->addWidget(hideButton_, 0, Qt::AlignRight);
+    hideButton_ = makeHideRequestButton(this, header);
+    headerBandLayout(header)->addWidget(hideButton_, 0, Qt::AlignTop);
 
     pages_ = new QTabWidget(this);
     pages_->addTab(buildMainPage(), QStringLiteral("Temel Bilgiler"));

@@ -1,5 +1,6 @@
 #include "finance/CrmUn.h"
 
+#include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "finance/CariStore.h"
@@ -73,7 +74,7 @@ TCrmFrm::TCrmFrm(Transaction& tr, int cariRefNo, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeFormHeader(
+    layout->addWidget(makeHeaderBand(
         QStringLiteral("Carilere Ait Hafıza Kayıtları"),
         QStringLiteral("Carilere ait hatırlatıcılar, önemli notlar gibi hafıza kayıtları"), this));
     auto* body = new QVBoxLayout;

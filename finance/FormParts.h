@@ -1,14 +1,12 @@
 #pragma once
-// Pieces every finance window shares: the two-line header band and the standard save and
-// delete messages of the program.
+// Pieces every finance window shares: the status panels and the standard save and delete
+// messages of the program (the header band is core/FormHeader.h).
 #include <QString>
 
 class QWidget;
 class QStatusBar;
 #include <QStringList>
 
-// The coloured band at the top of a window with a bold title and a smaller subtitle.
-QWidget* makeFormHeader(const QString& title, const QString& subtitle, QWidget* parent);
 // A status bar with one fixed panel per text.
 QStatusBar* makeStatusPanels(const QStringList& texts, QWidget* parent);
 

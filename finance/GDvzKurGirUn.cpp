@@ -1,5 +1,7 @@
 #include "finance/GDvzKurGirUn.h"
 
+#include "core/FormHeader.h"
+#include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
@@ -53,15 +55,10 @@ TGDvzKurGirFrm::TGDvzKurGirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(620, 460);
 
-    auto* header = makeFormHeader(QStringLiteral("Günlük Döviz Kurları"),
+    auto* header = makeHeaderBand(QStringLiteral("Günlük Döviz Kurları"),
                                   QStringLiteral("Yeni kayıt - Düzeltme işlemleri"), this);
-    auto* hide = new QToolButton(header);
-    hide->setText(QStringLiteral("Pencereyi Gizle"));
-    connect(hide, &QToolButton::clicked, this, [this] {
-        emit hideRequested();
-        this->hide();
-    });
-    static_cast<QVBoxLayout*>(header->layout())->addWidget(hide, 0, Qt::AlignRight);
+    auto* hide = makeHideRequestButton(this, header);
+    headerBandLayout(header)->addWidget(hide, 0, Qt::AlignTop);
 
     tabs_ = new QTabWidget(this);
     tabs_->addTab(buildRatesTab(), QStringLiteral("Döviz Kurları"));

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DateRange.h"
+#include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
@@ -75,7 +76,7 @@ TKurAyarlaFrm::TKurAyarlaFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeFormHeader(QStringLiteral("Kur Ayarla"),
+    layout->addWidget(makeHeaderBand(QStringLiteral("Kur Ayarla"),
                                      QStringLiteral("Toplu kur ayarlama işlemi"), this));
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 6, 10, 10);

@@ -1,5 +1,6 @@
 #include "stock/DepoUn.h"
 
+#include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "platform/DataGrid.h"
@@ -54,13 +55,7 @@ TDepoFrm::TDepoFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
     buttons->addStretch();
     addButton(QStringLiteral("&Tamam"), QStringLiteral("TamamBtn"), &TDepoFrm::confirmAndClose);
 
-    auto* hide = new QToolButton;
-    hide->setObjectName(QStringLiteral("HideButton"));
-    hide->setText(QStringLiteral("Pencereyi Gizle"));
-    connect(hide, &QToolButton::clicked, this, [this] {
-        emit hideRequested();
-        this->hide();
-    });
+    auto* hide = makeHideRequestButton(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hide, 0, Qt::AlignRight);
     layout->addWidget(grid, 1);
@@ -146,14 +141,8 @@ void TDepoFrm::removeWarehouse()
 {
     if (editing_ || refNo_ <= 0)
         return;
-    try {
-        list_->store().remove(refNo_);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+    if (!list_->removeRow(refNo_))
         return;
-    }
-    list_->reload();
     showCurrent();
     fillDefaults();
     ShowMsgBox(QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));

@@ -125,3 +125,16 @@ bool ReferenceList::removeCurrent()
     rows_.remove();
     return true;
 }
+
+bool ReferenceList::removeRow(int refNo)
+{
+    try {
+        store_.remove(refNo);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(),
+                   QStringLiteral("Dikkat"));
+        return false;
+    }
+    reload();
+    return true;
+}

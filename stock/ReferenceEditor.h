@@ -31,6 +31,9 @@ public:
     void reload();
     // Deletes the current row from the database and the list (Ctrl+Delete in the grid).
     bool removeCurrent();
+    // Deletes the row with this key from the database and reloads the list (the window's
+    // "&Sil"); a failure is shown as "SİLME İŞLEMİNDE HATA :" and leaves the list as it was.
+    bool removeRow(int refNo);
     QVariantMap currentRow() const;
 
 protected:

@@ -1,5 +1,6 @@
 #include "stock/StkParamUn.h"
 
+#include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
@@ -122,14 +123,8 @@ void NamedReferencePanel::removeRow()
 {
     if (editing_ || refNo_ <= 0)
         return;
-    try {
-        list_->store().remove(refNo_);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+    if (!list_->removeRow(refNo_))
         return;
-    }
-    list_->reload();
     showCurrent();
 }
 
@@ -214,13 +209,7 @@ TStkParamFrm::TStkParamFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
     pages->addTab(colourPage, QStringLiteral("Renkler"));
     pages->addTab(sizePage, QStringLiteral("Beden Tipleri"));
     pages->addTab(switchPage, QStringLiteral("Çalışma Şekli Parametreleri"));
-    auto* hide = new QToolButton;
-    hide->setObjectName(QStringLiteral("HideButton"));
-    hide->setText(QStringLiteral("Pencereyi Gizle"));
-    connect(hide, &QToolButton::clicked, this, [this] {
-        emit hideRequested();
-        this->hide();
-    });
+    auto* hide = makeHideRequestButton(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hide, 0, Qt::AlignRight);
     layout->addWidget(pages);

@@ -1,5 +1,6 @@
 #include "stock/StokTanitUn.h"
 
+#include "core/HideRequestButton.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -176,13 +177,7 @@ void TStokTanitFrm::buildUi()
          {QStringLiteral("F10 - Stok Listesi"), QStringLiteral("Ctrl+B - Otomatik Barkod Üret")})
         status->addWidget(new QLabel(text));
 
-    hideButton_ = new QToolButton;
-    hideButton_->setObjectName(QStringLiteral("HideButton"));
-    hideButton_->setText(QStringLiteral("Pencereyi Gizle"));
-    connect(hideButton_, &QToolButton::clicked, this, [this] {
-        emit hideRequested();
-        hide();
-    });
+    hideButton_ = makeHideRequestButton(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hideButton_, 0, Qt::AlignRight);
     layout->addWidget(pages_, 1);

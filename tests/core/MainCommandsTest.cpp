@@ -1,20 +1,12 @@
 #include "core/MainCommands.h"
 #include "core/Session.h"
 
+#include "MainCommandRights.h"
+
 #include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
-
-RightsSlots rightsOf(std::initializer_list<int> numbers)
-{
-    RightsSlots r;
-    r.fill(-1);
-    int i = 0;
-    for (int n : numbers)
-        r[i++] = n;
-    return r;
-}
 
 const QString kClerk = QStringLiteral("AYŞE");
 

@@ -12,6 +12,8 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
+#include "MainCommandRights.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -26,16 +28,6 @@
 #include <memory>
 
 namespace {
-
-RightsSlots rightsOf(std::initializer_list<int> numbers)
-{
-    RightsSlots r;
-    r.fill(-1);
-    int i = 0;
-    for (int n : numbers)
-        r[i++] = n;
-    return r;
-}
 
 void processDeletes()
 {

@@ -1,27 +1,13 @@
 #pragma once
 // One-line builders of stock reference rows for the stock tests.
-#include "db/Query.h"
-#include "db/Transaction.h"
 #include "stock/StockMovement.h"
+#include "support/TableRows.h"
 
 #include <QString>
 
 namespace build {
 
-inline int row(Transaction& tr, const QString& table, QVariantMap values)
-{
-    const int refNo = static_cast<int>(nextKey(tr, table));
-    values.insert(QStringLiteral("REFNO"), refNo);
-    QStringList names = values.keys();
-    QStringList markers;
-    for (const QString& n : names)
-        markers << QLatin1Char(':') + n;
-    Query::run(tr,
-               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(table, names.join(QLatin1Char(',')), markers.join(QLatin1Char(','))),
-               values);
-    return refNo;
-}
+using testrows::row;
 
 inline int depot(Transaction& tr, const QString& name)
 {
@@ -49,7 +35,8 @@ inline int stock(Transaction& tr, const QString& name, QVariantMap more = {})
     return row(tr, QStringLiteral("STOK"), more);
 }
 
-inline StockMovementLine line(const QString& tipi, int kabul, int veren, int stock, double miktar)
+inline StockMovementLine line(const QString& tipi, int kabul, int veren, int stock, double miktar,
+                              QVariant adet = {})
 {
     StockMovementLine l;
     l.TIPI = tipi;
@@ -57,6 +44,7 @@ inline StockMovementLine line(const QString& tipi, int kabul, int veren, int sto
     l.VERENDEPO = veren;
     l.STOKREFNO = stock;
     l.MIKTAR = miktar;
+    l.ADET = adet;
     return l;
 }
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+using build::line;
+
 const QDate kDay(2026, 3, 10);
 
 class StockMovementTest : public ::testing::Test
@@ -31,19 +33,6 @@ protected:
         d.EVRAKNO = refNo;
         d.EVRAKTARIHI = date;
         return d;
-    }
-
-    static StockMovementLine line(const QString& tipi, int kabul, int veren, int stock,
-                                  double miktar, QVariant adet = {})
-    {
-        StockMovementLine l;
-        l.TIPI = tipi;
-        l.KABULDEPO = kabul;
-        l.VERENDEPO = veren;
-        l.STOKREFNO = stock;
-        l.MIKTAR = miktar;
-        l.ADET = adet;
-        return l;
     }
 
     double onHand(const QString& depot, QDate date = kDay)

@@ -104,6 +104,12 @@ void TDBCConnectionFb::SetConnected(bool value)
         return;
     }
     DoBeforeDisconnect();
+    commitAndDetach();
+    DoAfterDisconnect();
+}
+
+void TDBCConnectionFb::commitAndDetach()
+{
     try {
         if (m_tr->isActive())
             m_tr->commit();
@@ -111,7 +117,6 @@ void TDBCConnectionFb::SetConnected(bool value)
     } catch (const DbError& e) {
         DoErrorMessage(e.message());
     }
-    DoAfterDisconnect();
 }
 
 std::unique_ptr<TDBCQuery> TDBCConnectionFb::CreateQuery()
@@ -168,13 +173,7 @@ bool TDBCConnectionFb::CreateDatabase()
 void TDBCConnectionFb::ReconnectWithCharSet(const QString& charSet)
 {
     const QString current = m_db->isConnected() ? m_db->params().charset : ConnectionCharSet;
-    try {
-        if (m_tr->isActive())
-            m_tr->commit();
-        m_db->detach();
-    } catch (const DbError& e) {
-        DoErrorMessage(e.message());
-    }
+    commitAndDetach();
     attach(charSet.isEmpty() ? current : charSet);
 }
 

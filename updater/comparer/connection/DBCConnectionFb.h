@@ -39,6 +39,8 @@ public:
 
 private:
     bool attach(const QString& charSet);
+    // Commits what is open and detaches; a failure is reported, not thrown.
+    void commitAndDetach();
     void readFacts();
 
     std::unique_ptr<Database> m_db;

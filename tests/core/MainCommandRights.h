@@ -1,0 +1,15 @@
+#pragma once
+// The rights slots of a user who holds these numbers, the rest empty (-1).
+#include "core/MainCommands.h"
+
+#include <initializer_list>
+
+inline RightsSlots rightsOf(std::initializer_list<int> numbers)
+{
+    RightsSlots r;
+    r.fill(-1);
+    int i = 0;
+    for (int n : numbers)
+        r[i++] = n;
+    return r;
+}
