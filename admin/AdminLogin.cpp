@@ -5,6 +5,7 @@
 #include "core/PasswordHash.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -86,8 +87,7 @@ AdminLogin::Result AdminLogin::check(Transaction& tr, QString& password)
         try {
             row.ps = createAdminRow(tr);
         } catch (const std::exception& e) {
-            ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + errorText(e),
-                       QStringLiteral("Dikkat"));
+            showSaveError(errorText(e));
             return Result::EndProgram;
         }
         ShowMsgBox(QStringLiteral("ADMIN KULLANICISI OLUŞTURULDU."), QStringLiteral("DİKKAT"));
@@ -122,8 +122,7 @@ AdminLogin::Result AdminLogin::check(Transaction& tr, QString& password)
                         {QStringLiteral("REFNO"), row.refNo}});
             scope.commit();
         } catch (const std::exception& e) {
-            ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + errorText(e),
-                       QStringLiteral("Dikkat"));
+            showSaveError(errorText(e));
         }
     }
     session().UserName = kAdmin;

@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/EnterEdits.h"
 
@@ -233,7 +234,7 @@ void TDonemFrm::KaydetClick()
         try {
             exists = store_.hasPeriod(companyRefNo(), code);
         } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(), kDikkat);
+            showSaveError(e.message());
             return;
         }
     }
@@ -246,13 +247,13 @@ void TDonemFrm::KaydetClick()
     try {
         store_.open(cfg, companyRefNo(), code, companyTemplatePath());
     } catch (const PeriodFileError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.text(), kDikkat);
+        showSaveError(e.text());
         return;
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(), kDikkat);
+        showSaveError(e.message());
         return;
     }
-    ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    showSaveDone();
     stopAdding();
     reloadPeriods(code);
 }
@@ -277,16 +278,16 @@ void TDonemFrm::SilClick()
             return;
     } catch (const DbError& e) {
         // The engine refuses while someone works in the period: the row stays.
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(), kDikkat);
+        showDeleteError(e.message());
         return;
     }
     try {
         store_.removeRow(row.REFNO);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(), kDikkat);
+        showDeleteError(e.message());
         return;
     }
-    ShowMsgBox(QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    showDeleteDone();
     reloadPeriods(QString());
 }
 

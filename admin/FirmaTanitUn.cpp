@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/EnterEdits.h"
 
@@ -35,7 +36,6 @@ EnterLineEdit* makeEdit(const char* name, int maxLength, QWidget* parent)
     return edit;
 }
 
-const QString kTebrikler = QStringLiteral("Tebrikler");
 const QString kDikkat = QStringLiteral("Dikkat");
 
 } // namespace
@@ -230,7 +230,7 @@ void TFirmaTanitFrm::EkleClick()
     try {
         row.REFNO = store_.newKey();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(), kDikkat);
+        showSaveError(e.message());
         return;
     }
     rows_.append(row);
@@ -260,10 +260,10 @@ void TFirmaTanitFrm::KaydetClick()
         else
             store_.update(rows_[current_].REFNO, row);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(), kDikkat);
+        showSaveError(e.message());
         return;
     }
-    ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"), kTebrikler);
+    showSaveDone();
     reload(row.REFNO);
 }
 
@@ -281,10 +281,10 @@ void TFirmaTanitFrm::SilClick()
     try {
         store_.remove(refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(), kDikkat);
+        showDeleteError(e.message());
         return;
     }
-    ShowMsgBox(QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"), kTebrikler);
+    showDeleteDone();
     reload(0);
 }
 

@@ -6,6 +6,7 @@
 #include "core/DatabaseNames.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 
 namespace ravon {
@@ -61,8 +62,7 @@ void Tdm::Disconnect()
         if (RavonTR.isActive())
             RavonTR.commit();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showSaveError(e.message());
         try {
             RavonTR.rollback();
         } catch (const DbError&) {

@@ -1,4 +1,5 @@
 #include "core/CompanySwitch.h"
+#include "core/StandardMessages.h"
 
 #include "core/DatabaseNames.h"
 #include "core/LoginService.h"
@@ -122,7 +123,7 @@ void CompanySwitch::endPendingWork()
     try {
         companyTr_.commit();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(), kDikkat);
+        showSaveError(e.message());
         try {
             companyTr_.rollback();
         } catch (const DbError&) {

@@ -1,4 +1,5 @@
 #include "core/HakUn.h"
+#include "core/StandardMessages.h"
 
 #include "core/DatabaseNames.h"
 #include "core/FormHeader.h"
@@ -471,8 +472,7 @@ void THakFrm::TamamClick()
     try {
         tr_.commitRetaining();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showSaveError(e.message());
         try {
             tr_.rollbackRetaining();
         } catch (const DbError&) {

@@ -1,4 +1,5 @@
 #include "core/KullaniciUn.h"
+#include "core/StandardMessages.h"
 
 #include "core/DatabaseNames.h"
 #include "core/FormHeader.h"
@@ -332,16 +333,14 @@ void TKullaniciFrm::KaydetClick()
             return;
         }
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showSaveError(e.message());
         return;
     } catch (const std::runtime_error& e) {
         // The hashing library could not work: nothing was written.
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + QString::fromUtf8(e.what()),
-                   QStringLiteral("Dikkat"));
+        showSaveError(QString::fromUtf8(e.what()));
         return;
     }
-    ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    showSaveDone();
     state_ = State::Browse;
     reload(user.REFNO);
 }
@@ -367,10 +366,9 @@ void TKullaniciFrm::SilClick()
             return;
         }
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showDeleteError(e.message());
         return;
     }
-    ShowMsgBox(QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    showDeleteDone();
     reload(0);
 }

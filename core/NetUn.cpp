@@ -1,4 +1,5 @@
 #include "core/NetUn.h"
+#include "core/StandardMessages.h"
 
 #include "core/FormHeader.h"
 #include "core/ModuleRegistry.h"
@@ -246,8 +247,7 @@ bool TNetFrm::store(const std::function<void()>& work)
         work();
         return true;
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showSaveError(e.message());
         return false;
     }
 }
@@ -411,11 +411,10 @@ void TNetFrm::SilClick()
     try {
         WebShopStore::removeCustomer(tr_, customers_[row].REFNO);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showDeleteError(e.message());
         return;
     }
-    ShowMsgBox(QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    showDeleteDone();
     loadCustomers();
 }
 
@@ -426,7 +425,6 @@ TNetFrm::~TNetFrm()
         if (tr_.isActive())
             tr_.commitRetaining();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showSaveError(e.message());
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Pieces every finance window shares: the status panels and the standard save and delete
-// messages of the program (the header band is core/FormHeader.h).
+// Pieces every finance window shares: the status panels (the header band is
+// core/FormHeader.h, the save and delete messages core/StandardMessages.h).
+#include "core/StandardMessages.h"
+
 #include <QString>
 
 class QWidget;
@@ -9,8 +11,3 @@ class QStatusBar;
 
 // A status bar with one fixed panel per text.
 QStatusBar* makeStatusPanels(const QStringList& texts, QWidget* parent);
-
-void showSaveDone();                        // "KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"
-void showSaveError(const QString& error);   // "KAYIT İŞLEMİNDE HATA :" and the text
-void showDeleteDone();                      // "SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"
-void showDeleteError(const QString& error); // "SİLME İŞLEMİNDE HATA :" and the text

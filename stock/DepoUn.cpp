@@ -2,6 +2,7 @@
 
 #include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/DataGrid.h"
 #include "platform/EnterEdits.h"
@@ -126,15 +127,14 @@ void TDepoFrm::saveWarehouse()
                                      {QStringLiteral("ADRES"), address_->text()},
                                      {QStringLiteral("TEL"), phone_->text()}});
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showSaveError(e.message());
         return;
     }
     list_->reload();
     list_->rows().locate(QStringLiteral("REFNO"), refNo);
     showCurrent();
     fillDefaults();
-    ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    showSaveDone();
 }
 
 void TDepoFrm::removeWarehouse()
@@ -145,7 +145,7 @@ void TDepoFrm::removeWarehouse()
         return;
     showCurrent();
     fillDefaults();
-    ShowMsgBox(QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    showDeleteDone();
 }
 
 void TDepoFrm::confirmAndClose()
@@ -157,8 +157,7 @@ void TDepoFrm::confirmAndClose()
             CompanySettingsStore(tr_).update(
                 {{QStringLiteral("DEFDEPO"), chosen > 0 ? QVariant(chosen) : QVariant()}});
         } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                       QStringLiteral("Dikkat"));
+            showSaveError(e.message());
             return;
         }
         defaultChanged_ = false;

@@ -1,6 +1,7 @@
 #include "stock/ReferenceEditor.h"
 
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/DataGrid.h"
 
@@ -131,8 +132,7 @@ bool ReferenceList::removeRow(int refNo)
     try {
         store_.remove(refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showDeleteError(e.message());
         return false;
     }
     reload();

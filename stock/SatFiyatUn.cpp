@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -277,7 +278,7 @@ void TSatFiyatFrm::save()
     }
     session().CompanySettings.SFKDVDAHIL = salesVat_->isChecked() ? 1 : 0;
     session().CompanySettings.AFKDVDAHIL = purchaseVat_->isChecked() ? 1 : 0;
-    ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    showSaveDone();
     changed_ = false;
 }
 

@@ -3,6 +3,7 @@
 #include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/DataGrid.h"
 #include "platform/EnterEdits.h"
@@ -103,8 +104,7 @@ void NamedReferencePanel::saveRow()
     try {
         result = saveNamedRow(list_->store(), row, nameColumn_);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showSaveError(e.message());
         return;
     }
     if (result != NamedSaveResult::Saved) {
@@ -226,8 +226,7 @@ void TStkParamFrm::closeEvent(QCloseEvent* event)
     try {
         CompanySettingsStore(tr_).update(values);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showSaveError(e.message());
     }
     QWidget::closeEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/EnterEdits.h"
@@ -514,14 +515,13 @@ void TStokTanitFrm::saveCard()
     try {
         store_.save(card_, units);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showSaveError(e.message());
         return;
     }
     state_ = CardState::Saved;
     if (unitsShown_)
         loadUnitRows(); // the stored chain with its multipliers
-    ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    showSaveDone();
 }
 
 void TStokTanitFrm::deleteCard()
@@ -540,14 +540,13 @@ void TStokTanitFrm::deleteCard()
     try {
         store_.remove(card_.REFNO);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+        showDeleteError(e.message());
         return;
     }
     card_ = StockCardRecord();
     state_ = CardState::Empty;
     showCard();
-    ShowMsgBox(QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    showDeleteDone();
 }
 
 void TStokTanitFrm::generateBarcode()

@@ -2,6 +2,7 @@
 // posting (IrsFatPosting), which does every write of a save or delete as one unit of work.
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "stock/StockKinds.h"
 #include "trade/IrsFatPanels.h"
@@ -15,7 +16,6 @@
 namespace {
 
 const QString kDikkat = QStringLiteral("Dikkat");
-const QString kTebrikler = QStringLiteral("Tebrikler");
 
 std::function<void(const SaleCollection&)>& collectionHandler()
 {
@@ -191,10 +191,10 @@ void TIrsFatFrm::save()
         if (const auto duplicate = IrsFatPosting::duplicateNumberError(e, DocKind))
             refuse(*duplicate);
         else
-            ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(), kDikkat);
+            showSaveError(e.message());
         return;
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + errorText(e), kDikkat);
+        showSaveError(errorText(e));
         return;
     }
     editGuard_.disarm();
@@ -202,7 +202,7 @@ void TIrsFatFrm::save()
     lines_->context().newDocument = false;
     const bool collect = collectAfterSave_ || QuickSale;
     if (!collect) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"), kTebrikler);
+        showSaveDone();
         return;
     }
     // The quick sale's printing on save arrives with invoice printing.
@@ -245,11 +245,11 @@ void TIrsFatFrm::deleteDocument()
                 try {
                     posting.backToWaybill(header_.REFNO, DocKind);
                 } catch (const std::exception& e) {
-                    ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + errorText(e), kDikkat);
+                    showDeleteError(errorText(e));
                     return;
                 }
                 newDocument();
-                ShowMsgBox(QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"), kTebrikler);
+                showDeleteDone();
                 return;
             }
             if (answer != mrYes)
@@ -273,11 +273,11 @@ void TIrsFatFrm::fullDelete()
     try {
         IrsFatPosting(tr_).remove(header_.REFNO, DocKind);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + errorText(e), kDikkat);
+        showDeleteError(errorText(e));
         return;
     }
     emptyAfterDelete();
-    ShowMsgBox(QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"), kTebrikler);
+    showDeleteDone();
     dateEdit_->setFocus();
 }
 

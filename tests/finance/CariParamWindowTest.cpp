@@ -36,7 +36,7 @@ TEST(CariParamWindow, GroupsAndTypesAreStoredAsTheyAreEnteredAndAUsedTypeStays)
     fin::cari(t.tr(), QStringLiteral("ZİRAAT"), types[0].REFNO);
     w.typeGrid()->setCurrentCell(0, 0);
     w.deleteType();
-    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("SİLME İŞLEMİNDE HATA : ")));
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("SİLME İŞLEMİNDE HATA :")));
     EXPECT_EQ(CariParams::types(t.tr()).size(), 1);
 
     w.deleteGroup();

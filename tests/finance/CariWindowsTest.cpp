@@ -220,7 +220,7 @@ TEST_F(CariWindows, AFailedSaveShowsTheErrorAndKeepsTheCardNew)
     Query::run(t.tr(), "update CARI set TIPREFNO = null");
     CariParams::removeType(t.tr(), customer);
     EXPECT_FALSE(card.saveCard());
-    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA : ")));
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
     EXPECT_EQ(card.currentRefNo(), 0);
     EXPECT_TRUE(card.isModified());

@@ -92,7 +92,7 @@ TEST_F(RateWindows, AFailedSaveShowsTheErrorAndKeepsTheChangedFlag)
     w.saveRates();
     EXPECT_TRUE(w.isChanged());
     ASSERT_EQ(box.calls().size(), 1);
-    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA : ")));
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
 
     tr2.rollback();
