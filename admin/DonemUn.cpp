@@ -52,7 +52,7 @@ TDonemFrm::TDonemFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     setWindowTitle(QStringLiteral("Dönemsel İşlemler"));
 
     auto* header = new QLabel(QStringLiteral("<b>Yeni Dönem Açılışı</b>"), this);
-    Firma = new QComboBox(this);
+    Firma = new EnterComboBox(this);
     Firma->setObjectName(QStringLiteral("Firma"));
     Donemler = new QListWidget(this);
     Donemler->setObjectName(QStringLiteral("Donemler"));

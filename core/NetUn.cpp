@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "platform/EnterEdits.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -75,7 +76,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override
     {
-        auto* e = new QLineEdit(parent);
+        auto* e = new EnterLineEdit(parent);
         e->setMaxLength(max_);
         return e;
     }
@@ -93,7 +94,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override
     {
-        auto* e = new QLineEdit(parent);
+        auto* e = new EnterLineEdit(parent);
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(15);
         return e;
@@ -116,7 +117,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override
     {
-        auto* e = new QSpinBox(parent);
+        auto* e = new EnterSpinBox(parent);
         e->setRange(0, 32767);
         return e;
     }

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "finance/CariStore.h"
 #include "finance/FormParts.h"
+#include "platform/EnterEdits.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -106,13 +107,12 @@ void TCrmFrm::fill()
         active->setCheckState(m.AKTIF == 1 ? Qt::Checked : Qt::Unchecked);
         grid_->setItem(row, Aktif, active);
 
-        auto* date = new QDateEdit(m.TARIH, grid_);
-        date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        date->setCalendarPopup(true);
+        auto* date = new EnterDateEdit(grid_);
+        date->setDate(m.TARIH);
         connect(date, &QDateEdit::dateChanged, this, [this, row] { storeRow(row); });
         grid_->setCellWidget(row, Tarih, date);
 
-        auto* type = new QComboBox(grid_);
+        auto* type = new EnterComboBox(grid_);
         type->addItems(CrmStore::memoTypes());
         type->setCurrentIndex(std::max(0, int(CrmStore::memoTypes().indexOf(m.MEMTIPI))));
         connect(type, &QComboBox::activated, this, [this, row] { storeRow(row); });

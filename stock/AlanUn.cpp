@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "core/TurkishText.h"
+#include "platform/EnterEdits.h"
 #include "stock/MeasureCalc.h"
 
 #include <QFormLayout>
@@ -24,9 +25,9 @@ TAlanFrm::TAlanFrm(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("AlanFrm"));
     setWindowTitle(QStringLiteral("Alan Hesabı ( En*Boy*Adet )"));
     auto* layout = new QFormLayout(this);
-    width_ = new QLineEdit(this);
-    length_ = new QLineEdit(this);
-    count_ = new QLineEdit(this);
+    width_ = new EnterLineEdit(this);
+    length_ = new EnterLineEdit(this);
+    count_ = new EnterLineEdit(this);
     area_ = new QLabel(this);
     layout->addRow(QStringLiteral("En (cm)"), width_);
     layout->addRow(QStringLiteral("Boy (cm)"), length_);

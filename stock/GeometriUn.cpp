@@ -1,6 +1,7 @@
 #include "stock/GeometriUn.h"
 
 #include "core/Session.h"
+#include "platform/EnterEdits.h"
 #include "stock/MeasureCalc.h"
 
 #include <QCheckBox>
@@ -24,13 +25,13 @@ TGeometriFrm::TGeometriFrm(QWidget* parent) : QDialog(parent)
                                   {QStringLiteral("Çap"), QString()},
                                   {QStringLiteral("U.Çap"), QStringLiteral("K.Çap")}};
     for (int s = 0; s < 3; ++s) {
-        shapes_[s] = new QCheckBox(names[s], this);
+        shapes_[s] = new EnterCheckBox(names[s], this);
         layout->addWidget(shapes_[s], s, 0);
         for (int d = 0; d < 2; ++d) {
             if (labels[s][d].isEmpty())
                 continue;
             layout->addWidget(new QLabel(labels[s][d], this), s, 1 + 2 * d);
-            dims_[s][d] = new QLineEdit(this);
+            dims_[s][d] = new EnterLineEdit(this);
             layout->addWidget(dims_[s][d], s, 2 + 2 * d);
             connect(dims_[s][d], &QLineEdit::textChanged, this, &TGeometriFrm::recompute);
         }

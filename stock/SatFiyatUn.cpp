@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/DataGrid.h"
+#include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
 #include "platform/MemTableModel.h"
 #include "stock/SalePrices.h"
@@ -40,19 +41,19 @@ TSatFiyatFrm::TSatFiyatFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
     setObjectName(QStringLiteral("SatFiyatFrm"));
     setWindowTitle(QStringLiteral("Stok Satış Fiyatları"));
     auto* layout = new QVBoxLayout(this);
-    salesVat_ = new QCheckBox(
+    salesVat_ = new EnterCheckBox(
         QStringLiteral(
             "Satış Fiyatlarına ve Faturada Elle Girilen Birim Fiyat veya Tutar'a KDV Dahildir."),
         this);
-    purchaseVat_ = new QCheckBox(
+    purchaseVat_ = new EnterCheckBox(
         QStringLiteral("Alış Faturalarında Elle Girilen Birim Fiyat veya Tutar'a KDV Dahildir."),
         this);
     layout->addWidget(salesVat_);
     layout->addWidget(purchaseVat_);
     auto* filters = new QHBoxLayout;
-    group_ = new QComboBox(this);
-    brand_ = new QComboBox(this);
-    currencyBox_ = new QComboBox(this);
+    group_ = new EnterComboBox(this);
+    brand_ = new EnterComboBox(this);
+    currencyBox_ = new EnterComboBox(this);
     currencyBox_->setObjectName(QStringLiteral("ParaBirimi"));
     filters->addWidget(new QLabel(QStringLiteral("Grup"), this));
     filters->addWidget(group_);

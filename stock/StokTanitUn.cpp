@@ -195,13 +195,13 @@ QWidget* TStokTanitFrm::buildMainPage()
     name_->setUpperCase(true);
     name_->setMaxLength(50);
     form->addRow(QStringLiteral("Stok Adı"), name_);
-    group_ = new QComboBox;
+    group_ = new EnterComboBox;
     group_->setObjectName(QStringLiteral("GRUPREFNO"));
     form->addRow(QStringLiteral("Stok Grubu"), group_);
-    brand_ = new QComboBox;
+    brand_ = new EnterComboBox;
     brand_->setObjectName(QStringLiteral("MARKAREFNO"));
     form->addRow(QStringLiteral("Markası"), brand_);
-    unit_ = new QComboBox;
+    unit_ = new EnterComboBox;
     unit_->setObjectName(QStringLiteral("BIRIMREFNO"));
     form->addRow(QStringLiteral("Birimi"), unit_);
     warranty_ = new EnterDoubleEdit;
@@ -214,7 +214,7 @@ QWidget* TStokTanitFrm::buildMainPage()
     warrantyRow->addStretch();
     form->addRow(QStringLiteral("Garanti Süresi"), warrantyRow);
     auto vatRow = [&](QComboBox*& combo, QLabel*& rate, const QString& name) {
-        combo = new QComboBox;
+        combo = new EnterComboBox;
         combo->setObjectName(name);
         rate = new QLabel;
         rate->setObjectName(name + QStringLiteral("ORAN"));
@@ -243,11 +243,11 @@ QWidget* TStokTanitFrm::buildMainPage()
                 menu.exec(barcode_->mapToGlobal(at));
             });
     form->addRow(QStringLiteral("Barkodu"), barcode_);
-    serial_ = new QCheckBox(QStringLiteral("Seri Numaralı Ürün"));
+    serial_ = new EnterCheckBox(QStringLiteral("Seri Numaralı Ürün"));
     serial_->setObjectName(QStringLiteral("SERITAKIP"));
-    colour_ = new QCheckBox(QStringLiteral("Renk Detaylı Ürün"));
+    colour_ = new EnterCheckBox(QStringLiteral("Renk Detaylı Ürün"));
     colour_->setObjectName(QStringLiteral("RENKTAKIP"));
-    size_ = new QCheckBox(QStringLiteral("Beden Detaylı Ürün"));
+    size_ = new EnterCheckBox(QStringLiteral("Beden Detaylı Ürün"));
     size_->setObjectName(QStringLiteral("BEDENTAKIP"));
     auto* checks = new QHBoxLayout;
     checks->addWidget(serial_);

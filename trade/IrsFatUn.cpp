@@ -8,6 +8,7 @@
 #include "db/Transaction.h"
 #include "finance/CariListUn.h"
 #include "finance/CurrencyRates.h"
+#include "platform/EnterEdits.h"
 #include "platform/EnterGrid.h"
 #include "platform/MemTableModel.h"
 #include "stock/BirimCevirUn.h"
@@ -79,30 +80,30 @@ void TIrsFatFrm::buildUi()
     layout->addWidget(titleLabel_);
 
     auto* head = new QGridLayout;
-    dateEdit_ = new QDateEdit(this);
+    // The header fields take Enter in creation order: dates, series, number, account, depot,
+    // sale type, description, sales person, dispatch date.
+    dateEdit_ = new EnterDateEdit(this);
     dateEdit_->setObjectName(QStringLiteral("DocDate"));
-    dateEdit_->setCalendarPopup(true);
-    dateEdit_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    date2Edit_ = new QDateEdit(this);
+    date2Edit_ = new EnterDateEdit(this);
     date2Edit_->setObjectName(QStringLiteral("SecondDate"));
-    date2Edit_->setCalendarPopup(true);
-    date2Edit_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     date2Label_ = new QLabel(this);
-    seriesEdit_ = new QLineEdit(this);
-    seriesEdit_->setObjectName(QStringLiteral("SeriesEdit"));
-    seriesEdit_->setMaxLength(4);
-    numberEdit_ = new QLineEdit(this);
+    auto* series = new EnterLineEdit(this);
+    series->setObjectName(QStringLiteral("SeriesEdit"));
+    series->setMaxLength(4);
+    series->setUpperCase(true); // series are kept in capitals
+    seriesEdit_ = series;
+    numberEdit_ = new EnterLineEdit(this);
     numberEdit_->setObjectName(QStringLiteral("NumberEdit"));
-    accountCombo_ = new QComboBox(this);
+    accountCombo_ = new EnterComboBox(this);
     accountCombo_->setObjectName(QStringLiteral("AccountCombo"));
     accountCombo_->setMinimumWidth(260);
-    depotCombo_ = new QComboBox(this);
+    depotCombo_ = new EnterComboBox(this);
     depotCombo_->setObjectName(QStringLiteral("DepotCombo"));
-    topeCombo_ = new QComboBox(this);
+    topeCombo_ = new EnterComboBox(this);
     topeCombo_->setObjectName(QStringLiteral("TopeCombo"));
     topeCombo_->addItem(QStringLiteral("Perakende"), QStringLiteral("P"));
     topeCombo_->addItem(QStringLiteral("Toptan"), QStringLiteral("T"));
-    noteEdit_ = new QLineEdit(this);
+    noteEdit_ = new EnterLineEdit(this);
     noteEdit_->setObjectName(QStringLiteral("NoteEdit"));
     noteEdit_->setMaxLength(120);
     noteLabel_ = new QLabel(QStringLiteral("Açıklama"), this);
@@ -124,13 +125,11 @@ void TIrsFatFrm::buildUi()
     head->addWidget(noteLabel_, 3, 0);
     head->addWidget(noteEdit_, 3, 1, 1, 3);
     personLabel_ = new QLabel(QStringLiteral("Satış Elemanı"), this);
-    personCombo_ = new QComboBox(this);
+    personCombo_ = new EnterComboBox(this);
     personCombo_->setObjectName(QStringLiteral("PersonCombo"));
     dispatchLabel_ = new QLabel(QStringLiteral("Fiili Sevk Tarihi"), this);
-    dispatchEdit_ = new QDateEdit(this);
+    dispatchEdit_ = new EnterDateEdit(this);
     dispatchEdit_->setObjectName(QStringLiteral("DispatchDate"));
-    dispatchEdit_->setCalendarPopup(true);
-    dispatchEdit_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     head->addWidget(personLabel_, 4, 0);
     head->addWidget(personCombo_, 4, 1);
     head->addWidget(dispatchLabel_, 4, 2);

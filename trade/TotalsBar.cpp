@@ -1,5 +1,6 @@
 #include "trade/TotalsBar.h"
 
+#include "platform/EnterEdits.h"
 #include "trade/DocumentTotals.h"
 #include "trade/KalemModel.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 QLineEdit* box(const QString& name, bool editable, QWidget* parent)
 {
-    auto* e = new QLineEdit(parent);
+    // Only the boxes for typing take Enter; the totals stay plain display boxes.
+    QLineEdit* e = editable ? new EnterLineEdit(parent) : new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(!editable);
     e->setAlignment(Qt::AlignRight);
