@@ -3,26 +3,14 @@
 // group, prices, rates and stored documents.
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "support/TableRows.h"
 
 #include <QDate>
 #include <QString>
 
 namespace trade_build {
 
-inline int row(Transaction& tr, const QString& table, QVariantMap values)
-{
-    const int refNo = static_cast<int>(nextKey(tr, table));
-    values.insert(QStringLiteral("REFNO"), refNo);
-    QStringList names = values.keys();
-    QStringList markers;
-    for (const QString& n : names)
-        markers << QLatin1Char(':') + n;
-    Query::run(tr,
-               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(table, names.join(QLatin1Char(',')), markers.join(QLatin1Char(','))),
-               values);
-    return refNo;
-}
+using testrows::row;
 
 inline int vatRate(Transaction& tr, double oran)
 {
