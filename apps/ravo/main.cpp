@@ -6,6 +6,7 @@
 #include "core/ModuleRegistry.h"
 #include "core/ProgramStart.h"
 #include "core/dmUn.h"
+#include "db/TerminationSignal.h"
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
 #include "finance/GDvzKurGirUn.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravo"));
+    quitApplicationOnTerminationSignal();
     TconHTMLHelp::instance().install();
     registerWindowOpeners();
     const int code = RunRavo([]() -> QWidget* {
