@@ -89,9 +89,10 @@ void Database::detach()
     fbapi::Status st;
     try {
         att->detach(&st);
-    } catch (const FbException& e) {
+    } catch (const FbException&) {
+        // The connection is gone either way (server lost, client shut down): letting go of
+        // the handle is all that is left to do.
         att->release();
-        throw fbapi::toDbError(e, params_.password);
     }
 }
 

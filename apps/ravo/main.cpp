@@ -60,7 +60,12 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravo"));
-    quitApplicationOnTerminationSignal();
+    // Closing the windows also ends a login or a main window that is still open, before
+    // the application's own loop runs.
+    quitApplicationOnTerminationSignal([] {
+        QApplication::closeAllWindows();
+        QCoreApplication::quit();
+    });
     TconHTMLHelp::instance().install();
     registerWindowOpeners();
     const int code = RunRavo([]() -> QWidget* {

@@ -12,6 +12,9 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc < 2)
         return 2;
+    // As the programs do: the hand-back is set up before any database is opened.
+    if (argc < 3 || QByteArray(argv[2]) != "--keep-engine-handler")
+        quitApplicationOnTerminationSignal();
     Database db;
     try {
         ConnectParams p;
@@ -21,8 +24,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    if (argc < 3 || QByteArray(argv[2]) != "--keep-engine-handler")
-        quitApplicationOnTerminationSignal();
     std::printf("ready\n");
     std::fflush(stdout);
     return app.exec();
