@@ -33,24 +33,14 @@ TFDDegistirFrm::TFDDegistirFrm(Target target, QWidget* parent)
                    Qt::WindowStaysOnTopHint);
 }
 
-TFDDegistirFrm::~TFDDegistirFrm()
-{
-    try {
-        tr_.rollback();
-        db_.detach();
-    } catch (const DbError&) {
-    }
-}
+TFDDegistirFrm::~TFDDegistirFrm() = default;
 
 bool TFDDegistirFrm::connectDatabase()
 {
     try {
-        if (target_.connect)
-            target_.connect(db_);
-        else
-            connectSystemDatabase(db_);
-        tr_.start();
-        companies_ = CompanySwitch::companies(tr_);
+        if (!sys_.open(target_.connect))
+            return false;
+        companies_ = CompanySwitch::companies(sys_.tr());
     } catch (const DbError&) {
         return false;
     }
@@ -114,7 +104,7 @@ void TFDDegistirFrm::TamamClick()
         return;
     CompanySwitch sw(*target_.companyDb, *target_.companyTr, *target_.systemTr);
     const int open = target_.openModuleWindows ? target_.openModuleWindows() : 0;
-    switch (sw.run(tr_, companies_[index], Donem->text(), open)) {
+    switch (sw.run(sys_.tr(), companies_[index], Donem->text(), open)) {
     case CompanySwitch::Result::Switched:
         if (target_.switched)
             target_.switched();

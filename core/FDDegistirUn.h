@@ -3,6 +3,7 @@
 // CompanySwitch. It works on a system-database connection of its own; the data module's
 // databases are handed in.
 #include "core/CompanySwitch.h"
+#include "core/OwnSystemConnection.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 
@@ -50,7 +51,6 @@ private:
     void build();
 
     Target target_;
-    Database db_;
-    Transaction tr_{db_};
+    OwnSystemConnection sys_;
     QList<CompanyRow> companies_;
 };

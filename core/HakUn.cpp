@@ -70,28 +70,13 @@ THakFrm::THakFrm(const RightsEditorOptions& options, QWidget* parent)
     setProperty("HelpContext", 1010);
 }
 
-THakFrm::~THakFrm()
-{
-    // What "Tamam" did not commit is dropped with the connection.
-    try {
-        tr_.rollback();
-        db_.detach();
-    } catch (const DbError&) {
-    }
-}
+THakFrm::~THakFrm() = default;
 
 bool THakFrm::connectDatabase()
 {
-    try {
-        if (options_.connect)
-            options_.connect(db_);
-        else
-            connectSystemDatabase(db_);
-        tr_.start();
-    } catch (const DbError&) {
+    if (!sys_.open(options_.connect))
         return false;
-    }
-    store_ = std::make_unique<RightsStore>(tr_);
+    store_ = std::make_unique<RightsStore>(sys_.tr());
     return true;
 }
 
@@ -470,11 +455,11 @@ void THakFrm::restrictionItemChanged(QTableWidgetItem* item)
 void THakFrm::TamamClick()
 {
     try {
-        tr_.commitRetaining();
+        sys_.tr().commitRetaining();
     } catch (const DbError& e) {
         showSaveError(e.message());
         try {
-            tr_.rollbackRetaining();
+            sys_.tr().rollbackRetaining();
         } catch (const DbError&) {
         }
     }

@@ -4,6 +4,7 @@
 // editor's own system transaction at once and made permanent by "Tamam"; closing the window
 // any other way drops them. The administration program opens it without the restrictions
 // page (RightsEditorOptions::administration()).
+#include "core/OwnSystemConnection.h"
 #include "core/RightsStore.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
@@ -82,8 +83,7 @@ private:
     bool report(const std::function<void()>& work);
 
     RightsEditorOptions options_;
-    Database db_;
-    Transaction tr_{db_};
+    OwnSystemConnection sys_;
     std::unique_ptr<RightsStore> store_;
     int object_ = -1;
     QList<Grant> moduleGrants_;

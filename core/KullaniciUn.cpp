@@ -58,28 +58,13 @@ TKullaniciFrm::TKullaniciFrm(const UserEditorOptions& options, QWidget* parent)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-TKullaniciFrm::~TKullaniciFrm()
-{
-    try {
-        tr_.rollback();
-        db_.detach();
-    } catch (const DbError&) {
-        // Going away: the engine drops what is left with the attachment.
-    }
-}
+TKullaniciFrm::~TKullaniciFrm() = default;
 
 bool TKullaniciFrm::connectDatabase()
 {
-    try {
-        if (options_.connect)
-            options_.connect(db_);
-        else
-            connectSystemDatabase(db_);
-        tr_.start();
-    } catch (const DbError&) {
+    if (!sys_.open(options_.connect))
         return false;
-    }
-    store_ = std::make_unique<UserStore>(tr_, options_.backgroundColumn);
+    store_ = std::make_unique<UserStore>(sys_.tr(), options_.backgroundColumn);
     return true;
 }
 

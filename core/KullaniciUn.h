@@ -4,6 +4,7 @@
 // The main program opens it as a module window (or modally with Ctrl+K); the administration
 // program opens it without modality and without the main program's extras
 // (UserEditorOptions::administration()). Either way it frees itself when closed.
+#include "core/OwnSystemConnection.h"
 #include "core/UserStore.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
@@ -80,8 +81,7 @@ private:
     QString actingUser() const;
 
     UserEditorOptions options_;
-    Database db_;
-    Transaction tr_{db_};
+    OwnSystemConnection sys_;
     std::unique_ptr<UserStore> store_;
     QList<UserRecord> users_;
     UserRecord current_;

@@ -1,0 +1,28 @@
+#include "core/OwnSystemConnection.h"
+
+#include "core/DatabaseNames.h"
+#include "db/DbError.h"
+
+OwnSystemConnection::~OwnSystemConnection()
+{
+    try {
+        tr_.rollback();
+    } catch (const DbError&) {
+        // Going away: the engine drops what is left with the attachment.
+    }
+    db_.detach();
+}
+
+bool OwnSystemConnection::open(const Connect& connect)
+{
+    try {
+        if (connect)
+            connect(db_);
+        else
+            connectSystemDatabase(db_);
+        tr_.start();
+    } catch (const DbError&) {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The system-database connection that a window opens for its own lifetime (the user,
+// rights and company/period switch windows): what it did not commit is dropped with it.
+#include "db/Database.h"
+#include "db/Transaction.h"
+
+#include <functional>
+
+class OwnSystemConnection
+{
+public:
+    using Connect = std::function<void(Database&)>;
+
+    OwnSystemConnection() = default;
+    ~OwnSystemConnection();
+    OwnSystemConnection(const OwnSystemConnection&) = delete;
+    OwnSystemConnection& operator=(const OwnSystemConnection&) = delete;
+
+    // Attaches through `connect`, or the installation's system database when it is empty,
+    // and starts the transaction. False when that fails.
+    bool open(const Connect& connect);
+
+    Database& db() { return db_; }
+    Transaction& tr() { return tr_; }
+
+private:
+    Database db_;
+    Transaction tr_{db_};
+};
