@@ -7,10 +7,10 @@ OwnSystemConnection::~OwnSystemConnection()
 {
     try {
         tr_.rollback();
+        db_.detach();
     } catch (const DbError&) {
         // Going away: the engine drops what is left with the attachment.
     }
-    db_.detach();
 }
 
 bool OwnSystemConnection::open(const Connect& connect)

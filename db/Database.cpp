@@ -89,10 +89,9 @@ void Database::detach()
     fbapi::Status st;
     try {
         att->detach(&st);
-    } catch (const FbException&) {
-        // The connection is gone either way (server lost, client shut down): letting go of
-        // the handle is all that is left to do.
+    } catch (const FbException& e) {
         att->release();
+        throw fbapi::toDbError(e, params_.password);
     }
 }
 

@@ -32,7 +32,6 @@ public:
     void attach(const ConnectParams& params);
     // Creates a new database file with the connection's character set as default.
     void create(const ConnectParams& params);
-    // Never throws: a connection that cannot be closed cleanly is already gone.
     void detach();
     // Drops the attached database through the engine, which refuses while
     // other attachments are open.

@@ -6,7 +6,6 @@
 #include "core/ModuleRegistry.h"
 #include "core/ProgramStart.h"
 #include "core/dmUn.h"
-#include "db/TerminationSignal.h"
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
 #include "finance/GDvzKurGirUn.h"
@@ -60,12 +59,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravo"));
-    // Closing the windows also ends a login or a main window that is still open, before
-    // the application's own loop runs.
-    quitApplicationOnTerminationSignal([] {
-        QApplication::closeAllWindows();
-        QCoreApplication::quit();
-    });
     TconHTMLHelp::instance().install();
     registerWindowOpeners();
     const int code = RunRavo([]() -> QWidget* {
