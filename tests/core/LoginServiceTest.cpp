@@ -1,4 +1,5 @@
 #include "core/LoginService.h"
+#include "RightsSeed.h"
 #include "core/IniFile.h"
 #include "core/LinkCfg.h"
 #include "core/PasswordHash.h"
@@ -24,68 +25,23 @@ const QString kNoPeriod = QStringLiteral("BAĞLANTI AYARLARINDAKİ DONEM BİLGİ
 const QString kNoConnection = QStringLiteral(
     "          BAĞLANTI SAĞLANAMADI !          \rLÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !");
 
-// Rows of the system database written as the administration program would.
-class SystemRows
+// Rows of the system database written as the administration program would, with users
+// whose stored password is given as it stands (a hash, or a plain legacy value).
+class SystemRows : public RightsSeed
 {
 public:
-    explicit SystemRows(const QString& path) : d(path) {}
+    SystemRows(const TestInstallation& inst, const QString& path) : RightsSeed(inst, path) {}
 
     int user(const QString& name, const QString& storedPassword)
     {
-        const int refNo = static_cast<int>(nextKey(d.tr, QStringLiteral("PRGUSER")));
-        run("insert into PRGUSER (REFNO, KADI, PS) values (:R, :K, :P)",
-            {{"R", refNo}, {"K", name}, {"P", storedPassword}});
+        const int refNo = RightsSeed::user(name);
+        run("update PRGUSER set PS = :P where REFNO = :R", {{"P", storedPassword}, {"R", refNo}});
         return refNo;
     }
     int hashedUser(const QString& name, const QString& upperPassword)
     {
-        return user(name, PasswordHash::hash(upperPassword));
+        return RightsSeed::user(name, upperPassword);
     }
-    int company(const QString& name)
-    {
-        const int refNo = static_cast<int>(nextKey(d.tr, QStringLiteral("SIRKET")));
-        run("insert into SIRKET (REFNO, UNVAN) values (:R, :U)", {{"R", refNo}, {"U", name}});
-        return refNo;
-    }
-    int period(int company, const QString& code)
-    {
-        const int refNo = static_cast<int>(nextKey(d.tr, QStringLiteral("DONEM")));
-        run("insert into DONEM (REFNO, FIRMAREFNO, DONEM) values (:R, :F, :D)",
-            {{"R", refNo}, {"F", company}, {"D", code}});
-        return refNo;
-    }
-    void companyRight(const QString& user, int company, const QString& period)
-    {
-        run("insert into FRMHAKLAR (REFNO, FREFNO, DONEM, PRGKUL) "
-            "values (gen_id(FRMHAKLAR_REFNO, 1), :F, :D, :U)",
-            {{"F", company}, {"D", period}, {"U", user}});
-    }
-    void right(const QString& user, int number)
-    {
-        run("insert into HAKLAR (REFNO, PRGKUL, NESNENO, ACIK) "
-            "values (gen_id(HAKLAR_REFGEN, 1), :U, :N, '1')",
-            {{"U", user}, {"N", number}});
-    }
-    void restriction(int userRefNo, const QVariant& silme, const QVariant& duzeltme)
-    {
-        run("insert into KISITLAMA (REFNO, KULREFNO, SILME, DUZELTME) "
-            "values (gen_id(KISITLAMA_REFGEN, 1), :K, :S, :D)",
-            {{"K", userRefNo}, {"S", silme}, {"D", duzeltme}});
-    }
-    void run(const char* sql, const QVariantMap& params = {})
-    {
-        Query::run(d.tr, QString::fromUtf8(sql), params);
-        d.tr.commit();
-    }
-    QList<QVariantMap> rows(const char* sql, const QVariantMap& params = {})
-    {
-        auto result = Query::rows(d.tr, QString::fromUtf8(sql), params);
-        d.tr.commit();
-        return result;
-    }
-
-private:
-    DirectDatabase d;
 };
 
 } // namespace
@@ -110,7 +66,7 @@ protected:
 
     TestInstallation inst;
     ScriptedMessageBox box;
-    SystemRows sys{inst.demo().systemDatabase};
+    SystemRows sys{inst, inst.demo().systemDatabase};
     LoginService login{session()};
 };
 
@@ -382,7 +338,7 @@ TEST_F(Login, SettingsNamingAnotherSystemDatabaseAreCheckedThere)
 {
     const auto second = inst.addDataFolder(QStringLiteral("VERI2"));
     {
-        SystemRows other(second.systemDatabase);
+        SystemRows other(inst, second.systemDatabase);
         other.run("update SIRKET set UNVAN = 'İKİNCİ FİRMA'");
     }
     ASSERT_TRUE(started());
@@ -396,7 +352,7 @@ TEST_F(Login, SettingsNamingAnotherSystemDatabaseAreCheckedThere)
     EXPECT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword(),
                     login.companies()[0].RefNo),
               LoginService::Result::LoggedIn);
-    SystemRows other(second.systemDatabase);
+    SystemRows other(inst, second.systemDatabase);
     EXPECT_EQ(other.rows("select * from PRGSTATUS").size(), 1);
     EXPECT_TRUE(sys.rows("select * from PRGSTATUS").isEmpty());
 }

@@ -11,7 +11,12 @@
 class RightsSeed
 {
 public:
-    explicit RightsSeed(const TestInstallation& inst) : inst_(inst), d_(inst.demo().systemDatabase)
+    explicit RightsSeed(const TestInstallation& inst) : RightsSeed(inst, inst.demo().systemDatabase)
+    {
+    }
+    // Rows of another system database of the installation (a second data folder).
+    RightsSeed(const TestInstallation& inst, const QString& systemDatabase)
+        : inst_(inst), d_(systemDatabase)
     {
     }
 
