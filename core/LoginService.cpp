@@ -190,9 +190,7 @@ LoginService::Result LoginService::logIn(int companyRefNo, QString& userName, QS
         int userRefNo = 0;
         QVariant zemres;
         if (user.next()) {
-            const QVariant stored = user.value(QStringLiteral("PS"));
-            if (!stored.isNull())
-                match = PasswordHash::verify(stored.toString(), password);
+            match = PasswordHash::verify(user.value(QStringLiteral("PS")).toString(), password);
             userRefNo = user.value(QStringLiteral("REFNO")).toInt();
             zemres = user.value(QStringLiteral("ZEMRES"));
         }

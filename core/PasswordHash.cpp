@@ -38,6 +38,8 @@ bool isHash(const QString& stored)
 
 Match verify(const QString& stored, const QString& upperPassword)
 {
+    if (stored.isEmpty())
+        return Match::No;
     ensureInitialised();
     const QByteArray typed = upperPassword.toUtf8();
     if (isHash(stored)) {
@@ -51,8 +53,6 @@ Match verify(const QString& stored, const QString& upperPassword)
     const QByteArray plain = stored.toUtf8();
     if (plain.size() != typed.size())
         return Match::No;
-    if (plain.isEmpty())
-        return Match::YesPlain;
     return sodium_memcmp(plain.constData(), typed.constData(), static_cast<size_t>(plain.size())) ==
                    0
                ? Match::YesPlain

@@ -20,6 +20,8 @@ enum class Match { No, Yes, YesPlain };
 
 // Compares an upper-cased typed password with the stored value. A stored value that is not
 // a hash is a plain password left by an older program: YesPlain tells the caller to rehash.
+// An empty stored value (a NULL column reads as one) is no password at all and never
+// matches, whatever was typed: every program checks its logins here and nowhere else.
 Match verify(const QString& stored, const QString& upperPassword);
 
 } // namespace PasswordHash

@@ -30,8 +30,6 @@ bool isAdminPassword(Transaction& systemTr, const QString& typed)
 {
     const QVariant stored =
         Query::scalar(systemTr, QStringLiteral("select PS from PRGUSER where KADI = 'ADMIN'"));
-    if (stored.isNull())
-        return false;
     return PasswordHash::verify(stored.toString(),
                                 TrUpperCase(typed).left(PasswordHash::MaxLength)) !=
            PasswordHash::Match::No;

@@ -3,6 +3,7 @@
 #include "admin/LogonUn.h"
 #include "core/AdminFirstPassword.h"
 #include "core/PasswordHash.h"
+#include "support/StoredPasswordCases.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -115,6 +116,38 @@ TEST_F(AdminLoginTest, PlainStoredPasswordIsAcceptedOnceAndRehashed)
     QString typed = QStringLiteral("eski");
     EXPECT_EQ(login.check(tr(), typed), Result::LoggedIn);
     EXPECT_TRUE(PasswordHash::isHash(adminRows().value(0).value("PS").toString()));
+}
+
+// The same table as the main program's login: NULL and empty never let ADMIN in, and
+// nothing is stored for them.
+TEST_F(AdminLoginTest, StoredPasswordFormsAgainstWhatIsTyped)
+{
+    for (const StoredPasswordCase& c : storedPasswordCases()) {
+        SCOPED_TRACE(c.name);
+        {
+            DirectDatabase sys(installation->demo().systemDatabase);
+            Query::run(sys.tr, QStringLiteral("update PRGUSER set PS = :P where KADI = 'ADMIN'"),
+                       {{QStringLiteral("P"), storedPasswordValue(c.stored)}});
+            sys.tr.commit();
+        }
+        const QVariant before = adminRows().value(0).value("PS");
+        ASSERT_EQ(before.isNull(), c.stored == StoredForm::Null);
+
+        session().UserName.clear();
+        ravon::AdminLogin fresh;
+        QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(fresh.check(tr(), typed), c.accepted ? Result::LoggedIn : Result::Retry);
+        EXPECT_EQ(session().UserName.toStdString(), c.accepted ? "ADMIN" : "");
+
+        const QVariant after = adminRows().value(0).value("PS");
+        if (c.accepted && c.stored == StoredForm::Plain) {
+            EXPECT_EQ(PasswordHash::verify(after.toString(), kPlainPassword),
+                      PasswordHash::Match::Yes);
+        } else {
+            EXPECT_EQ(after.isNull(), before.isNull());
+            EXPECT_EQ(after.toString().toStdString(), before.toString().toStdString());
+        }
+    }
 }
 
 TEST_F(AdminLoginTest, WithoutAConnectionTheErrorIsShownAndTheWindowStays)

@@ -4,8 +4,10 @@
 #include "core/LinkCfg.h"
 #include "core/PasswordHash.h"
 #include "core/Session.h"
+#include "core/SessionList.h"
 #include "db/Query.h"
 #include "support/ScriptedMessageBox.h"
+#include "support/StoredPasswordCases.h"
 #include "support/TestInstallation.h"
 
 #include <QDir>
@@ -384,6 +386,41 @@ TEST_F(Login, AUserWithoutAStoredPasswordCannotLogIn)
     sys.run("update PRGUSER set PS = null where REFNO = :R", {{"R", refNo}});
     ASSERT_TRUE(started());
     EXPECT_EQ(logIn(QStringLiteral("boş"), QString()), LoginService::Result::WrongCredentials);
+}
+
+// Every form the stored password takes, through the login itself and through the session
+// list's check of the administrator's password: NULL and empty never match, and nothing is
+// stored for them.
+TEST_F(Login, StoredPasswordFormsAgainstWhatIsTyped)
+{
+    for (const StoredPasswordCase& c : storedPasswordCases()) {
+        SCOPED_TRACE(c.name);
+        sys.run("update PRGUSER set PS = :P where KADI = 'ADMIN'",
+                {{"P", storedPasswordValue(c.stored)}});
+        const QVariant before =
+            sys.rows("select PS from PRGUSER where KADI = 'ADMIN'").value(0).value("PS");
+        ASSERT_EQ(before.isNull(), c.stored == StoredForm::Null);
+
+        LoginService fresh(session());
+        ASSERT_TRUE(fresh.start());
+        EXPECT_EQ(SessionList::isAdminPassword(fresh.sysTr(), QString::fromUtf8(c.typed)),
+                  c.accepted);
+        QString user = QStringLiteral("ADMIN");
+        QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(fresh.logIn(inst.demo().companyRefNo, user, typed),
+                  c.accepted ? LoginService::Result::LoggedIn
+                             : LoginService::Result::WrongCredentials);
+
+        const QVariant after =
+            sys.rows("select PS from PRGUSER where KADI = 'ADMIN'").value(0).value("PS");
+        if (c.accepted && c.stored == StoredForm::Plain) {
+            EXPECT_EQ(PasswordHash::verify(after.toString(), kPlainPassword),
+                      PasswordHash::Match::Yes);
+        } else {
+            EXPECT_EQ(after.isNull(), before.isNull());
+            EXPECT_EQ(after.toString().toStdString(), before.toString().toStdString());
+        }
+    }
 }
 
 class InvoiceSwitches : public Login
