@@ -113,8 +113,10 @@ void TKulListFrm::endSessionOfRow(int row)
         return;
     try {
         if (!SessionList::isAdminPassword(tr_, *typed)) {
-            ShowMsgBox(QStringLiteral("YÖNETİCİ ŞİFRESİ HATALI, OTURUM KAPATILMADI"),
-                       QStringLiteral("DİKKAT"));
+            // Guesses are limited as at the login itself: nobody has logged in yet.
+            if (attempts_->fail(QStringLiteral("YÖNETİCİ ŞİFRESİ HATALI, OTURUM KAPATILMADI"),
+                                QStringLiteral("DİKKAT")))
+                close();
             return;
         }
         SessionList::end(tr_, rows_[row]);

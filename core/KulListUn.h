@@ -2,6 +2,7 @@
 // The session list over the login window: who is working in which company and period. A
 // row's user name can be taken into the login; Ctrl+E ends the row's session after the
 // administrator's password (no one is logged in yet while the login is open).
+#include "core/LoginAttempts.h"
 #include "core/SessionList.h"
 
 #include <QDialog>
@@ -23,6 +24,10 @@ public:
     // Asks for the administrator's password; nullopt when cancelled. Empty: a password box.
     std::function<std::optional<QString>()> askAdminPassword;
 
+    // Wrong administrator's passwords count against the login's three attempts (the list
+    // counts on its own without a login). The last one closes the list.
+    void countAttemptsIn(LoginAttempts& attempts) { attempts_ = &attempts; }
+
     void chooseRow(int row);       // double-click or Enter
     void endSessionOfRow(int row); // "Kullanıcının Bu Oturumunu Kapat" (Ctrl+E)
     void refresh();
@@ -37,4 +42,6 @@ private:
 
     Transaction& tr_;
     QList<SessionListRow> rows_;
+    LoginAttempts ownAttempts_;
+    LoginAttempts* attempts_ = &ownAttempts_;
 };

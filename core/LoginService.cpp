@@ -27,8 +27,6 @@ const QString kNoCompany = QStringLiteral(
     "     ÇALIŞILACAK FİRMA AÇILIŞLARINI YAPINIZ. ");
 const QString kWrongCredentials =
     QStringLiteral("KULLANICI ADI veya ŞİFRESİ HATALI LÜTFEN TEKRAR DENEYİNİZ !");
-const QString kNoAuthority = QStringLiteral(
-    "PROGRAMI KULLANMAK İÇİN YETKİ GEREKLİDİR.\rLÜTFEN SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜN !");
 const QString kNoCompanyRight = QStringLiteral(
     "SEÇİLEN FİRMA VEYA DÖNEM ÜZERİNDE YETKİNİZ YOK\rLÜTFEN SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜNÜZ !");
 const QString kNoPeriod = QStringLiteral("BAĞLANTI AYARLARINDAKİ DONEM BİLGİSİNDE SORUN VAR!");
@@ -72,7 +70,7 @@ bool LoginService::start()
     }
     if (!connectWithRetry() || !loadCompanies())
         return false;
-    failed_ = 0;
+    attempts_.reset();
     return true;
 }
 
@@ -196,15 +194,10 @@ LoginService::Result LoginService::logIn(int companyRefNo, QString& userName, QS
         }
         user.close();
 
-        if (match == PasswordHash::Match::No) {
-            if (failed_ >= 2) {
-                ShowMsgBox(kNoAuthority, kDikkat);
-                return Result::EndProgram;
-            }
-            ShowMsgBox(kWrongCredentials, QStringLiteral("Hata"));
-            ++failed_;
-            return Result::WrongCredentials;
-        }
+        if (match == PasswordHash::Match::No)
+            return attempts_.fail(kWrongCredentials, QStringLiteral("Hata"))
+                       ? Result::EndProgram
+                       : Result::WrongCredentials;
         if (match == PasswordHash::Match::YesPlain) {
             // A password left in plain text by an older program: replaced by its hash now.
             TransactionScope scope(tr_);

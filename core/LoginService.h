@@ -3,6 +3,7 @@
 // listing the companies, checking a user's name and password with the three-attempt rule,
 // the company and period right, loading rights and restrictions, recording the session and
 // reading the invoice switches. Messages go through ShowMsgBox.
+#include "core/LoginAttempts.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 
@@ -59,7 +60,9 @@ public:
     void disconnect();
 
     const QList<Company>& companies() const { return companies_; }
-    int failedAttempts() const { return failed_; }
+    int failedAttempts() const { return attempts_.failed(); }
+    // The window's three attempts; its session list counts wrong answers here too.
+    LoginAttempts& attempts() { return attempts_; }
     Database& sysDb() { return db_; }
     Transaction& sysTr() { return tr_; }
 
@@ -84,5 +87,5 @@ private:
     Transaction tr_;
     QList<Company> companies_;
     QString connectedName_;
-    int failed_ = 0;
+    LoginAttempts attempts_;
 };

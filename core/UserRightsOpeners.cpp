@@ -44,10 +44,14 @@ void registerUserRightsOpeners()
     });
     TLogonFrm::userListOpener() = [](TLogonFrm& logon) {
         auto* list = new TKulListFrm(logon.service().sysTr(), &logon);
+        list->countAttemptsIn(logon.service().attempts());
         list->onUserChosen = [&logon](const QString& name) {
             logon.EnterEdit1->setText(name);
             logon.EnterEdit2->setFocus();
         };
         showModal(list);
+        // The last wrong password in the list ends the login as its own third failure does.
+        if (logon.service().attempts().usedUp())
+            logon.reject();
     };
 }

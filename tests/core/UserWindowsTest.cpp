@@ -407,6 +407,62 @@ TEST_F(UserWindows, TheLoginOpensTheSessionListAtF10)
     TLogonFrm::userListOpener() = nullptr;
 }
 
+// Nobody has logged in while the list is open: its guesses at the administrator's password
+// count with the login's own wrong passwords, reopening the list gives no fresh ones, and the
+// third closes the list and the login.
+TEST_F(UserWindows, TheSessionListsThirdWrongAdminPasswordClosesItAndTheLogin)
+{
+    registerUserRightsOpeners();
+    TLogonFrm logon;
+    ASSERT_TRUE(logon.FormCreate());
+    logon.show();
+    QAction* f10 = nullptr;
+    for (QAction* a : logon.EnterEdit1->actions()) {
+        if (a->shortcut() == QKeySequence(Qt::Key_F10))
+            f10 = a;
+    }
+    ASSERT_NE(f10, nullptr);
+    const int ayse = seed.user(QStringLiteral("AYŞE"));
+    seed.session(ayse, inst.demo().companyRefNo, inst.demo().periodRefNo, 77);
+
+    // Opens the list and tries to end the session with wrong passwords until the list goes.
+    auto guessInTheList = [&](int guesses) {
+        QTimer::singleShot(0, [&, guesses] {
+            auto* list = qobject_cast<TKulListFrm*>(QApplication::activeModalWidget());
+            if (!list)
+                return;
+            list->askAdminPassword = [] { return std::optional<QString>(QStringLiteral("x")); };
+            for (int i = 0; i < guesses && list->isVisible(); ++i) {
+                box.answer(mrYes);
+                list->endSessionOfRow(0);
+            }
+            if (list->isVisible())
+                list->close();
+        });
+        f10->trigger();
+    };
+
+    logon.EnterEdit1->setText(QStringLiteral("AYŞE"));
+    logon.EnterEdit2->setText(QStringLiteral("yanlış"));
+    logon.BitBtn1Click();
+    guessInTheList(1);
+    EXPECT_TRUE(logon.isVisible());
+    guessInTheList(5);
+    EXPECT_FALSE(logon.isVisible());
+
+    const QString ask = QStringLiteral("KULLANICININ BU OTURUMU KAPATILACAK, EMİNMİSİNİZ?");
+    EXPECT_EQ(box.texts().join(u'|').toStdString(),
+              (QStringList{QStringLiteral("KULLANICI ADI veya ŞİFRESİ HATALI LÜTFEN TEKRAR "
+                                          "DENEYİNİZ !"),
+                           ask, QStringLiteral("YÖNETİCİ ŞİFRESİ HATALI, OTURUM KAPATILMADI"), ask,
+                           QStringLiteral("PROGRAMI KULLANMAK İÇİN YETKİ GEREKLİDİR.\rLÜTFEN "
+                                          "SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜN !")})
+                  .join(u'|')
+                  .toStdString());
+    EXPECT_EQ(seed.count("select count(*) from PRGSTATUS"), 1);
+    TLogonFrm::userListOpener() = nullptr;
+}
+
 // Rights granted in the editor reach the menu of the user's next login; revoked ones leave it.
 TEST_F(UserWindows, TheNextLoginsMenuFollowsTheRightsEditor)
 {
