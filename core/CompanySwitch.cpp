@@ -23,6 +23,8 @@ const QString kModulesOpen =
 const QString kNoRight = QStringLiteral(
     "SEÇİLEN FİRMA VEYA DÖNEM ÜZERİNDE YETKİNİZ YOK\rLÜTFEN SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜNÜZ !");
 const QString kNotFound = QStringLiteral("FİRMA VEYA FİRMAYA AİT DÖNEM BULUNAMADI");
+const QString kSessionLost =
+    QStringLiteral("ÖNCEKİ FİRMA/DÖNEM VERİTABANINA DA BAĞLANILAMADI, PROGRAM KAPATILACAK.\r");
 
 void connectCompany(Database& db, Transaction& tr, const QString& folder, const QString& period)
 {
@@ -101,8 +103,9 @@ CompanySwitch::Result CompanySwitch::run(Transaction& ownSystemTr, const Company
         try {
             connectCompany(companyDb_, companyTr_, s.FirmFolder, s.CurrentPeriod);
         } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
-            return Result::Failed;
+            // No company database is left to work on: the session cannot go on.
+            ShowMsgBox(kSessionLost + QStringLiteral("Hata :") + e.message(), kDikkatUpper);
+            return Result::SessionLost;
         }
         return Result::NotFound;
     }

@@ -26,7 +26,8 @@ public:
         NoRight,     // refused; the window stays
         NoPeriod,    // refused: no such period of the company; the window stays
         NotFound,    // the database could not be reached; the previous one is connected again
-        Failed,      // neither database could be connected again; reported
+        Failed,      // a database error was reported; the session works on as it was
+        SessionLost, // neither database could be connected: reported, the session must end
     };
 
     // The data module's databases: the company database that moves and the system
@@ -44,7 +45,9 @@ public:
     // user's right on the company and period ("ADMIN" needs none), and when the company has no
     // such DONEM row. Otherwise ends the pending work of the company transaction (commit, or a
     // rollback when that fails), connects the period database of the company and reloads the
-    // session values, the company settings, the point of sale and the default series.
+    // session values, the company settings, the point of sale and the default series. When
+    // the new database fails and the previous one cannot be connected again either, the user
+    // is told that the program closes and SessionLost is returned: the caller ends the session.
     Result run(Transaction& ownSystemTr, const CompanyRow& company, const QString& period,
                int openModuleWindows);
 

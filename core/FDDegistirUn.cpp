@@ -114,6 +114,12 @@ void TFDDegistirFrm::TamamClick()
     case CompanySwitch::Result::Failed:
         reject();
         break;
+    case CompanySwitch::Result::SessionLost:
+        // The user was told; the window goes first, then the session.
+        reject();
+        if (target_.sessionLost)
+            target_.sessionLost();
+        break;
     default: // refused: the window stays for another choice
         break;
     }

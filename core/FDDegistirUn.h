@@ -25,6 +25,7 @@ public:
         Transaction* systemTr = nullptr;
         std::function<int()> openModuleWindows; // how many module windows are open
         std::function<void()> switched;         // after a switch: the main window follows
+        std::function<void()> sessionLost;      // no company database left: the session ends
         std::function<void(Database&)> connect; // the window's own system database
     };
 

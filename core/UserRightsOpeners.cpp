@@ -40,6 +40,11 @@ void registerUserRightsOpeners()
             if (MainFrm)
                 MainFrm->CompanyChanged();
         };
+        // Closing the main window deletes the session row and ends the program.
+        target.sessionLost = [] {
+            if (MainFrm)
+                MainFrm->close();
+        };
         return TFDDegistirFrm::open(target, MainFrm);
     });
     TLogonFrm::userListOpener() = [](TLogonFrm& logon) {

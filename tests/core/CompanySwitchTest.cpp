@@ -8,6 +8,7 @@
 #include "core/dmUn.h"
 #include "support/ScriptedMessageBox.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -186,4 +187,24 @@ TEST_F(CompanySwitchTest, AMissingPeriodFileReconnectsThePreviousDatabase)
     EXPECT_EQ(box.texts(), QStringList{kNotFound});
     EXPECT_EQ(box.captions(), QStringList{QStringLiteral("DİKKAT")});
     expectUnchanged();
+}
+
+TEST_F(CompanySwitchTest, WhenThePreviousDatabaseIsGoneTooTheSessionIsLost)
+{
+    seed.period(zeytin, QStringLiteral("2015")); // a period without its file
+    seed.companyRight(QStringLiteral("AYŞE"), zeytin, QStringLiteral("2015"));
+    // The file worked on disappears while the session runs.
+    ASSERT_TRUE(QFile::rename(inst.demo().companyDatabase,
+                              inst.demo().companyDatabase + QStringLiteral(".gone")));
+
+    EXPECT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2015")),
+              CompanySwitch::Result::SessionLost);
+    ASSERT_EQ(box.texts().size(), 2);
+    EXPECT_EQ(box.texts()[0], kNotFound);
+    EXPECT_TRUE(box.texts()[1].startsWith(QStringLiteral(
+        "ÖNCEKİ FİRMA/DÖNEM VERİTABANINA DA BAĞLANILAMADI, PROGRAM KAPATILACAK.\rHata :")));
+    EXPECT_EQ(box.captions()[1], QStringLiteral("DİKKAT"));
+    EXPECT_FALSE(data.KondDB.isConnected());
+    // The session's values still name the company it was on.
+    EXPECT_EQ(session().FirmRefNo, inst.demo().companyRefNo);
 }

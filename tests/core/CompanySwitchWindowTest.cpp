@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +151,28 @@ TEST_F(CompanySwitchWindow, SwitchFollowsInTheMainWindowWithTheWebOrderEvents)
     EXPECT_EQ(box.texts(), QStringList{kNewMember});
 }
 
+// The new company fails and the old one cannot be connected again: the user is told, the
+// main window closes and the session row goes, instead of a main window without a database.
+TEST_F(CompanySwitchWindow, WhenNeitherDatabaseCanBeReachedTheSessionEnds)
+{
+    seed.period(zeytin, QStringLiteral("2015")); // a period without its file
+    seed.companyRight(QStringLiteral("AYŞE"), zeytin, QStringLiteral("2015"));
+    const QString sessionRow = QStringLiteral("select count(*) from PRGSTATUS where SESSIONID = %1")
+                                   .arg(session().SessionId);
+    ASSERT_EQ(seed.count(sessionRow.toUtf8().constData()), 1);
+    ASSERT_TRUE(QFile::rename(inst.demo().companyDatabase,
+                              inst.demo().companyDatabase + QStringLiteral(".gone")));
+    frm->show();
+
+    ASSERT_TRUE(runSwitch(QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2015")));
+    ASSERT_EQ(box.texts().size(), 2);
+    EXPECT_EQ(box.texts()[0], QStringLiteral("FİRMA VEYA FİRMAYA AİT DÖNEM BULUNAMADI"));
+    EXPECT_TRUE(box.texts()[1].contains(QStringLiteral("PROGRAM KAPATILACAK")));
+    EXPECT_FALSE(frm->isVisible());
+    EXPECT_EQ(seed.count(sessionRow.toUtf8().constData()), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(CompanySwitchWindow, OpenModuleWindowsMustBeClosedFirst)
 {
     formtmp().openOrShow(QStringLiteral("CariTanitFrm"), QStringLiteral("Cari Tanıtım Kartı"),
@@ -165,7 +188,7 @@ TEST_F(CompanySwitchWindow, OpenModuleWindowsMustBeClosedFirst)
 TEST_F(CompanySwitchWindow, TheWindowOffersTheFirstCompanyAndTheCurrentPeriod)
 {
     std::unique_ptr<TFDDegistirFrm> w(
-        TFDDegistirFrm::open({&data.KondDB, &data.KondTR, &data.RavoSysTR, {}, {}, {}}));
+        TFDDegistirFrm::open({&data.KondDB, &data.KondTR, &data.RavoSysTR, {}, {}, {}, {}}));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->Firma->count(), 2);
     EXPECT_EQ(w->Firma->currentText(), QStringLiteral("ÖRNEK FİRMA"));
