@@ -39,3 +39,15 @@ void deleteSessionRow(Transaction& tr, int sessionId, int userRefNo)
                QStringLiteral("delete from PRGSTATUS where SESSIONID = :SID and KREFNO = :KREFNO"),
                {{QStringLiteral("SID"), sessionId}, {QStringLiteral("KREFNO"), userRefNo}});
 }
+
+void updateSessionPeriod(Transaction& tr, int sessionId, int userRefNo, int firmRefNo,
+                         int periodRefNo)
+{
+    Query::run(tr,
+               QStringLiteral("update PRGSTATUS set FREFNO = :FREFNO, DREFNO = :DREFNO "
+                              "where SESSIONID = :SID and KREFNO = :KREFNO"),
+               {{QStringLiteral("FREFNO"), firmRefNo},
+                {QStringLiteral("DREFNO"), periodRefNo},
+                {QStringLiteral("SID"), sessionId},
+                {QStringLiteral("KREFNO"), userRefNo}});
+}

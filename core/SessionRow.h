@@ -17,3 +17,7 @@ void insertSessionRow(Transaction& tr, int userRefNo, int firmRefNo, int periodR
 
 // Deletes this program's row only: another program may hold the same id under another user.
 void deleteSessionRow(Transaction& tr, int sessionId, int userRefNo);
+
+// Points this program's row at the company period it works in; the caller commits.
+void updateSessionPeriod(Transaction& tr, int sessionId, int userRefNo, int firmRefNo,
+                         int periodRefNo);

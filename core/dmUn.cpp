@@ -5,7 +5,9 @@
 #include "core/DatabaseNames.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
+#include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/SessionRow.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -113,6 +115,17 @@ bool Tdm::DataModuleCreate()
             LoginService::Access::Granted)
             return false;
         ConnectCompanyDB();
+        try {
+            // The settings may have named another period than the login recorded: the
+            // session row says which one this program works in.
+            TransactionScope scope(tr);
+            updateSessionPeriod(tr, s.SessionId, s.UserRefNo, s.FirmRefNo,
+                                LoginService::periodRefNo(tr, s.FirmRefNo, s.CurrentPeriod));
+            scope.commit();
+        } catch (const DbError& e) {
+            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+            throw;
+        }
         return true;
     } catch (const DbError&) {
         closeConnection(KondDB, KondTR);

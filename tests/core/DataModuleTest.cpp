@@ -1,3 +1,4 @@
+#include "RightsSeed.h"
 #include "core/LinkCfg.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
@@ -102,6 +103,39 @@ TEST_F(DataModule, TheRetryChecksRightAndPeriodAgainstTheNewSettings)
     EXPECT_TRUE(data.DataModuleCreate());
     EXPECT_TRUE(data.KondDB.isConnected());
     EXPECT_EQ(session().CurrentPeriod, TestInstallation::period());
+}
+
+// The login recorded the period of the settings it saw; the retry's dialog may choose another,
+// and the session row follows the period this program then works in.
+TEST_F(DataModule, TheRetryRecordsItsPeriodInTheSessionRow)
+{
+    RightsSeed seed(inst);
+    const int company = inst.demo().companyRefNo;
+    const int other = seed.period(company, QStringLiteral("2012"));
+    seed.periodFile(company, QStringLiteral("2012"));
+    const int veli = seed.user(QStringLiteral("VELİ"));
+    seed.session(inst.demo().adminRefNo, company, inst.demo().periodRefNo, 4242);
+    seed.session(veli, company, inst.demo().periodRefNo, 4242); // another program's row
+    session().SessionId = 4242;
+
+    session().LinkCfg.Period = QStringLiteral("2099"); // the first connection fails
+    data.editConnection = [] {
+        LinkCfgRecord chosen = session().LinkCfg;
+        chosen.Period = QStringLiteral("2012");
+        SaveLinkCfg(chosen);
+    };
+    box.answer(mrYes);
+    ASSERT_TRUE(data.DataModuleCreate());
+    EXPECT_EQ(session().CurrentPeriod, QStringLiteral("2012"));
+    EXPECT_EQ(box.texts(), QStringList{kNoConnection});
+
+    const auto rows = seed.rows("select KREFNO, FREFNO, DREFNO from PRGSTATUS "
+                                "where SESSIONID = 4242 order by KREFNO");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value("KREFNO").toInt(), inst.demo().adminRefNo);
+    EXPECT_EQ(rows[0].value("FREFNO").toInt(), company);
+    EXPECT_EQ(rows[0].value("DREFNO").toInt(), other);
+    EXPECT_EQ(rows[1].value("DREFNO").toInt(), inst.demo().periodRefNo);
 }
 
 TEST_F(DataModule, SalesPointLookupsRunOnTheSystemDatabase)
