@@ -100,19 +100,12 @@ AdminLogin::Result AdminLogin::check(Transaction& tr, QString& password)
     }
 
     const PasswordHash::Match match = PasswordHash::verify(row.ps, password);
-    if (match == PasswordHash::Match::No) {
-        if (failed_ < 2) {
-            ShowMsgBox(
-                QStringLiteral("KULLANICI ADI veya ŞİFRESİ HATALI LÜTFEN TEKRAR DENEYİNİZ !"),
-                QStringLiteral("Hata"));
-            ++failed_;
-            return Result::Retry;
-        }
-        ShowMsgBox(QStringLiteral("PROGRAMI KULLANMAK İÇİN YETKİ GEREKLİDİR.\r"
-                                  "LÜTFEN SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜN !"),
-                   QStringLiteral("Dikkat"));
-        return Result::EndProgram;
-    }
+    if (match == PasswordHash::Match::No)
+        return attempts_.fail(
+                   QStringLiteral("KULLANICI ADI veya ŞİFRESİ HATALI LÜTFEN TEKRAR DENEYİNİZ !"),
+                   QStringLiteral("Hata"))
+                   ? Result::EndProgram
+                   : Result::Retry;
     if (match == PasswordHash::Match::YesPlain) {
         // A password left in plain text by an older program: replaced by its hash now.
         try {

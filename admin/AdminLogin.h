@@ -2,6 +2,8 @@
 // The administrator's login without the window: the password of the ADMIN row of PRGUSER,
 // the row created with the installation's first password when it is missing, and three
 // attempts per run. Messages go through ShowMsgBox.
+#include "core/LoginAttempts.h"
+
 #include <QString>
 
 class Transaction;
@@ -22,10 +24,10 @@ public:
     // by its Turkish upper case, as the window shows it.
     Result check(Transaction& tr, QString& password);
 
-    int failedAttempts() const { return failed_; }
+    int failedAttempts() const { return attempts_.failed(); }
 
 private:
-    int failed_ = 0;
+    LoginAttempts attempts_;
 };
 
 } // namespace ravon

@@ -1,7 +1,7 @@
 #pragma once
-// The three attempts of the login window. Its own password and the administrator's password
-// asked in its session list count together, so reopening the list gives no fresh guesses.
-// Messages go through ShowMsgBox.
+// The three attempts of a login window, in both programs. In the main program the login's
+// own password and the administrator's password asked in its session list count together, so
+// reopening the list gives no fresh guesses. Messages go through ShowMsgBox.
 #include <QString>
 
 class LoginAttempts
