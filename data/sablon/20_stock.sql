@@ -188,7 +188,8 @@ SET TERM ^ ;
 /* Quantities in and out per stock up to TARIH in warehouse DEPREFNO (a warehouse key as
    text, or '%' for all warehouses), in stock key order. A row counts in through KABULDEPO
    with TIPI G or S and out through VERENDEPO with TIPI Ç or S; a sum with no such row is
-   NULL. Left to itself the optimizer walks the stock and date indexes row by row; one
+   NULL. A row without a stock (documents that keep every line store such rows) has no
+   stock to count for and is left out. Left to itself the optimizer walks the stock and date indexes row by row; one
    pass over the table with a sort is about three times faster for all warehouses, and for
    one warehouse the "+ 0" keep it on that warehouse's indexes. */
 CREATE PROCEDURE STKLISTHRK (DEPREFNO VARCHAR(20), TARIH DATE)
@@ -208,7 +209,7 @@ BEGIN
                SUM(IIF(TIPI IN ('G', 'S') AND KABULDEPO IS NOT NULL, ADET, NULL)),
                SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO IS NOT NULL, ADET, NULL))
         FROM STKHAREKET
-        WHERE EVRAKTARIHI <= :TARIH
+        WHERE EVRAKTARIHI <= :TARIH AND STOKREFNO IS NOT NULL
         GROUP BY STOKREFNO
         PLAN SORT (STKHAREKET NATURAL)
         ORDER BY STOKREFNO
@@ -223,6 +224,7 @@ BEGIN
                SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO = :DEP, ADET, NULL))
         FROM STKHAREKET
         WHERE (KABULDEPO = :DEP OR VERENDEPO = :DEP) AND EVRAKTARIHI + 0 <= :TARIH
+          AND STOKREFNO IS NOT NULL
         GROUP BY 1
         ORDER BY 1
         INTO :STOKREFNO, :GIRMIKTAR, :CIKMIKTAR, :GIRADET, :CIKADET
@@ -272,7 +274,7 @@ BEGIN
   DO BEGIN
     IF (LASTREF IS DISTINCT FROM REFNO) THEN BEGIN
       LASTREF = REFNO;
-      WHILE (MORE = 1 AND HREF < REFNO) DO BEGIN
+      WHILE (MORE = 1 AND (HREF IS NULL OR HREF < REFNO)) DO BEGIN
         FETCH SUMS INTO :HREF, :HGM, :HCM, :HGA, :HCA;
         IF (ROW_COUNT = 0) THEN MORE = 0;
       END
