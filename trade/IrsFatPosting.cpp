@@ -52,6 +52,13 @@ QString waybillKindOf(const QString& windowKind)
                                              : stockkind::satisIrsaliyesi();
 }
 
+// The invoice window of the same direction, whose kind the ledger row carries.
+QString invoiceKindOf(const QString& windowKind)
+{
+    return tradekind::isPurchase(windowKind) ? stockkind::alisFaturasi()
+                                             : stockkind::satisFaturasi();
+}
+
 std::optional<NumberedDocument> numberedDocument(const QString& windowKind)
 {
     if (windowKind == stockkind::satisFaturasi())
@@ -153,9 +160,13 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     writeHeader(h);
     writeLines(doc, h, storedBefore);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
-        writeLedger(doc, h, storedBefore);
+        writeLedger(doc.windowKind, doc.grandTotal, h, storedBefore);
         if (settings_.DVZKULLANIM == 1 && doc.alternateRate > 0)
             EvrakKuru::storeInvoiceRate(tr_, h.REFNO, settings_.ALTERDVZ, doc.alternateRate);
+    } else if (storedBefore && tradekind::isInvoicedWaybill(h.TIPI)) {
+        // An invoiced waybill re-saved from its waybill window is still the invoice: its
+        // ledger row follows the new lines, or the account would owe the old total.
+        writeLedger(invoiceKindOf(doc.windowKind), doc.grandTotal, h, true);
     }
     scope.commit();
     return h;
@@ -304,15 +315,16 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
     }
 }
 
-void IrsFatPosting::writeLedger(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore)
+void IrsFatPosting::writeLedger(const QString& invoiceKind, double grandTotal,
+                                const IrsFatHeader& h, bool storedBefore)
 {
     LedgerRow row;
     row.CARIREFNO = h.CARIREFNO;
-    const bool sales = tradekind::isSales(doc.windowKind);
+    const bool sales = tradekind::isSales(invoiceKind);
     row.TIPI = sales ? QStringLiteral("B") : QStringLiteral("A");
-    const double amount = doc.grandTotal > 0 ? doc.grandTotal : 0;
+    const double amount = grandTotal > 0 ? grandTotal : 0;
     (sales ? row.BORC : row.ALACAK) = amount;
-    row.EVRAKTIPI = doc.windowKind;
+    row.EVRAKTIPI = invoiceKind;
     row.EVRAKTARIHI = h.FATTARIHI;
     row.EVRAKSERI = h.FATSERI;
     row.EVRAKNO = h.FATNO.toDouble();
@@ -321,7 +333,7 @@ void IrsFatPosting::writeLedger(const IrsFatDocument& doc, const IrsFatHeader& h
     row.EVRAKREFNO = h.REFNO;
     LedgerWriter ledger(tr_);
     if (storedBefore)
-        ledger.rewrite(h.REFNO, doc.windowKind, {row});
+        ledger.rewrite(h.REFNO, invoiceKind, {row});
     else
         ledger.insert(row);
 }

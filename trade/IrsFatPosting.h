@@ -54,8 +54,9 @@ public:
     static std::optional<PostingRefusal> duplicateNumberError(const DbError& error,
                                                               const QString& windowKind);
 
-    // Writes the document; returns the header as stored (its key and kind). Throws DbError
-    // after rolling back.
+    // Writes the document; returns the header as stored (its key and kind). An invoiced
+    // waybill re-saved from the waybill window rewrites its invoice's ledger row as well.
+    // Throws DbError after rolling back.
     IrsFatHeader save(const IrsFatDocument& doc);
     // Deletes the document with its lines, the invoice window's ledger row and its serial
     // numbers (purchase serials are deleted, sales serials go back to stock).
@@ -73,7 +74,8 @@ public:
 private:
     int writeHeader(IrsFatHeader& h);
     void writeLines(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore);
-    void writeLedger(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore);
+    void writeLedger(const QString& invoiceKind, double grandTotal, const IrsFatHeader& h,
+                     bool storedBefore);
     bool hasSerialTable();
 
     Transaction& tr_;

@@ -244,11 +244,51 @@ TEST_F(IrsFatPostingTest, InvoicedPurchaseWaybillKeepsItsKindFromEitherWindow)
 
     doc.windowKind = stockkind::alisIrsaliyesi();
     doc.lines = {line(s.plain, 4, 10)};
+    doc.grandTotal = 47.2;
     EXPECT_EQ(posting.save(doc).TIPI, invoiced);
     rows = lines(doc.header.REFNO);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value("EVRAKTIPI").toString(), invoiced);
-    EXPECT_EQ(ledger(doc.header.REFNO).size(), 1); // the waybill window leaves the ledger alone
+    // The invoice's one ledger row follows the new lines, under the invoice's kind.
+    ledgerRows = ledger(doc.header.REFNO);
+    ASSERT_EQ(ledgerRows.size(), 1);
+    EXPECT_EQ(ledgerRows[0].value("EVRAKTIPI").toString(), stockkind::alisFaturasi());
+    EXPECT_EQ(ledgerRows[0].value("ALACAK").toDouble(), 47.2);
+    EXPECT_EQ(ledgerRows[0].value("BORC").toDouble(), 0);
+    EXPECT_EQ(ledgerRows[0].value("EVRAKSERI").toString(), QStringLiteral("F"));
+}
+
+TEST_F(IrsFatPostingTest, WaybillWindowRewritesTheLedgerRowOnlyOfAnInvoicedWaybill)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    doc.windowKind = stockkind::satisFaturasi();
+    doc.header.FATTARIHI = kDay;
+    doc.header.FATSERI = QStringLiteral("F");
+    doc.header.FATNO = 4.0;
+    doc.lines = {line(s.plain, 1, 100)};
+    doc.grandTotal = 118;
+    doc.header = posting.save(doc);
+    ASSERT_EQ(doc.header.TIPI, stockkind::faturalasmisSatisIrsaliyesi());
+
+    doc.windowKind = stockkind::satisIrsaliyesi();
+    doc.lines = {line(s.plain, 3, 100)};
+    doc.grandTotal = 354;
+    posting.save(doc);
+    const auto rows = ledger(doc.header.REFNO);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("EVRAKTIPI").toString(), stockkind::satisFaturasi());
+    EXPECT_EQ(rows[0].value("BORC").toDouble(), 354);
+    EXPECT_EQ(rows[0].value("ACK").toString(), QStringLiteral("F-4 Numaralı Fatura"));
+
+    // A plain waybill has no invoice and gets no ledger row.
+    IrsFatDocument plain = salesWaybill(s, QStringLiteral("W"), 9);
+    plain.lines = {line(s.plain, 1, 100)};
+    plain.grandTotal = 118;
+    plain.header = posting.save(plain);
+    plain.grandTotal = 236;
+    posting.save(plain);
+    EXPECT_TRUE(ledger(plain.header.REFNO).isEmpty());
 }
 
 TEST_F(IrsFatPostingTest, RequiredEntriesInOrder)
