@@ -2,6 +2,7 @@
 
 #include "core/DocumentNumbering.h"
 #include "core/Session.h"
+#include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -50,6 +51,13 @@ QString waybillKindOf(const QString& windowKind)
 {
     return tradekind::isPurchase(windowKind) ? stockkind::alisIrsaliyesi()
                                              : stockkind::satisIrsaliyesi();
+}
+
+// A document number as the clerk typed it: whole numbers without decimals.
+QString numberText(const QVariant& number)
+{
+    const double n = number.toDouble();
+    return n == std::floor(n) ? QString::number(n, 'f', 0) : QString::number(n, 'f', 1);
 }
 
 // The invoice window of the same direction, whose kind the ledger row carries.
@@ -143,10 +151,7 @@ std::optional<PostingRefusal> IrsFatPosting::duplicateNumberError(const DbError&
 
 QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
 {
-    const double n = number.toDouble();
-    const QString digits =
-        n == std::floor(n) ? QString::number(n, 'f', 0) : QString::number(n, 'f', 1);
-    return series + QLatin1Char('-') + digits + QStringLiteral(" Numaralı Fatura");
+    return series + QLatin1Char('-') + numberText(number) + QStringLiteral(" Numaralı Fatura");
 }
 
 IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
@@ -385,9 +390,44 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     scope.commit();
 }
 
+std::optional<PostingRefusal> IrsFatPosting::backToWaybillRefusal(int refNo,
+                                                                  const QString& windowKind)
+{
+    // Purchase numbers are the supplier's and may repeat.
+    if (tradekind::isPurchase(windowKind))
+        return std::nullopt;
+    const auto holder = Query::rows(
+        tr_,
+        QStringLiteral("SELECT FIRST 1 W.IRSERI, W.IRNO, W.IRTARIHI, C.UNVANI "
+                       "FROM IRSFAT D JOIN IRSFAT W ON W.IRSERI IS NOT DISTINCT FROM D.IRSERI "
+                       "AND W.IRNO = D.IRNO "
+                       "LEFT JOIN CARI C ON C.REFNO = W.CARIREFNO "
+                       "WHERE D.REFNO = :R AND W.TIPI = :K AND W.REFNO <> D.REFNO"),
+        {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), stockkind::satisIrsaliyesi()}});
+    if (holder.isEmpty())
+        return std::nullopt;
+    const QVariantMap& w = holder.first();
+    QString names =
+        w.value(QStringLiteral("IRTARIHI")).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString account = w.value(QStringLiteral("UNVANI")).toString().trimmed();
+    if (!account.isEmpty())
+        names += QStringLiteral(" TARİHLİ, ") + account;
+    else
+        names += QStringLiteral(" TARİHLİ");
+    const QString message =
+        QStringLiteral("%1-%2 NOLU İRSALİYE VAR (%3)... BU FATURA İRSALİYEYE DÖNDÜRÜLEMEZ, "
+                       "ÖNCE O İRSALİYENİN NUMARASINI DEĞİŞTİRİNİZ")
+            .arg(w.value(QStringLiteral("IRSERI")).toString(),
+                 numberText(w.value(QStringLiteral("IRNO"))), names);
+    return PostingRefusal{TrUpperCase(message), QStringLiteral("DİKKAT")};
+}
+
 void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
 {
     TransactionScope scope(tr_);
+    // Checked before anything changes, so the unique index never answers in its own words.
+    if (const auto refusal = backToWaybillRefusal(refNo, windowKind))
+        throw DbError(refusal->message);
     const QString oldKind =
         Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),
                       {{QStringLiteral("R"), refNo}})

@@ -62,8 +62,12 @@ public:
     // numbers (purchase serials are deleted, sales serials go back to stock).
     void remove(int refNo, const QString& windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
-    // the ledger row go, the lines stay under the waybill kind.
+    // the ledger row go, the lines stay under the waybill kind. Throws DbError with the
+    // refusal's message, changing nothing, while backToWaybillRefusal refuses.
     void backToWaybill(int refNo, const QString& windowKind);
+    // A sales waybill saved meanwhile under the waybill's series and number keeps it: the
+    // invoice cannot become that waybill again. The message names the waybill.
+    std::optional<PostingRefusal> backToWaybillRefusal(int refNo, const QString& windowKind);
 
     // Serial rows the document has recorded (0 while the company keeps no serial numbers).
     int serialCount(int refNo, const QString& windowKind);

@@ -450,6 +450,51 @@ TEST_F(IrsFatPostingTest, BackToWaybillKeepsTheMovementsUnderTheWaybillKind)
     EXPECT_TRUE(ledger(refNo).isEmpty());
 }
 
+TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    doc.windowKind = stockkind::satisFaturasi();
+    doc.header.FATTARIHI = kDay;
+    doc.header.FATSERI = QStringLiteral("F");
+    doc.header.FATNO = 4.0;
+    doc.lines = {line(s.plain, 2, 10)};
+    doc.grandTotal = 23.6;
+    const int refNo = posting.save(doc).REFNO;
+    EXPECT_FALSE(posting.backToWaybillRefusal(refNo, doc.windowKind));
+
+    // Meanwhile a new sales waybill takes W-3 (the check looks only at plain waybills).
+    IrsFatDocument other = salesWaybill(s, QStringLiteral("W"), 3);
+    other.header.IRTARIHI = kDay.addDays(2);
+    other.lines = {line(s.plain, 1, 10)};
+    ASSERT_FALSE(posting.duplicateNumber(other));
+    posting.save(other);
+
+    const QString message =
+        QStringLiteral("W-3 NOLU İRSALİYE VAR (16.12.2026 TARİHLİ, ALICI)... BU FATURA İRSALİYEYE "
+                       "DÖNDÜRÜLEMEZ, ÖNCE O İRSALİYENİN NUMARASINI DEĞİŞTİRİNİZ");
+    const auto refusal = posting.backToWaybillRefusal(refNo, doc.windowKind);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, message);
+    EXPECT_EQ(refusal->caption, QStringLiteral("DİKKAT"));
+
+    const QStringList before = dump(db.tr(), refNo);
+    try {
+        posting.backToWaybill(refNo, doc.windowKind);
+        FAIL() << "the invoice became a second waybill W-3";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), message);
+    }
+    EXPECT_EQ(dump(db.tr(), refNo), before);
+
+    // Purchase numbers may repeat: a purchase invoice always goes back.
+    IrsFatDocument purchase = doc;
+    purchase.windowKind = stockkind::alisFaturasi();
+    purchase.header.CARIREFNO = s.supplier;
+    const int purchaseRef = posting.save(purchase).REFNO;
+    EXPECT_FALSE(posting.backToWaybillRefusal(purchaseRef, purchase.windowKind));
+}
+
 TEST_F(IrsFatPostingTest, DeletingReleasesOrRemovesSerialNumbers)
 {
     Query::run(db.tr(), QStringLiteral("CREATE TABLE SERI (REFNO INTEGER NOT NULL PRIMARY KEY, "
