@@ -85,8 +85,19 @@ IrsFatPosting::IrsFatPosting(Transaction& tr)
 
 IrsFatPosting::IrsFatPosting(Transaction& tr, const CompanySettingsRecord& settings,
                              int salesPointRefNo)
-    : tr_(tr), settings_(settings), salesPoint_(salesPointRefNo)
+    : tr_(tr), settings_(settings), salesPoint_(salesPointRefNo), movements_(tr), ledger_(tr)
 {
+}
+
+IrsFatPosting::~IrsFatPosting() = default;
+
+Query& IrsFatPosting::statement(std::unique_ptr<Query>& slot, const QString& sql)
+{
+    if (!slot) {
+        slot = std::make_unique<Query>(tr_);
+        slot->prepare(sql);
+    }
+    return *slot;
 }
 
 bool IrsFatPosting::invoiceNumbered(const QString& windowKind)
@@ -179,9 +190,6 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
 
 int IrsFatPosting::writeHeader(IrsFatHeader& h)
 {
-    const bool insert = h.REFNO <= 0;
-    if (insert)
-        h.REFNO = static_cast<int>(nextKey(tr_, QStringLiteral("IRSFAT")));
     const QVariantMap values{
         {QStringLiteral("REFNO"), h.REFNO},
         {QStringLiteral("TIPI"), h.TIPI},
@@ -204,26 +212,31 @@ int IrsFatPosting::writeHeader(IrsFatHeader& h)
         {QStringLiteral("SANOKREFNO"), key(h.SANOKREFNO)},
         {QStringLiteral("FSEVKTAR"), date(h.FSEVKTAR)},
     };
-    if (insert) {
-        Query::run(
-            tr_,
-            QStringLiteral("INSERT INTO IRSFAT (REFNO, TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, "
-                           "IRHRKTAR, FATTARIHI, FATSERI, FATNO, ISKONTO, TOPE, DEPOREFNO, FATACK, "
-                           "IRSACK, VADTAR, PERREFNO, KAYNAKEVRREFNO, SANOKREFNO, FSEVKTAR) VALUES "
-                           "(:REFNO, :TIPI, :CARIREFNO, :IRTARIHI, :IRSERI, :IRNO, :IRHRKTAR, "
-                           ":FATTARIHI, :FATSERI, :FATNO, :ISKONTO, :TOPE, :DEPOREFNO, :FATACK, "
-                           ":IRSACK, :VADTAR, :PERREFNO, :KAYNAKEVRREFNO, :SANOKREFNO, :FSEVKTAR)"),
-            values);
+    if (h.REFNO <= 0) {
+        // The new key comes back from the insert itself.
+        Query& q = statement(
+            headerInsert_,
+            QStringLiteral(
+                "INSERT INTO IRSFAT (REFNO, TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, IRHRKTAR, "
+                "FATTARIHI, FATSERI, FATNO, ISKONTO, TOPE, DEPOREFNO, FATACK, IRSACK, VADTAR, "
+                "PERREFNO, KAYNAKEVRREFNO, SANOKREFNO, FSEVKTAR) VALUES (GEN_ID(IRSFAT_REFGEN, "
+                "1), :TIPI, :CARIREFNO, :IRTARIHI, :IRSERI, :IRNO, :IRHRKTAR, :FATTARIHI, "
+                ":FATSERI, :FATNO, :ISKONTO, :TOPE, :DEPOREFNO, :FATACK, :IRSACK, :VADTAR, "
+                ":PERREFNO, :KAYNAKEVRREFNO, :SANOKREFNO, :FSEVKTAR) RETURNING REFNO"));
+        q.bind(values);
+        q.exec();
+        h.REFNO = q.value(0).toInt();
         return h.REFNO;
     }
-    Query q(tr_);
-    q.prepare(QStringLiteral(
-        "UPDATE IRSFAT SET TIPI = :TIPI, CARIREFNO = :CARIREFNO, IRTARIHI = :IRTARIHI, IRSERI = "
-        ":IRSERI, IRNO = :IRNO, IRHRKTAR = :IRHRKTAR, FATTARIHI = :FATTARIHI, FATSERI = "
-        ":FATSERI, FATNO = :FATNO, ISKONTO = :ISKONTO, TOPE = :TOPE, DEPOREFNO = :DEPOREFNO, "
-        "FATACK = :FATACK, IRSACK = :IRSACK, VADTAR = :VADTAR, PERREFNO = :PERREFNO, "
-        "KAYNAKEVRREFNO = :KAYNAKEVRREFNO, SANOKREFNO = :SANOKREFNO, FSEVKTAR = :FSEVKTAR "
-        "WHERE REFNO = :REFNO"));
+    Query& q = statement(
+        headerUpdate_,
+        QStringLiteral(
+            "UPDATE IRSFAT SET TIPI = :TIPI, CARIREFNO = :CARIREFNO, IRTARIHI = :IRTARIHI, "
+            "IRSERI = :IRSERI, IRNO = :IRNO, IRHRKTAR = :IRHRKTAR, FATTARIHI = :FATTARIHI, "
+            "FATSERI = :FATSERI, FATNO = :FATNO, ISKONTO = :ISKONTO, TOPE = :TOPE, DEPOREFNO = "
+            ":DEPOREFNO, FATACK = :FATACK, IRSACK = :IRSACK, VADTAR = :VADTAR, PERREFNO = "
+            ":PERREFNO, KAYNAKEVRREFNO = :KAYNAKEVRREFNO, SANOKREFNO = :SANOKREFNO, FSEVKTAR = "
+            ":FSEVKTAR WHERE REFNO = :REFNO"));
     q.bind(values);
     q.exec();
     // A document deleted meanwhile by another clerk is not brought back half-way.
@@ -234,10 +247,9 @@ int IrsFatPosting::writeHeader(IrsFatHeader& h)
 
 void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore)
 {
-    StockMovementWriter writer(tr_);
     // A new key has no lines yet; a stored document loses its lines under any kind it had.
     if (storedBefore)
-        writer.deleteDocument(h.REFNO, documentKinds());
+        movements_.deleteDocument(h.REFNO, documentKinds());
 
     const bool waybillDated = h.IRTARIHI.isValid();
     StockDocument sd;
@@ -282,24 +294,18 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
     }
     StockMovementWriter::Options options;
     options.colourSizeDetail = colourSize;
-    const QVector<int> keys = writer.insertLines(sd, rows, options);
+    const QVector<int> keys = movements_.insertLines(sd, rows, options);
 
-    Query discount(tr_);
-    Query lineText(tr_);
-    bool discountPrepared = false;
-    bool textPrepared = false;
+    // Side rows draw their keys inside their inserts too.
     for (int i = 0; i < keys.size(); ++i) {
         const StoredLine& l = *stored[i];
         if (l.hasDiscount) {
-            if (!discountPrepared) {
-                discount.prepare(QStringLiteral(
-                    "INSERT INTO SATIRISKONTO (REFNO, STKHAREKETREFNO, STOKREFNO, GBFIYAT, "
-                    "ORANTEXT, ORAN) VALUES (:REFNO, :LINE, :STOK, :GBFIYAT, :ORANTEXT, :ORAN)"));
-                discountPrepared = true;
-            }
-            discount.bind({{QStringLiteral("REFNO"),
-                            generatorNext(tr_, QStringLiteral("SATIRISKONTO_REFNO"))},
-                           {QStringLiteral("LINE"), keys[i]},
+            Query& discount = statement(
+                discount_,
+                QStringLiteral("INSERT INTO SATIRISKONTO (REFNO, STKHAREKETREFNO, STOKREFNO, "
+                               "GBFIYAT, ORANTEXT, ORAN) VALUES (GEN_ID(SATIRISKONTO_REFNO, 1), "
+                               ":LINE, :STOK, :GBFIYAT, :ORANTEXT, :ORAN)"));
+            discount.bind({{QStringLiteral("LINE"), keys[i]},
                            {QStringLiteral("STOK"), l.STOKREFNO},
                            {QStringLiteral("GBFIYAT"), l.GBFIYAT},
                            {QStringLiteral("ORANTEXT"), l.ORANTEXT.left(11)},
@@ -307,14 +313,12 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
             discount.exec();
         }
         if (settings_.FTDETAYACK == 1) {
-            if (!textPrepared) {
-                lineText.prepare(QStringLiteral("INSERT INTO FTDETAY (REFNO, STKHRKREFNO, ACK) "
-                                                "VALUES (:REFNO, :LINE, :ACK)"));
-                textPrepared = true;
-            }
-            lineText.bind({{QStringLiteral("REFNO"), nextKey(tr_, QStringLiteral("FTDETAY"))},
-                           {QStringLiteral("LINE"), keys[i]},
-                           {QStringLiteral("ACK"), l.ACK.left(30)}});
+            Query& lineText =
+                statement(lineText_, QStringLiteral("INSERT INTO FTDETAY (REFNO, STKHRKREFNO, ACK) "
+                                                    "VALUES (GEN_ID(FTDETAY_REFGEN, 1), :LINE, "
+                                                    ":ACK)"));
+            lineText.bind(
+                {{QStringLiteral("LINE"), keys[i]}, {QStringLiteral("ACK"), l.ACK.left(30)}});
             lineText.exec();
         }
     }
@@ -336,11 +340,10 @@ void IrsFatPosting::writeLedger(const QString& invoiceKind, double grandTotal,
     // Cut to the column by the writer: a long number never fails the save.
     row.ACK = ledgerText(h.FATSERI, h.FATNO);
     row.EVRAKREFNO = h.REFNO;
-    LedgerWriter ledger(tr_);
     if (storedBefore)
-        ledger.rewrite(h.REFNO, invoiceKind, {row});
+        ledger_.rewrite(h.REFNO, invoiceKind, {row});
     else
-        ledger.insert(row);
+        ledger_.insert(row);
 }
 
 bool IrsFatPosting::hasSerialTable()
@@ -370,9 +373,9 @@ int IrsFatPosting::serialCount(int refNo, const QString& windowKind)
 void IrsFatPosting::remove(int refNo, const QString& windowKind)
 {
     TransactionScope scope(tr_);
-    StockMovementWriter(tr_).deleteDocument(refNo, documentKinds());
+    movements_.deleteDocument(refNo, documentKinds());
     if (tradekind::isInvoiceWindowKind(windowKind))
-        LedgerWriter(tr_).removeDocument(refNo, windowKind);
+        ledger_.removeDocument(refNo, windowKind);
     Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
     // The serial numbers follow in the same unit, so a failure leaves none pointing nowhere.
@@ -443,6 +446,6 @@ void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
                {{QStringLiteral("K"), waybill},
                 {QStringLiteral("R"), refNo},
                 {QStringLiteral("OLD"), oldKind}});
-    LedgerWriter(tr_).removeDocument(refNo, windowKind);
+    ledger_.removeDocument(refNo, windowKind);
     scope.commit();
 }

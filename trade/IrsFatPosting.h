@@ -5,13 +5,17 @@
 // company transaction: everything is written and committed retaining, or on any error
 // everything is rolled back retaining and the error is thrown on to the caller.
 #include "core/CompanySettings.h"
+#include "finance/LedgerWriter.h"
+#include "stock/StockMovement.h"
 #include "trade/IrsFatStore.h"
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class DbError;
+class Query;
 class Transaction;
 
 // What a window hands over to be saved.
@@ -32,12 +36,18 @@ struct PostingRefusal
     bool clearNumber = false; // the window empties its number field
 };
 
+// A posting prepares each of its statements on first use and keeps it for its lifetime:
+// one posting saving many documents prepares each statement once, and every row it writes
+// is one call to the database (keys are drawn inside the inserts).
 class IrsFatPosting
 {
 public:
     // Settings and point of sale of the running session.
     explicit IrsFatPosting(Transaction& tr);
     IrsFatPosting(Transaction& tr, const CompanySettingsRecord& settings, int salesPointRefNo);
+    ~IrsFatPosting();
+    IrsFatPosting(const IrsFatPosting&) = delete;
+    IrsFatPosting& operator=(const IrsFatPosting&) = delete;
 
     // Whether the window's series and number are the invoice's (FATSERI, FATNO) rather than
     // the waybill's.
@@ -81,9 +91,17 @@ private:
     void writeLedger(const QString& invoiceKind, double grandTotal, const IrsFatHeader& h,
                      bool storedBefore);
     bool hasSerialTable();
+    // The statement kept in the slot, prepared on first use.
+    Query& statement(std::unique_ptr<Query>& slot, const QString& sql);
 
     Transaction& tr_;
     CompanySettingsRecord settings_;
     int salesPoint_ = 0;
     std::optional<bool> serialTable_;
+    StockMovementWriter movements_;
+    LedgerWriter ledger_;
+    std::unique_ptr<Query> headerInsert_;
+    std::unique_ptr<Query> headerUpdate_;
+    std::unique_ptr<Query> discount_;
+    std::unique_ptr<Query> lineText_;
 };
