@@ -1,9 +1,12 @@
 // Invoice posting benchmark: saves 20-line sales invoices through IrsFatPosting (header, 20
 // movement rows, the ledger row, one unit of work each) against a copy of the company
 // template, beside the floor: the same rows inserted by prepared statements prepared once,
-// keys drawn inside the inserts, one commit per invoice.
+// keys drawn inside the inserts, one commit per invoice. Measured twice: with the database
+// on disk, where both sides mostly wait for the commit's sync, and on a memory file system,
+// where what is left is the posting's own cost.
 //
-//   posting_bench [--saves N] [--rounds R]   (defaults 300 saves, best of 3 rounds)
+//   posting_bench [--saves N] [--rounds R] [--disk DIR] [--memory DIR]
+//     defaults: 300 saves, best of 3 rounds, DIR /var/tmp and /dev/shm
 #include "core/Session.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -157,6 +160,61 @@ int argValue(const QStringList& args, const QString& name, int fallback)
     return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
 }
 
+struct Figures
+{
+    double posting = 0;
+    double floor = 0;
+};
+
+// Both sides on a fresh copy of the template in the folder, the best of the rounds.
+bool measure(const QString& folder, int saves, int rounds, Figures& out)
+{
+    QTemporaryDir dir(QDir(folder).filePath(QStringLiteral("posting_bench-XXXXXX")));
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(folder));
+        return false;
+    }
+    const QString path = dir.filePath(QStringLiteral("BENCH.GDB"));
+    if (!QFile::copy(templatePath(), path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(templatePath()));
+        return false;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    Database db;
+    ConnectParams p;
+    p.database = path;
+    db.attach(p);
+    {
+        Transaction tr(db);
+        const Seed s = seed(tr);
+        double number = 0;
+        // Warm-up: caches, prepared plans and the first pages of the tables.
+        postingRun(tr, s, 20, number);
+        floorRun(tr, s, 20, number);
+        out.posting = out.floor = 1e18;
+        for (int r = 0; r < rounds; ++r) {
+            out.posting = std::min(out.posting, postingRun(tr, s, saves, number));
+            out.floor = std::min(out.floor, floorRun(tr, s, saves, number));
+        }
+        tr.commit();
+    }
+    db.detach();
+    return true;
+}
+
+void report(const char* where, const Figures& f, int saves)
+{
+    std::printf("%-28s posting %8.1f ms (%6.3f ms per save)   floor %8.1f ms (%6.3f ms per "
+                "save)   ratio %5.2f\n",
+                where, f.posting, f.posting / saves, f.floor, f.floor / saves, f.posting / f.floor);
+}
+
+QString argText(const QStringList& args, const QString& name, const QString& fallback)
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -165,35 +223,17 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const int saves = argValue(args, QStringLiteral("--saves"), 300);
     const int rounds = argValue(args, QStringLiteral("--rounds"), 3);
+    const QString disk = argText(args, QStringLiteral("--disk"), QStringLiteral("/var/tmp"));
+    const QString memory = argText(args, QStringLiteral("--memory"), QStringLiteral("/dev/shm"));
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("BENCH.GDB"));
-    if (!QFile::copy(templatePath(), path)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(templatePath()));
-        return 1;
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    Database db;
-    ConnectParams p;
-    p.database = path;
-    db.attach(p);
-    Transaction tr(db);
-    const Seed s = seed(tr);
-
-    double number = 0;
-    // Warm-up: caches, prepared plans and the first pages of the tables.
-    postingRun(tr, s, 20, number);
-    floorRun(tr, s, 20, number);
-    double bestPosting = 1e18;
-    double bestFloor = 1e18;
-    for (int r = 0; r < rounds; ++r) {
-        bestPosting = std::min(bestPosting, postingRun(tr, s, saves, number));
-        bestFloor = std::min(bestFloor, floorRun(tr, s, saves, number));
-    }
     std::printf("%d saves of a %d-line sales invoice, best of %d rounds\n", saves, kLines, rounds);
-    std::printf("posting  %8.1f ms  (%.3f ms per save)\n", bestPosting, bestPosting / saves);
-    std::printf("floor    %8.1f ms  (%.3f ms per save)\n", bestFloor, bestFloor / saves);
-    std::printf("ratio    %8.2f\n", bestPosting / bestFloor);
-    tr.commit();
+    Figures onDisk;
+    Figures inMemory;
+    if (!measure(disk, saves, rounds, onDisk))
+        return 1;
+    report(qPrintable(QStringLiteral("on disk (%1)").arg(disk)), onDisk, saves);
+    if (!measure(memory, saves, rounds, inMemory))
+        return 1;
+    report(qPrintable(QStringLiteral("in memory (%1)").arg(memory)), inMemory, saves);
     return 0;
 }

@@ -46,6 +46,8 @@ LedgerWriter::LedgerWriter(Transaction& tr) : tr_(tr)
 {
 }
 
+LedgerWriter::~LedgerWriter() = default;
+
 LedgerRow LedgerWriter::fitted(const LedgerRow& row)
 {
     LedgerRow r = row;
@@ -81,16 +83,18 @@ QVariantMap LedgerWriter::params(const LedgerRow& row) const
 
 int LedgerWriter::insert(const LedgerRow& row)
 {
-    QVariantMap p = params(row);
-    const int refNo = static_cast<int>(nextKey(tr_, QStringLiteral("CARIHAREKET")));
-    p.insert("REFNO", refNo);
-    Query::run(tr_,
-               QStringLiteral("insert into CARIHAREKET (") + Columns +
-                   QStringLiteral(") values (:REFNO, :CARIREFNO, :TIPI, :EVRAKTIPI, :EVRAKTARIHI, "
-                                  ":EVRAKSERI, :EVRAKNO, :BORC, :ALACAK, :ACK, :EVRAKREFNO, "
-                                  ":DVZREFNO, :SANOKREFNO)"),
-               p);
-    return refNo;
+    // The key is drawn inside the insert and handed back by it: one call for the row.
+    if (!insert_) {
+        insert_ = std::make_unique<Query>(tr_);
+        insert_->prepare(
+            QStringLiteral("insert into CARIHAREKET (") + Columns +
+            QStringLiteral(") values (gen_id(CARIHAREKET_REFGEN, 1), :CARIREFNO, :TIPI, "
+                           ":EVRAKTIPI, :EVRAKTARIHI, :EVRAKSERI, :EVRAKNO, :BORC, :ALACAK, :ACK, "
+                           ":EVRAKREFNO, :DVZREFNO, :SANOKREFNO) returning REFNO"));
+    }
+    insert_->bind(params(row));
+    insert_->exec();
+    return insert_->value(0).toInt();
 }
 
 void LedgerWriter::update(int refNo, const LedgerRow& row)
@@ -115,10 +119,13 @@ void LedgerWriter::remove(int refNo)
 
 void LedgerWriter::removeDocument(int evrakRefNo, const QString& kind)
 {
-    Query::run(tr_,
-               QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
-                              "EVRAKTIPI = :EVRAKTIPI"),
-               {{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kind.left(20)}});
+    if (!removeDocument_) {
+        removeDocument_ = std::make_unique<Query>(tr_);
+        removeDocument_->prepare(QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = "
+                                                ":EVRAKREFNO and EVRAKTIPI = :EVRAKTIPI"));
+    }
+    removeDocument_->bind({{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kind.left(20)}});
+    removeDocument_->exec();
 }
 
 void LedgerWriter::removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart)

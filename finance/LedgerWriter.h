@@ -6,7 +6,9 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <memory>
 
+class Query;
 class Transaction;
 
 // One ledger row; fields are named as their columns. Amounts are positive; TIPI gives
@@ -31,7 +33,12 @@ struct LedgerRow
 class LedgerWriter
 {
 public:
+    // The statements of insert and removeDocument are prepared on first use and kept for the
+    // writer's lifetime.
     explicit LedgerWriter(Transaction& tr);
+    ~LedgerWriter();
+    LedgerWriter(const LedgerWriter&) = delete;
+    LedgerWriter& operator=(const LedgerWriter&) = delete;
 
     // Appends the row and returns its new REFNO.
     int insert(const LedgerRow& row);
@@ -62,4 +69,6 @@ private:
     QVariantMap params(const LedgerRow& row) const;
 
     Transaction& tr_;
+    std::unique_ptr<Query> insert_;
+    std::unique_ptr<Query> removeDocument_;
 };

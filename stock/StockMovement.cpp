@@ -23,6 +23,8 @@ StockMovementWriter::StockMovementWriter(Transaction& tr) : tr_(tr)
 {
 }
 
+StockMovementWriter::~StockMovementWriter() = default;
+
 StockMovementWriter::Options StockMovementWriter::defaultOptions(bool skipEmptyLines)
 {
     Options o;
@@ -39,16 +41,24 @@ bool StockMovementWriter::isStorable(const StockMovementLine& line)
 
 void StockMovementWriter::deleteDocument(int evrakRefNo, const QStringList& kinds)
 {
+    if (kinds.isEmpty())
+        return;
     TransactionScope scope(tr_);
-    Query q(tr_);
-    q.prepare(QStringLiteral("DELETE FROM STKHAREKET\n"
-                             "WHERE EVRAKREFNO=:REFNO\n"
-                             "AND EVRAKTIPI=:TIPI"));
-    for (const QString& kind : kinds) {
-        q.bind(QStringLiteral("REFNO"), evrakRefNo);
-        q.bind(QStringLiteral("TIPI"), kind);
-        q.exec();
+    // One statement for every kind the document may have had.
+    if (!delete_ || deleteKinds_ != kinds.size()) {
+        QStringList markers;
+        for (int i = 0; i < kinds.size(); ++i)
+            markers << QStringLiteral(":TIPI%1").arg(i);
+        delete_ = std::make_unique<Query>(tr_);
+        delete_->prepare(QStringLiteral("DELETE FROM STKHAREKET WHERE EVRAKREFNO = :REFNO "
+                                        "AND EVRAKTIPI IN (%1)")
+                             .arg(markers.join(QStringLiteral(", "))));
+        deleteKinds_ = kinds.size();
     }
+    delete_->bind(QStringLiteral("REFNO"), evrakRefNo);
+    for (int i = 0; i < kinds.size(); ++i)
+        delete_->bind(QStringLiteral("TIPI%1").arg(i), kinds[i]);
+    delete_->exec();
     scope.commit();
 }
 
@@ -57,26 +67,29 @@ QVector<int> StockMovementWriter::insertLines(const StockDocument& doc,
                                               const Options& options)
 {
     TransactionScope scope(tr_);
-    Query q(tr_);
-    q.prepare(QStringLiteral(
-        "INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKSERI, EVRAKNO, EVRAKTARIHI, "
-        "EVRAKREFNO, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, KDVORAN, GS, ISKONTO, "
-        "MIKTARHESAP, EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, EMIKTAR) VALUES (:REFNO, "
-        ":TIPI, :EVRAKTIPI, :EVRAKSERI, :EVRAKNO, :EVRAKTARIHI, :EVRAKREFNO, :KABULDEPO, "
-        ":VERENDEPO, :STOKREFNO, :MIKTAR, :BFIYAT, :KDVORAN, :GS, :ISKONTO, :MIKTARHESAP, :EN, "
-        ":BOY, :ADET, :GEOMETRI, :YATCAP, :DIKCAP, :ALCEV, :EMIKTAR)"));
+    // The key is drawn inside the insert and handed back by it: one call per row.
+    if (!insert_) {
+        insert_ = std::make_unique<Query>(tr_);
+        insert_->prepare(QStringLiteral(
+            "INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKSERI, EVRAKNO, EVRAKTARIHI, "
+            "EVRAKREFNO, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, KDVORAN, GS, ISKONTO, "
+            "MIKTARHESAP, EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, EMIKTAR) VALUES "
+            "(GEN_ID(STKHAREKET_REFGEN, 1), :TIPI, :EVRAKTIPI, :EVRAKSERI, :EVRAKNO, "
+            ":EVRAKTARIHI, :EVRAKREFNO, :KABULDEPO, :VERENDEPO, :STOKREFNO, :MIKTAR, :BFIYAT, "
+            ":KDVORAN, :GS, :ISKONTO, :MIKTARHESAP, :EN, :BOY, :ADET, :GEOMETRI, :YATCAP, "
+            ":DIKCAP, :ALCEV, :EMIKTAR) RETURNING REFNO"));
+    }
+    Query& q = *insert_;
+    q.bind({{QStringLiteral("EVRAKTIPI"), doc.EVRAKTIPI},
+            {QStringLiteral("EVRAKSERI"), textValue(doc.EVRAKSERI)},
+            {QStringLiteral("EVRAKNO"), doc.EVRAKNO},
+            {QStringLiteral("EVRAKTARIHI"), doc.EVRAKTARIHI},
+            {QStringLiteral("EVRAKREFNO"), doc.EVRAKREFNO}});
     QVector<int> keys;
     for (const StockMovementLine& line : lines) {
         if (options.skipEmptyLines && !isStorable(line))
             continue;
-        const int refNo = static_cast<int>(nextKey(tr_, QStringLiteral("STKHAREKET")));
-        q.bind({{QStringLiteral("REFNO"), refNo},
-                {QStringLiteral("TIPI"), line.TIPI},
-                {QStringLiteral("EVRAKTIPI"), doc.EVRAKTIPI},
-                {QStringLiteral("EVRAKSERI"), textValue(doc.EVRAKSERI)},
-                {QStringLiteral("EVRAKNO"), doc.EVRAKNO},
-                {QStringLiteral("EVRAKTARIHI"), doc.EVRAKTARIHI},
-                {QStringLiteral("EVRAKREFNO"), doc.EVRAKREFNO},
+        q.bind({{QStringLiteral("TIPI"), line.TIPI},
                 {QStringLiteral("KABULDEPO"), depotValue(line.KABULDEPO)},
                 {QStringLiteral("VERENDEPO"), depotValue(line.VERENDEPO)},
                 {QStringLiteral("STOKREFNO"),
@@ -96,9 +109,9 @@ QVector<int> StockMovementWriter::insertLines(const StockDocument& doc,
                 {QStringLiteral("ALCEV"), line.ALCEV},
                 {QStringLiteral("EMIKTAR"), line.EMIKTAR}});
         q.exec();
+        const int refNo = q.value(0).toInt();
         keys.append(refNo);
-        if (options.colourSizeDetail && !line.splits.isEmpty() &&
-            stockTracksColourSize(line.STOKREFNO))
+        if (options.colourSizeDetail && !line.splits.isEmpty() && line.STOKREFNO > 0)
             insertSplits(refNo, line);
     }
     scope.commit();
@@ -116,23 +129,10 @@ QVector<int> StockMovementWriter::rewriteDocument(const StockDocument& doc,
     return keys;
 }
 
-bool StockMovementWriter::stockTracksColourSize(int stockRefNo)
-{
-    auto it = tracking_.constFind(stockRefNo);
-    if (it != tracking_.constEnd())
-        return it.value();
-    const auto rows = Query::rows(
-        tr_, QStringLiteral("SELECT RENKTAKIP, BEDENTAKIP FROM STOK WHERE REFNO = :REFNO"),
-        {{QStringLiteral("REFNO"), stockRefNo}});
-    const bool tracks =
-        !rows.isEmpty() && (rows[0].value(QStringLiteral("RENKTAKIP")).toInt() == 1 ||
-                            rows[0].value(QStringLiteral("BEDENTAKIP")).toInt() == 1);
-    tracking_.insert(stockRefNo, tracks);
-    return tracks;
-}
-
 // The direction code follows the movement: in 0 to the receiving warehouse, out 1 from the
 // issuing one, and a transfer twice, 3 into the receiving and 4 out of the issuing warehouse.
+// Only a stock that tracks colour or size keeps its splits; the stock card decides inside the
+// insert, so a split costs one call and no lookup.
 void StockMovementWriter::insertSplits(int movementRefNo, const StockMovementLine& line)
 {
     struct Side
@@ -148,15 +148,19 @@ void StockMovementWriter::insertSplits(int movementRefNo, const StockMovementLin
     else
         sides = {{1, line.VERENDEPO}};
 
-    Query q(tr_);
-    q.prepare(QStringLiteral(
-        "INSERT INTO RENBEDHRK (REFNO, STKREFNO, RENKREFNO, BEDENREFNO, STKHRKREFNO, DEPO, GC, "
-        "MIKTAR) VALUES (:REFNO, :STKREFNO, :RENKREFNO, :BEDENREFNO, :STKHRKREFNO, :DEPO, :GC, "
-        ":MIKTAR)"));
+    if (!splits_) {
+        splits_ = std::make_unique<Query>(tr_);
+        splits_->prepare(QStringLiteral(
+            "INSERT INTO RENBEDHRK (REFNO, STKREFNO, RENKREFNO, BEDENREFNO, STKHRKREFNO, DEPO, "
+            "GC, MIKTAR) SELECT GEN_ID(RENBEDHRK, 1), S.REFNO, CAST(:RENKREFNO AS INTEGER), "
+            "CAST(:BEDENREFNO AS INTEGER), CAST(:STKHRKREFNO AS INTEGER), CAST(:DEPO AS INTEGER), "
+            "CAST(:GC AS SMALLINT), CAST(:MIKTAR AS DOUBLE PRECISION) FROM STOK S "
+            "WHERE S.REFNO = :STKREFNO AND (S.RENKTAKIP = 1 OR S.BEDENTAKIP = 1)"));
+    }
+    Query& q = *splits_;
     for (const ColourSizeSplit& split : line.splits) {
         for (const Side& side : sides) {
-            q.bind({{QStringLiteral("REFNO"), generatorNext(tr_, QStringLiteral("RENBEDHRK"))},
-                    {QStringLiteral("STKREFNO"), line.STOKREFNO},
+            q.bind({{QStringLiteral("STKREFNO"), line.STOKREFNO},
                     {QStringLiteral("RENKREFNO"),
                      split.RENKREFNO > 0 ? QVariant(split.RENKREFNO) : QVariant()},
                     {QStringLiteral("BEDENREFNO"),

@@ -3,12 +3,13 @@
 // lines through here: the document's old rows (named by header key and kind) are deleted
 // and the current lines inserted, with their colour/size splits, in one unit of work.
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
+class Query;
 class Transaction;
 
 // The identity every row of a document copies from its header.
@@ -66,7 +67,12 @@ public:
         bool colourSizeDetail = false;
     };
 
+    // The writer prepares its statements on first use and keeps them for its lifetime, so
+    // one writer saving many documents prepares each statement once.
     explicit StockMovementWriter(Transaction& tr);
+    ~StockMovementWriter();
+    StockMovementWriter(const StockMovementWriter&) = delete;
+    StockMovementWriter& operator=(const StockMovementWriter&) = delete;
 
     // Options with colourSizeDetail taken from the session's company settings.
     static Options defaultOptions(bool skipEmptyLines = true);
@@ -91,9 +97,11 @@ public:
     static bool isStorable(const StockMovementLine& line);
 
 private:
-    bool stockTracksColourSize(int stockRefNo);
     void insertSplits(int movementRefNo, const StockMovementLine& line);
 
     Transaction& tr_;
-    QHash<int, bool> tracking_; // stock -> has colour or size tracking
+    std::unique_ptr<Query> insert_;
+    std::unique_ptr<Query> splits_;
+    std::unique_ptr<Query> delete_;
+    int deleteKinds_ = 0; // how many kinds delete_ was prepared for
 };

@@ -2,6 +2,7 @@
 
 #include "core/DocumentNumbering.h"
 #include "core/Session.h"
+#include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -52,6 +53,20 @@ QString waybillKindOf(const QString& windowKind)
                                              : stockkind::satisIrsaliyesi();
 }
 
+// A document number as the clerk typed it: whole numbers without decimals.
+QString numberText(const QVariant& number)
+{
+    const double n = number.toDouble();
+    return n == std::floor(n) ? QString::number(n, 'f', 0) : QString::number(n, 'f', 1);
+}
+
+// The invoice window of the same direction, whose kind the ledger row carries.
+QString invoiceKindOf(const QString& windowKind)
+{
+    return tradekind::isPurchase(windowKind) ? stockkind::alisFaturasi()
+                                             : stockkind::satisFaturasi();
+}
+
 std::optional<NumberedDocument> numberedDocument(const QString& windowKind)
 {
     if (windowKind == stockkind::satisFaturasi())
@@ -70,8 +85,19 @@ IrsFatPosting::IrsFatPosting(Transaction& tr)
 
 IrsFatPosting::IrsFatPosting(Transaction& tr, const CompanySettingsRecord& settings,
                              int salesPointRefNo)
-    : tr_(tr), settings_(settings), salesPoint_(salesPointRefNo)
+    : tr_(tr), settings_(settings), salesPoint_(salesPointRefNo), movements_(tr), ledger_(tr)
 {
+}
+
+IrsFatPosting::~IrsFatPosting() = default;
+
+Query& IrsFatPosting::statement(std::unique_ptr<Query>& slot, const QString& sql)
+{
+    if (!slot) {
+        slot = std::make_unique<Query>(tr_);
+        slot->prepare(sql);
+    }
+    return *slot;
 }
 
 bool IrsFatPosting::invoiceNumbered(const QString& windowKind)
@@ -136,10 +162,7 @@ std::optional<PostingRefusal> IrsFatPosting::duplicateNumberError(const DbError&
 
 QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
 {
-    const double n = number.toDouble();
-    const QString digits =
-        n == std::floor(n) ? QString::number(n, 'f', 0) : QString::number(n, 'f', 1);
-    return series + QLatin1Char('-') + digits + QStringLiteral(" Numaralı Fatura");
+    return series + QLatin1Char('-') + numberText(number) + QStringLiteral(" Numaralı Fatura");
 }
 
 IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
@@ -153,9 +176,13 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     writeHeader(h);
     writeLines(doc, h, storedBefore);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
-        writeLedger(doc, h, storedBefore);
+        writeLedger(doc.windowKind, doc.grandTotal, h, storedBefore);
         if (settings_.DVZKULLANIM == 1 && doc.alternateRate > 0)
             EvrakKuru::storeInvoiceRate(tr_, h.REFNO, settings_.ALTERDVZ, doc.alternateRate);
+    } else if (storedBefore && tradekind::isInvoicedWaybill(h.TIPI)) {
+        // An invoiced waybill re-saved from its waybill window is still the invoice: its
+        // ledger row follows the new lines, or the account would owe the old total.
+        writeLedger(invoiceKindOf(doc.windowKind), doc.grandTotal, h, true);
     }
     scope.commit();
     return h;
@@ -163,9 +190,6 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
 
 int IrsFatPosting::writeHeader(IrsFatHeader& h)
 {
-    const bool insert = h.REFNO <= 0;
-    if (insert)
-        h.REFNO = static_cast<int>(nextKey(tr_, QStringLiteral("IRSFAT")));
     const QVariantMap values{
         {QStringLiteral("REFNO"), h.REFNO},
         {QStringLiteral("TIPI"), h.TIPI},
@@ -188,26 +212,31 @@ int IrsFatPosting::writeHeader(IrsFatHeader& h)
         {QStringLiteral("SANOKREFNO"), key(h.SANOKREFNO)},
         {QStringLiteral("FSEVKTAR"), date(h.FSEVKTAR)},
     };
-    if (insert) {
-        Query::run(
-            tr_,
-            QStringLiteral("INSERT INTO IRSFAT (REFNO, TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, "
-                           "IRHRKTAR, FATTARIHI, FATSERI, FATNO, ISKONTO, TOPE, DEPOREFNO, FATACK, "
-                           "IRSACK, VADTAR, PERREFNO, KAYNAKEVRREFNO, SANOKREFNO, FSEVKTAR) VALUES "
-                           "(:REFNO, :TIPI, :CARIREFNO, :IRTARIHI, :IRSERI, :IRNO, :IRHRKTAR, "
-                           ":FATTARIHI, :FATSERI, :FATNO, :ISKONTO, :TOPE, :DEPOREFNO, :FATACK, "
-                           ":IRSACK, :VADTAR, :PERREFNO, :KAYNAKEVRREFNO, :SANOKREFNO, :FSEVKTAR)"),
-            values);
+    if (h.REFNO <= 0) {
+        // The new key comes back from the insert itself.
+        Query& q = statement(
+            headerInsert_,
+            QStringLiteral(
+                "INSERT INTO IRSFAT (REFNO, TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, IRHRKTAR, "
+                "FATTARIHI, FATSERI, FATNO, ISKONTO, TOPE, DEPOREFNO, FATACK, IRSACK, VADTAR, "
+                "PERREFNO, KAYNAKEVRREFNO, SANOKREFNO, FSEVKTAR) VALUES (GEN_ID(IRSFAT_REFGEN, "
+                "1), :TIPI, :CARIREFNO, :IRTARIHI, :IRSERI, :IRNO, :IRHRKTAR, :FATTARIHI, "
+                ":FATSERI, :FATNO, :ISKONTO, :TOPE, :DEPOREFNO, :FATACK, :IRSACK, :VADTAR, "
+                ":PERREFNO, :KAYNAKEVRREFNO, :SANOKREFNO, :FSEVKTAR) RETURNING REFNO"));
+        q.bind(values);
+        q.exec();
+        h.REFNO = q.value(0).toInt();
         return h.REFNO;
     }
-    Query q(tr_);
-    q.prepare(QStringLiteral(
-        "UPDATE IRSFAT SET TIPI = :TIPI, CARIREFNO = :CARIREFNO, IRTARIHI = :IRTARIHI, IRSERI = "
-        ":IRSERI, IRNO = :IRNO, IRHRKTAR = :IRHRKTAR, FATTARIHI = :FATTARIHI, FATSERI = "
-        ":FATSERI, FATNO = :FATNO, ISKONTO = :ISKONTO, TOPE = :TOPE, DEPOREFNO = :DEPOREFNO, "
-        "FATACK = :FATACK, IRSACK = :IRSACK, VADTAR = :VADTAR, PERREFNO = :PERREFNO, "
-        "KAYNAKEVRREFNO = :KAYNAKEVRREFNO, SANOKREFNO = :SANOKREFNO, FSEVKTAR = :FSEVKTAR "
-        "WHERE REFNO = :REFNO"));
+    Query& q = statement(
+        headerUpdate_,
+        QStringLiteral(
+            "UPDATE IRSFAT SET TIPI = :TIPI, CARIREFNO = :CARIREFNO, IRTARIHI = :IRTARIHI, "
+            "IRSERI = :IRSERI, IRNO = :IRNO, IRHRKTAR = :IRHRKTAR, FATTARIHI = :FATTARIHI, "
+            "FATSERI = :FATSERI, FATNO = :FATNO, ISKONTO = :ISKONTO, TOPE = :TOPE, DEPOREFNO = "
+            ":DEPOREFNO, FATACK = :FATACK, IRSACK = :IRSACK, VADTAR = :VADTAR, PERREFNO = "
+            ":PERREFNO, KAYNAKEVRREFNO = :KAYNAKEVRREFNO, SANOKREFNO = :SANOKREFNO, FSEVKTAR = "
+            ":FSEVKTAR WHERE REFNO = :REFNO"));
     q.bind(values);
     q.exec();
     // A document deleted meanwhile by another clerk is not brought back half-way.
@@ -218,10 +247,9 @@ int IrsFatPosting::writeHeader(IrsFatHeader& h)
 
 void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore)
 {
-    StockMovementWriter writer(tr_);
     // A new key has no lines yet; a stored document loses its lines under any kind it had.
     if (storedBefore)
-        writer.deleteDocument(h.REFNO, documentKinds());
+        movements_.deleteDocument(h.REFNO, documentKinds());
 
     const bool waybillDated = h.IRTARIHI.isValid();
     StockDocument sd;
@@ -266,24 +294,18 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
     }
     StockMovementWriter::Options options;
     options.colourSizeDetail = colourSize;
-    const QVector<int> keys = writer.insertLines(sd, rows, options);
+    const QVector<int> keys = movements_.insertLines(sd, rows, options);
 
-    Query discount(tr_);
-    Query lineText(tr_);
-    bool discountPrepared = false;
-    bool textPrepared = false;
+    // Side rows draw their keys inside their inserts too.
     for (int i = 0; i < keys.size(); ++i) {
         const StoredLine& l = *stored[i];
         if (l.hasDiscount) {
-            if (!discountPrepared) {
-                discount.prepare(QStringLiteral(
-                    "INSERT INTO SATIRISKONTO (REFNO, STKHAREKETREFNO, STOKREFNO, GBFIYAT, "
-                    "ORANTEXT, ORAN) VALUES (:REFNO, :LINE, :STOK, :GBFIYAT, :ORANTEXT, :ORAN)"));
-                discountPrepared = true;
-            }
-            discount.bind({{QStringLiteral("REFNO"),
-                            generatorNext(tr_, QStringLiteral("SATIRISKONTO_REFNO"))},
-                           {QStringLiteral("LINE"), keys[i]},
+            Query& discount = statement(
+                discount_,
+                QStringLiteral("INSERT INTO SATIRISKONTO (REFNO, STKHAREKETREFNO, STOKREFNO, "
+                               "GBFIYAT, ORANTEXT, ORAN) VALUES (GEN_ID(SATIRISKONTO_REFNO, 1), "
+                               ":LINE, :STOK, :GBFIYAT, :ORANTEXT, :ORAN)"));
+            discount.bind({{QStringLiteral("LINE"), keys[i]},
                            {QStringLiteral("STOK"), l.STOKREFNO},
                            {QStringLiteral("GBFIYAT"), l.GBFIYAT},
                            {QStringLiteral("ORANTEXT"), l.ORANTEXT.left(11)},
@@ -291,39 +313,37 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
             discount.exec();
         }
         if (settings_.FTDETAYACK == 1) {
-            if (!textPrepared) {
-                lineText.prepare(QStringLiteral("INSERT INTO FTDETAY (REFNO, STKHRKREFNO, ACK) "
-                                                "VALUES (:REFNO, :LINE, :ACK)"));
-                textPrepared = true;
-            }
-            lineText.bind({{QStringLiteral("REFNO"), nextKey(tr_, QStringLiteral("FTDETAY"))},
-                           {QStringLiteral("LINE"), keys[i]},
-                           {QStringLiteral("ACK"), l.ACK.left(30)}});
+            Query& lineText =
+                statement(lineText_, QStringLiteral("INSERT INTO FTDETAY (REFNO, STKHRKREFNO, ACK) "
+                                                    "VALUES (GEN_ID(FTDETAY_REFGEN, 1), :LINE, "
+                                                    ":ACK)"));
+            lineText.bind(
+                {{QStringLiteral("LINE"), keys[i]}, {QStringLiteral("ACK"), l.ACK.left(30)}});
             lineText.exec();
         }
     }
 }
 
-void IrsFatPosting::writeLedger(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore)
+void IrsFatPosting::writeLedger(const QString& invoiceKind, double grandTotal,
+                                const IrsFatHeader& h, bool storedBefore)
 {
     LedgerRow row;
     row.CARIREFNO = h.CARIREFNO;
-    const bool sales = tradekind::isSales(doc.windowKind);
+    const bool sales = tradekind::isSales(invoiceKind);
     row.TIPI = sales ? QStringLiteral("B") : QStringLiteral("A");
-    const double amount = doc.grandTotal > 0 ? doc.grandTotal : 0;
+    const double amount = grandTotal > 0 ? grandTotal : 0;
     (sales ? row.BORC : row.ALACAK) = amount;
-    row.EVRAKTIPI = doc.windowKind;
+    row.EVRAKTIPI = invoiceKind;
     row.EVRAKTARIHI = h.FATTARIHI;
     row.EVRAKSERI = h.FATSERI;
     row.EVRAKNO = h.FATNO.toDouble();
     // Cut to the column by the writer: a long number never fails the save.
     row.ACK = ledgerText(h.FATSERI, h.FATNO);
     row.EVRAKREFNO = h.REFNO;
-    LedgerWriter ledger(tr_);
     if (storedBefore)
-        ledger.rewrite(h.REFNO, doc.windowKind, {row});
+        ledger_.rewrite(h.REFNO, invoiceKind, {row});
     else
-        ledger.insert(row);
+        ledger_.insert(row);
 }
 
 bool IrsFatPosting::hasSerialTable()
@@ -353,9 +373,9 @@ int IrsFatPosting::serialCount(int refNo, const QString& windowKind)
 void IrsFatPosting::remove(int refNo, const QString& windowKind)
 {
     TransactionScope scope(tr_);
-    StockMovementWriter(tr_).deleteDocument(refNo, documentKinds());
+    movements_.deleteDocument(refNo, documentKinds());
     if (tradekind::isInvoiceWindowKind(windowKind))
-        LedgerWriter(tr_).removeDocument(refNo, windowKind);
+        ledger_.removeDocument(refNo, windowKind);
     Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
     // The serial numbers follow in the same unit, so a failure leaves none pointing nowhere.
@@ -373,9 +393,44 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     scope.commit();
 }
 
+std::optional<PostingRefusal> IrsFatPosting::backToWaybillRefusal(int refNo,
+                                                                  const QString& windowKind)
+{
+    // Purchase numbers are the supplier's and may repeat.
+    if (tradekind::isPurchase(windowKind))
+        return std::nullopt;
+    const auto holder = Query::rows(
+        tr_,
+        QStringLiteral("SELECT FIRST 1 W.IRSERI, W.IRNO, W.IRTARIHI, C.UNVANI "
+                       "FROM IRSFAT D JOIN IRSFAT W ON W.IRSERI IS NOT DISTINCT FROM D.IRSERI "
+                       "AND W.IRNO = D.IRNO "
+                       "LEFT JOIN CARI C ON C.REFNO = W.CARIREFNO "
+                       "WHERE D.REFNO = :R AND W.TIPI = :K AND W.REFNO <> D.REFNO"),
+        {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), stockkind::satisIrsaliyesi()}});
+    if (holder.isEmpty())
+        return std::nullopt;
+    const QVariantMap& w = holder.first();
+    QString names =
+        w.value(QStringLiteral("IRTARIHI")).toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    const QString account = w.value(QStringLiteral("UNVANI")).toString().trimmed();
+    if (!account.isEmpty())
+        names += QStringLiteral(" TARİHLİ, ") + account;
+    else
+        names += QStringLiteral(" TARİHLİ");
+    const QString message =
+        QStringLiteral("%1-%2 NOLU İRSALİYE VAR (%3)... BU FATURA İRSALİYEYE DÖNDÜRÜLEMEZ, "
+                       "ÖNCE O İRSALİYENİN NUMARASINI DEĞİŞTİRİNİZ")
+            .arg(w.value(QStringLiteral("IRSERI")).toString(),
+                 numberText(w.value(QStringLiteral("IRNO"))), names);
+    return PostingRefusal{TrUpperCase(message), QStringLiteral("DİKKAT")};
+}
+
 void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
 {
     TransactionScope scope(tr_);
+    // Checked before anything changes, so the unique index never answers in its own words.
+    if (const auto refusal = backToWaybillRefusal(refNo, windowKind))
+        throw DbError(refusal->message);
     const QString oldKind =
         Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),
                       {{QStringLiteral("R"), refNo}})
@@ -391,6 +446,6 @@ void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
                {{QStringLiteral("K"), waybill},
                 {QStringLiteral("R"), refNo},
                 {QStringLiteral("OLD"), oldKind}});
-    LedgerWriter(tr_).removeDocument(refNo, windowKind);
+    ledger_.removeDocument(refNo, windowKind);
     scope.commit();
 }

@@ -5,13 +5,17 @@
 // company transaction: everything is written and committed retaining, or on any error
 // everything is rolled back retaining and the error is thrown on to the caller.
 #include "core/CompanySettings.h"
+#include "finance/LedgerWriter.h"
+#include "stock/StockMovement.h"
 #include "trade/IrsFatStore.h"
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class DbError;
+class Query;
 class Transaction;
 
 // What a window hands over to be saved.
@@ -32,12 +36,18 @@ struct PostingRefusal
     bool clearNumber = false; // the window empties its number field
 };
 
+// A posting prepares each of its statements on first use and keeps it for its lifetime:
+// one posting saving many documents prepares each statement once, and every row it writes
+// is one call to the database (keys are drawn inside the inserts).
 class IrsFatPosting
 {
 public:
     // Settings and point of sale of the running session.
     explicit IrsFatPosting(Transaction& tr);
     IrsFatPosting(Transaction& tr, const CompanySettingsRecord& settings, int salesPointRefNo);
+    ~IrsFatPosting();
+    IrsFatPosting(const IrsFatPosting&) = delete;
+    IrsFatPosting& operator=(const IrsFatPosting&) = delete;
 
     // Whether the window's series and number are the invoice's (FATSERI, FATNO) rather than
     // the waybill's.
@@ -54,15 +64,20 @@ public:
     static std::optional<PostingRefusal> duplicateNumberError(const DbError& error,
                                                               const QString& windowKind);
 
-    // Writes the document; returns the header as stored (its key and kind). Throws DbError
-    // after rolling back.
+    // Writes the document; returns the header as stored (its key and kind). An invoiced
+    // waybill re-saved from the waybill window rewrites its invoice's ledger row as well.
+    // Throws DbError after rolling back.
     IrsFatHeader save(const IrsFatDocument& doc);
     // Deletes the document with its lines, the invoice window's ledger row and its serial
     // numbers (purchase serials are deleted, sales serials go back to stock).
     void remove(int refNo, const QString& windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
-    // the ledger row go, the lines stay under the waybill kind.
+    // the ledger row go, the lines stay under the waybill kind. Throws DbError with the
+    // refusal's message, changing nothing, while backToWaybillRefusal refuses.
     void backToWaybill(int refNo, const QString& windowKind);
+    // A sales waybill saved meanwhile under the waybill's series and number keeps it: the
+    // invoice cannot become that waybill again. The message names the waybill.
+    std::optional<PostingRefusal> backToWaybillRefusal(int refNo, const QString& windowKind);
 
     // Serial rows the document has recorded (0 while the company keeps no serial numbers).
     int serialCount(int refNo, const QString& windowKind);
@@ -73,11 +88,20 @@ public:
 private:
     int writeHeader(IrsFatHeader& h);
     void writeLines(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore);
-    void writeLedger(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore);
+    void writeLedger(const QString& invoiceKind, double grandTotal, const IrsFatHeader& h,
+                     bool storedBefore);
     bool hasSerialTable();
+    // The statement kept in the slot, prepared on first use.
+    Query& statement(std::unique_ptr<Query>& slot, const QString& sql);
 
     Transaction& tr_;
     CompanySettingsRecord settings_;
     int salesPoint_ = 0;
     std::optional<bool> serialTable_;
+    StockMovementWriter movements_;
+    LedgerWriter ledger_;
+    std::unique_ptr<Query> headerInsert_;
+    std::unique_ptr<Query> headerUpdate_;
+    std::unique_ptr<Query> discount_;
+    std::unique_ptr<Query> lineText_;
 };

@@ -241,6 +241,10 @@ void TIrsFatFrm::deleteDocument()
                 ShowMsgBox(QStringLiteral("BU FATURAYA BAĞLI İRSALİYEDE SİLİNSİNMİ ?"), kDikkat, 0,
                            0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No);
             if (answer == mrNo) {
+                if (const auto refusal = posting.backToWaybillRefusal(header_.REFNO, DocKind)) {
+                    ShowMsgBox(refusal->message, refusal->caption);
+                    return;
+                }
                 // Protected like the delete: a failure leaves nothing half changed.
                 try {
                     posting.backToWaybill(header_.REFNO, DocKind);

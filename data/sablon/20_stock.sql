@@ -188,7 +188,8 @@ SET TERM ^ ;
 /* Quantities in and out per stock up to TARIH in warehouse DEPREFNO (a warehouse key as
    text, or '%' for all warehouses), in stock key order. A row counts in through KABULDEPO
    with TIPI G or S and out through VERENDEPO with TIPI Ç or S; a sum with no such row is
-   NULL. Left to itself the optimizer walks the stock and date indexes row by row; one
+   NULL. A row without a stock (documents that keep every line store such rows) has no
+   stock to count for and is left out. Left to itself the optimizer walks the stock and date indexes row by row; one
    pass over the table with a sort is about three times faster for all warehouses, and for
    one warehouse the "+ 0" keep it on that warehouse's indexes. */
 CREATE PROCEDURE STKLISTHRK (DEPREFNO VARCHAR(20), TARIH DATE)
@@ -208,7 +209,7 @@ BEGIN
                SUM(IIF(TIPI IN ('G', 'S') AND KABULDEPO IS NOT NULL, ADET, NULL)),
                SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO IS NOT NULL, ADET, NULL))
         FROM STKHAREKET
-        WHERE EVRAKTARIHI <= :TARIH
+        WHERE EVRAKTARIHI <= :TARIH AND STOKREFNO IS NOT NULL
         GROUP BY STOKREFNO
         PLAN SORT (STKHAREKET NATURAL)
         ORDER BY STOKREFNO
@@ -223,6 +224,7 @@ BEGIN
                SUM(IIF(TIPI IN ('Ç', 'S') AND VERENDEPO = :DEP, ADET, NULL))
         FROM STKHAREKET
         WHERE (KABULDEPO = :DEP OR VERENDEPO = :DEP) AND EVRAKTARIHI + 0 <= :TARIH
+          AND STOKREFNO IS NOT NULL
         GROUP BY 1
         ORDER BY 1
         INTO :STOKREFNO, :GIRMIKTAR, :CIKMIKTAR, :GIRADET, :CIKADET
@@ -231,8 +233,11 @@ BEGIN
 END^
 
 /* Every stock card with its quantities (STKLISTHRK) and one alternative unit. The
-   stocks and the sums both come in stock key order and are merged, so every card is
-   listed once, also those without movements. */
+   stocks (walked in key order along the primary key, no sort), the sums and the
+   alternative units all come in stock key order and are merged, so every card is listed
+   once, also those without movements. A stock with several alternative units takes the
+   first in the chain. Sorting the stocks joined with their units cost a third of the
+   one-warehouse list; the units alone are few to sort. */
 CREATE PROCEDURE STKLISTPRCP (DEPREFNO VARCHAR(20), TARIH DATE)
 RETURNS (
   REFNO      INTEGER,
@@ -254,43 +259,57 @@ DECLARE HCM DOUBLE PRECISION;
 DECLARE HGA DOUBLE PRECISION;
 DECLARE HCA DOUBLE PRECISION;
 DECLARE MORE SMALLINT = 1;
-DECLARE LASTREF INTEGER = NULL;
+DECLARE AREF INTEGER;
+DECLARE ACARPAN DOUBLE PRECISION;
+DECLARE ABR INTEGER;
+DECLARE AMORE SMALLINT = 1;
 DECLARE SUMS CURSOR FOR (
   SELECT STOKREFNO, GIRMIKTAR, CIKMIKTAR, GIRADET, CIKADET FROM STKLISTHRK(:DEPREFNO, :TARIH));
+DECLARE UNITS CURSOR FOR (
+  SELECT STKREFNO, CARPAN, BRREFNO FROM STKALTBR ORDER BY STKREFNO, REFNO);
 BEGIN
   OPEN SUMS;
   FETCH SUMS INTO :HREF, :HGM, :HCM, :HGA, :HCA;
   IF (ROW_COUNT = 0) THEN MORE = 0;
-  /* A stock with several alternative units comes once per unit; the first in the chain is
-     kept. */
-  FOR SELECT S.REFNO, S.GRUPREFNO, S.MARKAREFNO, S.BIRIMREFNO, S.STOKADI, S.BARKOD,
-             A.CARPAN, A.BRREFNO
-      FROM STOK S
-      LEFT JOIN STKALTBR A ON A.STKREFNO = S.REFNO
-      ORDER BY S.REFNO, A.REFNO
-      INTO :REFNO, :GRUPREFNO, :MARKAREFNO, :BIRIMREFNO, :STOKADI, :BARKOD, :CARPAN, :BRREFNO
+  OPEN UNITS;
+  FETCH UNITS INTO :AREF, :ACARPAN, :ABR;
+  IF (ROW_COUNT = 0) THEN AMORE = 0;
+  FOR SELECT REFNO, GRUPREFNO, MARKAREFNO, BIRIMREFNO, STOKADI, BARKOD
+      FROM STOK
+      ORDER BY REFNO
+      INTO :REFNO, :GRUPREFNO, :MARKAREFNO, :BIRIMREFNO, :STOKADI, :BARKOD
   DO BEGIN
-    IF (LASTREF IS DISTINCT FROM REFNO) THEN BEGIN
-      LASTREF = REFNO;
-      WHILE (MORE = 1 AND HREF < REFNO) DO BEGIN
-        FETCH SUMS INTO :HREF, :HGM, :HCM, :HGA, :HCA;
-        IF (ROW_COUNT = 0) THEN MORE = 0;
-      END
-      IF (MORE = 1 AND HREF = REFNO) THEN BEGIN
-        GIRMIKTAR = HGM;
-        CIKMIKTAR = HCM;
-        GIRADET = HGA;
-        CIKADET = HCA;
-      END ELSE BEGIN
-        GIRMIKTAR = NULL;
-        CIKMIKTAR = NULL;
-        GIRADET = NULL;
-        CIKADET = NULL;
-      END
-      SUSPEND;
+    /* A sum without a stock (a null key sorts first) is stepped over like any other. */
+    WHILE (MORE = 1 AND (HREF IS NULL OR HREF < REFNO)) DO BEGIN
+      FETCH SUMS INTO :HREF, :HGM, :HCM, :HGA, :HCA;
+      IF (ROW_COUNT = 0) THEN MORE = 0;
     END
+    IF (MORE = 1 AND HREF = REFNO) THEN BEGIN
+      GIRMIKTAR = HGM;
+      CIKMIKTAR = HCM;
+      GIRADET = HGA;
+      CIKADET = HCA;
+    END ELSE BEGIN
+      GIRMIKTAR = NULL;
+      CIKMIKTAR = NULL;
+      GIRADET = NULL;
+      CIKADET = NULL;
+    END
+    WHILE (AMORE = 1 AND AREF < REFNO) DO BEGIN
+      FETCH UNITS INTO :AREF, :ACARPAN, :ABR;
+      IF (ROW_COUNT = 0) THEN AMORE = 0;
+    END
+    IF (AMORE = 1 AND AREF = REFNO) THEN BEGIN
+      CARPAN = ACARPAN;
+      BRREFNO = ABR;
+    END ELSE BEGIN
+      CARPAN = NULL;
+      BRREFNO = NULL;
+    END
+    SUSPEND;
   END
   CLOSE SUMS;
+  CLOSE UNITS;
 END^
 
 /* Colour/size totals of one stock over all warehouses. */

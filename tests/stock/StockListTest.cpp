@@ -112,6 +112,31 @@ TEST_F(StockListTest, OneWarehouseAndItsSumsAgreeWithTheSharedQueries)
     EXPECT_DOUBLE_EQ(at(silgi, "BAKIYE").toDouble(), -3);
 }
 
+// Documents that keep every line can store a movement without a stock; it sorts before every
+// stock and must not stop the merge of stocks and sums.
+TEST_F(StockListTest, AMovementWithoutAStockLeavesTheOtherSumsInPlace)
+{
+    StockMovementWriter w(t.tr());
+    StockMovementWriter::Options keepAll;
+    keepAll.skipEmptyLines = false;
+    StockDocument d{4, stockkind::depoGiris(), QString(), 4, kDay};
+    w.rewriteDocument(d, {build::line(stockkind::in(), a, 0, 0, 7)}, keepAll);
+    t.tr().commit();
+    ASSERT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET "
+                                                   "WHERE STOKREFNO IS NULL"))
+                  .toInt(),
+              1);
+
+    for (const QString& depot : {allDepots(), QString::number(a)}) {
+        stocklist::load(t.tr(), table, depot, kDay);
+        ASSERT_EQ(table.recordCount(), 3) << depot.toStdString();
+        const StockSums sums = stockSums(t.tr(), kalem, depot, kDay);
+        EXPECT_GT(sums.GIRMIKTAR, 0) << depot.toStdString();
+        EXPECT_DOUBLE_EQ(at(kalem, "GMIKTAR").toDouble(), sums.GIRMIKTAR) << depot.toStdString();
+        EXPECT_DOUBLE_EQ(at(kalem, "CMIKTAR").toDouble(), sums.CIKMIKTAR) << depot.toStdString();
+    }
+}
+
 TEST_F(StockListTest, FiltersNarrowByNamePrefixGroupBrandAndStock)
 {
     stocklist::load(t.tr(), table, allDepots(), kDay.addDays(1));

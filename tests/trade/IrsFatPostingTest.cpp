@@ -244,11 +244,51 @@ TEST_F(IrsFatPostingTest, InvoicedPurchaseWaybillKeepsItsKindFromEitherWindow)
 
     doc.windowKind = stockkind::alisIrsaliyesi();
     doc.lines = {line(s.plain, 4, 10)};
+    doc.grandTotal = 47.2;
     EXPECT_EQ(posting.save(doc).TIPI, invoiced);
     rows = lines(doc.header.REFNO);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value("EVRAKTIPI").toString(), invoiced);
-    EXPECT_EQ(ledger(doc.header.REFNO).size(), 1); // the waybill window leaves the ledger alone
+    // The invoice's one ledger row follows the new lines, under the invoice's kind.
+    ledgerRows = ledger(doc.header.REFNO);
+    ASSERT_EQ(ledgerRows.size(), 1);
+    EXPECT_EQ(ledgerRows[0].value("EVRAKTIPI").toString(), stockkind::alisFaturasi());
+    EXPECT_EQ(ledgerRows[0].value("ALACAK").toDouble(), 47.2);
+    EXPECT_EQ(ledgerRows[0].value("BORC").toDouble(), 0);
+    EXPECT_EQ(ledgerRows[0].value("EVRAKSERI").toString(), QStringLiteral("F"));
+}
+
+TEST_F(IrsFatPostingTest, WaybillWindowRewritesTheLedgerRowOnlyOfAnInvoicedWaybill)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    doc.windowKind = stockkind::satisFaturasi();
+    doc.header.FATTARIHI = kDay;
+    doc.header.FATSERI = QStringLiteral("F");
+    doc.header.FATNO = 4.0;
+    doc.lines = {line(s.plain, 1, 100)};
+    doc.grandTotal = 118;
+    doc.header = posting.save(doc);
+    ASSERT_EQ(doc.header.TIPI, stockkind::faturalasmisSatisIrsaliyesi());
+
+    doc.windowKind = stockkind::satisIrsaliyesi();
+    doc.lines = {line(s.plain, 3, 100)};
+    doc.grandTotal = 354;
+    posting.save(doc);
+    const auto rows = ledger(doc.header.REFNO);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("EVRAKTIPI").toString(), stockkind::satisFaturasi());
+    EXPECT_EQ(rows[0].value("BORC").toDouble(), 354);
+    EXPECT_EQ(rows[0].value("ACK").toString(), QStringLiteral("F-4 Numaralı Fatura"));
+
+    // A plain waybill has no invoice and gets no ledger row.
+    IrsFatDocument plain = salesWaybill(s, QStringLiteral("W"), 9);
+    plain.lines = {line(s.plain, 1, 100)};
+    plain.grandTotal = 118;
+    plain.header = posting.save(plain);
+    plain.grandTotal = 236;
+    posting.save(plain);
+    EXPECT_TRUE(ledger(plain.header.REFNO).isEmpty());
 }
 
 TEST_F(IrsFatPostingTest, RequiredEntriesInOrder)
@@ -408,6 +448,51 @@ TEST_F(IrsFatPostingTest, BackToWaybillKeepsTheMovementsUnderTheWaybillKind)
     for (const QVariantMap& r : rows)
         EXPECT_EQ(r.value("EVRAKTIPI").toString(), stockkind::satisIrsaliyesi());
     EXPECT_TRUE(ledger(refNo).isEmpty());
+}
+
+TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    doc.windowKind = stockkind::satisFaturasi();
+    doc.header.FATTARIHI = kDay;
+    doc.header.FATSERI = QStringLiteral("F");
+    doc.header.FATNO = 4.0;
+    doc.lines = {line(s.plain, 2, 10)};
+    doc.grandTotal = 23.6;
+    const int refNo = posting.save(doc).REFNO;
+    EXPECT_FALSE(posting.backToWaybillRefusal(refNo, doc.windowKind));
+
+    // Meanwhile a new sales waybill takes W-3 (the check looks only at plain waybills).
+    IrsFatDocument other = salesWaybill(s, QStringLiteral("W"), 3);
+    other.header.IRTARIHI = kDay.addDays(2);
+    other.lines = {line(s.plain, 1, 10)};
+    ASSERT_FALSE(posting.duplicateNumber(other));
+    posting.save(other);
+
+    const QString message =
+        QStringLiteral("W-3 NOLU İRSALİYE VAR (16.12.2026 TARİHLİ, ALICI)... BU FATURA İRSALİYEYE "
+                       "DÖNDÜRÜLEMEZ, ÖNCE O İRSALİYENİN NUMARASINI DEĞİŞTİRİNİZ");
+    const auto refusal = posting.backToWaybillRefusal(refNo, doc.windowKind);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, message);
+    EXPECT_EQ(refusal->caption, QStringLiteral("DİKKAT"));
+
+    const QStringList before = dump(db.tr(), refNo);
+    try {
+        posting.backToWaybill(refNo, doc.windowKind);
+        FAIL() << "the invoice became a second waybill W-3";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), message);
+    }
+    EXPECT_EQ(dump(db.tr(), refNo), before);
+
+    // Purchase numbers may repeat: a purchase invoice always goes back.
+    IrsFatDocument purchase = doc;
+    purchase.windowKind = stockkind::alisFaturasi();
+    purchase.header.CARIREFNO = s.supplier;
+    const int purchaseRef = posting.save(purchase).REFNO;
+    EXPECT_FALSE(posting.backToWaybillRefusal(purchaseRef, purchase.windowKind));
 }
 
 TEST_F(IrsFatPostingTest, DeletingReleasesOrRemovesSerialNumbers)

@@ -351,6 +351,34 @@ TEST_F(IrsFatSaveWindowTest, InvoiceDeleteCanKeepTheWaybill)
     EXPECT_EQ(count(QStringLiteral("STKHAREKET")), 0);
 }
 
+TEST_F(IrsFatSaveWindowTest, KeepingTheWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
+{
+    IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    doc.windowKind = stockkind::satisFaturasi();
+    doc.header.FATTARIHI = kDay;
+    doc.header.FATSERI = QStringLiteral("F");
+    doc.header.FATNO = 4.0;
+    doc.lines = {line(s.plain, 2, 10)};
+    const int refNo = stored(doc);
+    IrsFatDocument other = salesWaybill(s, QStringLiteral("W"), 3);
+    other.lines = {line(s.plain, 1, 10)};
+    stored(other);
+    const QStringList before = dump(db.tr(), refNo);
+
+    auto w = window(stockkind::satisFaturasi());
+    w->openDocument(refNo);
+    box.answer(mrYes);
+    box.answer(mrNo);
+    w->deleteDocument();
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("W-3 NOLU İRSALİYE VAR (14.12.2026 TARİHLİ, ALICI)... BU FATURA "
+                             "İRSALİYEYE DÖNDÜRÜLEMEZ, ÖNCE O İRSALİYENİN NUMARASINI "
+                             "DEĞİŞTİRİNİZ"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(w->header().REFNO, refNo); // the invoice stays shown
+    EXPECT_EQ(dump(db.tr(), refNo), before);
+}
+
 TEST_F(IrsFatSaveWindowTest, QuickSaleAndF2GoOnToTheCollection)
 {
     QList<SaleCollection> collections;
