@@ -487,7 +487,7 @@ void ReportLayout::Impl::closePage()
 void ReportLayout::Impl::place(int band, const Scope& scope, const View* counted, int position)
 {
     const qreal h = t.bands[band].height;
-    if (y + h > bottom + 1e-6 && !fresh) {
+    if ((y + h > bottom + 1e-6 || t.bands[band].newPage) && !fresh) {
         closePage();
         openPage();
     }

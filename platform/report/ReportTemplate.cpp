@@ -272,6 +272,7 @@ bool ReportTemplate::parse(const QByteArray& data, QString* error)
                 return fail(QStringLiteral("a band needs a height"));
             band.dataset = a.value(QLatin1String("dataset")).toString();
             band.field = a.value(QLatin1String("field")).toString();
+            band.newPage = a.value(QLatin1String("newpage")) == QLatin1String("true");
             if (band.kind == ReportBand::Kind::GroupHeader && band.field.isEmpty())
                 return fail(QStringLiteral("a group header needs a field"));
             if ((band.kind == ReportBand::Kind::DetailData ||

@@ -64,6 +64,7 @@ struct ReportBand
     QString field;   // group headers: the field of the master dataset that forms the groups
     qreal height = 0;
     QVector<ReportObject> objects;
+    bool newPage = false; // data bands: each row after the first on a page starts a new page
 };
 
 struct ReportVariable
