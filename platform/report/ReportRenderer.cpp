@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
@@ -135,9 +136,14 @@ void paintPage(QPainter& p, const ReportPage& page, qreal k)
         p.setBrush(Qt::NoBrush);
         switch (item.kind) {
         case ReportItem::Kind::Text: {
-            p.setFont(deviceFont(item.font, k));
+            const QFont font = deviceFont(item.font, k);
+            p.setFont(font);
             const qreal pad = 0.5 * k;
-            p.drawText(r.adjusted(pad, 0, -pad, 0), int(item.align) | Qt::TextWordWrap,
+            // Text wraps only in a box tall enough for two lines; a one-line cell is cut at
+            // its edge rather than spilling over the next row.
+            const bool wrap = r.height() >= 2 * QFontMetricsF(font, p.device()).lineSpacing();
+            p.drawText(r.adjusted(pad, 0, -pad, 0),
+                       int(item.align) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine),
                        item.text);
             paintFrame(p, r, item.frame);
             break;
