@@ -40,8 +40,7 @@ void measure(const char* name, int rounds, const std::function<ReportPages()>& l
     const double first = bestMs(rounds, [&] { ReportRenderer::pageImage(pages.first(), 96); });
     const double write = bestMs(rounds, [&] { ReportRenderer::writePdf(pages, pdf); });
     std::printf("%s: %d pages\n", name, int(pages.size()));
-    std::printf("  layout           %8.1f ms  (%.2f ms per page)\n", layout,
-                layout / pages.size());
+    std::printf("  layout           %8.1f ms  (%.2f ms per page)\n", layout, layout / pages.size());
     std::printf("  first page image %8.1f ms  (preview at 96 dpi)\n", first);
     std::printf("  PDF              %8.1f ms  (%.2f ms per page)\n", write, write / pages.size());
 }
@@ -72,8 +71,8 @@ int main(int argc, char** argv)
         return 1;
     }
     ReportDataset lines({QStringLiteral("SATIRNO"), QStringLiteral("STOKADILOOK"),
-                         QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"), QStringLiteral("BFIYAT"),
-                         QStringLiteral("TUTAR")});
+                         QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
+                         QStringLiteral("BFIYAT"), QStringLiteral("TUTAR")});
     double total = 0;
     for (int i = 1; i <= 2000; ++i) {
         const double qty = 1 + i % 17, price = 12.5 + i % 100;
@@ -84,8 +83,9 @@ int main(int argc, char** argv)
     document.data().setDataset(QStringLiteral("Kalemler"), lines);
     document.data().setVariable(QStringLiteral("HareketTipi"), 0);
     document.data().setVariable(QStringLiteral("Toplam"), total);
-    measure("warehouse document, 2,000 lines", rounds, [&] { return document.layout(); },
-            out.filePath(QStringLiteral("depohrk.pdf")));
+    measure(
+        "warehouse document, 2,000 lines", rounds, [&] { return document.layout(); },
+        out.filePath(QStringLiteral("depohrk.pdf")));
 
     MemTable table;
     table.addField(QStringLiteral("STOKKODU"), MemFieldType::Text).label = QStringLiteral("Kodu");
@@ -106,7 +106,8 @@ int main(int argc, char** argv)
     printer.setTitleLines({QStringLiteral("STOK ENVANTER LİSTESİ")});
     printer.setFooter(QStringLiteral("Baskı Zamanı : [Date & Time Printed]"),
                       QStringLiteral("Sayfa [Page #]"));
-    measure("list, 10,000 rows", rounds, [&] { return printer.layout(); },
-            out.filePath(QStringLiteral("liste.pdf")));
+    measure(
+        "list, 10,000 rows", rounds, [&] { return printer.layout(); },
+        out.filePath(QStringLiteral("liste.pdf")));
     return 0;
 }

@@ -161,8 +161,8 @@ ReportPages GridPrinter::layout(int rowsPerPage) const
                                        QStringLiteral("[%1.\"%2\"]").arg(kRows, field), align,
                                        font(8, false)));
         const QString sumName = QStringLiteral("Toplam%1").arg(c);
-        sumBand.objects.append(textObject(sumName, cell.translated(0, 0.5), QString(), align,
-                                          font(8, true)));
+        sumBand.objects.append(
+            textObject(sumName, cell.translated(0, 0.5), QString(), align, font(8, true)));
         data.setObjectText(sumName, sums.contains(cols[c].field.toUpper())
                                         ? grid_.footerText(cols[c].field)
                                         : QString());
@@ -178,8 +178,9 @@ ReportPages GridPrinter::layout(int rowsPerPage) const
         Qt::AlignLeft, font(8, false)));
     footer.objects.append(textObject(
         QStringLiteral("AltSag"), foot,
-        footerTemplate(QString(footerRight_).replace(QStringLiteral("[Date & Time Printed]"), stamp),
-                       QStringLiteral("AltSag"), data),
+        footerTemplate(
+            QString(footerRight_).replace(QStringLiteral("[Date & Time Printed]"), stamp),
+            QStringLiteral("AltSag"), data),
         Qt::AlignRight, font(8, false)));
 
     t.bands = {titles, header, chunk, rows};

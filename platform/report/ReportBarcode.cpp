@@ -9,8 +9,7 @@ QVector<QRectF> encodeBarcode(const QString& type, const QString& data, const QS
     QVector<QRectF> bars;
     if (data.isEmpty() || size.isEmpty())
         return bars;
-    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(),
-                                                                 ZBarcode_Delete);
+    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
     if (!symbol)
         return bars;
     symbol->symbology = type == QLatin1String("EAN13") ? BARCODE_EANX : BARCODE_CODE128;

@@ -5,8 +5,7 @@
 
 namespace {
 
-template <typename Map>
-auto findIgnoringCase(const Map& map, const QString& name)
+template <typename Map> auto findIgnoringCase(const Map& map, const QString& name)
 {
     auto it = map.find(name);
     if (it != map.end())

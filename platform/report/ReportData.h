@@ -89,7 +89,7 @@ public:
 private:
     QMap<QString, QVariant> variables_;
     QMap<QString, std::shared_ptr<ReportDataset>> datasets_; // key: upper-case name
-    QMap<QString, DetailLink> links_;                         // key: upper-case detail name
+    QMap<QString, DetailLink> links_;                        // key: upper-case detail name
     QMap<QString, QImage> pictures_;
     QMap<QString, QVector<QPair<QString, double>>> charts_;
     QMap<QString, QString> objectTexts_;

@@ -12,8 +12,8 @@ QString entryIgnoringCase(const QString& folder, const QString& name, bool wantD
     if (exact.exists() && exact.isDir() == wantDir)
         return exact.filePath();
     const QDir dir(folder);
-    const QDir::Filters filter = (wantDir ? QDir::Dirs : QDir::Files) | QDir::NoDotAndDotDot |
-                                 QDir::Hidden;
+    const QDir::Filters filter =
+        (wantDir ? QDir::Dirs : QDir::Files) | QDir::NoDotAndDotDot | QDir::Hidden;
     for (const QString& entry : dir.entryList(filter, QDir::Name))
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);

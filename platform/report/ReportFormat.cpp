@@ -30,8 +30,7 @@ QString formatNumber(double v, const QString& format)
     const int minDecimals = decimals.count(QLatin1Char('0'));
     const int maxDecimals = minDecimals + decimals.count(QLatin1Char('#'));
     const bool grouped = format.left(point < 0 ? format.size() : point).contains(QLatin1Char(','));
-    locale.setNumberOptions(grouped ? QLocale::DefaultNumberOptions
-                                    : QLocale::OmitGroupSeparator);
+    locale.setNumberOptions(grouped ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
     const double scale = std::pow(10.0, maxDecimals);
     QString text = locale.toString(roundScaled(v, scale) / scale, 'f', maxDecimals);
     int keep = maxDecimals;
@@ -41,7 +40,7 @@ QString formatNumber(double v, const QString& format)
     }
     if (keep == 0 && text.endsWith(QLatin1Char(',')))
         text.chop(1);
-    if (text == QLatin1String("-0") || text.startsWith(QLatin1String("-0,")) ) {
+    if (text == QLatin1String("-0") || text.startsWith(QLatin1String("-0,"))) {
         // A value that rounds to zero prints without a sign.
         bool zero = true;
         for (const QChar c : text.mid(1))
@@ -61,9 +60,8 @@ QString formatReportValue(const QVariant& value, const QString& format)
         return QString();
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().toString(format.isEmpty() || isNumberFormat(format)
-                                           ? QStringLiteral("dd.MM.yyyy")
-                                           : format);
+        return value.toDate().toString(
+            format.isEmpty() || isNumberFormat(format) ? QStringLiteral("dd.MM.yyyy") : format);
     case QMetaType::QDateTime:
         return value.toDateTime().toString(format.isEmpty() || isNumberFormat(format)
                                                ? QStringLiteral("dd.MM.yyyy HH:mm:ss")

@@ -44,10 +44,10 @@ struct Scope
 {
     enum class Kind { Rows, Page, Report, Whole } kind = Kind::Whole;
     const Section* section = nullptr;
-    int level = 0;            // 0: master rows, 1: detail rows, 2: sub-detail rows
-    int detail = -1;          // levels 1 and 2: the detail of the section
+    int level = 0;   // 0: master rows, 1: detail rows, 2: sub-detail rows
+    int detail = -1; // levels 1 and 2: the detail of the section
     const View* view = nullptr;
-    int from = 0, to = 0;     // positions in view->rows
+    int from = 0, to = 0; // positions in view->rows
 };
 
 QString keyText(const QVariant& v)
@@ -121,11 +121,10 @@ struct ReportLayout::Impl
     const View& detailView(int band, const View& parent, int row);
     double sum(const Scope& scope, const QString& ds, const QString& field);
     // Null when the dataset is neither the view's nor below it.
-    std::optional<double> sumRows(const Section& s, int level, int detail, const View& v,
-                                  int from, int to, const QString& ds, const QString& field);
+    std::optional<double> sumRows(const Section& s, int level, int detail, const View& v, int from,
+                                  int to, const QString& ds, const QString& field);
     QVariant variable(const QString& name) const;
-    QStringList evaluate(const QVector<ReportRef>& refs, const QString& format,
-                         const Scope& scope);
+    QStringList evaluate(const QVector<ReportRef>& refs, const QString& format, const Scope& scope);
     void emitBand(int band, qreal top, const Scope& scope, QVector<PendingItem>& out);
     void openPage();
     void closePage();
@@ -137,8 +136,7 @@ struct ReportLayout::Impl
     void runSection(const Section& s);
 };
 
-ReportLayout::ReportLayout(const ReportTemplate& report, const ReportData& data,
-                           const QDate& today)
+ReportLayout::ReportLayout(const ReportTemplate& report, const ReportData& data, const QDate& today)
     : d(std::make_unique<Impl>(report, data, today))
 {
 }
@@ -295,8 +293,8 @@ double ReportLayout::Impl::sum(const Scope& scope, const QString& ds, const QStr
     case Scope::Kind::Report:
         return reportSums.value(accKey(ds, field));
     case Scope::Kind::Rows: {
-        const std::optional<double> inScope = sumRows(
-            *scope.section, scope.level, scope.detail, *scope.view, scope.from, scope.to, ds, field);
+        const std::optional<double> inScope = sumRows(*scope.section, scope.level, scope.detail,
+                                                      *scope.view, scope.from, scope.to, ds, field);
         if (inScope)
             return *inScope;
         break; // a dataset outside the band's rows sums as a whole
@@ -364,7 +362,7 @@ QStringList ReportLayout::Impl::evaluate(const QVector<ReportRef>& refs, const Q
 }
 
 void ReportLayout::Impl::emitBand(int bandIndex, qreal top, const Scope& scope,
-                              QVector<PendingItem>& out)
+                                  QVector<PendingItem>& out)
 {
     const ReportBand& band = t.bands[bandIndex];
     const QPointF origin(t.margins.left(), top);

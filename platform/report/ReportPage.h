@@ -19,7 +19,7 @@ struct ReportItem
     int frame = FrameNone;
     qreal lineWidth = 0.2;
     QImage image;
-    QVector<QRectF> bars; // barcodes: the dark modules, relative to rect's corner
+    QVector<QRectF> bars;                   // barcodes: the dark modules, relative to rect's corner
     QVector<QPair<QString, double>> series; // charts
     ReportBand::Kind band = ReportBand::Kind::MasterData;
     QString name; // the template object's name

@@ -143,8 +143,7 @@ void paintPage(QPainter& p, const ReportPage& page, qreal k)
             // its edge rather than spilling over the next row.
             const bool wrap = r.height() >= 2 * QFontMetricsF(font, p.device()).lineSpacing();
             p.drawText(r.adjusted(pad, 0, -pad, 0),
-                       int(item.align) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine),
-                       item.text);
+                       int(item.align) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine), item.text);
             paintFrame(p, r, item.frame);
             break;
         }
@@ -183,8 +182,7 @@ void paintPage(QPainter& p, const ReportPage& page, qreal k)
 QImage pageImage(const ReportPage& page, qreal dpi)
 {
     const qreal k = dpi / 25.4;
-    QImage image(qCeil(page.size.width() * k), qCeil(page.size.height() * k),
-                 QImage::Format_RGB32);
+    QImage image(qCeil(page.size.width() * k), qCeil(page.size.height() * k), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     paintPage(p, page, k);
@@ -259,8 +257,8 @@ bool print(const ReportPages& pages, QWidget* parent, bool withDialog)
     if (withDialog && !prompts().printDialog(parent, printer))
         return false;
     if (!paintOnPrinter(pages, printer)) {
-        prompts().message(parent, QStringLiteral("YAZDIRMA BAŞLATILAMADI : ") +
-                                      printer.printerName());
+        prompts().message(parent,
+                          QStringLiteral("YAZDIRMA BAŞLATILAMADI : ") + printer.printerName());
         return false;
     }
     return true;

@@ -25,8 +25,7 @@ struct ReportPrompts
     // The names of the installed printers.
     std::function<QStringList()> printers;
     // The preview window; shown modal.
-    std::function<void(const ReportPages& pages, QWidget* parent, const QString& caption)>
-        preview;
+    std::function<void(const ReportPages& pages, QWidget* parent, const QString& caption)> preview;
 };
 
 // The prompts in use; the defaults are the real dialogs.

@@ -232,8 +232,8 @@ bool ReportTemplate::parse(const QByteArray& data, QString* error)
                                   .toString()
                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         qreal l = 0, t = 0, r = 0, b = 0;
-        if (m.size() != 4 || !toNumber(m[0], &l) || !toNumber(m[1], &t) ||
-            !toNumber(m[2], &r) || !toNumber(m[3], &b))
+        if (m.size() != 4 || !toNumber(m[0], &l) || !toNumber(m[1], &t) || !toNumber(m[2], &r) ||
+            !toNumber(m[3], &b))
             return fail(QStringLiteral("margins are four numbers: left top right bottom"));
         margins = QMarginsF(l, t, r, b);
     }

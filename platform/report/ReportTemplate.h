@@ -26,22 +26,28 @@ struct ReportFont
     }
 };
 
-enum ReportFrameSide { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8,
-                       FrameAll = 15 };
+enum ReportFrameSide {
+    FrameNone = 0,
+    FrameLeft = 1,
+    FrameTop = 2,
+    FrameRight = 4,
+    FrameBottom = 8,
+    FrameAll = 15
+};
 
 struct ReportObject
 {
     enum class Kind { Text, Line, Rectangle, Picture, Barcode, Chart };
     Kind kind = Kind::Text;
     QString name;
-    QRectF rect; // millimetres from the band's top left corner
+    QRectF rect;    // millimetres from the band's top left corner
     QString text;   // texts and barcodes: the text with its [references]
     QString format; // "#,##0.00", "0.000", "dd.MM.yyyy"
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     ReportFont font;
     int frame = FrameNone;
-    qreal lineWidth = 0.2;   // millimetres, for frames, lines and rectangles
-    QString barcodeType;     // "EAN13" or "CODE128"
+    qreal lineWidth = 0.2; // millimetres, for frames, lines and rectangles
+    QString barcodeType;   // "EAN13" or "CODE128"
 };
 
 struct ReportBand

@@ -101,13 +101,14 @@ TEST_F(GridPrinterTest, ThePaperDecidesTheRowsAndTheTotalsCloseTheLastPage)
     for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
         printer.setOrientation(orientation);
         const ReportPages laidOut = printer.layout();
-        const QSizeF paper = orientation == QPageLayout::Portrait ? QSizeF(210, 297)
-                                                                  : QSizeF(297, 210);
+        const QSizeF paper =
+            orientation == QPageLayout::Portrait ? QSizeF(210, 297) : QSizeF(297, 210);
         int rows = 0;
         for (const ReportPage& page : laidOut) {
             EXPECT_EQ(page.size, paper);
-            EXPECT_EQ(page.texts(ReportBand::Kind::PageHeader),
-                      (QStringList{QStringLiteral("LİSTE [PAGE]"), QStringLiteral("ikinci satır")}));
+            EXPECT_EQ(
+                page.texts(ReportBand::Kind::PageHeader),
+                (QStringList{QStringLiteral("LİSTE [PAGE]"), QStringLiteral("ikinci satır")}));
             for (const ReportItem& item : page.items)
                 EXPECT_LE(item.rect.bottom(), paper.height() - 10 + 1e-6);
             rows += page.texts(ReportBand::Kind::DetailData).size() / 2;
@@ -115,9 +116,9 @@ TEST_F(GridPrinterTest, ThePaperDecidesTheRowsAndTheTotalsCloseTheLastPage)
         EXPECT_EQ(rows, 200);
         // The totals are printed once, under the last row.
         const ReportPage& last = laidOut.last();
-        EXPECT_EQ(last.texts(ReportBand::Kind::Summary),
-                  (QStringList{QLocale().toString(175.0 * 1 + 25 * 26 / 2 * 1.5, 'f', 2),
-                               QString()}));
+        EXPECT_EQ(
+            last.texts(ReportBand::Kind::Summary),
+            (QStringList{QLocale().toString(175.0 * 1 + 25 * 26 / 2 * 1.5, 'f', 2), QString()}));
         EXPECT_TRUE(laidOut.first().texts(ReportBand::Kind::Summary).isEmpty());
         EXPECT_EQ(laidOut.first().texts(ReportBand::Kind::PageFooter),
                   (QStringList{QStringLiteral("Baskı Zamanı : 14.12.2026 09:05:07"),

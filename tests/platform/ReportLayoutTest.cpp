@@ -63,15 +63,17 @@ ReportData listData(int rows)
     for (int i = 1; i <= rows; ++i)
         values.append({QStringLiteral("S%1").arg(i), i});
     ReportData data;
-    data.setDataset(QStringLiteral("L"), table({QStringLiteral("AD"), QStringLiteral("N")}, values));
+    data.setDataset(QStringLiteral("L"),
+                    table({QStringLiteral("AD"), QStringLiteral("N")}, values));
     return data;
 }
 
 TEST(ReportLayout, BandsBreakPagesWhereARowNoLongerFitsAboveThePageFooter)
 {
-    const ReportTemplate t = parsed(
-        kListHead + QStringLiteral("<band kind=\"summary\" height=\"8\"><text x=\"0\" y=\"0\" "
-                                   "w=\"100\" h=\"8\">Genel [SUM(L.\"N\")]</text></band></report>"));
+    const ReportTemplate t =
+        parsed(kListHead +
+               QStringLiteral("<band kind=\"summary\" height=\"8\"><text x=\"0\" y=\"0\" "
+                              "w=\"100\" h=\"8\">Genel [SUM(L.\"N\")]</text></band></report>"));
     const ReportPages pages = layOut(t, listData(14));
     // Page 1: title 10 + headers 10, so 6 rows end at 50; later pages 8 rows from 10 to 50.
     ASSERT_EQ(pages.size(), 3);
@@ -153,18 +155,19 @@ const QString kOrders = QStringLiteral(
 TEST(ReportLayout, DetailRowsFollowTheirMasterRowThreeLevelsDeep)
 {
     ReportData data;
-    data.setDataset(QStringLiteral("Siparis"),
-                    table({QStringLiteral("REFNO"), QStringLiteral("NO")},
-                          {{1, QStringLiteral("A-1")},
-                           {2, QStringLiteral("A-2")},
-                           {3, QStringLiteral("A-3")}}));
+    data.setDataset(
+        QStringLiteral("Siparis"),
+        table(
+            {QStringLiteral("REFNO"), QStringLiteral("NO")},
+            {{1, QStringLiteral("A-1")}, {2, QStringLiteral("A-2")}, {3, QStringLiteral("A-3")}}));
     // Keys as the database gives them: the master's integer meets the detail's double.
-    data.setDataset(QStringLiteral("Kalem"),
-                    table({QStringLiteral("SIPREF"), QStringLiteral("STOK"), QStringLiteral("TUTAR")},
-                          {{3.0, QStringLiteral("VİDA"), 1000.5},
-                           {1.0, QStringLiteral("SOMUN"), 10.25},
-                           {1.0, QStringLiteral("PUL"), 2},
-                           {9.0, QStringLiteral("YETİM"), 5000}}));
+    data.setDataset(
+        QStringLiteral("Kalem"),
+        table({QStringLiteral("SIPREF"), QStringLiteral("STOK"), QStringLiteral("TUTAR")},
+              {{3.0, QStringLiteral("VİDA"), 1000.5},
+               {1.0, QStringLiteral("SOMUN"), 10.25},
+               {1.0, QStringLiteral("PUL"), 2},
+               {9.0, QStringLiteral("YETİM"), 5000}}));
     data.setDetailKey(QStringLiteral("Kalem"), QStringLiteral("REFNO"), QStringLiteral("SIPREF"));
     int fills = 0;
     data.setDetailFill(QStringLiteral("Seri"), [&](const ReportMasterRow& line) {
@@ -180,14 +183,14 @@ TEST(ReportLayout, DetailRowsFollowTheirMasterRowThreeLevelsDeep)
     const ReportPages pages = layOut(parsed(kOrders), data);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(printed(pages),
-              (QStringList{QStringLiteral("A-1"), QStringLiteral("12,25"), QStringLiteral("2"),
-                           QStringLiteral("SOMUN"), QStringLiteral("2"), QStringLiteral("SOMUN1"),
-                           QStringLiteral("SOMUN2"), QStringLiteral("PUL"), QStringLiteral("0"),
-                           QStringLiteral("A-2"), QStringLiteral("0,00"), QStringLiteral("0"),
-                           QStringLiteral("A-3"), QStringLiteral("1.000,50"), QStringLiteral("2"),
-                           QStringLiteral("VİDA"), QStringLiteral("2"), QStringLiteral("VİDA1"),
-                           QStringLiteral("VİDA2"), QStringLiteral("1.012,75"),
-                           QStringLiteral("Seri 4")}));
+              (QStringList{
+                  QStringLiteral("A-1"),    QStringLiteral("12,25"),    QStringLiteral("2"),
+                  QStringLiteral("SOMUN"),  QStringLiteral("2"),        QStringLiteral("SOMUN1"),
+                  QStringLiteral("SOMUN2"), QStringLiteral("PUL"),      QStringLiteral("0"),
+                  QStringLiteral("A-2"),    QStringLiteral("0,00"),     QStringLiteral("0"),
+                  QStringLiteral("A-3"),    QStringLiteral("1.000,50"), QStringLiteral("2"),
+                  QStringLiteral("VİDA"),   QStringLiteral("2"),        QStringLiteral("VİDA1"),
+                  QStringLiteral("VİDA2"),  QStringLiteral("1.012,75"), QStringLiteral("Seri 4")}));
     // The callback runs once per detail row, however many sums look at its rows.
     EXPECT_EQ(fills, 3);
     // Each level is indented by its own objects and stacked under the one before.
@@ -221,29 +224,29 @@ TEST(ReportLayout, GroupHeadersAndFootersOpenAndCloseOnAChangeOfTheirField)
                            {QStringLiteral("A"), QStringLiteral("X"), 2},
                            {QStringLiteral("A"), QStringLiteral("Y"), 4},
                            {QStringLiteral("B"), QStringLiteral("Y"), 8}}));
-    EXPECT_EQ(printed(layOut(t, data)),
-              (QStringList{QStringLiteral("Depo A (7)"), QStringLiteral("Grup X"),
-                           QStringLiteral("1"), QStringLiteral("2"),
-                           QStringLiteral("grup toplam 3"), QStringLiteral("Grup Y"),
-                           QStringLiteral("4"), QStringLiteral("grup toplam 4"),
-                           QStringLiteral("depo toplam 7"), QStringLiteral("Depo B (8)"),
-                           QStringLiteral("Grup Y"), QStringLiteral("8"),
-                           QStringLiteral("grup toplam 8"), QStringLiteral("depo toplam 8")}));
+    EXPECT_EQ(
+        printed(layOut(t, data)),
+        (QStringList{QStringLiteral("Depo A (7)"), QStringLiteral("Grup X"), QStringLiteral("1"),
+                     QStringLiteral("2"), QStringLiteral("grup toplam 3"), QStringLiteral("Grup Y"),
+                     QStringLiteral("4"), QStringLiteral("grup toplam 4"),
+                     QStringLiteral("depo toplam 7"), QStringLiteral("Depo B (8)"),
+                     QStringLiteral("Grup Y"), QStringLiteral("8"), QStringLiteral("grup toplam 8"),
+                     QStringLiteral("depo toplam 8")}));
 }
 
-const QString kLetter = QStringLiteral(
-    "<report page=\"A4\">"
-    "<variable name=\"Müşteri Adı\" type=\"text\" default=\"SAYIN MÜŞTERİ\"/>"
-    "<variable name=\"Toplam\" type=\"number\" default=\"0\"/>"
-    "<variable name=\"Vade\" type=\"date\" default=\"31.12.2026\"/>"
-    "<band kind=\"title\" height=\"30\">"
-    "<text x=\"0\" y=\"0\" w=\"100\" h=\"5\">[Müşteri Adı]</text>"
-    "<text x=\"0\" y=\"5\" w=\"100\" h=\"5\" format=\"#,##0.00\">[Toplam] TL</text>"
-    "<text x=\"0\" y=\"10\" w=\"100\" h=\"5\">Vade: [Vade] Bugün: [DATE]</text>"
-    "<text x=\"0\" y=\"15\" w=\"100\" h=\"5\">[Tanımsız]|</text>"
-    "<text name=\"Memo1\" x=\"0\" y=\"20\" w=\"100\" h=\"5\">[Toplam]</text>"
-    "<text x=\"0\" y=\"25\" w=\"100\" h=\"5\">[Tarih]</text>"
-    "</band></report>");
+const QString kLetter =
+    QStringLiteral("<report page=\"A4\">"
+                   "<variable name=\"Müşteri Adı\" type=\"text\" default=\"SAYIN MÜŞTERİ\"/>"
+                   "<variable name=\"Toplam\" type=\"number\" default=\"0\"/>"
+                   "<variable name=\"Vade\" type=\"date\" default=\"31.12.2026\"/>"
+                   "<band kind=\"title\" height=\"30\">"
+                   "<text x=\"0\" y=\"0\" w=\"100\" h=\"5\">[Müşteri Adı]</text>"
+                   "<text x=\"0\" y=\"5\" w=\"100\" h=\"5\" format=\"#,##0.00\">[Toplam] TL</text>"
+                   "<text x=\"0\" y=\"10\" w=\"100\" h=\"5\">Vade: [Vade] Bugün: [DATE]</text>"
+                   "<text x=\"0\" y=\"15\" w=\"100\" h=\"5\">[Tanımsız]|</text>"
+                   "<text name=\"Memo1\" x=\"0\" y=\"20\" w=\"100\" h=\"5\">[Toplam]</text>"
+                   "<text x=\"0\" y=\"25\" w=\"100\" h=\"5\">[Tarih]</text>"
+                   "</band></report>");
 
 struct VariableCase
 {
@@ -271,7 +274,8 @@ TEST_P(ReportVariables, PrintAsData)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportVariables,
     ::testing::Values(
-        VariableCase{"UnsetKeepTheTemplateDefaults", [](ReportData&) {},
+        VariableCase{"UnsetKeepTheTemplateDefaults",
+                     [](ReportData&) {},
                      {QStringLiteral("SAYIN MÜŞTERİ"), QStringLiteral("0,00 TL"),
                       QStringLiteral("Vade: 31.12.2026 Bugün: 14.12.2026"), QStringLiteral("|"),
                       QStringLiteral("0"), QString()}},
@@ -280,23 +284,22 @@ INSTANTIATE_TEST_SUITE_P(
                          d.setVariable(QStringLiteral("müşteri adı"), QStringLiteral("ÇAĞLAR"));
                          d.setVariable(QStringLiteral("Toplam"), 1234567.891);
                          d.setVariable(QStringLiteral("Vade"), QDate(2027, 1, 5));
-                         d.setVariable(QStringLiteral("Tarih"), QDateTime(QDate(2027, 1, 5),
-                                                                          QTime(8, 30)));
+                         d.setVariable(QStringLiteral("Tarih"),
+                                       QDateTime(QDate(2027, 1, 5), QTime(8, 30)));
                      },
                      {QStringLiteral("ÇAĞLAR"), QStringLiteral("1.234.567,89 TL"),
                       QStringLiteral("Vade: 05.01.2027 Bugün: 14.12.2026"), QStringLiteral("|"),
                       QStringLiteral("1234567,891"), QStringLiteral("05.01.2027 08:30:00")}},
-        VariableCase{"QuotesBracketsAndLineBreaksPrintAsTheyAre",
-                     [](ReportData& d) {
-                         d.setVariable(QStringLiteral("Müşteri Adı"),
-                                       QStringLiteral("\"ÖZ\" 'TİC'\nLTD [PAGES] [Toplam]"));
-                         d.setVariable(QStringLiteral("Tanımsız"),
-                                       QStringLiteral("[SUM(L.\"N\")] ]["));
-                     },
-                     {QStringLiteral("\"ÖZ\" 'TİC'\nLTD [PAGES] [Toplam]"),
-                      QStringLiteral("0,00 TL"),
-                      QStringLiteral("Vade: 31.12.2026 Bugün: 14.12.2026"),
-                      QStringLiteral("[SUM(L.\"N\")] ][|"), QStringLiteral("0"), QString()}},
+        VariableCase{
+            "QuotesBracketsAndLineBreaksPrintAsTheyAre",
+            [](ReportData& d) {
+                d.setVariable(QStringLiteral("Müşteri Adı"),
+                              QStringLiteral("\"ÖZ\" 'TİC'\nLTD [PAGES] [Toplam]"));
+                d.setVariable(QStringLiteral("Tanımsız"), QStringLiteral("[SUM(L.\"N\")] ]["));
+            },
+            {QStringLiteral("\"ÖZ\" 'TİC'\nLTD [PAGES] [Toplam]"), QStringLiteral("0,00 TL"),
+             QStringLiteral("Vade: 31.12.2026 Bugün: 14.12.2026"),
+             QStringLiteral("[SUM(L.\"N\")] ][|"), QStringLiteral("0"), QString()}},
         VariableCase{"AnObjectTextSetByNameIsPrintedAsItIs",
                      [](ReportData& d) {
                          d.setObjectText(QStringLiteral("memo1"), QStringLiteral("[Toplam] x"));
@@ -326,7 +329,8 @@ TEST(ReportLayout, PicturesBarcodesChartsLinesAndFramesArePlacedInTheirBand)
     logo.fill(Qt::red);
     data.setPicture(QStringLiteral("Picture1"), logo);
     data.setVariable(QStringLiteral("Barkod"), QStringLiteral("869000000001"));
-    data.setChartSeries(QStringLiteral("Grafik"), {{QStringLiteral("Ocak"), 5}, {QStringLiteral("Şubat"), 7}});
+    data.setChartSeries(QStringLiteral("Grafik"),
+                        {{QStringLiteral("Ocak"), 5}, {QStringLiteral("Şubat"), 7}});
     const ReportPage page = layOut(t, data)[0];
     ASSERT_EQ(page.items.size(), 7);
     EXPECT_EQ(page.items[0].kind, ReportItem::Kind::Picture);
@@ -379,33 +383,36 @@ TEST_P(ReportTemplateErrors, AreRefusedWithTheReasonAndLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportTemplateErrors,
-    ::testing::Values(
-        BadTemplate{"NotXml", "<report><band", "Premature end"},
-        BadTemplate{"OtherRoot", "<rapor/>", "no <report> element"},
-        BadTemplate{"UnknownBand", "<report><band kind=\"detay\" height=\"5\"/></report>",
-                    "unknown band kind \"detay\""},
-        BadTemplate{"BandWithoutHeight", "<report><band kind=\"title\"/></report>",
-                    "a band needs a height"},
-        BadTemplate{"GroupWithoutField", "<report><band kind=\"groupheader\" height=\"5\"/>"
-                                         "</report>",
-                    "a group header needs a field"},
-        BadTemplate{"UnknownObject", "<report><band kind=\"title\" height=\"5\"><script "
-                                     "x=\"0\" y=\"0\" w=\"1\" h=\"1\"/></band></report>",
-                    "unknown object <script>"},
-        BadTemplate{"ObjectWithoutPlace", "<report><band kind=\"title\" height=\"5\"><text "
-                                          "x=\"a\">x</text></band></report>",
-                    "needs numeric x, y, w and h"},
-        BadTemplate{"BarcodeType", "<report><band kind=\"title\" height=\"5\"><barcode "
-                                   "type=\"QR\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"/></band></report>",
-                    "EAN13 or CODE128"},
-        BadTemplate{"UnknownPage", "<report page=\"B9\"/>", "unknown page \"B9\""}),
+    ::testing::Values(BadTemplate{"NotXml", "<report><band", "Premature end"},
+                      BadTemplate{"OtherRoot", "<rapor/>", "no <report> element"},
+                      BadTemplate{"UnknownBand",
+                                  "<report><band kind=\"detay\" height=\"5\"/></report>",
+                                  "unknown band kind \"detay\""},
+                      BadTemplate{"BandWithoutHeight", "<report><band kind=\"title\"/></report>",
+                                  "a band needs a height"},
+                      BadTemplate{"GroupWithoutField",
+                                  "<report><band kind=\"groupheader\" height=\"5\"/>"
+                                  "</report>",
+                                  "a group header needs a field"},
+                      BadTemplate{"UnknownObject",
+                                  "<report><band kind=\"title\" height=\"5\"><script "
+                                  "x=\"0\" y=\"0\" w=\"1\" h=\"1\"/></band></report>",
+                                  "unknown object <script>"},
+                      BadTemplate{"ObjectWithoutPlace",
+                                  "<report><band kind=\"title\" height=\"5\"><text "
+                                  "x=\"a\">x</text></band></report>",
+                                  "needs numeric x, y, w and h"},
+                      BadTemplate{"BarcodeType",
+                                  "<report><band kind=\"title\" height=\"5\"><barcode "
+                                  "type=\"QR\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"/></band></report>",
+                                  "EAN13 or CODE128"},
+                      BadTemplate{"UnknownPage", "<report page=\"B9\"/>", "unknown page \"B9\""}),
     [](const ::testing::TestParamInfo<BadTemplate>& info) { return std::string(info.param.name); });
 
 TEST(ReportTemplate, PageSizeOrientationAndMarginsAreRead)
 {
-    const ReportTemplate t =
-        parsed(QStringLiteral("<report page=\"A4\" orientation=\"landscape\" "
-                              "margins=\"5 6 7 8\"/>"));
+    const ReportTemplate t = parsed(QStringLiteral("<report page=\"A4\" orientation=\"landscape\" "
+                                                   "margins=\"5 6 7 8\"/>"));
     EXPECT_EQ(t.pageSize, QSizeF(297, 210));
     EXPECT_EQ(t.margins, QMarginsF(5, 6, 7, 8));
 }

@@ -53,19 +53,29 @@ TEST_P(ReportLookup, FindsTheTemplateUnderTheProgramFolder)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportLookup,
     ::testing::Values(
-        LookupCase{"BackslashesAndCaseIgnored", {QStringLiteral("FRF/DepoHrk.FRF")},
-                   ".\\frf\\DEPOHRK.frf", "FRF/DepoHrk.FRF"},
-        LookupCase{"SlashesToo", {QStringLiteral("FRF/irsbakiye.fr3")}, "FRF/IrsBakiye.FR3",
+        LookupCase{"BackslashesAndCaseIgnored",
+                   {QStringLiteral("FRF/DepoHrk.FRF")},
+                   ".\\frf\\DEPOHRK.frf",
+                   "FRF/DepoHrk.FRF"},
+        LookupCase{"SlashesToo",
+                   {QStringLiteral("FRF/irsbakiye.fr3")},
+                   "FRF/IrsBakiye.FR3",
                    "FRF/irsbakiye.fr3"},
         LookupCase{"Fr3PreferredOverFrf",
                    {QStringLiteral("FRF/FATURA.FRF"), QStringLiteral("FRF/fatura.fr3")},
-                   "FRF\\FATURA.FRF", "FRF/fatura.fr3"},
-        LookupCase{"FrfWhenNoFr3", {QStringLiteral("FRF/FATURA.FRF")}, "FRF\\FATURA.FR3",
+                   "FRF\\FATURA.FRF",
+                   "FRF/fatura.fr3"},
+        LookupCase{"FrfWhenNoFr3",
+                   {QStringLiteral("FRF/FATURA.FRF")},
+                   "FRF\\FATURA.FR3",
                    "FRF/FATURA.FRF"},
         LookupCase{"ExactSpellingFirst",
-                   {QStringLiteral("FRF/a.frf"), QStringLiteral("FRF/A.frf")}, "FRF\\A.frf",
+                   {QStringLiteral("FRF/a.frf"), QStringLiteral("FRF/A.frf")},
+                   "FRF\\A.frf",
                    "FRF/A.frf"},
-        LookupCase{"OtherFilesAsNamed", {QStringLiteral("FRF/stkciro.BMP")}, "FRF\\STKCIRO.bmp",
+        LookupCase{"OtherFilesAsNamed",
+                   {QStringLiteral("FRF/stkciro.BMP")},
+                   "FRF\\STKCIRO.bmp",
                    "FRF/stkciro.BMP"},
         LookupCase{"MissingFile", {QStringLiteral("FRF/X.FRF")}, "FRF\\Y.FRF", ""},
         LookupCase{"MissingFolder", {QStringLiteral("FRF/X.FRF")}, "RAPOR\\X.FRF", ""},
@@ -78,11 +88,11 @@ TEST(ShippedReports, TheWarehouseDocumentPrintsItsLinesAndTotal)
     ASSERT_TRUE(report.load(builtProgramDir(), QStringLiteral(".\\FRF\\DepoHrk.FRF")))
         << report.error().toStdString();
     ReportDataset lines({QStringLiteral("SATIRNO"), QStringLiteral("STOKADILOOK"),
-                         QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"), QStringLiteral("BFIYAT"),
-                         QStringLiteral("TUTAR")});
+                         QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
+                         QStringLiteral("BFIYAT"), QStringLiteral("TUTAR")});
     for (int i = 1; i <= 120; ++i)
-        lines.appendRow({i, QStringLiteral("STOK %1").arg(i), 2.5, QStringLiteral("ADET"), 1000.0,
-                         2500.0});
+        lines.appendRow(
+            {i, QStringLiteral("STOK %1").arg(i), 2.5, QStringLiteral("ADET"), 1000.0, 2500.0});
     report.data().setDataset(QStringLiteral("Kalemler"), lines);
     report.data().setVariable(QStringLiteral("HareketTipi"), 0);
     report.data().setVariable(QStringLiteral("Toplam"), 300000.0);
