@@ -21,16 +21,27 @@ bool isNumberFormat(const QString& format)
     return true;
 }
 
+// The Turkish locale with and without thousands separators, made once: reports format many
+// thousands of values.
+const QLocale& turkishLocale(bool grouped)
+{
+    static const QLocale withGroups(QLocale::Turkish, QLocale::Turkey);
+    static const QLocale withoutGroups = [] {
+        QLocale l(QLocale::Turkish, QLocale::Turkey);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return grouped ? withGroups : withoutGroups;
+}
+
 QString formatNumber(double v, const QString& format)
 {
-    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    QLocale locale = turkish;
     const int point = format.indexOf(QLatin1Char('.'));
     const QString decimals = point < 0 ? QString() : format.mid(point + 1);
     const int minDecimals = decimals.count(QLatin1Char('0'));
     const int maxDecimals = minDecimals + decimals.count(QLatin1Char('#'));
     const bool grouped = format.left(point < 0 ? format.size() : point).contains(QLatin1Char(','));
-    locale.setNumberOptions(grouped ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
+    const QLocale& locale = turkishLocale(grouped);
     const double scale = std::pow(10.0, maxDecimals);
     QString text = locale.toString(roundScaled(v, scale) / scale, 'f', maxDecimals);
     int keep = maxDecimals;
@@ -81,11 +92,7 @@ QString formatReportValue(const QVariant& value, const QString& format)
     case QMetaType::Float:
         if (isNumberFormat(format))
             return formatNumber(value.toDouble(), format);
-        {
-            QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-            turkish.setNumberOptions(QLocale::OmitGroupSeparator);
-            return turkish.toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-        }
+        return turkishLocale(false).toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     default:
         break;
     }

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QPageSize>
 #include <QXmlStreamReader>
 
 namespace {
