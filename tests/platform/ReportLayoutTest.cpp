@@ -234,6 +234,28 @@ TEST(ReportLayout, GroupHeadersAndFootersOpenAndCloseOnAChangeOfTheirField)
                      QStringLiteral("depo toplam 8")}));
 }
 
+TEST(ReportLayout, SeveralMastersPrintOneAfterTheOtherEachWithItsFooter)
+{
+    const ReportTemplate t = parsed(QStringLiteral(
+        "<report page=\"A4\" margins=\"0 0 0 0\">"
+        "<band kind=\"masterdata\" dataset=\"Giris\" height=\"5\"><text x=\"0\" y=\"0\" "
+        "w=\"50\" h=\"5\">G [Giris.\"N\"]</text></band>"
+        "<band kind=\"masterfooter\" height=\"5\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">"
+        "[SUM(Giris.\"N\")]</text></band>"
+        "<band kind=\"masterdata\" dataset=\"Cikis\" height=\"5\"><text x=\"0\" y=\"0\" "
+        "w=\"50\" h=\"5\">Ç [Cikis.\"N\"]</text></band>"
+        "<band kind=\"masterfooter\" height=\"5\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">"
+        "[SUM(Cikis.\"N\")]</text></band>"
+        "<band kind=\"summary\" height=\"5\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">"
+        "[SUM(Giris.\"N\")] - [SUM(Cikis.\"N\")]</text></band></report>"));
+    ReportData data;
+    data.setDataset(QStringLiteral("Giris"), table({QStringLiteral("N")}, {{5}, {7}}));
+    data.setDataset(QStringLiteral("Cikis"), table({QStringLiteral("N")}, {{3}}));
+    EXPECT_EQ(printed(layOut(t, data)),
+              (QStringList{QStringLiteral("G 5"), QStringLiteral("G 7"), QStringLiteral("12"),
+                           QStringLiteral("Ç 3"), QStringLiteral("3"), QStringLiteral("12 - 3")}));
+}
+
 const QString kLetter =
     QStringLiteral("<report page=\"A4\">"
                    "<variable name=\"Müşteri Adı\" type=\"text\" default=\"SAYIN MÜŞTERİ\"/>"
