@@ -1,8 +1,9 @@
 #include "finance/CariStatement.h"
 
+#include "core/CurrencyRates.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
-#include "finance/CurrencyRates.h"
+#include "finance/LedgerRates.h"
 
 QString balanceMark(qint64 balanceCents)
 {
@@ -41,8 +42,8 @@ StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, cons
         const double borc = q.value("BORC").toDouble();
         const double alacak = q.value("ALACAK").toDouble();
         double factor =
-            rates.rateFactor(kind, date, q.value("EVRAKREFNO").toInt(), q.value("REFNO").toInt(),
-                             q.value("DVZREFNO").toInt(), targetCurrency);
+            ledgerRateFactor(rates, kind, date, q.value("EVRAKREFNO").toInt(),
+                             q.value("REFNO").toInt(), q.value("DVZREFNO").toInt(), targetCurrency);
         if (factor == 0.0) {
             factor = 1.0;
             if (onMissingRate && !onMissingRate(date)) {

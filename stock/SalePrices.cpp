@@ -1,7 +1,8 @@
 #include "stock/SalePrices.h"
 
+#include "core/CurrencyRates.h"
 #include "db/Query.h"
-#include "finance/CurrencyRates.h"
+#include "db/Transaction.h"
 
 #include <QHash>
 
@@ -85,49 +86,54 @@ int post(Transaction& tr, SalePriceListRow& row)
 
 double dayRate(Transaction& tr, int currency, const QDate& day, bool* missing)
 {
-    const std::optional<double> rate = CurrencyRates(tr).dailyRate(day, currency);
+    const RateResult rate = CurrencyRates(tr).rate(currency, day);
     if (missing)
-        *missing = !rate.has_value();
-    return rate.value_or(1.0);
+        *missing = rate.missing;
+    return rate.rate;
 }
 
-PriceConversion convertAll(Transaction& tr, int newCurrency, const QDate& day)
+PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newCurrency,
+                        const QDate& day)
 {
     PriceConversion result;
+    CurrencyRates lookup(tr);
     QHash<int, double> rates; // currency -> rate, looked up once
     auto rateOf = [&](int currency) {
         auto it = rates.find(currency);
         if (it != rates.end())
             return *it;
-        bool missing = false;
-        const double r = dayRate(tr, currency, day, &missing);
-        if (missing && !result.currenciesWithoutRate.contains(currency))
+        const RateResult r = lookup.rate(currency, day);
+        if (r.missing && !result.currenciesWithoutRate.contains(currency))
             result.currenciesWithoutRate.append(currency);
-        rates.insert(currency, r);
-        return r;
+        rates.insert(currency, r.rate);
+        return r.rate;
     };
     const double newRate = rateOf(newCurrency);
-    const auto rows = Query::rows(tr, QStringLiteral("SELECT * FROM SFIYAT ORDER BY REFNO"));
-    for (const QVariantMap& r : rows) {
-        auto p = prices(r, QStringLiteral("SF"));
-        if (!(p[0] > 0 || p[1] > 0 || p[2] > 0 || p[3] > 0))
+    for (SalePriceListRow& row : rows) {
+        if (!row.anyPrice())
             continue;
         // Each row converts from its own currency: rows may differ.
-        const double factor = rateOf(r.value(QStringLiteral("DVZREFNO")).toInt()) / newRate;
-        for (double& v : p)
+        const double factor = rateOf(row.DVZREFNO) / newRate;
+        for (double& v : row.FSF)
             v *= factor;
-        Query::run(tr,
-                   QStringLiteral("UPDATE SFIYAT SET SF1 = :SF1, SF2 = :SF2, SF3 = :SF3, "
-                                  "SF4 = :SF4, DVZREFNO = :DVZ WHERE REFNO = :REFNO"),
-                   {{QStringLiteral("SF1"), p[0]},
-                    {QStringLiteral("SF2"), p[1]},
-                    {QStringLiteral("SF3"), p[2]},
-                    {QStringLiteral("SF4"), p[3]},
-                    {QStringLiteral("DVZ"), newCurrency},
-                    {QStringLiteral("REFNO"), r.value(QStringLiteral("REFNO"))}});
+        row.DVZREFNO = newCurrency;
         ++result.convertedRows;
     }
     return result;
+}
+
+void saveEdits(Transaction& tr, QList<SalePriceListRow>& rows, bool salesIncludeVat,
+               bool purchasesIncludeVat)
+{
+    // Keys are handed back only when everything is stored: a failed save leaves the rows as
+    // they were, so the next try inserts again.
+    QList<SalePriceListRow> written = rows;
+    TransactionScope scope(tr);
+    saveVatSwitches(tr, salesIncludeVat, purchasesIncludeVat);
+    for (SalePriceListRow& row : written)
+        post(tr, row);
+    scope.commit();
+    rows = written;
 }
 
 double viewerPrice(Transaction& tr, int stockRefNo, int index, const QDate& day)

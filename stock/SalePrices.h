@@ -1,7 +1,8 @@
 #pragma once
 // SFIYAT and SFLIST: the four sale prices of a stock in one currency, the list the price
-// editor shows, converting every price into another currency, and the price the viewer hands
-// back in the base currency.
+// editor shows, converting every price into another currency, the editor's one write of its
+// edits, and the price the viewer hands back in the base currency. Rates come from the core's
+// rate lookup: the base currency is 1, another currency its day's selling rate.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -31,6 +32,8 @@ struct SalePriceListRow
     int FREFNO = 0;
     int DVZREFNO = 0;
     std::array<double, 4> FSF{0, 0, 0, 0}; // empty prices read as 0
+
+    bool anyPrice() const { return FSF[0] > 0 || FSF[1] > 0 || FSF[2] > 0 || FSF[3] > 0; }
 };
 
 // The outcome of converting every price to another currency.
@@ -47,12 +50,20 @@ std::optional<SalePriceRow> forStock(Transaction& tr, int stockRefNo);
 QList<SalePriceListRow> list(Transaction& tr);
 // Writes the row of an SFLIST line: a stock without a price row gets one keyed by
 // SFIYAT_REFPRC (the key is returned and set as FREFNO); otherwise FREFNO is updated.
+// Joins the caller's unit of work.
 int post(Transaction& tr, SalePriceListRow& row);
-// The day's selling rate of a currency, 1 when it is missing or 0 (missing then set).
+// The editor's "&Kaydet": the two company switches and every edited row in one unit of work,
+// committed, or rolled back and thrown (DbError). New price rows get their keys in `rows`.
+void saveEdits(Transaction& tr, QList<SalePriceListRow>& rows, bool salesIncludeVat,
+               bool purchasesIncludeVat);
+// The rate of a currency on the day: 1 for the base currency (and for none); else the day's
+// selling rate, or 1 with missing set when there is none (or it is 0).
 double dayRate(Transaction& tr, int currency, const QDate& day, bool* missing = nullptr);
 // Converts every row with a price above 0 to the new currency at the day's rates, each row
-// from its own currency; rows without prices keep their currency. Nothing is committed.
-PriceConversion convertAll(Transaction& tr, int newCurrency, const QDate& day);
+// from its own currency (anyPrice()); rows without prices keep their currency. Only the rows
+// change: the caller writes them.
+PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newCurrency,
+                        const QDate& day);
 // The price a viewer returns: SF(index 1..4) of the stock's row times the day's rate of the
 // row's currency (1 when missing); 0 without a row.
 double viewerPrice(Transaction& tr, int stockRefNo, int index, const QDate& day);

@@ -120,7 +120,7 @@ TSatFiyatFrm::TSatFiyatFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
     });
     connect(&table_, &MemTable::rowChanged, this, [this](int row) {
         if (!loading_)
-            postRow(row);
+            rowEdited(row);
     });
 }
 
@@ -154,6 +154,7 @@ void TSatFiyatFrm::chooseInitialCurrency()
     if (currency == 0 && currencyBox_->count() > 1)
         currency = currencyBox_->itemData(1).toInt();
     currency_ = currency;
+    storedCurrency_ = currency;
     showCurrency(currency);
 }
 
@@ -172,28 +173,39 @@ void TSatFiyatFrm::setPrice(int row, int index, double price)
     table_.post(); // posts the row through rowChanged
 }
 
-void TSatFiyatFrm::postRow(int row)
+SalePriceListRow TSatFiyatFrm::rowAt(int row) const
 {
-    SalePriceListRow r;
     auto value = [this, row](const QString& f) {
         return table_.valueAt(row, table_.fieldIndex(f));
     };
+    SalePriceListRow r;
     r.REFNO = value(QStringLiteral("REFNO")).toInt();
     r.FREFNO = value(QStringLiteral("FREFNO")).toInt();
-    r.DVZREFNO = currency_;
+    r.DVZREFNO = value(QStringLiteral("DVZREFNO")).toInt();
     for (int i = 0; i < 4; ++i)
         r.FSF[i] = value(QString::fromLatin1(kPriceFields[i])).toDouble();
-    const bool wasNew = r.FREFNO <= 0;
-    SalePrices::post(tr_, r);
-    changed_ = true;
+    return r;
+}
+
+void TSatFiyatFrm::showRow(int row, const SalePriceListRow& r)
+{
     loading_ = true;
     table_.moveTo(row);
     table_.edit();
-    if (wasNew)
-        table_.setValue(QStringLiteral("FREFNO"), r.FREFNO);
-    table_.setValue(QStringLiteral("DVZREFNO"), currency_);
+    for (int i = 0; i < 4; ++i)
+        table_.setValue(QString::fromLatin1(kPriceFields[i]), r.FSF[i]);
+    table_.setValue(QStringLiteral("DVZREFNO"), r.DVZREFNO);
     table_.post();
     loading_ = false;
+}
+
+void TSatFiyatFrm::rowEdited(int row)
+{
+    SalePriceListRow r = rowAt(row);
+    r.DVZREFNO = currency_; // an edited row is priced in the list's currency
+    edited_.insert(r.REFNO, r);
+    changed_ = true;
+    showRow(row, r);
 }
 
 void TSatFiyatFrm::applyFilters()
@@ -248,12 +260,30 @@ void TSatFiyatFrm::changeCurrency(int currency)
     }
     banner_->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const PriceConversion result = SalePrices::convertAll(tr_, currency, session().WorkDate);
+    // Converted in the list only (no filter is set, so every row is in it); "&Kaydet" writes.
+    QList<SalePriceListRow> rows;
+    for (int row = 0; row < table_.recordCount(); ++row)
+        rows.append(rowAt(row));
+    PriceConversion result;
+    try {
+        result = SalePrices::convert(tr_, rows, currency, session().WorkDate);
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        banner_->hide();
+        ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
+        showCurrency(currency_);
+        return;
+    }
+    for (int row = 0; row < rows.size(); ++row) {
+        if (!rows[row].anyPrice())
+            continue;
+        showRow(row, rows[row]);
+        edited_.insert(rows[row].REFNO, rows[row]);
+    }
     QApplication::restoreOverrideCursor();
     banner_->hide();
     currency_ = currency;
     changed_ = changed_ || result.convertedRows > 0;
-    loadList();
     showCurrency(currency_);
     if (!result.currenciesWithoutRate.isEmpty()) {
         QStringList names;
@@ -268,28 +298,38 @@ void TSatFiyatFrm::changeCurrency(int currency)
 
 void TSatFiyatFrm::save()
 {
+    QList<SalePriceListRow> rows = edited_.values();
     try {
-        SalePrices::saveVatSwitches(tr_, salesVat_->isChecked(), purchaseVat_->isChecked());
-        tr_.commitRetaining();
-    } catch (const DbError&) {
-        tr_.rollbackRetaining();
+        SalePrices::saveEdits(tr_, rows, salesVat_->isChecked(), purchaseVat_->isChecked());
+    } catch (const std::exception&) {
+        // Rolled back: the edits stay in the list for another try.
         ShowMsgBox(QStringLiteral("FİYAT DEĞİŞİMİNDE HATA OLUŞTU.. İŞLEMLER GERİ ALINDI"),
                    QStringLiteral("DİKKAT"));
         return;
     }
     session().CompanySettings.SFKDVDAHIL = salesVat_->isChecked() ? 1 : 0;
     session().CompanySettings.AFKDVDAHIL = purchaseVat_->isChecked() ? 1 : 0;
-    showSaveDone();
+    edited_.clear();
+    storedCurrency_ = currency_;
     changed_ = false;
+    // New price rows got their keys: the list shows what is stored now.
+    loadList();
+    showSaveDone();
 }
 
 void TSatFiyatFrm::cancel()
 {
-    tr_.rollbackRetaining();
-    loadList();
+    dropEdits();
     ShowMsgBox(QStringLiteral("DEĞİŞİKLİKLERDEN VAZGEÇİLDİ"), QStringLiteral("DİKKAT"));
-    showCurrency(currency_);
+}
+
+void TSatFiyatFrm::dropEdits()
+{
+    edited_.clear();
+    currency_ = storedCurrency_;
     changed_ = false;
+    loadList();
+    showCurrency(currency_);
 }
 
 void TSatFiyatFrm::printList()
@@ -308,7 +348,7 @@ bool TSatFiyatFrm::mayClose()
         QString(), 0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No);
     if (answer != mrYes)
         return false;
-    tr_.rollbackRetaining();
+    edited_.clear();
     changed_ = false;
     return true;
 }

@@ -1,11 +1,15 @@
 #pragma once
 // TSatFiyatFrm ("Stok Satış Fiyatları"): the four sale prices of every stock in one grid,
 // converting all prices into another currency at the day's rates, and the two company
-// switches that say whether typed prices include VAT. Edited rows are posted into the company
-// transaction at once; "&Kaydet" commits them, "&Vazgeç" rolls them back.
+// switches that say whether typed prices include VAT. The window is its own unit of work:
+// edits and conversions stay in its list until "&Kaydet" writes them (with the switches) in one
+// transaction; "&Vazgeç" and closing drop them. Nothing waits in the shared company
+// transaction, so another window's commit or rollback cannot take them.
 #include "platform/MemTable.h"
+#include "stock/SalePrices.h"
 
 #include <QDialog>
+#include <QHash>
 
 class DataGrid;
 class QCheckBox;
@@ -27,7 +31,7 @@ public:
     int currentCurrency() const { return currency_; }
     bool changed() const { return changed_; }
 
-    // A price typed into the grid: the row is posted to SFIYAT.
+    // A price typed into the grid: the row is marked as edited (written by "&Kaydet").
     void setPrice(int row, int index, double price);
     void setGroupFilter(int group);
     void setBrandFilter(int brand);
@@ -51,8 +55,13 @@ private:
     void loadList();
     void chooseInitialCurrency();
     void showCurrency(int currency);
-    void postRow(int row);
+    // A row left after an edit: it takes the current currency and waits for "&Kaydet".
+    void rowEdited(int row);
+    SalePriceListRow rowAt(int row) const;
+    void showRow(int row, const SalePriceListRow& r);
     void applyFilters();
+    // "&Vazgeç": the list and its currency as stored.
+    void dropEdits();
     // Asks before unsaved changes are dropped; false keeps the window open.
     bool mayClose();
 
@@ -66,6 +75,8 @@ private:
     QCheckBox* purchaseVat_ = nullptr;
     QLabel* banner_ = nullptr;
     int currency_ = 0;
+    int storedCurrency_ = 0;              // the current currency as last loaded or saved
+    QHash<int, SalePriceListRow> edited_; // by stock (REFNO): rows waiting for "&Kaydet"
     bool changed_ = false;
     bool loading_ = false;
     bool closedOnce_ = false;

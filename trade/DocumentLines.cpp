@@ -466,6 +466,13 @@ bool DocumentLines::setDiscountText(int row, const QString& text, double priceBe
                    QStringLiteral("Dikkat"));
         return false;
     }
+    // A chain of 100 % or more leaves a price of 0 or below: such a line is no sale.
+    if (linepricing::discountChainRate(text) >= 100) {
+        ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranlarının toplamı %100 veya üzerinde "
+                                  "olamaz."),
+                   QStringLiteral("Dikkat"));
+        return false;
+    }
     const int no = satirNo(row);
     const double d1 = linepricing::discountTerms(text)[0];
     if (d1 > 0) {

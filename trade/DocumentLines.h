@@ -85,7 +85,7 @@ public:
     void applyViewerPrice(int row, double price);
     // The discount chain typed for the line, from the price before discount (the line's
     // stored one, else its price, when not given); false when the text is refused (message
-    // shown).
+    // shown): characters other than digits, "+" and ",", or a combined rate of 100 % or more.
     bool setDiscountText(int row, const QString& text, double priceBeforeDiscount = -1);
     const LineDiscount* discount(int row) const;
     // Colour/size rows of a line; the quantity becomes their sum when it differs.

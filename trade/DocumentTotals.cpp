@@ -80,6 +80,11 @@ void DocumentTotals::recalc()
     if (percent_ > 0) {
         amount_ = box(percent_ / 100 * s0_, 4);
         vat_ = box(s1_ - percent_ * s1_ / 100, 2);
+    } else {
+        // Only the percentage is stored: an amount without a percentage above 0 (typed while
+        // the subtotal was 0, or left by a negative percentage) would make the grand total
+        // disagree with the reloaded document and its ledger row.
+        amount_ = 0;
     }
     // Always recomputed at the end, so a cleared discount never leaves a stale total.
     const double grand = percent_ > 0 ? s0_ - amount_ + vat_ : subtotal_ - amount_ + vat_;

@@ -1,6 +1,8 @@
 #include "trade/EvrKurUn.h"
 
 #include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -13,12 +15,14 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("EvrKurFrm"));
     setWindowTitle(QStringLiteral("Evrak Kur Bilgileri"));
-    setWindowFlags(windowFlags() | Qt::Tool | Qt::WindowStaysOnTopHint);
+    // Kept in front of its opener by being owned by it.
+    setWindowFlags(windowFlags() | Qt::Tool);
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(
         QStringLiteral("<b>Evrak Kur Bilgileri</b><br/><small>Evrak'a özel döviz kurları</small>"),
@@ -88,14 +92,35 @@ bool TEvrKurFrm::postRow(int index)
     if (currency <= 0 || !ok)
         return false;
     EvrakKuruRow& row = rows_[index];
-    if (row.REFNO > 0 && row.DOVIZREFNO == currency && row.KUR == rate)
+    if ((row.REFNO > 0 || taken_.contains(index)) && row.DOVIZREFNO == currency && row.KUR == rate)
         return true;
     row.DOVIZREFNO = currency;
     row.KUR = rate;
     row.EVRTABLO = session().EvrKurTable;
     row.EVRREFNO = session().EvrKurRefNo;
-    EvrakKuru::post(tr_, row);
+    taken_.insert(index);
     return true;
+}
+
+void TEvrKurFrm::writeTakenRows()
+{
+    if (taken_.isEmpty())
+        return;
+    QList<int> order = taken_.values();
+    std::sort(order.begin(), order.end());
+    QList<EvrakKuruRow> written = rows_;
+    try {
+        TransactionScope scope(tr_);
+        for (int index : order)
+            EvrakKuru::post(tr_, written[index]);
+        scope.commit();
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        showSaveError(db ? db->message() : QString::fromUtf8(e.what()));
+        return;
+    }
+    rows_ = written;
+    taken_.clear();
 }
 
 void TEvrKurFrm::rowLeft(int previousRow)
@@ -122,7 +147,7 @@ void TEvrKurFrm::done(int result)
 {
     if (!closing_) {
         closing_ = true;
-        tr_.commitRetaining();
+        writeTakenRows();
     }
     QDialog::done(result);
 }

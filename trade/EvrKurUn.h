@@ -1,10 +1,12 @@
 #pragma once
 // TEvrKurFrm ("Evrak Kur Bilgileri"): the rates fixed on one document, named by the globals
-// EvrKurTable and EvrKurRefNo of the session. Rows are posted as they are left; closing
-// commits the company transaction retaining.
+// EvrKurTable and EvrKurRefNo of the session. Rows are taken as they are left and kept in the
+// dialog; closing writes them in one unit of work, so nothing waits in the shared company
+// transaction for another window's commit or rollback.
 #include "trade/EvrakKuru.h"
 
 #include <QDialog>
+#include <QSet>
 
 class Transaction;
 class QTableWidget;
@@ -17,9 +19,8 @@ public:
     TEvrKurFrm(const TEvrKurFrm&) = delete;
     TEvrKurFrm& operator=(const TEvrKurFrm&) = delete;
 
-    // "Tamam" and "Kaydet ve Çık": a pending valid edit is posted first, then the dialog closes.
+    // "Tamam" and "Kaydet ve Çık": a pending valid edit is taken first, then the dialog closes.
     void saveAndClose();
-    QList<EvrakKuruRow> postedRows() const { return rows_; }
 
 protected:
     void done(int result) override;
@@ -28,10 +29,13 @@ private:
     void addRow(const EvrakKuruRow& row);
     bool postRow(int index); // false when the row is not complete
     void rowLeft(int previousRow);
+    // The rows taken since opening, in one transaction; an error is shown and nothing stays.
+    void writeTakenRows();
 
     Transaction& tr_;
     QTableWidget* grid_ = nullptr;
     QList<EvrakKuruRow> rows_;
+    QSet<int> taken_;                       // indexes of rows_ changed and not written yet
     QList<QPair<int, QString>> currencies_; // REFNO, KISALTMA
     bool closing_ = false;
 };

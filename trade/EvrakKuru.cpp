@@ -1,7 +1,7 @@
 #include "trade/EvrakKuru.h"
 
+#include "core/CurrencyRates.h"
 #include "db/Query.h"
-#include "finance/CurrencyRates.h"
 
 namespace {
 const QString kInvoiceTable = QStringLiteral("IRSFAT");

@@ -7,6 +7,7 @@
 #include "stock/StockKinds.h"
 #include "trade/IrsFatPanels.h"
 #include "trade/IrsFatUn.h"
+#include "trade/LineChecks.h"
 #include "trade/TradeKinds.h"
 
 #include <QComboBox>
@@ -163,6 +164,10 @@ void TIrsFatFrm::save()
     };
     if (const auto missing = IrsFatPosting::missingEntry(doc)) {
         refuse(*missing);
+        return;
+    }
+    if (const auto mismatch = colourSizeMismatch(doc)) {
+        refuse(*mismatch);
         return;
     }
     if (const auto duplicate = posting.duplicateNumber(doc)) {

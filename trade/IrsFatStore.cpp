@@ -54,7 +54,8 @@ QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, boo
     QList<StoredLine> lines;
     const auto rows = Query::rows(
         tr,
-        QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :REFNO AND EVRAKTIPI = :KIND"),
+        QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :REFNO AND EVRAKTIPI = :KIND "
+                       "ORDER BY REFNO"),
         {{QStringLiteral("REFNO"), refNo}, {QStringLiteral("KIND"), kind}});
     for (const QVariantMap& r : rows) {
         StoredLine l;

@@ -63,8 +63,9 @@ struct StoredLine
 
 namespace IrsFatStore {
 std::optional<IrsFatHeader> load(Transaction& tr, int refNo);
-// The stored lines of the document (EVRAKREFNO = key, EVRAKTIPI = its kind) in the order the
-// database returns them; line texts only with lineTexts, colour/size rows only with colourSize.
+// The stored lines of the document (EVRAKREFNO = key, EVRAKTIPI = its kind) in the order they
+// were written (by line key), so a reopened or printed document keeps its line order; line
+// texts only with lineTexts, colour/size rows only with colourSize.
 QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, bool lineTexts,
                             bool colourSize);
 // The document a window of that kind opens for a typed series and number (for the purchase

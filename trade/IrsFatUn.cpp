@@ -1,5 +1,6 @@
 #include "trade/IrsFatUn.h"
 
+#include "core/CurrencyRates.h"
 #include "core/DocumentSeries.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -7,7 +8,6 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/CariListUn.h"
-#include "finance/CurrencyRates.h"
 #include "platform/EnterEdits.h"
 #include "platform/EnterGrid.h"
 #include "platform/MemTableModel.h"

@@ -62,6 +62,7 @@ TEST(SalePrices, ConversionUsesEachRowsOwnCurrency)
 {
     TempDatabase db;
     Transaction& tr = db.tr();
+    currency(tr, QStringLiteral("TL")); // the base currency
     const int usd = currency(tr, QStringLiteral("USD"));
     const int eur = currency(tr, QStringLiteral("EUR"));
     const int gbp = currency(tr, QStringLiteral("GBP")); // no rate that day
@@ -79,20 +80,32 @@ TEST(SalePrices, ConversionUsesEachRowsOwnCurrency)
     const int inGbp = priced(QStringLiteral("C"), gbp, 64);
     const int unpriced = priced(QStringLiteral("D"), usd, 0);
 
-    const PriceConversion result = SalePrices::convertAll(tr, eur, kDay);
+    QList<SalePriceListRow> rows = SalePrices::list(tr);
+    const PriceConversion result = SalePrices::convert(tr, rows, eur, kDay);
     EXPECT_EQ(result.convertedRows, 3);
     EXPECT_EQ(result.currenciesWithoutRate, QList<int>{gbp});
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(tr, inUsd)->SF[0], 30); // 32 x 30 / 32
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(tr, inEur)->SF[0], 10);
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(tr, inGbp)->SF[0], 2); // 64 x 1 / 32
-    EXPECT_EQ(SalePrices::forStock(tr, inUsd)->DVZREFNO, eur);
-    EXPECT_EQ(SalePrices::forStock(tr, unpriced)->DVZREFNO, usd);
+    auto converted = [&rows](int stock) {
+        for (const SalePriceListRow& r : rows) {
+            if (r.REFNO == stock)
+                return r;
+        }
+        return SalePriceListRow{};
+    };
+    EXPECT_DOUBLE_EQ(converted(inUsd).FSF[0], 30); // 32 x 30 / 32
+    EXPECT_DOUBLE_EQ(converted(inEur).FSF[0], 10);
+    EXPECT_DOUBLE_EQ(converted(inGbp).FSF[0], 2); // 64 x 1 / 32
+    EXPECT_EQ(converted(inUsd).DVZREFNO, eur);
+    EXPECT_EQ(converted(unpriced).DVZREFNO, usd);
+    // Only the list changed: the caller writes it.
+    EXPECT_DOUBLE_EQ(SalePrices::forStock(tr, inUsd)->SF[0], 32);
 }
 
 TEST(SalePrices, ViewerPriceAtTheDayRate)
 {
     TempDatabase db;
     Transaction& tr = db.tr();
+    const int tl = currency(tr, QStringLiteral("TL")); // the base currency
+    rate(tr, tl, 2);                                   // typed for it, but the base is 1
     const int usd = currency(tr, QStringLiteral("USD"));
     rate(tr, usd, 30);
     SalePriceListRow r = rowOf(tr, build::stock(tr, QStringLiteral("A")));
@@ -103,4 +116,47 @@ TEST(SalePrices, ViewerPriceAtTheDayRate)
     EXPECT_DOUBLE_EQ(SalePrices::viewerPrice(tr, r.REFNO, 3, kDay.addDays(1)), 3); // no rate
     EXPECT_DOUBLE_EQ(SalePrices::viewerPrice(tr, build::stock(tr, QStringLiteral("B")), 1, kDay),
                      0);
+    SalePriceListRow inBase = rowOf(tr, build::stock(tr, QStringLiteral("C")));
+    inBase.DVZREFNO = tl;
+    inBase.FSF = {5, 0, 0, 0};
+    SalePrices::post(tr, inBase);
+    EXPECT_DOUBLE_EQ(SalePrices::viewerPrice(tr, inBase.REFNO, 1, kDay), 5);
+}
+
+// The sale prices use the one rate lookup: the base currency (the first active one) is 1
+// whatever DOVIZKUR holds for it and is never missing; another currency takes its day's rate,
+// or 1 reported as missing.
+TEST(SalePrices, DayRateFollowsTheBaseCurrencyRule)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int tl = currency(tr, QStringLiteral("TL"));
+    const int usd = currency(tr, QStringLiteral("USD"));
+    const int gbp = currency(tr, QStringLiteral("GBP"));
+    rate(tr, usd, 30);
+    struct Case
+    {
+        const char* name;
+        int currency;
+        std::optional<double> typedBaseRate;
+        double rate;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"base without a rate row", tl, std::nullopt, 1, false},
+        {"base with a typed rate", tl, 2.0, 1, false},
+        {"no currency", 0, std::nullopt, 1, false},
+        {"foreign with its rate", usd, std::nullopt, 30, false},
+        {"foreign without a rate", gbp, std::nullopt, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query::run(tr, QStringLiteral("DELETE FROM DOVIZKUR WHERE DOVIZREFNO = :D"),
+                   {{QStringLiteral("D"), tl}});
+        if (c.typedBaseRate)
+            rate(tr, tl, *c.typedBaseRate);
+        bool missing = !c.missing;
+        EXPECT_DOUBLE_EQ(SalePrices::dayRate(tr, c.currency, kDay, &missing), c.rate);
+        EXPECT_EQ(missing, c.missing);
+    }
 }

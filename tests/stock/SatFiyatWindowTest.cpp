@@ -23,6 +23,8 @@ protected:
         resetSession();
         session().WorkDate = kDay;
         Transaction& tr = db.tr();
+        // The base currency is the first active one; a rate typed for it does not count.
+        tl = currency(QStringLiteral("TL"), 2);
         usd = currency(QStringLiteral("USD"), 30);
         eur = currency(QStringLiteral("EUR"), 32);
         Query::run(tr, QStringLiteral(
@@ -59,12 +61,12 @@ protected:
 
     TempDatabase db;
     ScriptedMessageBox box;
-    int usd = 0, eur = 0, group = 0, pen = 0, paper = 0;
+    int tl = 0, usd = 0, eur = 0, group = 0, pen = 0, paper = 0;
 };
 
 } // namespace
 
-TEST_F(SatFiyatWindowTest, PricesPostAtOnceAndSaveCommitsWithTheSwitches)
+TEST_F(SatFiyatWindowTest, SaveWritesTheEditsWithTheSwitches)
 {
     TSatFiyatFrm w(db.tr());
     EXPECT_EQ(w.currentCurrency(), usd);
@@ -82,7 +84,7 @@ TEST_F(SatFiyatWindowTest, PricesPostAtOnceAndSaveCommitsWithTheSwitches)
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT SFKDVDAHIL FROM AYARLAR")).toInt(), 1);
 }
 
-TEST_F(SatFiyatWindowTest, CancelRollsBackWhatWasPosted)
+TEST_F(SatFiyatWindowTest, CancelDropsTheEdits)
 {
     TSatFiyatFrm w(db.tr());
     w.setPrice(rowOf(w, pen), 1, 99);
@@ -107,6 +109,7 @@ TEST_F(SatFiyatWindowTest, CurrencyChangeConvertsOrIsRefusedUnderAFilter)
     box.answer(mrYes);
     w.changeCurrency(eur);
     EXPECT_EQ(w.currentCurrency(), eur);
+    w.save();
     const auto converted = SalePrices::forStock(db.tr(), pen);
     EXPECT_DOUBLE_EQ(converted->SF[0], 30); // 32 x 30 / 32
     EXPECT_EQ(converted->DVZREFNO, eur);
@@ -125,4 +128,79 @@ TEST_F(SatFiyatWindowTest, ClosingWithUnsavedChangesAsks)
     w.reject();
     EXPECT_EQ(closed, QStringList{QStringLiteral("SatFiyatFrm")});
     EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
+}
+
+// The window's edits are its own: the shared company transaction holds none of them, so
+// another window's rollback or commit between the edit and the clerk's choice changes nothing.
+TEST_F(SatFiyatWindowTest, AnotherWindowsRollbackBeforeSaveLosesNothing)
+{
+    TSatFiyatFrm w(db.tr());
+    w.setPrice(rowOf(w, paper), 2, 7.5); // a stock without a price row yet
+    w.setPrice(rowOf(w, pen), 1, 40);
+    db.tr().rollbackRetaining(); // another window's save failed
+    w.save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_FALSE(w.changed());
+    db.tr().rollback();
+    const auto paperPrices = SalePrices::forStock(db.tr(), paper);
+    ASSERT_TRUE(paperPrices.has_value());
+    EXPECT_DOUBLE_EQ(paperPrices->SF[1], 7.5);
+    EXPECT_EQ(paperPrices->DVZREFNO, usd);
+    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 40);
+
+    // The new price row's key is in the list: a second edit updates it, no second row.
+    w.setPrice(rowOf(w, paper), 2, 8);
+    w.save();
+    db.tr().rollback();
+    EXPECT_EQ(Query::scalar(db.tr(),
+                            QStringLiteral("SELECT COUNT(*) FROM SFIYAT WHERE "
+                                           "STOKREFNO = :S"),
+                            {{QStringLiteral("S"), paper}})
+                  .toInt(),
+              1);
+    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), paper)->SF[1], 8);
+}
+
+TEST_F(SatFiyatWindowTest, AnotherWindowsCommitBeforeCancelKeepsTheOldPrices)
+{
+    TSatFiyatFrm w(db.tr());
+    w.setPrice(rowOf(w, pen), 1, 99);
+    w.setPrice(rowOf(w, paper), 1, 5);
+    box.answer(mrYes);
+    w.changeCurrency(eur);
+    db.tr().commitRetaining(); // another window saved
+    w.cancel();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("DEĞİŞİKLİKLERDEN VAZGEÇİLDİ"));
+    EXPECT_EQ(w.currentCurrency(), usd);
+    EXPECT_FALSE(w.changed());
+    db.tr().rollback();
+    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->DVZREFNO, usd);
+    EXPECT_FALSE(SalePrices::forStock(db.tr(), paper).has_value());
+    const MemTable& t = w.list();
+    EXPECT_DOUBLE_EQ(t.valueAt(rowOf(w, pen), t.fieldIndex(QStringLiteral("FSF1"))).toDouble(), 32);
+}
+
+// Converting from or to the base currency takes 1 for it, not a rate typed for it, and warns
+// about no missing rate.
+TEST_F(SatFiyatWindowTest, BaseCurrencyConvertsAtOne)
+{
+    SalePriceListRow r{paper, QStringLiteral("KAĞIT"), {}, 0, 0, 0, tl, {60, 0, 0, 0}};
+    SalePrices::post(db.tr(), r);
+    db.tr().commitRetaining();
+    TSatFiyatFrm w(db.tr());
+    box.answer(mrYes);
+    w.changeCurrency(usd);
+    EXPECT_EQ(box.calls().size(), 1) << box.texts().join('\n').toStdString(); // the question only
+    w.save();
+    db.tr().rollback();
+    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), paper)->SF[0], 2); // 60 x 1 / 30
+    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
+
+    box.answer(mrYes);
+    w.changeCurrency(tl);
+    w.save();
+    db.tr().rollback();
+    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 960); // 32 x 30 / 1
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->DVZREFNO, tl);
 }

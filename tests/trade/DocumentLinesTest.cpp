@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         Transaction& tr = db.tr();
+        // The base currency (the first active one): list prices in it are taken at 1.
+        trade_build::currency(tr, QStringLiteral("TL"));
         kdv18 = trade_build::vatRate(tr, 18);
         kdv8 = trade_build::vatRate(tr, 8);
         pencil =
@@ -179,6 +181,44 @@ TEST_F(DocumentLinesTest, DiscountChainAndItsRemoval)
     EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 200);
     EXPECT_TRUE(text(row, "SISKONTO").isEmpty());
     EXPECT_EQ(lines->discount(row), nullptr);
+}
+
+TEST_F(DocumentLinesTest, DiscountChainOfAHundredPercentOrMoreIsRefused)
+{
+    const int row = lines->appendLine();
+    lines->chooseStock(row, pencil);
+    lines->setQuantity(row, 1);
+    lines->typePrice(row, 200);
+    ASSERT_TRUE(lines->setDiscountText(row, QStringLiteral("10")));
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+        double price; // the line's price afterwards
+    };
+    const Case cases[] = {
+        {"100", false, 180},    {"150", false, 180}, {"50+100", false, 180},
+        {"100+5", false, 180},  {"99,5", true, 1},   {"90+90+90+90", true, 0.02},
+        {"60+50+50", true, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(lines->setDiscountText(row, QStringLiteral("10")));
+        box.clear();
+        EXPECT_EQ(lines->setDiscountText(row, QString::fromLatin1(c.text)), c.accepted);
+        EXPECT_NEAR(value(row, "BFIYAT"), c.price, 1e-9);
+        if (c.accepted) {
+            EXPECT_TRUE(box.calls().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(box.last().Msg,
+                  QStringLiteral("Girdiğiniz iskonto oranlarının toplamı %100 veya üzerinde "
+                                 "olamaz."));
+        // The discount the line had stays.
+        ASSERT_NE(lines->discount(row), nullptr);
+        EXPECT_EQ(lines->discount(row)->ISKONTO, QStringLiteral("10"));
+        EXPECT_EQ(text(row, "SISKONTO"), QStringLiteral("10"));
+    }
 }
 
 TEST_F(DocumentLinesTest, StocklessLineIsDiscardedAndLeftOutOfTheTotals)

@@ -1,6 +1,8 @@
 #include "trade/DocumentTotals.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -115,3 +117,89 @@ TEST(DocumentTotals, VatBreakdownGroupsByRateWithTheDiscount)
     EXPECT_DOUBLE_EQ(discounted.value(18).vat, 48.6);
     EXPECT_DOUBLE_EQ(discounted.value(8).vat, 3.6);
 }
+
+namespace {
+
+// A run of box entries; at the end the lines are those of `finalLines`.
+struct DiscountRunCase
+{
+    const char* name;
+    std::function<void(DocumentTotals&)> run;
+    QList<TotalsLine> finalLines;
+    double grandTotal;
+    double discountAmount;
+};
+
+void PrintTo(const DiscountRunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DiscountAgreesAfterReload : public ::testing::TestWithParam<DiscountRunCase>
+{
+};
+
+} // namespace
+
+// Only the percentage is stored (IRSFAT.ISKONTO, 0 when not above 0); a document opened again
+// re-applies it. Whatever the clerk typed, the reopened document must show the same discount
+// and grand total as the window did when it saved (the ledger row carries that total).
+TEST_P(DiscountAgreesAfterReload, StoredPercentGivesTheSameTotals)
+{
+    const DiscountRunCase& c = GetParam();
+    DocumentTotals typed;
+    c.run(typed);
+    EXPECT_DOUBLE_EQ(typed.grandTotal(), c.grandTotal);
+    EXPECT_DOUBLE_EQ(typed.discountAmount(), c.discountAmount);
+    if (!(typed.discountPercent() > 0)) {
+        EXPECT_DOUBLE_EQ(typed.discountAmount(), 0.0);
+    }
+
+    const double stored = typed.discountPercent() > 0 ? typed.discountPercent() : 0;
+    DocumentTotals reloaded;
+    reloaded.setLines(c.finalLines);
+    reloaded.setDiscountPercent(stored);
+    EXPECT_DOUBLE_EQ(reloaded.grandTotal(), typed.grandTotal());
+    EXPECT_DOUBLE_EQ(reloaded.discountAmount(), typed.discountAmount());
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentTotals, DiscountAgreesAfterReload,
+                         ::testing::Values(DiscountRunCase{"PercentTen",
+                                                           [](DocumentTotals& t) {
+                                                               t.setLines(hundredAt18());
+                                                               t.setDiscountPercent(10);
+                                                           },
+                                                           hundredAt18(), 106.20, 10.0},
+                                           DiscountRunCase{"AmountTypedBeforeAnyLine",
+                                                           [](DocumentTotals& t) {
+                                                               t.setLines({});
+                                                               t.setDiscountAmount(5, false);
+                                                               t.setLines(hundredAt18());
+                                                           },
+                                                           hundredAt18(), 118.0, 0.0},
+                                           DiscountRunCase{"NegativePercentAfterAnAmount",
+                                                           [](DocumentTotals& t) {
+                                                               t.setLines(hundredAt18());
+                                                               t.setDiscountAmount(5, false);
+                                                               t.setDiscountPercent(-5);
+                                                           },
+                                                           hundredAt18(), 118.0, 0.0},
+                                           DiscountRunCase{"NegativePercentAfterAPercent",
+                                                           [](DocumentTotals& t) {
+                                                               t.setLines(hundredAt18());
+                                                               t.setDiscountPercent(10);
+                                                               t.setDiscountPercent(-1);
+                                                           },
+                                                           hundredAt18(), 118.0, 0.0},
+                                           DiscountRunCase{"AmountFollowsItsPercentWhenLinesChange",
+                                                           [](DocumentTotals& t) {
+                                                               t.setLines(hundredAt18());
+                                                               t.setDiscountAmount(10, false);
+                                                               t.setLines({{200, 18, 36}});
+                                                           },
+                                                           {{200, 18, 36}},
+                                                           212.40,
+                                                           20.0}),
+                         [](const ::testing::TestParamInfo<DiscountRunCase>& info) {
+                             return std::string(info.param.name);
+                         });

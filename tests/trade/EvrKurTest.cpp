@@ -54,3 +54,32 @@ TEST(EvrKurFrm, TamamPostsTheEditStillOpenAndCommits)
     EXPECT_EQ(rows.first().DOVIZREFNO, usd);
     EXPECT_DOUBLE_EQ(rows.first().KUR, 32.5);
 }
+
+// A row left in the dialog waits in the dialog, not in the shared company transaction:
+// another window's failed save (its rollback) in between does not take it.
+TEST(EvrKurFrm, RowsLeftSurviveAnotherWindowsRollbackUntilClosing)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int usd = trade_build::currency(tr, QStringLiteral("USD"));
+    const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
+    EvrakKuru::storeInvoiceRate(tr, 12, usd, 30);
+    EvrakKuru::storeInvoiceRate(tr, 12, eur, 32);
+    tr.commit();
+    session().EvrKurTable = QStringLiteral("IRSFAT");
+    session().EvrKurRefNo = 12;
+    {
+        TEvrKurFrm dialog(tr);
+        auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("EvrKurGrid"));
+        ASSERT_EQ(grid->rowCount(), 2);
+        grid->setCurrentCell(0, 1);
+        grid->item(0, 1)->setText(QStringLiteral("31"));
+        grid->setCurrentCell(1, 1); // the first row is left
+        tr.rollbackRetaining();     // another window's save failed
+        EXPECT_DOUBLE_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), 30); // nothing written yet
+        dialog.saveAndClose();
+    }
+    tr.rollback();
+    EXPECT_DOUBLE_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), 31);
+    EXPECT_DOUBLE_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), 32);
+}

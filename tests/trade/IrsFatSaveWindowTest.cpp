@@ -260,6 +260,34 @@ TEST_F(IrsFatSaveWindowTest, RefusalsLeaveTheDatabaseAlone)
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
 }
 
+TEST_F(IrsFatSaveWindowTest, ColourSizeRowsMustAddUpToTheLineQuantity)
+{
+    auto w = window(stockkind::satisFaturasi());
+    type(*w, QStringLiteral("A"), 1, s.customer, s.plain, 2, 50);
+    const int row = w->lines().appendLine();
+    w->lines().chooseStock(row, s.tracked);
+    w->lines().typePrice(row, 100);
+    w->lines().setColourSize(row, {{7, 0, 1}, {8, 0, 1.5}});
+    // The quantity changed after the split: the colours no longer cover it.
+    w->lines().setQuantity(row, 3);
+    box.clear();
+    w->save();
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("2. Satırın Renk/Beden Miktarları Toplamı (2,5) Satır Miktarına (3) "
+                             "Eşit Değil, Kayıt Yapılamaz !!"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+    EXPECT_EQ(w->header().REFNO, 0);
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
+    EXPECT_EQ(count(QStringLiteral("STKHAREKET")), 0);
+
+    // Splits of binary fractions that add up pass.
+    w->lines().setColourSize(row, {{7, 0, 0.1}, {8, 0, 0.2}});
+    w->lines().setQuantity(row, 0.3);
+    w->save();
+    EXPECT_EQ(box.last().Msg, kSaved);
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
+}
+
 TEST_F(IrsFatSaveWindowTest, ANumberHeldByAnotherClerksUnfinishedSaveIsADuplicate)
 {
     auto w = window(stockkind::satisFaturasi());

@@ -86,3 +86,31 @@ TEST(IrsFatStore, StoredLinesWithTheirTextsAndColourSizeRows)
     EXPECT_TRUE(plain.first().ACK.isEmpty());
     EXPECT_TRUE(plain.first().colourSize.isEmpty());
 }
+
+TEST(IrsFatStore, StoredLinesComeBackInTheirKeyOrder)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int kdv = trade_build::vatRate(tr, 18);
+    const int stock =
+        trade_build::stock(tr, QStringLiteral("GÖMLEK"), QStringLiteral("G1"), kdv, kdv);
+    const QString kind = stockkind::satisFaturasi();
+    const int doc = trade_build::header(tr, {{QStringLiteral("TIPI"), kind}});
+    // Rows stored in an order other than their keys (as after a re-save that reused space):
+    // the quantity tells the line by its key.
+    for (int key : {9003, 9001, 9002})
+        Query::run(tr,
+                   QStringLiteral("INSERT INTO STKHAREKET (REFNO, EVRAKREFNO, EVRAKTIPI, "
+                                  "EVRAKTARIHI, TIPI, STOKREFNO, MIKTAR, BFIYAT) VALUES (:K, :D, "
+                                  ":KIND, :T, 'Ç', :S, :Q, 1)"),
+                   {{QStringLiteral("K"), key},
+                    {QStringLiteral("D"), doc},
+                    {QStringLiteral("KIND"), kind},
+                    {QStringLiteral("T"), kDay},
+                    {QStringLiteral("S"), stock},
+                    {QStringLiteral("Q"), double(key - 9000)}});
+    QList<double> quantities;
+    for (const StoredLine& l : IrsFatStore::loadLines(tr, doc, kind, true, true))
+        quantities << l.MIKTAR;
+    EXPECT_EQ(quantities, (QList<double>{1, 2, 3}));
+}

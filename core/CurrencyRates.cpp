@@ -1,7 +1,6 @@
-#include "finance/CurrencyRates.h"
+#include "core/CurrencyRates.h"
 
 #include "db/Query.h"
-#include "finance/LedgerKinds.h"
 
 namespace {
 
@@ -75,20 +74,4 @@ RateResult CurrencyRates::rate(int currency, const QDate& day, const QString& do
     if (auto r = storedRate(currency, day, docTable, docKey))
         return {*r, false};
     return {1.0, true};
-}
-
-double CurrencyRates::rateFactor(const QString& kind, const QDate& rowDate, int sourceKey,
-                                 int rowRefNo, int rowCurrency, int targetCurrency)
-{
-    const QString table = LedgerKind::rateTable(kind);
-    const int key = table == QLatin1String("CARIHAREKET") ? rowRefNo : sourceKey;
-    double rowRate = 1.0;
-    if (!isBase(rowCurrency))
-        rowRate = storedRate(rowCurrency, rowDate, table, key).value_or(0.0);
-    double targetRate = 1.0;
-    if (!isBase(targetCurrency))
-        targetRate = storedRate(targetCurrency, rowDate, table, key).value_or(0.0);
-    if (targetRate == 0.0)
-        return 0.0;
-    return rowRate / targetRate;
 }

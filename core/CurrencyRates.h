@@ -1,7 +1,8 @@
 #pragma once
-// The base currency and the one rate lookup every writer and report converts with.
-// A rate is the value of one unit of a currency in base-currency units. A missing rate
-// row and a stored rate of 0 are the same thing: no rate.
+// The base currency and the one rate lookup every writer and report converts with (stock's
+// sale prices as well as finance's ledger). A rate is the value of one unit of a currency in
+// base-currency units; the base currency's rate is 1 whatever DOVIZKUR holds for it. A missing
+// rate row and a stored rate of 0 are the same thing: no rate.
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -37,17 +38,12 @@ public:
     // 1 with missing. An empty table or key 0 skips the document rate.
     RateResult rate(int currency, const QDate& day, const QString& docTable = {}, int docKey = 0);
 
-    // The factor that converts an amount of a ledger row into the target currency:
-    // row rate / target rate, both looked up where the row's kind keeps its document
-    // rates (kinds without a document of their own use the row's REFNO). 0 when either
-    // rate is missing.
-    double rateFactor(const QString& kind, const QDate& rowDate, int sourceKey, int rowRefNo,
-                      int rowCurrency, int targetCurrency);
-
-private:
+    // The document rate (when a table and key are given), else the day's rate; nullopt when
+    // neither is stored. Does not know the base currency: callers ask isBase() first.
     std::optional<double> storedRate(int currency, const QDate& day, const QString& docTable,
                                      int docKey);
 
+private:
     Transaction& tr_;
     std::optional<int> base_;
 };

@@ -1,0 +1,20 @@
+#include "finance/LedgerRates.h"
+
+#include "core/CurrencyRates.h"
+#include "finance/LedgerKinds.h"
+
+double ledgerRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate,
+                        int sourceKey, int rowRefNo, int rowCurrency, int targetCurrency)
+{
+    const QString table = LedgerKind::rateTable(kind);
+    const int key = table == QLatin1String("CARIHAREKET") ? rowRefNo : sourceKey;
+    double rowRate = 1.0;
+    if (!rates.isBase(rowCurrency))
+        rowRate = rates.storedRate(rowCurrency, rowDate, table, key).value_or(0.0);
+    double targetRate = 1.0;
+    if (!rates.isBase(targetCurrency))
+        targetRate = rates.storedRate(targetCurrency, rowDate, table, key).value_or(0.0);
+    if (targetRate == 0.0)
+        return 0.0;
+    return rowRate / targetRate;
+}

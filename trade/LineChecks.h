@@ -1,0 +1,9 @@
+#pragma once
+// Checks of a document's lines made when it is saved, before anything is written.
+#include "trade/IrsFatPosting.h"
+
+#include <optional>
+
+// The first line whose colour/size rows do not add up to the line's quantity: on hand per
+// colour/size and in total would diverge. Lines without colour/size rows pass.
+std::optional<PostingRefusal> colourSizeMismatch(const IrsFatDocument& doc);
