@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "platform/NumberFormat.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -18,7 +19,7 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
 {
     setObjectName(QStringLiteral("EvrKurFrm"));
     setWindowTitle(QStringLiteral("Evrak Kur Bilgileri"));
-    setWindowFlags(windowFlags() | Qt::Tool | Qt::WindowStaysOnTopHint);
+    setWindowFlags(windowFlags() | Qt::Tool);
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(
         QStringLiteral("<b>Evrak Kur Bilgileri</b><br/><small>Evrak'a özel döviz kurları</small>"),
@@ -68,9 +69,8 @@ void TEvrKurFrm::addRow(const EvrakKuruRow& row)
         combo->addItem(c.second, c.first);
     combo->setCurrentIndex(qMax(0, combo->findData(row.DOVIZREFNO)));
     grid_->setCellWidget(index, 0, combo);
-    grid_->setItem(
-        index, 1,
-        new QTableWidgetItem(row.KUR > 0 ? QLocale().toString(row.KUR, 'f', 4) : QString()));
+    grid_->setItem(index, 1,
+                   new QTableWidgetItem(row.KUR > 0 ? formatFixed(row.KUR, 4) : QString()));
 }
 
 bool TEvrKurFrm::postRow(int index)

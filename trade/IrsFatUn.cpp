@@ -45,7 +45,7 @@ TIrsFatFrm::TIrsFatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(
 {
     setObjectName(QStringLiteral("IrsFatFrm"));
     setWindowTitle(QStringLiteral("Satınalma ve Satış Yönetimi"));
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     const CompanySettingsRecord& cs = session().CompanySettings;
     quickSeries_ = cs.HSFATSERI.left(4);
