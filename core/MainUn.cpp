@@ -120,9 +120,6 @@ void showModal(QWidget* window)
         window->show();
         loop.exec();
     }
-    // Module windows opened from it stay open, owned by the main window from now on.
-    if (guard)
-        passOwnedWindows(guard, mainWindow());
     delete guard.data();
 }
 

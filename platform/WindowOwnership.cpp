@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QRect>
 #include <QWidget>
 
 namespace {
@@ -56,19 +55,4 @@ void ownBy(QWidget* window, QWidget* owner)
     if ((flags & Qt::WindowType_Mask) == Qt::Widget)
         flags |= Qt::Window;
     window->setParent(owner, flags);
-}
-
-void passOwnedWindows(QWidget* from, QWidget* to)
-{
-    if (!from || !to)
-        return;
-    for (QWidget* child : from->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const Qt::WindowType kind = child->windowType();
-        if (!child->isWindow() || kind == Qt::Popup || kind == Qt::ToolTip || !child->isVisible())
-            continue;
-        const QRect place = child->geometry();
-        ownBy(child, to);
-        child->setGeometry(place);
-        child->show();
-    }
 }

@@ -16,15 +16,12 @@ QWidget* mainWindow();
 QWidget* ownerWindow(QWidget* opener = nullptr);
 
 // The owner of a module window (one that stays open beside the others): the main window; while
-// a window-modal dialog is up (the sales-point launcher), that dialog, since it blocks the main
-// window and all the main window owns. Falls back to ownerWindow() without a main window.
+// a window-modal dialog is up (the sales-point launcher, which goes only with the main window),
+// that dialog, since it blocks the main window and all the main window owns. Falls back to
+// ownerWindow() without a main window.
 QWidget* moduleWindowOwner();
 
 // Makes `window` a top-level window owned by `owner`: it keeps its kind (window, dialog, tool
 // window) and its other flags and loses a desktop-wide stay-on-top hint. A null owner, or the
 // window itself, leaves it as it is. Call before the window is shown.
 void ownBy(QWidget* window, QWidget* owner);
-
-// Hands the visible windows `from` owns (not its popups) over to `to`, as a closing dialog
-// does for the module windows opened from it, so they outlive it. They stay shown.
-void passOwnedWindows(QWidget* from, QWidget* to);
