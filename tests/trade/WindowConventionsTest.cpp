@@ -22,8 +22,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QShortcut>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -301,3 +305,80 @@ TEST_F(WindowConventions, AModuleOpenedFromTheLauncherBelongsToItAndCanBeWorkedI
 }
 
 } // namespace
+
+namespace {
+
+struct WidthCase
+{
+    const char* name;
+    const char* kind;
+    bool quickSale;
+    int dvz, miktarHesabi, eba, ftDetayAck, kdvOranGoster;
+    int extra; // pixels over the designed width
+};
+
+void PrintTo(const WidthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DocumentWindowWidth : public ::testing::TestWithParam<WidthCase>
+{
+};
+
+TEST_P(DocumentWindowWidth, GrowsByTheOptionalColumnsAndFitsTheScreen)
+{
+    const WidthCase& c = GetParam();
+    CompanySettingsRecord cs;
+    cs.DVZKULLANIM = c.dvz;
+    cs.MIKTARHESABI = c.miktarHesabi;
+    cs.EBA = c.eba;
+    cs.FTDETAYACK = c.ftDetayAck;
+    cs.KDVORANGOSTER = c.kdvOranGoster;
+    const QString kind = QString::fromUtf8(c.kind);
+    const int plain = TIrsFatFrm::designedWidth(kind, c.quickSale, CompanySettingsRecord());
+    EXPECT_EQ(TIrsFatFrm::designedWidth(kind, c.quickSale, cs), plain + c.extra);
+    // Every option at once still fits a 1600 pixel wide screen.
+    EXPECT_LE(plain + 98 + 100 + 185 + 170 + 53, 1600);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, DocumentWindowWidth,
+    ::testing::Values(
+        WidthCase{"InvoiceWithAlternateCurrency", "Satış Faturası", false, 1, 0, 0, 0, 0, 98},
+        WidthCase{"WaybillIgnoresTheCurrency", "Satış İrsaliyesi", false, 1, 0, 0, 0, 0, 0},
+        WidthCase{"QuantityFormulaAndDimensions", "Alış İrsaliyesi", false, 0, 1, 1, 0, 0, 285},
+        WidthCase{"EveryOption", "Alış Faturası", false, 1, 1, 1, 1, 1, 606},
+        WidthCase{"QuickSaleTakesOnlyTheLineText", "Satış Faturası", true, 1, 1, 1, 1, 1, 170}),
+    [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+TEST_F(WindowConventions, TheInvoicesDefaultColumnsAndTotalsAreReadableAndFillTheGrid)
+{
+    TIrsFatFrm* invoice = salesInvoice();
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_GE(invoice->width(),
+              TIrsFatFrm::designedWidth(invoice->DocKind, false, session().CompanySettings));
+    auto* grid = invoice->findChild<QTableView*>(QStringLiteral("KalemGrid"));
+    ASSERT_NE(grid, nullptr);
+    QHeaderView* header = grid->horizontalHeader();
+    int used = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (!header->isSectionHidden(c)) {
+            used += header->sectionSize(c);
+            // Each caption fits its column.
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption))
+                << caption.toStdString();
+        }
+    }
+    EXPECT_EQ(used, grid->viewport()->width());
+    // The totals show whole.
+    for (const char* box : {"CurrencyEdit1", "CurrencyEdit3", "CurrencyEdit4"}) {
+        auto* edit = invoice->findChild<QLineEdit*>(QString::fromLatin1(box));
+        ASSERT_NE(edit, nullptr) << box;
+        edit->setText(QStringLiteral("1.234.567,89"));
+        EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << box;
+    }
+}
