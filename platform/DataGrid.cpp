@@ -154,8 +154,6 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     view_->setObjectName(QStringLiteral("DataGridView"));
     view_->setItemDelegate(new HighlightDelegate(view_));
     view_->horizontalHeader()->setSectionsMovable(true);
-    // The columns fill the grid's width: the last one takes what is left.
-    view_->horizontalHeader()->setStretchLastSection(true);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->verticalHeader()->hide();
     filterStrip_ = new ColumnStrip(view_, this);
