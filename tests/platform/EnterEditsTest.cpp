@@ -57,12 +57,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
 
-    // The controls take their locale when built: these cases type the C form, so it is the
-    // default before any of them exists (the test program starts in Turkish).
-    struct CLocaleFirst
+    // The controls take their locale when built: these cases type the English form (point
+    // for decimals, comma between thousands), so it is the default before any of them exists
+    // (the test program starts in Turkish).
+    struct EnglishLocaleFirst
     {
-        CLocaleFirst() { QLocale::setDefault(QLocale::c()); }
-    } cLocaleFirst;
+        EnglishLocaleFirst()
+        {
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        }
+    } englishLocaleFirst;
     QDialog dialog;
     EnterLineEdit* line = new EnterLineEdit;
     EnterComboBox* combo = new EnterComboBox;
