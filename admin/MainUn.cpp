@@ -3,6 +3,7 @@
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "platform/WindowOwnership.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,6 +63,7 @@ TMainFrm::TMainFrm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainFrm"));
     setWindowTitle(QStringLiteral("R.A.V.O. Yönetim Programı"));
+    setMainWindow(this);
 
     auto* background = new QWidget(this);
     background->setObjectName(QStringLiteral("Background"));

@@ -54,8 +54,6 @@ void registerAdminWindows()
 
 int RunRavon(const QString& lockPath)
 {
-    // This program's message box does not stay on top of other windows.
-    setMsgBoxStaysOnTop(false);
     SingleInstance guard(lockPath);
     if (!claimSingleInstance(guard))
         return 0;

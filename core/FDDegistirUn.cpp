@@ -29,8 +29,7 @@ TFDDegistirFrm::TFDDegistirFrm(Target target, QWidget* parent)
     setObjectName(QStringLiteral("FDDegistirFrm"));
     setWindowTitle(QStringLiteral("Çalışılacak Firma / Dönem Değiştirme"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
 
 TFDDegistirFrm::~TFDDegistirFrm() = default;

@@ -30,7 +30,6 @@ UserEditorOptions UserEditorOptions::administration()
     o.placeholder = QStringLiteral("Atgmyxxmcx");
     o.backgroundColumn = false;
     o.hideButton = false;
-    o.stayOnTop = false;
     return o;
 }
 
@@ -54,8 +53,6 @@ TKullaniciFrm::TKullaniciFrm(const UserEditorOptions& options, QWidget* parent)
     setWindowTitle(QStringLiteral("Kullanıcı Tanımlama"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    if (options_.stayOnTop)
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 TKullaniciFrm::~TKullaniciFrm() = default;

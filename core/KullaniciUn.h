@@ -24,8 +24,7 @@ struct UserEditorOptions
     QString placeholder = QStringLiteral("Hebeleplup"); // the password edits while browsing
     bool backgroundColumn = true;                       // "Zemin Resmi Var", the ZEMRES column
     bool hideButton = true; // "Pencereyi Gizle" in the header (module window)
-    bool stayOnTop = true;
-    QString actingUser; // who edits; empty: the session's user
+    QString actingUser;     // who edits; empty: the session's user
     // Connects the editor's own system database; empty: the connection settings' rule.
     std::function<void(Database&)> connect;
 

@@ -5,6 +5,7 @@
 #include "core/SessionRow.h"
 #include "core/dmUn.h"
 #include "db/DbError.h"
+#include "platform/WindowOwnership.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@ MainShell::MainShell(QWidget* parent) : QMainWindow(parent)
 {
     const Session& s = session();
     setObjectName(QStringLiteral("MainFrm"));
+    setMainWindow(this);
     setWindowTitle(QStringLiteral("R.A.V.O. Ravo <") + s.FirmName + QStringLiteral(">"));
     resize(1000, 700);
     statusBar()->addWidget(new QLabel(QStringLiteral("Dönem"), this));

@@ -19,6 +19,7 @@
 #include "core/dmUn.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "platform/WindowOwnership.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,6 +108,7 @@ MainFrmDatabases MainFrmDatabases::of(Tdm& dm)
 
 void showModal(QWidget* window)
 {
+    ownBy(window, ownerWindow());
     QPointer<QWidget> guard(window);
     if (auto* dialog = qobject_cast<QDialog*>(window)) {
         dialog->exec();
@@ -128,6 +130,7 @@ TMainFrm::TMainFrm(MainFrmDatabases databases, QWidget* parent)
     setWindowTitle(QStringLiteral("R.A.V.O. Ravo"));
     resize(1180, 760);
     MainFrm = this;
+    setMainWindow(this);
     FormCreate();
 }
 

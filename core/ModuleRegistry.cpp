@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/TurkishText.h"
+#include "platform/WindowOwnership.h"
 
 #include <QAction>
 #include <QStyle>
@@ -66,6 +67,7 @@ QWidget* ModuleRegistry::openOrShow(const QString& key, const QString& title, co
     QWidget* w = create ? create() : nullptr;
     if (!w)
         return nullptr;
+    ownBy(w, moduleWindowOwner());
     w->setAttribute(Qt::WA_DeleteOnClose);
     auto* hide = new QAction(hideActionText(), w);
     hide->setObjectName(QStringLiteral("HideWindowAction"));

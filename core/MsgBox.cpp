@@ -10,23 +10,7 @@ MsgBoxHandler& currentHandler()
     return handler;
 }
 
-bool& staysOnTop()
-{
-    static bool value = true;
-    return value;
-}
-
 } // namespace
-
-void setMsgBoxStaysOnTop(bool on)
-{
-    staysOnTop() = on;
-}
-
-bool msgBoxStaysOnTop()
-{
-    return staysOnTop();
-}
 
 int ShowMsgBox(const QString& Msg, const QString& Caption, int X, int Y, MsgDlgType DlgType,
                MsgDlgButtons Buttons, int HelpCtx)

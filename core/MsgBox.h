@@ -60,8 +60,6 @@ int ShowMsgBox(const QString& Msg, const QString& Caption, int X = 0, int Y = 0,
 // real box.
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler);
 
-// The real box: modal, pale yellow, on top of other windows unless the program turned that
-// off (the administration program's box is not).
+// The real box: modal, pale yellow, owned by the window it is shown over (the active window,
+// else the main window), so it opens in front of it.
 int showMsgBoxDialog(const MsgBoxRequest& request);
-void setMsgBoxStaysOnTop(bool staysOnTop);
-bool msgBoxStaysOnTop();

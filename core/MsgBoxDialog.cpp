@@ -1,10 +1,13 @@
 // The real message box behind ShowMsgBox.
 #include "core/MsgBox.h"
 
+#include "platform/WindowOwnership.h"
+
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -83,7 +86,9 @@ void placeBox(QMessageBox& box, int x, int y)
 
 int showMsgBoxDialog(const MsgBoxRequest& request)
 {
-    QMessageBox box;
+    // On the heap: the owner deletes what it owns should it go while the box is open.
+    QPointer<QMessageBox> owned = new QMessageBox(ownerWindow());
+    QMessageBox& box = *owned;
     box.setIcon(iconFor(request.DlgType));
     box.setTextFormat(Qt::PlainText);
     QString text = request.Msg;
@@ -91,7 +96,6 @@ int showMsgBoxDialog(const MsgBoxRequest& request)
     box.setText(text);
     box.setWindowTitle(request.Caption.isEmpty() ? QGuiApplication::applicationDisplayName()
                                                  : request.Caption);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, msgBoxStaysOnTop());
 
     QPalette palette = box.palette();
     palette.setColor(QPalette::Window, QColor(0xF4, 0xFF, 0x6C));
@@ -112,5 +116,9 @@ int showMsgBoxDialog(const MsgBoxRequest& request)
 
     placeBox(box, request.X, request.Y);
     box.exec();
-    return results.value(box.clickedButton(), mrCancel);
+    if (!owned)
+        return mrCancel;
+    const int result = results.value(box.clickedButton(), mrCancel);
+    delete owned.data();
+    return result;
 }

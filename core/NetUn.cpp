@@ -7,12 +7,12 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/EnterEdits.h"
+#include "platform/NumberFormat.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -328,16 +328,15 @@ void TNetFrm::selectCustomer(int row)
         const int refNo = customers_[row].REFNO;
         store([&] { lines = WebShopStore::basket(tr_, refNo); });
     }
-    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
     Sepet->setRowCount(0);
     Sepet->setRowCount(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         const BasketLine& l = lines[i];
         Sepet->setItem(i, 0, readOnly(l.STOKADI));
-        auto* amount = readOnly(tr.toString(l.MIKTAR, 'f', 2));
+        auto* amount = readOnly(formatFixed(l.MIKTAR, 2));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Sepet->setItem(i, 1, amount);
-        auto* price = readOnly(tr.toString(l.FIYAT, 'f', 2));
+        auto* price = readOnly(formatFixed(l.FIYAT, 2));
         price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Sepet->setItem(i, 2, price);
         Sepet->setItem(i, 3, readOnly(l.KISALTMA));

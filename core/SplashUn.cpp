@@ -6,7 +6,7 @@
 #include <QScreen>
 
 TSplashFrm::TSplashFrm(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("SplashFrm"));
     setFixedSize(440, 240);

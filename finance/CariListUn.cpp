@@ -33,7 +33,6 @@ TCariListFrm::TCariListFrm(Transaction& tr, QWidget* parent)
     session().SelectedCariRefNo = 0;
     setObjectName(QStringLiteral("CariListFrm"));
     setWindowTitle(QStringLiteral("Cari Listesi"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(true);
     resize(760, 520);
 

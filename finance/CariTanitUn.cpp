@@ -46,7 +46,6 @@ TCariTanitFrm::TCariTanitFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CariTanitFrm"));
     setWindowTitle(QStringLiteral("Cari Tanıtım Kartı"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(640, 560);
 
     auto* header = makeHeaderBand(

@@ -52,7 +52,6 @@ TGDvzKurGirFrm::TGDvzKurGirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("GDvzKurGirFrm"));
     setWindowTitle(QStringLiteral("Günlük Döviz Kurları Giriş"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(620, 460);
 
     auto* header = makeHeaderBand(QStringLiteral("Günlük Döviz Kurları"),

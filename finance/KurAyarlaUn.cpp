@@ -20,7 +20,6 @@ TKurAyarlaFrm::TKurAyarlaFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("KurAyarlaFrm"));
     setWindowTitle(QStringLiteral("Kur Ayarla"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(true);
 
     ilk_ = new EnterDateEdit(this);

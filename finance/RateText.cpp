@@ -1,18 +1,15 @@
 #include "finance/RateText.h"
 
+#include "platform/NumberFormat.h"
+
 #include <QLocale>
 
 QString formatRate(const std::optional<double>& rate)
 {
     if (!rate)
         return {};
-    QString text = QLocale(QLocale::Turkish, QLocale::Turkey).toString(*rate, 'f', 6);
-    // Up to six decimals: drop trailing zeros and a bare comma.
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char(',')))
-        text.chop(1);
-    return text;
+    // Thousands separators and up to six decimals.
+    return formatNumber(*rate, QStringLiteral(",0.######"));
 }
 
 std::optional<double> parseRate(const QString& text, bool* ok)

@@ -1,5 +1,7 @@
 #include "MemField.h"
 
+#include "platform/NumberFormat.h"
+
 #include <QLocale>
 
 #include <climits>
@@ -11,31 +13,6 @@ namespace {
 [[noreturn]] void fail(const QString& message)
 {
     throw std::invalid_argument(message.toStdString());
-}
-
-// ",0.00###": thousands separators when there is a comma, at least as many
-// decimals as zeros after the point, at most zeros plus hashes.
-QString formatNumber(double v, const QString& format)
-{
-    const int point = format.indexOf(QLatin1Char('.'));
-    const QString decimals = point < 0 ? QString() : format.mid(point + 1);
-    const int minDecimals = decimals.count(QLatin1Char('0'));
-    const int maxDecimals = minDecimals + decimals.count(QLatin1Char('#'));
-    QLocale locale;
-    QLocale::NumberOptions options = locale.numberOptions();
-    options.setFlag(QLocale::OmitGroupSeparator, !format.contains(QLatin1Char(',')));
-    locale.setNumberOptions(options);
-    const double scale = std::pow(10.0, maxDecimals);
-    QString text = locale.toString(roundScaled(v, scale) / scale, 'f', maxDecimals);
-    const QChar dot = locale.decimalPoint().at(0);
-    int keep = maxDecimals;
-    while (keep > minDecimals && text.endsWith(QLatin1Char('0'))) {
-        text.chop(1);
-        --keep;
-    }
-    if (keep == 0 && text.endsWith(dot))
-        text.chop(1);
-    return text;
 }
 
 } // namespace
@@ -125,7 +102,7 @@ QString MemField::displayText(const QVariant& value) const
         return format.isEmpty() ? QString::number(value.toLongLong())
                                 : formatNumber(value.toDouble(), format);
     case MemFieldType::Float:
-        return format.isEmpty() ? QLocale().toString(value.toDouble(), 'g', 15)
+        return format.isEmpty() ? formatPlain(value.toDouble())
                                 : formatNumber(value.toDouble(), format);
     case MemFieldType::Money:
         return formatNumber(value.toDouble(), format.isEmpty() ? QStringLiteral(",0.00") : format);

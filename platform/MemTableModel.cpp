@@ -1,6 +1,6 @@
 #include "MemTableModel.h"
 
-#include <QLocale>
+#include "platform/NumberFormat.h"
 
 #include <stdexcept>
 
@@ -81,7 +81,7 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
         const QVariant value = table_->valueAt(index.row(), fieldIndex);
         // Numbers are edited as text so no spin box clips their range or decimals.
         if (numeric)
-            return value.isNull() ? QString() : QLocale().toString(value.toDouble(), 'g', 15);
+            return value.isNull() ? QString() : formatPlain(value.toDouble());
         if (field.type == MemFieldType::Date && value.isNull())
             return QDate::currentDate();
         if (field.type == MemFieldType::DateTime && value.isNull())

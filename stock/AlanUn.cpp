@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/TurkishText.h"
 #include "platform/EnterEdits.h"
+#include "platform/NumberFormat.h"
 #include "stock/MeasureCalc.h"
 
 #include <QFormLayout>
@@ -43,9 +44,9 @@ TAlanFrm::TAlanFrm(QWidget* parent) : QDialog(parent)
 
 void TAlanFrm::setValues(double widthCm, double lengthCm, double count)
 {
-    width_->setText(QLocale().toString(widthCm));
-    length_->setText(QLocale().toString(lengthCm));
-    count_->setText(QLocale().toString(count));
+    width_->setText(formatPlain(widthCm));
+    length_->setText(formatPlain(lengthCm));
+    count_->setText(formatPlain(count));
 }
 
 double TAlanFrm::area() const
@@ -55,7 +56,7 @@ double TAlanFrm::area() const
 
 void TAlanFrm::recompute()
 {
-    area_->setText(QLocale().toString(area(), 'f', 4));
+    area_->setText(formatFixed(area(), 4));
 }
 
 void TAlanFrm::confirm()

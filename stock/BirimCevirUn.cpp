@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/Query.h"
+#include "platform/NumberFormat.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -62,7 +63,7 @@ bool TBirimCevirFrm::load()
         auto* unit = new QTableWidgetItem(u.value(QStringLiteral("BIRIM")).toString());
         unit->setFlags(unit->flags() & ~Qt::ItemIsEditable);
         grid_->setItem(row, 0, unit);
-        auto* factor = new QTableWidgetItem(QLocale().toString(rows_.last().CARPAN));
+        auto* factor = new QTableWidgetItem(formatPlain(rows_.last().CARPAN));
         factor->setFlags(factor->flags() & ~Qt::ItemIsEditable);
         grid_->setItem(row, 1, factor);
         grid_->setItem(row, 2, new QTableWidgetItem(QStringLiteral("0")));
@@ -88,7 +89,7 @@ void TBirimCevirFrm::setQuantity(int row, double quantity)
         return;
     rows_[row].MIKTAR = quantity;
     QSignalBlocker block(grid_);
-    grid_->item(row, 3)->setText(QLocale().toString(rows_[row].ORJMIKTAR()));
+    grid_->item(row, 3)->setText(formatPlain(rows_[row].ORJMIKTAR()));
     showTotal();
 }
 
@@ -100,7 +101,7 @@ double TBirimCevirFrm::total() const
 void TBirimCevirFrm::showTotal()
 {
     totalLabel_->setText(QStringLiteral("Ana Birim Cinsinden Toplam Miktar : ") +
-                         QLocale().toString(total()));
+                         formatPlain(total()));
 }
 
 void TBirimCevirFrm::confirm()

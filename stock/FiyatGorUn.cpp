@@ -2,13 +2,13 @@
 
 #include "core/Session.h"
 #include "db/Query.h"
+#include "platform/NumberFormat.h"
 #include "stock/SalePrices.h"
 
 #include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 TFiyatGorFrm::TFiyatGorFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
@@ -27,7 +27,7 @@ TFiyatGorFrm::TFiyatGorFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
         prices_[i]->setReadOnly(true);
         prices_[i]->setObjectName(QStringLiteral("Fiyat%1").arg(i + 1));
         if (row)
-            prices_[i]->setText(QLocale().toString(row->SF[i], 'f', 2));
+            prices_[i]->setText(formatFixed(row->SF[i], 2));
         prices_[i]->installEventFilter(this);
         layout->addRow(QStringLiteral("Fiyat (%1)").arg(i + 1), prices_[i]);
     }

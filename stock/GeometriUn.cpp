@@ -2,6 +2,7 @@
 
 #include "core/Session.h"
 #include "platform/EnterEdits.h"
+#include "platform/NumberFormat.h"
 #include "stock/MeasureCalc.h"
 
 #include <QCheckBox>
@@ -87,9 +88,9 @@ void TGeometriFrm::setKind(int kind)
 void TGeometriFrm::setDimensions(double dim1, double dim2)
 {
     if (dims_[shape_][0])
-        dims_[shape_][0]->setText(QLocale().toString(dim1));
+        dims_[shape_][0]->setText(formatPlain(dim1));
     if (dims_[shape_][1])
-        dims_[shape_][1]->setText(QLocale().toString(dim2));
+        dims_[shape_][1]->setText(formatPlain(dim2));
 }
 
 void TGeometriFrm::recompute()
@@ -100,9 +101,8 @@ void TGeometriFrm::recompute()
     const auto r = measure::geometry(shape_, value(0), value(1));
     area_ = r.area;
     perimeter_ = r.perimeter;
-    result_->setText(
-        QStringLiteral("Hesaplanan Alan : %1 m2    Hesaplanan Çevre : %2 mt. (mtul)")
-            .arg(QLocale().toString(area_, 'f', 4), QLocale().toString(perimeter_, 'f', 4)));
+    result_->setText(QStringLiteral("Hesaplanan Alan : %1 m2    Hesaplanan Çevre : %2 mt. (mtul)")
+                         .arg(formatFixed(area_, 4), formatFixed(perimeter_, 4)));
 }
 
 void TGeometriFrm::confirm()

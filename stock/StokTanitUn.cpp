@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/EnterEdits.h"
+#include "platform/NumberFormat.h"
 #include "stock/StkListUn.h"
 #include "stock/StockOpeners.h"
 
@@ -615,7 +616,7 @@ void TStokTanitFrm::addUnitRow(int unitRefNo, double altCarpan)
               QStringLiteral("BIRIM"));
     choose(combo, unitRefNo);
     units_->setCellWidget(row, 0, combo);
-    units_->setItem(row, 1, new QTableWidgetItem(QString::number(altCarpan)));
+    units_->setItem(row, 1, new QTableWidgetItem(formatPlain(altCarpan)));
     auto* previous = new QTableWidgetItem;
     previous->setFlags(previous->flags() & ~Qt::ItemIsEditable);
     units_->setItem(row, 2, previous);
@@ -676,7 +677,7 @@ void TStokTanitFrm::refreshVatLabels()
 {
     auto rateText = [this](QComboBox* combo) {
         const int refNo = combo->currentData().toInt();
-        return vatRates_.contains(refNo) ? QStringLiteral("% ") + QString::number(vatRates_[refNo])
+        return vatRates_.contains(refNo) ? QStringLiteral("% ") + formatPlain(vatRates_[refNo])
                                          : QString();
     };
     wholesaleRate_->setText(rateText(wholesaleVat_));

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "platform/NumberFormat.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -72,9 +73,8 @@ void TEvrKurFrm::addRow(const EvrakKuruRow& row)
         combo->addItem(c.second, c.first);
     combo->setCurrentIndex(qMax(0, combo->findData(row.DOVIZREFNO)));
     grid_->setCellWidget(index, 0, combo);
-    grid_->setItem(
-        index, 1,
-        new QTableWidgetItem(row.KUR > 0 ? QLocale().toString(row.KUR, 'f', 4) : QString()));
+    grid_->setItem(index, 1,
+                   new QTableWidgetItem(row.KUR > 0 ? formatFixed(row.KUR, 4) : QString()));
 }
 
 bool TEvrKurFrm::postRow(int index)

@@ -2,6 +2,7 @@
 
 #include "core/TurkishText.h"
 #include "db/Query.h"
+#include "platform/NumberFormat.h"
 #include "trade/DocumentLines.h"
 #include "trade/LinePricing.h"
 
@@ -28,7 +29,7 @@ double typed(const QString& text)
 
 QString shown(double v, int decimals = 4)
 {
-    return QLocale().toString(v, 'f', decimals);
+    return formatFixed(v, decimals);
 }
 
 double cell(DocumentLines& lines, int row, const char* field)

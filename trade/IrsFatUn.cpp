@@ -29,6 +29,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,7 +46,7 @@ TIrsFatFrm::TIrsFatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(
 {
     setObjectName(QStringLiteral("IrsFatFrm"));
     setWindowTitle(QStringLiteral("Satınalma ve Satış Yönetimi"));
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     const CompanySettingsRecord& cs = session().CompanySettings;
     quickSeries_ = cs.HSFATSERI.left(4);
@@ -142,6 +143,8 @@ void TIrsFatFrm::buildUi()
     grid_->setModel(model_);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setUpperCase(true);
+    // A column shown or hidden rebuilds the grid's columns; their widths follow.
+    connect(model_, &QAbstractItemModel::modelReset, this, &TIrsFatFrm::fitLineColumns);
     layout->addWidget(grid_, 1);
 
     totalsBar_ = new TotalsBar(this);
@@ -377,6 +380,47 @@ void TIrsFatFrm::applyKindLayout()
     dispatchEdit_->setVisible(dispatch);
     printButton_->setEnabled(false);
     hideButton_->setVisible(!RegistryKey.isEmpty()); // viewers cannot be hidden away
+    resize(designedWidth(DocKind, QuickSale, cs), 640);
+    fitLineColumns();
+}
+
+int TIrsFatFrm::designedWidth(const QString& kind, bool quickSale, const CompanySettingsRecord& cs)
+{
+    // Wide enough for the default columns and the totals at 1600x1000; each optional column
+    // widens the window by its own width.
+    int width = 960;
+    if (!quickSale) {
+        if (cs.DVZKULLANIM == 1 && tradekind::isInvoiceWindowKind(kind))
+            width += 98;
+        if (cs.MIKTARHESABI == 1)
+            width += 100;
+        if (cs.EBA == 1)
+            width += 185;
+        if (cs.KDVORANGOSTER == 1)
+            width += 53;
+    }
+    // The line text is the quick sale's only optional column.
+    if (cs.FTDETAYACK == 1)
+        width += 170;
+    return width;
+}
+
+void TIrsFatFrm::fitLineColumns()
+{
+    // Widths of the line columns in pixels; the last visible column stretches to the edge.
+    static const QHash<QString, int> widths{
+        {QStringLiteral("BARKODU"), 120}, {QStringLiteral("STOKADILOOK"), 280},
+        {QStringLiteral("ACK"), 170},     {QStringLiteral("MIKTARHESABI"), 100},
+        {QStringLiteral("EN"), 60},       {QStringLiteral("BOY"), 60},
+        {QStringLiteral("ADET"), 60},     {QStringLiteral("DVZTUTAR"), 98},
+        {QStringLiteral("KDVORAN"), 53},  {QStringLiteral("SISKONTO"), 60},
+        {QStringLiteral("MIKTAR"), 90},   {QStringLiteral("BIRIM"), 70},
+        {QStringLiteral("BFIYAT"), 110},
+    };
+    QHeaderView* header = grid_->horizontalHeader();
+    MemTable* t = lines_->table();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        header->resizeSection(c, widths.value(t->field(model_->fieldOfColumn(c)).name, 100));
 }
 
 void TIrsFatFrm::prepare()

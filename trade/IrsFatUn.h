@@ -4,6 +4,7 @@
 // (DocumentLines over KalemTmp), and the boxes under the grid show the totals
 // (DocumentTotals). Module instances are registered by key; viewer and calculator instances
 // are not, and closing them leaves the registered windows alone.
+#include "core/CompanySettings.h"
 #include "core/EditGuard.h"
 #include "trade/DocumentLines.h"
 #include "trade/DocumentTotals.h"
@@ -36,6 +37,10 @@ public:
     explicit TIrsFatFrm(Transaction& tr, QWidget* parent = nullptr);
     TIrsFatFrm(const TIrsFatFrm&) = delete;
     TIrsFatFrm& operator=(const TIrsFatFrm&) = delete;
+
+    // The width the window opens at for a kind under the company's settings: the designed
+    // width plus the width of each optional line column the settings bring.
+    static int designedWidth(const QString& kind, bool quickSale, const CompanySettingsRecord& cs);
 
     // Set by the creator right after creation, before showing.
     bool QuickSale = false;
@@ -121,6 +126,7 @@ private:
     void showHeader();
     void showTotals();
     void applyKindLayout();
+    void fitLineColumns();
     void ensureTrailingLine();
     void lineCommand(const QString& command);
     void cellEntered(int row, const QString& field);

@@ -1,6 +1,7 @@
 #include "trade/TotalsBar.h"
 
 #include "platform/EnterEdits.h"
+#include "platform/NumberFormat.h"
 #include "trade/DocumentTotals.h"
 #include "trade/KalemModel.h"
 
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 namespace {
 
@@ -26,11 +26,7 @@ QLineEdit* box(const QString& name, bool editable, QWidget* parent)
 // At least two decimals, at most as many as the box holds.
 QString shown(double v, int decimals)
 {
-    QString text = QLocale().toString(v, 'f', decimals);
-    const QChar point = QLocale().decimalPoint().at(0);
-    while (decimals-- > 2 && text.endsWith(QLatin1Char('0')) && text.contains(point))
-        text.chop(1);
-    return text;
+    return formatNumber(v, QStringLiteral(",0.00") + QString(qMax(0, decimals - 2), u'#'));
 }
 
 } // namespace

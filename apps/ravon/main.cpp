@@ -1,4 +1,5 @@
 #include "admin/RavonStart.h"
+#include "platform/ApplicationSetup.h"
 
 #include <QApplication>
 
@@ -6,5 +7,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravon"));
+    setUpTurkishDesktop(app);
     return ravon::RunRavon();
 }

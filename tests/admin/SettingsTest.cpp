@@ -1,5 +1,6 @@
 // The administration program's connection settings, data module and message box.
 #include "admin/AdminLinkCfg.h"
+#include "admin/MainUn.h"
 #include "admin/dmUn.h"
 #include "core/LinkCfg.h"
 #include "core/MsgBox.h"
@@ -184,21 +185,23 @@ TEST_F(AdminSettings, SecondFailureIsReportedAndStartUpGoesOn)
     EXPECT_FALSE(data.RavonDB.isConnected());
 }
 
-TEST(AdminMessageBox, DoesNotStayOnTopWhenTheProgramTurnsThatOff)
+TEST(AdminMessageBox, WithNoActiveWindowTheBoxBelongsToTheMainWindow)
 {
-    for (const bool onTop : {true, false}) {
-        setMsgBoxStaysOnTop(onTop);
-        Qt::WindowFlags flags;
-        QTimer::singleShot(0, [&flags] {
-            QWidget* box = QApplication::activeModalWidget();
-            ASSERT_NE(box, nullptr);
-            flags = box->windowFlags();
-            static_cast<QDialog*>(box)->reject();
-        });
-        showMsgBoxDialog(MsgBoxRequest{QStringLiteral("DENEME"), QStringLiteral("Dikkat")});
-        EXPECT_EQ(flags.testFlag(Qt::WindowStaysOnTopHint), onTop);
-    }
-    setMsgBoxStaysOnTop(true);
+    // Nothing is active (the window is not shown): the box opens in front of the program's
+    // main window rather than somewhere on the desktop, and stays on top of nothing else.
+    ravon::TMainFrm main;
+    Qt::WindowFlags flags;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        flags = box->windowFlags();
+        owner = box->parentWidget();
+        static_cast<QDialog*>(box)->reject();
+    });
+    showMsgBoxDialog(MsgBoxRequest{QStringLiteral("DENEME"), QStringLiteral("Dikkat")});
+    EXPECT_EQ(owner, &main);
+    EXPECT_FALSE(flags.testFlag(Qt::WindowStaysOnTopHint));
 }
 
 } // namespace

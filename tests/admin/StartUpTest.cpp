@@ -41,7 +41,6 @@ template <class Window> void whenShown(std::function<void(Window*)> step)
 class RavonStartUp : public ::testing::Test
 {
 protected:
-    void TearDown() override { setMsgBoxStaysOnTop(true); }
     TestInstallation inst;
     ScriptedMessageBox box;
     QString lock = inst.root() + QStringLiteral("/PROJE_MUTEX.lock");
@@ -58,7 +57,6 @@ TEST_F(RavonStartUp, CancelledLoginEndsTheProgramWithoutAMainWindow)
     EXPECT_EQ(ravon::RunRavon(lock), 0);
     EXPECT_FALSE(mainSeen);
     EXPECT_EQ(ravon::dm, nullptr);
-    EXPECT_FALSE(msgBoxStaysOnTop());
     EXPECT_TRUE(box.calls().isEmpty()) << box.texts().join(u'\n').toStdString();
 }
 

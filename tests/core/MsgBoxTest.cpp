@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -66,17 +67,25 @@ TEST(ShowMsgBox, ScriptedHandlerIsRemovedWithItsScope)
     EXPECT_EQ(outer.texts(), QStringList{QStringLiteral("DIŞ")});
 }
 
-TEST(ShowMsgBoxDialog, ShowsAPaleYellowTopmostBoxAndReturnsTheButtonPressed)
+TEST(ShowMsgBoxDialog, ShowsAPaleYellowBoxInFrontOfTheActiveWindowAndReturnsTheButtonPressed)
 {
+    QWidget opener;
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
     QString title, text;
     QColor background;
-    bool onTop = false;
+    bool onTop = true;
+    QWidget* owner = nullptr;
+    QWindow* transientParent = nullptr;
     QPoint position;
     whenBoxShows([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
         background = box->palette().color(QPalette::Window);
         onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        owner = box->parentWidget();
+        transientParent = box->windowHandle()->transientParent();
         position = box->pos();
         buttonNamed(box, QStringLiteral("&Hayır"))->click();
     });
@@ -87,7 +96,10 @@ TEST(ShowMsgBoxDialog, ShowsAPaleYellowTopmostBoxAndReturnsTheButtonPressed)
     EXPECT_EQ(title, QStringLiteral("Dikkat"));
     EXPECT_EQ(text, QStringLiteral("BİRİNCİ SATIR\nİKİNCİ SATIR"));
     EXPECT_EQ(background, QColor(0xF4, 0xFF, 0x6C));
-    EXPECT_TRUE(onTop);
+    // In front of the window it was shown over, not above the whole desktop.
+    EXPECT_FALSE(onTop);
+    EXPECT_EQ(owner, &opener);
+    EXPECT_EQ(transientParent, opener.windowHandle());
     EXPECT_EQ(position, QPoint(120, 80));
 }
 

@@ -239,7 +239,9 @@ TEST_F(UserWindows, TheAdministrationProgramsUserEditor)
               0);
 
     std::unique_ptr<TKullaniciFrm> main(TKullaniciFrm::open());
-    EXPECT_TRUE(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Kept above the main program's windows by its owner (the module registry), never
+    // above the whole desktop.
+    EXPECT_FALSE(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_NE(main->findChild<QToolButton*>(QStringLiteral("HideWindowButton")), nullptr);
 }
 

@@ -36,8 +36,9 @@ protected:
         QLocale::setDefault(QLocale::c());
         auto* layout = new QVBoxLayout(&dialog);
         for (QWidget* w : std::initializer_list<QWidget*>{line, combo, check, spin, number, money,
-                                                          date, grid, last, ok})
+                                                          date, grid, last, ok}) {
             layout->addWidget(w);
+        }
         combo->addItems({QStringLiteral("Bir"), QStringLiteral("İki")});
         ok->setDefault(true);
         table.addField(QStringLiteral("ADI"), MemFieldType::Text, 20);
@@ -56,6 +57,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
 
+    // The controls take their locale when built: these cases type the English form (point
+    // for decimals, comma between thousands), so it is the default before any of them exists
+    // (the test program starts in Turkish).
+    struct EnglishLocaleFirst
+    {
+        EnglishLocaleFirst()
+        {
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        }
+    } englishLocaleFirst;
     QDialog dialog;
     EnterLineEdit* line = new EnterLineEdit;
     EnterComboBox* combo = new EnterComboBox;

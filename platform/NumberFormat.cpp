@@ -1,0 +1,44 @@
+#include "platform/NumberFormat.h"
+
+#include "platform/MemField.h"
+
+#include <QLocale>
+#include <cmath>
+
+QString formatNumber(double v, const QString& format)
+{
+    const int point = format.indexOf(QLatin1Char('.'));
+    const QString decimals = point < 0 ? QString() : format.mid(point + 1);
+    const int minDecimals = decimals.count(QLatin1Char('0'));
+    const int maxDecimals = minDecimals + decimals.count(QLatin1Char('#'));
+    QLocale locale;
+    QLocale::NumberOptions options = locale.numberOptions();
+    options.setFlag(QLocale::OmitGroupSeparator, !format.contains(QLatin1Char(',')));
+    locale.setNumberOptions(options);
+    const double scale = std::pow(10.0, maxDecimals);
+    double rounded = roundScaled(v, scale) / scale;
+    if (rounded == 0)
+        rounded = 0; // no "-0"
+    QString text = locale.toString(rounded, 'f', maxDecimals);
+    const QString dot = locale.decimalPoint();
+    int keep = maxDecimals;
+    while (keep > minDecimals && text.endsWith(QLatin1Char('0'))) {
+        text.chop(1);
+        --keep;
+    }
+    if (keep == 0 && text.endsWith(dot))
+        text.chop(dot.size());
+    return text;
+}
+
+QString formatFixed(double value, int decimals)
+{
+    return formatNumber(value, QStringLiteral(",0.") + QString(decimals, QLatin1Char('0')));
+}
+
+QString formatPlain(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}

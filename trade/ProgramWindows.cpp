@@ -1,0 +1,50 @@
+#include "trade/ProgramWindows.h"
+
+#include "core/CoreOpeners.h"
+#include "core/MainCommands.h"
+#include "core/ModuleOpeners.h"
+#include "core/ModuleRegistry.h"
+#include "core/dmUn.h"
+#include "finance/CariParamUn.h"
+#include "finance/CariTanitUn.h"
+#include "finance/GDvzKurGirUn.h"
+#include "stock/DepoUn.h"
+#include "stock/SatFiyatUn.h"
+#include "stock/StkListUn.h"
+#include "stock/StkParamUn.h"
+#include "stock/StokTanitUn.h"
+#include "trade/TradeWindows.h"
+
+namespace {
+
+// A module window of the company database that tells when it gives up its registry row and
+// when it wants to be hidden into the main window's list.
+template <class Window> void registerCompanyWindow(const QString& windowClass)
+{
+    registerWindowOpener(windowClass, [](const MainCommand&) -> QWidget* {
+        auto* window = new Window(dm->KondTR);
+        QObject::connect(window, &Window::moduleClosed, &formtmp(),
+                         [](const QString& key) { formtmp().unregister(key); });
+        QObject::connect(window, &Window::hideRequested, &formtmp(),
+                         [window] { formtmp().hideWindow(window); });
+        return window;
+    });
+}
+
+} // namespace
+
+void registerProgramWindows()
+{
+    registerCoreWindowOpeners();
+    registerCompanyWindow<TCariParamFrm>(QStringLiteral("TCariParamFrm"));
+    registerCompanyWindow<TCariTanitFrm>(QStringLiteral("TCariTanitFrm"));
+    registerCompanyWindow<TGDvzKurGirFrm>(QStringLiteral("TGDvzKurGirFrm"));
+    registerCompanyWindow<TSatFiyatFrm>(QStringLiteral("TSatFiyatFrm"));
+    registerTradeWindows();
+    registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
+    registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
+    registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));
+    registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
+        return new TStkListFrm(dm->KondTR);
+    });
+}
