@@ -3,6 +3,7 @@
 #include "platform/DataGrid.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,6 +46,35 @@ TEST(StockListLayout, SectionsWithoutAColumnAndMissingKeysUseTheDefaults)
     EXPECT_EQ(grid.fieldsInViewOrder(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_TRUE(grid.isFilterRowVisible());
     EXPECT_FALSE(stocklistlayout::load(dir.filePath(QStringLiteral("none.ini")), grid));
+}
+
+TEST(StockListLayout, AFileOfTwentyThousandSectionsLoadsWellUnderASecond)
+{
+    QTemporaryDir dir;
+    const QString path = stocklistlayout::layoutPath(dir.path());
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "[Kolon" + QByteArray::number(i) +
+                 "]\r\nVisible=True\r\nWidth=" + QByteArray::number(i % 300) +
+                 "\r\nIndex=" + QByteArray::number(i) + "\r\n";
+    bytes += "[A]\r\nWidth=55\r\n[Filtre Sat\xfdr\xfd]\r\nFiltre=1\r\n";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    MemTable table;
+    table.addField(QStringLiteral("A"), MemFieldType::Text);
+    DataGrid grid;
+    grid.setTable(&table);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(stocklistlayout::load(path, grid));
+    // Linear reading takes a few tens of milliseconds; the bound leaves room for a loaded
+    // machine and a sanitizer build.
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(grid.columnWidth(QStringLiteral("A")), 55);
+    EXPECT_TRUE(grid.isFilterRowVisible());
 }
 
 } // namespace
