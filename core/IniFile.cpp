@@ -64,18 +64,27 @@ IniFile IniFile::fromBytes(const QByteArray& bytes, Values values)
 {
     IniFile ini;
     ini.m_utf8 = bytes.startsWith(kUtf8Mark);
-    const QByteArray body = ini.m_utf8 ? bytes.mid(kUtf8Mark.size()) : bytes;
     Section* current = nullptr;
-    for (QByteArray rawLine : body.split('\n')) {
-        if (rawLine.endsWith('\r'))
-            rawLine.chop(1);
-        const QString text = ini.m_utf8 ? QString::fromUtf8(rawLine) : cp1254::decode(rawLine);
+    // Line by line over the bytes themselves: a copy of every line would cost more than the
+    // parsing does.
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype start = ini.m_utf8 ? kUtf8Mark.size() : 0; start < size;) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = size;
+        qsizetype length = end - start;
+        if (length > 0 && data[start + length - 1] == '\r')
+            --length;
+        const QString text = ini.m_utf8 ? QString::fromUtf8(data + start, length)
+                                        : cp1254::decode(data + start, static_cast<int>(length));
+        start = end + 1;
         const QString line = text.trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
-            const int end = line.lastIndexOf(u']');
-            current = &ini.addSection(line.mid(1, end > 0 ? end - 1 : -1).trimmed());
+            const int close = line.lastIndexOf(u']');
+            current = &ini.addSection(line.mid(1, close > 0 ? close - 1 : -1).trimmed());
             continue;
         }
         const int equals = text.indexOf(u'=');

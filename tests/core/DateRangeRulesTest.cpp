@@ -1,11 +1,19 @@
 #include "core/DateRangeRules.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Processor time of this thread: what the reading itself costs, however loaded the machine.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
 
 QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 {
@@ -70,12 +78,11 @@ TEST(CustomDateIni, TenThousandSectionsLoadWellUnderASecond)
     QTemporaryDir dir;
     const QString path = writeFile(dir, bytes);
 
-    QElapsedTimer timer;
-    timer.start();
+    const double start = threadSeconds();
     const DateRangeRuleTable rules = readCustomDateIni(path);
-    // Linear reading takes a few tens of milliseconds; the bound leaves room for a loaded
-    // machine and a sanitizer build.
-    EXPECT_LT(timer.elapsed(), 2000);
+    // Linear reading takes a few tens of milliseconds (a sanitizer build a few times more);
+    // a search through the sections took over five seconds.
+    EXPECT_LT(threadSeconds() - start, 1.0);
     ASSERT_EQ(rules.size(), count);
     EXPECT_EQ(rules.last().FORMADI, QStringLiteral("Frm9999"));
     EXPECT_EQ(rules.last().STARIHXGUN, 99);

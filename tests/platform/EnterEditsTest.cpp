@@ -135,7 +135,7 @@ TEST_F(EnterEditsTest, NumberBoxesTakeTheTypedValueOnEnterAndFinishOnce)
     type(money, QStringLiteral("1234.567"));
     QSignalSpy finished(money, &QAbstractSpinBox::editingFinished);
     QTest::keyClick(money, Qt::Key_Return);
-    EXPECT_EQ(money->value(), 1234.56); // a third decimal cannot be typed
+    EXPECT_EQ(money->value(), 1234.56);                  // a third decimal cannot be typed
     EXPECT_EQ(money->text(), QStringLiteral("1234.56")); // the C locale groups no digits
     EXPECT_EQ(finished.count(), 1);
 
