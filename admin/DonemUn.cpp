@@ -22,19 +22,8 @@ namespace {
 
 const QString kDikkat = QStringLiteral("Dikkat");
 
-// Upper-cases what is typed and lets through only what can become a period code.
-class PeriodCodeValidator : public TurkishUpperValidator
-{
-public:
-    using TurkishUpperValidator::TurkishUpperValidator;
-    State validate(QString& input, int& pos) const override
-    {
-        TurkishUpperValidator::validate(input, pos);
-        if (input.isEmpty())
-            return Intermediate;
-        return isValidPeriodCode(input) ? Acceptable : Invalid;
-    }
-};
+const QString kBadCode =
+    QStringLiteral("DÖNEM KODU YALNIZCA HARF VE RAKAMLARDAN OLUŞABİLİR (EN ÇOK 4 KARAKTER)");
 
 QPushButton* makeButton(const QString& text, const char* name, QWidget* parent)
 {
@@ -63,7 +52,9 @@ TDonemFrm::TDonemFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     auto* code = new EnterLineEdit(this);
     code->setObjectName(QStringLiteral("Donem"));
     code->setMaxLength(4);
-    code->setValidator(new PeriodCodeValidator(code));
+    // Upper-cased as typed; a character that cannot be in a code is refused on saving, never
+    // dropped, so the saved code is always the one the user saw.
+    code->setUpperCase(true);
     code->setEnabled(false);
     Donem = code;
     Dosya = new QLineEdit(this);
@@ -225,6 +216,11 @@ void TDonemFrm::KaydetClick()
     const QString code = Donem->text();
     if (code.isEmpty() || companyRefNo() <= 0)
         return;
+    if (!isValidPeriodCode(code)) {
+        ShowMsgBox(kBadCode, QStringLiteral("DİKKAT"));
+        Donem->setFocus();
+        return;
+    }
     const LinkCfgRecord& cfg = session().LinkCfg;
     const QString path = periodDatabasePath(cfg, companyRefNo(), code);
     bool exists = !path.isEmpty() && QFileInfo::exists(path);

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Connection.h"
 #include "core/DatabaseNames.h"
+#include "core/DbCredentials.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -38,6 +39,12 @@ bool Tdm::DataModuleCreate()
     try {
         ConnectSystemDB();
         return true;
+    } catch (const DbCredentialsRefused& e) {
+        // The connection settings could not mend a password file others can read.
+        if (beforeRecovery)
+            beforeRecovery();
+        ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
+        return false;
     } catch (const DbError&) {
     }
     if (beforeRecovery)

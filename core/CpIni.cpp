@@ -25,6 +25,13 @@ void readCpIni(const QString& programFolder)
     session().StockListWidth = qFromLittleEndian<qint16>(record.constData() + 2);
 }
 
+int stockListWidthOnScreen(int storedWidth, int screenWidth)
+{
+    if (storedWidth <= 0)
+        return 0;
+    return screenWidth > 0 ? qMin(storedWidth, screenWidth) : storedWidth;
+}
+
 bool writeCpIni(const QString& programFolder)
 {
     QByteArray record(kRecordSize, '\0');

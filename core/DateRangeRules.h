@@ -17,8 +17,14 @@ struct DateRangeRule
 
 using DateRangeRuleTable = QList<DateRangeRule>;
 
+// The X values of a rule are kept within a hundred years either way, so that no range runs
+// to the ends of the calendar however the file was edited.
+constexpr int MaxRuleMonths = 1200;
+constexpr int MaxRuleDays = 36500;
+
 // One row per section of the file in file order; a missing file gives no rows. The section
-// name (the window's display name) is not used.
+// name (the window's display name) is not used. X values beyond the limits above are cut to
+// them.
 DateRangeRuleTable readCustomDateIni(const QString& path);
 
 QString customDateIniPath(const QString& programFolder);

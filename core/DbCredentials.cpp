@@ -3,12 +3,18 @@
 #include "core/IniFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
 const QString kSection = QStringLiteral("VERITABANI");
 const QString kUser = QStringLiteral("Kullanici");
 const QString kPassword = QStringLiteral("Sifre");
+
+bool holdsLineBreak(const QString& value)
+{
+    return value.contains(u'\n') || value.contains(u'\r');
+}
 
 } // namespace
 
@@ -20,8 +26,17 @@ QString dbCredentialsPath(const QString& programFolder)
 DbCredentials readDbCredentials(const QString& programFolder)
 {
     DbCredentials credentials;
+    const QString path = dbCredentialsPath(programFolder);
+    if (!QFileInfo::exists(path))
+        return credentials;
+    if (QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther))
+        throw DbCredentialsRefused(
+            QStringLiteral("%1 dosyasını başka kullanıcılar da okuyabiliyor; içindeki şifre "
+                           "kullanılmadı. Dosyayı yalnız sahibinin okuyabilmesi için şu komutu "
+                           "çalıştırın: chmod 600 %1")
+                .arg(QDir::toNativeSeparators(path)));
     IniFile ini;
-    if (!ini.load(dbCredentialsPath(programFolder)))
+    if (!ini.load(path, IniFile::Values::Verbatim))
         return credentials;
     const QString user = ini.readString(kSection, kUser, QString()).trimmed();
     if (!user.isEmpty())
@@ -32,7 +47,10 @@ DbCredentials readDbCredentials(const QString& programFolder)
 
 bool writeDbCredentials(const QString& programFolder, const DbCredentials& credentials)
 {
+    if (holdsLineBreak(credentials.user) || holdsLineBreak(credentials.password))
+        return false;
     IniFile ini;
+    ini.setUtf8(true);
     ini.writeString(kSection, kUser, credentials.user);
     ini.writeString(kSection, kPassword, credentials.password);
     return ini.saveOwnerOnly(dbCredentialsPath(programFolder));

@@ -2,6 +2,12 @@
 // The database user name and password of an installation. They live in CFG/DBAUTH.INI under
 // the program folder, a file readable by its owner only; the password is never shown,
 // logged or written into a message. The embedded engine needs no password.
+//
+// The password is read exactly as stored: everything after "Sifre=" up to the line end,
+// spaces and quotes included, in UTF-8 when the file starts with a byte-order mark and in
+// code page 1254 otherwise.
+#include "db/DbError.h"
+
 #include <QString>
 
 struct DbCredentials
@@ -10,10 +16,21 @@ struct DbCredentials
     QString password;
 };
 
+// The file is refused (a password others can read is no secret any more); the message
+// names the file and the command that makes it private.
+class DbCredentialsRefused : public DbError
+{
+public:
+    using DbError::DbError;
+};
+
 QString dbCredentialsPath(const QString& programFolder);
 
-// A missing file gives the defaults (user "SYSDBA", no password).
+// A missing file gives the defaults (user "SYSDBA", no password). Throws
+// DbCredentialsRefused when the file can be read by its group or by others.
 DbCredentials readDbCredentials(const QString& programFolder);
 
-// Writes the file with owner-only permissions (also when it existed with wider ones).
+// Writes the file with owner-only permissions (also when it existed with wider ones), in
+// UTF-8 with a byte-order mark. False when it cannot be written or a value holds a line
+// break (it could not be read back).
 bool writeDbCredentials(const QString& programFolder, const DbCredentials& credentials);

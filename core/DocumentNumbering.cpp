@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -78,7 +80,11 @@ QString seriesCondition(const NumberingRule& rule, const QString& series, QVaria
 const NumberingRule& numberingRule(NumberedDocument document)
 {
     static const QHash<NumberedDocument, NumberingRule> rules = buildRules();
-    return *rules.find(document);
+    const auto found = rules.constFind(document);
+    if (found == rules.constEnd())
+        throw std::invalid_argument("no numbering rule for document kind " +
+                                    std::to_string(static_cast<int>(document)));
+    return *found;
 }
 
 QString likeLiteral(const QString& text)

@@ -37,6 +37,7 @@ struct NumberingRule
     bool noneWhenFirst;     // the first document of a series gets no number
 };
 
+// Throws std::invalid_argument for a value outside the kinds above.
 const NumberingRule& numberingRule(NumberedDocument document);
 
 // The number proposed for a new document of the series; nullopt when the document kind leaves

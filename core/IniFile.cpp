@@ -4,13 +4,15 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <algorithm>
 
 namespace {
 
-bool sameName(const QString& a, const QString& b)
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+// Names compare as QString::compare with Qt::CaseInsensitive does: by their folded case.
+QString indexName(const QString& name)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return name.toCaseFolded();
 }
 
 // A value written in quotes is read without them.
@@ -24,13 +26,13 @@ QString unquoted(const QString& value)
 
 } // namespace
 
-bool IniFile::load(const QString& path)
+bool IniFile::load(const QString& path, Values values)
 {
-    m_sections.clear();
+    *this = IniFile();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    *this = fromBytes(file.readAll());
+    *this = fromBytes(file.readAll(), values);
     return true;
 }
 
@@ -58,27 +60,40 @@ bool IniFile::saveOwnerOnly(const QString& path) const
     return file.write(content) == content.size() && file.commit();
 }
 
-IniFile IniFile::fromBytes(const QByteArray& bytes)
+IniFile IniFile::fromBytes(const QByteArray& bytes, Values values)
 {
     IniFile ini;
+    ini.m_utf8 = bytes.startsWith(kUtf8Mark);
     Section* current = nullptr;
-    for (const QByteArray& rawLine : bytes.split('\n')) {
-        const QString line = cp1254::decode(rawLine).trimmed();
+    // Line by line over the bytes themselves: a copy of every line would cost more than the
+    // parsing does.
+    const char* data = bytes.constData();
+    const qsizetype size = bytes.size();
+    for (qsizetype start = ini.m_utf8 ? kUtf8Mark.size() : 0; start < size;) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = size;
+        qsizetype length = end - start;
+        if (length > 0 && data[start + length - 1] == '\r')
+            --length;
+        const QString text = ini.m_utf8 ? QString::fromUtf8(data + start, length)
+                                        : cp1254::decode(data + start, static_cast<int>(length));
+        start = end + 1;
+        const QString line = text.trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
-            const int end = line.lastIndexOf(u']');
-            const QString name = line.mid(1, end > 0 ? end - 1 : -1).trimmed();
-            ini.m_sections.append(Section{name, {}});
-            current = &ini.m_sections.last();
+            const int close = line.lastIndexOf(u']');
+            current = &ini.addSection(line.mid(1, close > 0 ? close - 1 : -1).trimmed());
             continue;
         }
-        const int equals = line.indexOf(u'=');
+        const int equals = text.indexOf(u'=');
         // Lines before the first section and lines without "=" hold no value.
         if (!current || equals < 0)
             continue;
-        current->entries.append(
-            Entry{line.left(equals).trimmed(), unquoted(line.mid(equals + 1).trimmed())});
+        const QString value = values == Values::Verbatim ? text.mid(equals + 1)
+                                                         : unquoted(text.mid(equals + 1).trimmed());
+        addEntry(*current, text.left(equals).trimmed(), value);
     }
     return ini;
 }
@@ -93,12 +108,13 @@ QByteArray IniFile::toBytes() const
         for (const Entry& entry : section.entries)
             text += entry.key + u'=' + entry.value + QStringLiteral("\r\n");
     }
-    return cp1254::encode(text);
+    return m_utf8 ? kUtf8Mark + text.toUtf8() : cp1254::encode(text);
 }
 
 QStringList IniFile::sections() const
 {
     QStringList names;
+    names.reserve(m_sections.size());
     for (const Section& section : m_sections)
         names << section.name;
     return names;
@@ -125,17 +141,13 @@ int IniFile::readInteger(const QString& section, const QString& key, int default
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    auto sectionIt = std::find_if(m_sections.begin(), m_sections.end(),
-                                  [&](const Section& s) { return sameName(s.name, section); });
-    if (sectionIt == m_sections.end())
-        sectionIt = m_sections.insert(m_sections.end(), Section{section, {}});
-    for (Entry& entry : sectionIt->entries) {
-        if (sameName(entry.key, key)) {
-            entry.value = value;
-            return;
-        }
-    }
-    sectionIt->entries.append(Entry{key, value});
+    const auto found = m_sectionIndex.constFind(indexName(section));
+    Section& target = found != m_sectionIndex.constEnd() ? m_sections[*found] : addSection(section);
+    const auto entry = target.keyIndex.constFind(indexName(key));
+    if (entry != target.keyIndex.constEnd())
+        target.entries[*entry].value = value;
+    else
+        addEntry(target, key, value);
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -145,15 +157,33 @@ void IniFile::writeInteger(const QString& section, const QString& key, int value
 
 void IniFile::eraseSection(const QString& section)
 {
-    m_sections.removeIf([&](const Section& s) { return sameName(s.name, section); });
+    const QString name = indexName(section);
+    m_sections.removeIf([&](const Section& s) { return indexName(s.name) == name; });
+    rebuildIndex();
+}
+
+IniFile::Section& IniFile::addSection(const QString& name)
+{
+    // A later section of the same name is kept in the file but never read.
+    const QString folded = indexName(name);
+    if (!m_sectionIndex.contains(folded))
+        m_sectionIndex.insert(folded, m_sections.size());
+    m_sections.append(Section{name, {}, {}});
+    return m_sections.last();
+}
+
+void IniFile::addEntry(Section& section, const QString& key, const QString& value)
+{
+    const QString folded = indexName(key);
+    if (!section.keyIndex.contains(folded))
+        section.keyIndex.insert(folded, section.entries.size());
+    section.entries.append(Entry{key, value});
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const
 {
-    for (const Section& section : m_sections)
-        if (sameName(section.name, name))
-            return &section;
-    return nullptr;
+    const auto found = m_sectionIndex.constFind(indexName(name));
+    return found != m_sectionIndex.constEnd() ? &m_sections[*found] : nullptr;
 }
 
 const IniFile::Entry* IniFile::findEntry(const QString& section, const QString& key) const
@@ -161,8 +191,14 @@ const IniFile::Entry* IniFile::findEntry(const QString& section, const QString& 
     const Section* s = findSection(section);
     if (!s)
         return nullptr;
-    for (const Entry& entry : s->entries)
-        if (sameName(entry.key, key))
-            return &entry;
-    return nullptr;
+    const auto found = s->keyIndex.constFind(indexName(key));
+    return found != s->keyIndex.constEnd() ? &s->entries[*found] : nullptr;
+}
+
+void IniFile::rebuildIndex()
+{
+    m_sectionIndex.clear();
+    for (int i = 0; i < m_sections.size(); ++i)
+        if (!m_sectionIndex.contains(indexName(m_sections[i].name)))
+            m_sectionIndex.insert(indexName(m_sections[i].name), i);
 }

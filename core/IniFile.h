@@ -1,7 +1,10 @@
 #pragma once
-// An INI file in code page 1254, read and written as the Windows profile functions do:
-// sections and keys keep their file order, names compare without regard to case, the
-// first of two sections or keys of the same name is the one read.
+// An INI file in code page 1254 (or UTF-8 when it starts with a byte-order mark), read and
+// written as the Windows profile functions do: sections and keys keep their file order,
+// names compare without regard to case, the first of two sections or keys of the same name
+// is the one read. Sections and keys are found through an index, so a file of a few hundred
+// thousand sections loads and reads in linear time.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,16 +12,24 @@
 class IniFile
 {
 public:
+    // How values are read. Profile: trimmed, and a value in quotes without them.
+    // Verbatim: everything after the first "=" up to the line end, as stored (secrets).
+    enum class Values { Profile, Verbatim };
+
     // False when the file does not exist or cannot be read; the content is then empty.
-    bool load(const QString& path);
+    bool load(const QString& path, Values values = Values::Profile);
     // Writes the whole content over the file. False when it cannot be written.
     bool save(const QString& path) const;
     // As save, for a file with secrets: readable and writable by its owner only, from
     // before the first byte is written (also when the file existed with wider rights).
     bool saveOwnerOnly(const QString& path) const;
 
-    static IniFile fromBytes(const QByteArray& bytes);
+    static IniFile fromBytes(const QByteArray& bytes, Values values = Values::Profile);
+    // In the file's own encoding: code page 1254, or UTF-8 with its byte-order mark for a
+    // file read that way or set so with setUtf8.
     QByteArray toBytes() const;
+    void setUtf8(bool utf8) { m_utf8 = utf8; }
+    bool isUtf8() const { return m_utf8; }
 
     QStringList sections() const;
     bool hasSection(const QString& section) const;
@@ -43,10 +54,16 @@ private:
     {
         QString name;
         QList<Entry> entries;
+        QHash<QString, int> keyIndex; // folded key -> first entry of that name
     };
 
+    Section& addSection(const QString& name);
+    static void addEntry(Section& section, const QString& key, const QString& value);
     const Section* findSection(const QString& name) const;
     const Entry* findEntry(const QString& section, const QString& key) const;
+    void rebuildIndex();
 
     QList<Section> m_sections;
+    QHash<QString, int> m_sectionIndex; // folded name -> first section of that name
+    bool m_utf8 = false;
 };

@@ -1,5 +1,6 @@
 #include "core/Installation.h"
 
+#include "core/FirstRunData.h"
 #include "core/LinkCfg.h"
 #include "core/PasswordHash.h"
 #include "core/TurkishText.h"
@@ -56,6 +57,19 @@ void copyDatabase(const QString& from, const QString& to)
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// The demo company starts with the reference rows its first cards need.
+void fillDemoCompany(const QString& database)
+{
+    ConnectParams params;
+    params.database = database;
+    Database db;
+    Transaction tr(db);
+    db.attach(params);
+    addFirstRunReferenceData(tr);
+    tr.commit();
+    db.detach();
+}
+
 } // namespace
 
 QStringList Installation::programNames()
@@ -90,6 +104,19 @@ void Installation::layOutProgramFolder(const QString& builtDir, const QString& p
     }
 }
 
+QString Installation::firstPasswordProblem(const QString& password)
+{
+    const int length = TrUpperCase(password).size();
+    if (length == 0)
+        return QStringLiteral("Yönetici şifresi boş olamaz");
+    if (length > PasswordHash::MaxLength)
+        return QStringLiteral("Yönetici şifresi en çok %1 karakter olabilir (verilen şifre %2 "
+                              "karakter)")
+            .arg(PasswordHash::MaxLength)
+            .arg(length);
+    return QString();
+}
+
 LinkCfgRecord Installation::localLink(const QString& dataDir, const QString& period)
 {
     LinkCfgRecord link;
@@ -106,10 +133,10 @@ Installation::DemoData Installation::createDataFolder(const QString& templatesDi
                                                       const QString& adminPassword,
                                                       const QString& period)
 {
+    const QString problem = firstPasswordProblem(adminPassword);
+    if (!problem.isEmpty())
+        fail(problem);
     const QString password = TrUpperCase(adminPassword);
-    if (password.isEmpty() || password.size() > PasswordHash::MaxLength)
-        fail(QStringLiteral("Yönetici şifresi 1 ile %1 karakter arasında olmalı")
-                 .arg(PasswordHash::MaxLength));
     if (period.isEmpty() || period.size() > 4)
         fail(QStringLiteral("Dönem 1 ile 4 karakter arasında olmalı"));
 
@@ -158,6 +185,7 @@ Installation::DemoData Installation::createDataFolder(const QString& templatesDi
         copyDatabase(QDir(templatesDir).filePath(QStringLiteral("SABLON.GDB")),
                      demo.companyDatabase);
         made << demo.companyDatabase;
+        fillDemoCompany(demo.companyDatabase);
 
         demo.periodRefNo = static_cast<int>(nextKey(tr, QStringLiteral("DONEM")));
         Query::run(tr,

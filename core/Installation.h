@@ -31,11 +31,16 @@ public:
         QString companyDatabase;
     };
 
+    // Why the given first password of ADMIN cannot be used (empty, or longer than
+    // PasswordHash::MaxLength once upper-cased); empty when it can.
+    static QString firstPasswordProblem(const QString& password);
+
     // Creates CFG/RAVOSYS.GDB from the system template of templatesDir (a program folder's
     // CFG), the ADMIN user with the given first password (stored hashed), the company
     // "ÖRNEK FİRMA" and its period database DATA/QK<key>/<period>.GDB from the company
-    // template. Refuses a folder that already holds a system database. Throws
-    // std::runtime_error (DbError included); files it made are removed again on failure.
+    // template, filled with the first-run reference rows (core/FirstRunData.h). Refuses a folder
+    // that already holds a system database. Throws std::runtime_error (DbError included); files it
+    // made are removed again on failure.
     static DemoData createDataFolder(const QString& templatesDir, const QString& dataDir,
                                      const QString& adminPassword, const QString& period);
 };

@@ -2,6 +2,7 @@
 
 #include "core/Connection.h"
 #include "core/DatabaseNames.h"
+#include "core/DbCredentials.h"
 #include "core/IniFile.h"
 #include "core/LinkCfg.h"
 #include "core/MsgBox.h"
@@ -33,6 +34,19 @@ const QString kNoPeriod = QStringLiteral("BAĞLANTI AYARLARINDAKİ DONEM BİLGİ
 
 const QString kDikkatUpper = QStringLiteral("DİKKAT");
 const QString kDikkat = QStringLiteral("Dikkat");
+
+// A database password others can read is refused with the way to fix it; the connection
+// dialog could not mend that, so it is not offered.
+bool dbCredentialsUsable()
+{
+    try {
+        readDbCredentials(programFolder());
+        return true;
+    } catch (const DbCredentialsRefused& e) {
+        ShowMsgBox(e.message(), kDikkatUpper);
+        return false;
+    }
+}
 
 } // namespace
 
@@ -97,6 +111,8 @@ bool LoginService::connectOnce()
 
 bool LoginService::connectWithRetry()
 {
+    if (!dbCredentialsUsable())
+        return false;
     if (connectOnce())
         return true;
     if (!offerConnectionFix(editConnection))

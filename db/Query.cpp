@@ -70,6 +70,17 @@ struct Query::Impl
     qint64 affected = 0;
 
     Database& db() const { return tr.database(); }
+
+    // The transaction first: it throws when there is no connection, so no method is ever
+    // called through a missing attachment.
+    IAttachment* attachmentFor(ITransaction*& transaction) const
+    {
+        transaction = tr.handle();
+        IAttachment* attachment = db().attachment_;
+        if (!attachment)
+            throw DbError(QStringLiteral("Veritabanı bağlı değil"));
+        return attachment;
+    }
     QString secret() const { return db().params().password; }
     bool utf8() const { return isUtf8(db().params().charset); }
 
@@ -133,8 +144,10 @@ struct Query::Impl
         fbapi::Status st;
         try {
             const QByteArray text = encodeText(parsed.sql);
-            stmt = db().attachment_->prepare(&st, tr.handle(), 0, text.constData(), 3,
-                                             IStatement::PREPARE_PREFETCH_METADATA);
+            ITransaction* transaction = nullptr;
+            IAttachment* attachment = attachmentFor(transaction);
+            stmt = attachment->prepare(&st, transaction, 0, text.constData(), 3,
+                                       IStatement::PREPARE_PREFETCH_METADATA);
             stmtType = stmt->getType(&st);
             inMeta = stmt->getInputMetadata(&st);
             outMeta = stmt->getOutputMetadata(&st);
@@ -159,7 +172,9 @@ struct Query::Impl
     {
         fbapi::Status st;
         ISC_QUAD id{};
-        IBlob* blob = db().attachment_->createBlob(&st, tr.handle(), &id, 0, nullptr);
+        ITransaction* transaction = nullptr;
+        IAttachment* attachment = attachmentFor(transaction);
+        IBlob* blob = attachment->createBlob(&st, transaction, &id, 0, nullptr);
         try {
             const int chunk = 32768;
             for (int pos = 0; pos < bytes.size(); pos += chunk) {
@@ -177,7 +192,9 @@ struct Query::Impl
     QByteArray readBlob(ISC_QUAD id)
     {
         fbapi::Status st;
-        IBlob* blob = db().attachment_->openBlob(&st, tr.handle(), &id, 0, nullptr);
+        ITransaction* transaction = nullptr;
+        IAttachment* attachment = attachmentFor(transaction);
+        IBlob* blob = attachment->openBlob(&st, transaction, &id, 0, nullptr);
         QByteArray out;
         try {
             char buffer[32768];

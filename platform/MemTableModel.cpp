@@ -52,6 +52,9 @@ void MemTableModel::setEditable(bool editable)
 
 int MemTableModel::columnOfField(const QString& name) const
 {
+    // A grid may outlive its table (a window's table goes before the window's grid).
+    if (!table_)
+        return -1;
     return columns_.indexOf(table_->fieldIndex(name));
 }
 
@@ -106,7 +109,7 @@ QVariant MemTableModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags MemTableModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (editable_ && index.isValid()) {
+    if (editable_ && table_ && checkIndex(index, CheckIndexOption::IndexIsValid)) {
         const MemField& field = table_->field(columns_[index.column()]);
         if (!field.readOnly && !field.isCalculated())
             flags |= Qt::ItemIsEditable;

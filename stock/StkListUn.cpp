@@ -1,5 +1,6 @@
 #include "stock/StkListUn.h"
 
+#include "core/CpIni.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -239,8 +241,11 @@ void TStkListFrm::fillLookups()
 void TStkListFrm::showEvent(QShowEvent* event)
 {
     fillLookups();
-    if (session().StockListWidth > 0)
-        resize(session().StockListWidth, height());
+    const QScreen* shownOn = screen();
+    const int width = stockListWidthOnScreen(session().StockListWidth,
+                                             shownOn ? shownOn->availableGeometry().width() : 0);
+    if (width > 0)
+        resize(width, height());
     QDialog::showEvent(event);
 }
 

@@ -62,32 +62,42 @@ int main(int argc, char* argv[])
     const QString dataDir = QDir(parser.value(dataOpt)).absolutePath();
     const QString period =
         parser.isSet(periodOpt) ? parser.value(periodOpt) : QString::number(Clock::today().year());
+    // The password is checked before anything is laid out, so a refused one leaves no
+    // half-made installation behind.
+    QString password;
+    if (parser.isSet(passwordOpt)) {
+        QFile file(parser.value(passwordOpt));
+        if (!file.open(QIODevice::ReadOnly))
+            return failWith(QStringLiteral("cannot read %1").arg(file.fileName()));
+        password = QString::fromUtf8(file.readLine()).trimmed();
+    } else {
+        password = qEnvironmentVariable("RAVO_ADMIN_PASSWORD");
+    }
+    const bool makeDataFolder =
+        !QFileInfo::exists(QDir(dataDir).filePath(QStringLiteral("CFG/RAVOSYS.GDB")));
+    if (password.isEmpty() && makeDataFolder)
+        return failWith(QStringLiteral("no first password for ADMIN: give "
+                                       "--admin-password-file or set RAVO_ADMIN_PASSWORD"));
+    if (!password.isEmpty()) {
+        const QString problem = Installation::firstPasswordProblem(password);
+        if (!problem.isEmpty())
+            return failWith(
+                QStringLiteral("the first password of ADMIN is refused: %1").arg(problem));
+    }
     try {
         Installation::layOutProgramFolder(QCoreApplication::applicationDirPath(), programDir,
                                           Installation::localLink(dataDir, period));
         say(QStringLiteral("Program folder: %1").arg(programDir));
 
-        QString password;
-        if (parser.isSet(passwordOpt)) {
-            QFile file(parser.value(passwordOpt));
-            if (!file.open(QIODevice::ReadOnly))
-                return failWith(QStringLiteral("cannot read %1").arg(file.fileName()));
-            password = QString::fromUtf8(file.readLine()).trimmed();
-        } else {
-            password = qEnvironmentVariable("RAVO_ADMIN_PASSWORD");
-        }
         // The administration program and the updater give a missing ADMIN row this one.
         if (!password.isEmpty() && !writeAdminFirstPassword(programDir, password))
             return failWith(QStringLiteral("cannot store the first password in %1")
                                 .arg(adminFirstPasswordPath(programDir)));
 
-        if (QFileInfo::exists(QDir(dataDir).filePath(QStringLiteral("CFG/RAVOSYS.GDB")))) {
+        if (!makeDataFolder) {
             say(QStringLiteral("Data folder: %1 (kept as it is)").arg(dataDir));
             return 0;
         }
-        if (password.isEmpty())
-            return failWith(QStringLiteral("no first password for ADMIN: give "
-                                           "--admin-password-file or set RAVO_ADMIN_PASSWORD"));
         const Installation::DemoData demo = Installation::createDataFolder(
             QDir(programDir).filePath(QStringLiteral("CFG")), dataDir, password, period);
         say(QStringLiteral("Data folder: %1").arg(dataDir));

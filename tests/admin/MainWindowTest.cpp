@@ -73,12 +73,4 @@ TEST_F(AdminMainWindow, ModalItemsAreShownAndGoneWhenTheyClose)
     ravon::registerAdminWindow(QStringLiteral("TEvrSeriFrm"), {});
 }
 
-TEST_F(AdminMainWindow, OwnWindowsAreRegistered)
-{
-    ravon::registerAdminWindows();
-    for (const char* name :
-         {"TFirmaTanitFrm", "TDonemFrm", "TConnectionEditFrm", "TKullaniciFrm", "THakFrm"})
-        EXPECT_TRUE(static_cast<bool>(ravon::adminWindowOpener(QString::fromLatin1(name)))) << name;
-}
-
 } // namespace

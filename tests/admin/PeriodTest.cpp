@@ -2,6 +2,7 @@
 #include "admin/DonemUn.h"
 #include "core/ProgramFolder.h"
 #include "db/DbError.h"
+#include "platform/TurkishText.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -166,12 +167,34 @@ TEST_F(PeriodTest, RowThatCannotBeSavedTakesItsNewFileWithIt)
     EXPECT_TRUE(periodRows(QStringLiteral("ZZZZ")).isEmpty());
 }
 
-TEST_F(PeriodTest, CodeEditTakesOnlyWhatCanBeACode)
+TEST_F(PeriodTest, ACodeWithOtherThanLettersAndDigitsIsRefusedNotStripped)
 {
     ravon::TDonemFrm window(tr());
-    window.EkleClick();
-    QTest::keyClicks(window.Donem, QStringLiteral("2i./x9z"));
-    EXPECT_EQ(window.Donem->text(), QStringLiteral("2İX9"));
+    for (const QString& typed :
+         {QStringLiteral("2i./"), QStringLiteral("2 1"), QStringLiteral("x-9")}) {
+        box.clear();
+        window.EkleClick();
+        QTest::keyClicks(window.Donem, typed);
+        // Upper-cased, nothing dropped: what is saved is what the user sees.
+        EXPECT_EQ(window.Donem->text(), turkish::upper(typed));
+        window.KaydetClick();
+        EXPECT_EQ(box.texts(), QStringList{QStringLiteral(
+                                   "DÖNEM KODU YALNIZCA HARF VE RAKAMLARDAN OLUŞABİLİR (EN ÇOK 4 "
+                                   "KARAKTER)")})
+            << typed.toStdString();
+        EXPECT_TRUE(window.adding());
+        EXPECT_EQ(window.Donemler->count(), 1);
+        window.Donem->clear();
+    }
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("2011.GDB")});
+
+    // Letters of the Turkish alphabet and digits go through.
+    box.clear();
+    window.Donem->clear();
+    QTest::keyClicks(window.Donem, QStringLiteral("2i9s"));
+    window.KaydetClick();
+    EXPECT_EQ(box.texts(), QStringList{kSaved});
+    EXPECT_TRUE(QFileInfo::exists(fileOf(QStringLiteral("2İ9S"))));
 }
 
 TEST_F(PeriodTest, RemoteConnectionRefusesNewPeriods)

@@ -2,6 +2,7 @@
 #include "admin/AdminLinkCfg.h"
 #include "admin/MainUn.h"
 #include "admin/dmUn.h"
+#include "core/DbCredentials.h"
 #include "core/LinkCfg.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -169,6 +170,19 @@ TEST_F(AdminSettings, FailedConnectionOffersTheSettingsAndTriesOnceMore)
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(data.RavonDB.isConnected());
     EXPECT_EQ(session().LinkCfg.DataFolder, good.DataFolder);
+}
+
+TEST_F(AdminSettings, ADatabasePasswordOthersCanReadIsRefusedWithoutTheSettingsOffer)
+{
+    ravon::ReadLinkCfg();
+    ASSERT_TRUE(writeDbCredentials(inst.programDir(), {QStringLiteral("SYSDBA"), QString()}));
+    const QString path = dbCredentialsPath(inst.programDir());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    ravon::Tdm data;
+    EXPECT_FALSE(data.DataModuleCreate());
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("chmod 600 ") + path));
+    EXPECT_FALSE(data.RavonDB.isConnected());
 }
 
 TEST_F(AdminSettings, SecondFailureIsReportedAndStartUpGoesOn)

@@ -25,10 +25,11 @@ template <class Window> Window* findWindow()
     return nullptr;
 }
 
-// Runs the step once the window is up.
-template <class Window> void whenShown(std::function<void(Window*)> step)
+// Runs the step once the window is up. The timer belongs to the test: a step that never ran
+// (its window never came) goes with the test instead of firing into the next one.
+template <class Window> void whenShown(QObject& owner, std::function<void(Window*)> step)
 {
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(&owner);
     QObject::connect(timer, &QTimer::timeout, [timer, step] {
         if (Window* window = findWindow<Window>()) {
             timer->deleteLater();
@@ -43,14 +44,15 @@ class RavonStartUp : public ::testing::Test
 protected:
     TestInstallation inst;
     ScriptedMessageBox box;
+    QObject steps; // owns the timers of whenShown
     QString lock = inst.root() + QStringLiteral("/PROJE_MUTEX.lock");
 };
 
 TEST_F(RavonStartUp, CancelledLoginEndsTheProgramWithoutAMainWindow)
 {
     bool mainSeen = false;
-    whenShown<ravon::TLogonFrm>([](ravon::TLogonFrm* logon) { logon->BitBtn2->click(); });
-    whenShown<ravon::TMainFrm>([&](ravon::TMainFrm* main) {
+    whenShown<ravon::TLogonFrm>(steps, [](ravon::TLogonFrm* logon) { logon->BitBtn2->click(); });
+    whenShown<ravon::TMainFrm>(steps, [&](ravon::TMainFrm* main) {
         mainSeen = true;
         main->close();
     });
@@ -62,11 +64,11 @@ TEST_F(RavonStartUp, CancelledLoginEndsTheProgramWithoutAMainWindow)
 
 TEST_F(RavonStartUp, AdministratorReachesTheMainWindowAndTheLockIsFreedAtTheEnd)
 {
-    whenShown<ravon::TLogonFrm>([](ravon::TLogonFrm* logon) {
+    whenShown<ravon::TLogonFrm>(steps, [](ravon::TLogonFrm* logon) {
         logon->EnterEdit2->setText(TestInstallation::adminPassword());
         logon->BitBtn1->click();
     });
-    whenShown<ravon::TMainFrm>([&](ravon::TMainFrm* main) {
+    whenShown<ravon::TMainFrm>(steps, [&](ravon::TMainFrm* main) {
         // A second copy would be refused while this one runs.
         SingleInstance other(lock);
         EXPECT_FALSE(other.acquire());

@@ -8,9 +8,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -59,6 +61,45 @@ TEST_F(UserRightsWiring, RightsEditorOpensOnItsFirstPageWithoutRestrictions)
     EXPECT_EQ(editor->Pages->count(), 2);
     EXPECT_EQ(editor->Pages->currentIndex(), 0);
     editor->close();
+}
+
+TEST_F(UserRightsWiring, EachOwnMenuItemOpensItsOwnWindow)
+{
+    const struct
+    {
+        const char* caption;
+        const char* window;
+    } items[] = {{"Firma Tanıtım Kartı", "ravon::TFirmaTanitFrm"},
+                 {"Yeni Dönem Açılışı", "ravon::TDonemFrm"},
+                 {"Bağlantı Bilgileri", "TConnectionEditFrm"},
+                 {"Kullanıcı Tanımlama", "TKullaniciFrm"},
+                 {"Güvenlik Ayarları", "THakFrm"}};
+    ravon::dm = dm.get(); // the program's data module, as the start-up sets it
+    ravon::TMainFrm main;
+    for (const auto& item : items) {
+        QString opened;
+        // A modal window is seen and closed from inside its own event loop; the timer lives
+        // no longer than this pass.
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [&opened] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened = QString::fromLatin1(dialog->metaObject()->className());
+                dialog->reject();
+            }
+        });
+        closer.start(0);
+        main.action(QString::fromUtf8(item.caption))->trigger();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != &main && w->isVisible()) {
+                opened = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        }
+        EXPECT_EQ(opened, QString::fromLatin1(item.window))
+            << item.caption << " " << box.texts().join(u'\n').toStdString();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(UserRightsWiring, EditorsThatCannotConnectSaySoAndStayClosed)

@@ -76,3 +76,17 @@ TEST_F(CpIniTest, WriteCreatesTheRecordAndReadsBack)
     readCpIni(folder.path());
     EXPECT_EQ(session().StockListWidth, 640);
 }
+
+TEST(StockListWidthOnScreen, NoStoredWidthKeepsTheDesignAndNoneIsWiderThanTheScreen)
+{
+    struct Case
+    {
+        int stored;
+        int screen;
+        int shown;
+    } cases[] = {{0, 1600, 0},       {-1, 1600, 0},       {-32768, 1600, 0}, {900, 1600, 900},
+                 {1600, 1600, 1600}, {32767, 1600, 1600}, {950, 800, 800},   {950, 0, 950}};
+    for (const Case& c : cases)
+        EXPECT_EQ(stockListWidthOnScreen(c.stored, c.screen), c.shown)
+            << c.stored << " on " << c.screen;
+}

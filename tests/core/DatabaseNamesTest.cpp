@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,4 +116,73 @@ TEST(DbCredentials, StoredForTheOwnerOnlyAndUsedForConnections)
     EXPECT_EQ(p.user, QStringLiteral("RAVO"));
     EXPECT_EQ(p.password, QStringLiteral("s3cr=t;x"));
     EXPECT_EQ(p.charset, QStringLiteral("WIN1254"));
+}
+
+namespace {
+
+void writeAuthFile(const QString& programFolder, const QByteArray& bytes)
+{
+    QDir(programFolder).mkpath(QStringLiteral("CFG"));
+    QFile file(dbCredentialsPath(programFolder));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QFile::setPermissions(file.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
+TEST(DbCredentials, ThePasswordIsReadExactlyAsStored)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString password;
+    } cases[] = {
+        {"spaces and quotes kept", "[VERITABANI]\r\nKullanici=RAVO\r\nSifre= \"gizli\" \r\n",
+         QStringLiteral(" \"gizli\" ")},
+        {"single quotes kept", "[VERITABANI]\nSifre='a;b=c'\n", QStringLiteral("'a;b=c'")},
+        {"code page 1254", "[VERITABANI]\r\nSifre=\xDE\xFEifre\xFD\r\n", QStringLiteral("Şşifreı")},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF[VERITABANI]\r\nSifre=\xC5\x9E\xE2\x82\xAC \r\n", QStringLiteral("Ş€ ")},
+        {"last line without a line end", "[VERITABANI]\nSifre=son ", QStringLiteral("son ")},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        writeAuthFile(dir.path(), c.bytes);
+        EXPECT_EQ(readDbCredentials(dir.path()).password, c.password) << c.name;
+    }
+}
+
+TEST(DbCredentials, WhatIsWrittenIsReadBackExactly)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("CFG"));
+    const DbCredentials stored{QStringLiteral("RAVO"), QStringLiteral(" \"€ş=;' ")};
+    ASSERT_TRUE(writeDbCredentials(dir.path(), stored));
+    EXPECT_EQ(readDbCredentials(dir.path()).password, stored.password);
+    EXPECT_FALSE(writeDbCredentials(dir.path(), {QStringLiteral("RAVO"), QStringLiteral("a\nb")}));
+    EXPECT_EQ(readDbCredentials(dir.path()).password, stored.password);
+}
+
+TEST(DbCredentials, AFileTheGroupOrOthersCanReadIsRefusedWithTheWayToFixIt)
+{
+    for (const QFile::Permission wide : {QFile::ReadGroup, QFile::ReadOther}) {
+        QTemporaryDir dir;
+        writeAuthFile(dir.path(), "[VERITABANI]\nSifre=gizli\n");
+        const QString path = dbCredentialsPath(dir.path());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | wide);
+        try {
+            readDbCredentials(dir.path());
+            ADD_FAILURE() << "read a file others can read";
+        } catch (const DbCredentialsRefused& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("chmod 600 ") + path));
+            EXPECT_FALSE(e.message().contains(QStringLiteral("gizli")));
+        }
+        // A connection is not even tried with it.
+        setProgramFolder(dir.path());
+        EXPECT_THROW(connectParamsFor(QStringLiteral("X:/Y.GDB")), DbCredentialsRefused);
+        setProgramFolder(QString());
+    }
 }

@@ -2,9 +2,18 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Processor time of this thread: what the reading itself costs, however loaded the machine.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
 
 QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 {
@@ -53,4 +62,56 @@ TEST(CustomDateIni, MissingOrEmptyFileGivesNoRules)
     QTemporaryDir dir;
     EXPECT_TRUE(readCustomDateIni(customDateIniPath(dir.path())).isEmpty());
     EXPECT_TRUE(readCustomDateIni(writeFile(dir, QByteArray())).isEmpty());
+}
+
+TEST(CustomDateIni, TenThousandSectionsLoadWellUnderASecond)
+{
+    // Windows of many report copies: each section is read key by key, so a lookup that
+    // walked the sections made this file take several seconds.
+    const int count = 10000;
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "[Rapor " + QByteArray::number(i) + "]\r\nFormAd\xFD=Frm" + QByteArray::number(i) +
+                 "\r\nBasTarih=3\r\nSonTarih=4\r\nBTXAy=1\r\nSTXAy=2\r\nBTXGun=3\r\n"
+                 "STXGun=" +
+                 QByteArray::number(i % 100) + "\r\n\r\n";
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, bytes);
+
+    const double start = threadSeconds();
+    const DateRangeRuleTable rules = readCustomDateIni(path);
+    // Linear reading takes a few tens of milliseconds (a sanitizer build a few times more);
+    // a search through the sections took over five seconds.
+    EXPECT_LT(threadSeconds() - start, 1.0);
+    ASSERT_EQ(rules.size(), count);
+    EXPECT_EQ(rules.last().FORMADI, QStringLiteral("Frm9999"));
+    EXPECT_EQ(rules.last().STARIHXGUN, 99);
+    EXPECT_EQ(rules.first().BTARIHXAY, 1);
+}
+
+TEST(CustomDateIni, CountsAreCutToAHundredYearsEitherWay)
+{
+    struct Case
+    {
+        const char* value;
+        int months;
+        int days;
+    } cases[] = {{"12", 12, 12},
+                 {"-1200", -1200, -1200},
+                 {"1201", 1200, 1201},
+                 {"-36501", -1200, -36500},
+                 {"2147483647", 1200, 36500},
+                 {"-2147483648", -1200, -36500}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QByteArray v(c.value);
+        const QString path = writeFile(dir, "[R]\r\nBTXAy=" + v + "\r\nSTXAy=" + v +
+                                                "\r\nBTXGun=" + v + "\r\nSTXGun=" + v + "\r\n");
+        const DateRangeRuleTable rules = readCustomDateIni(path);
+        ASSERT_EQ(rules.size(), 1);
+        EXPECT_EQ(rules[0].BTARIHXAY, c.months) << c.value;
+        EXPECT_EQ(rules[0].STARIHXAY, c.months) << c.value;
+        EXPECT_EQ(rules[0].BTARIHXGUN, c.days) << c.value;
+        EXPECT_EQ(rules[0].STARIHXGUN, c.days) << c.value;
+    }
 }

@@ -4,6 +4,7 @@
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -232,6 +233,13 @@ TEST(DocumentNumbering, InvoicedWaybillCountsForBothNumberings)
               std::optional<qint64>(5));
     EXPECT_EQ(nextDocumentNumber(db.tr(), NumberedDocument::SalesInvoice, QStringLiteral("F")),
               std::optional<qint64>(10));
+}
+
+TEST(DocumentNumbering, EveryKindHasARuleAndAnUnknownOneIsRefused)
+{
+    for (int kind = 0; kind <= static_cast<int>(NumberedDocument::ProductionResult); ++kind)
+        EXPECT_FALSE(numberingRule(static_cast<NumberedDocument>(kind)).table.isEmpty()) << kind;
+    EXPECT_THROW(numberingRule(static_cast<NumberedDocument>(99)), std::invalid_argument);
 }
 
 TEST(DocumentNumbering, LikeLiteralEscapesWildcards)

@@ -25,6 +25,11 @@ const GuardCase kCases[] = {
     {"AHMET", 2, 2, true, true}, // only 1 restricts
 };
 
+void PrintTo(const GuardCase& c, std::ostream* os)
+{
+    *os << c.user << " Silme=" << c.silme << " Duzeltme=" << c.duzeltme;
+}
+
 class GuardTable : public ::testing::TestWithParam<GuardCase>
 {
 protected:

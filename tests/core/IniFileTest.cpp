@@ -72,3 +72,43 @@ TEST(IniFile, SaveAndLoadRoundTripAndEraseSection)
     loaded.eraseSection(QStringLiteral("üretim"));
     EXPECT_EQ(loaded.sections(), QStringList{QStringLiteral("Other")});
 }
+
+TEST(IniFile, TheFirstOfTwoSectionsOrKeysOfOneNameIsReadAndWritten)
+{
+    IniFile ini = IniFile::fromBytes("[A]\nk=1\nK=2\n[a]\nk=3\nx=4\n[B]\nk=5\n");
+    EXPECT_EQ(ini.readString(QStringLiteral("a"), QStringLiteral("K"), QString()),
+              QStringLiteral("1"));
+    // The shadowed section's own keys are not reached through the first one.
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("-")),
+              QStringLiteral("-"));
+    ini.writeString(QStringLiteral("a"), QStringLiteral("K"), QStringLiteral("9"));
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("k"), QString()),
+              QStringLiteral("9"));
+    ini.eraseSection(QStringLiteral("A")); // both sections of the name go
+    EXPECT_EQ(ini.sections(), QStringList{QStringLiteral("B")});
+    EXPECT_EQ(ini.readString(QStringLiteral("b"), QStringLiteral("k"), QString()),
+              QStringLiteral("5"));
+    ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("6"));
+    EXPECT_EQ(ini.sections(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+    EXPECT_EQ(ini.readString(QStringLiteral("a"), QStringLiteral("K"), QString()),
+              QStringLiteral("6"));
+}
+
+TEST(IniFile, VerbatimValuesKeepSpacesAndQuotesAndAByteOrderMarkMeansUtf8)
+{
+    const QByteArray bytes = "\xEF\xBB\xBF[S]\r\nSifre= \"a=b\" \r\nAd=  \xC5\x9Eule \n";
+    const IniFile verbatim = IniFile::fromBytes(bytes, IniFile::Values::Verbatim);
+    EXPECT_TRUE(verbatim.isUtf8());
+    EXPECT_EQ(verbatim.readString(QStringLiteral("S"), QStringLiteral("Sifre"), QString()),
+              QStringLiteral(" \"a=b\" "));
+    EXPECT_EQ(verbatim.readString(QStringLiteral("S"), QStringLiteral("Ad"), QString()),
+              QStringLiteral("  Şule "));
+    const IniFile profile = IniFile::fromBytes(bytes);
+    EXPECT_EQ(profile.readString(QStringLiteral("S"), QStringLiteral("Sifre"), QString()),
+              QStringLiteral("a=b"));
+    // Written back the way it was read.
+    EXPECT_TRUE(verbatim.toBytes().startsWith("\xEF\xBB\xBF[S]\r\n"));
+    EXPECT_EQ(IniFile::fromBytes(verbatim.toBytes(), IniFile::Values::Verbatim)
+                  .readString(QStringLiteral("S"), QStringLiteral("Ad"), QString()),
+              QStringLiteral("  Şule "));
+}

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,98 @@ TEST(Installation, TheDataFolderHoldsAdminWithAHashedPasswordAndTheDemoCompany)
 
     DirectDatabase company(demo.companyDatabase);
     EXPECT_NO_THROW(Query::rows(company.tr, QStringLiteral("select * from AYARLAR")));
+}
+
+namespace {
+
+QStringList column(Transaction& tr, const QString& sql)
+{
+    QStringList values;
+    for (const QVariantMap& row : Query::rows(tr, sql))
+        values << row.first().toString();
+    return values;
+}
+
+// Each reference table the first cards need, with the rows in key order.
+struct ReferenceRows
+{
+    const char* sql;
+    QStringList demo;
+};
+
+const ReferenceRows kReferenceRows[] = {
+    {"select BIRIM from STKBIRIM order by REFNO", {"ADET", "KG", "METRE", "LİTRE", "PAKET"}},
+    {"select ORAN from KDVORAN order by REFNO", {"20", "10", "1", "0"}},
+    {"select TIPI from CRTIP order by REFNO", {"MÜŞTERİ", "SATICI"}},
+    {"select KISALTMA from DOVIZTIP where AKTIF = 'E' order by REFNO", {"TL", "USD", "EUR"}},
+};
+
+} // namespace
+
+TEST(Installation, TheDemoCompanyHasTheFirstCardsReferenceRowsAndTheTemplateStaysEmpty)
+{
+    TestInstallation inst;
+    DirectDatabase company(inst.demo().companyDatabase);
+    DirectDatabase model(QDir(inst.programDir()).filePath(QStringLiteral("CFG/SABLON.GDB")));
+    for (const ReferenceRows& table : kReferenceRows) {
+        const QString sql = QString::fromUtf8(table.sql);
+        EXPECT_EQ(column(company.tr, sql), table.demo) << table.sql;
+        // A year-end transfer copies these tables with their keys: the template has none.
+        EXPECT_TRUE(column(model.tr, sql).isEmpty()) << table.sql;
+    }
+    // Every name of a VAT rate says its rate, and the keys come from the generators, so the
+    // clerk's next row does not collide with them.
+    EXPECT_EQ(column(company.tr, QStringLiteral("select VERGIADI from KDVORAN order by REFNO")),
+              (QStringList{"20% KDV", "10% KDV", "1% KDV", "0% KDV"}));
+    EXPECT_EQ(nextKey(company.tr, QStringLiteral("STKBIRIM")), 6);
+    EXPECT_EQ(nextKey(company.tr, QStringLiteral("DOVIZTIP")), 4);
+}
+
+TEST(Installation, SetUpToolRefusesABadFirstPasswordBeforeLayingOutAnything)
+{
+    struct Case
+    {
+        const char* name;
+        QString password; // empty: no password given at all
+        const char* reason;
+    } cases[] = {
+        {"sixteen characters", QString(16, QLatin1Char('A')), "15"},
+        {"no password", QString(), "RAVO_ADMIN_PASSWORD"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("Ravo"));
+        const QString data = dir.filePath(QStringLiteral("VERI"));
+        QStringList args{QStringLiteral("--program-folder"), program,
+                         QStringLiteral("--data-folder"), data};
+        if (!c.password.isEmpty()) {
+            QFile file(dir.filePath(QStringLiteral("password.txt")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.password.toUtf8() + "\n");
+            args << QStringLiteral("--admin-password-file") << file.fileName();
+        }
+        QProcess setup;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("RAVO_ADMIN_PASSWORD"));
+        setup.setProcessEnvironment(env);
+        setup.start(QStringLiteral(RAVOSETUP_PROGRAM), args);
+        ASSERT_TRUE(setup.waitForFinished(60000)) << c.name;
+        EXPECT_EQ(setup.exitCode(), 1) << c.name;
+        EXPECT_TRUE(setup.readAllStandardError().contains(c.reason)) << c.name;
+        EXPECT_FALSE(QFile::exists(program)) << c.name;
+        EXPECT_FALSE(QFile::exists(data)) << c.name;
+    }
+}
+
+TEST(Installation, FirstPasswordProblemSaysWhy)
+{
+    EXPECT_TRUE(Installation::firstPasswordProblem(QStringLiteral("gizli-şifre")).isEmpty());
+    EXPECT_TRUE(Installation::firstPasswordProblem(QString(15, QLatin1Char('i'))).isEmpty());
+    EXPECT_EQ(Installation::firstPasswordProblem(QString()),
+              QStringLiteral("Yönetici şifresi boş olamaz"));
+    EXPECT_EQ(Installation::firstPasswordProblem(QString(16, QLatin1Char('i'))),
+              QStringLiteral("Yönetici şifresi en çok 15 karakter olabilir (verilen şifre 16 "
+                             "karakter)"));
 }
 
 TEST(Installation, RefusesAnExistingDataFolderAndBadPasswordsWithoutLeavingFiles)

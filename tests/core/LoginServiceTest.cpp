@@ -1,5 +1,6 @@
 #include "core/LoginService.h"
 #include "RightsSeed.h"
+#include "core/DbCredentials.h"
 #include "core/IniFile.h"
 #include "core/LinkCfg.h"
 #include "core/PasswordHash.h"
@@ -130,6 +131,24 @@ TEST_F(Login, UnreachableSystemDatabaseAsksOnceAndRetriesAfterTheDialog)
     login.editConnection = [&] { SaveLinkCfg(good); };
     EXPECT_TRUE(login.start());
     EXPECT_TRUE(login.sysDb().isConnected());
+}
+
+TEST_F(Login, ADatabasePasswordOthersCanReadIsRefusedWithTheWayToFixIt)
+{
+    ASSERT_TRUE(
+        writeDbCredentials(inst.programDir(), {QStringLiteral("SYSDBA"), QStringLiteral("x")}));
+    const QString path = dbCredentialsPath(inst.programDir());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_FALSE(login.start());
+    ASSERT_EQ(box.calls().size(), 1); // no offer of the connection dialog
+    EXPECT_TRUE(box.texts()[0].contains(QStringLiteral("chmod 600 ") + path))
+        << box.texts()[0].toStdString();
+    EXPECT_EQ(box.captions()[0], QStringLiteral("DİKKAT"));
+    EXPECT_FALSE(login.sysDb().isConnected());
+
+    box.clear();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(login.start());
 }
 
 TEST_F(Login, NoCompanyEndsTheProgram)

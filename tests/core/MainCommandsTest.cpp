@@ -74,22 +74,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MainCommands, ExactlyTheGrantedCommandsAreAllowed)
 {
+    // Rights 21, 34 and 41 are these second-level items (the rights objects' table); a menu
+    // command is gated by its own item at the second level, else by its ancestor there. The
+    // commands outside the menu without a gate are named one by one.
     const RightsSlots rights = rightsOf({3, 34, 4, 41, 2, 21});
-    QStringList allowed;
+    const QStringList grantedItems{QStringLiteral("Stok Tanıtım Kartı"),
+                                   QStringLiteral("Satış İşlemleri"), QStringLiteral("Tahsilat")};
+    const QStringList ungated{QStringLiteral("About"),          QStringLiteral("Exit"),
+                              QStringLiteral("Calculator"),     QStringLiteral("Help"),
+                              QStringLiteral("TFDDegistirFrm"), QStringLiteral("TStkListFrm"),
+                              QStringLiteral("THStokFrm"),      QStringLiteral("Launcher")};
+    int allowed = 0;
     for (const MainCommand& c : mainCommands()) {
-        if (commandAllowed(c, kClerk, rights))
-            allowed << c.id;
+        const QString item =
+            c.path.size() >= 2 ? c.path[1] : (c.path.size() == 1 ? c.caption : QString());
+        const bool expected = grantedItems.contains(item) || ungated.contains(c.id);
+        EXPECT_EQ(commandAllowed(c, kClerk, rights), expected) << c.id.toStdString();
+        allowed += expected ? 1 : 0;
     }
-    QStringList expected;
-    for (const MainCommand& c : mainCommands()) {
-        if (c.gate == 0 || c.gate == 34 || c.gate == 41 || c.gate == 21)
-            expected << c.id;
-    }
-    EXPECT_EQ(allowed, expected);
-    EXPECT_TRUE(allowed.contains(QStringLiteral("SatFatFrm")));
-    EXPECT_TRUE(allowed.contains(QStringLiteral("TeICekGirisFrm"))); // fourth level, gate 41
-    EXPECT_FALSE(allowed.contains(QStringLiteral("OdeMakFrm")));
-    EXPECT_FALSE(allowed.contains(QStringLiteral("TSatFiyatFrm"))); // "Fiyatlar" needs 22
+    EXPECT_GT(allowed, ungated.size()); // the granted items do open something
+    const MainCommand* invoice = findCommand(QStringLiteral("SatFatFrm"));
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_TRUE(commandAllowed(*invoice, kClerk, rights));
+    const MainCommand* prices = findCommand(QStringLiteral("TSatFiyatFrm")); // needs 22
+    ASSERT_NE(prices, nullptr);
+    EXPECT_FALSE(commandAllowed(*prices, kClerk, rights));
 }
 
 TEST(MainCommands, PurchaseRightWithoutReportsRight)

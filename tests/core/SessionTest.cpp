@@ -30,11 +30,18 @@ TEST(Session, ResetGivesTheBeforeLoginState)
     EXPECT_EQ(s.PickedChequeRefNos[3], 0);
 }
 
-TEST(Session, OneInstanceForTheWholeProgram)
+TEST(Session, AResetKeepsTheInstanceItsHoldersReferTo)
 {
+    // The login and the windows keep a reference to the session for their lifetime: a
+    // reset (logging in again, switching company) must clear that same object, not put a
+    // new one in its place.
+    Session& held = session();
+    held.UserName = QStringLiteral("AHMET");
+    held.SelectedStockRefNo = 42;
     resetSession();
-    session().SelectedStockRefNo = 42;
-    EXPECT_EQ(session().SelectedStockRefNo, 42);
-    EXPECT_EQ(&session(), &session());
+    EXPECT_TRUE(held.UserName.isEmpty());
+    EXPECT_EQ(held.SelectedStockRefNo, 0);
+    held.FirmRefNo = 7;
+    EXPECT_EQ(session().FirmRefNo, 7);
     resetSession();
 }

@@ -172,3 +172,19 @@ TEST(Query, GeneratorsGiveKeys)
     EXPECT_EQ(generatorNext(t.tr(), QStringLiteral("DENEME_REFGEN"), 0), 2);
     EXPECT_THROW(nextKey(t.tr(), QStringLiteral("X; DROP TABLE K")), DbError);
 }
+
+TEST(Query, WithoutAConnectionEveryWayInThrowsTheConnectionError)
+{
+    Database db;
+    Transaction tr(db);
+    Query q(tr);
+    try {
+        q.prepare(QStringLiteral("select 1 from RDB$DATABASE"));
+        ADD_FAILURE() << "prepared without a connection";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Veritabanı bağlı değil"));
+    }
+    EXPECT_THROW(Query::rows(tr, QStringLiteral("select 1 from RDB$DATABASE")), DbError);
+    EXPECT_THROW(Query::run(tr, QStringLiteral("update X set A = :A"), {{"A", QByteArray("b")}}),
+                 DbError);
+}

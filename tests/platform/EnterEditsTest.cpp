@@ -26,6 +26,21 @@ QWidget* focused()
     return QApplication::focusWidget();
 }
 
+// The default locale for the life of a fixture, set before any of its widgets is built (a
+// widget keeps the default it was built under), and the previous one back at the end.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QLocale& locale) : previous_(QLocale())
+    {
+        QLocale::setDefault(locale);
+    }
+    ~DefaultLocale() { QLocale::setDefault(previous_); }
+
+private:
+    QLocale previous_;
+};
+
 // A dialog with one of each control in tab order and a default button that
 // Enter must not reach.
 class EnterEditsTest : public ::testing::Test
@@ -33,7 +48,6 @@ class EnterEditsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
         auto* layout = new QVBoxLayout(&dialog);
         for (QWidget* w : std::initializer_list<QWidget*>{line, combo, check, spin, number, money,
                                                           date, grid, last, ok}) {
@@ -57,16 +71,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
 
-    // The controls take their locale when built: these cases type the English form (point
-    // for decimals, comma between thousands), so it is the default before any of them exists
-    // (the test program starts in Turkish).
-    struct EnglishLocaleFirst
-    {
-        EnglishLocaleFirst()
-        {
-            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        }
-    } englishLocaleFirst;
+    DefaultLocale numbersAsWritten{QLocale::c()}; // first: the widgets below take it
     QDialog dialog;
     EnterLineEdit* line = new EnterLineEdit;
     EnterComboBox* combo = new EnterComboBox;
@@ -83,6 +88,26 @@ protected:
 };
 
 } // namespace
+
+// The fixture alone, built the way a test of it is.
+class EnterEditsFixture : public EnterEditsTest
+{
+public:
+    using EnterEditsTest::money;
+
+private:
+    void TestBody() override {}
+};
+
+TEST(EnterEditsLocale, TheFixturesNumberBoxesDoNotDependOnWhatRanBefore)
+{
+    // A test before this one in the same process left another default locale.
+    DefaultLocale earlier(QLocale(QLocale::Turkish, QLocale::Turkey));
+    EnterEditsFixture fixture;
+    EXPECT_EQ(fixture.money->locale(), QLocale::c());
+    fixture.money->setValue(1234.56);
+    EXPECT_EQ(fixture.money->text(), QStringLiteral("1234.56"));
+}
 
 TEST_F(EnterEditsTest, EnterMovesToTheNextControlWithoutPressingTheDefaultButton)
 {
@@ -111,8 +136,8 @@ TEST_F(EnterEditsTest, NumberBoxesTakeTheTypedValueOnEnterAndFinishOnce)
     type(money, QStringLiteral("1234.567"));
     QSignalSpy finished(money, &QAbstractSpinBox::editingFinished);
     QTest::keyClick(money, Qt::Key_Return);
-    EXPECT_EQ(money->value(), 1234.56); // a third decimal cannot be typed
-    EXPECT_EQ(money->text(), QStringLiteral("1,234.56"));
+    EXPECT_EQ(money->value(), 1234.56);                  // a third decimal cannot be typed
+    EXPECT_EQ(money->text(), QStringLiteral("1234.56")); // the C locale groups no digits
     EXPECT_EQ(finished.count(), 1);
 
     spin->setFocus();

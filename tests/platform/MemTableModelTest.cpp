@@ -1,4 +1,5 @@
 #include "platform/MemTableModel.h"
+#include "platform/DataGrid.h"
 #include "platform/MemTableTotals.h"
 
 #include <QAbstractItemModelTester>
@@ -169,7 +170,25 @@ TEST(MemTableModelLifetime, ATableDestroyedFirstLeavesAnEmptyModel)
     table->post();
     MemTableModel model(table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setEditable(true);
     delete table;
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 0);
+    // Calls by column name and the cell flags find no table and no column.
+    EXPECT_EQ(model.columnOfField(QStringLiteral("A")), -1);
+    EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsEditable));
+    EXPECT_FALSE(model.setData(model.index(0, 0), QStringLiteral("x")));
+}
+
+TEST(MemTableModelLifetime, AGridWhoseTableIsGoneAnswersByColumnName)
+{
+    auto* table = new MemTable;
+    table->addField(QStringLiteral("A"), MemFieldType::Text);
+    DataGrid grid;
+    grid.setTable(table);
+    delete table;
+    EXPECT_EQ(grid.columnWidth(QStringLiteral("A")), 0);
+    EXPECT_FALSE(grid.isColumnVisible(QStringLiteral("A")));
+    grid.setColumnWidth(QStringLiteral("A"), 50);
+    grid.setColumnVisible(QStringLiteral("A"), true);
 }

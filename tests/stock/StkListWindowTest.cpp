@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -280,7 +281,11 @@ TEST_F(StkListWindowTest, LayoutIsStoredAppliedAndReset)
         EXPECT_TRUE(w.grid()->isFilterRowVisible());
         EXPECT_TRUE(w.action(QStringLiteral("FiltreSatiri"))->isChecked());
         w.show();
-        EXPECT_EQ(w.width(), 950);
+        // The stored width, cut to the screen when the screen is narrower.
+        if (w.screen()->availableGeometry().width() >= 950)
+            EXPECT_EQ(w.width(), 950);
+        else
+            EXPECT_LT(w.width(), 950);
         w.action(QStringLiteral("ListeOrjinal"))->trigger();
     }
     EXPECT_EQ(box.last().Msg, QStringLiteral("LİSTENİN BİR SONRAKİ AÇILIŞINDA ORJİNALE DÖNÜLECEK"));

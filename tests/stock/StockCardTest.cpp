@@ -65,7 +65,9 @@ TEST_F(StockCardTest, CardRoundTripsWithUnitsBarcodeAndPicture)
     c.GARANTI = 24;
     c.BARKOD = store.uniqueBarcode([] { return 4711; });
     c.RENKTAKIP = 1;
-    c.RESIM = QByteArray("\xff\xd8\xff\xe0 jpeg \x00\x01", 14);
+    // A picture with zero bytes inside: the length comes from the array, not from a count.
+    static const char picture[] = "\xff\xd8\xff\xe0 jpeg \x00\x01";
+    c.RESIM = QByteArray(picture, sizeof picture - 1);
     c.OZELLIK = QStringLiteral("80 yaprak, çizgili");
     const int refNo = store.save(c, QVector<AlternativeUnit>{{paket, 10, 0}, {koli, 5, 0}});
     ASSERT_GT(refNo, 0);

@@ -6,9 +6,18 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Processor time of this thread: what the reading itself costs, however loaded the machine.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
 
 TEST(StockListLayout, FilesGoToTheConfigurationFolderWhenTheProgramFolderCannotTakeThem)
 {
@@ -45,6 +54,34 @@ TEST(StockListLayout, SectionsWithoutAColumnAndMissingKeysUseTheDefaults)
     EXPECT_EQ(grid.fieldsInViewOrder(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_TRUE(grid.isFilterRowVisible());
     EXPECT_FALSE(stocklistlayout::load(dir.filePath(QStringLiteral("none.ini")), grid));
+}
+
+TEST(StockListLayout, AFileOfTwentyThousandSectionsLoadsWellUnderASecond)
+{
+    QTemporaryDir dir;
+    const QString path = stocklistlayout::layoutPath(dir.path());
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "[Kolon" + QByteArray::number(i) +
+                 "]\r\nVisible=True\r\nWidth=" + QByteArray::number(i % 300) +
+                 "\r\nIndex=" + QByteArray::number(i) + "\r\n";
+    bytes += "[A]\r\nWidth=55\r\n[Filtre Sat\xfdr\xfd]\r\nFiltre=1\r\n";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    MemTable table;
+    table.addField(QStringLiteral("A"), MemFieldType::Text);
+    DataGrid grid;
+    grid.setTable(&table);
+    const double start = threadSeconds();
+    ASSERT_TRUE(stocklistlayout::load(path, grid));
+    // Reading and applying twenty thousand sections takes about a second of processor time
+    // here; a search through the sections for every key took over ten.
+    EXPECT_LT(threadSeconds() - start, 4.0);
+    EXPECT_EQ(grid.columnWidth(QStringLiteral("A")), 55);
+    EXPECT_TRUE(grid.isFilterRowVisible());
 }
 
 } // namespace

@@ -17,6 +17,11 @@ struct ChainCase
     double rate;
 };
 
+void PrintTo(const ChainCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << "\" -> " << c.rate;
+}
+
 class DiscountChain : public ::testing::TestWithParam<ChainCase>
 {
 };
