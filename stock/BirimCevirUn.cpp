@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/Query.h"
+#include "platform/NumberInput.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +25,7 @@ TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
                                       QStringLiteral("Miktar"),
                                       QStringLiteral("Ana Birim Miktarı")});
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setItemDelegateForColumn(2, new NumberItemDelegate(NumberRule::decimal(), grid_));
     layout->addWidget(grid_);
     totalLabel_ = new QLabel(this);
     layout->addWidget(totalLabel_);
@@ -34,7 +36,7 @@ TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
             &TBirimCevirFrm::confirm);
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (column == 2)
-            setQuantity(row, QLocale().toDouble(grid_->item(row, 2)->text()));
+            setQuantity(row, parseTypedNumber(grid_->item(row, 2)->text()).value_or(0));
     });
 }
 
