@@ -651,7 +651,7 @@ void TIrsFatFrm::ensureTrailingLine()
 
 void TIrsFatFrm::lineCommand(const QString& command)
 {
-    if (command == QLatin1String("Orman Emvali İşlemleri")) {
+    if (command == QStringLiteral("Orman Emvali İşlemleri")) {
         laterCommand(command);
         return;
     }
@@ -841,7 +841,7 @@ void TIrsFatFrm::documentRates()
 void TIrsFatFrm::laterCommand(const QString& command)
 {
     const bool invoiceWindow = tradekind::isInvoiceWindowKind(DocKind) || QuickSale;
-    if (command == QLatin1String("İrsaliye Seçimi")) {
+    if (command == QStringLiteral("İrsaliye Seçimi")) {
         if (!invoiceWindow)
             return; // the waybill windows do not offer it
         if (tradekind::isInvoicedWaybill(header_.TIPI)) {
@@ -851,12 +851,12 @@ void TIrsFatFrm::laterCommand(const QString& command)
         }
     }
     // Serial numbers and the instalment sale work on a saved document only.
-    if (command == QLatin1String("Ürün Seri No Bilgileri") && header_.REFNO <= 0)
+    if (command == QStringLiteral("Ürün Seri No Bilgileri") && header_.REFNO <= 0)
         return;
-    if (command == QLatin1String("Bu Satışı Taksitlendir") &&
+    if (command == QStringLiteral("Bu Satışı Taksitlendir") &&
         (DocKind != QStringLiteral("Satış Faturası") || header_.REFNO <= 0))
         return;
-    if (command == QLatin1String("Yazdır") && !isSalesKind())
+    if (command == QStringLiteral("Yazdır") && !isSalesKind())
         return;
     ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
 }
