@@ -34,6 +34,7 @@ TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent)
     // As long as the user editor allows, so every password it stores can be typed here.
     password->setMaxLength(PasswordHash::MaxLength);
     password->setEchoMode(QLineEdit::Password);
+    password->setEnterPressesDefault(true); // one Enter after the password logs in
     EnterEdit2 = password;
     auto* form = new QFormLayout(group);
     form->addRow(QStringLiteral("Adı"), EnterEdit1);

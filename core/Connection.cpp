@@ -1,5 +1,6 @@
 #include "core/Connection.h"
 
+#include "core/HelpHook.h"
 #include "core/LinkCfg.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -34,7 +35,7 @@ TConnectionEditFrm::TConnectionEditFrm(QWidget* parent, const ConnectionEditOpti
 {
     setObjectName(QStringLiteral("ConnectionEditFrm"));
     setWindowTitle(QStringLiteral("Bağlantı bilgileri"));
-    setProperty("helpContext", 1009);
+    setHelpContext(this, 1009);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* header = new QLabel(QStringLiteral("<b>Program verilerine bağlantı şekli</b><br>"

@@ -3,6 +3,7 @@
 
 #include "core/DatabaseNames.h"
 #include "core/FormHeader.h"
+#include "core/HelpHook.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 
@@ -67,7 +68,7 @@ THakFrm::THakFrm(const RightsEditorOptions& options, QWidget* parent)
     setWindowTitle(QStringLiteral("Kullanıcı Güvenlik Ayarları"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setProperty("HelpContext", 1010);
+    setHelpContext(this, 1010);
 }
 
 THakFrm::~THakFrm() = default;

@@ -25,6 +25,11 @@ bool desktopViewer(const QString& helpFile, const HelpViewerCall& call)
 
 } // namespace
 
+void setHelpContext(QObject* object, int context)
+{
+    object->setProperty(kHelpContextProperty, context);
+}
+
 HelpViewerCall mapHelpCommand(int command, qintptr data)
 {
     switch (command) {
@@ -74,7 +79,7 @@ void TconHTMLHelp::helpJump(const QString& topic)
 int TconHTMLHelp::helpContextOf(const QObject* object)
 {
     for (const QObject* o = object; o; o = o->parent()) {
-        const QVariant ctx = o->property("HelpContext");
+        const QVariant ctx = o->property(kHelpContextProperty);
         if (ctx.isValid() && ctx.toInt() != 0)
             return ctx.toInt();
     }

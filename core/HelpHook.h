@@ -33,6 +33,11 @@ struct HelpViewerCall
 
 HelpViewerCall mapHelpCommand(int command, qintptr data);
 
+// The property that carries a window's (or a control's) help context number. Windows set it
+// through setHelpContext only, so the name F1 reads is the name every window writes.
+inline constexpr char kHelpContextProperty[] = "HelpContext";
+void setHelpContext(QObject* object, int context);
+
 class TconHTMLHelp : public QObject
 {
     Q_OBJECT

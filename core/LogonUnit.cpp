@@ -40,10 +40,12 @@ TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent), service_(session())
     EnterEdit1 = new EnterLineEdit(group);
     EnterEdit1->setObjectName(QStringLiteral("EnterEdit1"));
     EnterEdit1->setMaxLength(15);
-    EnterEdit2 = new EnterLineEdit(group);
-    EnterEdit2->setObjectName(QStringLiteral("EnterEdit2"));
-    EnterEdit2->setMaxLength(PasswordHash::MaxLength);
-    EnterEdit2->setEchoMode(QLineEdit::Password);
+    auto* password = new EnterLineEdit(group);
+    password->setObjectName(QStringLiteral("EnterEdit2"));
+    password->setMaxLength(PasswordHash::MaxLength);
+    password->setEchoMode(QLineEdit::Password);
+    password->setEnterPressesDefault(true); // one Enter after the password logs in
+    EnterEdit2 = password;
     auto* form = new QFormLayout(group);
     form->addRow(QStringLiteral("Firma"), Firma);
     form->addRow(QStringLiteral("Adı"), EnterEdit1);

@@ -299,7 +299,7 @@ void TMainFrm::buildToolBar()
         const MainCommand* c = findCommand(entry.commandId);
         QAction* a =
             bar->addAction(style()->standardIcon(icons.value(entry.commandId)), entry.caption);
-        a->setEnabled(c && gateOpen(*c));
+        Q_UNUSED(c) // the button stays clickable: the command itself says why it does not open
         const QString id = entry.commandId;
         connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
         toolbarItems_ << a;
@@ -408,6 +408,11 @@ void TMainFrm::navigationDoubleClick(int page, QTreeWidgetItem* item)
     if (id.isEmpty())
         return; // a group node
     const NavPage& nav = navigationPages().value(page);
+    const MainCommand* c = findCommand(id);
+    if (c && windowMissing(*c)) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
     if (nav.topTag != 0) {
         const QAction* top = tagItems_.value(nav.topTag);
         if (!top || !top->isEnabled()) {
@@ -480,8 +485,12 @@ void TMainFrm::refreshHiddenList()
 void TMainFrm::RunCommand(const QString& commandId)
 {
     const MainCommand* c = findCommand(commandId);
-    if (!c)
+    // A window of a later version is said to be missing whatever the user's rights: telling
+    // him he may not use it would send him to the administrator for nothing.
+    if (!c || windowMissing(*c)) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
+    }
     if (!gateOpen(*c)) {
         ShowMsgBox(rightsMessage(), rightsCaption());
         return;
@@ -490,6 +499,15 @@ void TMainFrm::RunCommand(const QString& commandId)
         runAction(*c);
     else
         runWindow(*c);
+}
+
+bool TMainFrm::windowMissing(const MainCommand& command) const
+{
+    if (command.kind == CommandKind::Action)
+        return false;
+    if (command.kind == CommandKind::Module && formtmp().isRegistered(command.id))
+        return false;
+    return !hasWindowOpener(command.windowClass);
 }
 
 void TMainFrm::runWindow(const MainCommand& command)
@@ -512,8 +530,8 @@ void TMainFrm::runWindow(const MainCommand& command)
             ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
             return nullptr;
         }
-        if (w && command.helpContext != 0 && !w->property("HelpContext").isValid())
-            w->setProperty("HelpContext", command.helpContext);
+        if (w && command.helpContext != 0 && !w->property(kHelpContextProperty).isValid())
+            setHelpContext(w, command.helpContext);
         return w;
     };
     if (command.kind == CommandKind::Module) {

@@ -87,6 +87,8 @@ private:
     void buildStatusBar();
     void refreshHiddenList();
     bool gateOpen(const MainCommand& command) const;
+    // A window command whose window is not in this version (no opener, none open).
+    bool windowMissing(const MainCommand& command) const;
     void runAction(const MainCommand& command);
     void runWindow(const MainCommand& command);
     void listenForWebOrders();

@@ -32,10 +32,8 @@ TSaNokAnaFrm::TSaNokAnaFrm(std::function<void(const QString&)> runCommand,
             button->setObjectName(b.commandId);
             button->setMinimumSize(170, 60);
             button->setAutoDefault(false);
+            // Clickable whatever the rights: the main window's command says why it refuses.
             const QString id = b.commandId;
-            const MainCommand* command = findCommand(id);
-            button->setEnabled(command &&
-                               commandAllowed(*command, session().UserName, session().RightsList));
             connect(button, &QPushButton::clicked, this, [this, id] { runCommand_(id); });
             grid->addWidget(button, r, c);
         }

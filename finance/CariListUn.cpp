@@ -1,6 +1,7 @@
 #include "finance/CariListUn.h"
 
 #include "core/FormHeader.h"
+#include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/XlsExport.h"
@@ -153,7 +154,12 @@ void TCariListFrm::reject()
 
 void TCariListFrm::showStatement()
 {
-    if (!StatementAllowed || !StatementAllowed()) {
+    // Without the statement window there is nothing to refuse: it is not in this version.
+    if (!OpenStatement) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
+    if (StatementAllowed && !StatementAllowed()) {
         ShowMsgBox(QStringLiteral("BU MODÜLÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN SİSTEM YÖNETİCİNİZ "
                                   "İLE GÖRÜŞÜNÜZ."),
                    QStringLiteral("GÜVENLİK UYARISI"));

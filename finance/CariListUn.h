@@ -20,7 +20,8 @@ public:
     TCariListFrm& operator=(const TCariListFrm&) = delete;
 
     // Set by the main window: whether the statement menu item is enabled for the user, and
-    // how the statement of an account is shown. Without them the statement is refused.
+    // how the statement of an account is shown. Without a way to show it the statement is not
+    // in this version (F10 says so); without the rights test it is not refused.
     static std::function<bool()> StatementAllowed;
     static std::function<void(Transaction&, int cariRefNo, QWidget* parent)> OpenStatement;
 

@@ -1,6 +1,7 @@
 #include "finance/GDvzKurGirUn.h"
 
 #include "core/FormHeader.h"
+#include "core/HelpHook.h"
 #include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -12,6 +13,7 @@
 #include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
 #include "platform/MemTable.h"
+#include "platform/NumberInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,6 +54,7 @@ TGDvzKurGirFrm::TGDvzKurGirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("GDvzKurGirFrm"));
     setWindowTitle(QStringLiteral("Günlük Döviz Kurları Giriş"));
+    setHelpContext(this, 1007);
     resize(620, 460);
 
     auto* header = makeHeaderBand(QStringLiteral("Günlük Döviz Kurları"),
@@ -100,6 +103,9 @@ QWidget* TGDvzKurGirFrm::buildRatesTab()
                                        QStringLiteral("EF.SATIŞ")});
     rates_->verticalHeader()->hide();
     rates_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int column = ColName + 1; column < rates_->columnCount(); ++column)
+        rates_->setItemDelegateForColumn(column,
+                                         new NumberItemDelegate(NumberRule::decimal(), rates_));
     connect(rates_, &QTableWidget::itemChanged, this, &TGDvzKurGirFrm::rateEdited);
 
     auto* top = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "platform/DataGrid.h"
 
 #include "platform/MemTableModel.h"
+#include "platform/NumberInput.h"
 #include "platform/TurkishText.h"
 
 #include <QElapsedTimer>
@@ -125,11 +126,38 @@ private:
 
 namespace {
 
+// Column colours, and number cells (the model's NumberInputRole) that take only a number.
 class HighlightDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QHash<int, QColor> colours; // by model column
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (const auto rule = numberRuleOf(index.data(NumberInputRole)))
+            numbercell::prepareEditor(editor, *rule);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (numberRuleOf(index.data(NumberInputRole)))
+            numbercell::setEditorData(editor, index);
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        if (numberRuleOf(index.data(NumberInputRole)))
+            numbercell::setModelData(editor, model, index);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override

@@ -1,5 +1,6 @@
 #include "EnterEdits.h"
 
+#include "platform/NumberInput.h"
 #include "platform/TurkishText.h"
 
 #include <QKeyEvent>
@@ -36,6 +37,8 @@ void EnterLineEdit::setUpperCase(bool upperCase)
 void EnterLineEdit::keyPressEvent(QKeyEvent* event)
 {
     QLineEdit::keyPressEvent(event); // returnPressed and editingFinished go out as usual
+    if (isEnterKey(event) && pressesDefault_)
+        return; // the line edit left the event unhandled, so the dialog takes it
     if (isEnterKey(event)) {
         event->accept(); // not on to the dialog's default button
         focusNextChild();
@@ -106,9 +109,32 @@ void EnterCheckBox::keyPressEvent(QKeyEvent* event)
     QCheckBox::keyPressEvent(event);
 }
 
+namespace {
+
+// A spin box's empty or partial text keeps the last value rather than becoming 0.
+QValidator::State validateNumber(QString& text, int& pos, const NumberRule& rule)
+{
+    const QValidator::State state = NumberValidator(rule).validate(text, pos);
+    return state == QValidator::Acceptable && text.trimmed().isEmpty() ? QValidator::Intermediate
+                                                                       : state;
+}
+
+} // namespace
+
 EnterSpinBox::EnterSpinBox(QWidget* parent) : QSpinBox(parent)
 {
-    setRange(INT_MIN, INT_MAX);
+    setRange(0, INT_MAX);
+}
+
+QValidator::State EnterSpinBox::validate(QString& text, int& pos) const
+{
+    return validateNumber(text, pos, {minimum() < 0, 0});
+}
+
+int EnterSpinBox::valueFromText(const QString& text) const
+{
+    const auto v = parseTypedNumber(text, {minimum() < 0, 0});
+    return v ? int(qBound<double>(minimum(), *v, maximum())) : value();
 }
 
 void EnterSpinBox::keyPressEvent(QKeyEvent* event)
@@ -125,7 +151,7 @@ void EnterSpinBox::keyPressEvent(QKeyEvent* event)
 
 EnterDoubleEdit::EnterDoubleEdit(QWidget* parent) : QDoubleSpinBox(parent)
 {
-    setRange(-1e15, 1e15);
+    setRange(0, 1e15);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setGroupSeparatorShown(true);
 }
@@ -140,6 +166,16 @@ void EnterDoubleEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDoubleSpinBox::keyPressEvent(event);
+}
+
+QValidator::State EnterDoubleEdit::validate(QString& text, int& pos) const
+{
+    return validateNumber(text, pos, {minimum() < 0, decimals()});
+}
+
+double EnterDoubleEdit::valueFromText(const QString& text) const
+{
+    return parseTypedNumber(text, {minimum() < 0, decimals()}).value_or(value());
 }
 
 EnterMoneyEdit::EnterMoneyEdit(QWidget* parent) : EnterDoubleEdit(parent)

@@ -32,12 +32,16 @@ public:
     explicit EnterLineEdit(QWidget* parent = nullptr);
     void setUpperCase(bool upperCase);
     bool upperCase() const { return upperCase_; }
+    // The last field of a dialog: Enter goes on to the dialog, which presses its default
+    // button, instead of moving the focus onto that button first.
+    void setEnterPressesDefault(bool pressesDefault) { pressesDefault_ = pressesDefault; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool upperCase_ = false;
+    bool pressesDefault_ = false;
 };
 
 // Upper-casing applies to the typed text of an editable combo box.
@@ -69,6 +73,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// Number boxes take what platform/NumberInput allows (a decimal comma or point; a minus only
+// when the minimum is below 0, so a window whose field may be negative lowers the minimum);
+// anything else is refused with a beep. They start at 0 and upwards.
 class EnterSpinBox : public QSpinBox
 {
     Q_OBJECT
@@ -77,6 +84,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QValidator::State validate(QString& text, int& pos) const override;
+    int valueFromText(const QString& text) const override;
 };
 
 class EnterDoubleEdit : public QDoubleSpinBox
@@ -87,6 +96,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QValidator::State validate(QString& text, int& pos) const override;
+    double valueFromText(const QString& text) const override;
 };
 
 // An amount: two decimals, no arrows; value() is the rounded amount.

@@ -1,6 +1,7 @@
 #include "EnterGrid.h"
 
 #include "platform/EnterEdits.h"
+#include "platform/NumberInput.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,19 +9,42 @@
 
 namespace {
 
-class UpperCaseDelegate : public QStyledItemDelegate
+// Text cells upper-case what is typed when the grid asks for it; number cells (the model's
+// NumberInputRole) take only a number.
+class EnterGridDelegate : public QStyledItemDelegate
 {
 public:
-    explicit UpperCaseDelegate(EnterGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit EnterGridDelegate(EnterGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (const auto rule = numberRuleOf(index.data(NumberInputRole))) {
+            numbercell::prepareEditor(editor, *rule);
+            return editor;
+        }
         auto* lineEdit = qobject_cast<QLineEdit*>(editor);
         if (lineEdit && grid_->upperCase())
             lineEdit->setValidator(new TurkishUpperValidator(lineEdit));
         return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (numberRuleOf(index.data(NumberInputRole)))
+            numbercell::setEditorData(editor, index);
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        if (numberRuleOf(index.data(NumberInputRole)))
+            numbercell::setModelData(editor, model, index);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 private:
@@ -31,7 +55,7 @@ private:
 
 EnterGrid::EnterGrid(QWidget* parent) : QTableView(parent)
 {
-    setItemDelegate(new UpperCaseDelegate(this));
+    setItemDelegate(new EnterGridDelegate(this));
 }
 
 bool EnterGrid::moveToNextCell()
@@ -49,8 +73,11 @@ bool EnterGrid::moveToNextCell()
             continue;
         for (; visual < columnCount; ++visual) {
             const int column = columns->logicalIndex(visual);
-            if (!isColumnHidden(column)) {
-                setCurrentIndex(model()->index(row, column, rootIndex()));
+            // Read-only cells (calculated, looked up) are passed over: Enter goes where
+            // something can be typed.
+            const QModelIndex cell = model()->index(row, column, rootIndex());
+            if (!isColumnHidden(column) && (model()->flags(cell) & Qt::ItemIsEditable)) {
+                setCurrentIndex(cell);
                 return true;
             }
         }

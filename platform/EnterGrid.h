@@ -1,7 +1,8 @@
 #pragma once
-// A grid where Enter moves to the next cell (left to right, then down), also
-// from an open cell editor; past the last cell it moves to the next control.
-// Typed text can be upper-cased the Turkish way, as in EnterLineEdit.
+// A grid where Enter moves to the next cell that can be typed into (left to right, then
+// down; read-only cells are passed over), also from an open cell editor; past the last cell
+// it moves to the next control. Typed text can be upper-cased the Turkish way, as in
+// EnterLineEdit; number cells (NumberInputRole of the model) take only a number.
 #include <QTableView>
 
 class EnterGrid : public QTableView
@@ -12,7 +13,7 @@ public:
     void setUpperCase(bool upperCase) { upperCase_ = upperCase; }
     bool upperCase() const { return upperCase_; }
 
-    // Moves the current cell to the next visible one; false at the last cell.
+    // Moves the current cell to the next visible editable one; false at the last cell.
     bool moveToNextCell();
 
 protected:

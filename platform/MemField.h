@@ -21,6 +21,8 @@ struct MemField
     int displayWidth = 0; // in characters; 0 = by type
     bool visible = true;
     bool readOnly = false;
+    // Number fields: whether a minus may be typed into the field's grid cell.
+    bool allowNegative = false;
     // Numbers: ",0.00" or ",0.00###"; dates: a QDate/QDateTime format;
     // booleans: "true text;false text". Empty: the field's usual form.
     QString displayFormat;

@@ -1,6 +1,9 @@
 #include "MemTableModel.h"
 
 #include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
+
+#include <QLocale>
 
 #include <stdexcept>
 
@@ -93,6 +96,13 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
     }
     case Qt::TextAlignmentRole:
         return numeric ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case NumberInputRole: {
+        if (!numeric)
+            return QVariant();
+        const bool whole =
+            field.type == MemFieldType::Integer || field.type == MemFieldType::LargeInt;
+        return numberRoleValue({field.allowNegative, whole ? 0 : -1});
+    }
     default:
         return QVariant();
     }

@@ -14,7 +14,8 @@ public:
 
     MemTable* table() const { return table_; }
     // Cells of fields that are neither read-only nor calculated become editable;
-    // an edit goes through the table (edit, set, post) on the cell's row.
+    // an edit goes through the table (edit, set, post) on the cell's row. Number fields
+    // answer NumberInputRole (platform/NumberInput), so their cells take only a number.
     void setEditable(bool editable);
     bool isEditable() const { return editable_; }
 

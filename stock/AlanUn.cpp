@@ -1,9 +1,9 @@
 #include "stock/AlanUn.h"
 
 #include "core/Session.h"
-#include "core/TurkishText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
 #include "stock/MeasureCalc.h"
 
 #include <QFormLayout>
@@ -13,11 +13,10 @@
 #include <QPushButton>
 
 namespace {
+// The boxes take only numbers; an empty one counts as 0.
 double read(const QLineEdit* e)
 {
-    bool ok = false;
-    const double v = QLocale().toDouble(e->text(), &ok);
-    return ok ? v : CommaToPoint(e->text()).toDouble();
+    return parseTypedNumber(e->text()).value_or(0);
 }
 } // namespace
 
@@ -37,6 +36,8 @@ TAlanFrm::TAlanFrm(QWidget* parent) : QDialog(parent)
     auto* ok = new QPushButton(QStringLiteral("&Tamam"), this);
     layout->addRow(ok);
     connect(ok, &QPushButton::clicked, this, &TAlanFrm::confirm);
+    for (QLineEdit* e : {width_, length_, count_})
+        setNumberInput(e);
     for (QLineEdit* e : {width_, length_, count_})
         connect(e, &QLineEdit::textChanged, this, &TAlanFrm::recompute);
     recompute();

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "db/Query.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +26,7 @@ TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
                                       QStringLiteral("Miktar"),
                                       QStringLiteral("Ana Birim Miktarı")});
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setItemDelegateForColumn(2, new NumberItemDelegate(NumberRule::decimal(), grid_));
     layout->addWidget(grid_);
     totalLabel_ = new QLabel(this);
     layout->addWidget(totalLabel_);
@@ -35,7 +37,7 @@ TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
             &TBirimCevirFrm::confirm);
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (column == 2)
-            setQuantity(row, QLocale().toDouble(grid_->item(row, 2)->text()));
+            setQuantity(row, parseTypedNumber(grid_->item(row, 2)->text()).value_or(0));
     });
 }
 

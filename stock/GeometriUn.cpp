@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
 #include "stock/MeasureCalc.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@ TGeometriFrm::TGeometriFrm(QWidget* parent) : QDialog(parent)
                 continue;
             layout->addWidget(new QLabel(labels[s][d], this), s, 1 + 2 * d);
             dims_[s][d] = new EnterLineEdit(this);
+            setNumberInput(dims_[s][d]);
             layout->addWidget(dims_[s][d], s, 2 + 2 * d);
             connect(dims_[s][d], &QLineEdit::textChanged, this, &TGeometriFrm::recompute);
         }
@@ -96,7 +98,7 @@ void TGeometriFrm::setDimensions(double dim1, double dim2)
 void TGeometriFrm::recompute()
 {
     auto value = [this](int d) {
-        return dims_[shape_][d] ? QLocale().toDouble(dims_[shape_][d]->text()) : 0.0;
+        return dims_[shape_][d] ? parseTypedNumber(dims_[shape_][d]->text()).value_or(0) : 0.0;
     };
     const auto r = measure::geometry(shape_, value(0), value(1));
     area_ = r.area;
@@ -110,8 +112,8 @@ void TGeometriFrm::confirm()
     Session& s = session();
     s.GeoCalcKind = perimeterKind_->isChecked() ? 1 : 0;
     s.GeoShape = shape_;
-    s.GeoDim1 = dims_[shape_][0] ? QLocale().toDouble(dims_[shape_][0]->text()) : 0;
-    s.GeoDim2 = dims_[shape_][1] ? QLocale().toDouble(dims_[shape_][1]->text()) : 0;
+    s.GeoDim1 = dims_[shape_][0] ? parseTypedNumber(dims_[shape_][0]->text()).value_or(0) : 0;
+    s.GeoDim2 = dims_[shape_][1] ? parseTypedNumber(dims_[shape_][1]->text()).value_or(0) : 0;
     s.GeoArea = area_;
     s.GeoPerimeter = perimeter_;
     confirmed_ = true;

@@ -193,6 +193,12 @@ void TStkListFrm::buildUi()
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         grid_->setFilter(QStringLiteral("search"), stocklist::namePrefix(text));
     });
+    // When what was typed leaves one stock, Enter picks it at once; otherwise Enter goes on to
+    // the next box as usual.
+    connect(search_, &QLineEdit::returnPressed, this, [this] {
+        if (table_.recordCount() == 1)
+            pick(0);
+    });
     connect(groups_, &QComboBox::currentIndexChanged, this, [this] {
         grid_->setFilter(QStringLiteral("group"), stocklist::group(groups_->currentData().toInt()));
     });
@@ -350,15 +356,16 @@ void TStkListFrm::printList()
 
 void TStkListFrm::openStockLedger()
 {
+    // A missing ledger window is said to be missing, not refused for want of a right.
+    if (!stockOpeners().stockLedger) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
     if (!checkMenuRight(menutag::StokHareketKarti))
         return;
     const int stock = currentStock();
     if (stock <= 0)
         return;
-    if (!stockOpeners().stockLedger) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
-        return;
-    }
     stockOpeners().stockLedger(this, tr_, stock,
                                session().CompanySettings.DVZKULLANIM == 1 ? 110 : 0);
 }

@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
 #include "stock/StkListUn.h"
 #include "stock/StockOpeners.h"
 
@@ -324,6 +325,7 @@ QWidget* TStokTanitFrm::buildUnitsPage()
     units_->setHorizontalHeaderLabels(
         {QStringLiteral("Birim Adı"), QStringLiteral("Çarpan"), QStringLiteral("Alt Birim")});
     units_->horizontalHeader()->setStretchLastSection(true);
+    units_->setItemDelegateForColumn(1, new NumberItemDelegate(NumberRule::decimal(), units_));
     units_->installEventFilter(new UnitKeys(this, units_));
     connect(units_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_ && item->column() == 1) {
@@ -646,7 +648,7 @@ QVector<AlternativeUnit> TStokTanitFrm::unitRows() const
         AlternativeUnit u;
         u.BRREFNO = unitCombo(units_, r)->currentData().toInt();
         u.ALTCARPAN =
-            units_->item(r, 1) ? units_->item(r, 1)->text().replace(',', '.').toDouble() : 0;
+            units_->item(r, 1) ? parseTypedNumber(units_->item(r, 1)->text()).value_or(0) : 0;
         rows.append(u);
     }
     return rows;

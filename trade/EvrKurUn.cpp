@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -34,6 +35,7 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Para Birimi"), QStringLiteral("Kullanılacak Kur")});
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setItemDelegateForColumn(1, new NumberItemDelegate(NumberRule::decimal(), grid_));
     layout->addWidget(grid_);
     auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
     ok->setObjectName(QStringLiteral("TamamBtn"));
@@ -86,9 +88,9 @@ bool TEvrKurFrm::postRow(int index)
     bool ok = false;
     const QString text =
         grid_->item(index, 1) ? grid_->item(index, 1)->text().trimmed() : QString();
-    double rate = QLocale().toDouble(text, &ok);
-    if (!ok)
-        rate = text.toDouble(&ok);
+    const auto typed = parseTypedNumber(text);
+    ok = typed.has_value();
+    const double rate = typed.value_or(0);
     if (currency <= 0 || !ok)
         return false;
     EvrakKuruRow& row = rows_[index];

@@ -1,8 +1,8 @@
 #include "trade/IrsFatPanels.h"
 
-#include "core/TurkishText.h"
 #include "db/Query.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
 #include "trade/DocumentLines.h"
 #include "trade/LinePricing.h"
 
@@ -20,11 +20,10 @@
 
 namespace {
 
+// The boxes and cells take only numbers; an empty one counts as 0.
 double typed(const QString& text)
 {
-    bool ok = false;
-    const double v = QLocale().toDouble(text.trimmed(), &ok);
-    return ok ? v : CommaToPoint(text.trimmed()).toDouble();
+    return parseTypedNumber(text).value_or(0);
 }
 
 QString shown(double v, int decimals = 4)
@@ -57,6 +56,7 @@ LineDiscountPanel::LineDiscountPanel(DocumentLines& lines, QWidget* parent)
     auto* layout = new QFormLayout(this);
     layout->addRow(new QLabel(QStringLiteral("<b> İskonto İşlemleri </b>"), this));
     price_ = new QLineEdit(this);
+    setNumberInput(price_);
     text_ = new QLineEdit(this);
     text_->setMaxLength(11);
     discounted_ = new QLineEdit(this);
@@ -129,6 +129,7 @@ LineVatPanel::LineVatPanel(DocumentLines& lines, const LineLookups& lookups, QWi
     layout->addRow(new QLabel(QStringLiteral("<b> KDV Oranı </b>"), this));
     stockRate_ = new QLabel(this);
     rate_ = new QLineEdit(this);
+    setNumberInput(rate_);
     layout->addRow(QStringLiteral("Stokta Tanımlı KDV :"), stockRate_);
     layout->addRow(QStringLiteral("Oran"), rate_);
     connect(rate_, &QLineEdit::editingFinished, this, [this] {
@@ -165,6 +166,7 @@ ColourSizePanel::ColourSizePanel(DocumentLines& lines, Transaction& tr, QWidget*
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Miktar"), QStringLiteral("Renk"), QStringLiteral("Beden")});
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setItemDelegateForColumn(0, new NumberItemDelegate(NumberRule::decimal(), grid_));
     layout->addWidget(grid_);
     auto* add = new QPushButton(QStringLiteral("+"), this);
     auto* ok = new QPushButton(QStringLiteral("F3 - Tamam"), this);
@@ -248,6 +250,7 @@ MissingDeliveryPanel::MissingDeliveryPanel(DocumentLines& lines, QWidget* parent
                                       QStringLiteral("Miktar"), QStringLiteral("Birim"),
                                       QStringLiteral("Eksik Miktar")});
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setItemDelegateForColumn(4, new NumberItemDelegate(NumberRule::decimal(), grid_));
     layout->addWidget(grid_);
     auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
     layout->addWidget(ok);

@@ -44,6 +44,9 @@ QVariantList headerState(const IrsFatHeader& h)
             h.FATACK,    h.IRSACK,    h.VADTAR,   h.PERREFNO, h.FSEVKTAR};
 }
 
+// Where the lines start in a document state: the header fields and the rate come first.
+constexpr int kLinesAt = 18;
+
 QVariantList lineState(const StoredLine& l)
 {
     QVariantList v{l.STOKREFNO,   l.MIKTAR,  l.BFIYAT,   l.KDVORAN, l.GS,
@@ -127,11 +130,20 @@ IrsFatDocument TIrsFatFrm::postingDocument() const
     return doc;
 }
 
+bool TIrsFatFrm::hasUnsavedLines() const
+{
+    QVariantList lines;
+    for (const StoredLine& l : postingDocument().lines)
+        lines << QVariant(lineState(l));
+    return !lines.isEmpty() && lines != shownState_.mid(kLinesAt);
+}
+
 QVariantList TIrsFatFrm::documentState() const
 {
     const IrsFatDocument doc = postingDocument();
     QVariantList state = headerState(doc.header);
     state << doc.alternateRate;
+    Q_ASSERT(state.size() == kLinesAt);
     for (const StoredLine& l : doc.lines)
         state << QVariant(lineState(l));
     return state;
@@ -210,8 +222,11 @@ void TIrsFatFrm::save()
         showSaveDone();
         return;
     }
-    // The quick sale's printing on save arrives with invoice printing.
-    if (collectionHandler()) {
+    // The quick sale's printing on save arrives with invoice printing. Until the collection
+    // window is there, the save ends as every other save does: with its outcome.
+    if (!collectionHandler()) {
+        showSaveDone();
+    } else {
         SaleCollection c;
         c.saleMode = QuickSale ? QStringLiteral("Hızlı") : QStringLiteral("Normal");
         c.cariRefNo = doc.header.CARIREFNO;

@@ -2,6 +2,7 @@
 
 #include "core/CurrencyRates.h"
 #include "core/DocumentSeries.h"
+#include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
@@ -11,6 +12,7 @@
 #include "platform/EnterEdits.h"
 #include "platform/EnterGrid.h"
 #include "platform/MemTableModel.h"
+#include "platform/NumberInput.h"
 #include "stock/BirimCevirUn.h"
 #include "stock/FiyatGorUn.h"
 #include "stock/GeometriUn.h"
@@ -95,6 +97,7 @@ void TIrsFatFrm::buildUi()
     seriesEdit_ = series;
     numberEdit_ = new EnterLineEdit(this);
     numberEdit_->setObjectName(QStringLiteral("NumberEdit"));
+    setNumberInput(numberEdit_, NumberRule::whole()); // document numbers are whole numbers
     accountCombo_ = new EnterComboBox(this);
     accountCombo_->setObjectName(QStringLiteral("AccountCombo"));
     accountCombo_->setMinimumWidth(260);
@@ -157,8 +160,9 @@ void TIrsFatFrm::buildUi()
     auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
     printButton_ = new QPushButton(QStringLiteral("Yazdır"), this);
     auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
-    // Printing comes with its own work; the button stays inactive.
-    printButton_->setEnabled(false);
+    printButton_->setObjectName(QStringLiteral("YazdirBtn"));
+    connect(printButton_, &QPushButton::clicked, this,
+            [this] { laterCommand(QStringLiteral("Yazdır")); });
     sil->setObjectName(QStringLiteral("SilBtn"));
     kaydet->setObjectName(QStringLiteral("KaydetBtn"));
     connect(kaydet, &QPushButton::clicked, this, &TIrsFatFrm::save);
@@ -178,6 +182,20 @@ void TIrsFatFrm::buildUi()
     status->setObjectName(QStringLiteral("StatusBar"));
     layout->addWidget(status);
     status->setSizeGripEnabled(false);
+    auto hint = [status](const QString& name, const QString& text) {
+        auto* panel = new QLabel(text, status);
+        panel->setObjectName(name);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        status->addWidget(panel);
+        return panel;
+    };
+    hint(QStringLiteral("F6Hint"), QStringLiteral("F6 - Evrak Listesi"));
+    waybillHint_ = hint(QStringLiteral("F7Hint"), QStringLiteral("   F7 - İrsaliye Seç   "));
+    hint(QStringLiteral("F9Hint"), QStringLiteral("F9 - Evrak Kur Bilgileri"));
+    hint(QStringLiteral("F11Hint"), QStringLiteral("F11 - Ürün Seri No Bilgileri"));
+    hint(QStringLiteral("CtrlAHint"), QStringLiteral("Ctrl+A - Vergi Ayır"));
+    priceHint_ = hint(QStringLiteral("CtrlFHint"), QStringLiteral("Ctrl+F - Fiyat Gör"));
 
     connect(yeni, &QPushButton::clicked, this, &TIrsFatFrm::newDocument);
     connect(tamam, &QPushButton::clicked, this, &QWidget::close);
@@ -259,6 +277,14 @@ void TIrsFatFrm::buildUi()
     const QList<QPair<QKeySequence, std::function<void()>>> windowKeys{
         {QKeySequence(Qt::Key_F9), [this] { documentRates(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_T), [this] { missingDeliveries(); }},
+        {QKeySequence(Qt::Key_F6), [this] { laterCommand(QStringLiteral("Evrak Listesi")); }},
+        {QKeySequence(Qt::Key_F7), [this] { laterCommand(QStringLiteral("İrsaliye Seçimi")); }},
+        {QKeySequence(Qt::Key_F11),
+         [this] { laterCommand(QStringLiteral("Ürün Seri No Bilgileri")); }},
+        {QKeySequence(Qt::Key_F12),
+         [this] { laterCommand(QStringLiteral("Bu Satışı Taksitlendir")); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_D),
+         [this] { laterCommand(QStringLiteral("Fatura Tasarımı")); }},
     };
     for (const auto& k : windowKeys) {
         auto* sc = new QShortcut(k.first, this);
@@ -282,6 +308,7 @@ void TIrsFatFrm::buildUi()
         {QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Alternatif Birimli Miktar")},
         {QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Alan - Çevre Hesabı")},
         {QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Stok Detay Bilgisi")},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), QStringLiteral("Orman Emvali İşlemleri")},
         {QKeySequence(Qt::Key_F10), QStringLiteral("Stok Listesi")},
     };
     for (const auto& c : commands) {
@@ -378,7 +405,9 @@ void TIrsFatFrm::applyKindLayout()
         DocKind == QStringLiteral("Satış Faturası") && !QuickSale && cs.FSEVKGOS == 1;
     dispatchLabel_->setVisible(dispatch);
     dispatchEdit_->setVisible(dispatch);
-    printButton_->setEnabled(false);
+    printButton_->setEnabled(isSalesKind());
+    waybillHint_->setVisible(invoice || QuickSale);
+    priceHint_->setEnabled(DocKind != QStringLiteral("Alış İrsaliyesi"));
     hideButton_->setVisible(!RegistryKey.isEmpty()); // viewers cannot be hidden away
     resize(designedWidth(DocKind, QuickSale, cs), 640);
     fitLineColumns();
@@ -531,10 +560,8 @@ QString TIrsFatFrm::seriesText() const
 
 QVariant TIrsFatFrm::numberValue() const
 {
-    const QString text = numberEdit_->text().trimmed();
-    bool ok = false;
-    const double n = CommaToPoint(text).toDouble(&ok);
-    return ok ? QVariant(n) : QVariant();
+    const auto n = parseTypedNumber(numberEdit_->text(), NumberRule::whole());
+    return n ? QVariant(*n) : QVariant();
 }
 
 void TIrsFatFrm::setSeries(const QString& series)
@@ -587,8 +614,20 @@ void TIrsFatFrm::numberAndFind()
     if (series.isEmpty() || number.isNull())
         return;
     const auto found = IrsFatStore::find(tr_, DocKind, series, number.toDouble(), account);
-    if (found && *found != header_.REFNO)
-        openDocument(*found);
+    if (!found || *found == header_.REFNO)
+        return;
+    // Typed lines are not thrown away without asking; kept, the number is given up instead.
+    if (hasUnsavedLines() &&
+        ShowMsgBox(QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR EVRAK VAR.\r"
+                                  "EVRAK AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ KALEMLER SİLİNECEK.\r"
+                                  "KAYITLI EVRAĞI AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
+                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes) {
+        numberEdit_->clear();
+        numberEdit_->setFocus();
+        return;
+    }
+    openDocument(*found);
 }
 
 void TIrsFatFrm::openDocument(int refNo)
@@ -656,6 +695,10 @@ void TIrsFatFrm::ensureTrailingLine()
 
 void TIrsFatFrm::lineCommand(const QString& command)
 {
+    if (command == QStringLiteral("Orman Emvali İşlemleri")) {
+        laterCommand(command);
+        return;
+    }
     const QModelIndex index = grid_->currentIndex();
     if (!index.isValid())
         return;
@@ -837,6 +880,29 @@ void TIrsFatFrm::documentRates()
     const auto rate = EvrakKuru::invoiceRate(tr_, header_.REFNO, cs.ALTERDVZ, documentDate());
     if (rate && *rate != lines_->context().alternateRate)
         setAlternateRate(*rate);
+}
+
+void TIrsFatFrm::laterCommand(const QString& command)
+{
+    const bool invoiceWindow = tradekind::isInvoiceWindowKind(DocKind) || QuickSale;
+    if (command == QStringLiteral("İrsaliye Seçimi")) {
+        if (!invoiceWindow)
+            return; // the waybill windows do not offer it
+        if (tradekind::isInvoicedWaybill(header_.TIPI)) {
+            ShowMsgBox(QStringLiteral("Bu fatura'nın irsaliyesi zaten mevcut"),
+                       QStringLiteral("Dikkat"));
+            return;
+        }
+    }
+    // Serial numbers and the instalment sale work on a saved document only.
+    if (command == QStringLiteral("Ürün Seri No Bilgileri") && header_.REFNO <= 0)
+        return;
+    if (command == QStringLiteral("Bu Satışı Taksitlendir") &&
+        (DocKind != QStringLiteral("Satış Faturası") || header_.REFNO <= 0))
+        return;
+    if (command == QStringLiteral("Yazdır") && !isSalesKind())
+        return;
+    ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
 }
 
 void TIrsFatFrm::missingDeliveries()

@@ -94,6 +94,9 @@ public:
     void documentRates();
     // "Eksik Teslimat" (Ctrl+T).
     void missingDeliveries();
+    // The window's keys and commands whose windows are not in this version yet (document list,
+    // waybill selection, serial numbers, instalment sale, design, log volumes, printing).
+    void laterCommand(const QString& command);
     // The account's active memo records as one text (empty when it has none).
     QString accountMemos(int cariRefNo) const;
 
@@ -118,6 +121,8 @@ private:
     // shown becomes the unchanged state (IrsFatSave.cpp).
     void documentShown();
     QVariantList documentState() const;
+    // Lines typed or changed since the document was shown or saved.
+    bool hasUnsavedLines() const;
     void fullDelete();
     void emptyAfterDelete();
 
@@ -169,6 +174,8 @@ private:
     MemTableModel* model_ = nullptr;
     TotalsBar* totalsBar_ = nullptr;
     QPushButton* printButton_ = nullptr;
+    QLabel* waybillHint_ = nullptr; // "F7 - İrsaliye Seç" of the invoice windows
+    QLabel* priceHint_ = nullptr;   // "Ctrl+F - Fiyat Gör"
     QPushButton* hideButton_ = nullptr;
     LineDiscountPanel* discountPanel_ = nullptr;
     LineVatPanel* vatPanel_ = nullptr;

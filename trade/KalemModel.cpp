@@ -1,21 +1,13 @@
 #include "trade/KalemModel.h"
 
 #include "core/TurkishText.h"
+#include "platform/NumberInput.h"
 #include "trade/DocumentLines.h"
-
-#include <QLocale>
 
 KalemModel::KalemModel(DocumentLines& lines, const LineLookups& lookups, QObject* parent)
     : MemTableModel(lines.table(), parent), lines_(lines), lookups_(lookups)
 {
     setEditable(true);
-}
-
-double KalemModel::typedNumber(const QString& text)
-{
-    bool ok = false;
-    const double v = QLocale().toDouble(text.trimmed(), &ok);
-    return ok ? v : CommaToPoint(text.trimmed()).toDouble();
 }
 
 QString KalemModel::fieldName(const QModelIndex& index) const
@@ -43,7 +35,15 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const QString name = fieldName(index);
     const int row = index.row();
     const QString text = value.toString().trimmed();
-    const double number = typedNumber(text);
+    const auto rule = numberRuleOf(data(index, NumberInputRole));
+    // A number cell takes a number or nothing (0); other text is refused, never read as 0.
+    const auto typed = text.isEmpty() ? std::optional<double>(0)
+                                      : parseTypedNumber(text, rule.value_or(NumberRule()));
+    if (rule && !typed) {
+        refuseInput();
+        return false;
+    }
+    const double number = typed.value_or(0);
     if (name == QLatin1String("BARKODU"))
         lines_.enterBarcode(row, text);
     else if (name == QLatin1String("STOKADILOOK"))

@@ -15,9 +15,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // A number as typed: in the user's format, else with a decimal comma or point.
-    static double typedNumber(const QString& text);
-
 private:
     QString fieldName(const QModelIndex& index) const;
     // The drop-down of all stocks: the first name that starts with the typed text.

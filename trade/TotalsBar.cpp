@@ -2,8 +2,8 @@
 
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
 #include "trade/DocumentTotals.h"
-#include "trade/KalemModel.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +20,8 @@ QLineEdit* box(const QString& name, bool editable, QWidget* parent)
     e->setReadOnly(!editable);
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(130);
+    if (editable)
+        setNumberInput(e);
     return e;
 }
 
@@ -70,12 +72,14 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
     foot->addWidget(altBox_, 4, 0, 1, 5);
     foot->setColumnStretch(0, 1);
 
+    // The boxes finish only on a complete number; an emptied box means 0.
+    auto typed = [](const QLineEdit* e) { return parseTypedNumber(e->text()).value_or(0); };
     connect(CurrencyEdit5, &QLineEdit::editingFinished, this,
-            [this] { emit percentEdited(KalemModel::typedNumber(CurrencyEdit5->text())); });
+            [this, typed] { emit percentEdited(typed(CurrencyEdit5)); });
     connect(CurrencyEdit2, &QLineEdit::editingFinished, this,
-            [this] { emit amountEdited(KalemModel::typedNumber(CurrencyEdit2->text())); });
+            [this, typed] { emit amountEdited(typed(CurrencyEdit2)); });
     connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this,
-            [this] { emit rateEdited(KalemModel::typedNumber(EnterCurrencyEdit1->text())); });
+            [this, typed] { emit rateEdited(typed(EnterCurrencyEdit1)); });
 }
 
 void TotalsBar::showTotals(const DocumentTotals& totals)

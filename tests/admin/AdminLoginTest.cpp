@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -175,6 +176,19 @@ TEST_F(AdminLoginTest, WindowShowsAdminAndPutsTheUpperCasedPasswordBack)
 
     window.EnterEdit2->setText(QStringLiteral("gizli-şifre"));
     window.BitBtn1Click();
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+// One Enter after the password logs in, as "Tamam" would.
+TEST_F(AdminLoginTest, OneEnterAfterThePasswordLogsIn)
+{
+    ravon::TLogonFrm window;
+    window.setTransaction(&tr());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.EnterEdit2->setFocus();
+    window.EnterEdit2->setText(QStringLiteral("gizli-şifre"));
+    QTest::keyClick(window.EnterEdit2, Qt::Key_Return);
     EXPECT_EQ(window.result(), QDialog::Accepted);
 }
 

@@ -40,6 +40,20 @@ TEST_F(LogonWindow, ShowsTheCompaniesAndTheDefaultUserAndLogsIn)
     EXPECT_FALSE(frm.service().sysDb().isConnected());
 }
 
+// The password is the last field: one Enter there logs in, as "Tamam" would.
+TEST_F(LogonWindow, OneEnterAfterThePasswordLogsIn)
+{
+    TLogonFrm frm;
+    ASSERT_TRUE(frm.FormCreate());
+    frm.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frm));
+    frm.EnterEdit2->setFocus();
+    typeText(frm.EnterEdit2, TestInstallation::adminPassword());
+    QTest::keyClick(frm.EnterEdit2, Qt::Key_Return);
+    EXPECT_EQ(frm.result(), QDialog::Accepted);
+    EXPECT_EQ(session().UserName, QStringLiteral("ADMIN"));
+}
+
 TEST_F(LogonWindow, ThreeWrongPasswordsCloseItWithCancel)
 {
     TLogonFrm frm;

@@ -145,11 +145,10 @@ TEST_F(MainFrmTest, AUsersRightsShowEverywhereTheCommandsAppear)
             EXPECT_EQ(a->isEnabled(), allowed) << c.id.toStdString();
         }
     }
+    // Toolbar buttons stay clickable: a command refused for want of a right says so itself.
     for (const ToolbarEntry& t : toolbarEntries()) {
         ASSERT_NE(m.toolbarAction(t.caption), nullptr) << t.caption.toStdString();
-        EXPECT_EQ(m.toolbarAction(t.caption)->isEnabled(),
-                  commandAllowed(*findCommand(t.commandId), user, rights))
-            << t.caption.toStdString();
+        EXPECT_TRUE(m.toolbarAction(t.caption)->isEnabled()) << t.caption.toStdString();
     }
     for (int p = 0; p < navigationPages().size(); ++p) {
         const NavPage& page = navigationPages()[p];
@@ -169,9 +168,29 @@ TEST_F(MainFrmTest, AUsersRightsShowEverywhereTheCommandsAppear)
     EXPECT_FALSE(m.menuItem(2)->isEnabled());  // Stok Yönetimi
     EXPECT_FALSE(m.menuItem(36)->isEnabled()); // Satınalma ve Satış Raporları
     EXPECT_TRUE(m.toolbarAction(QStringLiteral("Döviz Kurları"))->isEnabled());
-    EXPECT_FALSE(m.toolbarAction(QStringLiteral("Kullanıcı"))->isEnabled());
     EXPECT_EQ(m.menuItem(41)->objectName(), QStringLiteral("Tahsilat1"));
     EXPECT_TRUE(box.calls().isEmpty());
+}
+
+// A button of a command the user may not use is clicked and says why; a command whose window
+// is not in this version says that instead, whatever the user's rights.
+TEST_F(MainFrmTest, ToolbarButtonsWithoutTheRightSayWhyAndMissingWindowsSaySo)
+{
+    registerWindowOpener(QStringLiteral("TKullaniciFrm"),
+                         [](const MainCommand&) { return new QWidget; });
+    TMainFrm& m = create(rightsOf({3, 31, 34, 4, 41, 1, 15}));
+    QAction* users = m.toolbarAction(QStringLiteral("Kullanıcı"));
+    ASSERT_TRUE(users->isEnabled());
+    users->trigger();
+    EXPECT_EQ(box.texts(), QStringList{rightsMessage()});
+    EXPECT_EQ(box.last().Caption, QStringLiteral("GÜVENLİK UYARISI"));
+
+    box.clear();
+    ASSERT_FALSE(hasWindowOpener(findCommand(QStringLiteral("StkParamFrm"))->windowClass));
+    m.RunCommand(QStringLiteral("StkParamFrm")); // no right (11) and no window
+    m.RunCommand(QStringLiteral("TahMakFrm"));   // the right (41) but no window
+    EXPECT_EQ(box.texts(), QStringList(2, moduleNotAvailableMessage()));
+    unregisterWindowOpener(QStringLiteral("TKullaniciFrm"));
 }
 
 TEST_F(MainFrmTest, StatusBarShowsPeriodDateAndUser)
@@ -185,6 +204,14 @@ TEST_F(MainFrmTest, StatusBarShowsPeriodDateAndUser)
 
 TEST_F(MainFrmTest, NavigationPaneRefusesWithoutTheGroupRight)
 {
+    // The windows are there; only the rights are missing.
+    QStringList registered;
+    for (const MainCommand& c : mainCommands()) {
+        if (c.kind != CommandKind::Action && !hasWindowOpener(c.windowClass)) {
+            registerWindowOpener(c.windowClass, [](const MainCommand&) { return new QWidget; });
+            registered << c.windowClass;
+        }
+    }
     TMainFrm& m = create(rightsOf({3, 2}));
     QTreeWidgetItem* analysis = m.navigationItem(2, QStringLiteral("Toplu Stok Satış Analizi"));
     ASSERT_NE(analysis, nullptr);
@@ -208,16 +235,21 @@ TEST_F(MainFrmTest, NavigationPaneRefusesWithoutTheGroupRight)
     box.clear();
     m.navigationDoubleClick(2, m.navigationItem(2, QStringLiteral("Satış İşlemleri")));
     EXPECT_TRUE(box.calls().isEmpty());
+    for (const QString& windowClass : registered)
+        unregisterWindowOpener(windowClass);
 }
 
 TEST_F(MainFrmTest, CtrlKWithoutTheUserRightShowsTheRightsMessage)
 {
+    registerWindowOpener(QStringLiteral("TKullaniciFrm"),
+                         [](const MainCommand&) { return new QWidget; });
     TMainFrm& m = create(rightsOf({1}));
     auto* shortcut = m.findChild<QShortcut*>(QStringLiteral("Shortcut_TKullaniciFrm"));
     ASSERT_NE(shortcut, nullptr);
     EXPECT_EQ(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_K));
     emit shortcut->activated();
     EXPECT_EQ(box.texts(), QStringList{rightsMessage()});
+    unregisterWindowOpener(QStringLiteral("TKullaniciFrm"));
 }
 
 TEST_F(MainFrmTest, ModuleCommandsOpenOnceOrSayTheModuleIsMissing)

@@ -50,17 +50,18 @@ TEST_F(SaNokAnaTest, ButtonsRunTheMainWindowsCommandsWithTheirRights)
             QPushButton* button = launcher->button(b.commandId);
             ASSERT_NE(button, nullptr) << b.commandId.toStdString();
             EXPECT_EQ(button->text(), b.caption);
-            EXPECT_EQ(button->isEnabled(), commandAllowed(*findCommand(b.commandId),
-                                                          session().UserName, session().RightsList))
-                << b.commandId.toStdString();
+            // Clickable without the right too: the main window's command says why it refuses.
+            EXPECT_TRUE(button->isEnabled()) << b.commandId.toStdString();
         }
     }
     EXPECT_EQ(buttons, 13);
-    EXPECT_TRUE(launcher->button(QStringLiteral("HSatFrm"))->isEnabled());
-    EXPECT_FALSE(launcher->button(QStringLiteral("TahMakFrm"))->isEnabled());
+    ASSERT_FALSE(commandAllowed(*findCommand(QStringLiteral("TahMakFrm")), session().UserName,
+                                session().RightsList));
     launcher->button(QStringLiteral("HSatFrm"))->click();
     launcher->button(QStringLiteral("TSatSipFrm.Satis"))->click();
-    EXPECT_EQ(ran, (QStringList{QStringLiteral("HSatFrm"), QStringLiteral("TSatSipFrm.Satis")}));
+    launcher->button(QStringLiteral("TahMakFrm"))->click();
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("HSatFrm"), QStringLiteral("TSatSipFrm.Satis"),
+                                QStringLiteral("TahMakFrm")}));
 }
 
 TEST_F(SaNokAnaTest, ClosingClosesTheMainWindowOrStaysWhenItRefuses)

@@ -8,6 +8,7 @@
 #include "core/LogonUnit.h"
 #include "core/MainCommands.h"
 #include "core/MainUn.h"
+#include "core/ModuleOpeners.h"
 #include "core/ModuleRegistry.h"
 #include "core/Session.h"
 #include "core/UserRightsOpeners.h"
@@ -495,7 +496,11 @@ TEST_F(UserWindows, TheNextLoginsMenuFollowsTheRightsEditor)
         for (int tag : {2, 21, 22})
             enabled << (m.menuItem(tag) && m.menuItem(tag)->isEnabled());
         box.clear();
-        m.RunCommand(QStringLiteral("StkHrkFrm")); // gated by 23, never granted
+        // gated by 23, never granted (a stand-in window: a missing one would say so instead)
+        const QString ledger = findCommand(QStringLiteral("StkHrkFrm"))->windowClass;
+        registerWindowOpener(ledger, [](const MainCommand&) { return new QWidget; });
+        m.RunCommand(QStringLiteral("StkHrkFrm"));
+        unregisterWindowOpener(ledger);
         EXPECT_EQ(box.texts(), QStringList{rightsMessage()});
         box.clear();
         EvrSeri().close();

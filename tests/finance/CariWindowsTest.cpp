@@ -105,6 +105,11 @@ TEST_F(CariWindows, IncrementalSearchUsesTurkishUpperCase)
 TEST_F(CariWindows, StatementFromThePickerNeedsTheRight)
 {
     TCariListFrm list(t.tr());
+    // Before the statement window exists F10 says so, even to a user who has every right.
+    session().UserName = QStringLiteral("ADMIN");
+    TCariListFrm::StatementAllowed = [] { return true; };
+    list.showStatement();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BU MODÜL PROGRAMIN BU SÜRÜMÜNDE HENÜZ BULUNMUYOR."));
     int opened = 0;
     TCariListFrm::OpenStatement = [&](Transaction&, int refNo, QWidget*) { opened = refNo; };
     TCariListFrm::StatementAllowed = [] { return false; };

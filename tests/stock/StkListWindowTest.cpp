@@ -11,6 +11,7 @@
 #include "StockBuilders.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "support/TypeText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -181,6 +182,27 @@ TEST_F(StkListWindowTest, EnterPicksEscapeAndOtherClosesGiveZero)
     }
 }
 
+// Enter in the search box picks the stock when what was typed leaves exactly one; with more,
+// it moves on to the next box and the picker stays open.
+TEST_F(StkListWindowTest, EnterInTheSearchBoxPicksTheOnlyMatch)
+{
+    TStkListFrm w(t.tr());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* search = w.findChild<QLineEdit*>(QStringLiteral("AraEdit"));
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("ka"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(session().SelectedStockRefNo, 0);
+    search->setFocus();
+    typeText(search, QStringLiteral("ğ"));
+    ASSERT_EQ(w.list().recordCount(), 1);
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(session().SelectedStockRefNo, kagit);
+}
+
 TEST_F(StkListWindowTest, SalesPointOpensOnItsQuickSaleWarehouse)
 {
     session().SalesPointRefNo = 4;
@@ -200,9 +222,11 @@ TEST_F(StkListWindowTest, NewStockNeedsTheStockCardRight)
     EXPECT_EQ(box.last().Caption, QStringLiteral("GÜVENLİK UYARISI"));
     EXPECT_EQ(box.last().Msg, QStringLiteral("BU MODÜLÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN SİSTEM "
                                              "YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ."));
+    // The ledger window is not in this version: that is what is said, not a missing right.
     box.clear();
     w.action(QStringLiteral("StokHareketKarti"))->trigger();
-    EXPECT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.texts(),
+              QStringList{QStringLiteral("BU MODÜL PROGRAMIN BU SÜRÜMÜNDE HENÜZ BULUNMUYOR.")});
 }
 
 TEST_F(StkListWindowTest, ModalWindowsOpenOnTheSelectedStock)

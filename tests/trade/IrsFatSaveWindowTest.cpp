@@ -438,13 +438,19 @@ TEST_F(IrsFatSaveWindowTest, QuickSaleAndF2GoOnToTheCollection)
     EXPECT_EQ(collections[1].saleMode, QStringLiteral("Normal"));
     EXPECT_EQ(box.calls().size(), shown);
     EXPECT_GT(w->header().REFNO, 0); // the saved document stays shown
-    // Without a collection dialog the save ends after saving.
+    // Until the collection dialog is there, F2 and the quick sale end by telling the outcome.
     setSaleCollectionHandler({});
     w->lines().setQuantity(0, 5);
     w->saveAndCollect();
-    EXPECT_EQ(box.calls().size(), shown);
+    EXPECT_EQ(box.texts().mid(shown), QStringList{kSaved});
     w->save();
-    EXPECT_EQ(box.calls().size(), shown); // unchanged
+    EXPECT_EQ(box.calls().size(), shown + 1); // unchanged: not saved again, nothing said
+    quick->lines().chooseStock(0, s.plain);
+    quick->lines().setQuantity(0, 1);
+    quick->lines().typePrice(0, 10);
+    quick->save();
+    EXPECT_EQ(box.texts().mid(shown), (QStringList{kSaved, kSaved}));
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 3);
 }
 
 TEST_F(IrsFatSaveWindowTest, QuickSaleRemembersWhatTheSettingsDoNotFix)

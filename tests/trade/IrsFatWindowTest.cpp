@@ -4,6 +4,8 @@
 #include "core/DocumentSeries.h"
 #include "core/ModuleOpeners.h"
 #include "core/Session.h"
+#include "platform/MemTableModel.h"
+#include "platform/NumberInput.h"
 #include "stock/StockKinds.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
@@ -15,7 +17,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -353,4 +360,162 @@ TEST_F(IrsFatWindowTest, StarAndPlusInThePriceOpenTheDiscountAndVatPanels)
     emit w->vatPanel()->rateEdit()->editingFinished();
     EXPECT_FALSE(w->vatPanel()->isVisible());
     EXPECT_DOUBLE_EQ(w->totals().vat(), 25.92);
+}
+
+namespace {
+
+// Runs the window's command bound to a key, as pressing it would.
+bool press(QWidget& w, const QKeySequence& key)
+{
+    for (QShortcut* s : w.findChildren<QShortcut*>()) {
+        if (s->key() == key) {
+            emit s->activated();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A quantity cell takes a number: letters are refused with a beep and never become 0; a
+// decimal comma or point both count.
+TEST_F(IrsFatWindowTest, LettersInAQuantityCellAreRefusedNotReadAsZero)
+{
+    int beeps = 0;
+    setRefusedInputHandler([&beeps] { ++beeps; });
+    auto w = window(stockkind::satisFaturasi());
+    w->show();
+    w->lines().chooseStock(0, stock);
+    w->lines().setQuantity(0, 2);
+    auto* grid = w->findChild<QAbstractItemView*>(QStringLiteral("KalemGrid"));
+    auto* model = static_cast<MemTableModel*>(grid->model());
+    const QModelIndex quantity = model->index(0, model->columnOfField(QStringLiteral("MIKTAR")));
+    auto typeInto = [&](const QString& text) {
+        grid->setCurrentIndex(quantity);
+        grid->edit(quantity);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(quantity));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the delegate commits on the next turn of the loop
+    };
+    auto shownQuantity = [&] {
+        MemTable* t = w->lines().table();
+        return t->valueAt(0, t->fieldIndex(QStringLiteral("MIKTAR"))).toDouble();
+    };
+    typeInto(QStringLiteral("on"));
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(shownQuantity(), 2);
+    typeInto(QStringLiteral("3,5"));
+    EXPECT_EQ(shownQuantity(), 3.5);
+    typeInto(QStringLiteral("4.25"));
+    EXPECT_EQ(shownQuantity(), 4.25);
+    // What reaches the model another way is judged the same.
+    EXPECT_FALSE(model->setData(quantity, QStringLiteral("iki")));
+    EXPECT_EQ(shownQuantity(), 4.25);
+    EXPECT_EQ(beeps, 3);
+    setRefusedInputHandler({});
+}
+
+TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceAsksBeforeReplacingUnsavedLines)
+{
+    const int doc = storedInvoice(QStringLiteral("A"), 7, 0);
+    auto w = window(stockkind::satisFaturasi());
+    w->setSeries(QStringLiteral("A"));
+    w->lines().chooseStock(0, stock);
+    w->lines().setQuantity(0, 5);
+    auto* number = w->findChild<QLineEdit*>(QStringLiteral("NumberEdit"));
+
+    box.answer(mrNo);
+    w->setNumber(7.0);
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR EVRAK VAR.\rEVRAK AÇILIRSA "
+                             "GİRDİĞİNİZ KAYDEDİLMEMİŞ KALEMLER SİLİNECEK.\rKAYITLI EVRAĞI AÇMAK "
+                             "İSTEDİĞİNİZE EMİN MİSİNİZ ?"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(w->header().REFNO, 0); // the typing stays
+    EXPECT_EQ(w->lines().totalsLines().size(), 1);
+    EXPECT_TRUE(number->text().isEmpty());
+
+    box.answer(mrYes);
+    w->setNumber(7.0);
+    EXPECT_EQ(box.calls().size(), 2);
+    EXPECT_EQ(w->header().REFNO, doc);
+    EXPECT_EQ(w->lines().totalsLines().size(), 2);
+
+    // The stored document as it was loaded holds no unsaved lines: moving on asks nothing.
+    const int other = storedInvoice(QStringLiteral("A"), 8, 0);
+    w->setNumber(8.0);
+    EXPECT_EQ(box.calls().size(), 2);
+    EXPECT_EQ(w->header().REFNO, other);
+}
+
+// The window's keys and commands whose windows come later say so, and never claim a missing
+// right; the status bar shows the keys.
+TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
+{
+    const QString notYet = QStringLiteral("BU MODÜL PROGRAMIN BU SÜRÜMÜNDE HENÜZ BULUNMUYOR.");
+    const int invoice = storedInvoice(QStringLiteral("A"), 7, 0);
+    const int invoiced = storedInvoice(QStringLiteral("A"), 8, 0);
+    Query::run(db.tr(), QStringLiteral("UPDATE IRSFAT SET TIPI = :T WHERE REFNO = :R"),
+               {{QStringLiteral("T"), stockkind::faturalasmisSatisIrsaliyesi()},
+                {QStringLiteral("R"), invoiced}});
+    struct Case
+    {
+        const char* name;
+        QString kind;
+        int document; // 0: a new one
+        QKeySequence key;
+        QString message; // empty: nothing is said
+    };
+    const QString waybill = stockkind::satisIrsaliyesi();
+    const QString sale = stockkind::satisFaturasi();
+    const QList<Case> cases{
+        {"document list", sale, 0, QKeySequence(Qt::Key_F6), notYet},
+        {"waybill selection", sale, 0, QKeySequence(Qt::Key_F7), notYet},
+        {"waybill selection of an invoiced waybill", sale, invoiced, QKeySequence(Qt::Key_F7),
+         QStringLiteral("Bu fatura'nın irsaliyesi zaten mevcut")},
+        {"no waybill selection in a waybill", waybill, 0, QKeySequence(Qt::Key_F7), {}},
+        {"serial numbers of a new document", sale, 0, QKeySequence(Qt::Key_F11), {}},
+        {"serial numbers", sale, invoice, QKeySequence(Qt::Key_F11), notYet},
+        {"instalments of a new document", sale, 0, QKeySequence(Qt::Key_F12), {}},
+        {"instalments", sale, invoice, QKeySequence(Qt::Key_F12), notYet},
+        {"no instalments for a waybill", waybill, 0, QKeySequence(Qt::Key_F12), {}},
+        {"invoice design", sale, 0, QKeySequence(Qt::CTRL | Qt::Key_D), notYet},
+        {"log volumes", sale, 0, QKeySequence(Qt::CTRL | Qt::Key_E), notYet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.clear();
+        auto w = window(c.kind);
+        if (c.document)
+            w->openDocument(c.document);
+        ASSERT_TRUE(press(*w, c.key));
+        EXPECT_EQ(box.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+
+    box.clear();
+    auto w = window(sale);
+    auto* print = w->findChild<QPushButton*>(QStringLiteral("YazdirBtn"));
+    ASSERT_TRUE(print->isEnabled());
+    print->click();
+    EXPECT_EQ(box.texts(), QStringList{notYet});
+    const QStringList hints{
+        QStringLiteral("F6 - Evrak Listesi"),       QStringLiteral("   F7 - İrsaliye Seç   "),
+        QStringLiteral("F9 - Evrak Kur Bilgileri"), QStringLiteral("F11 - Ürün Seri No Bilgileri"),
+        QStringLiteral("Ctrl+A - Vergi Ayır"),      QStringLiteral("Ctrl+F - Fiyat Gör")};
+    QStringList shown;
+    for (QLabel* l :
+         w->findChild<QStatusBar*>(QStringLiteral("StatusBar"))->findChildren<QLabel*>())
+        if (!l->isHidden())
+            shown << l->text();
+    EXPECT_EQ(shown, hints);
+
+    auto purchase = window(stockkind::alisIrsaliyesi());
+    EXPECT_TRUE(purchase->findChild<QLabel*>(QStringLiteral("F7Hint"))->isHidden());
+    EXPECT_FALSE(purchase->findChild<QLabel*>(QStringLiteral("CtrlFHint"))->isEnabled());
+    EXPECT_FALSE(purchase->findChild<QPushButton*>(QStringLiteral("YazdirBtn"))->isEnabled());
 }
