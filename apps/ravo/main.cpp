@@ -4,6 +4,7 @@
 #include "core/MainUn.h"
 #include "core/ModuleOpeners.h"
 #include "core/ModuleRegistry.h"
+#include "core/ProgramApplication.h"
 #include "core/ProgramStart.h"
 #include "core/dmUn.h"
 #include "finance/CariParamUn.h"
@@ -16,7 +17,6 @@
 #include "stock/StokTanitUn.h"
 #include "trade/TradeWindows.h"
 
-#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -57,7 +57,7 @@ void registerWindowOpeners()
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravo"));
     TconHTMLHelp::instance().install();
     registerWindowOpeners();

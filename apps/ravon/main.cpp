@@ -1,10 +1,9 @@
 #include "admin/RavonStart.h"
-
-#include <QApplication>
+#include "core/ProgramApplication.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravon"));
     return ravon::RunRavon();
 }
