@@ -3,6 +3,7 @@
 #include "AllConnections.h"
 #include "DbEvents.h"
 #include "FbApi.h"
+#include "TerminationSignal.h"
 
 using namespace Firebird;
 
@@ -92,6 +93,10 @@ void Database::detach()
         return;
     IAttachment* att = attachment_;
     attachment_ = nullptr;
+    // The program is ending after a termination signal: its work is rolled back and the
+    // process ends next, which lets go of the attachment.
+    if (engineShutdownRefused())
+        return;
     fbapi::Status st;
     try {
         att->detach(&st);

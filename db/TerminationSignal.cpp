@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <atomic>
 #include <ibase.h>
 
 namespace {
@@ -10,6 +11,8 @@ namespace {
 // anything else cancels it.
 constexpr int kGoOn = 0;
 constexpr int kRefuse = 1;
+
+std::atomic<bool> refused{false};
 
 std::function<void()>& handler()
 {
@@ -22,6 +25,7 @@ int beforeEngineShutdown(const int reason, const int, void*)
 {
     if (reason != fb_shutrsn_signal)
         return kGoOn;
+    refused = true;
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
             app,
@@ -44,4 +48,9 @@ void handTerminationSignalsTo(std::function<void()> onSignal)
     ISC_STATUS_ARRAY status;
     fb_shutdown_callback(status, beforeEngineShutdown, fb_shut_confirmation, nullptr);
     registered = true;
+}
+
+bool engineShutdownRefused()
+{
+    return refused;
 }

@@ -7,3 +7,7 @@
 #include <functional>
 
 void handTerminationSignalsTo(std::function<void()> onSignal);
+
+// True once the engine's shutdown was refused for a signal: from then on the embedded
+// engine does not come back from a detach, so detaching only lets go of the handle.
+bool engineShutdownRefused();
