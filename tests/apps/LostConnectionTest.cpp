@@ -56,6 +56,7 @@ TEST(LostConnection, IsToldOnceAndTheProgramReconnectsOrEndsInOrder)
     // Back with the server: the same settings reach it again.
     ASSERT_TRUE(server.restart(&error)) << error.toStdString();
     probe.send(QStringLiteral("answer yes"));
+    ASSERT_FALSE(probe.waitFor(QStringLiteral("ANSWERED")).isEmpty()) << probe.transcript();
     probe.send(QStringLiteral("query"));
     EXPECT_FALSE(probe.waitFor(QStringLiteral("DONE query")).isEmpty()) << probe.transcript();
     EXPECT_EQ(probe.linesStartingWith(QStringLiteral("MSG|")).size(), 1);

@@ -147,6 +147,7 @@ int showMessage(const MsgBoxRequest& request)
     loop.exec();
     const QString given = answer;
     answer.clear();
+    say(QStringLiteral("ANSWERED ") + given);
     if (given == QLatin1String("yes"))
         return mrYes;
     if (given == QLatin1String("no"))
