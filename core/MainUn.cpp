@@ -13,6 +13,7 @@
 #include "core/ModuleOpeners.h"
 #include "core/ModuleRegistry.h"
 #include "core/MsgBox.h"
+#include "core/ProgramEnd.h"
 #include "core/ProgramFolder.h"
 #include "core/SaNokAnaUn.h"
 #include "core/Session.h"
@@ -132,6 +133,7 @@ TMainFrm::TMainFrm(MainFrmDatabases databases, QWidget* parent)
     MainFrm = this;
     setMainWindow(this);
     FormCreate();
+    addProgramEndStep(this, [this] { endSession(true); });
 }
 
 TMainFrm::~TMainFrm()
@@ -621,6 +623,15 @@ void TMainFrm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    endSession(false);
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TMainFrm::endSession(bool quietly)
+{
+    if (closed_)
+        return;
     EvrSeri().close();
     try {
         if (db_.systemDb && !db_.systemDb->isConnected() && db_.connectSystemDB)
@@ -628,11 +639,13 @@ void TMainFrm::closeEvent(QCloseEvent* event)
         if (db_.systemTr)
             endSessionRow(*db_.systemTr);
     } catch (const DbError& e) {
-        // The program closes all the same; the session row is left for the administrator.
-        ShowMsgBox(QStringLiteral("OTURUM KAYDI SİLİNEMEDİ, SİSTEM VERİTABANINA "
-                                  "ULAŞILAMIYOR :\r") +
-                       e.message(),
-                   QStringLiteral("DİKKAT"));
+        if (!(e.isConnectionLost() && endSessionOnNewConnection()) && !quietly)
+            // The program closes all the same; the session row is left for the
+            // administrator.
+            ShowMsgBox(QStringLiteral("OTURUM KAYDI SİLİNEMEDİ, SİSTEM VERİTABANINA "
+                                      "ULAŞILAMIYOR :\r") +
+                           e.message(),
+                       QStringLiteral("DİKKAT"));
     }
     // Open module windows go without their own close steps, while the databases are there.
     QList<QPointer<QWidget>> modules;
@@ -648,6 +661,22 @@ void TMainFrm::closeEvent(QCloseEvent* event)
         endConnection(db_.companyDb, db_.companyTr);
     }
     closed_ = true;
-    event->accept();
-    QCoreApplication::quit();
+}
+
+bool TMainFrm::endSessionOnNewConnection()
+{
+    if (!db_.systemDb || !db_.systemTr)
+        return false;
+    try {
+        try {
+            db_.systemTr->rollback();
+        } catch (const DbError&) {
+            // Went with the lost attachment.
+        }
+        db_.systemDb->reattach();
+        endSessionRow(*db_.systemTr);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
 }

@@ -78,6 +78,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The closing work after the question: the session row, the module windows, the
+    // connections. Quietly: nothing is shown (the program is ending from outside).
+    void endSession(bool quietly);
+    // The session row through a new attachment when the old one is lost; false when the
+    // system database cannot be reached.
+    bool endSessionOnNewConnection();
+
     void FormCreate();
     void buildMenu();
     void buildToolBar();

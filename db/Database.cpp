@@ -1,7 +1,9 @@
 #include "Database.h"
 
+#include "AllConnections.h"
 #include "DbEvents.h"
 #include "FbApi.h"
+#include "TerminationSignal.h"
 
 using namespace Firebird;
 
@@ -54,10 +56,12 @@ IAttachment* openAttachment(const ConnectParams& params, bool creating)
 
 Database::Database(QObject* parent) : QObject(parent)
 {
+    allconnections::add(this);
 }
 
 Database::~Database()
 {
+    allconnections::remove(this);
     try {
         detach();
     } catch (const DbError&) {
@@ -68,6 +72,7 @@ Database::~Database()
 void Database::attach(const ConnectParams& params)
 {
     detach();
+    eventNames_.clear();
     attachment_ = openAttachment(params, false);
     params_ = params;
 }
@@ -75,17 +80,23 @@ void Database::attach(const ConnectParams& params)
 void Database::create(const ConnectParams& params)
 {
     detach();
+    eventNames_.clear();
     attachment_ = openAttachment(params, true);
     params_ = params;
 }
 
 void Database::detach()
 {
-    stopListening();
+    // The names stay: a reattach listens for them again.
+    eventBlocks_.clear();
     if (!attachment_)
         return;
     IAttachment* att = attachment_;
     attachment_ = nullptr;
+    // The program is ending after a termination signal: its work is rolled back and the
+    // process ends next, which lets go of the attachment.
+    if (engineShutdownRefused())
+        return;
     fbapi::Status st;
     try {
         att->detach(&st);
@@ -93,6 +104,20 @@ void Database::detach()
         att->release();
         throw fbapi::toDbError(e, params_.password);
     }
+}
+
+void Database::reattach()
+{
+    const QStringList names = eventNames_;
+    try {
+        detach();
+    } catch (const DbError&) {
+        // A lost attachment cannot be detached; its handle is let go all the same.
+    }
+    attachment_ = openAttachment(params_, false);
+    eventNames_.clear();
+    if (!names.isEmpty())
+        listenForEvents(names);
 }
 
 void Database::drop()
@@ -115,9 +140,11 @@ void Database::listenForEvents(const QStringList& names)
         throw DbError(QStringLiteral("Veritabanı bağlı değil"));
     for (int i = 0; i < names.size(); i += 15)
         eventBlocks_.push_back(std::make_unique<EventBlock>(this, names.mid(i, 15)));
+    eventNames_ << names;
 }
 
 void Database::stopListening()
 {
     eventBlocks_.clear();
+    eventNames_.clear();
 }

@@ -33,6 +33,9 @@ public:
     // Creates a new database file with the connection's character set as default.
     void create(const ConnectParams& params);
     void detach();
+    // Lets go of the attachment, which may be lost, and attaches again with the same
+    // settings, listening for the same events. Throws DbError.
+    void reattach();
     // Drops the attached database through the engine, which refuses while
     // other attachments are open.
     void drop();
@@ -58,4 +61,5 @@ private:
     Firebird::IAttachment* attachment_ = nullptr;
     ConnectParams params_;
     std::vector<std::unique_ptr<EventBlock>> eventBlocks_;
+    QStringList eventNames_;
 };

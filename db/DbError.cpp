@@ -1,5 +1,7 @@
 #include "DbError.h"
 
+#include <ibase.h>
+
 namespace {
 // Firebird status codes (iberror.h); kept here so no caller needs Firebird headers.
 constexpr qint64 kUniqueKeyViolation = 335544665;
@@ -21,4 +23,13 @@ bool DbError::isDuplicateKey() const
 bool DbError::isLockConflict() const
 {
     return hasCode(kLockConflict) || hasCode(kUpdateConflict);
+}
+
+bool DbError::isConnectionLost() const
+{
+    for (const qint64 code : {isc_shutdown, isc_att_shutdown, isc_network_error, isc_net_read_err,
+                              isc_net_write_err, isc_lost_db_connection, isc_conn_lost})
+        if (hasCode(code))
+            return true;
+    return false;
 }

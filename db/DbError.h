@@ -17,6 +17,9 @@ public:
     bool isDuplicateKey() const;
     // A record the transaction wanted is held by another one (nowait).
     bool isLockConflict() const;
+    // The connection itself is gone: the server or engine shut down, the network failed or
+    // the server went away. Nothing more can be done on this attachment.
+    bool isConnectionLost() const;
 
 private:
     QString message_;

@@ -1,5 +1,6 @@
 #include "Transaction.h"
 
+#include "AllConnections.h"
 #include "Database.h"
 #include "FbApi.h"
 
@@ -7,10 +8,12 @@ using namespace Firebird;
 
 Transaction::Transaction(Database& db) : db_(db)
 {
+    allconnections::add(this);
 }
 
 Transaction::~Transaction()
 {
+    allconnections::remove(this);
     if (!handle_)
         return;
     try {

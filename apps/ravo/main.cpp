@@ -1,16 +1,16 @@
 #include "core/HelpHook.h"
 #include "core/MainUn.h"
+#include "core/ProgramApplication.h"
 #include "core/ProgramStart.h"
 #include "core/dmUn.h"
 #include "platform/ApplicationSetup.h"
 #include "trade/ProgramWindows.h"
 
-#include <QApplication>
 #include <QTimer>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravo"));
     setUpTurkishDesktop(app);
     TconHTMLHelp::instance().install();

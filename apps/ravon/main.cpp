@@ -1,11 +1,10 @@
 #include "admin/RavonStart.h"
+#include "core/ProgramApplication.h"
 #include "platform/ApplicationSetup.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravon"));
     setUpTurkishDesktop(app);
     return ravon::RunRavon();

@@ -165,9 +165,24 @@ bool FirebirdServer::start(QString* error)
             error))
         return false;
 
+    return launch(error);
+}
+
+bool FirebirdServer::restart(QString* error)
+{
+    stop();
+    return launch(error);
+}
+
+bool FirebirdServer::launch(QString* error)
+{
+    const QString server = QStandardPaths::findExecutable(
+        QStringLiteral("firebird"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
     server_.setProcessEnvironment(environment());
     server_.setProcessChannelMode(QProcess::MergedChannels);
-    server_.start(server, {QStringLiteral("-p"), QString::number(port_)});
+    // The port and the loopback address come from the server's own firebird.conf: a port
+    // given with -p would be bound on every interface.
+    server_.start(server, {});
     if (!server_.waitForStarted(10000)) {
         *error = QStringLiteral("the server did not start: ") + server_.errorString();
         return false;

@@ -17,6 +17,8 @@ public:
     // False with the reason in error when the server cannot be made to run.
     bool start(QString* error);
     void stop();
+    // Stops the server if it runs and starts it again on the same port and files.
+    bool restart(QString* error);
 
     int port() const { return port_; }
     // The server name of the connection settings: "127.0.0.1/<port>".
@@ -24,6 +26,7 @@ public:
     QString password() const { return password_; }
 
 private:
+    bool launch(QString* error);
     bool runIsql(const QStringList& args, const QByteArray& input, QString* error);
     QProcessEnvironment environment() const;
 

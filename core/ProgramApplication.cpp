@@ -1,0 +1,20 @@
+#include "core/ProgramApplication.h"
+
+#include "core/ProgramEnd.h"
+#include "core/SafetyNet.h"
+#include "db/TerminationSignal.h"
+
+ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    handTerminationSignalsTo([] { endProgramInOrder(); });
+}
+
+bool ProgramApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportEscapedError(std::current_exception());
+    }
+    return false;
+}

@@ -1,0 +1,212 @@
+// A program for the tests of the programs' conduct as real processes. It runs with the
+// programs' application object: "ravo" and "ravon" run their start-up on the program folder
+// given as the second argument, the probe typing ADMIN's password into the login; "bare"
+// shows one window. It prints "READY" once the main window is up, then runs the commands it
+// reads on standard input, one a line, and prints every message box as "MSG|<text>", taking
+// the answer from an input line "answer yes|no|ok" while the box stays open.
+#include "admin/LogonUn.h"
+#include "admin/MainUn.h"
+#include "admin/RavonStart.h"
+#include "admin/dmUn.h"
+#include "core/LogonUnit.h"
+#include "core/MainUn.h"
+#include "core/MsgBox.h"
+#include "core/ProgramApplication.h"
+#include "core/ProgramFolder.h"
+#include "core/ProgramStart.h"
+#include "core/dmUn.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "support/TestInstallation.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <deque>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+void say(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+template <class Window> Window* visible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* typed = qobject_cast<Window*>(w); typed && typed->isVisible())
+            return typed;
+    return nullptr;
+}
+
+QString mode;
+std::deque<QString> commands;
+QString answer;
+QString toThrow;
+
+void throwOne()
+{
+    if (toThrow == QLatin1String("db"))
+        throw DbError(QStringLiteral("deneme hatası"));
+    if (toThrow == QLatin1String("std"))
+        throw std::runtime_error("std hatası");
+    throw 42;
+}
+
+Transaction& workTransaction()
+{
+    if (mode == QLatin1String("ravon"))
+        return ravon::dm->RavonTR;
+    return dm->KondTR;
+}
+
+void run(const QString& command)
+{
+    if (command == QLatin1String("alive")) {
+        say(QStringLiteral("ALIVE"));
+    } else if (command == QLatin1String("click") || command.startsWith(QLatin1String("throw-"))) {
+        // A click as the user makes it: the events go through the application object.
+        toThrow = command.mid(6);
+        const QString name =
+            command == QLatin1String("click") ? QStringLiteral("Deneme") : QStringLiteral("Hatali");
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* button = w->findChild<QPushButton*>(name))
+                QTest::mouseClick(button, Qt::LeftButton);
+    } else if (command == QLatin1String("query")) {
+        say(QStringLiteral("RAN query"));
+        Query::scalar(workTransaction(), QStringLiteral("select count(*) from RDB$DATABASE"));
+        say(QStringLiteral("DONE query"));
+    } else if (command == QLatin1String("pending")) {
+        // Written and never committed: the end must roll it back.
+        Query::run(workTransaction(), mode == QLatin1String("ravon")
+                                          ? QStringLiteral("insert into SIRKET (REFNO, UNVAN) "
+                                                           "values (987654, 'BEKLEYEN')")
+                                          : QStringLiteral("insert into STKGRP (REFNO, GRUPADI) "
+                                                           "values (987654, 'BEKLEYEN')"));
+        say(QStringLiteral("DONE pending"));
+    }
+}
+
+void runNext()
+{
+    if (commands.empty())
+        return;
+    const QString command = commands.front();
+    commands.pop_front();
+    run(command);
+}
+
+// Lines of standard input: answers go to the open message box, commands run one per event
+// (each through the application's event delivery, as a slot of the program would).
+void readInput(QSocketNotifier* notifier)
+{
+    static QByteArray buffer;
+    char chunk[4096];
+    const ssize_t n = ::read(0, chunk, sizeof chunk);
+    if (n <= 0) {
+        notifier->setEnabled(false);
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        return;
+    }
+    buffer.append(chunk, static_cast<int>(n));
+    int end;
+    while ((end = buffer.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(buffer.left(end)).trimmed();
+        buffer.remove(0, end + 1);
+        if (line.startsWith(QLatin1String("answer ")))
+            answer = line.mid(7);
+        else if (!line.isEmpty()) {
+            commands.push_back(line);
+            QTimer::singleShot(0, runNext);
+        }
+    }
+}
+
+int showMessage(const MsgBoxRequest& request)
+{
+    QString text = request.Msg;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    say(QStringLiteral("MSG|") + text);
+    // The box is modal: the program's events go on underneath while it is open.
+    answer.clear();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (!answer.isEmpty())
+            loop.quit();
+    });
+    poll.start(10);
+    loop.exec();
+    const QString given = answer;
+    answer.clear();
+    say(QStringLiteral("ANSWERED ") + given);
+    if (given == QLatin1String("yes"))
+        return mrYes;
+    if (given == QLatin1String("no"))
+        return mrNo;
+    return mrOk;
+}
+
+// Types the password into the login and says when the main window is up.
+template <class Logon, class Main> void driveLogin()
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        static bool typed = false;
+        if (auto* logon = visible<Logon>(); logon && !typed) {
+            typed = true;
+            logon->EnterEdit2->setText(TestInstallation::adminPassword());
+            logon->BitBtn1->click();
+        } else if (visible<Main>()) {
+            timer->stop();
+            say(QStringLiteral("READY"));
+        }
+    });
+    timer->start(20);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    ProgramApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    mode = QString::fromLocal8Bit(argv[1]);
+    if (argc > 2)
+        setProgramFolder(QString::fromLocal8Bit(argv[2]));
+    setMsgBoxHandler(showMessage);
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&input] { readInput(&input); });
+
+    if (mode == QLatin1String("ravo")) {
+        app.setApplicationName(QStringLiteral("Ravo"));
+        driveLogin<TLogonFrm, TMainFrm>();
+        return RunRavo([]() -> QWidget* { return new TMainFrm(MainFrmDatabases::of(*dm)); });
+    }
+    if (mode == QLatin1String("ravon")) {
+        app.setApplicationName(QStringLiteral("Ravon"));
+        driveLogin<ravon::TLogonFrm, ravon::TMainFrm>();
+        return ravon::RunRavon(
+            QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("PROJE_MUTEX.lock")));
+    }
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("Deneme"), &window);
+    button->setObjectName(QStringLiteral("Deneme"));
+    QObject::connect(button, &QPushButton::clicked, [] { say(QStringLiteral("CLICKED")); });
+    auto* failing = new QPushButton(QStringLiteral("Hatalı"), &window);
+    failing->setObjectName(QStringLiteral("Hatali"));
+    failing->move(0, 40);
+    QObject::connect(failing, &QPushButton::clicked, throwOne);
+    window.show();
+    say(QStringLiteral("READY"));
+    return app.exec();
+}
