@@ -123,7 +123,9 @@ TransactionScope::~TransactionScope()
 
 void TransactionScope::commit()
 {
-    done_ = true;
+    // Done only once the commit went through: a refused commit leaves the scope to roll the
+    // work back, so it never waits in the transaction for somebody else's commit.
     if (tr_.scopeDepth_ == 1)
         tr_.commitRetaining();
+    done_ = true;
 }

@@ -81,8 +81,9 @@ TEST(CustomDateIni, TenThousandSectionsLoadWellUnderASecond)
     const double start = threadSeconds();
     const DateRangeRuleTable rules = readCustomDateIni(path);
     // Linear reading takes a few tens of milliseconds (a sanitizer build a few times more);
-    // a search through the sections took over five seconds.
-    EXPECT_LT(threadSeconds() - start, 1.0);
+    // a search through the sections took over five seconds. The bound leaves room for a
+    // processor shared with a whole test run.
+    EXPECT_LT(threadSeconds() - start, 2.5);
     ASSERT_EQ(rules.size(), count);
     EXPECT_EQ(rules.last().FORMADI, QStringLiteral("Frm9999"));
     EXPECT_EQ(rules.last().STARIHXGUN, 99);

@@ -382,7 +382,7 @@ struct BadTemplate
 {
     const char* name;
     const char* xml;
-    const char* reason;
+    const char* reason; // empty where the reason is the XML reader's own (translated) text
 };
 
 void PrintTo(const BadTemplate& c, std::ostream* os)
@@ -405,7 +405,7 @@ TEST_P(ReportTemplateErrors, AreRefusedWithTheReasonAndLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportTemplateErrors,
-    ::testing::Values(BadTemplate{"NotXml", "<report><band", "Premature end"},
+    ::testing::Values(BadTemplate{"NotXml", "<report><band", ""},
                       BadTemplate{"OtherRoot", "<rapor/>", "no <report> element"},
                       BadTemplate{"UnknownBand",
                                   "<report><band kind=\"detay\" height=\"5\"/></report>",

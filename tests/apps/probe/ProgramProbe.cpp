@@ -28,7 +28,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <deque>
+#include <signal.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -177,6 +179,10 @@ template <class Logon, class Main> void driveLogin()
 
 int main(int argc, char* argv[])
 {
+    // A probe left behind by a killed test would hold the engine's machine-wide lock and stall
+    // every other test: it dies with its test and never outlives a few minutes.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::alarm(300);
     ProgramApplication app(argc, argv);
     if (argc < 2)
         return 2;
