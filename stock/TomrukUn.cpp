@@ -127,6 +127,7 @@ void TTomrukFrm::buildUi()
     grid_->setObjectName(QStringLiteral("TomrukGrid"));
     grid_->setTable(&pieces_);
     grid_->model()->setEditable(true);
+    grid_->setColumnWidth(QStringLiteral("CAP"), 140);
     layout->addWidget(grid_, 1);
 
     auto* bottom = new QHBoxLayout;

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLocale>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ protected:
     void SetUp() override
     {
         resetSession();
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); // as the program runs
         session().WorkDate = kDay;
         session().UserName = QStringLiteral("ADMIN");
         setProgramFolder(builtProgramDir());
@@ -56,6 +58,7 @@ protected:
         unregisterWindowOpener(QStringLiteral("IrsFatViewFrm"));
         setReportPrompts(previousPrompts);
         setProgramFolder(QString());
+        QLocale::setDefault(QLocale::c());
         resetSession();
     }
 

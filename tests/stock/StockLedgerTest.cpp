@@ -97,6 +97,11 @@ struct TransferCase
     double out;
 };
 
+void PrintTo(const TransferCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StockLedgerTransferTest : public StockLedgerTest,
                                 public ::testing::WithParamInterface<TransferCase>
 {
@@ -181,8 +186,11 @@ TEST_F(StockLedgerTest, AccountOfATradeDocumentOnly)
     move(stockkind::in(), kFrom, a, 0, 1, stockkind::depoGiris(), doc); // same key, other kind
     const StockLedger l = list(0);
     ASSERT_EQ(l.rows.size(), 2);
-    EXPECT_EQ(l.rows[0].CARI, QStringLiteral("ORMAN A.Ş."));
-    EXPECT_EQ(l.rows[1].CARI, QString());
+    for (const StockLedgerRow& r : l.rows) {
+        const bool trade =
+            r.movement.value(QStringLiteral("EVRAKTIPI")).toString() == stockkind::satisFaturasi();
+        EXPECT_EQ(r.CARI, trade ? QStringLiteral("ORMAN A.Ş.") : QString());
+    }
 }
 
 // The alternate currency's rate of a row: an invoice's own rate first, else the day's rate,
