@@ -1,6 +1,7 @@
 #include "stock/StockOnHand.h"
 
 #include "db/Query.h"
+#include "stock/StockKinds.h"
 
 namespace {
 
@@ -62,4 +63,27 @@ StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const
 StockSums stockSums(Transaction& tr, int stockRefNo, int depotRefNo, const QDate& date)
 {
     return stockSums(tr, stockRefNo, depotArgument(depotRefNo), date);
+}
+
+namespace {
+
+bool countsAt(const QVariant& depot, int depotRefNo)
+{
+    if (depot.isNull())
+        return false;
+    return depotRefNo <= 0 || depot.toInt() == depotRefNo;
+}
+
+} // namespace
+
+bool countsIn(const QString& tipi, const QVariant& kabulDepo, int depotRefNo)
+{
+    return (tipi == stockkind::in() || tipi == stockkind::transfer()) &&
+           countsAt(kabulDepo, depotRefNo);
+}
+
+bool countsOut(const QString& tipi, const QVariant& verenDepo, int depotRefNo)
+{
+    return (tipi == stockkind::out() || tipi == stockkind::transfer()) &&
+           countsAt(verenDepo, depotRefNo);
 }

@@ -5,6 +5,7 @@
 // whose warehouse column is empty never counts on that side.
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 class Transaction;
 
@@ -26,3 +27,8 @@ QString depotArgument(int depotRefNo); // "%" for 0
 // The shared in and out sums of one stock (StkGiren and StkCikan).
 StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const QDate& date);
 StockSums stockSums(Transaction& tr, int stockRefNo, int depotRefNo, const QDate& date);
+
+// The same rule for one stored row (depotRefNo 0: every warehouse): whether its quantity
+// comes in through KABULDEPO, or goes out through VERENDEPO.
+bool countsIn(const QString& tipi, const QVariant& kabulDepo, int depotRefNo);
+bool countsOut(const QString& tipi, const QVariant& verenDepo, int depotRefNo);

@@ -448,6 +448,12 @@ void DocumentLines::applyGeometry(int row, int kind, int shape, double dim1, dou
     postLine(row);
 }
 
+void DocumentLines::setLinePrice(int row, double price)
+{
+    set(row, kPrice, price);
+    postLine(row);
+}
+
 void DocumentLines::applyViewerPrice(int row, double price)
 {
     if (!(price > 0))

@@ -81,6 +81,8 @@ public:
     // The geometry dialog's result (kind -1: nothing changes).
     void applyGeometry(int row, int kind, int shape, double dim1, double dim2, double area,
                        double perimeter);
+    // A price set as it is by a dialog (the log list's price per m³), 0 included.
+    void setLinePrice(int row, double price);
     // A price from the price viewer (only when above 0).
     void applyViewerPrice(int row, double price);
     // The discount chain typed for the line, from the price before discount (the line's

@@ -18,6 +18,7 @@
 #include "stock/GeometriUn.h"
 #include "stock/StkDetayUn.h"
 #include "stock/StkListUn.h"
+#include "stock/TomrukUn.h"
 #include "trade/EvrKurUn.h"
 #include "trade/EvrakKuru.h"
 #include "trade/IrsFatPanels.h"
@@ -305,6 +306,7 @@ void TIrsFatFrm::buildUi()
     const QList<QPair<QKeySequence, QString>> commands{
         {QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("Vergi Ayır")},
         {QKeySequence(Qt::CTRL | Qt::Key_F), QStringLiteral("Fiyat Gör")},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), QStringLiteral("Orman Emvali İşlemleri")},
         {QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Alternatif Birimli Miktar")},
         {QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Alan - Çevre Hesabı")},
         {QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Stok Detay Bilgisi")},
@@ -693,6 +695,21 @@ void TIrsFatFrm::ensureTrailingLine()
     }
 }
 
+void TIrsFatFrm::logVolumes(int row)
+{
+    // The log list belongs to a stored document: an unsaved one is saved by the user first,
+    // so the list never points at a header that may not be kept.
+    if (header_.REFNO <= 0) {
+        ShowMsgBox(logVolumesNeedSavedDocumentMessage(), QStringLiteral("Dikkat"));
+        return;
+    }
+    const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), header_.REFNO);
+    if (!values)
+        return;
+    lines_->setQuantity(row, values->MIKTAR);
+    lines_->setLinePrice(row, values->BFIYAT);
+}
+
 void TIrsFatFrm::lineCommand(const QString& command)
 {
     if (command == QStringLiteral("Orman Emvali İşlemleri")) {
@@ -735,6 +752,10 @@ void TIrsFatFrm::lineCommand(const QString& command)
     } else if (command == QStringLiteral("KDV Oranı") && stock > 0) {
         placePanel(vatPanel_);
         vatPanel_->open(row);
+    } else if (command == QStringLiteral("Orman Emvali İşlemleri") && stock > 0) {
+        const QString field = t->field(model_->fieldOfColumn(index.column())).name;
+        if (field == QLatin1String("MIKTAR"))
+            logVolumes(row);
     } else if (command == QLatin1String("Stok Detay Bilgisi") && stock > 0) {
         TStkDetayFrm detail(tr_, this);
         detail.StockRefNo = stock;

@@ -134,6 +134,8 @@ private:
     void fitLineColumns();
     void ensureTrailingLine();
     void lineCommand(const QString& command);
+    // "Orman Emvali İşlemleri" (Ctrl+E) on the line's quantity.
+    void logVolumes(int row);
     void cellEntered(int row, const QString& field);
     void placePanel(QWidget* panel);
     void returnToGrid(const QString& field);

@@ -10,6 +10,7 @@
 #include "finance/GDvzKurGirUn.h"
 #include "stock/DepoUn.h"
 #include "stock/SatFiyatUn.h"
+#include "stock/StkHrkUn.h"
 #include "stock/StkListUn.h"
 #include "stock/StkParamUn.h"
 #include "stock/StokTanitUn.h"
@@ -44,6 +45,7 @@ void registerProgramWindows()
     registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));
+    registerStockLedgerWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

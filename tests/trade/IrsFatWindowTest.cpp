@@ -7,12 +7,14 @@
 #include "platform/MemTableModel.h"
 #include "platform/NumberInput.h"
 #include "stock/StockKinds.h"
+#include "stock/TomrukUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "trade/IrsFatPanels.h"
 #include "trade/TradeWindows.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +25,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -376,6 +379,21 @@ bool press(QWidget& w, const QKeySequence& key)
     return false;
 }
 
+// Puts the grid's cursor on the quantity of the line and presses Ctrl+E there.
+void logVolumesOnQuantity(TIrsFatFrm& w, int row)
+{
+    auto* grid = w.findChild<QAbstractItemView*>(QStringLiteral("KalemGrid"));
+    QAbstractItemModel* model = grid->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Miktar"))
+            grid->setCurrentIndex(model->index(row, c));
+    }
+    for (QShortcut* sc : w.findChildren<QShortcut*>()) {
+        if (sc->key() == QKeySequence(Qt::CTRL | Qt::Key_E))
+            emit sc->activated();
+    }
+}
+
 } // namespace
 
 // A quantity cell takes a number: letters are refused with a beep and never become 0; a
@@ -518,4 +536,49 @@ TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
     EXPECT_TRUE(purchase->findChild<QLabel*>(QStringLiteral("F7Hint"))->isHidden());
     EXPECT_FALSE(purchase->findChild<QLabel*>(QStringLiteral("CtrlFHint"))->isEnabled());
     EXPECT_FALSE(purchase->findChild<QPushButton*>(QStringLiteral("YazdirBtn"))->isEnabled());
+}
+
+// Ctrl+E (log volumes) on a line's quantity: an unsaved document is to be saved first; for a
+// saved one the log window opens and its stored list's total and price go into the line.
+TEST_F(IrsFatWindowTest, CtrlEOpensTheLogListOfASavedDocumentOnly)
+{
+    auto w = window(stockkind::satisFaturasi());
+    w->show();
+    w->lines().chooseStock(0, stock);
+    w->lines().setQuantity(0, 2);
+    box.clear();
+    bool opened = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* log = qobject_cast<TTomrukFrm*>(QApplication::activeModalWidget())) {
+            opened = true;
+            log->reject();
+        }
+    });
+    guard.start(0);
+    logVolumesOnQuantity(*w, 0);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(box.texts(), QStringList{logVolumesNeedSavedDocumentMessage()});
+
+    const int doc = storedInvoice(QStringLiteral("A"), 7, 0);
+    TomrukList list;
+    list.EVRAKTIPI = stockkind::satisFaturasi();
+    list.EVRAKREFNO = doc;
+    list.MT3BEDELI = 300;
+    list.pieces << TomrukPiece{3, 40, 5};
+    list.TOPMT3 = list.piecesVolume();
+    TomrukStore::save(db.tr(), list);
+    auto stored = window(stockkind::satisFaturasi());
+    stored->show();
+    stored->openDocument(doc);
+    box.clear();
+    guard.start(0);
+    logVolumesOnQuantity(*stored, 0);
+    EXPECT_TRUE(opened);
+    MemTable* lines = stored->lines().table();
+    EXPECT_DOUBLE_EQ(lines->valueAt(0, lines->fieldIndex(QStringLiteral("MIKTAR"))).toDouble(),
+                     1.88);
+    EXPECT_DOUBLE_EQ(lines->valueAt(0, lines->fieldIndex(QStringLiteral("BFIYAT"))).toDouble(),
+                     300);
 }

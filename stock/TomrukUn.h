@@ -1,0 +1,99 @@
+#pragma once
+// TTomrukFrm ("Tomruk İşlemleri"): the log list of one document (TomrukStore). The opener
+// sets DocKind and DocRefNo (a saved document's header key) and shows it modally; after it
+// closes, lineValues() holds what goes into the opener's current line (MIKTAR := TOPMT3,
+// BFIYAT := MT3BEDELI), only when the document has a stored log list, so opening and closing
+// the window on a line without one leaves the line alone. Saves and deletes run on a
+// transaction of the window's own, never in the shared company transaction.
+#include "platform/MemTable.h"
+#include "stock/TomrukStore.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+class DataGrid;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class Transaction;
+
+// Said by a document window when the log list is asked for before the document is saved.
+QString logVolumesNeedSavedDocumentMessage();
+
+struct TomrukLineValues
+{
+    double MIKTAR = 0;
+    double BFIYAT = 0;
+};
+
+class TTomrukFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TTomrukFrm(Transaction& companyTr, QWidget* parent = nullptr);
+    ~TTomrukFrm() override;
+
+    QString DocKind; // up to 20 characters
+    int DocRefNo = 0;
+
+    void save();   // "&Kaydet"
+    void remove(); // "&Sil"
+    // Piece rows as the grid edits them (a row past the end is appended; the grid keeps an
+    // empty last row to type into).
+    void setPiece(int row, double adet, double cap, double boy);
+    void setTotal(double total); // typing in "Toplam"
+    void setPrice(double price); // "MT3 Bedeli"
+
+    bool editing() const { return editing_; }
+    bool stored() const { return list_.REFNO > 0; }
+    double shownTotal() const;
+    MemTable& pieces() { return pieces_; }
+    std::optional<TomrukLineValues> lineValues() const { return lineValues_; }
+    QWidget* headerPart() const { return headerPart_; }
+
+    // The opener's step: shows the window for the document and returns what goes into its
+    // line (nullopt: leave the line alone).
+    static std::optional<TomrukLineValues> run(QWidget* parent, Transaction& companyTr,
+                                               const QString& docKind, int docRefNo);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void buildUi();
+    void load();
+    void showList();
+    void readList();
+    void piecesChanged();
+    void ensureTrailingRow();
+    void setEditing(bool editing);
+
+    std::unique_ptr<Transaction> tr_;
+    TomrukList list_;
+    MemTable pieces_;
+    DataGrid* grid_ = nullptr;
+    QWidget* headerPart_ = nullptr;
+    QComboBox* account_ = nullptr;
+    QLineEdit* place_ = nullptr;
+    QDateEdit* saleDate_ = nullptr;
+    QLineEdit* saleNo_ = nullptr;
+    QDoubleSpinBox* price_ = nullptr;
+    QCheckBox* kinds_[5] = {};
+    QLineEdit* plate_ = nullptr;
+    QLineEdit* driver_ = nullptr;
+    QDoubleSpinBox* freight_ = nullptr;
+    QLineEdit* weighNo_ = nullptr;
+    QDoubleSpinBox* weight_ = nullptr;
+    QDoubleSpinBox* total_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    std::optional<TomrukLineValues> lineValues_;
+    bool loaded_ = false;
+    bool filling_ = false;
+    bool editing_ = false;
+};

@@ -1,0 +1,117 @@
+#include "stock/TomrukStore.h"
+#include "stock/StockKinds.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LogVolume, PieceVolumeRoundsToThreeDecimalsTimesCount)
+{
+    EXPECT_DOUBLE_EQ(logPieceVolume(40, 5), 0.628);
+    EXPECT_DOUBLE_EQ(logRowVolume(1, 40, 5), 0.628);
+    EXPECT_DOUBLE_EQ(logRowVolume(3, 40, 5), 1.884); // the rounded piece, times three
+    EXPECT_DOUBLE_EQ(logRowVolume(0, 40, 5), 0);
+    EXPECT_DOUBLE_EQ(logPieceVolume(0, 5), 0);
+}
+
+TEST(LogVolume, OutgoingKindsEditOnlyThePieces)
+{
+    for (const QString& k : {stockkind::depoCikis(), stockkind::depoSevk(),
+                             stockkind::satisIrsaliyesi(), stockkind::satisFaturasi()})
+        EXPECT_TRUE(tomrukPiecesOnly(k)) << k.toStdString();
+    for (const QString& k :
+         {stockkind::depoGiris(), stockkind::alisFaturasi(), stockkind::alisIrsaliyesi()})
+        EXPECT_FALSE(tomrukPiecesOnly(k)) << k.toStdString();
+}
+
+class TomrukStoreTest : public ::testing::Test
+{
+protected:
+    TomrukList list(int docRefNo = 7)
+    {
+        TomrukList l;
+        l.EVRAKTIPI = stockkind::alisFaturasi();
+        l.EVRAKREFNO = docRefNo;
+        l.SEFLIK = QStringLiteral("KÜRE ŞEFLİĞİ");
+        l.MT3BEDELI = 1250.456;
+        l.pieces << TomrukPiece{3, 40, 5} << TomrukPiece{1, 30, 4};
+        l.TOPMT3 = l.piecesVolume();
+        return l;
+    }
+
+    int count(const QString& table)
+    {
+        return Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+
+    TempDatabase t;
+};
+
+TEST_F(TomrukStoreTest, SavedListReloadsWithTwoDecimalColumns)
+{
+    TomrukList l = list();
+    EXPECT_DOUBLE_EQ(l.TOPMT3, 1.884 + 0.283);
+    TomrukStore::save(t.tr(), l);
+    EXPECT_GT(l.REFNO, 0);
+
+    const auto back = TomrukStore::load(t.tr(), stockkind::alisFaturasi(), 7);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->REFNO, l.REFNO);
+    EXPECT_DOUBLE_EQ(back->TOPMT3, 2.17); // NUMERIC(18,2): 2.167 rounds up
+    EXPECT_DOUBLE_EQ(back->MT3BEDELI, 1250.46);
+    EXPECT_EQ(back->SEFLIK, QStringLiteral("KÜRE ŞEFLİĞİ"));
+    EXPECT_EQ(back->KERESTE, QStringLiteral("H"));
+    ASSERT_EQ(back->pieces.size(), 2);
+    EXPECT_DOUBLE_EQ(back->pieces[0].M3(), 1.884); // recomputed from the stored measures
+    const double storedRow = Query::scalar(t.tr(), QStringLiteral("SELECT MT3 FROM TOMRUKKALEM "
+                                                                  "ORDER BY REFNO ROWS 1"))
+                                 .toDouble();
+    EXPECT_DOUBLE_EQ(storedRow, 1.88);
+    // Another document's kind or key has no list.
+    EXPECT_FALSE(TomrukStore::load(t.tr(), stockkind::satisFaturasi(), 7).has_value());
+    EXPECT_FALSE(TomrukStore::load(t.tr(), stockkind::alisFaturasi(), 8).has_value());
+}
+
+TEST_F(TomrukStoreTest, SavingAgainReplacesThePieces)
+{
+    TomrukList l = list();
+    TomrukStore::save(t.tr(), l);
+    l.pieces = {TomrukPiece{2, 50, 3}};
+    l.KERESTE = QStringLiteral("E");
+    TomrukStore::save(t.tr(), l);
+    EXPECT_EQ(count(QStringLiteral("TOMRUK")), 1);
+    EXPECT_EQ(count(QStringLiteral("TOMRUKKALEM")), 1);
+    EXPECT_EQ(TomrukStore::load(t.tr(), l.EVRAKTIPI, 7)->KERESTE, QStringLiteral("E"));
+}
+
+TEST_F(TomrukStoreTest, DeleteTakesThePiecesAlong)
+{
+    TomrukList l = list();
+    TomrukStore::save(t.tr(), l);
+    TomrukStore::remove(t.tr(), l.REFNO);
+    EXPECT_EQ(count(QStringLiteral("TOMRUK")), 0);
+    EXPECT_EQ(count(QStringLiteral("TOMRUKKALEM")), 0);
+}
+
+TEST_F(TomrukStoreTest, ListOfAnUnsavedDocumentIsRefused)
+{
+    TomrukList l = list(0);
+    EXPECT_THROW(TomrukStore::save(t.tr(), l), DbError);
+    EXPECT_EQ(count(QStringLiteral("TOMRUK")), 0);
+}
+
+TEST_F(TomrukStoreTest, FailedSaveLeavesNothingBehind)
+{
+    TomrukList l = list();
+    l.SATNOSU = QStringLiteral("12345678901"); // one character too long for the column
+    EXPECT_THROW(TomrukStore::save(t.tr(), l), DbError);
+    EXPECT_EQ(l.REFNO, 0);
+    EXPECT_EQ(count(QStringLiteral("TOMRUK")), 0);
+    EXPECT_EQ(count(QStringLiteral("TOMRUKKALEM")), 0);
+}
+
+} // namespace
