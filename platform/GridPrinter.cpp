@@ -2,14 +2,13 @@
 
 #include "platform/DataGrid.h"
 #include "platform/MemTable.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportRenderer.h"
 
-#include <QFont>
-#include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+
+#include <map>
 
 namespace {
 
@@ -19,8 +18,54 @@ GridPrinter::PreviewHandler& previewHandler()
     return handler;
 }
 
-const qreal kFontPoints = 8;
-const qreal kTitlePoints = 12;
+// Millimetres of the built template.
+const qreal kMargin = 10;
+const qreal kTitleHeight = 6;
+const qreal kHeaderHeight = 5;
+const qreal kRowHeight = 4.2;
+const qreal kTotalsHeight = 5;
+const qreal kFooterHeight = 6;
+const qreal kPixelMm = 25.4 / 96; // grid column widths are screen pixels
+const QString kRows = QStringLiteral("Satirlar");
+const QString kChunks = QStringLiteral("Sayfalar");
+
+ReportFont font(qreal points, bool bold)
+{
+    ReportFont f;
+    f.points = points;
+    f.bold = bold;
+    return f;
+}
+
+ReportObject textObject(const QString& name, const QRectF& rect, const QString& text,
+                        Qt::Alignment align, const ReportFont& f, int frame = FrameNone)
+{
+    ReportObject o;
+    o.kind = ReportObject::Kind::Text;
+    o.name = name;
+    o.rect = rect;
+    o.text = text;
+    o.align = align | Qt::AlignVCenter;
+    o.font = f;
+    o.frame = frame;
+    return o;
+}
+
+// The footer text as a template text: its pieces are variables (data, printed as they are),
+// "[Page #]" becomes the page number.
+QString footerTemplate(const QString& text, const QString& prefix, ReportData& data)
+{
+    const QStringList pieces = text.split(QStringLiteral("[Page #]"));
+    QString out;
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            out += QStringLiteral("[PAGE]");
+        const QString name = prefix + QString::number(i);
+        data.setVariable(name, pieces[i]);
+        out += QLatin1Char('[') + name + QLatin1Char(']');
+    }
+    return out;
+}
 
 } // namespace
 
@@ -51,153 +96,183 @@ QVector<GridPrinter::Column> GridPrinter::columns() const
     return cols;
 }
 
-QString GridPrinter::expand(const QString& text, int page) const
+ReportPages GridPrinter::layout() const
 {
+    return layout(0);
+}
+
+ReportPages GridPrinter::layout(int rowsPerPage) const
+{
+    const QVector<Column> cols = columns();
+    const MemTable* table = grid_.table();
+    const QStringList sums = grid_.footerFields();
+    const bool totals = !sums.isEmpty();
+
+    ReportTemplate t;
+    const QSizeF paper = pageSize_.size(QPageSize::Millimeter);
+    t.pageSize = orientation_ == QPageLayout::Landscape ? paper.transposed() : paper;
+    t.margins = QMarginsF(kMargin, kMargin, kMargin, kMargin);
+    const qreal width = t.pageSize.width() - 2 * kMargin;
+    const qreal fixed = 2 * kMargin + kTitleHeight * titleLines_.size() + kHeaderHeight +
+                        (totals ? kTotalsHeight : 0) + kFooterHeight;
+    // Every page keeps room for the totals line, so the last page always has it.
+    if (rowsPerPage > 0)
+        t.pageSize.setHeight(fixed + rowsPerPage * kRowHeight + 0.01);
+    else
+        rowsPerPage = qMax(1, int((t.pageSize.height() - fixed) / kRowHeight));
+
+    // Column widths follow the grid, narrowed together when the page is narrower.
+    qreal total = 0;
+    for (const Column& c : cols)
+        total += c.width * kPixelMm;
+    const qreal scale = total > width ? width / total : 1.0;
+    QVector<qreal> xs{0};
+    for (const Column& c : cols)
+        xs.append(xs.last() + c.width * kPixelMm * scale);
+
+    ReportData data;
+    ReportBand titles{ReportBand::Kind::PageHeader, {}, {}, kTitleHeight * titleLines_.size(), {}};
+    for (int i = 0; i < titleLines_.size(); ++i) {
+        const QString name = QStringLiteral("Baslik%1").arg(i);
+        titles.objects.append(textObject(name, QRectF(0, kTitleHeight * i, width, kTitleHeight),
+                                         QString(), Qt::AlignHCenter, font(12, true)));
+        data.setObjectText(name, titleLines_[i]);
+    }
+    ReportBand header{ReportBand::Kind::ColumnHeader, {}, {}, kHeaderHeight, {}};
+    ReportBand chunk{ReportBand::Kind::MasterData, kChunks, {}, 0, {}};
+    chunk.newPage = true;
+    ReportBand rows{ReportBand::Kind::DetailData, kRows, {}, kRowHeight, {}};
+    ReportBand sumBand{ReportBand::Kind::Summary, {}, {}, kTotalsHeight, {}};
+    ReportObject rule;
+    rule.kind = ReportObject::Kind::Line;
+    rule.rect = QRectF(0, 0.3, xs.last(), 0);
+    sumBand.objects.append(rule);
+    QStringList fields{QStringLiteral("SAYFA")};
+    for (int c = 0; c < cols.size(); ++c) {
+        const QRectF cell(xs[c], 0, xs[c + 1] - xs[c], kRowHeight);
+        const Qt::Alignment align = cols[c].numeric ? Qt::AlignRight : Qt::AlignLeft;
+        const QString field = QStringLiteral("C%1").arg(c);
+        fields << field;
+        header.objects.append(textObject(QStringLiteral("Sutun%1").arg(c),
+                                         QRectF(xs[c], 0, cell.width(), kHeaderHeight), QString(),
+                                         align, font(8, true), FrameAll));
+        data.setObjectText(QStringLiteral("Sutun%1").arg(c), cols[c].caption);
+        rows.objects.append(textObject(QStringLiteral("Hucre%1").arg(c), cell,
+                                       QStringLiteral("[%1.\"%2\"]").arg(kRows, field), align,
+                                       font(8, false)));
+        const QString sumName = QStringLiteral("Toplam%1").arg(c);
+        sumBand.objects.append(
+            textObject(sumName, cell.translated(0, 0.5), QString(), align, font(8, true)));
+        data.setObjectText(sumName, sums.contains(cols[c].field.toUpper())
+                                        ? grid_.footerText(cols[c].field)
+                                        : QString());
+    }
     const QDateTime when = printTime_.isValid() ? printTime_ : QDateTime::currentDateTime();
-    QString out = text;
-    out.replace(QStringLiteral("[Date & Time Printed]"),
-                when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
-    out.replace(QStringLiteral("[Page #]"), QString::number(page));
-    return out;
+    const QString stamp = when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    ReportBand footer{ReportBand::Kind::PageFooter, {}, {}, kFooterHeight, {}};
+    const QRectF foot(0, 1, width, kFooterHeight - 1);
+    footer.objects.append(textObject(
+        QStringLiteral("AltSol"), foot,
+        footerTemplate(QString(footerLeft_).replace(QStringLiteral("[Date & Time Printed]"), stamp),
+                       QStringLiteral("AltSol"), data),
+        Qt::AlignLeft, font(8, false)));
+    footer.objects.append(textObject(
+        QStringLiteral("AltSag"), foot,
+        footerTemplate(
+            QString(footerRight_).replace(QStringLiteral("[Date & Time Printed]"), stamp),
+            QStringLiteral("AltSag"), data),
+        Qt::AlignRight, font(8, false)));
+
+    t.bands = {titles, header, chunk, rows};
+    if (totals)
+        t.bands.append(sumBand);
+    t.bands.append(footer);
+
+    // The rows as the grid shows them, a page's worth per master row.
+    ReportDataset cells(fields);
+    ReportDataset chunks({QStringLiteral("SAYFA")});
+    const int count = table ? table->recordCount() : 0;
+    for (int r = 0; r < count; ++r) {
+        QVariantList row{r / rowsPerPage};
+        for (const Column& c : cols)
+            row << table->displayTextAt(r, table->fieldIndex(c.field));
+        cells.appendRow(row);
+        if (r % rowsPerPage == 0)
+            chunks.appendRow({r / rowsPerPage});
+    }
+    data.setDataset(kRows, cells);
+    data.setDataset(kChunks, chunks);
+    data.setDetailKey(kRows, QStringLiteral("SAYFA"), QStringLiteral("SAYFA"));
+    return ReportLayout(t, data, when.date()).run();
+}
+
+QVector<GridPrinter::Page> GridPrinter::pagesOf(const ReportPages& laidOut)
+{
+    QVector<Page> pages;
+    for (const ReportPage& laid : laidOut) {
+        Page page;
+        std::map<qreal, QStringList> rows; // by their place on the page
+        for (const ReportItem& item : laid.items) {
+            if (item.kind != ReportItem::Kind::Text)
+                continue;
+            switch (item.band) {
+            case ReportBand::Kind::PageHeader:
+                page.titleLines << item.text;
+                break;
+            case ReportBand::Kind::ColumnHeader:
+                page.header << item.text;
+                break;
+            case ReportBand::Kind::DetailData:
+                rows[item.rect.top()] << item.text;
+                break;
+            case ReportBand::Kind::Summary:
+                page.totals << item.text;
+                break;
+            case ReportBand::Kind::PageFooter:
+                (item.name == QLatin1String("AltSol") ? page.footerLeft : page.footerRight) =
+                    item.text;
+                break;
+            default:
+                break;
+            }
+        }
+        for (const auto& row : rows)
+            page.rows.append(row.second);
+        pages.append(page);
+    }
+    return pages;
 }
 
 QVector<GridPrinter::Page> GridPrinter::paginate(int rowsPerPage) const
 {
-    rowsPerPage = qMax(1, rowsPerPage);
-    const QVector<Column> cols = columns();
-    const MemTable* table = grid_.table();
-    QStringList header;
-    QStringList totals;
-    const QStringList sums = grid_.footerFields();
-    for (const Column& c : cols) {
-        header << c.caption;
-        totals << (sums.contains(c.field.toUpper()) ? grid_.footerText(c.field) : QString());
-    }
-    QVector<Page> pages;
-    const int rows = table ? table->recordCount() : 0;
-    for (int start = 0; start == 0 || start < rows; start += rowsPerPage) {
-        Page page;
-        page.titleLines = titleLines_;
-        page.header = header;
-        for (int r = start; r < qMin(rows, start + rowsPerPage); ++r) {
-            QStringList cells;
-            for (const Column& c : cols)
-                cells << table->displayTextAt(r, table->fieldIndex(c.field));
-            page.rows.append(cells);
-        }
-        page.footerLeft = expand(footerLeft_, pages.size() + 1);
-        page.footerRight = expand(footerRight_, pages.size() + 1);
-        pages.append(page);
-    }
-    if (!sums.isEmpty())
-        pages.last().totals = totals;
-    return pages;
-}
-
-int GridPrinter::rowsPerPage(QPagedPaintDevice* device) const
-{
-    const QRectF area = device->pageLayout().paintRectPixels(device->logicalDpiX());
-    QFont font;
-    font.setPointSizeF(kFontPoints);
-    QFont titleFont = font;
-    titleFont.setPointSizeF(kTitlePoints);
-    const qreal line = QFontMetricsF(font, device).height() * 1.3;
-    const qreal title = QFontMetricsF(titleFont, device).height() * 1.3;
-    // Title lines, the header, the totals line and the footer take their room.
-    const qreal rest = area.height() - title * titleLines_.size() - line * 4;
-    return qMax(1, static_cast<int>(rest / line));
+    return pagesOf(layout(qMax(1, rowsPerPage)));
 }
 
 QVector<GridPrinter::Page> GridPrinter::render(QPagedPaintDevice* device) const
 {
+    const ReportPages laidOut = layout(0);
     device->setPageSize(pageSize_);
     device->setPageOrientation(orientation_);
-    device->setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    const QVector<Page> pages = paginate(rowsPerPage(device));
+    device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     QPainter p(device);
-    if (!p.isActive())
-        return pages;
-    const QRectF area(QPointF(0, 0),
-                      device->pageLayout().paintRectPixels(device->logicalDpiX()).size());
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            device->newPage();
-        paintPage(p, pages[i], area);
-    }
-    return pages;
-}
-
-void GridPrinter::paintPage(QPainter& p, const Page& page, const QRectF& area) const
-{
-    QFont font;
-    font.setPointSizeF(kFontPoints);
-    QFont bold = font;
-    bold.setBold(true);
-    QFont titleFont = bold;
-    titleFont.setPointSizeF(kTitlePoints);
-    const qreal line = QFontMetricsF(font, p.device()).height() * 1.3;
-    const qreal titleLine = QFontMetricsF(titleFont, p.device()).height() * 1.3;
-
-    // Column widths follow the grid, scaled down when the page is narrower.
-    const QVector<Column> cols = columns();
-    qreal total = 0;
-    for (const Column& c : cols)
-        total += c.width;
-    const qreal scale =
-        total > 0 ? qMin(area.width() / total, p.device()->logicalDpiX() / 96.0) : 1.0;
-    QVector<qreal> xs{area.left()};
-    for (const Column& c : cols)
-        xs.append(xs.last() + c.width * scale);
-
-    qreal y = area.top();
-    p.setFont(titleFont);
-    for (const QString& t : page.titleLines) {
-        p.drawText(QRectF(area.left(), y, area.width(), titleLine), Qt::AlignHCenter, t);
-        y += titleLine;
-    }
-    auto drawRow = [&](const QStringList& cells, bool boxed) {
-        for (int c = 0; c < cols.size() && c < cells.size(); ++c) {
-            const QRectF cell(xs[c], y, xs[c + 1] - xs[c], line);
-            if (boxed)
-                p.drawRect(cell);
-            p.drawText(cell.adjusted(2, 0, -2, 0),
-                       (cols[c].numeric ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                       cells[c]);
+    if (p.isActive()) {
+        for (int i = 0; i < laidOut.size(); ++i) {
+            if (i > 0)
+                device->newPage();
+            ReportRenderer::paintPage(p, laidOut[i], device->logicalDpiX() / 25.4);
         }
-        y += line;
-    };
-    p.setFont(bold);
-    drawRow(page.header, true);
-    p.setFont(font);
-    for (const QStringList& row : page.rows)
-        drawRow(row, false);
-    if (!page.totals.isEmpty()) {
-        p.setFont(bold);
-        p.drawLine(QPointF(area.left(), y), QPointF(xs.last(), y));
-        drawRow(page.totals, false);
     }
-    p.setFont(font);
-    const QRectF foot(area.left(), area.bottom() - line, area.width(), line);
-    p.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, page.footerLeft);
-    p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, page.footerRight);
+    return pagesOf(laidOut);
 }
 
 bool GridPrinter::printToPdf(const QString& path) const
 {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    render(&writer);
-    return true;
+    return ReportRenderer::writePdf(layout(0), path);
 }
 
 bool GridPrinter::printWithDialog(QWidget* parent) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    render(&printer);
-    return true;
+    return ReportRenderer::print(layout(0), parent, true);
 }
 
 void GridPrinter::preview(QWidget* parent, const QString& caption) const
@@ -206,13 +281,7 @@ void GridPrinter::preview(QWidget* parent, const QString& caption) const
         previewHandler()(*this, parent, caption);
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(pageSize_);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(caption);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [this](QPrinter* target) { render(target); });
-    dialog.exec();
+    ReportRenderer::preview(layout(0), parent, caption);
 }
 
 GridPrinter::PreviewHandler GridPrinter::setPreviewHandler(PreviewHandler handler)

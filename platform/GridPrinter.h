@@ -1,9 +1,13 @@
 #pragma once
 // Prints a DataGrid as it is shown: the visible columns in their order and widths, the rows
 // that pass its filters and its footer sums, under title lines on every page, with a footer
-// line whose texts may hold "[Date & Time Printed]" and "[Page #]". Output goes to a print
-// preview, a printer chosen in the print dialog, or a PDF file. The preview goes through a
-// replaceable handler so tests can look at the pages instead of a modal window.
+// line whose texts may hold "[Date & Time Printed]" and "[Page #]". It builds a report
+// template on the fly and prints through the report engine, so its output goes where every
+// report's goes: the preview "Baskı Önizleme", a printer (with the print dialog), a PDF file.
+// The preview goes through a replaceable handler so tests can look at the pages instead of a
+// modal window.
+#include "platform/report/ReportPage.h"
+
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPageSize>
@@ -41,11 +45,14 @@ public:
 
     // The pages with the given number of rows each.
     QVector<Page> paginate(int rowsPerPage) const;
-    // The pages as they fit on the paper of the device; paints them when a painter is given.
+    // The pages as they fit on the paper, painted on the device.
     QVector<Page> render(QPagedPaintDevice* device) const;
+    // The laid-out pages on the paper, as the engine prints them.
+    ReportPages layout() const;
 
     bool printToPdf(const QString& path) const;
-    // Print dialog, then the chosen printer; false when cancelled.
+    // Print dialog, then the chosen printer; false when cancelled. With no printer installed
+    // it says so and offers a PDF.
     bool printWithDialog(QWidget* parent) const;
     // Print preview captioned as given.
     void preview(QWidget* parent, const QString& caption) const;
@@ -64,9 +71,9 @@ private:
         bool numeric;
     };
     QVector<Column> columns() const;
-    QString expand(const QString& text, int page) const;
-    int rowsPerPage(QPagedPaintDevice* device) const;
-    void paintPage(QPainter& p, const Page& page, const QRectF& area) const;
+    // rowsPerPage 0: as many as fit on the paper.
+    ReportPages layout(int rowsPerPage) const;
+    static QVector<Page> pagesOf(const ReportPages& laidOut);
 
     const DataGrid& grid_;
     QStringList titleLines_;

@@ -1,5 +1,6 @@
 #include "platform/GridPrinter.h"
 #include "platform/DataGrid.h"
+#include "platform/report/ReportPage.h"
 
 #include <QFile>
 #include <QLocale>
@@ -78,6 +79,56 @@ TEST_F(GridPrinterTest, PreviewGoesThroughTheHandler)
     GridPrinter(grid).preview(nullptr, QStringLiteral("Baskı Önizleme"));
     GridPrinter::setPreviewHandler(previous);
     EXPECT_EQ(seen, QStringLiteral("Baskı Önizleme"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridPrinterTest, ThePaperDecidesTheRowsAndTheTotalsCloseTheLastPage)
+{
+    QVector<QVariantList> more;
+    for (int i = 26; i <= 200; ++i)
+        more.append({QStringLiteral("STOK %1").arg(i), i, 1.0});
+    table.appendRows(more);
+    GridPrinter printer(grid);
+    // Titles and footers are printed as given, brackets and all.
+    printer.setTitleLines({QStringLiteral("LİSTE [PAGE]"), QStringLiteral("ikinci satır")});
+    printer.setFooter(QStringLiteral("Baskı Zamanı : [Date & Time Printed]"),
+                      QStringLiteral("Sayfa [Page #] [PAGES]"));
+    printer.setPrintTime(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
+
+    for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        printer.setOrientation(orientation);
+        const ReportPages laidOut = printer.layout();
+        const QSizeF paper =
+            orientation == QPageLayout::Portrait ? QSizeF(210, 297) : QSizeF(297, 210);
+        int rows = 0;
+        for (const ReportPage& page : laidOut) {
+            EXPECT_EQ(page.size, paper);
+            EXPECT_EQ(
+                page.texts(ReportBand::Kind::PageHeader),
+                (QStringList{QStringLiteral("LİSTE [PAGE]"), QStringLiteral("ikinci satır")}));
+            for (const ReportItem& item : page.items)
+                EXPECT_LE(item.rect.bottom(), paper.height() - 10 + 1e-6);
+            rows += page.texts(ReportBand::Kind::DetailData).size() / 2;
+        }
+        EXPECT_EQ(rows, 200);
+        // The totals are printed once, under the last row.
+        const ReportPage& last = laidOut.last();
+        EXPECT_EQ(
+            last.texts(ReportBand::Kind::Summary),
+            (QStringList{QLocale().toString(175.0 * 1 + 25 * 26 / 2 * 1.5, 'f', 2), QString()}));
+        EXPECT_TRUE(laidOut.first().texts(ReportBand::Kind::Summary).isEmpty());
+        EXPECT_EQ(laidOut.first().texts(ReportBand::Kind::PageFooter),
+                  (QStringList{QStringLiteral("Baskı Zamanı : 14.12.2026 09:05:07"),
+                               QStringLiteral("Sayfa 1 [PAGES]")}));
+    }
+    // A landscape page holds fewer rows, so the list takes more pages.
+    printer.setOrientation(QPageLayout::Portrait);
+    const int portraitPages = printer.layout().size();
+    printer.setOrientation(QPageLayout::Landscape);
+    EXPECT_GT(printer.layout().size(), portraitPages);
 }
 
 } // namespace
