@@ -153,8 +153,10 @@ void StockMovementWriter::insertSplits(int movementRefNo, const StockMovementLin
         "INSERT INTO RENBEDHRK (REFNO, STKREFNO, RENKREFNO, BEDENREFNO, STKHRKREFNO, DEPO, GC, "
         "MIKTAR) VALUES (:REFNO, :STKREFNO, :RENKREFNO, :BEDENREFNO, :STKHRKREFNO, :DEPO, :GC, "
         ":MIKTAR)"));
-    for (const ColourSizeSplit& split : line.splits) {
-        for (const Side& side : sides) {
+    // A transfer writes every split at the receiving side first, then every split again at
+    // the issuing side.
+    for (const Side& side : sides) {
+        for (const ColourSizeSplit& split : line.splits) {
             q.bind({{QStringLiteral("REFNO"), generatorNext(tr_, QStringLiteral("RENBEDHRK"))},
                     {QStringLiteral("STKREFNO"), line.STOKREFNO},
                     {QStringLiteral("RENKREFNO"),

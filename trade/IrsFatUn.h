@@ -89,6 +89,11 @@ public:
     void documentRates();
     // "Eksik Teslimat" (Ctrl+T).
     void missingDeliveries();
+    // "Ürün Seri No Bilgileri" (F11), for a saved document.
+    void serialNumbers();
+    // The red notices: serial numbers missing, and a purchase whose serials were sold.
+    QLabel* serialWarningLabel() const { return serialWarning_; }
+    QLabel* serialLockLabel() const { return serialLock_; }
     // The account's active memo records as one text (empty when it has none).
     QString accountMemos(int cariRefNo) const;
 
@@ -112,6 +117,8 @@ private:
     // A new or stored document is now in the window: the edit guard is armed and what is
     // shown becomes the unchanged state (IrsFatSave.cpp).
     void documentShown();
+    // Reads the document's serial rows: the completeness warning and the purchase lock.
+    void refreshSerialState();
     QVariantList documentState() const;
     void fullDelete();
     void emptyAfterDelete();
@@ -163,6 +170,10 @@ private:
     MemTableModel* model_ = nullptr;
     TotalsBar* totalsBar_ = nullptr;
     QPushButton* printButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QLabel* serialWarning_ = nullptr;
+    QLabel* serialLock_ = nullptr;
     QPushButton* hideButton_ = nullptr;
     LineDiscountPanel* discountPanel_ = nullptr;
     LineVatPanel* vatPanel_ = nullptr;

@@ -13,6 +13,7 @@
 #include "stock/SatFiyatUn.h"
 #include "stock/StkListUn.h"
 #include "stock/StkParamUn.h"
+#include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
 #include "trade/TradeWindows.h"
 
@@ -48,6 +49,7 @@ void registerWindowOpeners()
     registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));
+    registerStockDocumentWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

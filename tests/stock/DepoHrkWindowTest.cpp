@@ -1,0 +1,161 @@
+// The warehouse document window offscreen: the kinds' layout, a save typed into the window
+// telling its outcome, F11 opening the serial window on the document, the printed report's
+// variables and lines, and the main menu's commands reaching their windows.
+#include "stock/DepoHrkUn.h"
+
+#include "DepoHrkTestData.h"
+#include "core/MainCommands.h"
+#include "core/ModuleOpeners.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "platform/report/Report.h"
+#include "stock/SeriNoUn.h"
+#include "stock/StockWindows.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "support/TestPaths.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace depohrk_test;
+
+namespace {
+
+class DepoHrkWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = kDay;
+        s = seed(db.tr());
+        db.tr().commit();
+    }
+    void TearDown() override
+    {
+        TSeriNoFrm::runner() = [](TSeriNoFrm& w) { w.exec(); };
+        resetSession();
+    }
+
+    std::unique_ptr<TDepoHrkFrm> window(const QString& kind)
+    {
+        auto w = std::make_unique<TDepoHrkFrm>(db.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->DocKind = kind;
+        w->prepare();
+        return w;
+    }
+
+    ScriptedMessageBox box;
+    TempDatabase db;
+    Seed s;
+};
+
+} // namespace
+
+TEST_F(DepoHrkWindowTest, EachKindShowsItsWarehousesAndReasons)
+{
+    auto entry = window(QStringLiteral("Depo Giriş Fişi"));
+    auto exit = window(QStringLiteral("Depo Çıkış Fişi"));
+    auto transfer = window(QStringLiteral("Depolar Arası Sevk"));
+    for (TDepoHrkFrm* w : {entry.get(), exit.get(), transfer.get()})
+        w->show();
+    auto box_ = [](TDepoHrkFrm* w, const char* name) {
+        return w->findChild<QComboBox*>(QString::fromLatin1(name));
+    };
+    EXPECT_FALSE(box_(entry.get(), "SourceBox")->isVisible());
+    EXPECT_TRUE(box_(entry.get(), "TargetBox")->isVisible());
+    EXPECT_EQ(box_(entry.get(), "ReasonBox")->itemText(1),
+              QStringLiteral("Sayım Neticesi Çıkan Fazla"));
+    EXPECT_FALSE(box_(exit.get(), "TargetBox")->isVisible());
+    EXPECT_EQ(box_(exit.get(), "ReasonBox")->itemText(0), QStringLiteral("Zayi Olan Malın Çıkışı"));
+    EXPECT_FALSE(box_(transfer.get(), "ReasonBox")->isVisible());
+    EXPECT_TRUE(box_(transfer.get(), "SourceBox")->isVisible());
+    EXPECT_EQ(transfer->windowTitle(), QStringLiteral("Depolar Arası Sevk"));
+}
+
+TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
+{
+    auto w = window(QStringLiteral("Depolar Arası Sevk"));
+    w->show();
+    w->setSourceDepot(s.a);
+    w->setTargetDepot(s.a);
+    w->setSeries(QStringLiteral("a"));
+    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    w->typeCell(0, QStringLiteral("Miktar"), QStringLiteral("1.234,5"));
+    w->typeCell(0, QStringLiteral("B.Fiyat"), QStringLiteral("2"));
+    EXPECT_EQ(w->grid()->item(0, 9)->text(), QStringLiteral("2.469,00"));
+    EXPECT_EQ(w->grid()->rowCount(), 2) << "a free row follows the lines";
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!"));
+
+    w->setTargetDepot(s.b);
+    EXPECT_TRUE(w->save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Tebrikler"));
+    const QList<QVariantMap> rows = Query::rows(
+        db.tr(), QStringLiteral("SELECT H.EVRAKSERI, H.EVRAKNO, K.MIKTAR, K.KABULDEPO FROM "
+                                "DEPOHRK H JOIN STKHAREKET K ON K.EVRAKREFNO = H.REFNO"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("EVRAKSERI")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("EVRAKNO")).toDouble(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("MIKTAR")).toDouble(), 1234.5);
+
+    // Print: the template's variables and the lines as its dataset.
+    setProgramFolder(builtProgramDir());
+    Report report;
+    QString error;
+    ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
+    EXPECT_EQ(report.data().variable(QStringLiteral("HareketTipi")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(report.data().variable(QStringLiteral("Toplam")).toDouble(), 2469);
+    const ReportPages pages = report.layout(kDay);
+    ASSERT_FALSE(pages.isEmpty());
+    setProgramFolder(QString());
+}
+
+TEST_F(DepoHrkWindowTest, F11OpensTheSerialWindowOnTheSavedDocument)
+{
+    session().CompanySettings.SERIKONTROL = 1;
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->show();
+    w->setTargetDepot(s.a);
+    w->editor().chooseStock(w->editor().appendLine(), s.phone);
+    w->editor().setQuantity(0, 2);
+    int opened = 0;
+    TSeriNoFrm::runner() = [&](TSeriNoFrm& sw) {
+        ++opened;
+        EXPECT_EQ(sw.DocKind, QStringLiteral("Depo Giriş Fişi"));
+        EXPECT_EQ(sw.Mode, 3);
+        EXPECT_EQ(sw.DepotRefNo, s.a);
+        ASSERT_EQ(sw.grid()->rowCount(), 2);
+        sw.typeSerial(0, QStringLiteral("SN1"));
+        sw.typeSerial(1, QStringLiteral("SN1"));
+        EXPECT_EQ(box.last().Msg, QStringLiteral("Bu Seri Numaralı Ürünü Zaten Girdiniz"));
+        sw.typeSerial(1, QStringLiteral("SN2"));
+        EXPECT_TRUE(sw.saveAndClose());
+    };
+    w->serialNumbers();
+    EXPECT_EQ(opened, 0) << "only a saved document has serial numbers";
+    ASSERT_TRUE(w->save());
+    EXPECT_FALSE(w->serialLabel()->isHidden());
+    w->serialNumbers();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(w->serialLabel()->isHidden());
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI")).toInt(), 2);
+}
+
+TEST(StockDocumentWindows, MainMenuCommandsReachTheirWindows)
+{
+    registerStockDocumentWindows();
+    for (const char* id : {"DepoGirisFrm", "DepoCikisFrm", "DepoSevkFrm", "UrunTakipFrm"}) {
+        const MainCommand* c = findCommand(QString::fromLatin1(id));
+        ASSERT_TRUE(c) << id;
+        EXPECT_TRUE(hasWindowOpener(c->windowClass)) << id;
+    }
+    EXPECT_EQ(findCommand(QStringLiteral("DepoSevkFrm"))->docKind,
+              QStringLiteral("Depolar Arası Sevk"));
+    EXPECT_TRUE(hasWindowOpener(QStringLiteral("DepoHrkViewFrm")));
+}
