@@ -16,6 +16,7 @@
 #include "support/TestPaths.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -23,6 +24,17 @@
 using namespace depohrk_test;
 
 namespace {
+
+// With RAVO_SCREENSHOT_DIR set (a look at the windows under a real display), the window is
+// saved there as a picture.
+void screenshot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("RAVO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 class DepoHrkWindowTest : public ::testing::Test
 {
@@ -75,6 +87,8 @@ TEST_F(DepoHrkWindowTest, EachKindShowsItsWarehousesAndReasons)
     EXPECT_FALSE(box_(transfer.get(), "ReasonBox")->isVisible());
     EXPECT_TRUE(box_(transfer.get(), "SourceBox")->isVisible());
     EXPECT_EQ(transfer->windowTitle(), QStringLiteral("Depolar Arası Sevk"));
+    screenshot(entry.get(), QStringLiteral("giris"));
+    screenshot(transfer.get(), QStringLiteral("sevk"));
 }
 
 TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
@@ -111,6 +125,7 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
     ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
     EXPECT_EQ(report.data().variable(QStringLiteral("HareketTipi")).toInt(), 2);
     EXPECT_DOUBLE_EQ(report.data().variable(QStringLiteral("Toplam")).toDouble(), 2469);
+    screenshot(w.get(), QStringLiteral("sevk-kayitli"));
     const ReportPages pages = report.layout(kDay);
     ASSERT_FALSE(pages.isEmpty());
     setProgramFolder(QString());
@@ -135,6 +150,8 @@ TEST_F(DepoHrkWindowTest, F11OpensTheSerialWindowOnTheSavedDocument)
         sw.typeSerial(1, QStringLiteral("SN1"));
         EXPECT_EQ(box.last().Msg, QStringLiteral("Bu Seri Numaralı Ürünü Zaten Girdiniz"));
         sw.typeSerial(1, QStringLiteral("SN2"));
+        sw.show();
+        screenshot(&sw, QStringLiteral("seri"));
         EXPECT_TRUE(sw.saveAndClose());
     };
     w->serialNumbers();

@@ -6,7 +6,11 @@
 #include "DepoHrkTestData.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/UrunTakipUn.h"
 #include "support/TempDatabase.h"
+
+#include <QCoreApplication>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -116,7 +120,8 @@ TEST_P(SerialCheckTest, ATypedNumberIsCheckedBeforeTheRowIsKept)
     SerialEntry e(db.db(), c.entry ? serial::entryKind() : serial::exitKind(), doc, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 1, true},
             {c.otherStock ? s.tablet : s.phone, QStringLiteral("X"), 1, true}});
-    ASSERT_FALSE(e.setSerial(0, QStringLiteral("NEW1")));
+    // Row 0 holds a number already: NEW1 on an entry, SN1 (in stock at A) on an exit.
+    ASSERT_FALSE(e.setSerial(0, c.entry ? QStringLiteral("NEW1") : QStringLiteral("SN1")));
     const std::optional<QString> refusal = e.setSerial(1, QString::fromUtf8(c.typed));
     if (c.message) {
         ASSERT_TRUE(refusal);
@@ -137,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"EntryInStockOfOtherStock", true, true, "SN2", nullptr},
         CheckCase{"EntryNewNumber", true, false, "SN9", nullptr},
         CheckCase{"ExitInStockHere", false, false, "SN2", nullptr},
+        CheckCase{"ExitTypedTwice", false, false, "SN1", "Bu Seri Numaralı Ürünü Zaten Girdiniz"},
         CheckCase{"ExitInOtherWarehouse", false, false, "SNB",
                   "Bu Seri Numaralı Ürün Mevcut Değil"},
         CheckCase{"ExitUnknown", false, false, "SN9", "Bu Seri Numaralı Ürün Mevcut Değil"},
@@ -257,4 +263,22 @@ TEST_F(SerialNumbersTest, HistoryShowsEntryAndExitLinesInStockOrder)
     EXPECT_EQ(h[3].STOK, QStringLiteral("TABLET"));
     EXPECT_EQ(h[3].EVRAKSERI, QStringLiteral("T"));
     EXPECT_TRUE(serialHistory(db.tr(), QStringLiteral("YOK")).isEmpty());
+}
+
+TEST_F(SerialNumbersTest, TheHistoryWindowListsANumberAndKeepsTheListForAnUnknownOne)
+{
+    TUrunTakipFrm w(db.tr());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.list(QStringLiteral("SN2"));
+    ASSERT_EQ(w.grid()->rowCount(), 1);
+    EXPECT_EQ(w.grid()->item(0, 0)->text(), QStringLiteral("TELEFON"));
+    EXPECT_EQ(w.grid()->item(0, 1)->text(), QStringLiteral("14.12.2026"));
+    EXPECT_EQ(w.grid()->item(0, 2)->text(), QStringLiteral("Depo Giriş Fişi"));
+    w.list(QStringLiteral("YOK"));
+    EXPECT_EQ(w.grid()->rowCount(), 1);
+    if (!qEnvironmentVariable("RAVO_SCREENSHOT_DIR").isEmpty()) {
+        w.show();
+        QCoreApplication::processEvents();
+        w.grab().save(qEnvironmentVariable("RAVO_SCREENSHOT_DIR") + QStringLiteral("/takip.png"));
+    }
 }
