@@ -376,8 +376,8 @@ void TDepoHrkFrm::showLine(int row)
         auto* item = new QTableWidgetItem(text);
         if (!editable)
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        if (c != QLatin1String("Barkodu") && c != QLatin1String("Stok Adı") &&
-            c != QLatin1String("Birim") && c != QLatin1String("Miktar Hesabı"))
+        if (c != QStringLiteral("Barkodu") && c != QStringLiteral("Stok Adı") &&
+            c != QStringLiteral("Birim") && c != QStringLiteral("Miktar Hesabı"))
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid_->setItem(row, column(c), item);
     };
@@ -439,27 +439,27 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
             row = editor_->appendLine();
         }
         DepoHrkLine& l = editor_->lines()[row].line;
-        if (c == QLatin1String("Barkodu")) {
+        if (c == QStringLiteral("Barkodu")) {
             if (!editor_->barcodeEntered(row, text.trimmed()))
                 ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
-        } else if (c == QLatin1String("Stok Adı")) {
+        } else if (c == QStringLiteral("Stok Adı")) {
             for (const auto& s : stocks_)
                 if (s.second.compare(text.trimmed(), Qt::CaseInsensitive) == 0) {
                     warn(editor_->chooseStock(row, s.first));
                     break;
                 }
-        } else if (c == QLatin1String("Miktar Hesabı")) {
+        } else if (c == QStringLiteral("Miktar Hesabı")) {
             editor_->setFormula(row, text.trimmed());
-        } else if (c == QLatin1String("En") || c == QLatin1String("Boy") ||
-                   c == QLatin1String("Adet")) {
+        } else if (c == QStringLiteral("En") || c == QStringLiteral("Boy") ||
+                   c == QStringLiteral("Adet")) {
             QVariant en = l.EN, boy = l.BOY, adet = l.ADET;
-            (c == QLatin1String("En")    ? en
-             : c == QLatin1String("Boy") ? boy
-                                         : adet) = typedOptional(text);
+            (c == QStringLiteral("En")    ? en
+             : c == QStringLiteral("Boy") ? boy
+                                          : adet) = typedOptional(text);
             editor_->setMeasures(row, en, boy, adet);
-        } else if (c == QLatin1String("Miktar")) {
+        } else if (c == QStringLiteral("Miktar")) {
             warn(editor_->setQuantity(row, typedNumber(text)));
-        } else if (c == QLatin1String("B.Fiyat")) {
+        } else if (c == QStringLiteral("B.Fiyat")) {
             editor_->setPrice(row, typedNumber(text));
         }
     } catch (const DbError& e) {

@@ -129,6 +129,14 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
     const ReportPages pages = report.layout(kDay);
     ASSERT_FALSE(pages.isEmpty());
     setProgramFolder(QString());
+
+    // A stock typed by name, its quantity by formula.
+    w->typeCell(1, QStringLiteral("Stok Adı"), QStringLiteral("gömlek"));
+    w->typeCell(1, QStringLiteral("Miktar Hesabı"), QStringLiteral("120*80"));
+    ASSERT_EQ(w->editor().lines().size(), 2);
+    EXPECT_EQ(w->editor().lines()[1].line.STOKREFNO, s.shirt);
+    EXPECT_DOUBLE_EQ(w->editor().lines()[1].line.MIKTAR, 0.96);
+    EXPECT_EQ(w->grid()->item(1, 6)->text(), QStringLiteral("0,96"));
 }
 
 TEST_F(DepoHrkWindowTest, F11OpensTheSerialWindowOnTheSavedDocument)
