@@ -9,6 +9,8 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "platform/report/Report.h"
+#include "stock/DepoEvrkUn.h"
+#include "stock/DepoHrkPosting.h"
 #include "stock/SeriNoUn.h"
 #include "stock/StockWindows.h"
 #include "support/ScriptedMessageBox.h"
@@ -183,4 +185,26 @@ TEST(StockDocumentWindows, MainMenuCommandsReachTheirWindows)
     EXPECT_EQ(findCommand(QStringLiteral("DepoSevkFrm"))->docKind,
               QStringLiteral("Depolar Arası Sevk"));
     EXPECT_TRUE(hasWindowOpener(QStringLiteral("DepoHrkViewFrm")));
+}
+
+TEST_F(DepoHrkWindowTest, F6ListsTheKindsDocumentsAndOpensTheChosenOne)
+{
+    DepoHrkPosting posting(db.tr(), false);
+    const int first = posting.save(
+        document(depohrk::Kind::Exit, s.a, 0, {line(s.plain, 1, 1)}, QStringLiteral("A"), 1));
+    posting.save(document(depohrk::Kind::Exit, s.b, 0, {}, QStringLiteral("A"), 2));
+    posting.save(document(depohrk::Kind::Entry, 0, s.a, {}, QStringLiteral("A"), 1));
+    auto w = window(QStringLiteral("Depo Çıkış Fişi"));
+    w->show();
+    w->openList();
+    auto* list = w->findChild<TDepoEvrkFrm*>();
+    ASSERT_TRUE(list);
+    list->setRange(kDay.addDays(-1), kDay);
+    ASSERT_EQ(list->grid()->rowCount(), 2) << "only the exits";
+    EXPECT_EQ(list->grid()->item(0, 3)->text(), QStringLiteral("Zayi Olan Malın Çıkışı"));
+    EXPECT_EQ(list->grid()->item(0, 4)->text(), QStringLiteral("MERKEZ"));
+    EXPECT_EQ(list->grid()->item(1, 4)->text(), QStringLiteral("ŞUBE"));
+    list->choose(0);
+    EXPECT_EQ(w->editor().header().REFNO, first);
+    EXPECT_EQ(w->editor().lines().size(), 1);
 }
