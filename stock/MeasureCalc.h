@@ -2,6 +2,7 @@
 // The arithmetic of the measure dialogs: area and perimeter of a rectangle, circle or ellipse
 // from centimetre dimensions, width x length x count, and quantities in alternative units.
 #include <QList>
+#include <QString>
 
 namespace measure {
 
@@ -26,5 +27,10 @@ struct AltUnitQuantity
 };
 // The total in base units.
 double baseUnitTotal(const QList<AltUnitQuantity>& rows);
+
+// The quantity of a formula typed in centimetre measures, in square metres: the result
+// rounded to hundredths and divided by 10 000 ("120*80" gives 0.96); 0 for a formula that
+// does not evaluate to a number.
+double formulaQuantity(const QString& formula);
 
 } // namespace measure

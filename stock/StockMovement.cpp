@@ -158,8 +158,10 @@ void StockMovementWriter::insertSplits(int movementRefNo, const StockMovementLin
             "WHERE S.REFNO = :STKREFNO AND (S.RENKTAKIP = 1 OR S.BEDENTAKIP = 1)"));
     }
     Query& q = *splits_;
-    for (const ColourSizeSplit& split : line.splits) {
-        for (const Side& side : sides) {
+    // A transfer writes every split at the receiving side first, then every split again at
+    // the issuing side.
+    for (const Side& side : sides) {
+        for (const ColourSizeSplit& split : line.splits) {
             q.bind({{QStringLiteral("STKREFNO"), line.STOKREFNO},
                     {QStringLiteral("RENKREFNO"),
                      split.RENKREFNO > 0 ? QVariant(split.RENKREFNO) : QVariant()},

@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/CariListUn.h"
@@ -14,11 +15,15 @@
 #include "platform/MemTableModel.h"
 #include "platform/NumberInput.h"
 #include "stock/BirimCevirUn.h"
+#include "stock/DepoHrkEditor.h"
 #include "stock/FiyatGorUn.h"
 #include "stock/GeometriUn.h"
+#include "stock/SeriNoUn.h"
+#include "stock/SerialNumbers.h"
 #include "stock/StkDetayUn.h"
 #include "stock/StkListUn.h"
 #include "stock/TomrukUn.h"
+#include "stock/StockKinds.h"
 #include "trade/EvrKurUn.h"
 #include "trade/EvrakKuru.h"
 #include "trade/IrsFatPanels.h"
@@ -166,6 +171,18 @@ void TIrsFatFrm::buildUi()
             [this] { laterCommand(QStringLiteral("Yazdır")); });
     sil->setObjectName(QStringLiteral("SilBtn"));
     kaydet->setObjectName(QStringLiteral("KaydetBtn"));
+    saveButton_ = kaydet;
+    deleteButton_ = sil;
+    serialWarning_ = new QLabel(serialsMissingText(), this);
+    serialWarning_->setObjectName(QStringLiteral("SerialWarning"));
+    serialWarning_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    serialWarning_->hide();
+    serialLock_ = new QLabel(serialsLeftNotice(), this);
+    serialLock_->setObjectName(QStringLiteral("SerialLock"));
+    serialLock_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    serialLock_->hide();
+    layout->addWidget(serialWarning_);
+    layout->addWidget(serialLock_);
     connect(kaydet, &QPushButton::clicked, this, &TIrsFatFrm::save);
     connect(sil, &QPushButton::clicked, this, &TIrsFatFrm::deleteDocument);
     auto* saveKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
@@ -280,8 +297,7 @@ void TIrsFatFrm::buildUi()
         {QKeySequence(Qt::CTRL | Qt::Key_T), [this] { missingDeliveries(); }},
         {QKeySequence(Qt::Key_F6), [this] { laterCommand(QStringLiteral("Evrak Listesi")); }},
         {QKeySequence(Qt::Key_F7), [this] { laterCommand(QStringLiteral("İrsaliye Seçimi")); }},
-        {QKeySequence(Qt::Key_F11),
-         [this] { laterCommand(QStringLiteral("Ürün Seri No Bilgileri")); }},
+        {QKeySequence(Qt::Key_F11), [this] { serialNumbers(); }},
         {QKeySequence(Qt::Key_F12),
          [this] { laterCommand(QStringLiteral("Bu Satışı Taksitlendir")); }},
         {QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -310,7 +326,6 @@ void TIrsFatFrm::buildUi()
         {QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Alternatif Birimli Miktar")},
         {QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Alan - Çevre Hesabı")},
         {QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Stok Detay Bilgisi")},
-        {QKeySequence(Qt::CTRL | Qt::Key_E), QStringLiteral("Orman Emvali İşlemleri")},
         {QKeySequence(Qt::Key_F10), QStringLiteral("Stok Listesi")},
     };
     for (const auto& c : commands) {
@@ -525,6 +540,7 @@ void TIrsFatFrm::newDocument()
     showHeader();
     ensureTrailingLine();
     showTotals();
+    refreshSerialState();
     if (QuickSale && !header_.FATSERI.isEmpty())
         numberAndFind();
     documentShown();
@@ -658,6 +674,67 @@ void TIrsFatFrm::openDocument(int refNo)
     ensureTrailingLine();
     showTotals();
     documentShown();
+    refreshSerialState();
+}
+
+void TIrsFatFrm::refreshSerialState()
+{
+    bool locked = false;
+    bool incomplete = false;
+    if (header_.REFNO > 0 && !DocKind.isEmpty()) {
+        try {
+            const bool purchase = tradekind::isPurchase(DocKind);
+            const QString kind = purchase ? serial::purchaseKind() : serial::salesKind();
+            locked = purchase && serial::anyLeftStock(tr_, kind, header_.REFNO);
+            if (session().CompanySettings.SERIKONTROL == 1) {
+                QVector<double> tracked;
+                const MemTable* t = lines_->table();
+                const int stock = t->fieldIndex(QStringLiteral("STOKREFNO"));
+                const int qty = t->fieldIndex(QStringLiteral("MIKTAR"));
+                const int flag = t->fieldIndex(QStringLiteral("SERITAKIP"));
+                for (int row = 0; row < t->recordCount(); ++row)
+                    if (t->valueAt(row, stock).toInt() > 0 && t->valueAt(row, flag).toInt() == 1)
+                        tracked.append(t->valueAt(row, qty).toDouble());
+                incomplete = serial::incomplete(
+                    serial::documentSerialCount(tr_, kind, header_.REFNO), tracked);
+            }
+        } catch (const DbError& e) {
+            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        }
+    }
+    serialLock_->setVisible(locked);
+    saveButton_->setEnabled(!locked);
+    deleteButton_->setEnabled(!locked);
+    serialWarning_->setVisible(incomplete);
+}
+
+void TIrsFatFrm::serialNumbers()
+{
+    if (header_.REFNO <= 0 || DocKind.isEmpty())
+        return;
+    const bool purchase = tradekind::isPurchase(DocKind);
+    QVector<SerialSourceLine> source;
+    const MemTable* t = lines_->table();
+    const int stock = t->fieldIndex(QStringLiteral("STOKREFNO"));
+    const int name = t->fieldIndex(QStringLiteral("STOKADILOOK"));
+    const int qty = t->fieldIndex(QStringLiteral("MIKTAR"));
+    const int flag = t->fieldIndex(QStringLiteral("SERITAKIP"));
+    for (int row = 0; row < t->recordCount(); ++row)
+        source.append({t->valueAt(row, stock).toInt(), t->valueAt(row, name).toString(),
+                       t->valueAt(row, qty).toDouble(), t->valueAt(row, flag).toInt() == 1});
+    TSeriNoFrm w(tr_.database(), source, this);
+    w.Mode = 1;
+    w.DocKind = purchase ? serial::purchaseKind() : serial::salesKind();
+    w.DocRefNo = header_.REFNO;
+    w.DepotRefNo = header_.DEPOREFNO;
+    w.DocTypeCode = RegistryKey.isEmpty()                     ? 9
+                    : DocKind == stockkind::alisIrsaliyesi()  ? 5
+                    : DocKind == stockkind::alisFaturasi()    ? 6
+                    : DocKind == stockkind::satisIrsaliyesi() ? 7
+                                                              : 8;
+    if (w.load())
+        TSeriNoFrm::runner()(w);
+    refreshSerialState();
 }
 
 void TIrsFatFrm::RecalcDocumentDiscount()
@@ -712,10 +789,6 @@ void TIrsFatFrm::logVolumes(int row)
 
 void TIrsFatFrm::lineCommand(const QString& command)
 {
-    if (command == QStringLiteral("Orman Emvali İşlemleri")) {
-        laterCommand(command);
-        return;
-    }
     const QModelIndex index = grid_->currentIndex();
     if (!index.isValid())
         return;

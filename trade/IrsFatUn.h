@@ -97,6 +97,11 @@ public:
     // The window's keys and commands whose windows are not in this version yet (document list,
     // waybill selection, serial numbers, instalment sale, design, log volumes, printing).
     void laterCommand(const QString& command);
+    // "Ürün Seri No Bilgileri" (F11), for a saved document.
+    void serialNumbers();
+    // The red notices: serial numbers missing, and a purchase whose serials were sold.
+    QLabel* serialWarningLabel() const { return serialWarning_; }
+    QLabel* serialLockLabel() const { return serialLock_; }
     // The account's active memo records as one text (empty when it has none).
     QString accountMemos(int cariRefNo) const;
 
@@ -120,6 +125,8 @@ private:
     // A new or stored document is now in the window: the edit guard is armed and what is
     // shown becomes the unchanged state (IrsFatSave.cpp).
     void documentShown();
+    // Reads the document's serial rows: the completeness warning and the purchase lock.
+    void refreshSerialState();
     QVariantList documentState() const;
     // Lines typed or changed since the document was shown or saved.
     bool hasUnsavedLines() const;
@@ -178,6 +185,10 @@ private:
     QPushButton* printButton_ = nullptr;
     QLabel* waybillHint_ = nullptr; // "F7 - İrsaliye Seç" of the invoice windows
     QLabel* priceHint_ = nullptr;   // "Ctrl+F - Fiyat Gör"
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QLabel* serialWarning_ = nullptr;
+    QLabel* serialLock_ = nullptr;
     QPushButton* hideButton_ = nullptr;
     LineDiscountPanel* discountPanel_ = nullptr;
     LineVatPanel* vatPanel_ = nullptr;

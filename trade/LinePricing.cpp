@@ -1,5 +1,7 @@
 #include "trade/LinePricing.h"
 
+#include "stock/MeasureCalc.h"
+
 #include "core/MathExpression.h"
 #include "core/Rounding.h"
 #include "core/TurkishText.h"
@@ -94,11 +96,7 @@ QString amountRefusedMessage()
 
 double formulaQuantity(const QString& formula)
 {
-    QString result;
-    if (EvaluateFormula(formula, result) != FormulaOk)
-        return 0;
-    const long double value = CommaToPoint(result).toDouble();
-    return RoundToHundredths(value) / 100.0 / 10000.0;
+    return measure::formulaQuantity(formula);
 }
 
 double measuredQuantity(double en, double boy, double adet)

@@ -13,6 +13,7 @@
 #include "stock/StkHrkUn.h"
 #include "stock/StkListUn.h"
 #include "stock/StkParamUn.h"
+#include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
 #include "trade/TradeWindows.h"
 
@@ -46,6 +47,7 @@ void registerProgramWindows()
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));
     registerStockLedgerWindows();
+    registerStockDocumentWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

@@ -497,11 +497,6 @@ TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
 
 TEST_F(IrsFatPostingTest, DeletingReleasesOrRemovesSerialNumbers)
 {
-    Query::run(db.tr(), QStringLiteral("CREATE TABLE SERI (REFNO INTEGER NOT NULL PRIMARY KEY, "
-                                       "STOKREFNO INTEGER, SERINO VARCHAR(30), GEVRTIPI "
-                                       "VARCHAR(30), GEVRREFNO INTEGER, CEVRTIPI VARCHAR(30), "
-                                       "CEVRREFNO INTEGER, DEPO INTEGER)"));
-    db.tr().commit();
     IrsFatPosting posting(db.tr(), {}, 0);
     IrsFatDocument bought;
     bought.windowKind = stockkind::alisFaturasi();

@@ -477,11 +477,6 @@ TEST_F(IrsFatSaveWindowTest, QuickSaleRemembersWhatTheSettingsDoNotFix)
 
 TEST_F(IrsFatSaveWindowTest, DeletingASaleWithSerialNumbersWarnsAndPutsThemBackInStock)
 {
-    Query::run(db.tr(), QStringLiteral("CREATE TABLE SERI (REFNO INTEGER NOT NULL PRIMARY KEY, "
-                                       "STOKREFNO INTEGER, SERINO VARCHAR(30), GEVRTIPI "
-                                       "VARCHAR(30), GEVRREFNO INTEGER, CEVRTIPI VARCHAR(30), "
-                                       "CEVRREFNO INTEGER, DEPO INTEGER)"));
-    db.tr().commit();
     IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
     doc.lines = {line(s.plain, 1, 10)};
     const int refNo = stored(doc);

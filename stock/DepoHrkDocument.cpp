@@ -1,0 +1,80 @@
+#include "stock/DepoHrkDocument.h"
+
+#include "stock/MeasureCalc.h"
+#include "stock/StockKinds.h"
+
+namespace depohrk {
+
+std::optional<Kind> kindOf(const QString& docKind)
+{
+    if (docKind == stockkind::depoGiris())
+        return Kind::Entry;
+    if (docKind == stockkind::depoCikis())
+        return Kind::Exit;
+    if (docKind == stockkind::depoSevk())
+        return Kind::Transfer;
+    return std::nullopt;
+}
+
+QString kindText(Kind kind)
+{
+    switch (kind) {
+    case Kind::Exit:
+        return stockkind::depoCikis();
+    case Kind::Transfer:
+        return stockkind::depoSevk();
+    default:
+        return stockkind::depoGiris();
+    }
+}
+
+QString tipiOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Exit:
+        return stockkind::out();
+    case Kind::Transfer:
+        return stockkind::transfer();
+    default:
+        return stockkind::in();
+    }
+}
+
+QStringList reasonTexts(Kind kind)
+{
+    switch (kind) {
+    case Kind::Entry:
+        return {QStringLiteral("Depo Açılış"), QStringLiteral("Sayım Neticesi Çıkan Fazla"),
+                QStringLiteral("Diğer")};
+    case Kind::Exit:
+        return {QStringLiteral("Zayi Olan Malın Çıkışı"),
+                QStringLiteral("Sayım Neticesi Çıkan Eksik"), QStringLiteral("Diğer")};
+    default:
+        return {};
+    }
+}
+
+std::optional<QString> warehouseRefusal(Kind kind, int sourceDepot, int targetDepot)
+{
+    if (sourceDepot <= 0 && targetDepot <= 0)
+        return QStringLiteral("DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!");
+    if (kind != Kind::Transfer)
+        return std::nullopt;
+    if (sourceDepot <= 0 || targetDepot <= 0)
+        return QStringLiteral("DEPOLAR ARASI SEVKTE KAYNAK VE HEDEF DEPOYU SEÇMELİSİNİZ !!");
+    if (sourceDepot == targetDepot)
+        return QStringLiteral("KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!");
+    return std::nullopt;
+}
+
+std::optional<double> quantityFromMeasures(bool documentSaved, double currentQuantity, double en,
+                                           double boy, double adet)
+{
+    if (adet <= 0)
+        return std::nullopt;
+    if (documentSaved && currentQuantity != 0)
+        return std::nullopt;
+    return measure::area(en, boy, adet);
+}
+
+} // namespace depohrk

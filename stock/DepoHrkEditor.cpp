@@ -1,0 +1,332 @@
+#include "stock/DepoHrkEditor.h"
+
+#include "core/MsgBox.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "stock/DepoHrkPosting.h"
+#include "stock/MeasureCalc.h"
+#include "stock/StockOnHand.h"
+
+QString notInStockWarning()
+{
+    return QStringLiteral("SEÇTİĞİNİZ ÜRÜN STOKLARDA MEVCUT DEĞİL ! LÜTFEN DİKKAT EDİNİZ");
+}
+QString notEnoughWarning()
+{
+    return QStringLiteral("STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ");
+}
+QString serialsLeftNotice()
+{
+    return QStringLiteral(
+        "Bu Evrakta Girilen Seri Numaralı Ürünlerin Çıkışı Var.Bu Evrak Değiştirilemez !");
+}
+QString serialsMissingText()
+{
+    return QStringLiteral("Ürün Kalemlerine Ait Seri Numaraları Henüz Tamamlanmadı !");
+}
+
+DepoHrkEditor::DepoHrkEditor(Transaction& tr, depohrk::Kind kind,
+                             const CompanySettingsRecord& settings)
+    : tr_(tr), kind_(kind), settings_(settings)
+{
+}
+
+void DepoHrkEditor::newDocument(const QDate& workDate)
+{
+    header_ = DepoHrkHeader{};
+    header_.EVRAKTARIHI = workDate;
+    header_.HRKNEDENI = kind_ == depohrk::Kind::Transfer ? 0 : 1;
+    if (settings_.DEFDEPO > 0) {
+        if (kind_ == depohrk::Kind::Entry)
+            header_.HEDEFDEPO = settings_.DEFDEPO;
+        else if (kind_ == depohrk::Kind::Exit)
+            header_.KAYNAKDEPO = settings_.DEFDEPO;
+    }
+    lines_.clear();
+    nextSatirNo_ = 1;
+    editable_ = true;
+    notice_.clear();
+    serialCount_ = 0;
+}
+
+bool DepoHrkEditor::open(int refNo)
+{
+    DepoHrkPosting posting(tr_, settings_.RENKVAR == 1 || settings_.BEDENVAR == 1);
+    const std::optional<DepoHrkDocument> doc = posting.load(refNo);
+    if (!doc || doc->kind != kind_)
+        return false;
+    header_ = doc->header;
+    lines_.clear();
+    for (const DepoHrkLine& l : doc->lines) {
+        DepoHrkGridLine g;
+        g.line = l;
+        fillStock(g);
+        lines_.append(g);
+    }
+    nextSatirNo_ = lines_.size() + 1;
+    notice_.clear();
+    editable_ = true;
+    if (kind_ == depohrk::Kind::Entry && serial::anyLeftStock(tr_, serialKind(), refNo)) {
+        notice_ = serialsLeftNotice();
+        editable_ = false;
+    }
+    rereadSerials();
+    return true;
+}
+
+void DepoHrkEditor::numberDocument()
+{
+    if (header_.EVRAKNO.isValid() && !header_.EVRAKNO.toString().isEmpty())
+        return;
+    header_.EVRAKNO =
+        static_cast<double>(DepoHrkPosting(tr_, false).nextNumber(kind_, header_.EVRAKSERI));
+}
+
+bool DepoHrkEditor::numberEntered()
+{
+    if (!header_.EVRAKNO.isValid() || header_.EVRAKNO.toString().isEmpty()) {
+        numberDocument();
+        return false;
+    }
+    const std::optional<int> found =
+        DepoHrkPosting(tr_, false)
+            .findByNumber(kind_, header_.EVRAKSERI, header_.EVRAKNO.toDouble());
+    if (!found || *found == header_.REFNO)
+        return false;
+    return open(*found);
+}
+
+int DepoHrkEditor::appendLine()
+{
+    DepoHrkGridLine g;
+    g.line.SATIRNO = nextSatirNo_++;
+    lines_.append(g);
+    return lines_.size() - 1;
+}
+
+void DepoHrkEditor::fillStock(DepoHrkGridLine& l)
+{
+    const QList<QVariantMap> rows = Query::rows(
+        tr_,
+        QStringLiteral("SELECT S.STOKADI, S.BARKOD, S.SERITAKIP, B.BIRIM FROM STOK S LEFT JOIN "
+                       "STKBIRIM B ON B.REFNO = S.BIRIMREFNO WHERE S.REFNO = :R"),
+        {{QStringLiteral("R"), l.line.STOKREFNO}});
+    if (rows.isEmpty())
+        return;
+    l.STOKADILOOK = rows.first().value(QStringLiteral("STOKADI")).toString();
+    l.BARKOD = rows.first().value(QStringLiteral("BARKOD")).toString();
+    l.BIRIM = rows.first().value(QStringLiteral("BIRIM")).toString();
+    l.SERITAKIP = rows.first().value(QStringLiteral("SERITAKIP")).toInt() == 1;
+}
+
+bool DepoHrkEditor::checksAvailability() const
+{
+    return settings_.STKMIKKONTROL != 0 && !saved() && kind_ != depohrk::Kind::Entry;
+}
+
+double DepoHrkEditor::available(int stockRefNo) const
+{
+    return stockSums(tr_, stockRefNo, header_.KAYNAKDEPO, header_.EVRAKTARIHI).onHand();
+}
+
+std::optional<QString> DepoHrkEditor::chooseStock(int row, int stockRefNo)
+{
+    if (row < 0 || row >= lines_.size())
+        return std::nullopt;
+    DepoHrkGridLine& l = lines_[row];
+    l.line.STOKREFNO = stockRefNo;
+    if (l.line.SATIRNO == 0)
+        l.line.SATIRNO = nextSatirNo_++;
+    fillStock(l);
+    if (l.line.GS.isNull() || l.line.GS.toDouble() == 0) {
+        const QVariant gs =
+            Query::scalar(tr_, QStringLiteral("SELECT GARANTI FROM STOK WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), stockRefNo}});
+        if (!gs.isNull())
+            l.line.GS = gs;
+    }
+    if (checksAvailability() && available(stockRefNo) <= 0)
+        return notInStockWarning();
+    return std::nullopt;
+}
+
+bool DepoHrkEditor::barcodeEntered(int row, const QString& barcode)
+{
+    if (row < 0 || row >= lines_.size() || barcode.isEmpty())
+        return true;
+    const QVariant stock =
+        Query::scalar(tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE BARKOD = :B"),
+                      {{QStringLiteral("B"), barcode}});
+    if (stock.isNull()) {
+        lines_[row].BARKOD.clear();
+        return false;
+    }
+    chooseStock(row, stock.toInt());
+    return true;
+}
+
+std::optional<QString> DepoHrkEditor::setQuantity(int row, double quantity)
+{
+    if (row < 0 || row >= lines_.size())
+        return std::nullopt;
+    DepoHrkGridLine& l = lines_[row];
+    l.line.MIKTAR = quantity;
+    if (checksAvailability() && l.line.STOKREFNO > 0 && quantity > available(l.line.STOKREFNO))
+        return notEnoughWarning();
+    return std::nullopt;
+}
+
+void DepoHrkEditor::setPrice(int row, double price)
+{
+    if (row >= 0 && row < lines_.size())
+        lines_[row].line.BFIYAT = price;
+}
+
+void DepoHrkEditor::setFormula(int row, const QString& formula)
+{
+    if (row < 0 || row >= lines_.size())
+        return;
+    DepoHrkLine& l = lines_[row].line;
+    l.MIKTARHESAP = formula.left(25);
+    if (!l.MIKTARHESAP.isEmpty())
+        l.MIKTAR = measure::formulaQuantity(l.MIKTARHESAP);
+}
+
+void DepoHrkEditor::setMeasures(int row, const QVariant& en, const QVariant& boy,
+                                const QVariant& adet)
+{
+    if (row < 0 || row >= lines_.size())
+        return;
+    DepoHrkLine& l = lines_[row].line;
+    const bool adetChanged = adet != l.ADET;
+    l.EN = en;
+    l.BOY = boy;
+    l.ADET = adet;
+    if (!adetChanged)
+        return;
+    if (const std::optional<double> q = depohrk::quantityFromMeasures(
+            saved(), l.MIKTAR, en.toDouble(), boy.toDouble(), adet.toDouble()))
+        l.MIKTAR = *q;
+}
+
+void DepoHrkEditor::removeLine(int row)
+{
+    if (row >= 0 && row < lines_.size())
+        lines_.remove(row);
+}
+
+double DepoHrkEditor::total() const
+{
+    double sum = 0;
+    for (const DepoHrkGridLine& l : lines_)
+        sum += l.TUTAR();
+    return sum;
+}
+
+QString DepoHrkEditor::serialKind() const
+{
+    return kind_ == depohrk::Kind::Exit ? serial::exitKind() : serial::entryKind();
+}
+
+int DepoHrkEditor::serialDepot() const
+{
+    return kind_ == depohrk::Kind::Exit ? header_.KAYNAKDEPO : header_.HEDEFDEPO;
+}
+
+QVector<SerialSourceLine> DepoHrkEditor::serialLines() const
+{
+    QVector<SerialSourceLine> out;
+    for (const DepoHrkGridLine& l : lines_)
+        out.append({l.line.STOKREFNO, l.STOKADILOOK, l.line.MIKTAR, l.SERITAKIP});
+    return out;
+}
+
+void DepoHrkEditor::rereadSerials()
+{
+    serialCount_ = 0;
+    if (saved() && kind_ != depohrk::Kind::Transfer)
+        serialCount_ = serial::documentSerialCount(tr_, serialKind(), header_.REFNO);
+}
+
+bool DepoHrkEditor::serialWarning() const
+{
+    if (settings_.SERIKONTROL != 1 || kind_ == depohrk::Kind::Transfer)
+        return false;
+    QVector<double> tracked;
+    for (const DepoHrkGridLine& l : lines_)
+        if (l.SERITAKIP && l.line.STOKREFNO > 0)
+            tracked.append(l.line.MIKTAR);
+    return serial::incomplete(serialCount_, tracked);
+}
+
+bool DepoHrkEditor::save()
+{
+    if (const std::optional<QString> refusal =
+            depohrk::warehouseRefusal(kind_, header_.KAYNAKDEPO, header_.HEDEFDEPO)) {
+        ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
+        return false;
+    }
+    if (!editable_)
+        return false;
+    DepoHrkDocument doc;
+    doc.kind = kind_;
+    doc.header = header_;
+    for (const DepoHrkGridLine& l : lines_)
+        doc.lines.append(l.line);
+    try {
+        header_.REFNO =
+            DepoHrkPosting(tr_, settings_.RENKVAR == 1 || settings_.BEDENVAR == 1).save(doc);
+    } catch (const DbError& e) {
+        showSaveError(e.message());
+        return false;
+    }
+    showSaveDone();
+    return true;
+}
+
+bool DepoHrkEditor::confirmRemove() const
+{
+    if (!saved())
+        return false;
+    if (kind_ == depohrk::Kind::Exit &&
+        serial::documentSerialCount(tr_, serialKind(), header_.REFNO) > 0)
+        ShowMsgBox(QStringLiteral("Bu  evrak  ile  çıkışı yapılmış Seri  Numaralı  Ürünler "
+                                  "mevcut,\raynı Seri Numaralı Ürünler, bu evraktan sonra stoğa "
+                                  "tekrar\rgirmişse  ve  çıkışı  yapılmamış  ise  aynı  Seri "
+                                  "Numaralı Ürün\rstokta birden fazla görünür.                "
+                                  "              "),
+                   QStringLiteral("DİKKAT"));
+    return ShowMsgBox(QStringLiteral("  ") + kindText().left(22) +
+                          QStringLiteral(" Silinecek, EMİN MİSİNİZ ?   "),
+                      QStringLiteral("Dikkat !"), 0, 0, MsgDlgType::Confirmation,
+                      MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+}
+
+bool DepoHrkEditor::remove()
+{
+    if (!saved() || !editable_)
+        return false;
+    try {
+        DepoHrkPosting(tr_, false).remove(header_.REFNO, kind_);
+    } catch (const DbError& e) {
+        showDeleteError(e.message());
+        return false;
+    }
+    showDeleteDone();
+    newDocument(header_.EVRAKTARIHI);
+    return true;
+}
+
+bool DepoHrkEditor::ensureSavedForLogVolumes()
+{
+    if (saved())
+        return true;
+    if (ShowMsgBox(QStringLiteral("Orman Emvali İşlemlerinden önce evrak kaydedilmelidir.\r"
+                                  "Evrak şimdi kaydedilsin mi ?"),
+                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return false;
+    return save() && saved();
+}

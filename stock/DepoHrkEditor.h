@@ -1,0 +1,107 @@
+#pragma once
+// What the warehouse document window does, without widgets: the document in memory, its
+// lines with the stock's name, unit, barcode and serial flag, numbering and opening by
+// number, loading, the save and delete with their messages, the serial completeness and the
+// entry lock. The window (TDepoHrkFrm) shows it; tests drive it directly.
+#include "core/CompanySettings.h"
+#include "stock/DepoHrkDocument.h"
+#include "stock/SerialNumbers.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+class Transaction;
+
+// One line as the grid shows it.
+struct DepoHrkGridLine
+{
+    DepoHrkLine line;
+    QString STOKADILOOK;
+    QString BIRIM;
+    QString BARKOD;
+    bool SERITAKIP = false;
+    double TUTAR() const { return line.MIKTAR * line.BFIYAT; }
+};
+
+class DepoHrkEditor
+{
+public:
+    DepoHrkEditor(Transaction& tr, depohrk::Kind kind, const CompanySettingsRecord& settings);
+
+    depohrk::Kind kind() const { return kind_; }
+    QString kindText() const { return depohrk::kindText(kind_); }
+    DepoHrkHeader& header() { return header_; }
+    const DepoHrkHeader& header() const { return header_; }
+    QVector<DepoHrkGridLine>& lines() { return lines_; }
+    bool saved() const { return header_.REFNO > 0; }
+    // "&Kaydet" and "&Sil" allowed (not an entry whose serials have left stock).
+    bool editable() const { return editable_; }
+    // The red notice label ("" for none).
+    QString notice() const { return notice_; }
+
+    // "&Yeni": an empty document dated workDate with the default warehouse.
+    void newDocument(const QDate& workDate);
+    // Opens a stored document; false when there is none.
+    bool open(int refNo);
+
+    // Leaving the series box while the number is empty: the next number of the series.
+    void numberDocument();
+    // Leaving the number box: an empty number is proposed; a stored number of the series and
+    // kind opens that document. True when a document was opened.
+    bool numberEntered();
+
+    // Line edits; the returned text is a warning for "DİKKAT" (the line is kept).
+    int appendLine();
+    std::optional<QString> chooseStock(int row, int stockRefNo);
+    // Barcode typed: false (and the barcode cleared) when no stock has it.
+    bool barcodeEntered(int row, const QString& barcode);
+    std::optional<QString> setQuantity(int row, double quantity);
+    void setPrice(int row, double price);
+    void setFormula(int row, const QString& formula);
+    void setMeasures(int row, const QVariant& en, const QVariant& boy, const QVariant& adet);
+    void removeLine(int row);
+    double total() const;
+
+    // Serial completeness (only with SERIKONTROL): the red blinking warning is due.
+    bool serialWarning() const;
+    // Rereads the document's serial count (after the serial window).
+    void rereadSerials();
+    // The serial window's source lines and the warehouse its units enter or leave.
+    QVector<SerialSourceLine> serialLines() const;
+    int serialDepot() const;
+    QString serialKind() const;
+
+    // "&Kaydet": checks, writes in one unit of work, says the outcome. True when saved.
+    bool save();
+    // "&Sil" after the questions: deletes in one unit of work, says the outcome.
+    bool remove();
+    // The questions of "&Sil" go through ShowMsgBox; true when the user confirmed.
+    bool confirmRemove() const;
+
+    // Ctrl+O: a document without a key must be saved first; asks, saves on Yes. True when
+    // the document has a key afterwards.
+    bool ensureSavedForLogVolumes();
+
+private:
+    void fillStock(DepoHrkGridLine& l);
+    double available(int stockRefNo) const;
+    bool checksAvailability() const;
+
+    Transaction& tr_;
+    depohrk::Kind kind_;
+    CompanySettingsRecord settings_;
+    DepoHrkHeader header_;
+    QVector<DepoHrkGridLine> lines_;
+    int nextSatirNo_ = 1;
+    bool editable_ = true;
+    QString notice_;
+    int serialCount_ = 0;
+};
+
+// The availability texts.
+QString notInStockWarning(); // "SEÇTİĞİNİZ ÜRÜN STOKLARDA MEVCUT DEĞİL ! LÜTFEN DİKKAT EDİNİZ"
+QString notEnoughWarning();   // "STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ"
+QString serialsLeftNotice();  // "Bu Evrakta Girilen Seri Numaralı Ürünlerin Çıkışı Var..."
+QString serialsMissingText(); // "Ürün Kalemlerine Ait Seri Numaraları Henüz Tamamlanmadı !"

@@ -1,0 +1,189 @@
+#include "stock/DepoHrkPosting.h"
+
+#include "core/DocumentNumbering.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "stock/SerialNumbers.h"
+
+namespace {
+
+QVariant depotValue(int depot)
+{
+    return depot > 0 ? QVariant(depot) : QVariant();
+}
+
+QVariant textValue(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+StockMovementLine movementLine(const DepoHrkDocument& doc, const DepoHrkLine& l)
+{
+    StockMovementLine m;
+    m.TIPI = depohrk::tipiOf(doc.kind);
+    // Both warehouse columns are copied for every kind, as the header has them.
+    m.KABULDEPO = doc.header.HEDEFDEPO;
+    m.VERENDEPO = doc.header.KAYNAKDEPO;
+    m.STOKREFNO = l.STOKREFNO;
+    m.MIKTAR = l.MIKTAR;
+    m.BFIYAT = l.BFIYAT;
+    m.GS = l.GS;
+    m.MIKTARHESAP = l.MIKTARHESAP;
+    m.EN = l.EN;
+    m.BOY = l.BOY;
+    m.ADET = l.ADET;
+    m.splits = l.splits;
+    return m;
+}
+
+} // namespace
+
+DepoHrkPosting::DepoHrkPosting(Transaction& tr, bool colourSizeDetail)
+    : tr_(tr), colourSize_(colourSizeDetail)
+{
+}
+
+qint64 DepoHrkPosting::nextNumber(depohrk::Kind kind, const QString& series)
+{
+    return nextDocumentNumber(tr_, NumberedDocument::WarehouseSlip, series, depohrk::tipiOf(kind))
+        .value_or(1);
+}
+
+std::optional<int> DepoHrkPosting::findByNumber(depohrk::Kind kind, const QString& series,
+                                                double number)
+{
+    const QString sql =
+        series.isEmpty()
+            ? QStringLiteral("SELECT FIRST 1 REFNO FROM DEPOHRK WHERE EVRAKSERI IS NULL AND "
+                             "EVRAKNO = :NO AND TIPI = :TIPI ORDER BY REFNO")
+            : QStringLiteral("SELECT FIRST 1 REFNO FROM DEPOHRK WHERE EVRAKSERI = :SERI AND "
+                             "EVRAKNO = :NO AND TIPI = :TIPI ORDER BY REFNO");
+    QVariantMap params{{QStringLiteral("NO"), number},
+                       {QStringLiteral("TIPI"), depohrk::tipiOf(kind)}};
+    if (!series.isEmpty())
+        params.insert(QStringLiteral("SERI"), series);
+    const QVariant key = Query::scalar(tr_, sql, params);
+    if (key.isNull())
+        return std::nullopt;
+    return key.toInt();
+}
+
+std::optional<DepoHrkDocument> DepoHrkPosting::load(int refNo)
+{
+    const QList<QVariantMap> heads =
+        Query::rows(tr_, QStringLiteral("SELECT * FROM DEPOHRK WHERE REFNO = :R"),
+                    {{QStringLiteral("R"), refNo}});
+    if (heads.isEmpty())
+        return std::nullopt;
+    const QVariantMap& h = heads.first();
+    DepoHrkDocument doc;
+    const QString tipi = h.value(QStringLiteral("TIPI")).toString();
+    for (depohrk::Kind k : {depohrk::Kind::Entry, depohrk::Kind::Exit, depohrk::Kind::Transfer})
+        if (depohrk::tipiOf(k) == tipi)
+            doc.kind = k;
+    doc.header.REFNO = refNo;
+    doc.header.EVRAKSERI = h.value(QStringLiteral("EVRAKSERI")).toString();
+    doc.header.EVRAKNO = h.value(QStringLiteral("EVRAKNO"));
+    doc.header.EVRAKTARIHI = h.value(QStringLiteral("EVRAKTARIHI")).toDate();
+    doc.header.HRKNEDENI = h.value(QStringLiteral("HRKNEDENI")).toInt();
+    doc.header.KAYNAKDEPO = h.value(QStringLiteral("KAYNAKDEPO")).toInt();
+    doc.header.HEDEFDEPO = h.value(QStringLiteral("HEDEFDEPO")).toInt();
+    doc.header.ACK = h.value(QStringLiteral("ACK")).toString();
+
+    int satirNo = 1;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K "
+                            "ORDER BY REFNO"),
+             {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), depohrk::kindText(doc.kind)}})) {
+        DepoHrkLine l;
+        l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
+        l.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        l.BFIYAT = r.value(QStringLiteral("BFIYAT")).toDouble();
+        l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
+        l.EN = r.value(QStringLiteral("EN"));
+        l.BOY = r.value(QStringLiteral("BOY"));
+        l.ADET = r.value(QStringLiteral("ADET"));
+        l.GS = r.value(QStringLiteral("GS"));
+        l.SATIRNO = satirNo++;
+        if (colourSize_) {
+            for (const QVariantMap& sp : Query::rows(
+                     tr_,
+                     QStringLiteral("SELECT RENKREFNO, BEDENREFNO, MIKTAR FROM RENBEDHRK WHERE "
+                                    "STKHRKREFNO = :L AND (GC IS NULL OR GC <> 4) ORDER BY REFNO"),
+                     {{QStringLiteral("L"), r.value(QStringLiteral("REFNO"))}}))
+                l.splits.append({sp.value(QStringLiteral("RENKREFNO")).toInt(),
+                                 sp.value(QStringLiteral("BEDENREFNO")).toInt(),
+                                 sp.value(QStringLiteral("MIKTAR")).toDouble()});
+        }
+        doc.lines.append(l);
+    }
+    return doc;
+}
+
+int DepoHrkPosting::writeHeader(const DepoHrkDocument& doc)
+{
+    const DepoHrkHeader& h = doc.header;
+    const int refNo =
+        h.REFNO > 0 ? h.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("DEPOHRK")));
+    const QVariantMap values{
+        {QStringLiteral("REFNO"), refNo},
+        {QStringLiteral("EVRAKSERI"), textValue(h.EVRAKSERI)},
+        {QStringLiteral("EVRAKNO"), h.EVRAKNO},
+        {QStringLiteral("EVRAKTARIHI"), h.EVRAKTARIHI},
+        {QStringLiteral("TIPI"), depohrk::tipiOf(doc.kind)},
+        {QStringLiteral("HRKNEDENI"),
+         doc.kind == depohrk::Kind::Transfer ? QVariant() : QVariant(h.HRKNEDENI)},
+        {QStringLiteral("KAYNAKDEPO"), depotValue(h.KAYNAKDEPO)},
+        {QStringLiteral("HEDEFDEPO"), depotValue(h.HEDEFDEPO)},
+        {QStringLiteral("ACK"), textValue(h.ACK.left(50))},
+    };
+    if (h.REFNO > 0)
+        Query::run(tr_,
+                   QStringLiteral("UPDATE DEPOHRK SET EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, "
+                                  "EVRAKTARIHI = :EVRAKTARIHI, TIPI = :TIPI, HRKNEDENI = "
+                                  ":HRKNEDENI, KAYNAKDEPO = :KAYNAKDEPO, HEDEFDEPO = :HEDEFDEPO, "
+                                  "ACK = :ACK WHERE REFNO = :REFNO"),
+                   values);
+    else
+        Query::run(tr_,
+                   QStringLiteral("INSERT INTO DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, EVRAKTARIHI, "
+                                  "TIPI, HRKNEDENI, KAYNAKDEPO, HEDEFDEPO, ACK) VALUES (:REFNO, "
+                                  ":EVRAKSERI, :EVRAKNO, :EVRAKTARIHI, :TIPI, :HRKNEDENI, "
+                                  ":KAYNAKDEPO, :HEDEFDEPO, :ACK)"),
+                   values);
+    return refNo;
+}
+
+int DepoHrkPosting::save(const DepoHrkDocument& doc)
+{
+    TransactionScope scope(tr_);
+    const int refNo = writeHeader(doc);
+    StockDocument sd;
+    sd.EVRAKREFNO = refNo;
+    sd.EVRAKTIPI = depohrk::kindText(doc.kind);
+    sd.EVRAKSERI = doc.header.EVRAKSERI;
+    sd.EVRAKNO = doc.header.EVRAKNO.toDouble();
+    sd.EVRAKTARIHI = doc.header.EVRAKTARIHI;
+    QVector<StockMovementLine> lines;
+    for (const DepoHrkLine& l : doc.lines)
+        lines.append(movementLine(doc, l));
+    StockMovementWriter::Options options;
+    options.colourSizeDetail = colourSize_;
+    StockMovementWriter(tr_).rewriteDocument(sd, lines, options);
+    scope.commit();
+    return refNo;
+}
+
+void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
+{
+    TransactionScope scope(tr_);
+    StockMovementWriter(tr_).deleteDocument(refNo, depohrk::kindText(kind));
+    if (kind == depohrk::Kind::Exit)
+        serial::returnToStock(tr_, depohrk::kindText(kind), refNo);
+    else if (kind == depohrk::Kind::Entry)
+        serial::deleteEntered(tr_, depohrk::kindText(kind), refNo);
+    Query::run(tr_, QStringLiteral("DELETE FROM DEPOHRK WHERE REFNO = :R"),
+               {{QStringLiteral("R"), refNo}});
+    scope.commit();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Reading, numbering, saving and deleting warehouse documents (DEPOHRK with its STKHAREKET
+// lines). Save and delete are each one unit of work on the given transaction: everything is
+// written and committed retaining, or on any error everything is rolled back retaining and
+// the DbError is thrown on to the caller. Lines go only through StockMovementWriter.
+#include "stock/DepoHrkDocument.h"
+
+#include <optional>
+
+class Transaction;
+
+class DepoHrkPosting
+{
+public:
+    // colourSizeDetail: the company keeps colour or size detail (RENKVAR or BEDENVAR).
+    DepoHrkPosting(Transaction& tr, bool colourSizeDetail);
+
+    // The number proposed for a new document of the series and kind (1 for the first).
+    qint64 nextNumber(depohrk::Kind kind, const QString& series);
+    // The key of the document of this series, number and kind, if there is one.
+    std::optional<int> findByNumber(depohrk::Kind kind, const QString& series, double number);
+
+    // The stored document: header, lines in row order with their colour/size splits (the
+    // issuing side of a transfer left out). nullopt when there is no such header.
+    std::optional<DepoHrkDocument> load(int refNo);
+
+    // Writes the header (a new key for a new one) and rewrites its lines; returns the key.
+    int save(const DepoHrkDocument& doc);
+    // Deletes the document and its lines; an exit's serial numbers go back to stock, an
+    // entry's are deleted.
+    void remove(int refNo, depohrk::Kind kind);
+
+private:
+    int writeHeader(const DepoHrkDocument& doc);
+
+    Transaction& tr_;
+    bool colourSize_;
+};

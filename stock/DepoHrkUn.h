@@ -1,0 +1,118 @@
+#pragma once
+// TDepoHrkFrm: the warehouse entry ("Depo Giriş Fişi"), exit ("Depo Çıkış Fişi") and transfer
+// ("Depolar Arası Sevk") document window. The opener sets DocKind and calls prepare(); the
+// document's rules live in DepoHrkEditor, which this window shows and feeds.
+#include "stock/DepoHrkEditor.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class EnterLineEdit;
+class Report;
+class TSeriNoFrm;
+class Transaction;
+
+class TDepoHrkFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TDepoHrkFrm(Transaction& tr, QWidget* parent = nullptr);
+    ~TDepoHrkFrm() override;
+    TDepoHrkFrm(const TDepoHrkFrm&) = delete;
+    TDepoHrkFrm& operator=(const TDepoHrkFrm&) = delete;
+
+    // Set by the opener before prepare().
+    QString DocKind;
+    QString RegistryKey; // the formtmp key of a module instance; empty for the viewer
+    bool Viewer = false;
+
+    // Applies the kind (caption, hidden boxes, reasons, widths) and starts a new document.
+    void prepare();
+    void newDocument();
+    bool openDocument(int refNo);
+
+    // The commands.
+    bool save();             // "&Kaydet"
+    bool deleteDocument();   // "&Sil"
+    void openList();         // F6
+    void serialNumbers();    // F11
+    void pickStock();        // F10
+    void logVolumes();       // Ctrl+O
+    void alternativeUnits(); // Ctrl+B
+    void print();            // "Yazdır"
+    // The report "Yazdır" previews; false (with the reason) when the template is missing.
+    bool buildReport(Report& report, QString* error = nullptr) const;
+
+    DepoHrkEditor& editor() { return *editor_; }
+    QTableWidget* grid() const { return grid_; }
+    QLabel* noticeLabel() const { return notice_; }
+    QLabel* serialLabel() const { return serialWarning_; }
+    QPushButton* saveButton() const { return saveButton_; }
+    QPushButton* deleteButton() const { return deleteButton_; }
+    // Header edits as typed (the tests and the viewer use them too).
+    void setSeries(const QString& series);
+    void setNumber(const QString& number);
+    void setSourceDepot(int refNo);
+    void setTargetDepot(int refNo);
+    // Grid edits as typed in a cell (column names as in the grid).
+    void typeCell(int row, const QString& column, const QString& text);
+
+signals:
+    void moduleClosed(const QString& key);
+    void hideRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void fillLookups();
+    void showHeader();
+    void readHeader();
+    void showLines();
+    void showLine(int row);
+    void showTotals();
+    void showState();
+    void warn(const std::optional<QString>& warning);
+    int column(const QString& name) const;
+    int currentLine() const;
+
+    Transaction& tr_;
+    std::unique_ptr<DepoHrkEditor> editor_;
+    QString defaultSeries_;
+    bool prepared_ = false;
+    bool filling_ = false;
+    bool closedOnce_ = false;
+
+    QLabel* title_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QLabel* serialWarning_ = nullptr;
+    QTimer* blink_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    EnterLineEdit* series_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QLabel* reasonLabel_ = nullptr;
+    QComboBox* reason_ = nullptr;
+    QLabel* sourceLabel_ = nullptr;
+    QComboBox* source_ = nullptr;
+    QLabel* targetLabel_ = nullptr;
+    QComboBox* target_ = nullptr;
+    QLineEdit* note_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QLabel* total_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QWidget* hideButton_ = nullptr;
+    QStringList columns_;
+    QList<QPair<int, QString>> stocks_;
+};

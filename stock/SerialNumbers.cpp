@@ -1,0 +1,328 @@
+#include "stock/SerialNumbers.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "stock/StockKinds.h"
+
+#include <cmath>
+
+namespace serial {
+
+QString purchaseKind()
+{
+    return QStringLiteral("Alış İrs./Fat.");
+}
+QString salesKind()
+{
+    return QStringLiteral("Satış İrs./Fat.");
+}
+QString entryKind()
+{
+    return stockkind::depoGiris();
+}
+QString exitKind()
+{
+    return stockkind::depoCikis();
+}
+bool isEntryKind(const QString& kind)
+{
+    return kind == purchaseKind() || kind == entryKind();
+}
+
+int documentSerialCount(Transaction& tr, const QString& kind, int docRefNo)
+{
+    const QString sql =
+        isEntryKind(kind)
+            ? QStringLiteral("SELECT COUNT(*) FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R")
+            : QStringLiteral("SELECT COUNT(*) FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R");
+    return Query::scalar(tr, sql, {{QStringLiteral("K"), kind}, {QStringLiteral("R"), docRefNo}})
+        .toInt();
+}
+
+bool anyLeftStock(Transaction& tr, const QString& entryKind, int docRefNo)
+{
+    return Query::scalar(tr,
+                         QStringLiteral("SELECT COUNT(*) FROM SERI WHERE GEVRTIPI = :K AND "
+                                        "GEVRREFNO = :R AND CEVRREFNO IS NOT NULL"),
+                         {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}})
+               .toInt() > 0;
+}
+
+void returnToStock(Transaction& tr, const QString& exitKind, int docRefNo)
+{
+    Query::run(tr,
+               QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL WHERE "
+                              "CEVRTIPI = :K AND CEVRREFNO = :R"),
+               {{QStringLiteral("K"), exitKind}, {QStringLiteral("R"), docRefNo}});
+}
+
+void deleteEntered(Transaction& tr, const QString& entryKind, int docRefNo)
+{
+    Query::run(tr, QStringLiteral("DELETE FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R"),
+               {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}});
+}
+
+bool incomplete(int recordedCount, const QVector<double>& trackedQuantities)
+{
+    double units = 0;
+    for (double q : trackedQuantities)
+        units += q;
+    return recordedCount < units;
+}
+
+QString alreadyTypedMessage()
+{
+    return QStringLiteral("Bu Seri Numaralı Ürünü Zaten Girdiniz");
+}
+QString alreadyInStockMessage()
+{
+    return QStringLiteral("Bu Seri Numaralı Ürün Zaten Mevcut");
+}
+QString notInStockMessage()
+{
+    return QStringLiteral("Bu Seri Numaralı Ürün Mevcut Değil");
+}
+QString alreadyIssuedMessage()
+{
+    return QStringLiteral("Bu Ürünün Çıkışı Yapılmış, Bu Nedenle Düzeltme Yapamazsınız");
+}
+
+} // namespace serial
+
+SerialEntry::SerialEntry(Database& db, const QString& kind, int docRefNo, int depot)
+    : tr_(std::make_unique<Transaction>(db)), kind_(kind), doc_(docRefNo), depot_(depot),
+      entry_(serial::isEntryKind(kind))
+{
+}
+
+SerialEntry::~SerialEntry() = default;
+
+QString SerialEntry::stockName(int stockRefNo)
+{
+    return Query::scalar(*tr_, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :R"),
+                         {{QStringLiteral("R"), stockRefNo}})
+        .toString();
+}
+
+void SerialEntry::open(const QVector<SerialSourceLine>& lines)
+{
+    rows_.clear();
+    openedRefNos_.clear();
+    for (const SerialSourceLine& l : lines) {
+        if (!l.SERITAKIP || l.STOKREFNO <= 0)
+            continue;
+        for (int unit = 0; unit < l.MIKTAR; ++unit) {
+            SerialWorkRow r;
+            r.STOKREFNO = l.STOKREFNO;
+            r.STOK = l.STOKADI;
+            rows_.append(r);
+        }
+    }
+    const QString sql =
+        entry_ ? QStringLiteral("SELECT * FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R "
+                                "ORDER BY REFNO")
+               : QStringLiteral("SELECT * FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R "
+                                "ORDER BY REFNO");
+    for (const QVariantMap& s :
+         Query::rows(*tr_, sql, {{QStringLiteral("K"), kind_}, {QStringLiteral("R"), doc_}})) {
+        const int stock = s.value(QStringLiteral("STOKREFNO")).toInt();
+        openedRefNos_.append(s.value(QStringLiteral("REFNO")).toInt());
+        auto free = std::find_if(rows_.begin(), rows_.end(), [&](const SerialWorkRow& r) {
+            return r.STOKREFNO == stock && r.REFNO == 0;
+        });
+        if (free == rows_.end()) {
+            SerialWorkRow extra;
+            extra.STOKREFNO = stock;
+            extra.STOK = stockName(stock);
+            rows_.append(extra);
+            free = rows_.end() - 1;
+        }
+        free->REFNO = s.value(QStringLiteral("REFNO")).toInt();
+        free->SERINO = s.value(QStringLiteral("SERINO")).toString();
+        free->issued = entry_ && !s.value(QStringLiteral("CEVRREFNO")).isNull();
+    }
+    for (int i = 0; i < rows_.size(); ++i)
+        rows_[i].SATIR = i;
+}
+
+std::optional<QString> SerialEntry::editRefusal(int row) const
+{
+    if (row < 0 || row >= rows_.size() || !rows_[row].issued)
+        return std::nullopt;
+    return serial::alreadyIssuedMessage();
+}
+
+std::optional<QString> SerialEntry::check(int row, const QString& number)
+{
+    SerialWorkRow& r = rows_[row];
+    for (int i = 0; i < rows_.size(); ++i)
+        if (i != row && rows_[i].STOKREFNO == r.STOKREFNO && rows_[i].SERINO == number)
+            return serial::alreadyTypedMessage();
+    if (entry_) {
+        const QVariant other = Query::scalar(
+            *tr_,
+            QStringLiteral("SELECT FIRST 1 REFNO FROM SERI WHERE SERINO = :S AND STOKREFNO = :K "
+                           "AND CEVRREFNO IS NULL AND REFNO <> :R"),
+            {{QStringLiteral("S"), number},
+             {QStringLiteral("K"), r.STOKREFNO},
+             {QStringLiteral("R"), r.REFNO}});
+        if (!other.isNull())
+            return serial::alreadyInStockMessage();
+        return std::nullopt;
+    }
+    // An exit takes a unit in stock in the document's warehouse, or one this very document
+    // had issued (it goes back to stock when the table is saved).
+    const QVariant unit = Query::scalar(
+        *tr_,
+        QStringLiteral("SELECT FIRST 1 REFNO FROM SERI WHERE SERINO = :S AND STOKREFNO = :K "
+                       "AND DEPO = :D AND (CEVRREFNO IS NULL OR (CEVRTIPI = :T AND CEVRREFNO = "
+                       ":R)) ORDER BY REFNO"),
+        {{QStringLiteral("S"), number},
+         {QStringLiteral("K"), r.STOKREFNO},
+         {QStringLiteral("D"), depot_},
+         {QStringLiteral("T"), kind_},
+         {QStringLiteral("R"), doc_}});
+    if (unit.isNull())
+        return serial::notInStockMessage();
+    r.REFNO = unit.toInt();
+    return std::nullopt;
+}
+
+std::optional<QString> SerialEntry::setSerial(int row, const QString& number)
+{
+    if (row < 0 || row >= rows_.size())
+        return std::nullopt;
+    if (auto refusal = editRefusal(row))
+        return refusal;
+    const QString typed = number.trimmed().left(30);
+    if (!typed.isEmpty()) {
+        if (auto refusal = check(row, typed)) {
+            rows_[row].SERINO.clear();
+            if (!entry_)
+                rows_[row].REFNO = 0;
+            return refusal;
+        }
+    } else if (!entry_) {
+        rows_[row].REFNO = 0;
+    }
+    rows_[row].SERINO = typed;
+    return std::nullopt;
+}
+
+void SerialEntry::save()
+{
+    TransactionScope scope(*tr_);
+    if (!entry_)
+        serial::returnToStock(*tr_, kind_, doc_);
+    for (SerialWorkRow& r : rows_) {
+        if (entry_) {
+            if (r.REFNO == 0 && !r.SERINO.isEmpty()) {
+                r.REFNO = static_cast<int>(nextKey(*tr_, QStringLiteral("SERI")));
+                Query::run(*tr_,
+                           QStringLiteral("INSERT INTO SERI (REFNO, STOKREFNO, SERINO, GEVRTIPI, "
+                                          "GEVRREFNO, DEPO) VALUES (:REFNO, :STOK, :SERINO, :K, "
+                                          ":DOC, :DEPO)"),
+                           {{QStringLiteral("REFNO"), r.REFNO},
+                            {QStringLiteral("STOK"), r.STOKREFNO},
+                            {QStringLiteral("SERINO"), r.SERINO},
+                            {QStringLiteral("K"), kind_},
+                            {QStringLiteral("DOC"), doc_},
+                            {QStringLiteral("DEPO"), depot_ > 0 ? QVariant(depot_) : QVariant()}});
+            } else if (r.REFNO != 0 && r.SERINO.isEmpty()) {
+                Query::run(*tr_, QStringLiteral("DELETE FROM SERI WHERE REFNO = :R"),
+                           {{QStringLiteral("R"), r.REFNO}});
+                r.REFNO = 0;
+            } else if (r.REFNO != 0 && !r.issued) {
+                Query::run(*tr_, QStringLiteral("UPDATE SERI SET SERINO = :S WHERE REFNO = :R"),
+                           {{QStringLiteral("S"), r.SERINO}, {QStringLiteral("R"), r.REFNO}});
+            }
+            continue;
+        }
+        if (r.REFNO == 0 || r.SERINO.isEmpty())
+            continue;
+        // Issued only while still in stock: a unit another document took out meanwhile is
+        // refused, so no serial leaves stock twice.
+        Query q(*tr_);
+        q.prepare(QStringLiteral("UPDATE SERI SET STOKREFNO = :STOK, SERINO = :S, CEVRTIPI = :K, "
+                                 "CEVRREFNO = :DOC WHERE REFNO = :R AND CEVRREFNO IS NULL"));
+        q.bind({{QStringLiteral("STOK"), r.STOKREFNO},
+                {QStringLiteral("S"), r.SERINO},
+                {QStringLiteral("K"), kind_},
+                {QStringLiteral("DOC"), doc_},
+                {QStringLiteral("R"), r.REFNO}});
+        q.exec();
+        if (q.rowsAffected() != 1)
+            throw DbError(r.SERINO + QStringLiteral(" : ") + serial::notInStockMessage());
+    }
+    scope.commit();
+    tr_->commit();
+}
+
+QVector<SerialHistoryLine> serialHistory(Transaction& tr, const QString& number)
+{
+    QVector<SerialHistoryLine> out;
+    const QList<QVariantMap> units = Query::rows(
+        tr,
+        QStringLiteral("SELECT S.*, K.STOKADI FROM SERI S LEFT JOIN STOK K ON K.REFNO = "
+                       "S.STOKREFNO WHERE S.SERINO = :S ORDER BY S.STOKREFNO, S.REFNO"),
+        {{QStringLiteral("S"), number}});
+    auto documentLine = [&](const QVariantMap& unit, const QString& kind, int docRefNo) {
+        SerialHistoryLine l;
+        l.STOKREFNO = unit.value(QStringLiteral("STOKREFNO")).toInt();
+        l.STOK = unit.value(QStringLiteral("STOKADI")).toString();
+        const QVariantMap key{{QStringLiteral("R"), docRefNo}};
+        if (kind == serial::entryKind() || kind == serial::exitKind()) {
+            l.EVRAKTIPI = kind;
+            const QList<QVariantMap> h = Query::rows(
+                tr,
+                QStringLiteral(
+                    "SELECT EVRAKTARIHI, EVRAKSERI, EVRAKNO FROM DEPOHRK WHERE REFNO = :R"),
+                key);
+            if (!h.isEmpty()) {
+                l.EVRAKTARIHI = h.first().value(QStringLiteral("EVRAKTARIHI")).toDate();
+                l.EVRAKSERI = h.first().value(QStringLiteral("EVRAKSERI")).toString();
+                l.EVRAKNO = h.first().value(QStringLiteral("EVRAKNO"));
+            }
+            return l;
+        }
+        const QList<QVariantMap> h = Query::rows(
+            tr,
+            QStringLiteral("SELECT F.*, C.UNVANI FROM IRSFAT F LEFT JOIN CARI C ON C.REFNO = "
+                           "F.CARIREFNO WHERE F.REFNO = :R"),
+            key);
+        if (h.isEmpty())
+            return l;
+        const QVariantMap& f = h.first();
+        l.EVRAKTIPI = f.value(QStringLiteral("TIPI")).toString();
+        l.CARI = f.value(QStringLiteral("UNVANI")).toString();
+        const bool invoiced = !f.value(QStringLiteral("FATNO")).isNull();
+        l.EVRAKTARIHI =
+            f.value(invoiced ? QStringLiteral("FATTARIHI") : QStringLiteral("IRTARIHI")).toDate();
+        l.EVRAKSERI =
+            f.value(invoiced ? QStringLiteral("FATSERI") : QStringLiteral("IRSERI")).toString();
+        l.EVRAKNO = f.value(invoiced ? QStringLiteral("FATNO") : QStringLiteral("IRNO"));
+        QVariantMap p{{QStringLiteral("R"), docRefNo}, {QStringLiteral("STOK"), l.STOKREFNO}};
+        QStringList markers;
+        const QStringList kinds = stockkind::tradeKinds();
+        for (int i = 0; i < kinds.size(); ++i) {
+            markers << QStringLiteral(":K%1").arg(i);
+            p.insert(QStringLiteral("K%1").arg(i), kinds[i]);
+        }
+        l.GARANTI = Query::scalar(tr,
+                                  QStringLiteral("SELECT FIRST 1 GS FROM STKHAREKET WHERE "
+                                                 "EVRAKREFNO = :R AND STOKREFNO = :STOK AND "
+                                                 "EVRAKTIPI IN (%1) ORDER BY REFNO")
+                                      .arg(markers.join(QLatin1Char(','))),
+                                  p);
+        return l;
+    };
+    for (const QVariantMap& u : units) {
+        out.append(documentLine(u, u.value(QStringLiteral("GEVRTIPI")).toString(),
+                                u.value(QStringLiteral("GEVRREFNO")).toInt()));
+        if (!u.value(QStringLiteral("CEVRREFNO")).isNull())
+            out.append(documentLine(u, u.value(QStringLiteral("CEVRTIPI")).toString(),
+                                    u.value(QStringLiteral("CEVRREFNO")).toInt()));
+    }
+    return out;
+}

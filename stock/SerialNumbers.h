@@ -1,0 +1,118 @@
+#pragma once
+// Serial numbers of serial-tracked stocks (SERI): what one document recorded, the work table
+// of the serial window with its checks, and the history of one number. A unit is in stock
+// while CEVRREFNO is empty; an in-stock number is unique per stock and is issued at most once.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+class Database;
+class Transaction;
+
+namespace serial {
+
+// The kinds SERI records (GEVRTIPI / CEVRTIPI).
+QString purchaseKind(); // "Alış İrs./Fat."
+QString salesKind();    // "Satış İrs./Fat."
+QString entryKind();    // "Depo Giriş Fişi"
+QString exitKind();     // "Depo Çıkış Fişi"
+bool isEntryKind(const QString& kind);
+
+// The number of SERI rows the document recorded.
+int documentSerialCount(Transaction& tr, const QString& kind, int docRefNo);
+// Whether any unit an entry document brought in has since left stock.
+bool anyLeftStock(Transaction& tr, const QString& entryKind, int docRefNo);
+// An exit document's units go back to stock; an entry document's rows are deleted. They
+// join the caller's unit of work.
+void returnToStock(Transaction& tr, const QString& exitKind, int docRefNo);
+void deleteEntered(Transaction& tr, const QString& entryKind, int docRefNo);
+
+// Serial completeness: fewer numbers recorded than the serial-tracked lines' units.
+bool incomplete(int recordedCount, const QVector<double>& trackedQuantities);
+
+// The refusal texts of the checks.
+QString alreadyTypedMessage();   // "Bu Seri Numaralı Ürünü Zaten Girdiniz"
+QString alreadyInStockMessage(); // "Bu Seri Numaralı Ürün Zaten Mevcut"
+QString notInStockMessage();     // "Bu Seri Numaralı Ürün Mevcut Değil"
+QString alreadyIssuedMessage(); // "Bu Ürünün Çıkışı Yapılmış, Bu Nedenle Düzeltme Yapamazsınız"
+
+} // namespace serial
+
+// One line of the opening document as the serial window needs it.
+struct SerialSourceLine
+{
+    int STOKREFNO = 0;
+    QString STOKADI;
+    double MIKTAR = 0;
+    bool SERITAKIP = false;
+};
+
+// One unit of the work table.
+struct SerialWorkRow
+{
+    int REFNO = 0; // the SERI row; 0 for a number not stored yet
+    int STOKREFNO = 0;
+    QString STOK;
+    QString SERINO;
+    int SATIR = 0;
+    bool issued = false; // entry kinds: the stored unit has left stock since
+};
+
+class SerialEntry
+{
+public:
+    // kind: one of the four SERI kinds; depot: the document's warehouse (exit: the one the
+    // units must be in; entry: the one they enter).
+    SerialEntry(Database& db, const QString& kind, int docRefNo, int depot);
+    ~SerialEntry();
+
+    // Reads the document's numbers and builds the work table: one row per unit of each
+    // serial-tracked line (2.5 gives three), then every stored number in the first free row
+    // of its stock, or in a row of its own when the lines have no room left (a lowered
+    // quantity never hides a stored unit).
+    void open(const QVector<SerialSourceLine>& lines);
+    const QVector<SerialWorkRow>& rows() const { return rows_; }
+
+    // Why the row may not be edited (an entry unit that has left stock), nullopt when it may.
+    std::optional<QString> editRefusal(int row) const;
+    // Types a number into a row after the checks; on a refusal the row's number is emptied
+    // and the message returned.
+    std::optional<QString> setSerial(int row, const QString& number);
+
+    // Writes the table in one unit of work on the window's own transaction and commits it.
+    // Throws DbError after rolling back (also when a unit was issued meanwhile by another
+    // document).
+    void save();
+
+private:
+    std::optional<QString> check(int row, const QString& number);
+    QString stockName(int stockRefNo);
+
+    std::unique_ptr<Transaction> tr_; // the window's own unit of work
+    QString kind_;
+    int doc_;
+    int depot_;
+    bool entry_;
+    QVector<SerialWorkRow> rows_;
+    QVector<int> openedRefNos_; // the document's rows as read at opening
+};
+
+// One line of a number's history (an entry and, once it left, an exit per SERI row).
+struct SerialHistoryLine
+{
+    int STOKREFNO = 0;
+    QString STOK;
+    QDate EVRAKTARIHI;
+    QString EVRAKTIPI;
+    QString EVRAKSERI;
+    QVariant EVRAKNO;
+    QString CARI;
+    QVariant GARANTI;
+};
+
+// Every SERI row of the number in stock order, each with its entry line and exit line.
+QVector<SerialHistoryLine> serialHistory(Transaction& tr, const QString& number);

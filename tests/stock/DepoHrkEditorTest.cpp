@@ -1,0 +1,251 @@
+// The warehouse document's rules without the window: the warehouse checks of a save, line
+// quantities from formulas and measures, numbering and opening by number, the save's
+// messages, the entry lock, the serial completeness and the save asked before log volumes.
+#include "stock/DepoHrkEditor.h"
+
+#include "DepoHrkTestData.h"
+#include "core/Session.h"
+#include "stock/DepoHrkPosting.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace depohrk_test;
+using depohrk::Kind;
+
+namespace {
+
+struct WarehouseCase
+{
+    const char* name;
+    Kind kind;
+    bool source, target, same;
+    const char* refusal; // nullptr: accepted
+};
+
+void PrintTo(const WarehouseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WarehouseRuleTest : public ::testing::TestWithParam<WarehouseCase>
+{
+};
+
+} // namespace
+
+TEST_P(WarehouseRuleTest, ASaveNeedsItsWarehouses)
+{
+    const WarehouseCase c = GetParam();
+    const int source = c.source ? 1 : 0;
+    const int target = c.target ? (c.same ? 1 : 2) : 0;
+    const std::optional<QString> r = depohrk::warehouseRefusal(c.kind, source, target);
+    if (c.refusal)
+        EXPECT_EQ(r.value_or(QString()), QString::fromUtf8(c.refusal));
+    else
+        EXPECT_FALSE(r) << r->toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WarehouseRuleTest,
+    ::testing::Values(WarehouseCase{"EntryWithNone", Kind::Entry, false, false, false,
+                                    "DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"},
+                      WarehouseCase{"EntryWithTarget", Kind::Entry, false, true, false, nullptr},
+                      WarehouseCase{"ExitWithSource", Kind::Exit, true, false, false, nullptr},
+                      WarehouseCase{"TransferWithNone", Kind::Transfer, false, false, false,
+                                    "DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"},
+                      WarehouseCase{"TransferWithSourceOnly", Kind::Transfer, true, false, false,
+                                    "DEPOLAR ARASI SEVKTE KAYNAK VE HEDEF DEPOYU SEÇMELİSİNİZ !!"},
+                      WarehouseCase{"TransferWithTargetOnly", Kind::Transfer, false, true, false,
+                                    "DEPOLAR ARASI SEVKTE KAYNAK VE HEDEF DEPOYU SEÇMELİSİNİZ !!"},
+                      WarehouseCase{"TransferWithinOneWarehouse", Kind::Transfer, true, true, true,
+                                    "KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!"},
+                      WarehouseCase{"TransferBetweenTwo", Kind::Transfer, true, true, false,
+                                    nullptr}),
+    [](const ::testing::TestParamInfo<WarehouseCase>& info) {
+        return std::string(info.param.name);
+    });
+
+namespace {
+
+class DepoHrkEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        s = seed(db.tr());
+        db.tr().commit();
+    }
+    void TearDown() override { resetSession(); }
+
+    DepoHrkEditor editor(Kind kind, CompanySettingsRecord cs = {})
+    {
+        DepoHrkEditor e(db.tr(), kind, cs);
+        e.newDocument(kDay);
+        return e;
+    }
+
+    ScriptedMessageBox box;
+    TempDatabase db;
+    Seed s;
+};
+
+} // namespace
+
+TEST_F(DepoHrkEditorTest, LineQuantitiesFromFormulasAndMeasures)
+{
+    DepoHrkEditor e = editor(Kind::Entry);
+    const int row = e.appendLine();
+    e.setFormula(row, QStringLiteral("120*80"));
+    EXPECT_DOUBLE_EQ(e.lines()[row].line.MIKTAR, 0.96);
+    e.setFormula(row, QStringLiteral("120*(80"));
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, 0);
+
+    e.setMeasures(row, 120, 50, 2);
+    EXPECT_DOUBLE_EQ(e.lines()[row].line.MIKTAR, 1.2);
+
+    // On a saved document a line whose quantity is already set keeps it.
+    e.header().HEDEFDEPO = s.a;
+    e.chooseStock(row, s.plain);
+    e.setQuantity(row, 5);
+    ASSERT_TRUE(e.save());
+    e.setMeasures(row, 120, 50, 3);
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, 5);
+}
+
+TEST_F(DepoHrkEditorTest, AChosenStockFillsTheLineAndTheBarcodeFindsIt)
+{
+    CompanySettingsRecord cs;
+    cs.STKMIKKONTROL = 1;
+    DepoHrkEditor e = editor(Kind::Exit, cs);
+    e.header().KAYNAKDEPO = s.a;
+    const int row = e.appendLine();
+    EXPECT_TRUE(e.barcodeEntered(row, QStringLiteral("8690001")));
+    EXPECT_EQ(e.lines()[row].line.STOKREFNO, s.plain);
+    EXPECT_EQ(e.lines()[row].STOKADILOOK, QStringLiteral("KALEM"));
+    EXPECT_EQ(e.lines()[row].BIRIM, QStringLiteral("ADET"));
+    EXPECT_EQ(e.lines()[row].line.GS.toDouble(), 12) << "the stock's warranty";
+    EXPECT_EQ(e.chooseStock(row, s.plain), notInStockWarning());
+    EXPECT_EQ(e.setQuantity(row, 2), notEnoughWarning());
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, 2) << "a warning keeps the line";
+    EXPECT_FALSE(e.barcodeEntered(row, QStringLiteral("YOK")));
+    EXPECT_TRUE(e.lines()[row].BARKOD.isEmpty());
+}
+
+TEST_F(DepoHrkEditorTest, NumberingAndOpeningByNumber)
+{
+    DepoHrkEditor first = editor(Kind::Entry);
+    first.header().EVRAKSERI = QStringLiteral("A");
+    first.numberDocument();
+    EXPECT_EQ(first.header().EVRAKNO.toDouble(), 1) << "the first of a series gets 1";
+    first.header().HEDEFDEPO = s.a;
+    first.header().ACK = QStringLiteral("İLK");
+    first.appendLine(); // an empty line is not stored
+    first.chooseStock(first.appendLine(), s.plain);
+    first.setQuantity(1, 3);
+    ASSERT_TRUE(first.save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+
+    DepoHrkEditor second = editor(Kind::Entry);
+    second.header().EVRAKSERI = QStringLiteral("A");
+    second.numberDocument();
+    EXPECT_EQ(second.header().EVRAKNO.toDouble(), 2);
+    // Typing the stored number opens that document rather than making a duplicate.
+    second.header().EVRAKNO = 1.0;
+    EXPECT_TRUE(second.numberEntered());
+    EXPECT_EQ(second.header().REFNO, first.header().REFNO);
+    EXPECT_EQ(second.header().ACK, QStringLiteral("İLK"));
+    ASSERT_EQ(second.lines().size(), 1);
+    EXPECT_EQ(second.lines()[0].STOKADILOOK, QStringLiteral("KALEM"));
+    EXPECT_DOUBLE_EQ(second.total(), 0);
+
+    // The same number of another kind is not that document.
+    DepoHrkEditor exit = editor(Kind::Exit);
+    exit.header().EVRAKSERI = QStringLiteral("A");
+    exit.header().EVRAKNO = 1.0;
+    EXPECT_FALSE(exit.numberEntered());
+    EXPECT_EQ(exit.header().REFNO, 0);
+}
+
+TEST_F(DepoHrkEditorTest, SaveAndDeleteSayTheirOutcome)
+{
+    DepoHrkEditor e = editor(Kind::Transfer);
+    e.header().KAYNAKDEPO = s.a;
+    e.header().HEDEFDEPO = s.a;
+    EXPECT_FALSE(e.save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(), 0);
+
+    e.header().HEDEFDEPO = s.b;
+    e.header().EVRAKNO = 1.0;
+    // A series longer than its column fails in the database: the message tells it.
+    e.header().EVRAKSERI = QStringLiteral("ABCDEF");
+    EXPECT_FALSE(e.save());
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+    EXPECT_EQ(e.header().REFNO, 0);
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(), 0);
+
+    e.header().EVRAKSERI = QStringLiteral("A");
+    ASSERT_TRUE(e.save());
+    box.answer(mrYes);
+    ASSERT_TRUE(e.confirmRemove());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("  Depolar Arası Sevk Silinecek, EMİN MİSİNİZ ?   "));
+    ASSERT_TRUE(e.remove());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(e.header().REFNO, 0);
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(), 0);
+}
+
+TEST_F(DepoHrkEditorTest, SerialsDecideTheWarningAndTheEntryLock)
+{
+    CompanySettingsRecord cs;
+    cs.SERIKONTROL = 1;
+    DepoHrkEditor e = editor(Kind::Entry, cs);
+    e.header().HEDEFDEPO = s.a;
+    e.chooseStock(e.appendLine(), s.phone);
+    e.setQuantity(0, 2);
+    ASSERT_TRUE(e.save());
+    EXPECT_TRUE(e.serialWarning());
+    SerialEntry in(db.db(), e.serialKind(), e.header().REFNO, e.serialDepot());
+    in.open(e.serialLines());
+    in.setSerial(0, QStringLiteral("SN1"));
+    in.setSerial(1, QStringLiteral("SN2"));
+    in.save();
+    e.rereadSerials();
+    EXPECT_FALSE(e.serialWarning());
+
+    DepoHrkEditor x = editor(Kind::Exit, cs);
+    x.header().KAYNAKDEPO = s.a;
+    x.chooseStock(x.appendLine(), s.phone);
+    x.setQuantity(0, 1);
+    ASSERT_TRUE(x.save());
+    SerialEntry out(db.db(), x.serialKind(), x.header().REFNO, x.serialDepot());
+    out.open(x.serialLines());
+    ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN2")));
+    out.save();
+
+    DepoHrkEditor reopened = editor(Kind::Entry, cs);
+    ASSERT_TRUE(reopened.open(e.header().REFNO));
+    EXPECT_FALSE(reopened.editable());
+    EXPECT_EQ(reopened.notice(), serialsLeftNotice());
+    EXPECT_FALSE(reopened.save());
+    EXPECT_FALSE(reopened.remove());
+}
+
+TEST_F(DepoHrkEditorTest, LogVolumesAskToSaveADocumentWithoutAKey)
+{
+    DepoHrkEditor e = editor(Kind::Entry);
+    e.header().HEDEFDEPO = s.a;
+    box.answer(mrNo);
+    EXPECT_FALSE(e.ensureSavedForLogVolumes());
+    EXPECT_EQ(e.header().REFNO, 0);
+    box.answer(mrYes);
+    EXPECT_TRUE(e.ensureSavedForLogVolumes());
+    EXPECT_GT(e.header().REFNO, 0);
+    box.clear();
+    EXPECT_TRUE(e.ensureSavedForLogVolumes());
+    EXPECT_TRUE(box.calls().isEmpty()) << "a saved document is not asked again";
+}

@@ -1,0 +1,210 @@
+// The warehouse document window offscreen: the kinds' layout, a save typed into the window
+// telling its outcome, F11 opening the serial window on the document, the printed report's
+// variables and lines, and the main menu's commands reaching their windows.
+#include "stock/DepoHrkUn.h"
+
+#include "DepoHrkTestData.h"
+#include "core/MainCommands.h"
+#include "core/ModuleOpeners.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "platform/report/Report.h"
+#include "stock/DepoEvrkUn.h"
+#include "stock/DepoHrkPosting.h"
+#include "stock/SeriNoUn.h"
+#include "stock/StockWindows.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "support/TestPaths.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace depohrk_test;
+
+namespace {
+
+// With RAVO_SCREENSHOT_DIR set (a look at the windows under a real display), the window is
+// saved there as a picture.
+void screenshot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("RAVO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class DepoHrkWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = kDay;
+        s = seed(db.tr());
+        db.tr().commit();
+    }
+    void TearDown() override
+    {
+        TSeriNoFrm::runner() = [](TSeriNoFrm& w) { w.exec(); };
+        resetSession();
+    }
+
+    std::unique_ptr<TDepoHrkFrm> window(const QString& kind)
+    {
+        auto w = std::make_unique<TDepoHrkFrm>(db.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->DocKind = kind;
+        w->prepare();
+        return w;
+    }
+
+    ScriptedMessageBox box;
+    TempDatabase db;
+    Seed s;
+};
+
+} // namespace
+
+TEST_F(DepoHrkWindowTest, EachKindShowsItsWarehousesAndReasons)
+{
+    auto entry = window(QStringLiteral("Depo Giriş Fişi"));
+    auto exit = window(QStringLiteral("Depo Çıkış Fişi"));
+    auto transfer = window(QStringLiteral("Depolar Arası Sevk"));
+    for (TDepoHrkFrm* w : {entry.get(), exit.get(), transfer.get()})
+        w->show();
+    auto box_ = [](TDepoHrkFrm* w, const char* name) {
+        return w->findChild<QComboBox*>(QString::fromLatin1(name));
+    };
+    EXPECT_FALSE(box_(entry.get(), "SourceBox")->isVisible());
+    EXPECT_TRUE(box_(entry.get(), "TargetBox")->isVisible());
+    EXPECT_EQ(box_(entry.get(), "ReasonBox")->itemText(1),
+              QStringLiteral("Sayım Neticesi Çıkan Fazla"));
+    EXPECT_FALSE(box_(exit.get(), "TargetBox")->isVisible());
+    EXPECT_EQ(box_(exit.get(), "ReasonBox")->itemText(0), QStringLiteral("Zayi Olan Malın Çıkışı"));
+    EXPECT_FALSE(box_(transfer.get(), "ReasonBox")->isVisible());
+    EXPECT_TRUE(box_(transfer.get(), "SourceBox")->isVisible());
+    EXPECT_EQ(transfer->windowTitle(), QStringLiteral("Depolar Arası Sevk"));
+    screenshot(entry.get(), QStringLiteral("giris"));
+    screenshot(transfer.get(), QStringLiteral("sevk"));
+}
+
+TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
+{
+    auto w = window(QStringLiteral("Depolar Arası Sevk"));
+    w->show();
+    w->setSourceDepot(s.a);
+    w->setTargetDepot(s.a);
+    w->setSeries(QStringLiteral("a"));
+    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    w->typeCell(0, QStringLiteral("Miktar"), QStringLiteral("1.234,5"));
+    w->typeCell(0, QStringLiteral("B.Fiyat"), QStringLiteral("2"));
+    EXPECT_EQ(w->grid()->item(0, 9)->text(), QStringLiteral("2.469,00"));
+    EXPECT_EQ(w->grid()->rowCount(), 2) << "a free row follows the lines";
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!"));
+
+    w->setTargetDepot(s.b);
+    EXPECT_TRUE(w->save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Tebrikler"));
+    const QList<QVariantMap> rows = Query::rows(
+        db.tr(), QStringLiteral("SELECT H.EVRAKSERI, H.EVRAKNO, K.MIKTAR, K.KABULDEPO FROM "
+                                "DEPOHRK H JOIN STKHAREKET K ON K.EVRAKREFNO = H.REFNO"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("EVRAKSERI")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("EVRAKNO")).toDouble(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("MIKTAR")).toDouble(), 1234.5);
+
+    // Print: the template's variables and the lines as its dataset.
+    setProgramFolder(builtProgramDir());
+    Report report;
+    QString error;
+    ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
+    EXPECT_EQ(report.data().variable(QStringLiteral("HareketTipi")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(report.data().variable(QStringLiteral("Toplam")).toDouble(), 2469);
+    screenshot(w.get(), QStringLiteral("sevk-kayitli"));
+    const ReportPages pages = report.layout(kDay);
+    ASSERT_FALSE(pages.isEmpty());
+    setProgramFolder(QString());
+
+    // A stock typed by name, its quantity by formula.
+    w->typeCell(1, QStringLiteral("Stok Adı"), QStringLiteral("gömlek"));
+    w->typeCell(1, QStringLiteral("Miktar Hesabı"), QStringLiteral("120*80"));
+    ASSERT_EQ(w->editor().lines().size(), 2);
+    EXPECT_EQ(w->editor().lines()[1].line.STOKREFNO, s.shirt);
+    EXPECT_DOUBLE_EQ(w->editor().lines()[1].line.MIKTAR, 0.96);
+    EXPECT_EQ(w->grid()->item(1, 6)->text(), QStringLiteral("0,96"));
+}
+
+TEST_F(DepoHrkWindowTest, F11OpensTheSerialWindowOnTheSavedDocument)
+{
+    session().CompanySettings.SERIKONTROL = 1;
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->show();
+    w->setTargetDepot(s.a);
+    w->editor().chooseStock(w->editor().appendLine(), s.phone);
+    w->editor().setQuantity(0, 2);
+    int opened = 0;
+    TSeriNoFrm::runner() = [&](TSeriNoFrm& sw) {
+        ++opened;
+        EXPECT_EQ(sw.DocKind, QStringLiteral("Depo Giriş Fişi"));
+        EXPECT_EQ(sw.Mode, 3);
+        EXPECT_EQ(sw.DepotRefNo, s.a);
+        ASSERT_EQ(sw.grid()->rowCount(), 2);
+        sw.typeSerial(0, QStringLiteral("SN1"));
+        sw.typeSerial(1, QStringLiteral("SN1"));
+        EXPECT_EQ(box.last().Msg, QStringLiteral("Bu Seri Numaralı Ürünü Zaten Girdiniz"));
+        sw.typeSerial(1, QStringLiteral("SN2"));
+        sw.show();
+        screenshot(&sw, QStringLiteral("seri"));
+        EXPECT_TRUE(sw.saveAndClose());
+    };
+    w->serialNumbers();
+    EXPECT_EQ(opened, 0) << "only a saved document has serial numbers";
+    ASSERT_TRUE(w->save());
+    EXPECT_FALSE(w->serialLabel()->isHidden());
+    w->serialNumbers();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(w->serialLabel()->isHidden());
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI")).toInt(), 2);
+}
+
+TEST(StockDocumentWindows, MainMenuCommandsReachTheirWindows)
+{
+    registerStockDocumentWindows();
+    for (const char* id : {"DepoGirisFrm", "DepoCikisFrm", "DepoSevkFrm", "UrunTakipFrm"}) {
+        const MainCommand* c = findCommand(QString::fromLatin1(id));
+        ASSERT_TRUE(c) << id;
+        EXPECT_TRUE(hasWindowOpener(c->windowClass)) << id;
+    }
+    EXPECT_EQ(findCommand(QStringLiteral("DepoSevkFrm"))->docKind,
+              QStringLiteral("Depolar Arası Sevk"));
+    EXPECT_TRUE(hasWindowOpener(QStringLiteral("DepoHrkViewFrm")));
+}
+
+TEST_F(DepoHrkWindowTest, F6ListsTheKindsDocumentsAndOpensTheChosenOne)
+{
+    DepoHrkPosting posting(db.tr(), false);
+    const int first = posting.save(
+        document(depohrk::Kind::Exit, s.a, 0, {line(s.plain, 1, 1)}, QStringLiteral("A"), 1));
+    posting.save(document(depohrk::Kind::Exit, s.b, 0, {}, QStringLiteral("A"), 2));
+    posting.save(document(depohrk::Kind::Entry, 0, s.a, {}, QStringLiteral("A"), 1));
+    auto w = window(QStringLiteral("Depo Çıkış Fişi"));
+    w->show();
+    w->openList();
+    auto* list = w->findChild<TDepoEvrkFrm*>();
+    ASSERT_TRUE(list);
+    list->setRange(kDay.addDays(-1), kDay);
+    ASSERT_EQ(list->grid()->rowCount(), 2) << "only the exits";
+    EXPECT_EQ(list->grid()->item(0, 3)->text(), QStringLiteral("Zayi Olan Malın Çıkışı"));
+    EXPECT_EQ(list->grid()->item(0, 4)->text(), QStringLiteral("MERKEZ"));
+    EXPECT_EQ(list->grid()->item(1, 4)->text(), QStringLiteral("ŞUBE"));
+    list->choose(0);
+    EXPECT_EQ(w->editor().header().REFNO, first);
+    EXPECT_EQ(w->editor().lines().size(), 1);
+}
