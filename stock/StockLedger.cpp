@@ -1,7 +1,7 @@
 #include "stock/StockLedger.h"
 
+#include "core/CurrencyRates.h"
 #include "db/Query.h"
-#include "finance/CurrencyRates.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
 
