@@ -1,4 +1,5 @@
 #include "stock/DepoHrkUn.h"
+#include "stock/TomrukUn.h"
 
 #include "core/DocumentSeries.h"
 #include "core/HideRequestButton.h"
@@ -597,8 +598,12 @@ void TDepoHrkFrm::logVolumes()
         return;
     }
     showHeader();
-    // The log volume window is not part of this version yet.
-    ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+    const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), editor_->header().REFNO);
+    if (!values)
+        return;
+    warn(editor_->setQuantity(row, values->MIKTAR));
+    editor_->setPrice(row, values->BFIYAT);
+    showLines();
 }
 
 void TDepoHrkFrm::alternativeUnits()

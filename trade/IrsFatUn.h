@@ -95,7 +95,7 @@ public:
     // "Eksik Teslimat" (Ctrl+T).
     void missingDeliveries();
     // The window's keys and commands whose windows are not in this version yet (document list,
-    // waybill selection, serial numbers, instalment sale, design, log volumes, printing).
+    // waybill selection, instalment sale, design, printing).
     void laterCommand(const QString& command);
     // "Ürün Seri No Bilgileri" (F11), for a saved document.
     void serialNumbers();

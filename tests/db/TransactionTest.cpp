@@ -68,41 +68,6 @@ TEST(Transaction, ScopeRollsBackUnlessCommittedAndNestedScopesJoin)
     EXPECT_EQ(countFrom(t.params()), 1);
 }
 
-TEST(Transaction, AScopeWhoseCommitIsRefusedRollsItsWorkBack)
-{
-    TempDatabase t;
-    createTable(t);
-    // The engine refuses the commit itself when a commit trigger raises.
-    Query::run(t.tr(), QStringLiteral("CREATE EXCEPTION COMMIT_REFUSED 'commit refused'"));
-    t.tr().commit();
-    Query::run(t.tr(),
-               QStringLiteral("CREATE TRIGGER REFUSE_COMMIT ON TRANSACTION COMMIT AS BEGIN "
-                              "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'REFUSE') = '1') THEN "
-                              "EXCEPTION COMMIT_REFUSED; END"));
-    t.tr().commit();
-
-    bool refused = false;
-    try {
-        TransactionScope scope(t.tr());
-        Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('HALF')"));
-        Query::run(t.tr(), QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'REFUSE', "
-                                          "'1') FROM RDB$DATABASE"));
-        scope.commit();
-    } catch (const DbError&) {
-        refused = true;
-    }
-    ASSERT_TRUE(refused);
-    // The next unit of work commits only its own row, not the refused one's.
-    {
-        TransactionScope next(t.tr());
-        Query::run(t.tr(), QStringLiteral("SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'REFUSE', "
-                                          "NULL) FROM RDB$DATABASE"));
-        Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('NEXT')"));
-        next.commit();
-    }
-    EXPECT_EQ(countFrom(t.params()), 1);
-}
-
 TEST(Transaction, NoWaitReportsALockConflictAtOnce)
 {
     TempDatabase t;

@@ -13,14 +13,18 @@
 #include "stock/DepoHrkPosting.h"
 #include "stock/SeriNoUn.h"
 #include "stock/StockWindows.h"
+#include "stock/TomrukStore.h"
+#include "stock/TomrukUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace depohrk_test;
@@ -207,4 +211,37 @@ TEST_F(DepoHrkWindowTest, F6ListsTheKindsDocumentsAndOpensTheChosenOne)
     list->choose(0);
     EXPECT_EQ(w->editor().header().REFNO, first);
     EXPECT_EQ(w->editor().lines().size(), 1);
+}
+
+// Ctrl+O on a line's quantity opens the document's log list; its total and price per cubic
+// metre go into the line.
+TEST_F(DepoHrkWindowTest, CtrlOBringsTheLogListsTotalIntoTheLine)
+{
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->show();
+    w->setTargetDepot(s.a);
+    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    w->typeCell(0, QStringLiteral("Miktar"), QStringLiteral("1"));
+    ASSERT_TRUE(w->save());
+
+    TomrukList list;
+    list.EVRAKTIPI = QStringLiteral("Depo Giriş Fişi");
+    list.EVRAKREFNO = w->editor().header().REFNO;
+    list.MT3BEDELI = 300;
+    list.pieces << TomrukPiece{3, 40, 5};
+    list.TOPMT3 = list.piecesVolume();
+    TomrukStore::save(db.tr(), list);
+
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* log = qobject_cast<TTomrukFrm*>(QApplication::activeModalWidget())) {
+            opened = true;
+            log->reject();
+        }
+    });
+    w->grid()->setCurrentCell(0, 6); // "Miktar"
+    w->logVolumes();
+    EXPECT_TRUE(opened);
+    EXPECT_DOUBLE_EQ(w->editor().lines()[0].line.MIKTAR, 1.88);
+    EXPECT_DOUBLE_EQ(w->editor().lines()[0].line.BFIYAT, 300);
 }

@@ -498,12 +498,10 @@ TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
          QStringLiteral("Bu fatura'nın irsaliyesi zaten mevcut")},
         {"no waybill selection in a waybill", waybill, 0, QKeySequence(Qt::Key_F7), {}},
         {"serial numbers of a new document", sale, 0, QKeySequence(Qt::Key_F11), {}},
-        {"serial numbers", sale, invoice, QKeySequence(Qt::Key_F11), notYet},
         {"instalments of a new document", sale, 0, QKeySequence(Qt::Key_F12), {}},
         {"instalments", sale, invoice, QKeySequence(Qt::Key_F12), notYet},
         {"no instalments for a waybill", waybill, 0, QKeySequence(Qt::Key_F12), {}},
         {"invoice design", sale, 0, QKeySequence(Qt::CTRL | Qt::Key_D), notYet},
-        {"log volumes", sale, 0, QKeySequence(Qt::CTRL | Qt::Key_E), notYet},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
