@@ -1,12 +1,14 @@
 #include "core/ProgramApplication.h"
 
 #include "core/ProgramEnd.h"
+#include "core/ReportMessages.h"
 #include "core/SafetyNet.h"
 #include "db/TerminationSignal.h"
 
 ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     handTerminationSignalsTo([] { endProgramInOrder(); });
+    routeReportMessagesToMsgBox();
 }
 
 bool ProgramApplication::notify(QObject* receiver, QEvent* event)
