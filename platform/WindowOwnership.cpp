@@ -50,7 +50,7 @@ void ownBy(QWidget* window, QWidget* owner)
     owner = owner->window();
     if (owner == window || window->parentWidget() == owner)
         return;
-    Qt::WindowFlags flags = window->windowFlags() & ~Qt::WindowStaysOnTopHint;
+    Qt::WindowFlags flags = window->windowFlags();
     // A plain widget without a parent is a window only because it has none; keep it one.
     if ((flags & Qt::WindowType_Mask) == Qt::Widget)
         flags |= Qt::Window;

@@ -22,6 +22,6 @@ QWidget* ownerWindow(QWidget* opener = nullptr);
 QWidget* moduleWindowOwner();
 
 // Makes `window` a top-level window owned by `owner`: it keeps its kind (window, dialog, tool
-// window) and its other flags and loses a desktop-wide stay-on-top hint. A null owner, or the
-// window itself, leaves it as it is. Call before the window is shown.
+// window) and its other flags. A null owner, or the window itself, leaves it as it is. Call
+// before the window is shown.
 void ownBy(QWidget* window, QWidget* owner);

@@ -202,20 +202,17 @@ TEST_F(AdminSettings, SecondFailureIsReportedAndStartUpGoesOn)
 TEST(AdminMessageBox, WithNoActiveWindowTheBoxBelongsToTheMainWindow)
 {
     // Nothing is active (the window is not shown): the box opens in front of the program's
-    // main window rather than somewhere on the desktop, and stays on top of nothing else.
+    // main window rather than somewhere on the desktop.
     ravon::TMainFrm main;
-    Qt::WindowFlags flags;
     QWidget* owner = nullptr;
     QTimer::singleShot(0, [&] {
         QWidget* box = QApplication::activeModalWidget();
         ASSERT_NE(box, nullptr);
-        flags = box->windowFlags();
         owner = box->parentWidget();
         static_cast<QDialog*>(box)->reject();
     });
     showMsgBoxDialog(MsgBoxRequest{QStringLiteral("DENEME"), QStringLiteral("Dikkat")});
     EXPECT_EQ(owner, &main);
-    EXPECT_FALSE(flags.testFlag(Qt::WindowStaysOnTopHint));
 }
 
 } // namespace

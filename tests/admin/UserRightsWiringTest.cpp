@@ -45,7 +45,6 @@ TEST_F(UserRightsWiring, UserEditorOpensWithoutModalityAndWithoutTheMainPrograms
     EXPECT_EQ(editor->ZEMRES, nullptr);
     // The administration program's placeholder (the password edit shows it upper-cased).
     EXPECT_EQ(editor->Sifre->text().compare(QStringLiteral("Atgmyxxmcx"), Qt::CaseInsensitive), 0);
-    EXPECT_FALSE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     editor->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(editor.isNull());
