@@ -31,13 +31,7 @@ TEST(LostConnection, IsToldOnceAndTheProgramReconnectsOrEndsInOrder)
     FirebirdServer server;
     QString error;
     ASSERT_TRUE(server.start(&error)) << error.toStdString();
-    LinkCfgRecord cfg = Installation::localLink(inst.dataDir(), TestInstallation::period());
-    cfg.ConnType = 'A';
-    cfg.ServerName = server.serverName();
-    cfg.Protocol = 0;
-    ASSERT_TRUE(SaveLinkCfg(cfg));
-    ASSERT_TRUE(
-        writeDbCredentials(inst.programDir(), {QStringLiteral("SYSDBA"), server.password()}));
+    ASSERT_TRUE(inst.connectThroughServer(server.serverName(), server.password()));
 
     Probe probe(QStringLiteral("ravo"), inst.programDir());
     ASSERT_FALSE(probe.waitFor(QStringLiteral("READY")).isEmpty()) << probe.transcript();

@@ -35,13 +35,7 @@ protected:
     {
         QString error;
         ASSERT_TRUE(server.start(&error)) << error.toStdString();
-        LinkCfgRecord cfg = Installation::localLink(inst.dataDir(), TestInstallation::period());
-        cfg.ConnType = 'A';
-        cfg.ServerName = server.serverName();
-        cfg.Protocol = 0;
-        ASSERT_TRUE(SaveLinkCfg(cfg));
-        ASSERT_TRUE(
-            writeDbCredentials(inst.programDir(), {QStringLiteral("SYSDBA"), server.password()}));
+        ASSERT_TRUE(inst.connectThroughServer(server.serverName(), server.password()));
     }
 
     // A connection of the test's own to the system database, through the server.

@@ -1,5 +1,7 @@
 #include "support/TestInstallation.h"
 
+#include "core/DbCredentials.h"
+#include "core/LinkCfg.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "support/TestPaths.h"
@@ -43,4 +45,14 @@ DirectDatabase::DirectDatabase(const QString& path)
     ConnectParams params;
     params.database = path;
     db.attach(params);
+}
+
+bool TestInstallation::connectThroughServer(const QString& serverName, const QString& password)
+{
+    LinkCfgRecord cfg = Installation::localLink(dataDir(), period());
+    cfg.ConnType = 'A';
+    cfg.ServerName = serverName;
+    cfg.Protocol = 0;
+    return SaveLinkCfg(cfg) &&
+           writeDbCredentials(programDir(), {QStringLiteral("SYSDBA"), password});
 }

@@ -30,6 +30,10 @@ public:
     // A second data folder with its own system database, for settings that change folder.
     Installation::DemoData addDataFolder(const QString& name);
 
+    // Points LINK.CFG and DBAUTH.INI at the server (TCP, its name, its SYSDBA password), as a
+    // shop with many clerks has them; false when a file could not be written.
+    bool connectThroughServer(const QString& serverName, const QString& password);
+
 private:
     QTemporaryDir dir_;
     Installation::DemoData demo_;
