@@ -55,6 +55,9 @@ public:
     void newDocument();
     // Opens a stored document and applies its stored general discount.
     void openDocument(int refNo);
+    // Shows a new document prepared elsewhere (an order turned into an invoice), left to the
+    // clerk to complete and save (IrsFatPrepared.cpp).
+    void showPreparedDocument(const IrsFatDocument& doc);
     // Leaving the discount percent box: the amount follows the percentage held in the box
     // (other windows put a stored ISKONTO there first, through setDiscountPercent).
     void RecalcDocumentDiscount();

@@ -15,6 +15,7 @@
 #include "stock/StkParamUn.h"
 #include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
+#include "trade/OrderWindows.h"
 #include "trade/TradeWindows.h"
 
 namespace {
@@ -43,6 +44,7 @@ void registerProgramWindows()
     registerCompanyWindow<TGDvzKurGirFrm>(QStringLiteral("TGDvzKurGirFrm"));
     registerCompanyWindow<TSatFiyatFrm>(QStringLiteral("TSatFiyatFrm"));
     registerTradeWindows();
+    registerOrderWindows();
     registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));

@@ -1,0 +1,188 @@
+#include "trade/OrderClosing.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "trade/OrderStore.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace OrderClosing {
+
+QMap<int, double> closedByStock(Transaction& tr, int orderRefNo)
+{
+    QMap<int, double> closed;
+    for (const QVariantMap& r : Query::rows(
+             tr, QStringLiteral("SELECT STKREFNO, KAPMIKTAR FROM SIPKAPANMA WHERE SIPREFNO = :R"),
+             {{QStringLiteral("R"), orderRefNo}}))
+        closed.insert(r.value(QStringLiteral("STKREFNO")).toInt(),
+                      r.value(QStringLiteral("KAPMIKTAR")).toDouble());
+    return closed;
+}
+
+QList<OrderStockLine> stockLines(Transaction& tr, int orderRefNo)
+{
+    QList<OrderStockLine> out;
+    for (const QVariantMap& r : Query::rows(
+             tr,
+             QStringLiteral(
+                 "SELECT L.STOKREFNO, ST.STOKADI, SUM(L.MIKTAR) AS SIPMIKTAR, K.KAPMIKTAR "
+                 "FROM SIPKALEM L "
+                 "LEFT JOIN SIPKAPANMA K ON K.SIPREFNO = L.SIPREFNO AND K.STKREFNO = L.STOKREFNO "
+                 "JOIN STOK ST ON ST.REFNO = L.STOKREFNO "
+                 "WHERE L.SIPREFNO = :R GROUP BY L.STOKREFNO, ST.STOKADI, K.KAPMIKTAR "
+                 "ORDER BY ST.STOKADI, L.STOKREFNO"),
+             {{QStringLiteral("R"), orderRefNo}})) {
+        OrderStockLine l;
+        l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
+        l.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
+        l.SIPMIKTAR = r.value(QStringLiteral("SIPMIKTAR")).toDouble();
+        l.KAPMIKTAR = r.value(QStringLiteral("KAPMIKTAR")).toDouble();
+        out.append(l);
+    }
+    return out;
+}
+
+QList<ClosingRow> closingRows(Transaction& tr, int orderRefNo, int stockRefNo)
+{
+    QList<ClosingRow> out;
+    for (const QVariantMap& r :
+         Query::rows(tr,
+                     QStringLiteral("SELECT * FROM SIPKAPAT WHERE SIPREFNO = :R AND STKREFNO = :S "
+                                    "ORDER BY REFNO"),
+                     {{QStringLiteral("R"), orderRefNo}, {QStringLiteral("S"), stockRefNo}})) {
+        ClosingRow c;
+        c.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+        c.SIPREFNO = r.value(QStringLiteral("SIPREFNO")).toInt();
+        c.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
+        c.EVRSERI = r.value(QStringLiteral("EVRSERI")).toString();
+        c.EVRNO = r.value(QStringLiteral("EVRNO")).toDouble();
+        c.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        c.ACK = r.value(QStringLiteral("ACK")).toString();
+        c.EVRTARIH = r.value(QStringLiteral("EVRTARIH")).toDate();
+        out.append(c);
+    }
+    return out;
+}
+
+QList<ClosingCandidate> candidates(Transaction& tr, int cariRefNo, int stockRefNo,
+                                   const QDate& orderDate, int orderType)
+{
+    const auto rows = Query::rows(
+        tr,
+        QStringLiteral(
+            "SELECT H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, H.EVRAKTIPI, H.BFIYAT, H.MIKTAR, "
+            "(SELECT SUM(K.MIKTAR) FROM SIPKAPAT K JOIN SIPARIS S ON S.REFNO = K.SIPREFNO "
+            " WHERE K.EVRSERI IS NOT DISTINCT FROM H.EVRAKSERI AND K.EVRNO = H.EVRAKNO "
+            " AND K.STKREFNO = H.STOKREFNO AND K.ACK = H.EVRAKTIPI AND S.CARIREFNO = :C) AS USED "
+            "FROM STKHAREKET H JOIN IRSFAT F ON F.REFNO = H.EVRAKREFNO "
+            "WHERE H.STOKREFNO = :STOK AND H.EVRAKTARIHI >= :D AND H.EVRAKTIPI LIKE :KIND "
+            "AND F.CARIREFNO = :C ORDER BY H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, H.REFNO"),
+        {{QStringLiteral("C"), cariRefNo},
+         {QStringLiteral("STOK"), stockRefNo},
+         {QStringLiteral("D"), orderDate},
+         {QStringLiteral("KIND"),
+          orderType == order::kPurchase ? QStringLiteral("%Alış%") : QStringLiteral("%Satış%")}});
+    // What closings used of a document's stock is taken from its lines in line order, so a
+    // stock entered twice on one document still offers its second line.
+    QHash<QString, double> usedLeft;
+    QList<ClosingCandidate> out;
+    for (const QVariantMap& r : rows) {
+        ClosingCandidate c;
+        c.EVRAKTARIHI = r.value(QStringLiteral("EVRAKTARIHI")).toDate();
+        c.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
+        c.EVRAKNO = r.value(QStringLiteral("EVRAKNO")).toDouble();
+        c.EVRAKTIPI = r.value(QStringLiteral("EVRAKTIPI")).toString();
+        c.BFIYAT = r.value(QStringLiteral("BFIYAT")).toDouble();
+        c.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        const QString key = c.EVRAKSERI + QLatin1Char('\x1f') + QString::number(c.EVRAKNO, 'f', 1) +
+                            QLatin1Char('\x1f') + c.EVRAKTIPI;
+        if (!usedLeft.contains(key))
+            usedLeft.insert(key, r.value(QStringLiteral("USED")).toDouble());
+        double& left = usedLeft[key];
+        const double usedHere = std::clamp(left, 0.0, std::max(c.MIKTAR, 0.0));
+        left -= usedHere;
+        c.available = c.MIKTAR - usedHere;
+        if (c.available > 0)
+            out.append(c);
+    }
+    return out;
+}
+
+std::optional<QString> transferRefusal(double amount, double available, double remainder)
+{
+    if (amount > available)
+        return QStringLiteral("Seçili Evrakta aktarılabilecek miktar daha az...");
+    if (amount > remainder)
+        return QStringLiteral("Siparişte kapanacak miktar bu miktardan az. Lütfen miktarı "
+                              "düşürünüz");
+    return std::nullopt;
+}
+
+int addClosing(Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
+               double amount)
+{
+    TransactionScope scope(tr);
+    Query q(tr);
+    q.prepare(QStringLiteral(
+        "INSERT INTO SIPKAPAT (REFNO, SIPREFNO, STKREFNO, EVRSERI, EVRNO, MIKTAR, ACK, EVRTARIH) "
+        "VALUES (GEN_ID(SIPKAPAT_REFGEN, 1), :SIP, :STK, :SERI, :NO, :MIKTAR, :ACK, :TARIH) "
+        "RETURNING REFNO"));
+    q.bind({{QStringLiteral("SIP"), orderRefNo},
+            {QStringLiteral("STK"), stockRefNo},
+            {QStringLiteral("SERI"), c.EVRAKSERI.isEmpty() ? QVariant() : QVariant(c.EVRAKSERI)},
+            {QStringLiteral("NO"), c.EVRAKNO},
+            {QStringLiteral("MIKTAR"), amount},
+            {QStringLiteral("ACK"), c.EVRAKTIPI.left(30)},
+            {QStringLiteral("TARIH"), c.EVRAKTARIHI}});
+    q.exec();
+    const int key = q.value(0).toInt();
+    scope.commit();
+    return key;
+}
+
+void removeClosing(Transaction& tr, int closingRefNo)
+{
+    TransactionScope scope(tr);
+    Query::run(tr, QStringLiteral("DELETE FROM SIPKAPAT WHERE REFNO = :R"),
+               {{QStringLiteral("R"), closingRefNo}});
+    scope.commit();
+}
+
+QList<TrackingRow> tracking(Transaction& tr, const QDate& from)
+{
+    // Lines are summed per order and stock before the closings join, and the closings come
+    // summed per order and stock too: a stock on two lines is neither split nor closed twice.
+    const auto rows = Query::rows(
+        tr,
+        QStringLiteral(
+            "SELECT C.UNVANI, S.EVRAKSERI, S.EVRAKNO, S.TARIH, S.TIP, ST.STOKADI, L.MIKTAR, "
+            "L.TUTAR, K.KAPMIKTAR FROM "
+            "(SELECT SIPREFNO, STOKREFNO, SUM(MIKTAR) AS MIKTAR, SUM(MIKTAR * BFIYAT) AS TUTAR "
+            " FROM SIPKALEM GROUP BY SIPREFNO, STOKREFNO) L "
+            "JOIN SIPARIS S ON S.REFNO = L.SIPREFNO "
+            "JOIN CARI C ON C.REFNO = S.CARIREFNO "
+            "JOIN STOK ST ON ST.REFNO = L.STOKREFNO "
+            "LEFT JOIN SIPKAPANMA K ON K.SIPREFNO = L.SIPREFNO AND K.STKREFNO = L.STOKREFNO "
+            "WHERE S.TARIH >= :BASTARIH "
+            "ORDER BY S.TARIH, S.EVRAKSERI, S.EVRAKNO, ST.STOKADI"),
+        {{QStringLiteral("BASTARIH"), from}});
+    QList<TrackingRow> out;
+    for (const QVariantMap& r : rows) {
+        TrackingRow t;
+        t.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
+        t.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
+        t.EVRAKNO = r.value(QStringLiteral("EVRAKNO")).toDouble();
+        t.TARIH = r.value(QStringLiteral("TARIH")).toDate();
+        t.TIP = r.value(QStringLiteral("TIP")).toInt();
+        t.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
+        t.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        const double amount = r.value(QStringLiteral("TUTAR")).toDouble();
+        t.BFIYAT = t.MIKTAR != 0 ? amount / t.MIKTAR : 0;
+        t.KAPANAN = r.value(QStringLiteral("KAPMIKTAR")).toDouble();
+        out.append(t);
+    }
+    return out;
+}
+
+} // namespace OrderClosing

@@ -1,0 +1,90 @@
+#pragma once
+// Closing an order's lines by the saved documents that fulfilled them (SIPKAPAT), the closed
+// quantity per order and stock (the view SIPKAPANMA), the document lines that may still close
+// an order's stock, and the state of every order line from a date (tracking). Each closing row
+// written or deleted is its own unit of work, committed at once.
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+// One stock of an order, its lines summed.
+struct OrderStockLine
+{
+    int STOKREFNO = 0;
+    QString STOKADI;
+    double SIPMIKTAR = 0; // sum of the order's lines of the stock
+    double KAPMIKTAR = 0; // closed; 0 without closing rows
+    double BAKIYE() const { return SIPMIKTAR - KAPMIKTAR; }
+};
+
+struct ClosingRow
+{
+    int REFNO = 0;
+    int SIPREFNO = 0;
+    int STKREFNO = 0;
+    QString EVRSERI;
+    double EVRNO = 0;
+    double MIKTAR = 0;
+    QString ACK; // the closing document line's kind
+    QDate EVRTARIH;
+};
+
+// A document line that can still close the order's stock.
+struct ClosingCandidate
+{
+    QDate EVRAKTARIHI;
+    QString EVRAKSERI;
+    double EVRAKNO = 0;
+    QString EVRAKTIPI;
+    double BFIYAT = 0;
+    double MIKTAR = 0;    // the whole line
+    double available = 0; // "Karşılama Miktarı": the line less what closings used of it
+    double used() const { return MIKTAR - available; }
+};
+
+// One row of the tracking list: an order's stock with its lines summed.
+struct TrackingRow
+{
+    QString UNVANI;
+    QString EVRAKSERI;
+    double EVRAKNO = 0;
+    QDate TARIH;
+    int TIP = 0;
+    QString STOKADI;
+    double BFIYAT = 0; // the lines' amount over their quantity
+    double MIKTAR = 0;
+    double KAPANAN = 0;
+    double KALAN() const { return MIKTAR - KAPANAN; }
+    double KALTUT() const { return BFIYAT * KALAN(); }
+};
+
+namespace OrderClosing {
+// Closed quantity per stock of the order (SIPKAPANMA).
+QMap<int, double> closedByStock(Transaction& tr, int orderRefNo);
+// The order's stocks with ordered and closed quantities, by stock name.
+QList<OrderStockLine> stockLines(Transaction& tr, int orderRefNo);
+// The closing rows of the order's stock, in the order they were written.
+QList<ClosingRow> closingRows(Transaction& tr, int orderRefNo, int stockRefNo);
+
+// The lines of saved documents of the customer for the stock, dated on or after the order
+// date, of a sales kind for a sales order (purchase kind for a purchase order), that closings
+// have not used up. A closing uses a line when its series, number, stock and kind are the
+// line's and its order is the same customer's.
+QList<ClosingCandidate> candidates(Transaction& tr, int cariRefNo, int stockRefNo,
+                                   const QDate& orderDate, int orderType);
+
+// The refusal of an amount ("Aktarılacak Miktar") for a candidate and the order stock's
+// remainder; nullopt when it may be closed.
+std::optional<QString> transferRefusal(double amount, double available, double remainder);
+// Writes a closing row of the order's stock; returns its key.
+int addClosing(Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
+               double amount);
+void removeClosing(Transaction& tr, int closingRefNo);
+
+// Every order line from the date, its stock's lines summed and its closings counted once.
+QList<TrackingRow> tracking(Transaction& tr, const QDate& from);
+} // namespace OrderClosing

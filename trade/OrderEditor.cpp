@@ -1,0 +1,416 @@
+#include "trade/OrderEditor.h"
+
+#include "core/CurrencyRates.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "stock/SalePrices.h"
+#include "trade/DocumentTotals.h"
+#include "trade/LinePricing.h"
+#include "trade/OrderClosing.h"
+#include "trade/OrderInvoicing.h"
+
+namespace {
+
+const QString kDIKKAT = QStringLiteral("DİKKAT");
+
+bool ask(const QString& text, const QString& caption)
+{
+    return ShowMsgBox(text, caption, 0, 0, MsgDlgType::Confirmation,
+                      MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+}
+
+} // namespace
+
+QString orderNoAccountMessage()
+{
+    return QStringLiteral("CARİ SEÇMEDEN KAYIT YAPAMAZSINIZ");
+}
+
+QString orderNoLinesMessage()
+{
+    return QStringLiteral("SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YAPILAMAZ");
+}
+
+QString orderNoNumberMessage()
+{
+    return QStringLiteral("EVRAK NUMARASI GİRİLMEDEN KAYIT YAPILAMAZ");
+}
+
+QString orderNotApprovedMessage()
+{
+    return QStringLiteral("ONAYLANMAMIŞ SİPARİŞ FATURALAŞTIRILAMAZ");
+}
+
+OrderEditor::OrderEditor(Transaction& tr, int orderType, const CompanySettingsRecord& settings)
+    : tr_(tr), type_(orderType), settings_(settings)
+{
+    header_.TIP = type_;
+}
+
+void OrderEditor::refreshLookups()
+{
+    lookups_.refresh(tr_);
+}
+
+void OrderEditor::newOrder(const QDate& day)
+{
+    lines_.clear();
+    header_ = OrderHeader();
+    header_.TIP = type_;
+    header_.TARIH = day;
+    if (settings_.DVZKULLANIM == 1)
+        header_.KUR = dayRateOfAlternate();
+    guard_.arm();
+}
+
+bool OrderEditor::open(int refNo)
+{
+    const auto h = OrderStore::load(tr_, refNo);
+    if (!h)
+        return false;
+    header_ = *h;
+    lines_.clear();
+    for (const OrderLine& l : OrderStore::loadLines(tr_, refNo)) {
+        OrderGridLine g;
+        g.line = l;
+        fillStock(g);
+        lines_.append(g);
+    }
+    guard_.arm();
+    return true;
+}
+
+bool OrderEditor::seriesLeft()
+{
+    if (saved())
+        return numberLeft();
+    if (!header_.EVRAKSERI.isEmpty() || header_.EVRAKNO.isNull())
+        header_.EVRAKNO = OrderStore::nextNumber(tr_, type_, header_.EVRAKSERI);
+    return false;
+}
+
+bool OrderEditor::numberLeft()
+{
+    if (header_.EVRAKNO.isNull())
+        return false;
+    const auto found = OrderStore::find(tr_, type_, header_.EVRAKSERI, header_.EVRAKNO.toDouble());
+    if (!found || *found == header_.REFNO)
+        return false;
+    return open(*found);
+}
+
+double OrderEditor::dayRateOfAlternate() const
+{
+    if (settings_.ALTERDVZ <= 0)
+        return 0;
+    const QDate day = header_.TARIH.isValid() ? header_.TARIH : QDate::currentDate();
+    return CurrencyRates(tr_).dailyRate(day, settings_.ALTERDVZ).value_or(0);
+}
+
+void OrderEditor::changeAlternateRate(double rate, bool adjustPrices)
+{
+    header_.KUR = rate;
+    if (!(rate > 0))
+        return;
+    for (OrderGridLine& l : lines_) {
+        if (adjustPrices)
+            l.line.BFIYAT = linepricing::priceFromCurrency(rate, l.DVZTUTAR);
+        else
+            l.DVZTUTAR = l.line.BFIYAT / rate;
+    }
+}
+
+void OrderEditor::fillStock(OrderGridLine& l)
+{
+    const LineStock* s = lookups_.stock(l.line.STOKREFNO);
+    l.STOKADI = s ? s->STOKADI : QString();
+    l.BIRIM = s ? s->BIRIM : QString();
+    if (s && l.BARKOD != s->BARKOD)
+        l.BARKOD = s->BARKOD;
+}
+
+int OrderEditor::appendLine()
+{
+    lines_.append(OrderGridLine());
+    return lines_.size() - 1;
+}
+
+bool OrderEditor::barcodeEntered(int row, const QString& barcode)
+{
+    OrderGridLine& l = lines_[row];
+    const LineStock* s = lookups_.stockByBarcode(barcode);
+    if (!s) {
+        l.BARKOD.clear();
+        return false;
+    }
+    l.BARKOD = barcode;
+    if (s->REFNO != l.line.STOKREFNO)
+        chooseStock(row, s->REFNO);
+    return true;
+}
+
+void OrderEditor::chooseStock(int row, int stockRefNo)
+{
+    const LineStock* s = lookups_.stock(stockRefNo);
+    if (!s)
+        return;
+    OrderGridLine& l = lines_[row];
+    l.line.STOKREFNO = stockRefNo;
+    fillStock(l);
+    l.line.KDVORAN =
+        s->vatRate(header_.TOPE == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("P"));
+    postLine(row);
+}
+
+void OrderEditor::setQuantity(int row, double quantity)
+{
+    lines_[row].line.MIKTAR = quantity;
+    postLine(row);
+}
+
+void OrderEditor::setPrice(int row, double price)
+{
+    lines_[row].line.BFIYAT = price;
+    postLine(row);
+}
+
+void OrderEditor::enterPriceCell(int row)
+{
+    OrderGridLine& l = lines_[row];
+    if (l.line.BFIYAT > 0 || l.line.STOKREFNO <= 0)
+        return;
+    const auto prices = SalePrices::forStock(tr_, l.line.STOKREFNO);
+    if (!prices)
+        return;
+    double rate = SalePrices::dayRate(tr_, prices->DVZREFNO, session().WorkDate);
+    if (settings_.DVZKULLANIM == 1 && prices->DVZREFNO == settings_.ALTERDVZ) {
+        if (l.DVZTUTAR != 0)
+            return;
+        if (header_.KUR > 0)
+            rate = header_.KUR;
+    }
+    const LineAccount* account = lookups_.account(header_.CARIREFNO);
+    const auto price = linepricing::listPrice(prices->SF, account ? account->SFGRUBU : 0, rate);
+    if (!price)
+        return;
+    l.line.BFIYAT = *price;
+    postLine(row);
+}
+
+void OrderEditor::setCurrencyPrice(int row, double currencyPrice)
+{
+    OrderGridLine& l = lines_[row];
+    l.DVZTUTAR = currencyPrice;
+    l.line.BFIYAT = header_.KUR * currencyPrice;
+    postLine(row);
+}
+
+void OrderEditor::setFormula(int row, const QString& formula)
+{
+    OrderGridLine& l = lines_[row];
+    l.line.MIKTARHESAP = formula;
+    if (!formula.isEmpty())
+        l.line.MIKTAR = linepricing::formulaQuantity(formula);
+    postLine(row);
+}
+
+void OrderEditor::setMeasure(int row, const QString& field, const QVariant& value)
+{
+    OrderLine& l = lines_[row].line;
+    (field == QLatin1String("EN") ? l.EN : field == QLatin1String("BOY") ? l.BOY : l.ADET) = value;
+    const double adet = l.ADET.toDouble();
+    if (adet > 0 && (!saved() || l.MIKTAR == 0))
+        l.MIKTAR = linepricing::measuredQuantity(l.EN.toDouble(), l.BOY.toDouble(), adet);
+    postLine(row);
+}
+
+void OrderEditor::applyGeometry(int row, int kind, int shape, double dim1, double dim2, double area,
+                                double perimeter)
+{
+    if (kind == -1)
+        return;
+    OrderLine& l = lines_[row].line;
+    l.ALCEV = kind;
+    l.GEOMETRI = shape;
+    if (shape == 1) {
+        l.YATCAP = dim1;
+    } else if (shape == 2) {
+        l.YATCAP = dim1;
+        l.DIKCAP = dim2;
+    } else {
+        l.EN = dim1;
+        l.BOY = dim2;
+        if (l.ADET.isNull())
+            l.ADET = 1.0;
+    }
+    const double value = kind == 1 ? perimeter : area;
+    const double adet = l.ADET.toDouble();
+    l.MIKTAR = adet > 0 ? adet * value : value;
+    postLine(row);
+}
+
+double OrderEditor::grossPrice(int row) const
+{
+    const OrderLine& l = lines_[row].line;
+    return l.GBFIYAT > 0 ? l.GBFIYAT : l.BFIYAT;
+}
+
+bool OrderEditor::setDiscountText(int row, const QString& text, double grossPrice)
+{
+    OrderLine& l = lines_[row].line;
+    if (!linepricing::discountTextValid(text)) {
+        ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
+                   QStringLiteral("Dikkat"));
+        return false;
+    }
+    l.ORANTEXT = text.left(11);
+    if (linepricing::discountTerms(text)[0] > 0) {
+        l.GBFIYAT = grossPrice;
+        l.ORAN = linepricing::discountChainRate(text);
+        l.BFIYAT = linepricing::discountedPrice(l.GBFIYAT, l.ORAN);
+    } else if (l.GBFIYAT > 0 && l.GBFIYAT != l.BFIYAT) {
+        l.BFIYAT = l.GBFIYAT;
+        l.ORAN = 0;
+    }
+    postLine(row);
+    return true;
+}
+
+void OrderEditor::removeLine(int row)
+{
+    if (row >= 0 && row < lines_.size())
+        lines_.removeAt(row);
+}
+
+bool OrderEditor::setVatIncluded(bool included)
+{
+    if (included == (header_.KDVDAHIL == 1))
+        return true;
+    if (!lines_.isEmpty() &&
+        !ask(QStringLiteral("KDV Şeklini Değiştirmek İstediğinizden Eminmisiniz ?"),
+             QStringLiteral("Dikkat")))
+        return false;
+    header_.KDVDAHIL = included ? 1 : 0;
+    return true;
+}
+
+double OrderEditor::lineVat(int row) const
+{
+    const OrderLine& l = lines_[row].line;
+    const double tutar = lines_[row].TUTAR();
+    if (header_.KDVDAHIL == 1)
+        return tutar - tutar / (1 + l.KDVORAN / 100);
+    return l.MIKTAR * l.BFIYAT * l.KDVORAN / 100;
+}
+
+OrderTotals OrderEditor::totals() const
+{
+    double ara = 0, kdv = 0;
+    for (int row = 0; row < lines_.size(); ++row) {
+        if (lines_[row].line.STOKREFNO <= 0)
+            continue;
+        ara += lines_[row].TUTAR();
+        kdv += lineVat(row);
+    }
+    OrderTotals t;
+    t.araToplam = DocumentTotals::box(ara, 2);
+    t.kdv = DocumentTotals::box(kdv, 2);
+    t.toplam = header_.KDVDAHIL == 1 ? t.araToplam : DocumentTotals::box(t.araToplam + t.kdv, 2);
+    if (settings_.DVZKULLANIM == 1 && header_.KUR > 0)
+        t.alternate = DocumentTotals::box(t.toplam / header_.KUR, 4);
+    return t;
+}
+
+bool OrderEditor::discountShown() const
+{
+    for (const OrderGridLine& l : lines_)
+        if (l.line.GBFIYAT > 0 && l.line.BFIYAT != l.line.GBFIYAT)
+            return true;
+    return false;
+}
+
+void OrderEditor::postLine(int row)
+{
+    OrderGridLine& l = lines_[row];
+    const double rate = header_.KUR;
+    if (settings_.DVZKULLANIM == 1 && rate > 0 &&
+        l.line.BFIYAT != linepricing::priceFromCurrency(rate, l.DVZTUTAR))
+        l.DVZTUTAR = l.line.BFIYAT / rate;
+}
+
+bool OrderEditor::save()
+{
+    if (header_.CARIREFNO <= 0) {
+        ShowMsgBox(orderNoAccountMessage(), kDIKKAT);
+        return false;
+    }
+    QList<OrderLine> lines;
+    for (const OrderGridLine& l : lines_)
+        if (l.line.STOKREFNO > 0)
+            lines.append(l.line);
+    if (lines.isEmpty()) {
+        ShowMsgBox(orderNoLinesMessage(), kDIKKAT);
+        return false;
+    }
+    if (header_.EVRAKNO.isNull()) {
+        ShowMsgBox(orderNoNumberMessage(), kDIKKAT);
+        return false;
+    }
+    if (!guard_.allowSave(saved()))
+        return false;
+    OrderHeader h = header_;
+    h.TIP = type_;
+    if (session().SalesPointRefNo > 0)
+        h.SANOKREFNO = session().SalesPointRefNo;
+    try {
+        header_ = OrderStore::save(tr_, h, lines);
+    } catch (const DbError& e) {
+        showSaveError(e.message());
+        return false;
+    }
+    // The grid keeps what was stored: lines without a quantity are gone.
+    QVector<OrderGridLine> kept;
+    for (const OrderGridLine& l : lines_)
+        if (l.line.STOKREFNO > 0 && l.line.MIKTAR != 0)
+            kept.append(l);
+    lines_ = kept;
+    guard_.disarm();
+    showSaveDone();
+    return true;
+}
+
+bool OrderEditor::remove(const QDate& today)
+{
+    if (!allowDeleteRecord(saved()))
+        return false;
+    if (!ask(QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat")))
+        return false;
+    try {
+        OrderStore::remove(tr_, header_.REFNO);
+    } catch (const DbError& e) {
+        showDeleteError(e.message());
+        return false;
+    }
+    showDeleteDone();
+    newOrder(today);
+    return true;
+}
+
+std::optional<IrsFatDocument> OrderEditor::invoice(int depoRefNo, const QDate& day)
+{
+    if (!saved())
+        return std::nullopt;
+    if (header_.ONAY != 1) {
+        ShowMsgBox(orderNotApprovedMessage(), kDIKKAT);
+        return std::nullopt;
+    }
+    QList<OrderLine> lines;
+    for (const OrderGridLine& l : lines_)
+        if (l.line.STOKREFNO > 0)
+            lines.append(l.line);
+    return OrderInvoicing::invoiceFromOrder(
+        header_, lines, OrderClosing::closedByStock(tr_, header_.REFNO), depoRefNo, day);
+}

@@ -1,0 +1,130 @@
+#pragma once
+// What the order window (TSatSipFrm) does, without widgets: the order in memory with its
+// lines, numbering and opening by number, the line rules (stock by barcode or picker, list
+// price by the customer's price group, formula, measures, area or perimeter, line discount,
+// alternate-currency prices), VAT by the order's VAT mode, the totals, and the save, delete
+// and "Faturalaştır" with their checks and messages. Tests drive it directly.
+#include "core/CompanySettings.h"
+#include "core/EditGuard.h"
+#include "trade/IrsFatPosting.h"
+#include "trade/LineLookups.h"
+#include "trade/OrderStore.h"
+
+#include <QDate>
+#include <QVector>
+#include <optional>
+
+class Transaction;
+
+// One line as the grid shows it.
+struct OrderGridLine
+{
+    OrderLine line;
+    QString BARKOD;
+    QString STOKADI;
+    QString BIRIM;
+    double DVZTUTAR = 0; // unit price in the alternate currency; kept in memory only
+    double TUTAR() const { return line.MIKTAR * line.BFIYAT; }
+};
+
+// The boxes under the grid, each as it shows (two decimals; the alternate total four).
+struct OrderTotals
+{
+    double araToplam = 0; // "Ara Toplam"
+    double kdv = 0;       // "KDV"
+    double toplam = 0;    // "Sipariş Toplamı"
+    double alternate = 0; // "Sipariş Toplamı (Alt. Döviz)"
+};
+
+class OrderEditor
+{
+public:
+    OrderEditor(Transaction& tr, int orderType, const CompanySettingsRecord& settings);
+
+    int orderType() const { return type_; }
+    OrderHeader& header() { return header_; }
+    const OrderHeader& header() const { return header_; }
+    QVector<OrderGridLine>& lines() { return lines_; }
+    const QVector<OrderGridLine>& lines() const { return lines_; }
+    const LineLookups& lookups() const { return lookups_; }
+    void refreshLookups();
+    bool saved() const { return header_.REFNO > 0; }
+
+    // "&Yeni": no lines, approval 0, retail, prices without VAT, dated `day`.
+    void newOrder(const QDate& day);
+    // Loads a stored order with its lines; false when there is none.
+    bool open(int refNo);
+    // Leaving the series box: a new order takes the next number of the series and type; a
+    // saved one acts as leaving the number box. True when a stored order was opened.
+    bool seriesLeft();
+    // Leaving the number box: the stored order of this series, number and type is opened.
+    bool numberLeft();
+
+    // The alternate-currency rate of the order ("Alternatif Döviz Kuru").
+    double alternateRate() const { return header_.KUR; }
+    // The selling rate of the alternate currency on the order date (0 when there is none).
+    double dayRateOfAlternate() const;
+    // Leaving the rate box with lines and a rate above 0: prices follow their currency
+    // prices (adjustPrices) or currency prices follow the prices.
+    void changeAlternateRate(double rate, bool adjustPrices);
+
+    // Line edits.
+    int appendLine();
+    // Typed barcode; false (the barcode cleared) when no stock has it.
+    bool barcodeEntered(int row, const QString& barcode);
+    void chooseStock(int row, int stockRefNo);
+    void setQuantity(int row, double quantity);
+    void setPrice(int row, double price);
+    // Entering "Birim Fiyat" on a line without a price: the stock's list price of the
+    // customer's price group.
+    void enterPriceCell(int row);
+    void setCurrencyPrice(int row, double currencyPrice);
+    void setFormula(int row, const QString& formula);
+    // "EN", "BOY" or "ADET" changed.
+    void setMeasure(int row, const QString& field, const QVariant& value);
+    // The geometry dialog's result; kind -1 (cancelled) changes nothing.
+    void applyGeometry(int row, int kind, int shape, double dim1, double dim2, double area,
+                       double perimeter);
+    // Leaving the discount text with the gross price shown; false (message shown) when the
+    // text holds anything but digits, "+" and ",".
+    bool setDiscountText(int row, const QString& text, double grossPrice);
+    // The gross price the discount group shows for the line.
+    double grossPrice(int row) const;
+    void removeLine(int row);
+
+    // "Birim Fiyatlar": with lines the change is asked first; false when the answer is No
+    // (nothing changes).
+    bool setVatIncluded(bool included);
+    double lineVat(int row) const;
+    OrderTotals totals() const;
+    // A line carries a line discount: the "S. İskontosu" column is shown.
+    bool discountShown() const;
+
+    // "&Kaydet": checks, writes in one unit of work, says the outcome. True when saved.
+    bool save();
+    // "&Sil": asks, deletes the order with its lines and closing rows, says the outcome,
+    // starts a new order. True when deleted.
+    bool remove(const QDate& today);
+    // "Faturalaştır" for a saved order: the invoice to show; nullopt after the refusal of an
+    // order not approved (and silently for an unsaved one).
+    std::optional<IrsFatDocument> invoice(int depoRefNo, const QDate& day);
+
+private:
+    void fillStock(OrderGridLine& l);
+    // The rules every change of a line ends with: the currency price follows the price.
+    void postLine(int row);
+
+    Transaction& tr_;
+    int type_;
+    CompanySettingsRecord settings_;
+    LineLookups lookups_;
+    OrderHeader header_;
+    QVector<OrderGridLine> lines_;
+    EditGuard guard_;
+};
+
+// The refusals of the save and of "Faturalaştır".
+QString orderNoAccountMessage();   // "CARİ SEÇMEDEN KAYIT YAPAMAZSINIZ"
+QString orderNoLinesMessage();     // "SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YAPILAMAZ"
+QString orderNoNumberMessage();    // "EVRAK NUMARASI GİRİLMEDEN KAYIT YAPILAMAZ"
+QString orderNotApprovedMessage(); // "ONAYLANMAMIŞ SİPARİŞ FATURALAŞTIRILAMAZ"

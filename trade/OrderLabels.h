@@ -1,0 +1,33 @@
+#pragma once
+// The measure labels of an order's pieces (EtiketTmp): one label per piece of every line
+// (as many as its count ADET, a fraction counting as one more), with the customer, the stock,
+// width and length and the order's series and number, longest first.
+#include <QList>
+#include <QString>
+
+struct OrderLabel
+{
+    QString STOK;
+    double EN = 0;
+    double BOY = 0;
+    QString CARI;
+    QString SIPSERI;
+    double SIPNO = 0;
+    QString ACK;
+};
+
+// One line of the order as the labels need it.
+struct OrderLabelSource
+{
+    QString STOKADI;
+    double EN = 0;
+    double BOY = 0;
+    double ADET = 0;
+};
+
+namespace OrderLabels {
+QList<OrderLabel> build(const QList<OrderLabelSource>& lines, const QString& customer,
+                        const QString& series, double number);
+// Sorts by "EN" or "BOY", ascending or descending; equal values keep their order.
+void sortBy(QList<OrderLabel>& labels, const QString& field, bool ascending);
+} // namespace OrderLabels

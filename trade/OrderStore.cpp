@@ -1,0 +1,215 @@
+#include "trade/OrderStore.h"
+
+#include "core/DocumentNumbering.h"
+#include "core/Rounding.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+QVariant text(const QString& s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+QVariant date(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+OrderHeader headerOf(const QVariantMap& r)
+{
+    OrderHeader h;
+    h.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+    h.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
+    h.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
+    h.EVRAKNO = r.value(QStringLiteral("EVRAKNO"));
+    h.TARIH = r.value(QStringLiteral("TARIH")).toDate();
+    h.ONAY = r.value(QStringLiteral("ONAY")).toInt();
+    h.KULID = r.value(QStringLiteral("KULID"));
+    h.KUR = r.value(QStringLiteral("KUR")).toDouble();
+    h.TOPE = r.value(QStringLiteral("TOPE")).toString();
+    if (h.TOPE.isEmpty())
+        h.TOPE = QStringLiteral("P");
+    h.KDVDAHIL = r.value(QStringLiteral("KDVDAHIL")).toInt();
+    h.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
+    h.TIP = r.value(QStringLiteral("TIP")).toInt();
+    h.ACK = r.value(QStringLiteral("ACK")).toString();
+    return h;
+}
+
+} // namespace
+
+namespace OrderStore {
+
+std::optional<OrderHeader> load(Transaction& tr, int refNo)
+{
+    const auto rows = Query::rows(tr, QStringLiteral("SELECT * FROM SIPARIS WHERE REFNO = :R"),
+                                  {{QStringLiteral("R"), refNo}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return headerOf(rows.first());
+}
+
+QList<OrderLine> loadLines(Transaction& tr, int refNo)
+{
+    QList<OrderLine> lines;
+    for (const QVariantMap& r : Query::rows(
+             tr, QStringLiteral("SELECT * FROM SIPKALEM WHERE SIPREFNO = :R ORDER BY REFNO"),
+             {{QStringLiteral("R"), refNo}})) {
+        OrderLine l;
+        l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
+        l.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        l.BFIYAT = r.value(QStringLiteral("BFIYAT")).toDouble();
+        l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
+        l.KDVORAN = r.value(QStringLiteral("KDVORAN")).toDouble();
+        l.EN = r.value(QStringLiteral("EN"));
+        l.BOY = r.value(QStringLiteral("BOY"));
+        l.ADET = r.value(QStringLiteral("ADET"));
+        l.GEOMETRI = r.value(QStringLiteral("GEOMETRI"));
+        l.YATCAP = r.value(QStringLiteral("YATCAP"));
+        l.DIKCAP = r.value(QStringLiteral("DIKCAP"));
+        l.ALCEV = r.value(QStringLiteral("ALCEV"));
+        l.GBFIYAT = r.value(QStringLiteral("GBFIYAT")).toDouble();
+        l.ORANTEXT = r.value(QStringLiteral("ORANTEXT")).toString();
+        l.ORAN = r.value(QStringLiteral("ORAN")).toDouble();
+        lines.append(l);
+    }
+    return lines;
+}
+
+std::optional<int> find(Transaction& tr, int type, const QString& series, double number)
+{
+    const QVariant key = Query::scalar(
+        tr,
+        QStringLiteral("SELECT FIRST 1 REFNO FROM SIPARIS WHERE EVRAKSERI = :S AND EVRAKNO = :N "
+                       "AND TIP = :T ORDER BY REFNO"),
+        {{QStringLiteral("S"), series},
+         {QStringLiteral("N"), number},
+         {QStringLiteral("T"), type}});
+    if (key.isNull())
+        return std::nullopt;
+    return key.toInt();
+}
+
+qint64 nextNumber(Transaction& tr, int type, const QString& series)
+{
+    return nextDocumentNumber(tr, NumberedDocument::Order, series, type).value_or(1);
+}
+
+QList<OrderListRow> list(Transaction& tr, int type, const QDate& from, const QDate& to,
+                         int cariRefNo, int salesPointRefNo)
+{
+    QString sql = QStringLiteral(
+        "SELECT S.REFNO, S.TARIH, C.UNVANI, S.EVRAKSERI, S.EVRAKNO, S.ONAY FROM SIPARIS S "
+        "LEFT JOIN CARI C ON C.REFNO = S.CARIREFNO "
+        "WHERE S.TIP = :T AND S.TARIH BETWEEN :D1 AND :D2");
+    QVariantMap params{
+        {QStringLiteral("T"), type}, {QStringLiteral("D1"), from}, {QStringLiteral("D2"), to}};
+    if (cariRefNo > 0) {
+        sql += QStringLiteral(" AND S.CARIREFNO = :C");
+        params.insert(QStringLiteral("C"), cariRefNo);
+    }
+    if (salesPointRefNo > 0) {
+        sql += QStringLiteral(" AND S.SANOKREFNO = :P");
+        params.insert(QStringLiteral("P"), salesPointRefNo);
+    }
+    sql += QStringLiteral(" ORDER BY S.TARIH, S.EVRAKSERI, S.EVRAKNO");
+    QList<OrderListRow> out;
+    for (const QVariantMap& r : Query::rows(tr, sql, params))
+        out.append({r.value(QStringLiteral("REFNO")).toInt(),
+                    r.value(QStringLiteral("TARIH")).toDate(),
+                    r.value(QStringLiteral("UNVANI")).toString(),
+                    r.value(QStringLiteral("EVRAKSERI")).toString(),
+                    r.value(QStringLiteral("EVRAKNO")).toDouble(),
+                    r.value(QStringLiteral("ONAY")).toInt()});
+    return out;
+}
+
+OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLine>& lines)
+{
+    TransactionScope scope(tr);
+    OrderHeader h = header;
+    const QVariantMap values{
+        {QStringLiteral("REFNO"), h.REFNO},
+        {QStringLiteral("CARIREFNO"), h.CARIREFNO},
+        {QStringLiteral("EVRAKSERI"), text(h.EVRAKSERI.left(4))},
+        {QStringLiteral("EVRAKNO"), h.EVRAKNO},
+        {QStringLiteral("TARIH"), date(h.TARIH)},
+        {QStringLiteral("ONAY"), h.ONAY},
+        {QStringLiteral("KUR"), h.KUR},
+        {QStringLiteral("TOPE"), text(h.TOPE)},
+        {QStringLiteral("KDVDAHIL"), h.KDVDAHIL},
+        {QStringLiteral("SANOKREFNO"), h.SANOKREFNO > 0 ? QVariant(h.SANOKREFNO) : QVariant()},
+        {QStringLiteral("TIP"), h.TIP},
+        {QStringLiteral("ACK"), text(h.ACK.left(120))},
+    };
+    if (h.REFNO <= 0) {
+        Query q(tr);
+        q.prepare(QStringLiteral(
+            "INSERT INTO SIPARIS (REFNO, CARIREFNO, EVRAKSERI, EVRAKNO, TARIH, ONAY, KANAL, KUR, "
+            "TOPE, KDVDAHIL, SANOKREFNO, TIP, ACK) VALUES (GEN_ID(SIPARIS_REFGEN, 1), :CARIREFNO, "
+            ":EVRAKSERI, :EVRAKNO, :TARIH, :ONAY, 0, :KUR, :TOPE, :KDVDAHIL, :SANOKREFNO, :TIP, "
+            ":ACK) RETURNING REFNO"));
+        q.bind(values);
+        q.exec();
+        h.REFNO = q.value(0).toInt();
+    } else {
+        Query q(tr);
+        q.prepare(QStringLiteral(
+            "UPDATE SIPARIS SET CARIREFNO = :CARIREFNO, EVRAKSERI = :EVRAKSERI, EVRAKNO = "
+            ":EVRAKNO, TARIH = :TARIH, ONAY = :ONAY, KANAL = 0, KUR = :KUR, TOPE = :TOPE, "
+            "KDVDAHIL = :KDVDAHIL, SANOKREFNO = :SANOKREFNO, TIP = :TIP, ACK = :ACK "
+            "WHERE REFNO = :REFNO"));
+        q.bind(values);
+        q.exec();
+        // An order deleted meanwhile by another clerk is not brought back half-way.
+        if (q.rowsAffected() != 1)
+            throw DbError(QStringLiteral("Evrak bulunamadı (başka bir kullanıcı silmiş olabilir)"));
+        Query::run(tr, QStringLiteral("DELETE FROM SIPKALEM WHERE SIPREFNO = :R"),
+                   {{QStringLiteral("R"), h.REFNO}});
+    }
+    Query insert(tr);
+    insert.prepare(QStringLiteral(
+        "INSERT INTO SIPKALEM (REFNO, SIPREFNO, STOKREFNO, MIKTAR, BFIYAT, MIKTARHESAP, KDVORAN, "
+        "EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, GBFIYAT, ORANTEXT, ORAN) VALUES "
+        "(GEN_ID(SIPKALEM_REFGEN, 1), :SIP, :STOK, :MIKTAR, :BFIYAT, :MIKTARHESAP, :KDVORAN, "
+        ":EN, :BOY, :ADET, :GEOMETRI, :YATCAP, :DIKCAP, :ALCEV, :GBFIYAT, :ORANTEXT, :ORAN)"));
+    for (const OrderLine& l : lines) {
+        if (l.MIKTAR == 0 || l.STOKREFNO <= 0)
+            continue;
+        insert.bind({{QStringLiteral("SIP"), h.REFNO},
+                     {QStringLiteral("STOK"), l.STOKREFNO},
+                     {QStringLiteral("MIKTAR"), l.MIKTAR},
+                     {QStringLiteral("BFIYAT"), l.BFIYAT},
+                     {QStringLiteral("MIKTARHESAP"), text(l.MIKTARHESAP.left(25))},
+                     {QStringLiteral("KDVORAN"), RoundToHundredths(l.KDVORAN) / 100.0},
+                     {QStringLiteral("EN"), l.EN},
+                     {QStringLiteral("BOY"), l.BOY},
+                     {QStringLiteral("ADET"), l.ADET},
+                     {QStringLiteral("GEOMETRI"), l.GEOMETRI},
+                     {QStringLiteral("YATCAP"), l.YATCAP},
+                     {QStringLiteral("DIKCAP"), l.DIKCAP},
+                     {QStringLiteral("ALCEV"), l.ALCEV},
+                     {QStringLiteral("GBFIYAT"), l.GBFIYAT},
+                     {QStringLiteral("ORANTEXT"), text(l.ORANTEXT.left(11))},
+                     {QStringLiteral("ORAN"), l.ORAN}});
+        insert.exec();
+    }
+    scope.commit();
+    return h;
+}
+
+void remove(Transaction& tr, int refNo)
+{
+    TransactionScope scope(tr);
+    const QVariantMap key{{QStringLiteral("R"), refNo}};
+    // Closing rows of a deleted order would keep document lines used for nothing.
+    Query::run(tr, QStringLiteral("DELETE FROM SIPKAPAT WHERE SIPREFNO = :R"), key);
+    Query::run(tr, QStringLiteral("DELETE FROM SIPKALEM WHERE SIPREFNO = :R"), key);
+    Query::run(tr, QStringLiteral("DELETE FROM SIPARIS WHERE REFNO = :R"), key);
+    scope.commit();
+}
+
+} // namespace OrderStore

@@ -1,0 +1,79 @@
+#pragma once
+// SIPARIS and SIPKALEM: an order's header and lines, finding an order by series and number,
+// the next number of a series, the order list, and the save and delete. Save and delete are
+// each one unit of work on the given transaction: everything is written and committed
+// retaining, or on any error rolled back retaining and the DbError thrown on to the caller.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Transaction;
+
+namespace order {
+constexpr int kSales = 0;    // TIP 0
+constexpr int kPurchase = 1; // TIP 1
+} // namespace order
+
+struct OrderHeader
+{
+    int REFNO = 0; // 0 for an order not saved yet
+    int CARIREFNO = 0;
+    QString EVRAKSERI;
+    QVariant EVRAKNO; // null while empty
+    QDate TARIH;
+    int ONAY = 0;
+    QVariant KULID; // never written by the window; kept as read
+    double KUR = 0;
+    QString TOPE = QStringLiteral("P");
+    int KDVDAHIL = 0;
+    int SANOKREFNO = 0;
+    int TIP = order::kSales;
+    QString ACK;
+};
+
+struct OrderLine
+{
+    int STOKREFNO = 0;
+    double MIKTAR = 0;
+    double BFIYAT = 0; // after the line discount
+    QString MIKTARHESAP;
+    double KDVORAN = 0;
+    QVariant EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV;
+    double GBFIYAT = 0; // before the line discount
+    QString ORANTEXT;
+    double ORAN = 0;
+};
+
+// One row of the order list.
+struct OrderListRow
+{
+    int REFNO = 0;
+    QDate TARIH;
+    QString UNVANI;
+    QString EVRAKSERI;
+    double EVRAKNO = 0;
+    int ONAY = 0;
+};
+
+namespace OrderStore {
+std::optional<OrderHeader> load(Transaction& tr, int refNo);
+// The stored lines in the order they were written.
+QList<OrderLine> loadLines(Transaction& tr, int refNo);
+// The order of this type with this series and number.
+std::optional<int> find(Transaction& tr, int type, const QString& series, double number);
+// The largest number of the series within the type plus one; 1 for the first.
+qint64 nextNumber(Transaction& tr, int type, const QString& series);
+// Orders of the type dated between the dates (the customer's only when cariRefNo > 0, the
+// point of sale's only when salesPointRefNo > 0), by date, series and number.
+QList<OrderListRow> list(Transaction& tr, int type, const QDate& from, const QDate& to,
+                         int cariRefNo, int salesPointRefNo);
+
+// Writes the header (a new order takes its key) and rewrites its lines: every line whose
+// quantity is not 0, in the given order, VAT rate kept to hundredths. KANAL is written as 0.
+// Returns the header as stored.
+OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLine>& lines);
+// Deletes the order with its lines and its closing rows.
+void remove(Transaction& tr, int refNo);
+} // namespace OrderStore
