@@ -1,0 +1,371 @@
+// The order window's rules without the window (line discount, list price, VAT mode, totals,
+// save and delete with their refusals and restrictions, "Faturalaştır"), the printed order,
+// the order item labels, and the windows over them.
+#include "trade/OrderEditor.h"
+#include "OrderBuilders.h"
+#include "core/EditGuard.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "finance/LedgerWriter.h"
+#include "platform/report/Report.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "support/TestPaths.h"
+#include "trade/EtiketUn.h"
+#include "trade/IrsFatUn.h"
+#include "trade/OrderPrint.h"
+#include "trade/SatSecUn.h"
+#include "trade/SatSipUn.h"
+#include "trade/SipKapatUn.h"
+#include "trade/SipTakipUn.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace order_test;
+
+namespace {
+
+class OrderEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = kDay;
+        s = seed(db.tr());
+        setProgramFolder(builtProgramDir());
+    }
+    void TearDown() override
+    {
+        setProgramFolder(QString());
+        resetSession();
+    }
+
+    // A new order of the customer with one line of KALEM: 2 at 100.
+    OrderEditor& editorWithLine(int type = order::kSales)
+    {
+        editor = std::make_unique<OrderEditor>(db.tr(), type, CompanySettingsRecord());
+        editor->refreshLookups();
+        editor->newOrder(kDay);
+        editor->header().CARIREFNO = s.customer;
+        editor->header().EVRAKSERI = QStringLiteral("A");
+        editor->seriesLeft();
+        const int row = editor->appendLine();
+        editor->chooseStock(row, s.kalem);
+        editor->setQuantity(row, 2);
+        editor->setPrice(row, 100);
+        return *editor;
+    }
+
+    TempDatabase db;
+    ScriptedMessageBox box;
+    Seed s;
+    std::unique_ptr<OrderEditor> editor;
+};
+
+TEST_F(OrderEditorTest, DiscountChainsGiveTheCombinedRateAndThePrice)
+{
+    struct Case
+    {
+        const char* text;
+        double gross, rate, price;
+    };
+    const Case cases[] = {
+        {"10+5", 200, 14.5, 171},
+        {"10+5+2", 100, 16.21, 83.79},
+        {"10,5", 100, 10.5, 89.5},
+        {"0", 200, 0, 200}, // no first term: the price goes back to the gross price
+    };
+    for (const Case& c : cases) {
+        OrderEditor& e = editorWithLine();
+        e.setPrice(0, 150);
+        e.lines()[0].line.GBFIYAT = c.gross; // as a previous discount left it
+        ASSERT_TRUE(e.setDiscountText(0, QString::fromUtf8(c.text), c.gross)) << c.text;
+        EXPECT_NEAR(e.lines()[0].line.ORAN, c.rate, 1e-9) << c.text;
+        EXPECT_NEAR(e.lines()[0].line.BFIYAT, c.price, 1e-9) << c.text;
+    }
+    EXPECT_TRUE(box.calls().isEmpty());
+
+    OrderEditor& e = editorWithLine();
+    EXPECT_FALSE(e.setDiscountText(0, QStringLiteral("10-5"), 100));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+    EXPECT_DOUBLE_EQ(e.lines()[0].line.BFIYAT, 100);
+}
+
+TEST_F(OrderEditorTest, TheVatModeChangesOnlyWhenTheClerkAgrees)
+{
+    OrderEditor& e = editorWithLine();
+    auto totals = [&e] {
+        const OrderTotals t = e.totals();
+        return QStringLiteral("%1 %2 %3").arg(t.araToplam).arg(t.kdv).arg(t.toplam);
+    };
+    EXPECT_EQ(totals(), QStringLiteral("200 36 236"));
+    box.answer(mrNo);
+    EXPECT_FALSE(e.setVatIncluded(true));
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("KDV Şeklini Değiştirmek İstediğinizden Eminmisiniz ?"));
+    EXPECT_EQ(totals(), QStringLiteral("200 36 236"));
+    box.answer(mrYes);
+    EXPECT_TRUE(e.setVatIncluded(true));
+    EXPECT_EQ(totals(), QStringLiteral("200 30.51 200"));
+}
+
+TEST_F(OrderEditorTest, AnEmptyPriceTakesTheListPriceOfTheCustomersGroup)
+{
+    Transaction& tr = db.tr();
+    const int grouped = trade_build::account(tr, QStringLiteral("BAYİ"), 2);
+    trade_build::prices(tr, s.kalem, 0, 10, 12.5, 14, 16);
+    OrderEditor& e = editorWithLine();
+    e.refreshLookups();
+    e.setPrice(0, 0);
+    e.enterPriceCell(0); // a customer without a group gets no price
+    EXPECT_DOUBLE_EQ(e.lines()[0].line.BFIYAT, 0);
+    e.header().CARIREFNO = grouped;
+    e.enterPriceCell(0);
+    EXPECT_DOUBLE_EQ(e.lines()[0].line.BFIYAT, 12.5);
+}
+
+TEST_F(OrderEditorTest, SaveRefusesAnOrderWithoutCustomerLinesOrNumber)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(OrderEditor&)> spoil;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no customer", [](OrderEditor& e) { e.header().CARIREFNO = 0; }, orderNoAccountMessage()},
+        {"no lines", [](OrderEditor& e) { e.lines().clear(); }, orderNoLinesMessage()},
+        {"no number", [](OrderEditor& e) { e.header().EVRAKNO = QVariant(); },
+         orderNoNumberMessage()},
+    };
+    for (const Case& c : cases) {
+        OrderEditor& e = editorWithLine();
+        c.spoil(e);
+        EXPECT_FALSE(e.save()) << c.name;
+        EXPECT_EQ(box.last().Msg, c.message) << c.name;
+        EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT")) << c.name;
+    }
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SIPARIS")).toInt(), 0);
+}
+
+TEST_F(OrderEditorTest, ASavedOrderIsFoundAgainByItsNumberAndDeletedOnYes)
+{
+    OrderEditor& e = editorWithLine();
+    EXPECT_EQ(e.header().EVRAKNO.toInt(), 1);
+    ASSERT_TRUE(e.save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    const int key = e.header().REFNO;
+
+    OrderEditor other(db.tr(), order::kSales, CompanySettingsRecord());
+    other.refreshLookups();
+    other.newOrder(kDay);
+    other.header().EVRAKSERI = QStringLiteral("A");
+    other.header().EVRAKNO = 1;
+    ASSERT_TRUE(other.numberLeft());
+    EXPECT_EQ(other.header().REFNO, key);
+    ASSERT_EQ(other.lines().size(), 1);
+    EXPECT_EQ(other.lines()[0].STOKADI, QStringLiteral("KALEM"));
+
+    box.answer(mrNo);
+    EXPECT_FALSE(other.remove(kDay));
+    box.answer(mrYes);
+    EXPECT_TRUE(other.remove(kDay));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_FALSE(other.saved());
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SIPARIS")).toInt(), 0);
+}
+
+TEST_F(OrderEditorTest, RestrictedClerksCannotChangeOrDeleteALoadedOrder)
+{
+    OrderEditor& e = editorWithLine();
+    ASSERT_TRUE(e.save());
+    ASSERT_TRUE(e.save()); // corrected right after saving
+    session().EditRestricted = 1;
+    session().DeleteRestricted = 1;
+    OrderEditor loaded(db.tr(), order::kSales, CompanySettingsRecord());
+    loaded.refreshLookups();
+    ASSERT_TRUE(loaded.open(e.header().REFNO));
+    EXPECT_FALSE(loaded.save());
+    EXPECT_EQ(box.last().Msg, restrictionMessage());
+    EXPECT_FALSE(loaded.remove(kDay));
+    EXPECT_EQ(box.last().Msg, restrictionMessage());
+    EXPECT_EQ(box.unusedAnswers(), 0);
+}
+
+TEST_F(OrderEditorTest, OnlyAnApprovedSavedOrderBecomesAnInvoice)
+{
+    OrderEditor& e = editorWithLine(order::kPurchase);
+    EXPECT_FALSE(e.invoice(s.depot, kDay).has_value()); // not saved: nothing at all
+    EXPECT_TRUE(box.calls().isEmpty());
+    ASSERT_TRUE(e.save());
+    EXPECT_FALSE(e.invoice(s.depot, kDay).has_value());
+    EXPECT_EQ(box.last().Msg, orderNotApprovedMessage());
+    e.header().ONAY = 1;
+    const auto doc = e.invoice(s.depot, kDay);
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(doc->windowKind, stockkind::alisFaturasi());
+    ASSERT_EQ(doc->lines.size(), 1);
+    EXPECT_DOUBLE_EQ(doc->lines[0].MIKTAR, 2);
+}
+
+TEST_F(OrderEditorTest, ThePrintedOrderCarriesTheBalanceAfterTheOrderAndWritesAPdf)
+{
+    // Owed by the customer adds to the order, owed to the customer is taken off.
+    EXPECT_DOUBLE_EQ(OrderPrint::balanceAfterOrder(236, -10000), 336);
+    EXPECT_DOUBLE_EQ(OrderPrint::balanceAfterOrder(236, 5000), 186);
+
+    LedgerRow debit;
+    debit.CARIREFNO = s.customer;
+    debit.TIPI = QStringLiteral("B");
+    debit.EVRAKTIPI = QStringLiteral("Satış Faturası");
+    debit.EVRAKTARIHI = kDay.addDays(-3);
+    debit.BORC = 100;
+    LedgerWriter(db.tr()).insert(debit);
+    OrderEditor& e = editorWithLine();
+    Report report;
+    QString error;
+    ASSERT_TRUE(OrderPrint::build(report, db.tr(), e, &error)) << error.toStdString();
+    const ReportPages pages = report.layout(kDay);
+    ASSERT_FALSE(pages.isEmpty());
+    const QStringList texts = pages[0].texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("SATIŞ SİPARİŞİ")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Cari : ALICI"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("KALEM")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("236,00")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("336,00"))) << texts.join(u'|').toStdString();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("siparis.pdf"));
+    ASSERT_TRUE(report.exportPdf(path));
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+}
+
+TEST(OrderLabels, OneLabelPerPieceLongestFirst)
+{
+    const auto labels = OrderLabels::build({{QStringLiteral("CAM"), 50, 120, 3},
+                                            {QStringLiteral("AYNA"), 40, 200, 2.5},
+                                            {QStringLiteral("ÇERÇEVE"), 10, 300, 0}},
+                                           QStringLiteral("ALICI"), QStringLiteral("A"), 12);
+    ASSERT_EQ(labels.size(), 6); // 3 + 3 (2.5 gives three) + none
+    EXPECT_EQ(labels[0].STOK, QStringLiteral("AYNA"));
+    EXPECT_EQ(labels[2].STOK, QStringLiteral("AYNA"));
+    EXPECT_EQ(labels[3].STOK, QStringLiteral("CAM"));
+    EXPECT_EQ(labels[5].BOY, 120);
+    EXPECT_EQ(labels[5].CARI, QStringLiteral("ALICI"));
+    EXPECT_EQ(labels[5].SIPSERI, QStringLiteral("A"));
+    EXPECT_EQ(labels[5].SIPNO, 12);
+    EXPECT_TRUE(labels[5].ACK.isEmpty());
+}
+
+TEST_F(OrderEditorTest, TheLabelWindowSortsByTitleAndPrintsItsNotes)
+{
+    TEtiketFrm w({{QStringLiteral("CAM"), 50, 120, 1}, {QStringLiteral("AYNA"), 40, 200, 1}},
+                 QStringLiteral("ALICI"), QStringLiteral("A"), 12);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Etiket Basımı"));
+    EXPECT_EQ(w.labels()[0].STOK, QStringLiteral("AYNA"));
+    w.sortByTitle(QStringLiteral("BOY")); // first click: ascending
+    EXPECT_EQ(w.labels()[0].STOK, QStringLiteral("CAM"));
+    w.sortByTitle(QStringLiteral("BOY"));
+    EXPECT_EQ(w.labels()[0].STOK, QStringLiteral("AYNA"));
+    w.sortByTitle(QStringLiteral("EN"));
+    EXPECT_EQ(w.labels()[0].STOK, QStringLiteral("AYNA")); // width 40 first
+    w.grid()->item(0, 3)->setText(QStringLiteral("KAPI"));
+    Report report;
+    QString error;
+    ASSERT_TRUE(w.buildReport(report, &error)) << error.toStdString();
+    const QStringList texts = report.layout(kDay)[0].texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("A-12 - KAPI"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("ALICI")));
+}
+
+TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommandDisabled)
+{
+    Transaction& tr = db.tr();
+    session().CompanySettings.DEFDEPO = s.depot;
+    tr.commitRetaining();
+    auto* w = new TSatSipFrm(tr);
+    w->OrderType = order::kSales;
+    w->show();
+    EXPECT_FALSE(w->labelAction()->isEnabled());
+    w->setAccount(s.customer);
+    w->setSeries(QStringLiteral("A"));
+    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("K1"));
+    w->typeCell(0, QStringLiteral("Miktar"), QStringLiteral("3"));
+    w->typeCell(0, QStringLiteral("Birim Fiyat"), QStringLiteral("10"));
+    EXPECT_EQ(w->totalText(QStringLiteral("Sipariş Toplamı")), QStringLiteral("35,40"));
+    w->setApproved(true);
+    ASSERT_TRUE(w->save());
+    w->setDepot(s.depot);
+    TIrsFatFrm* invoice = w->invoice();
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(invoice->DocKind, stockkind::satisFaturasi());
+    const IrsFatDocument doc = invoice->postingDocument();
+    EXPECT_EQ(doc.header.CARIREFNO, s.customer);
+    EXPECT_EQ(doc.header.DEPOREFNO, s.depot);
+    EXPECT_EQ(doc.header.FATACK, QStringLiteral("A-1 Nolu Sipariş"));
+    ASSERT_EQ(doc.lines.size(), 1);
+    EXPECT_DOUBLE_EQ(doc.lines[0].MIKTAR, 3);
+    EXPECT_DOUBLE_EQ(invoice->grandTotal(), 35.4);
+    // The invoice outlives the order window.
+    QPointer<TIrsFatFrm> kept(invoice);
+    w->close();
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_TRUE(kept->isVisible());
+    delete kept.data();
+}
+
+TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
+{
+    Transaction& tr = db.tr();
+    document(tr, s.customer, stockkind::satisFaturasi(), kDay, 1, {{s.kalem, 10}});
+    const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 8, 10)});
+    TSipKapatFrm closing(tr);
+    closing.OrderRefNo = order;
+    closing.load();
+    EXPECT_EQ(closing.orderText(), QStringLiteral("Seçilen Sipariş Seri -Sıra No: S-7"));
+    EXPECT_EQ(closing.accountText(), QStringLiteral("Cari:ALICI"));
+    ASSERT_EQ(closing.stockLines().size(), 1);
+
+    TSatSecFrm pick(tr, &closing);
+    pick.CariRefNo = s.customer;
+    pick.StockRefNo = s.kalem;
+    pick.OrderDate = kDay;
+    pick.OrderRefNo = order;
+    pick.Remainder = 8;
+    pick.load();
+    ASSERT_EQ(pick.candidates().size(), 1);
+    EXPECT_EQ(pick.amountEdit()->text(), QStringLiteral("10"));
+    EXPECT_FALSE(pick.transfer()); // 10 is more than the order lacks
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Siparişte kapanacak miktar bu miktardan az. "
+                                              "Lütfen miktarı düşürünüz"));
+    pick.setAmount(-2);
+    EXPECT_FALSE(pick.transfer());
+    pick.setAmount(8);
+    EXPECT_TRUE(pick.transfer());
+    closing.load();
+    EXPECT_DOUBLE_EQ(closing.stockLines()[0].BAKIYE(), 0);
+    ASSERT_EQ(closing.closings().size(), 1);
+
+    TSipTakipFrm tracking(tr);
+    tracking.setDate(kDay);
+    EXPECT_EQ(tracking.rows().recordCount(), 1);
+    tracking.setChoice(order::kPurchase);
+    EXPECT_EQ(tracking.rows().recordCount(), 0);
+    tracking.setChoice(order::kSales);
+    ASSERT_EQ(tracking.rows().recordCount(), 1);
+    EXPECT_DOUBLE_EQ(tracking.rows().valueAt(0, tracking.rows().fieldIndex("KALAN")).toDouble(), 0);
+
+    box.answer(mrYes);
+    closing.deleteClosing(0);
+    EXPECT_DOUBLE_EQ(closing.stockLines()[0].BAKIYE(), 8);
+}
+
+} // namespace
