@@ -87,8 +87,7 @@ bool OrderEditor::seriesLeft()
 {
     if (saved())
         return numberLeft();
-    if (!header_.EVRAKSERI.isEmpty() || header_.EVRAKNO.isNull())
-        header_.EVRAKNO = OrderStore::nextNumber(tr_, type_, header_.EVRAKSERI);
+    header_.EVRAKNO = OrderStore::nextNumber(tr_, type_, header_.EVRAKSERI);
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "finance/CariListUn.h"
+#include "finance/CrmUn.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -313,6 +314,7 @@ void TSatSipFrm::buildUi()
     });
     grid_->installEventFilter(this);
     series_->installEventFilter(this);
+    title_->installEventFilter(this);
 
     auto* stockList = new QShortcut(QKeySequence(Qt::Key_F10), grid_);
     stockList->setContext(Qt::WidgetWithChildrenShortcut);
@@ -420,7 +422,13 @@ void TSatSipFrm::closeEvent(QCloseEvent* event)
     for (const QPointer<TIrsFatFrm>& w : invoices_) {
         if (!w)
             continue;
-        ownBy(w, moduleWindowOwner());
+        QWidget* owner = moduleWindowOwner();
+        if (owner == this || (owner && isAncestorOf(owner)))
+            owner = nullptr;
+        if (owner)
+            ownBy(w, owner);
+        else
+            w->setParent(nullptr, w->windowFlags());
         w->show();
     }
     invoices_.clear();
@@ -761,6 +769,13 @@ bool TSatSipFrm::eventFilter(QObject* watched, QEvent* event)
         series_->text().isEmpty() && !defaultSeries_.isEmpty()) {
         setSeries(defaultSeries_);
         account_->setFocus();
+    }
+    // A double-click on the header opens the customer's notes.
+    if (watched == title_ && event->type() == QEvent::MouseButtonDblClick && editor_ &&
+        editor_->header().CARIREFNO > 0) {
+        TCrmFrm notes(tr_, editor_->header().CARIREFNO, this);
+        notes.exec();
+        return true;
     }
     if (watched == grid_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->text() == QLatin1String("*") &&

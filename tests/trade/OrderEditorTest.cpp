@@ -19,6 +19,7 @@
 #include "trade/SipKapatUn.h"
 #include "trade/SipTakipUn.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -316,7 +317,10 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
     EXPECT_DOUBLE_EQ(invoice->grandTotal(), 35.4);
     // The invoice outlives the order window.
     QPointer<TIrsFatFrm> kept(invoice);
+    QPointer<TSatSipFrm> order(w);
     w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(order.isNull());
     ASSERT_FALSE(kept.isNull());
     EXPECT_TRUE(kept->isVisible());
     delete kept.data();
@@ -345,7 +349,7 @@ TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
     EXPECT_EQ(pick.amountEdit()->text(), QStringLiteral("10"));
     EXPECT_FALSE(pick.transfer()); // 10 is more than the order lacks
     EXPECT_EQ(box.last().Msg, QStringLiteral("Siparişte kapanacak miktar bu miktardan az. "
-                                              "Lütfen miktarı düşürünüz"));
+                                             "Lütfen miktarı düşürünüz"));
     pick.setAmount(-2);
     EXPECT_FALSE(pick.transfer());
     pick.setAmount(8);
