@@ -36,6 +36,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -89,6 +90,14 @@ TSatSipFrm::~TSatSipFrm() = default;
 int TSatSipFrm::column(const QString& caption) const
 {
     return columns_.indexOf(caption);
+}
+
+QString TSatSipFrm::firstEntryColumn() const
+{
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    return cs.MIKTARHESABI == 1 ? QStringLiteral("Miktar Hesabı")
+           : cs.EBA == 1        ? QStringLiteral("En (cm)")
+                                : QStringLiteral("Miktar");
 }
 
 int TSatSipFrm::designedWidth(const CompanySettingsRecord& cs)
@@ -660,7 +669,12 @@ void TSatSipFrm::typeCell(int row, const QString& c, const QString& text)
             row = editor_->appendLine();
         }
         if (c == QLatin1String("Barkodu")) {
-            editor_->barcodeEntered(row, text.trimmed());
+            // A known barcode goes on to the line's first entry column.
+            if (editor_->barcodeEntered(row, text.trimmed()))
+                QTimer::singleShot(0, this, [this, row] {
+                    if (row < grid_->rowCount())
+                        grid_->setCurrentCell(row, column(firstEntryColumn()));
+                });
         } else if (c == QLatin1String("Stok Adı")) {
             for (const LineStock& s : editor_->lookups().stocks())
                 if (TrUpperCase(s.STOKADI).startsWith(TrUpperCase(text.trimmed()))) {
@@ -723,11 +737,7 @@ void TSatSipFrm::lineCommand(const QString& command)
         const int line = row < editor_->lines().size() ? row : editor_->appendLine();
         editor_->chooseStock(line, session().SelectedStockRefNo);
         showLines();
-        const CompanySettingsRecord& cs = session().CompanySettings;
-        const QString next = cs.MIKTARHESABI == 1 ? QStringLiteral("Miktar Hesabı")
-                             : cs.EBA == 1        ? QStringLiteral("En (cm)")
-                                                  : QStringLiteral("Miktar");
-        grid_->setCurrentCell(line, column(next));
+        grid_->setCurrentCell(line, column(firstEntryColumn()));
         return;
     }
     if (row < 0 || row >= editor_->lines().size() || editor_->lines()[row].line.STOKREFNO <= 0)

@@ -81,6 +81,8 @@ private:
     void showTotals();
     void lineCommand(const QString& command);
     int column(const QString& caption) const;
+    // Where a chosen stock's line goes on: the formula, else the width, else the quantity.
+    QString firstEntryColumn() const;
 
     Transaction& tr_;
     std::unique_ptr<OrderEditor> editor_;
