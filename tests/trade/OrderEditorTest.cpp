@@ -18,6 +18,7 @@
 #include "trade/SatSipUn.h"
 #include "trade/SipKapatUn.h"
 #include "trade/SipTakipUn.h"
+#include "trade/SiparisListUn.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -370,6 +371,30 @@ TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
     box.answer(mrYes);
     closing.deleteClosing(0);
     EXPECT_DOUBLE_EQ(closing.stockLines()[0].BAKIYE(), 8);
+}
+
+TEST_F(OrderEditorTest, TheOrderListShowsOrdersOfItsTypeDatesAndCustomer)
+{
+    Transaction& tr = db.tr();
+    const int first = storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, order::kSales, kDay,
+                                 QStringLiteral("A"), 1, 1);
+    storeOrder(tr, s.supplierA, {orderLine(s.kalem, 1, 1)}, order::kSales, kDay,
+               QStringLiteral("A"), 2, 0);
+    storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, order::kPurchase, kDay,
+               QStringLiteral("A"), 1);
+    storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, order::kSales, kDay.addDays(-40),
+               QStringLiteral("A"), 3);
+    TSiparisListFrm list(tr);
+    list.OrderType = order::kSales;
+    list.setRange(kDay.addDays(-7), kDay);
+    ASSERT_EQ(list.rows().size(), 2);
+    EXPECT_EQ(list.grid()->item(0, 4)->text(), QStringLiteral("Onaylı"));
+    EXPECT_TRUE(list.grid()->item(1, 4)->text().isEmpty());
+    list.setAccount(s.customer);
+    ASSERT_EQ(list.rows().size(), 1);
+    EXPECT_EQ(list.grid()->item(0, 1)->text(), QStringLiteral("ALICI"));
+    list.pick(0);
+    EXPECT_EQ(list.SelectedRefNo, first);
 }
 
 } // namespace
