@@ -188,6 +188,27 @@ TEST(ScriptRun, MissingScriptFileIsReported)
     EXPECT_EQ(ex.ErrorCount, 1);
 }
 
+// Until a script parser reads them, a script file must not look like an empty script.
+TEST(ScriptRun, ScriptFileLoadedWithoutAParserIsReported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("update.sql"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE T (A INTEGER);\n");
+    f.close();
+    TIBSQLExec ex;
+    ex.Name = QStringLiteral("Exec1");
+    QStringList errors;
+    ex.OnErrorMessage = [&](TComponent*, const QString& t) { errors << t; };
+    ex.LoadFromFile(name);
+    EXPECT_EQ(errors, QStringList({QStringLiteral("TIBSQLExec(Exec1): no script parser, the "
+                                                  "script was not loaded: ") +
+                                   name + QStringLiteral(".")}));
+    EXPECT_EQ(ex.StatementCount(), 0);
+}
+
 TEST(ScriptRun, BlobFileWithoutDirectoryIsTakenBesideTheScript)
 {
     QTemporaryDir dir;

@@ -300,7 +300,7 @@ bool TSQLExec::execSQL(TStatement* st, bool withParams)
         m_query->Close();
         // A PSQL body carries colons of its own: markers are read only in data scripts.
         m_query->SetParamCheck(withParams);
-        m_query->SQL = st->Lines;
+        m_query->SQL = QStringList{st->Text()};
         if (withParams) {
             m_query->Prepare();
             fillParams(*m_query);
@@ -352,8 +352,7 @@ void TSQLExec::fillParams(TDBCQuery& query)
 
 QString TSQLExec::quote(const QString& name) const
 {
-    return QuoteName(name, DatabaseType, IBServerOptions.SQLServerVersion,
-                     IBServerOptions.SQLDialect);
+    return QuoteName(name, DatabaseType, IBServerOptions);
 }
 
 bool TSQLExec::execDescription(TStatement* st)
