@@ -140,8 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlterCase{"LongerVarchar",
                   col("VARCHAR(40)"),
                   col("VARCHAR(20)"),
-                  {q("/* Alter Field (Length): from 20 to 40... */"),
-                   q("ALTER TABLE T ALTER COLUMN F TYPE VARCHAR(40)"), q(kBlank)}},
+                  {q("ALTER TABLE T ALTER COLUMN F TYPE VARCHAR(40)")}},
         AlterCase{"CharToVarcharSameLength",
                   col("VARCHAR(10)"),
                   col("CHAR(10)"),
@@ -261,8 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlterCase{"LongerNotNullWithNewDefault",
                   col("VARCHAR(40)", true, "'A'"),
                   col("VARCHAR(20)"),
-                  {q("/* Alter Field (Length): from 20 to 40... */"),
-                   q("ALTER TABLE T ALTER COLUMN F TYPE VARCHAR(40)"), kNullComment,
+                  {q("ALTER TABLE T ALTER COLUMN F TYPE VARCHAR(40)"), kNullComment,
                    q("UPDATE T SET F = 'A' WHERE F IS NULL"),
                    q("ALTER TABLE T ALTER COLUMN F SET NOT NULL"),
                    q("ALTER TABLE T ALTER COLUMN F SET DEFAULT 'A'"), q(kBlank)}},
@@ -496,4 +494,31 @@ TEST(DomainSteps, CreateWritesCollationAndDropComesAfterItsViews)
                   q("/* Drop domains... */"), q("DROP VIEW V"),
                   q("/* Drop: D_OLD (TDmnData) */\r\nDROP DOMAIN D_OLD"),
                   q("CREATE VIEW V(\r\nA)\r\n AS \r\nSELECT A FROM T")});
+}
+
+// A type change first drops what would stop it (indexes, views on the table) and has the
+// views made again; a default change drops nothing.
+TEST(ColumnAlteration, TypeChangeReleasesDependantsAndDefaultChangeDoesNot)
+{
+    ComparerPair p;
+    p.mb.table(q("T"), {{q("F"), q("BIGINT")}, {q("G"), q("INTEGER"), false, q("1")}});
+    TTblData* m = p.master.Lists().FindTable(q("T"));
+    TViwData* mv = p.mb.view(q("V"), {q("F")}, q("SELECT F FROM T"));
+    p.mb.depends(mv, m);
+    TTblData* t = p.tb.table(q("T"), {{q("F"), q("INTEGER")}, {q("G"), q("INTEGER")}});
+    TViwData* tv = p.tb.view(q("V"), {q("F")}, q("SELECT F FROM T"));
+    p.tb.depends(tv, t, q("F"));
+    auto* index = new TDbObj(&p.target.Lists());
+    index->KindCode = kind::Index;
+    index->Name = q("IX_F");
+    p.target.Lists().AddObject(index);
+    p.tb.depends(index, t, q("F"));
+    p.pair();
+    MatchTables(p.comparer);
+    AlterColumns(p.comparer);
+    expectScript(p.script(), {q("/* Drop: IX_F (TDbObj) */\r\nDROP INDEX IX_F"), q("DROP VIEW V"),
+                              q("ALTER TABLE T ALTER COLUMN F TYPE BIGINT"),
+                              q("ALTER TABLE T ALTER COLUMN G SET DEFAULT 1")});
+    EXPECT_TRUE(mv->NeedRecreate);
+    EXPECT_FALSE(index->Created());
 }

@@ -106,7 +106,7 @@ void alterComputed(ColumnWriter& w, TTblData& m, TFldData& mf, TFldData& tf, boo
     MarkViewsForRecreate(m);
 }
 
-void alterType(ColumnWriter& w, TTblData& m, TFldData& mf, TFldData& tf, bool& changed)
+void alterType(ColumnWriter& w, TTblData& m, const TFldData& mf, TFldData& tf)
 {
     if (mf.TypeText() == tf.TypeText() && !CharSetChanged(mf, tf))
         return;
@@ -115,12 +115,6 @@ void alterType(ColumnWriter& w, TTblData& m, TFldData& mf, TFldData& tf, bool& c
     if (!problem.isEmpty()) {
         w.comment(problem + kCrLf + alter);
         return;
-    }
-    if (mf.IsString() && tf.DataType == mf.DataType && mf.CharLength != tf.CharLength) {
-        w.comment(QStringLiteral("Alter Field (Length): from %1 to %2...")
-                      .arg(tf.CharLength)
-                      .arg(mf.CharLength));
-        changed = true;
     }
     tf.ReleaseDependants();
     w.statement(alter);
@@ -263,7 +257,7 @@ void AlterColumn(TCustomDBComparer& comparer, TTblData& m, TFldData& mf, TFldDat
         alterComputed(w, m, mf, tf, changed);
         return;
     }
-    alterType(w, m, mf, tf, changed);
+    alterType(w, m, mf, tf);
     alterCollation(w, mf, tf);
     alterIdentity(w, mf, tf);
     alterNullability(w, mf, tf, changed);

@@ -33,7 +33,7 @@ QString AlterTypeText(const TFldData& newField, const TFldData& oldField);
 void MarkViewsForRecreate(TTblData& table);
 
 // All changes of one column pair: MF (master, wanted) against TF (target, present) in
-// master table M. Sets changed when it writes the computed, length or nullability comment.
+// master table M. Sets changed when it writes the computed or nullability comment.
 void AlterColumn(TCustomDBComparer& comparer, TTblData& m, TFldData& mf, TFldData& tf,
                  bool& changed);
 
