@@ -18,7 +18,7 @@ struct DatabaseFacts
     int cachePages = 0;
     int sqlDialect = 0;
     int implementation = 0;      // the engine's implementation number (platform and build)
-    int implementationClass = 0; // its class (for example 12 for a Firebird engine)
+    int implementationClass = 0; // the class of that implementation
 };
 
 // Throws DbError when the database is not attached or the engine refuses.

@@ -398,15 +398,14 @@ TEST_F(FbComparerDb, ReservedWordsMatchTheServer)
     QStringList mismatches;
     for (const QString& w : words) {
         bool refused = false;
+        // The server parses a statement when it prepares it: a word it will not take as a
+        // bare name is refused there, and nothing needs to be created and taken back.
         try {
             Query q(tr);
             q.prepareRaw(QStringLiteral("CREATE TABLE T (%1 INTEGER)").arg(w));
-            q.exec();
         } catch (const DbError&) {
             refused = true;
         }
-        if (tr.isActive())
-            tr.rollback();
         if (refused != IsReservedName(w, st_FireBird_2x))
             mismatches << w + (refused ? QStringLiteral(" (refused)") : QStringLiteral(" (taken)"));
     }

@@ -232,3 +232,19 @@ TEST(ScriptRun, BlobFileWithoutDirectoryIsTakenBesideTheScript)
     EXPECT_TRUE(run(dir.filePath(QStringLiteral("sub/B.LOB"))));
     EXPECT_EQ(errors, QStringList({QStringLiteral("BlobFile not found: sub/B.LOB")}));
 }
+
+// The script text shows a statement one line per line break of any kind, while the
+// statement keeps the text it was given for the server.
+TEST(ScriptText, LinesFollowEveryKindOfLineBreakAndTheTextStaysAsGiven)
+{
+    TIBSQLExec ex;
+    TStatement* st = ex.AddStatement(QStringLiteral("CREATE TABLE A\n(ID INTEGER,\rNAME "
+                                                    "VARCHAR(10))"),
+                                     TStatementKind::Statement);
+    EXPECT_EQ(st->Text(), QStringLiteral("CREATE TABLE A\n(ID INTEGER,\rNAME VARCHAR(10))"));
+    EXPECT_EQ(st->LineTotal, 3);
+    QStringList lines;
+    ex.GetScriptText(lines, true);
+    EXPECT_EQ(lines, QStringList({QStringLiteral("CREATE TABLE A"), QStringLiteral("(ID INTEGER,"),
+                                  QStringLiteral("NAME VARCHAR(10));"), QString()}));
+}

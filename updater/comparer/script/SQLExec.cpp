@@ -94,7 +94,10 @@ void TSQLExec::GetScriptText(QStringList& lines, bool setLineNumbers)
     LineCount = lines.size();
     bool inTerm = false;
     const bool generateCommit = IBServerOptions.IBCompareOptions.GenerateCOMMIT;
-    auto addText = [&lines](const QString& text) { lines.append(text.split(kCrLf)); };
+    // Shown one line per line break of any kind, so that numbering matches what the server
+    // reports for a body written with LF or CR alone.
+    static const QRegularExpression kBreak(QStringLiteral("\r\n|\n|\r"));
+    auto addText = [&lines](const QString& text) { lines.append(text.split(kBreak)); };
     for (const auto& holder : Statements) {
         TStatement* st = holder.get();
         if (st->Executed)
