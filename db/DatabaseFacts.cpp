@@ -22,11 +22,17 @@ DatabaseFacts readDatabaseFacts(const Database& db)
 {
     if (!db.attachment_)
         throw DbError(QStringLiteral("Veritabanı bağlı değil"));
-    const unsigned char items[] = {isc_info_firebird_version,  isc_info_ods_version,
-                                   isc_info_ods_minor_version, isc_info_page_size,
-                                   isc_info_forced_writes,     isc_info_sweep_interval,
-                                   isc_info_db_read_only,      isc_info_num_buffers,
-                                   isc_info_db_sql_dialect,    isc_info_end};
+    const unsigned char items[] = {isc_info_firebird_version,
+                                   isc_info_ods_version,
+                                   isc_info_ods_minor_version,
+                                   isc_info_page_size,
+                                   isc_info_forced_writes,
+                                   isc_info_sweep_interval,
+                                   isc_info_db_read_only,
+                                   isc_info_num_buffers,
+                                   isc_info_db_sql_dialect,
+                                   isc_info_implementation,
+                                   isc_info_end};
     unsigned char buffer[1024];
     fbapi::Status st;
     try {
@@ -50,6 +56,13 @@ DatabaseFacts readDatabaseFacts(const Database& db)
                 const int sl = p[1];
                 f.serverVersion =
                     QString::fromLatin1(reinterpret_cast<const char*>(p + 2), qMin(sl, len - 2));
+            }
+        } else if (item == isc_info_implementation) {
+            // Count of pairs, then implementation number and class of each; the first pair
+            // is the engine serving the attachment.
+            if (len >= 3 && p[0] > 0) {
+                f.implementation = p[1];
+                f.implementationClass = p[2];
             }
         } else {
             const int v = littleEndian(p, len);

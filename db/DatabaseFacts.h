@@ -1,6 +1,7 @@
 #pragma once
 // Facts of an attached database as the engine reports them: server version, on-disk
-// structure, page size, forced writes, sweep interval, read-only, page buffers, dialect.
+// structure, page size, forced writes, sweep interval, read-only, page buffers, dialect,
+// implementation number and class.
 #include <QString>
 
 class Database;
@@ -16,6 +17,8 @@ struct DatabaseFacts
     int readOnly = 0;
     int cachePages = 0;
     int sqlDialect = 0;
+    int implementation = 0;      // the engine's implementation number (platform and build)
+    int implementationClass = 0; // the class of that implementation
 };
 
 // Throws DbError when the database is not attached or the engine refuses.

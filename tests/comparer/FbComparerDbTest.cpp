@@ -1,6 +1,7 @@
 // The comparer's connection, script run and creation script against real embedded
 // Firebird 3 databases made by isql-fb.
 
+#include "IsqlRunner.h"
 #include "StructureBuilder.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -23,26 +24,6 @@ using namespace comparer;
 using namespace comparer::test;
 
 namespace {
-
-QString isql()
-{
-    QString p = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
-    return p.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("isql")) : p;
-}
-
-// Runs a script through isql-fb, stopping at the first error; returns its exit code.
-int runIsql(const QString& script, QString* output = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(isql(), {QStringLiteral("-q"), QStringLiteral("-b")});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    if (output)
-        *output = QString::fromUtf8(p.readAll());
-    return p.exitCode();
-}
 
 class FbComparerDb : public ::testing::Test
 {
@@ -94,12 +75,32 @@ TEST_F(FbComparerDb, ConnectReadsTheDatabaseFacts)
     EXPECT_EQ(f.PageSize, 8192);
     EXPECT_EQ(f.SQLDialect, 3);
     EXPECT_EQ(f.ReadOnly, 0);
+    EXPECT_GT(f.ImplementationNumber, 0);
+    EXPECT_GT(f.ImplementationClass, 0);
     EXPECT_EQ(conn.IBServerOptions.SQLServerVersion, st_FireBird_2x);
     EXPECT_EQ(conn.IBServerOptions.SQLDialect, 3);
     EXPECT_EQ(conn.IBServerOptions.DBCharSet(), QStringLiteral("WIN1254"));
     EXPECT_TRUE(conn.InTransaction());
     conn.SetConnected(false);
     EXPECT_FALSE(conn.Connected());
+}
+
+TEST_F(FbComparerDb, NewDatabaseTakesADefaultCharacterSetOnlyWhenOneIsSet)
+{
+    TDBCConnectionFb maker;
+    maker.OnErrorMessage = [this](TComponent*, const QString& t) { connErrors << t; };
+    maker.ConnectionOptions.UserName = QStringLiteral("SYSDBA");
+    maker.ConnectionOptions.DatabaseName = dir.filePath(QStringLiteral("PLAIN.FDB"));
+    ASSERT_TRUE(maker.CreateDatabase()) << connErrors.join(QStringLiteral("\n")).toStdString();
+    maker.IBServerOptions.setDBCharSet(QStringLiteral("win1254"));
+    maker.ConnectionOptions.DatabaseName = dir.filePath(QStringLiteral("TURKISH.FDB"));
+    ASSERT_TRUE(maker.CreateDatabase());
+    const QString read =
+        QStringLiteral("SELECT COALESCE(TRIM(RDB$CHARACTER_SET_NAME), 'NONE') FROM RDB$DATABASE");
+    path = dir.filePath(QStringLiteral("PLAIN.FDB"));
+    EXPECT_EQ(scalar(read).toString(), QStringLiteral("NONE"));
+    path = dir.filePath(QStringLiteral("TURKISH.FDB"));
+    EXPECT_EQ(scalar(read).toString(), QStringLiteral("WIN1254"));
 }
 
 TEST_F(FbComparerDb, ReconnectWithAnotherCharsetAndBack)
@@ -331,11 +332,56 @@ TEST_F(FbComparerDb, CreationScriptOfAStructureIsAcceptedByIsql)
               QStringLiteral("D_NAME"));
 }
 
-// Every word the keyword tables know, and every word Firebird 3 reserves, is tried as a bare
-// column name: the server must refuse exactly the words reported as needing quotes.
+// The terminal words of the Firebird 3 server's own grammar (its reserved and non-reserved
+// keywords alike), written down once from the grammar so that the reserved list is checked
+// against words it was not made from.
+const char* const kServerGrammarWords =
+    "ABS ABSOLUTE ACCENT ACOS ACOSH ACTION ACTIVE ADD ADMIN AFTER ALL ALTER ALWAYS AND ANY "
+    "AS ASC ASCII_CHAR ASCII_VAL ASIN ASINH AT ATAN ATAN2 ATANH AUTO AUTONOMOUS AVG BACKUP "
+    "BEFORE BEGIN BETWEEN BIGINT BIND_PARAM BIN_AND BIN_NOT BIN_OR BIN_SHL BIN_SHR BIN_XOR "
+    "BIT_LENGTH BLOB BLOCK BODY BOOLEAN BOTH BREAK BY CALLER CASCADE CASE CAST CEIL CHAR "
+    "CHARACTER CHARACTER_LENGTH CHAR_LENGTH CHAR_TO_UUID CHECK CLOSE COALESCE COLLATE "
+    "COLLATION COLUMN COMMENT COMMIT COMMITTED COMMON COMPUTED CONDITIONAL CONNECT "
+    "CONSTRAINT CONTAINING CONTINUE CORR COS COSH COT COUNT COVAR_POP COVAR_SAMP CREATE "
+    "CROSS CSTRING CURRENT CURRENT_CONNECTION CURRENT_DATE CURRENT_ROLE CURRENT_TIME "
+    "CURRENT_TIMESTAMP CURRENT_TRANSACTION CURRENT_USER CURSOR DATA DATABASE DATE DATEADD "
+    "DATEDIFF DAY DDL DEC DECIMAL DECLARE DECODE DECRYPT DEFAULT DELETE DELETING DENSE_RANK "
+    "DESC DESCRIPTOR DETERMINISTIC DIFFERENCE DISCONNECT DISTINCT DO DOMAIN DOUBLE DROP ELSE "
+    "ENCRYPT END ENGINE ENTRY_POINT ESCAPE EXCEPTION EXECUTE EXISTS EXIT EXP EXTERNAL "
+    "EXTRACT FALSE FETCH FILE FILTER FIRST FIRSTNAME FIRST_VALUE FLOAT FLOOR FOR FOREIGN "
+    "FREE_IT FROM FULL FUNCTION GDSCODE GENERATED GENERATOR GEN_ID GEN_UUID GLOBAL GRANT "
+    "GRANTED GROUP HASH HAVING HOUR IDENTITY IF IGNORE IIF IN INACTIVE INCREMENT INDEX INNER "
+    "INPUT_TYPE INSENSITIVE INSERT INSERTING INT INTEGER INTO IS ISOLATION JOIN KEY LAG LAST "
+    "LASTNAME LAST_VALUE LEAD LEADING LEAVE LEFT LENGTH LEVEL LIKE LIMBO LINGER LIST LN "
+    "LOCALTIME LOCALTIMESTAMP LOCK LOG LOG10 LONG LOWER LPAD MANUAL MAPPING MATCHED MATCHING "
+    "MAXIMUM MAXVALUE MERGE MIDDLENAME MILLISECOND MINIMUM MINUTE MINVALUE MOD MODULE_NAME "
+    "MONTH NAME NAMES NATIONAL NATURAL NCHAR NEXT NO NOT NTH_VALUE NULL NULLIF NULLS NUMERIC "
+    "OCTET_LENGTH OF OFFSET ON ONLY OPEN OPTION OR ORDER OS_NAME OUTER OUTPUT_TYPE OVER "
+    "OVERFLOW OVERLAY PACKAGE PAD PAGE PAGES PAGE_SIZE PARAMETER PARTITION PASSWORD PI "
+    "PLACING PLAN PLUGIN POSITION POST_EVENT POWER PRECISION PRESERVE PRIMARY PRIOR "
+    "PRIVILEGES PROCEDURE PROTECTED RAND RANK RDB$GET_CONTEXT RDB$RECORD_VERSION "
+    "RDB$SET_CONTEXT READ REAL RECREATE RECURSIVE REFERENCES REGR_AVGX REGR_AVGY REGR_COUNT "
+    "REGR_INTERCEPT REGR_R2 REGR_SLOPE REGR_SXX REGR_SXY REGR_SYY RELATIVE RELEASE REPLACE "
+    "REQUESTS RESERVING RESTART RESTRICT RETAIN RETURN RETURNING RETURNING_VALUES RETURNS "
+    "REVERSE REVOKE RIGHT ROLE ROLLBACK ROUND ROW ROWS ROW_COUNT ROW_NUMBER RPAD SAVEPOINT "
+    "SCALAR_ARRAY SCROLL SECOND SEGMENT SELECT SENSITIVE SEQUENCE SERVERWIDE SET SHADOW "
+    "SHARED SIGN SIMILAR SIN SINGULAR SINH SIZE SKIP SMALLINT SNAPSHOT SOME SORT SOURCE "
+    "SPACE SQLCODE SQLSTATE SQRT STABILITY START STARTING STATEMENT STATISTICS STDDEV_POP "
+    "STDDEV_SAMP SUBSTRING SUB_TYPE SUM SUSPEND TABLE TAGS TAN TANH TEMPORARY THEN TIME "
+    "TIMEOUT TIMESTAMP TO TRAILING TRANSACTION TRIGGER TRIM TRUE TRUNC TRUSTED TWO_PHASE "
+    "TYPE UNCOMMITTED UNDO UNION UNIQUE UNKNOWN UPDATE UPDATING UPPER USAGE USER USING "
+    "UUID_TO_CHAR VALUE VALUES VARCHAR VARIABLE VARYING VAR_POP VAR_SAMP VERSION VIEW WAIT "
+    "WEEK WEEKDAY WHEN WHERE WHILE WITH WORK WRITE YEAR YEARDAY ";
+
+// Every word the keyword tables know, every word of the server's grammar and every word
+// Firebird 3 reserves is tried as a bare column name: the server must refuse exactly the
+// words reported as needing quotes.
 TEST_F(FbComparerDb, ReservedWordsMatchTheServer)
 {
     QSet<QString> words;
+    for (const QString& w :
+         QString::fromLatin1(kServerGrammarWords).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words.insert(w);
     for (const auto& e : IbKeywordTable())
         if (!e.Word.startsWith(QLatin1Char('_')))
             words.insert(e.Word);
@@ -352,20 +398,19 @@ TEST_F(FbComparerDb, ReservedWordsMatchTheServer)
     QStringList mismatches;
     for (const QString& w : words) {
         bool refused = false;
+        // The server parses a statement when it prepares it: a word it will not take as a
+        // bare name is refused there, and nothing needs to be created and taken back.
         try {
             Query q(tr);
             q.prepareRaw(QStringLiteral("CREATE TABLE T (%1 INTEGER)").arg(w));
-            q.exec();
         } catch (const DbError&) {
             refused = true;
         }
-        if (tr.isActive())
-            tr.rollback();
         if (refused != IsReservedName(w, st_FireBird_2x))
             mismatches << w + (refused ? QStringLiteral(" (refused)") : QStringLiteral(" (taken)"));
     }
     EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join(QStringLiteral(", ")).toStdString();
-    EXPECT_GT(words.size(), 250);
+    EXPECT_GT(words.size(), 400);
 }
 
 namespace {
@@ -628,4 +673,43 @@ TEST_F(FbComparerDb, StatementRunOnItsOwnCommitsOrIsReportedAndMarkedDone)
     // Committed: another attachment sees the row while this one stays open.
     EXPECT_TRUE(conn.Connected());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOC")).toInt(), 1);
+}
+
+// Statements run with the text they were given: a body or description written with LF or
+// CR alone comes back from the server exactly so, not with CR LF.
+TEST_F(FbComparerDb, LineBreaksRoundTripByteForByte)
+{
+    ASSERT_EQ(runIsql(QStringLiteral("CONNECT '%1' USER 'SYSDBA';\nCREATE TABLE A (ID INTEGER);\n"
+                                     "CREATE TABLE B (ID INTEGER);\nCREATE TABLE C (ID INTEGER);\n")
+                          .arg(path)),
+              0);
+    const QString texts[] = {QStringLiteral("bir\niki\nüç"), QStringLiteral("bir\riki"),
+                             QStringLiteral("bir\r\niki\r\n")};
+    const char* const tables[] = {"A", "B", "C"};
+    RecordingExec ex(conn);
+    for (int i = 0; i < 3; ++i) {
+        TStatement* d = ex.AddStatement(QStringLiteral("COMMENT ON TABLE %1 IS\n'%2'")
+                                            .arg(QString::fromLatin1(tables[i]), texts[i]),
+                                        TStatementKind::Description, QString::fromLatin1(tables[i]),
+                                        objtype::Table, action::Description);
+        d->DescriptionValue = texts[i];
+    }
+    const QString body = QStringLiteral("AS\nBEGIN\n  N = 1;\r  SUSPEND;\nEND");
+    ex.AddStatement(QStringLiteral("CREATE PROCEDURE P RETURNS (N INTEGER) ") + body,
+                    TStatementKind::Procedure, QStringLiteral("P"), objtype::Procedure,
+                    action::Create);
+    EXPECT_TRUE(ex.RunScript()) << ex.errors.join(QStringLiteral("\n")).toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT RDB$DESCRIPTION FROM RDB$RELATIONS WHERE "
+                                        "RDB$RELATION_NAME = '%1'")
+                             .arg(QString::fromLatin1(tables[i])))
+                      .toString(),
+                  texts[i])
+            << tables[i];
+    const QString source = scalar(QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                                                 "WHERE RDB$PROCEDURE_NAME = 'P'"))
+                               .toString();
+    EXPECT_TRUE(source.endsWith(QStringLiteral("BEGIN\n  N = 1;\r  SUSPEND;\nEND")))
+        << source.toStdString();
+    EXPECT_FALSE(source.contains(QStringLiteral("\r\n")));
 }

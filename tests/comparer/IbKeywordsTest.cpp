@@ -133,3 +133,19 @@ INSTANTIATE_TEST_SUITE_P(ObjectNames, QuoteTable,
                                            QuoteCase{"A\"B", dbInterBase, 3, "\"A\"\"B\""},
                                            QuoteCase{"Müşteri Adı", dbInterBase, 3,
                                                      "\"Müşteri Adı\""}));
+
+// A structure keeps the version it was created with until the extraction sets it; a
+// database of on-disk structure 12 is served by Firebird 3 and quotes as Firebird 3 does.
+TEST(ObjectNames, OnDiskStructure12QuotesAsFirebird3)
+{
+    TIBServerOptions o;
+    ASSERT_EQ(o.SQLServerVersion, st_FireBird_15);
+    EXPECT_EQ(QuoteName(QStringLiteral("ROW"), dbInterBase, o), QStringLiteral("ROW"));
+    o.IBDatabaseOptions.ODSMajor = 11;
+    EXPECT_EQ(QuoteName(QStringLiteral("ROW"), dbInterBase, o), QStringLiteral("ROW"));
+    o.IBDatabaseOptions.ODSMajor = 12;
+    EXPECT_EQ(QuoteName(QStringLiteral("ROW"), dbInterBase, o), QStringLiteral("\"ROW\""));
+    EXPECT_EQ(QuoteName(QStringLiteral("LOCALTIMESTAMP"), dbInterBase, o),
+              QStringLiteral("\"LOCALTIMESTAMP\""));
+    EXPECT_EQ(QuotingVersion(o), st_FireBird_2x);
+}

@@ -188,6 +188,27 @@ TEST(ScriptRun, MissingScriptFileIsReported)
     EXPECT_EQ(ex.ErrorCount, 1);
 }
 
+// Until a script parser reads them, a script file must not look like an empty script.
+TEST(ScriptRun, ScriptFileLoadedWithoutAParserIsReported)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("update.sql"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CREATE TABLE T (A INTEGER);\n");
+    f.close();
+    TIBSQLExec ex;
+    ex.Name = QStringLiteral("Exec1");
+    QStringList errors;
+    ex.OnErrorMessage = [&](TComponent*, const QString& t) { errors << t; };
+    ex.LoadFromFile(name);
+    EXPECT_EQ(errors, QStringList({QStringLiteral("TIBSQLExec(Exec1): no script parser, the "
+                                                  "script was not loaded: ") +
+                                   name + QStringLiteral(".")}));
+    EXPECT_EQ(ex.StatementCount(), 0);
+}
+
 TEST(ScriptRun, BlobFileWithoutDirectoryIsTakenBesideTheScript)
 {
     QTemporaryDir dir;
@@ -210,4 +231,20 @@ TEST(ScriptRun, BlobFileWithoutDirectoryIsTakenBesideTheScript)
     EXPECT_FALSE(run(QStringLiteral("sub/B.LOB")));
     EXPECT_TRUE(run(dir.filePath(QStringLiteral("sub/B.LOB"))));
     EXPECT_EQ(errors, QStringList({QStringLiteral("BlobFile not found: sub/B.LOB")}));
+}
+
+// The script text shows a statement one line per line break of any kind, while the
+// statement keeps the text it was given for the server.
+TEST(ScriptText, LinesFollowEveryKindOfLineBreakAndTheTextStaysAsGiven)
+{
+    TIBSQLExec ex;
+    TStatement* st = ex.AddStatement(QStringLiteral("CREATE TABLE A\n(ID INTEGER,\rNAME "
+                                                    "VARCHAR(10))"),
+                                     TStatementKind::Statement);
+    EXPECT_EQ(st->Text(), QStringLiteral("CREATE TABLE A\n(ID INTEGER,\rNAME VARCHAR(10))"));
+    EXPECT_EQ(st->LineTotal, 3);
+    QStringList lines;
+    ex.GetScriptText(lines, true);
+    EXPECT_EQ(lines, QStringList({QStringLiteral("CREATE TABLE A"), QStringLiteral("(ID INTEGER,"),
+                                  QStringLiteral("NAME VARCHAR(10));"), QString()}));
 }

@@ -25,6 +25,9 @@ struct Col
     QString defaultSource = {};
     bool domain = false;
     QString computed = {};
+    QString charset = {};
+    QString collation = {};
+    bool identity = false;
 };
 
 // A constraint reduced to what the creation script reads of it: kind, names and its text.
@@ -82,6 +85,12 @@ public:
             f.DataType = dt::TimeStamp;
         else if (t == QLatin1String("DOUBLE PRECISION"))
             f.DataType = dt::Double;
+        else if (t == QLatin1String("FLOAT"))
+            f.DataType = dt::Float;
+        else if (t == QLatin1String("TIME"))
+            f.DataType = dt::Time;
+        else if (t == QLatin1String("BOOLEAN"))
+            f.DataType = dt::Boolean;
         else if (t == QLatin1String("VARCHAR") || t == QLatin1String("CHAR")) {
             f.DataType = t == QLatin1String("CHAR") ? dt::Char : dt::VarChar;
             f.CharLength = len;
@@ -92,6 +101,9 @@ public:
         } else if (t.startsWith(QLatin1String("BLOB"))) {
             f.DataType = dt::Blob;
             f.SubType = t.contains(QLatin1String("SUB_TYPE 1")) ? 1 : 0;
+        } else if (t == QLatin1String("CSTRING")) {
+            f.DataType = dt::CString;
+            f.CharLength = len;
         }
     }
 
@@ -174,6 +186,9 @@ private:
         f.Nullable = !c.notNull;
         f.DefaultSource = c.defaultSource;
         f.Source = c.computed;
+        f.CharSetName = c.charset;
+        f.CollationName = c.collation;
+        f.Identity = c.identity;
     }
 
     TObjs& m_objs;

@@ -37,6 +37,8 @@ struct TIBDatabaseOptions
     int ReadOnly = 0;
     int CachePages = 0;
     int SQLDialect = 0;
+    int ImplementationNumber = 0;
+    int ImplementationClass = 0;
     QString ImplementationText;
 
     void clear() { *this = TIBDatabaseOptions(); }

@@ -14,4 +14,16 @@ QString QuoteName(const QString& name, TDatabaseType databaseType,
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
+TIBSQLServerVersionType QuotingVersion(const TIBServerOptions& options)
+{
+    if (options.IBDatabaseOptions.ODSMajor >= 12 && options.SQLServerVersion < st_FireBird_2x)
+        return st_FireBird_2x;
+    return options.SQLServerVersion;
+}
+
+QString QuoteName(const QString& name, TDatabaseType databaseType, const TIBServerOptions& options)
+{
+    return QuoteName(name, databaseType, QuotingVersion(options), options.SQLDialect);
+}
+
 } // namespace comparer

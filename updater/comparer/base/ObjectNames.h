@@ -1,7 +1,7 @@
 #pragma once
 // The one name-quoting rule of generated DDL.
 
-#include "updater/comparer/base/ComparerTypes.h"
+#include "updater/comparer/base/ComparerOptions.h"
 
 namespace comparer {
 
@@ -9,5 +9,11 @@ namespace comparer {
 // double quote inside it doubled; otherwise the name is returned unchanged.
 QString QuoteName(const QString& name, TDatabaseType databaseType,
                   TIBSQLServerVersionType serverVersion, int sqlDialect);
+// The server version whose reserved words decide the quoting: the options' own version, but a
+// database of on-disk structure 12 or later is served by Firebird 3 whatever version a
+// structure was given, and Firebird 3 refuses words older servers took bare.
+TIBSQLServerVersionType QuotingVersion(const TIBServerOptions& options);
+// QuoteName with the version, dialect and database type of a structure or executor.
+QString QuoteName(const QString& name, TDatabaseType databaseType, const TIBServerOptions& options);
 
 } // namespace comparer

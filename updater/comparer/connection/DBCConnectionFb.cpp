@@ -80,6 +80,8 @@ void TDBCConnectionFb::readFacts()
     o.ReadOnly = f.readOnly;
     o.CachePages = f.cachePages;
     o.SQLDialect = f.sqlDialect;
+    o.ImplementationNumber = f.implementation;
+    o.ImplementationClass = f.implementationClass;
     IBServerOptions.SQLServerVersion = VersionTypeOf(f.serverVersion);
     IBServerOptions.SQLDialect = f.sqlDialect;
     const QVariant cs =
@@ -157,8 +159,11 @@ bool TDBCConnectionFb::CreateDatabase()
         p.user = ConnectionOptions.UserName;
         p.password = ConnectionOptions.Password;
         p.role = ConnectionOptions.RoleName;
-        p.charset =
-            IBServerOptions.DBCharSet().isEmpty() ? ConnectionCharSet : IBServerOptions.DBCharSet();
+        // The connection's own set must not become the new database's default by accident:
+        // without a set of its own the database gets NONE, the engine's default. The
+        // creating attachment is closed right after, so its client set does not matter.
+        p.charset = IBServerOptions.DBCharSet().isEmpty() ? QStringLiteral("NONE")
+                                                          : IBServerOptions.DBCharSet();
         if (IBServerOptions.IBDatabaseOptions.PageSize > 0)
             p.pageSize = IBServerOptions.IBDatabaseOptions.PageSize;
         m_db->create(p);

@@ -94,8 +94,7 @@ TCustomObjs* TCustomDBComparer::TargetObjs() const
 
 QString TCustomDBComparer::QuoteName(const QString& name) const
 {
-    return comparer::QuoteName(name, DatabaseType, IBServerOptions.SQLServerVersion,
-                               IBServerOptions.SQLDialect);
+    return comparer::QuoteName(name, DatabaseType, IBServerOptions);
 }
 
 void TCustomDBComparer::DoLogNextLine(const QString& text)

@@ -5,6 +5,10 @@
 #include "updater/comparer/base/ComparerOptions.h"
 #include "updater/comparer/base/Component.h"
 #include "updater/comparer/base/ComponentEvents.h"
+// setRef calls into the components it links, so they must be complete here.
+#include "updater/comparer/engine/CustomDBStructure.h"
+#include "updater/comparer/engine/CustomExtract.h"
+#include "updater/comparer/script/CustomSQLExec.h"
 
 #include <memory>
 

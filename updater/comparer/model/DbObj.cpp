@@ -123,8 +123,7 @@ QString TDbObj::QuotedName(const QString& text) const
 {
     if (!Owner)
         return text;
-    return QuoteName(text, Owner->DatabaseType, Owner->IBServerOptions.SQLServerVersion,
-                     Owner->IBServerOptions.SQLDialect);
+    return QuoteName(text, Owner->DatabaseType, Owner->IBServerOptions);
 }
 
 QString TDbObj::DropText() const

@@ -1,6 +1,9 @@
 #include "updater/comparer/model/TblData.h"
 
 #include "updater/comparer/base/ScriptTexts.h"
+#include "updater/comparer/model/CustomObjs.h"
+#include "updater/comparer/model/DependObj.h"
+#include "updater/comparer/model/TrgData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
 
 namespace comparer {
@@ -51,6 +54,47 @@ void TTblData::SetFieldOrderChanged(bool value)
     FieldOrderChanged = value;
     if (auto* other = dynamic_cast<TTblData*>(Counterpart))
         other->FieldOrderChanged = true;
+}
+
+void TTblData::SetRelationType(int relationType)
+{
+    GlobalTemporary = relationType == 4 || relationType == 5;
+    OnCommitAction = relationType == 4 ? 2 : relationType == 5 ? 1 : 0;
+}
+
+void TTblData::ReleaseDependants()
+{
+    if (TCustomObjs* target = Owner ? Owner->TargetObjs() : nullptr) {
+        for (const auto& e : target->List(TObjListKind::Triggers).Entries()) {
+            auto* trg = dynamic_cast<TTrgData*>(e.Obj);
+            if (trg && trg->RelationName == Name && trg->Created())
+                trg->DropStep();
+        }
+        // An index names its table as its parent.
+        for (const auto& e : target->List(TObjListKind::Indexes).Entries())
+            if (e.Obj->ParentName() == Name)
+                e.Obj->DropStep();
+    }
+    for (std::size_t i = 0; i < UsedBy.size(); ++i) {
+        TDependObj* r = UsedBy[i].get();
+        TDbObj* l = r->LinkedObject;
+        if (l == this) {
+            r->Pending = false;
+            continue;
+        }
+        if (!r->Pending || !l)
+            continue;
+        if (kind::isConstraint(l->KindCode)) {
+            l->DropStep();
+            r->Pending = false;
+        } else if (auto* col = dynamic_cast<TFldData*>(l); col && col->IsComputed()) {
+            col->DropStep();
+        }
+    }
+    for (const auto& f : Fields)
+        if (f->Created() && f->IsComputed())
+            f->ReleaseDependants();
+    TDbObj::ReleaseDependants();
 }
 
 void TTblData::PrepareDependencies()

@@ -17,12 +17,18 @@ public:
     QString DropText() const override;
     void PrepareDependencies() override;
     void CreateStep() override;
+    // Before the table is dropped: its triggers, indexes, the constraints that use it and its
+    // computed columns go first.
+    void ReleaseDependants() override;
 
     // Appends a column owned by the table.
     TFldData* AddField(const QString& name);
     TFldData* FindField(const QString& name) const { return FindFieldIn(Fields, name); }
     void SetDeferComputed(bool value) { DeferComputed = value; }
     void SetFieldOrderChanged(bool value);
+    // From RDB$RELATION_TYPE: 0 persistent, 4 global temporary preserving its rows on commit,
+    // 5 global temporary deleting them.
+    void SetRelationType(int relationType);
 
     bool DeferComputed = false;
     bool FieldOrderChanged = false;

@@ -204,6 +204,15 @@ void TCustomSQLExec::LoadFromFile(const QString& fileName)
     LoadFromStream(&file);
 }
 
+void TCustomSQLExec::LoadScript(const QStringList&)
+{
+    QString text = ClassName() + QStringLiteral("(") + Name +
+                   QStringLiteral("): no script parser, the script was not loaded");
+    if (!ScriptFileName.isEmpty())
+        text += QStringLiteral(": ") + ScriptFileName;
+    DoErrorMessage(text + QStringLiteral("."));
+}
+
 void TCustomSQLExec::LoadFromStream(QIODevice* stream)
 {
     QStringList lines;

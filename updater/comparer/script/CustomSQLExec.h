@@ -35,7 +35,9 @@ public:
     virtual bool ExecuteOne(TStatement*) { return false; }
     virtual void LoadFromFile(const QString& fileName);
     virtual void LoadFromStream(QIODevice* stream);
-    virtual void LoadScript(const QStringList&) {}
+    // Turns script lines into statements. Without a script parser nothing can be loaded, and
+    // that is reported through the error event rather than left looking like an empty script.
+    virtual void LoadScript(const QStringList& lines);
     // Adds a statement at the end of the script; none for an empty text (except a comment)
     // or when OnStatementAdd refuses it.
     virtual TStatement* AddStatement(const QString& text, TStatementKind kind,

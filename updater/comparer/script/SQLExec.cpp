@@ -94,7 +94,10 @@ void TSQLExec::GetScriptText(QStringList& lines, bool setLineNumbers)
     LineCount = lines.size();
     bool inTerm = false;
     const bool generateCommit = IBServerOptions.IBCompareOptions.GenerateCOMMIT;
-    auto addText = [&lines](const QString& text) { lines.append(text.split(kCrLf)); };
+    // Shown one line per line break of any kind, so that numbering matches what the server
+    // reports for a body written with LF or CR alone.
+    static const QRegularExpression kBreak(QStringLiteral("\r\n|\n|\r"));
+    auto addText = [&lines](const QString& text) { lines.append(text.split(kBreak)); };
     for (const auto& holder : Statements) {
         TStatement* st = holder.get();
         if (st->Executed)
@@ -300,7 +303,7 @@ bool TSQLExec::execSQL(TStatement* st, bool withParams)
         m_query->Close();
         // A PSQL body carries colons of its own: markers are read only in data scripts.
         m_query->SetParamCheck(withParams);
-        m_query->SQL = st->Lines;
+        m_query->SQL = QStringList{st->Text()};
         if (withParams) {
             m_query->Prepare();
             fillParams(*m_query);
@@ -352,8 +355,7 @@ void TSQLExec::fillParams(TDBCQuery& query)
 
 QString TSQLExec::quote(const QString& name) const
 {
-    return QuoteName(name, DatabaseType, IBServerOptions.SQLServerVersion,
-                     IBServerOptions.SQLDialect);
+    return QuoteName(name, DatabaseType, IBServerOptions);
 }
 
 bool TSQLExec::execDescription(TStatement* st)

@@ -7,6 +7,7 @@ namespace comparer {
 void TStatement::SetText(const QString& text)
 {
     static const QRegularExpression kBreak(QStringLiteral("\r\n|\n|\r"));
+    m_text = text;
     Lines = text.split(kBreak);
 }
 

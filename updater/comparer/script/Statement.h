@@ -17,8 +17,10 @@ public:
 
     // The short description the executor's log uses ("T: create", "T (C): alter", ...).
     QString Caption() const;
-    QString Text() const { return Lines.join(kCrLf); }
-    // Splits a text at every line break (CR LF, LF or CR) into Lines.
+    // The text exactly as it was given: what the server runs. Lines are only for showing and
+    // numbering; joining them would turn every LF or CR of a body or description into CR LF.
+    const QString& Text() const { return m_text; }
+    // Keeps the text and splits it at every line break (CR LF, LF or CR) into Lines.
     void SetText(const QString& text);
 
     TCustomSQLExec* Owner = nullptr; // not owned
@@ -34,6 +36,9 @@ public:
     QString DescriptionValue;
     QString ErrorText;
     QString Terminator;
+
+private:
+    QString m_text;
 };
 
 } // namespace comparer

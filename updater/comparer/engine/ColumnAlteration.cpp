@@ -1,0 +1,293 @@
+#include "updater/comparer/engine/ColumnAlteration.h"
+
+#include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/model/CustomObjs.h"
+#include "updater/comparer/model/DependObj.h"
+#include "updater/comparer/model/TblData.h"
+#include "updater/comparer/model/ViwData.h"
+#include "updater/comparer/script/CustomSQLExec.h"
+
+namespace comparer {
+
+namespace {
+
+bool isFloating(std::uint8_t t)
+{
+    return t == dt::Float || t == dt::Double || t == dt::Real;
+}
+
+bool isExact(std::uint8_t t)
+{
+    return t == dt::SmallInt || t == dt::Integer || t == dt::BigInt || t == dt::Numeric ||
+           t == dt::Decimal;
+}
+
+int scaleOf(const TFldData& f)
+{
+    return f.DataType == dt::Numeric || f.DataType == dt::Decimal ? f.Scale : 0;
+}
+
+// The row of the conversion table for a type change between different storage types.
+int kindByStorage(std::uint8_t oldType, std::uint8_t newType)
+{
+    switch (oldType) {
+    case dt::Double:
+        return -1;
+    case dt::Integer:
+        return newType == dt::SmallInt || isFloating(newType) ? -1 : 1;
+    case dt::BigInt:
+        return newType == dt::SmallInt || newType == dt::Integer || isFloating(newType) ? -1 : 1;
+    case dt::Float:
+        return newType == dt::Double ? 1 : -1;
+    case dt::VarChar:
+    case dt::Char:
+        return newType == dt::VarChar || newType == dt::Char ? 1 : -1;
+    case dt::Blob:
+        return -1;
+    case dt::SmallInt:
+        return newType == dt::Integer || newType == dt::BigInt || isFloating(newType) ? 1 : -1;
+    default:
+        return 1;
+    }
+}
+
+// Writes the statements and comments of one column into the comparer's script.
+class ColumnWriter
+{
+public:
+    ColumnWriter(TCustomDBComparer& c, const TTblData& m, const TFldData& mf)
+        : m_script(c.SQLExec()), m_field(mf), m_table(m.Name),
+          m_head(QStringLiteral("ALTER TABLE ") + c.QuoteName(m.Name) +
+                 QStringLiteral(" ALTER COLUMN ") + c.QuoteName(mf.Name)),
+          m_qt(c.QuoteName(m.Name)), m_qf(c.QuoteName(mf.Name))
+    {
+    }
+    void statement(const QString& text, std::uint8_t act = action::Alter)
+    {
+        m_script->AddStatement(text, TStatementKind::Statement, m_field.Name, objtype::Field, act,
+                               m_table);
+    }
+    void comment(const QString& text) { m_script->AddComment(m_field.CommentLine(text)); }
+    const QString& head() const { return m_head; }
+    // Existing NULLs take the default before the column is made NOT NULL.
+    void fillNulls(const QString& value)
+    {
+        statement(QStringLiteral("UPDATE ") + m_qt + QStringLiteral(" SET ") + m_qf +
+                      QStringLiteral(" = ") + value + QStringLiteral(" WHERE ") + m_qf +
+                      QStringLiteral(" IS NULL"),
+                  action::Update);
+    }
+
+private:
+    TCustomSQLExec* m_script;
+    const TFldData& m_field;
+    QString m_table;
+    QString m_head;
+    QString m_qt;
+    QString m_qf;
+};
+
+void alterComputed(ColumnWriter& w, TTblData& m, TFldData& mf, TFldData& tf, bool& changed)
+{
+    if (mf.Source == tf.Source)
+        return;
+    if (!tf.IsComputed()) {
+        // Dropping a stored column to add it back computed would throw its values away.
+        w.comment(QStringLiteral("Alter Field (Computed) not supported: the stored column "
+                                 "would lose its data:") +
+                  kCrLf + w.head() + QStringLiteral(" ") + mf.TypeText());
+        return;
+    }
+    w.comment(QStringLiteral("Alter Field (Computed)..."));
+    changed = true;
+    tf.DropStep();
+    mf.SetCreated(false);
+    mf.CreateStep();
+    MarkViewsForRecreate(m);
+}
+
+void alterType(ColumnWriter& w, TTblData& m, const TFldData& mf, TFldData& tf)
+{
+    if (mf.TypeText() == tf.TypeText() && !CharSetChanged(mf, tf))
+        return;
+    const QString alter = w.head() + QStringLiteral(" TYPE ") + AlterTypeText(mf, tf);
+    const QString problem = TypeChangeProblem(mf, tf);
+    if (!problem.isEmpty()) {
+        w.comment(problem + kCrLf + alter);
+        return;
+    }
+    tf.ReleaseDependants();
+    w.statement(alter);
+    MarkViewsForRecreate(m);
+}
+
+void alterCollation(ColumnWriter& w, const TFldData& mf, const TFldData& tf)
+{
+    if (mf.CollationName == tf.CollationName)
+        return;
+    // A new character set brings its own default collation.
+    if (mf.CollationName.isEmpty() && CharSetChanged(mf, tf))
+        return;
+    auto named = [](const QString& c) { return c.isEmpty() ? QStringLiteral("default") : c; };
+    w.comment(QStringLiteral("Collation change not supported: ") + mf.OwnerName +
+              QStringLiteral(".") + mf.Name + QStringLiteral(" (") + named(tf.CollationName) +
+              QStringLiteral(" -> ") + named(mf.CollationName) + QStringLiteral(")"));
+}
+
+void alterIdentity(ColumnWriter& w, const TFldData& mf, const TFldData& tf)
+{
+    if (mf.Identity == tf.Identity)
+        return;
+    w.comment(QStringLiteral("Identity change not supported: ") + mf.OwnerName +
+              QStringLiteral(".") + mf.Name +
+              (mf.Identity ? QStringLiteral(" (GENERATED BY DEFAULT AS IDENTITY wanted)")
+                           : QStringLiteral(" (identity to be removed)")));
+}
+
+void alterNullability(ColumnWriter& w, const TFldData& mf, const TFldData& tf, bool& changed)
+{
+    if (mf.Nullable == tf.Nullable)
+        return;
+    w.comment(QStringLiteral("Alter Field (Null / Not Null)..."));
+    changed = true;
+    if (mf.Nullable) {
+        w.statement(w.head() + QStringLiteral(" DROP NOT NULL"));
+        return;
+    }
+    // Without a default the server refuses while NULLs remain, and that failure is reported:
+    // no value is invented for them.
+    const QString fill = mf.EffectiveDefault();
+    if (!fill.isEmpty())
+        w.fillNulls(fill);
+    w.statement(w.head() + QStringLiteral(" SET NOT NULL"));
+}
+
+void alterDefault(ColumnWriter& w, const TFldData& mf, const TFldData& tf)
+{
+    if (mf.DefaultText() == tf.DefaultText())
+        return;
+    const QString def = mf.DefaultText();
+    w.statement(w.head() + (def.isEmpty() ? QStringLiteral(" DROP DEFAULT")
+                                          : QStringLiteral(" SET DEFAULT ") + def));
+}
+
+} // namespace
+
+int ConversionKind(const TFldData& newField, const TFldData& oldField)
+{
+    const TFldData* n = newField.Resolved();
+    const TFldData* o = oldField.Resolved();
+    if (!n || !o)
+        return 1;
+    int result;
+    if (n->DataType == o->DataType && n->StorageType() == o->StorageType()) {
+        if (n->DataType == dt::Char || n->DataType == dt::VarChar)
+            result = (n->CharLength > o->CharLength) - (n->CharLength < o->CharLength);
+        else
+            result = 0;
+    } else {
+        result = kindByStorage(o->StorageType(), n->StorageType());
+    }
+    if (n->DimensionsDiffer(*o))
+        result = -1;
+    return result;
+}
+
+QString TypeChangeProblem(const TFldData& newField, const TFldData& oldField)
+{
+    const TFldData* n = newField.Resolved();
+    const TFldData* o = oldField.Resolved();
+    if (!n || !o)
+        return QString();
+    if (n->DataType == dt::Blob || o->DataType == dt::Blob)
+        return QStringLiteral("BLOB-datatype conversion not supported:");
+    if (n->DimensionsDiffer(*o))
+        return QStringLiteral("Array conversion not supported:");
+    if (n->IsString() && o->IsString() && n->CharLength < o->CharLength)
+        return QStringLiteral("String-length truncation not supported:");
+    const bool floatTimestamp = (isFloating(n->DataType) && o->DataType == dt::TimeStamp) ||
+                                (isFloating(o->DataType) && n->DataType == dt::TimeStamp);
+    if (floatTimestamp || ConversionKind(newField, oldField) < 0)
+        return QStringLiteral("DataType conversion not supported:");
+    if (o->DataType == dt::TimeStamp && (n->DataType == dt::Date || n->DataType == dt::Time))
+        return QStringLiteral("TIMESTAMP truncation not supported:");
+    if (isExact(o->DataType) && isExact(n->DataType)) {
+        if (scaleOf(*n) < scaleOf(*o))
+            return QStringLiteral("Scale reduction not supported:");
+        if (scaleOf(*o) == 0 && scaleOf(*n) > 0)
+            return QStringLiteral("Integer to scaled NUMERIC/DECIMAL conversion not supported:");
+    }
+    return QString();
+}
+
+bool CharSetChanged(const TFldData& newField, const TFldData& oldField)
+{
+    const TFldData* n = newField.Resolved();
+    const TFldData* o = oldField.Resolved();
+    return n && o && n->IsString() && o->IsString() && n->CharSetName != o->CharSetName;
+}
+
+QString AlterTypeText(const TFldData& newField, const TFldData& oldField)
+{
+    QString text = newField.TypeText();
+    if (newField.DataType != dt::DomainRef && CharSetChanged(newField, oldField)) {
+        QString cs = newField.CharSetName;
+        if (cs.isEmpty() && newField.Owner)
+            cs = newField.Owner->IBServerOptions.DBCharSet();
+        if (!cs.isEmpty())
+            text += QStringLiteral(" CHARACTER SET ") + cs;
+    }
+    return text;
+}
+
+void MarkViewsForRecreate(TTblData& table)
+{
+    for (const auto& r : table.UsedBy)
+        if (auto* v = dynamic_cast<TViwData*>(r->LinkedObject))
+            v->SetNeedRecreate(true);
+}
+
+void AlterColumn(TCustomDBComparer& comparer, TTblData& m, TFldData& mf, TFldData& tf,
+                 bool& changed)
+{
+    if (comparer.DatabaseType != dbInterBase)
+        return;
+    ColumnWriter w(comparer, m, mf);
+    if (mf.IsComputed() || tf.IsComputed()) {
+        alterComputed(w, m, mf, tf, changed);
+        return;
+    }
+    alterType(w, m, mf, tf);
+    alterCollation(w, mf, tf);
+    alterIdentity(w, mf, tf);
+    alterNullability(w, mf, tf, changed);
+    alterDefault(w, mf, tf);
+}
+
+void AlterColumns(TCustomDBComparer& comparer)
+{
+    TCustomObjs* master = comparer.MasterObjs();
+    if (!master)
+        return;
+    bool changed = false;
+    const bool describe = comparer.CompareObjects.contains(coDescription);
+    for (const auto& e : master->List(TObjListKind::Tables).Entries()) {
+        auto* m = dynamic_cast<TTblData*>(e.Obj);
+        auto* t = m ? dynamic_cast<TTblData*>(m->Counterpart) : nullptr;
+        if (!t)
+            continue;
+        for (const auto& mf : m->Fields) {
+            TFldData* tf = t->FindField(mf->Name);
+            if (!tf)
+                continue;
+            if (mf->CreateText() != tf->CreateText())
+                AlterColumn(comparer, *m, *mf, *tf, changed);
+            if (describe && mf->Description != tf->Description)
+                comparer.SQLExec()->AddDescription(mf.get());
+        }
+    }
+    if (changed)
+        comparer.SQLExec()->AddComment(kCrLf);
+}
+
+} // namespace comparer

@@ -1,0 +1,229 @@
+#include "updater/comparer/engine/DomainSteps.h"
+
+#include "updater/comparer/engine/ColumnAlteration.h"
+#include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/model/CustomObjs.h"
+#include "updater/comparer/model/DependObj.h"
+#include "updater/comparer/model/DmnData.h"
+#include "updater/comparer/model/TblData.h"
+#include "updater/comparer/model/ViwData.h"
+#include "updater/comparer/script/CustomSQLExec.h"
+
+namespace comparer {
+
+namespace {
+
+bool comparesDomains(const TCustomDBComparer& c)
+{
+    return c.CompareObjects.contains(coDomain) && c.MasterObjs() && c.TargetObjs();
+}
+
+class DomainWriter
+{
+public:
+    DomainWriter(TCustomDBComparer& c, const TDmnData& m)
+        : m_c(c), m_script(c.SQLExec()), m_domain(m), m_x(c.QuoteName(m.Name))
+    {
+    }
+    void statement(const QString& text, std::uint8_t act = action::Alter)
+    {
+        m_script->AddStatement(text, TStatementKind::Statement, m_domain.Name, objtype::Domain,
+                               act);
+    }
+    void alter(const QString& tail) { statement(QStringLiteral("ALTER DOMAIN ") + m_x + tail); }
+    void comment(const QString& text)
+    {
+        m_script->AddComment(m_domain.CommentLine(QStringLiteral("Alter Domain: ") + m_x +
+                                                  QStringLiteral(" - ") + text));
+    }
+    // Existing NULLs of one column on the domain take a default before the domain is made
+    // NOT NULL.
+    void fillNulls(const QString& table, const QString& column, const QString& value)
+    {
+        const QString qc = m_c.QuoteName(column);
+        m_script->AddStatement(QStringLiteral("UPDATE ") + m_c.QuoteName(table) +
+                                   QStringLiteral(" SET ") + qc + QStringLiteral(" = ") + value +
+                                   QStringLiteral(" WHERE ") + qc + QStringLiteral(" IS NULL"),
+                               TStatementKind::Statement, column, objtype::Field, action::Update,
+                               table);
+    }
+    const QString& name() const { return m_x; }
+
+private:
+    TCustomDBComparer& m_c;
+    TCustomSQLExec* m_script;
+    const TDmnData& m_domain;
+    QString m_x;
+};
+
+void alterType(DomainWriter& w, TDmnData& t, const TFldData& mf, const TFldData& tf)
+{
+    if (mf.TypeText() == tf.TypeText() && !CharSetChanged(mf, tf))
+        return;
+    const QString tail = QStringLiteral(" TYPE ") + AlterTypeText(mf, tf);
+    const QString problem = TypeChangeProblem(mf, tf);
+    if (!problem.isEmpty()) {
+        w.comment(problem + kCrLf + QStringLiteral("ALTER DOMAIN ") + w.name() + tail);
+        return;
+    }
+    t.ReleaseDependants();
+    w.alter(tail);
+}
+
+void alterCollation(DomainWriter& w, const TFldData& mf, const TFldData& tf)
+{
+    if (mf.CollationName == tf.CollationName ||
+        (mf.CollationName.isEmpty() && CharSetChanged(mf, tf)))
+        return;
+    auto named = [](const QString& c) { return c.isEmpty() ? QStringLiteral("default") : c; };
+    w.comment(QStringLiteral("collation change not supported (") + named(tf.CollationName) +
+              QStringLiteral(" -> ") + named(mf.CollationName) + QStringLiteral(")"));
+}
+
+void alterCheck(DomainWriter& w, const TFldData& mf, const TFldData& tf)
+{
+    if (mf.CheckSource == tf.CheckSource)
+        return;
+    w.comment(QStringLiteral("Check(...)"));
+    if (!tf.CheckSource.isEmpty())
+        w.alter(QStringLiteral(" DROP CONSTRAINT"));
+    if (!mf.CheckSource.isEmpty())
+        w.alter(QStringLiteral(" ADD CHECK") + mf.CheckSource);
+}
+
+void alterDefault(DomainWriter& w, const TFldData& mf, const TFldData& tf)
+{
+    if (mf.DefaultText() == tf.DefaultText())
+        return;
+    const QString def = mf.DefaultText();
+    w.alter(def.isEmpty() ? QStringLiteral(" DROP DEFAULT")
+                          : QStringLiteral(" SET DEFAULT ") + def);
+}
+
+void alterNullability(DomainWriter& w, TCustomDBComparer& c, const TDmnData& t, const TFldData& mf,
+                      const TFldData& tf)
+{
+    if (mf.Nullable == tf.Nullable)
+        return;
+    if (mf.Nullable) {
+        w.alter(QStringLiteral(" DROP NOT NULL"));
+        return;
+    }
+    // Every target column on the domain gets its NULLs filled: with the master column's own
+    // default when it has one, else the domain's. Without either the server refuses while
+    // NULLs remain, and that failure is reported.
+    for (const auto& e : c.TargetObjs()->List(TObjListKind::Tables).Entries()) {
+        const auto* table = dynamic_cast<const TTblData*>(e.Obj);
+        if (!table)
+            continue;
+        for (const auto& col : table->Fields) {
+            if (col->DataType != dt::DomainRef || col->DomainName != t.Name || col->IsComputed())
+                continue;
+            QString fill;
+            if (const auto* masterCol = dynamic_cast<const TFldData*>(col->Counterpart))
+                fill = masterCol->EffectiveDefault();
+            if (fill.isEmpty())
+                fill = mf.EffectiveDefault();
+            if (!fill.isEmpty())
+                w.fillNulls(table->Name, col->Name, fill);
+        }
+    }
+    w.alter(QStringLiteral(" SET NOT NULL"));
+}
+
+} // namespace
+
+void CreateDomains(TCustomDBComparer& comparer)
+{
+    if (!comparesDomains(comparer))
+        return;
+    TCustomSQLExec* script = comparer.SQLExec();
+    const bool describe = comparer.CompareObjects.contains(coDescription);
+    bool first = true;
+    for (const auto& e : comparer.MasterObjs()->List(TObjListKind::Domains).Entries()) {
+        TDbObj* m = e.Obj;
+        if (m->Counterpart || m->Created())
+            continue;
+        if (first)
+            script->AddComment(m->CommentLine(QStringLiteral("Create Domains...")));
+        first = false;
+        m->CreateStep();
+        if (describe) {
+            if (auto* d = dynamic_cast<TDmnData*>(m); d && !d->Field->Description.isEmpty())
+                script->AddDescription(d->Field.get());
+            if (!m->Description.isEmpty())
+                script->AddDescription(m);
+        }
+    }
+}
+
+void AlterDomains(TCustomDBComparer& comparer)
+{
+    if (!comparesDomains(comparer))
+        return;
+    const bool describe = comparer.CompareObjects.contains(coDescription);
+    for (const auto& e : comparer.MasterObjs()->List(TObjListKind::Domains).Entries()) {
+        auto* m = dynamic_cast<TDmnData*>(e.Obj);
+        auto* t = m ? dynamic_cast<TDmnData*>(m->Counterpart) : nullptr;
+        if (!t)
+            continue;
+        AlterDomain(comparer, *m, *t);
+        if (describe && m->Description != t->Description)
+            comparer.SQLExec()->AddDescription(m);
+    }
+}
+
+void AlterDomain(TCustomDBComparer& comparer, TDmnData& m, TDmnData& t)
+{
+    if (comparer.DatabaseType != dbInterBase)
+        return;
+    const TFldData& mf = *m.Field;
+    const TFldData& tf = *t.Field;
+    DomainWriter w(comparer, m);
+    alterType(w, t, mf, tf);
+    alterCollation(w, mf, tf);
+    alterCheck(w, mf, tf);
+    alterDefault(w, mf, tf);
+    alterNullability(w, comparer, t, mf, tf);
+}
+
+void DropDomains(TCustomDBComparer& comparer)
+{
+    if (!comparesDomains(comparer))
+        return;
+    TCustomObjs* master = comparer.MasterObjs();
+    TCustomObjs* target = comparer.TargetObjs();
+    const auto& domains = target->List(TObjListKind::Domains).Entries();
+    for (const auto& e : domains) {
+        TDbObj* t = e.Obj;
+        if (t->Counterpart || !t->Created())
+            continue;
+        for (const auto& r : t->UsedBy)
+            if (auto* v = dynamic_cast<TViwData*>(r->LinkedObject); v && master->FindView(v->Name))
+                v->SetNeedRecreate(true);
+    }
+    bool first = true;
+    for (const auto& e : domains) {
+        TDbObj* t = e.Obj;
+        if (t->Counterpart || !t->Created())
+            continue;
+        if (first)
+            comparer.SQLExec()->AddComment(t->CommentLine(QStringLiteral("Drop domains...")));
+        first = false;
+        t->DropStep();
+    }
+    for (const auto& e : target->List(TObjListKind::Views).Entries()) {
+        auto* v = dynamic_cast<TViwData*>(e.Obj);
+        if (!v || !v->NeedRecreate)
+            continue;
+        v->DropStep();
+        if (auto* w = dynamic_cast<TViwData*>(v->Counterpart)) {
+            w->CreateStep();
+            v->CurrentSQL = w->CurrentSQL;
+            w->NeedRecreate = false;
+        }
+        v->NeedRecreate = false;
+    }
+}
+
+} // namespace comparer

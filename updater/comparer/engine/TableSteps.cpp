@@ -1,0 +1,209 @@
+#include "updater/comparer/engine/TableSteps.h"
+
+#include "updater/comparer/base/ComparerUi.h"
+#include "updater/comparer/engine/ColumnAlteration.h"
+#include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/model/CustomObjs.h"
+#include "updater/comparer/model/TblData.h"
+#include "updater/comparer/script/CustomSQLExec.h"
+
+#include <exception>
+
+namespace comparer {
+
+namespace {
+
+bool comparesTables(const TCustomDBComparer& c)
+{
+    return c.CompareObjects.contains(coTable) && c.MasterObjs() && c.TargetObjs();
+}
+
+template <typename F> void forEachTable(TCustomObjs* objs, F&& f)
+{
+    for (const auto& e : objs->List(TObjListKind::Tables).Entries())
+        if (auto* t = dynamic_cast<TTblData*>(e.Obj))
+            f(*t);
+}
+
+void describeColumns(TCustomSQLExec* script, const TTblData& m)
+{
+    for (const auto& f : m.Fields)
+        if (!f->Description.isEmpty())
+            script->AddDescription(f.get());
+}
+
+void addMissingColumns(TTblData& m)
+{
+    for (const auto& f : m.Fields) {
+        if (f->Created())
+            continue;
+        try {
+            f->CreateStep();
+            m.SetFieldOrderChanged(true);
+        } catch (const std::exception& e) {
+            ShowText(QStringLiteral("Create field: ") + f->OwnerName + QStringLiteral("/") +
+                     f->Name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+} // namespace
+
+void MatchTables(TCustomDBComparer& comparer)
+{
+    if (!comparer.MasterObjs())
+        return;
+    forEachTable(comparer.MasterObjs(), [](TTblData& m) {
+        auto* t = dynamic_cast<TTblData*>(m.Counterpart);
+        if (!t)
+            return;
+        m.SetCreated(true);
+        for (const auto& mf : m.Fields)
+            if (TFldData* tf = t->FindField(mf->Name)) {
+                mf->SetCreated(true);
+                tf->SetCreated(true);
+            }
+    });
+}
+
+void CreateTables(TCustomDBComparer& comparer)
+{
+    if (!comparesTables(comparer))
+        return;
+    TCustomSQLExec* script = comparer.SQLExec();
+    const bool describe = comparer.CompareObjects.contains(coDescription);
+    bool any = false;
+    forEachTable(comparer.MasterObjs(), [&](TTblData& m) {
+        if (m.Created())
+            return;
+        if (!any)
+            script->AddComment(m.CommentLine(QStringLiteral("Create Table...")));
+        any = true;
+        m.SetDeferComputed(true);
+        m.CreateStep();
+        m.SetDeferComputed(false);
+        m.CreateStep();
+        if (describe) {
+            if (!m.Description.isEmpty())
+                script->AddDescription(&m);
+            describeColumns(script, m);
+        }
+    });
+    if (any)
+        script->AddComment(kCrLf);
+}
+
+void CreateColumns(TCustomDBComparer& comparer)
+{
+    if (!comparesTables(comparer))
+        return;
+    forEachTable(comparer.MasterObjs(), [&](TTblData& m) {
+        if (!m.Counterpart)
+            return;
+        m.SetDeferComputed(true);
+        addMissingColumns(m);
+    });
+    forEachTable(comparer.MasterObjs(), [&](TTblData& m) {
+        m.SetDeferComputed(false);
+        addMissingColumns(m);
+    });
+}
+
+void CompareTables(TCustomDBComparer& comparer)
+{
+    if (!comparesTables(comparer))
+        return;
+    TCustomSQLExec* script = comparer.SQLExec();
+    const bool describe = comparer.CompareObjects.contains(coDescription);
+    forEachTable(comparer.MasterObjs(), [&](TTblData& m) {
+        auto* t = dynamic_cast<TTblData*>(m.Counterpart);
+        if (!t)
+            return;
+        if (describe && m.Description != t->Description)
+            script->AddDescription(&m);
+        // Recreating the table would throw its rows away; Firebird 3 has no form to turn a
+        // table temporary or permanent in place.
+        if (m.GlobalTemporary != t->GlobalTemporary)
+            script->AddComment(m.CommentLine(
+                QStringLiteral("Alter Table: ") + comparer.QuoteName(m.Name) +
+                QStringLiteral(" - change between GLOBAL TEMPORARY and permanent table not "
+                               "supported")));
+    });
+    AlterColumns(comparer);
+    forEachTable(comparer.MasterObjs(), [&](TTblData& m) {
+        auto* t = dynamic_cast<TTblData*>(m.Counterpart);
+        if (!t || t->Fields.size() != m.Fields.size())
+            return;
+        for (const auto& mf : m.Fields) {
+            const TFldData* tf = t->FindField(mf->Name);
+            if (!tf)
+                return;
+            if (tf->Position != mf->Position) {
+                m.SetFieldOrderChanged(true);
+                return;
+            }
+        }
+    });
+}
+
+void DropColumnsAndTables(TCustomDBComparer& comparer)
+{
+    if (!comparesTables(comparer))
+        return;
+    TCustomSQLExec* script = comparer.SQLExec();
+    bool anyColumn = false;
+    forEachTable(comparer.TargetObjs(), [&](TTblData& t) {
+        auto* m = dynamic_cast<TTblData*>(t.Counterpart);
+        if (!m)
+            return;
+        // Index loop: a drop may mark others but never removes a column object.
+        for (std::size_t i = 0; i < t.Fields.size(); ++i) {
+            TFldData* c = t.Fields[i].get();
+            if (m->FindField(c->Name) || !c->Created())
+                continue;
+            if (!anyColumn)
+                script->AddComment(t.CommentLine(QStringLiteral("Drop table-fields...")));
+            anyColumn = true;
+            c->DropStep();
+            m->SetFieldOrderChanged(true);
+        }
+    });
+    if (anyColumn)
+        script->AddComment(kCrLf);
+    bool anyTable = false;
+    forEachTable(comparer.TargetObjs(), [&](TTblData& t) {
+        if (t.Counterpart || !t.Created())
+            return;
+        if (!anyTable) {
+            script->AddConnect();
+            script->AddComment(t.CommentLine(QStringLiteral("Drop tables...")));
+        }
+        anyTable = true;
+        t.DropStep();
+    });
+    if (anyTable)
+        script->AddComment(kCrLf);
+}
+
+void UpdateFieldPositions(TCustomDBComparer& comparer)
+{
+    if (!comparesTables(comparer) || comparer.DatabaseType != dbInterBase ||
+        !comparer.IBServerOptions.IBCompareOptions.UpdateFieldPosition)
+        return;
+    TCustomSQLExec* script = comparer.SQLExec();
+    forEachTable(comparer.MasterObjs(), [&](TTblData& m) {
+        if (!m.FieldOrderChanged)
+            return;
+        for (std::size_t i = 0; i < m.Fields.size(); ++i) {
+            const TFldData& f = *m.Fields[i];
+            script->AddStatement(QStringLiteral("ALTER TABLE ") + comparer.QuoteName(m.Name) +
+                                     QStringLiteral(" ALTER COLUMN ") + comparer.QuoteName(f.Name) +
+                                     QStringLiteral(" POSITION ") + QString::number(i + 1),
+                                 TStatementKind::Statement, f.Name, objtype::Field, action::Alter,
+                                 m.Name);
+        }
+        m.SetFieldOrderChanged(false);
+    });
+}
+
+} // namespace comparer
