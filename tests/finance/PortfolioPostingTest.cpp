@@ -362,6 +362,18 @@ TEST_F(PortfolioPostingTest, DeletingTheLastBordereauRestoresThePreviousOneAndOn
     EXPECT_EQ(rows(t.tr(), "select count(*) from CARIHAREKET"), 0);
 }
 
+TEST_F(PortfolioPostingTest, APreviousBordereauOfNoKnownKindGivesItsAccountButNotAPosition)
+{
+    const int b1 = save(1, Role::Customer, {}, {"C1"});
+    const int c = chequeOf(b1);
+    const int b5 = save(5, Role::Party, {c}, {}, Day.addDays(1));
+    Query::run(t.tr(), "update CEKBORDRO set BRDTIPI = 'Eski Bordro' where REFNO = :R",
+               {{"R", b1}});
+    posting.remove(b5);
+    EXPECT_EQ(cheque(c).POZISYON, Position::CiroEdildi);
+    EXPECT_EQ(cheque(c).CARIREFNO, acc.customer);
+}
+
 TEST_F(PortfolioPostingTest, MovementsOfOneDayAreOrderedByBordereauKey)
 {
     const int b1 = save(1, Role::Customer, {}, {"C1"}, Day);
