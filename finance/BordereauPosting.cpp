@@ -41,6 +41,8 @@ BordereauPosting::BordereauPosting(Transaction& tr, Family family) : tr_(tr), fa
 {
 }
 
+BordereauPosting::~BordereauPosting() = default;
+
 qint64 BordereauPosting::nextNumber(int kind, const QString& series)
 {
     return nextDocumentNumber(tr_, numbered(family_), series, kindTitle(family_, kind)).value_or(1);
@@ -242,11 +244,15 @@ int BordereauPosting::insertInstrument(const Bordereau& b, const Instrument& i)
     // Only a bordereau that receives new instruments from a party records where they came
     // from; the firm's own instruments given out have no such party.
     p.insert(QStringLiteral("GIRISCARI"), b.kind == 1 ? keyValue(b.header.CARIREFNO) : QVariant());
-    Query q(tr_, QStringLiteral("insert into ") + t.instrument + QStringLiteral(" (") + columns +
-                     QStringLiteral(") values (") + values + QStringLiteral(") returning REFNO"));
-    q.bind(p);
-    q.exec();
-    return q.value(0).toInt();
+    if (!insert_) {
+        insert_ = std::make_unique<Query>(tr_);
+        insert_->prepare(QStringLiteral("insert into ") + t.instrument + QStringLiteral(" (") +
+                         columns + QStringLiteral(") values (") + values +
+                         QStringLiteral(") returning REFNO"));
+    }
+    insert_->bind(p);
+    insert_->exec();
+    return insert_->value(0).toInt();
 }
 
 void BordereauPosting::refuseTaken(const Instrument& i) const
@@ -261,14 +267,17 @@ void BordereauPosting::updatePicked(const Bordereau& b, const Instrument& i)
     const Eligibility e = eligibility(b.kind);
     if (e.condition.isEmpty())
         refuseTaken(i);
-    Query q(tr_, QStringLiteral("update ") + tables(family_).instrument + QStringLiteral(" set ") +
-                     instrumentAssignments() + QStringLiteral(" where REFNO = :R and (") +
-                     e.condition + ')');
+    if (!updatePicked_) {
+        updatePicked_ = std::make_unique<Query>(tr_);
+        updatePicked_->prepare(QStringLiteral("update ") + tables(family_).instrument +
+                               QStringLiteral(" set ") + instrumentAssignments() +
+                               QStringLiteral(" where REFNO = :R and (") + e.condition + ')');
+    }
     QVariantMap p = instrumentParams(b, i);
     p.insert(QStringLiteral("R"), i.REFNO);
-    q.bind(p);
-    q.exec();
-    if (q.rowsAffected() != 1)
+    updatePicked_->bind(p);
+    updatePicked_->exec();
+    if (updatePicked_->rowsAffected() != 1)
         refuseTaken(i);
 }
 
@@ -281,23 +290,31 @@ void BordereauPosting::updateLoaded(const Bordereau& b, int bordereauRefNo, cons
     QString set = instrumentAssignments();
     if (b.kind == 1)
         set += QStringLiteral(", GIRISCARI = :ACCOUNT");
-    Query q(tr_, QStringLiteral("update ") + t.instrument + QStringLiteral(" V set ") + set +
-                     QStringLiteral(" where V.REFNO = :R and V.POZISYON = :POZ and not exists "
-                                    "(select 1 from ") +
-                     t.movement + QStringLiteral(" H where H.") + t.instrumentKey +
-                     QStringLiteral(" = V.REFNO and H.BORDROREFNO <> :BRD)"));
+    if (!updateLoaded_) {
+        updateLoaded_ = std::make_unique<Query>(tr_);
+        updateLoaded_->prepare(QStringLiteral("update ") + t.instrument +
+                               QStringLiteral(" V set ") + set +
+                               QStringLiteral(" where V.REFNO = :R and V.POZISYON = :POZ and not "
+                                              "exists (select 1 from ") +
+                               t.movement + QStringLiteral(" H where H.") + t.instrumentKey +
+                               QStringLiteral(" = V.REFNO and H.BORDROREFNO <> :BRD)"));
+    }
     QVariantMap p = instrumentParams(b, i);
     p.insert(QStringLiteral("R"), i.REFNO);
     p.insert(QStringLiteral("BRD"), bordereauRefNo);
-    q.bind(p);
-    q.exec();
-    if (q.rowsAffected() != 1)
+    updateLoaded_->bind(p);
+    updateLoaded_->exec();
+    if (updateLoaded_->rowsAffected() != 1)
         refuseTaken(i);
 }
 
 int BordereauPosting::save(const Bordereau& b)
 {
     const Tables& t = tables(family_);
+    // The statements depend on the kind: prepared anew for every save.
+    insert_.reset();
+    updatePicked_.reset();
+    updateLoaded_.reset();
     TransactionScope scope(tr_);
     const bool wasNew = b.header.REFNO <= 0;
     const int refNo = writeHeader(b);

@@ -11,9 +11,11 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
+class Query;
 class Transaction;
 
 struct BordereauHeader
@@ -74,6 +76,9 @@ class BordereauPosting
 {
 public:
     BordereauPosting(Transaction& tr, portfolio::Family family);
+    ~BordereauPosting();
+    BordereauPosting(const BordereauPosting&) = delete;
+    BordereauPosting& operator=(const BordereauPosting&) = delete;
 
     // The number proposed for a new bordereau of the kind in the series (1 for the first).
     qint64 nextNumber(int kind, const QString& series);
@@ -113,6 +118,10 @@ private:
 
     Transaction& tr_;
     portfolio::Family family_;
+    // The instrument statements of one save, prepared on their first line.
+    std::unique_ptr<Query> insert_;
+    std::unique_ptr<Query> updatePicked_;
+    std::unique_ptr<Query> updateLoaded_;
 };
 
 // The refusal of a save whose bordereau another clerk deleted meanwhile.
