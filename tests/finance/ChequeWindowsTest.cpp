@@ -101,6 +101,35 @@ TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
               2);
 }
 
+TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerIsNotHere)
+{
+    const auto w = window(1);
+    TCekGirisFrm::OpenDocumentRates = nullptr;
+    w->documentRates();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BORDRO KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    w->formDesign();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BU MODÜL PROGRAMIN BU SÜRÜMÜNDE HENÜZ BULUNMUYOR."));
+
+    w->loadBordereau(entry({{"1", 100}}));
+    ASSERT_TRUE(w->editor().saved());
+    int opened = 0;
+    TCekGirisFrm::OpenDocumentRates = [&](QWidget* parent, Transaction&) {
+        ++opened;
+        EXPECT_EQ(parent, w.get());
+    };
+    w->documentRates();
+    TCekGirisFrm::OpenDocumentRates = nullptr;
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(session().EvrKurTable, QStringLiteral("CEK"));
+    EXPECT_EQ(session().EvrKurRefNo, w->editor().header().REFNO);
+
+    // Kind 1 takes no cheque from the portfolio: F10 does nothing.
+    box.clear();
+    w->pickCheques();
+    EXPECT_TRUE(box.texts().isEmpty());
+}
+
 TEST_F(ChequeWindowsTest, KindsThatOnlyPickDropTypedKeysWithTheMessage)
 {
     const auto w = window(3);
