@@ -7,6 +7,7 @@
 #include "core/dmUn.h"
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
+#include "finance/ChequeWindows.h"
 #include "finance/GDvzKurGirUn.h"
 #include "stock/DepoUn.h"
 #include "stock/SatFiyatUn.h"
@@ -15,6 +16,7 @@
 #include "stock/StkParamUn.h"
 #include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
+#include "trade/EvrKurUn.h"
 #include "trade/OrderWindows.h"
 #include "trade/TradeWindows.h"
 
@@ -45,6 +47,7 @@ void registerProgramWindows()
     registerCompanyWindow<TSatFiyatFrm>(QStringLiteral("TSatFiyatFrm"));
     registerTradeWindows();
     registerOrderWindows();
+    registerChequeWindows([](QWidget* w, Transaction& tr) { TEvrKurFrm(tr, w).exec(); });
     registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));

@@ -1,0 +1,407 @@
+#include "finance/BordereauEditor.h"
+
+#include "core/Clock.h"
+#include "core/MsgBox.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+
+#include <cmath>
+
+using namespace portfolio;
+
+namespace {
+
+const QString Dikkat = QStringLiteral("DİKKAT");
+
+} // namespace
+
+std::optional<int> averageDueDays(const QList<QPair<QDate, double>>& rows, const QDate& base)
+{
+    double sum = 0, weighted = 0;
+    for (const auto& r : rows) {
+        sum += r.second;
+        weighted += r.second * static_cast<double>(base.daysTo(r.first));
+    }
+    if (!(sum > 0))
+        return std::nullopt;
+    // nearbyint rounds in the current mode, to nearest with halves to even by default.
+    return static_cast<int>(std::nearbyint(weighted / sum));
+}
+
+std::optional<QString> incrementDigits(const QString& number)
+{
+    const QString text = number.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    QString digits = text;
+    int i = digits.size() - 1;
+    while (i >= 0 && digits[i] == QLatin1Char('9')) {
+        digits[i] = QLatin1Char('0');
+        --i;
+    }
+    if (i < 0)
+        digits.prepend(QLatin1Char('1'));
+    else
+        digits[i] = QChar(digits[i].unicode() + 1);
+    // Read as a number, leading zeros are not kept.
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    return digits;
+}
+
+BordereauEditor::BordereauEditor(Transaction& tr, Family family, int kind) : tr_(tr)
+{
+    doc_.family = family;
+    doc_.kind = kind;
+}
+
+QString BordereauEditor::title() const
+{
+    return kindTitle(doc_.family, doc_.kind);
+}
+
+QString BordereauEditor::ledgerKind() const
+{
+    return portfolio::ledgerKind(doc_.family, doc_.kind);
+}
+
+bool BordereauEditor::headerLocked() const
+{
+    for (const BordereauLine& l : doc_.lines)
+        if (l.moved)
+            return true;
+    return false;
+}
+
+void BordereauEditor::newDocument(const QDate& date)
+{
+    const Family family = doc_.family;
+    const int kind = doc_.kind;
+    doc_ = Bordereau();
+    doc_.family = family;
+    doc_.kind = kind;
+    doc_.header.TARIH = date;
+    dirty_ = true;
+    guard_.arm();
+    recalc();
+}
+
+bool BordereauEditor::open(int refNo)
+{
+    std::optional<Bordereau> b = BordereauPosting(tr_, doc_.family).load(refNo);
+    if (!b || b->kind != doc_.kind)
+        return false;
+    doc_ = *b;
+    dirty_ = false;
+    guard_.arm();
+    recalc();
+    return true;
+}
+
+void BordereauEditor::reloadAfterSave(int refNo)
+{
+    std::optional<Bordereau> b = BordereauPosting(tr_, doc_.family).load(refNo);
+    if (b)
+        doc_ = *b;
+    dirty_ = false;
+    recalc();
+}
+
+void BordereauEditor::setDate(const QDate& date)
+{
+    if (date == doc_.header.TARIH || headerLocked())
+        return;
+    doc_.header.TARIH = date;
+    dirty_ = true;
+    recalc();
+}
+
+void BordereauEditor::setSeries(const QString& series)
+{
+    const QString s = series.trimmed().toUpper().left(4);
+    if (s == doc_.header.EVRAKSERI)
+        return;
+    doc_.header.EVRAKSERI = s;
+    dirty_ = true;
+}
+
+void BordereauEditor::setNumber(const QVariant& number)
+{
+    doc_.header.EVRAKNO = number;
+    dirty_ = true;
+}
+
+bool BordereauEditor::setAccount(int account)
+{
+    if (account == doc_.header.CARIREFNO)
+        return true;
+    if (headerLocked())
+        return false;
+    doc_.header.CARIREFNO = account;
+    dirty_ = true;
+    return true;
+}
+
+void BordereauEditor::numberDocument()
+{
+    if (saved())
+        return;
+    doc_.header.EVRAKNO =
+        BordereauPosting(tr_, doc_.family).nextNumber(doc_.kind, doc_.header.EVRAKSERI);
+}
+
+bool BordereauEditor::numberEntered()
+{
+    const QVariant number = doc_.header.EVRAKNO;
+    if (!number.isValid() || number.toString().trimmed().isEmpty())
+        return false;
+    const std::optional<int> found =
+        BordereauPosting(tr_, doc_.family)
+            .findByNumber(doc_.kind, doc_.header.EVRAKSERI, number.toDouble());
+    if (!found || *found == doc_.header.REFNO)
+        return false;
+    if (dirty_ && !doc_.lines.isEmpty() &&
+        ShowMsgBox(QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR BORDRO VAR.\r"
+                                  "BORDRO AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ SATIRLAR SİLİNECEK.\r"
+                                  "KAYITLI BORDROYU AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
+                   Dikkat, 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes) {
+        doc_.header.EVRAKNO = QVariant();
+        return false;
+    }
+    return open(*found);
+}
+
+int BordereauEditor::appendLine()
+{
+    if (!typesLines(doc_.kind)) {
+        ShowMsgBox(texts(doc_.family).pickOnly, Dikkat);
+        return -1;
+    }
+    BordereauLine l;
+    l.data.TYPE = defaultInstrumentType(doc_.family, doc_.kind);
+    doc_.lines.append(l);
+    dirty_ = true;
+    recalc();
+    return doc_.lines.size() - 1;
+}
+
+bool BordereauEditor::editLine(int row, const Instrument& values)
+{
+    if (row < 0 || row >= doc_.lines.size())
+        return false;
+    BordereauLine& l = doc_.lines[row];
+    if (l.moved) {
+        ShowMsgBox(texts(doc_.family).movedLine, QStringLiteral("Dikkat"));
+        return false;
+    }
+    if (!typesLines(doc_.kind)) {
+        ShowMsgBox(l.data.REFNO > 0 ? texts(doc_.family).noEditInPosition
+                                    : texts(doc_.family).pickOnly,
+                   Dikkat);
+        return false;
+    }
+    const int key = l.data.REFNO;
+    const Instrument stored = l.data;
+    l.data = values;
+    // The row's identity and state are not the clerk's to type.
+    l.data.REFNO = key;
+    l.data.POZISYON = stored.POZISYON;
+    l.data.CARIREFNO = stored.CARIREFNO;
+    l.data.GIRISCARI = stored.GIRISCARI;
+    l.data.TAHTARIHI = stored.TAHTARIHI;
+    l.data.TAHTUTARI = stored.TAHTUTARI;
+    l.data.TAHBANKA = stored.TAHBANKA;
+    if (!tables(doc_.family).hasBankColumns)
+        l.data.BANKA = l.data.SUBE = l.data.BANKHESNO = l.data.KESIDEYERI = QString();
+    dirty_ = true;
+    recalc();
+    return true;
+}
+
+bool BordereauEditor::pick(const QList<int>& instruments)
+{
+    if (instruments.isEmpty())
+        return false;
+    for (const BordereauLine& l : doc_.lines)
+        if (l.data.REFNO > 0 && instruments.contains(l.data.REFNO)) {
+            ShowMsgBox(texts(doc_.family).alreadyPicked, Dikkat);
+            return false;
+        }
+    PortfolioStore store(tr_, doc_.family);
+    for (int refNo : instruments) {
+        const std::optional<Instrument> i = store.load(refNo);
+        if (!i)
+            continue;
+        BordereauLine l;
+        l.data = *i;
+        l.moved = PortfolioStore::moved(store.movementCount(refNo), i->POZISYON);
+        l.loaded = false;
+        doc_.lines.append(l);
+    }
+    dirty_ = true;
+    recalc();
+    return true;
+}
+
+bool BordereauEditor::removeLine(int row)
+{
+    if (row < 0 || row >= doc_.lines.size())
+        return false;
+    const BordereauLine l = doc_.lines[row];
+    const Texts& t = texts(doc_.family);
+    if (l.data.REFNO <= 0) {
+        doc_.lines.removeAt(row);
+    } else if (doc_.lines.size() == 1) {
+        ShowMsgBox(t.onlyLine, Dikkat);
+        return false;
+    } else if (!l.loaded) {
+        // Picked since loading: nothing of it is stored on this bordereau yet.
+        doc_.lines.removeAt(row);
+    } else {
+        PortfolioStore store(tr_, doc_.family);
+        const std::optional<Instrument> i = store.load(l.data.REFNO);
+        if (!i || recordsOperation(i->POZISYON) ||
+            !store.isLastMovement(l.data.REFNO, doc_.header.REFNO)) {
+            ShowMsgBox(t.lineMoved, Dikkat);
+            return false;
+        }
+        // Reverted by the next save, in the same unit of work that rewrites the bordereau.
+        doc_.removedInstruments.append(l.data.REFNO);
+        doc_.lines.removeAt(row);
+    }
+    dirty_ = true;
+    recalc();
+    return true;
+}
+
+bool BordereauEditor::sequential(int row)
+{
+    if (doc_.kind != 1 && doc_.kind != 5)
+        return false;
+    const Texts& t = texts(doc_.family);
+    if (doc_.lines.isEmpty() || row < 0 || row >= doc_.lines.size() ||
+        !doc_.lines[row].data.VADTARIHI.isValid() || doc_.lines[row].data.TUTAR == 0 ||
+        doc_.lines[row].data.NUMBER.trimmed().isEmpty()) {
+        ShowMsgBox(t.sequentialNeedsLine, Dikkat);
+        return false;
+    }
+    const Instrument base = doc_.lines[row].data;
+    Instrument next;
+    next.VADTARIHI = base.VADTARIHI.addMonths(1);
+    const std::optional<QString> number = incrementDigits(base.NUMBER);
+    if (!number)
+        ShowMsgBox(t.numberNotIncremental, Dikkat);
+    next.NUMBER = number.value_or(QString());
+    next.TUTAR = base.TUTAR;
+    next.BANKA = base.BANKA;
+    next.SUBE = base.SUBE;
+    next.BANKHESNO = base.BANKHESNO;
+    next.KESIDEYERI = base.KESIDEYERI;
+    next.TYPE = base.TYPE;
+    next.ASILBORCLU = base.ASILBORCLU;
+    BordereauLine l;
+    l.data = next;
+    doc_.lines.append(l);
+    dirty_ = true;
+    recalc();
+    return true;
+}
+
+double BordereauEditor::total() const
+{
+    double sum = 0;
+    for (const BordereauLine& l : doc_.lines)
+        sum += l.data.TUTAR;
+    return sum;
+}
+
+QDate BordereauEditor::averageDate() const
+{
+    return doc_.header.TARIH.isValid() ? doc_.header.TARIH.addDays(averageDays_) : QDate();
+}
+
+void BordereauEditor::recalc()
+{
+    QList<QPair<QDate, double>> rows;
+    for (const BordereauLine& l : doc_.lines)
+        if (l.data.VADTARIHI.isValid())
+            rows.append({l.data.VADTARIHI, l.data.TUTAR});
+    if (const std::optional<int> days = averageDueDays(rows, doc_.header.TARIH))
+        averageDays_ = *days;
+}
+
+bool BordereauEditor::lineStored(int row) const
+{
+    const BordereauLine& l = doc_.lines[row];
+    if (!l.loaded || l.data.REFNO <= 0)
+        return false;
+    PortfolioStore store(tr_, doc_.family);
+    const std::optional<Instrument> i = store.load(l.data.REFNO);
+    return i && !recordsOperation(i->POZISYON) &&
+           store.isLastMovement(l.data.REFNO, doc_.header.REFNO);
+}
+
+bool BordereauEditor::save()
+{
+    if (!guard_.allowSave(saved()))
+        return false;
+    if (doc_.header.CARIREFNO <= 0) {
+        ShowMsgBox(QStringLiteral("Cari Seçmeden Kayıt Yapılamaz!"), Dikkat);
+        return false;
+    }
+    if (!dirty_)
+        return false;
+    int refNo = 0;
+    try {
+        refNo = BordereauPosting(tr_, doc_.family).save(doc_);
+    } catch (const BordereauRefusal& r) {
+        ShowMsgBox(r.message(), r.caption());
+        return false;
+    } catch (const DbError& e) {
+        showSaveError(e.message());
+        return false;
+    } catch (const std::exception& e) {
+        showSaveError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    guard_.disarm();
+    try {
+        reloadAfterSave(refNo);
+    } catch (const DbError&) {
+        // Saved; the lines stay as they were typed until the next reading.
+        doc_.header.REFNO = refNo;
+        dirty_ = false;
+    }
+    showSaveDone();
+    return true;
+}
+
+bool BordereauEditor::remove()
+{
+    if (!allowDeleteRecord(saved()))
+        return false;
+    try {
+        for (int row = 0; row < doc_.lines.size(); ++row)
+            if (!lineStored(row)) {
+                ShowMsgBox(texts(doc_.family).deleteMoved, QStringLiteral("Dikkat"));
+                return false;
+            }
+        BordereauPosting(tr_, doc_.family).remove(doc_.header.REFNO);
+    } catch (const BordereauRefusal& r) {
+        ShowMsgBox(r.message(), r.caption());
+        return false;
+    } catch (const DbError& e) {
+        showDeleteError(e.message());
+        return false;
+    } catch (const std::exception& e) {
+        showDeleteError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    showDeleteDone();
+    newDocument(Clock::today());
+    return true;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// What a cheque or note bordereau window does, without widgets: the bordereau in memory with
+// its lines, numbering and opening by number, the line rules (moved lines locked, kinds that
+// only pick, line defaults, removal, sequential instruments), picking, the summary, and the
+// save and delete with their checks and messages. The window shows it; tests drive it.
+#include "core/EditGuard.h"
+#include "finance/BordereauPosting.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+class BordereauEditor
+{
+public:
+    BordereauEditor(Transaction& tr, portfolio::Family family, int kind);
+
+    portfolio::Family family() const { return doc_.family; }
+    int kind() const { return doc_.kind; }
+    QString title() const;
+    QString ledgerKind() const;
+    const Bordereau& document() const { return doc_; }
+    const BordereauHeader& header() const { return doc_.header; }
+    const QVector<BordereauLine>& lines() const { return doc_.lines; }
+    bool saved() const { return doc_.header.REFNO > 0; }
+    // Date and account are locked while any line is moved.
+    bool headerLocked() const;
+    // The header is being edited or inserted (a save has something to write).
+    bool dirty() const { return dirty_; }
+    EditGuard& guard() { return guard_; }
+
+    // A new bordereau dated date (empty for "&Yeni", which leaves the date to the clerk).
+    void newDocument(const QDate& date);
+    // Loads a stored bordereau of this kind; false when there is none.
+    bool open(int refNo);
+
+    void setDate(const QDate& date);
+    void setSeries(const QString& series); // upper-cased, at most 4 characters
+    void setNumber(const QVariant& number);
+    // False (nothing changes) while the header is locked.
+    bool setAccount(int account);
+    // Leaving the series box of a new bordereau: the next number of the series.
+    void numberDocument();
+    // Leaving the number box: a stored bordereau of this series, number and kind is opened.
+    // True when one was opened.
+    bool numberEntered();
+
+    // Line edits. The refusals are shown (ShowMsgBox) and return false / -1.
+    // A new typed line with the kind's default type; -1 in a kind that only picks.
+    int appendLine();
+    // Replaces the instrument data of a line (not its key); refused on a moved line, and in
+    // a kind that only picks.
+    bool editLine(int row, const Instrument& values);
+    // The picked instruments become lines in that order; refused, adding nothing, when one
+    // is a line already.
+    bool pick(const QList<int>& instruments);
+    // The grid's delete of a line.
+    bool removeLine(int row);
+    // "Sıralı Çek Oluştur": a line one month after the row's, numbered one higher.
+    bool sequential(int row);
+
+    // The summary under the grid.
+    int count() const { return doc_.lines.size(); }
+    double total() const;
+    int averageDays() const { return averageDays_; }
+    QDate averageDate() const;
+
+    // "&Kaydet": checks, writes in one unit of work, says the outcome; true when saved.
+    bool save();
+    // "&Sil": checks, reverts and deletes in one unit of work, says the outcome, starts anew.
+    bool remove();
+
+private:
+    void recalc();
+    void reloadAfterSave(int refNo);
+    bool lineStored(int row) const;
+
+    Transaction& tr_;
+    Bordereau doc_;
+    EditGuard guard_;
+    bool dirty_ = false;
+    int averageDays_ = 0;
+};
+
+// The weighted average days of (due date, amount) rows from the base date, rounded to the
+// nearest whole day with halves to the even number; nullopt when the amounts do not add up
+// to more than 0.
+std::optional<int> averageDueDays(const QList<QPair<QDate, double>>& rows, const QDate& base);
+
+// The next number of a decimal digit string, exact for any length ("0099" gives "100");
+// nullopt when the text is not a digit string.
+std::optional<QString> incrementDigits(const QString& number);

@@ -1,0 +1,397 @@
+#include "finance/BordereauPosting.h"
+
+#include "core/DocumentNumbering.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+using namespace portfolio;
+
+namespace {
+
+QVariant keyValue(int key)
+{
+    return key != 0 ? QVariant(key) : QVariant();
+}
+
+QVariant textValue(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+NumberedDocument numbered(Family family)
+{
+    return family == Family::Cheque ? NumberedDocument::ChequeBordereau
+                                    : NumberedDocument::NoteBordereau;
+}
+
+} // namespace
+
+BordereauRefusal::BordereauRefusal(const QString& message, const QString& caption)
+    : std::runtime_error(message.toStdString()), message_(message), caption_(caption)
+{
+}
+
+QString bordereauGoneMessage()
+{
+    return QStringLiteral("BORDRO BU ARADA BAŞKA BİR KULLANICI TARAFINDAN SİLİNMİŞ, KAYIT "
+                          "YAPILMADI");
+}
+
+BordereauPosting::BordereauPosting(Transaction& tr, Family family) : tr_(tr), family_(family)
+{
+}
+
+BordereauPosting::~BordereauPosting() = default;
+
+qint64 BordereauPosting::nextNumber(int kind, const QString& series)
+{
+    return nextDocumentNumber(tr_, numbered(family_), series, kindTitle(family_, kind)).value_or(1);
+}
+
+std::optional<int> BordereauPosting::findByNumber(int kind, const QString& series, double number)
+{
+    const QString sql = QStringLiteral("select first 1 REFNO from ") + tables(family_).header +
+                        (series.isEmpty() ? QStringLiteral(" where EVRAKSERI is null")
+                                          : QStringLiteral(" where EVRAKSERI = :SERI")) +
+                        QStringLiteral(" and EVRAKNO = :NO and BRDTIPI = :KIND order by REFNO");
+    QVariantMap params{{QStringLiteral("NO"), number},
+                       {QStringLiteral("KIND"), kindTitle(family_, kind)}};
+    if (!series.isEmpty())
+        params.insert(QStringLiteral("SERI"), series);
+    const QVariant key = Query::scalar(tr_, sql, params);
+    if (key.isNull())
+        return std::nullopt;
+    return key.toInt();
+}
+
+std::optional<Bordereau> BordereauPosting::load(int refNo)
+{
+    const Tables& t = tables(family_);
+    const QList<QVariantMap> heads = Query::rows(
+        tr_, QStringLiteral("select * from ") + t.header + QStringLiteral(" where REFNO = :R"),
+        {{QStringLiteral("R"), refNo}});
+    if (heads.isEmpty())
+        return std::nullopt;
+    const QVariantMap& h = heads.first();
+    Bordereau b;
+    b.family = family_;
+    b.kind = kindOfTitle(family_, h.value(QStringLiteral("BRDTIPI")).toString());
+    b.header.REFNO = refNo;
+    b.header.TARIH = h.value(QStringLiteral("TARIH")).toDate();
+    b.header.EVRAKSERI = h.value(QStringLiteral("EVRAKSERI")).toString();
+    b.header.EVRAKNO = h.value(QStringLiteral("EVRAKNO"));
+    b.header.CARIREFNO = h.value(QStringLiteral("CARIREFNO")).toInt();
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("select V.*, (select count(*) from ") + t.movement +
+                 QStringLiteral(" M where M.") + t.instrumentKey +
+                 QStringLiteral(" = V.REFNO) as MOVEMENTS from ") + t.movement +
+                 QStringLiteral(" H join ") + t.instrument + QStringLiteral(" V on V.REFNO = H.") +
+                 t.instrumentKey + QStringLiteral(" where H.BORDROREFNO = :R order by H.REFNO"),
+             {{QStringLiteral("R"), refNo}})) {
+        BordereauLine l;
+        l.data = instrumentFromRow(family_, r);
+        l.moved =
+            PortfolioStore::moved(r.value(QStringLiteral("MOVEMENTS")).toInt(), l.data.POZISYON);
+        l.loaded = true;
+        b.lines.append(l);
+    }
+    return b;
+}
+
+QList<BordereauListRow> BordereauPosting::list(int kind, const QDate& from, const QDate& to)
+{
+    const Tables& t = tables(family_);
+    QList<BordereauListRow> rows;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("select B.REFNO, B.TARIH, B.EVRAKSERI, B.EVRAKNO, B.CARIREFNO, "
+                            "C.UNVANI, (select sum(V.TUTAR) from ") +
+                 t.movement + QStringLiteral(" H join ") + t.instrument +
+                 QStringLiteral(" V on V.REFNO = H.") + t.instrumentKey +
+                 QStringLiteral(" where H.BORDROREFNO = B.REFNO) as TOPLAM from ") + t.header +
+                 QStringLiteral(" B left join CARI C on C.REFNO = B.CARIREFNO where B.BRDTIPI = "
+                                ":KIND and B.TARIH between :BAS and :SON order by B.TARIH, "
+                                "B.REFNO"),
+             {{QStringLiteral("KIND"), kindTitle(family_, kind)},
+              {QStringLiteral("BAS"), from},
+              {QStringLiteral("SON"), to}})) {
+        BordereauListRow row;
+        row.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+        row.TARIH = r.value(QStringLiteral("TARIH")).toDate();
+        row.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
+        row.EVRAKNO = r.value(QStringLiteral("EVRAKNO"));
+        row.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
+        row.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
+        row.total = r.value(QStringLiteral("TOPLAM")).toDouble();
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString BordereauPosting::ledgerText(Family family, const Instrument& line)
+{
+    const QString date = line.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy"));
+    if (family == Family::Cheque)
+        return (date + '-' + line.BANKA + '-' + line.NUMBER).left(30);
+    return (QStringLiteral("S/") + date + '-' + line.NUMBER).left(30);
+}
+
+LedgerRow BordereauPosting::ledgerRow(Family family, int kind, const BordereauHeader& h,
+                                      const Instrument& line)
+{
+    LedgerRow r;
+    r.CARIREFNO = h.CARIREFNO;
+    if (isEntryKind(kind)) {
+        r.TIPI = QStringLiteral("A");
+        r.ALACAK = line.TUTAR;
+    } else {
+        r.TIPI = QStringLiteral("B");
+        r.BORC = line.TUTAR;
+    }
+    r.EVRAKTIPI = ledgerKind(family, kind);
+    r.EVRAKTARIHI = h.TARIH;
+    r.EVRAKSERI = h.EVRAKSERI;
+    r.EVRAKNO = h.EVRAKNO.toDouble();
+    r.EVRAKREFNO = h.REFNO;
+    r.ACK = ledgerText(family, line);
+    return r;
+}
+
+int BordereauPosting::writeHeader(const Bordereau& b)
+{
+    const Tables& t = tables(family_);
+    const BordereauHeader& h = b.header;
+    const int refNo = h.REFNO > 0 ? h.REFNO : static_cast<int>(nextKey(tr_, t.header));
+    const QVariantMap values{
+        {QStringLiteral("REFNO"), refNo},
+        {QStringLiteral("TARIH"), h.TARIH},
+        {QStringLiteral("EVRAKSERI"), textValue(h.EVRAKSERI.left(4))},
+        {QStringLiteral("EVRAKNO"), h.EVRAKNO},
+        {QStringLiteral("CARIREFNO"), h.CARIREFNO},
+        {QStringLiteral("BRDTIPI"), kindTitle(family_, b.kind)},
+    };
+    if (h.REFNO > 0) {
+        Query q(tr_, QStringLiteral("update ") + t.header +
+                         QStringLiteral(" set TARIH = :TARIH, EVRAKSERI = :EVRAKSERI, EVRAKNO = "
+                                        ":EVRAKNO, CARIREFNO = :CARIREFNO, BRDTIPI = :BRDTIPI "
+                                        "where REFNO = :REFNO"));
+        q.bind(values);
+        q.exec();
+        if (q.rowsAffected() == 0)
+            throw BordereauRefusal(bordereauGoneMessage(), QStringLiteral("DİKKAT"));
+    } else {
+        Query::run(tr_,
+                   QStringLiteral("insert into ") + t.header +
+                       QStringLiteral(" (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, BRDTIPI) "
+                                      "values (:REFNO, :TARIH, :EVRAKSERI, :EVRAKNO, :CARIREFNO, "
+                                      ":BRDTIPI)"),
+                   values);
+    }
+    return refNo;
+}
+
+QString BordereauPosting::instrumentAssignments() const
+{
+    const Tables& t = tables(family_);
+    QString set;
+    if (t.hasBankColumns)
+        set += QStringLiteral("BANKA = :BANKA, SUBE = :SUBE, KESIDEYERI = :KESIDEYERI, "
+                              "BANKHESNO = :BANKHESNO, ");
+    set += QStringLiteral("VADTARIHI = :VADTARIHI, ") + t.number + QStringLiteral(" = :NUMBER, ") +
+           QStringLiteral("TUTAR = :TUTAR, ") + t.type +
+           QStringLiteral(" = :TYPE, ASILBORCLU = :ASILBORCLU, POZISYON = :POZ, "
+                          "CARIREFNO = :ACCOUNT");
+    return set;
+}
+
+QVariantMap BordereauPosting::instrumentParams(const Bordereau& b, const Instrument& i) const
+{
+    QVariantMap p{
+        {QStringLiteral("VADTARIHI"), i.VADTARIHI},
+        {QStringLiteral("NUMBER"), textValue(i.NUMBER)},
+        {QStringLiteral("TUTAR"), i.TUTAR},
+        {QStringLiteral("TYPE"), textValue(i.TYPE)},
+        {QStringLiteral("ASILBORCLU"), textValue(i.ASILBORCLU)},
+        {QStringLiteral("POZ"), positionOfKind(b.kind)},
+        {QStringLiteral("ACCOUNT"), b.header.CARIREFNO},
+    };
+    if (tables(family_).hasBankColumns) {
+        p.insert(QStringLiteral("BANKA"), textValue(i.BANKA));
+        p.insert(QStringLiteral("SUBE"), textValue(i.SUBE));
+        p.insert(QStringLiteral("KESIDEYERI"), textValue(i.KESIDEYERI));
+        p.insert(QStringLiteral("BANKHESNO"), textValue(i.BANKHESNO));
+    }
+    return p;
+}
+
+int BordereauPosting::insertInstrument(const Bordereau& b, const Instrument& i)
+{
+    if (!typesLines(b.kind))
+        throw BordereauRefusal(texts(family_).pickOnly, QStringLiteral("DİKKAT"));
+    const Tables& t = tables(family_);
+    QString columns = QStringLiteral("REFNO, VADTARIHI, ") + t.number +
+                      QStringLiteral(", TUTAR, ") + t.type +
+                      QStringLiteral(", ASILBORCLU, POZISYON, CARIREFNO, GIRISCARI");
+    QString values = QStringLiteral("gen_id(") + t.instrument +
+                     QStringLiteral("_REFGEN, 1), :VADTARIHI, :NUMBER, :TUTAR, :TYPE, :ASILBORCLU, "
+                                    ":POZ, :ACCOUNT, :GIRISCARI");
+    if (t.hasBankColumns) {
+        columns += QStringLiteral(", BANKA, SUBE, KESIDEYERI, BANKHESNO");
+        values += QStringLiteral(", :BANKA, :SUBE, :KESIDEYERI, :BANKHESNO");
+    }
+    QVariantMap p = instrumentParams(b, i);
+    // Only a bordereau that receives new instruments from a party records where they came
+    // from; the firm's own instruments given out have no such party.
+    p.insert(QStringLiteral("GIRISCARI"), b.kind == 1 ? keyValue(b.header.CARIREFNO) : QVariant());
+    if (!insert_) {
+        insert_ = std::make_unique<Query>(tr_);
+        insert_->prepare(QStringLiteral("insert into ") + t.instrument + QStringLiteral(" (") +
+                         columns + QStringLiteral(") values (") + values +
+                         QStringLiteral(") returning REFNO"));
+    }
+    insert_->bind(p);
+    insert_->exec();
+    return insert_->value(0).toInt();
+}
+
+void BordereauPosting::refuseTaken(const Instrument& i) const
+{
+    throw BordereauRefusal(texts(family_).takenMeanwhile.arg(i.NUMBER), QStringLiteral("DİKKAT"));
+}
+
+void BordereauPosting::updatePicked(const Bordereau& b, const Instrument& i)
+{
+    // The kind's whole condition, the account included, decides in the same statement that
+    // writes: of two clerks who picked one instrument only the first save finds it eligible.
+    const Eligibility e = eligibility(b.kind);
+    if (e.condition.isEmpty())
+        refuseTaken(i);
+    if (!updatePicked_) {
+        updatePicked_ = std::make_unique<Query>(tr_);
+        updatePicked_->prepare(QStringLiteral("update ") + tables(family_).instrument +
+                               QStringLiteral(" set ") + instrumentAssignments() +
+                               QStringLiteral(" where REFNO = :R and (") + e.condition + ')');
+    }
+    QVariantMap p = instrumentParams(b, i);
+    p.insert(QStringLiteral("R"), i.REFNO);
+    updatePicked_->bind(p);
+    updatePicked_->exec();
+    if (updatePicked_->rowsAffected() != 1)
+        refuseTaken(i);
+}
+
+void BordereauPosting::updateLoaded(const Bordereau& b, int bordereauRefNo, const Instrument& i)
+{
+    // An unmoved loaded instrument has this bordereau as its only movement and still the
+    // kind's position; a re-save carries a changed account to it (and, for an instrument that
+    // entered here, to where it came from).
+    const Tables& t = tables(family_);
+    QString set = instrumentAssignments();
+    if (b.kind == 1)
+        set += QStringLiteral(", GIRISCARI = :ACCOUNT");
+    if (!updateLoaded_) {
+        updateLoaded_ = std::make_unique<Query>(tr_);
+        updateLoaded_->prepare(QStringLiteral("update ") + t.instrument +
+                               QStringLiteral(" V set ") + set +
+                               QStringLiteral(" where V.REFNO = :R and V.POZISYON = :POZ and not "
+                                              "exists (select 1 from ") +
+                               t.movement + QStringLiteral(" H where H.") + t.instrumentKey +
+                               QStringLiteral(" = V.REFNO and H.BORDROREFNO <> :BRD)"));
+    }
+    QVariantMap p = instrumentParams(b, i);
+    p.insert(QStringLiteral("R"), i.REFNO);
+    p.insert(QStringLiteral("BRD"), bordereauRefNo);
+    updateLoaded_->bind(p);
+    updateLoaded_->exec();
+    if (updateLoaded_->rowsAffected() != 1)
+        refuseTaken(i);
+}
+
+int BordereauPosting::save(const Bordereau& b)
+{
+    const Tables& t = tables(family_);
+    // The statements depend on the kind: prepared anew for every save.
+    insert_.reset();
+    updatePicked_.reset();
+    updateLoaded_.reset();
+    TransactionScope scope(tr_);
+    const bool wasNew = b.header.REFNO <= 0;
+    const int refNo = writeHeader(b);
+    BordereauHeader header = b.header;
+    header.REFNO = refNo;
+
+    PortfolioStore store(tr_, family_);
+    for (int instrument : b.removedInstruments) {
+        const std::optional<Instrument> i = store.load(instrument);
+        if (!i)
+            continue;
+        if (!store.isLastMovement(instrument, refNo) || recordsOperation(i->POZISYON))
+            throw BordereauRefusal(texts(family_).lineMoved, QStringLiteral("DİKKAT"));
+        store.revert(instrument);
+    }
+
+    QList<Instrument> written;
+    for (const BordereauLine& l : b.lines) {
+        Instrument i = l.data;
+        if (i.REFNO <= 0)
+            i.REFNO = insertInstrument(b, i);
+        else if (!l.loaded || wasNew)
+            updatePicked(b, i);
+        else if (!l.moved)
+            updateLoaded(b, refNo, i);
+        written.append(i);
+    }
+
+    LedgerWriter ledger(tr_);
+    ledger.removeDocumentKindsStartingWith(refNo, ledgerKind(family_, b.kind));
+    Query::run(tr_,
+               QStringLiteral("delete from ") + t.movement +
+                   QStringLiteral(" where BORDROREFNO = :R"),
+               {{QStringLiteral("R"), refNo}});
+    Query movement(tr_);
+    movement.prepare(QStringLiteral("insert into ") + t.movement + QStringLiteral(" (REFNO, ") +
+                     QStringLiteral("BORDROREFNO, ") + t.instrumentKey +
+                     QStringLiteral(", BRDTARIH, YON) values (gen_id(") + t.movement +
+                     QStringLiteral("_REFGEN, 1), :BRD, :I, :D, :YON)"));
+    for (const Instrument& i : written) {
+        movement.bind({{QStringLiteral("BRD"), refNo},
+                       {QStringLiteral("I"), i.REFNO},
+                       {QStringLiteral("D"), header.TARIH},
+                       {QStringLiteral("YON"), directionOfKind(b.kind)}});
+        movement.exec();
+        ledger.insert(ledgerRow(family_, b.kind, header, i));
+    }
+    scope.commit();
+    return refNo;
+}
+
+void BordereauPosting::remove(int refNo)
+{
+    const Tables& t = tables(family_);
+    TransactionScope scope(tr_);
+    PortfolioStore store(tr_, family_);
+    const QList<QVariantMap> rows = Query::rows(
+        tr_,
+        QStringLiteral("select H.") + t.instrumentKey + QStringLiteral(" as I, V.POZISYON from ") +
+            t.movement + QStringLiteral(" H join ") + t.instrument +
+            QStringLiteral(" V on V.REFNO = H.") + t.instrumentKey +
+            QStringLiteral(" where H.BORDROREFNO = :R order by H.REFNO"),
+        {{QStringLiteral("R"), refNo}});
+    QList<int> instruments;
+    for (const QVariantMap& r : rows) {
+        const int i = r.value(QStringLiteral("I")).toInt();
+        if (!store.isLastMovement(i, refNo) ||
+            recordsOperation(r.value(QStringLiteral("POZISYON")).toString()))
+            throw BordereauRefusal(texts(family_).deleteMoved, QStringLiteral("Dikkat"));
+        instruments.append(i);
+    }
+    for (int i : instruments)
+        store.revert(i);
+    Query q(tr_, QStringLiteral("delete from ") + t.header + QStringLiteral(" where REFNO = :R"));
+    q.bind(QStringLiteral("R"), refNo);
+    q.exec();
+    if (q.rowsAffected() == 0)
+        throw BordereauRefusal(bordereauGoneMessage(), QStringLiteral("DİKKAT"));
+    scope.commit();
+}

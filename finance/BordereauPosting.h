@@ -1,0 +1,128 @@
+#pragma once
+// A cheque or note bordereau as the window holds it, and its stored form: reading, numbering,
+// finding by number, the list of one kind, saving and deleting. Save and delete are each one
+// unit of work on the given transaction: everything is written and committed retaining, or on
+// any error or refusal everything is rolled back retaining and the error is thrown on.
+#include "finance/LedgerWriter.h"
+#include "finance/PortfolioStore.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class Query;
+class Transaction;
+
+struct BordereauHeader
+{
+    int REFNO = 0; // 0 until saved
+    QDate TARIH;
+    QString EVRAKSERI;
+    QVariant EVRAKNO; // NUMERIC(18,1); invalid = empty
+    int CARIREFNO = 0;
+};
+
+// One line: the instrument's data as typed or read, its key once it exists, whether it is
+// moved (HAREKET) and whether it was read with the stored bordereau (loaded) rather than
+// added since.
+struct BordereauLine
+{
+    Instrument data; // REFNO is CEKREFNO / SENETREFNO, 0 for a typed line not saved yet
+    bool moved = false;
+    bool loaded = false;
+};
+
+struct Bordereau
+{
+    portfolio::Family family = portfolio::Family::Cheque;
+    int kind = 1;
+    BordereauHeader header;
+    QVector<BordereauLine> lines;
+    // Instruments of loaded lines the clerk removed; reverted by the next save.
+    QList<int> removedInstruments;
+};
+
+// One row of the bordereau list.
+struct BordereauListRow
+{
+    int REFNO = 0;
+    QDate TARIH;
+    QString EVRAKSERI;
+    QVariant EVRAKNO;
+    int CARIREFNO = 0;
+    QString UNVANI;
+    double total = 0; // sum of the TUTAR of its instruments
+};
+
+// A save or delete the portfolio's state does not allow; nothing was written.
+class BordereauRefusal : public std::runtime_error
+{
+public:
+    BordereauRefusal(const QString& message, const QString& caption);
+    QString message() const { return message_; }
+    QString caption() const { return caption_; }
+
+private:
+    QString message_;
+    QString caption_;
+};
+
+class BordereauPosting
+{
+public:
+    BordereauPosting(Transaction& tr, portfolio::Family family);
+    ~BordereauPosting();
+    BordereauPosting(const BordereauPosting&) = delete;
+    BordereauPosting& operator=(const BordereauPosting&) = delete;
+
+    // The number proposed for a new bordereau of the kind in the series (1 for the first).
+    qint64 nextNumber(int kind, const QString& series);
+    // The key of the bordereau of this kind, series (empty = null) and number, if any.
+    std::optional<int> findByNumber(int kind, const QString& series, double number);
+    // The stored bordereau with one line per movement row whose instrument exists, in the
+    // order they were written; nullopt when there is none.
+    std::optional<Bordereau> load(int refNo);
+    // The bordereaux of the kind dated between the dates, by date, with their totals.
+    QList<BordereauListRow> list(int kind, const QDate& from, const QDate& to);
+
+    // Writes the bordereau; returns its key. Instruments are created or updated as the kind
+    // says; a picked instrument is updated only while it still meets the kind's condition
+    // (with the account), a loaded unmoved one only while this bordereau is still its only
+    // movement; otherwise BordereauRefusal. Removed lines are reverted first. Then the
+    // movement and ledger rows are rewritten.
+    int save(const Bordereau& b);
+    // Reverts every instrument of the stored bordereau and deletes it (movement and ledger
+    // rows go with the header). Refused when the bordereau is not the last movement of one of
+    // them or one records an operation.
+    void remove(int refNo);
+
+    // The ledger row one line posts (key, series and number from the header).
+    static LedgerRow ledgerRow(portfolio::Family family, int kind, const BordereauHeader& h,
+                               const Instrument& line);
+    // The ledger text of a line: cheque "dd.MM.yyyy-BANKA-CEKNO", note "S/dd.MM.yyyy-SENETNO".
+    static QString ledgerText(portfolio::Family family, const Instrument& line);
+
+private:
+    int writeHeader(const Bordereau& b);
+    int insertInstrument(const Bordereau& b, const Instrument& i);
+    void updatePicked(const Bordereau& b, const Instrument& i);
+    void updateLoaded(const Bordereau& b, int bordereauRefNo, const Instrument& i);
+    QString instrumentAssignments() const;
+    QVariantMap instrumentParams(const Bordereau& b, const Instrument& i) const;
+    [[noreturn]] void refuseTaken(const Instrument& i) const;
+
+    Transaction& tr_;
+    portfolio::Family family_;
+    // The instrument statements of one save, prepared on their first line.
+    std::unique_ptr<Query> insert_;
+    std::unique_ptr<Query> updatePicked_;
+    std::unique_ptr<Query> updateLoaded_;
+};
+
+// The refusal of a save whose bordereau another clerk deleted meanwhile.
+QString bordereauGoneMessage();

@@ -1,0 +1,98 @@
+#pragma once
+// TCekGirisFrm: the one window behind the eight cheque bordereau kinds. Its caption is the kind
+// title and decides the kind; the opener sets it (and RegistryKey, PresetCariRefNo) before the
+// first show. The rules live in BordereauEditor, which this window shows and feeds.
+#include "finance/BordereauEditor.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class EnterLineEdit;
+class Report;
+class Transaction;
+
+class TCekGirisFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TCekGirisFrm(Transaction& tr, QWidget* parent = nullptr);
+    ~TCekGirisFrm() override;
+
+    QString RegistryKey;     // the formtmp key; empty for an unregistered instance
+    int PresetCariRefNo = 0; // applied and cleared by the next show
+    // "Evrak Kur Bilgileri" opens the document-rate dialog through this (set by the program);
+    // without it the command says it is not in this version.
+    static std::function<void(QWidget*, Transaction&)> OpenDocumentRates;
+
+    // Takes the kind from the caption and starts a new bordereau (the first show does it).
+    void prepare();
+    BordereauEditor& editor() { return *editor_; }
+    QTableWidget* grid() const { return grid_; }
+    QDateEdit* dateBox() const { return date_; }
+    QComboBox* accountBox() const { return account_; }
+    QString headingText() const;
+    QString summaryText() const; // "count|average days|average date|total"
+
+    // The commands.
+    void newDocument();       // "&Yeni"
+    bool save();              // "&Kaydet"
+    bool deleteDocument();    // "&Sil"
+    void pickCheques();       // F10
+    void openList();          // F6
+    void sequentialCheque();  // Ctrl+S
+    void print();             // F8
+    void documentRates();     // F9
+    void formDesign();        // Ctrl+D
+    bool removeLine(int row); // the grid's delete
+    void loadBordereau(int refNo);
+    // The report "Bordro Yazdır" previews; false (with the reason) when the template is missing.
+    bool buildReport(Report& report, QString* error = nullptr) const;
+
+    // Header and grid edits as typed (tests use them too).
+    void setSeries(const QString& series);
+    void setNumber(const QString& number);
+    void setAccount(int refNo);
+    void typeCell(int row, const QString& column, const QString& text);
+
+signals:
+    void moduleClosed(const QString& key);
+    void hideRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void fillAccounts();
+    void showHeader();
+    void showLines();
+    void showSummary();
+    int column(const QString& name) const;
+
+    Transaction& tr_;
+    std::unique_ptr<BordereauEditor> editor_;
+    QString defaultSeries_;
+    bool filling_ = false;
+    bool closedOnce_ = false;
+
+    QLabel* heading_ = nullptr;
+    QLabel* subheading_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    EnterLineEdit* series_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QComboBox* account_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* days_ = nullptr;
+    QLabel* averageDate_ = nullptr;
+    QLabel* total_ = nullptr;
+    QStringList columns_;
+};

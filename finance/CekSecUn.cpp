@@ -1,0 +1,216 @@
+#include "finance/CekSecUn.h"
+
+#include "core/Clock.h"
+#include "core/DateRange.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "db/DbError.h"
+#include "finance/BordereauEditor.h"
+#include "platform/NumberFormat.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace portfolio;
+
+namespace {
+
+// The range boxes are chosen from the calendar only: keys that would type are dropped.
+class CalendarOnly : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape &&
+                key != Qt::Key_F4)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+TCekSecFrm::TCekSecFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("CekSecFrm"));
+    setWindowTitle(QStringLiteral("Çek Listesi"));
+    from_ = new QDateEdit(this);
+    to_ = new QDateEdit(this);
+    for (QDateEdit* d : {from_, to_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->installEventFilter(new CalendarOnly(d));
+    }
+    const QStringList columns{QStringLiteral("Vade Tarihi"),    QStringLiteral("Çek No"),
+                              QStringLiteral("Banka"),          QStringLiteral("Şube"),
+                              QStringLiteral("Bank. Hesap No"), QStringLiteral("Çek Tipi"),
+                              QStringLiteral("Tutar"),          QStringLiteral("Son Pozisyonu")};
+    grid_ = new QTableWidget(0, columns.size(), this);
+    grid_->setObjectName(QStringLiteral("ChequeGrid"));
+    grid_->setHorizontalHeaderLabels(columns);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    count_ = new QLabel(this);
+    total_ = new QLabel(this);
+    days_ = new QLabel(this);
+    date_ = new QLabel(this);
+    auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
+    ok->setObjectName(QStringLiteral("OkButton"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Vade Tarihi Aralığı"), this));
+    top->addWidget(from_);
+    top->addWidget(to_);
+    top->addStretch();
+    auto* summary = new QGridLayout;
+    summary->addWidget(new QLabel(QStringLiteral("Seçilen Çek Sayısı"), this), 0, 0);
+    summary->addWidget(count_, 0, 1);
+    summary->addWidget(new QLabel(QStringLiteral("Seçilen Çek Toplamı"), this), 0, 2);
+    summary->addWidget(total_, 0, 3);
+    summary->addWidget(new QLabel(QStringLiteral("Ortalama Gün"), this), 1, 0);
+    summary->addWidget(days_, 1, 1);
+    summary->addWidget(new QLabel(QStringLiteral("Ortalama Tarih"), this), 1, 2);
+    summary->addWidget(date_, 1, 3);
+    summary->addWidget(ok, 1, 4);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(summary);
+    resize(760, 460);
+
+    connect(from_, &QDateEdit::dateChanged, this, &TCekSecFrm::reload);
+    connect(to_, &QDateEdit::dateChanged, this, &TCekSecFrm::reload);
+    connect(grid_, &QTableWidget::itemSelectionChanged, this, &TCekSecFrm::updateSummary);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { takeRow(row); });
+    connect(ok, &QPushButton::clicked, this, &TCekSecFrm::takeSelection);
+}
+
+void TCekSecFrm::prepare()
+{
+    if (prepared_)
+        return;
+    prepared_ = true;
+    QDate from, to;
+    GetDefaultDateRange(QStringLiteral("CekSecFrm"), 1, from, to);
+    setRange(from, to);
+}
+
+void TCekSecFrm::showEvent(QShowEvent* event)
+{
+    prepare();
+    QDialog::showEvent(event);
+}
+
+void TCekSecFrm::setRange(const QDate& from, const QDate& to)
+{
+    prepared_ = true;
+    const QSignalBlocker a(from_), b(to_);
+    from_->setDate(from);
+    to_->setDate(to);
+    reload();
+}
+
+void TCekSecFrm::reload()
+{
+    cheques_.clear();
+    try {
+        cheques_ = PortfolioStore(tr_, Family::Cheque)
+                       .eligible(BordroKind, CariRefNo, from_->date(), to_->date());
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    const QSignalBlocker block(grid_);
+    grid_->clearSelection();
+    grid_->setRowCount(cheques_.size());
+    for (int row = 0; row < cheques_.size(); ++row) {
+        const Instrument& i = cheques_[row];
+        const QStringList cells{i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy")),
+                                i.NUMBER,
+                                i.BANKA,
+                                i.SUBE,
+                                i.BANKHESNO,
+                                i.TYPE,
+                                formatNumber(i.TUTAR, QStringLiteral(",0.00")),
+                                i.POZISYON};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 6)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid_->setItem(row, c, item);
+        }
+    }
+    updateSummary();
+}
+
+QList<int> TCekSecFrm::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : grid_->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TCekSecFrm::updateSummary()
+{
+    const QList<int> rows = selectedRows();
+    QList<QPair<QDate, double>> values;
+    double sum = 0;
+    for (int row : rows) {
+        values.append({cheques_[row].VADTARIHI, cheques_[row].TUTAR});
+        sum += cheques_[row].TUTAR;
+    }
+    if (const std::optional<int> days = averageDueDays(values, Clock::today()))
+        averageDays_ = *days;
+    count_->setText(QString::number(rows.size()));
+    total_->setText(formatNumber(sum, QStringLiteral(",0.00")));
+    days_->setText(QString::number(averageDays_));
+    date_->setText(Clock::today().addDays(averageDays_).toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+QString TCekSecFrm::summaryText() const
+{
+    return count_->text() + QLatin1Char('|') + total_->text() + QLatin1Char('|') + days_->text() +
+           QLatin1Char('|') + date_->text();
+}
+
+bool TCekSecFrm::takeSelection()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.size() > MaxPicked) {
+        ShowMsgBox(texts(Family::Cheque).tooManyPicked, QStringLiteral("DİKKAT"));
+        return false;
+    }
+    Session& s = session();
+    s.PickedChequeCount = rows.size();
+    for (int i = 0; i < rows.size(); ++i)
+        s.PickedChequeRefNos[static_cast<size_t>(i)] = cheques_[rows[i]].REFNO;
+    accept();
+    return true;
+}
+
+void TCekSecFrm::takeRow(int row)
+{
+    if (row < 0 || row >= cheques_.size())
+        return;
+    session().PickedChequeCount = 1;
+    session().PickedChequeRefNos[0] = cheques_[row].REFNO;
+    accept();
+}

@@ -1,0 +1,30 @@
+#include "finance/ChequeWindows.h"
+
+#include "core/HelpHook.h"
+#include "core/MainCommands.h"
+#include "core/ModuleOpeners.h"
+#include "core/ModuleRegistry.h"
+#include "core/dmUn.h"
+#include "finance/CekGirisUn.h"
+
+void registerChequeWindows(std::function<void(QWidget*, Transaction&)> openDocumentRates)
+{
+    TCekGirisFrm::OpenDocumentRates = std::move(openDocumentRates);
+    // One class for the eight kinds: the command's title is the kind title, its key the
+    // registry key of that kind's window.
+    registerWindowOpener(QStringLiteral("TCekGirisFrm"), [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TCekGirisFrm(dm->KondTR);
+        w->RegistryKey = c.id;
+        w->setWindowTitle(c.title);
+        if (c.helpContext != 0)
+            setHelpContext(w, c.helpContext);
+        w->prepare();
+        QObject::connect(w, &TCekGirisFrm::moduleClosed, &formtmp(),
+                         [](const QString& key) { formtmp().unregister(key); });
+        QObject::connect(w, &TCekGirisFrm::hideRequested, &formtmp(),
+                         [w] { formtmp().hideWindow(w); });
+        return w;
+    });
+}

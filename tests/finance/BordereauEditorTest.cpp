@@ -1,0 +1,434 @@
+// The bordereau window's rules without the window: line rules and their messages, picking,
+// removal, sequential cheques, the summary, the save's and delete's checks, and two clerks
+// on two attachments racing for one cheque.
+#include "finance/BordereauEditor.h"
+#include "PortfolioBuilders.h"
+#include "core/Clock.h"
+#include "core/Session.h"
+#include "finance/LedgerKinds.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace portfolio;
+
+namespace {
+
+const QDate Day(2027, 1, 10);
+const QString Saved = QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
+
+int count(Transaction& tr, const QString& sql, const QVariantMap& params = {})
+{
+    return Query::scalar(tr, sql, params).toInt();
+}
+
+TEST(ChequeNumbers, IncrementAsDecimalDigitStrings)
+{
+    const struct
+    {
+        const char* in;
+        const char* out; // nullptr: not a number
+    } cases[] = {
+        {"7", "8"},
+        {"0099", "100"},
+        {"999", "1000"},
+        {" 41 ", "42"},
+        {"1234567890123456789012345", "1234567890123456789012346"},
+        {"99999999999999999999", "100000000000000000000"},
+        {"12A", nullptr},
+        {"-5", nullptr},
+        {"1,5", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> next = incrementDigits(QString::fromLatin1(c.in));
+        if (c.out)
+            EXPECT_EQ(next.value_or(QStringLiteral("<none>")), QString::fromLatin1(c.out)) << c.in;
+        else
+            EXPECT_FALSE(next) << c.in;
+    }
+}
+
+TEST(ChequeSummary, AverageDaysWeighsByAmountAndRoundsHalvesToEven)
+{
+    const QDate base(2027, 1, 1);
+    EXPECT_EQ(averageDueDays({{base.addDays(10), 100}, {base.addDays(20), 300}}, base), 18);
+    EXPECT_EQ(averageDueDays({{base.addDays(1), 1}, {base.addDays(2), 1}}, base), 2);    // 1.5
+    EXPECT_EQ(averageDueDays({{base.addDays(2), 1}, {base.addDays(3), 1}}, base), 2);    // 2.5
+    EXPECT_EQ(averageDueDays({{base.addDays(-4), 1}, {base.addDays(-3), 1}}, base), -4); // -3.5
+    EXPECT_FALSE(averageDueDays({}, base));
+    EXPECT_FALSE(averageDueDays({{base.addDays(5), 0}}, base));
+}
+
+class BordereauEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+
+    // A cheque in the portfolio from the customer, through its own kind-1 bordereau.
+    int portfolioCheque(const QString& number, double amount = 100)
+    {
+        Bordereau b = pf::bordereau(Family::Cheque, 1, customer, Day, "P", ++number_);
+        pf::typed(b, pf::instrument(number, amount, Day.addMonths(2)));
+        return pf::instrumentsOf(t.tr(), Family::Cheque,
+                                 BordereauPosting(t.tr(), Family::Cheque).save(b))
+            .value(0);
+    }
+
+    TempDatabase t;
+    ScriptedMessageBox box;
+    int customer = fin::cari(t.tr(), QStringLiteral("MÜŞTERİ"));
+    int party = fin::cari(t.tr(), QStringLiteral("TEDARİKÇİ"));
+    double number_ = 0;
+};
+
+TEST_F(BordereauEditorTest, KindsThatOnlyPickRefuseTypedLinesAndEdits)
+{
+    const int c = portfolioCheque("C1");
+    BordereauEditor e(t.tr(), Family::Cheque, 7);
+    e.newDocument(Day);
+    EXPECT_EQ(e.appendLine(), -1);
+    EXPECT_EQ(box.last().Msg, texts(Family::Cheque).pickOnly);
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    ASSERT_TRUE(e.pick({c}));
+    Instrument changed = e.lines()[0].data;
+    changed.TUTAR = 1;
+    EXPECT_FALSE(e.editLine(0, changed));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Bu Pozisyonda Çek Bilgileri Değiştirilemez"));
+    EXPECT_DOUBLE_EQ(e.lines()[0].data.TUTAR, 100.0);
+}
+
+TEST_F(BordereauEditorTest, NewLinesTakeTheKindsDefaultType)
+{
+    const struct
+    {
+        int kind;
+        QString type;
+    } cases[] = {{1, "Müşteri Çeki"}, {5, "Firma Çeki"}};
+    for (const auto& c : cases) {
+        BordereauEditor e(t.tr(), Family::Cheque, c.kind);
+        e.newDocument(Day);
+        ASSERT_EQ(e.appendLine(), 0);
+        EXPECT_EQ(e.lines()[0].data.TYPE, c.type);
+    }
+    EXPECT_EQ(defaultInstrumentType(Family::Cheque, 6), QStringLiteral("Müşteri Çeki"));
+    EXPECT_EQ(defaultInstrumentType(Family::Note, 5), QStringLiteral("Firma Senedi"));
+    EXPECT_TRUE(defaultInstrumentType(Family::Cheque, 7).isEmpty());
+}
+
+TEST_F(BordereauEditorTest, PickingAChequeAlreadyOnTheLinesAddsNothing)
+{
+    const int c1 = portfolioCheque("C1");
+    const int c2 = portfolioCheque("C2");
+    BordereauEditor e(t.tr(), Family::Cheque, 5);
+    e.newDocument(Day);
+    ASSERT_TRUE(e.pick({c1}));
+    box.clear();
+    EXPECT_FALSE(e.pick({c2, c1}));
+    EXPECT_EQ(box.texts(), QStringList{"Seçtiğiniz çeklerden daha önce aktarılmış olan var."});
+    EXPECT_EQ(e.count(), 1);
+}
+
+TEST_F(BordereauEditorTest, MovedLinesAreLockedWithTheHeader)
+{
+    const int c = portfolioCheque("C1");
+    BordereauEditor out(t.tr(), Family::Cheque, 5);
+    out.newDocument(Day);
+    out.setAccount(party);
+    out.pick({c});
+    ASSERT_TRUE(out.save());
+
+    BordereauEditor e(t.tr(), Family::Cheque, 5);
+    ASSERT_TRUE(e.open(out.header().REFNO));
+    ASSERT_TRUE(e.lines()[0].moved);
+    EXPECT_TRUE(e.headerLocked());
+    EXPECT_FALSE(e.setAccount(customer));
+    Instrument changed = e.lines()[0].data;
+    changed.BANKA = QStringLiteral("X");
+    EXPECT_FALSE(e.editLine(0, changed));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("HAREKET GÖRMÜŞ ÇEK DEĞİŞTİRİLEMEZ"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+}
+
+TEST_F(BordereauEditorTest, RemovingLinesFollowsTheLastMovementRule)
+{
+    const int c1 = portfolioCheque("C1");
+    const int c2 = portfolioCheque("C2");
+    const int c3 = portfolioCheque("C3");
+    BordereauEditor out(t.tr(), Family::Cheque, 5);
+    out.newDocument(Day);
+    out.setAccount(party);
+    out.pick({c1, c2});
+    ASSERT_TRUE(out.save());
+    const int key = out.header().REFNO;
+    // C2 moves on: taken back from the party.
+    BordereauEditor back(t.tr(), Family::Cheque, 2);
+    back.newDocument(Day.addDays(1));
+    back.setAccount(party);
+    back.pick({c2});
+    ASSERT_TRUE(back.save());
+
+    BordereauEditor e(t.tr(), Family::Cheque, 5);
+    ASSERT_TRUE(e.open(key));
+    box.clear();
+    EXPECT_FALSE(e.removeLine(1));
+    EXPECT_EQ(box.texts(), QStringList{"BU ÇEK HAREKET GÖRMÜŞ SİLİNEMEZ"});
+    // A line picked since loading simply leaves; nothing of it is stored here.
+    ASSERT_TRUE(e.pick({c3}));
+    EXPECT_TRUE(e.removeLine(2));
+    // The removal of C1 waits for the save.
+    EXPECT_TRUE(e.removeLine(0));
+    PortfolioStore store(t.tr(), Family::Cheque);
+    EXPECT_EQ(store.load(c1)->POZISYON, Position::CiroEdildi);
+    EXPECT_FALSE(e.removeLine(0)); // C2 is the only line left, and moved
+    EXPECT_EQ(box.last().Msg, QStringLiteral("ZATEN TEK ÇEK VAR LÜTFEN BORDROYU SİLİNİZ"));
+
+    // Closing without saving leaves C1 where it was.
+    {
+        BordereauEditor reread(t.tr(), Family::Cheque, 5);
+        ASSERT_TRUE(reread.open(key));
+        EXPECT_EQ(reread.count(), 2);
+    }
+    ASSERT_TRUE(e.save());
+    EXPECT_EQ(store.load(c1)->POZISYON, Position::Portfoyde);
+    EXPECT_EQ(store.load(c1)->CARIREFNO, customer);
+    EXPECT_EQ(pf::instrumentsOf(t.tr(), Family::Cheque, key), QList<int>{c2});
+}
+
+TEST_F(BordereauEditorTest, SequentialChequeGoesOneMonthOnWithTheNextNumber)
+{
+    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    e.newDocument(Day);
+    e.appendLine();
+    Instrument first = pf::instrument(QStringLiteral("0099"), 250, QDate(2027, 1, 31));
+    first.TYPE = QStringLiteral("Müşteri Çeki");
+    ASSERT_TRUE(e.editLine(0, first));
+    ASSERT_TRUE(e.sequential(0));
+    ASSERT_EQ(e.count(), 2);
+    const Instrument& next = e.lines()[1].data;
+    EXPECT_EQ(next.VADTARIHI, QDate(2027, 2, 28));
+    EXPECT_EQ(next.NUMBER, QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(next.TUTAR, 250.0);
+    EXPECT_EQ(next.BANKA, first.BANKA);
+    EXPECT_EQ(next.SUBE, first.SUBE);
+    EXPECT_EQ(next.BANKHESNO, first.BANKHESNO);
+    EXPECT_EQ(next.KESIDEYERI, first.KESIDEYERI);
+    EXPECT_EQ(next.TYPE, first.TYPE);
+    EXPECT_EQ(next.ASILBORCLU, first.ASILBORCLU);
+    EXPECT_EQ(next.REFNO, 0);
+
+    Instrument lettered = first;
+    lettered.NUMBER = QStringLiteral("AB-1");
+    ASSERT_TRUE(e.editLine(1, lettered));
+    box.clear();
+    ASSERT_TRUE(e.sequential(1));
+    EXPECT_EQ(box.texts(), QStringList{"ÇEK NO ARTIRILABİLİR ÖZELLİKTE BİR NUMARA DEĞİL"});
+    EXPECT_TRUE(e.lines()[2].data.NUMBER.isEmpty());
+
+    box.clear();
+    EXPECT_FALSE(e.sequential(2)); // no number on the current line
+    EXPECT_EQ(box.texts(), QStringList{"BULUNDUĞUNUZ SATIRA AİT BİLGİLER DOLDURULMADAN SIRALI "
+                                       "ÇEK OLUŞTURULAMAZ"});
+
+    BordereauEditor other(t.tr(), Family::Cheque, 2);
+    other.newDocument(Day);
+    box.clear();
+    EXPECT_FALSE(other.sequential(0));
+    EXPECT_TRUE(box.texts().isEmpty());
+}
+
+TEST_F(BordereauEditorTest, SummaryCountsTotalsAndAveragesFromTheDate)
+{
+    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    e.newDocument(Day);
+    e.appendLine();
+    e.editLine(0, pf::instrument("1", 100, Day.addDays(10)));
+    e.appendLine();
+    e.editLine(1, pf::instrument("2", 300, Day.addDays(30)));
+    EXPECT_EQ(e.count(), 2);
+    EXPECT_DOUBLE_EQ(e.total(), 400.0);
+    EXPECT_EQ(e.averageDays(), 25);
+    EXPECT_EQ(e.averageDate(), Day.addDays(25));
+    e.editLine(0, pf::instrument("1", 0, Day.addDays(10)));
+    EXPECT_EQ(e.averageDays(), 30);
+    // With no amount at all the previous average stays.
+    e.editLine(1, pf::instrument("2", 0, Day.addDays(50)));
+    EXPECT_EQ(e.averageDays(), 30);
+    EXPECT_DOUBLE_EQ(e.total(), 0.0);
+}
+
+TEST_F(BordereauEditorTest, SaveNeedsAnAccountAndSomethingToWrite)
+{
+    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    e.newDocument(Day);
+    e.appendLine();
+    e.editLine(0, pf::instrument("1", 100, Day.addDays(10)));
+    EXPECT_FALSE(e.save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Cari Seçmeden Kayıt Yapılamaz!"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(count(t.tr(), "select count(*) from CEKBORDRO"), 0);
+
+    e.setAccount(customer);
+    ASSERT_TRUE(e.save());
+    EXPECT_EQ(box.last().Msg, Saved);
+    EXPECT_GT(e.lines()[0].data.REFNO, 0);
+    EXPECT_TRUE(e.lines()[0].loaded);
+    box.clear();
+    EXPECT_FALSE(e.save()); // nothing changed since
+    EXPECT_TRUE(box.texts().isEmpty());
+}
+
+TEST_F(BordereauEditorTest, AnEditRestrictedClerkCorrectsOnlyWhatHeJustSaved)
+{
+    session().EditRestricted = 1;
+    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    e.newDocument(Day);
+    e.setAccount(customer);
+    e.appendLine();
+    e.editLine(0, pf::instrument("1", 100, Day.addDays(10)));
+    ASSERT_TRUE(e.save());
+    e.editLine(0, pf::instrument("1", 120, Day.addDays(10)));
+    ASSERT_TRUE(e.save());
+
+    BordereauEditor loaded(t.tr(), Family::Cheque, 1);
+    ASSERT_TRUE(loaded.open(e.header().REFNO));
+    loaded.editLine(0, pf::instrument("1", 150, Day.addDays(10)));
+    EXPECT_FALSE(loaded.save());
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
+    EXPECT_DOUBLE_EQ(PortfolioStore(t.tr(), Family::Cheque).load(e.lines()[0].data.REFNO)->TUTAR,
+                     120.0);
+}
+
+TEST_F(BordereauEditorTest, DeleteIsRefusedWhileALineIsNotStoredOnTheBordereau)
+{
+    const int c1 = portfolioCheque("C1");
+    const int c2 = portfolioCheque("C2");
+    BordereauEditor e(t.tr(), Family::Cheque, 5);
+    e.newDocument(Day);
+    e.setAccount(party);
+    e.pick({c1});
+    ASSERT_TRUE(e.save());
+    const int key = e.header().REFNO;
+    e.pick({c2});
+    box.clear();
+    EXPECT_FALSE(e.remove());
+    EXPECT_EQ(box.texts(), QStringList{"BORDRODA HAREKET GÖRMÜŞ ÇEK VAR SİLİNEMEZ"});
+    EXPECT_EQ(count(t.tr(), "select count(*) from CEKBORDRO where REFNO = :K", {{"K", key}}), 1);
+
+    BordereauEditor reread(t.tr(), Family::Cheque, 5);
+    ASSERT_TRUE(reread.open(key));
+    ASSERT_TRUE(reread.remove());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_FALSE(reread.saved());
+    EXPECT_EQ(PortfolioStore(t.tr(), Family::Cheque).load(c1)->POZISYON, Position::Portfoyde);
+}
+
+TEST_F(BordereauEditorTest, TypingAStoredNumberOpensThatBordereau)
+{
+    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    e.newDocument(Day);
+    e.setSeries(QStringLiteral("ab"));
+    e.numberDocument();
+    EXPECT_EQ(e.header().EVRAKSERI, QStringLiteral("AB"));
+    EXPECT_EQ(e.header().EVRAKNO.toInt(), 1);
+    e.setAccount(customer);
+    e.appendLine();
+    e.editLine(0, pf::instrument("1", 100, Day.addDays(10)));
+    ASSERT_TRUE(e.save());
+
+    BordereauEditor other(t.tr(), Family::Cheque, 1);
+    other.newDocument(Day);
+    other.setSeries(QStringLiteral("AB"));
+    other.numberDocument();
+    EXPECT_EQ(other.header().EVRAKNO.toInt(), 2);
+    other.setNumber(1);
+    ASSERT_TRUE(other.numberEntered());
+    EXPECT_EQ(other.header().REFNO, e.header().REFNO);
+    EXPECT_EQ(other.count(), 1);
+}
+
+// ---- Two clerks, two attachments ----------------------------------------------------------
+
+class ChequeRaceTest : public BordereauEditorTest
+{
+protected:
+    ChequeRaceTest()
+    {
+        second.attach(t.params());
+        secondTr = std::make_unique<Transaction>(second);
+    }
+    ~ChequeRaceTest() override
+    {
+        secondTr.reset();
+        second.detach();
+    }
+
+    Database second;
+    std::unique_ptr<Transaction> secondTr;
+};
+
+TEST_F(ChequeRaceTest, OfTwoClerksPickingOneChequeTheFirstSaveWinsAndTheOtherWritesNothing)
+{
+    const int c = portfolioCheque("C1");
+    const int other = fin::cari(t.tr(), QStringLiteral("BAŞKA"));
+    t.tr().commitRetaining();
+
+    BordereauEditor a(t.tr(), Family::Cheque, 5);
+    BordereauEditor b(*secondTr, Family::Cheque, 7);
+    a.newDocument(Day);
+    a.setAccount(party);
+    b.newDocument(Day);
+    b.setAccount(other);
+    ASSERT_TRUE(a.pick({c}));
+    ASSERT_TRUE(b.pick({c}));
+
+    ASSERT_TRUE(a.save());
+    box.clear();
+    EXPECT_FALSE(b.save());
+    EXPECT_EQ(box.texts(),
+              QStringList{"C1 NOLU ÇEK BU ARADA BAŞKA BİR İŞLEM GÖRMÜŞ, BORDRO KAYDEDİLMEDİ"});
+    EXPECT_FALSE(b.saved());
+
+    Transaction fresh(second);
+    EXPECT_EQ(count(fresh, "select count(*) from CEKBORDRO where BRDTIPI = :K",
+                    {{"K", kindTitle(Family::Cheque, 7)}}),
+              0);
+    EXPECT_EQ(count(fresh, "select count(*) from CEKHRK where CEKREFNO = :C", {{"C", c}}), 2);
+    EXPECT_EQ(count(fresh, "select count(*) from CARIHAREKET where CARIREFNO = :A", {{"A", other}}),
+              0);
+    const std::optional<Instrument> i = PortfolioStore(fresh, Family::Cheque).load(c);
+    EXPECT_EQ(i->POZISYON, Position::CiroEdildi);
+    EXPECT_EQ(i->CARIREFNO, party);
+}
+
+TEST_F(ChequeRaceTest, ASaveMeetingAnotherClerksUnfinishedSaveIsRolledBack)
+{
+    const int c = portfolioCheque("C1");
+    t.tr().commitRetaining();
+    // The first clerk's save has written the cheque but not finished yet.
+    Query::run(t.tr(), "update CEKV2 set POZISYON = 'Ciro Edildi' where REFNO = :R", {{"R", c}});
+
+    BordereauEditor b(*secondTr, Family::Cheque, 7);
+    b.newDocument(Day);
+    b.setAccount(party);
+    ASSERT_TRUE(b.pick({c}));
+    box.clear();
+    EXPECT_FALSE(b.save());
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+    t.tr().rollback();
+
+    Transaction fresh(second);
+    EXPECT_EQ(count(fresh, "select count(*) from CEKBORDRO where BRDTIPI = :K",
+                    {{"K", kindTitle(Family::Cheque, 7)}}),
+              0);
+    EXPECT_EQ(count(fresh, "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
+                    {{"K", LedgerKind::TahsileCekCikisi}}),
+              0);
+    EXPECT_EQ(PortfolioStore(fresh, Family::Cheque).load(c)->POZISYON, Position::Portfoyde);
+}
+
+} // namespace

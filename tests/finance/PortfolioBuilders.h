@@ -1,0 +1,66 @@
+#pragma once
+// Builders for cheque and note tests: bordereaux saved through the posting in one line each.
+#include "FinanceBuilders.h"
+#include "finance/BordereauPosting.h"
+
+#include <QDate>
+
+namespace pf {
+
+inline Instrument instrument(const QString& number, double amount, const QDate& due,
+                             const QString& bank = QStringLiteral("ZİRAAT"))
+{
+    Instrument i;
+    i.NUMBER = number;
+    i.TUTAR = amount;
+    i.VADTARIHI = due;
+    i.BANKA = bank;
+    i.SUBE = QStringLiteral("MERKEZ");
+    i.BANKHESNO = QStringLiteral("123-4");
+    i.KESIDEYERI = QStringLiteral("İSTANBUL");
+    i.ASILBORCLU = QStringLiteral("BORÇLU A.Ş.");
+    return i;
+}
+
+inline Bordereau bordereau(portfolio::Family family, int kind, int account, const QDate& date,
+                           const QString& series = QStringLiteral("A"), double number = 1)
+{
+    Bordereau b;
+    b.family = family;
+    b.kind = kind;
+    b.header.TARIH = date;
+    b.header.EVRAKSERI = series;
+    b.header.EVRAKNO = number;
+    b.header.CARIREFNO = account;
+    return b;
+}
+
+// A typed line (kinds 1 and 5).
+inline void typed(Bordereau& b, const Instrument& i)
+{
+    BordereauLine l;
+    l.data = i;
+    b.lines.append(l);
+}
+
+// A picked line of an existing instrument, filled from its row as the picker's caller does.
+inline void picked(Transaction& tr, Bordereau& b, int refNo)
+{
+    BordereauLine l;
+    l.data = PortfolioStore(tr, b.family).load(refNo).value_or(Instrument());
+    l.loaded = false;
+    b.lines.append(l);
+}
+
+// The instrument keys of a stored bordereau, in line order.
+inline QList<int> instrumentsOf(Transaction& tr, portfolio::Family family, int bordereau)
+{
+    QList<int> keys;
+    const std::optional<Bordereau> b = BordereauPosting(tr, family).load(bordereau);
+    if (b)
+        for (const BordereauLine& l : b->lines)
+            keys.append(l.data.REFNO);
+    return keys;
+}
+
+} // namespace pf
