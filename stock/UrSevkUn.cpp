@@ -397,6 +397,8 @@ bool TUrSevkFrm::buildReport(Report& report, QString* error) const
     }
     report.data().setDataset(QStringLiteral("Sevk"), head);
     report.data().setDataset(QStringLiteral("Tmp"), lines);
+    report.data().setDetailFill(QStringLiteral("Tmp"),
+                                [lines](const ReportMasterRow&) { return lines; });
     return true;
 }
 

@@ -442,6 +442,8 @@ bool TUrSonucFrm::buildReport(Report& report, QString* error) const
         lines.appendRow({l.BARKOD, stockName(l.STKREFNO), l.SEVKMIKTAR, l.SONUCMIKTAR});
     report.data().setDataset(QStringLiteral("UrSonuc"), head);
     report.data().setDataset(QStringLiteral("DonusTmp"), lines);
+    report.data().setDetailFill(QStringLiteral("DonusTmp"),
+                                [lines](const ReportMasterRow&) { return lines; });
     return true;
 }
 

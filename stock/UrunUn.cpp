@@ -313,6 +313,8 @@ void TUrunFrm::setLine(int row, int stockRefNo, double quantity)
 
 void TUrunFrm::chooseProduct(int stockRefNo)
 {
+    if (production::comboKey(product_) != stockRefNo)
+        production::setComboKey(product_, stockRefNo);
     modified_ = true;
     unit_->setText(unitOf(stockRefNo));
     if (stockRefNo <= 0)
@@ -450,6 +452,8 @@ bool TUrunFrm::buildReport(Report& report, QString* error) const
             {l.SIRANO, nameOf(l.STKREFNO), l.MIKTAR, unitOf(l.STKREFNO), l.EN, l.BOY, l.ADET});
     report.data().setDataset(QStringLiteral("Urun"), head);
     report.data().setDataset(QStringLiteral("HamTmp"), lines);
+    report.data().setDetailFill(QStringLiteral("HamTmp"),
+                                [lines](const ReportMasterRow&) { return lines; });
     return true;
 }
 

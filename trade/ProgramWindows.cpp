@@ -9,12 +9,14 @@
 #include "finance/CariTanitUn.h"
 #include "finance/GDvzKurGirUn.h"
 #include "stock/DepoUn.h"
+#include "stock/ProductionWindows.h"
 #include "stock/SatFiyatUn.h"
 #include "stock/StkHrkUn.h"
 #include "stock/StkListUn.h"
 #include "stock/StkParamUn.h"
 #include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
+#include "trade/ProductionSaleInvoice.h"
 #include "trade/TradeWindows.h"
 
 namespace {
@@ -48,6 +50,8 @@ void registerProgramWindows()
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));
     registerStockLedgerWindows();
     registerStockDocumentWindows();
+    registerProductionWindows();
+    registerProductionSaleInvoice();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });
