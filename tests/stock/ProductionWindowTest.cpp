@@ -303,3 +303,57 @@ TEST_F(ProductionWindowTest, SalesListNewInvoiceWithoutTheInvoiceWindowSaysItIsN
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProductionWindowTest, CancelledUnitConverterNeverBecomesAQuantity)
+{
+    session().CompanySettings.EBA = 1;
+    auto w = window<TStdDisUrFrm>();
+    ASSERT_TRUE(w->setProduct(0, product, 10));
+    w->selectProduct(0);
+    w->setMaterial(0, wood, 2);
+    w->materialGrid()->setCurrentCell(0, TStdDisUrFrm::ColEn);
+    w->alternativeUnits(false); // the stock has no alternative unit: the converter refuses
+    EXPECT_FALSE(box.calls().isEmpty());
+    ASSERT_EQ(w->shownMaterials().size(), 1);
+    EXPECT_DOUBLE_EQ(w->shownMaterials()[0].MIKTAR, 2);
+}
+
+TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSoldOutProducts)
+{
+    DuretimDoc d;
+    d.header.TARIH = kDay;
+    d.header.EVRNO = 1;
+    d.header.HEDEFDEPO = b;
+    d.products = {{product, 5, {}, {}, {}}, {glue, 0, {}, {}, {}}};
+    const int key = NonStandardProductionStore(db.tr()).save(d);
+    session().ProductionSaleDocRefNo = key;
+    session().ProductionSaleDepotRefNo = b;
+    QList<ProductionSaleInvoiceRequest> opened;
+    const auto previous = productionSaleInvoiceOpener();
+    setProductionSaleInvoiceOpener([&](QWidget*, const ProductionSaleInvoiceRequest& r) {
+        opened << r;
+        return nullptr;
+    });
+    TDUrunSatisFrm sales(db.tr());
+    sales.markProducts({0, 1});
+
+    session().UserName = QStringLiteral("KASA");
+    session().RightsList.fill(-1);
+    sales.newSalesInvoice();
+    EXPECT_EQ(box.last().Msg, rightsMessage());
+    EXPECT_TRUE(opened.isEmpty());
+
+    session().UserName = QStringLiteral("ADMIN");
+    sales.newSalesInvoice();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].docRefNo, key);
+    EXPECT_EQ(opened[0].depotRefNo, b);
+    ASSERT_EQ(opened[0].lines.size(), 1); // the product made 0 has nothing to sell
+    EXPECT_DOUBLE_EQ(opened[0].lines[0].MIKTAR, 5);
+    EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("TUTKAL")));
+    setProductionSaleInvoiceOpener(previous);
+}
+
+} // namespace
