@@ -320,6 +320,7 @@ void TStdDisUrFrm::showDocument()
     currentProduct_ = productStockOfRow(0);
     showProducts();
     showMaterials();
+    guard_.arm();
 }
 
 void TStdDisUrFrm::costMaterial(DuretimMaterial& m)
@@ -573,7 +574,7 @@ void TStdDisUrFrm::save()
         ShowMsgBox(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
         return;
     }
-    if (!allowSaveRecord(doc_.header.REFNO > 0))
+    if (!guard_.allowSave(doc_.header.REFNO > 0))
         return;
     readHeader();
     try {
@@ -586,6 +587,7 @@ void TStdDisUrFrm::save()
         return;
     }
     modified_ = false;
+    guard_.disarm();
     showSaveDone();
 }
 

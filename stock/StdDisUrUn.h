@@ -1,6 +1,7 @@
 #pragma once
 // TStdDisUrFrm ("Standart Dışı Üretim"): products made without a recipe and, for each product,
 // the materials used; posted by NonStandardProductionStore. TStdDisiListFrm lists the documents.
+#include "core/EditGuard.h"
 #include "stock/NonStandardProduction.h"
 #include "stock/ProductionUi.h"
 
@@ -81,6 +82,7 @@ private:
 
     Transaction& tr_;
     DuretimDoc doc_;
+    EditGuard guard_;
     QList<production::StockChoice> stocks_;
     QVector<int> shownMaterials_; // indexes into doc_.materials of the rows shown
     QString defaultSeries_;

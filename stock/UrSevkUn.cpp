@@ -237,6 +237,7 @@ void TUrSevkFrm::showOrder(const ProductionOrderDoc& d)
     ensureTrailingLine();
     loading_ = false;
     modified_ = false;
+    guard_.arm();
 }
 
 void TUrSevkFrm::newOrder()
@@ -319,7 +320,7 @@ void TUrSevkFrm::save()
 {
     if (!modified_)
         return;
-    if (!allowSaveRecord(refNo_ > 0))
+    if (!guard_.allowSave(refNo_ > 0))
         return;
     try {
         refNo_ = ProductionOrderStore(tr_).save(currentOrder());
@@ -328,6 +329,7 @@ void TUrSevkFrm::save()
         return;
     }
     modified_ = false;
+    guard_.disarm();
     showSaveDone();
 }
 

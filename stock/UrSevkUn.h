@@ -1,6 +1,7 @@
 #pragma once
 // TUrSevkFrm ("Üretime Sevk"): production orders for products that have a recipe;
 // TSevkListFrm ("Üretime Sevk Listesi") picks an order for it and for the production result.
+#include "core/EditGuard.h"
 #include "stock/ProductionOrder.h"
 #include "stock/ProductionUi.h"
 
@@ -68,6 +69,7 @@ private:
     QList<RecipeChoice> recipes_;
     QString defaultSeries_;
     int refNo_ = 0;
+    EditGuard guard_;
     bool modified_ = false;
     bool loading_ = false;
     QDateEdit* date_ = nullptr;

@@ -228,6 +228,7 @@ void TUrSonucFrm::showResult(const ProductionResultDoc& d)
     loading_ = false;
     showLines();
     modified_ = false;
+    guard_.arm();
 }
 
 void TUrSonucFrm::newResult()
@@ -353,7 +354,7 @@ void TUrSonucFrm::save()
 {
     if (!modified_)
         return;
-    if (!allowSaveRecord(header_.REFNO > 0))
+    if (!guard_.allowSave(header_.REFNO > 0))
         return;
     const ProductionResultDoc d = currentResult();
     int key = 0;
@@ -370,6 +371,7 @@ void TUrSonucFrm::save()
     header_.REFNO = key;
     order_->setEnabled(false);
     modified_ = false;
+    guard_.disarm();
     showSaveDone();
 }
 

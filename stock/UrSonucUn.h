@@ -1,6 +1,7 @@
 #pragma once
 // TUrSonucFrm ("Üretim Sonuç Fişi"): what an order produced, posted by ProductionResultStore;
 // TUrSonListFrm lists results and TBarkodGirFrm adds produced quantities by scanned barcodes.
+#include "core/EditGuard.h"
 #include "stock/ProductionResult.h"
 #include "stock/ProductionUi.h"
 
@@ -63,6 +64,7 @@ private:
 
     Transaction& tr_;
     ResultHeader header_;
+    EditGuard guard_;
     QVector<ResultLine> lines_;
     QList<production::StockChoice> stocks_;
     QString defaultSeries_;
