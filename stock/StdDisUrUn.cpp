@@ -431,8 +431,12 @@ void TStdDisUrFrm::productCellChanged(int row, int column)
                 return;
             }
         }
-        if (stock <= 0)
+        if (stock <= 0) {
+            // A product line keeps its stock; it goes by deleting the line.
+            stockBox(products_, row)->setCurrentIndex(
+                std::max(0, stockBox(products_, row)->findData(old)));
             return;
+        }
         if (row >= doc_.products.size()) {
             doc_.products.append(DuretimProduct{stock, 0, {}, {}, {}});
         } else {

@@ -74,7 +74,10 @@ void registerProductionSaleInvoice()
             if (!invoice)
                 return nullptr;
             invoice->setAttribute(Qt::WA_DeleteOnClose);
+            // In front of the modal sales list and modal itself, so the clerk works in it and
+            // the list, which cannot close under it, shows the sale when it is active again.
             invoice->setParent(parent, Qt::Window);
+            invoice->setWindowModality(Qt::ApplicationModal);
             invoice->prepare();
             invoice->setDepot(request.depotRefNo);
             DocumentLines& lines = invoice->lines();
