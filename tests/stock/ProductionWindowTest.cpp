@@ -23,6 +23,7 @@
 #include "support/TestPaths.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -354,6 +355,33 @@ TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSol
     EXPECT_DOUBLE_EQ(opened[0].lines[0].MIKTAR, 5);
     EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("TUTKAL")));
     setProductionSaleInvoiceOpener(previous);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductionWindowTest, BarcodeEntryRaisesTheScannedLineAndSaysWhenNoLineHasIt)
+{
+    Recipe r;
+    r.STOKREFNO = product;
+    r.URETIMMIKTARI = 1;
+    r.lines = {{1, wood, 1, {}, {}, {}}};
+    const int recipeKey = RecipeStore(db.tr()).save(r);
+    ProductionOrderDoc o;
+    o.TARIH = kDay;
+    o.EVRAKNO = 1;
+    o.lines = {{recipeKey, product, 4}};
+    const int orderKey = ProductionOrderStore(db.tr()).save(o);
+    auto result = window<TUrSonucFrm>();
+    result->chooseOrder(orderKey);
+    TBarkodGirFrm scanner(result.get(), result.get());
+    scanner.scan(QStringLiteral("Mx1"));
+    EXPECT_EQ(scanner.lastNotice(), QStringLiteral("Ürün İşlendi"));
+    EXPECT_TRUE(scanner.barcodeEdit()->text().isEmpty());
+    scanner.scan(QStringLiteral("8690"));
+    EXPECT_EQ(scanner.lastNotice(), QStringLiteral("Bu Evrakta Bu Barkodlu Ürün Yok"));
+    EXPECT_DOUBLE_EQ(result->currentResult().lines[0].SONUCMIKTAR, 5);
 }
 
 } // namespace
