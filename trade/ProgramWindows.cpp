@@ -10,6 +10,7 @@
 #include "finance/ChequeWindows.h"
 #include "finance/GDvzKurGirUn.h"
 #include "stock/DepoUn.h"
+#include "stock/ProductionWindows.h"
 #include "stock/SatFiyatUn.h"
 #include "stock/StkHrkUn.h"
 #include "stock/StkListUn.h"
@@ -18,6 +19,7 @@
 #include "stock/StokTanitUn.h"
 #include "trade/EvrKurUn.h"
 #include "trade/OrderWindows.h"
+#include "trade/ProductionSaleInvoice.h"
 #include "trade/TradeWindows.h"
 
 namespace {
@@ -53,6 +55,8 @@ void registerProgramWindows()
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));
     registerStockLedgerWindows();
     registerStockDocumentWindows();
+    registerProductionWindows();
+    registerProductionSaleInvoice();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

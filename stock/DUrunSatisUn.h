@@ -1,0 +1,47 @@
+#pragma once
+// TDUrunSatisFrm ("Üretim Satış Listesi"): the products of a non-standard production document
+// (ProductionSaleDocRefNo) with the sales invoices made for them; new sales invoices for marked
+// products start from here, and a double-click on a sale shows its invoice.
+#include "stock/NonStandardProduction.h"
+
+#include <QDialog>
+
+class QLabel;
+class QTableWidget;
+class Transaction;
+
+class TDUrunSatisFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TDUrunSatisFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    void reload();
+    void selectProduct(int row);
+    // Marks the rows (the current row is marked too when the invoice is started).
+    void markProducts(const QList<int>& rows);
+    // "Seçili Ürünler İçin Yeni Satış Evrağı Oluştur".
+    void newSalesInvoice();
+    // Double-click on a sales line.
+    void viewSale(int row);
+
+    const QList<ProductionSaleProduct>& products() const { return products_; }
+    const QList<ProductionSaleLine>& sales() const { return sales_; }
+    double totalSold() const;
+    QTableWidget* productGrid() const { return productGrid_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showSales();
+
+    Transaction& tr_;
+    int docRefNo_ = 0;
+    int depotRefNo_ = 0;
+    QList<ProductionSaleProduct> products_;
+    QList<ProductionSaleLine> sales_;
+    QTableWidget* productGrid_ = nullptr;
+    QTableWidget* salesGrid_ = nullptr;
+    QLabel* total_ = nullptr;
+};

@@ -1,0 +1,312 @@
+#include "stock/NonStandardProduction.h"
+
+#include "core/DocumentNumbering.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "stock/StockCost.h"
+#include "stock/StockKinds.h"
+#include "stock/StockMovement.h"
+
+#include <QSet>
+
+namespace {
+
+QVariant textValue(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QVariant keyValue(int key)
+{
+    return key > 0 ? QVariant(key) : QVariant();
+}
+
+QStringList documentKinds()
+{
+    return {stockkind::standartDisiUretim(), stockkind::standartDisiUretimHm()};
+}
+
+} // namespace
+
+double DuretimDoc::materialCost(int productStock) const
+{
+    double sum = 0;
+    for (const DuretimMaterial& m : materials)
+        if (m.URREFNO == productStock)
+            sum += m.MALFIYAT;
+    return sum;
+}
+
+bool DuretimDoc::hasDuplicateProduct() const
+{
+    QSet<int> seen;
+    for (const DuretimProduct& p : products) {
+        if (p.STKREFNO <= 0)
+            continue;
+        if (seen.contains(p.STKREFNO))
+            return true;
+        seen.insert(p.STKREFNO);
+    }
+    return false;
+}
+
+namespace duretim {
+
+QString missingNumberMessage()
+{
+    return QStringLiteral("EVRAK NUMARASI GİRMEDEN KAYIT YAPILAMAZ");
+}
+
+QString duplicateProductMessage()
+{
+    return QStringLiteral("BU ÜRÜN LİSTEDE ZATEN VAR, AYNI ÜRÜN İKİNCİ KEZ GİRİLEMEZ");
+}
+
+QString unsavedSaleMessage()
+{
+    return QStringLiteral("Üretimin Kaydı Yapılmadan Satışı Yapılamaz");
+}
+
+void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date)
+{
+    if (const auto unit = averageUnitCost(tr, line.STKREFNO, date))
+        line.MALFIYAT = line.MIKTAR * *unit;
+}
+
+} // namespace duretim
+
+DuretimRefusal::DuretimRefusal(const QString& message) : std::runtime_error(message.toStdString())
+{
+}
+
+NonStandardProductionStore::NonStandardProductionStore(Transaction& tr) : tr_(tr)
+{
+}
+
+qint64 NonStandardProductionStore::nextNumber(const QString& series)
+{
+    return nextDocumentNumber(tr_, NumberedDocument::NonStandardProduction, series).value_or(1);
+}
+
+std::optional<int> NonStandardProductionStore::findByNumber(const QString& series, double number)
+{
+    QVariantMap params{{QStringLiteral("NO"), number}};
+    QString where = QStringLiteral("EVRSERI IS NULL");
+    if (!series.isEmpty()) {
+        where = QStringLiteral("EVRSERI = :SERI");
+        params.insert(QStringLiteral("SERI"), series);
+    }
+    const QVariant key = Query::scalar(
+        tr_,
+        QStringLiteral("SELECT FIRST 1 REFNO FROM DURETIM WHERE %1 AND EVRNO = :NO ORDER BY REFNO")
+            .arg(where),
+        params);
+    if (key.isNull())
+        return std::nullopt;
+    return key.toInt();
+}
+
+std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
+{
+    const auto heads = Query::rows(tr_, QStringLiteral("SELECT * FROM DURETIM WHERE REFNO = :R"),
+                                   {{QStringLiteral("R"), refNo}});
+    if (heads.isEmpty())
+        return std::nullopt;
+    const QVariantMap& h = heads.first();
+    DuretimDoc doc;
+    DuretimHeader& hd = doc.header;
+    hd.REFNO = refNo;
+    hd.TARIH = h.value(QStringLiteral("TARIH")).toDate();
+    hd.EVRSERI = h.value(QStringLiteral("EVRSERI")).toString();
+    hd.EVRNO = h.value(QStringLiteral("EVRNO"));
+    hd.ACK = h.value(QStringLiteral("ACK")).toString();
+    hd.KAYNAKDEPO = h.value(QStringLiteral("KAYNAKDEPO")).toInt();
+    hd.HEDEFDEPO = h.value(QStringLiteral("HEDEFDEPO")).toInt();
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("SELECT TIPI, EVRAKTIPI, STOKREFNO, MIKTAR, EN, BOY, ADET, MIKTARHESAP "
+                            "FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI IN (:P, :M) "
+                            "ORDER BY REFNO"),
+             {{QStringLiteral("R"), refNo},
+              {QStringLiteral("P"), stockkind::standartDisiUretim()},
+              {QStringLiteral("M"), stockkind::standartDisiUretimHm()}})) {
+        const QString kind = r.value(QStringLiteral("EVRAKTIPI")).toString();
+        const QString tipi = r.value(QStringLiteral("TIPI")).toString();
+        if (kind == stockkind::standartDisiUretim() && tipi == stockkind::in()) {
+            DuretimProduct p;
+            p.STKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
+            p.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+            p.EN = r.value(QStringLiteral("EN"));
+            p.BOY = r.value(QStringLiteral("BOY"));
+            p.ADET = r.value(QStringLiteral("ADET"));
+            doc.products.append(p);
+        } else if (kind == stockkind::standartDisiUretimHm() && tipi == stockkind::out()) {
+            DuretimMaterial m;
+            m.URREFNO = r.value(QStringLiteral("MIKTARHESAP")).toString().toInt();
+            m.STKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
+            m.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+            m.EN = r.value(QStringLiteral("EN"));
+            m.BOY = r.value(QStringLiteral("BOY"));
+            m.ADET = r.value(QStringLiteral("ADET"));
+            doc.materials.append(m);
+        }
+    }
+    return doc;
+}
+
+int NonStandardProductionStore::save(const DuretimDoc& doc)
+{
+    const DuretimHeader& h = doc.header;
+    if (h.EVRNO.isNull() || h.EVRNO.toString().trimmed().isEmpty())
+        throw DuretimRefusal(duretim::missingNumberMessage());
+    if (doc.hasDuplicateProduct())
+        throw DuretimRefusal(duretim::duplicateProductMessage());
+
+    TransactionScope scope(tr_);
+    const int refNo =
+        h.REFNO > 0 ? h.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("DURETIM")));
+    const QVariantMap values{{QStringLiteral("REFNO"), refNo},
+                             {QStringLiteral("TARIH"), h.TARIH},
+                             {QStringLiteral("EVRSERI"), textValue(h.EVRSERI)},
+                             {QStringLiteral("EVRNO"), h.EVRNO},
+                             {QStringLiteral("ACK"), textValue(h.ACK.left(50))},
+                             {QStringLiteral("KAYNAKDEPO"), keyValue(h.KAYNAKDEPO)},
+                             {QStringLiteral("HEDEFDEPO"), keyValue(h.HEDEFDEPO)}};
+    if (h.REFNO > 0)
+        Query::run(tr_,
+                   QStringLiteral("UPDATE DURETIM SET TARIH = :TARIH, EVRSERI = :EVRSERI, EVRNO = "
+                                  ":EVRNO, ACK = :ACK, KAYNAKDEPO = :KAYNAKDEPO, HEDEFDEPO = "
+                                  ":HEDEFDEPO WHERE REFNO = :REFNO"),
+                   values);
+    else
+        Query::run(tr_,
+                   QStringLiteral("INSERT INTO DURETIM (REFNO, TARIH, EVRSERI, EVRNO, ACK, "
+                                  "KAYNAKDEPO, HEDEFDEPO) VALUES (:REFNO, :TARIH, :EVRSERI, "
+                                  ":EVRNO, :ACK, :KAYNAKDEPO, :HEDEFDEPO)"),
+                   values);
+
+    StockMovementWriter writer(tr_);
+    // Found by the document key and its kinds: an empty series is stored as NULL, so a
+    // series-and-number lookup would miss the old rows and every save would add a copy.
+    writer.deleteDocument(refNo, documentKinds());
+    const StockMovementWriter::Options options = StockMovementWriter::defaultOptions(false);
+    StockDocument sd;
+    sd.EVRAKREFNO = refNo;
+    sd.EVRAKSERI = h.EVRSERI;
+    sd.EVRAKNO = h.EVRNO.toDouble();
+    sd.EVRAKTARIHI = h.TARIH;
+
+    QVector<StockMovementLine> products;
+    for (const DuretimProduct& p : doc.products) {
+        StockMovementLine l;
+        l.TIPI = stockkind::in();
+        l.KABULDEPO = h.HEDEFDEPO;
+        l.STOKREFNO = p.STKREFNO;
+        l.MIKTAR = p.MIKTAR;
+        l.BFIYAT = p.MIKTAR > 0 ? doc.materialCost(p.STKREFNO) / p.MIKTAR : 0;
+        l.EN = p.EN;
+        l.BOY = p.BOY;
+        l.ADET = p.ADET;
+        products.append(l);
+    }
+    sd.EVRAKTIPI = stockkind::standartDisiUretim();
+    writer.insertLines(sd, products, options);
+
+    QVector<StockMovementLine> materials;
+    for (const DuretimMaterial& m : doc.materials) {
+        StockMovementLine l;
+        l.TIPI = stockkind::out();
+        l.VERENDEPO = h.KAYNAKDEPO;
+        l.STOKREFNO = m.STKREFNO;
+        l.MIKTAR = m.MIKTAR;
+        l.BFIYAT = 0;
+        l.EN = m.EN;
+        l.BOY = m.BOY;
+        l.ADET = m.ADET;
+        l.MIKTARHESAP = QString::number(m.URREFNO);
+        materials.append(l);
+    }
+    sd.EVRAKTIPI = stockkind::standartDisiUretimHm();
+    writer.insertLines(sd, materials, options);
+    scope.commit();
+    return refNo;
+}
+
+void NonStandardProductionStore::remove(int refNo)
+{
+    TransactionScope scope(tr_);
+    StockMovementWriter(tr_).deleteDocument(refNo, documentKinds());
+    Query::run(tr_, QStringLiteral("DELETE FROM DURETIM WHERE REFNO = :R"),
+               {{QStringLiteral("R"), refNo}});
+    scope.commit();
+}
+
+namespace productionsale {
+
+QList<ProductionSaleProduct> products(Transaction& tr, int docRefNo)
+{
+    QList<ProductionSaleProduct> out;
+    for (const QVariantMap& r : Query::rows(
+             tr,
+             QStringLiteral("SELECT H.STOKREFNO, S.STOKADI, H.MIKTAR FROM STKHAREKET H LEFT JOIN "
+                            "STOK S ON S.REFNO = H.STOKREFNO WHERE H.EVRAKREFNO = :R AND "
+                            "H.EVRAKTIPI = :K AND H.TIPI = :G ORDER BY H.REFNO"),
+             {{QStringLiteral("R"), docRefNo},
+              {QStringLiteral("K"), stockkind::standartDisiUretim()},
+              {QStringLiteral("G"), stockkind::in()}})) {
+        ProductionSaleProduct p;
+        p.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
+        p.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
+        p.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        for (const ProductionSaleLine& s : sales(tr, docRefNo, p.STOKREFNO))
+            p.sold += s.MIKTAR;
+        out.append(p);
+    }
+    return out;
+}
+
+QList<ProductionSaleLine> sales(Transaction& tr, int docRefNo, int stockRefNo)
+{
+    QList<ProductionSaleLine> out;
+    for (const QVariantMap& r : Query::rows(
+             tr,
+             QStringLiteral("SELECT F.REFNO, C.UNVANI, H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, "
+                            "H.MIKTAR FROM STKHAREKET H JOIN IRSFAT F ON F.REFNO = H.EVRAKREFNO "
+                            "LEFT JOIN CARI C ON C.REFNO = F.CARIREFNO WHERE H.EVRAKTIPI = :K "
+                            "AND H.STOKREFNO = :S AND F.KAYNAKEVRREFNO = :D ORDER BY "
+                            "H.EVRAKTARIHI, H.REFNO"),
+             {{QStringLiteral("K"), stockkind::satisFaturasi()},
+              {QStringLiteral("S"), stockRefNo},
+              {QStringLiteral("D"), docRefNo}})) {
+        ProductionSaleLine l;
+        l.IRSFATREFNO = r.value(QStringLiteral("REFNO")).toInt();
+        l.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
+        l.EVRAKTARIHI = r.value(QStringLiteral("EVRAKTARIHI")).toDate();
+        l.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
+        l.EVRAKNO = r.value(QStringLiteral("EVRAKNO"));
+        l.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        out.append(l);
+    }
+    return out;
+}
+
+QVector<InvoiceLine> invoiceLines(const QList<ProductionSaleProduct>& marked, QStringList* skipped)
+{
+    QVector<InvoiceLine> lines;
+    for (const ProductionSaleProduct& p : marked) {
+        if (p.remainder() > 0)
+            lines.append({p.STOKREFNO, p.remainder()});
+        else if (skipped)
+            skipped->append(p.STOKADI);
+    }
+    return lines;
+}
+
+QString skippedMessage(const QStringList& names)
+{
+    return QStringLiteral("ÜRETİLEN MİKTARIN TAMAMI FATURALANMIŞ OLAN ÜRÜNLER FATURAYA "
+                          "AKTARILMADI :\n") +
+           names.join(QLatin1Char('\n'));
+}
+
+} // namespace productionsale

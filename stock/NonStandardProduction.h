@@ -1,0 +1,138 @@
+#pragma once
+// Non-standard production ("Standart Dışı Üretim"): a production without a recipe. The clerk
+// types the products made and, for each product, the materials used. Saving posts the
+// products into the target warehouse and the materials out of the source warehouse; each
+// material is costed at its average cost on the document date and each product is priced at
+// the cost of its materials. The document's lines are its STKHAREKET rows (DURETIM is the
+// header only); materials are tied to their product by the product's stock key, which is why a
+// document holds at most one product line per stock.
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+#include <stdexcept>
+
+class Transaction;
+
+struct DuretimHeader
+{
+    int REFNO = 0; // 0 for a new document
+    QDate TARIH;
+    QString EVRSERI;
+    QVariant EVRNO; // null while not numbered
+    QString ACK;
+    int KAYNAKDEPO = 0; // materials leave it
+    int HEDEFDEPO = 0;  // products enter it
+};
+
+struct DuretimProduct
+{
+    int STKREFNO = 0;
+    double MIKTAR = 0;
+    QVariant EN;
+    QVariant BOY;
+    QVariant ADET;
+};
+
+struct DuretimMaterial
+{
+    int URREFNO = 0; // the stock key of the product it belongs to
+    int STKREFNO = 0;
+    double MIKTAR = 0;
+    double MALFIYAT = 0; // cost of the line
+    QVariant EN;
+    QVariant BOY;
+    QVariant ADET;
+};
+
+struct DuretimDoc
+{
+    DuretimHeader header;
+    QVector<DuretimProduct> products;
+    QVector<DuretimMaterial> materials;
+
+    // Total cost of the materials of a product stock.
+    double materialCost(int productStock) const;
+    // Whether a second product line has the stock of an earlier one.
+    bool hasDuplicateProduct() const;
+};
+
+namespace duretim {
+
+QString missingNumberMessage();    // "EVRAK NUMARASI GİRMEDEN KAYIT YAPILAMAZ"
+QString duplicateProductMessage(); // a second product line of one stock
+QString unsavedSaleMessage();      // "Üretimin Kaydı Yapılmadan Satışı Yapılamaz"
+
+// Costs a material line at the average cost of its stock on the date: MIKTAR × unit cost when
+// the remaining quantity is not 0; otherwise the line keeps its cost.
+void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date);
+
+} // namespace duretim
+
+// A save the document's data refuses (message under "DİKKAT").
+class DuretimRefusal : public std::runtime_error
+{
+public:
+    explicit DuretimRefusal(const QString& message);
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+class NonStandardProductionStore
+{
+public:
+    explicit NonStandardProductionStore(Transaction& tr);
+
+    // The largest number of the series plus 1 (no series: of the documents without one).
+    qint64 nextNumber(const QString& series);
+    std::optional<int> findByNumber(const QString& series, double number);
+    // The header with the stored product and material rows (by document key and kinds).
+    std::optional<DuretimDoc> load(int refNo);
+    // Header and rows in one unit of work; old rows found by key and kinds. Throws
+    // DuretimRefusal (nothing written) or DbError (rolled back). Returns the key.
+    int save(const DuretimDoc& doc);
+    // Deletes the document with its stock rows.
+    void remove(int refNo);
+
+private:
+    Transaction& tr_;
+};
+
+// "Üretim Satış Listesi": the products of a document and what was invoiced of them.
+struct ProductionSaleProduct
+{
+    int STOKREFNO = 0;
+    QString STOKADI;
+    double MIKTAR = 0; // made
+    double sold = 0;   // invoiced from this document ("Toplam Satış Miktarı")
+    double remainder() const { return MIKTAR - sold; }
+};
+
+struct ProductionSaleLine
+{
+    int IRSFATREFNO = 0;
+    QString UNVANI;
+    QDate EVRAKTARIHI;
+    QString EVRAKSERI;
+    QVariant EVRAKNO;
+    double MIKTAR = 0;
+};
+
+namespace productionsale {
+
+QList<ProductionSaleProduct> products(Transaction& tr, int docRefNo);
+// The sales-invoice lines of the stock that came from the document.
+QList<ProductionSaleLine> sales(Transaction& tr, int docRefNo, int stockRefNo);
+
+// The lines of a new sales invoice for the marked products: each product's remainder; a
+// product whose remainder is not above 0 is left out and named in skipped.
+struct InvoiceLine
+{
+    int STOKREFNO = 0;
+    double MIKTAR = 0;
+};
+QVector<InvoiceLine> invoiceLines(const QList<ProductionSaleProduct>& marked, QStringList* skipped);
+// The notice that names the skipped products.
+QString skippedMessage(const QStringList& names);
+
+} // namespace productionsale

@@ -1,0 +1,136 @@
+#include "stock/ProductionRecipe.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace recipe {
+
+QString saveRefusal(const Recipe& r)
+{
+    if (r.STOKREFNO <= 0)
+        return QStringLiteral("ÜRÜN SEÇMEDEN KAYIT YAPILAMAZ");
+    if (r.URETIMMIKTARI == 0)
+        return QStringLiteral("MİKTAR GİRMEDEN KAYIT YAPILAMAZ");
+    if (r.lines.isEmpty())
+        return QStringLiteral("ÜRÜNÜN HAMMADDELERİ OLMADAN KAYIT YAPILAMAZ");
+    for (const RecipeLine& l : r.lines)
+        if (!(l.MIKTAR > 0))
+            return QStringLiteral("ÜRÜN HAMMADDELERİNDE MIKTAR OLMADAN KAYIT YAPILAMAZ");
+    return {};
+}
+
+int otherRecipeOfProduct(Transaction& tr, const Recipe& r)
+{
+    const QVariant key = Query::scalar(
+        tr, QStringLiteral("SELECT FIRST 1 REFNO FROM URUN WHERE STOKREFNO = :S AND REFNO <> :R"),
+        {{QStringLiteral("S"), r.STOKREFNO}, {QStringLiteral("R"), r.REFNO}});
+    return key.isNull() ? 0 : key.toInt();
+}
+
+QString duplicateProductMessage()
+{
+    return QStringLiteral("BU ÜRÜNÜN REÇETESİ ZATEN TANIMLI, AYNI ÜRÜNE İKİNCİ REÇETE "
+                          "KAYDEDİLEMEZ");
+}
+
+double areaQuantity(double en, double boy, double adet)
+{
+    return en / 100.0 * boy / 100.0 * adet;
+}
+
+} // namespace recipe
+
+RecipeStore::RecipeStore(Transaction& tr) : tr_(tr)
+{
+}
+
+std::optional<Recipe> RecipeStore::load(int refNo)
+{
+    const auto heads = Query::rows(tr_, QStringLiteral("SELECT * FROM URUN WHERE REFNO = :R"),
+                                   {{QStringLiteral("R"), refNo}});
+    if (heads.isEmpty())
+        return std::nullopt;
+    const QVariantMap& h = heads.first();
+    Recipe r;
+    r.REFNO = refNo;
+    r.STOKREFNO = h.value(QStringLiteral("STOKREFNO")).toInt();
+    r.URETIMMIKTARI = h.value(QStringLiteral("URETIMMIKTARI")).toDouble();
+    r.EN = h.value(QStringLiteral("EN"));
+    r.BOY = h.value(QStringLiteral("BOY"));
+    r.ADET = h.value(QStringLiteral("ADET"));
+    for (const QVariantMap& m : Query::rows(
+             tr_,
+             QStringLiteral("SELECT * FROM HAMMADDE WHERE URUNREFNO = :R ORDER BY KALEMSIRANO, "
+                            "REFNO"),
+             {{QStringLiteral("R"), refNo}})) {
+        RecipeLine l;
+        l.SIRANO = m.value(QStringLiteral("KALEMSIRANO")).toInt();
+        l.STKREFNO = m.value(QStringLiteral("KALEMSTKREFNO")).toInt();
+        l.MIKTAR = m.value(QStringLiteral("KALEMTUKMIKTARI")).toDouble();
+        l.ADET = m.value(QStringLiteral("ADET"));
+        l.EN = m.value(QStringLiteral("EN"));
+        l.BOY = m.value(QStringLiteral("BOY"));
+        r.lines.append(l);
+    }
+    return r;
+}
+
+int RecipeStore::findByProduct(int stockRefNo)
+{
+    const QVariant key =
+        Query::scalar(tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM URUN WHERE STOKREFNO = :S"),
+                      {{QStringLiteral("S"), stockRefNo}});
+    return key.isNull() ? 0 : key.toInt();
+}
+
+int RecipeStore::save(const Recipe& r)
+{
+    TransactionScope scope(tr_);
+    const int refNo =
+        r.REFNO > 0 ? r.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("URUN")));
+    const QVariantMap values{{QStringLiteral("REFNO"), refNo},
+                             {QStringLiteral("STOKREFNO"), r.STOKREFNO},
+                             {QStringLiteral("URETIMMIKTARI"), r.URETIMMIKTARI},
+                             {QStringLiteral("EN"), r.EN},
+                             {QStringLiteral("BOY"), r.BOY},
+                             {QStringLiteral("ADET"), r.ADET}};
+    if (r.REFNO > 0)
+        Query::run(tr_,
+                   QStringLiteral("UPDATE URUN SET STOKREFNO = :STOKREFNO, URETIMMIKTARI = "
+                                  ":URETIMMIKTARI, EN = :EN, BOY = :BOY, ADET = :ADET WHERE "
+                                  "REFNO = :REFNO"),
+                   values);
+    else
+        Query::run(tr_,
+                   QStringLiteral("INSERT INTO URUN (REFNO, STOKREFNO, URETIMMIKTARI, EN, BOY, "
+                                  "ADET) VALUES (:REFNO, :STOKREFNO, :URETIMMIKTARI, :EN, :BOY, "
+                                  ":ADET)"),
+                   values);
+    Query::run(tr_, QStringLiteral("DELETE FROM HAMMADDE WHERE URUNREFNO = :R"),
+               {{QStringLiteral("R"), refNo}});
+    Query insert(tr_);
+    insert.prepare(QStringLiteral(
+        "INSERT INTO HAMMADDE (REFNO, URUNREFNO, KALEMSTKREFNO, KALEMSIRANO, KALEMTUKMIKTARI, "
+        "ADET, EN, BOY) VALUES (GEN_ID(HAMMADDE_REFGEN, 1), :URUNREFNO, :KALEMSTKREFNO, "
+        ":KALEMSIRANO, :KALEMTUKMIKTARI, :ADET, :EN, :BOY)"));
+    for (const RecipeLine& l : r.lines) {
+        insert.bind({{QStringLiteral("URUNREFNO"), refNo},
+                     {QStringLiteral("KALEMSTKREFNO"), l.STKREFNO},
+                     {QStringLiteral("KALEMSIRANO"), l.SIRANO},
+                     {QStringLiteral("KALEMTUKMIKTARI"), l.MIKTAR},
+                     {QStringLiteral("ADET"), l.ADET},
+                     {QStringLiteral("EN"), l.EN},
+                     {QStringLiteral("BOY"), l.BOY}});
+        insert.exec();
+    }
+    scope.commit();
+    return refNo;
+}
+
+void RecipeStore::remove(int refNo)
+{
+    TransactionScope scope(tr_);
+    Query::run(tr_, QStringLiteral("DELETE FROM URUN WHERE REFNO = :R"),
+               {{QStringLiteral("R"), refNo}});
+    scope.commit();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Production recipes: which materials, in which quantities, make one batch of a product
+// (URUN with its HAMMADDE lines). One recipe per product stock.
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+class Transaction;
+
+struct RecipeLine
+{
+    int SIRANO = 0; // 1-based line number
+    int STKREFNO = 0;
+    double MIKTAR = 0; // material used per batch
+    QVariant ADET;
+    QVariant EN;
+    QVariant BOY;
+};
+
+struct Recipe
+{
+    int REFNO = 0; // 0 for a new recipe
+    int STOKREFNO = 0;
+    double URETIMMIKTARI = 0; // batch quantity
+    QVariant EN;
+    QVariant BOY;
+    QVariant ADET;
+    QVector<RecipeLine> lines;
+};
+
+namespace recipe {
+
+// The save checks in their order; the refusal text (caption "DİKKAT"), or empty.
+QString saveRefusal(const Recipe& r);
+// Another recipe already kept for the product: its key, or 0.
+int otherRecipeOfProduct(Transaction& tr, const Recipe& r);
+// "BU ÜRÜNÜN REÇETESİ ZATEN VAR" style refusal of a second recipe for one product.
+QString duplicateProductMessage();
+
+// Square metres from centimetres and a count: en/100 × boy/100 × adet.
+double areaQuantity(double en, double boy, double adet);
+
+} // namespace recipe
+
+class RecipeStore
+{
+public:
+    explicit RecipeStore(Transaction& tr);
+
+    std::optional<Recipe> load(int refNo);
+    // The recipe key of a product stock, or 0.
+    int findByProduct(int stockRefNo);
+    // Header and lines in one unit of work; returns the key. Throws DbError (rolled back).
+    int save(const Recipe& r);
+    // Deletes the recipe with its lines.
+    void remove(int refNo);
+
+private:
+    Transaction& tr_;
+};

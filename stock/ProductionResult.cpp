@@ -1,0 +1,280 @@
+#include "stock/ProductionResult.h"
+
+#include "core/DocumentNumbering.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "stock/StockCost.h"
+#include "stock/StockKinds.h"
+#include "stock/StockMovement.h"
+
+#include <cmath>
+
+namespace {
+
+QVariant textValue(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QVariant keyValue(int key)
+{
+    return key > 0 ? QVariant(key) : QVariant();
+}
+
+double fixed4(double value)
+{
+    return std::round(value * 10000.0) / 10000.0;
+}
+
+} // namespace
+
+double roundHalfEven(double value)
+{
+    return std::nearbyint(value); // the default rounding mode rounds halves to even
+}
+
+double MaterialUse::UTUKMIK() const
+{
+    return RURUNMIK != 0 ? UURUNMIK / RURUNMIK * RTUKMIK : 0;
+}
+
+double MaterialUse::UTUKADET() const
+{
+    return RURUNMIK != 0 ? roundHalfEven(UURUNMIK / RURUNMIK * RTUKADET) : 0;
+}
+
+double MaterialUse::TOPMALIYET() const
+{
+    return UTUKMIK() * BMALIYET.value_or(0);
+}
+
+QString missingRecipeMessage()
+{
+    return QStringLiteral("ÜRÜNE AİT REÇETEDE BİR SORUN VAR LÜTFEN KONTROL EDİNİZ");
+}
+
+MissingRecipe::MissingRecipe() : std::runtime_error(missingRecipeMessage().toStdString())
+{
+}
+
+ProductionResultStore::ProductionResultStore(Transaction& tr) : tr_(tr)
+{
+}
+
+qint64 ProductionResultStore::nextNumber(const QString& series)
+{
+    return nextDocumentNumber(tr_, NumberedDocument::ProductionResult, series).value_or(1);
+}
+
+std::optional<int> ProductionResultStore::findByNumber(const QString& series, double number)
+{
+    QVariantMap params{{QStringLiteral("NO"), number}};
+    QString where = QStringLiteral("EVRSERI IS NULL");
+    if (!series.isEmpty()) {
+        where = QStringLiteral("EVRSERI LIKE :SERI ESCAPE '\\'");
+        params.insert(QStringLiteral("SERI"), likeLiteral(series));
+    }
+    const QVariant key = Query::scalar(
+        tr_,
+        QStringLiteral("SELECT FIRST 1 REFNO FROM URSONUC WHERE %1 AND EVRNO = :NO ORDER BY REFNO")
+            .arg(where),
+        params);
+    if (key.isNull())
+        return std::nullopt;
+    return key.toInt();
+}
+
+QVector<ResultLine> ProductionResultStore::orderLines(int orderRefNo)
+{
+    QVector<ResultLine> lines;
+    for (const QVariantMap& r :
+         Query::rows(tr_,
+                     QStringLiteral("SELECT K.STKREFNO, K.MIKTAR, S.BARKOD FROM SEVKKALEM K LEFT "
+                                    "JOIN STOK S ON S.REFNO = K.STKREFNO WHERE K.URSEVKREFNO = "
+                                    ":R ORDER BY K.REFNO"),
+                     {{QStringLiteral("R"), orderRefNo}})) {
+        ResultLine l;
+        l.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
+        l.SEVKMIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        l.SONUCMIKTAR = l.SEVKMIKTAR;
+        l.BARKOD = r.value(QStringLiteral("BARKOD")).toString();
+        lines.append(l);
+    }
+    return lines;
+}
+
+std::optional<ProductionResultDoc> ProductionResultStore::load(int refNo)
+{
+    const auto heads = Query::rows(tr_, QStringLiteral("SELECT * FROM URSONUC WHERE REFNO = :R"),
+                                   {{QStringLiteral("R"), refNo}});
+    if (heads.isEmpty())
+        return std::nullopt;
+    const QVariantMap& h = heads.first();
+    ProductionResultDoc doc;
+    ResultHeader& hd = doc.header;
+    hd.REFNO = refNo;
+    hd.EVRTARIHI = h.value(QStringLiteral("EVRTARIHI")).toDate();
+    hd.EVRSERI = h.value(QStringLiteral("EVRSERI")).toString();
+    hd.EVRNO = h.value(QStringLiteral("EVRNO"));
+    hd.SEVKREFNO = h.value(QStringLiteral("SEVKREFNO")).toInt();
+    hd.ACIKLAMA = h.value(QStringLiteral("ACIKLAMA")).toString();
+    hd.DEPOREFNO = h.value(QStringLiteral("DEPOREFNO")).toInt();
+    hd.KAYNAKDEPO = h.value(QStringLiteral("KAYNAKDEPO")).toInt();
+
+    struct Stored
+    {
+        int stock;
+        double qty;
+        bool used;
+    };
+    QVector<Stored> products;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("SELECT STOKREFNO, MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
+                            "EVRAKTIPI = :K AND TIPI = :G ORDER BY REFNO"),
+             {{QStringLiteral("R"), refNo},
+              {QStringLiteral("K"), stockkind::uretimSonuc()},
+              {QStringLiteral("G"), stockkind::in()}}))
+        products.append({r.value(QStringLiteral("STOKREFNO")).toInt(),
+                         r.value(QStringLiteral("MIKTAR")).toDouble(), false});
+    if (hd.SEVKREFNO > 0 && !products.isEmpty()) {
+        // Matched by product stock, not by position: an order line added after the save finds
+        // no row and loads 0 produced.
+        doc.lines = orderLines(hd.SEVKREFNO);
+        for (ResultLine& l : doc.lines) {
+            l.SONUCMIKTAR = 0;
+            for (Stored& p : products) {
+                if (!p.used && p.stock == l.STKREFNO) {
+                    l.SONUCMIKTAR = p.qty;
+                    p.used = true;
+                    break;
+                }
+            }
+        }
+    }
+    return doc;
+}
+
+int ProductionResultStore::writeHeader(const ResultHeader& h)
+{
+    const int refNo =
+        h.REFNO > 0 ? h.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("URSONUC")));
+    const QVariantMap values{{QStringLiteral("REFNO"), refNo},
+                             {QStringLiteral("EVRTARIHI"), h.EVRTARIHI},
+                             {QStringLiteral("EVRSERI"), textValue(h.EVRSERI)},
+                             {QStringLiteral("EVRNO"), h.EVRNO},
+                             {QStringLiteral("SEVKREFNO"), keyValue(h.SEVKREFNO)},
+                             {QStringLiteral("ACIKLAMA"), textValue(h.ACIKLAMA.left(50))},
+                             {QStringLiteral("DEPOREFNO"), keyValue(h.DEPOREFNO)},
+                             {QStringLiteral("KAYNAKDEPO"), keyValue(h.KAYNAKDEPO)}};
+    if (h.REFNO > 0)
+        Query::run(tr_,
+                   QStringLiteral("UPDATE URSONUC SET EVRTARIHI = :EVRTARIHI, EVRSERI = :EVRSERI, "
+                                  "EVRNO = :EVRNO, SEVKREFNO = :SEVKREFNO, ACIKLAMA = :ACIKLAMA, "
+                                  "DEPOREFNO = :DEPOREFNO, KAYNAKDEPO = :KAYNAKDEPO WHERE REFNO = "
+                                  ":REFNO"),
+                   values);
+    else
+        Query::run(tr_,
+                   QStringLiteral("INSERT INTO URSONUC (REFNO, EVRTARIHI, EVRSERI, EVRNO, "
+                                  "SEVKREFNO, ACIKLAMA, DEPOREFNO, KAYNAKDEPO) VALUES (:REFNO, "
+                                  ":EVRTARIHI, :EVRSERI, :EVRNO, :SEVKREFNO, :ACIKLAMA, "
+                                  ":DEPOREFNO, :KAYNAKDEPO)"),
+                   values);
+    return refNo;
+}
+
+int ProductionResultStore::save(const ProductionResultDoc& doc, const QDate& workDate)
+{
+    TransactionScope scope(tr_);
+    const ResultHeader& h = doc.header;
+    const int refNo = writeHeader(h);
+
+    StockDocument sd;
+    sd.EVRAKREFNO = refNo;
+    sd.EVRAKTIPI = stockkind::uretimSonuc();
+    sd.EVRAKSERI = h.EVRSERI;
+    sd.EVRAKNO = h.EVRNO.toDouble();
+    sd.EVRAKTARIHI = h.EVRTARIHI;
+    StockMovementWriter writer(tr_);
+    const StockMovementWriter::Options options = StockMovementWriter::defaultOptions(false);
+    writer.deleteDocument(refNo, sd.EVRAKTIPI);
+
+    Query update(tr_);
+    update.prepare(QStringLiteral("UPDATE STKHAREKET SET BFIYAT = :BFIYAT, EN = :EN, BOY = :BOY, "
+                                  "ADET = :ADET WHERE REFNO = :REFNO"));
+    for (const ResultLine& line : doc.lines) {
+        StockMovementLine product;
+        product.TIPI = stockkind::in();
+        product.KABULDEPO = h.DEPOREFNO;
+        product.STOKREFNO = line.STKREFNO;
+        product.MIKTAR = line.SONUCMIKTAR;
+        const int productRow = writer.insertLines(sd, {product}, options).value(0);
+
+        const QList<QVariantMap> recipe = Query::rows(
+            tr_,
+            QStringLiteral("SELECT URUN.URETIMMIKTARI, URUN.EN AS UREN, URUN.BOY AS UBOY, "
+                           "URUN.ADET AS UADET, HAMMADDE.KALEMTUKMIKTARI, HAMMADDE.KALEMSTKREFNO, "
+                           "HAMMADDE.EN, HAMMADDE.BOY, HAMMADDE.ADET FROM HAMMADDE INNER JOIN "
+                           "URUN ON URUN.REFNO = HAMMADDE.URUNREFNO WHERE URUN.STOKREFNO = :S "
+                           "ORDER BY HAMMADDE.KALEMSIRANO, HAMMADDE.REFNO"),
+            {{QStringLiteral("S"), line.STKREFNO}});
+        if (recipe.isEmpty())
+            throw MissingRecipe(); // the scope rolls the whole save back
+
+        const QVariantMap& first = recipe.first();
+        const double batch = first.value(QStringLiteral("URETIMMIKTARI")).toDouble();
+        QVariant en, boy, adet;
+        const double uadet = first.value(QStringLiteral("UADET")).toDouble();
+        if (uadet > 0) {
+            en = first.value(QStringLiteral("UREN"));
+            boy = first.value(QStringLiteral("UBOY"));
+            adet = batch != 0 ? uadet * roundHalfEven(line.SONUCMIKTAR / batch) : 0.0;
+        }
+
+        QVector<StockMovementLine> materials;
+        double totalCost = 0;
+        for (const QVariantMap& r : recipe) {
+            MaterialUse use;
+            use.STOKREFNO = r.value(QStringLiteral("KALEMSTKREFNO")).toInt();
+            use.UURUNMIK = line.SEVKMIKTAR;
+            use.RURUNMIK = batch;
+            use.RTUKMIK = r.value(QStringLiteral("KALEMTUKMIKTARI")).toDouble();
+            use.EN = r.value(QStringLiteral("EN"));
+            use.BOY = r.value(QStringLiteral("BOY"));
+            use.RTUKADET = r.value(QStringLiteral("ADET")).toDouble();
+            use.BMALIYET = averageUnitCost(tr_, use.STOKREFNO, workDate);
+            totalCost = fixed4(totalCost + fixed4(use.TOPMALIYET()));
+
+            StockMovementLine m;
+            m.TIPI = stockkind::out();
+            m.VERENDEPO = h.KAYNAKDEPO;
+            m.STOKREFNO = use.STOKREFNO;
+            m.MIKTAR = use.UTUKMIK();
+            m.EN = use.EN;
+            m.BOY = use.BOY;
+            m.ADET = use.UTUKADET();
+            materials.append(m);
+        }
+        writer.insertLines(sd, materials, options);
+
+        const double price = line.SONUCMIKTAR != 0 ? totalCost / line.SONUCMIKTAR : 0;
+        update.bind({{QStringLiteral("BFIYAT"), price},
+                     {QStringLiteral("EN"), en},
+                     {QStringLiteral("BOY"), boy},
+                     {QStringLiteral("ADET"), adet},
+                     {QStringLiteral("REFNO"), productRow}});
+        update.exec();
+    }
+    scope.commit();
+    return refNo;
+}
+
+void ProductionResultStore::remove(int refNo)
+{
+    TransactionScope scope(tr_);
+    StockMovementWriter(tr_).deleteDocument(refNo, stockkind::uretimSonuc());
+    Query::run(tr_, QStringLiteral("DELETE FROM URSONUC WHERE REFNO = :R"),
+               {{QStringLiteral("R"), refNo}});
+    scope.commit();
+}

@@ -1,0 +1,222 @@
+#include "stock/ProductionUi.h"
+
+#include "core/DateRange.h"
+#include "core/Session.h"
+#include "db/Query.h"
+#include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
+#include "stock/BirimCevirUn.h"
+#include "stock/StkListUn.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace production {
+
+QList<StockChoice> loadStocks(Transaction& tr)
+{
+    QList<StockChoice> out;
+    for (const QVariantMap& r : Query::rows(
+             tr, QStringLiteral("SELECT STOK.REFNO, STOK.STOKADI, STKBIRIM.BIRIM, STOK.BARKOD FROM "
+                                "STOK LEFT JOIN STKBIRIM ON STKBIRIM.REFNO = STOK.BIRIMREFNO "
+                                "ORDER BY STOK.STOKADI, STOK.REFNO")))
+        out.append({r.value(QStringLiteral("REFNO")).toInt(),
+                    r.value(QStringLiteral("STOKADI")).toString(),
+                    r.value(QStringLiteral("BIRIM")).toString(),
+                    r.value(QStringLiteral("BARKOD")).toString()});
+    return out;
+}
+
+QList<std::pair<int, QString>> loadDepots(Transaction& tr)
+{
+    QList<std::pair<int, QString>> out;
+    for (const QVariantMap& r :
+         Query::rows(tr, QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI, REFNO")))
+        out.append({r.value(QStringLiteral("REFNO")).toInt(),
+                    r.value(QStringLiteral("DEPOADI")).toString()});
+    return out;
+}
+
+void fillStockCombo(QComboBox* box, const QList<StockChoice>& stocks, bool withEmpty)
+{
+    const int keep = comboKey(box);
+    box->blockSignals(true);
+    box->clear();
+    if (withEmpty)
+        box->addItem(QString(), 0);
+    for (const StockChoice& s : stocks)
+        box->addItem(s.STOKADI, s.REFNO);
+    setComboKey(box, keep);
+    box->blockSignals(false);
+}
+
+void fillDepotCombo(QComboBox* box, const QList<std::pair<int, QString>>& depots)
+{
+    const int keep = comboKey(box);
+    box->blockSignals(true);
+    box->clear();
+    for (const auto& d : depots)
+        box->addItem(d.second, d.first);
+    if (keep > 0)
+        setComboKey(box, keep);
+    box->blockSignals(false);
+}
+
+int comboKey(const QComboBox* box)
+{
+    return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
+}
+
+void setComboKey(QComboBox* box, int key)
+{
+    box->setCurrentIndex(box->findData(key));
+}
+
+QTableWidget* makeGrid(QWidget* parent, const QStringList& headers, const QList<int>& numberColumns)
+{
+    auto* grid = new QTableWidget(0, headers.size(), parent);
+    grid->setHorizontalHeaderLabels(headers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    for (int c : numberColumns)
+        grid->setItemDelegateForColumn(c, new NumberItemDelegate(NumberRule::decimal(), grid));
+    return grid;
+}
+
+void setCell(QTableWidget* grid, int row, int column, const QString& text, bool editable)
+{
+    auto* item = new QTableWidgetItem(text);
+    if (!editable)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    grid->setItem(row, column, item);
+}
+
+void setNumberCell(QTableWidget* grid, int row, int column, double value, bool editable)
+{
+    setCell(grid, row, column, editable ? formatPlain(value) : numberText(value), editable);
+    grid->item(row, column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+double cellNumber(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    if (!item)
+        return 0;
+    return parseTypedNumber(item->text()).value_or(0);
+}
+
+QString numberText(double value)
+{
+    return formatNumber(value, QStringLiteral(",0.00###"));
+}
+
+QString documentNumberText(const QVariant& number)
+{
+    if (number.isNull() || !number.isValid())
+        return {};
+    return QString::number(static_cast<qint64>(number.toDouble()));
+}
+
+QVariant typedDocumentNumber(const QString& text)
+{
+    const auto n = parseTypedNumber(text.trimmed(), NumberRule::decimal());
+    return n ? QVariant(*n) : QVariant();
+}
+
+int pickStock(Transaction& tr, QWidget* parent)
+{
+    session().SelectedStockRefNo = 0;
+    TStkListFrm picker(tr, parent);
+    picker.exec();
+    return session().SelectedStockRefNo;
+}
+
+std::optional<double> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
+                                        const QString& stockName)
+{
+    session().DialogQuantity = -1;
+    TBirimCevirFrm dialog(tr, parent);
+    dialog.StockRefNo = stockRefNo;
+    dialog.StockName = stockName;
+    dialog.run();
+    const double q = session().DialogQuantity;
+    if (q == -1)
+        return std::nullopt;
+    return q;
+}
+
+} // namespace production
+
+ProductionListDialog::ProductionListDialog(const QString& caption, const QStringList& headers,
+                                           const QString& dateKey, Loader loader, QWidget* parent)
+    : QDialog(parent), loader_(std::move(loader))
+{
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    if (!dateKey.isEmpty()) {
+        QDate start, end;
+        GetDefaultDateRange(dateKey, 0, start, end);
+        from_ = new QDateEdit(start, this);
+        to_ = new QDateEdit(end, this);
+        from_->setCalendarPopup(true);
+        to_->setCalendarPopup(true);
+        auto* dates = new QHBoxLayout;
+        dates->addWidget(new QLabel(QStringLiteral("Başlangıç Tarihi"), this));
+        dates->addWidget(from_);
+        dates->addWidget(new QLabel(QStringLiteral("Bitiş Tarihi"), this));
+        dates->addWidget(to_);
+        dates->addStretch();
+        layout->addLayout(dates);
+        connect(from_, &QDateEdit::dateChanged, this, [this] { reload(); });
+        connect(to_, &QDateEdit::dateChanged, this, [this] { reload(); });
+    }
+    grid_ = production::makeGrid(this, headers);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(grid_);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { choose(row); });
+    grid_->installEventFilter(this);
+    resize(640, 420);
+    reload();
+}
+
+void ProductionListDialog::reload()
+{
+    const QDate from = from_ ? from_->date() : QDate();
+    const QDate to = to_ ? to_->date() : QDate();
+    if (from_ && (!from.isValid() || !to.isValid()))
+        return;
+    rows_ = loader_(from, to);
+    grid_->setRowCount(rows_.size());
+    for (int r = 0; r < rows_.size(); ++r)
+        for (int c = 0; c < rows_[r].cells.size() && c < grid_->columnCount(); ++c)
+            production::setCell(grid_, r, c, rows_[r].cells[c]);
+}
+
+void ProductionListDialog::choose(int row)
+{
+    if (row < 0 || row >= rows_.size())
+        return;
+    chosen_ = rows_[row].key;
+    accept();
+}
+
+bool ProductionListDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            choose(grid_->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,480 @@
+// Recipes, production orders, production results and non-standard production through their
+// stores: the stock rows they post, costs at the average, on hand after save, re-save and
+// delete, loading by product stock, the refusals and numbering.
+#include "stock/NonStandardProduction.h"
+#include "stock/ProductionOrder.h"
+#include "stock/ProductionRecipe.h"
+#include "stock/ProductionResult.h"
+
+#include "StockBuilders.h"
+#include "db/DbError.h"
+#include "stock/StockKinds.h"
+#include "stock/StockOnHand.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kDay(2026, 5, 4);
+
+class ProductionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Transaction& tr = db.tr();
+        a = build::depot(tr, QStringLiteral("HAMMADDE DEPO"));
+        b = build::depot(tr, QStringLiteral("MAMUL DEPO"));
+        product = build::stock(tr, QStringLiteral("MASA"),
+                               {{QStringLiteral("BARKOD"), QStringLiteral("M1")}});
+        other = build::stock(tr, QStringLiteral("SANDALYE"));
+        noRecipe = build::stock(tr, QStringLiteral("DOLAP"));
+        wood = build::stock(tr, QStringLiteral("KERESTE"));
+        glue = build::stock(tr, QStringLiteral("TUTKAL"));
+        // Wood: 10 at 2.00 and 10 at 4.00 into A: average 3.00. Glue: 5 at 8.00.
+        receive(1, wood, 10, 2.00);
+        receive(2, wood, 10, 4.00);
+        receive(3, glue, 5, 8.00);
+        tr.commit();
+    }
+
+    void receive(int key, int stock, double qty, double price)
+    {
+        StockDocument d;
+        d.EVRAKREFNO = 1000 + key;
+        d.EVRAKTIPI = stockkind::depoGiris();
+        d.EVRAKNO = key;
+        d.EVRAKTARIHI = kDay.addDays(-1);
+        StockMovementLine l = build::line(stockkind::in(), a, 0, stock, qty);
+        l.BFIYAT = price;
+        StockMovementWriter(db.tr()).insertLines(d, {l}, StockMovementWriter::Options{});
+    }
+
+    double onHand(int stock, int depot) { return stockSums(db.tr(), stock, depot, kDay).onHand(); }
+
+    int rowCount(int doc, const QString& kindPattern)
+    {
+        return Query::scalar(db.tr(),
+                             QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                                            "AND EVRAKTIPI LIKE :K"),
+                             {{QStringLiteral("R"), doc}, {QStringLiteral("K"), kindPattern}})
+            .toInt();
+    }
+
+    // Batch 50 of the product: 2 kg wood, 1 glue, product pieces 2 per batch.
+    int tableRecipe()
+    {
+        Recipe r;
+        r.STOKREFNO = product;
+        r.URETIMMIKTARI = 50;
+        r.EN = 80.0;
+        r.BOY = 120.0;
+        r.ADET = 2.0;
+        r.lines = {{1, wood, 2, 3.0, 10.0, 20.0}, {2, glue, 1, {}, {}, {}}};
+        return RecipeStore(db.tr()).save(r);
+    }
+
+    int order(QVector<OrderLine> lines)
+    {
+        ProductionOrderDoc o;
+        o.EVRAKSERI = QStringLiteral("US");
+        o.EVRAKNO = 1;
+        o.TARIH = kDay;
+        o.lines = lines;
+        return ProductionOrderStore(db.tr()).save(o);
+    }
+
+    ProductionResultDoc result(int orderKey)
+    {
+        ProductionResultDoc d;
+        d.header.EVRTARIHI = kDay;
+        d.header.EVRSERI = QStringLiteral("SF");
+        d.header.EVRNO = 1;
+        d.header.SEVKREFNO = orderKey;
+        d.header.DEPOREFNO = b;
+        d.header.KAYNAKDEPO = a;
+        d.lines = ProductionResultStore(db.tr()).orderLines(orderKey);
+        return d;
+    }
+
+    TempDatabase db;
+    int a = 0, b = 0, product = 0, other = 0, noRecipe = 0, wood = 0, glue = 0;
+};
+
+TEST_F(ProductionTest, RecipeChecksAndOneRecipePerProduct)
+{
+    Recipe r;
+    EXPECT_EQ(recipe::saveRefusal(r), QStringLiteral("ÜRÜN SEÇMEDEN KAYIT YAPILAMAZ"));
+    r.STOKREFNO = product;
+    EXPECT_EQ(recipe::saveRefusal(r), QStringLiteral("MİKTAR GİRMEDEN KAYIT YAPILAMAZ"));
+    r.URETIMMIKTARI = 10;
+    EXPECT_EQ(recipe::saveRefusal(r),
+              QStringLiteral("ÜRÜNÜN HAMMADDELERİ OLMADAN KAYIT YAPILAMAZ"));
+    r.lines = {{1, wood, 2, {}, {}, {}}, {2, glue, 0, {}, {}, {}}};
+    EXPECT_EQ(recipe::saveRefusal(r),
+              QStringLiteral("ÜRÜN HAMMADDELERİNDE MIKTAR OLMADAN KAYIT YAPILAMAZ"));
+    r.lines[1].MIKTAR = 0.5;
+    EXPECT_EQ(recipe::saveRefusal(r), QString());
+    EXPECT_DOUBLE_EQ(recipe::areaQuantity(200, 50, 3), 3.0);
+
+    RecipeStore store(db.tr());
+    const int key = store.save(r);
+    EXPECT_EQ(store.findByProduct(product), key);
+    r.REFNO = key;
+    r.lines[0].MIKTAR = 7; // only a line changed
+    store.save(r);
+    EXPECT_DOUBLE_EQ(store.load(key)->lines[0].MIKTAR, 7);
+    EXPECT_EQ(store.load(key)->lines.size(), 2);
+
+    Recipe second = r;
+    second.REFNO = 0;
+    EXPECT_EQ(recipe::otherRecipeOfProduct(db.tr(), second), key);
+    EXPECT_EQ(recipe::otherRecipeOfProduct(db.tr(), r), 0);
+    EXPECT_THROW(store.save(second), DbError); // the unique index is the last word
+
+    store.remove(key);
+    EXPECT_FALSE(store.load(key).has_value());
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM HAMMADDE")).toInt(), 0);
+}
+
+TEST_F(ProductionTest, OrderNumberingLoadingAndDeleteRefusedWhileAResultUsesIt)
+{
+    tableRecipe();
+    ProductionOrderStore orders(db.tr());
+    EXPECT_EQ(orders.nextNumber(QStringLiteral("US")), 1);
+    const int key = order({{0, product, 100}});
+    EXPECT_EQ(orders.nextNumber(QStringLiteral("US")), 2);
+    EXPECT_EQ(orders.nextNumber(QStringLiteral("U%")), 1); // a typed series is not a pattern
+    EXPECT_EQ(orders.findByNumber(QStringLiteral("US"), 1), key);
+    EXPECT_FALSE(orders.findByNumber(QStringLiteral("U%"), 1).has_value());
+    ASSERT_EQ(orders.load(key)->lines.size(), 1);
+
+    ProductionResultStore results(db.tr());
+    const int res = results.save(result(key), kDay);
+    EXPECT_TRUE(orders.usedByResult(key));
+    EXPECT_THROW(orders.remove(key), OrderInUse);
+    EXPECT_TRUE(orders.load(key).has_value());
+
+    results.remove(res);
+    orders.remove(key);
+    EXPECT_FALSE(orders.load(key).has_value());
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SEVKKALEM")).toInt(), 0);
+}
+
+TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
+{
+    tableRecipe();
+    const int orderKey = order({{0, product, 100}});
+    ProductionResultDoc d = result(orderKey);
+    ASSERT_EQ(d.lines.size(), 1);
+    EXPECT_EQ(d.lines[0].BARKOD, QStringLiteral("M1"));
+    d.lines[0].SONUCMIKTAR = 90; // ordered 100, produced 90
+    ProductionResultStore store(db.tr());
+    const int key = store.save(d, kDay);
+
+    const auto rows = Query::rows(
+        db.tr(),
+        QStringLiteral("SELECT TIPI, EVRAKTIPI, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, "
+                       "EN, BOY, ADET FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K "
+                       "ORDER BY REFNO"),
+        {{QStringLiteral("R"), key}, {QStringLiteral("K"), stockkind::uretimSonuc()}});
+    ASSERT_EQ(rows.size(), 3);
+    // Materials follow the ordered quantity: 100 / 50 × 2 kg wood at 3.00, 2 glue at 8.00.
+    EXPECT_EQ(rows[0].value(QStringLiteral("TIPI")).toString(), QStringLiteral("G"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("KABULDEPO")).toInt(), b);
+    EXPECT_TRUE(rows[0].value(QStringLiteral("VERENDEPO")).isNull());
+    EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("MIKTAR")).toDouble(), 90);
+    EXPECT_NEAR(rows[0].value(QStringLiteral("BFIYAT")).toDouble(), (12.0 + 16.0) / 90, 1e-9);
+    EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("EN")).toDouble(), 80);
+    EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("ADET")).toDouble(), 4); // 2 × round(90/50)
+    EXPECT_EQ(rows[1].value(QStringLiteral("TIPI")).toString(), QStringLiteral("Ç"));
+    EXPECT_EQ(rows[1].value(QStringLiteral("STOKREFNO")).toInt(), wood);
+    EXPECT_EQ(rows[1].value(QStringLiteral("VERENDEPO")).toInt(), a);
+    EXPECT_TRUE(rows[1].value(QStringLiteral("KABULDEPO")).isNull());
+    EXPECT_DOUBLE_EQ(rows[1].value(QStringLiteral("MIKTAR")).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(rows[1].value(QStringLiteral("BFIYAT")).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(rows[1].value(QStringLiteral("ADET")).toDouble(), 6); // 100/50 × 3
+    EXPECT_EQ(rows[2].value(QStringLiteral("STOKREFNO")).toInt(), glue);
+    EXPECT_DOUBLE_EQ(rows[2].value(QStringLiteral("MIKTAR")).toDouble(), 2);
+
+    EXPECT_DOUBLE_EQ(onHand(product, b), 90);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 16);
+    EXPECT_DOUBLE_EQ(onHand(glue, a), 3);
+
+    // Re-save with another produced quantity: one set of rows, on hand follows.
+    d.header.REFNO = key;
+    d.lines[0].SONUCMIKTAR = 100;
+    store.save(d, kDay);
+    EXPECT_EQ(rowCount(key, QStringLiteral("Üretim%")), 3);
+    EXPECT_DOUBLE_EQ(onHand(product, b), 100);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 16);
+    EXPECT_DOUBLE_EQ(onHand(glue, a), 3);
+    EXPECT_DOUBLE_EQ(store.load(key)->lines[0].SONUCMIKTAR, 100);
+
+    // Delete takes the stock rows with the header.
+    store.remove(key);
+    EXPECT_EQ(rowCount(key, QStringLiteral("Üretim%")), 0);
+    EXPECT_FALSE(store.load(key).has_value());
+    EXPECT_DOUBLE_EQ(onHand(product, b), 0);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 20);
+    EXPECT_DOUBLE_EQ(onHand(glue, a), 5);
+}
+
+TEST_F(ProductionTest, ProductPiecesRoundHalvesToEven)
+{
+    tableRecipe();
+    const int orderKey = order({{0, product, 125}});
+    ProductionResultDoc d = result(orderKey);
+    const int key = ProductionResultStore(db.tr()).save(d, kDay); // 125/50 = 2.5 -> 2
+    EXPECT_DOUBLE_EQ(Query::scalar(db.tr(),
+                                   QStringLiteral("SELECT ADET FROM STKHAREKET WHERE EVRAKREFNO = "
+                                                  ":R AND TIPI = 'G'"),
+                                   {{QStringLiteral("R"), key}})
+                         .toDouble(),
+                     4);
+    EXPECT_DOUBLE_EQ(roundHalfEven(3.5), 4);
+    EXPECT_DOUBLE_EQ(roundHalfEven(2.5), 2);
+}
+
+TEST_F(ProductionTest, AProductWithoutRecipeRefusesTheWholeSave)
+{
+    tableRecipe();
+    const int orderKey = order({{0, product, 50}, {0, noRecipe, 5}});
+    ProductionResultStore store(db.tr());
+    EXPECT_THROW(store.save(result(orderKey), kDay), MissingRecipe);
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM URSONUC")).toInt(), 0);
+    EXPECT_EQ(rowCount(0, QStringLiteral("%")) +
+                  Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
+                                                        "EVRAKTIPI = 'Üretim Sonuç Fişi'"))
+                      .toInt(),
+              0);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 20);
+}
+
+TEST_F(ProductionTest, MaterialWithoutMovementsCostsNothing)
+{
+    Recipe r;
+    r.STOKREFNO = other;
+    r.URETIMMIKTARI = 1;
+    r.lines = {{1, noRecipe, 3, {}, {}, {}}};
+    RecipeStore(db.tr()).save(r);
+    const int orderKey = order({{0, other, 2}});
+    const int key = ProductionResultStore(db.tr()).save(result(orderKey), kDay);
+    EXPECT_DOUBLE_EQ(Query::scalar(db.tr(),
+                                   QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO "
+                                                  "= :R AND TIPI = 'G'"),
+                                   {{QStringLiteral("R"), key}})
+                         .toDouble(),
+                     0);
+}
+
+TEST_F(ProductionTest, LoadingMatchesStoredRowsByProductStockNotPosition)
+{
+    tableRecipe();
+    Recipe r;
+    r.STOKREFNO = other;
+    r.URETIMMIKTARI = 1;
+    r.lines = {{1, glue, 1, {}, {}, {}}};
+    RecipeStore(db.tr()).save(r);
+    const int orderKey = order({{0, product, 100}, {0, other, 4}});
+    ProductionResultDoc d = result(orderKey);
+    d.lines[0].SONUCMIKTAR = 90;
+    d.lines[1].SONUCMIKTAR = 3;
+    ProductionResultStore store(db.tr());
+    const int key = store.save(d, kDay);
+
+    // The order is rewritten with its lines swapped and a third line added.
+    ProductionOrderStore orders(db.tr());
+    ProductionOrderDoc o = *orders.load(orderKey);
+    o.lines = {{0, other, 4}, {0, product, 100}, {0, noRecipe, 7}};
+    orders.save(o);
+
+    const ProductionResultDoc loaded = *store.load(key);
+    ASSERT_EQ(loaded.lines.size(), 3);
+    EXPECT_EQ(loaded.lines[0].STKREFNO, other);
+    EXPECT_DOUBLE_EQ(loaded.lines[0].SONUCMIKTAR, 3);
+    EXPECT_EQ(loaded.lines[1].STKREFNO, product);
+    EXPECT_DOUBLE_EQ(loaded.lines[1].SONUCMIKTAR, 90);
+    EXPECT_EQ(loaded.lines[2].STKREFNO, noRecipe);
+    EXPECT_DOUBLE_EQ(loaded.lines[2].SONUCMIKTAR, 0);
+    EXPECT_DOUBLE_EQ(loaded.lines[2].SEVKMIKTAR, 7);
+}
+
+TEST_F(ProductionTest, ResultNumberingMatchesTheTypedSeriesLiterally)
+{
+    tableRecipe();
+    const int orderKey = order({{0, product, 50}});
+    ProductionResultStore store(db.tr());
+    ProductionResultDoc d = result(orderKey);
+    d.header.EVRSERI = QStringLiteral("S_1");
+    d.header.EVRNO = 4;
+    const int key = store.save(d, kDay);
+    EXPECT_EQ(store.nextNumber(QStringLiteral("S_1")), 5);
+    EXPECT_EQ(store.nextNumber(QStringLiteral("SX1")), 1);
+    EXPECT_EQ(store.findByNumber(QStringLiteral("S_1"), 4), key);
+    EXPECT_FALSE(store.findByNumber(QStringLiteral("S%"), 4).has_value());
+}
+
+class NonStandardProductionTest : public ProductionTest
+{
+protected:
+    DuretimDoc document(const QString& series, QVariant number)
+    {
+        DuretimDoc d;
+        d.header.TARIH = kDay;
+        d.header.EVRSERI = series;
+        d.header.EVRNO = number;
+        d.header.KAYNAKDEPO = a;
+        d.header.HEDEFDEPO = b;
+        d.products = {{product, 10, {}, {}, {}}, {other, 0, {}, {}, {}}};
+        d.materials = {{product, wood, 2, 0, {}, {}, {}},
+                       {product, glue, 1, 0, {}, {}, {}},
+                       {other, glue, 1, 0, {}, {}, {}}};
+        for (DuretimMaterial& m : d.materials)
+            duretim::costMaterial(db.tr(), m, kDay);
+        return d;
+    }
+};
+
+TEST_F(NonStandardProductionTest, PostsProductsAtTheirMaterialsCost)
+{
+    DuretimDoc d = document(QStringLiteral("SD"), 1);
+    EXPECT_DOUBLE_EQ(d.materials[0].MALFIYAT, 6.0); // 2 × 3.00
+    EXPECT_DOUBLE_EQ(d.materials[1].MALFIYAT, 8.0); // 1 × 8.00
+    NonStandardProductionStore store(db.tr());
+    const int key = store.save(d);
+
+    const auto rows = Query::rows(
+        db.tr(),
+        QStringLiteral("SELECT TIPI, EVRAKTIPI, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, "
+                       "MIKTARHESAP FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI LIKE "
+                       "'Standart%' ORDER BY REFNO"),
+        {{QStringLiteral("R"), key}});
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[0].value(QStringLiteral("EVRAKTIPI")).toString(),
+              stockkind::standartDisiUretim());
+    EXPECT_EQ(rows[0].value(QStringLiteral("KABULDEPO")).toInt(), b);
+    EXPECT_NEAR(rows[0].value(QStringLiteral("BFIYAT")).toDouble(), 14.0 / 10, 1e-9);
+    EXPECT_DOUBLE_EQ(rows[1].value(QStringLiteral("BFIYAT")).toDouble(), 0); // quantity 0
+    EXPECT_EQ(rows[2].value(QStringLiteral("EVRAKTIPI")).toString(),
+              stockkind::standartDisiUretimHm());
+    EXPECT_EQ(rows[2].value(QStringLiteral("TIPI")).toString(), QStringLiteral("Ç"));
+    EXPECT_EQ(rows[2].value(QStringLiteral("VERENDEPO")).toInt(), a);
+    EXPECT_DOUBLE_EQ(rows[2].value(QStringLiteral("BFIYAT")).toDouble(), 0);
+    EXPECT_EQ(rows[2].value(QStringLiteral("MIKTARHESAP")).toString(), QString::number(product));
+    EXPECT_EQ(rows[4].value(QStringLiteral("MIKTARHESAP")).toString(), QString::number(other));
+
+    EXPECT_DOUBLE_EQ(onHand(product, b), 10);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 18);
+    EXPECT_DOUBLE_EQ(onHand(glue, a), 3);
+
+    const DuretimDoc loaded = *store.load(key);
+    ASSERT_EQ(loaded.products.size(), 2);
+    ASSERT_EQ(loaded.materials.size(), 3);
+    EXPECT_EQ(loaded.materials[0].URREFNO, product);
+    EXPECT_EQ(loaded.materials[2].URREFNO, other);
+}
+
+TEST_F(NonStandardProductionTest, ResaveWithAnEmptySeriesReplacesTheRowsAndDeleteTakesThem)
+{
+    NonStandardProductionStore store(db.tr());
+    DuretimDoc d = document(QString(), store.nextNumber(QString()));
+    EXPECT_EQ(d.header.EVRNO.toLongLong(), 1);
+    const int key = store.save(d);
+    EXPECT_TRUE(Query::scalar(db.tr(),
+                              QStringLiteral("SELECT EVRSERI FROM DURETIM WHERE REFNO = :R"),
+                              {{QStringLiteral("R"), key}})
+                    .isNull());
+    d.header.REFNO = key;
+    d.products[0].MIKTAR = 12;
+    store.save(d);
+    store.save(d);
+    EXPECT_EQ(rowCount(key, QStringLiteral("Standart%")), 5);
+    EXPECT_DOUBLE_EQ(onHand(product, b), 12);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 18);
+    EXPECT_EQ(store.findByNumber(QString(), 1), key);
+
+    store.remove(key);
+    EXPECT_EQ(rowCount(key, QStringLiteral("Standart%")), 0);
+    EXPECT_FALSE(store.load(key).has_value());
+    EXPECT_DOUBLE_EQ(onHand(product, b), 0);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 20);
+    EXPECT_DOUBLE_EQ(onHand(glue, a), 5);
+}
+
+TEST_F(NonStandardProductionTest, NumberingWithAnEmptySeriesFollowsTheDocumentsWithoutOne)
+{
+    NonStandardProductionStore store(db.tr());
+    EXPECT_EQ(store.nextNumber(QString()), 1);
+    store.save(document(QString(), 1));
+    store.save(document(QString(), 2));
+    store.save(document(QStringLiteral("A"), 9));
+    EXPECT_EQ(store.nextNumber(QString()), 3);
+    EXPECT_EQ(store.nextNumber(QStringLiteral("A")), 10);
+    EXPECT_EQ(store.nextNumber(QStringLiteral("B")), 1);
+    EXPECT_FALSE(store.findByNumber(QString(), 9).has_value());
+}
+
+TEST_F(NonStandardProductionTest, RefusesAMissingNumberAndASecondLineOfOneProduct)
+{
+    NonStandardProductionStore store(db.tr());
+    DuretimDoc noNumber = document(QStringLiteral("SD"), QVariant());
+    try {
+        store.save(noNumber);
+        FAIL() << "saved without a number";
+    } catch (const DuretimRefusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("EVRAK NUMARASI GİRMEDEN KAYIT YAPILAMAZ"));
+    }
+    DuretimDoc twice = document(QStringLiteral("SD"), 1);
+    twice.products.append({product, 3, {}, {}, {}});
+    EXPECT_TRUE(twice.hasDuplicateProduct());
+    EXPECT_THROW(store.save(twice), DuretimRefusal);
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(), 0);
+}
+
+TEST_F(NonStandardProductionTest, MaterialWithoutMovementsKeepsItsCost)
+{
+    DuretimMaterial m{product, noRecipe, 4, 7.5, {}, {}, {}};
+    duretim::costMaterial(db.tr(), m, kDay);
+    EXPECT_DOUBLE_EQ(m.MALFIYAT, 7.5);
+}
+
+TEST_F(NonStandardProductionTest, SalesListRemaindersSkipFullyInvoicedProducts)
+{
+    NonStandardProductionStore store(db.tr());
+    DuretimDoc d = document(QStringLiteral("SD"), 1);
+    d.products = {{product, 100, {}, {}, {}}, {other, 5, {}, {}, {}}};
+    const int key = store.save(d);
+    const int cari = testrows::row(db.tr(), QStringLiteral("CARI"),
+                                   {{QStringLiteral("UNVANI"), QStringLiteral("MÜŞTERİ")}});
+    const int invoice = testrows::row(db.tr(), QStringLiteral("IRSFAT"),
+                                      {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
+                                       {QStringLiteral("CARIREFNO"), cari},
+                                       {QStringLiteral("KAYNAKEVRREFNO"), key}});
+    StockDocument sd;
+    sd.EVRAKREFNO = invoice;
+    sd.EVRAKTIPI = stockkind::satisFaturasi();
+    sd.EVRAKNO = 1;
+    sd.EVRAKTARIHI = kDay;
+    StockMovementWriter(db.tr()).insertLines(sd,
+                                             {build::line(stockkind::out(), 0, b, product, 30),
+                                              build::line(stockkind::out(), 0, b, other, 5)},
+                                             StockMovementWriter::Options{});
+
+    const QList<ProductionSaleProduct> products = productionsale::products(db.tr(), key);
+    ASSERT_EQ(products.size(), 2);
+    EXPECT_DOUBLE_EQ(products[0].sold, 30);
+    const auto sales = productionsale::sales(db.tr(), key, product);
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales[0].UNVANI, QStringLiteral("MÜŞTERİ"));
+
+    QStringList skipped;
+    const auto lines = productionsale::invoiceLines(products, &skipped);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].STOKREFNO, product);
+    EXPECT_DOUBLE_EQ(lines[0].MIKTAR, 70);
+    EXPECT_EQ(skipped, QStringList{QStringLiteral("SANDALYE")});
+}
+
+} // namespace

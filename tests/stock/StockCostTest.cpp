@@ -1,0 +1,262 @@
+// Stock cost by FIFO and by average: the valuation of receipt lists against hand-computed
+// figures, and the same through the database with several warehouses, a transfer, a
+// consignment out and its return at price 0, later movements and the group/brand filter.
+#include "stock/StockCost.h"
+
+#include "StockBuilders.h"
+#include "stock/StockKinds.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CostCase
+{
+    const char* name;
+    QVector<CostReceipt> receipts;
+    double issued;
+    CostMethod method;
+    double received;   // TOPGIRMAL
+    double issuedCost; // TOPCIKMAL
+    double remainingQty;
+    double remainingValue;
+};
+
+void PrintTo(const CostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ComputeCostTest : public ::testing::TestWithParam<CostCase>
+{
+};
+
+TEST_P(ComputeCostTest, MatchesTheHandComputedFigures)
+{
+    const CostCase& c = GetParam();
+    const StockCostRow row = computeCost(c.receipts, c.issued, c.method);
+    EXPECT_NEAR(row.TOPGIRMAL, c.received, 1e-9);
+    EXPECT_NEAR(row.TOPCIKMIK, c.issued, 1e-9);
+    EXPECT_NEAR(row.TOPCIKMAL, c.issuedCost, 1e-9);
+    EXPECT_NEAR(row.TOPKALMIK, c.remainingQty, 1e-9);
+    EXPECT_NEAR(row.TOPKALMAL, c.remainingValue, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComputeCostTest,
+    ::testing::Values(
+        CostCase{"FifoConsumesAWholeLineThenPartOfTheNext",
+                 {{10, 2.00, 0}, {10, 3.00, 0}},
+                 15,
+                 CostMethod::Fifo,
+                 50.00,
+                 35.00,
+                 5,
+                 15.00},
+        CostCase{"AverageValuesTheIssueAtTheMeanPrice",
+                 {{10, 2.00, 0}, {10, 3.00, 0}},
+                 15,
+                 CostMethod::Average,
+                 50.00,
+                 37.50,
+                 5,
+                 12.50},
+        CostCase{
+            "DiscountLowersTheLineValue", {{3, 1.00, 10}}, 0, CostMethod::Fifo, 2.70, 0, 3, 2.70},
+        CostCase{"FifoPartOfADiscountedLine",
+                 {{4, 10.00, 10}, {6, 5.00, 0}},
+                 6,
+                 CostMethod::Fifo,
+                 66.00,
+                 46.00,
+                 4,
+                 20.00},
+        CostCase{"FifoIssuesBeyondReceiptsConsumeEverything",
+                 {{10, 2.00, 0}, {5, 4.00, 0}},
+                 20,
+                 CostMethod::Fifo,
+                 40.00,
+                 40.00,
+                 -5,
+                 0},
+        CostCase{"NoReceiptsWithIssuesFifo", {}, 5, CostMethod::Fifo, 0, 0, -5, 0},
+        CostCase{"NoReceiptsWithIssuesAverage", {}, 5, CostMethod::Average, 0, 0, -5, 0},
+        CostCase{"NothingIssued", {{7, 1.50, 0}}, 0, CostMethod::Average, 10.50, 0, 7, 10.50},
+        CostCase{"FifoLineValuesRoundedToHundredths",
+                 {{3, 0.333, 0}, {3, 0.333, 0}},
+                 4,
+                 CostMethod::Fifo,
+                 2.00,
+                 1.33,
+                 2,
+                 0.67}),
+    [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+
+TEST(StockCostRuleTest, TransfersAndConsignmentNeverCount)
+{
+    using namespace stockcost;
+    EXPECT_TRUE(countsAsReceipt(stockkind::in(), stockkind::alisFaturasi()));
+    EXPECT_TRUE(countsAsReceipt(stockkind::in(), stockkind::uretimSonuc()));
+    EXPECT_FALSE(countsAsReceipt(stockkind::transfer(), stockkind::depoSevk()));
+    EXPECT_FALSE(countsAsReceipt(stockkind::in(), stockkind::konsinyeGiris()));
+    EXPECT_TRUE(countsAsIssue(stockkind::out(), stockkind::satisFaturasi()));
+    EXPECT_FALSE(countsAsIssue(stockkind::out(), stockkind::konsinyeCikis()));
+    EXPECT_FALSE(countsAsIssue(stockkind::transfer(), stockkind::depoSevk()));
+    EXPECT_FALSE(countsAsIssue(stockkind::in(), stockkind::alisFaturasi()));
+}
+
+const QDate kDay1(2026, 3, 1);
+
+// One stock moved through two warehouses:
+//   day 1  entry into A        10 at 2.00
+//   day 2  purchase into B     10 at 3.00
+//   day 3  transfer A -> B      5            (ignored)
+//   day 3  sale out of B       12
+//   day 4  consignment out of A 3, and its return into A 3 at 0.00 (both ignored)
+//   day 5  purchase into A     10 at 4.00
+class StockCostDbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Transaction& tr = db.tr();
+        a = build::depot(tr, QStringLiteral("MERKEZ"));
+        b = build::depot(tr, QStringLiteral("ŞUBE"));
+        const int tools = build::group(tr, QStringLiteral("ALET"));
+        const int paint = build::group(tr, QStringLiteral("BOYA"));
+        const int acme = build::brand(tr, QStringLiteral("ACME"));
+        x = build::stock(
+            tr, QStringLiteral("ÇEKİÇ"),
+            {{QStringLiteral("GRUPREFNO"), tools}, {QStringLiteral("MARKAREFNO"), acme}});
+        y = build::stock(tr, QStringLiteral("BOYA"), {{QStringLiteral("GRUPREFNO"), paint}});
+        z = build::stock(tr, QStringLiteral("ANAHTAR"), {{QStringLiteral("MARKAREFNO"), acme}});
+        post(1, stockkind::depoGiris(), kDay1, {move(stockkind::in(), a, 0, x, 10, 2.00)});
+        post(2, stockkind::alisFaturasi(), kDay1.addDays(1),
+             {move(stockkind::in(), b, 0, x, 10, 3.00), move(stockkind::in(), b, 0, y, 4, 2.50)});
+        post(3, stockkind::depoSevk(), kDay1.addDays(2),
+             {move(stockkind::transfer(), b, a, x, 5, 0)});
+        post(4, stockkind::satisFaturasi(), kDay1.addDays(2),
+             {move(stockkind::out(), 0, b, x, 12, 9.99)});
+        post(5, stockkind::konsinyeCikis(), kDay1.addDays(3),
+             {move(stockkind::out(), 0, a, x, 3, 0)});
+        post(6, stockkind::konsinyeGiris(), kDay1.addDays(3),
+             {move(stockkind::in(), a, 0, x, 3, 0)});
+        post(7, stockkind::alisFaturasi(), kDay1.addDays(4),
+             {move(stockkind::in(), a, 0, x, 10, 4.00)});
+        tr.commit();
+    }
+
+    static StockMovementLine move(const QString& tipi, int kabul, int veren, int stock, double qty,
+                                  double price)
+    {
+        StockMovementLine l = build::line(tipi, kabul, veren, stock, qty);
+        l.BFIYAT = price;
+        return l;
+    }
+
+    void post(int key, const QString& kind, const QDate& date,
+              const QVector<StockMovementLine>& lines)
+    {
+        StockDocument d;
+        d.EVRAKREFNO = key;
+        d.EVRAKTIPI = kind;
+        d.EVRAKNO = key;
+        d.EVRAKTARIHI = date;
+        StockMovementWriter(db.tr()).insertLines(d, lines, StockMovementWriter::Options{});
+    }
+
+    TempDatabase db;
+    int a = 0, b = 0, x = 0, y = 0, z = 0;
+};
+
+struct DbCase
+{
+    const char* name;
+    int day; // 1-based day of the valuation
+    CostMethod method;
+    double qtyIn, valueIn, qtyOut, costOut;
+};
+
+void PrintTo(const DbCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StockCostDbCaseTest : public StockCostDbTest, public ::testing::WithParamInterface<DbCase>
+{
+};
+
+TEST_P(StockCostDbCaseTest, ValuesTheStockAtTheDate)
+{
+    const DbCase& c = GetParam();
+    const StockCostRow row = stockCost(db.tr(), x, kDay1.addDays(c.day - 1), c.method);
+    EXPECT_EQ(row.STOK, QStringLiteral("ÇEKİÇ"));
+    EXPECT_NEAR(row.TOPGIRMIK, c.qtyIn, 1e-9);
+    EXPECT_NEAR(row.TOPGIRMAL, c.valueIn, 1e-9);
+    EXPECT_NEAR(row.TOPCIKMIK, c.qtyOut, 1e-9);
+    EXPECT_NEAR(row.TOPCIKMAL, c.costOut, 1e-9);
+    EXPECT_NEAR(row.TOPKALMIK, c.qtyIn - c.qtyOut, 1e-9);
+    EXPECT_NEAR(row.TOPKALMAL, c.valueIn - c.costOut, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StockCostDbCaseTest,
+    ::testing::Values(
+        // Receipts of both warehouses count together.
+        DbCase{"Day2FifoBothWarehouses", 2, CostMethod::Fifo, 20, 50, 0, 0},
+        // The transfer changes nothing; the sale of 12 takes 10 at 2.00 and 2 at 3.00.
+        DbCase{"Day3FifoAfterTransferAndSale", 3, CostMethod::Fifo, 20, 50, 12, 26},
+        DbCase{"Day3AverageAfterTransferAndSale", 3, CostMethod::Average, 20, 50, 12, 30},
+        // The consignment out and its return at 0.00 leave the cost alone.
+        DbCase{"Day4FifoConsignmentReturnIgnored", 4, CostMethod::Fifo, 20, 50, 12, 26},
+        DbCase{"Day4AverageConsignmentReturnIgnored", 4, CostMethod::Average, 20, 50, 12, 30},
+        // The purchase of day 5 counts from its own day on.
+        DbCase{"Day5FifoLaterPurchase", 5, CostMethod::Fifo, 30, 90, 12, 26},
+        DbCase{"Day5AverageLaterPurchase", 5, CostMethod::Average, 30, 90, 12, 36}),
+    [](const ::testing::TestParamInfo<DbCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StockCostDbTest, EveryStockInNameOrderWithGroupBrandFilterAndTotals)
+{
+    const QList<StockCostRow> rows = stockCosts(db.tr(), 0, kDay1.addDays(4), CostMethod::Average);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].STOK, QStringLiteral("ANAHTAR")); // no movement, no group
+    EXPECT_EQ(rows[0].TOPGIRMIK, 0);
+    EXPECT_EQ(rows[0].GRUP, QString());
+    EXPECT_EQ(rows[1].STOK, QStringLiteral("BOYA"));
+    EXPECT_NEAR(rows[1].TOPGIRMAL, 10.00, 1e-9);
+    EXPECT_EQ(rows[2].STOK, QStringLiteral("ÇEKİÇ"));
+
+    // Names holding an apostrophe are compared, never pasted into a filter text.
+    StockCostFilter byBrand{QString(), QStringLiteral("ACME")};
+    StockCostFilter byGroup{QStringLiteral("ALET"), QString()};
+    StockCostFilter both{QStringLiteral("ALET"), QStringLiteral("ACME")};
+    StockCostFilter quoted{QStringLiteral("A' OR '1'='1"), QString()};
+    auto passing = [&](const StockCostFilter& f) {
+        QStringList names;
+        for (const StockCostRow& r : rows)
+            if (f.matches(r))
+                names << r.STOK;
+        return names.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(passing(byBrand), QStringLiteral("ANAHTAR,ÇEKİÇ"));
+    EXPECT_EQ(passing(byGroup), QStringLiteral("ÇEKİÇ"));
+    EXPECT_EQ(passing(both), QStringLiteral("ÇEKİÇ"));
+    EXPECT_EQ(passing(quoted), QString());
+    EXPECT_FALSE(StockCostFilter{}.active());
+
+    const StockCostTotals all = costTotals(rows, StockCostFilter{});
+    EXPECT_NEAR(all.received, 100.00, 1e-9);
+    EXPECT_NEAR(all.issued, 36.00, 1e-9);
+    EXPECT_NEAR(all.remaining(), 64.00, 1e-9);
+    EXPECT_NEAR(costTotals(rows, byGroup).received, 90.00, 1e-9);
+}
+
+TEST_F(StockCostDbTest, AverageUnitCostIsNoneWithoutRemainingQuantity)
+{
+    EXPECT_FALSE(averageUnitCost(db.tr(), z, kDay1.addDays(9)).has_value());
+    EXPECT_NEAR(*averageUnitCost(db.tr(), x, kDay1.addDays(4)), 3.00, 1e-9);
+    EXPECT_NEAR(*averageUnitCost(db.tr(), y, kDay1.addDays(4)), 2.50, 1e-9);
+}
+
+} // namespace
