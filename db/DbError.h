@@ -2,7 +2,6 @@
 // The one error type of the database layer: carries the server's message text
 // (never the connection password) and the Firebird status codes behind it.
 #include <QString>
-#include <QStringList>
 #include <QVector>
 #include <stdexcept>
 
