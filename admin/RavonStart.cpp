@@ -2,14 +2,19 @@
 
 #include "admin/AdminLinkCfg.h"
 #include "admin/DonemUn.h"
+#include "admin/EvrSeriUn.h"
 #include "admin/FirmaTanitUn.h"
 #include "admin/LogonUn.h"
 #include "admin/MainUn.h"
+#include "admin/SanokTanitUn.h"
+#include "admin/TarihSecUn.h"
 #include "admin/dmUn.h"
 #include "core/Clock.h"
+#include "core/DateRangeRules.h"
 #include "core/HakUn.h"
 #include "core/KullaniciUn.h"
 #include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/SplashUn.h"
 #include "platform/SingleInstance.h"
@@ -37,6 +42,15 @@ void registerAdminWindows()
 {
     registerAdminWindow(QStringLiteral("TFirmaTanitFrm"), [](QWidget* parent) -> QWidget* {
         return new TFirmaTanitFrm(dm->RavonTR, parent);
+    });
+    registerAdminWindow(QStringLiteral("TSanokTanitFrm"), [](QWidget* parent) -> QWidget* {
+        return TSanokTanitFrm::open(dm->RavonDB, parent);
+    });
+    registerAdminWindow(QStringLiteral("TEvrSeriFrm"), [](QWidget* parent) -> QWidget* {
+        return new TEvrSeriFrm(dm->RavonDB, parent);
+    });
+    registerAdminWindow(QStringLiteral("TTarihSecFrm"), [](QWidget* parent) -> QWidget* {
+        return new TTarihSecFrm(customDateIniPath(programFolder()), parent);
     });
     registerAdminWindow(QStringLiteral("TDonemFrm"), [](QWidget* parent) -> QWidget* {
         return new TDonemFrm(dm->RavonTR, parent);

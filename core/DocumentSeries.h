@@ -39,5 +39,5 @@ private:
 // The session's default series, opened by the main window.
 DocumentSeries& EvrSeri();
 
-// The kind texts offered for EVRSERI rows.
+// The kind texts offered for EVRSERI rows, in the order the series editor lists them.
 const QStringList& seriesKindTexts();

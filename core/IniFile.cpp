@@ -36,19 +36,24 @@ bool IniFile::load(const QString& path, Values values)
     return true;
 }
 
-bool IniFile::save(const QString& path) const
+bool IniFile::save(const QString& path, QString* error) const
 {
+    // Unbuffered: a buffered write reports every byte as written and its flush at commit
+    // takes a short write for success, which would put a cut file in place of the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(toBytes());
-    return file.commit();
+    const QByteArray content = toBytes();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        file.write(content) == content.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 bool IniFile::saveOwnerOnly(const QString& path) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     // The new file takes the place of the old one by a rename, so its own rights are the ones
     // that stay.

@@ -18,8 +18,10 @@ public:
 
     // False when the file does not exist or cannot be read; the content is then empty.
     bool load(const QString& path, Values values = Values::Profile);
-    // Writes the whole content over the file. False when it cannot be written.
-    bool save(const QString& path) const;
+    // Writes the whole content to a new file that then takes the old one's place, so a write
+    // that fails (a full disk, a read-only folder) leaves the old file as it was. False, with
+    // the reason in *error when given, when it cannot be written.
+    bool save(const QString& path, QString* error = nullptr) const;
     // As save, for a file with secrets: readable and writable by its owner only, from
     // before the first byte is written (also when the file existed with wider rights).
     bool saveOwnerOnly(const QString& path) const;

@@ -115,9 +115,11 @@ bool writeFile(const QString& path, const LinkCfgRecord& record, QString& error)
         if (previous.size() > RecordSize)
             content += previous.mid(RecordSize);
     }
+    // Unbuffered, so a short write (a full disk) shows in write()'s count: a buffered one
+    // would be taken for success at commit and a cut record would replace the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(content) != content.size() || !file.commit()) {
         error = QStringLiteral("%1 yazılamadı (%2)")
                     .arg(QDir::toNativeSeparators(path), file.errorString());
         return false;

@@ -10,8 +10,9 @@ constexpr qint64 kLockConflict = 335544345;
 constexpr qint64 kUpdateConflict = 335544336;
 } // namespace
 
-DbError::DbError(const QString& message, QVector<qint64> codes)
-    : std::runtime_error(message.toStdString()), message_(message), codes_(std::move(codes))
+DbError::DbError(const QString& message, QVector<qint64> codes, QString uniqueConstraint)
+    : std::runtime_error(message.toStdString()), message_(message), codes_(std::move(codes)),
+      uniqueConstraint_(std::move(uniqueConstraint))
 {
 }
 

@@ -8,13 +8,17 @@
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString& message, QVector<qint64> codes = {});
+    explicit DbError(const QString& message, QVector<qint64> codes = {},
+                     QString uniqueConstraint = {});
 
     QString message() const { return message_; }
     const QVector<qint64>& codes() const { return codes_; }
     bool hasCode(qint64 code) const { return codes_.contains(code); }
     // Unique or primary key violated: the duplicate checks of the callers rely on it.
     bool isDuplicateKey() const;
+    // The constraint a unique or primary key violation names (the engine's own argument of
+    // that error, never read from the message text); empty for every other error.
+    QString violatedUniqueConstraint() const { return uniqueConstraint_; }
     // A record the transaction wanted is held by another one (nowait).
     bool isLockConflict() const;
     // The connection itself is gone: the server or engine shut down, the network failed or
@@ -24,4 +28,5 @@ public:
 private:
     QString message_;
     QVector<qint64> codes_;
+    QString uniqueConstraint_;
 };

@@ -1,5 +1,7 @@
 #include "FbApi.h"
 
+#include <ibase.h>
+
 namespace fbapi {
 
 Firebird::IMaster* master()
@@ -22,16 +24,29 @@ DbError toDbError(const Firebird::FbException& e, const QString& secret)
         text.replace(secret, QStringLiteral("***"));
 
     QVector<qint64> codes;
+    QString uniqueConstraint;
+    bool takeName = false; // the first argument of a unique-key violation is its constraint
     const intptr_t* v = e.getStatus()->getErrors();
     while (v && *v != isc_arg_end) {
         const intptr_t kind = *v++;
         const intptr_t value = *v++;
-        if (kind == isc_arg_gds)
+        if (kind == isc_arg_gds) {
             codes << static_cast<qint64>(value);
-        else if (kind == isc_arg_cstring)
-            ++v; // a counted string takes one more slot
+            takeName = value == isc_unique_key_violation && uniqueConstraint.isEmpty();
+            continue;
+        }
+        if (kind == isc_arg_cstring) {
+            // A counted string: the length, then the text in one more slot.
+            if (takeName)
+                uniqueConstraint =
+                    QString::fromUtf8(reinterpret_cast<const char*>(*v), static_cast<int>(value));
+            ++v;
+        } else if (kind == isc_arg_string && takeName) {
+            uniqueConstraint = QString::fromUtf8(reinterpret_cast<const char*>(value));
+        }
+        takeName = false;
     }
-    return DbError(text, codes);
+    return DbError(text, codes, uniqueConstraint);
 }
 
 } // namespace fbapi

@@ -79,3 +79,18 @@ TEST(SeriesKindTexts, TheThirtyTwoKinds)
     QStringList copy = seriesKindTexts();
     EXPECT_EQ(copy.removeDuplicates(), 0);
 }
+
+// The series editor lists the kinds in two columns of sixteen: receipts of payment come
+// after the cheque and note entries, not beside the collection receipt.
+TEST(SeriesKindTexts, InTheEditorsOrder)
+{
+    const QStringList& kinds = seriesKindTexts();
+    ASSERT_EQ(kinds.size(), 32);
+    EXPECT_EQ(kinds[0], QStringLiteral("Depo Giriş Fişi"));
+    EXPECT_EQ(kinds[8], QStringLiteral("Tahsilat Makbuzu"));
+    EXPECT_EQ(kinds[9], QStringLiteral("Çek Giriş Brd."));
+    EXPECT_EQ(kinds[16], QStringLiteral("Teminattan İa. Senet"));
+    EXPECT_EQ(kinds[17], QStringLiteral("Ödeme Makbuzu"));
+    EXPECT_EQ(kinds[18], QStringLiteral("Çek Çıkış Brd."));
+    EXPECT_EQ(kinds[31], QStringLiteral("Standart Dışı Üretim"));
+}

@@ -1,4 +1,8 @@
 #include "core/IniFile.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -111,4 +115,33 @@ TEST(IniFile, VerbatimValuesKeepSpacesAndQuotesAndAByteOrderMarkMeansUtf8)
     EXPECT_EQ(IniFile::fromBytes(verbatim.toBytes(), IniFile::Values::Verbatim)
                   .readString(QStringLiteral("S"), QStringLiteral("Ad"), QString()),
               QStringLiteral("  Şule "));
+}
+
+// A write cut short (a full disk) must not put a cut file in the old one's place.
+TEST(IniFile, FailedSaveLeavesTheOldFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("X.INI"));
+    IniFile small;
+    small.writeString(QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("1"));
+    ASSERT_TRUE(small.save(path));
+    const QByteArray old = small.toBytes();
+
+    IniFile large;
+    for (int i = 0; i < 50; ++i)
+        large.writeInteger(QStringLiteral("Bölüm %1").arg(i), QStringLiteral("Değer"), i);
+    for (const bool ownerOnly : {false, true}) {
+        bool saved = true;
+        QString error;
+        {
+            FileSizeLimit limit(64);
+            saved = ownerOnly ? large.saveOwnerOnly(path) : large.save(path, &error);
+        }
+        EXPECT_FALSE(saved) << ownerOnly;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old) << ownerOnly;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("X.INI")});
+    }
+    EXPECT_TRUE(large.save(path));
 }

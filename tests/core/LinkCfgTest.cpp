@@ -2,6 +2,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "db/Cp1254.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedMessageBox.h"
 
 #include <QDir>
@@ -209,4 +210,19 @@ TEST_F(LinkCfgFile, AFailedSaveIsReportedAndChangesNothing)
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_TRUE(box.texts()[0].startsWith(QStringLiteral("Hata :")));
     EXPECT_EQ(box.captions()[0], QStringLiteral("Dikkat"));
+}
+
+TEST_F(LinkCfgFile, AWriteCutShortKeepsTheOldRecord)
+{
+    LinkCfgRecord old = sample();
+    old.ServerName = QStringLiteral("ESKİ");
+    QString error;
+    ASSERT_TRUE(linkcfg::writeFile(path(), old, error));
+    const QByteArray before = fileBytes();
+    {
+        FileSizeLimit limit(100); // less than one record
+        EXPECT_FALSE(linkcfg::writeFile(path(), sample(), error));
+    }
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("CFG"))).entryList(QDir::Files).size(), 1);
 }

@@ -141,7 +141,8 @@ TEST(Query, ServerErrorReachesCallerWithItsText)
 {
     TempDatabase t;
     Query::run(t.tr(), QStringLiteral("CREATE EXCEPTION E_TEST 'STOK KARTI BULUNAMADI'"));
-    Query::run(t.tr(), QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY)"));
+    Query::run(t.tr(), QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL, "
+                                      "CONSTRAINT PK_K PRIMARY KEY (ID))"));
     t.tr().commit();
     try {
         Query q(t.tr());
@@ -158,6 +159,14 @@ TEST(Query, ServerErrorReachesCallerWithItsText)
         FAIL() << "no error";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.isDuplicateKey()) << e.message().toStdString();
+        // Named by the engine's argument, so callers need not read the message.
+        EXPECT_EQ(e.violatedUniqueConstraint(), QStringLiteral("PK_K"));
+    }
+    try {
+        Query::run(t.tr(), QStringLiteral("INSERT INTO K VALUES (NULL)"));
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.violatedUniqueConstraint().isEmpty());
     }
     EXPECT_THROW(Query(t.tr(), QStringLiteral("SELECT NOPE FROM K")), DbError);
 }

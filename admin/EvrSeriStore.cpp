@@ -1,0 +1,73 @@
+#include "admin/EvrSeriStore.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+
+namespace ravon {
+
+namespace {
+
+QVariantMap paramsOf(const EvrSeriRow& row)
+{
+    return {
+        {QStringLiteral("REFNO"), row.REFNO},
+        {QStringLiteral("FREFNO"), row.FREFNO},
+        {QStringLiteral("SANOKREFNO"), row.SANOKREFNO > 0 ? QVariant(row.SANOKREFNO) : QVariant()},
+        {QStringLiteral("EVRTIPI"), row.EVRTIPI},
+        {QStringLiteral("SERI"), row.SERI}};
+}
+
+} // namespace
+
+QList<EvrSeriRow> EvrSeriStore::seriesOf(int companyRefNo) const
+{
+    QList<EvrSeriRow> result;
+    const auto rows =
+        Query::rows(tr_,
+                    QStringLiteral("select REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI "
+                                   "from EVRSERI where FREFNO = :FIRMA order by REFNO"),
+                    {{QStringLiteral("FIRMA"), companyRefNo}});
+    for (const QVariantMap& r : rows) {
+        EvrSeriRow row;
+        row.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+        row.FREFNO = r.value(QStringLiteral("FREFNO")).toInt();
+        row.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
+        row.EVRTIPI = r.value(QStringLiteral("EVRTIPI")).toString();
+        row.SERI = r.value(QStringLiteral("SERI")).toString();
+        result << row;
+    }
+    return result;
+}
+
+int EvrSeriStore::insert(const EvrSeriRow& row) const
+{
+    EvrSeriRow stored = row;
+    stored.REFNO = static_cast<int>(nextKey(tr_, QStringLiteral("EVRSERI")));
+    Query::run(tr_,
+               QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
+                              "values (:REFNO, :FREFNO, :SANOKREFNO, :EVRTIPI, :SERI)"),
+               paramsOf(stored));
+    return stored.REFNO;
+}
+
+void EvrSeriStore::update(const EvrSeriRow& row) const
+{
+    Query::run(tr_,
+               QStringLiteral("update EVRSERI set FREFNO = :FREFNO, SANOKREFNO = :SANOKREFNO, "
+                              "EVRTIPI = :EVRTIPI, SERI = :SERI where REFNO = :REFNO"),
+               paramsOf(row));
+}
+
+void EvrSeriStore::remove(int refNo) const
+{
+    Query::run(tr_, QStringLiteral("delete from EVRSERI where REFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), refNo}});
+}
+
+bool isDuplicateSeries(const DbError& error)
+{
+    return error.isDuplicateKey() &&
+           error.violatedUniqueConstraint() == QLatin1String("UQ_EVRSERI");
+}
+
+} // namespace ravon
