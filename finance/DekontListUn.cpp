@@ -25,10 +25,10 @@ TDekontListFrm::TDekontListFrm(Transaction& tr, const QString& docKind, QWidget*
     end_ = new EnterDateEdit(this);
     grid_ = new QTableWidget(0, 7, this);
     grid_->setObjectName(QStringLiteral("DekontListGrid"));
-    grid_->setHorizontalHeaderLabels(
-        {QStringLiteral("Tarih"), QStringLiteral("Cari"), QStringLiteral("Evrak Seri"),
-         QStringLiteral("Evrak No"), QStringLiteral("Açıklama"), QStringLiteral("Borç"),
-         QStringLiteral("Alacak")});
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Tarih"), QStringLiteral("Cari"),
+                                      QStringLiteral("Evrak Seri"), QStringLiteral("Evrak No"),
+                                      QStringLiteral("Açıklama"), QStringLiteral("Borç"),
+                                      QStringLiteral("Alacak")});
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

@@ -66,8 +66,9 @@ TDekontFrm::TDekontFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(
 
 void TDekontFrm::buildUi()
 {
-    auto* header = makeHeaderBand(QString(), QStringLiteral("Borçlandırma veya Alacaklandırma "
-                                                            "İşlemleri"),
+    auto* header = makeHeaderBand(QString(),
+                                  QStringLiteral("Borçlandırma veya Alacaklandırma "
+                                                 "İşlemleri"),
                                   this);
     title_ = header->findChildren<QLabel*>().value(0);
     headerBandLayout(header)->addWidget(makeHideRequestButton(this, header), 0, Qt::AlignTop);
@@ -287,8 +288,8 @@ void TDekontFrm::showLine(int row, const VoucherLine& line)
     filling_ = true;
     chooseKey(accountBox(row), line.CARIREFNO);
     grid_->item(row, ColAck)->setText(line.ACK);
-    grid_->item(row, ColBorc)->setText(line.BORC != 0 ? formatNumber(line.BORC, ",0.00")
-                                                       : QString());
+    grid_->item(row, ColBorc)
+        ->setText(line.BORC != 0 ? formatNumber(line.BORC, ",0.00") : QString());
     grid_->item(row, ColAlacak)
         ->setText(line.ALACAK != 0 ? formatNumber(line.ALACAK, ",0.00") : QString());
     filling_ = was;

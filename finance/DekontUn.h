@@ -35,12 +35,12 @@ public:
     static std::function<void(Transaction&, QWidget* parent)>& documentRatesDialog();
 
     void prepare();
-    void newDocument();          // "&Yeni"
+    void newDocument();           // "&Yeni"
     bool openDocument(int refNo); // loads a stored voucher of the window's kind
-    bool save();                 // "&Kaydet"
-    bool deleteDocument();       // "&Sil"
-    void openList();             // F6
-    void documentRates();        // F9
+    bool save();                  // "&Kaydet"
+    bool deleteDocument();        // "&Sil"
+    void openList();              // F6
+    void documentRates();         // F9
 
     // Typing, as the clerk does it (the tests use these too).
     void enterSeries();                    // the focus enters the series field

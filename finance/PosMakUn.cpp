@@ -48,11 +48,11 @@ TPosMakFrm::TPosMakFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(
 
 void TPosMakFrm::buildUi()
 {
-    auto* header = makeHeaderBand(
-        QStringLiteral("Pos Makinesi ( Kredi Kartı Makinesi ) ve Tahsilat Tipleri"),
-        QStringLiteral("Kullanılan POS Makineleri ve Bunlarla Yapılan Kredi Kartlı "
-                       "Tahsilatların Tanıtılması "),
-        this);
+    auto* header =
+        makeHeaderBand(QStringLiteral("Pos Makinesi ( Kredi Kartı Makinesi ) ve Tahsilat Tipleri"),
+                       QStringLiteral("Kullanılan POS Makineleri ve Bunlarla Yapılan Kredi Kartlı "
+                                      "Tahsilatların Tanıtılması "),
+                       this);
     headerBandLayout(header)->addWidget(makeHideRequestButton(this, header), 0, Qt::AlignTop);
 
     list_ = new QListWidget(this);

@@ -25,11 +25,11 @@ public:
     // give a terminal, and the window is not to be opened.
     bool prepare();
 
-    void addMachine();   // "&Ekle"
-    void editMachine();  // "Düzelt"
-    void cancelEdit();   // "Vazgeç"
-    void refresh();      // "Yenile"
-    bool save();         // "&Kaydet"
+    void addMachine();    // "&Ekle"
+    void editMachine();   // "Düzelt"
+    void cancelEdit();    // "Vazgeç"
+    void refresh();       // "Yenile"
+    bool save();          // "&Kaydet"
     bool removeMachine(); // "&Sil"
     void selectMachine(int row);
 

@@ -7,6 +7,7 @@
 #include "core/dmUn.h"
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
+#include "finance/FinanceWindows.h"
 #include "finance/GDvzKurGirUn.h"
 #include "stock/DepoUn.h"
 #include "stock/SatFiyatUn.h"
@@ -15,6 +16,7 @@
 #include "stock/StkParamUn.h"
 #include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
+#include "trade/SaleWindows.h"
 #include "trade/TradeWindows.h"
 
 namespace {
@@ -43,6 +45,8 @@ void registerProgramWindows()
     registerCompanyWindow<TGDvzKurGirFrm>(QStringLiteral("TGDvzKurGirFrm"));
     registerCompanyWindow<TSatFiyatFrm>(QStringLiteral("TSatFiyatFrm"));
     registerTradeWindows();
+    registerFinanceDocumentWindows();
+    registerSaleWindows();
     registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));

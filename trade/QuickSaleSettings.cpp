@@ -80,7 +80,7 @@ std::optional<QuickSalePresets> QuickSaleSettings::salesPoint(int sanokRefNo)
 void QuickSaleSettings::saveSalesPoint(int sanokRefNo, const QuickSalePresets& p)
 {
     if (sanokRefNo <= 0)
-        throw std::invalid_argument("satış noktası seçilmedi");
+        throw std::invalid_argument(QStringLiteral("SATIŞ NOKTASI SEÇİLMEDİ").toStdString());
     TransactionScope scope(tr_);
     const QVariant refNo = Query::scalar(
         tr_,
