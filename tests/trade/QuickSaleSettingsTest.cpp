@@ -5,8 +5,12 @@
 #include "core/MainFrmSetup.h"
 #include "core/Session.h"
 #include "db/Query.h"
+#include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/HzSatisParamUn.h"
 
+#include <QLineEdit>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -112,6 +116,49 @@ TEST_F(QuickSaleSettingsTest, PointsAreThoseOfTheCompanyByName)
     ASSERT_EQ(points.size(), 2);
     EXPECT_EQ(points[0].SANOKADI, QStringLiteral("ANKARA"));
     EXPECT_EQ(points[1].REFNO, 5);
+}
+
+TEST_F(QuickSaleSettingsTest, WindowSavesEachPageAndRefusesThePointPageWithoutPoints)
+{
+    ScriptedMessageBox box;
+    const QString saved = QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
+    const int customer =
+        Query::scalar(db.tr(), "select gen_id(CARI_REFGEN, 1) from RDB$DATABASE").toInt();
+    Query::run(db.tr(), "insert into CARI (REFNO, UNVANI) values (:R, 'PERAKENDE')",
+               {{"R", customer}});
+    {
+        THzSatisParamFrm w(db.tr(), sys.tr());
+        EXPECT_EQ(w.seriesEdit(0)->maxLength(), 4);
+        w.setCustomer(0, customer);
+        w.setSeries(0, QStringLiteral("HZ"));
+        ASSERT_TRUE(w.saveCompany());
+        EXPECT_EQ(session().CompanySettings.HSCARIREFNO, customer);
+        EXPECT_EQ(session().CompanySettings.HSFATSERI, QStringLiteral("HZ"));
+
+        w.showPointPage();
+        EXPECT_EQ(w.tabs()->currentIndex(), 1);
+        w.choosePoint(6);
+        w.setCustomer(1, customer);
+        w.setSeries(1, QStringLiteral("AN"));
+        ASSERT_TRUE(w.savePoint());
+        w.choosePoint(5);
+        EXPECT_TRUE(w.seriesEdit(1)->text().isEmpty());
+        w.choosePoint(6);
+        EXPECT_EQ(w.seriesEdit(1)->text(), QStringLiteral("AN"));
+        w.setSeries(1, QStringLiteral("AN2"));
+        ASSERT_TRUE(w.savePoint());
+        EXPECT_EQ(box.texts(), (QStringList{saved, saved, saved}));
+    }
+    EXPECT_EQ(count("select count(*) from SANOKAYAR"), 1);
+    EXPECT_EQ(settings.salesPoint(6)->HSFATSERI, QStringLiteral("AN2"));
+
+    // A company without points of sale: the second page cannot be used.
+    session().FirmRefNo = 3;
+    THzSatisParamFrm w(db.tr(), sys.tr());
+    box.clear();
+    w.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("TANIMLI SATIŞ NOKTASI YOK")});
+    EXPECT_EQ(w.tabs()->currentIndex(), 0);
 }
 
 } // namespace
