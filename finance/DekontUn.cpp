@@ -121,9 +121,13 @@ void TDekontFrm::buildUi()
     auto* sil = new QPushButton(QStringLiteral("&Sil"), this);
     auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
     kaydet->setObjectName(QStringLiteral("SaveButton"));
+    auto* vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
+    auto* yenile = new QPushButton(QStringLiteral("Yenile"), this);
     auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
-    for (QPushButton* b : {yeni, sil, kaydet, tamam})
+    for (QPushButton* b : {yeni, sil, kaydet, vazgec, yenile, tamam})
         b->setAutoDefault(false);
+    connect(vazgec, &QPushButton::clicked, this, &TDekontFrm::cancelEdit);
+    connect(yenile, &QPushButton::clicked, this, &TDekontFrm::refresh);
     connect(yeni, &QPushButton::clicked, this, &TDekontFrm::newDocument);
     connect(sil, &QPushButton::clicked, this, &TDekontFrm::deleteDocument);
     connect(kaydet, &QPushButton::clicked, this, &TDekontFrm::save);
@@ -157,7 +161,7 @@ void TDekontFrm::buildUi()
     totals->addWidget(debitTotal_);
     totals->addWidget(creditTotal_);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {yeni, sil, kaydet})
+    for (QPushButton* b : {yeni, sil, kaydet, vazgec, yenile})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(tamam);
@@ -448,6 +452,26 @@ void TDekontFrm::documentRates()
     session().EvrKurRefNo = voucher_.REFNO;
     if (documentRatesDialog())
         documentRatesDialog()(tr_, this);
+}
+
+void TDekontFrm::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (voucher_.REFNO <= 0 || !openDocument(voucher_.REFNO))
+        newDocument();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded voucher
+}
+
+void TDekontFrm::refresh()
+{
+    try {
+        accounts_ = accountChoices(tr_);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    cancelEdit();
 }
 
 bool TDekontFrm::eventFilter(QObject* watched, QEvent* event)

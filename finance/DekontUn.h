@@ -41,6 +41,8 @@ public:
     bool deleteDocument();        // "&Sil"
     void openList();              // F6
     void documentRates();         // F9
+    void cancelEdit();            // "Vazgeç": back to the stored voucher (or a new one)
+    void refresh();               // "Yenile": the stored voucher and the accounts read again
 
     // Typing, as the clerk does it (the tests use these too).
     void enterSeries();                    // the focus enters the series field

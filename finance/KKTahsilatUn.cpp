@@ -101,9 +101,13 @@ void TKKTahsilatFrm::buildUi()
     auto* sil = new QPushButton(QStringLiteral("&Sil"), this);
     auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
     kaydet->setObjectName(QStringLiteral("SaveButton"));
+    auto* vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
+    auto* yenile = new QPushButton(QStringLiteral("Yenile"), this);
     auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
-    for (QPushButton* b : {yeni, sil, kaydet, tamam})
+    for (QPushButton* b : {yeni, sil, kaydet, vazgec, yenile, tamam})
         b->setAutoDefault(false);
+    connect(vazgec, &QPushButton::clicked, this, &TKKTahsilatFrm::cancelEdit);
+    connect(yenile, &QPushButton::clicked, this, &TKKTahsilatFrm::refresh);
     connect(yeni, &QPushButton::clicked, this, &TKKTahsilatFrm::newCollection);
     connect(sil, &QPushButton::clicked, this, &TKKTahsilatFrm::deleteCollection);
     connect(kaydet, &QPushButton::clicked, this, &TKKTahsilatFrm::save);
@@ -117,7 +121,7 @@ void TKKTahsilatFrm::buildUi()
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {yeni, sil, kaydet})
+    for (QPushButton* b : {yeni, sil, kaydet, vazgec, yenile})
         buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(tamam);
@@ -333,6 +337,26 @@ void TKKTahsilatFrm::pickAccount()
     loadChoices();
     if (session().SelectedCariRefNo > 0)
         setAccount(session().SelectedCariRefNo);
+}
+
+void TKKTahsilatFrm::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (c_.REFNO <= 0 || !openCollection(c_.REFNO))
+        newCollection();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded collection
+}
+
+void TKKTahsilatFrm::refresh()
+{
+    try {
+        loadChoices();
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    cancelEdit();
 }
 
 void TKKTahsilatFrm::changeEvent(QEvent* event)

@@ -33,6 +33,8 @@ public:
     bool deleteCollection();        // "&Sil"
     void openList();                // F6
     void pickAccount();             // F10
+    void cancelEdit();              // "Vazgeç": back to the stored collection (or a new one)
+    void refresh();                 // "Yenile": the lists and the stored collection read again
 
     // Choosing, as the clerk does it.
     void setAccount(int cariRefNo);

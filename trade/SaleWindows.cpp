@@ -2,6 +2,7 @@
 
 #include "core/MainCommands.h"
 #include "core/ModuleOpeners.h"
+#include "core/StandardMessages.h"
 #include "core/dmUn.h"
 #include "finance/DekontUn.h"
 #include "finance/HTahUn.h"
@@ -23,6 +24,9 @@ void collectSale(const SaleCollection& sale)
     dialog.Amount = sale.amount;
     dialog.prepare();
     THTahFrm::runner()(dialog);
+    // Given up: nothing was collected, but the sale itself was saved and says so.
+    if (dialog.result() != QDialog::Accepted)
+        showSaveDone();
 }
 
 } // namespace

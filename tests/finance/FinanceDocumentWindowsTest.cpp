@@ -147,6 +147,35 @@ TEST_F(FinanceDocumentWindowsTest, VoucherNumberTypedLoadsThatVoucherAndPresetFi
     EXPECT_EQ(preset->numberEdit()->text(), QStringLiteral("1"));
 }
 
+TEST_F(FinanceDocumentWindowsTest, GivingUpAnEditShowsTheStoredDocumentAgain)
+{
+    auto w = voucher(LedgerKind::BorcDekontu);
+    w->setLine(0, a, {}, 10, 0);
+    ASSERT_TRUE(w->save());
+    w->setLine(1, b, {}, 20, 0);
+    w->cancelEdit();
+    ASSERT_EQ(w->voucher().lines.size(), 1);
+    EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("10,00"));
+    session().EditRestricted = 1; // still the clerk's own fresh voucher
+    EXPECT_TRUE(w->save());
+
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 1, 0}, defaultPosRates(0));
+    auto k = make<TKKTahsilatFrm>();
+    k->prepare();
+    k->setAccount(a);
+    k->setAmount(100);
+    ASSERT_TRUE(k->save());
+    k->setAmount(300);
+    k->cancelEdit();
+    EXPECT_DOUBLE_EQ(k->collection().TUTAR, 100);
+    k->newCollection();
+    k->setAmount(5);
+    k->cancelEdit(); // never saved: a new collection
+    EXPECT_EQ(k->collection().REFNO, 0);
+    EXPECT_DOUBLE_EQ(k->collection().TUTAR, 0);
+}
+
 TEST_F(FinanceDocumentWindowsTest, PosWindowNeedsABankAndGivesTerminalsTheirDefaultRates)
 {
     {

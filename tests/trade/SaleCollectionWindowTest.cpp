@@ -151,7 +151,7 @@ TEST_F(SaleCollectionWindowTest, GivingUpPostsNothingAndTheSaleStaysSaved)
     w->save();
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
     EXPECT_EQ(count(QStringLiteral("CARIHAREKET")), 1); // the invoice's own row
-    EXPECT_TRUE(box.texts().isEmpty());
+    EXPECT_EQ(box.texts(), QStringList{kSaved});        // the sale's own outcome
 }
 
 TEST_F(SaleCollectionWindowTest, APurchaseSavedWithF2IsNotCollected)
