@@ -9,6 +9,7 @@
 #include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
 #include "platform/MemTable.h"
+#include "platform/NumberFormat.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -35,9 +36,9 @@ TKKTahListFrm::TKKTahListFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     tutar.displayFormat = QStringLiteral(",0.00");
     table_->addField(QStringLiteral("ACK"), MemFieldType::Text, 30).label =
         QStringLiteral("Açıklama");
-    MemField& oran = table_->addField(QStringLiteral("KOMORANI"), MemFieldType::Float);
-    oran.label = QStringLiteral("Kom. Oranı");
-    oran.displayFormat = QStringLiteral(",0.00 %");
+    // The rate reads with its sign: "2,50 %".
+    table_->addField(QStringLiteral("KOMORANI"), MemFieldType::Text, 12).label =
+        QStringLiteral("Kom. Oranı");
     MemField& komisyon = table_->addField(QStringLiteral("KOMISYON"), MemFieldType::Money);
     komisyon.label = QStringLiteral("Komisyon");
     komisyon.displayFormat = QStringLiteral(",0.00");
@@ -115,7 +116,8 @@ void TKKTahListFrm::reload()
         table_->setValue(QStringLiteral("TAHTIPI"), r.collection.TAHTIPI);
         table_->setValue(QStringLiteral("TUTAR"), r.collection.TUTAR);
         table_->setValue(QStringLiteral("ACK"), r.collection.ACK);
-        table_->setValue(QStringLiteral("KOMORANI"), r.collection.KOMORANI);
+        table_->setValue(QStringLiteral("KOMORANI"),
+                         formatNumber(r.collection.KOMORANI, ",0.00") + QStringLiteral(" %"));
         table_->setValue(QStringLiteral("KOMISYON"), r.KOMISYON);
         table_->setValue(QStringLiteral("SANOKREFNO"), r.collection.SANOKREFNO);
         table_->post();

@@ -2,10 +2,13 @@
 // tables through them, with their refusals, questions and messages.
 #include "FinanceBuilders.h"
 #include "core/Session.h"
+#include "finance/DekontListUn.h"
 #include "finance/DekontUn.h"
+#include "finance/KKTahListUn.h"
 #include "finance/KKTahsilatUn.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PosMakUn.h"
+#include "platform/MemTable.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
@@ -294,6 +297,52 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionOnATerminalWithoutABankIsRefuse
     EXPECT_EQ(box.last().Msg, CardCollectionPosting::noBankMessage());
     EXPECT_EQ(count("select count(*) from KKTAHSILAT"), 0);
     EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
+}
+
+TEST_F(FinanceDocumentWindowsTest, ListsShowTheirRowsAndHandTheChosenDocumentBack)
+{
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    const int pos = PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 2.5, 0},
+                                          defaultPosRates(0));
+    CardCollectionPosting cards(t.tr());
+    CardCollection c;
+    c.TARIH = Day;
+    c.CARIREFNO = a;
+    c.POSREFNO = pos;
+    c.TAHTIPI = singlePaymentText();
+    c.TUTAR = 200;
+    session().SalesPointRefNo = 4;
+    const int own = cards.save(c);
+    session().SalesPointRefNo = 0;
+    c.TUTAR = 1000;
+    cards.save(c);
+
+    session().SalesPointRefNo = 4; // a clerk at point 4 sees its own collection only
+    TKKTahListFrm list(t.tr(), nullptr);
+    list.setRange(Day, Day);
+    ASSERT_EQ(list.table()->recordCount(), 1);
+    list.table()->first();
+    EXPECT_EQ(list.table()->value(QStringLiteral("KOMORANI")).toString(), QStringLiteral("2,50 %"));
+    EXPECT_DOUBLE_EQ(list.table()->value(QStringLiteral("KOMISYON")).toDouble(), 5);
+    list.choose();
+    EXPECT_EQ(list.chosenRefNo(), own);
+
+    VoucherPosting vouchers(t.tr());
+    Voucher v;
+    v.EVRAKTIPI = LedgerKind::BorcDekontu;
+    v.TARIH = Day;
+    v.lines = {{a, {}, 1, 0}, {b, {}, 2, 0}};
+    const int first = vouchers.save(v);
+    v.TARIH = Day.addDays(1);
+    vouchers.save(v);
+    TDekontListFrm dekontList(t.tr(), LedgerKind::BorcDekontu, nullptr);
+    dekontList.setRange(Day, Day.addDays(1));
+    ASSERT_EQ(dekontList.grid()->rowCount(), 4);
+    EXPECT_EQ(dekontList.grid()->item(0, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(dekontList.grid()->item(1, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(dekontList.grid()->item(2, 0)->foreground().color(), QColor(Qt::blue));
+    dekontList.choose(1);
+    EXPECT_EQ(dekontList.chosenRefNo(), first);
 }
 
 } // namespace
