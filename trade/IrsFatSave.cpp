@@ -217,13 +217,14 @@ void TIrsFatFrm::save()
     editGuard_.disarm();
     shownState_ = documentState();
     lines_->context().newDocument = false;
-    const bool collect = collectAfterSave_ || QuickSale;
+    // Only a sale is collected: a receipt on a supplier would add to what is owed to him.
+    const bool collect = (collectAfterSave_ || QuickSale) && isSalesKind();
     if (!collect) {
         showSaveDone();
         return;
     }
-    // The quick sale's printing on save arrives with invoice printing. Until the collection
-    // window is there, the save ends as every other save does: with its outcome.
+    // The quick sale's printing on save arrives with invoice printing. Without a collection
+    // handler the save ends as every other save does: with its outcome.
     if (!collectionHandler()) {
         showSaveDone();
     } else {
@@ -233,6 +234,8 @@ void TIrsFatFrm::save()
         c.docSeries = seriesEdit_->text();
         c.docNo = numberEdit_->text();
         c.amount = doc.grandTotal;
+        c.opener = this;
+        c.tr = &tr_;
         collectionHandler()(c);
     }
     collectAfterSave_ = false;

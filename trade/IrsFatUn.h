@@ -211,6 +211,8 @@ struct SaleCollection
     QString docSeries;
     QString docNo;
     double amount = 0;
+    QWidget* opener = nullptr; // the invoice window, in front of which the collection opens
+    Transaction* tr = nullptr; // the invoice window's transaction
 };
 // The collection dialog registers itself here; without one the save ends after saving.
 void setSaleCollectionHandler(std::function<void(const SaleCollection&)> handler);

@@ -8,6 +8,7 @@
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
 #include "finance/ChequeWindows.h"
+#include "finance/FinanceWindows.h"
 #include "finance/GDvzKurGirUn.h"
 #include "stock/DepoUn.h"
 #include "stock/ProductionWindows.h"
@@ -20,6 +21,7 @@
 #include "trade/EvrKurUn.h"
 #include "trade/OrderWindows.h"
 #include "trade/ProductionSaleInvoice.h"
+#include "trade/SaleWindows.h"
 #include "trade/TradeWindows.h"
 
 namespace {
@@ -50,6 +52,8 @@ void registerProgramWindows()
     registerTradeWindows();
     registerOrderWindows();
     registerChequeWindows([](QWidget* w, Transaction& tr) { TEvrKurFrm(tr, w).exec(); });
+    registerFinanceDocumentWindows();
+    registerSaleWindows();
     registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));

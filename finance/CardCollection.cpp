@@ -1,0 +1,175 @@
+#include "finance/CardCollection.h"
+
+#include "core/CurrencyRates.h"
+#include "core/Rounding.h"
+#include "core/Session.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/LedgerKinds.h"
+#include "finance/LedgerWriter.h"
+#include "finance/PosMachines.h"
+
+#include <stdexcept>
+
+namespace {
+
+CardCollection collectionOf(const QVariantMap& r)
+{
+    CardCollection c;
+    c.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+    c.TARIH = r.value(QStringLiteral("TARIH")).toDate();
+    c.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
+    c.POSREFNO = r.value(QStringLiteral("POSREFNO")).toInt();
+    c.TAHTIPI = r.value(QStringLiteral("TAHTIPI")).toString();
+    c.KOMORANI = r.value(QStringLiteral("KOMORANI")).toDouble();
+    c.TUTAR = r.value(QStringLiteral("TUTAR")).toDouble();
+    c.ACK = r.value(QStringLiteral("ACK")).toString();
+    c.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
+    return c;
+}
+
+QString titleOf(Transaction& tr, int cariRefNo)
+{
+    return Query::scalar(tr, QStringLiteral("select UNVANI from CARI where REFNO = :R"),
+                         {{QStringLiteral("R"), cariRefNo}})
+        .toString();
+}
+
+} // namespace
+
+double netOfCommission(double amount, double commissionPercent)
+{
+    const long double net =
+        static_cast<long double>(amount) * (100.0L - commissionPercent) / 100.0L;
+    return static_cast<double>(RoundToHundredths(net)) / 100.0;
+}
+
+double commissionOf(double amount, double commissionPercent)
+{
+    return amount * commissionPercent / 100.0;
+}
+
+CardCollectionPosting::CardCollectionPosting(Transaction& tr) : tr_(tr)
+{
+}
+
+bool CardCollectionPosting::complete(const CardCollection& c)
+{
+    if (c.CARIREFNO <= 0 || c.POSREFNO <= 0 || c.TAHTIPI.isEmpty() || !(c.TUTAR > 0))
+        return false;
+    const auto machine = PosStore(tr_).machine(c.POSREFNO);
+    return machine &&
+           commissionRate(*machine, PosStore(tr_).rates(c.POSREFNO), c.TAHTIPI).has_value();
+}
+
+QString CardCollectionPosting::noBankMessage()
+{
+    return QStringLiteral("POS MAKİNESİNE BANKA CARİSİ TANIMLANMAMIŞ, TAHSİLAT KAYDEDİLEMEZ");
+}
+
+int CardCollectionPosting::save(const CardCollection& input)
+{
+    if (!complete(input))
+        throw std::invalid_argument("eksik kredi kartı tahsilatı");
+    PosStore pos(tr_);
+    const PosMachine machine = *pos.machine(input.POSREFNO);
+    if (machine.BANKAREFNO <= 0)
+        throw std::invalid_argument(noBankMessage().toStdString());
+
+    CardCollection c = input;
+    c.KOMORANI = *commissionRate(machine, pos.rates(c.POSREFNO), c.TAHTIPI);
+    const int salesPoint = session().SalesPointRefNo;
+    if (salesPoint > 0)
+        c.SANOKREFNO = salesPoint;
+    if (!c.TARIH.isValid())
+        throw std::invalid_argument("tahsilat tarihi yok");
+
+    TransactionScope scope(tr_);
+    c.REFNO = c.REFNO > 0 ? c.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("KKTAHSILAT")));
+    const QVariantMap values{
+        {QStringLiteral("REFNO"), c.REFNO},
+        {QStringLiteral("TARIH"), c.TARIH},
+        {QStringLiteral("CARIREFNO"), c.CARIREFNO},
+        {QStringLiteral("POSREFNO"), c.POSREFNO},
+        {QStringLiteral("TAHTIPI"), c.TAHTIPI.left(25)},
+        {QStringLiteral("KOMORANI"), c.KOMORANI},
+        {QStringLiteral("TUTAR"), static_cast<double>(RoundToHundredths(c.TUTAR)) / 100.0},
+        {QStringLiteral("ACK"), c.ACK.left(30)},
+        {QStringLiteral("SANOKREFNO"), c.SANOKREFNO > 0 ? QVariant(c.SANOKREFNO) : QVariant()},
+    };
+    if (input.REFNO > 0)
+        Query::run(tr_,
+                   QStringLiteral("update KKTAHSILAT set TARIH = :TARIH, CARIREFNO = :CARIREFNO, "
+                                  "POSREFNO = :POSREFNO, TAHTIPI = :TAHTIPI, KOMORANI = "
+                                  ":KOMORANI, TUTAR = :TUTAR, ACK = :ACK, SANOKREFNO = "
+                                  ":SANOKREFNO where REFNO = :REFNO"),
+                   values);
+    else
+        Query::run(tr_,
+                   QStringLiteral("insert into KKTAHSILAT (REFNO, TARIH, CARIREFNO, POSREFNO, "
+                                  "TAHTIPI, KOMORANI, TUTAR, ACK, SANOKREFNO) values (:REFNO, "
+                                  ":TARIH, :CARIREFNO, :POSREFNO, :TAHTIPI, :KOMORANI, :TUTAR, "
+                                  ":ACK, :SANOKREFNO)"),
+                   values);
+
+    const int currency = baseCurrency(tr_);
+    LedgerRow customer;
+    customer.CARIREFNO = c.CARIREFNO;
+    customer.TIPI = QStringLiteral("A");
+    customer.EVRAKTARIHI = c.TARIH;
+    customer.ALACAK = c.TUTAR;
+    customer.ACK = machine.ADI + QStringLiteral("/") + c.TAHTIPI + QStringLiteral(" ") + c.ACK;
+    customer.DVZREFNO = currency;
+    LedgerRow bank;
+    bank.CARIREFNO = machine.BANKAREFNO;
+    bank.TIPI = QStringLiteral("B");
+    bank.EVRAKTARIHI = c.TARIH.addDays(machine.GUN);
+    bank.BORC = netOfCommission(c.TUTAR, c.KOMORANI);
+    bank.ACK = titleOf(tr_, c.CARIREFNO) + QStringLiteral("/") + c.TAHTIPI;
+    bank.DVZREFNO = currency;
+    LedgerWriter(tr_).rewrite(c.REFNO, LedgerKind::KKIleTahsilat, {customer, bank});
+    scope.commit();
+    return c.REFNO;
+}
+
+void CardCollectionPosting::remove(int refNo)
+{
+    TransactionScope scope(tr_);
+    LedgerWriter(tr_).removeDocument(refNo, LedgerKind::KKIleTahsilat);
+    Query::run(tr_, QStringLiteral("delete from KKTAHSILAT where REFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), refNo}});
+    scope.commit();
+}
+
+std::optional<CardCollection> CardCollectionPosting::load(int refNo)
+{
+    const auto rows =
+        Query::rows(tr_, QStringLiteral("select * from KKTAHSILAT where REFNO=:REFNO"),
+                    {{QStringLiteral("REFNO"), refNo}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return collectionOf(rows.first());
+}
+
+QList<CardCollectionListRow> CardCollectionPosting::list(const QDate& from, const QDate& to,
+                                                         int salesPointRefNo)
+{
+    QString sql = QStringLiteral(
+        "select K.*, C.UNVANI from KKTAHSILAT K left join CARI C on C.REFNO = K.CARIREFNO "
+        "where K.TARIH between :BASTARIH and :SONTARIH");
+    QVariantMap params{{QStringLiteral("BASTARIH"), from}, {QStringLiteral("SONTARIH"), to}};
+    if (salesPointRefNo > 0) {
+        sql += QStringLiteral(" and K.SANOKREFNO = :SANOK");
+        params.insert(QStringLiteral("SANOK"), salesPointRefNo);
+    }
+    sql += QStringLiteral(" order by K.TARIH, K.CARIREFNO, K.POSREFNO, K.REFNO");
+    QList<CardCollectionListRow> out;
+    for (const QVariantMap& r : Query::rows(tr_, sql, params)) {
+        CardCollectionListRow row;
+        row.collection = collectionOf(r);
+        row.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
+        row.KOMISYON = commissionOf(row.collection.TUTAR, row.collection.KOMORANI);
+        out << row;
+    }
+    return out;
+}

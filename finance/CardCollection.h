@@ -1,0 +1,63 @@
+#pragma once
+// Credit-card collections (KKTAHSILAT): the customer is credited the amount on the collection
+// day, the terminal's bank debited the amount less the commission on the day the bank pays.
+// Both are "K.K. ile Tahsilat" ledger rows under the collection's key. Save and delete are each
+// one unit of work on the given transaction.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+struct CardCollection
+{
+    int REFNO = 0; // 0 until saved
+    QDate TARIH;
+    int CARIREFNO = 0;
+    int POSREFNO = 0;
+    QString TAHTIPI;     // "Tek Çekim" or the instalment count as text
+    double KOMORANI = 0; // fixed by the save from the terminal
+    double TUTAR = 0;
+    QString ACK;
+    int SANOKREFNO = 0; // the clerk's point of sale, set by the save
+};
+
+// What the bank pays: the amount less the commission, to the hundredth (halves up).
+double netOfCommission(double amount, double commissionPercent);
+// The commission itself, as the collection list shows it.
+double commissionOf(double amount, double commissionPercent);
+
+// A collection as the list shows it, with the customer's title.
+struct CardCollectionListRow
+{
+    CardCollection collection;
+    QString UNVANI;
+    double KOMISYON = 0;
+};
+
+class CardCollectionPosting
+{
+public:
+    explicit CardCollectionPosting(Transaction& tr);
+
+    // Whether the collection can be saved at all: a customer, a terminal, an instalment the
+    // terminal has and an amount above 0. An incomplete collection is not saved.
+    bool complete(const CardCollection& c);
+    // The refusal of a complete collection whose terminal has no bank account to debit.
+    static QString noBankMessage();
+
+    // Fixes the commission from the terminal, stamps the point of sale, writes the collection
+    // (a new key for a new one) and replaces its two ledger rows; returns the key. Throws
+    // std::invalid_argument for an incomplete collection or a terminal without a bank.
+    int save(const CardCollection& c);
+    // Deletes the collection with its ledger rows.
+    void remove(int refNo);
+    std::optional<CardCollection> load(int refNo);
+
+    // The collections dated in the range; a clerk at a point of sale sees only that point's.
+    QList<CardCollectionListRow> list(const QDate& from, const QDate& to, int salesPointRefNo);
+
+private:
+    Transaction& tr_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// TDekontListFrm: the ledger rows of one voucher kind by date, one per voucher line, the days
+// alternating red and blue. A double click hands the row's voucher back and closes.
+#include "finance/VoucherPosting.h"
+
+#include <QDialog>
+
+class QDateEdit;
+class QTableWidget;
+class Transaction;
+
+class TDekontListFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    TDekontListFrm(Transaction& tr, const QString& docKind, QWidget* parent);
+
+    void setRange(const QDate& start, const QDate& end);
+    void reload();
+    void choose(int row); // double click
+    int chosenRefNo() const { return chosen_; }
+    QTableWidget* grid() const { return grid_; }
+    const QList<VoucherListRow>& rows() const { return rows_; }
+
+private:
+    Transaction& tr_;
+    QString kind_;
+    QDateEdit* start_ = nullptr;
+    QDateEdit* end_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QList<VoucherListRow> rows_;
+    int chosen_ = 0;
+};

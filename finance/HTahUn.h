@@ -1,0 +1,69 @@
+#pragma once
+// THTahFrm ("Hızlı Satış Tahsilat"): right after a sale is saved, how it was paid: in cash, by
+// card, or split between the two. "Tahsil Et" posts the cash part as a collection receipt and
+// the card part as a card collection in one unit of work (SaleCollectionPosting); on any
+// refusal or error the dialog stays open with the split.
+#include "finance/PosMachines.h"
+#include "finance/SaleCollectionPosting.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class EnterMoneyEdit;
+class Transaction;
+
+class THTahFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    THTahFrm(Transaction& tr, QWidget* parent);
+
+    // Set by the invoice window right after creation.
+    QString SaleMode = QStringLiteral("Hızlı"); // "Hızlı" or "Normal"
+    int CariRefNo = 0;
+    QString DocSeries;
+    QString DocNo;
+    double Amount = 0; // "Tahsil Edilecek Tutar"
+
+    // Shows the amount; the whole of it as cash.
+    void prepare();
+
+    void chooseCash();  // "Nakit Tahsilat", F9
+    void chooseCard();  // "Kredi Kartlı Tahsilat", F10
+    void chooseSplit(); // "Nakit + Kredi Kartlı Tahsilat", F11
+    void typeCash(double amount);
+    void typeCard(double amount);
+    void setMachine(int posRefNo);
+    void setInstalment(const QString& text);
+    bool collect(); // "Tahsil Et", F2
+
+    SaleCollectionKind kind() const { return kind_; }
+    double cash() const;
+    double card() const;
+    QComboBox* instalmentBox() const { return instalment_; }
+
+    // How the invoice window runs the prepared dialog (modally); tests replace it.
+    static std::function<void(THTahFrm&)>& runner();
+
+private:
+    void buildUi();
+    void showKind();
+    void machineChosen();
+
+    Transaction& tr_;
+    SaleCollectionKind kind_ = SaleCollectionKind::Cash;
+    QList<PosMachine> machines_;
+    bool filling_ = false;
+
+    QLabel* amount_ = nullptr;
+    QCheckBox* cashBox_ = nullptr;
+    QCheckBox* cardBox_ = nullptr;
+    QCheckBox* splitBox_ = nullptr;
+    EnterMoneyEdit* cash_ = nullptr;
+    EnterMoneyEdit* card_ = nullptr;
+    QComboBox* machine_ = nullptr;
+    QComboBox* instalment_ = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Choice boxes over (key, text) rows, as the finance windows' lookups of accounts, terminals,
+// banks and warehouses show them: the text shown, the key kept as the item's data.
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QComboBox;
+class Transaction;
+
+using KeyChoices = QList<QPair<int, QString>>;
+
+// Every account as (REFNO, UNVANI) by title.
+KeyChoices accountChoices(Transaction& tr);
+
+// Refills the box, keeping the chosen key when it is still there; an empty first item when
+// asked.
+void fillKeyChoices(QComboBox* box, const KeyChoices& choices, bool emptyFirst = false);
+// The chosen key; 0 for none.
+int chosenKey(const QComboBox* box);
+// Chooses the key (the empty item, or none, for a key that is not there).
+void chooseKey(QComboBox* box, int key);

@@ -1,0 +1,201 @@
+#include "finance/PosMachines.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+PosMachine machineOf(const QVariantMap& r)
+{
+    PosMachine m;
+    m.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+    m.ADI = r.value(QStringLiteral("ADI")).toString();
+    m.BANKAREFNO = r.value(QStringLiteral("BANKAREFNO")).toInt();
+    m.TEKORAN = r.value(QStringLiteral("TEKORAN")).toDouble();
+    m.GUN = r.value(QStringLiteral("GUN")).toInt();
+    return m;
+}
+
+QVariant keyOrNull(int key)
+{
+    return key > 0 ? QVariant(key) : QVariant();
+}
+
+} // namespace
+
+QString singlePaymentText()
+{
+    return QStringLiteral("Tek Çekim");
+}
+
+QStringList instalmentTexts(const QList<PosRate>& rates)
+{
+    QStringList texts{singlePaymentText()};
+    for (const PosRate& r : rates)
+        texts << QString::number(r.TAKSIT);
+    return texts;
+}
+
+std::optional<double> commissionRate(const PosMachine& machine, const QList<PosRate>& rates,
+                                     const QString& instalmentText)
+{
+    if (instalmentText == singlePaymentText())
+        return machine.TEKORAN;
+    bool ok = false;
+    const int count = instalmentText.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    for (const PosRate& r : rates)
+        if (r.TAKSIT == count)
+            return r.ORAN;
+    return std::nullopt;
+}
+
+QList<PosRate> defaultPosRates(int posRefNo)
+{
+    QList<PosRate> rates;
+    for (int taksit = 2; taksit <= 12; ++taksit)
+        rates << PosRate{0, posRefNo, 0, taksit};
+    return rates;
+}
+
+PosStore::PosStore(Transaction& tr) : tr_(tr)
+{
+}
+
+QList<PosMachine> PosStore::machinesByBank()
+{
+    QList<PosMachine> out;
+    for (const QVariantMap& r :
+         Query::rows(tr_, QStringLiteral("select * from POSMAK order by BANKAREFNO,ADI")))
+        out << machineOf(r);
+    return out;
+}
+
+QList<PosMachine> PosStore::machinesByName()
+{
+    QList<PosMachine> out;
+    for (const QVariantMap& r :
+         Query::rows(tr_, QStringLiteral("select * from POSMAK order by ADI, REFNO")))
+        out << machineOf(r);
+    return out;
+}
+
+std::optional<PosMachine> PosStore::machine(int refNo)
+{
+    const auto rows = Query::rows(tr_, QStringLiteral("select * from POSMAK where REFNO=:REFNO"),
+                                  {{QStringLiteral("REFNO"), refNo}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return machineOf(rows.first());
+}
+
+QList<PosRate> PosStore::rates(int posRefNo)
+{
+    QList<PosRate> out;
+    for (const QVariantMap& r :
+         Query::rows(tr_,
+                     QStringLiteral("select * from POSORAN WHERE POSREFNO=:REFNO ORDER BY "
+                                    "TAKSIT, REFNO"),
+                     {{QStringLiteral("REFNO"), posRefNo}}))
+        out << PosRate{
+            r.value(QStringLiteral("REFNO")).toInt(), r.value(QStringLiteral("POSREFNO")).toInt(),
+            r.value(QStringLiteral("ORAN")).toDouble(), r.value(QStringLiteral("TAKSIT")).toInt()};
+    return out;
+}
+
+QList<PosRate> PosStore::ratesWithDefaults(int posRefNo)
+{
+    QList<PosRate> found = rates(posRefNo);
+    if (!found.isEmpty() || posRefNo <= 0)
+        return found;
+    TransactionScope scope(tr_);
+    for (const PosRate& r : defaultPosRates(posRefNo))
+        Query::run(tr_,
+                   QStringLiteral("insert into POSORAN (REFNO, POSREFNO, ORAN, TAKSIT) values "
+                                  "(gen_id(POSORAN_REFGEN, 1), :POSREFNO, :ORAN, :TAKSIT)"),
+                   {{QStringLiteral("POSREFNO"), posRefNo},
+                    {QStringLiteral("ORAN"), r.ORAN},
+                    {QStringLiteral("TAKSIT"), r.TAKSIT}});
+    scope.commit();
+    return rates(posRefNo);
+}
+
+QList<QPair<int, QString>> PosStore::banks()
+{
+    const QVariant type = Query::scalar(
+        tr_,
+        QStringLiteral("select first 1 REFNO from CRTIP where TIPI like 'BANKA' order by REFNO"));
+    QList<QPair<int, QString>> out;
+    if (type.isNull())
+        return out;
+    for (const QVariantMap& r :
+         Query::rows(tr_,
+                     QStringLiteral("select REFNO, UNVANI from CARI where TIPREFNO=:REFNO order "
+                                    "by UNVANI"),
+                     {{QStringLiteral("REFNO"), type}}))
+        out << qMakePair(r.value(QStringLiteral("REFNO")).toInt(),
+                         r.value(QStringLiteral("UNVANI")).toString());
+    return out;
+}
+
+int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
+{
+    TransactionScope scope(tr_);
+    const int refNo = machine.REFNO > 0 ? machine.REFNO
+                                        : static_cast<int>(nextKey(tr_, QStringLiteral("POSMAK")));
+    const QVariantMap values{{QStringLiteral("REFNO"), refNo},
+                             {QStringLiteral("ADI"), machine.ADI.left(30)},
+                             {QStringLiteral("BANKAREFNO"), keyOrNull(machine.BANKAREFNO)},
+                             {QStringLiteral("TEKORAN"), machine.TEKORAN},
+                             {QStringLiteral("GUN"), machine.GUN}};
+    if (machine.REFNO > 0)
+        Query::run(tr_,
+                   QStringLiteral("update POSMAK set ADI = :ADI, BANKAREFNO = :BANKAREFNO, "
+                                  "TEKORAN = :TEKORAN, GUN = :GUN where REFNO = :REFNO"),
+                   values);
+    else
+        Query::run(tr_,
+                   QStringLiteral("insert into POSMAK (REFNO, ADI, BANKAREFNO, TEKORAN, GUN) "
+                                  "values (:REFNO, :ADI, :BANKAREFNO, :TEKORAN, :GUN)"),
+                   values);
+
+    // Every rate goes under the terminal's key, the defaults of a new terminal included.
+    QList<int> kept;
+    for (const PosRate& r : rates)
+        if (r.REFNO > 0)
+            kept << r.REFNO;
+    for (const PosRate& old : this->rates(refNo))
+        if (!kept.contains(old.REFNO))
+            Query::run(tr_, QStringLiteral("delete from POSORAN where REFNO = :REFNO"),
+                       {{QStringLiteral("REFNO"), old.REFNO}});
+    for (const PosRate& r : rates) {
+        const QVariantMap p{{QStringLiteral("REFNO"), r.REFNO},
+                            {QStringLiteral("POSREFNO"), refNo},
+                            {QStringLiteral("ORAN"), r.ORAN},
+                            {QStringLiteral("TAKSIT"), r.TAKSIT}};
+        if (r.REFNO > 0)
+            Query::run(tr_,
+                       QStringLiteral("update POSORAN set POSREFNO = :POSREFNO, ORAN = :ORAN, "
+                                      "TAKSIT = :TAKSIT where REFNO = :REFNO"),
+                       p);
+        else
+            Query::run(tr_,
+                       QStringLiteral("insert into POSORAN (REFNO, POSREFNO, ORAN, TAKSIT) "
+                                      "values (gen_id(POSORAN_REFGEN, 1), :POSREFNO, :ORAN, "
+                                      ":TAKSIT)"),
+                       p);
+    }
+    scope.commit();
+    return refNo;
+}
+
+void PosStore::remove(int refNo)
+{
+    TransactionScope scope(tr_);
+    Query::run(tr_, QStringLiteral("delete from POSORAN where POSREFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), refNo}});
+    Query::run(tr_, QStringLiteral("delete from POSMAK where REFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), refNo}});
+    scope.commit();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The card terminals (POSMAK) with their instalment commission rates (POSORAN), and the rule
+// by which a card collection finds its commission: "Tek Çekim" takes the terminal's TEKORAN,
+// an instalment count the ORAN of the terminal's row with that TAKSIT.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Transaction;
+
+struct PosMachine
+{
+    int REFNO = 0; // 0 until saved
+    QString ADI;
+    int BANKAREFNO = 0;
+    double TEKORAN = 0;
+    int GUN = 0;
+};
+
+struct PosRate
+{
+    int REFNO = 0; // 0 until saved
+    int POSREFNO = 0;
+    double ORAN = 0;
+    int TAKSIT = 0;
+};
+
+// "Tek Çekim": a single payment.
+QString singlePaymentText();
+
+// The instalment choices of a terminal: "Tek Çekim", then every TAKSIT as text in the order given.
+QStringList instalmentTexts(const QList<PosRate>& rates);
+
+// The commission percentage of the choice, or nullopt when the terminal has no such count.
+std::optional<double> commissionRate(const PosMachine& machine, const QList<PosRate>& rates,
+                                     const QString& instalmentText);
+
+// The eleven rates a terminal starts with: TAKSIT 2 to 12, each at 0 % (a single payment is
+// TEKORAN, so there is no row for 1).
+QList<PosRate> defaultPosRates(int posRefNo);
+
+class PosStore
+{
+public:
+    explicit PosStore(Transaction& tr);
+
+    // The terminals as the definition window lists them (by bank, then name).
+    QList<PosMachine> machinesByBank();
+    // The terminals as the collections offer them (by name).
+    QList<PosMachine> machinesByName();
+    std::optional<PosMachine> machine(int refNo);
+
+    // The terminal's rates by instalment count.
+    QList<PosRate> rates(int posRefNo);
+    // The rates of a stored terminal; one found without any gets the default rates written
+    // at once (its own unit of work) and returned.
+    QList<PosRate> ratesWithDefaults(int posRefNo);
+
+    // The bank accounts: CARI rows of the first account type named "BANKA", by title.
+    QList<QPair<int, QString>> banks();
+
+    // Writes the terminal (a new key for a new one) and its rates as the window holds them, all
+    // under the terminal's key: rows no longer in the list are deleted. One unit of work.
+    int save(const PosMachine& machine, const QList<PosRate>& rates);
+    // Deletes the terminal's rates, then the terminal. One unit of work.
+    void remove(int refNo);
+
+private:
+    Transaction& tr_;
+};

@@ -1,0 +1,123 @@
+#include "finance/SaleCollectionPosting.h"
+
+#include "core/Clock.h"
+#include "core/CurrencyRates.h"
+#include "core/DocumentNumbering.h"
+#include "core/DocumentSeries.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/CardCollection.h"
+#include "finance/LedgerKinds.h"
+#include "finance/LedgerWriter.h"
+
+#include <stdexcept>
+
+namespace {
+
+bool quick(const QString& saleMode)
+{
+    return saleMode != QLatin1String("Normal");
+}
+
+bool takesCash(SaleCollectionKind k)
+{
+    return k != SaleCollectionKind::Card;
+}
+
+bool takesCard(SaleCollectionKind k)
+{
+    return k != SaleCollectionKind::Cash;
+}
+
+} // namespace
+
+SaleCollectionPosting::SaleCollectionPosting(Transaction& tr) : tr_(tr)
+{
+}
+
+QString SaleCollectionPosting::receiptSeries(const QString& saleMode)
+{
+    const QString series = EvrSeri().defaultSeries(LedgerKind::TahsilatMakbuzu).left(4);
+    if (!series.isEmpty())
+        return series;
+    return quick(saleMode) ? QStringLiteral("HS") : QStringLiteral("HT");
+}
+
+std::optional<QString> SaleCollectionPosting::refusal(const SaleCollectionRequest& r)
+{
+    if (r.cash < 0 || r.card < 0)
+        return QStringLiteral("TAHSİLAT TUTARI EKSİ OLAMAZ");
+    if (!takesCard(r.kind))
+        return std::nullopt;
+    if (r.posRefNo <= 0)
+        return QStringLiteral("KREDİ KARTLI TAHSİLAT İÇİN POS MAKİNESİ SEÇİNİZ");
+    if (!(r.card > 0))
+        return QStringLiteral("KREDİ KARTI TUTARI GİRİLMEDEN TAHSİLAT YAPILAMAZ");
+    CardCollection probe;
+    probe.CARIREFNO = r.cariRefNo;
+    probe.POSREFNO = r.posRefNo;
+    probe.TAHTIPI = r.instalment;
+    probe.TUTAR = r.card;
+    CardCollectionPosting cards(tr_);
+    if (!cards.complete(probe))
+        return QStringLiteral("KREDİ KARTLI TAHSİLAT BİLGİLERİ EKSİK");
+    const QVariant bank =
+        Query::scalar(tr_, QStringLiteral("select BANKAREFNO from POSMAK where REFNO = :R"),
+                      {{QStringLiteral("R"), r.posRefNo}});
+    if (bank.toInt() <= 0)
+        return CardCollectionPosting::noBankMessage();
+    return std::nullopt;
+}
+
+int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
+{
+    const QString series = receiptSeries(r.saleMode);
+    LedgerRow row;
+    row.CARIREFNO = r.cariRefNo;
+    row.TIPI = QStringLiteral("A");
+    row.EVRAKTIPI = LedgerKind::TahsilatMakbuzu;
+    row.EVRAKTARIHI = Clock::today();
+    row.EVRAKSERI = series;
+    row.EVRAKNO = static_cast<double>(
+        nextDocumentNumber(tr_, NumberedDocument::CollectionReceipt, series).value_or(1));
+    row.ALACAK = r.cash;
+    row.ACK = (quick(r.saleMode) ? QStringLiteral("Hız.Sat.Ft.N:") : QStringLiteral("Sat.Ft.N:")) +
+              r.docSeries + QStringLiteral("-") + r.docNo;
+    row.EVRAKREFNO = 0;
+    // As a receipt typed for this account: its preferred currency when that one is active,
+    // else the base currency.
+    const QVariant preferred = Query::scalar(
+        tr_,
+        QStringLiteral("select D.REFNO from CARI C join DOVIZTIP D on D.REFNO = C.CPARABR "
+                       "where C.REFNO = :R and D.AKTIF = 'E'"),
+        {{QStringLiteral("R"), r.cariRefNo}});
+    row.DVZREFNO = preferred.isNull() ? baseCurrency(tr_) : preferred.toInt();
+    return LedgerWriter(tr_).insert(row);
+}
+
+int SaleCollectionPosting::postCard(const SaleCollectionRequest& r)
+{
+    CardCollection c;
+    c.TARIH = Clock::today();
+    c.CARIREFNO = r.cariRefNo;
+    c.POSREFNO = r.posRefNo;
+    c.TAHTIPI = r.instalment;
+    c.TUTAR = r.card;
+    c.ACK = (quick(r.saleMode) ? QStringLiteral("H.Sat.") : QStringLiteral("Sat.")) + r.docSeries +
+            QStringLiteral("-") + r.docNo;
+    return CardCollectionPosting(tr_).save(c);
+}
+
+SaleCollectionResult SaleCollectionPosting::post(const SaleCollectionRequest& r)
+{
+    if (const auto refused = refusal(r))
+        throw std::invalid_argument(refused->toStdString());
+    SaleCollectionResult result;
+    TransactionScope scope(tr_);
+    if (takesCash(r.kind) && r.cash > 0)
+        result.receiptRefNo = postReceipt(r);
+    if (takesCard(r.kind) && r.card > 0)
+        result.cardRefNo = postCard(r);
+    scope.commit();
+    return result;
+}

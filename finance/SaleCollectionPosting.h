@@ -1,0 +1,54 @@
+#pragma once
+// The collection right after a sale: the cash part becomes a collection receipt ("Tahsilat
+// Makbuzu") and the card part a credit-card collection, as the clerk would enter them by hand,
+// both written as one unit of work.
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+enum class SaleCollectionKind { Cash, Card, CashAndCard };
+
+struct SaleCollectionRequest
+{
+    QString saleMode = QStringLiteral("Hızlı"); // "Hızlı" (quick sale) or "Normal"
+    int cariRefNo = 0;
+    QString docSeries; // the invoice's series and number as shown
+    QString docNo;
+    SaleCollectionKind kind = SaleCollectionKind::Cash;
+    double cash = 0;
+    double card = 0;
+    int posRefNo = 0;
+    QString instalment; // "Tek Çekim" or the count as text
+};
+
+// What was written: the keys of the receipt row and the card collection (0 when skipped).
+struct SaleCollectionResult
+{
+    int receiptRefNo = 0;
+    int cardRefNo = 0;
+};
+
+class SaleCollectionPosting
+{
+public:
+    explicit SaleCollectionPosting(Transaction& tr);
+
+    // The refusal of "Tahsil Et" before anything is written: a card part without a terminal or
+    // without an amount, or a negative amount. nullopt when the request may be posted.
+    std::optional<QString> refusal(const SaleCollectionRequest& r);
+
+    // Posts the parts the kind selects; a part of 0 is skipped. Both are one unit of work:
+    // any error rolls back both and is thrown on.
+    SaleCollectionResult post(const SaleCollectionRequest& r);
+
+    // The receipt's series: the default series of "Tahsilat Makbuzu", else "HT" for a normal
+    // sale and "HS" for a quick sale.
+    static QString receiptSeries(const QString& saleMode);
+
+private:
+    int postReceipt(const SaleCollectionRequest& r);
+    int postCard(const SaleCollectionRequest& r);
+
+    Transaction& tr_;
+};

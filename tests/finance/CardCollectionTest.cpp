@@ -1,0 +1,250 @@
+// POS terminals with their commission rates, and credit-card collections: the commission
+// arithmetic, the two ledger rows net of commission, their replacement and removal.
+#include "finance/CardCollection.h"
+
+#include "FinanceBuilders.h"
+#include "core/Session.h"
+#include "finance/CariStatement.h"
+#include "finance/LedgerKinds.h"
+#include "finance/PosMachines.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Day(2026, 6, 1);
+
+struct CommissionCase
+{
+    const char* name;
+    double amount;
+    double rate;
+    double net;
+};
+
+void PrintTo(const CommissionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CommissionTest : public ::testing::TestWithParam<CommissionCase>
+{
+};
+
+TEST_P(CommissionTest, BankPaysTheAmountLessTheCommissionInHundredths)
+{
+    const CommissionCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(netOfCommission(c.amount, c.rate), c.net);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommissionTest,
+    ::testing::Values(CommissionCase{"SingleAt2_50", 1000.00, 2.50, 975.00},
+                      CommissionCase{"NoCommission", 123.45, 0, 123.45},
+                      CommissionCase{"FractionRoundsToNearest", 333.33, 1.75, 327.50},
+                      CommissionCase{"HalfCentGoesUp", 0.01, 50, 0.01},
+                      CommissionCase{"JustBelowHalfGoesDown", 10.01, 0.05, 10.00},
+                      CommissionCase{"WholeAmountAsCommission", 80, 100, 0},
+                      CommissionCase{"LargeAmount", 1234567.89, 3.99, 1185308.63}),
+    [](const ::testing::TestParamInfo<CommissionCase>& i) { return std::string(i.param.name); });
+
+class CardCollectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+
+    int machine(const QString& name, int bankRefNo, double single, int days)
+    {
+        PosMachine m{0, name, bankRefNo, single, days};
+        QList<PosRate> rates = defaultPosRates(0);
+        rates[1].ORAN = 4.00; // 3 instalments
+        return pos.save(m, rates);
+    }
+    CardCollection collection(int machineRefNo, const QString& instalment, double amount)
+    {
+        CardCollection c;
+        c.TARIH = Day;
+        c.CARIREFNO = customer;
+        c.POSREFNO = machineRefNo;
+        c.TAHTIPI = instalment;
+        c.TUTAR = amount;
+        c.ACK = QStringLiteral("peşin");
+        return c;
+    }
+    QList<LedgerRow> rows(int key)
+    {
+        return LedgerWriter(t.tr()).documentRows(key, LedgerKind::KKIleTahsilat);
+    }
+
+    TempDatabase t;
+    PosStore pos{t.tr()};
+    CardCollectionPosting posting{t.tr()};
+    int tl = fin::currency(t.tr(), QStringLiteral("TL"));
+    int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
+    int bank = fin::cari(t.tr(), QStringLiteral("ZİRAAT BANKASI"),
+                         fin::cariType(t.tr(), QStringLiteral("BANKA")));
+};
+
+TEST_F(CardCollectionTest, PostsTheCustomerCreditAndTheBankDebitNetOfCommission)
+{
+    const int m = machine(QStringLiteral("ZİRAAT POS"), bank, 2.50, 30);
+    const int key = posting.save(collection(m, singlePaymentText(), 1000));
+    const auto stored = posting.load(key);
+    ASSERT_TRUE(stored);
+    EXPECT_DOUBLE_EQ(stored->KOMORANI, 2.50);
+
+    const auto ledger = rows(key);
+    ASSERT_EQ(ledger.size(), 2);
+    EXPECT_EQ(ledger[0].CARIREFNO, customer);
+    EXPECT_EQ(ledger[0].TIPI, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(ledger[0].ALACAK, 1000);
+    EXPECT_EQ(ledger[0].EVRAKTARIHI, Day);
+    EXPECT_EQ(ledger[0].ACK, QStringLiteral("ZİRAAT POS/Tek Çekim peşin"));
+    EXPECT_EQ(ledger[0].DVZREFNO, tl);
+    EXPECT_EQ(ledger[1].CARIREFNO, bank);
+    EXPECT_EQ(ledger[1].TIPI, QStringLiteral("B"));
+    EXPECT_DOUBLE_EQ(ledger[1].BORC, 975);
+    EXPECT_EQ(ledger[1].EVRAKTARIHI, Day.addDays(30));
+    EXPECT_EQ(ledger[1].ACK, QStringLiteral("ALICI A.Ş./Tek Çekim"));
+}
+
+TEST_F(CardCollectionTest, InstalmentsTakeTheirRateAndSavingAgainReplacesBothRows)
+{
+    const int m = machine(QStringLiteral("POS"), bank, 2.50, 0);
+    CardCollection c = collection(m, QStringLiteral("3"), 500);
+    c.REFNO = posting.save(c);
+    EXPECT_DOUBLE_EQ(posting.load(c.REFNO)->KOMORANI, 4.00);
+    EXPECT_DOUBLE_EQ(rows(c.REFNO)[1].BORC, 480);
+
+    c.TUTAR = 200;
+    c.TAHTIPI = singlePaymentText();
+    EXPECT_EQ(posting.save(c), c.REFNO);
+    const auto ledger = rows(c.REFNO);
+    ASSERT_EQ(ledger.size(), 2);
+    EXPECT_DOUBLE_EQ(ledger[0].ALACAK, 200);
+    EXPECT_DOUBLE_EQ(ledger[1].BORC, 195);
+    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 2);
+
+    posting.remove(c.REFNO);
+    EXPECT_FALSE(posting.load(c.REFNO));
+    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
+}
+
+TEST_F(CardCollectionTest, IncompleteCollectionsAndMachinesWithoutABankAreNotSaved)
+{
+    const int m = machine(QStringLiteral("POS"), bank, 1, 0);
+    const int noBank = machine(QStringLiteral("BANKASIZ"), 0, 1, 0);
+    struct Case
+    {
+        const char* name;
+        CardCollection c;
+    };
+    CardCollection noAccount = collection(m, singlePaymentText(), 10);
+    noAccount.CARIREFNO = 0;
+    const QList<Case> cases{
+        {"no account", noAccount},
+        {"no machine", collection(0, singlePaymentText(), 10)},
+        {"zero amount", collection(m, singlePaymentText(), 0)},
+        {"negative amount", collection(m, singlePaymentText(), -10)},
+        {"instalment the machine lacks", collection(m, QStringLiteral("18"), 10)},
+        {"no instalment", collection(m, {}, 10)},
+        {"machine without a bank", collection(noBank, singlePaymentText(), 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(posting.save(c.c), std::invalid_argument);
+    }
+    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from KKTAHSILAT").toInt(), 0);
+    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
+}
+
+TEST_F(CardCollectionTest, PointOfSaleIsStampedAndLimitsTheListInTheQuery)
+{
+    const int m = machine(QStringLiteral("POS"), bank, 2, 0);
+    session().SalesPointRefNo = 7;
+    const int atPoint = posting.save(collection(m, singlePaymentText(), 100));
+    session().SalesPointRefNo = 0;
+    posting.save(collection(m, singlePaymentText(), 50));
+
+    EXPECT_EQ(posting.load(atPoint)->SANOKREFNO, 7);
+    EXPECT_EQ(rows(atPoint)[0].SANOKREFNO, 7);
+    const auto all = posting.list(Day, Day, 0);
+    ASSERT_EQ(all.size(), 2);
+    const auto own = posting.list(Day, Day, 7);
+    ASSERT_EQ(own.size(), 1);
+    EXPECT_EQ(own[0].collection.REFNO, atPoint);
+    EXPECT_EQ(own[0].UNVANI, QStringLiteral("ALICI A.Ş."));
+    EXPECT_DOUBLE_EQ(own[0].KOMISYON, 2);
+}
+
+TEST_F(CardCollectionTest, NewMachineSavesItsDefaultRatesUnderItsNewKey)
+{
+    const int m = pos.save(PosMachine{0, QStringLiteral("YENİ"), bank, 1.5, 3}, defaultPosRates(0));
+    const auto rates = pos.rates(m);
+    ASSERT_EQ(rates.size(), 11);
+    for (int i = 0; i < rates.size(); ++i) {
+        EXPECT_EQ(rates[i].TAKSIT, i + 2);
+        EXPECT_DOUBLE_EQ(rates[i].ORAN, 0);
+        EXPECT_EQ(rates[i].POSREFNO, m);
+    }
+    EXPECT_TRUE(pos.rates(0).isEmpty()); // nothing left under key 0
+    EXPECT_EQ(instalmentTexts(rates).first(), singlePaymentText());
+    EXPECT_EQ(instalmentTexts(rates).size(), 12);
+
+    // A rate changed and one removed in the grid: saved under the same key.
+    QList<PosRate> edited = rates;
+    edited[0].ORAN = 3.25;
+    edited.removeLast();
+    pos.save(*pos.machine(m), edited);
+    const auto back = pos.rates(m);
+    ASSERT_EQ(back.size(), 10);
+    EXPECT_DOUBLE_EQ(back[0].ORAN, 3.25);
+    EXPECT_EQ(back.last().TAKSIT, 11);
+}
+
+TEST_F(CardCollectionTest, StoredMachineWithoutRatesGetsTheElevenDefaultsOnce)
+{
+    Query::run(t.tr(), "insert into POSMAK (REFNO, ADI, BANKAREFNO, TEKORAN, GUN) values "
+                       "(gen_id(POSMAK_REFGEN, 1), 'ESKİ', null, 2, 0)");
+    const int m = pos.machinesByBank().first().REFNO;
+    EXPECT_EQ(pos.ratesWithDefaults(m).size(), 11);
+    EXPECT_EQ(pos.ratesWithDefaults(m).size(), 11);
+    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from POSORAN").toInt(), 11);
+}
+
+TEST_F(CardCollectionTest, DeletingAMachineDeletesItsRatesEvenWhenCollectionsNameIt)
+{
+    const int m = machine(QStringLiteral("POS"), bank, 2, 0);
+    const int other = machine(QStringLiteral("DİĞER"), bank, 2, 0);
+    posting.save(collection(m, singlePaymentText(), 100));
+    pos.remove(m);
+    EXPECT_FALSE(pos.machine(m));
+    EXPECT_TRUE(pos.rates(m).isEmpty());
+    EXPECT_EQ(pos.rates(other).size(), 11);
+    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from KKTAHSILAT").toInt(), 1);
+}
+
+TEST_F(CardCollectionTest, CommissionRateFollowsTheChoice)
+{
+    PosMachine m{1, QStringLiteral("P"), 1, 1.25, 0};
+    const QList<PosRate> rates{{0, 1, 3.5, 3}, {0, 1, 6, 6}};
+    EXPECT_EQ(commissionRate(m, rates, singlePaymentText()), 1.25);
+    EXPECT_EQ(commissionRate(m, rates, QStringLiteral("6")), 6.0);
+    EXPECT_FALSE(commissionRate(m, rates, QStringLiteral("4")));
+    EXPECT_FALSE(commissionRate(m, rates, QStringLiteral("x")));
+}
+
+TEST_F(CardCollectionTest, BanksAreTheAccountsOfTheBankTypeByTitle)
+{
+    const int bankType =
+        Query::scalar(t.tr(), "select TIPREFNO from CARI where REFNO = :R", {{"R", bank}}).toInt();
+    const int akbank = fin::cari(t.tr(), QStringLiteral("AKBANK"), bankType);
+    const auto banks = pos.banks();
+    ASSERT_EQ(banks.size(), 2); // the customer is no bank
+    EXPECT_EQ(banks[0].first, akbank);
+    EXPECT_EQ(banks[1].first, bank);
+}
+
+} // namespace

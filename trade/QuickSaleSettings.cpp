@@ -1,0 +1,119 @@
+#include "trade/QuickSaleSettings.h"
+
+#include "core/Session.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <stdexcept>
+
+namespace {
+
+QVariant keyOrNull(int key)
+{
+    return key > 0 ? QVariant(key) : QVariant();
+}
+
+QVariant seriesOrNull(const QString& series)
+{
+    const QString s = series.left(4);
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+} // namespace
+
+QuickSaleSettings::QuickSaleSettings(Transaction& companyTr) : tr_(companyTr)
+{
+}
+
+QuickSalePresets QuickSaleSettings::company()
+{
+    const auto rows = Query::rows(
+        tr_, QStringLiteral("select first 1 HSCARIREFNO, HSDEPOREFNO, HSFATSERI from AYARLAR "
+                            "order by REFNO"));
+    QuickSalePresets p;
+    if (rows.isEmpty())
+        return p;
+    p.HSCARIREFNO = rows[0].value(QStringLiteral("HSCARIREFNO")).toInt();
+    p.DEPOREFNO = rows[0].value(QStringLiteral("HSDEPOREFNO")).toInt();
+    p.HSFATSERI = rows[0].value(QStringLiteral("HSFATSERI")).toString();
+    return p;
+}
+
+void QuickSaleSettings::saveCompany(const QuickSalePresets& p)
+{
+    TransactionScope scope(tr_);
+    QVariant refNo =
+        Query::scalar(tr_, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
+    if (refNo.isNull()) {
+        refNo = nextKey(tr_, QStringLiteral("AYARLAR"));
+        Query::run(tr_, QStringLiteral("insert into AYARLAR (REFNO) values (:REFNO)"),
+                   {{QStringLiteral("REFNO"), refNo}});
+    }
+    Query::run(tr_,
+               QStringLiteral("update AYARLAR set HSCARIREFNO = :C, HSDEPOREFNO = :D, "
+                              "HSFATSERI = :S where REFNO = :REFNO"),
+               {{QStringLiteral("C"), keyOrNull(p.HSCARIREFNO)},
+                {QStringLiteral("D"), keyOrNull(p.DEPOREFNO)},
+                {QStringLiteral("S"), seriesOrNull(p.HSFATSERI)},
+                {QStringLiteral("REFNO"), refNo}});
+    scope.commit();
+    CompanySettingsRecord& cs = session().CompanySettings;
+    cs.HSCARIREFNO = p.HSCARIREFNO;
+    cs.HSDEPOREFNO = p.DEPOREFNO;
+    cs.HSFATSERI = p.HSFATSERI.left(4);
+}
+
+std::optional<QuickSalePresets> QuickSaleSettings::salesPoint(int sanokRefNo)
+{
+    const auto rows = Query::rows(
+        tr_, QStringLiteral("select * from SANOKAYAR where SANOKREFNO=:REFNO order by REFNO"),
+        {{QStringLiteral("REFNO"), sanokRefNo}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    QuickSalePresets p;
+    p.HSCARIREFNO = rows[0].value(QStringLiteral("HSCARIREFNO")).toInt();
+    p.DEPOREFNO = rows[0].value(QStringLiteral("DEPOREFNO")).toInt();
+    p.HSFATSERI = rows[0].value(QStringLiteral("HSFATSERI")).toString();
+    return p;
+}
+
+void QuickSaleSettings::saveSalesPoint(int sanokRefNo, const QuickSalePresets& p)
+{
+    if (sanokRefNo <= 0)
+        throw std::invalid_argument(QStringLiteral("SATIŞ NOKTASI SEÇİLMEDİ").toStdString());
+    TransactionScope scope(tr_);
+    const QVariant refNo = Query::scalar(
+        tr_,
+        QStringLiteral("select first 1 REFNO from SANOKAYAR where SANOKREFNO = :P order by REFNO"),
+        {{QStringLiteral("P"), sanokRefNo}});
+    const QVariantMap values{{QStringLiteral("P"), sanokRefNo},
+                             {QStringLiteral("C"), keyOrNull(p.HSCARIREFNO)},
+                             {QStringLiteral("D"), keyOrNull(p.DEPOREFNO)},
+                             {QStringLiteral("S"), seriesOrNull(p.HSFATSERI)},
+                             {QStringLiteral("REFNO"), refNo}};
+    if (refNo.isNull())
+        Query::run(tr_,
+                   QStringLiteral("insert into SANOKAYAR (REFNO, SANOKREFNO, DEPOREFNO, "
+                                  "HSCARIREFNO, HSFATSERI) values (gen_id(SANOKAYAR_REFGEN, 1), "
+                                  ":P, :D, :C, :S)"),
+                   values);
+    else
+        Query::run(tr_,
+                   QStringLiteral("update SANOKAYAR set DEPOREFNO = :D, HSCARIREFNO = :C, "
+                                  "HSFATSERI = :S where REFNO = :REFNO"),
+                   values);
+    scope.commit();
+}
+
+QList<SalesPointChoice> QuickSaleSettings::salesPoints(Transaction& systemTr, int firmRefNo)
+{
+    QList<SalesPointChoice> out;
+    for (const QVariantMap& r :
+         Query::rows(systemTr,
+                     QStringLiteral("select REFNO, SANOKADI from SANOK where SIRKETREFNO=:REFNO "
+                                    "order by SANOKADI"),
+                     {{QStringLiteral("REFNO"), firmRefNo}}))
+        out << SalesPointChoice{r.value(QStringLiteral("REFNO")).toInt(),
+                                r.value(QStringLiteral("SANOKADI")).toString()};
+    return out;
+}
