@@ -21,7 +21,7 @@ CariStatement::CariStatement(Transaction& tr) : tr_(tr)
 {
 }
 
-StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, const QDate& end,
+StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& start, const QDate& end,
                                          int targetCurrency,
                                          const MissingRateHandler& onMissingRate)
 {
@@ -42,7 +42,7 @@ StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, cons
         const double borc = q.value("BORC").toDouble();
         const double alacak = q.value("ALACAK").toDouble();
         double factor =
-            ledgerRateFactor(rates, kind, date, q.value("EVRAKREFNO").toInt(),
+            GetRateFactor(rates, kind, date, q.value("EVRAKREFNO").toInt(),
                              q.value("REFNO").toInt(), q.value("DVZREFNO").toInt(), targetCurrency);
         if (factor == 0.0) {
             factor = 1.0;
@@ -69,13 +69,12 @@ StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, cons
         row.EVRAKNO = q.value("EVRAKNO").toDouble();
         row.ACK = q.value("ACK").toString();
         row.EVRAKREFNO = q.value("EVRAKREFNO").toInt();
-        if (borc > 0) {
-            row.BORC = RoundToHundredths(borc * f);
-            periodDebit += row.BORC;
-        } else {
-            row.ALACAK = RoundToHundredths(alacak * f);
-            periodCredit += row.ALACAK;
-        }
+        // Both columns count: a row carrying a debit and a credit must not lose one of them,
+        // or the closing balance would change with the start date.
+        row.BORC = RoundToHundredths(borc * f);
+        row.ALACAK = RoundToHundredths(alacak * f);
+        periodDebit += row.BORC;
+        periodCredit += row.ALACAK;
         const qint64 running = (periodCredit - periodDebit) + (carriedCredit - carriedDebit);
         row.BAKIYE = running < 0 ? -running : running;
         row.BAKIYETIP = running < 0 ? QStringLiteral("B") : QStringLiteral("A");
@@ -93,5 +92,5 @@ qint64 CariStatement::balance(int cariRefNo, const QDate& upTo, int targetCurren
                               const MissingRateHandler& onMissingRate)
 {
     // Everything up to the date is listed from the first possible day; only the end matters.
-    return calculate(cariRefNo, QDate(1, 1, 1), upTo, targetCurrency, onMissingRate).closingBalance;
+    return CalcCariStatement(cariRefNo, QDate(1, 1, 1), upTo, targetCurrency, onMissingRate).closingBalance;
 }

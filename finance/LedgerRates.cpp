@@ -3,7 +3,7 @@
 #include "core/CurrencyRates.h"
 #include "finance/LedgerKinds.h"
 
-double ledgerRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate,
+double GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate,
                         int sourceKey, int rowRefNo, int rowCurrency, int targetCurrency)
 {
     const QString table = LedgerKind::rateTable(kind);

@@ -222,8 +222,10 @@ void TIrsFatFrm::save()
         showSaveDone();
         return;
     }
-    // The quick sale's printing on save arrives with invoice printing. Until the collection
-    // window is there, the save ends as every other save does: with its outcome.
+    if (QuickSale && session().ParamsKayittaYaz == QLatin1String("Evet"))
+        printInvoice(true);
+    // Until the collection window is there, the save ends as every other save does: with its
+    // outcome.
     if (!collectionHandler()) {
         showSaveDone();
     } else {

@@ -168,7 +168,7 @@ void TIrsFatFrm::buildUi()
     auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
     printButton_->setObjectName(QStringLiteral("YazdirBtn"));
     connect(printButton_, &QPushButton::clicked, this,
-            [this] { laterCommand(QStringLiteral("Yazdır")); });
+            [this] { printInvoice(); });
     sil->setObjectName(QStringLiteral("SilBtn"));
     kaydet->setObjectName(QStringLiteral("KaydetBtn"));
     saveButton_ = kaydet;
@@ -993,8 +993,6 @@ void TIrsFatFrm::laterCommand(const QString& command)
         return;
     if (command == QStringLiteral("Bu Satışı Taksitlendir") &&
         (DocKind != QStringLiteral("Satış Faturası") || header_.REFNO <= 0))
-        return;
-    if (command == QStringLiteral("Yazdır") && !isSalesKind())
         return;
     ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
 }

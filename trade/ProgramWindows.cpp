@@ -7,6 +7,7 @@
 #include "core/dmUn.h"
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
+#include "finance/FinanceWindows.h"
 #include "finance/GDvzKurGirUn.h"
 #include "stock/DepoUn.h"
 #include "stock/SatFiyatUn.h"
@@ -43,6 +44,7 @@ void registerProgramWindows()
     registerCompanyWindow<TGDvzKurGirFrm>(QStringLiteral("TGDvzKurGirFrm"));
     registerCompanyWindow<TSatFiyatFrm>(QStringLiteral("TSatFiyatFrm"));
     registerTradeWindows();
+    registerFinanceDocumentWindows();
     registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));

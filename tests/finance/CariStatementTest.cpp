@@ -60,7 +60,7 @@ TEST_F(CariStatementTest, CarriedRunningAndClosingBalances)
     fin::post(t.tr(), fin::row(account, Feb10, 0, 90));            // running 20 [A]
     fin::post(t.tr(), fin::row(account, Mar1.addDays(1), 0, 999)); // after the end date
 
-    const StatementResult r = CariStatement(t.tr()).calculate(account, Feb1, Mar1, tl);
+    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
     EXPECT_EQ(r.carriedBalance, -10000);
     EXPECT_EQ(r.carriedMark(), QStringLiteral("[B]"));
     ASSERT_EQ(r.rows.size(), 2);
@@ -77,7 +77,7 @@ TEST_F(CariStatementTest, CarriedRunningAndClosingBalances)
 TEST_F(CariStatementTest, RowsOnlyBeforeTheStartCloseAtTheCarriedBalance)
 {
     fin::post(t.tr(), fin::row(account, Jan1, 0, 45));
-    const StatementResult r = CariStatement(t.tr()).calculate(account, Feb1, Mar1, tl);
+    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
     EXPECT_TRUE(r.rows.isEmpty());
     EXPECT_EQ(r.carriedBalance, 4500);
     EXPECT_EQ(r.closingBalance, 4500);
@@ -93,7 +93,7 @@ TEST_F(CariStatementTest, ForeignRowsConvertAndAMissingRateCountsAsOneWithAWarni
 
     QList<QDate> warned;
     const StatementResult r =
-        CariStatement(t.tr()).calculate(account, Jan1, Mar1, tl, [&](const QDate& d) {
+        CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl, [&](const QDate& d) {
             warned.append(d);
             return true;
         });
@@ -113,7 +113,7 @@ TEST_F(CariStatementTest, AStoppingHandlerLeavesTheTotalsAtZero)
 {
     fin::post(t.tr(), fin::row(account, Feb1, 0, 10));
     fin::post(t.tr(), fin::row(account, Feb10, 10, 0, LedgerKind::AcilisFisi, usd));
-    const StatementResult r = CariStatement(t.tr()).calculate(account, Jan1, Mar1, tl,
+    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl,
                                                               [](const QDate&) { return false; });
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.closingBalance, 0);
@@ -130,7 +130,7 @@ TEST_F(CariStatementTest, TheCashBoxHasABalanceWithoutACard)
 TEST_F(CariStatementTest, AZeroRowIsListedAsAZeroCredit)
 {
     fin::post(t.tr(), fin::row(account, Feb1, 0, 0));
-    const StatementResult r = CariStatement(t.tr()).calculate(account, Jan1, Mar1, tl);
+    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl);
     ASSERT_EQ(r.rows.size(), 1);
     EXPECT_EQ(r.rows[0].BORC, 0);
     EXPECT_EQ(r.rows[0].ALACAK, 0);
