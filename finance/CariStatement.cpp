@@ -35,15 +35,22 @@ StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& sta
     q.bind("REFNO", cariRefNo).bind("SONTARIH", end);
     q.exec();
 
+    // Columns by position: a statement reads every row of the account up to the end date.
+    enum { cREFNO, cCARIREFNO, cTIPI, cEVRAKTIPI, cEVRAKTARIHI, cEVRAKSERI, cEVRAKNO, cBORC,
+           cALACAK, cACK, cEVRAKREFNO, cDVZREFNO };
     qint64 carriedDebit = 0, carriedCredit = 0, periodDebit = 0, periodCredit = 0;
     while (q.next()) {
-        const QDate date = q.value("EVRAKTARIHI").toDate();
-        const QString kind = q.value("EVRAKTIPI").toString();
-        const double borc = q.value("BORC").toDouble();
-        const double alacak = q.value("ALACAK").toDouble();
-        double factor =
-            GetRateFactor(rates, kind, date, q.value("EVRAKREFNO").toInt(),
-                             q.value("REFNO").toInt(), q.value("DVZREFNO").toInt(), targetCurrency);
+        const QDate date = q.value(cEVRAKTARIHI).toDate();
+        const QString kind = q.value(cEVRAKTIPI).toString();
+        const double borc = q.value(cBORC).toDouble();
+        const double alacak = q.value(cALACAK).toDouble();
+        const int refNo = q.value(cREFNO).toInt();
+        const int rowCurrency = q.value(cDVZREFNO).toInt();
+        // The first row that needs rates brings every document rate in one read.
+        if (!(rates.isBase(rowCurrency) && rates.isBase(targetCurrency)))
+            rates.loadAllDocumentRates();
+        double factor = GetRateFactor(rates, kind, date, q.value(cEVRAKREFNO).toInt(), refNo,
+                                      rowCurrency, targetCurrency);
         if (factor == 0.0) {
             factor = 1.0;
             if (onMissingRate && !onMissingRate(date)) {
@@ -60,15 +67,15 @@ StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& sta
             continue;
         }
         StatementRow row;
-        row.REFNO = q.value("REFNO").toInt();
-        row.CARIREFNO = q.value("CARIREFNO").toInt();
-        row.TIPI = q.value("TIPI").toString();
+        row.REFNO = refNo;
+        row.CARIREFNO = q.value(cCARIREFNO).toInt();
+        row.TIPI = q.value(cTIPI).toString();
         row.EVRAKTIPI = kind;
         row.EVRAKTARIHI = date;
-        row.EVRAKSERI = q.value("EVRAKSERI").toString();
-        row.EVRAKNO = q.value("EVRAKNO").toDouble();
-        row.ACK = q.value("ACK").toString();
-        row.EVRAKREFNO = q.value("EVRAKREFNO").toInt();
+        row.EVRAKSERI = q.value(cEVRAKSERI).toString();
+        row.EVRAKNO = q.value(cEVRAKNO).toDouble();
+        row.ACK = q.value(cACK).toString();
+        row.EVRAKREFNO = q.value(cEVRAKREFNO).toInt();
         // Both columns count: a row carrying a debit and a credit must not lose one of them,
         // or the closing balance would change with the start date.
         row.BORC = RoundToHundredths(borc * f);
