@@ -47,9 +47,11 @@ void seed(Transaction& tr, int rows)
                                   "(2, 'DOLAR', 'USD', 'E')"));
     Query::run(tr, QStringLiteral("INSERT INTO CARI (REFNO, UNVANI) VALUES (1, 'BÜYÜK MÜŞTERİ')"));
     Query day(tr);
-    day.prepare(QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, 2, :S)"));
+    day.prepare(
+        QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, 2, :S)"));
     for (int d = 0; d < 365; ++d) {
-        day.bind({{QStringLiteral("T"), kYear.addDays(d)}, {QStringLiteral("S"), 30.0 + d / 100.0}});
+        day.bind(
+            {{QStringLiteral("T"), kYear.addDays(d)}, {QStringLiteral("S"), 30.0 + d / 100.0}});
         day.exec();
     }
     Query ledger(tr);

@@ -61,8 +61,8 @@ void CurrencyRates::loadAllDocumentRates()
     q.exec();
     while (q.next()) {
         // The first row of a document and currency is its rate, as a single lookup takes it.
-        const QString k = documentRateKey(q.value(0).toString(), q.value(1).toInt(),
-                                          q.value(2).toInt());
+        const QString k =
+            documentRateKey(q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt());
         if (!documentRates_.contains(k))
             documentRates_.insert(k, positive(q.value(3)));
     }

@@ -60,5 +60,5 @@ private:
     std::unique_ptr<Query> dailyQuery_;
     QHash<QString, std::optional<double>> documentRates_; // "table|key|currency"
     bool allDocumentRates_ = false;
-    QHash<qint64, std::optional<double>> dailyRates_;      // julian day x 2^20 + currency
+    QHash<qint64, std::optional<double>> dailyRates_; // julian day x 2^20 + currency
 };

@@ -68,8 +68,8 @@ const QList<NewDocumentItem>& newDocumentItems()
          "TEMİNATTAN İADE ÇEK GİRİŞ BORDROSU", "Çek Girişi", kNoRight, false, false},
         {"Senet Giriş Bordrosu", "SenetGirisFrm", "SENET GİRİŞ BORDROSU", "Senet Girişi", kNoRight,
          false, false},
-        {"İade Senet Giriş Bordrosu", "ISenetGirisFrm", "İADE SENET GİRİŞ BORDROSU",
-         "Senet Girişi", kNoRight, false, false},
+        {"İade Senet Giriş Bordrosu", "ISenetGirisFrm", "İADE SENET GİRİŞ BORDROSU", "Senet Girişi",
+         kNoRight, false, false},
         {"Tahsilden İade Senet Giriş Bordrosu", "TISenetGirisFrm",
          "TAHSİLDEN İADE SENET GİRİŞ BORDROSU", "Senet Girişi", kNoRight, false, false},
         {"Teminattan İade Senet Giriş Bordrosu", "TeISenetGirisFrm",
@@ -89,8 +89,8 @@ const QList<NewDocumentItem>& newDocumentItems()
          "Çek Çıkışı", kNoRight, false, false},
         {"Senet Çıkış Bordrosu", "SenetCikisFrm", "SENET ÇIKIŞ BORDROSU", "Senet Çıkışı", kNoRight,
          false, false},
-        {"İade Senet Çıkış Bordrosu", "ISenetCikisFrm", "İADE SENET ÇIKIŞ BORDROSU",
-         "Senet Çıkışı", kNoRight, false, false},
+        {"İade Senet Çıkış Bordrosu", "ISenetCikisFrm", "İADE SENET ÇIKIŞ BORDROSU", "Senet Çıkışı",
+         kNoRight, false, false},
         {"Tahsile Senet Çıkış Bordrosu", "TSenetCikisFrm", "TAHSİLE SENET ÇIKIŞ BORDROSU",
          "Senet Çıkışı", kNoRight, false, false},
         {"Teminata Senet Çıkış Bordrosu", "TeSenetCikisFrm", "TEMİNATA SENET ÇIKIŞ BORDROSU",
@@ -378,9 +378,8 @@ void TCariHrk::CalcCariStatement()
     QVector<QVariantList> rows;
     rows.reserve(result_.rows.size());
     for (const StatementRow& r : std::as_const(result_.rows))
-        rows.append({r.CARIREFNO, title, r.EVRAKTARIHI, r.EVRAKTIPI, r.TIPI, r.ACK,
-                     r.BORC / 100.0, r.ALACAK / 100.0, r.BAKIYE / 100.0, r.BAKIYETIP,
-                     r.EVRAKREFNO, r.CAPRAZ});
+        rows.append({r.CARIREFNO, title, r.EVRAKTARIHI, r.EVRAKTIPI, r.TIPI, r.ACK, r.BORC / 100.0,
+                     r.ALACAK / 100.0, r.BAKIYE / 100.0, r.BAKIYETIP, r.EVRAKREFNO, r.CAPRAZ});
     tmp_.emptyTable();
     tmp_.appendRows(rows);
     showResults();
@@ -509,8 +508,7 @@ void TCariHrk::openRow(int row)
 {
     if (row < 0 || row >= tmp_.recordCount())
         return;
-    const QString kind =
-        tmp_.valueAt(row, tmp_.fieldIndex(QStringLiteral("EVRAKTIPI"))).toString();
+    const QString kind = tmp_.valueAt(row, tmp_.fieldIndex(QStringLiteral("EVRAKTIPI"))).toString();
     const QString commandId = invoiceCommandOf(kind);
     if (commandId.isEmpty())
         return;

@@ -86,10 +86,10 @@ private:
     QComboBox* currency_ = nullptr;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;
-    QLineEdit* carried_ = nullptr; // CurrencyEdit1
-    QLineEdit* debit_ = nullptr;   // CurrencyEdit2
-    QLineEdit* credit_ = nullptr;  // CurrencyEdit3
-    QLineEdit* closing_ = nullptr; // CurrencyEdit4
+    QLineEdit* carried_ = nullptr;  // CurrencyEdit1
+    QLineEdit* debit_ = nullptr;    // CurrencyEdit2
+    QLineEdit* credit_ = nullptr;   // CurrencyEdit3
+    QLineEdit* closing_ = nullptr;  // CurrencyEdit4
     QLabel* carriedMark_ = nullptr; // Label7
     QLabel* closingMark_ = nullptr; // Label8
     QToolButton* hideButton_ = nullptr;

@@ -31,6 +31,9 @@ struct StatementRow
     double CAPRAZ = 1; // the conversion factor used
 };
 
+// Rows move in memory as they are: a long statement grows its list without copying them.
+Q_DECLARE_TYPEINFO(StatementRow, Q_RELOCATABLE_TYPE);
+
 struct StatementResult
 {
     QList<StatementRow> rows;  // the rows from the start date to the end date
@@ -60,7 +63,8 @@ public:
     // are listed. A row's debit and credit both count, wherever it lies, so the closing
     // balance depends on `end` alone. Plain code: it processes no window events while it runs.
     StatementResult CalcCariStatement(int cariRefNo, const QDate& start, const QDate& end,
-                              int targetCurrency, const MissingRateHandler& onMissingRate = {});
+                                      int targetCurrency,
+                                      const MissingRateHandler& onMissingRate = {});
 
     // The closing balance (signed hundredths) of the account up to the date.
     qint64 balance(int cariRefNo, const QDate& upTo, int targetCurrency,

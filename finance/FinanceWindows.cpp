@@ -41,8 +41,7 @@ void registerFinanceDocumentWindows()
         auto* w = new TCariHrk(dm->KondTR);
         QObject::connect(w, &TCariHrk::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
-        QObject::connect(w, &TCariHrk::hideRequested, &formtmp(),
-                         [w] { formtmp().hideWindow(w); });
+        QObject::connect(w, &TCariHrk::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });
         return w;
     });
     // Menu commands and the statement's new-document items; a command from the statement

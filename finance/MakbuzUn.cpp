@@ -1,5 +1,6 @@
 #include "finance/MakbuzUn.h"
 
+#include "core/Clock.h"
 #include "core/DateRange.h"
 #include "core/DocumentSeries.h"
 #include "core/HelpHook.h"
@@ -236,7 +237,7 @@ void TMakbuzFrm::newReceipt()
 void TMakbuzFrm::showReceipt()
 {
     // A receipt without a date takes today's when it is edited.
-    date_->setDate(receipt_.EVRAKTARIHI.isValid() ? receipt_.EVRAKTARIHI : QDate::currentDate());
+    date_->setDate(receipt_.EVRAKTARIHI.isValid() ? receipt_.EVRAKTARIHI : Clock::today());
     series_->setText(receipt_.EVRAKSERI);
     number_->setText(receipt_.REFNO > 0 || receipt_.EVRAKNO != 0
                          ? QString::number(qint64(receipt_.EVRAKNO))
@@ -290,7 +291,24 @@ void TMakbuzFrm::numberLeft()
     const auto found = Receipts::find(tr_, DocKind, series(), *number);
     if (!found || *found == receipt_.REFNO)
         return;
+    // Typed work is not thrown away without asking; kept, the number is given up instead.
+    if (hasUnsavedWork() &&
+        ShowMsgBox(QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR MAKBUZ VAR.\r"
+                                  "MAKBUZ AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ BİLGİLER SİLİNECEK.\r"
+                                  "KAYITLI MAKBUZU AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
+                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes) {
+        number_->clear();
+        return;
+    }
     loadReceipt(*found);
+}
+
+bool TMakbuzFrm::hasUnsavedWork() const
+{
+    const LedgerRow typed = typedReceipt();
+    return typed.CARIREFNO != receipt_.CARIREFNO || typed.ALACAK != receipt_.ALACAK ||
+           typed.BORC != receipt_.BORC || typed.ACK != receipt_.ACK;
 }
 
 void TMakbuzFrm::loadReceipt(int refNo)
@@ -557,8 +575,8 @@ void TMakbuzListFrm::reopen()
     if (!from_->date().isValid() || !to_->date().isValid())
         return;
     QVector<QVariantList> rows;
-    for (const Receipts::ListRow& r : Receipts::list(tr_, PaymentMode, from_->date(), to_->date(),
-                                                     session().SalesPointRefNo))
+    for (const Receipts::ListRow& r :
+         Receipts::list(tr_, PaymentMode, from_->date(), to_->date(), session().SalesPointRefNo))
         rows.append({r.REFNO, r.UNVAN, r.EVRAKTARIHI, r.EVRAKSERI, r.EVRAKNO, r.BORC, r.ALACAK,
                      r.KISALTMA, r.SANOKREFNO});
     table_->emptyTable();

@@ -37,16 +37,16 @@ public:
     // The showing steps (header, default series, presets); run once, also by show.
     void prepare();
 
-    void newReceipt();      // "&Yeni"
-    void save();            // "&Kaydet"
-    void remove();          // "&Sil"
-    void showList();        // "Makbuz Listesi" (F6)
-    void documentRates();   // "Evrak Kur Bilgileri" (F9)
-    void printReceipt();    // "Makbuz Yazdır" (F8)
-    void pickAccount();     // "Cari Listesi" (F10)
-    void seriesEntered();   // entering the series field
-    void seriesLeft();      // leaving it: the number of a new receipt
-    void numberLeft();      // leaving the number field: a stored receipt of that number
+    void newReceipt();    // "&Yeni"
+    void save();          // "&Kaydet"
+    void remove();        // "&Sil"
+    void showList();      // "Makbuz Listesi" (F6)
+    void documentRates(); // "Evrak Kur Bilgileri" (F9)
+    void printReceipt();  // "Makbuz Yazdır" (F8)
+    void pickAccount();   // "Cari Listesi" (F10)
+    void seriesEntered(); // entering the series field
+    void seriesLeft();    // leaving it: the number of a new receipt
+    void numberLeft();    // leaving the number field: a stored receipt of that number
     void loadReceipt(int refNo);
 
     void setDate(const QDate& date);
@@ -83,6 +83,8 @@ private:
     void reloadLookups();
     void showReceipt();
     LedgerRow typedReceipt() const;
+    // The account, amount or note typed differ from the receipt as it was shown.
+    bool hasUnsavedWork() const;
 
     Transaction& tr_;
     LedgerRow receipt_;

@@ -47,17 +47,16 @@ double nextNumber(Transaction& tr, const QString& kind, const QString& series)
     return highest.isNull() ? 1 : highest.toDouble() + 1;
 }
 
-std::optional<int> find(Transaction& tr, const QString& kind, const QString& series,
-                        double number)
+std::optional<int> find(Transaction& tr, const QString& kind, const QString& series, double number)
 {
     QVariantMap p = seriesParam(series);
     p.insert(QStringLiteral("NO"), number);
-    const QVariant key = Query::scalar(tr,
-                                       QStringLiteral("select first 1 REFNO from CARIHAREKET where ") +
-                                           kindCondition(kind) + QStringLiteral(" and ") +
-                                           seriesCondition(series) +
-                                           QStringLiteral(" and EVRAKNO = :NO order by REFNO"),
-                                       p);
+    const QVariant key =
+        Query::scalar(tr,
+                      QStringLiteral("select first 1 REFNO from CARIHAREKET where ") +
+                          kindCondition(kind) + QStringLiteral(" and ") + seriesCondition(series) +
+                          QStringLiteral(" and EVRAKNO = :NO order by REFNO"),
+                      p);
     if (key.isNull())
         return std::nullopt;
     return key.toInt();

@@ -23,8 +23,7 @@ bool isCollection(const QString& kind);
 double nextNumber(Transaction& tr, const QString& kind, const QString& series);
 
 // The receipt of the kind with that series (or none) and number.
-std::optional<int> find(Transaction& tr, const QString& kind, const QString& series,
-                        double number);
+std::optional<int> find(Transaction& tr, const QString& kind, const QString& series, double number);
 
 // The receipt as stored; REFNO 0 when there is none.
 LedgerRow load(Transaction& tr, int refNo);

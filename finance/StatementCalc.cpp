@@ -19,7 +19,7 @@ int statementCurrency(Transaction& tr, int cariRefNo, int usageMode)
         return base;
     const QVariant preferred =
         Query::scalar(tr, QStringLiteral("select CPARABR from CARI where REFNO = :R"),
-                     {{QStringLiteral("R"), cariRefNo}});
+                      {{QStringLiteral("R"), cariRefNo}});
     if (preferred.isNull() || preferred.toInt() <= 0)
         return base;
     const QVariant active = Query::scalar(
@@ -39,9 +39,7 @@ CariStatement::MissingRateHandler warnMissingRate()
 ClosingBalance statementClosingBalance(Transaction& tr, int cariRefNo, int usageMode)
 {
     const StatementPeriod p = defaultStatementPeriod();
-    const StatementResult r =
-        CariStatement(tr).CalcCariStatement(cariRefNo, p.start, p.end,
-                                            statementCurrency(tr, cariRefNo, usageMode),
-                                            warnMissingRate());
+    const StatementResult r = CariStatement(tr).CalcCariStatement(
+        cariRefNo, p.start, p.end, statementCurrency(tr, cariRefNo, usageMode), warnMissingRate());
     return {r.closingAbs(), r.closingMark()};
 }

@@ -21,24 +21,23 @@ ReportDataset rowsDataset(const StatementPrint& p)
 {
     ReportDataset ds({QStringLiteral("CARIREFNO"), QStringLiteral("UNVAN"), QStringLiteral("TIPI"),
                       QStringLiteral("EVRAKTIPI"), QStringLiteral("EVRAKTARIHI"),
-                      QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"),
-                      QStringLiteral("ACK"), QStringLiteral("EVRAKREFNO"), QStringLiteral("BORC"),
+                      QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"), QStringLiteral("ACK"),
+                      QStringLiteral("EVRAKREFNO"), QStringLiteral("BORC"),
                       QStringLiteral("ALACAK"), QStringLiteral("BAKIYE"),
                       QStringLiteral("BAKIYETIP"), QStringLiteral("CAPRAZ")});
     for (const StatementRow& r : p.result.rows)
-        ds.appendRow({r.CARIREFNO, p.accountTitle, r.TIPI, r.EVRAKTIPI, r.EVRAKTARIHI,
-                      r.EVRAKSERI, r.EVRAKNO, r.ACK, r.EVRAKREFNO, cents(r.BORC), cents(r.ALACAK),
+        ds.appendRow({r.CARIREFNO, p.accountTitle, r.TIPI, r.EVRAKTIPI, r.EVRAKTARIHI, r.EVRAKSERI,
+                      r.EVRAKNO, r.ACK, r.EVRAKREFNO, cents(r.BORC), cents(r.ALACAK),
                       cents(r.BAKIYE), r.BAKIYETIP, r.CAPRAZ});
     return ds;
 }
 
 ReportDataset currencyDataset(Transaction& tr, int currency)
 {
-    ReportDataset ds(
-        {QStringLiteral("REFNO"), QStringLiteral("ADI"), QStringLiteral("KISALTMA")});
-    const auto rows =
-        Query::rows(tr, QStringLiteral("select REFNO, ADI, KISALTMA from DOVIZTIP where REFNO = :R"),
-                    {{QStringLiteral("R"), currency}});
+    ReportDataset ds({QStringLiteral("REFNO"), QStringLiteral("ADI"), QStringLiteral("KISALTMA")});
+    const auto rows = Query::rows(
+        tr, QStringLiteral("select REFNO, ADI, KISALTMA from DOVIZTIP where REFNO = :R"),
+        {{QStringLiteral("R"), currency}});
     for (const QVariantMap& r : rows)
         ds.appendRow({r.value(QStringLiteral("REFNO")), r.value(QStringLiteral("ADI")),
                       r.value(QStringLiteral("KISALTMA"))});
@@ -57,8 +56,8 @@ QString markLetter(const QString& mark, bool english)
 
 QString statementTemplateName(const QString& programFolder, bool detailed)
 {
-    const QString newer =
-        detailed ? QStringLiteral(".\\FRF\\CariEkstreFD.fr3") : QStringLiteral(".\\FRF\\CariEkstre.fr3");
+    const QString newer = detailed ? QStringLiteral(".\\FRF\\CariEkstreFD.fr3")
+                                   : QStringLiteral(".\\FRF\\CariEkstre.fr3");
     const QString found = findReportTemplate(programFolder, newer);
     if (found.endsWith(QStringLiteral(".fr3"), Qt::CaseInsensitive))
         return newer;
@@ -74,10 +73,10 @@ ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, double fac
 {
     ReportDataset ds({QStringLiteral("REFNO"), QStringLiteral("FATSERI"), QStringLiteral("FATNO"),
                       QStringLiteral("ISKONTO"), QStringLiteral("STOKREFNO"),
-                      QStringLiteral("STOKADI"), QStringLiteral("MIKTAR"),
-                      QStringLiteral("BFIYAT"), QStringLiteral("KDVORAN"), QStringLiteral("EN"),
-                      QStringLiteral("BOY"), QStringLiteral("ADET"), QStringLiteral("CAPRAZ"),
-                      QStringLiteral("DVZBFIYAT"), QStringLiteral("TUTAR"), QStringLiteral("KDV")});
+                      QStringLiteral("STOKADI"), QStringLiteral("MIKTAR"), QStringLiteral("BFIYAT"),
+                      QStringLiteral("KDVORAN"), QStringLiteral("EN"), QStringLiteral("BOY"),
+                      QStringLiteral("ADET"), QStringLiteral("CAPRAZ"), QStringLiteral("DVZBFIYAT"),
+                      QStringLiteral("TUTAR"), QStringLiteral("KDV")});
     const auto rows = Query::rows(
         tr,
         QStringLiteral("select I.REFNO, I.FATSERI, I.FATNO, I.ISKONTO, H.STOKREFNO, S.STOKADI, "
@@ -90,8 +89,7 @@ ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, double fac
         const double price = factor * r.value(QStringLiteral("BFIYAT")).toDouble();
         const double amount = r.value(QStringLiteral("MIKTAR")).toDouble() * price;
         const double vat =
-            RoundToHundredths(r.value(QStringLiteral("KDVORAN")).toDouble() * amount / 100) /
-            100.0;
+            RoundToHundredths(r.value(QStringLiteral("KDVORAN")).toDouble() * amount / 100) / 100.0;
         ds.appendRow({r.value(QStringLiteral("REFNO")), r.value(QStringLiteral("FATSERI")),
                       r.value(QStringLiteral("FATNO")), r.value(QStringLiteral("ISKONTO")),
                       r.value(QStringLiteral("STOKREFNO")), r.value(QStringLiteral("STOKADI")),
@@ -149,7 +147,8 @@ bool buildStatementReport(Report& report, const QString& programFolder, Transact
     } else {
         d.setVariable(QStringLiteral("Borc"), cents(p.result.debitTotal));
         d.setVariable(QStringLiteral("Alacak"), cents(p.result.creditTotal));
-        d.setVariable(QStringLiteral("DevirTipi"), p.result.carriedMark() == QLatin1String("[B]") ? 1 : 0);
+        d.setVariable(QStringLiteral("DevirTipi"),
+                      p.result.carriedMark() == QLatin1String("[B]") ? 1 : 0);
         d.setVariable(QStringLiteral("BakiyeTipi"),
                       p.result.closingMark() == QLatin1String("[B]") ? 1 : 0);
     }
@@ -164,12 +163,11 @@ bool buildStatementReport(Report& report, const QString& programFolder, Transact
     };
     d.setDataset(QStringLiteral("StokHareket"), statementInvoiceLines(tr, -1000, 1.0));
     d.setDetailFill(QStringLiteral("StokHareket"), linesOf);
-    d.setDataset(QStringLiteral("ToplamTmp"), ReportDataset({QStringLiteral("TUTAR"),
-                                                            QStringLiteral("ISKONTO"),
-                                                            QStringLiteral("KDV"),
-                                                            QStringLiteral("GENTOPLAM")}));
-    d.setDetailFill(QStringLiteral("ToplamTmp"), [&tr, linesOf, detailed = p.detailed](
-                                                     const ReportMasterRow& m) {
+    d.setDataset(QStringLiteral("ToplamTmp"),
+                 ReportDataset({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"),
+                                QStringLiteral("KDV"), QStringLiteral("GENTOPLAM")}));
+    d.setDetailFill(QStringLiteral("ToplamTmp"), [&tr, linesOf,
+                                                  detailed = p.detailed](const ReportMasterRow& m) {
         const QString kind = m.value(QStringLiteral("EVRAKTIPI")).toString();
         if (!detailed || !isInvoiceKind(kind))
             return ReportDataset({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"),

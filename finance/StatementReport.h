@@ -17,7 +17,7 @@ struct StatementPrint
     QDate end;
     StatementResult result;
     QString accountTitle;
-    int currency = 0; // DOVIZTIP.REFNO of the statement's currency
+    int currency = 0;                             // DOVIZTIP.REFNO of the statement's currency
     QString language = QStringLiteral("Turkish"); // "English" for the English print
     bool detailed = false;                        // "Fatura Detaylı Ekstre Yazdır"
 };
@@ -30,8 +30,7 @@ bool isNewerStatementTemplate(const QString& name);
 // The lines of an invoice as the detailed statement shows them, converted with the row's
 // factor, and their totals: dataset fields of "StokHareket" and "ToplamTmp".
 ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, double factor);
-ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo,
-                                     const ReportDataset& lines);
+ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const ReportDataset& lines);
 
 // Loads the template and fills it; false with error set when it cannot be read.
 bool buildStatementReport(Report& report, const QString& programFolder, Transaction& tr,

@@ -48,8 +48,9 @@ ReportDataset headerDataset(const IrsFatHeader& h)
                       QStringLiteral("IRHRKTAR"), QStringLiteral("FATTARIHI"),
                       QStringLiteral("FATSERI"), QStringLiteral("FATNO"), QStringLiteral("ISKONTO"),
                       QStringLiteral("TOPE"), QStringLiteral("DEPOREFNO"), QStringLiteral("FATACK"),
-                      QStringLiteral("IRSACK"), QStringLiteral("VADTAR"), QStringLiteral("PERREFNO"),
-                      QStringLiteral("SANOKREFNO"), QStringLiteral("FSEVKTAR")});
+                      QStringLiteral("IRSACK"), QStringLiteral("VADTAR"),
+                      QStringLiteral("PERREFNO"), QStringLiteral("SANOKREFNO"),
+                      QStringLiteral("FSEVKTAR")});
     ds.appendRow({h.REFNO, h.TIPI, h.CARIREFNO, h.IRTARIHI, h.IRSERI, h.IRNO, h.IRHRKTAR,
                   h.FATTARIHI, h.FATSERI, h.FATNO, h.ISKONTO, h.TOPE, h.DEPOREFNO, h.FATACK,
                   h.IRSACK, h.VADTAR, h.PERREFNO, h.SANOKREFNO, h.FSEVKTAR});
@@ -58,8 +59,9 @@ ReportDataset headerDataset(const IrsFatHeader& h)
 
 ReportDataset discountsDataset(DocumentLines& lines)
 {
-    ReportDataset ds({QStringLiteral("SATIRNO"), QStringLiteral("BFIYAT"), QStringLiteral("ISKONTO"),
-                      QStringLiteral("ORAN"), QStringLiteral("IBFIYAT")});
+    ReportDataset ds({QStringLiteral("SATIRNO"), QStringLiteral("BFIYAT"),
+                      QStringLiteral("ISKONTO"), QStringLiteral("ORAN"),
+                      QStringLiteral("IBFIYAT")});
     MemTable* t = lines.table();
     for (int r = 0; r < t->recordCount(); ++r) {
         if (const LineDiscount* d = lines.discount(r))
@@ -87,8 +89,8 @@ QString invoiceAmountInWords(double grandTotal, const QString& baseCurrencyAbbre
     const int k = int(cents % 100);
     QString text = QStringLiteral("Y/") + AmountToWords(double(whole));
     if (k > 0)
-        text += (k < 10 ? QStringLiteral("NOKTASIFIR") : QStringLiteral("NOKTA")) +
-                AmountToWords(k);
+        text +=
+            (k < 10 ? QStringLiteral("NOKTASIFIR") : QStringLiteral("NOKTA")) + AmountToWords(k);
     return text + baseCurrencyAbbreviation;
 }
 
@@ -120,7 +122,8 @@ QString invoiceVatDetail(const QList<InvoiceVatRow>& rows)
     for (const InvoiceVatRow& r : rows)
         lines << QStringLiteral("%") + formatPlain(r.ORAN) + QStringLiteral(" KDV Matrahı=") +
                      formatNumber(r.MATRAH, QStringLiteral(",0.00")) +
-                     QStringLiteral(" KDV Tutarı=") + formatNumber(r.TUTAR, QStringLiteral(",0.00"));
+                     QStringLiteral(" KDV Tutarı=") +
+                     formatNumber(r.TUTAR, QStringLiteral(",0.00"));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -151,8 +154,8 @@ bool buildInvoiceReport(Report& report, const QString& programFolder, Transactio
     if (session().ParamsFaturadaCariBakiye == QLatin1String("Evet")) {
         const ClosingBalance b = statementClosingBalance(tr, account, StatementUnregistered);
         balance = b.value();
-        balanceSide = b.mark == QLatin1String("[B]") ? QStringLiteral("BORÇ")
-                                                     : QStringLiteral("ALACAK");
+        balanceSide =
+            b.mark == QLatin1String("[B]") ? QStringLiteral("BORÇ") : QStringLiteral("ALACAK");
     }
     ReportDataset other({QStringLiteral("TUTAR"), QStringLiteral("ACK"), QStringLiteral("EVRSERI"),
                          QStringLiteral("EVRNO"), QStringLiteral("PERSONEL"),
@@ -179,13 +182,12 @@ bool buildInvoiceReport(Report& report, const QString& programFolder, Transactio
     const auto card = CariStore::load(tr, account);
     QStringList values;
     if (address && address->FATADRES == 1)
-        values = {address->UNVAN,      address->ADRES, address->ILCE, address->IL,
-                  address->VERDAIRESI, address->VERGINO};
+        values = {address->UNVAN, address->ADRES,      address->ILCE,
+                  address->IL,    address->VERDAIRESI, address->VERGINO};
     else if (card)
-        values = {card->UNVANI,      card->ADRES, card->ILCE, card->IL,
-                  card->VERDAIRESI, card->VERGINO};
-    const QStringList names{QStringLiteral("Unvan"), QStringLiteral("Adres"),
-                            QStringLiteral("İlçe"),  QStringLiteral("İl"),
+        values = {card->UNVANI, card->ADRES, card->ILCE, card->IL, card->VERDAIRESI, card->VERGINO};
+    const QStringList names{QStringLiteral("Unvan"),         QStringLiteral("Adres"),
+                            QStringLiteral("İlçe"),          QStringLiteral("İl"),
                             QStringLiteral("Vergi Dairesi"), QStringLiteral("Vergi No")};
     for (int i = 0; i < values.size(); ++i)
         d.setVariable(names[i], values[i]);

@@ -22,8 +22,8 @@
 #include "stock/SerialNumbers.h"
 #include "stock/StkDetayUn.h"
 #include "stock/StkListUn.h"
-#include "stock/TomrukUn.h"
 #include "stock/StockKinds.h"
+#include "stock/TomrukUn.h"
 #include "trade/EvrKurUn.h"
 #include "trade/EvrakKuru.h"
 #include "trade/IrsFatPanels.h"
@@ -167,8 +167,7 @@ void TIrsFatFrm::buildUi()
     printButton_ = new QPushButton(QStringLiteral("Yazdır"), this);
     auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
     printButton_->setObjectName(QStringLiteral("YazdirBtn"));
-    connect(printButton_, &QPushButton::clicked, this,
-            [this] { printInvoice(); });
+    connect(printButton_, &QPushButton::clicked, this, [this] { printInvoice(); });
     sil->setObjectName(QStringLiteral("SilBtn"));
     kaydet->setObjectName(QStringLiteral("KaydetBtn"));
     saveButton_ = kaydet;

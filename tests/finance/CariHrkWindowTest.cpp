@@ -54,9 +54,9 @@ protected:
         c.CPARABR = usd;
         dollar = CariStore::save(tr, c, std::nullopt);
         account = fin::cari(tr, QStringLiteral("ALICI"));
-        fin::post(tr, fin::row(account, Jan5, 100, 0));                          // carried debit
+        fin::post(tr, fin::row(account, Jan5, 100, 0)); // carried debit
         fin::post(tr, fin::row(account, Feb10, 0, 30, LedgerKind::TahsilatMakbuzu)); // 70 [B]
-        fin::post(tr, fin::row(account, Feb20, 0, 0));                           // a zero row
+        fin::post(tr, fin::row(account, Feb20, 0, 0));                               // a zero row
         fin::post(tr, fin::row(account, Feb20, 0, 90, LedgerKind::TahsilatMakbuzu)); // 20 [A]
         ReportPrompts prompts;
         prompts.preview = [this](const ReportPages& pages, QWidget*, const QString&) {
@@ -171,9 +171,9 @@ TEST_F(CariHrkWindowTest, WithoutTheNewerTemplateTheOlderOneGetsTheTotalsAndSide
     QTemporaryDir program;
     QDir().mkpath(program.filePath(QStringLiteral("FRF")));
     for (const char* file : {"CEXT.FRF", "CEXTFD.FRF"})
-        ASSERT_TRUE(QFile::copy(QDir(builtProgramDir()).filePath(QStringLiteral("FRF/") +
-                                                                QLatin1String(file)),
-                                program.filePath(QStringLiteral("FRF/") + QLatin1String(file))));
+        ASSERT_TRUE(QFile::copy(
+            QDir(builtProgramDir()).filePath(QStringLiteral("FRF/") + QLatin1String(file)),
+            program.filePath(QStringLiteral("FRF/") + QLatin1String(file))));
     setProgramFolder(program.path());
     EXPECT_EQ(statementTemplateName(program.path(), false), QStringLiteral(".\\FRF\\CEXT.FRF"));
     EXPECT_EQ(statementTemplateName(builtProgramDir(), true),
@@ -195,12 +195,11 @@ TEST_F(CariHrkWindowTest, TheDetailedPrintShowsTheLinesOfEveryInvoiceRow)
     Transaction& tr = t.tr();
     const int stock = testrows::row(tr, QStringLiteral("STOK"),
                                     {{QStringLiteral("STOKADI"), QStringLiteral("KALEM")}});
-    const int invoice =
-        testrows::row(tr, QStringLiteral("IRSFAT"),
-                      {{QStringLiteral("TIPI"), LedgerKind::SatisFaturasi},
-                       {QStringLiteral("CARIREFNO"), account},
-                       {QStringLiteral("FATTARIHI"), Feb20},
-                       {QStringLiteral("ISKONTO"), 10}});
+    const int invoice = testrows::row(tr, QStringLiteral("IRSFAT"),
+                                      {{QStringLiteral("TIPI"), LedgerKind::SatisFaturasi},
+                                       {QStringLiteral("CARIREFNO"), account},
+                                       {QStringLiteral("FATTARIHI"), Feb20},
+                                       {QStringLiteral("ISKONTO"), 10}});
     testrows::row(tr, QStringLiteral("STKHAREKET"),
                   {{QStringLiteral("EVRAKREFNO"), invoice},
                    {QStringLiteral("EVRAKTIPI"), LedgerKind::SatisFaturasi},
@@ -218,8 +217,8 @@ TEST_F(CariHrkWindowTest, TheDetailedPrintShowsTheLinesOfEveryInvoiceRow)
     EXPECT_TRUE(details.contains(QStringLiteral("KALEM")));
     EXPECT_TRUE(details.contains(QStringLiteral("100,00")));
     // 100 less 10 % discount, VAT 18 less 10 %: 90 + 16,20.
-    EXPECT_TRUE(details.contains(QStringLiteral(
-        "Tutar : 100,00   İskonto : 10,00   KDV : 16,20   Genel Toplam : 106,20")))
+    EXPECT_TRUE(details.contains(
+        QStringLiteral("Tutar : 100,00   İskonto : 10,00   KDV : 16,20   Genel Toplam : 106,20")))
         << details.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(w->DetailPrinting);
 }
@@ -258,7 +257,8 @@ TEST_F(CariHrkWindowTest, NewDocumentsNeedTheRightOfTheirMenuCommandAndPresetThe
     // Asked again while it is open: "No" keeps the open window.
     box.answer(mrNo);
     w->newDocument(QStringLiteral("TahMakFrm"));
-    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("TAHSİLAT MAKBUZU MODÜLÜ AÇIK GÖRÜNÜYOR")));
+    EXPECT_TRUE(
+        box.last().Msg.startsWith(QStringLiteral("TAHSİLAT MAKBUZU MODÜLÜ AÇIK GÖRÜNÜYOR")));
     EXPECT_EQ(formtmp().window(QStringLiteral("TahMakFrm")), receipt);
 }
 

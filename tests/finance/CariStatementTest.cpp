@@ -113,8 +113,8 @@ TEST_F(CariStatementTest, AStoppingHandlerLeavesTheTotalsAtZero)
 {
     fin::post(t.tr(), fin::row(account, Feb1, 0, 10));
     fin::post(t.tr(), fin::row(account, Feb10, 10, 0, LedgerKind::AcilisFisi, usd));
-    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl,
-                                                              [](const QDate&) { return false; });
+    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(
+        account, Jan1, Mar1, tl, [](const QDate&) { return false; });
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.closingBalance, 0);
     EXPECT_EQ(r.creditTotal, 0);
@@ -193,9 +193,11 @@ TEST_P(StatementConversion, UsesTheDocumentRateThenTheDayRateThenWarns)
     const ConversionCase& c = GetParam();
     const QString kind = QString::fromUtf8(c.kind);
     const bool invoice = kind == LedgerKind::SatisFaturasi;
-    const int rowKey = fin::post(t.tr(), fin::row(account, Feb10, 10, 0, kind, usd, invoice ? 77 : 0));
+    const int rowKey =
+        fin::post(t.tr(), fin::row(account, Feb10, 10, 0, kind, usd, invoice ? 77 : 0));
     if (c.documentRate)
-        fin::documentRate(t.tr(), invoice ? QStringLiteral("IRSFAT") : QStringLiteral("CARIHAREKET"),
+        fin::documentRate(t.tr(),
+                          invoice ? QStringLiteral("IRSFAT") : QStringLiteral("CARIHAREKET"),
                           invoice ? 77 : rowKey, usd, 40.0);
     if (c.dayRate)
         fin::dailyRate(t.tr(), Feb10, usd, 30.0);
@@ -220,8 +222,37 @@ INSTANTIATE_TEST_SUITE_P(
                        false},
         ConversionCase{"MissingRateCountsOneAndWarns", "Tahsilat Makbuzu", false, false, false,
                        1000, true},
-        ConversionCase{"SameForeignCurrencyNeedsRatesOnBothSides", "Açılış Fişi", false, true,
-                       true, 1000, false}),
+        ConversionCase{"SameForeignCurrencyNeedsRatesOnBothSides", "Açılış Fişi", false, true, true,
+                       1000, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Rows before the start are converted as the listed ones are: base rows as they are, foreign
+// rows by their rates, a missing rate with its warning; the close is the same from any start.
+TEST_F(CariStatementTest, CarriedForeignRowsAreConvertedLikeListedOnes)
+{
+    fin::dailyRate(t.tr(), Jan1, usd, 30.0);
+    fin::post(t.tr(), fin::row(account, Jan1, 10, 0, LedgerKind::AcilisFisi, usd)); // 300 debit
+    fin::post(t.tr(), fin::row(account, Jan1, 0, 45.5));                            // base credit
+    fin::post(t.tr(), fin::row(account, Feb1, 0, 2, LedgerKind::AcilisFisi, usd));  // no rate
+    for (const QDate& start : {Jan1, Feb1, Feb10}) {
+        SCOPED_TRACE(start.toString(Qt::ISODate).toStdString());
+        QList<QDate> warned;
+        const StatementResult r =
+            CariStatement(t.tr()).CalcCariStatement(account, start, Mar1, tl, [&](const QDate& d) {
+                warned.append(d);
+                return true;
+            });
+        EXPECT_EQ(r.closingBalance, -30000 + 4550 + 200);
+        EXPECT_EQ(warned, QList<QDate>{Feb1});
+    }
+    const StatementResult fromFeb10 =
+        CariStatement(t.tr()).CalcCariStatement(account, Feb10, Mar1, tl);
+    EXPECT_EQ(fromFeb10.carriedBalance, -30000 + 4550 + 200);
+    EXPECT_TRUE(fromFeb10.rows.isEmpty());
+}
 
 } // namespace

@@ -113,8 +113,8 @@ TEST_F(ReceiptTest, SaveWritesOneLedgerRowAndDeleteRemovesIt)
         EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
         const int key = w->refNo();
         ASSERT_GT(key, 0);
-        const auto rows = Query::rows(t.tr(), "select * from CARIHAREKET where REFNO = :R",
-                                      {{"R", key}});
+        const auto rows =
+            Query::rows(t.tr(), "select * from CARIHAREKET where REFNO = :R", {{"R", key}});
         ASSERT_EQ(rows.size(), 1);
         const QVariantMap& r = rows[0];
         EXPECT_EQ(r.value("EVRAKTIPI").toString(), c.kind);
@@ -139,9 +139,9 @@ TEST_F(ReceiptTest, SaveWritesOneLedgerRowAndDeleteRemovesIt)
         EXPECT_EQ(box.calls()[box.calls().size() - 2].Msg,
                   QStringLiteral("BU MAKBUZU SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"));
         EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-        EXPECT_TRUE(Query::scalar(t.tr(), "select REFNO from CARIHAREKET where REFNO = :R",
-                                  {{"R", key}})
-                        .isNull());
+        EXPECT_TRUE(
+            Query::scalar(t.tr(), "select REFNO from CARIHAREKET where REFNO = :R", {{"R", key}})
+                .isNull());
         EXPECT_EQ(w->refNo(), 0);
     }
 }
@@ -171,9 +171,21 @@ TEST_F(ReceiptTest, AStoredReceiptKeepsItsNumberAndNeedsTheEditRight)
     const int old = stored(Collection, QStringLiteral("A"), 5, 10);
     stored(Collection, QStringLiteral("A"), 9, 10);
     auto w = window(Collection);
+    w->setAccount(account);
+    w->setAmount(3);
     w->setSeries(QStringLiteral("A"));
     w->setNumber(5);
-    w->numberLeft(); // the typed number finds the stored receipt
+    box.answer(mrNo);
+    w->numberLeft(); // typed work is kept when the clerk says so
+    EXPECT_TRUE(
+        box.last().Msg.startsWith(QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR MAKBUZ")));
+    EXPECT_EQ(w->refNo(), 0);
+    EXPECT_TRUE(w->numberText().isEmpty());
+    EXPECT_EQ(w->amount(), 3);
+    w->newReceipt();
+    w->setSeries(QStringLiteral("A"));
+    w->setNumber(5);
+    w->numberLeft(); // nothing typed: the typed number finds the stored receipt
     ASSERT_EQ(w->refNo(), old);
     EXPECT_TRUE(w->editGuard());
     w->seriesLeft(); // leaving the series again proposes nothing for a stored receipt
@@ -182,7 +194,8 @@ TEST_F(ReceiptTest, AStoredReceiptKeepsItsNumberAndNeedsTheEditRight)
     session().EditRestricted = 1;
     w->setAmount(77);
     w->save();
-    EXPECT_EQ(box.last().Msg, QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
     EXPECT_DOUBLE_EQ(Receipts::load(t.tr(), old).ALACAK, 10);
 
     // A receipt the restricted clerk has just created can be corrected right away.

@@ -1,6 +1,7 @@
 // Invoice printing: the amount in words, the VAT breakdown, the window's "Yazdır" with the
 // customer's balance, the refusal of an unsaved invoice, and the quick sale printed on saving
 // (to a PDF where no printer is installed).
+#include "trade/InvoicePrint.h"
 #include "TradeBuilders.h"
 #include "core/CompanySettings.h"
 #include "core/ProgramFolder.h"
@@ -10,7 +11,6 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
-#include "trade/InvoicePrint.h"
 #include "trade/IrsFatUn.h"
 
 #include <QFile>
@@ -49,7 +49,8 @@ TEST_P(InvoiceWords, WholeUnitsThenTheHundredthsThenTheBaseCurrency)
 INSTANTIATE_TEST_SUITE_P(
     Totals, InvoiceWords,
     ::testing::Values(WordsCase{"Whole", 100, "Y/YÜZTL"},
-                      WordsCase{"OneDigitHundredths", 1234.05, "Y/BİNİKİYÜZOTUZDÖRTNOKTASIFIRBEŞTL"},
+                      WordsCase{"OneDigitHundredths", 1234.05,
+                                "Y/BİNİKİYÜZOTUZDÖRTNOKTASIFIRBEŞTL"},
                       WordsCase{"TwoDigitHundredths", 1234.50, "Y/BİNİKİYÜZOTUZDÖRTNOKTAELLİTL"},
                       WordsCase{"AHundredthComputedJustBelow", 0.1 + 0.91, "Y/BİRNOKTASIFIRBİRTL"},
                       WordsCase{"NinetyNineHundredths", 2.99, "Y/İKİNOKTADOKSANDOKUZTL"},
@@ -165,14 +166,14 @@ TEST_F(InvoicePrintTest, YazdirShowsLinesVatByRateWordsAndTheBalance)
     ASSERT_EQ(shown.size(), 1);
     const QStringList texts = shown[0][0].texts();
     const QString all = texts.join(QLatin1Char('|'));
-    for (const QString& expected :
-         {QStringLiteral("KALEM"), QStringLiteral("KİTAP"), QStringLiteral("ALICI TİCARET"),
-          QStringLiteral("185,80"),
-          QStringLiteral("%18 KDV Matrahı=130,00 KDV Tutarı=23,40\n"
-                         "%8 KDV Matrahı=30,00 KDV Tutarı=2,40"),
-          QStringLiteral("Yalnız : Y/YÜZSEKSENBEŞNOKTASEKSENTL"),
-          QStringLiteral("Cari Bakiye : 185,80 BORÇ")})
-        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << "\n" << all.toStdString();
+    for (const QString& expected : {QStringLiteral("KALEM"), QStringLiteral("KİTAP"),
+                                    QStringLiteral("ALICI TİCARET"), QStringLiteral("185,80"),
+                                    QStringLiteral("%18 KDV Matrahı=130,00 KDV Tutarı=23,40\n"
+                                                   "%8 KDV Matrahı=30,00 KDV Tutarı=2,40"),
+                                    QStringLiteral("Yalnız : Y/YÜZSEKSENBEŞNOKTASEKSENTL"),
+                                    QStringLiteral("Cari Bakiye : 185,80 BORÇ")})
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << "\n"
+                                              << all.toStdString();
 }
 
 TEST_F(InvoicePrintTest, AnUnsavedInvoiceIsRefusedWhenTheCompanySaysSo)
@@ -188,8 +189,9 @@ TEST_F(InvoicePrintTest, AnUnsavedInvoiceIsRefusedWhenTheCompanySaysSo)
     session().WorkDate = kDay.addDays(1);
     box.answer(mrNo);
     EXPECT_FALSE(w->printInvoice());
-    EXPECT_EQ(box.last().Msg,
-              QStringLiteral("GÜNÜN TARİHİNDEN FARKLI BİR EVRAK YAZDIRIYORSUNUZ! EMİN MİSİNİZ ?   "));
+    EXPECT_EQ(
+        box.last().Msg,
+        QStringLiteral("GÜNÜN TARİHİNDEN FARKLI BİR EVRAK YAZDIRIYORSUNUZ! EMİN MİSİNİZ ?   "));
     EXPECT_TRUE(shown.isEmpty());
 }
 
