@@ -13,6 +13,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/CariHrkUn.h"
+#include "finance/CariStatement.h"
 #include "finance/LedgerKinds.h"
 
 #include <QApplication>
@@ -108,6 +109,14 @@ double statementRun(Transaction& tr, qint64& closing)
     return ms;
 }
 
+double calculationRun(Transaction& tr)
+{
+    QElapsedTimer t;
+    t.start();
+    const StatementResult r = CariStatement(tr).CalcCariStatement(kAccount, kStart, kEnd, kBase);
+    return r.rows.isEmpty() ? -1 : t.nsecsElapsed() / 1e6;
+}
+
 // The rate of a row: its document's, else the day's (base-currency rows need none).
 const char* const kRatedRows =
     "from CARIHAREKET H "
@@ -159,6 +168,7 @@ double floorRun(Transaction& tr, qint64& closing)
 struct Figures
 {
     double statement = 1e18;
+    double calculation = 1e18;
     double floor = 1e18;
     qint64 closing = 0;
     qint64 floorClosing = 0;
@@ -189,6 +199,7 @@ bool measure(const QString& folder, int rows, int rounds, Figures& out)
         floorRun(tr, out.floorClosing);
         for (int r = 0; r < rounds; ++r) {
             out.statement = std::min(out.statement, statementRun(tr, out.closing));
+            out.calculation = std::min(out.calculation, calculationRun(tr));
             out.floor = std::min(out.floor, floorRun(tr, out.floorClosing));
         }
         tr.commit();
@@ -199,9 +210,9 @@ bool measure(const QString& folder, int rows, int rounds, Figures& out)
 
 void report(const QString& where, const Figures& f)
 {
-    std::printf("%-28s statement %8.1f ms   floor %8.1f ms   ratio %5.2f   (closing %lld, floor "
-                "%lld hundredths)\n",
-                qPrintable(where), f.statement, f.floor, f.statement / f.floor,
+    std::printf("%-28s statement %8.1f ms (calculation alone %8.1f ms)   floor %8.1f ms   ratio "
+                "%5.2f   (closing %lld, floor %lld hundredths)\n",
+                qPrintable(where), f.statement, f.calculation, f.floor, f.statement / f.floor,
                 static_cast<long long>(f.closing), static_cast<long long>(f.floorClosing));
 }
 

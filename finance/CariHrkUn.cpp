@@ -154,7 +154,6 @@ void TCariHrk::buildUi()
     };
     const F fields[] = {
         {"CARIREFNO", MemFieldType::Integer, "", 0, ""},
-        {"UNVAN", MemFieldType::Text, "Ünvan", 50, ""},
         {"EVRAKTARIHI", MemFieldType::Date, "Tarih", 0, ""},
         {"EVRAKTIPI", MemFieldType::Text, "Evrak", 20, ""},
         {"TIPI", MemFieldType::Text, "Tipi", 1, ""},
@@ -171,6 +170,11 @@ void TCariHrk::buildUi()
         m.label = QString::fromUtf8(f.label);
         m.displayFormat = QString::fromLatin1(f.format);
         m.readOnly = true;
+        // The title is a lookup of the account, not a value stored with every row.
+        if (qstrcmp(f.name, "CARIREFNO") == 0)
+            tmp_.addCalculatedField(QStringLiteral("UNVAN"), MemFieldType::Text,
+                                    [this](const MemRecord&) { return QVariant(listedTitle_); })
+                .label = QStringLiteral("Ünvan");
     }
     for (const char* hidden : {"CARIREFNO", "UNVAN", "EVRAKREFNO", "CAPRAZ"})
         tmp_.setFieldVisible(QString::fromLatin1(hidden), false);
@@ -374,12 +378,13 @@ void TCariHrk::CalcCariStatement()
         };
     result_ = CariStatement(tr_).CalcCariStatement(account(), start_->date(), end_->date(),
                                                    currency(), onMissing);
-    const QString title = account_->currentText();
+    listedTitle_ = account_->currentText();
     QVector<QVariantList> rows;
     rows.reserve(result_.rows.size());
     for (const StatementRow& r : std::as_const(result_.rows))
-        rows.append({r.CARIREFNO, title, r.EVRAKTARIHI, r.EVRAKTIPI, r.TIPI, r.ACK, r.BORC / 100.0,
-                     r.ALACAK / 100.0, r.BAKIYE / 100.0, r.BAKIYETIP, r.EVRAKREFNO, r.CAPRAZ});
+        rows.append({r.CARIREFNO, QVariant(), r.EVRAKTARIHI, r.EVRAKTIPI, r.TIPI, r.ACK,
+                     r.BORC / 100.0, r.ALACAK / 100.0, r.BAKIYE / 100.0, r.BAKIYETIP, r.EVRAKREFNO,
+                     r.CAPRAZ});
     tmp_.emptyTable();
     tmp_.appendRows(rows);
     showResults();
@@ -428,7 +433,7 @@ bool TCariHrk::buildReport(Report& report, bool detailed, QString* error) const
     p.start = start_->date();
     p.end = end_->date();
     p.result = result_;
-    p.accountTitle = account_->currentText();
+    p.accountTitle = listedTitle_;
     p.currency = currency();
     p.language = ReportLanguage;
     p.detailed = detailed;

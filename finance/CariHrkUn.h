@@ -81,6 +81,7 @@ private:
     Transaction& tr_;
     MemTable tmp_;
     StatementResult result_;
+    QString listedTitle_; // the account the rows were listed for
     DataGrid* grid_ = nullptr;
     QComboBox* account_ = nullptr;
     QComboBox* currency_ = nullptr;

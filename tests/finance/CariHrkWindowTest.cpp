@@ -265,6 +265,10 @@ TEST_F(CariHrkWindowTest, NewDocumentsNeedTheRightOfTheirMenuCommandAndPresetThe
 TEST_F(CariHrkWindowTest, TheAccountListsF10ShowsTheStatementOnlyWithItsRight)
 {
     registerFinanceDocumentWindows();
+    // The menu's "Cari Hareket Kartı" and the receipt commands now have their windows.
+    EXPECT_TRUE(hasWindowOpener(QStringLiteral("TCariHrk")));
+    EXPECT_TRUE(hasWindowOpener(QStringLiteral("TMakbuzFrm")));
+    ASSERT_TRUE(TCariListFrm::OpenStatement);
     session().UserName = QStringLiteral("AYŞE");
     session().RightsList.fill(-1);
     EXPECT_FALSE(TCariListFrm::StatementAllowed());
