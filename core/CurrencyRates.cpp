@@ -27,6 +27,8 @@ CurrencyRates::CurrencyRates(Transaction& tr) : tr_(tr)
 {
 }
 
+CurrencyRates::~CurrencyRates() = default;
+
 int CurrencyRates::baseCurrency()
 {
     if (!base_)
@@ -39,22 +41,75 @@ bool CurrencyRates::isBase(int currency)
     return currency == 0 || currency == baseCurrency();
 }
 
+namespace {
+
+QString documentRateKey(const QString& table, int key, int currency)
+{
+    return table + QLatin1Char('|') + QString::number(key) + QLatin1Char('|') +
+           QString::number(currency);
+}
+
+} // namespace
+
+void CurrencyRates::loadAllDocumentRates()
+{
+    if (allDocumentRates_)
+        return;
+    documentRates_.clear();
+    Query q(tr_, QStringLiteral("select EVRTABLO, EVRREFNO, DOVIZREFNO, KUR from EVRAKKURU "
+                                "order by REFNO"));
+    q.exec();
+    while (q.next()) {
+        // The first row of a document and currency is its rate, as a single lookup takes it.
+        const QString k =
+            documentRateKey(q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt());
+        if (!documentRates_.contains(k))
+            documentRates_.insert(k, positive(q.value(3)));
+    }
+    allDocumentRates_ = true;
+}
+
 std::optional<double> CurrencyRates::documentRate(const QString& table, int key, int currency)
 {
-    return positive(Query::scalar(
-        tr_,
-        QStringLiteral("select first 1 KUR from EVRAKKURU where EVRTABLO = :TABLO and "
-                       "EVRREFNO = :REFNO and DOVIZREFNO = :DVZREFNO order by REFNO"),
-        {{"TABLO", table}, {"REFNO", key}, {"DVZREFNO", currency}}));
+    const QString cacheKey = documentRateKey(table, key, currency);
+    const auto cached = documentRates_.constFind(cacheKey);
+    if (cached != documentRates_.constEnd())
+        return *cached;
+    if (allDocumentRates_)
+        return std::nullopt;
+    if (!documentQuery_) {
+        documentQuery_ = std::make_unique<Query>(tr_);
+        documentQuery_->prepare(
+            QStringLiteral("select first 1 KUR from EVRAKKURU where EVRTABLO = :TABLO and "
+                           "EVRREFNO = :REFNO and DOVIZREFNO = :DVZREFNO order by REFNO"));
+    }
+    documentQuery_->bind({{"TABLO", table}, {"REFNO", key}, {"DVZREFNO", currency}});
+    documentQuery_->exec();
+    const std::optional<double> rate =
+        documentQuery_->next() ? positive(documentQuery_->value(0)) : std::nullopt;
+    documentQuery_->close();
+    documentRates_.insert(cacheKey, rate);
+    return rate;
 }
 
 std::optional<double> CurrencyRates::dailyRate(const QDate& day, int currency)
 {
-    return positive(Query::scalar(
-        tr_,
-        QStringLiteral(
-            "select SATIS from DOVIZKUR where TARIH = :TARIH and DOVIZREFNO = :DVZREFNO"),
-        {{"TARIH", day}, {"DVZREFNO", currency}}));
+    const qint64 cacheKey = day.toJulianDay() * (qint64(1) << 20) + currency;
+    const auto cached = dailyRates_.constFind(cacheKey);
+    if (cached != dailyRates_.constEnd())
+        return *cached;
+    if (!dailyQuery_) {
+        dailyQuery_ = std::make_unique<Query>(tr_);
+        dailyQuery_->prepare(QStringLiteral(
+            "select SATIS from DOVIZKUR where TARIH = :TARIH and DOVIZREFNO = :DVZREFNO"));
+    }
+    dailyQuery_->bind({{"TARIH", day}, {"DVZREFNO", currency}});
+    dailyQuery_->exec();
+    const std::optional<double> rate =
+        dailyQuery_->next() ? positive(dailyQuery_->value(0)) : std::nullopt;
+    dailyQuery_->close();
+    dailyRates_.insert(cacheKey, rate);
+    return rate;
 }
 
 std::optional<double> CurrencyRates::storedRate(int currency, const QDate& day,

@@ -4,9 +4,12 @@
 // base-currency units; the base currency's rate is 1 whatever DOVIZKUR holds for it. A missing
 // rate row and a stored rate of 0 are the same thing: no rate.
 #include <QDate>
+#include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 
+class Query;
 class Transaction;
 
 // REFNO of the first active DOVIZTIP row by REFNO; 0 when no currency is active.
@@ -24,11 +27,18 @@ class CurrencyRates
 {
 public:
     explicit CurrencyRates(Transaction& tr);
+    ~CurrencyRates();
+    CurrencyRates(const CurrencyRates&) = delete;
+    CurrencyRates& operator=(const CurrencyRates&) = delete;
 
-    // Read once per instance: one statement or report run sees one base currency.
+    // Read once per instance: one statement or report run sees one base currency, and each
+    // rate it asked for once (a run over many rows asks the same day and document again).
     int baseCurrency();
     bool isBase(int currency); // 0 (empty) counts as the base currency
 
+    // Reads every document rate at once: a run that converts many rows of many documents
+    // then asks the database nothing more for them.
+    void loadAllDocumentRates();
     // EVRAKKURU.KUR of (table, key, currency) when above 0.
     std::optional<double> documentRate(const QString& table, int key, int currency);
     // DOVIZKUR.SATIS of (day, currency) when above 0.
@@ -46,4 +56,9 @@ public:
 private:
     Transaction& tr_;
     std::optional<int> base_;
+    std::unique_ptr<Query> documentQuery_;
+    std::unique_ptr<Query> dailyQuery_;
+    QHash<QString, std::optional<double>> documentRates_; // "table|key|currency"
+    bool allDocumentRates_ = false;
+    QHash<qint64, std::optional<double>> dailyRates_; // julian day x 2^20 + currency
 };

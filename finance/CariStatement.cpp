@@ -5,6 +5,8 @@
 #include "db/Query.h"
 #include "finance/LedgerRates.h"
 
+#include <cmath>
+
 QString balanceMark(qint64 balanceCents)
 {
     return balanceCents < 0 ? QStringLiteral("[B]") : QStringLiteral("[A]");
@@ -21,66 +23,128 @@ CariStatement::CariStatement(Transaction& tr) : tr_(tr)
 {
 }
 
-StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, const QDate& end,
-                                         int targetCurrency,
-                                         const MissingRateHandler& onMissingRate)
+StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& start,
+                                                 const QDate& end, int targetCurrency,
+                                                 const MissingRateHandler& onMissingRate)
 {
     StatementResult result;
     CurrencyRates rates(tr_);
+    const bool baseTarget = rates.isBase(targetCurrency);
+    const int base = rates.baseCurrency();
+
+    // A row's factor: the first row that needs rates brings every document rate in one read.
+    // A missing rate counts as 1 after the handler was told; false stops the run.
+    auto factorOf = [&](const QString& kind, const QDate& date, int sourceKey, int refNo,
+                        int rowCurrency, double& factor) {
+        if (!(rates.isBase(rowCurrency) && baseTarget))
+            rates.loadAllDocumentRates();
+        factor = GetRateFactor(rates, kind, date, sourceKey, refNo, rowCurrency, targetCurrency);
+        if (factor != 0.0)
+            return true;
+        factor = 1.0;
+        return !onMissingRate || onMissingRate(date);
+    };
+    auto stoppedWith = [](const QList<StatementRow>& rows) {
+        StatementResult stopped;
+        stopped.rows = rows;
+        stopped.stopped = true;
+        return stopped;
+    };
+
+    // The carried balance: rows dated before the start (and not after the end). In a
+    // statement in the base currency the base-currency rows need no conversion and are summed
+    // by the database; the others are converted row by row, in the statement's order.
+    qint64 carriedDebit = 0, carriedCredit = 0, periodDebit = 0, periodCredit = 0;
+    const QString carriedRows =
+        QStringLiteral("from CARIHAREKET where CARIREFNO = :REFNO and EVRAKTARIHI < :BASTARIH "
+                       "and EVRAKTARIHI <= :SONTARIH");
+    const QString baseRows =
+        QStringLiteral("(DVZREFNO is null or DVZREFNO = 0 or DVZREFNO = :BASE)");
+    const QVariantMap carriedParams{{QStringLiteral("REFNO"), cariRefNo},
+                                    {QStringLiteral("BASTARIH"), start},
+                                    {QStringLiteral("SONTARIH"), end},
+                                    {QStringLiteral("BASE"), base}};
+    if (baseTarget) {
+        Query sums(tr_, QStringLiteral("select sum(BORC), sum(ALACAK) ") + carriedRows +
+                            QStringLiteral(" and ") + baseRows);
+        sums.bind(carriedParams);
+        sums.exec();
+        if (sums.next()) {
+            carriedDebit += std::llround(sums.value(0).toDouble() * 100.0);
+            carriedCredit += std::llround(sums.value(1).toDouble() * 100.0);
+        }
+    }
+    {
+        Query q(tr_, QStringLiteral("select EVRAKTIPI, EVRAKTARIHI, BORC, ALACAK, REFNO, "
+                                    "EVRAKREFNO, DVZREFNO ") +
+                         carriedRows +
+                         (baseTarget ? QStringLiteral(" and not ") + baseRows : QString()) +
+                         QStringLiteral(" order by EVRAKTARIHI, REFNO, EVRAKSERI, EVRAKNO"));
+        QVariantMap params = carriedParams;
+        if (!baseTarget)
+            params.remove(QStringLiteral("BASE"));
+        q.bind(params);
+        q.exec();
+        while (q.next()) {
+            double factor = 1.0;
+            if (!factorOf(q.value(0).toString(), q.value(1).toDate(), q.value(5).toInt(),
+                          q.value(4).toInt(), q.value(6).toInt(), factor))
+                return stoppedWith(result.rows);
+            const long double f = factor;
+            carriedDebit += RoundToHundredths(q.value(2).toDouble() * f);
+            carriedCredit += RoundToHundredths(q.value(3).toDouble() * f);
+        }
+    }
+
+    // The listed rows, from the start to the end date.
     Query q(tr_, QStringLiteral("select REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, "
                                 "EVRAKNO, BORC, ALACAK, ACK, EVRAKREFNO, DVZREFNO "
                                 "from CARIHAREKET where CARIREFNO = :REFNO and "
-                                "EVRAKTARIHI <= :SONTARIH "
+                                "EVRAKTARIHI >= :BASTARIH and EVRAKTARIHI <= :SONTARIH "
                                 "order by EVRAKTARIHI, REFNO, EVRAKSERI, EVRAKNO"));
-    q.bind("REFNO", cariRefNo).bind("SONTARIH", end);
+    q.bind("REFNO", cariRefNo).bind("BASTARIH", start).bind("SONTARIH", end);
     q.exec();
-
-    qint64 carriedDebit = 0, carriedCredit = 0, periodDebit = 0, periodCredit = 0;
+    enum {
+        cREFNO,
+        cCARIREFNO,
+        cTIPI,
+        cEVRAKTIPI,
+        cEVRAKTARIHI,
+        cEVRAKSERI,
+        cEVRAKNO,
+        cBORC,
+        cALACAK,
+        cACK,
+        cEVRAKREFNO,
+        cDVZREFNO
+    };
     while (q.next()) {
-        const QDate date = q.value("EVRAKTARIHI").toDate();
-        const QString kind = q.value("EVRAKTIPI").toString();
-        const double borc = q.value("BORC").toDouble();
-        const double alacak = q.value("ALACAK").toDouble();
-        double factor =
-            ledgerRateFactor(rates, kind, date, q.value("EVRAKREFNO").toInt(),
-                             q.value("REFNO").toInt(), q.value("DVZREFNO").toInt(), targetCurrency);
-        if (factor == 0.0) {
-            factor = 1.0;
-            if (onMissingRate && !onMissingRate(date)) {
-                StatementResult stopped;
-                stopped.rows = result.rows;
-                stopped.stopped = true;
-                return stopped;
-            }
-        }
-        const long double f = factor;
-        if (date < start) {
-            carriedDebit += RoundToHundredths(borc * f);
-            carriedCredit += RoundToHundredths(alacak * f);
-            continue;
-        }
         StatementRow row;
-        row.REFNO = q.value("REFNO").toInt();
-        row.CARIREFNO = q.value("CARIREFNO").toInt();
-        row.TIPI = q.value("TIPI").toString();
-        row.EVRAKTIPI = kind;
-        row.EVRAKTARIHI = date;
-        row.EVRAKSERI = q.value("EVRAKSERI").toString();
-        row.EVRAKNO = q.value("EVRAKNO").toDouble();
-        row.ACK = q.value("ACK").toString();
-        row.EVRAKREFNO = q.value("EVRAKREFNO").toInt();
-        if (borc > 0) {
-            row.BORC = RoundToHundredths(borc * f);
-            periodDebit += row.BORC;
-        } else {
-            row.ALACAK = RoundToHundredths(alacak * f);
-            periodCredit += row.ALACAK;
-        }
+        row.REFNO = q.value(cREFNO).toInt();
+        row.EVRAKTIPI = q.value(cEVRAKTIPI).toString();
+        row.EVRAKTARIHI = q.value(cEVRAKTARIHI).toDate();
+        row.EVRAKREFNO = q.value(cEVRAKREFNO).toInt();
+        double factor = 1.0;
+        if (!factorOf(row.EVRAKTIPI, row.EVRAKTARIHI, row.EVRAKREFNO, row.REFNO,
+                      q.value(cDVZREFNO).toInt(), factor))
+            return stoppedWith(result.rows);
+        const long double f = factor;
+        row.CARIREFNO = q.value(cCARIREFNO).toInt();
+        row.TIPI = q.value(cTIPI).toString();
+        row.EVRAKSERI = q.value(cEVRAKSERI).toString();
+        row.EVRAKNO = q.value(cEVRAKNO).toDouble();
+        row.ACK = q.value(cACK).toString();
+        // Both columns count: a row carrying a debit and a credit must not lose one of them,
+        // or the closing balance would change with the start date.
+        row.BORC = RoundToHundredths(q.value(cBORC).toDouble() * f);
+        row.ALACAK = RoundToHundredths(q.value(cALACAK).toDouble() * f);
+        periodDebit += row.BORC;
+        periodCredit += row.ALACAK;
         const qint64 running = (periodCredit - periodDebit) + (carriedCredit - carriedDebit);
         row.BAKIYE = running < 0 ? -running : running;
         row.BAKIYETIP = running < 0 ? QStringLiteral("B") : QStringLiteral("A");
         row.CAPRAZ = factor;
-        result.rows.append(row);
+        result.rows.append(std::move(row));
     }
     result.carriedBalance = carriedCredit - carriedDebit;
     result.debitTotal = periodDebit;
@@ -93,5 +157,6 @@ qint64 CariStatement::balance(int cariRefNo, const QDate& upTo, int targetCurren
                               const MissingRateHandler& onMissingRate)
 {
     // Everything up to the date is listed from the first possible day; only the end matters.
-    return calculate(cariRefNo, QDate(1, 1, 1), upTo, targetCurrency, onMissingRate).closingBalance;
+    return CalcCariStatement(cariRefNo, QDate(1, 1, 1), upTo, targetCurrency, onMissingRate)
+        .closingBalance;
 }

@@ -24,12 +24,15 @@ struct StatementRow
     double EVRAKNO = 0;
     QString ACK;
     int EVRAKREFNO = 0;
-    qint64 BORC = 0;   // hundredths; 0 on credit rows
-    qint64 ALACAK = 0; // hundredths; 0 on debit rows
+    qint64 BORC = 0;   // hundredths
+    qint64 ALACAK = 0; // hundredths (a row may carry both)
     qint64 BAKIYE = 0; // running balance after the row, absolute, hundredths
     QString BAKIYETIP; // "A" or "B"
     double CAPRAZ = 1; // the conversion factor used
 };
+
+// Rows move in memory as they are: a long statement grows its list without copying them.
+Q_DECLARE_TYPEINFO(StatementRow, Q_RELOCATABLE_TYPE);
 
 struct StatementResult
 {
@@ -55,10 +58,13 @@ public:
 
     explicit CariStatement(Transaction& tr);
 
-    // The rows of the account dated up to `end` in the order date, REFNO, series, number:
-    // those before `start` make the carried balance, the others are listed.
-    StatementResult calculate(int cariRefNo, const QDate& start, const QDate& end,
-                              int targetCurrency, const MissingRateHandler& onMissingRate = {});
+    // The statement calculation: the rows of the account dated up to `end` in the order
+    // date, REFNO, series, number; those before `start` make the carried balance, the others
+    // are listed. A row's debit and credit both count, wherever it lies, so the closing
+    // balance depends on `end` alone. Plain code: it processes no window events while it runs.
+    StatementResult CalcCariStatement(int cariRefNo, const QDate& start, const QDate& end,
+                                      int targetCurrency,
+                                      const MissingRateHandler& onMissingRate = {});
 
     // The closing balance (signed hundredths) of the account up to the date.
     qint64 balance(int cariRefNo, const QDate& upTo, int targetCurrency,

@@ -1,4 +1,16 @@
 #pragma once
-// Registers the openers of the vouchers, the credit-card collections and the POS terminals
-// with the core's window openers.
+// Registers the openers of the statement ("TCariHrk"), the receipts ("TMakbuzFrm"), the
+// vouchers, the credit-card collections and the POS terminals with the core's window openers,
+// and ties the account list's F10 to the statement; called once by the program's registration.
 void registerFinanceDocumentWindows();
+
+struct MainCommand;
+class QWidget;
+class Transaction;
+class TMakbuzFrm;
+
+// The receipt window a menu command (or a statement's new-document item, which carries the
+// account to preset in its variant) opens on that transaction.
+TMakbuzFrm* openReceiptWindow(Transaction& tr, const MainCommand& command);
+// The statement of an account as the account list shows it: modal, unregistered.
+void showAccountStatement(Transaction& tr, int cariRefNo, QWidget* parent);

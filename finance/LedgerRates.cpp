@@ -3,8 +3,8 @@
 #include "core/CurrencyRates.h"
 #include "finance/LedgerKinds.h"
 
-double ledgerRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate,
-                        int sourceKey, int rowRefNo, int rowCurrency, int targetCurrency)
+double GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate, int sourceKey,
+                     int rowRefNo, int rowCurrency, int targetCurrency)
 {
     const QString table = LedgerKind::rateTable(kind);
     const int key = table == QLatin1String("CARIHAREKET") ? rowRefNo : sourceKey;

@@ -217,14 +217,15 @@ void TIrsFatFrm::save()
     editGuard_.disarm();
     shownState_ = documentState();
     lines_->context().newDocument = false;
+    if (QuickSale && session().ParamsKayittaYaz == QLatin1String("Evet"))
+        printInvoice(true);
     // Only a sale is collected: a receipt on a supplier would add to what is owed to him.
     const bool collect = (collectAfterSave_ || QuickSale) && isSalesKind();
     if (!collect) {
         showSaveDone();
         return;
     }
-    // The quick sale's printing on save arrives with invoice printing. Without a collection
-    // handler the save ends as every other save does: with its outcome.
+    // Without a collection handler the save ends as every other save does: with its outcome.
     if (!collectionHandler()) {
         showSaveDone();
     } else {

@@ -22,8 +22,8 @@
 #include "stock/SerialNumbers.h"
 #include "stock/StkDetayUn.h"
 #include "stock/StkListUn.h"
-#include "stock/TomrukUn.h"
 #include "stock/StockKinds.h"
+#include "stock/TomrukUn.h"
 #include "trade/EvrKurUn.h"
 #include "trade/EvrakKuru.h"
 #include "trade/IrsFatPanels.h"
@@ -167,8 +167,7 @@ void TIrsFatFrm::buildUi()
     printButton_ = new QPushButton(QStringLiteral("Yazdır"), this);
     auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
     printButton_->setObjectName(QStringLiteral("YazdirBtn"));
-    connect(printButton_, &QPushButton::clicked, this,
-            [this] { laterCommand(QStringLiteral("Yazdır")); });
+    connect(printButton_, &QPushButton::clicked, this, [this] { printInvoice(); });
     sil->setObjectName(QStringLiteral("SilBtn"));
     kaydet->setObjectName(QStringLiteral("KaydetBtn"));
     saveButton_ = kaydet;
@@ -993,8 +992,6 @@ void TIrsFatFrm::laterCommand(const QString& command)
         return;
     if (command == QStringLiteral("Bu Satışı Taksitlendir") &&
         (DocKind != QStringLiteral("Satış Faturası") || header_.REFNO <= 0))
-        return;
-    if (command == QStringLiteral("Yazdır") && !isSalesKind())
         return;
     ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
 }

@@ -100,6 +100,10 @@ public:
     // The window's keys and commands whose windows are not in this version yet (document list,
     // waybill selection, instalment sale, design, printing).
     void laterCommand(const QString& command);
+    // "Yazdır" (IrsFatPrint.cpp): the sales kinds print through the invoice template; direct
+    // goes to the printer without the dialog (the quick sale on saving). False when nothing
+    // was printed.
+    bool printInvoice(bool direct = false);
     // "Ürün Seri No Bilgileri" (F11), for a saved document.
     void serialNumbers();
     // The red notices: serial numbers missing, and a purchase whose serials were sold.

@@ -4,6 +4,7 @@
 #include "core/ModuleOpeners.h"
 #include "core/ModuleRegistry.h"
 #include "core/dmUn.h"
+#include "trade/EvrKurUn.h"
 #include "trade/IrsFatStore.h"
 #include "trade/IrsFatUn.h"
 
@@ -36,12 +37,22 @@ void registerTradeWindows()
         w->DocKind = c.docKind;
         w->QuickSale = c.id == QLatin1String("HSatFrm");
         w->RegistryKey = c.id;
+        // The account statement's "Satış Faturası" hands its account over in the variant.
+        if (c.variant > 0)
+            w->PresetCariRefNo = c.variant;
         w->setWindowTitle(c.title);
         QObject::connect(w, &TIrsFatFrm::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
         QObject::connect(w, &TIrsFatFrm::hideRequested, &formtmp(),
                          [w] { formtmp().hideWindow(w); });
         return w;
+    });
+    // The document-rate dialog of the windows outside trade (receipts); the caller sets
+    // EvrKurTable and EvrKurRefNo first.
+    registerWindowOpener(QStringLiteral("TEvrKurFrm"), [](const MainCommand&) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        return new TEvrKurFrm(dm->KondTR);
     });
     registerWindowOpener(QStringLiteral("IrsFatViewFrm"),
                          [](const MainCommand& c) -> QWidget* { return storedDocumentWindow(c); });

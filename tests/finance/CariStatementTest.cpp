@@ -60,7 +60,7 @@ TEST_F(CariStatementTest, CarriedRunningAndClosingBalances)
     fin::post(t.tr(), fin::row(account, Feb10, 0, 90));            // running 20 [A]
     fin::post(t.tr(), fin::row(account, Mar1.addDays(1), 0, 999)); // after the end date
 
-    const StatementResult r = CariStatement(t.tr()).calculate(account, Feb1, Mar1, tl);
+    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
     EXPECT_EQ(r.carriedBalance, -10000);
     EXPECT_EQ(r.carriedMark(), QStringLiteral("[B]"));
     ASSERT_EQ(r.rows.size(), 2);
@@ -77,7 +77,7 @@ TEST_F(CariStatementTest, CarriedRunningAndClosingBalances)
 TEST_F(CariStatementTest, RowsOnlyBeforeTheStartCloseAtTheCarriedBalance)
 {
     fin::post(t.tr(), fin::row(account, Jan1, 0, 45));
-    const StatementResult r = CariStatement(t.tr()).calculate(account, Feb1, Mar1, tl);
+    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
     EXPECT_TRUE(r.rows.isEmpty());
     EXPECT_EQ(r.carriedBalance, 4500);
     EXPECT_EQ(r.closingBalance, 4500);
@@ -93,7 +93,7 @@ TEST_F(CariStatementTest, ForeignRowsConvertAndAMissingRateCountsAsOneWithAWarni
 
     QList<QDate> warned;
     const StatementResult r =
-        CariStatement(t.tr()).calculate(account, Jan1, Mar1, tl, [&](const QDate& d) {
+        CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl, [&](const QDate& d) {
             warned.append(d);
             return true;
         });
@@ -113,8 +113,8 @@ TEST_F(CariStatementTest, AStoppingHandlerLeavesTheTotalsAtZero)
 {
     fin::post(t.tr(), fin::row(account, Feb1, 0, 10));
     fin::post(t.tr(), fin::row(account, Feb10, 10, 0, LedgerKind::AcilisFisi, usd));
-    const StatementResult r = CariStatement(t.tr()).calculate(account, Jan1, Mar1, tl,
-                                                              [](const QDate&) { return false; });
+    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(
+        account, Jan1, Mar1, tl, [](const QDate&) { return false; });
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.closingBalance, 0);
     EXPECT_EQ(r.creditTotal, 0);
@@ -130,11 +130,129 @@ TEST_F(CariStatementTest, TheCashBoxHasABalanceWithoutACard)
 TEST_F(CariStatementTest, AZeroRowIsListedAsAZeroCredit)
 {
     fin::post(t.tr(), fin::row(account, Feb1, 0, 0));
-    const StatementResult r = CariStatement(t.tr()).calculate(account, Jan1, Mar1, tl);
+    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl);
     ASSERT_EQ(r.rows.size(), 1);
     EXPECT_EQ(r.rows[0].BORC, 0);
     EXPECT_EQ(r.rows[0].ALACAK, 0);
     EXPECT_EQ(r.rows[0].BAKIYETIP, QStringLiteral("A"));
+}
+
+} // namespace
+
+namespace {
+
+// A row may carry a debit and a credit at once: both count inside the range as well as before
+// it, so the closing balance is the same whatever the start date.
+TEST_F(CariStatementTest, ATwoSidedRowCountsBothSidesAndTheCloseIgnoresTheStart)
+{
+    LedgerRow both = fin::row(account, Feb10, 100, 30);
+    fin::post(t.tr(), both);
+    fin::post(t.tr(), fin::row(account, Jan1, 0, 20));
+    for (const QDate& start : {Jan1, Feb1, Feb10, Feb10.addDays(1), Mar1}) {
+        SCOPED_TRACE(start.toString(Qt::ISODate).toStdString());
+        const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, start, Mar1, tl);
+        EXPECT_EQ(r.closingBalance, 2000 + 3000 - 10000);
+        EXPECT_EQ(r.closingMark(), QStringLiteral("[B]"));
+        EXPECT_EQ(r.carriedBalance + r.creditTotal - r.debitTotal, r.closingBalance);
+    }
+    const StatementResult inRange =
+        CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
+    ASSERT_EQ(inRange.rows.size(), 1);
+    EXPECT_EQ(inRange.rows[0].BORC, 10000);
+    EXPECT_EQ(inRange.rows[0].ALACAK, 3000);
+    EXPECT_EQ(inRange.rows[0].BAKIYE, 5000); // 20 carried + 30 - 100
+    EXPECT_EQ(inRange.rows[0].BAKIYETIP, QStringLiteral("B"));
+}
+
+// Which rate converts a foreign row: the document's own (kept where the kind keeps it), else
+// the day's, else none (1 with a warning); a statement in the row's own foreign currency needs
+// no rate at all.
+struct ConversionCase
+{
+    const char* name;
+    const char* kind;
+    bool documentRate;
+    bool dayRate;
+    bool targetIsRowCurrency;
+    qint64 expected; // hundredths of the converted 10 units
+    bool warned;
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StatementConversion : public CariStatementTest,
+                            public ::testing::WithParamInterface<ConversionCase>
+{
+};
+
+TEST_P(StatementConversion, UsesTheDocumentRateThenTheDayRateThenWarns)
+{
+    const ConversionCase& c = GetParam();
+    const QString kind = QString::fromUtf8(c.kind);
+    const bool invoice = kind == LedgerKind::SatisFaturasi;
+    const int rowKey =
+        fin::post(t.tr(), fin::row(account, Feb10, 10, 0, kind, usd, invoice ? 77 : 0));
+    if (c.documentRate)
+        fin::documentRate(t.tr(),
+                          invoice ? QStringLiteral("IRSFAT") : QStringLiteral("CARIHAREKET"),
+                          invoice ? 77 : rowKey, usd, 40.0);
+    if (c.dayRate)
+        fin::dailyRate(t.tr(), Feb10, usd, 30.0);
+    int warnings = 0;
+    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(
+        account, Jan1, Mar1, c.targetIsRowCurrency ? usd : tl, [&](const QDate&) {
+            ++warnings;
+            return true;
+        });
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows[0].BORC, c.expected);
+    EXPECT_EQ(r.closingBalance, -c.expected);
+    EXPECT_EQ(warnings, c.warned ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, StatementConversion,
+    ::testing::Values(
+        ConversionCase{"ReceiptDocumentRate", "Tahsilat Makbuzu", true, true, false, 40000, false},
+        ConversionCase{"InvoiceDocumentRate", "Satış Faturası", true, true, false, 40000, false},
+        ConversionCase{"DayRateWithoutDocumentRate", "Tahsilat Makbuzu", false, true, false, 30000,
+                       false},
+        ConversionCase{"MissingRateCountsOneAndWarns", "Tahsilat Makbuzu", false, false, false,
+                       1000, true},
+        ConversionCase{"SameForeignCurrencyNeedsRatesOnBothSides", "Açılış Fişi", false, true, true,
+                       1000, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Rows before the start are converted as the listed ones are: base rows as they are, foreign
+// rows by their rates, a missing rate with its warning; the close is the same from any start.
+TEST_F(CariStatementTest, CarriedForeignRowsAreConvertedLikeListedOnes)
+{
+    fin::dailyRate(t.tr(), Jan1, usd, 30.0);
+    fin::post(t.tr(), fin::row(account, Jan1, 10, 0, LedgerKind::AcilisFisi, usd)); // 300 debit
+    fin::post(t.tr(), fin::row(account, Jan1, 0, 45.5));                            // base credit
+    fin::post(t.tr(), fin::row(account, Feb1, 0, 2, LedgerKind::AcilisFisi, usd));  // no rate
+    for (const QDate& start : {Jan1, Feb1, Feb10}) {
+        SCOPED_TRACE(start.toString(Qt::ISODate).toStdString());
+        QList<QDate> warned;
+        const StatementResult r =
+            CariStatement(t.tr()).CalcCariStatement(account, start, Mar1, tl, [&](const QDate& d) {
+                warned.append(d);
+                return true;
+            });
+        EXPECT_EQ(r.closingBalance, -30000 + 4550 + 200);
+        EXPECT_EQ(warned, QList<QDate>{Feb1});
+    }
+    const StatementResult fromFeb10 =
+        CariStatement(t.tr()).CalcCariStatement(account, Feb10, Mar1, tl);
+    EXPECT_EQ(fromFeb10.carriedBalance, -30000 + 4550 + 200);
+    EXPECT_TRUE(fromFeb10.rows.isEmpty());
 }
 
 } // namespace

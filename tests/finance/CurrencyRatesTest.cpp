@@ -95,19 +95,17 @@ TEST_F(RateLookup, FactorIsRowRateOverTargetRateLookedUpWhereTheKindKeepsIt)
     fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), 55, usd, 34.0);
     CurrencyRates rates(t.tr());
 
-    EXPECT_DOUBLE_EQ(ledgerRateFactor(rates, LedgerKind::SatisFaturasi, Day, 7, 1, usd, tl), 33.0);
-    EXPECT_DOUBLE_EQ(ledgerRateFactor(rates, LedgerKind::TahsilatMakbuzu, Day, 7, 55, usd, tl),
-                     34.0);
-    EXPECT_DOUBLE_EQ(ledgerRateFactor(rates, LedgerKind::TahsilatMakbuzu, Day, 0, 56, usd, eur),
+    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::SatisFaturasi, Day, 7, 1, usd, tl), 33.0);
+    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::TahsilatMakbuzu, Day, 7, 55, usd, tl), 34.0);
+    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::TahsilatMakbuzu, Day, 0, 56, usd, eur),
                      30.0 / 32.0);
-    EXPECT_DOUBLE_EQ(ledgerRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, 0, usd),
-                     1.0 / 30.0);
-    EXPECT_DOUBLE_EQ(ledgerRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, tl, tl), 1.0);
+    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, 0, usd), 1.0 / 30.0);
+    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, tl, tl), 1.0);
     // Missing rates give 0, the caller's cue to warn.
-    EXPECT_DOUBLE_EQ(
-        ledgerRateFactor(rates, LedgerKind::AcilisFisi, Day.addDays(1), -2, 1, usd, tl), 0.0);
-    EXPECT_DOUBLE_EQ(
-        ledgerRateFactor(rates, LedgerKind::AcilisFisi, Day.addDays(1), -2, 1, tl, eur), 0.0);
+    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day.addDays(1), -2, 1, usd, tl),
+                     0.0);
+    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day.addDays(1), -2, 1, tl, eur),
+                     0.0);
 }
 
 TEST(LedgerKinds, ThirtySixDistinctTextsThatFitTheColumn)

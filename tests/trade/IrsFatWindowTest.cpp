@@ -516,9 +516,7 @@ TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
     box.clear();
     auto w = window(sale);
     auto* print = w->findChild<QPushButton*>(QStringLiteral("YazdirBtn"));
-    ASSERT_TRUE(print->isEnabled());
-    print->click();
-    EXPECT_EQ(box.texts(), QStringList{notYet});
+    ASSERT_TRUE(print->isEnabled()); // it prints now (InvoicePrintTest)
     const QStringList hints{
         QStringLiteral("F6 - Evrak Listesi"),       QStringLiteral("   F7 - İrsaliye Seç   "),
         QStringLiteral("F9 - Evrak Kur Bilgileri"), QStringLiteral("F11 - Ürün Seri No Bilgileri"),

@@ -1,0 +1,256 @@
+// Account statement benchmark: the statement of one account with 100,000 ledger rows (a fifth
+// of them in a foreign currency, converted by document or day rate), listed from the middle of
+// the year so that half of the rows make the carried balance, into the statement window's row
+// table (TCariHrk::CalcCariStatement, offscreen), beside the floor: the same carried sums and
+// the same rows with their rates by the plainest statements (one grouped sum, one ordered
+// select with the rates joined), every value read. Measured on a copy of the company template
+// on disk and on a memory file system.
+//
+//   statement_bench [--rows N] [--rounds R] [--disk DIR] [--memory DIR]
+//     defaults: 100000 rows, best of 5 rounds, DIR /var/tmp and /dev/shm
+#include "core/Session.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/CariHrkUn.h"
+#include "finance/CariStatement.h"
+#include "finance/LedgerKinds.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const QDate kYear(2026, 1, 1);
+const QDate kStart(2026, 7, 1);
+const QDate kEnd(2026, 12, 31);
+constexpr int kAccount = 1;
+constexpr int kBase = 1;
+constexpr int kUsd = 2;
+
+QString templatePath()
+{
+    const QString fromEnv = qEnvironmentVariable("RAVO_PROGRAM_DIR");
+    const QString dir = fromEnv.isEmpty() ? QStringLiteral(RAVO_PROGRAM_DIR) : fromEnv;
+    return QDir(dir).filePath(QStringLiteral("CFG/SABLON.GDB"));
+}
+
+void seed(Transaction& tr, int rows)
+{
+    Query::run(tr, QStringLiteral("INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES "
+                                  "(1, 'TÜRK LİRASI', 'TL', 'E')"));
+    Query::run(tr, QStringLiteral("INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES "
+                                  "(2, 'DOLAR', 'USD', 'E')"));
+    Query::run(tr, QStringLiteral("INSERT INTO CARI (REFNO, UNVANI) VALUES (1, 'BÜYÜK MÜŞTERİ')"));
+    Query day(tr);
+    day.prepare(
+        QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, 2, :S)"));
+    for (int d = 0; d < 365; ++d) {
+        day.bind(
+            {{QStringLiteral("T"), kYear.addDays(d)}, {QStringLiteral("S"), 30.0 + d / 100.0}});
+        day.exec();
+    }
+    Query ledger(tr);
+    ledger.prepare(QStringLiteral(
+        "INSERT INTO CARIHAREKET (REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, "
+        "EVRAKNO, BORC, ALACAK, ACK, EVRAKREFNO, DVZREFNO) VALUES (:R, 1, :TIPI, :KIND, :T, 'A', "
+        ":NO, :BORC, :ALACAK, 'BENCH', :DOC, :DVZ) "));
+    Query docRate(tr);
+    docRate.prepare(QStringLiteral("INSERT INTO EVRAKKURU (REFNO, EVRTABLO, EVRREFNO, DOVIZREFNO, "
+                                   "KUR) VALUES (:R, :TABLO, :K, 2, 31.5)"));
+    int docRates = 0;
+    for (int i = 1; i <= rows; ++i) {
+        const bool invoice = i % 10 < 6;
+        const bool receipt = !invoice && i % 10 < 9;
+        const QString kind = invoice   ? LedgerKind::SatisFaturasi
+                             : receipt ? LedgerKind::TahsilatMakbuzu
+                                       : LedgerKind::AcilisFisi;
+        const bool foreign = i % 5 == 0;
+        const double amount = 10 + (i % 997) / 7.0;
+        ledger.bind({{QStringLiteral("R"), i},
+                     {QStringLiteral("TIPI"), invoice ? QStringLiteral("B") : QStringLiteral("A")},
+                     {QStringLiteral("KIND"), kind},
+                     {QStringLiteral("T"), kYear.addDays(qint64(i - 1) * 365 / rows)},
+                     {QStringLiteral("NO"), i},
+                     {QStringLiteral("BORC"), invoice ? amount : 0.0},
+                     {QStringLiteral("ALACAK"), invoice ? 0.0 : amount},
+                     {QStringLiteral("DOC"), invoice ? i : 0},
+                     {QStringLiteral("DVZ"), foreign ? QVariant(kUsd) : QVariant()}});
+        ledger.exec();
+        // Every twentieth foreign row carries a rate of its own document.
+        if (foreign && i % 100 == 0) {
+            docRate.bind({{QStringLiteral("R"), ++docRates},
+                          {QStringLiteral("TABLO"),
+                           invoice ? QStringLiteral("IRSFAT") : QStringLiteral("CARIHAREKET")},
+                          {QStringLiteral("K"), i}});
+            docRate.exec();
+        }
+    }
+    Query::run(tr, QStringLiteral("SET GENERATOR CARIHAREKET_REFGEN TO ") + QString::number(rows));
+    tr.commit();
+}
+
+double statementRun(Transaction& tr, qint64& closing)
+{
+    TCariHrk w(tr);
+    w.setAccount(kAccount);
+    w.setCurrency(kBase);
+    w.setRange(kStart, kEnd);
+    QElapsedTimer t;
+    t.start();
+    w.CalcCariStatement();
+    const double ms = t.nsecsElapsed() / 1e6;
+    closing = w.result().closingBalance;
+    return ms;
+}
+
+double calculationRun(Transaction& tr)
+{
+    QElapsedTimer t;
+    t.start();
+    const StatementResult r = CariStatement(tr).CalcCariStatement(kAccount, kStart, kEnd, kBase);
+    return r.rows.isEmpty() ? -1 : t.nsecsElapsed() / 1e6;
+}
+
+// The rate of a row: its document's, else the day's (base-currency rows need none).
+const char* const kRatedRows =
+    "from CARIHAREKET H "
+    "left join EVRAKKURU E on E.EVRTABLO = (case when H.EVRAKTIPI in ('Alış Faturası', "
+    "'Satış Faturası') then 'IRSFAT' else 'CARIHAREKET' end) and E.EVRREFNO = (case when "
+    "H.EVRAKTIPI in ('Alış Faturası', 'Satış Faturası') then H.EVRAKREFNO else H.REFNO end) and "
+    "E.DOVIZREFNO = H.DVZREFNO "
+    "left join DOVIZKUR K on K.TARIH = H.EVRAKTARIHI and K.DOVIZREFNO = H.DVZREFNO "
+    "where H.CARIREFNO = :A ";
+
+double floorRun(Transaction& tr, qint64& closing)
+{
+    QElapsedTimer t;
+    t.start();
+    const QString rate = QStringLiteral(
+        "(case when H.DVZREFNO is null or H.DVZREFNO = 1 then 1 else coalesce(E.KUR, K.SATIS, 1) "
+        "end)");
+    Query carried(tr, QStringLiteral("select sum(H.BORC * ") + rate +
+                          QStringLiteral("), sum(H.ALACAK * ") + rate + QStringLiteral(") ") +
+                          QLatin1String(kRatedRows) + QStringLiteral("and H.EVRAKTARIHI < :S"));
+    carried.bind({{QStringLiteral("A"), kAccount}, {QStringLiteral("S"), kStart}});
+    carried.exec();
+    carried.next();
+    double balance = carried.value(1).toDouble() - carried.value(0).toDouble();
+    Query rows(tr, QStringLiteral("select H.REFNO, H.CARIREFNO, H.TIPI, H.EVRAKTIPI, "
+                                  "H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, H.BORC, H.ALACAK, H.ACK, "
+                                  "H.EVRAKREFNO, ") +
+                       rate + QStringLiteral(" ") + QLatin1String(kRatedRows) +
+                       QStringLiteral("and H.EVRAKTARIHI between :S and :E order by "
+                                      "H.EVRAKTARIHI, H.REFNO, H.EVRAKSERI, H.EVRAKNO"));
+    rows.bind({{QStringLiteral("A"), kAccount},
+               {QStringLiteral("S"), kStart},
+               {QStringLiteral("E"), kEnd}});
+    rows.exec();
+    QVector<QVariantList> table;
+    const int columns = rows.columnCount();
+    while (rows.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << rows.value(c);
+        balance += (row[8].toDouble() - row[7].toDouble()) * row[11].toDouble();
+        table.append(row);
+    }
+    closing = qint64(balance * 100);
+    return t.nsecsElapsed() / 1e6;
+}
+
+struct Figures
+{
+    double statement = 1e18;
+    double calculation = 1e18;
+    double floor = 1e18;
+    qint64 closing = 0;
+    qint64 floorClosing = 0;
+};
+
+bool measure(const QString& folder, int rows, int rounds, Figures& out)
+{
+    QTemporaryDir dir(QDir(folder).filePath(QStringLiteral("statement_bench-XXXXXX")));
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(folder));
+        return false;
+    }
+    const QString path = dir.filePath(QStringLiteral("BENCH.GDB"));
+    if (!QFile::copy(templatePath(), path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(templatePath()));
+        return false;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    Database db;
+    ConnectParams p;
+    p.database = path;
+    db.attach(p);
+    {
+        Transaction tr(db);
+        seed(tr, rows);
+        // Warm-up: caches, plans and the pages of the tables.
+        statementRun(tr, out.closing);
+        floorRun(tr, out.floorClosing);
+        for (int r = 0; r < rounds; ++r) {
+            out.statement = std::min(out.statement, statementRun(tr, out.closing));
+            out.calculation = std::min(out.calculation, calculationRun(tr));
+            out.floor = std::min(out.floor, floorRun(tr, out.floorClosing));
+        }
+        tr.commit();
+    }
+    db.detach();
+    return true;
+}
+
+void report(const QString& where, const Figures& f)
+{
+    std::printf("%-28s statement %8.1f ms (calculation alone %8.1f ms)   floor %8.1f ms   ratio "
+                "%5.2f   (closing %lld, floor %lld hundredths)\n",
+                qPrintable(where), f.statement, f.calculation, f.floor, f.statement / f.floor,
+                static_cast<long long>(f.closing), static_cast<long long>(f.floorClosing));
+}
+
+int argValue(const QStringList& args, const QString& name, int fallback)
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
+}
+
+QString argText(const QStringList& args, const QString& name, const QString& fallback)
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int rows = argValue(args, QStringLiteral("--rows"), 100000);
+    const int rounds = argValue(args, QStringLiteral("--rounds"), 5);
+    const QString disk = argText(args, QStringLiteral("--disk"), QStringLiteral("/var/tmp"));
+    const QString memory = argText(args, QStringLiteral("--memory"), QStringLiteral("/dev/shm"));
+    session().WorkDate = kEnd;
+
+    std::printf("statement of one account with %d ledger rows from %s, best of %d rounds\n", rows,
+                qPrintable(kStart.toString(QStringLiteral("dd.MM.yyyy"))), rounds);
+    Figures onDisk;
+    Figures inMemory;
+    if (!measure(disk, rows, rounds, onDisk))
+        return 1;
+    report(QStringLiteral("on disk (%1)").arg(disk), onDisk);
+    if (!measure(memory, rows, rounds, inMemory))
+        return 1;
+    report(QStringLiteral("in memory (%1)").arg(memory), inMemory);
+    return 0;
+}

@@ -1,0 +1,137 @@
+#pragma once
+// TMakbuzFrm ("Makbuz İşlemleri"): a collection or payment receipt, one CARIHAREKET row
+// (finance/Receipts), numbered within its series, found by series and number or from the
+// receipt list (TMakbuzListFrm), printed with the account's balance (finance/ReceiptReport).
+// The opener sets the kind; the collection at sale drives an instance that is never shown.
+#include "core/EditGuard.h"
+#include "finance/LedgerWriter.h"
+
+#include <QDialog>
+
+class EnterMoneyEdit;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class Transaction;
+
+class TMakbuzFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TMakbuzFrm(Transaction& tr, QWidget* parent = nullptr);
+    TMakbuzFrm(const TMakbuzFrm&) = delete;
+    TMakbuzFrm& operator=(const TMakbuzFrm&) = delete;
+
+    // Set by the opener before showing.
+    QString DocKind = QStringLiteral("Tahsilat Makbuzu");
+    int PresetCariRefNo = 0;
+    int PresetCurrencyRefNo = 0;
+    QString DefaultSeries;
+    bool Quiet = false;
+    QString RegistryKey; // "TahMakFrm" or "OdeMakFrm" for a module window; empty otherwise
+
+    int ListedRefNo = 0;
+
+    // The showing steps (header, default series, presets); run once, also by show.
+    void prepare();
+
+    void newReceipt();    // "&Yeni"
+    void save();          // "&Kaydet"
+    void remove();        // "&Sil"
+    void showList();      // "Makbuz Listesi" (F6)
+    void documentRates(); // "Evrak Kur Bilgileri" (F9)
+    void printReceipt();  // "Makbuz Yazdır" (F8)
+    void pickAccount();   // "Cari Listesi" (F10)
+    void seriesEntered(); // entering the series field
+    void seriesLeft();    // leaving it: the number of a new receipt
+    void numberLeft();    // leaving the number field: a stored receipt of that number
+    void loadReceipt(int refNo);
+
+    void setDate(const QDate& date);
+    void setSeries(const QString& series);
+    void setNumber(double number);
+    void setAccount(int cariRefNo); // a new receipt takes the account's currency
+    void setAmount(double amount);
+    void setCurrency(int currencyRefNo);
+    void setNote(const QString& note);
+
+    const LedgerRow& receipt() const { return receipt_; }
+    int refNo() const { return receipt_.REFNO; }
+    QString series() const;
+    QString numberText() const;
+    double amount() const;
+    int currency() const;
+    int account() const;
+    bool editGuard() const { return guard_.armed(); }
+    EnterMoneyEdit* amountEdit() const { return amount_; }
+    QLabel* amountLabel() const { return amountLabel_; }
+
+signals:
+    void moduleClosed(const QString& key);
+    void hideRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void reloadLookups();
+    void showReceipt();
+    LedgerRow typedReceipt() const;
+    // The account, amount or note typed differ from the receipt as it was shown.
+    bool hasUnsavedWork() const;
+
+    Transaction& tr_;
+    LedgerRow receipt_;
+    EditGuard guard_;
+    int baseCurrency_ = 0;
+    bool prepared_ = false;
+    bool closedOnce_ = false;
+
+    QLabel* kindLabel_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    QLineEdit* series_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QComboBox* account_ = nullptr;
+    QLabel* amountLabel_ = nullptr;
+    EnterMoneyEdit* amount_ = nullptr;
+    QComboBox* currency_ = nullptr;
+    QLineEdit* note_ = nullptr;
+    QToolButton* hideButton_ = nullptr;
+};
+
+// TMakbuzListFrm ("Makbuz Listesi"): the receipts of one kind in a date range; a double
+// click hands the key back (ListedRefNo of the receipt window), Esc hands back 0.
+class DataGrid;
+class MemTable;
+
+class TMakbuzListFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TMakbuzListFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    bool PaymentMode = false;
+    int ChosenRefNo = 0;
+
+    void reopen();
+    void setRange(const QDate& from, const QDate& to);
+    MemTable* table() const { return table_; }
+    DataGrid* grid() const { return grid_; }
+    void choose(int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Transaction& tr_;
+    MemTable* table_;
+    DataGrid* grid_;
+    QDateEdit* from_;
+    QDateEdit* to_;
+};

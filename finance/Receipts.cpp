@@ -1,0 +1,142 @@
+#include "finance/Receipts.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/LedgerKinds.h"
+
+namespace Receipts {
+
+namespace {
+
+// Collections match their kind exactly, payments by pattern (older rows carry other
+// spellings of the first letter).
+QString kindCondition(const QString& kind)
+{
+    return isCollection(kind) ? QStringLiteral("EVRAKTIPI = 'Tahsilat Makbuzu'")
+                              : QStringLiteral("EVRAKTIPI like '%deme Makbuzu'");
+}
+
+QString seriesCondition(const QString& series)
+{
+    return series.isEmpty() ? QStringLiteral("(EVRAKSERI is null or EVRAKSERI = '')")
+                            : QStringLiteral("EVRAKSERI = :SERI");
+}
+
+QVariantMap seriesParam(const QString& series)
+{
+    QVariantMap p;
+    if (!series.isEmpty())
+        p.insert(QStringLiteral("SERI"), series);
+    return p;
+}
+
+} // namespace
+
+bool isCollection(const QString& kind)
+{
+    return kind == LedgerKind::TahsilatMakbuzu;
+}
+
+double nextNumber(Transaction& tr, const QString& kind, const QString& series)
+{
+    const QVariant highest =
+        Query::scalar(tr,
+                      QStringLiteral("select max(EVRAKNO) from CARIHAREKET where ") +
+                          kindCondition(kind) + QStringLiteral(" and ") + seriesCondition(series),
+                      seriesParam(series));
+    return highest.isNull() ? 1 : highest.toDouble() + 1;
+}
+
+std::optional<int> find(Transaction& tr, const QString& kind, const QString& series, double number)
+{
+    QVariantMap p = seriesParam(series);
+    p.insert(QStringLiteral("NO"), number);
+    const QVariant key =
+        Query::scalar(tr,
+                      QStringLiteral("select first 1 REFNO from CARIHAREKET where ") +
+                          kindCondition(kind) + QStringLiteral(" and ") + seriesCondition(series) +
+                          QStringLiteral(" and EVRAKNO = :NO order by REFNO"),
+                      p);
+    if (key.isNull())
+        return std::nullopt;
+    return key.toInt();
+}
+
+LedgerRow load(Transaction& tr, int refNo)
+{
+    return LedgerWriter(tr).load(refNo);
+}
+
+NegativeAmount::NegativeAmount() : std::runtime_error("MAKBUZ TUTARI EKSİ OLAMAZ")
+{
+}
+
+void save(Transaction& tr, const QString& kind, LedgerRow& receipt)
+{
+    if (receipt.BORC < 0 || receipt.ALACAK < 0)
+        throw NegativeAmount();
+    // The account is required: a receipt without one is refused before it is written.
+    if (receipt.CARIREFNO == 0)
+        throw std::runtime_error("CARİ SEÇİLMEDEN MAKBUZ KAYDEDİLEMEZ");
+    LedgerRow row = receipt;
+    row.EVRAKTIPI = kind;
+    row.EVRAKREFNO = 0;
+    if (isCollection(kind)) {
+        row.TIPI = QStringLiteral("A");
+        row.BORC = 0;
+    } else {
+        row.TIPI = QStringLiteral("B");
+        row.ALACAK = 0;
+    }
+    TransactionScope scope(tr);
+    LedgerWriter writer(tr);
+    if (row.REFNO > 0)
+        writer.update(row.REFNO, row);
+    else
+        row.REFNO = writer.insert(row);
+    scope.commit();
+    receipt = writer.load(row.REFNO);
+}
+
+void remove(Transaction& tr, int refNo)
+{
+    TransactionScope scope(tr);
+    LedgerWriter(tr).remove(refNo);
+    scope.commit();
+}
+
+QList<ListRow> list(Transaction& tr, bool payments, const QDate& from, const QDate& to,
+                    int salesPoint)
+{
+    QString sql = QStringLiteral(
+        "select H.REFNO, C.UNVANI, H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, H.BORC, H.ALACAK, "
+        "D.KISALTMA, H.SANOKREFNO from CARIHAREKET H left join CARI C on C.REFNO = H.CARIREFNO "
+        "left join DOVIZTIP D on D.REFNO = H.DVZREFNO "
+        "where H.EVRAKTARIHI between :BASTARIH and :SONTARIH and H.EVRAKTIPI like :ETIPI");
+    QVariantMap p{{QStringLiteral("BASTARIH"), from},
+                  {QStringLiteral("SONTARIH"), to},
+                  {QStringLiteral("ETIPI"), payments ? QStringLiteral("%deme Makbuzu")
+                                                     : QStringLiteral("Tahsilat Makbuzu")}};
+    if (salesPoint > 0) {
+        sql += QStringLiteral(" and H.SANOKREFNO = :SANOK");
+        p.insert(QStringLiteral("SANOK"), salesPoint);
+    }
+    sql += QStringLiteral(" order by H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO");
+    QList<ListRow> rows;
+    for (const QVariantMap& r : Query::rows(tr, sql, p)) {
+        ListRow l;
+        l.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+        l.UNVAN = r.value(QStringLiteral("UNVANI")).toString();
+        l.EVRAKTARIHI = r.value(QStringLiteral("EVRAKTARIHI")).toDate();
+        l.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
+        l.EVRAKNO = r.value(QStringLiteral("EVRAKNO")).toDouble();
+        l.BORC = r.value(QStringLiteral("BORC")).toDouble();
+        l.ALACAK = r.value(QStringLiteral("ALACAK")).toDouble();
+        l.KISALTMA = r.value(QStringLiteral("KISALTMA")).toString();
+        l.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
+        rows.append(l);
+    }
+    return rows;
+}
+
+} // namespace Receipts

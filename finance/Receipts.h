@@ -1,0 +1,62 @@
+#pragma once
+// Collection and payment receipts: one CARIHAREKET row each, with no header table. Numbering
+// within a series and kind, finding a receipt by series and number, saving (insert or in-place
+// update) and deleting, each write one unit of work through the LedgerWriter, and the receipt
+// list of a date range.
+#include "finance/LedgerWriter.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+class Transaction;
+
+namespace Receipts {
+
+// "Tahsilat Makbuzu" or else a payment receipt ("Ödeme Makbuzu").
+bool isCollection(const QString& kind);
+
+// The highest number of the receipts of the kind in the series, plus 1 (1 when there is none).
+// An empty series selects the receipts without a series.
+double nextNumber(Transaction& tr, const QString& kind, const QString& series);
+
+// The receipt of the kind with that series (or none) and number.
+std::optional<int> find(Transaction& tr, const QString& kind, const QString& series, double number);
+
+// The receipt as stored; REFNO 0 when there is none.
+LedgerRow load(Transaction& tr, int refNo);
+
+// A negative amount is refused before anything is written.
+class NegativeAmount : public std::runtime_error
+{
+public:
+    NegativeAmount();
+};
+
+// Saves the receipt of the kind: TIPI "A" for a collection (amount in ALACAK), "B" for a
+// payment (BORC); EVRAKREFNO 0; the clerk's point of sale stamped. A new receipt gets its
+// REFNO. One unit of work committed retaining; on failure rolled back and rethrown.
+void save(Transaction& tr, const QString& kind, LedgerRow& receipt);
+void remove(Transaction& tr, int refNo);
+
+struct ListRow
+{
+    int REFNO = 0;
+    QString UNVAN;
+    QDate EVRAKTARIHI;
+    QString EVRAKSERI;
+    double EVRAKNO = 0;
+    double BORC = 0;
+    double ALACAK = 0;
+    QString KISALTMA;
+    int SANOKREFNO = 0;
+};
+
+// The receipts of a kind between two dates, ordered by date, series, number. With a point of
+// sale (salesPoint > 0) only that point's receipts: a condition of the query itself.
+QList<ListRow> list(Transaction& tr, bool payments, const QDate& from, const QDate& to,
+                    int salesPoint);
+
+} // namespace Receipts

@@ -1,0 +1,43 @@
+#pragma once
+// What the statement window (TCariHrk) decides besides the calculation itself, as plain code:
+// its default dates, the currency it shows for an account, its missing-rate warning, and the
+// run other windows make for an account's closing balance (the receipt, invoice and order
+// prints) without creating a window.
+#include "finance/CariStatement.h"
+
+#include <QDate>
+#include <QString>
+
+class Transaction;
+
+// How the statement is used (TCariHrk.UsageMode): 0 module window, 1 hidden calculator of the
+// account analysis (a missing rate stops it), 2 unregistered instance (modal view or hidden
+// calculator of a print: the currency stays the base currency).
+enum StatementUsage { StatementModule = 0, StatementAnalysis = 1, StatementUnregistered = 2 };
+
+struct StatementPeriod
+{
+    QDate start;
+    QDate end;
+};
+
+// The window's default dates: the rule of the key "CariHrk", else the working month.
+StatementPeriod defaultStatementPeriod();
+
+// The currency the statement shows when the account is chosen: the base currency, or the
+// account's preferred currency (CARI.CPARABR) when it is among the active ones; always the
+// base currency for an unregistered instance.
+int statementCurrency(Transaction& tr, int cariRefNo, int usageMode);
+
+// The warning of a row without a rate, under "DİKKAT"; the row then counts with rate 1.
+CariStatement::MissingRateHandler warnMissingRate();
+
+// The closing balance and its mark of a hidden statement on the account: default dates,
+// the currency the usage gives, missing rates warned about.
+struct ClosingBalance
+{
+    qint64 amount = 0; // absolute, hundredths
+    QString mark;      // "[A]" or "[B]"
+    double value() const { return amount / 100.0; }
+};
+ClosingBalance statementClosingBalance(Transaction& tr, int cariRefNo, int usageMode);
