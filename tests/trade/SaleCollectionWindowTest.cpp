@@ -65,7 +65,7 @@ protected:
     }
     StatementResult statement(int account)
     {
-        return CariStatement(db.tr()).calculate(account, kDay.addYears(-1), kDay.addYears(1), 0);
+        return CariStatement(db.tr()).CalcCariStatement(account, kDay.addYears(-1), kDay.addYears(1), 0);
     }
     int count(const QString& table)
     {
