@@ -45,6 +45,8 @@ IAttachment* openAttachment(const ConnectParams& params, bool creating)
             creating ? provider->createDatabase(&st, path.constData(), size, dpb.data())
                      : provider->attachDatabase(&st, path.constData(), size, dpb.data());
         provider->release();
+        // The client library sets up its signal handling on the first attachment.
+        holdTerminationSignals();
         return attachment;
     } catch (const FbException& e) {
         provider->release();

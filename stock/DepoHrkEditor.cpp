@@ -136,6 +136,8 @@ std::optional<QString> DepoHrkEditor::chooseStock(int row, int stockRefNo)
     if (row < 0 || row >= lines_.size())
         return std::nullopt;
     DepoHrkGridLine& l = lines_[row];
+    if (l.line.STOKREFNO != stockRefNo)
+        l.line.splits.clear(); // another stock's colours and sizes are not this one's
     l.line.STOKREFNO = stockRefNo;
     if (l.line.SATIRNO == 0)
         l.line.SATIRNO = nextSatirNo_++;
@@ -215,6 +217,39 @@ void DepoHrkEditor::removeLine(int row)
 {
     if (row >= 0 && row < lines_.size())
         lines_.remove(row);
+}
+
+std::optional<DepoHrkEditor::SplitColumns> DepoHrkEditor::splitColumns(int row) const
+{
+    if (row < 0 || row >= lines_.size() || lines_[row].line.STOKREFNO <= 0 ||
+        (settings_.RENKVAR != 1 && settings_.BEDENVAR != 1))
+        return std::nullopt;
+    const QList<QVariantMap> rows =
+        Query::rows(tr_, QStringLiteral("SELECT RENKTAKIP, BEDENTAKIP FROM STOK WHERE REFNO = :R"),
+                    {{QStringLiteral("R"), lines_[row].line.STOKREFNO}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    SplitColumns c;
+    c.colour =
+        settings_.RENKVAR == 1 && rows.first().value(QStringLiteral("RENKTAKIP")).toInt() == 1;
+    c.size =
+        settings_.BEDENVAR == 1 && rows.first().value(QStringLiteral("BEDENTAKIP")).toInt() == 1;
+    if (!c.colour && !c.size)
+        return std::nullopt;
+    return c;
+}
+
+std::optional<QString> DepoHrkEditor::setSplits(int row, const QVector<ColourSizeSplit>& splits)
+{
+    if (row < 0 || row >= lines_.size())
+        return std::nullopt;
+    lines_[row].line.splits = splits;
+    double sum = 0;
+    for (const ColourSizeSplit& s : splits)
+        sum += s.MIKTAR;
+    if (sum == lines_[row].line.MIKTAR)
+        return std::nullopt;
+    return setQuantity(row, sum);
 }
 
 double DepoHrkEditor::total() const

@@ -64,6 +64,17 @@ public:
     void removeLine(int row);
     double total() const;
 
+    // Colour/size detail of a line: the columns its splits take (each only while both the
+    // company and the line's stock track it); nullopt when the line takes no splits.
+    struct SplitColumns
+    {
+        bool colour = false;
+        bool size = false;
+    };
+    std::optional<SplitColumns> splitColumns(int row) const;
+    // The splits confirmed in the panel; the quantity becomes their sum when it differs.
+    std::optional<QString> setSplits(int row, const QVector<ColourSizeSplit>& splits);
+
     // Serial completeness (only with SERIKONTROL): the red blinking warning is due.
     bool serialWarning() const;
     // Rereads the document's serial count (after the serial window).

@@ -13,6 +13,7 @@
 #include "platform/EnterEdits.h"
 #include "platform/report/Report.h"
 #include "stock/BirimCevirUn.h"
+#include "stock/ColourSizeEntry.h"
 #include "stock/DepoEvrkUn.h"
 #include "stock/SeriNoUn.h"
 #include "stock/StkListUn.h"
@@ -223,6 +224,12 @@ void TDepoHrkFrm::buildUi()
         if (!filling_)
             typeCell(item->row(), columns_.value(item->column()), item->text());
     });
+
+    colourSize_ = new ColourSizeEntry(tr_, QStringLiteral("&Tamam"), this);
+    colourSize_->setConfirmOnLeave(true);
+    connect(colourSize_, &ColourSizeEntry::confirmed, this, &TDepoHrkFrm::splitsConfirmed);
+    connect(grid_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int col) { cellEntered(row, col); });
 
     const QList<QPair<QKeySequence, void (TDepoHrkFrm::*)()>> keys{
         {QKeySequence(Qt::Key_F6), &TDepoHrkFrm::openList},
@@ -467,6 +474,51 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }
     showLines();
+}
+
+void TDepoHrkFrm::cellEntered(int row, int col)
+{
+    if (filling_ || !editor_)
+        return;
+    if (col != column(QStringLiteral("Miktar")) || row < 0 || row >= editor_->lines().size()) {
+        colourSize_->hide();
+        return;
+    }
+    std::optional<DepoHrkEditor::SplitColumns> columns;
+    try {
+        columns = editor_->splitColumns(row);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    if (!columns) {
+        colourSize_->hide();
+        return;
+    }
+    splitRow_ = row;
+    // Beside the line: right of its quantity cell, clamped into the window.
+    const QRect cell = grid_->visualRect(grid_->model()->index(row, col));
+    QPoint at = grid_->viewport()->mapTo(this, cell.topRight() + QPoint(4, 0));
+    colourSize_->adjustSize();
+    at.setX(qMax(0, qMin(at.x(), width() - colourSize_->width())));
+    at.setY(qMax(0, qMin(at.y(), height() - colourSize_->height())));
+    colourSize_->move(at);
+    const QVector<ColourSizeSplit>& splits = editor_->lines()[row].line.splits;
+    colourSize_->open(splits, columns->colour, columns->size);
+    if (!splits.isEmpty())
+        colourSize_->appendSplit();
+}
+
+void TDepoHrkFrm::splitsConfirmed(const QVector<ColourSizeSplit>& splits)
+{
+    const int row = splitRow_;
+    splitRow_ = -1;
+    if (row < 0 || row >= editor_->lines().size())
+        return;
+    readHeader();
+    warn(editor_->setSplits(row, splits));
+    showLines();
+    grid_->setCurrentCell(row, column(QStringLiteral("B.Fiyat")));
+    grid_->setFocus();
 }
 
 void TDepoHrkFrm::setSeries(const QString& series)

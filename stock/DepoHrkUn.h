@@ -16,6 +16,7 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class EnterLineEdit;
+class ColourSizeEntry;
 class Report;
 class TSeriNoFrm;
 class Transaction;
@@ -57,6 +58,7 @@ public:
     QLabel* serialLabel() const { return serialWarning_; }
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* deleteButton() const { return deleteButton_; }
+    ColourSizeEntry* colourSizePanel() const { return colourSize_; }
     // Header edits as typed (the tests and the viewer use them too).
     void setSeries(const QString& series);
     void setNumber(const QString& number);
@@ -86,6 +88,8 @@ private:
     void warn(const std::optional<QString>& warning);
     int column(const QString& name) const;
     int currentLine() const;
+    void cellEntered(int row, int column);
+    void splitsConfirmed(const QVector<ColourSizeSplit>& splits);
 
     Transaction& tr_;
     std::unique_ptr<DepoHrkEditor> editor_;
@@ -113,6 +117,8 @@ private:
     QPushButton* saveButton_ = nullptr;
     QPushButton* deleteButton_ = nullptr;
     QWidget* hideButton_ = nullptr;
+    ColourSizeEntry* colourSize_ = nullptr;
+    int splitRow_ = -1; // the line the colour/size panel edits
     QStringList columns_;
     QList<QPair<int, QString>> stocks_;
 };

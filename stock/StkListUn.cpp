@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -118,6 +119,8 @@ void TStkListFrm::buildUi()
     grid_->setColumnWidth(QStringLiteral("BARKOD"), 110);
     grid_->setColumnWidth(QStringLiteral("STOKADI"), 280);
     grid_->setColumnWidth(QStringLiteral("BIRIM"), 60);
+    // The columns fill the grid: the last one takes the width the others leave.
+    grid_->view()->horizontalHeader()->setStretchLastSection(true);
     grid_->setColumnHighlight(QStringLiteral("BAKIYE"), QColor(255, 255, 200));
     grid_->setEmptyText(QStringLiteral("<Gösterilecek Veri Yok>"));
     grid_->setReadOnly(true);

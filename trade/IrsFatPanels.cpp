@@ -157,85 +157,28 @@ void LineVatPanel::open(int row)
 }
 
 ColourSizePanel::ColourSizePanel(DocumentLines& lines, Transaction& tr, QWidget* parent)
-    : QFrame(parent), lines_(lines), tr_(tr)
+    : ColourSizeEntry(tr, QStringLiteral("F3 - Tamam"), parent), lines_(lines)
 {
-    framed(this, QStringLiteral(" Renk/Beden Detayı "), QStringLiteral("RenkBedenPanel"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("<b> Renk/Beden Detayı </b>"), this));
-    grid_ = new QTableWidget(0, 3, this);
-    grid_->setHorizontalHeaderLabels(
-        {QStringLiteral("Miktar"), QStringLiteral("Renk"), QStringLiteral("Beden")});
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setItemDelegateForColumn(0, new NumberItemDelegate(NumberRule::decimal(), grid_));
-    layout->addWidget(grid_);
-    auto* add = new QPushButton(QStringLiteral("+"), this);
-    auto* ok = new QPushButton(QStringLiteral("F3 - Tamam"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-    connect(add, &QPushButton::clicked, this, [this] { addRow(0, 0, 0); });
-    connect(ok, &QPushButton::clicked, this, &ColourSizePanel::confirm);
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f3, &QShortcut::activated, this, &ColourSizePanel::confirm);
-}
-
-void ColourSizePanel::addRow(double quantity, int colour, int size)
-{
-    const int r = grid_->rowCount();
-    grid_->insertRow(r);
-    grid_->setItem(r, 0, new QTableWidgetItem(shown(quantity, 2)));
-    for (int c = 1; c <= 2; ++c) {
-        auto* combo = new QComboBox(grid_);
-        combo->addItem(QString(), 0);
-        for (const auto& item : c == 1 ? colours_ : sizes_)
-            combo->addItem(item.second, item.first);
-        combo->setCurrentIndex(qMax(0, combo->findData(c == 1 ? colour : size)));
-        grid_->setCellWidget(r, c, combo);
-    }
+    connect(f3, &QShortcut::activated, this, &ColourSizeEntry::confirm);
+    connect(this, &ColourSizeEntry::confirmed, this,
+            [this](const QVector<ColourSizeSplit>& splits) {
+                QList<StoredColourSize> rows;
+                for (const ColourSizeSplit& s : splits)
+                    rows.append({s.RENKREFNO, s.BEDENREFNO, s.MIKTAR});
+                lines_.setColourSize(row_, rows);
+                emit finished();
+            });
 }
 
 void ColourSizePanel::open(int row, bool colour, bool size)
 {
     row_ = row;
-    colours_.clear();
-    sizes_.clear();
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("SELECT REFNO, RENK FROM STKRENK ORDER BY RENK")))
-        colours_.append(
-            {r.value(QStringLiteral("REFNO")).toInt(), r.value(QStringLiteral("RENK")).toString()});
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("SELECT REFNO, BEDEN FROM STKBEDEN ORDER BY BEDEN")))
-        sizes_.append({r.value(QStringLiteral("REFNO")).toInt(),
-                       r.value(QStringLiteral("BEDEN")).toString()});
-    grid_->setRowCount(0);
+    QVector<ColourSizeSplit> splits;
     for (const StoredColourSize& s : lines_.colourSize(row))
-        addRow(s.MIKTAR, s.RENKREFNO, s.BEDENREFNO);
-    if (grid_->rowCount() == 0)
-        addRow(0, 0, 0);
-    grid_->setColumnHidden(1, !colour);
-    grid_->setColumnHidden(2, !size);
-    show();
-    raise();
-    grid_->setFocus();
-    grid_->setCurrentCell(0, 0);
-}
-
-void ColourSizePanel::confirm()
-{
-    QList<StoredColourSize> rows;
-    for (int r = 0; r < grid_->rowCount(); ++r) {
-        StoredColourSize s;
-        s.MIKTAR = grid_->item(r, 0) ? typed(grid_->item(r, 0)->text()) : 0;
-        s.RENKREFNO = qobject_cast<QComboBox*>(grid_->cellWidget(r, 1))->currentData().toInt();
-        s.BEDENREFNO = qobject_cast<QComboBox*>(grid_->cellWidget(r, 2))->currentData().toInt();
-        if (s.MIKTAR != 0 || s.RENKREFNO > 0 || s.BEDENREFNO > 0)
-            rows.append(s);
-    }
-    hide();
-    lines_.setColourSize(row_, rows);
-    emit finished();
+        splits.append({s.RENKREFNO, s.BEDENREFNO, s.MIKTAR});
+    ColourSizeEntry::open(splits, colour, size);
 }
 
 MissingDeliveryPanel::MissingDeliveryPanel(DocumentLines& lines, QWidget* parent)

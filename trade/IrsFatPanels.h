@@ -2,6 +2,8 @@
 // The panels the waybill and invoice window shows over its lines: the line discount, the
 // line's VAT rate, the colour/size detail and the missing deliveries. Each edits one line (or
 // the lines) through DocumentLines and hides itself when done.
+#include "stock/ColourSizeEntry.h"
+
 #include <QFrame>
 
 class DocumentLines;
@@ -56,27 +58,20 @@ private:
     QLineEdit* rate_ = nullptr;
 };
 
-// " Renk/Beden Detayı ".
-class ColourSizePanel : public QFrame
+// " Renk/Beden Detayı " on a document line: the shared panel reading and writing the line's
+// splits through DocumentLines.
+class ColourSizePanel : public ColourSizeEntry
 {
     Q_OBJECT
 public:
     ColourSizePanel(DocumentLines& lines, Transaction& tr, QWidget* parent);
     void open(int row, bool colour, bool size);
-    // "F3 - Tamam".
-    void confirm();
-    QTableWidget* grid() const { return grid_; }
 signals:
     void finished();
 
 private:
-    void addRow(double quantity, int colour, int size);
     DocumentLines& lines_;
-    Transaction& tr_;
     int row_ = -1;
-    QTableWidget* grid_ = nullptr;
-    QList<QPair<int, QString>> colours_;
-    QList<QPair<int, QString>> sizes_;
 };
 
 // " Eksis Teslimat Bilgileri ".

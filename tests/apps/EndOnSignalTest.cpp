@@ -62,6 +62,11 @@ TEST_P(EndOnSignal, EndsInOrderWithinTenSeconds)
             count(inst.demo().systemDatabase, QStringLiteral("select count(*) from PRGSTATUS")), 1);
     }
 
+    // With the databases open, the signals still reach the program's own handler.
+    probe.send(QStringLiteral("signals"));
+    EXPECT_EQ(probe.waitFor(QStringLiteral("SIGNALS")), QStringLiteral("SIGNALS held"))
+        << probe.transcript();
+
     const qint64 pid = probe.process().processId();
     ASSERT_GT(pid, 0) << probe.transcript(); // kill(0) would reach this test's own group
     ::kill(static_cast<pid_t>(pid), c.signal);
@@ -91,9 +96,6 @@ std::string caseName(const ::testing::TestParamInfo<EndCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Programs, EndOnSignal,
                          ::testing::Values(EndCase{"ravo", SIGTERM, "RavoOnSigterm"},
-                                           EndCase{"ravo", SIGINT, "RavoOnSigint"}),
+                                           EndCase{"ravo", SIGINT, "RavoOnSigint"},
+                                           EndCase{"ravon", SIGTERM, "RavonOnSigterm"}),
                          caseName);
-// Not yet reliable: under load the administration program sometimes does not end within
-// ten seconds after the signal (two runs in five); kept visible until that is mended.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Administration, EndOnSignal,
-                         ::testing::Values(EndCase{"ravon", SIGTERM, "RavonOnSigterm"}), caseName);

@@ -14,8 +14,11 @@ namespace {
 class MemTableModelTest : public ::testing::Test
 {
 protected:
+    // The program's locale comes back after each test: later tests of the process read it.
+    void TearDown() override { QLocale::setDefault(previous_); }
     void SetUp() override
     {
+        previous_ = QLocale();
         QLocale::setDefault(QLocale::c());
         table.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
         table.addField(QStringLiteral("STOK"), MemFieldType::Text, 20).label =
@@ -26,6 +29,8 @@ protected:
             QStringLiteral("TUTAR"), MemFieldType::Money,
             [](const MemRecord& r) { return r.value(QStringLiteral("MIKTAR")).toDouble() * 2; });
     }
+
+    QLocale previous_;
 
     void add(int refNo, const QString& name, double quantity)
     {

@@ -13,6 +13,7 @@ class MemTableTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        previous_ = QLocale();
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         table.addField(QStringLiteral("REFNO"), MemFieldType::Integer);
         table.addField(QStringLiteral("ADI"), MemFieldType::Text, 10);
@@ -21,7 +22,9 @@ protected:
         table.addField(QStringLiteral("TARIH"), MemFieldType::Date);
         table.addField(QStringLiteral("SECILI"), MemFieldType::Boolean);
     }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    // The program's locale comes back after each test: later tests of the process read it.
+    void TearDown() override { QLocale::setDefault(previous_); }
+    QLocale previous_;
 
     void add(int refNo, const QString& name, const QVariant& quantity = QVariant())
     {

@@ -249,3 +249,57 @@ TEST_F(DepoHrkEditorTest, LogVolumesAskToSaveADocumentWithoutAKey)
     EXPECT_TRUE(e.ensureSavedForLogVolumes());
     EXPECT_TRUE(box.calls().isEmpty()) << "a saved document is not asked again";
 }
+
+// A line takes colour/size splits only while the company and the stock both track colour or
+// size; each column only for what both track. The confirmed splits set the quantity, and a
+// line given another stock loses the first stock's splits.
+TEST_F(DepoHrkEditorTest, ColourSizeSplitsFollowTheCompanyAndTheStock)
+{
+    const int both =
+        build::stock(db.tr(), QStringLiteral("CEKET"),
+                     {{QStringLiteral("RENKTAKIP"), 1}, {QStringLiteral("BEDENTAKIP"), 1}});
+    struct Case
+    {
+        const char* name;
+        int renkvar, bedenvar, stock;
+        bool opens, colour, size;
+    };
+    const Case cases[] = {
+        {"company keeps no detail", 0, 0, both, false, false, false},
+        {"plain stock", 1, 1, s.plain, false, false, false},
+        {"colour stock, company colour", 1, 0, s.shirt, true, true, false},
+        {"colour stock, company size only", 0, 1, s.shirt, false, false, false},
+        {"both tracked, company both", 1, 1, both, true, true, true},
+        {"both tracked, company size only", 0, 1, both, true, false, true},
+    };
+    for (const Case& c : cases) {
+        CompanySettingsRecord cs;
+        cs.RENKVAR = c.renkvar;
+        cs.BEDENVAR = c.bedenvar;
+        DepoHrkEditor e = editor(Kind::Entry, cs);
+        const int row = e.appendLine();
+        EXPECT_FALSE(e.splitColumns(row)) << c.name << ": a line without a stock";
+        e.chooseStock(row, c.stock);
+        const auto columns = e.splitColumns(row);
+        ASSERT_EQ(columns.has_value(), c.opens) << c.name;
+        if (columns) {
+            EXPECT_EQ(columns->colour, c.colour) << c.name;
+            EXPECT_EQ(columns->size, c.size) << c.name;
+        }
+    }
+
+    CompanySettingsRecord cs;
+    cs.RENKVAR = 1;
+    cs.STKMIKKONTROL = 1;
+    DepoHrkEditor e = editor(Kind::Exit, cs);
+    e.header().KAYNAKDEPO = s.a;
+    const int row = e.appendLine();
+    e.chooseStock(row, s.shirt);
+    EXPECT_EQ(e.setSplits(row, {{s.red, 0, 2}, {s.blue, 0, 1.5}}), notEnoughWarning())
+        << "the quantity the splits give is checked like a typed one";
+    EXPECT_DOUBLE_EQ(e.lines()[row].line.MIKTAR, 3.5);
+    e.setSplits(row, {{s.red, 0, 1}});
+    EXPECT_DOUBLE_EQ(e.lines()[row].line.MIKTAR, 1);
+    e.chooseStock(row, s.plain);
+    EXPECT_TRUE(e.lines()[row].line.splits.isEmpty());
+}

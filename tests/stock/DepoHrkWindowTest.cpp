@@ -9,6 +9,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "platform/report/Report.h"
+#include "stock/ColourSizeEntry.h"
 #include "stock/DepoEvrkUn.h"
 #include "stock/DepoHrkPosting.h"
 #include "stock/SeriNoUn.h"
@@ -23,6 +24,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -244,4 +247,104 @@ TEST_F(DepoHrkWindowTest, CtrlOBringsTheLogListsTotalIntoTheLine)
     EXPECT_TRUE(opened);
     EXPECT_DOUBLE_EQ(w->editor().lines()[0].line.MIKTAR, 1.88);
     EXPECT_DOUBLE_EQ(w->editor().lines()[0].line.BFIYAT, 300);
+}
+
+namespace {
+
+// A split typed into the colour/size panel's row: its quantity and its colour.
+void typeSplit(ColourSizeEntry* panel, int row, const QString& quantity, int colour)
+{
+    panel->grid()->item(row, 0)->setText(quantity);
+    auto* combo = qobject_cast<QComboBox*>(panel->grid()->cellWidget(row, 1));
+    combo->setCurrentIndex(combo->findData(colour));
+}
+
+} // namespace
+
+// Entering "Miktar" of a colour-tracked stock opens " Renk/Beden Detayı " beside the line; its
+// splits set the quantity, are saved with the line and come back with the document.
+TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
+{
+    session().CompanySettings.RENKVAR = 1;
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    w->setTargetDepot(s.a);
+    w->setSeries(QStringLiteral("R"));
+    w->typeCell(0, QStringLiteral("Stok Adı"), QStringLiteral("GÖMLEK"));
+    w->typeCell(1, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    ColourSizeEntry* panel = w->colourSizePanel();
+    const int quantity = 6, price = 8;
+
+    w->grid()->setCurrentCell(1, quantity);
+    EXPECT_FALSE(panel->isVisible()) << "a plain stock takes no splits";
+    w->grid()->setCurrentCell(0, quantity);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->grid()->isColumnHidden(1)) << "Renk";
+    EXPECT_TRUE(panel->grid()->isColumnHidden(2)) << "Beden: the company keeps no sizes";
+    EXPECT_EQ(panel->grid()->columnWidth(1), 99);
+    ASSERT_EQ(panel->grid()->rowCount(), 1);
+    typeSplit(panel, 0, QStringLiteral("2"), s.red);
+    panel->appendSplit();
+    typeSplit(panel, 1, QStringLiteral("3,5"), s.blue);
+    panel->appendSplit(); // left empty: not a split
+    panel->okButton()->click();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_DOUBLE_EQ(w->editor().lines()[0].line.MIKTAR, 5.5);
+    EXPECT_EQ(w->grid()->item(0, quantity)->text(), QStringLiteral("5,50"));
+    EXPECT_EQ(w->grid()->currentColumn(), price) << "on to B.Fiyat";
+
+    w->typeCell(0, QStringLiteral("B.Fiyat"), QStringLiteral("10"));
+    w->typeCell(1, QStringLiteral("Miktar"), QStringLiteral("1"));
+    ASSERT_TRUE(w->save());
+    const int refNo = w->editor().header().REFNO;
+    const QList<QVariantMap> splits = Query::rows(
+        db.tr(),
+        QStringLiteral("SELECT R.RENKREFNO, R.MIKTAR, R.DEPO, R.GC FROM RENBEDHRK R JOIN "
+                       "STKHAREKET K ON K.REFNO = R.STKHRKREFNO WHERE K.EVRAKREFNO = :R "
+                       "ORDER BY R.REFNO"),
+        {{QStringLiteral("R"), refNo}});
+    ASSERT_EQ(splits.size(), 2);
+    EXPECT_EQ(splits[0].value(QStringLiteral("RENKREFNO")).toInt(), s.red);
+    EXPECT_DOUBLE_EQ(splits[1].value(QStringLiteral("MIKTAR")).toDouble(), 3.5);
+    EXPECT_EQ(splits[1].value(QStringLiteral("DEPO")).toInt(), s.a);
+    EXPECT_EQ(splits[1].value(QStringLiteral("GC")).toInt(), 0);
+
+    // Reloaded in a fresh window: the splits are there, and one more is offered.
+    auto again = window(QStringLiteral("Depo Giriş Fişi"));
+    again->show();
+    again->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(again->openDocument(refNo));
+    ColourSizeEntry* reopened = again->colourSizePanel();
+    again->grid()->setCurrentCell(0, quantity);
+    ASSERT_TRUE(reopened->isVisible());
+    ASSERT_EQ(reopened->grid()->rowCount(), 3);
+    EXPECT_EQ(reopened->grid()->item(0, 0)->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(reopened->grid()->cellWidget(1, 1))->currentData().toInt(),
+              s.blue);
+    EXPECT_EQ(reopened->grid()->currentRow(), 2) << "the appended split has the focus";
+    screenshot(again.get(), QStringLiteral("renk-beden"));
+
+    // Moving to another column hides the panel and changes nothing.
+    again->grid()->setCurrentCell(0, price);
+    EXPECT_FALSE(reopened->isVisible());
+    EXPECT_DOUBLE_EQ(again->editor().lines()[0].line.MIKTAR, 5.5);
+
+    // Leaving the panel's grid confirms what was typed.
+    again->grid()->setCurrentCell(0, quantity);
+    ASSERT_TRUE(reopened->isVisible());
+    reopened->grid()->item(1, 0)->setText(QStringLiteral("1"));
+    reopened->grid()->setFocus();
+    QApplication::processEvents();
+    auto* note = again->findChild<QLineEdit*>(QStringLiteral("NoteEdit"));
+    note->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(reopened->isVisible());
+    EXPECT_DOUBLE_EQ(again->editor().lines()[0].line.MIKTAR, 3);
+    ASSERT_EQ(again->editor().lines()[0].line.splits.size(), 2);
+    ASSERT_TRUE(again->save());
+    EXPECT_DOUBLE_EQ(
+        Query::scalar(db.tr(), QStringLiteral("SELECT SUM(MIKTAR) FROM RENBEDHRK")).toDouble(), 3);
 }

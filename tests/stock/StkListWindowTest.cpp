@@ -126,6 +126,14 @@ TEST_F(StkListWindowTest, ShowsTheColumnsWithQuantitiesForAllWarehouses)
               QStringLiteral("cxGrid1DBTableView1BAKADET"));
     EXPECT_EQ(grid->emptyText(), QStringLiteral("<Gösterilecek Veri Yok>"));
 
+    // The columns fill the grid's width, also in a wide window.
+    w.resize(1400, 600);
+    w.show();
+    QCoreApplication::processEvents();
+    QHeaderView* header = grid->view()->horizontalHeader();
+    EXPECT_EQ(header->length(), grid->view()->viewport()->width());
+    w.hide();
+
     ASSERT_EQ(w.list().recordCount(), 3);
     const int r = rowOf(w, kalem);
     EXPECT_DOUBLE_EQ(cell(w, r, "GMIKTAR").toDouble(), 17);

@@ -17,6 +17,7 @@
 #include "core/dmUn.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "db/TerminationSignal.h"
 #include "support/TestInstallation.h"
 
 #include <QDir>
@@ -82,6 +83,9 @@ void run(const QString& command)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* button = w->findChild<QPushButton*>(name))
                 QTest::mouseClick(button, Qt::LeftButton);
+    } else if (command == QLatin1String("signals")) {
+        say(terminationSignalsHeld() ? QStringLiteral("SIGNALS held")
+                                     : QStringLiteral("SIGNALS lost"));
     } else if (command == QLatin1String("query")) {
         say(QStringLiteral("RAN query"));
         Query::scalar(workTransaction(), QStringLiteral("select count(*) from RDB$DATABASE"));
