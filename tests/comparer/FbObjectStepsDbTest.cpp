@@ -10,8 +10,10 @@
 #include "updater/comparer/connection/DBCConnectionFb.h"
 #include "updater/comparer/engine/ExceptionSteps.h"
 #include "updater/comparer/engine/GeneratorSteps.h"
+#include "updater/comparer/engine/IndexSteps.h"
 #include "updater/comparer/model/ExcData.h"
 #include "updater/comparer/model/GnrData.h"
+#include "updater/comparer/model/IdxData.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -37,6 +39,8 @@ protected:
         targetPath = dir.filePath(q("TARGET.FDB"));
         conn.ConnectionOptions.DatabaseName = targetPath;
         conn.ConnectionOptions.UserName = q("SYSDBA");
+        // A reconnection point opens the executor's own database again.
+        ex.ConnectionOptions.assign(conn.ConnectionOptions);
         ex.ShowFullLog = false;
         ex.SetDBCConnection(&conn);
         ex.OnErrorMessage = [this](TComponent*, const QString& t) { errors << t; };
@@ -164,4 +168,79 @@ TEST_F(ObjectStepsDb, MessagesArriveExactlyAndGeneratorValuesStay)
     EXPECT_EQ(lines(targetPath, q("SELECT GEN_ID(GEN_CARI, 0) AS C, GEN_ID(GEN_NEW, 0) AS W, "
                                   "(SELECT MAX(ID) FROM T) AS I FROM RDB$DATABASE")),
               QStringList({q("C=500 I=1 W=0")}));
+}
+
+TEST_F(ObjectStepsDb, IndexesRebuiltAsTheTemplateHasThem)
+{
+    const QString table = q("CREATE TABLE T (C1 INTEGER, C2 VARCHAR(20));\n");
+    make(masterPath, table + q("CREATE INDEX IX_SAME ON T (C1, C2);\n"
+                               "CREATE INDEX IX_ORDER ON T (C2, C1);\n"
+                               "CREATE INDEX IX_SLEEP ON T (C2);\n"
+                               "ALTER INDEX IX_SLEEP INACTIVE;\n"
+                               "CREATE UNIQUE DESC INDEX IX_NEW ON T (C1);\n"
+                               "CREATE INDEX IX_EXPR ON T COMPUTED BY (UPPER(C2));\n"));
+    make(targetPath, table + q("CREATE INDEX IX_SAME ON T (C1, C2);\n"
+                               "CREATE INDEX IX_ORDER ON T (C1, C2);\n"
+                               "CREATE INDEX IX_SLEEP ON T (C2);\n"
+                               "CREATE INDEX IX_OLD ON T (C2);\n"
+                               "INSERT INTO T VALUES (1, 'çiğdem');\n"
+                               "INSERT INTO T VALUES (2, 'Ödül');\n"));
+    struct Spec
+    {
+        TObjs* side;
+        const char* name;
+        QStringList columns;
+        bool unique = false;
+        bool descending = false;
+        bool active = true;
+        const char* expression = "";
+    };
+    TObjs* m = &p.master.Lists();
+    TObjs* t = &p.target.Lists();
+    const std::vector<Spec> specs = {
+        {m, "IX_SAME", {q("C1"), q("C2")}},
+        {t, "IX_SAME", {q("C1"), q("C2")}},
+        {m, "IX_ORDER", {q("C2"), q("C1")}},
+        {t, "IX_ORDER", {q("C1"), q("C2")}},
+        {m, "IX_SLEEP", {q("C2")}, false, false, false},
+        {t, "IX_SLEEP", {q("C2")}},
+        {t, "IX_OLD", {q("C2")}},
+        {m, "IX_NEW", {q("C1")}, true, true},
+        {m, "IX_EXPR", {}, false, false, true, " (UPPER(C2))"},
+    };
+    for (const Spec& s : specs) {
+        auto* i = new TIdxData(s.side);
+        i->Name = q(s.name);
+        i->TableName = q("T");
+        i->Unique = s.unique;
+        i->Descending = s.descending;
+        i->Active = s.active;
+        i->Source = q(s.expression);
+        for (const QString& c : s.columns)
+            i->AddColumn(c);
+        s.side->AddObject(i);
+    }
+    for (const auto& e : m->List(TObjListKind::Indexes).Entries()) {
+        TDbObj* ti = t->FindIndex(e.Obj->Name);
+        e.Obj->SetCounterpart(ti);
+        if (ti)
+            ti->SetCounterpart(e.Obj);
+        e.Obj->SetCreated(ti != nullptr);
+    }
+    DropIndexes(p.comparer);
+    CreateIndexes(p.comparer);
+    AlterIndexes(p.comparer);
+    EXPECT_TRUE(ex.RunScript()) << p.texts().join(q("\n")).toStdString()
+                                << errors.join(q("\n")).toStdString();
+
+    const QString indexes = q(
+        "SELECT TRIM(I.RDB$INDEX_NAME) AS N, COALESCE(I.RDB$UNIQUE_FLAG, 0) AS U, "
+        "COALESCE(I.RDB$INDEX_TYPE, 0) AS D, COALESCE(I.RDB$INDEX_INACTIVE, 0) AS A, "
+        "CAST(I.RDB$EXPRESSION_SOURCE AS VARCHAR(100)) AS E, (SELECT LIST(TRIM(S.RDB$FIELD_NAME)) "
+        "FROM (SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = "
+        "I.RDB$INDEX_NAME ORDER BY RDB$FIELD_POSITION) S) AS C FROM RDB$INDICES I WHERE "
+        "I.RDB$RELATION_NAME = 'T' ORDER BY 1");
+    EXPECT_EQ(lines(targetPath, indexes), lines(masterPath, indexes));
+    EXPECT_EQ(lines(targetPath, q("SELECT C1, C2 FROM T ORDER BY C1")),
+              QStringList({q("C1=1 C2=çiğdem"), q("C1=2 C2=Ödül")}));
 }
