@@ -1,6 +1,6 @@
-// Exception, generator and index steps against real embedded Firebird 3 databases made by isql-fb:
-// the script written from hand-built structures runs on the target, and the stored messages
-// and generator values are read back.
+// Exception, generator, index and constraint steps against real embedded Firebird 3 databases made
+// by isql-fb: the script written from hand-built structures runs on the target, and the stored
+// messages and generator values are read back.
 
 #include "ComparerFixture.h"
 #include "IsqlRunner.h"
@@ -8,6 +8,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "updater/comparer/connection/DBCConnectionFb.h"
+#include "updater/comparer/engine/ConstraintSteps.h"
 #include "updater/comparer/engine/ExceptionSteps.h"
 #include "updater/comparer/engine/GeneratorSteps.h"
 #include "updater/comparer/engine/IndexSteps.h"
@@ -243,4 +244,89 @@ TEST_F(ObjectStepsDb, IndexesRebuiltAsTheTemplateHasThem)
     EXPECT_EQ(lines(targetPath, indexes), lines(masterPath, indexes));
     EXPECT_EQ(lines(targetPath, q("SELECT C1, C2 FROM T ORDER BY C1")),
               QStringList({q("C1=1 C2=çiğdem"), q("C1=2 C2=Ödül")}));
+}
+
+TEST_F(ObjectStepsDb, ConstraintsRebuiltAsTheTemplateHasThem)
+{
+    const QString tables = q("CREATE TABLE CARI (ID INTEGER NOT NULL, SUBE INTEGER);\n"
+                             "CREATE TABLE ORD (ID INTEGER NOT NULL, CARI INTEGER, QTY INTEGER);\n"
+                             "ALTER TABLE CARI ADD PRIMARY KEY (ID);\n");
+    make(masterPath, tables + q("ALTER TABLE CARI ADD CONSTRAINT UQ_SUBE UNIQUE (SUBE);\n"
+                                "ALTER TABLE ORD ADD CONSTRAINT PK_ORD PRIMARY KEY (ID)\n"
+                                "USING DESC INDEX IX_ORD_PK;\n"
+                                "ALTER TABLE ORD ADD FOREIGN KEY (CARI) REFERENCES CARI (ID) ON "
+                                "DELETE CASCADE;\n"
+                                "ALTER TABLE ORD ADD CONSTRAINT CK_QTY CHECK(QTY >= 0);\n"));
+    make(targetPath, tables + q("ALTER TABLE ORD ADD CONSTRAINT PK_ORD PRIMARY KEY (ID);\n"
+                                "ALTER TABLE ORD ADD FOREIGN KEY (CARI) REFERENCES CARI (ID);\n"
+                                "ALTER TABLE ORD ADD CHECK(QTY > 0);\n"
+                                "INSERT INTO CARI VALUES (1, 10);\n"
+                                "INSERT INTO CARI VALUES (2, 20);\n"
+                                "INSERT INTO ORD VALUES (5, 1, 1);\n"
+                                "INSERT INTO ORD VALUES (6, 2, 3);\n"));
+    auto add = [](TObjs& o, std::uint8_t type, const char* name, const char* altName,
+                  const char* table, QStringList columns) {
+        auto* c = new TCtrData(&o);
+        c->SetConstraintType(type);
+        c->Name = q(name);
+        c->AltName = q(altName);
+        c->TableName = q(table);
+        c->Columns = std::move(columns);
+        if (type == ctr::ForeignKey) {
+            c->RefTableName = q("CARI");
+            c->RefColumns = QStringList({q("ID")});
+        }
+        o.AddObject(c);
+        return c;
+    };
+    // The names the server gave the target's unnamed constraints.
+    auto serverName = [this](const char* table, const char* type) {
+        return lines(targetPath, q("SELECT TRIM(RDB$CONSTRAINT_NAME) AS N FROM "
+                                   "RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = '%1' AND "
+                                   "RDB$CONSTRAINT_TYPE = '%2'")
+                                     .arg(q(table), q(type)))
+            .value(0)
+            .mid(2)
+            .toStdString();
+    };
+    const std::string pkName = serverName("CARI", "PRIMARY KEY");
+    const std::string fkName = serverName("ORD", "FOREIGN KEY");
+    const std::string checkName = serverName("ORD", "CHECK");
+    TObjs& m = p.master.Lists();
+    TObjs& t = p.target.Lists();
+    add(m, ctr::PrimaryKey, "", "INTEG_2", "CARI", {q("ID")});
+    add(m, ctr::Unique, "UQ_SUBE", "", "CARI", {q("SUBE")});
+    TCtrData* pkOrd = add(m, ctr::PrimaryKey, "PK_ORD", "", "ORD", {q("ID")});
+    pkOrd->IndexName = q("IX_ORD_PK");
+    pkOrd->IndexDescending = true;
+    add(m, ctr::ForeignKey, "", "INTEG_9", "ORD", {q("CARI")})->DeleteRule = 2;
+    add(m, ctr::Check, "CK_QTY", "", "ORD", {})->Source = q("(QTY >= 0)");
+    TCtrData* pkCari = add(t, ctr::PrimaryKey, "", pkName.c_str(), "CARI", {q("ID")});
+    add(t, ctr::PrimaryKey, "PK_ORD", "", "ORD", {q("ID")});
+    p.tb.depends(add(t, ctr::ForeignKey, "", fkName.c_str(), "ORD", {q("CARI")}), pkCari);
+    add(t, ctr::Check, "", checkName.c_str(), "ORD", {})->Source = q("(QTY > 0)");
+    p.pair();
+
+    DropConstraints(p.comparer);
+    CreateConstraints(p.comparer);
+    EXPECT_TRUE(ex.RunScript()) << p.texts().join(q("\n")).toStdString()
+                                << errors.join(q("\n")).toStdString();
+
+    // Server names differ between the two databases; what they name must not.
+    const QString constraints =
+        q("SELECT TRIM(RC.RDB$RELATION_NAME) AS T, TRIM(RC.RDB$CONSTRAINT_TYPE) AS K, "
+          "IIF(RC.RDB$CONSTRAINT_NAME STARTING WITH 'INTEG_', '', TRIM(RC.RDB$CONSTRAINT_NAME)) AS "
+          "N, IIF(RC.RDB$INDEX_NAME STARTING WITH 'RDB$', '', TRIM(RC.RDB$INDEX_NAME)) AS I, "
+          "COALESCE(I.RDB$INDEX_TYPE, 0) AS D, TRIM(R.RDB$DELETE_RULE) AS DR, "
+          "(SELECT FIRST 1 CAST(TR.RDB$TRIGGER_SOURCE AS VARCHAR(100)) FROM RDB$CHECK_CONSTRAINTS "
+          "CC JOIN RDB$TRIGGERS TR ON TR.RDB$TRIGGER_NAME = CC.RDB$TRIGGER_NAME WHERE "
+          "CC.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME) AS C FROM RDB$RELATION_CONSTRAINTS RC "
+          "LEFT JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = RC.RDB$INDEX_NAME LEFT JOIN "
+          "RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME WHERE "
+          "RC.RDB$RELATION_NAME IN ('CARI', 'ORD') AND RC.RDB$CONSTRAINT_TYPE <> 'NOT NULL' ORDER "
+          "BY 1, 2, 3");
+    EXPECT_EQ(lines(targetPath, constraints), lines(masterPath, constraints));
+    EXPECT_EQ(lines(targetPath, constraints).size(), 5);
+    EXPECT_EQ(lines(targetPath, q("SELECT ID, CARI, QTY FROM ORD ORDER BY ID")),
+              QStringList({q("CARI=1 ID=5 QTY=1"), q("CARI=2 ID=6 QTY=3")}));
 }
