@@ -1,0 +1,89 @@
+#include "updater/comparer/engine/ConstraintSteps.h"
+
+#include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/model/CustomObjs.h"
+#include "updater/comparer/script/CustomSQLExec.h"
+
+namespace comparer {
+
+namespace {
+
+TCmpObjType compareKindOf(std::uint8_t type)
+{
+    switch (type) {
+    case ctr::PrimaryKey:
+        return coPrimaryKey;
+    case ctr::Unique:
+        return coUnique;
+    case ctr::ForeignKey:
+        return coForeignKey;
+    default:
+        return coCheck;
+    }
+}
+
+std::vector<TCtrData*> constraintsOf(const TCustomObjs* objs)
+{
+    std::vector<TCtrData*> out;
+    for (const auto& e : objs->List(TObjListKind::Constraints).Entries())
+        if (auto* c = dynamic_cast<TCtrData*>(e.Obj))
+            out.push_back(c);
+    return out;
+}
+
+} // namespace
+
+void DropConstraints(TCustomDBComparer& comparer)
+{
+    const TCmpObjSetType& kinds = comparer.CompareObjects;
+    if (!(kinds.contains(coPrimaryKey) || kinds.contains(coForeignKey) ||
+          kinds.contains(coUnique) || kinds.contains(coCheck)) ||
+        !comparer.MasterObjs() || !comparer.TargetObjs())
+        return;
+    const std::vector<TCtrData*> target = constraintsOf(comparer.TargetObjs());
+    for (auto it = target.rbegin(); it != target.rend(); ++it) {
+        TCtrData* t = *it;
+        if (!kinds.contains(compareKindOf(t->ConstraintType)))
+            continue;
+        if (t->Counterpart && t->Counterpart->CreateText() == t->CreateText())
+            continue;
+        if (t->Created())
+            t->DropStep();
+    }
+}
+
+void CreateConstraints(TCustomDBComparer& comparer, unsigned types)
+{
+    if (!comparer.MasterObjs() || !comparer.TargetObjs())
+        return;
+    struct Group
+    {
+        std::uint8_t type;
+        const char* comment;
+    };
+    static const Group groups[] = {{ctr::PrimaryKey, "Create Primary Key..."},
+                                   {ctr::Unique, "Create Unique..."},
+                                   {ctr::ForeignKey, "Create Foreign Key..."},
+                                   {ctr::Check, "Create Check..."}};
+    TCustomSQLExec* script = comparer.SQLExec();
+    const std::vector<TCtrData*> master = constraintsOf(comparer.MasterObjs());
+    for (const Group& g : groups) {
+        if (!comparer.CompareObjects.contains(compareKindOf(g.type)) || !(types & ctr::bit(g.type)))
+            continue;
+        bool first = true;
+        for (TCtrData* m : master) {
+            if (m->ConstraintType != g.type || m->Created())
+                continue;
+            if (first) {
+                script->AddComment(m->CommentLine(QString::fromLatin1(g.comment)));
+                // Foreign keys need the keys they reference committed and seen.
+                if (g.type == ctr::ForeignKey)
+                    script->AddConnect();
+            }
+            first = false;
+            m->CreateStep();
+        }
+    }
+}
+
+} // namespace comparer
