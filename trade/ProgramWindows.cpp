@@ -8,6 +8,7 @@
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
 #include "finance/GDvzKurGirUn.h"
+#include "stock/BarcodeLabelWindows.h"
 #include "stock/DepoUn.h"
 #include "stock/SatFiyatUn.h"
 #include "stock/StkHrkUn.h"
@@ -50,6 +51,7 @@ void registerProgramWindows()
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));
     registerStockLedgerWindows();
     registerStockDocumentWindows();
+    registerBarcodeLabelWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });
