@@ -203,15 +203,21 @@ void TBarkodBasFrm::showRow(int row)
     const bool stock = s.STKREFNO > 0;
     const QStringList cells{s.BARKOD, s.STOKADI,
                             stock ? formatNumber(s.SFIYAT, QStringLiteral(",0.00####")) : QString(),
-                            stock ? QString::number(s.BASIMADET) : QString()};
+                            stock ? formatNumber(s.BASIMADET, QStringLiteral(",0")) : QString()};
     filling_ = true;
     for (int c = 0; c < cells.size(); ++c) {
-        auto* item = new QTableWidgetItem(cells[c]);
-        if (c == ColName || c == ColPrice)
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        if (c == ColPrice || c == ColCopies)
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid_->setItem(row, c, item);
+        // The row may be shown from inside the change signal of its own cell: the items are
+        // kept and their texts set, never replaced under the signal.
+        QTableWidgetItem* item = grid_->item(row, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            if (c == ColName || c == ColPrice)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (c == ColPrice || c == ColCopies)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid_->setItem(row, c, item);
+        }
+        item->setText(cells[c]);
     }
     filling_ = false;
 }
