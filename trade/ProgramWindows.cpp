@@ -10,6 +10,7 @@
 #include "finance/ChequeWindows.h"
 #include "finance/FinanceWindows.h"
 #include "finance/GDvzKurGirUn.h"
+#include "stock/BarcodeLabelWindows.h"
 #include "stock/DepoUn.h"
 #include "stock/ProductionWindows.h"
 #include "stock/SatFiyatUn.h"
@@ -61,6 +62,7 @@ void registerProgramWindows()
     registerStockDocumentWindows();
     registerProductionWindows();
     registerProductionSaleInvoice();
+    registerBarcodeLabelWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

@@ -7,7 +7,7 @@
 QVector<QRectF> encodeBarcode(const QString& type, const QString& data, const QSizeF& size)
 {
     QVector<QRectF> bars;
-    if (data.isEmpty() || size.isEmpty())
+    if (data.trimmed().isEmpty() || size.isEmpty()) // a blank label has no symbol
         return bars;
     std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
     if (!symbol)

@@ -1,0 +1,25 @@
+/* Barcode labels: the layout of the label printer's labels. One row is used, the first one
+   read; its key comes from the generator when the row is first saved. */
+
+CREATE TABLE BARKODAYAR (
+  REFNO      INTEGER NOT NULL,
+  BASLIK     VARCHAR(30),
+  BASLIKVAR  SMALLINT,
+  STOKADI    SMALLINT,
+  SATISFIYAT SMALLINT,
+  BARKOD     SMALLINT,
+  ETIKETEN   INTEGER,
+  ETIKETBOY  INTEGER,
+  ETIKETADET INTEGER,
+  YON        SMALLINT,
+  BASLIKX    INTEGER,
+  BASLIKY    INTEGER,
+  STKADIX    INTEGER,
+  STKADIY    INTEGER,
+  SATISFX    INTEGER,
+  SATISFY    INTEGER,
+  BARKODX    INTEGER,
+  BARKODY    INTEGER,
+  CONSTRAINT PK_BARKODAYAR PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR BARKODAYAR_REFGEN;

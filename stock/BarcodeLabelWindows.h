@@ -1,0 +1,3 @@
+#pragma once
+// Registers the barcode label window of the stock menu.
+void registerBarcodeLabelWindows();

@@ -1,0 +1,310 @@
+#include "stock/BarcodeLabels.h"
+
+#include "core/CurrencyRates.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "platform/LabelPrinter.h"
+#include "platform/NumberFormat.h"
+#include "platform/report/ReportData.h"
+#include "stock/SalePrices.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kColumns = QStringLiteral(
+    "BASLIK, BASLIKVAR, STOKADI, SATISFIYAT, BARKOD, ETIKETEN, ETIKETBOY, ETIKETADET, YON, "
+    "BASLIKX, BASLIKY, STKADIX, STKADIY, SATISFX, SATISFY, BARKODX, BARKODY");
+
+QVariantMap layoutParams(const BarcodeLabelLayout& l)
+{
+    return {
+        {QStringLiteral("REFNO"), l.REFNO},           {QStringLiteral("BASLIK"), l.BASLIK.left(30)},
+        {QStringLiteral("BASLIKVAR"), l.BASLIKVAR},   {QStringLiteral("STOKADI"), l.STOKADI},
+        {QStringLiteral("SATISFIYAT"), l.SATISFIYAT}, {QStringLiteral("BARKOD"), l.BARKOD},
+        {QStringLiteral("ETIKETEN"), l.ETIKETEN},     {QStringLiteral("ETIKETBOY"), l.ETIKETBOY},
+        {QStringLiteral("ETIKETADET"), l.ETIKETADET}, {QStringLiteral("YON"), l.YON},
+        {QStringLiteral("BASLIKX"), l.BASLIKX},       {QStringLiteral("BASLIKY"), l.BASLIKY},
+        {QStringLiteral("STKADIX"), l.STKADIX},       {QStringLiteral("STKADIY"), l.STKADIY},
+        {QStringLiteral("SATISFX"), l.SATISFX},       {QStringLiteral("SATISFY"), l.SATISFY},
+        {QStringLiteral("BARKODX"), l.BARKODX},       {QStringLiteral("BARKODY"), l.BARKODY}};
+}
+
+// One label run; remembers whether a job is open so that a failure can close it.
+class LabelRun
+{
+public:
+    LabelRun(LabelPrinter& printer, const BarcodeLabelLayout& layout)
+        : p_(printer), l_(layout), width_(double(layout.ETIKETEN) / layout.ETIKETADET),
+          direction_(layout.YON + 1)
+    {
+    }
+
+    // One job: the printer's row of labels of this stock. False at the first failed call.
+    bool job(const BarcodeLabelStock& s)
+    {
+        if (!check(QStringLiteral("A_CreatePrn"), p_.A_CreatePrn(1, QStringLiteral("ppla.txt"))))
+            return false;
+        open_ = true;
+        if (!check(QStringLiteral("A_Set_Darkness"), p_.A_Set_Darkness(12)))
+            return false;
+        for (int j = 0; j < l_.ETIKETADET; ++j) {
+            if (l_.BASLIKVAR == 1 &&
+                !text(j, l_.BASLIKX, l_.BASLIKY, QStringLiteral("AA"), l_.BASLIK))
+                return false;
+            if (l_.STOKADI == 1 &&
+                !text(j, l_.STKADIX, l_.STKADIY, QStringLiteral("AB"), s.STOKADI))
+                return false;
+            if (l_.BARKOD == 1 &&
+                !check(QStringLiteral("A_Prn_Barcode"),
+                       p_.A_Prn_Barcode(x(j, l_.BARKODX), l_.BARKODY * 4, direction_, 'E', 2, 5, 30,
+                                        'b', 1, s.BARKOD)))
+                return false;
+            if (l_.SATISFIYAT == 1 && !text(j, l_.SATISFX, l_.SATISFY, QStringLiteral("AC"),
+                                            BarcodeLabels::priceText(s.SFIYAT, s.currency)))
+                return false;
+        }
+        if (!check(QStringLiteral("A_Print_Out"), p_.A_Print_Out(1, 1, 1, 1)))
+            return false;
+        open_ = false;
+        return check(QStringLiteral("A_ClosePrn"), p_.A_ClosePrn());
+    }
+
+    // After a failure inside a job: the job is closed so the printer is free for the next run;
+    // its answer no longer changes what the clerk is told.
+    void abandon()
+    {
+        if (open_)
+            p_.A_ClosePrn();
+        open_ = false;
+    }
+
+    QString failedCall;
+    int failedCode = 0;
+
+private:
+    int x(int j, int mm) const { return int(std::lround(mm * 4 + j * width_ * 4)); }
+
+    bool text(int j, int xmm, int ymm, const QString& id, const QString& value)
+    {
+        return check(QStringLiteral("A_Prn_Text_TrueType"),
+                     p_.A_Prn_Text_TrueType(x(j, xmm), ymm * 4, 24,
+                                            QStringLiteral("Times New Roman"), direction_, 400, 0,
+                                            0, 0, id, value, 1));
+    }
+
+    bool check(const QString& call, int status)
+    {
+        if (status == 0)
+            return true;
+        failedCall = call;
+        failedCode = status;
+        return false;
+    }
+
+    LabelPrinter& p_;
+    const BarcodeLabelLayout& l_;
+    double width_;
+    int direction_;
+    bool open_ = false;
+};
+
+} // namespace
+
+QString labelsSideBySideZeroMessage()
+{
+    return QStringLiteral("Yanyana Etiket Sayısı 0 Olamaz");
+}
+
+QString labelCopiesZeroMessage()
+{
+    return QStringLiteral("Her Stok İçin Basım Miktarı 0 veya Daha Az Olduğundan Etiket Basılmadı");
+}
+
+namespace BarcodeLabels {
+
+std::optional<BarcodeLabelLayout> readLayout(Transaction& tr)
+{
+    Query q(tr, QStringLiteral("select first 1 REFNO, ") + kColumns +
+                    QStringLiteral(" from BARKODAYAR order by REFNO"));
+    q.exec();
+    if (!q.next())
+        return std::nullopt;
+    auto i = [&q](const char* name) { return q.value(QString::fromLatin1(name)).toInt(); };
+    BarcodeLabelLayout l;
+    l.REFNO = i("REFNO");
+    l.BASLIK = q.value(QStringLiteral("BASLIK")).toString();
+    l.BASLIKVAR = i("BASLIKVAR");
+    l.STOKADI = i("STOKADI");
+    l.SATISFIYAT = i("SATISFIYAT");
+    l.BARKOD = i("BARKOD");
+    l.ETIKETEN = i("ETIKETEN");
+    l.ETIKETBOY = i("ETIKETBOY");
+    l.ETIKETADET = i("ETIKETADET");
+    l.YON = i("YON");
+    l.BASLIKX = i("BASLIKX");
+    l.BASLIKY = i("BASLIKY");
+    l.STKADIX = i("STKADIX");
+    l.STKADIY = i("STKADIY");
+    l.SATISFX = i("SATISFX");
+    l.SATISFY = i("SATISFY");
+    l.BARKODX = i("BARKODX");
+    l.BARKODY = i("BARKODY");
+    return l;
+}
+
+void saveLayout(Transaction& tr, BarcodeLabelLayout& layout)
+{
+    BarcodeLabelLayout l = layout;
+    TransactionScope scope(tr);
+    if (l.REFNO == 0) {
+        l.REFNO = int(nextKey(tr, QStringLiteral("BARKODAYAR")));
+        Query::run(tr,
+                   QStringLiteral("insert into BARKODAYAR (REFNO, ") + kColumns +
+                       QStringLiteral(") values (:REFNO, :BASLIK, :BASLIKVAR, :STOKADI, "
+                                      ":SATISFIYAT, :BARKOD, :ETIKETEN, :ETIKETBOY, :ETIKETADET, "
+                                      ":YON, :BASLIKX, :BASLIKY, :STKADIX, :STKADIY, :SATISFX, "
+                                      ":SATISFY, :BARKODX, :BARKODY)"),
+                   layoutParams(l));
+    } else {
+        Query::run(
+            tr,
+            QStringLiteral(
+                "update BARKODAYAR set BASLIK=:BASLIK, BASLIKVAR=:BASLIKVAR, "
+                "STOKADI=:STOKADI, SATISFIYAT=:SATISFIYAT, BARKOD=:BARKOD, "
+                "ETIKETEN=:ETIKETEN, ETIKETBOY=:ETIKETBOY, ETIKETADET=:ETIKETADET, YON=:YON, "
+                "BASLIKX=:BASLIKX, BASLIKY=:BASLIKY, STKADIX=:STKADIX, STKADIY=:STKADIY, "
+                "SATISFX=:SATISFX, SATISFY=:SATISFY, BARKODX=:BARKODX, BARKODY=:BARKODY "
+                "where REFNO=:REFNO"),
+            layoutParams(l));
+    }
+    scope.commit();
+    layout.REFNO = l.REFNO; // only once the row is stored
+}
+
+std::optional<int> stockByBarcode(Transaction& tr, const QString& barcode)
+{
+    const QVariant ref = Query::scalar(
+        tr, QStringLiteral("select first 1 REFNO from STOK where BARKOD=:BARKOD order by REFNO"),
+        {{QStringLiteral("BARKOD"), barcode}});
+    if (ref.isNull())
+        return std::nullopt;
+    return ref.toInt();
+}
+
+std::optional<BarcodeLabelStock> stockRow(Transaction& tr, int stockRefNo, bool copiesFromStock,
+                                          const QDate& day)
+{
+    const QList<QVariantMap> stock =
+        Query::rows(tr, QStringLiteral("select STOKADI, BARKOD from STOK where REFNO=:REFNO"),
+                    {{QStringLiteral("REFNO"), stockRefNo}});
+    if (stock.isEmpty())
+        return std::nullopt;
+    BarcodeLabelStock s;
+    s.STKREFNO = stockRefNo;
+    s.STOKADI = stock.first().value(QStringLiteral("STOKADI")).toString();
+    s.BARKOD = stock.first().value(QStringLiteral("BARKOD")).toString();
+    if (const auto price = SalePrices::forStock(tr, stockRefNo)) {
+        s.hasPriceRow = true;
+        for (int i = 0; i < 4; ++i)
+            s.SF[i] = price->SF[i];
+        s.SFIYAT = price->SF[0];
+        CurrencyRates rates(tr);
+        if (!rates.isBase(price->DVZREFNO))
+            s.currency = Query::scalar(tr,
+                                       QStringLiteral("select KISALTMA from DOVIZTIP where "
+                                                      "REFNO=:REFNO"),
+                                       {{QStringLiteral("REFNO"), price->DVZREFNO}})
+                             .toString()
+                             .trimmed();
+    }
+    if (copiesFromStock) {
+        const QList<QVariantMap> sums = Query::rows(
+            tr,
+            QStringLiteral("select GIRMIKTAR, CIKMIKTAR from STKLISTPRCP(:DREFNO, :TARIH) where "
+                           "REFNO=:REFNO"),
+            {{QStringLiteral("DREFNO"), QStringLiteral("%")},
+             {QStringLiteral("TARIH"), day},
+             {QStringLiteral("REFNO"), stockRefNo}});
+        if (!sums.isEmpty()) {
+            // Empty sums read as 0; each sum is cut to a whole number before the difference.
+            const qint64 in = qint64(sums.first().value(QStringLiteral("GIRMIKTAR")).toDouble());
+            const qint64 out = qint64(sums.first().value(QStringLiteral("CIKMIKTAR")).toDouble());
+            if (in - out > 0)
+                s.BASIMADET = int(in - out);
+        }
+    }
+    return s;
+}
+
+int jobsPerStock(double typed)
+{
+    if (!(typed > 0))
+        return 0;
+    return int(std::ceil(typed));
+}
+
+QString priceText(double price, const QString& currency)
+{
+    return QStringLiteral("Fiyat : ") + formatPlain(price) + QLatin1Char(' ') +
+           (currency.isEmpty() ? QStringLiteral("TL") : currency);
+}
+
+LabelRunResult printOnLabelPrinter(LabelPrinter& printer, const BarcodeLabelLayout& layout,
+                                   const QList<BarcodeLabelStock>& stocks, double copies)
+{
+    LabelRunResult result;
+    if (layout.ETIKETADET < 1) {
+        result.ok = false;
+        result.message = labelsSideBySideZeroMessage();
+        return result;
+    }
+    const int jobs = jobsPerStock(copies);
+    if (jobs < 1) {
+        result.ok = false;
+        result.message = labelCopiesZeroMessage();
+        return result;
+    }
+    LabelRun run(printer, layout);
+    for (const BarcodeLabelStock& s : stocks) {
+        if (s.STKREFNO <= 0)
+            continue; // a grid row without a stock
+        for (int k = 0; k < jobs; ++k) {
+            if (!run.job(s)) {
+                run.abandon();
+                result.ok = false;
+                result.message =
+                    QStringLiteral("Barkod Yazıcı Hatası (%1 : %2)\n"
+                                   "\"%3\" Stoğunun Etiketi Basılamadı. Basım Durduruldu.")
+                        .arg(run.failedCall, QString::number(run.failedCode), s.STOKADI);
+                return result;
+            }
+            ++result.jobs;
+        }
+    }
+    return result;
+}
+
+ReportDataset sheetLabels(const QList<BarcodeLabelStock>& stocks, int startNo)
+{
+    ReportDataset labels({QStringLiteral("STOKADI"), QStringLiteral("BARKOD"),
+                          QStringLiteral("SFIYAT"), QStringLiteral("SF1"), QStringLiteral("SF2"),
+                          QStringLiteral("SF3"), QStringLiteral("SF4")});
+    const QString blank = QStringLiteral(" ");
+    for (int i = 1; i < startNo; ++i)
+        labels.appendRow(
+            {blank, blank, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    for (const BarcodeLabelStock& s : stocks) {
+        if (s.STKREFNO <= 0)
+            continue;
+        const QString barcode = s.BARKOD.isEmpty() ? QStringLiteral("0") : s.BARKOD;
+        const QVariantList prices =
+            s.hasPriceRow ? QVariantList{s.SF[0], s.SF[1], s.SF[2], s.SF[3]}
+                          : QVariantList{QVariant(), QVariant(), QVariant(), QVariant()};
+        for (int k = 0; k < std::max(1, s.BASIMADET); ++k)
+            labels.appendRow(QVariantList{s.STOKADI.left(50), barcode.left(30), s.SFIYAT} + prices);
+    }
+    return labels;
+}
+
+} // namespace BarcodeLabels

@@ -1,0 +1,78 @@
+#include "platform/PplaLabelPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(PplaLabelPrinter, JobIsGatheredPrivatelyAndAddedToTheDestination)
+{
+    QTemporaryDir out;
+    const QString destination = out.filePath(QStringLiteral("yazici.prn"));
+    PplaLabelPrinter p(destination);
+    ASSERT_EQ(p.A_CreatePrn(1, QStringLiteral("ppla.txt")), 0);
+    const QFileInfo job(p.jobFilePath());
+    EXPECT_EQ(job.fileName(), QStringLiteral("ppla.txt"));
+    EXPECT_NE(job.absolutePath(), QDir::current().absolutePath());
+    EXPECT_EQ(QFileInfo(job.absolutePath()).permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_EQ(p.A_Set_Darkness(12), 0);
+    EXPECT_EQ(p.A_Prn_Text_TrueType(20, 8, 24, QStringLiteral("Times New Roman"), 1, 400, 0, 0, 0,
+                                    QStringLiteral("AB"), QStringLiteral("ŞEKER\nPAKET"), 1),
+              0);
+    EXPECT_EQ(p.A_Prn_Barcode(16, 32, 2, 'E', 2, 5, 30, 'b', 1, QStringLiteral("869001")), 0);
+    EXPECT_EQ(p.A_Print_Out(1, 1, 1, 1), 0);
+    EXPECT_EQ(p.A_ClosePrn(), 0);
+    EXPECT_FALSE(QFileInfo::exists(job.absolutePath())); // the private folder goes with the job
+
+    const QByteArray expected = QByteArray("\x02L\r\nD11\r\nH12\r\n") + "191102400080020" +
+                                QByteArray("\xDE"
+                                           "EKER PAKET") +
+                                "\r\n" + "2E5203000320016869001\r\n" + "Q0001\r\nE\r\n";
+    EXPECT_EQ(readAll(destination), expected);
+
+    // A second job follows the first in a file destination; the darkness stays as last set.
+    ASSERT_EQ(p.A_CreatePrn(1, QStringLiteral("ppla.txt")), 0);
+    ASSERT_EQ(p.A_Print_Out(1, 1, 1, 1), 0);
+    ASSERT_EQ(p.A_ClosePrn(), 0);
+    EXPECT_EQ(readAll(destination), expected + "\x02L\r\nD11\r\nH12\r\nQ0001\r\nE\r\n");
+}
+
+TEST(PplaLabelPrinter, FailuresAnswerACode)
+{
+    QTemporaryDir out;
+    PplaLabelPrinter p(out.filePath(QStringLiteral("x.prn")));
+    EXPECT_EQ(p.A_Set_Darkness(12), LabelPrinterStatus::NotOpen);
+    EXPECT_EQ(p.A_Print_Out(1, 1, 1, 1), LabelPrinterStatus::NotOpen);
+    EXPECT_EQ(p.A_ClosePrn(), LabelPrinterStatus::NotOpen);
+    // The job name never leaves the private folder.
+    ASSERT_EQ(p.A_CreatePrn(1, QStringLiteral("../../kaçak.txt")), 0);
+    EXPECT_EQ(QFileInfo(p.jobFilePath()).fileName(), QStringLiteral("kaçak.txt"));
+    EXPECT_EQ(p.A_Set_Darkness(99), LabelPrinterStatus::BadArgument);
+    EXPECT_EQ(p.A_Prn_Barcode(-1, 0, 1, 'E', 2, 5, 30, 'b', 1, QStringLiteral("1")),
+              LabelPrinterStatus::BadArgument);
+    EXPECT_EQ(p.A_Prn_Text_TrueType(0, 0, 24, QString(), 7, 400, 0, 0, 0, QString(), QString(), 1),
+              LabelPrinterStatus::BadArgument);
+    EXPECT_EQ(p.A_ClosePrn(), 0);
+
+    // A destination that cannot be written fails the close, not silently.
+    PplaLabelPrinter missing(out.filePath(QStringLiteral("yok/yazici.prn")));
+    ASSERT_EQ(missing.A_CreatePrn(1, QStringLiteral("ppla.txt")), 0);
+    ASSERT_EQ(missing.A_Print_Out(1, 1, 1, 1), 0);
+    EXPECT_EQ(missing.A_ClosePrn(), LabelPrinterStatus::WriteFailed);
+    PplaLabelPrinter unset{QString()};
+    EXPECT_EQ(unset.A_CreatePrn(1, QStringLiteral("ppla.txt")), LabelPrinterStatus::OpenFailed);
+}
