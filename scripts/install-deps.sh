@@ -11,6 +11,7 @@ packages=(
   libsodium-dev libzint-dev
   googletest libgtest-dev libgmock-dev
   xvfb xauth
+  poppler-utils zbar-tools
 )
 
 missing=()
