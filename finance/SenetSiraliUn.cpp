@@ -28,6 +28,8 @@ TSenetSirali::TSenetSirali(BordereauEditor& editor, int baseRow, QWidget* parent
     count_ = new QLineEdit(this);
     count_->setObjectName(QStringLiteral("CountEdit"));
     setNumberInput(count_, NumberRule::whole());
+    // Four digits keep a mistyped count from filling memory with notes (and the int in range).
+    count_->setMaxLength(4);
     spacing_ = new QComboBox(this);
     spacing_->setObjectName(QStringLiteral("SpacingBox"));
     spacing_->addItems({DayInterval, SameDay});
@@ -35,6 +37,7 @@ TSenetSirali::TSenetSirali(BordereauEditor& editor, int baseRow, QWidget* parent
     days_ = new QLineEdit(QStringLiteral("0"), this);
     days_->setObjectName(QStringLiteral("DaysEdit"));
     setNumberInput(days_, NumberRule::whole());
+    days_->setMaxLength(4);
     days_->setEnabled(false);
 
     auto* form = new QFormLayout;

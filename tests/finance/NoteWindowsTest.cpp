@@ -136,6 +136,8 @@ TEST_F(NoteWindowsTest, SeriesAddsNotesByMonthOrByDaysNumberedOneHigher)
         TSenetSirali dialog(w->editor(), 0, w.get());
         EXPECT_EQ(dialog.spacingBox()->currentText(), QStringLiteral("Her Ayın Aynı Günü"));
         EXPECT_FALSE(dialog.daysBox()->isEnabled());
+        dialog.countBox()->setText(QStringLiteral("100000"));
+        EXPECT_EQ(dialog.countBox()->text(), QStringLiteral("1000")); // at most four digits
         dialog.countBox()->setText(QStringLiteral("0"));
         EXPECT_FALSE(dialog.confirm()); // nothing happens, the dialog stays
         EXPECT_EQ(w->editor().count(), 1);
