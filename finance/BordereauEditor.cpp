@@ -278,37 +278,66 @@ bool BordereauEditor::removeLine(int row)
     return true;
 }
 
-bool BordereauEditor::sequential(int row)
+bool BordereauEditor::canSequence(int row) const
 {
     if (doc_.kind != 1 && doc_.kind != 5)
         return false;
-    const Texts& t = texts(doc_.family);
     if (doc_.lines.isEmpty() || row < 0 || row >= doc_.lines.size() ||
         !doc_.lines[row].data.VADTARIHI.isValid() || doc_.lines[row].data.TUTAR == 0 ||
         doc_.lines[row].data.NUMBER.trimmed().isEmpty()) {
-        ShowMsgBox(t.sequentialNeedsLine, Dikkat);
+        ShowMsgBox(texts(doc_.family).sequentialNeedsLine, Dikkat);
         return false;
     }
-    const Instrument base = doc_.lines[row].data;
+    return true;
+}
+
+void BordereauEditor::appendFollowing(const Instrument& previous, const QDate& due)
+{
     Instrument next;
-    next.VADTARIHI = base.VADTARIHI.addMonths(1);
-    const std::optional<QString> number = incrementDigits(base.NUMBER);
+    next.VADTARIHI = due;
+    const std::optional<QString> number = incrementDigits(previous.NUMBER);
     if (!number)
-        ShowMsgBox(t.numberNotIncremental, Dikkat);
+        ShowMsgBox(texts(doc_.family).numberNotIncremental, Dikkat);
     next.NUMBER = number.value_or(QString());
-    next.TUTAR = base.TUTAR;
-    next.BANKA = base.BANKA;
-    next.SUBE = base.SUBE;
-    next.BANKHESNO = base.BANKHESNO;
-    next.KESIDEYERI = base.KESIDEYERI;
-    next.TYPE = base.TYPE;
-    next.ASILBORCLU = base.ASILBORCLU;
+    next.TUTAR = previous.TUTAR;
+    next.BANKA = previous.BANKA;
+    next.SUBE = previous.SUBE;
+    next.BANKHESNO = previous.BANKHESNO;
+    next.KESIDEYERI = previous.KESIDEYERI;
+    next.TYPE = previous.TYPE;
+    next.ASILBORCLU = previous.ASILBORCLU;
     BordereauLine l;
     l.data = next;
     doc_.lines.append(l);
     dirty_ = true;
+}
+
+bool BordereauEditor::sequential(int row)
+{
+    if (!canSequence(row))
+        return false;
+    const Instrument base = doc_.lines[row].data;
+    appendFollowing(base, base.VADTARIHI.addMonths(1));
     recalc();
     return true;
+}
+
+int BordereauEditor::addSeries(int row, int count, SeriesSpacing spacing, int days)
+{
+    if (count <= 0 || row < 0 || row >= doc_.lines.size())
+        return 0;
+    const QDate baseDue = doc_.lines[row].data.VADTARIHI;
+    Instrument previous = doc_.lines[row].data;
+    for (int i = 1; i <= count; ++i) {
+        // QDate::addMonths keeps the day, or takes the month's last day when it has no such day.
+        const QDate due = spacing == SeriesSpacing::SameDayEachMonth
+                              ? baseDue.addMonths(i)
+                              : previous.VADTARIHI.addDays(days);
+        appendFollowing(previous, due);
+        previous = doc_.lines.last().data;
+    }
+    recalc();
+    return count;
 }
 
 double BordereauEditor::total() const

@@ -62,6 +62,14 @@ public:
     bool removeLine(int row);
     // "Sıralı Çek Oluştur": a line one month after the row's, numbered one higher.
     bool sequential(int row);
+    // Whether the row may start a series (kinds 1 and 5, due date, amount and number filled);
+    // the refusal is shown.
+    bool canSequence(int row) const;
+    // "Sıralı Senet Oluştur": count lines after the last, each numbered one higher than the one
+    // before and with its amount, type and debtor; due the row's day count months on, or days
+    // after the one before. Returns the lines added (0 when count is not above 0).
+    enum class SeriesSpacing { DayInterval, SameDayEachMonth };
+    int addSeries(int row, int count, SeriesSpacing spacing, int days);
 
     // The summary under the grid.
     int count() const { return doc_.lines.size(); }
@@ -76,6 +84,7 @@ public:
 
 private:
     void recalc();
+    void appendFollowing(const Instrument& previous, const QDate& due);
     void reloadAfterSave(int refNo);
     bool lineStored(int row) const;
 

@@ -14,10 +14,13 @@
 
 using namespace portfolio;
 
-TCekBrdListFrm::TCekBrdListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TCekBrdListFrm::TCekBrdListFrm(Transaction& tr, QWidget* parent, Family family)
+    : QDialog(parent), tr_(tr), family_(family)
 {
-    setObjectName(QStringLiteral("CekBrdListFrm"));
-    setWindowTitle(QStringLiteral("Çek Bordrosu Listesi"));
+    const bool note = family_ == Family::Note;
+    setObjectName(note ? QStringLiteral("SenetBrdListFrm") : QStringLiteral("CekBrdListFrm"));
+    setWindowTitle(note ? QStringLiteral("Senet Bordrosu Listesi")
+                        : QStringLiteral("Çek Bordrosu Listesi"));
     from_ = new QDateEdit(this);
     to_ = new QDateEdit(this);
     for (QDateEdit* d : {from_, to_}) {
@@ -51,7 +54,7 @@ void TCekBrdListFrm::prepare()
     if (prepared_)
         return;
     QDate from, to;
-    GetDefaultDateRange(QStringLiteral("CekBrdListFrm"), 0, from, to);
+    GetDefaultDateRange(objectName(), 0, from, to);
     setRange(from, to);
 }
 
@@ -73,10 +76,10 @@ void TCekBrdListFrm::setRange(const QDate& from, const QDate& to)
 void TCekBrdListFrm::reload()
 {
     rows_.clear();
-    const int kind = kindOfTitle(Family::Cheque, BordroCaption);
+    const int kind = kindOfTitle(family_, BordroCaption);
     try {
         if (kind > 0)
-            rows_ = BordereauPosting(tr_, Family::Cheque).list(kind, from_->date(), to_->date());
+            rows_ = BordereauPosting(tr_, family_).list(kind, from_->date(), to_->date());
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

@@ -15,7 +15,9 @@ class TCekBrdListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TCekBrdListFrm(Transaction& tr, QWidget* parent = nullptr);
+    // The note family's list is "Senet Bordrosu Listesi" with its own date defaults.
+    explicit TCekBrdListFrm(Transaction& tr, QWidget* parent = nullptr,
+                            portfolio::Family family = portfolio::Family::Cheque);
 
     QString BordroCaption;
     std::function<void(int)> OpenBordereau;
@@ -33,6 +35,7 @@ private:
     void reload();
 
     Transaction& tr_;
+    portfolio::Family family_;
     bool prepared_ = false;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

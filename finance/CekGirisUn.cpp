@@ -10,6 +10,8 @@
 #include "db/Query.h"
 #include "finance/CekBrdListUn.h"
 #include "finance/CekSecUn.h"
+#include "finance/NoteWords.h"
+#include "finance/SenetSiraliUn.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -43,6 +45,7 @@ const QString Sube = QStringLiteral("Şube");
 const QString HesNo = QStringLiteral("Banka Hes. No");
 const QString Keside = QStringLiteral("Keşide Yeri");
 const QString CekNo = QStringLiteral("Çek No");
+const QString SenetNo = QStringLiteral("Senet No");
 const QString Tutar = QStringLiteral("Tutar");
 const QString Tipi = QStringLiteral("Tipi");
 const QString Borclu = QStringLiteral("Asıl Borçlu");
@@ -90,11 +93,19 @@ private:
 
 } // namespace
 
-TCekGirisFrm::TCekGirisFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TCekGirisFrm::TCekGirisFrm(Transaction& tr, QWidget* parent, Family family)
+    : QWidget(parent), tr_(tr), family_(family)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("CekGirisFrm"));
-    columns_ = {Vade, Banka, Sube, HesNo, Keside, CekNo, Tutar, Tipi, Borclu};
+    if (family_ == Family::Note) {
+        setObjectName(QStringLiteral("SenetGirisFrm"));
+        columns_ = {Vade, SenetNo, Tutar, Tipi, Borclu};
+        noun_ = QStringLiteral("Senet");
+    } else {
+        setObjectName(QStringLiteral("CekGirisFrm"));
+        columns_ = {Vade, Banka, Sube, HesNo, Keside, CekNo, Tutar, Tipi, Borclu};
+        noun_ = QStringLiteral("Çek");
+    }
     buildUi();
 }
 
@@ -107,14 +118,18 @@ int TCekGirisFrm::column(const QString& name) const
 
 void TCekGirisFrm::buildUi()
 {
-    heading_ = new QLabel(QStringLiteral("Çek Giriş İşlemi"), this);
+    const bool note = family_ == Family::Note;
+    heading_ = new QLabel(noun_ + QStringLiteral(" Giriş İşlemi"), this);
     heading_->setObjectName(QStringLiteral("Heading"));
     QFont big = heading_->font();
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
     heading_->setFont(big);
-    subheading_ =
-        new QLabel(QStringLiteral("Portföyümüze giriş yapan çeklerin işlenmesi işlemi"), this);
+    subheading_ = new QLabel(note ? QStringLiteral("Portföyümüze giriş yapan senetlerin işlenmesi "
+                                                   "işlemi")
+                                  : QStringLiteral("Portföyümüze giriş yapan çeklerin işlenmesi "
+                                                   "işlemi"),
+                             this);
 
     date_ = new QDateEdit(this);
     date_->setObjectName(QStringLiteral("DateEdit"));
@@ -148,7 +163,7 @@ void TCekGirisFrm::buildUi()
     grid_->setItemDelegateForColumn(column(Tutar),
                                     new NumberItemDelegate(NumberRule::decimal(), grid_));
     grid_->setItemDelegateForColumn(column(Tipi),
-                                    new TypeDelegate(instrumentTypes(Family::Cheque), grid_));
+                                    new TypeDelegate(instrumentTypes(family_), grid_));
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
 
@@ -179,19 +194,25 @@ void TCekGirisFrm::buildUi()
     buttons->addStretch();
     buttons->addWidget(okButton);
     auto* summary = new QHBoxLayout;
-    summary->addWidget(new QLabel(QStringLiteral("Çek Sayısı"), this));
+    summary->addWidget(new QLabel(noun_ + QStringLiteral(" Sayısı"), this));
     summary->addWidget(count_);
     summary->addWidget(new QLabel(QStringLiteral("Ortalama Gün"), this));
     summary->addWidget(days_);
     summary->addWidget(new QLabel(QStringLiteral("Ortalama Tarih"), this));
     summary->addWidget(averageDate_);
     summary->addStretch();
-    summary->addWidget(new QLabel(QStringLiteral("Toplam"), this));
+    summary->addWidget(
+        new QLabel(note ? QStringLiteral("Bordro Toplamı") : QStringLiteral("Toplam"), this));
     summary->addWidget(total_);
     auto* status = new QHBoxLayout;
-    for (const QString& s :
-         {QStringLiteral("F8 - Bordro Yazdır"), QStringLiteral("F9 - Evrak Kur Bilgisi"),
-          QStringLiteral("F6 - Bordro Listesi"), QStringLiteral("F10 - Çek Listesi (Portföy)")})
+    const QStringList statusTexts =
+        note ? QStringList{QStringLiteral("F8 - Bordro Yazdır"),
+                           QStringLiteral("Ctrl+P - Senet Dökümü")}
+             : QStringList{QStringLiteral("F8 - Bordro Yazdır"),
+                           QStringLiteral("F9 - Evrak Kur Bilgisi"),
+                           QStringLiteral("F6 - Bordro Listesi"),
+                           QStringLiteral("F10 - Çek Listesi (Portföy)")};
+    for (const QString& s : statusTexts)
         status->addWidget(new QLabel(s, this));
     status->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -246,17 +267,21 @@ void TCekGirisFrm::buildUi()
         &TCekGirisFrm::documentRates);
     add(windowMenu, QStringLiteral("Form Tasarımı"), QKeySequence(Qt::CTRL | Qt::Key_D),
         &TCekGirisFrm::formDesign);
-    add(linesMenu, QStringLiteral("Çek Listesi"), Qt::Key_F10, &TCekGirisFrm::pickCheques);
-    add(linesMenu, QStringLiteral("Bordro Yazdır"), Qt::Key_F8, &TCekGirisFrm::print);
-    add(linesMenu, QStringLiteral("Sıralı Çek Oluştur"), QKeySequence(Qt::CTRL | Qt::Key_S),
-        &TCekGirisFrm::sequentialCheque);
+    if (note)
+        add(windowMenu, QStringLiteral("Senet Dökümü"), QKeySequence(Qt::CTRL | Qt::Key_P),
+            &TCekGirisFrm::notePrint);
+    add(linesMenu, noun_ + QStringLiteral(" Listesi"), Qt::Key_F10, &TCekGirisFrm::pickCheques);
+    if (!note)
+        add(linesMenu, QStringLiteral("Bordro Yazdır"), Qt::Key_F8, &TCekGirisFrm::print);
+    add(linesMenu, QStringLiteral("Sıralı ") + noun_ + QStringLiteral(" Oluştur"),
+        QKeySequence(Qt::CTRL | Qt::Key_S), &TCekGirisFrm::sequentialCheque);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this, windowMenu](const QPoint& p) { windowMenu->popup(mapToGlobal(p)); });
     connect(grid_, &QWidget::customContextMenuRequested, this, [this, linesMenu](const QPoint& p) {
         linesMenu->popup(grid_->viewport()->mapToGlobal(p));
     });
-    const QList<QPair<QKeySequence, void (TCekGirisFrm::*)()>> keys{
+    QList<QPair<QKeySequence, void (TCekGirisFrm::*)()>> keys{
         {Qt::Key_F6, &TCekGirisFrm::openList},
         {Qt::Key_F8, &TCekGirisFrm::print},
         {Qt::Key_F9, &TCekGirisFrm::documentRates},
@@ -264,6 +289,8 @@ void TCekGirisFrm::buildUi()
         {Qt::Key_F10, &TCekGirisFrm::pickCheques},
         {QKeySequence(Qt::CTRL | Qt::Key_S), &TCekGirisFrm::sequentialCheque},
     };
+    if (note)
+        keys.append({QKeySequence(Qt::CTRL | Qt::Key_P), &TCekGirisFrm::notePrint});
     for (const auto& k : keys) {
         auto* sc = new QShortcut(k.first, this);
         sc->setContext(Qt::WidgetWithChildrenShortcut);
@@ -280,11 +307,14 @@ void TCekGirisFrm::prepare()
 {
     if (editor_)
         return;
-    const int kind = kindOfTitle(Family::Cheque, windowTitle());
-    editor_ = std::make_unique<BordereauEditor>(tr_, Family::Cheque, kind > 0 ? kind : 1);
+    const int kind = kindOfTitle(family_, windowTitle());
+    editor_ = std::make_unique<BordereauEditor>(tr_, family_, kind > 0 ? kind : 1);
     if (!isEntryKind(editor_->kind())) {
-        heading_->setText(QStringLiteral("Çek Çıkış İşlemi"));
-        subheading_->setText(QStringLiteral("Portföyümüzden çıkan çeklerin işlenmesi işlemi"));
+        heading_->setText(noun_ + QStringLiteral(" Çıkış İşlemi"));
+        subheading_->setText(
+            family_ == Family::Note
+                ? QStringLiteral("Portföyümüzden çıkan senetlerin işlenmesi işlemi")
+                : QStringLiteral("Portföyümüzden çıkan çeklerin işlenmesi işlemi"));
     }
     fillAccounts();
     editor_->newDocument(QDate::currentDate());
@@ -335,16 +365,14 @@ void TCekGirisFrm::showLines()
     for (int row = 0; row < grid_->rowCount(); ++row) {
         const bool line = row < lines.size();
         const Instrument i = line ? lines[row].data : Instrument();
-        const QStringList cells{
-            i.VADTARIHI.isValid() ? i.VADTARIHI.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-            i.BANKA,
-            i.SUBE,
-            i.BANKHESNO,
-            i.KESIDEYERI,
-            i.NUMBER,
-            line ? formatNumber(i.TUTAR, QStringLiteral(",0.00")) : QString(),
-            i.TYPE,
-            i.ASILBORCLU};
+        const QString due =
+            i.VADTARIHI.isValid() ? i.VADTARIHI.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        const QString amount = line ? formatNumber(i.TUTAR, QStringLiteral(",0.00")) : QString();
+        const QStringList cells =
+            family_ == Family::Note
+                ? QStringList{due, i.NUMBER, amount, i.TYPE, i.ASILBORCLU}
+                : QStringList{due,      i.BANKA, i.SUBE, i.BANKHESNO, i.KESIDEYERI,
+                              i.NUMBER, amount,  i.TYPE, i.ASILBORCLU};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == column(Tutar))
@@ -400,7 +428,7 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
             i.BANKHESNO = text.left(40);
         } else if (c == Keside) {
             i.KESIDEYERI = text.left(30);
-        } else if (c == CekNo) {
+        } else if (c == CekNo || c == SenetNo) {
             i.NUMBER = text.left(20);
         } else if (c == Tutar) {
             if (const std::optional<double> v = parseTypedNumber(text, NumberRule::decimal()))
@@ -408,7 +436,7 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
             else if (text.trimmed().isEmpty())
                 i.TUTAR = 0;
         } else if (c == Tipi) {
-            i.TYPE = text.left(12);
+            i.TYPE = text.left(family_ == Family::Note ? 14 : 12);
         } else if (c == Borclu) {
             i.ASILBORCLU = text.left(50);
         }
@@ -491,6 +519,24 @@ void TCekGirisFrm::pickCheques()
     prepare();
     if (editor_->kind() == 1)
         return;
+    if (family_ == Family::Note) {
+        session().PickedNoteRefNo = 0;
+        {
+            TCekSecFrm picker(tr_, this, family_);
+            picker.BordroKind = editor_->kind();
+            picker.CariRefNo = editor_->header().CARIREFNO;
+            picker.exec();
+        }
+        if (session().PickedNoteRefNo <= 0)
+            return;
+        try {
+            editor_->pick({session().PickedNoteRefNo});
+        } catch (const DbError& e) {
+            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        }
+        showLines();
+        return;
+    }
     session().PickedChequeCount = 0;
     {
         TCekSecFrm picker(tr_, this);
@@ -526,50 +572,88 @@ void TCekGirisFrm::loadBordereau(int refNo)
 void TCekGirisFrm::openList()
 {
     prepare();
+    // The note window sets its edit guard before the list opens, the cheque window after.
+    if (family_ == Family::Note)
+        editor_->guard().arm();
     {
-        TCekBrdListFrm list(tr_, this);
+        TCekBrdListFrm list(tr_, this, family_);
         list.BordroCaption = editor_->title();
         list.OpenBordereau = [this](int refNo) { loadBordereau(refNo); };
         list.exec();
     }
-    editor_->guard().arm();
+    if (family_ == Family::Cheque)
+        editor_->guard().arm();
 }
 
 void TCekGirisFrm::sequentialCheque()
 {
     prepare();
-    const int row = grid_->currentRow();
-    editor_->sequential(row >= 0 && row < editor_->count() ? row : editor_->count() - 1);
+    const int current = grid_->currentRow();
+    const int row = current >= 0 && current < editor_->count() ? current : editor_->count() - 1;
+    if (family_ == Family::Note) {
+        if (editor_->canSequence(row)) {
+            TSenetSirali series(*editor_, row, this);
+            series.exec();
+        }
+    } else {
+        editor_->sequential(row);
+    }
     showLines();
 }
 
-bool TCekGirisFrm::buildReport(Report& report, QString* error) const
+bool TCekGirisFrm::setReportHeader(ReportData& d, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\CekBordro.fr3"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
     const BordereauHeader& h = editor_->header();
-    ReportData& d = report.data();
     d.setVariable(QStringLiteral("BRDTIPI"), editor_->title());
     d.setVariable(QStringLiteral("TARIH"), h.TARIH);
     d.setVariable(QStringLiteral("EVRAKSERI"), h.EVRAKSERI);
     d.setVariable(QStringLiteral("EVRAKNO"), h.EVRAKNO.isValid() && !h.EVRAKNO.isNull()
                                                  ? QString::number(h.EVRAKNO.toDouble(), 'f', 0)
                                                  : QString());
+    // The note forms print the account's address and contacts too.
+    const QStringList fields{
+        QStringLiteral("UNVANI"), QStringLiteral("YETKILI"),    QStringLiteral("ADRES"),
+        QStringLiteral("ILCE"),   QStringLiteral("IL"),         QStringLiteral("TEL1"),
+        QStringLiteral("TEL2"),   QStringLiteral("FAX"),        QStringLiteral("GSM"),
+        QStringLiteral("EMAIL"),  QStringLiteral("VERDAIRESI"), QStringLiteral("VERGINO")};
     try {
-        const QList<QVariantMap> account = Query::rows(
-            tr_, QStringLiteral("select UNVANI, VERDAIRESI, VERGINO from CARI where REFNO = :R"),
-            {{QStringLiteral("R"), h.CARIREFNO}});
+        const QList<QVariantMap> account =
+            Query::rows(tr_,
+                        QStringLiteral("select ") + fields.join(QStringLiteral(", ")) +
+                            QStringLiteral(" from CARI where REFNO = :R"),
+                        {{QStringLiteral("R"), h.CARIREFNO}});
         const QVariantMap a = account.value(0);
-        for (const QString& f :
-             {QStringLiteral("UNVANI"), QStringLiteral("VERDAIRESI"), QStringLiteral("VERGINO")})
+        for (const QString& f : fields)
             d.setVariable(f, a.value(f).toString());
     } catch (const DbError& e) {
         if (error)
             *error = e.message();
         return false;
+    }
+    return true;
+}
+
+bool TCekGirisFrm::buildReport(Report& report, QString* error) const
+{
+    const QString name = family_ == Family::Note ? QStringLiteral(".\\FRF\\SenetBordro.fr3")
+                                                 : QStringLiteral(".\\FRF\\CekBordro.fr3");
+    if (!report.load(programFolder(), name)) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    ReportData& d = report.data();
+    if (!setReportHeader(d, error))
+        return false;
+    if (family_ == Family::Note) {
+        ReportDataset lines({QStringLiteral("VADTARIHI"), QStringLiteral("SENETNO"),
+                             QStringLiteral("TUTAR"), QStringLiteral("SENETTIPI"),
+                             QStringLiteral("ASILBORCLU")});
+        for (const BordereauLine& l : editor_->lines())
+            lines.appendRow(
+                {l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR, l.data.TYPE, l.data.ASILBORCLU});
+        d.setDataset(QStringLiteral("Senetler"), lines);
+        return true;
     }
     ReportDataset lines(
         {QStringLiteral("VADTARIHI"), QStringLiteral("BANKA"), QStringLiteral("CEKNO"),
@@ -580,6 +664,46 @@ bool TCekGirisFrm::buildReport(Report& report, QString* error) const
                          l.data.SUBE, l.data.KESIDEYERI, l.data.ASILBORCLU, l.data.BANKHESNO});
     d.setDataset(QStringLiteral("Cekler"), lines);
     return true;
+}
+
+bool TCekGirisFrm::buildNoteReport(Report& report, QString* error) const
+{
+    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\senet.frf"))) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    ReportData& d = report.data();
+    if (!setReportHeader(d, error))
+        return false;
+    // The words are print fields only: the lines' stored data stay as they are.
+    ReportDataset lines({QStringLiteral("VADTARIHI"), QStringLiteral("SENETNO"),
+                         QStringLiteral("TUTAR"), QStringLiteral("SENETTIPI"),
+                         QStringLiteral("ASILBORCLU"), QStringLiteral("YAZTL"),
+                         QStringLiteral("YAZKR")});
+    for (const BordereauLine& l : editor_->lines()) {
+        const NoteAmountWords words = noteAmountWords(l.data.TUTAR);
+        lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR, l.data.TYPE,
+                         l.data.ASILBORCLU, words.lira, words.kurus});
+    }
+    d.setDataset(QStringLiteral("Senetler"), lines);
+    return true;
+}
+
+void TCekGirisFrm::notePrint()
+{
+    prepare();
+    if (family_ != Family::Note)
+        return;
+    Report report;
+    QString error;
+    if (!buildNoteReport(report, &error)) {
+        ShowMsgBox(error, QStringLiteral("Dikkat"));
+        return;
+    }
+    if (grid_->rowCount() > 0)
+        grid_->setCurrentCell(0, 0);
+    report.preview(this, editor_->title());
 }
 
 void TCekGirisFrm::print()
@@ -608,7 +732,7 @@ void TCekGirisFrm::documentRates()
         ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    session().EvrKurTable = tables(Family::Cheque).rateTable;
+    session().EvrKurTable = tables(family_).rateTable;
     session().EvrKurRefNo = editor_->header().REFNO;
     OpenDocumentRates(this, tr_);
 }
@@ -637,7 +761,7 @@ bool TCekGirisFrm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
-            const Texts& t = texts(Family::Cheque);
+            const Texts& t = texts(family_);
             if (!typesLines(editor_->kind())) {
                 // The key is dropped and the grid goes back to its first column.
                 ShowMsgBox(hasLine && editor_->lines()[row].data.REFNO > 0 ? t.noEditInPosition

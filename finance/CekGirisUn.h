@@ -1,7 +1,8 @@
 #pragma once
 // TCekGirisFrm: the one window behind the eight cheque bordereau kinds. Its caption is the kind
 // title and decides the kind; the opener sets it (and RegistryKey, PresetCariRefNo) before the
-// first show. The rules live in BordereauEditor, which this window shows and feeds.
+// first show. The rules live in BordereauEditor, which this window shows and feeds. The note
+// family's window (TSenetGirisFrm) is this one on the note tables and texts.
 #include "finance/BordereauEditor.h"
 
 #include <QWidget>
@@ -15,13 +16,15 @@ class QLineEdit;
 class QTableWidget;
 class EnterLineEdit;
 class Report;
+class ReportData;
 class Transaction;
 
 class TCekGirisFrm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TCekGirisFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TCekGirisFrm(Transaction& tr, QWidget* parent = nullptr,
+                          portfolio::Family family = portfolio::Family::Cheque);
     ~TCekGirisFrm() override;
 
     QString RegistryKey;     // the formtmp key; empty for an unregistered instance
@@ -45,7 +48,8 @@ public:
     bool deleteDocument();    // "&Sil"
     void pickCheques();       // F10
     void openList();          // F6
-    void sequentialCheque();  // Ctrl+S
+    void sequentialCheque();  // Ctrl+S (for notes the series dialog)
+    void notePrint();         // Ctrl+P "Senet Dökümü" (notes only)
     void print();             // F8
     void documentRates();     // F9
     void formDesign();        // Ctrl+D
@@ -53,6 +57,8 @@ public:
     void loadBordereau(int refNo);
     // The report "Bordro Yazdır" previews; false (with the reason) when the template is missing.
     bool buildReport(Report& report, QString* error = nullptr) const;
+    // The report "Senet Dökümü" previews: every line with its amount in words.
+    bool buildNoteReport(Report& report, QString* error = nullptr) const;
 
     // Header and grid edits as typed (tests use them too).
     void setSeries(const QString& series);
@@ -76,8 +82,10 @@ private:
     void showLines();
     void showSummary();
     int column(const QString& name) const;
+    bool setReportHeader(ReportData& data, QString* error) const;
 
     Transaction& tr_;
+    portfolio::Family family_;
     std::unique_ptr<BordereauEditor> editor_;
     QString defaultSeries_;
     bool filling_ = false;
@@ -95,4 +103,5 @@ private:
     QLabel* averageDate_ = nullptr;
     QLabel* total_ = nullptr;
     QStringList columns_;
+    QString noun_; // "Çek" / "Senet" in captions
 };

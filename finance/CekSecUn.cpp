@@ -45,10 +45,12 @@ protected:
 
 } // namespace
 
-TCekSecFrm::TCekSecFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TCekSecFrm::TCekSecFrm(Transaction& tr, QWidget* parent, Family family)
+    : QDialog(parent), tr_(tr), family_(family)
 {
-    setObjectName(QStringLiteral("CekSecFrm"));
-    setWindowTitle(QStringLiteral("Çek Listesi"));
+    const bool note = family_ == Family::Note;
+    setObjectName(note ? QStringLiteral("SenetSecFrm") : QStringLiteral("CekSecFrm"));
+    setWindowTitle(note ? QStringLiteral("Senet Listesi") : QStringLiteral("Çek Listesi"));
     from_ = new QDateEdit(this);
     to_ = new QDateEdit(this);
     for (QDateEdit* d : {from_, to_}) {
@@ -60,12 +62,16 @@ TCekSecFrm::TCekSecFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
                               QStringLiteral("Banka"),          QStringLiteral("Şube"),
                               QStringLiteral("Bank. Hesap No"), QStringLiteral("Çek Tipi"),
                               QStringLiteral("Tutar"),          QStringLiteral("Son Pozisyonu")};
-    grid_ = new QTableWidget(0, columns.size(), this);
+    const QStringList noteColumns{QStringLiteral("Vade Tarihi"), QStringLiteral("Senet No"),
+                                  QStringLiteral("Tutar"),       QStringLiteral("Senet Tipi"),
+                                  QStringLiteral("Asıl Borçlu"), QStringLiteral("Son Pozisyonu")};
+    grid_ = new QTableWidget(0, (note ? noteColumns : columns).size(), this);
     grid_->setObjectName(QStringLiteral("ChequeGrid"));
-    grid_->setHorizontalHeaderLabels(columns);
+    grid_->setHorizontalHeaderLabels(note ? noteColumns : columns);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grid_->setSelectionMode(note ? QAbstractItemView::SingleSelection
+                                 : QAbstractItemView::ExtendedSelection);
     grid_->horizontalHeader()->setStretchLastSection(true);
     count_ = new QLabel(this);
     total_ = new QLabel(this);
@@ -79,7 +85,11 @@ TCekSecFrm::TCekSecFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     top->addWidget(from_);
     top->addWidget(to_);
     top->addStretch();
-    auto* summary = new QGridLayout;
+    // One note is taken by double-click: the selection summary and "Tamam" are cheque only.
+    auto* summaryBox = new QWidget(this);
+    summaryBox->setVisible(!note);
+    auto* summary = new QGridLayout(summaryBox);
+    summary->setContentsMargins(0, 0, 0, 0);
     summary->addWidget(new QLabel(QStringLiteral("Seçilen Çek Sayısı"), this), 0, 0);
     summary->addWidget(count_, 0, 1);
     summary->addWidget(new QLabel(QStringLiteral("Seçilen Çek Toplamı"), this), 0, 2);
@@ -92,7 +102,7 @@ TCekSecFrm::TCekSecFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid_, 1);
-    layout->addLayout(summary);
+    layout->addWidget(summaryBox);
     resize(760, 460);
 
     connect(from_, &QDateEdit::dateChanged, this, &TCekSecFrm::reload);
@@ -108,7 +118,7 @@ void TCekSecFrm::prepare()
         return;
     prepared_ = true;
     QDate from, to;
-    GetDefaultDateRange(QStringLiteral("CekSecFrm"), 1, from, to);
+    GetDefaultDateRange(objectName(), 1, from, to);
     setRange(from, to);
 }
 
@@ -131,7 +141,7 @@ void TCekSecFrm::reload()
 {
     cheques_.clear();
     try {
-        cheques_ = PortfolioStore(tr_, Family::Cheque)
+        cheques_ = PortfolioStore(tr_, family_)
                        .eligible(BordroKind, CariRefNo, from_->date(), to_->date());
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
@@ -141,17 +151,16 @@ void TCekSecFrm::reload()
     grid_->setRowCount(cheques_.size());
     for (int row = 0; row < cheques_.size(); ++row) {
         const Instrument& i = cheques_[row];
-        const QStringList cells{i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy")),
-                                i.NUMBER,
-                                i.BANKA,
-                                i.SUBE,
-                                i.BANKHESNO,
-                                i.TYPE,
-                                formatNumber(i.TUTAR, QStringLiteral(",0.00")),
-                                i.POZISYON};
+        const QString due = i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy"));
+        const QString amount = formatNumber(i.TUTAR, QStringLiteral(",0.00"));
+        const QStringList cells =
+            family_ == Family::Note
+                ? QStringList{due, i.NUMBER, amount, i.TYPE, i.ASILBORCLU, i.POZISYON}
+                : QStringList{due,         i.NUMBER, i.BANKA, i.SUBE,
+                              i.BANKHESNO, i.TYPE,   amount,  i.POZISYON};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
-            if (c == 6)
+            if (cells[c] == amount && c == (family_ == Family::Note ? 2 : 6))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid_->setItem(row, c, item);
         }
@@ -194,6 +203,8 @@ QString TCekSecFrm::summaryText() const
 bool TCekSecFrm::takeSelection()
 {
     const QList<int> rows = selectedRows();
+    if (family_ == Family::Note)
+        return false; // notes are taken one by one with a double-click
     if (rows.size() > MaxPicked) {
         ShowMsgBox(texts(Family::Cheque).tooManyPicked, QStringLiteral("DİKKAT"));
         return false;
@@ -210,6 +221,11 @@ void TCekSecFrm::takeRow(int row)
 {
     if (row < 0 || row >= cheques_.size())
         return;
+    if (family_ == Family::Note) {
+        session().PickedNoteRefNo = cheques_[row].REFNO;
+        accept();
+        return;
+    }
     session().PickedChequeCount = 1;
     session().PickedChequeRefNos[0] = cheques_[row].REFNO;
     accept();

@@ -2,7 +2,9 @@
 // TCekSecFrm ("Çek Listesi"): the cheques a bordereau of one kind may take, due in a date range.
 // The opener sets BordroKind and CariRefNo and shows it modally; the chosen cheques come back
 // through the session's PickedChequeCount and PickedChequeRefNos (a double-click takes one,
-// "Tamam" the selected rows in list order, at most 100).
+// "Tamam" the selected rows in list order, at most 100). For notes it is "Senet Listesi": one
+// note is taken by double-click into the session's PickedNoteRefNo; there is no selection
+// summary or "Tamam".
 #include "finance/PortfolioStore.h"
 
 #include <QDialog>
@@ -16,7 +18,8 @@ class TCekSecFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TCekSecFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TCekSecFrm(Transaction& tr, QWidget* parent = nullptr,
+                        portfolio::Family family = portfolio::Family::Cheque);
 
     int BordroKind = 0;
     int CariRefNo = 0;
@@ -44,6 +47,7 @@ private:
     QList<int> selectedRows() const;
 
     Transaction& tr_;
+    portfolio::Family family_;
     bool prepared_ = false;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

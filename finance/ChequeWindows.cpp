@@ -6,16 +6,18 @@
 #include "core/ModuleRegistry.h"
 #include "core/dmUn.h"
 #include "finance/CekGirisUn.h"
+#include "finance/SenetGirisUn.h"
 
-void registerChequeWindows(std::function<void(QWidget*, Transaction&)> openDocumentRates)
+namespace {
+
+// One class per family for its eight kinds: the command's title is the kind title, its key the
+// registry key of that kind's window.
+template <class Window> void registerBordereauWindow(const QString& className)
 {
-    TCekGirisFrm::OpenDocumentRates = std::move(openDocumentRates);
-    // One class for the eight kinds: the command's title is the kind title, its key the
-    // registry key of that kind's window.
-    registerWindowOpener(QStringLiteral("TCekGirisFrm"), [](const MainCommand& c) -> QWidget* {
+    registerWindowOpener(className, [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TCekGirisFrm(dm->KondTR);
+        auto* w = new Window(dm->KondTR);
         w->RegistryKey = c.id;
         w->setWindowTitle(c.title);
         if (c.helpContext != 0)
@@ -27,4 +29,13 @@ void registerChequeWindows(std::function<void(QWidget*, Transaction&)> openDocum
                          [w] { formtmp().hideWindow(w); });
         return w;
     });
+}
+
+} // namespace
+
+void registerChequeWindows(std::function<void(QWidget*, Transaction&)> openDocumentRates)
+{
+    TCekGirisFrm::OpenDocumentRates = std::move(openDocumentRates);
+    registerBordereauWindow<TCekGirisFrm>(QStringLiteral("TCekGirisFrm"));
+    registerBordereauWindow<TSenetGirisFrm>(QStringLiteral("TSenetGirisFrm"));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the openers of the cheque bordereau windows with the core. The document-rate
+// Registers the openers of the cheque and note bordereau windows with the core. The document-rate
 // dialog lives with the trade documents, so the program hands in how to open it.
 #include <functional>
 

@@ -1,0 +1,14 @@
+#pragma once
+// The amount of a promissory note in words, as the printed note carries it: the whole liras
+// and the kuruş in two texts.
+#include <QString>
+
+struct NoteAmountWords
+{
+    QString lira;  // YAZTL: the whole part in words (at most 100 characters)
+    QString kurus; // YAZKR: the kuruş in words, "SIFIR" when none (at most 30 characters)
+};
+
+// A fraction below one kuruş but above 0.004 counts as one kuruş, so a note never prints
+// "SIFIR" for an amount that is not whole to the kuruş; the kuruş are rounded half to even.
+NoteAmountWords noteAmountWords(double amount);
