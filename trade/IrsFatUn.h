@@ -77,6 +77,9 @@ public:
     IrsFatDocument postingDocument() const;
 
     const IrsFatHeader& header() const { return header_; }
+    // The document a new invoice is made from (a production whose products it sells); it is
+    // saved with the invoice's header.
+    void setSourceDocument(int refNo) { header_.KAYNAKEVRREFNO = refNo; }
     // The edit-restriction marker: set when a document is started or a stored one shown;
     // the save clears it.
     bool editGuard() const { return editGuard_.armed(); }

@@ -4,57 +4,11 @@
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/dmUn.h"
-#include "db/DbError.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
 #include "stock/ProductionSaleHook.h"
 #include "stock/StockKinds.h"
 #include "trade/IrsFatUn.h"
 
-#include <QEvent>
-#include <QPointer>
 #include <QToolButton>
-
-namespace {
-
-// Records the production document as the source of the invoice the window saved. The invoice
-// window keeps no source key of its own for a new document, so the key is written when the
-// window closes, in a unit of work of its own, and only onto an invoice that has none yet.
-class SourceKeyOnClose : public QObject
-{
-public:
-    SourceKeyOnClose(TIrsFatFrm* invoice, Transaction& tr, int docRefNo)
-        : QObject(invoice), invoice_(invoice), tr_(tr), docRefNo_(docRefNo)
-    {
-        invoice->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == invoice_ && event->type() == QEvent::Close && invoice_->header().REFNO > 0) {
-            try {
-                TransactionScope scope(tr_);
-                Query::run(tr_,
-                           QStringLiteral("UPDATE IRSFAT SET KAYNAKEVRREFNO = :D WHERE REFNO = :R "
-                                          "AND KAYNAKEVRREFNO IS NULL"),
-                           {{QStringLiteral("D"), docRefNo_},
-                            {QStringLiteral("R"), invoice_->header().REFNO}});
-                scope.commit();
-            } catch (const DbError& e) {
-                ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                           QStringLiteral("Dikkat"));
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPointer<TIrsFatFrm> invoice_;
-    Transaction& tr_;
-    int docRefNo_;
-};
-
-} // namespace
 
 void registerProductionSaleInvoice()
 {
@@ -80,6 +34,7 @@ void registerProductionSaleInvoice()
             invoice->setWindowModality(Qt::ApplicationModal);
             invoice->prepare();
             invoice->setDepot(request.depotRefNo);
+            invoice->setSourceDocument(request.docRefNo);
             DocumentLines& lines = invoice->lines();
             // The window's trailing empty line goes; one line per product follows.
             for (int r = lines.table()->recordCount() - 1; r >= 0; --r)
@@ -92,7 +47,6 @@ void registerProductionSaleInvoice()
             }
             if (auto* hide = invoice->findChild<QToolButton*>(QStringLiteral("HideButton")))
                 hide->hide();
-            new SourceKeyOnClose(invoice, dm->KondTR, request.docRefNo);
             invoice->show();
             return invoice;
         });

@@ -1,7 +1,7 @@
 // The new sales invoice of the non-standard production's sales list: the invoice window opened
-// through its opener with the production's warehouse and the products' remainders, and, once it
-// is saved and closed, the production document recorded as its source, so the sale appears in
-// the list and lowers the remainder.
+// through its opener with the production's warehouse and the products' remainders, and the
+// production document saved as its source, so the sale appears in the list and lowers the
+// remainder as soon as it is saved.
 #include "trade/ProductionSaleInvoice.h"
 
 #include "PostingFixture.h"
@@ -66,12 +66,13 @@ TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
     w->setAccount(s.customer);
     w->save();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    w->close();
 
+    // Saved, still open: the sale is listed already.
     const QList<ProductionSaleProduct> products = productionsale::products(db.tr(), doc);
     ASSERT_EQ(products.size(), 1);
     EXPECT_DOUBLE_EQ(products[0].sold, 70);
     EXPECT_DOUBLE_EQ(products[0].remainder(), 30);
+    w->close();
 
     delete w;
     dm = nullptr;
