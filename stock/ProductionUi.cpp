@@ -1,10 +1,12 @@
 #include "stock/ProductionUi.h"
 
 #include "core/DateRange.h"
+#include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/Query.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
+#include "platform/report/Report.h"
 #include "stock/BirimCevirUn.h"
 #include "stock/StkListUn.h"
 
@@ -151,6 +153,17 @@ std::optional<double> convertedQuantity(Transaction& tr, QWidget* parent, int st
     if (q == -1)
         return std::nullopt;
     return q;
+}
+
+void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)>& build)
+{
+    Report report;
+    QString error;
+    if (!build(report, &error)) {
+        ShowMsgBox(error, QStringLiteral("Dikkat"));
+        return;
+    }
+    report.preview(owner, owner->windowTitle());
 }
 
 } // namespace production

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QComboBox;
+class Report;
 class QTableWidget;
 class QDateEdit;
 class Transaction;
@@ -54,6 +55,9 @@ int pickStock(Transaction& tr, QWidget* parent);
 // cancelled (DialogQuantity -1 never becomes a quantity).
 std::optional<double> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
                                         const QString& stockName);
+
+// Builds a document's print and previews it in front of the window, or tells why it cannot.
+void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)>& build);
 
 } // namespace production
 

@@ -433,8 +433,8 @@ void TStdDisUrFrm::productCellChanged(int row, int column)
         }
         if (stock <= 0) {
             // A product line keeps its stock; it goes by deleting the line.
-            stockBox(products_, row)->setCurrentIndex(
-                std::max(0, stockBox(products_, row)->findData(old)));
+            stockBox(products_, row)
+                ->setCurrentIndex(std::max(0, stockBox(products_, row)->findData(old)));
             return;
         }
         if (row >= doc_.products.size()) {
@@ -710,13 +710,8 @@ bool TStdDisUrFrm::buildReport(Report& report, QString* error) const
 
 void TStdDisUrFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    production::previewDocument(
+        this, [this](Report& report, QString* error) { return buildReport(report, error); });
 }
 
 bool TStdDisUrFrm::eventFilter(QObject* watched, QEvent* event)

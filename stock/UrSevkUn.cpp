@@ -406,13 +406,8 @@ bool TUrSevkFrm::buildReport(Report& report, QString* error) const
 
 void TUrSevkFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    production::previewDocument(
+        this, [this](Report& report, QString* error) { return buildReport(report, error); });
 }
 
 bool TUrSevkFrm::eventFilter(QObject* watched, QEvent* event)

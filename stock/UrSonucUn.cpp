@@ -451,13 +451,8 @@ bool TUrSonucFrm::buildReport(Report& report, QString* error) const
 
 void TUrSonucFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    production::previewDocument(
+        this, [this](Report& report, QString* error) { return buildReport(report, error); });
 }
 
 bool TUrSonucFrm::eventFilter(QObject* watched, QEvent* event)
