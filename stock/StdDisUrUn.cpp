@@ -1,4 +1,5 @@
 #include "stock/StdDisUrUn.h"
+#include "platform/DocumentNavigator.h"
 
 #include "core/DocumentSeries.h"
 #include "core/EditGuard.h"
@@ -127,6 +128,11 @@ TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
          {newButton, deleteButton, saveButton, printButton, closeButton, salesButton})
         buttons->addWidget(b);
     buttons->addStretch();
+    auto* navigator = new DocumentNavigator(this);
+    buttons->addWidget(navigator);
+    connect(navigator, &DocumentNavigator::editRequested, this, &TStdDisUrFrm::editDocument);
+    connect(navigator, &DocumentNavigator::cancelRequested, this, &TStdDisUrFrm::cancelEdit);
+    connect(navigator, &DocumentNavigator::refreshRequested, this, &TStdDisUrFrm::refresh);
     buttons->addWidget(makeHideRequestButton(this, this));
 
     auto* layout = new QVBoxLayout(this);
@@ -252,6 +258,9 @@ void TStdDisUrFrm::putStockCombo(QTableWidget* grid, int row, int stockRefNo, bo
 
 void TStdDisUrFrm::showProducts()
 {
+    // Emptying the grid moves its current cell, which shows the materials again: that nested
+    // showing must not end the loading of this one.
+    const bool was = loading_;
     loading_ = true;
     products_->setRowCount(0);
     products_->setRowCount(doc_.products.size() + 1);
@@ -265,11 +274,12 @@ void TStdDisUrFrm::showProducts()
                             p.STKREFNO > 0 ? formatPlain(p.MIKTAR) : QString(), true);
         production::setCell(products_, i, ColBirim, unitOf(p.STKREFNO));
     }
-    loading_ = false;
+    loading_ = was;
 }
 
 void TStdDisUrFrm::showMaterials()
 {
+    const bool was = loading_;
     loading_ = true;
     shownMaterials_.clear();
     for (int i = 0; i < doc_.materials.size(); ++i)
@@ -289,7 +299,7 @@ void TStdDisUrFrm::showMaterials()
                             m.STKREFNO > 0 ? formatPlain(m.MIKTAR) : QString(), true);
         production::setCell(materials_, r, ColBirim, unitOf(m.STKREFNO));
     }
-    loading_ = false;
+    loading_ = was;
     footer_->setText(formatNumber(materialsFooter(), QStringLiteral(",0.00")));
 }
 
@@ -361,6 +371,27 @@ bool TStdDisUrFrm::openDocument(int refNo)
     showDocument();
     modified_ = false;
     return true;
+}
+
+void TStdDisUrFrm::editDocument()
+{
+    if (guard_.allowSave(doc_.header.REFNO > 0))
+        date_->setFocus();
+}
+
+void TStdDisUrFrm::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (doc_.header.REFNO <= 0 || !openDocument(doc_.header.REFNO))
+        newDocument();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded document
+}
+
+void TStdDisUrFrm::refresh()
+{
+    // Reading the stored document again is what going back to it does.
+    cancelEdit();
 }
 
 void TStdDisUrFrm::applyDefaultSeries()

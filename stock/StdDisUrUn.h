@@ -27,6 +27,11 @@ public:
 
     void newDocument(); // "&Yeni"
     bool openDocument(int refNo);
+    // The navigator: "Düzenle" (refused to a clerk who may not change a loaded document),
+    // "Vazgeç" and "Yenile" (the stored document read again; a new one when it was never saved).
+    void editDocument();
+    void cancelEdit();
+    void refresh();
     void applyDefaultSeries();
     void setSeries(const QString& series);
     void setNumber(const QString& number);

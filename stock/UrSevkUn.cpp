@@ -1,4 +1,5 @@
 #include "stock/UrSevkUn.h"
+#include "platform/DocumentNavigator.h"
 
 #include "core/DocumentSeries.h"
 #include "core/EditGuard.h"
@@ -73,6 +74,11 @@ TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(
     for (QPushButton* b : {addButton, deleteButton, saveButton, closeButton})
         buttons->addWidget(b);
     buttons->addStretch();
+    auto* navigator = new DocumentNavigator(this);
+    buttons->addWidget(navigator);
+    connect(navigator, &DocumentNavigator::editRequested, this, &TUrSevkFrm::editOrder);
+    connect(navigator, &DocumentNavigator::cancelRequested, this, &TUrSevkFrm::cancelEdit);
+    connect(navigator, &DocumentNavigator::refreshRequested, this, &TUrSevkFrm::refresh);
     buttons->addWidget(makeHideRequestButton(this, this));
     auto* status = new QHBoxLayout;
     status->addWidget(new QLabel(QStringLiteral("F8 - Üretim Emri Yazdır"), this));
@@ -261,6 +267,27 @@ bool TUrSevkFrm::openOrder(int refNo)
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         return false;
     }
+}
+
+void TUrSevkFrm::editOrder()
+{
+    if (guard_.allowSave(refNo_ > 0))
+        date_->setFocus();
+}
+
+void TUrSevkFrm::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (refNo_ <= 0 || !openOrder(refNo_))
+        newOrder();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded order
+}
+
+void TUrSevkFrm::refresh()
+{
+    // Reading the stored order again is what going back to it does.
+    cancelEdit();
 }
 
 void TUrSevkFrm::applyDefaultSeries()

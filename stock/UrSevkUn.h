@@ -33,6 +33,11 @@ public:
 
     void newOrder(); // "&Ekle"
     bool openOrder(int refNo);
+    // The navigator: "Düzenle" (refused to a clerk who may not change a loaded order),
+    // "Vazgeç" and "Yenile" (the stored order read again; a new one when it was never saved).
+    void editOrder();
+    void cancelEdit();
+    void refresh();
     void applyDefaultSeries();             // entering the empty series box of a new order
     void setSeries(const QString& series); // leaving the series box
     void setNumber(const QString& number); // leaving the number box

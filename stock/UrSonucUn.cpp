@@ -1,4 +1,5 @@
 #include "stock/UrSonucUn.h"
+#include "platform/DocumentNavigator.h"
 
 #include "core/DocumentSeries.h"
 #include "core/EditGuard.h"
@@ -98,6 +99,11 @@ TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr
     for (QPushButton* b : {addButton, deleteButton, saveButton, closeButton})
         buttons->addWidget(b);
     buttons->addStretch();
+    auto* navigator = new DocumentNavigator(this);
+    buttons->addWidget(navigator);
+    connect(navigator, &DocumentNavigator::editRequested, this, &TUrSonucFrm::editResult);
+    connect(navigator, &DocumentNavigator::cancelRequested, this, &TUrSonucFrm::cancelEdit);
+    connect(navigator, &DocumentNavigator::refreshRequested, this, &TUrSonucFrm::refresh);
     buttons->addWidget(makeHideRequestButton(this, this));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(header);
@@ -255,6 +261,27 @@ bool TUrSonucFrm::openResult(int refNo)
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         return false;
     }
+}
+
+void TUrSonucFrm::editResult()
+{
+    if (guard_.allowSave(header_.REFNO > 0))
+        date_->setFocus();
+}
+
+void TUrSonucFrm::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (header_.REFNO <= 0 || !openResult(header_.REFNO))
+        newResult();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded result
+}
+
+void TUrSonucFrm::refresh()
+{
+    // Reading the stored result again is what going back to it does.
+    cancelEdit();
 }
 
 void TUrSonucFrm::applyDefaultSeries()

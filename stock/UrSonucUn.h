@@ -27,6 +27,11 @@ public:
 
     void newResult(); // "&Ekle"
     bool openResult(int refNo);
+    // The navigator: "Düzenle" (refused to a clerk who may not change a loaded result),
+    // "Vazgeç" and "Yenile" (the stored result read again; a new one when it was never saved).
+    void editResult();
+    void cancelEdit();
+    void refresh();
     void applyDefaultSeries();
     void setSeries(const QString& series);
     void setNumber(const QString& number);

@@ -83,6 +83,20 @@ bool OrderEditor::open(int refNo)
     return true;
 }
 
+bool OrderEditor::allowEdit() const
+{
+    return guard_.allowSave(saved());
+}
+
+void OrderEditor::revert(const QDate& day)
+{
+    const bool armed = guard_.armed();
+    if (!saved() || !open(header_.REFNO))
+        newOrder(day);
+    if (!armed)
+        guard_.disarm();
+}
+
 bool OrderEditor::seriesLeft()
 {
     if (saved())

@@ -59,6 +59,13 @@ public:
     bool seriesLeft();
     // Leaving the number box: the stored order of this series, number and type is opened.
     bool numberLeft();
+    // "Düzenle": false, with the restriction message, when the clerk may not change the shown
+    // stored order (the same test its save makes).
+    bool allowEdit() const;
+    // "Vazgeç" and "Yenile": the stored order read again, or a new one dated `day` when the
+    // order was never saved (or is gone). The edit guard keeps its state: going back to what
+    // was just saved does not make it a loaded order.
+    void revert(const QDate& day);
 
     // The alternate-currency rate of the order ("Alternatif Döviz Kuru").
     double alternateRate() const { return header_.KUR; }

@@ -1,5 +1,7 @@
 #include "trade/SatSipUn.h"
 
+#include "platform/DocumentNavigator.h"
+
 #include "core/DocumentSeries.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -275,8 +277,13 @@ void TSatSipFrm::buildUi()
     for (QPushButton* b : {yeni, sil, kaydet, yazdir, fatura})
         buttons->addWidget(b);
     buttons->addStretch();
+    auto* navigator = new DocumentNavigator(this);
+    buttons->addWidget(navigator);
     buttons->addWidget(tamam);
     layout->addLayout(buttons);
+    connect(navigator, &DocumentNavigator::editRequested, this, &TSatSipFrm::editOrder);
+    connect(navigator, &DocumentNavigator::cancelRequested, this, &TSatSipFrm::cancelEdit);
+    connect(navigator, &DocumentNavigator::refreshRequested, this, &TSatSipFrm::refresh);
     connect(yeni, &QPushButton::clicked, this, &TSatSipFrm::newOrder);
     connect(sil, &QPushButton::clicked, this, &TSatSipFrm::deleteOrder);
     connect(kaydet, &QPushButton::clicked, this, &TSatSipFrm::save);
@@ -553,6 +560,36 @@ void TSatSipFrm::openOrder(int refNo)
     grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), true);
     showHeader();
     showLines();
+}
+
+void TSatSipFrm::editOrder()
+{
+    prepare();
+    if (editor_->allowEdit())
+        date_->setFocus();
+}
+
+void TSatSipFrm::cancelEdit()
+{
+    prepare();
+    discount_->hide();
+    try {
+        editor_->revert(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        return;
+    }
+    if (editor_->saved())
+        grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), true);
+    showHeader();
+    showLines();
+}
+
+void TSatSipFrm::refresh()
+{
+    prepare();
+    fillLookups();
+    cancelEdit();
 }
 
 void TSatSipFrm::setSeries(const QString& series)

@@ -42,6 +42,12 @@ public:
 
     void newOrder();
     void openOrder(int refNo);
+    // The navigator: "Düzenle" (refused to a clerk who may not change a loaded order),
+    // "Vazgeç" (the stored order again, a new one when unsaved) and "Yenile" (the lists and the
+    // stored order read again).
+    void editOrder();
+    void cancelEdit();
+    void refresh();
     void setSeries(const QString& series);
     void setNumber(const QString& number);
     void setAccount(int cariRefNo);

@@ -11,10 +11,12 @@
 #include "stock/UrunUn.h"
 
 #include "StockBuilders.h"
+#include "core/EditGuard.h"
 #include "core/MainCommands.h"
 #include "core/ModuleOpeners.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "db/Query.h"
 #include "platform/report/Report.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
@@ -26,7 +28,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -385,3 +389,115 @@ TEST_F(ProductionWindowTest, BarcodeEntryRaisesTheScannedLineAndSaysWhenNoLineHa
 }
 
 } // namespace
+
+// The navigator of the three production windows: "Vazgeç" drops the changes of a loaded
+// document, "Yenile" shows what another clerk stored meanwhile, a never-saved document becomes
+// a new one, and "Düzenle" refuses a loaded document to an edit-restricted clerk.
+TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocument)
+{
+    Recipe r;
+    r.STOKREFNO = product;
+    r.URETIMMIKTARI = 50;
+    r.lines = {{1, wood, 2, {}, {}, {}}};
+    const int recipeKey = RecipeStore(db.tr()).save(r);
+
+    // One saved document per window, seen through its line quantity and its note.
+    struct Navigated
+    {
+        QString table, noteColumn;
+        std::shared_ptr<QWidget> window;
+        std::function<int()> key;
+        std::function<void(double)> change;
+        std::function<double()> quantity;
+        std::function<QString()> note;
+        std::function<void()> cancel, refresh;
+    };
+    std::vector<Navigated> cases;
+
+    std::shared_ptr<TUrSevkFrm> order = window<TUrSevkFrm>();
+    order->setSeries(QStringLiteral("US"));
+    order->setLine(0, recipeKey, 100);
+    order->save();
+    TUrSevkFrm* o = order.get();
+    cases.push_back(
+        {QStringLiteral("URSEVK"), QStringLiteral("ACK"), order, [o] { return o->refNo(); },
+         [o, recipeKey](double q) { o->setLine(0, recipeKey, q); },
+         [o] { return o->currentOrder().lines.value(0).MIKTAR; },
+         [o] { return o->currentOrder().ACK; }, [o] { o->cancelEdit(); }, [o] { o->refresh(); }});
+
+    std::shared_ptr<TUrSonucFrm> result = window<TUrSonucFrm>();
+    result->setSeries(QStringLiteral("SF"));
+    result->chooseOrder(o->refNo());
+    result->setDepots(a, b);
+    result->setProduced(0, 90);
+    result->save();
+    TUrSonucFrm* u = result.get();
+    cases.push_back({QStringLiteral("URSONUC"), QStringLiteral("ACIKLAMA"), result,
+                     [u] { return u->currentResult().header.REFNO; },
+                     [u](double q) { u->setProduced(0, q); },
+                     [u] { return u->currentResult().lines.value(0).SONUCMIKTAR; },
+                     [u] { return u->currentResult().header.ACIKLAMA; }, [u] { u->cancelEdit(); },
+                     [u] { u->refresh(); }});
+
+    std::shared_ptr<TStdDisUrFrm> nonStandard = window<TStdDisUrFrm>();
+    nonStandard->setSeries(QString());
+    nonStandard->setDepots(a, b);
+    nonStandard->setProduct(0, product, 10);
+    nonStandard->selectProduct(0);
+    nonStandard->setMaterial(0, wood, 2);
+    nonStandard->save();
+    TStdDisUrFrm* n = nonStandard.get();
+    cases.push_back({QStringLiteral("DURETIM"), QStringLiteral("ACK"), nonStandard,
+                     [n] { return n->document().header.REFNO; },
+                     [n, w = wood](double q) {
+                         n->selectProduct(0);
+                         n->setMaterial(0, w, q);
+                     },
+                     [n] { return n->document().materials.value(0).MIKTAR; },
+                     [n] { return n->document().header.ACK; }, [n] { n->cancelEdit(); },
+                     [n] { n->refresh(); }});
+
+    for (const Navigated& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        const int key = c.key();
+        ASSERT_GT(key, 0);
+        const double stored = c.quantity();
+        ASSERT_GT(stored, 0);
+        c.change(stored + 5);
+        ASSERT_DOUBLE_EQ(c.quantity(), stored + 5);
+        c.cancel();
+        EXPECT_EQ(c.key(), key);
+        EXPECT_DOUBLE_EQ(c.quantity(), stored);
+
+        {
+            Database otherDb;
+            otherDb.attach(db.params());
+            Transaction other(otherDb);
+            Query::run(other,
+                       QStringLiteral("UPDATE %1 SET %2 = 'BAŞKA KULLANICI' WHERE REFNO = :R")
+                           .arg(c.table, c.noteColumn),
+                       {{QStringLiteral("R"), key}});
+            other.commit();
+        }
+        c.change(stored + 7);
+        c.refresh();
+        EXPECT_EQ(c.key(), key);
+        EXPECT_EQ(c.note(), QStringLiteral("BAŞKA KULLANICI"));
+        EXPECT_DOUBLE_EQ(c.quantity(), stored);
+    }
+
+    // Never saved: going back gives a new, empty document.
+    auto fresh = window<TStdDisUrFrm>();
+    fresh->setDepots(a, b);
+    ASSERT_TRUE(fresh->setProduct(0, product, 3));
+    fresh->cancelEdit();
+    EXPECT_EQ(fresh->document().header.REFNO, 0);
+    EXPECT_TRUE(fresh->document().products.isEmpty());
+
+    // A loaded document is not the restricted clerk's to change.
+    session().EditRestricted = 1;
+    auto loaded = window<TUrSevkFrm>();
+    ASSERT_TRUE(loaded->openOrder(o->refNo()));
+    loaded->editOrder();
+    EXPECT_EQ(box.last().Msg, restrictionMessage());
+}

@@ -6,6 +6,7 @@
 #include "core/EditGuard.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "db/Query.h"
 #include "finance/LedgerWriter.h"
 #include "platform/report/Report.h"
 #include "support/ScriptedMessageBox.h"
@@ -398,3 +399,63 @@ TEST_F(OrderEditorTest, TheOrderListShowsOrdersOfItsTypeDatesAndCustomer)
 }
 
 } // namespace
+
+// The navigator of the order window: "Vazgeç" drops the changes, "Yenile" shows what another
+// clerk stored meanwhile, "Düzenle" refuses a loaded order to an edit-restricted clerk.
+TEST_F(OrderEditorTest, TheOrderWindowsNavigatorCancelsRefreshesAndGuardsEditing)
+{
+    Transaction& tr = db.tr();
+    session().CompanySettings.DEFDEPO = s.depot;
+    tr.commitRetaining();
+    TSatSipFrm w(tr);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.OrderType = order::kSales;
+    w.prepare();
+    // A new order never saved becomes a fresh new one.
+    w.setAccount(s.customer);
+    w.typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("K1"));
+    w.cancelEdit();
+    EXPECT_FALSE(w.editor().saved());
+    EXPECT_EQ(w.editor().header().CARIREFNO, 0);
+    EXPECT_TRUE(w.editor().lines().isEmpty() || w.editor().lines()[0].line.STOKREFNO == 0);
+
+    w.setAccount(s.customer);
+    w.setSeries(QStringLiteral("A"));
+    w.typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("K1"));
+    w.typeCell(0, QStringLiteral("Miktar"), QStringLiteral("3"));
+    w.typeCell(0, QStringLiteral("Birim Fiyat"), QStringLiteral("10"));
+    ASSERT_TRUE(w.save());
+    const int key = w.editor().header().REFNO;
+
+    w.typeCell(0, QStringLiteral("Miktar"), QStringLiteral("5"));
+    ASSERT_DOUBLE_EQ(w.editor().lines()[0].line.MIKTAR, 5);
+    w.cancelEdit();
+    EXPECT_EQ(w.editor().header().REFNO, key);
+    ASSERT_FALSE(w.editor().lines().isEmpty());
+    EXPECT_DOUBLE_EQ(w.editor().lines()[0].line.MIKTAR, 3);
+    EXPECT_EQ(w.totalText(QStringLiteral("Ara Toplam")), QStringLiteral("30,00"));
+
+    {
+        Database otherDb;
+        otherDb.attach(db.params());
+        Transaction other(otherDb);
+        Query::run(other,
+                   QStringLiteral("UPDATE SIPARIS SET ACK = 'BAŞKA KULLANICI' "
+                                  "WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), key}});
+        other.commit();
+    }
+    w.typeCell(0, QStringLiteral("Miktar"), QStringLiteral("7"));
+    w.refresh();
+    EXPECT_EQ(w.editor().header().ACK, QStringLiteral("BAŞKA KULLANICI"));
+    EXPECT_DOUBLE_EQ(w.editor().lines()[0].line.MIKTAR, 3);
+
+    // Just saved, the order may still be corrected; opened again, a restricted clerk may not.
+    session().EditRestricted = 1;
+    const int before = box.texts().size();
+    w.editOrder();
+    EXPECT_EQ(box.texts().size(), before);
+    w.openOrder(key);
+    w.editOrder();
+    EXPECT_EQ(box.last().Msg, restrictionMessage());
+}
