@@ -61,6 +61,9 @@ public:
     bool ShowFullLog = true;
     TConnectionOptions ConnectionOptions;
     TIBComparerOptions IBServerOptions;
+    // The database user the installation's programs work as (its DBAUTH.INI setting). The
+    // grant steps never revoke what was granted to it.
+    QString InstallationUser = QStringLiteral("SYSDBA");
 
 protected:
     void Notification(TComponent* removed) override;

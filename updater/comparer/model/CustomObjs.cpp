@@ -2,12 +2,15 @@
 
 #include "updater/comparer/engine/CustomDBStructure.h"
 #include "updater/comparer/engine/CustomExtract.h"
+#include "updater/comparer/model/DependObj.h"
 #include "updater/comparer/model/DmnData.h"
 #include "updater/comparer/model/GntData.h"
 #include "updater/comparer/model/PrcData.h"
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/model/TrgData.h"
 #include "updater/comparer/model/ViwData.h"
+
+#include <algorithm>
 
 namespace comparer {
 
@@ -147,6 +150,38 @@ TGntData* TCustomObjs::AddGrant(std::unique_ptr<TGntData> grant)
 void TCustomObjs::RekeyGrants()
 {
     List(TObjListKind::Grants).Rekey([](const TDbObj* o) { return o->ListKey(); });
+}
+
+namespace {
+
+void eraseRecordsOf(TDependList& records, const TDbObj* obj)
+{
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [obj](const auto& r) { return r->LinkedObject == obj; }),
+                  records.end());
+}
+
+} // namespace
+
+void TCustomObjs::FreeObject(TDbObj* obj)
+{
+    if (!obj)
+        return;
+    const int list = listFor(obj);
+    if (list >= 0)
+        m_lists[list].Remove(obj);
+    for (const auto& r : obj->DependsOn)
+        if (r->LinkedObject)
+            eraseRecordsOf(r->LinkedObject->UsedBy, obj);
+    for (const auto& r : obj->UsedBy)
+        if (r->LinkedObject)
+            eraseRecordsOf(r->LinkedObject->DependsOn, obj);
+    if (obj->Counterpart && obj->Counterpart->Counterpart == obj)
+        obj->Counterpart->Counterpart = nullptr;
+    auto it = std::find_if(m_owned.begin(), m_owned.end(),
+                           [obj](const auto& o) { return o.get() == obj; });
+    if (it != m_owned.end())
+        m_owned.erase(it);
 }
 
 void TCustomObjs::ReportError(const QString& text)

@@ -64,6 +64,9 @@ public:
     // Adds a grant or merges it into an equal one (then frees it); returns the grant added.
     TGntData* AddGrant(std::unique_ptr<TGntData> grant);
     void RekeyGrants();
+    // Takes an object out of its list and frees it. The records that other objects keep of
+    // their dependencies on it go first, so nothing is left pointing at the freed object.
+    void FreeObject(TDbObj* obj);
     void ReportError(const QString& text);
     // A warning goes to the extractor's log and message list; without one it is dropped.
     void ReportWarning(const QString& text);

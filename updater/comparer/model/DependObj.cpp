@@ -65,16 +65,20 @@ void LinkPair(TCustomObjs* objs, TDbObj* dependent, TDbObj* referred, const QStr
 {
     if (!dependent || !referred)
         return;
-    if (!fieldName.isEmpty()) {
+    const bool relation = dynamic_cast<TTblData*>(referred) || dynamic_cast<TViwData*>(referred);
+    if (!fieldName.isEmpty() && relation) {
         // A reference to an unknown column leaves no record.
         if (TFldData* col = columnOf(referred, fieldName))
             RecordDependency(objs, dependent, col, QString(), column, line);
         return;
     }
+    // Anything else keeps the field name as a label: a view depends on a domain through the
+    // column of the table it reads.
     auto down = std::make_unique<TDependObj>(objs);
     down->KindCode = referred->KindCode;
     down->Name = referred->Name;
     down->LinkedObject = referred;
+    down->FieldName = fieldName;
     down->Column = column;
     down->Line = line;
     dependent->DependsOn.push_back(std::move(down));
@@ -83,6 +87,7 @@ void LinkPair(TCustomObjs* objs, TDbObj* dependent, TDbObj* referred, const QStr
     up->KindCode = dependent->KindCode;
     up->Name = dependent->Name;
     up->LinkedObject = dependent;
+    up->FieldName = fieldName;
     up->Column = column;
     up->Line = line;
     referred->UsedBy.push_back(std::move(up));

@@ -1,5 +1,11 @@
 #include "updater/comparer/model/GntData.h"
 
+#include "updater/comparer/model/CustomObjs.h"
+#include "updater/comparer/model/PrcData.h"
+#include "updater/comparer/model/TblData.h"
+#include "updater/comparer/model/TrgData.h"
+#include "updater/comparer/model/ViwData.h"
+
 namespace comparer {
 
 QString TGntData::granteePart(bool quote) const
@@ -101,6 +107,31 @@ QString TGntData::DropText() const
     if (GrantOption == 1)
         text = QStringLiteral("GRANT OPTION FOR ") + text;
     return QStringLiteral("REVOKE ") + text;
+}
+
+TDbObj* FindGrantObject(const TCustomObjs& objs, const QString& name, int type)
+{
+    switch (type) {
+    case 0:
+        // Firebird gives a view the object type of a table.
+        if (TDbObj* t = objs.FindTable(name))
+            return t;
+        return objs.FindView(name);
+    case 1:
+        return objs.FindView(name);
+    case 2:
+        return objs.FindTrigger(name);
+    case 5:
+        return objs.FindProcedure(name);
+    case 8:
+    case 13:
+        for (const auto& e : objs.List(TObjListKind::Roles).Entries())
+            if (QString::compare(e.Obj->Name, name, Qt::CaseInsensitive) == 0)
+                return e.Obj;
+        return nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace comparer

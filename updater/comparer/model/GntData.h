@@ -38,4 +38,9 @@ private:
     QString granteePart(bool quote) const;
 };
 
+// A grant's object or grantee in a structure, by its RDB$OBJECT_TYPE or RDB$USER_TYPE code
+// (0 table or view, 1 view, 2 trigger, 5 procedure, 8 user entry, 13 role; users and roles
+// share the roles list). Other codes find nothing.
+TDbObj* FindGrantObject(const TCustomObjs& objs, const QString& name, int type);
+
 } // namespace comparer

@@ -45,4 +45,14 @@ void TObjList::Rekey(const std::function<QString(const TDbObj*)>& keyOf)
     });
 }
 
+bool TObjList::Remove(const TDbObj* obj)
+{
+    auto it = std::find_if(m_entries.begin(), m_entries.end(),
+                           [obj](const Entry& e) { return e.Obj == obj; });
+    if (it == m_entries.end())
+        return false;
+    m_entries.erase(it);
+    return true;
+}
+
 } // namespace comparer

@@ -29,6 +29,8 @@ public:
     const std::vector<Entry>& Entries() const { return m_entries; }
     // Recomputes every key and sorts the list again.
     void Rekey(const std::function<QString(const TDbObj*)>& keyOf);
+    // Takes the object's entry out of the list; false when it is not filed here.
+    bool Remove(const TDbObj* obj);
     void Clear() { m_entries.clear(); }
 
     template <typename T> std::vector<T*> Objects() const

@@ -80,6 +80,23 @@ void TTrgData::SetRelationName(const QString& name)
     RelationName = name;
 }
 
+void TTrgData::ReleaseDependants()
+{
+    TCustomObjs* target = Owner ? Owner->TargetObjs() : nullptr;
+    if (TViwData* view = target ? target->FindView(RelationName) : nullptr) {
+        for (std::size_t i = 0; i < view->UsedBy.size(); ++i) {
+            TDependObj* r = view->UsedBy[i].get();
+            auto* other = dynamic_cast<TTrgData*>(r->LinkedObject);
+            if (!r->Pending || !other || other->Name == Name || !other->Created() ||
+                other->Source == EmptyBodyText())
+                continue;
+            other->EmptyBodyStep();
+            r->Pending = false;
+        }
+    }
+    TDbObj::ReleaseDependants();
+}
+
 void TTrgData::SetEmptied(bool value)
 {
     Emptied = value;

@@ -15,6 +15,9 @@ public:
     QString DropText() const override { return QStringLiteral("DROP TRIGGER ") + FullName(); }
     QString AlterText() const override;
     QString BaselineText() const override;
+    // Before a trigger of a view is dropped, the other triggers that use that view get the
+    // empty body; then what the generic release does.
+    void ReleaseDependants() override;
 
     // "BEFORE INSERT OR UPDATE" and the like, computed from a Firebird trigger type code.
     static QString TypeTextOf(int triggerType);

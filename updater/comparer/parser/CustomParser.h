@@ -9,7 +9,9 @@
 #include "updater/comparer/parser/ResWordList.h"
 
 #include <QStringList>
+#include <bitset>
 #include <functional>
+#include <initializer_list>
 
 namespace comparer {
 
@@ -28,6 +30,30 @@ constexpr std::uint8_t Eof = 0, Ident = 1, Float = 2, String = 3, Integer = 4, L
 }
 
 class TCustomParser;
+
+// The lists a referenced name is sought in, as a set of codes 0 to 255: Firebird object type
+// codes (0 table, 1 view, 2 trigger, 5 procedure, 7 exception, 10 index, 14 generator,
+// 15 external function) or object kind codes (100 domain, 101 table, 103 view, 104 index,
+// 107 generator, 109 external function).
+class TLinkKinds
+{
+public:
+    TLinkKinds(std::initializer_list<int> codes)
+    {
+        for (int c : codes)
+            if (c >= 0 && c < 256)
+                m_bits.set(static_cast<std::size_t>(c));
+    }
+    bool contains(int code) const { return code >= 0 && code < 256 && m_bits.test(code); }
+    void remove(int code)
+    {
+        if (code >= 0 && code < 256)
+            m_bits.reset(static_cast<std::size_t>(code));
+    }
+
+private:
+    std::bitset<256> m_bits;
+};
 
 struct TParserEvents
 {
@@ -75,6 +101,12 @@ public:
     {
         return QStringLiteral("/* ") + text + QStringLiteral(" */");
     }
+    // Dependency records of parsed objects (DependencyLinking.cpp). LinkDepend records that
+    // the dependent refers to the object called name, sought in the lists kinds selects;
+    // AddDependency records one reference, once.
+    void LinkDepend(TDbObj* dependent, const QString& name, TLinkKinds kinds);
+    void AddDependency(TDbObj* dependent, TDbObj* referred, const QString& fieldName);
+    // Links the objects of the whole structure once every body has been parsed.
     virtual void LinkDependencies() {}
 
     // Reporting.

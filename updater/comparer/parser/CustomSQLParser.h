@@ -21,6 +21,9 @@ public:
     virtual void SkipUntil(std::initializer_list<std::uint8_t> kinds);
     virtual QString StatementText(int from) const;
     virtual QString QuoteIdent(const QString& name) const { return name; }
+    // Grants re-keyed; indexes and constraints on their tables and columns, foreign keys on
+    // the keys they refer to, grants on their objects and grantees.
+    void LinkDependencies() override;
 
     TConnectionOptions ConnectionOptions;
     QString CommentText;

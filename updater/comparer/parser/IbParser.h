@@ -14,6 +14,9 @@ public:
 
     QString ClassName() const override { return QStringLiteral("TIbParser"); }
     QString QuoteIdent(const QString& name) const override;
+    // Grants classified and indexes that only repeat a key constraint removed before the
+    // common linking; columns and the views reading them then depend on their domains.
+    void LinkDependencies() override;
 
     TIBSQLServerVersionType ServerVersion;
     int SQLDialect = 3;
