@@ -107,6 +107,15 @@ struct ReportLayout::Impl
     QVector<PendingItem> head, body;
     qreal headTop = 0, y = 0, bottom = 0;
     bool fresh = true;
+    // The places of a band with columns being filled: the band, the column and the top of the
+    // current place, and the top of the places on this page (down order goes back up to it).
+    struct ColumnRun
+    {
+        int band = -1;
+        int column = 0;
+        qreal at = 0;
+        qreal top = 0;
+    } run;
     QHash<QString, double> pageSums, reportSums;
     QHash<QString, QPair<const ReportDataset*, int>> current; // dataset -> its current row
 
@@ -125,12 +134,20 @@ struct ReportLayout::Impl
                                   int to, const QString& ds, const QString& field);
     QVariant variable(const QString& name) const;
     QStringList evaluate(const QVector<ReportRef>& refs, const QString& format, const Scope& scope);
-    void emitBand(int band, qreal top, const Scope& scope, QVector<PendingItem>& out);
+    void emitBand(int band, QPointF origin, const Scope& scope, QVector<PendingItem>& out);
+    void emitBand(int band, qreal top, const Scope& scope, QVector<PendingItem>& out)
+    {
+        emitBand(band, QPointF(t.margins.left(), top), scope, out);
+    }
     void openPage();
     void closePage();
     // Places the band, on a new page when it does not fit; the row given counts in the sums
     // of the page it lands on.
     void place(int band, const Scope& scope, const View* counted = nullptr, int position = -1);
+    // The top left corner of the next place of a band with columns, on a new page when the
+    // page's places are used up. Another band placed in between ends the run: the band's next
+    // row starts a new line at the left, below everything printed.
+    QPointF nextPlace(int band);
     void setCurrent(const View& v, int position);
     void count(const View& v, int position);
     void runSection(const Section& s);
@@ -361,11 +378,10 @@ QStringList ReportLayout::Impl::evaluate(const QVector<ReportRef>& refs, const Q
     return parts;
 }
 
-void ReportLayout::Impl::emitBand(int bandIndex, qreal top, const Scope& scope,
+void ReportLayout::Impl::emitBand(int bandIndex, QPointF origin, const Scope& scope,
                                   QVector<PendingItem>& out)
 {
     const ReportBand& band = t.bands[bandIndex];
-    const QPointF origin(t.margins.left(), top);
     for (int o = 0; o < band.objects.size(); ++o) {
         const ReportObject& obj = band.objects[o];
         PendingItem p;
@@ -485,15 +501,63 @@ void ReportLayout::Impl::closePage()
 void ReportLayout::Impl::place(int band, const Scope& scope, const View* counted, int position)
 {
     const qreal h = t.bands[band].height;
-    if ((y + h > bottom + 1e-6 || t.bands[band].newPage) && !fresh) {
-        closePage();
-        openPage();
+    QPointF origin(t.margins.left(), y);
+    if (t.bands[band].columns > 1) {
+        origin = nextPlace(band);
+    } else {
+        run.band = -1;
+        if ((y + h > bottom + 1e-6 || t.bands[band].newPage) && !fresh) {
+            closePage();
+            openPage();
+        }
+        origin.setY(y);
+        y += h;
     }
     if (counted)
         count(*counted, position);
-    emitBand(band, y, scope, body);
-    y += h;
+    emitBand(band, origin, scope, body);
     fresh = false;
+}
+
+QPointF ReportLayout::Impl::nextPlace(int band)
+{
+    const ReportBand& b = t.bands[band];
+    const qreal h = b.height;
+    auto fits = [&](qreal top) { return top + h <= bottom + 1e-6; };
+    if (run.band == band) {
+        bool pageDone = b.newPage;
+        if (b.columnOrder == ReportBand::ColumnOrder::Across) {
+            if (++run.column == b.columns) {
+                run.column = 0;
+                run.at += h;
+                pageDone = pageDone || !fits(run.at);
+            }
+        } else {
+            run.at += h;
+            if (!fits(run.at)) {
+                // A column is full: the next one starts at the top of the places; a place
+                // taller than the page still gets a column of its own.
+                run.at = run.top;
+                pageDone = pageDone || ++run.column == b.columns;
+            }
+        }
+        if (pageDone) {
+            closePage();
+            openPage();
+            run.column = 0;
+            run.at = run.top = y;
+        }
+    } else {
+        if ((!fits(y) || b.newPage) && !fresh) {
+            closePage();
+            openPage();
+        }
+        run.band = band;
+        run.column = 0;
+        run.at = run.top = y;
+    }
+    y = qMax(y, run.at + h);
+    return QPointF(t.margins.left() + run.column * (b.columnWidth + b.columnGap), run.at);
 }
 
 void ReportLayout::Impl::setCurrent(const View& v, int position)

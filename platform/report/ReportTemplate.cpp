@@ -141,6 +141,54 @@ bool readObject(QXmlStreamReader& xml, ReportObject* o, QString* error)
     return true;
 }
 
+// The columns of a master data band. Without a width the places share the printable width.
+bool readColumns(const QXmlStreamAttributes& a, qreal printable, ReportBand* band, QString* error)
+{
+    const bool columned =
+        a.hasAttribute(QLatin1String("columns")) || a.hasAttribute(QLatin1String("columnwidth")) ||
+        a.hasAttribute(QLatin1String("columngap")) || a.hasAttribute(QLatin1String("columnorder"));
+    if (!columned)
+        return true;
+    if (band->kind != ReportBand::Kind::MasterData) {
+        *error = QStringLiteral("only a master data band has columns");
+        return false;
+    }
+    bool ok = false;
+    band->columns = a.value(QLatin1String("columns")).toString().trimmed().toInt(&ok);
+    if (!ok || band->columns < 1) {
+        *error = QStringLiteral("columns is a whole number from 1");
+        return false;
+    }
+    if (a.hasAttribute(QLatin1String("columngap")) &&
+        (!toNumber(a.value(QLatin1String("columngap")).toString(), &band->columnGap) ||
+         band->columnGap < 0)) {
+        *error = QStringLiteral("columngap is a number from 0");
+        return false;
+    }
+    if (a.hasAttribute(QLatin1String("columnwidth"))) {
+        if (!toNumber(a.value(QLatin1String("columnwidth")).toString(), &band->columnWidth) ||
+            band->columnWidth <= 0) {
+            *error = QStringLiteral("columnwidth is a number above 0");
+            return false;
+        }
+    } else {
+        band->columnWidth = (printable - band->columnGap * (band->columns - 1)) / band->columns;
+    }
+    const qreal across = band->columns * band->columnWidth + (band->columns - 1) * band->columnGap;
+    if (across > printable + 1e-6 || band->columnWidth <= 0) {
+        *error = QStringLiteral("the columns do not fit between the margins");
+        return false;
+    }
+    const QString order = a.value(QLatin1String("columnorder")).toString().toLower();
+    if (order == QLatin1String("down"))
+        band->columnOrder = ReportBand::ColumnOrder::Down;
+    else if (!order.isEmpty() && order != QLatin1String("across")) {
+        *error = QStringLiteral("columnorder is across or down");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ReportFont ReportFont::parse(const QString& text)
@@ -278,6 +326,9 @@ bool ReportTemplate::parse(const QByteArray& data, QString* error)
                  band.kind == ReportBand::Kind::SubDetail) &&
                 band.dataset.isEmpty())
                 return fail(QStringLiteral("a detail band needs a dataset"));
+            QString why;
+            if (!readColumns(a, pageSize.width() - margins.left() - margins.right(), &band, &why))
+                return fail(why);
             while (xml.readNextStartElement()) {
                 ReportObject o;
                 QString why;

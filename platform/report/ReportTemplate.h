@@ -71,6 +71,15 @@ struct ReportBand
     qreal height = 0;
     QVector<ReportObject> objects;
     bool newPage = false; // data bands: each row after the first on a page starts a new page
+
+    // Master data bands may lay their rows out in places side by side (label sheets): columns
+    // places across, each columnWidth wide with columnGap between them, filled across a line
+    // and then down (Across) or down a column and then on to the next column (Down).
+    enum class ColumnOrder { Across, Down };
+    int columns = 1;
+    qreal columnWidth = 0; // millimetres; set whenever the band has columns
+    qreal columnGap = 0;
+    ColumnOrder columnOrder = ColumnOrder::Across;
 };
 
 struct ReportVariable

@@ -132,6 +132,119 @@ TEST(ReportLayout, ABandTallerThanAPageIsPlacedOnceAndDoesNotLoop)
     EXPECT_EQ(pages[1].texts(), QStringList{QStringLiteral("S2")});
 }
 
+// Places of a band laid out in columns: (page, left, top) of each row in printing order.
+struct ColumnCase
+{
+    const char* name;
+    const char* order;
+    QVector<std::tuple<int, qreal, qreal>> places;
+    qreal summaryTop; // on the last page, at the left margin
+};
+
+void PrintTo(const ColumnCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReportColumns : public ::testing::TestWithParam<ColumnCase>
+{
+};
+
+// A 110 x 60 mm page with a 10 mm page footer: three 30 mm places 5 mm apart from 5 mm on, two
+// lines of 20 mm above the footer, six places a page.
+TEST_P(ReportColumns, RowsFillThePlacesInTheirOrderAndTheLastPlaceOfAPageBreaksIt)
+{
+    const ColumnCase& c = GetParam();
+    const ReportTemplate t = parsed(
+        QStringLiteral("<report page=\"110x60\" margins=\"5 0 0 0\">"
+                       "<band kind=\"masterdata\" dataset=\"L\" height=\"20\" columns=\"3\" "
+                       "columnwidth=\"30\" columngap=\"5\" columnorder=\"%1\">"
+                       "<rect x=\"0\" y=\"0\" w=\"30\" h=\"20\"/>"
+                       "<text x=\"2\" y=\"1\" w=\"26\" h=\"5\">[L.\"AD\"]</text></band>"
+                       "<band kind=\"summary\" height=\"5\"><text x=\"0\" y=\"0\" w=\"50\" "
+                       "h=\"5\">Genel [SUM(L.\"N\")]</text></band>"
+                       "<band kind=\"pagefooter\" height=\"10\"><text x=\"0\" y=\"0\" w=\"50\" "
+                       "h=\"5\">Sayfa [SUM(L.\"N\")]</text></band></report>")
+            .arg(QString::fromLatin1(c.order)));
+    const ReportPages pages = layOut(t, listData(c.places.size()));
+    ASSERT_EQ(pages.size(), 2);
+    for (int i = 0; i < c.places.size(); ++i) {
+        const auto [page, left, top] = c.places[i];
+        const QString name = QStringLiteral("S%1").arg(i + 1);
+        const ReportItem* item = pages[page].findText(name);
+        ASSERT_TRUE(item) << name.toStdString();
+        EXPECT_EQ(item->rect, QRectF(left + 2, top + 1, 26, 5)) << name.toStdString();
+    }
+    // The band's frame moves with its place: the second row's frame.
+    const ReportItem& frame = pages[0].items[2];
+    EXPECT_EQ(frame.kind, ReportItem::Kind::Rectangle);
+    EXPECT_EQ(frame.rect, QRectF(std::get<1>(c.places[1]), std::get<2>(c.places[1]), 30, 20));
+    // The summary starts at the left under the last places; each page sums its own rows.
+    const ReportItem* summary = pages[1].findText(QStringLiteral("Genel 36"));
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->rect.topLeft(), QPointF(5, c.summaryTop));
+    EXPECT_EQ(pages[0].texts(Kind::PageFooter), QStringList{QStringLiteral("Sayfa 21")});
+    EXPECT_EQ(pages[1].texts(Kind::PageFooter), QStringList{QStringLiteral("Sayfa 15")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ReportColumns,
+                         ::testing::Values(ColumnCase{"AcrossThenDown",
+                                                      "across",
+                                                      {{0, 5, 0},
+                                                       {0, 40, 0},
+                                                       {0, 75, 0},
+                                                       {0, 5, 20},
+                                                       {0, 40, 20},
+                                                       {0, 75, 20},
+                                                       {1, 5, 0},
+                                                       {1, 40, 0}},
+                                                      20},
+                                           ColumnCase{"DownThenAcross",
+                                                      "down",
+                                                      {{0, 5, 0},
+                                                       {0, 5, 20},
+                                                       {0, 40, 0},
+                                                       {0, 40, 20},
+                                                       {0, 75, 0},
+                                                       {0, 75, 20},
+                                                       {1, 5, 0},
+                                                       {1, 5, 20}},
+                                                      40}),
+                         [](const ::testing::TestParamInfo<ColumnCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(ReportLayout, ColumnsShareThePrintableWidthAndAGroupHeaderStartsANewLine)
+{
+    const ReportTemplate t = parsed(QStringLiteral(
+        "<report page=\"100x100\" margins=\"10 10 10 10\">"
+        "<band kind=\"groupheader\" field=\"G\" height=\"5\"><text x=\"0\" y=\"0\" "
+        "w=\"80\" h=\"5\">[L.\"G\"]</text></band>"
+        "<band kind=\"masterdata\" dataset=\"L\" height=\"10\" columns=\"2\" "
+        "columngap=\"4\"><text x=\"0\" y=\"0\" w=\"38\" h=\"10\">[L.\"AD\"]</text></band>"
+        "<band kind=\"summary\" height=\"5\"><text x=\"0\" y=\"0\" w=\"80\" "
+        "h=\"5\">SON</text></band></report>"));
+    ASSERT_EQ(t.bands[1].columnWidth, 38); // (80 - 4) / 2
+    ReportData data;
+    data.setDataset(QStringLiteral("L"), table({QStringLiteral("G"), QStringLiteral("AD")},
+                                               {{QStringLiteral("A"), QStringLiteral("A1")},
+                                                {QStringLiteral("A"), QStringLiteral("A2")},
+                                                {QStringLiteral("A"), QStringLiteral("A3")},
+                                                {QStringLiteral("B"), QStringLiteral("B1")}}));
+    const ReportPages pages = layOut(t, data);
+    ASSERT_EQ(pages.size(), 1);
+    const QVector<QPair<QString, QPointF>> expected{
+        {QStringLiteral("A"), {10, 10}},  {QStringLiteral("A1"), {10, 15}},
+        {QStringLiteral("A2"), {52, 15}}, {QStringLiteral("A3"), {10, 25}},
+        {QStringLiteral("B"), {10, 35}},  {QStringLiteral("B1"), {10, 40}},
+        {QStringLiteral("SON"), {10, 50}}};
+    for (const auto& e : expected) {
+        const ReportItem* item = pages[0].findText(e.first);
+        ASSERT_TRUE(item) << e.first.toStdString();
+        EXPECT_EQ(item->rect.topLeft(), e.second) << e.first.toStdString();
+    }
+}
+
 // Orders (master), their lines (detail by key) and each line's serials (sub-detail filled
 // by the program per line).
 const QString kOrders = QStringLiteral(
@@ -428,7 +541,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   "<report><band kind=\"title\" height=\"5\"><barcode "
                                   "type=\"QR\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"/></band></report>",
                                   "EAN13 or CODE128"},
-                      BadTemplate{"UnknownPage", "<report page=\"B9\"/>", "unknown page \"B9\""}),
+                      BadTemplate{"UnknownPage", "<report page=\"B9\"/>", "unknown page \"B9\""},
+                      BadTemplate{"ColumnsOutsideMasterData",
+                                  "<report><band kind=\"title\" height=\"5\" columns=\"2\"/>"
+                                  "</report>",
+                                  "only a master data band has columns"},
+                      BadTemplate{"NoColumns",
+                                  "<report><band kind=\"masterdata\" height=\"5\" "
+                                  "columns=\"0\"/></report>",
+                                  "columns is a whole number from 1"},
+                      BadTemplate{"ColumnsWiderThanThePage",
+                                  "<report page=\"A4\" margins=\"10 10 10 10\"><band "
+                                  "kind=\"masterdata\" height=\"5\" columns=\"3\" "
+                                  "columnwidth=\"63\" columngap=\"2\"/></report>",
+                                  "the columns do not fit between the margins"},
+                      BadTemplate{"ColumnOrder",
+                                  "<report><band kind=\"masterdata\" height=\"5\" "
+                                  "columns=\"2\" columnorder=\"sideways\"/></report>",
+                                  "columnorder is across or down"}),
     [](const ::testing::TestParamInfo<BadTemplate>& info) { return std::string(info.param.name); });
 
 TEST(ReportTemplate, PageSizeOrientationAndMarginsAreRead)

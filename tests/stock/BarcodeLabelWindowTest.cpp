@@ -188,8 +188,9 @@ TEST_F(BarcodeLabelWindowTest, SettingsWindowStoresTheLayoutInItsOwnUnitOfWork)
     EXPECT_TRUE(again.vertical()->isChecked());
 }
 
-// The sheet's barcodes are read back by a barcode reader from the rendered page.
-TEST_F(BarcodeLabelWindowTest, SheetLabelsStartLaterAndTheirBarcodesDecode)
+// The sheet's barcodes are read back by a barcode reader from the rendered page, each label
+// from its own place so that every column is read.
+TEST_F(BarcodeLabelWindowTest, SheetLabelsStartLaterInColumnsAndTheirBarcodesDecode)
 {
     const QString reader = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
     if (reader.isEmpty())
@@ -203,31 +204,43 @@ TEST_F(BarcodeLabelWindowTest, SheetLabelsStartLaterAndTheirBarcodesDecode)
     ASSERT_TRUE(w.buildSheetReport(report, &error)) << error.toStdString();
     const ReportPages pages = report.layout(kDay);
     ASSERT_EQ(pages.size(), 1);
-    QStringList barcodes;
+    QVector<const ReportItem*> symbols;
     for (const ReportItem& item : pages[0].items) {
         if (item.kind == ReportItem::Kind::Barcode)
-            barcodes << (item.bars.isEmpty() ? QStringLiteral("-") : item.text);
+            symbols << &item;
     }
-    // Two blank places (no symbol), then the labels.
-    EXPECT_EQ(barcodes, (QStringList{QStringLiteral("-"), QStringLiteral("-"),
-                                     QStringLiteral("8690000000011"),
-                                     QStringLiteral("8690000000011"), QStringLiteral("ARM-42")}));
-
+    // Two blank places without a symbol, then the labels in the third column of the first
+    // line and the first two of the second.
+    ASSERT_EQ(symbols.size(), 5);
+    EXPECT_TRUE(symbols[0]->bars.isEmpty());
+    EXPECT_TRUE(symbols[1]->bars.isEmpty());
+    const QStringList expected{QStringLiteral("8690000000011"), QStringLiteral("8690000000011"),
+                               QStringLiteral("ARM-42")};
+    const QVector<QPointF> places{{2, 0}, {0, 1}, {1, 1}}; // column, line
+    const qreal dpi = 300;
+    const QImage page = ReportRenderer::pageImage(pages[0], dpi);
     QTemporaryDir dir;
-    const QString png = dir.filePath(QStringLiteral("sayfa.png"));
-    ASSERT_TRUE(ReportRenderer::pageImage(pages[0], 300).save(png));
-    QProcess zbar;
-    zbar.start(reader, {QStringLiteral("--quiet"), QStringLiteral("--raw"), png});
-    if (!zbar.waitForFinished(20000)) {
-        zbar.kill();
-        zbar.waitForFinished();
-        FAIL() << "zbarimg did not finish";
+    for (int i = 0; i < expected.size(); ++i) {
+        const ReportItem& symbol = *symbols[2 + i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(symbol.text, expected[i]);
+        EXPECT_NEAR(symbol.rect.left(), 7.25 + places[i].x() * 66 + 4, 1e-9);
+        EXPECT_NEAR(symbol.rect.top(), 15.15 + places[i].y() * 38.1 + 7.5, 1e-9);
+        // The symbol with the blank around it that a reader needs, cut from the page.
+        const QRectF mm = symbol.rect.adjusted(-3, -2, 3, 2);
+        const qreal k = dpi / 25.4;
+        const QString png = dir.filePath(QStringLiteral("etiket%1.png").arg(i));
+        ASSERT_TRUE(page.copy(QRectF(mm.topLeft() * k, mm.size() * k).toRect()).save(png));
+        QProcess zbar;
+        zbar.start(reader, {QStringLiteral("--quiet"), QStringLiteral("--raw"), png});
+        if (!zbar.waitForFinished(20000)) {
+            zbar.kill();
+            zbar.waitForFinished();
+            FAIL() << "zbarimg did not finish";
+        }
+        EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(),
+                  expected[i].toStdString());
     }
-    QStringList decoded = QString::fromUtf8(zbar.readAllStandardOutput())
-                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    // The reader names each different symbol of the image once.
-    decoded.sort();
-    EXPECT_EQ(decoded.join(QLatin1Char(',')).toStdString(), "8690000000011,ARM-42");
 }
 
 TEST_F(BarcodeLabelWindowTest, SheetPrintPreviewsTheTemplate)

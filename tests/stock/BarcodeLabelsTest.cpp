@@ -3,9 +3,11 @@
 #include "StockBuilders.h"
 #include "db/Query.h"
 #include "platform/RecordingLabelPrinter.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
 #include "stock/StockKinds.h"
 #include "support/TempDatabase.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +269,65 @@ TEST(BarcodeLabelSheet, BlankLabelsBeforeTheStartThenCopiesOfEachStock)
     EXPECT_EQ(d.value(5, QStringLiteral("BARKOD")).toString(), QStringLiteral("0"));
     EXPECT_TRUE(d.value(5, QStringLiteral("SF1")).isNull());
 }
+
+// Where the first stock's label lands on the shipped A4 sheet (3 x 7 places, across then
+// down) for a start number: the places before it stay empty.
+struct SheetStartCase
+{
+    const char* name;
+    int startNo;
+    int pages;
+    int page, column, line; // of the first of the stock's two labels
+};
+
+void PrintTo(const SheetStartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BarcodeLabelSheetStart : public ::testing::TestWithParam<SheetStartCase>
+{
+};
+
+TEST_P(BarcodeLabelSheetStart, StartNumberCountsPlacesAcrossThenDown)
+{
+    const SheetStartCase c = GetParam();
+    Report report;
+    ASSERT_TRUE(report.load(builtProgramDir(), QStringLiteral(".\\FRF\\BarkodA4.Frf")))
+        << report.error().toStdString();
+    BarcodeLabelStock a = stockOf(1, QStringLiteral("ELMA"), QStringLiteral("869"), 5);
+    a.BASIMADET = 2;
+    report.data().setDataset(QStringLiteral("TmpA4"), BarcodeLabels::sheetLabels({a}, c.startNo));
+    const ReportPages pages = report.layout(kDay);
+    ASSERT_EQ(pages.size(), c.pages);
+    const ReportItem* first = pages[c.page].findText(QStringLiteral("ELMA"));
+    ASSERT_TRUE(first);
+    // Labels of 63.5 x 38.1 mm, 2.5 mm apart, from 7.25 mm left and 15.15 mm down; the name is
+    // 2 mm in and 1.5 mm down on its label.
+    EXPECT_NEAR(first->rect.left(), 7.25 + c.column * 66 + 2, 1e-9);
+    EXPECT_NEAR(first->rect.top(), 15.15 + c.line * 38.1 + 1.5, 1e-9);
+    // Earlier places print nothing but blanks: no symbol, no name.
+    int names = 0;
+    for (const ReportPage& page : pages) {
+        for (const ReportItem& item : page.items) {
+            if (item.kind == ReportItem::Kind::Barcode) {
+                EXPECT_EQ(item.bars.isEmpty(), item.text.trimmed().isEmpty());
+            }
+            if (item.text == QLatin1String("ELMA"))
+                ++names;
+        }
+    }
+    EXPECT_EQ(names, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BarcodeLabelSheetStart,
+    ::testing::Values(SheetStartCase{"First", 1, 1, 0, 0, 0},
+                      SheetStartCase{"ThirdEndsTheFirstLine", 3, 1, 0, 2, 0},
+                      SheetStartCase{"FourthOpensTheSecondLine", 4, 1, 0, 0, 1},
+                      SheetStartCase{"LastOfTheSheetSpillsOntoTheNext", 21, 2, 0, 2, 6},
+                      SheetStartCase{"BeyondTheSheet", 23, 2, 1, 1, 0}),
+    [](const ::testing::TestParamInfo<SheetStartCase>& i) { return std::string(i.param.name); });
 
 TEST(BarcodeLabelStore, LayoutIsInsertedOnceThenUpdated)
 {
