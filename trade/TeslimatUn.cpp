@@ -135,6 +135,8 @@ TTeslimatFrm::TTeslimatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
         grids_[i]->setReadOnly(i != kDelivered);
         if (i != kDelivered)
             grids_[i]->view()->setItemDelegate(new CoverableDelegate(*tables[i], grids_[i]));
+        grids_[i]->setColumnWidth(QStringLiteral("UNVANI"), 220);
+        grids_[i]->setColumnWidth(QStringLiteral("STOKADI"), 220);
         tabs_->addTab(grids_[i], captions[i]);
     }
     layout->addWidget(tabs_, 1);
