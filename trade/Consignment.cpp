@@ -1,5 +1,6 @@
 #include "trade/Consignment.h"
 
+#include "core/DocumentNumbering.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/StockKinds.h"
@@ -57,10 +58,7 @@ QString kindOf(const QString& tipi)
 
 qint64 nextNumber(Transaction& tr, const QString& series, const QString& tipi)
 {
-    const QVariant max = Query::scalar(
-        tr, QStringLiteral("SELECT MAX(EVRNO) FROM KONSINYE WHERE EVRSERI = :S AND TIPI = :T"),
-        {{QStringLiteral("S"), series}, {QStringLiteral("T"), tipi}});
-    return max.isNull() ? 1 : static_cast<qint64>(max.toDouble()) + 1;
+    return nextDocumentNumber(tr, NumberedDocument::ConsignmentSlip, series, tipi).value_or(1);
 }
 
 std::optional<int> find(Transaction& tr, const QString& series, double number, const QString& tipi)

@@ -111,6 +111,15 @@ TEST_F(IrsSecWindowTest, AChosenWaybillOpensWithItsDiscountAndTheSaveInvoicesIt)
     pressF7(*w);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("Bu fatura'nın irsaliyesi zaten mevcut")});
+
+    // Deleting the invoice but keeping its waybill turns it back: listed for invoicing again.
+    box.clear();
+    box.answer(mrYes);
+    box.answer(mrNo);
+    w->deleteDocument();
+    EXPECT_EQ(box.texts().value(1), QStringLiteral("BU FATURAYA BAĞLI İRSALİYEDE SİLİNSİNMİ ?"));
+    EXPECT_EQ(box.texts().value(2), QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(selection()->rows().recordCount(), 2);
 }
 
 TEST_F(IrsSecWindowTest, MergeAsksFirstAndUndoFollowsTheCurrentRow)
