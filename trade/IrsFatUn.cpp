@@ -27,6 +27,7 @@
 #include "trade/EvrKurUn.h"
 #include "trade/EvrakKuru.h"
 #include "trade/IrsFatPanels.h"
+#include "trade/IrsSecUn.h"
 #include "trade/KalemModel.h"
 #include "trade/TotalsBar.h"
 #include "trade/TradeKinds.h"
@@ -986,6 +987,8 @@ void TIrsFatFrm::laterCommand(const QString& command)
                        QStringLiteral("Dikkat"));
             return;
         }
+        openWaybillSelection(*this, tr_);
+        return;
     }
     // Serial numbers and the instalment sale work on a saved document only.
     if (command == QStringLiteral("Ürün Seri No Bilgileri") && header_.REFNO <= 0)

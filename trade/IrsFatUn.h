@@ -101,7 +101,7 @@ public:
     // "Eksik Teslimat" (Ctrl+T).
     void missingDeliveries();
     // The window's keys and commands whose windows are not in this version yet (document list,
-    // waybill selection, instalment sale, design, printing).
+    // instalment sale, design, printing), and F7's waybill selection (IrsSecUn).
     void laterCommand(const QString& command);
     // "Yazdır" (IrsFatPrint.cpp): the sales kinds print through the invoice template; direct
     // goes to the printer without the dialog (the quick sale on saving). False when nothing

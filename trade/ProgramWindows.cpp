@@ -24,6 +24,7 @@
 #include "trade/ProductionSaleInvoice.h"
 #include "trade/SaleWindows.h"
 #include "trade/TradeWindows.h"
+#include "trade/WaybillWindows.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void registerProgramWindows()
     registerProductionWindows();
     registerProductionSaleInvoice();
     registerBarcodeLabelWindows();
+    registerWaybillWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

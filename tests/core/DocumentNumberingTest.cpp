@@ -200,9 +200,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberingCase{
             "non-standard production", NumberedDocument::NonStandardProduction, {}, {}, {}, {}, {}},
         NumberingCase{"consignment exit", NumberedDocument::ConsignmentSlip, QStringLiteral("TIPI"),
-                      QStringLiteral("VARCHAR(30)"), QStringLiteral("Konsinye Stok Çıkış Fişi"),
-                      QStringLiteral("Konsinye Stok Giriş Fişi"),
-                      QStringLiteral("Konsinye Stok Çıkış Fişi")},
+                      QStringLiteral("VARCHAR(1)"), QStringLiteral("Ç"), QStringLiteral("G"),
+                      QStringLiteral("Ç")},
         NumberingCase{"purchase order", NumberedDocument::Order, QStringLiteral("TIP"),
                       QStringLiteral("SMALLINT"), 1, 0, 1},
         NumberingCase{"production order", NumberedDocument::ProductionOrder, {}, {}, {}, {}, {}},

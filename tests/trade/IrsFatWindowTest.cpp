@@ -11,6 +11,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "trade/IrsFatPanels.h"
+#include "trade/IrsSecUn.h"
 #include "trade/TradeWindows.h"
 
 #include <QAbstractItemView>
@@ -493,7 +494,7 @@ TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
     const QString sale = stockkind::satisFaturasi();
     const QList<Case> cases{
         {"document list", sale, 0, QKeySequence(Qt::Key_F6), notYet},
-        {"waybill selection", sale, 0, QKeySequence(Qt::Key_F7), notYet},
+        {"waybill selection opens its window", sale, 0, QKeySequence(Qt::Key_F7), {}},
         {"waybill selection of an invoiced waybill", sale, invoiced, QKeySequence(Qt::Key_F7),
          QStringLiteral("Bu fatura'nın irsaliyesi zaten mevcut")},
         {"no waybill selection in a waybill", waybill, 0, QKeySequence(Qt::Key_F7), {}},
@@ -503,6 +504,8 @@ TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
         {"no instalments for a waybill", waybill, 0, QKeySequence(Qt::Key_F12), {}},
         {"invoice design", sale, 0, QKeySequence(Qt::CTRL | Qt::Key_D), notYet},
     };
+    const auto runSelection = TIrsSecFrm::runner();
+    TIrsSecFrm::runner() = [](TIrsSecFrm&) {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         box.clear();
@@ -512,6 +515,7 @@ TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
         ASSERT_TRUE(press(*w, c.key));
         EXPECT_EQ(box.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }
+    TIrsSecFrm::runner() = runSelection;
 
     box.clear();
     auto w = window(sale);

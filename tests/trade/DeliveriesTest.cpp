@@ -1,0 +1,162 @@
+// Completing missing deliveries: deliveries lower the missing quantity and never below zero,
+// a cancellation raises it again, and a cancellation whose line is gone changes nothing.
+#include "trade/Deliveries.h"
+
+#include "PostingFixture.h"
+#include "db/DbError.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace posting_test;
+
+namespace {
+
+class DeliveriesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        s = seed(db.tr());
+        IrsFatDocument d = salesInvoice(s, QStringLiteral("F"), 1);
+        StoredLine owed = line(s.plain, 8, 10);
+        owed.EMIKTAR = 5.0;
+        d.lines = {owed, line(s.tracked, 1, 20)};
+        invoice = IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+        // The year-end transfer draws its keys from DEVIREKSIKTESLIM_REFNO.
+        carried =
+            static_cast<int>(generatorNext(db.tr(), QStringLiteral("DEVIREKSIKTESLIM_REFNO")));
+        Query::run(db.tr(),
+                   QStringLiteral("INSERT INTO DEVIREKSIKTESLIM (REFNO, ETARIHI, ESERI, EVRAKNO, "
+                                  "CARIREFNO, STKREFNO, SATMIK, EKSIK) VALUES (:R, :D, 'E', 9, "
+                                  ":C, :S, 6, 2)"),
+                   {{QStringLiteral("R"), carried},
+                    {QStringLiteral("D"), kDay.addYears(-1)},
+                    {QStringLiteral("C"), s.customer},
+                    {QStringLiteral("S"), s.tracked}});
+        db.tr().commitRetaining();
+    }
+    void TearDown() override { resetSession(); }
+
+    MissingDelivery owedLine()
+    {
+        const auto rows = Deliveries::missing(db.tr());
+        return rows.value(0);
+    }
+
+    TempDatabase db;
+    Seed s;
+    int invoice = 0;
+    int carried = 0;
+};
+
+} // namespace
+
+TEST_F(DeliveriesTest, TwoDeliveriesCompleteTheLineAndACancelBringsItBack)
+{
+    MissingDelivery m = owedLine();
+    ASSERT_EQ(Deliveries::missing(db.tr()).size(), 1);
+    EXPECT_EQ(m.UNVANI, QStringLiteral("ALICI"));
+    EXPECT_EQ(m.STOKADI, QStringLiteral("KALEM"));
+    EXPECT_EQ(m.SATMIK, 8);
+    EXPECT_EQ(m.EKSIK, 5);
+    Deliveries::deliver(db.tr(), m, kDay, 2, QStringLiteral("İLK"));
+    EXPECT_EQ(owedLine().EKSIK, 3);
+    const int second = Deliveries::deliver(db.tr(), owedLine(), kDay.addDays(1), 3, QString());
+    EXPECT_TRUE(Deliveries::missing(db.tr()).isEmpty());
+    const QList<Delivery> done = Deliveries::delivered(db.tr());
+    ASSERT_EQ(done.size(), 2);
+    EXPECT_EQ(done[0].REFNO, second); // newest first
+    EXPECT_EQ(done[1].ACK, QStringLiteral("İLK"));
+    EXPECT_EQ(done[1].CARIREFNO, s.customer);
+
+    Deliveries::cancel(db.tr(), second);
+    ASSERT_EQ(Deliveries::missing(db.tr()).size(), 1);
+    EXPECT_EQ(owedLine().EKSIK, 3);
+    EXPECT_EQ(Deliveries::delivered(db.tr()).size(), 1);
+}
+
+TEST_F(DeliveriesTest, QuantitiesOutsideWhatIsMissingAreRefused)
+{
+    struct Case
+    {
+        double quantity;
+        const char* message;
+    };
+    const Case cases[] = {
+        {6, "TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ."},
+        {-1, "TESLİMAT MİKTARI SIFIRDAN KÜÇÜK OLAMAZ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        try {
+            Deliveries::deliver(db.tr(), owedLine(), kDay, c.quantity, QString());
+            ADD_FAILURE() << "accepted";
+        } catch (const DeliveryRefusal& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(owedLine().EKSIK, 5);
+        EXPECT_TRUE(Deliveries::delivered(db.tr()).isEmpty());
+    }
+    // A delivery of 0 is stored and changes nothing else.
+    Deliveries::deliver(db.tr(), owedLine(), kDay, 0, QString());
+    EXPECT_EQ(owedLine().EKSIK, 5);
+    EXPECT_EQ(Deliveries::delivered(db.tr()).size(), 1);
+}
+
+TEST_F(DeliveriesTest, AStaleLineThatNoLongerMissesThatMuchIsRefused)
+{
+    const MissingDelivery seen = owedLine();
+    Deliveries::deliver(db.tr(), seen, kDay, 4, QString()); // another clerk
+    EXPECT_THROW(Deliveries::deliver(db.tr(), seen, kDay, 3, QString()), DeliveryRefusal);
+    EXPECT_EQ(owedLine().EKSIK, 1);
+    EXPECT_EQ(Deliveries::delivered(db.tr()).size(), 1);
+}
+
+TEST_F(DeliveriesTest, CancellingADeliveryWhoseLineWasRewrittenChangesNothing)
+{
+    const int d = Deliveries::deliver(db.tr(), owedLine(), kDay, 2, QString());
+    // A later save of the invoice rewrites its lines under new keys.
+    Query::run(db.tr(),
+               QStringLiteral("UPDATE STKHAREKET SET REFNO = REFNO + 1000 WHERE "
+                              "EVRAKREFNO = :R"),
+               {{QStringLiteral("R"), invoice}});
+    db.tr().commitRetaining();
+    EXPECT_THROW(Deliveries::cancel(db.tr(), d), DeliveryRefusal);
+    EXPECT_EQ(Deliveries::delivered(db.tr()).size(), 1);
+    EXPECT_EQ(owedLine().EKSIK, 3);
+}
+
+TEST_F(DeliveriesTest, CarriedOverRowsAreCompletedAndCancelledTheSameWay)
+{
+    QList<MissingDelivery> rows = Deliveries::carriedOver(db.tr());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].carriedOver);
+    EXPECT_EQ(rows[0].REFNO, carried);
+    const int d = Deliveries::deliver(db.tr(), rows[0], kDay, 2, QString());
+    EXPECT_TRUE(Deliveries::carriedOver(db.tr()).isEmpty());
+    EXPECT_EQ(owedLine().EKSIK, 5); // the line of this period is untouched
+    const QList<Delivery> done = Deliveries::delivered(db.tr());
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_TRUE(done[0].carriedOver);
+    EXPECT_EQ(done[0].EVRAKREFNO, carried);
+    Deliveries::cancel(db.tr(), d);
+    rows = Deliveries::carriedOver(db.tr());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].EKSIK, 2);
+}
+
+TEST_F(DeliveriesTest, OnHandAndDaysSince)
+{
+    const int bought =
+        trade_build::header(db.tr(), {{QStringLiteral("TIPI"), QStringLiteral("Alış Faturası")}});
+    trade_build::line(db.tr(), bought, QStringLiteral("Alış Faturası"), kDay, s.plain, 20, 1, 18,
+                      QStringLiteral("G"));
+    Query::run(db.tr(),
+               QStringLiteral("UPDATE STKHAREKET SET KABULDEPO = :D WHERE EVRAKREFNO = :R"),
+               {{QStringLiteral("D"), s.depot}, {QStringLiteral("R"), bought}});
+    const QHash<int, double> all = Deliveries::onHand(db.tr(), 0, kDay);
+    EXPECT_EQ(all.value(s.plain), 20 - 8);
+    EXPECT_EQ(Deliveries::daysSince(kDay.addDays(-3), kDay), 3);
+}

@@ -1,0 +1,177 @@
+// "İrsaliye Seçimi" from the invoice window: F7 lists the direction's uninvoiced waybills; a
+// chosen waybill opens in the invoice window with its own general discount and is invoiced by
+// the save; merge and undo run through the window with the question, the restrictions and the
+// undo button following the current row.
+#include "trade/IrsSecUn.h"
+
+#include "PostingFixture.h"
+#include "core/Session.h"
+#include "platform/DataGrid.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "trade/IrsFatUn.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <gtest/gtest.h>
+
+using namespace posting_test;
+
+namespace {
+
+class IrsSecWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = kDay;
+        s = seed(db.tr());
+        session().CompanySettings.DEFDEPO = s.depot;
+        kept = TIrsSecFrm::runner();
+    }
+    void TearDown() override
+    {
+        TIrsSecFrm::runner() = kept;
+        resetSession();
+    }
+    int waybill(double number, double discount, double quantity)
+    {
+        IrsFatDocument d = salesWaybill(s, QStringLiteral("İR"), number);
+        d.header.ISKONTO = discount;
+        d.lines = {line(s.plain, quantity, 100)};
+        return IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+    }
+    std::unique_ptr<TIrsFatFrm> invoiceWindow()
+    {
+        auto w = std::make_unique<TIrsFatFrm>(db.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->DocKind = stockkind::satisFaturasi();
+        w->prepare();
+        return w;
+    }
+    static void pressF7(QWidget& w)
+    {
+        for (QShortcut* sc : w.findChildren<QShortcut*>())
+            if (sc->key() == QKeySequence(Qt::Key_F7))
+                emit sc->activated();
+    }
+    std::unique_ptr<TIrsSecFrm> selection()
+    {
+        auto w = std::make_unique<TIrsSecFrm>(db.tr());
+        w->DocKind = stockkind::satisFaturasi();
+        w->refresh();
+        return w;
+    }
+    int count(const char* table)
+    {
+        return Query::scalar(
+                   db.tr(),
+                   QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)))
+            .toInt();
+    }
+
+    TempDatabase db;
+    Seed s;
+    ScriptedMessageBox box;
+    std::function<void(TIrsSecFrm&)> kept;
+};
+
+} // namespace
+
+TEST_F(IrsSecWindowTest, AChosenWaybillOpensWithItsDiscountAndTheSaveInvoicesIt)
+{
+    waybill(1, 0, 1);
+    const int chosen = waybill(2, 10, 2);
+    int shown = 0;
+    TIrsSecFrm::runner() = [&](TIrsSecFrm& w) {
+        ++shown;
+        w.refresh();
+        ASSERT_EQ(w.rows().recordCount(), 2);
+        w.choose(1);
+    };
+    auto w = invoiceWindow();
+    pressF7(*w);
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(w->header().REFNO, chosen);
+    // 2 x 100 with 10 % off and 18 % VAT.
+    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 10);
+    EXPECT_DOUBLE_EQ(w->grandTotal(), 212.4);
+
+    w->findChild<QLineEdit*>(QStringLiteral("SeriesEdit"))->setText(QStringLiteral("F"));
+    w->setNumber(5.0);
+    w->save();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+    EXPECT_EQ(w->header().TIPI, stockkind::faturalasmisSatisIrsaliyesi());
+    EXPECT_EQ(selection()->rows().recordCount(), 1);
+
+    // The invoiced waybill has its waybill already: F7 says so and lists nothing.
+    box.clear();
+    pressF7(*w);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("Bu fatura'nın irsaliyesi zaten mevcut")});
+
+    // Deleting the invoice but keeping its waybill turns it back: listed for invoicing again.
+    box.clear();
+    box.answer(mrYes);
+    box.answer(mrNo);
+    w->deleteDocument();
+    EXPECT_EQ(box.texts().value(1), QStringLiteral("BU FATURAYA BAĞLI İRSALİYEDE SİLİNSİNMİ ?"));
+    EXPECT_EQ(box.texts().value(2), QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(selection()->rows().recordCount(), 2);
+}
+
+TEST_F(IrsSecWindowTest, MergeAsksFirstAndUndoFollowsTheCurrentRow)
+{
+    waybill(1, 0, 1);
+    const int target = waybill(2, 0, 2);
+    auto w = selection();
+    EXPECT_FALSE(w->undoButton()->isEnabled());
+    w->selectRows({0, 1});
+    box.answer(mrNo);
+    w->mergeSelected();
+    EXPECT_EQ(box.texts(), QStringList{WaybillMerge::mergeQuestion()});
+    EXPECT_EQ(count("IRSARSIV"), 0);
+
+    box.clear();
+    box.answer(mrYes);
+    w->mergeSelected();
+    EXPECT_EQ(box.texts(), (QStringList{WaybillMerge::mergeQuestion(),
+                                        QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")}));
+    ASSERT_EQ(w->rows().recordCount(), 1);
+    EXPECT_EQ(w->grid()->currentRow(), 0);
+    EXPECT_TRUE(w->undoButton()->isEnabled());
+
+    box.clear();
+    w->undoCurrent();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+    EXPECT_EQ(w->rows().recordCount(), 2);
+    EXPECT_FALSE(w->undoButton()->isEnabled());
+    EXPECT_EQ(count("IRSFAT"), 2);
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE REFNO = :R"),
+                            {{QStringLiteral("R"), target}})
+                  .toInt(),
+              0);
+}
+
+TEST_F(IrsSecWindowTest, RestrictedClerksAndRefusedSelectionsChangeNothing)
+{
+    waybill(1, 0, 1);
+    waybill(2, 5, 2);
+    auto w = selection();
+    w->selectRows({0, 1});
+    w->mergeSelected();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral(
+                               "FARKLI İSKONTO ORANLARINA SAHİP İRSALİYELER BİRLEŞTİRİLEMEZ !")});
+    for (const bool editRestricted : {true, false}) {
+        SCOPED_TRACE(editRestricted ? "edit restricted" : "delete restricted");
+        box.clear();
+        session().EditRestricted = editRestricted ? 1 : 0;
+        session().DeleteRestricted = editRestricted ? 0 : 1;
+        w->mergeSelected();
+        EXPECT_EQ(box.texts(), QStringList{restrictionMessage()});
+    }
+    EXPECT_EQ(count("IRSARSIV"), 0);
+    EXPECT_EQ(count("IRSFAT"), 2);
+}

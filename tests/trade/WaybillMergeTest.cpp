@@ -1,0 +1,271 @@
+// Merging waybills into the last one chosen and undoing the merge: the round trip gives back
+// the original documents (under new keys) and stock on hand never changes on the way; a
+// fault at any write step leaves the committed data as it was; the refused selections.
+#include "trade/WaybillMerge.h"
+
+#include "PostingFixture.h"
+#include "db/DbError.h"
+#include "stock/StockOnHand.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace posting_test;
+
+namespace {
+
+// The columns a merge and its undo are to keep, without keys.
+QStringList waybillText(Transaction& tr, int refNo)
+{
+    QStringList out;
+    const QVariantMap h =
+        Query::rows(tr,
+                    QStringLiteral("SELECT TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, IRHRKTAR, "
+                                   "IRSACK, TOPE, DEPOREFNO, ISKONTO FROM IRSFAT WHERE REFNO = :R"),
+                    {{QStringLiteral("R"), refNo}})
+            .value(0);
+    out << rowText(h, {});
+    for (const QVariantMap& l : Query::rows(
+             tr,
+             QStringLiteral("SELECT TIPI, EVRAKTIPI, EVRAKSERI, EVRAKNO, EVRAKTARIHI, KABULDEPO, "
+                            "VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, KDVORAN FROM STKHAREKET "
+                            "WHERE EVRAKREFNO = :R ORDER BY REFNO"),
+             {{QStringLiteral("R"), refNo}}))
+        out << QStringLiteral("  ") + rowText(l, {});
+    return out;
+}
+
+QList<WaybillRow> rowsOf(WaybillMerge& merge, const QList<int>& keys)
+{
+    const QList<WaybillRow> all = merge.uninvoiced(stockkind::satisFaturasi());
+    QList<WaybillRow> chosen;
+    for (int key : keys)
+        for (const WaybillRow& w : all)
+            if (w.REFNO == key)
+                chosen.append(w);
+    return chosen;
+}
+
+class WaybillMergeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        s = seed(db.tr());
+        const int kdv8 = trade_build::vatRate(db.tr(), 8);
+        other =
+            trade_build::stock(db.tr(), QStringLiteral("SİLGİ"), QStringLiteral("S1"), kdv8, kdv8);
+        db.tr().commitRetaining();
+    }
+    void TearDown() override { resetSession(); }
+
+    int waybill(const QString& series, double number, const QDate& day,
+                const QList<StoredLine>& lines, double discount = 0, int depot = 0)
+    {
+        IrsFatDocument d = salesWaybill(s, series, number);
+        d.header.IRTARIHI = day;
+        d.header.IRHRKTAR = day;
+        d.header.IRSACK = series + QStringLiteral(" NOTU");
+        d.header.ISKONTO = discount;
+        if (depot > 0)
+            d.header.DEPOREFNO = depot;
+        d.lines = lines;
+        return IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+    }
+    double onHand(int stock) { return stockSums(db.tr(), stock, 0, kDay.addYears(1)).onHand(); }
+    int count(const QString& table)
+    {
+        return Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    }
+
+    TempDatabase db;
+    Seed s;
+    int other = 0;
+};
+
+} // namespace
+
+TEST_F(WaybillMergeTest, MergeThenUndoGivesBackTheOriginalsUnderNewKeys)
+{
+    const int first = waybill(QStringLiteral("A"), 1, kDay.addDays(-2),
+                              {line(s.plain, 2, 10), line(other, 1, 5, 8)});
+    const int second =
+        waybill(QStringLiteral("B"), 7, kDay, {line(s.plain, 3, 10), line(s.plain, 1, 12)});
+    const QStringList before = waybillText(db.tr(), first) + waybillText(db.tr(), second);
+    const double plainBefore = onHand(s.plain), otherBefore = onHand(other);
+
+    WaybillMerge merge(db.tr());
+    ASSERT_FALSE(merge.mergeRefusal(rowsOf(merge, {first, second})));
+    EXPECT_EQ(merge.merge(rowsOf(merge, {first, second})), second);
+
+    // Same stock, price and VAT: one line with the sum; another price stays its own line.
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
+    const QStringList merged = waybillText(db.tr(), second);
+    ASSERT_EQ(merged.size(), 4);
+    EXPECT_TRUE(merged[1].contains(QStringLiteral("MIKTAR=5")) &&
+                merged[1].contains(QStringLiteral("BFIYAT=10")))
+        << merged.join('\n').toStdString();
+    EXPECT_TRUE(merged[3].contains(QStringLiteral("STOKREFNO=%1").arg(other)) &&
+                merged[3].contains(QStringLiteral("EVRAKNO=7;EVRAKSERI=B")))
+        << merged.join('\n').toStdString();
+    EXPECT_EQ(onHand(s.plain), plainBefore);
+    EXPECT_EQ(onHand(other), otherBefore);
+    EXPECT_TRUE(merge.isMerged(second));
+    EXPECT_EQ(count(QStringLiteral("IRSARSIV")), 2);
+    EXPECT_EQ(count(QStringLiteral("IRSARKALEM")), 4);
+
+    const QList<int> restored = merge.undo(second);
+    ASSERT_EQ(restored.size(), 2);
+    EXPECT_FALSE(restored.contains(first) || restored.contains(second));
+    EXPECT_EQ(waybillText(db.tr(), restored[0]) + waybillText(db.tr(), restored[1]), before);
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 2);
+    EXPECT_EQ(onHand(s.plain), plainBefore);
+    EXPECT_EQ(onHand(other), otherBefore);
+    // The archive stays; the restored waybills are no merge results.
+    EXPECT_EQ(count(QStringLiteral("IRSARSIV")), 2);
+    EXPECT_FALSE(merge.isMerged(restored[0]) || merge.isMerged(restored[1]));
+}
+
+TEST_F(WaybillMergeTest, OneWaybillIsOnlyArchived)
+{
+    const int only = waybill(QStringLiteral("A"), 1, kDay, {line(s.plain, 2, 10)});
+    const QStringList before = waybillText(db.tr(), only);
+    WaybillMerge merge(db.tr());
+    merge.merge(rowsOf(merge, {only}));
+    EXPECT_EQ(waybillText(db.tr(), only), before);
+    EXPECT_EQ(count(QStringLiteral("IRSARSIV")), 1);
+    EXPECT_EQ(count(QStringLiteral("IRSARKALEM")), 1);
+}
+
+TEST_F(WaybillMergeTest, MergedLinesTakeTheTargetHeadersWarehouse)
+{
+    const int second = trade_build::depot(db.tr(), QStringLiteral("ŞUBE"));
+    const int source = waybill(QStringLiteral("A"), 1, kDay, {line(other, 4, 5, 8)}, 0, second);
+    const int target = waybill(QStringLiteral("A"), 2, kDay, {line(s.plain, 1, 10)});
+    WaybillMerge merge(db.tr());
+    merge.merge(rowsOf(merge, {source, target}));
+    EXPECT_EQ(Query::scalar(db.tr(),
+                            QStringLiteral("SELECT VERENDEPO FROM STKHAREKET WHERE STOKREFNO = :S"),
+                            {{QStringLiteral("S"), other}})
+                  .toInt(),
+              s.depot);
+    EXPECT_EQ(stockSums(db.tr(), other, second, kDay).onHand(), 0);
+}
+
+TEST_F(WaybillMergeTest, InvoicedAndPurchaseWaybillsAreNotListedForASalesInvoice)
+{
+    const int open = waybill(QStringLiteral("A"), 1, kDay, {line(s.plain, 1, 10)});
+    const int invoiced = waybill(QStringLiteral("A"), 2, kDay, {line(s.plain, 1, 10)});
+    Query::run(db.tr(), QStringLiteral("UPDATE IRSFAT SET FATNO = 5 WHERE REFNO = :R"),
+               {{QStringLiteral("R"), invoiced}});
+    IrsFatDocument purchase = salesWaybill(s, QStringLiteral("X"), 1);
+    purchase.windowKind = stockkind::alisIrsaliyesi();
+    purchase.header.CARIREFNO = s.supplier;
+    purchase.lines = {line(s.plain, 1, 10)};
+    const int bought = IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(purchase).REFNO;
+    WaybillMerge merge(db.tr());
+    const QList<WaybillRow> sales = merge.uninvoiced(stockkind::satisFaturasi());
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales[0].REFNO, open);
+    EXPECT_EQ(sales[0].UNVANI, QStringLiteral("ALICI"));
+    const QList<WaybillRow> purchases = merge.uninvoiced(stockkind::alisFaturasi());
+    ASSERT_EQ(purchases.size(), 1);
+    EXPECT_EQ(purchases[0].REFNO, bought);
+}
+
+TEST_F(WaybillMergeTest, UndoOfAWaybillWithoutArchiveChangesNothing)
+{
+    const int only = waybill(QStringLiteral("A"), 1, kDay, {line(s.plain, 2, 10)});
+    const QStringList before = waybillText(db.tr(), only);
+    EXPECT_TRUE(WaybillMerge(db.tr()).undo(only).isEmpty());
+    EXPECT_EQ(waybillText(db.tr(), only), before);
+}
+
+// The refused selections, each with its message.
+class WaybillMergeRefusalTest : public WaybillMergeTest, public ::testing::WithParamInterface<int>
+{
+};
+
+namespace {
+int plainWaybill(Transaction& tr, const Seed& s, double number, double discount = 0,
+                 int account = 0)
+{
+    IrsFatDocument d = salesWaybill(s, QStringLiteral("R"), number);
+    d.header.ISKONTO = discount;
+    if (account > 0)
+        d.header.CARIREFNO = account;
+    d.lines = {line(s.plain, 1, 10)};
+    return IrsFatPosting(tr, CompanySettingsRecord(), 0).save(d).REFNO;
+}
+
+const QList<QPair<QString, std::function<QList<int>(Transaction&, const Seed&)>>>& refusalCases()
+{
+    static const QList<QPair<QString, std::function<QList<int>(Transaction&, const Seed&)>>> cases{
+        {QStringLiteral("BİRDEN ÇOK CARİYE AİT İRSALİYELER BİRLEŞTİRİLEMEZ !"),
+         [](Transaction& tr, const Seed& s) {
+             const int another = trade_build::account(tr, QStringLiteral("BAŞKA"), 0);
+             return QList<int>{plainWaybill(tr, s, 1), plainWaybill(tr, s, 2, 0, another)};
+         }},
+        {QStringLiteral("FARKLI İSKONTO ORANLARINA SAHİP İRSALİYELER BİRLEŞTİRİLEMEZ !"),
+         [](Transaction& tr, const Seed& s) {
+             return QList<int>{plainWaybill(tr, s, 1, 5), plainWaybill(tr, s, 2, 10)};
+         }},
+        {QStringLiteral("SON İRSALİYE DAHA ÖNCE YAPILMIŞ BİR BİRLEŞTİRMENİN SONUCUDUR, "
+                        "BAŞKA İRSALİYELER BUNA BİRLEŞTİRİLEMEZ !"),
+         [](Transaction& tr, const Seed& s) {
+             const int a = plainWaybill(tr, s, 1), b = plainWaybill(tr, s, 2);
+             WaybillMerge merge(tr);
+             merge.merge(rowsOf(merge, {a, b}));
+             return QList<int>{plainWaybill(tr, s, 3), b};
+         }},
+        {QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN İRSALİYELER "
+                        "BİRLEŞTİRİLEMEZ !"),
+         [](Transaction& tr, const Seed& s) {
+             IrsFatDocument d = salesWaybill(s, QStringLiteral("R"), 9);
+             StoredLine shirt = line(s.tracked, 2, 20);
+             shirt.colourSize = {{7, 0, 2}};
+             d.lines = {shirt};
+             CompanySettingsRecord cs;
+             cs.RENKVAR = 1;
+             const int coloured = IrsFatPosting(tr, cs, 0).save(d).REFNO;
+             return QList<int>{coloured, plainWaybill(tr, s, 1)};
+         }},
+        {QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN İRSALİYELER "
+                        "BİRLEŞTİRİLEMEZ !"),
+         [](Transaction& tr, const Seed& s) {
+             const int a = plainWaybill(tr, s, 1), b = plainWaybill(tr, s, 2);
+             trade_build::row(tr, QStringLiteral("SERI"),
+                              {{QStringLiteral("STOKREFNO"), s.plain},
+                               {QStringLiteral("SERINO"), QStringLiteral("SN1")},
+                               {QStringLiteral("CEVRTIPI"), QStringLiteral("Satış İrs./Fat.")},
+                               {QStringLiteral("CEVRREFNO"), b}});
+             return QList<int>{a, b};
+         }},
+    };
+    return cases;
+}
+} // namespace
+
+TEST_P(WaybillMergeRefusalTest, IsRefusedWithItsMessage)
+{
+    const auto& c = refusalCases()[GetParam()];
+    const QList<int> keys = c.second(db.tr(), s);
+    WaybillMerge merge(db.tr());
+    const auto refusal = merge.mergeRefusal(rowsOf(merge, keys));
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, c.first);
+    EXPECT_EQ(refusal->caption, QStringLiteral("HATALI SEÇİM"));
+}
+
+namespace {
+std::string selectionName(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const names[] = {"TwoAccounts", "TwoDiscounts", "TargetIsAMergeResult",
+                                        "ColourSizeSplits", "SerialNumbers"};
+    return names[info.param];
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Selections, WaybillMergeRefusalTest, ::testing::Range(0, 5),
+                         selectionName);

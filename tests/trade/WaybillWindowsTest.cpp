@@ -1,0 +1,292 @@
+// The windows of the uninvoiced waybill list, the missing deliveries and the consignment slips,
+// reached through the program's openers: what they list, what they write and what they say.
+#include "PostingFixture.h"
+#include "core/MainCommands.h"
+#include "core/ModuleOpeners.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/dmUn.h"
+#include "platform/DataGrid.h"
+#include "platform/report/Report.h"
+#include "stock/StockOnHand.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "support/TestPaths.h"
+#include "trade/IrsBakiyeUn.h"
+#include "trade/KonAnalizUn.h"
+#include "trade/KonsinyeUn.h"
+#include "trade/ProgramWindows.h"
+#include "trade/TeslimatUn.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace posting_test;
+
+namespace {
+
+// With RAVO_SCREENSHOT_DIR set (a look at the windows under a real display), the window is
+// saved there as a picture.
+void screenshot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("RAVO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    w->resize(w->size());
+    w->show();
+    QCoreApplication::processEvents();
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class WaybillWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = kDay;
+        s = seed(db.tr());
+        session().CompanySettings.DEFDEPO = s.depot;
+        db.tr().commitRetaining();
+        registerProgramWindows();
+        // The program's data module, with its own attachment: the openers work on it.
+        data.KondDB.attach(db.params());
+        dm = &data;
+    }
+    void TearDown() override
+    {
+        dm = nullptr;
+        resetSession();
+    }
+
+    template <class Window>
+    std::unique_ptr<Window> open(const QString& windowClass, int variant = -1,
+                                 const QString& docKind = {}, const QString& id = {})
+    {
+        const WindowOpener opener = windowOpener(windowClass);
+        EXPECT_TRUE(opener);
+        MainCommand c;
+        c.id = id.isEmpty() ? windowClass : id;
+        c.windowClass = windowClass;
+        c.variant = variant;
+        c.docKind = docKind;
+        std::unique_ptr<Window> w(qobject_cast<Window*>(opener(c)));
+        if (w)
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    }
+    void purchase(int stock, double quantity)
+    {
+        IrsFatDocument d = salesWaybill(s, QStringLiteral("AL"), 1);
+        d.windowKind = stockkind::alisIrsaliyesi();
+        d.header.CARIREFNO = s.supplier;
+        d.header.IRTARIHI = kDay.addDays(-30);
+        d.lines = {line(stock, quantity, 1)};
+        IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d);
+    }
+
+    TempDatabase db;
+    Tdm data;
+    Seed s;
+    ScriptedMessageBox box;
+};
+
+} // namespace
+
+TEST_F(WaybillWindowsTest, TheStatementsWaybillListShowsTheAccountsTotalsAndPrintsThem)
+{
+    for (int n = 1; n <= 2; ++n) {
+        IrsFatDocument d = salesWaybill(s, QStringLiteral("İR"), n);
+        d.header.ISKONTO = n == 1 ? 10 : 0;
+        d.lines = {line(s.plain, 2, 50)};
+        IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d);
+    }
+    auto w = open<TIrsBakiye>(QStringLiteral("TIrsBakiye"), s.customer);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->CariRefNo, s.customer);
+    w->setKind(stockkind::satisIrsaliyesi());
+    ASSERT_EQ(w->rows().recordCount(), 2);
+    // 106.20 with its 10 % off, 118.00 without.
+    EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("224,20"));
+    w->setKind(stockkind::alisIrsaliyesi());
+    EXPECT_EQ(w->rows().recordCount(), 0);
+    EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("0,00"));
+    w->setKind(stockkind::satisIrsaliyesi());
+    screenshot(w.get(), QStringLiteral("irsbakiye"));
+
+    setProgramFolder(builtProgramDir());
+    Report report;
+    QString error;
+    ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
+    const ReportPages pages = report.layout(kDay);
+    setProgramFolder(QString());
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList texts = pages[0].texts();
+    for (const char* shown : {"ALICI", "106,20", "118,00", "224,20", "İR"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
+}
+
+TEST_F(WaybillWindowsTest, DeliveriesAreEnteredRefusedAndCancelledInTheWindow)
+{
+    purchase(s.plain, 10);
+    purchase(s.tracked, 3);
+    IrsFatDocument sale = salesInvoice(s, QStringLiteral("F"), 1);
+    StoredLine pens = line(s.plain, 6, 10);
+    pens.EMIKTAR = 4.0;
+    StoredLine shirts = line(s.tracked, 5, 20);
+    shirts.EMIKTAR = 4.0;
+    sale.lines = {pens, shirts};
+    IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(sale);
+
+    auto w = open<TTeslimatFrm>(QStringLiteral("TTeslimatFrm"));
+    ASSERT_TRUE(w);
+    w->refresh();
+    ASSERT_EQ(w->grid(0)->table()->recordCount(), 2);
+    // 4 missing with 10 - 6 = 4 on hand is coverable; 4 missing with 3 - 5 = -2 is not.
+    QList<bool> green;
+    for (int row = 0; row < 2; ++row)
+        green << w->isCoverable(0, row);
+    EXPECT_EQ(green.count(true), 1);
+    screenshot(w.get(), QStringLiteral("teslimat"));
+
+    w->grid(0)->setCurrentRow(0);
+    w->openEntry();
+    ASSERT_FALSE(w->entryGroup()->isHidden());
+    EXPECT_EQ(w->entryGroup()->title(), QStringLiteral(" Teslimat Girişi "));
+    w->quantityEdit()->setText(QStringLiteral("6"));
+    w->saveEntry();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral(
+                               "TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ.")});
+    EXPECT_FALSE(w->entryGroup()->isHidden());
+    box.clear();
+    w->quantityEdit()->setText(QStringLiteral("2,5"));
+    w->saveEntry();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+    EXPECT_TRUE(w->entryGroup()->isHidden());
+    ASSERT_EQ(w->grid(1)->table()->recordCount(), 1);
+
+    // The cancellation asks, is refused to a delete-restricted clerk and gives the quantity back.
+    box.clear();
+    w->tabs()->setCurrentIndex(1);
+    w->grid(1)->setCurrentRow(0);
+    session().DeleteRestricted = 1;
+    w->cancelDelivery();
+    EXPECT_EQ(box.texts(), QStringList{restrictionMessage()});
+    session().DeleteRestricted = 0;
+    box.clear();
+    box.answer(mrYes);
+    w->cancelDelivery();
+    EXPECT_EQ(box.texts(), (QStringList{QStringLiteral("BU TESLİMAT İPTAL EDİLECEK EMİN MİSİNİZ ?"),
+                                        QStringLiteral("TESLİMAT İPTALİ BAŞARIYLA TAMAMLANDI")}));
+    EXPECT_EQ(w->grid(1)->table()->recordCount(), 0);
+    EXPECT_EQ(
+        Query::scalar(db.tr(), QStringLiteral("SELECT SUM(EMIKTAR) FROM STKHAREKET")).toDouble(),
+        8);
+}
+
+TEST_F(WaybillWindowsTest, AConsignmentExitSlipIsTypedSavedEditedAndDeleted)
+{
+    purchase(s.plain, 20);
+    auto w = open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
+                                QStringLiteral("Konsinye Stok Çıkış Fişi"),
+                                QStringLiteral("KonsinyeFrm"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Konsinye Stok Çıkış Fişi"));
+    EXPECT_EQ(w->slip().KAYNAKDEPO, s.depot); // the first warehouse by name
+    w->setSeries(QStringLiteral("k"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("NumberEdit"))->text(), QStringLiteral("1"));
+    w->setAccount(s.customer);
+    int row = w->appendLine();
+    w->enterBarcode(row, QStringLiteral("YOK"));
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("Bu Barkodlu Ürün Bulunamadı")});
+    EXPECT_TRUE(w->grid()->item(row, 0)->text().isEmpty());
+    w->enterBarcode(row, QStringLiteral("K1"));
+    EXPECT_EQ(w->grid()->item(row, 1)->text(), QStringLiteral("KALEM"));
+    w->setQuantity(row, 10);
+    box.clear();
+    w->save();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+    ASSERT_GT(w->slip().REFNO, 0);
+    EXPECT_EQ(stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 10);
+    screenshot(w.get(), QStringLiteral("konsinye"));
+
+    // A changed line alone puts the slip into edit: the save writes it.
+    box.clear();
+    w->save();
+    EXPECT_TRUE(box.texts().isEmpty()); // nothing changed, nothing written
+    w->setQuantity(0, 7);
+    w->save();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+    EXPECT_EQ(stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 13);
+
+    // A stored slip opened again is not changed by an edit-restricted clerk.
+    box.clear();
+    session().EditRestricted = 1;
+    w->openSlip(w->slip().REFNO);
+    w->setQuantity(0, 1);
+    w->save();
+    EXPECT_EQ(box.texts(), QStringList{restrictionMessage()});
+    session().EditRestricted = 0;
+
+    auto analysis = open<TKonAnalizFrm>(QStringLiteral("TKonAnalizFrm"));
+    ASSERT_TRUE(analysis);
+    analysis->refresh();
+    ASSERT_EQ(analysis->rows().recordCount(), 1);
+    EXPECT_EQ(
+        analysis->rows().valueAt(0, analysis->rows().fieldIndex(QStringLiteral("FARK"))).toDouble(),
+        7);
+
+    box.clear();
+    box.answer(mrYes);
+    w->remove();
+    EXPECT_EQ(box.texts(), (QStringList{QStringLiteral("BU FİŞ SİLİNECEK EMİN MİSİNİZ ?"),
+                                        QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI")}));
+    EXPECT_EQ(stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 20);
+    EXPECT_EQ(w->slip().REFNO, 0);
+}
+
+TEST_F(WaybillWindowsTest, TheSlipListOpensTheChosenSlip)
+{
+    ConsignmentSlip k;
+    k.TARIH = kDay;
+    k.EVRSERI = QStringLiteral("K");
+    k.EVRNO = 4.0;
+    k.TIPI = QStringLiteral("G");
+    k.HEDEFDEPO = s.depot;
+    k.CARIREFNO = s.customer;
+    const int stored = Consignment::save(db.tr(), k, {{s.plain, 3}});
+    auto w =
+        open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
+                           QStringLiteral("Konsinye Stok Giriş Fişi"), QStringLiteral("KonGirFrm"));
+    ASSERT_TRUE(w);
+    const auto kept = TKonEvrListFrm::runner();
+    QString listed;
+    TKonEvrListFrm::runner() = [&](TKonEvrListFrm& list) {
+        list.setRange(kDay.addDays(-1), kDay);
+        ASSERT_EQ(list.rows().recordCount(), 1);
+        listed =
+            list.rows().valueAt(0, list.rows().fieldIndex(QStringLiteral("UNVANI"))).toString();
+        list.pick(0);
+    };
+    w->slipList();
+    TKonEvrListFrm::runner() = kept;
+    EXPECT_EQ(listed, QStringLiteral("ALICI"));
+    EXPECT_EQ(w->slip().REFNO, stored);
+    ASSERT_EQ(w->lines().size(), 1);
+    EXPECT_EQ(w->lines()[0].MIKTAR, 3);
+
+    setProgramFolder(builtProgramDir());
+    Report report;
+    QString error;
+    ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
+    EXPECT_EQ(report.data().variable(QStringLiteral("tip")).toInt(), 1);
+    const ReportPages pages = report.layout(kDay);
+    setProgramFolder(QString());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].texts().contains(QStringLiteral("KALEM")));
+}

@@ -1,0 +1,215 @@
+#include "trade/Consignment.h"
+
+#include "core/DocumentNumbering.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "stock/StockKinds.h"
+#include "stock/StockMovement.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kDikkat = QStringLiteral("DİKKAT");
+
+QVariant key(int refNo)
+{
+    return refNo > 0 ? QVariant(refNo) : QVariant();
+}
+
+ConsignmentSlip slipFrom(const QVariantMap& r)
+{
+    ConsignmentSlip s;
+    s.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+    s.TARIH = r.value(QStringLiteral("TARIH")).toDate();
+    s.EVRSERI = r.value(QStringLiteral("EVRSERI")).toString();
+    s.EVRNO = r.value(QStringLiteral("EVRNO"));
+    s.TIPI = r.value(QStringLiteral("TIPI")).toString();
+    s.ACK = r.value(QStringLiteral("ACK")).toString();
+    s.KAYNAKDEPO = r.value(QStringLiteral("KAYNAKDEPO")).toInt();
+    s.HEDEFDEPO = r.value(QStringLiteral("HEDEFDEPO")).toInt();
+    s.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
+    return s;
+}
+
+} // namespace
+
+namespace Consignment {
+
+QString exitKind()
+{
+    return stockkind::konsinyeCikis();
+}
+
+QString entryKind()
+{
+    return stockkind::konsinyeGiris();
+}
+
+QString tipiOf(const QString& docKind)
+{
+    return docKind == entryKind() ? stockkind::in() : stockkind::out();
+}
+
+QString kindOf(const QString& tipi)
+{
+    return tipi == stockkind::in() ? entryKind() : exitKind();
+}
+
+qint64 nextNumber(Transaction& tr, const QString& series, const QString& tipi)
+{
+    return nextDocumentNumber(tr, NumberedDocument::ConsignmentSlip, series, tipi).value_or(1);
+}
+
+std::optional<int> find(Transaction& tr, const QString& series, double number, const QString& tipi)
+{
+    const QVariant found = Query::scalar(
+        tr,
+        QStringLiteral("SELECT FIRST 1 REFNO FROM KONSINYE WHERE EVRSERI = :S AND EVRNO = :N "
+                       "AND TIPI = :T ORDER BY REFNO"),
+        {{QStringLiteral("S"), series},
+         {QStringLiteral("N"), number},
+         {QStringLiteral("T"), tipi}});
+    if (found.isNull())
+        return std::nullopt;
+    return found.toInt();
+}
+
+std::optional<ConsignmentSlip> load(Transaction& tr, int refNo)
+{
+    const auto rows = Query::rows(tr, QStringLiteral("SELECT * FROM KONSINYE WHERE REFNO = :R"),
+                                  {{QStringLiteral("R"), refNo}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return slipFrom(rows.first());
+}
+
+QList<ConsignmentLine> loadLines(Transaction& tr, int refNo, const QString& tipi)
+{
+    QList<ConsignmentLine> lines;
+    for (const QVariantMap& r :
+         Query::rows(tr,
+                     QStringLiteral("SELECT STOKREFNO, MIKTAR FROM STKHAREKET WHERE "
+                                    "EVRAKTIPI LIKE :K AND EVRAKREFNO = :R ORDER BY REFNO"),
+                     {{QStringLiteral("K"), kindOf(tipi)}, {QStringLiteral("R"), refNo}}))
+        lines.append({r.value(QStringLiteral("STOKREFNO")).toInt(),
+                      r.value(QStringLiteral("MIKTAR")).toDouble()});
+    return lines;
+}
+
+QList<ConsignmentSlip> list(Transaction& tr, const QString& tipi, const QDate& from,
+                            const QDate& to)
+{
+    QList<ConsignmentSlip> slips;
+    for (const QVariantMap& r :
+         Query::rows(tr,
+                     QStringLiteral("select * from KONSINYE where TIPI=:TIPI and (TARIH between "
+                                    ":BASTARIH AND :SONTARIH) order by TARIH,EVRSERI,EVRNO"),
+                     {{QStringLiteral("TIPI"), tipi},
+                      {QStringLiteral("BASTARIH"), from},
+                      {QStringLiteral("SONTARIH"), to}}))
+        slips.append(slipFrom(r));
+    return slips;
+}
+
+std::optional<PostingRefusal> refusal(const ConsignmentSlip& slip,
+                                      const QList<ConsignmentLine>& lines)
+{
+    if (slip.KAYNAKDEPO <= 0 && slip.HEDEFDEPO <= 0)
+        return PostingRefusal{QStringLiteral("DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"), kDikkat};
+    const bool withoutStock = std::any_of(lines.begin(), lines.end(),
+                                          [](const ConsignmentLine& l) { return l.STKREFNO <= 0; });
+    if (lines.isEmpty() || withoutStock)
+        return PostingRefusal{QStringLiteral("STOK SEÇMEDEN KAYIT YAPAMAZSINIZ !!"), kDikkat};
+    if (slip.EVRSERI.trimmed().isEmpty() || slip.EVRNO.isNull())
+        return PostingRefusal{QStringLiteral("EVRAK SERİ/NO GİRİLMEDEN KAYIT YAPAMAZSINIZ !!"),
+                              kDikkat};
+    for (const ConsignmentLine& l : lines)
+        if (l.MIKTAR < 0)
+            return PostingRefusal{QStringLiteral("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!"), kDikkat};
+    return std::nullopt;
+}
+
+int save(Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines)
+{
+    TransactionScope scope(tr);
+    const QVariantMap values{{QStringLiteral("TARIH"), slip.TARIH},
+                             {QStringLiteral("EVRSERI"), slip.EVRSERI.left(4)},
+                             {QStringLiteral("EVRNO"), slip.EVRNO},
+                             {QStringLiteral("TIPI"), slip.TIPI},
+                             {QStringLiteral("ACK"), slip.ACK.left(50)},
+                             {QStringLiteral("KAYNAKDEPO"), key(slip.KAYNAKDEPO)},
+                             {QStringLiteral("HEDEFDEPO"), key(slip.HEDEFDEPO)},
+                             {QStringLiteral("CARIREFNO"), key(slip.CARIREFNO)}};
+    if (slip.REFNO > 0) {
+        QVariantMap p = values;
+        p.insert(QStringLiteral("REFNO"), slip.REFNO);
+        Query::run(tr,
+                   QStringLiteral("UPDATE KONSINYE SET TARIH = :TARIH, EVRSERI = :EVRSERI, "
+                                  "EVRNO = :EVRNO, TIPI = :TIPI, ACK = :ACK, KAYNAKDEPO = "
+                                  ":KAYNAKDEPO, HEDEFDEPO = :HEDEFDEPO, CARIREFNO = :CARIREFNO "
+                                  "WHERE REFNO = :REFNO"),
+                   p);
+    } else {
+        Query insert(tr);
+        insert.prepare(QStringLiteral(
+            "INSERT INTO KONSINYE (REFNO, TARIH, EVRSERI, EVRNO, TIPI, ACK, KAYNAKDEPO, "
+            "HEDEFDEPO, CARIREFNO) VALUES (GEN_ID(KONSINYE_REFGEN, 1), :TARIH, :EVRSERI, :EVRNO, "
+            ":TIPI, :ACK, :KAYNAKDEPO, :HEDEFDEPO, :CARIREFNO) RETURNING REFNO"));
+        insert.bind(values);
+        insert.exec();
+        slip.REFNO = insert.value(QStringLiteral("REFNO")).toInt();
+    }
+    StockDocument doc;
+    doc.EVRAKREFNO = slip.REFNO;
+    doc.EVRAKTIPI = kindOf(slip.TIPI);
+    doc.EVRAKSERI = slip.EVRSERI.left(4);
+    doc.EVRAKNO = slip.EVRNO.toDouble();
+    doc.EVRAKTARIHI = slip.TARIH;
+    QVector<StockMovementLine> movements;
+    for (const ConsignmentLine& l : lines) {
+        StockMovementLine m;
+        m.TIPI = slip.TIPI;
+        m.KABULDEPO = slip.HEDEFDEPO;
+        m.VERENDEPO = slip.KAYNAKDEPO;
+        m.STOKREFNO = l.STKREFNO;
+        m.MIKTAR = l.MIKTAR;
+        m.BFIYAT = 0;
+        movements.append(m);
+    }
+    StockMovementWriter writer(tr);
+    writer.rewriteDocument(doc, movements, StockMovementWriter::defaultOptions(false));
+    scope.commit();
+    return slip.REFNO;
+}
+
+void remove(Transaction& tr, int refNo)
+{
+    TransactionScope scope(tr);
+    // The lines go with the slip: left behind they would still count in stock on hand.
+    StockMovementWriter(tr).deleteDocument(refNo, QStringList{exitKind(), entryKind()});
+    Query::run(tr, QStringLiteral("DELETE FROM KONSINYE WHERE REFNO = :R"),
+               {{QStringLiteral("R"), refNo}});
+    scope.commit();
+}
+
+QList<ConsignmentBalance> analysis(Transaction& tr)
+{
+    QList<ConsignmentBalance> rows;
+    for (const QVariantMap& r :
+         Query::rows(tr, QStringLiteral("SELECT K.*, C.UNVANI FROM KONFARK K "
+                                        "LEFT JOIN CARI C ON C.REFNO = K.CARIREFNO "
+                                        "ORDER BY C.UNVANI, K.STOKADI"))) {
+        ConsignmentBalance b;
+        b.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
+        b.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
+        b.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
+        b.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
+        b.TOPCMIK = r.value(QStringLiteral("TOPCMIK")).toDouble();
+        b.TOPGMIK = r.value(QStringLiteral("TOPGMIK"));
+        rows.append(b);
+    }
+    return rows;
+}
+
+} // namespace Consignment

@@ -1,0 +1,72 @@
+#pragma once
+// Consignment slips (KONSINYE): stock handed to a customer in trust goes out on an exit slip
+// ("Ç") and comes back on an entry slip ("G"); the lines are STKHAREKET rows of the slip's kind
+// with price 0, so stock on hand follows them. Save and delete are one unit of work each on the
+// transaction given: written and committed retaining, or rolled back retaining and thrown on.
+#include "trade/IrsFatPosting.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Transaction;
+
+struct ConsignmentSlip
+{
+    int REFNO = 0; // 0 for a slip not saved yet
+    QDate TARIH;
+    QString EVRSERI;
+    QVariant EVRNO; // null while empty
+    QString TIPI;   // "Ç" exit, "G" entry
+    QString ACK;
+    int KAYNAKDEPO = 0; // exit slips
+    int HEDEFDEPO = 0;  // entry slips
+    int CARIREFNO = 0;  // not required
+};
+
+struct ConsignmentLine
+{
+    int STKREFNO = 0;
+    double MIKTAR = 0;
+};
+
+// One row of the analysis: per customer and stock what went out and what came back.
+struct ConsignmentBalance
+{
+    int CARIREFNO = 0;
+    QString UNVANI;
+    int STOKREFNO = 0;
+    QString STOKADI;
+    double TOPCMIK = 0;
+    QVariant TOPGMIK; // null when nothing came back
+    double FARK() const { return TOPCMIK - TOPGMIK.toDouble(); }
+};
+
+namespace Consignment {
+QString exitKind();                     // "Konsinye Stok Çıkış Fişi"
+QString entryKind();                    // "Konsinye Stok Giriş Fişi"
+QString tipiOf(const QString& docKind); // "Ç" or "G"
+QString kindOf(const QString& tipi);
+
+// The largest number of the series among slips of that kind, plus 1 (1 for the first).
+qint64 nextNumber(Transaction& tr, const QString& series, const QString& tipi);
+std::optional<int> find(Transaction& tr, const QString& series, double number, const QString& tipi);
+std::optional<ConsignmentSlip> load(Transaction& tr, int refNo);
+QList<ConsignmentLine> loadLines(Transaction& tr, int refNo, const QString& tipi);
+// Slips of the kind dated in the range, by date, series and number.
+QList<ConsignmentSlip> list(Transaction& tr, const QString& tipi, const QDate& from,
+                            const QDate& to);
+
+// The first reason the slip cannot be saved: no warehouse, no line (or a line without a
+// stock), a line below zero, series or number empty.
+std::optional<PostingRefusal> refusal(const ConsignmentSlip& slip,
+                                      const QList<ConsignmentLine>& lines);
+// Writes the header and replaces its lines; returns the key.
+int save(Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines);
+// Deletes the slip with its lines.
+void remove(Transaction& tr, int refNo);
+
+QList<ConsignmentBalance> analysis(Transaction& tr);
+} // namespace Consignment

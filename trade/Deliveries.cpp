@@ -1,0 +1,186 @@
+#include "trade/Deliveries.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "stock/StockOnHand.h"
+
+namespace {
+
+MissingDelivery missingFrom(const QVariantMap& r, bool carried)
+{
+    MissingDelivery m;
+    m.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+    m.carriedOver = carried;
+    m.ETARIHI = r.value(QStringLiteral("ETARIHI")).toDate();
+    m.ESERI = r.value(QStringLiteral("ESERI")).toString();
+    m.EVRAKNO = r.value(QStringLiteral("EVRAKNO"));
+    m.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
+    m.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
+    m.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
+    m.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
+    m.SATMIK = r.value(QStringLiteral("SATMIK")).toDouble();
+    m.EKSIK = r.value(QStringLiteral("EKSIK")).toDouble();
+    return m;
+}
+
+} // namespace
+
+namespace Deliveries {
+
+QList<MissingDelivery> missing(Transaction& tr)
+{
+    QList<MissingDelivery> rows;
+    for (const QVariantMap& r : Query::rows(
+             tr, QStringLiteral(
+                     "SELECT H.REFNO, H.EVRAKTARIHI AS ETARIHI, H.EVRAKSERI AS ESERI, H.EVRAKNO, "
+                     "F.CARIREFNO, C.UNVANI, H.STOKREFNO AS STKREFNO, S.STOKADI, "
+                     "H.MIKTAR AS SATMIK, H.EMIKTAR AS EKSIK FROM STKHAREKET H "
+                     "JOIN IRSFAT F ON F.REFNO = H.EVRAKREFNO AND F.TIPI = H.EVRAKTIPI "
+                     "LEFT JOIN CARI C ON C.REFNO = F.CARIREFNO "
+                     "LEFT JOIN STOK S ON S.REFNO = H.STOKREFNO "
+                     "WHERE H.EMIKTAR > 0 ORDER BY H.EVRAKTARIHI DESC, H.REFNO")))
+        rows.append(missingFrom(r, false));
+    return rows;
+}
+
+QList<MissingDelivery> carriedOver(Transaction& tr)
+{
+    QList<MissingDelivery> rows;
+    for (const QVariantMap& r :
+         Query::rows(tr, QStringLiteral("SELECT D.REFNO, D.ETARIHI, D.ESERI, D.EVRAKNO, "
+                                        "D.CARIREFNO, C.UNVANI, D.STKREFNO, S.STOKADI, D.SATMIK, "
+                                        "D.EKSIK FROM DEVIREKSIKTESLIM D "
+                                        "LEFT JOIN CARI C ON C.REFNO = D.CARIREFNO "
+                                        "LEFT JOIN STOK S ON S.REFNO = D.STKREFNO "
+                                        "WHERE D.EKSIK > 0 ORDER BY D.ETARIHI DESC, D.REFNO")))
+        rows.append(missingFrom(r, true));
+    return rows;
+}
+
+QList<Delivery> delivered(Transaction& tr)
+{
+    QList<Delivery> rows;
+    for (const QVariantMap& r : Query::rows(
+             tr, QStringLiteral("SELECT T.*, C.UNVANI, S.STOKADI FROM TESLIMAT T "
+                                "LEFT JOIN CARI C ON C.REFNO = T.CARIREFNO "
+                                "LEFT JOIN STOK S ON S.REFNO = T.STKREFNO "
+                                "ORDER BY T.TARIH DESC, T.STKREFNO, T.CARIREFNO, T.REFNO"))) {
+        Delivery d;
+        d.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+        d.TARIH = r.value(QStringLiteral("TARIH")).toDate();
+        d.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
+        d.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
+        d.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
+        d.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
+        d.TESMIKTAR = r.value(QStringLiteral("TESMIKTAR")).toDouble();
+        d.ACK = r.value(QStringLiteral("ACK")).toString();
+        d.EVRAKREFNO = r.value(QStringLiteral("EVRAKREFNO")).toInt();
+        d.carriedOver = r.value(QStringLiteral("TIP")).toInt() == 1;
+        rows.append(d);
+    }
+    return rows;
+}
+
+QHash<int, double> onHand(Transaction& tr, int depotRefNo, const QDate& date)
+{
+    QHash<int, double> result;
+    for (const QVariantMap& r : Query::rows(
+             tr,
+             QStringLiteral("SELECT REFNO, GIRMIKTAR, CIKMIKTAR FROM "
+                            "STKLISTPRCP(:D, :T)"),
+             {{QStringLiteral("D"), depotArgument(depotRefNo)}, {QStringLiteral("T"), date}}))
+        result.insert(r.value(QStringLiteral("REFNO")).toInt(),
+                      r.value(QStringLiteral("GIRMIKTAR")).toDouble() -
+                          r.value(QStringLiteral("CIKMIKTAR")).toDouble());
+    return result;
+}
+
+int daysSince(const QDate& documentDate, const QDate& workDate)
+{
+    return documentDate.isValid() && workDate.isValid()
+               ? static_cast<int>(documentDate.daysTo(workDate))
+               : 0;
+}
+
+std::optional<QString> quantityRefusal(const MissingDelivery& line, double quantity)
+{
+    if (quantity > line.EKSIK)
+        return QStringLiteral("TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ.");
+    if (quantity < 0)
+        return QStringLiteral("TESLİMAT MİKTARI SIFIRDAN KÜÇÜK OLAMAZ.");
+    return std::nullopt;
+}
+
+int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date, double quantity,
+            const QString& note)
+{
+    if (const auto refusal = quantityRefusal(line, quantity))
+        throw DeliveryRefusal(refusal->toStdString());
+    TransactionScope scope(tr);
+    // The missing quantity as stored now: another clerk's delivery may have lowered it, and
+    // it never goes below zero.
+    Query lower(tr);
+    lower.prepare(line.carriedOver
+                      ? QStringLiteral("UPDATE DEVIREKSIKTESLIM SET EKSIK = EKSIK - :Q "
+                                       "WHERE REFNO = :R AND EKSIK >= :Q")
+                      : QStringLiteral("UPDATE STKHAREKET SET EMIKTAR = EMIKTAR - :Q "
+                                       "WHERE REFNO = :R AND EMIKTAR >= :Q"));
+    lower.bind(QStringLiteral("Q"), quantity).bind(QStringLiteral("R"), line.REFNO);
+    lower.exec();
+    if (lower.rowsAffected() != 1)
+        throw DeliveryRefusal(
+            QStringLiteral("TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ.")
+                .toStdString());
+    Query insert(tr);
+    insert.prepare(QStringLiteral(
+        "INSERT INTO TESLIMAT (REFNO, STKREFNO, TARIH, CARIREFNO, TESMIKTAR, ACK, EVRAKREFNO, "
+        "TIP) VALUES (GEN_ID(TESLIMAT_REFGEN, 1), :S, :T, :C, :Q, :A, :E, :TIP) RETURNING REFNO"));
+    insert.bind(QStringLiteral("S"), line.STKREFNO)
+        .bind(QStringLiteral("T"), date)
+        .bind(QStringLiteral("C"), line.CARIREFNO > 0 ? QVariant(line.CARIREFNO) : QVariant())
+        .bind(QStringLiteral("Q"), quantity)
+        .bind(QStringLiteral("A"), note.left(100))
+        .bind(QStringLiteral("E"), line.REFNO)
+        .bind(QStringLiteral("TIP"), line.carriedOver ? QVariant(1) : QVariant());
+    insert.exec();
+    const int key = insert.value(QStringLiteral("REFNO")).toInt();
+    scope.commit();
+    return key;
+}
+
+void cancel(Transaction& tr, int deliveryRefNo)
+{
+    TransactionScope scope(tr);
+    const QVariantMap d = Query::rows(tr, QStringLiteral("SELECT * FROM TESLIMAT WHERE REFNO = :R"),
+                                      {{QStringLiteral("R"), deliveryRefNo}})
+                              .value(0);
+    if (d.isEmpty())
+        throw DeliveryRefusal(QStringLiteral("Teslimat kaydı bulunamadı").toStdString());
+    const bool carried = d.value(QStringLiteral("TIP")).toInt() == 1;
+    Query raise(tr);
+    raise.prepare(carried ? QStringLiteral("UPDATE DEVIREKSIKTESLIM SET EKSIK = "
+                                           "COALESCE(EKSIK, 0) + :Q WHERE REFNO = :R")
+                          : QStringLiteral("UPDATE STKHAREKET SET EMIKTAR = "
+                                           "COALESCE(EMIKTAR, 0) + :Q WHERE REFNO = :R"));
+    raise.bind(QStringLiteral("Q"), d.value(QStringLiteral("TESMIKTAR")).toDouble())
+        .bind(QStringLiteral("R"), d.value(QStringLiteral("EVRAKREFNO")));
+    raise.exec();
+    // A later save of the sales document rewrote its lines: the line is gone and the delivery
+    // has nothing left to give back to.
+    if (raise.rowsAffected() != 1)
+        throw DeliveryRefusal(
+            QStringLiteral("Teslimatın yapıldığı evrak satırı artık bulunmuyor").toStdString());
+    Query::run(tr, QStringLiteral("DELETE FROM TESLIMAT WHERE REFNO = :R"),
+               {{QStringLiteral("R"), deliveryRefNo}});
+    scope.commit();
+}
+
+void setNote(Transaction& tr, int deliveryRefNo, const QString& note)
+{
+    TransactionScope scope(tr);
+    Query::run(tr, QStringLiteral("UPDATE TESLIMAT SET ACK = :A WHERE REFNO = :R"),
+               {{QStringLiteral("A"), note.left(100)}, {QStringLiteral("R"), deliveryRefNo}});
+    scope.commit();
+}
+
+} // namespace Deliveries

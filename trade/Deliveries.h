@@ -1,0 +1,79 @@
+#pragma once
+// Completing the missing deliveries of sales lines ("Eksik Teslimat Tamamlama İşlemleri"): the
+// lines with a missing quantity (STKHAREKET.EMIKTAR), the ones carried over from the previous
+// period (DEVIREKSIKTESLIM.EKSIK), the deliveries made since (TESLIMAT), a delivery and its
+// cancellation. Each delivery, cancellation and note change is one unit of work on the
+// transaction given: written and committed retaining, or rolled back retaining and thrown on.
+// No stock movement is written: the goods left with the sales document itself.
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+#include <stdexcept>
+
+class Transaction;
+
+// A line still owed to the customer, of this period (a movement line) or carried over.
+struct MissingDelivery
+{
+    int REFNO = 0; // STKHAREKET.REFNO, or DEVIREKSIKTESLIM.REFNO when carriedOver
+    bool carriedOver = false;
+    QDate ETARIHI;
+    QString ESERI;
+    QVariant EVRAKNO;
+    int CARIREFNO = 0;
+    QString UNVANI;
+    int STKREFNO = 0;
+    QString STOKADI;
+    double SATMIK = 0;
+    double EKSIK = 0;
+};
+
+// A TESLIMAT row with the names it shows.
+struct Delivery
+{
+    int REFNO = 0;
+    QDate TARIH;
+    int CARIREFNO = 0;
+    QString UNVANI;
+    int STKREFNO = 0;
+    QString STOKADI;
+    double TESMIKTAR = 0;
+    QString ACK;
+    int EVRAKREFNO = 0;
+    bool carriedOver = false; // TIP 1
+};
+
+// A delivery that is refused before anything is written; what() is the message.
+class DeliveryRefusal : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace Deliveries {
+// Movement lines with a missing quantity, newest document first.
+QList<MissingDelivery> missing(Transaction& tr);
+// Carried-over rows with a missing quantity.
+QList<MissingDelivery> carriedOver(Transaction& tr);
+// Every delivery, newest first, then by stock and customer.
+QList<Delivery> delivered(Transaction& tr);
+// Stock on hand per stock in one warehouse (0: every warehouse) at the date.
+QHash<int, double> onHand(Transaction& tr, int depotRefNo, const QDate& date);
+// "Geçen Gün".
+int daysSince(const QDate& documentDate, const QDate& workDate);
+
+// The refusal of a quantity against what is missing; nullopt when it may be delivered.
+std::optional<QString> quantityRefusal(const MissingDelivery& line, double quantity);
+// Records the delivery and lowers the missing quantity. Throws DeliveryRefusal when the
+// quantity is refused or the line no longer misses that much (nothing is written then), and
+// DbError after rolling back.
+int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date, double quantity,
+            const QString& note);
+// Raises the missing quantity again and deletes the delivery. Throws DeliveryRefusal when the
+// line it was made against no longer exists, after rolling back (nothing changes).
+void cancel(Transaction& tr, int deliveryRefNo);
+void setNote(Transaction& tr, int deliveryRefNo, const QString& note);
+} // namespace Deliveries

@@ -1,0 +1,48 @@
+#pragma once
+// TIrsBakiye ("Bakiyeli İrsaliye Listesi"): the uninvoiced waybills of one account with their
+// grand totals and the sum, opened from the account statement ("İrsaliye Listesi"); F8
+// prints the list through irsbakiye.fr3.
+#include "platform/MemTable.h"
+
+#include <QDialog>
+
+class DataGrid;
+class QComboBox;
+class QLabel;
+class Report;
+class Transaction;
+
+class TIrsBakiye : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TIrsBakiye(Transaction& tr, QWidget* parent = nullptr);
+
+    // Set by the opener right after creation.
+    int CariRefNo = 0;
+
+    // "İrsaliye Tipi": "Satış İrsaliyesi" or "Alış İrsaliyesi"; the rows are read again.
+    void setKind(const QString& kind);
+    QString kind() const;
+    double total() const { return total_; }
+    MemTable& rows() { return IrsBakiyeTmp; }
+    QLabel* totalLabel() const { return totalLabel_; }
+
+    // "Listeyi Yazdır" (F8).
+    bool buildReport(Report& report, QString* error) const;
+    void print();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+
+    Transaction& tr_;
+    MemTable IrsBakiyeTmp;
+    DataGrid* grid_ = nullptr;
+    QComboBox* kind_ = nullptr;
+    QLabel* totalLabel_ = nullptr;
+    double total_ = 0;
+    bool shownOnce_ = false;
+};

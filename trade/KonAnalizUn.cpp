@@ -1,0 +1,76 @@
+#include "trade/KonAnalizUn.h"
+
+#include "core/HideRequestButton.h"
+#include "core/MsgBox.h"
+#include "db/DbError.h"
+#include "platform/DataGrid.h"
+#include "trade/Consignment.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TKonAnalizFrm::TKonAnalizFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("KonAnalizFrm"));
+    setWindowTitle(QStringLiteral("Konsinye Stok Analiz İşlemi"));
+    setWindowFlags(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    KonFarkTmp.addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60).label =
+        QStringLiteral("Cari");
+    KonFarkTmp.addField(QStringLiteral("STOKADI"), MemFieldType::Text, 50).label =
+        QStringLiteral("Stok");
+    for (const auto& [name, label] :
+         {std::pair{"TOPCMIK", "Çıkış Mik."}, std::pair{"TOPGMIK", "Giriş Mik."},
+          std::pair{"FARK", "Fark Miktar"}}) {
+        MemField& f = KonFarkTmp.addField(QString::fromLatin1(name), MemFieldType::Float);
+        f.label = QString::fromUtf8(label);
+        f.displayFormat = QStringLiteral(",0.00###");
+    }
+    auto* layout = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Konsinye Stok Analiz İşlemi"), this);
+    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
+    head->addWidget(title);
+    head->addStretch();
+    head->addWidget(makeHideRequestButton(this, this));
+    layout->addLayout(head);
+    grid_ = new DataGrid(this);
+    grid_->setObjectName(QStringLiteral("KonAnalizGrid"));
+    grid_->setTable(&KonFarkTmp);
+    grid_->setReadOnly(true);
+    grid_->setColumnWidth(QStringLiteral("UNVANI"), 240);
+    grid_->setColumnWidth(QStringLiteral("STOKADI"), 240);
+    layout->addWidget(grid_, 1);
+    resize(900, 520);
+}
+
+void TKonAnalizFrm::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        refresh();
+    }
+    QWidget::showEvent(event);
+}
+
+void TKonAnalizFrm::closeEvent(QCloseEvent* event)
+{
+    emit moduleClosed(QLatin1String(ModuleKey));
+    QWidget::closeEvent(event);
+}
+
+void TKonAnalizFrm::refresh()
+{
+    QVector<QVariantList> values;
+    try {
+        for (const ConsignmentBalance& b : Consignment::analysis(tr_))
+            values.append({b.UNVANI, b.STOKADI, b.TOPCMIK, b.TOPGMIK, b.FARK()});
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    KonFarkTmp.emptyTable();
+    KonFarkTmp.appendRows(values);
+}

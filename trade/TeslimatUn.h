@@ -1,0 +1,81 @@
+#pragma once
+// TTeslimatFrm ("Eksik Teslimat Tamamlama İşlemleri"): the sales lines with a missing quantity,
+// the deliveries made since and the missing quantities carried over from the previous period;
+// F2 records a delivery, F3 cancels one (Deliveries).
+#include "platform/MemTable.h"
+#include "trade/Deliveries.h"
+
+#include <QWidget>
+
+class DataGrid;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class Transaction;
+
+class TTeslimatFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TTeslimatFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    static constexpr const char* ModuleKey = "TeslimatFrm";
+
+    // Reads every list again.
+    void refresh();
+    // "Teslimat Bilgisi Girişi" (F2) on the current row of the first or third tab.
+    void openEntry();
+    // "&Kaydet" of the entry group with what it holds.
+    void saveEntry();
+    // "&Vazgeç".
+    void cancelEntry();
+    // "Teslimat İptali" (F3) on the current row of the second tab.
+    void cancelDelivery();
+    // "Yazdır": the current tab's grid.
+    void print();
+    // Whether the row of the first or third tab is shown green (enough stock to deliver).
+    bool isCoverable(int tab, int row) const;
+
+    QTabWidget* tabs() const { return tabs_; }
+    DataGrid* grid(int tab) const { return grids_[tab]; }
+    QGroupBox* entryGroup() const { return entry_; }
+    QLineEdit* quantityEdit() const { return quantity_; }
+    QLineEdit* noteEdit() const { return note_; }
+    QDateEdit* dateEdit() const { return date_; }
+
+signals:
+    void moduleClosed(const QString& key);
+    void hideRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fillMissing(MemTable& table, const QList<MissingDelivery>& rows);
+    void fillDelivered();
+    MissingDelivery missingAt(int tab, int row) const;
+
+    Transaction& tr_;
+    MemTable MissingTmp;
+    MemTable DeliveredTmp;
+    MemTable CarriedTmp;
+    QList<MissingDelivery> missing_;
+    QList<MissingDelivery> carried_;
+    QList<Delivery> delivered_;
+    QHash<int, double> onHand_;
+    QTabWidget* tabs_ = nullptr;
+    DataGrid* grids_[3] = {nullptr, nullptr, nullptr};
+    QGroupBox* entry_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    QLabel* account_ = nullptr;
+    QLabel* stock_ = nullptr;
+    QLineEdit* quantity_ = nullptr;
+    QLineEdit* note_ = nullptr;
+    int entryTab_ = -1;
+    MissingDelivery entryLine_;
+    bool shownOnce_ = false;
+    bool filling_ = false;
+};

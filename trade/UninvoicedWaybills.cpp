@@ -1,0 +1,56 @@
+#include "trade/UninvoicedWaybills.h"
+
+#include "db/Query.h"
+#include "trade/DocumentTotals.h"
+#include "trade/IrsFatStore.h"
+
+namespace UninvoicedWaybills {
+
+QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kind)
+{
+    QList<UninvoicedWaybill> rows;
+    for (const QVariantMap& r :
+         Query::rows(tr,
+                     QStringLiteral("SELECT REFNO, IRTARIHI, IRSERI, IRNO, ISKONTO FROM IRSFAT "
+                                    "WHERE CARIREFNO = :C AND TIPI = :K "
+                                    "ORDER BY IRTARIHI, IRSERI, IRNO, REFNO"),
+                     {{QStringLiteral("C"), cariRefNo}, {QStringLiteral("K"), kind}})) {
+        UninvoicedWaybill w;
+        w.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+        w.IRTARIHI = r.value(QStringLiteral("IRTARIHI")).toDate();
+        w.IRSERI = r.value(QStringLiteral("IRSERI")).toString();
+        w.IRNO = r.value(QStringLiteral("IRNO"));
+        // Each waybill is totalled with its own discount, never the previous one's.
+        w.TUTAR = grandTotal(tr, w.REFNO, kind, r.value(QStringLiteral("ISKONTO")).toDouble());
+        rows.append(w);
+    }
+    return rows;
+}
+
+double grandTotal(Transaction& tr, int refNo, const QString& kind, double discountPercent)
+{
+    QList<TotalsLine> lines;
+    for (const StoredLine& l : IrsFatStore::loadLines(tr, refNo, kind, false, false)) {
+        if (l.STOKREFNO <= 0)
+            continue;
+        TotalsLine t;
+        t.TUTAR = l.BFIYAT * l.MIKTAR;
+        t.KDVORAN = l.KDVORAN.toDouble();
+        t.KDVTUTAR = t.KDVORAN / 100 * t.TUTAR;
+        lines.append(t);
+    }
+    DocumentTotals totals;
+    totals.setLines(lines);
+    totals.setDiscountPercent(discountPercent > 0 ? discountPercent : 0);
+    return totals.grandTotal();
+}
+
+double sum(const QList<UninvoicedWaybill>& rows)
+{
+    double total = 0;
+    for (const UninvoicedWaybill& w : rows)
+        total += w.TUTAR;
+    return DocumentTotals::box(total, 2);
+}
+
+} // namespace UninvoicedWaybills

@@ -1,0 +1,28 @@
+#pragma once
+// The uninvoiced waybills of one account ("Bakiyeli İrsaliye Listesi"), each with its grand
+// total as the waybill window shows it: the stored lines and the waybill's own general
+// discount through the one totals calculator.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class Transaction;
+
+struct UninvoicedWaybill
+{
+    int REFNO = 0;
+    QDate IRTARIHI;
+    QString IRSERI;
+    QVariant IRNO;
+    double TUTAR = 0; // grand total including VAT, two decimals
+};
+
+namespace UninvoicedWaybills {
+// The account's waybills of that kind ("Satış İrsaliyesi" or "Alış İrsaliyesi"), by date,
+// series and number; an invoiced waybill carries another kind and is left out.
+QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kind);
+// The grand total of one stored document under its own general discount percent.
+double grandTotal(Transaction& tr, int refNo, const QString& kind, double discountPercent);
+double sum(const QList<UninvoicedWaybill>& rows);
+} // namespace UninvoicedWaybills

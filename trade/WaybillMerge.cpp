@@ -1,0 +1,344 @@
+#include "trade/WaybillMerge.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "stock/StockKinds.h"
+#include "stock/StockMovement.h"
+#include "trade/TradeKinds.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kHataliSecim = QStringLiteral("HATALI SEÇİM");
+
+QVariantMap param(const char* name, const QVariant& value)
+{
+    return {{QString::fromLatin1(name), value}};
+}
+
+// The line columns a merge carries over and an archive keeps.
+struct MergeLine
+{
+    int REFNO = 0;
+    QString TIPI;
+    int STOKREFNO = 0;
+    double MIKTAR = 0;
+    QVariant BFIYAT, KDVORAN, GS, ISKONTO, EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV;
+    QString MIKTARHESAP;
+};
+
+QList<MergeLine> linesOf(Transaction& tr, int refNo, const QString& kind)
+{
+    QList<MergeLine> lines;
+    for (const QVariantMap& r :
+         Query::rows(tr,
+                     QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
+                                    "EVRAKTIPI = :K ORDER BY REFNO"),
+                     {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), kind}})) {
+        MergeLine l;
+        l.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+        l.TIPI = r.value(QStringLiteral("TIPI")).toString();
+        l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
+        l.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        l.BFIYAT = r.value(QStringLiteral("BFIYAT"));
+        l.KDVORAN = r.value(QStringLiteral("KDVORAN"));
+        l.GS = r.value(QStringLiteral("GS"));
+        l.ISKONTO = r.value(QStringLiteral("ISKONTO"));
+        l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
+        l.EN = r.value(QStringLiteral("EN"));
+        l.BOY = r.value(QStringLiteral("BOY"));
+        l.ADET = r.value(QStringLiteral("ADET"));
+        l.GEOMETRI = r.value(QStringLiteral("GEOMETRI"));
+        l.YATCAP = r.value(QStringLiteral("YATCAP"));
+        l.DIKCAP = r.value(QStringLiteral("DIKCAP"));
+        l.ALCEV = r.value(QStringLiteral("ALCEV"));
+        lines.append(l);
+    }
+    return lines;
+}
+
+// Two stored values equal as the database compares them, an empty value equal only to an
+// empty one.
+bool same(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toDouble() == b.toDouble();
+}
+
+bool sameGoods(const MergeLine& a, const MergeLine& b)
+{
+    return a.STOKREFNO == b.STOKREFNO && same(a.BFIYAT, b.BFIYAT) && same(a.KDVORAN, b.KDVORAN) &&
+           same(a.EN, b.EN) && same(a.BOY, b.BOY) && same(a.ADET, b.ADET);
+}
+
+bool purchaseWaybill(const QString& kind)
+{
+    return kind == stockkind::alisIrsaliyesi();
+}
+
+StockMovementLine movementLine(const MergeLine& l, const QString& kind, int depot)
+{
+    StockMovementLine m;
+    m.TIPI =
+        l.TIPI.isEmpty() ? (purchaseWaybill(kind) ? stockkind::in() : stockkind::out()) : l.TIPI;
+    if (purchaseWaybill(kind))
+        m.KABULDEPO = depot;
+    else
+        m.VERENDEPO = depot;
+    m.STOKREFNO = l.STOKREFNO;
+    m.MIKTAR = l.MIKTAR;
+    m.BFIYAT = l.BFIYAT.toDouble();
+    m.KDVORAN = l.KDVORAN;
+    m.GS = l.GS;
+    m.ISKONTO = l.ISKONTO;
+    m.MIKTARHESAP = l.MIKTARHESAP;
+    m.EN = l.EN;
+    m.BOY = l.BOY;
+    m.ADET = l.ADET;
+    m.GEOMETRI = l.GEOMETRI;
+    m.YATCAP = l.YATCAP;
+    m.DIKCAP = l.DIKCAP;
+    m.ALCEV = l.ALCEV;
+    return m;
+}
+
+} // namespace
+
+WaybillMerge::WaybillMerge(Transaction& tr) : tr_(tr)
+{
+}
+
+QString WaybillMerge::mergeQuestion()
+{
+    return QStringLiteral("SEÇİLİ İRSALİYELER SON İRSALİYEDE BİRLEŞTİRİLECEK,\rŞU BİLGİLER SON "
+                          "İRSALİYE İLE AYNI OLACAK,\rİRSALİYE TARİHİ,DEPO,SATIŞ NOKTASI VS.EMİN "
+                          "MİSİNİZ?");
+}
+
+QList<WaybillRow> WaybillMerge::uninvoiced(const QString& openerKind)
+{
+    const QString pattern = tradekind::isPurchase(openerKind) ? QStringLiteral("Al%rsaliyesi")
+                                                              : QStringLiteral("Sat%rsaliyesi");
+    QList<WaybillRow> rows;
+    for (const QVariantMap& r :
+         Query::rows(tr_,
+                     QStringLiteral("SELECT F.REFNO, F.TIPI, F.CARIREFNO, C.UNVANI, F.IRTARIHI, "
+                                    "F.IRSERI, F.IRNO, F.IRHRKTAR, F.TOPE, F.ISKONTO FROM IRSFAT F "
+                                    "LEFT JOIN CARI C ON C.REFNO = F.CARIREFNO "
+                                    "WHERE F.TIPI LIKE :P AND F.FATNO IS NULL "
+                                    "ORDER BY F.IRTARIHI, F.IRSERI, F.IRNO, F.REFNO"),
+                     param("P", pattern))) {
+        WaybillRow w;
+        w.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+        w.TIPI = r.value(QStringLiteral("TIPI")).toString();
+        w.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
+        w.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
+        w.IRTARIHI = r.value(QStringLiteral("IRTARIHI")).toDate();
+        w.IRSERI = r.value(QStringLiteral("IRSERI")).toString();
+        w.IRNO = r.value(QStringLiteral("IRNO"));
+        w.IRHRKTAR = r.value(QStringLiteral("IRHRKTAR")).toDate();
+        w.TOPE = r.value(QStringLiteral("TOPE")).toString();
+        w.ISKONTO = qMax(0.0, r.value(QStringLiteral("ISKONTO")).toDouble());
+        rows.append(w);
+    }
+    return rows;
+}
+
+bool WaybillMerge::isMerged(int refNo)
+{
+    return Query::scalar(tr_,
+                         QStringLiteral("SELECT COUNT(*) FROM IRSARSIV WHERE NEWIRSREFNO = :R"),
+                         param("R", refNo))
+               .toInt() > 0;
+}
+
+std::optional<PostingRefusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>& selected)
+{
+    if (selected.isEmpty())
+        return std::nullopt;
+    for (const WaybillRow& w : selected)
+        if (w.CARIREFNO != selected.first().CARIREFNO)
+            return PostingRefusal{
+                QStringLiteral("BİRDEN ÇOK CARİYE AİT İRSALİYELER BİRLEŞTİRİLEMEZ !"),
+                kHataliSecim};
+    for (int i = 1; i < selected.size(); ++i)
+        if (selected[i].ISKONTO != selected[i - 1].ISKONTO)
+            return PostingRefusal{
+                QStringLiteral("FARKLI İSKONTO ORANLARINA SAHİP İRSALİYELER BİRLEŞTİRİLEMEZ !"),
+                kHataliSecim};
+    // Undoing a merge into a merge result would bring back its earlier sources beside the
+    // copy of them it holds.
+    if (isMerged(selected.last().REFNO))
+        return PostingRefusal{QStringLiteral("SON İRSALİYE DAHA ÖNCE YAPILMIŞ BİR BİRLEŞTİRMENİN "
+                                             "SONUCUDUR, BAŞKA İRSALİYELER BUNA "
+                                             "BİRLEŞTİRİLEMEZ !"),
+                              kHataliSecim};
+    // The archive keeps neither colour/size splits nor serial numbers: a merge would lose them.
+    IrsFatPosting posting(tr_);
+    for (const WaybillRow& w : selected) {
+        const int splits =
+            Query::scalar(tr_,
+                          QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK R JOIN STKHAREKET H ON "
+                                         "H.REFNO = R.STKHRKREFNO WHERE H.EVRAKREFNO = :R AND "
+                                         "H.EVRAKTIPI = :K"),
+                          {{QStringLiteral("R"), w.REFNO}, {QStringLiteral("K"), w.TIPI}})
+                .toInt();
+        if (splits > 0 || posting.serialCount(w.REFNO, w.TIPI) > 0)
+            return PostingRefusal{QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN "
+                                                 "İRSALİYELER BİRLEŞTİRİLEMEZ !"),
+                                  kHataliSecim};
+    }
+    return std::nullopt;
+}
+
+int WaybillMerge::merge(const QList<WaybillRow>& selected)
+{
+    if (selected.isEmpty())
+        return 0;
+    const WaybillRow& target = selected.last();
+    TransactionScope scope(tr_);
+    Query archive(tr_);
+    archive.prepare(QStringLiteral(
+        "INSERT INTO IRSARSIV (REFNO, TIPI, IRTARIHI, IRSERI, IRNO, IRHRKTAR, DEPOREFNO, TOPE, "
+        "ISKONTO, CARIREFNO, IRSACK, PERREFNO, SANOKREFNO, NEWIRSREFNO) "
+        "SELECT GEN_ID(IRSARSIV_REFGEN, 1), TIPI, IRTARIHI, IRSERI, IRNO, IRHRKTAR, DEPOREFNO, "
+        "TOPE, ISKONTO, CARIREFNO, IRSACK, PERREFNO, SANOKREFNO, :TARGET FROM IRSFAT "
+        "WHERE REFNO = :R RETURNING REFNO"));
+    Query archiveLine(tr_);
+    archiveLine.prepare(QStringLiteral(
+        "INSERT INTO IRSARKALEM (REFNO, IRSARSIVREFNO, STOKREFNO, MIKTAR, BFIYAT, KDVORAN, EN, "
+        "BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, GS) "
+        "SELECT GEN_ID(IRSARKALEM_REFGEN, 1), :A, STOKREFNO, MIKTAR, BFIYAT, KDVORAN, EN, BOY, "
+        "ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, GS FROM STKHAREKET "
+        "WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K ORDER BY REFNO"));
+    for (const WaybillRow& w : selected) {
+        archive.bind(QStringLiteral("TARGET"), target.REFNO).bind(QStringLiteral("R"), w.REFNO);
+        archive.exec();
+        const int archived = archive.value(QStringLiteral("REFNO")).toInt();
+        archiveLine.bind(QStringLiteral("A"), archived)
+            .bind(QStringLiteral("R"), w.REFNO)
+            .bind(QStringLiteral("K"), w.TIPI);
+        archiveLine.exec();
+    }
+
+    const QVariantMap head =
+        Query::rows(tr_,
+                    QStringLiteral("SELECT IRSERI, IRNO, IRTARIHI, DEPOREFNO FROM IRSFAT "
+                                   "WHERE REFNO = :R"),
+                    param("R", target.REFNO))
+            .value(0);
+    StockDocument doc;
+    doc.EVRAKREFNO = target.REFNO;
+    doc.EVRAKTIPI = target.TIPI;
+    doc.EVRAKSERI = head.value(QStringLiteral("IRSERI")).toString();
+    doc.EVRAKNO = head.value(QStringLiteral("IRNO")).toDouble();
+    doc.EVRAKTARIHI = head.value(QStringLiteral("IRTARIHI")).toDate();
+    // Merged lines leave from (or arrive in) the warehouse the target's header names.
+    const int depot = head.value(QStringLiteral("DEPOREFNO")).toInt();
+
+    QList<MergeLine> targetLines = linesOf(tr_, target.REFNO, target.TIPI);
+    StockMovementWriter writer(tr_);
+    StockMovementWriter::Options options;
+    options.skipEmptyLines = false;
+    Query addQuantity(tr_);
+    addQuantity.prepare(
+        QStringLiteral("UPDATE STKHAREKET SET MIKTAR = COALESCE(MIKTAR, 0) + :Q WHERE REFNO = :R"));
+    Query deleteHeader(tr_);
+    deleteHeader.prepare(QStringLiteral("DELETE FROM IRSFAT WHERE REFNO=:REFNO"));
+    for (int i = 0; i + 1 < selected.size(); ++i) {
+        const WaybillRow& source = selected[i];
+        for (const MergeLine& l : linesOf(tr_, source.REFNO, source.TIPI)) {
+            auto match = std::find_if(targetLines.begin(), targetLines.end(),
+                                      [&l](const MergeLine& t) { return sameGoods(t, l); });
+            if (match != targetLines.end()) {
+                addQuantity.bind(QStringLiteral("Q"), l.MIKTAR)
+                    .bind(QStringLiteral("R"), match->REFNO);
+                addQuantity.exec();
+                match->MIKTAR += l.MIKTAR;
+                continue;
+            }
+            const QVector<int> keys =
+                writer.insertLines(doc, {movementLine(l, target.TIPI, depot)}, options);
+            MergeLine added = l;
+            added.REFNO = keys.value(0);
+            targetLines.append(added);
+        }
+        writer.deleteDocument(source.REFNO, source.TIPI);
+        deleteHeader.bind(QStringLiteral("REFNO"), source.REFNO);
+        deleteHeader.exec();
+    }
+    scope.commit();
+    return target.REFNO;
+}
+
+QList<int> WaybillMerge::undo(int mergedRefNo)
+{
+    QList<int> restored;
+    TransactionScope scope(tr_);
+    const QList<QVariantMap> archived = Query::rows(
+        tr_, QStringLiteral("SELECT * FROM IRSARSIV WHERE NEWIRSREFNO = :R ORDER BY REFNO"),
+        param("R", mergedRefNo));
+    // Without archive rows the waybill is no merge result: there is nothing to take apart.
+    if (archived.isEmpty())
+        return restored;
+    const QString mergedKind = Query::scalar(tr_,
+                                             QStringLiteral("SELECT TIPI FROM IRSFAT WHERE "
+                                                            "REFNO = :R"),
+                                             param("R", mergedRefNo))
+                                   .toString();
+    StockMovementWriter writer(tr_);
+    writer.deleteDocument(mergedRefNo, mergedKind);
+    // The merged header goes first: the restored target takes its series and number again,
+    // which a sales waybill may hold only once.
+    Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"), param("R", mergedRefNo));
+    StockMovementWriter::Options options;
+    options.skipEmptyLines = false;
+    Query header(tr_);
+    header.prepare(QStringLiteral(
+        "INSERT INTO IRSFAT (REFNO, TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, IRHRKTAR, IRSACK, "
+        "TOPE, DEPOREFNO, ISKONTO, SANOKREFNO, PERREFNO, VADTAR, FSEVKTAR) VALUES "
+        "(GEN_ID(IRSFAT_REFGEN, 1), :TIPI, :CARIREFNO, :IRTARIHI, :IRSERI, :IRNO, :IRHRKTAR, "
+        ":IRSACK, :TOPE, :DEPOREFNO, :ISKONTO, :SANOKREFNO, :PERREFNO, :IRTARIHI, :IRTARIHI) "
+        "RETURNING REFNO"));
+    for (const QVariantMap& a : archived) {
+        for (const char* f : {"TIPI", "CARIREFNO", "IRTARIHI", "IRSERI", "IRNO", "IRHRKTAR",
+                              "IRSACK", "TOPE", "DEPOREFNO", "ISKONTO", "SANOKREFNO", "PERREFNO"})
+            header.bind(QString::fromLatin1(f), a.value(QString::fromLatin1(f)));
+        header.exec();
+        const int key = header.value(QStringLiteral("REFNO")).toInt();
+        restored.append(key);
+        const QString kind = a.value(QStringLiteral("TIPI")).toString();
+        StockDocument doc;
+        doc.EVRAKREFNO = key;
+        doc.EVRAKTIPI = kind;
+        doc.EVRAKSERI = a.value(QStringLiteral("IRSERI")).toString();
+        doc.EVRAKNO = a.value(QStringLiteral("IRNO")).toDouble();
+        doc.EVRAKTARIHI = a.value(QStringLiteral("IRTARIHI")).toDate();
+        QVector<StockMovementLine> lines;
+        for (const QVariantMap& k : Query::rows(
+                 tr_,
+                 QStringLiteral("SELECT * FROM IRSARKALEM WHERE IRSARSIVREFNO = :A ORDER BY REFNO"),
+                 param("A", a.value(QStringLiteral("REFNO"))))) {
+            MergeLine l;
+            l.STOKREFNO = k.value(QStringLiteral("STOKREFNO")).toInt();
+            l.MIKTAR = k.value(QStringLiteral("MIKTAR")).toDouble();
+            l.BFIYAT = k.value(QStringLiteral("BFIYAT"));
+            l.KDVORAN = k.value(QStringLiteral("KDVORAN"));
+            l.GS = k.value(QStringLiteral("GS"));
+            l.ISKONTO = a.value(QStringLiteral("ISKONTO"));
+            l.EN = k.value(QStringLiteral("EN"));
+            l.BOY = k.value(QStringLiteral("BOY"));
+            l.ADET = k.value(QStringLiteral("ADET"));
+            l.GEOMETRI = k.value(QStringLiteral("GEOMETRI"));
+            l.YATCAP = k.value(QStringLiteral("YATCAP"));
+            l.DIKCAP = k.value(QStringLiteral("DIKCAP"));
+            l.ALCEV = k.value(QStringLiteral("ALCEV"));
+            lines.append(movementLine(l, kind, a.value(QStringLiteral("DEPOREFNO")).toInt()));
+        }
+        writer.insertLines(doc, lines, options);
+    }
+    scope.commit();
+    return restored;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The waybills an invoice window may take over ("İrsaliye Seçimi"), merging several waybills of
+// one account into the last of them, and undoing such a merge from the archive (IRSARSIV,
+// IRSARKALEM). Merge and undo are one unit of work each on the transaction they are given:
+// everything is written and committed retaining, or on any error rolled back retaining and
+// the error thrown on (DbError).
+#include "trade/IrsFatPosting.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class Transaction;
+
+// One row of the selection list.
+struct WaybillRow
+{
+    int REFNO = 0;
+    QString TIPI;
+    int CARIREFNO = 0;
+    QString UNVANI;
+    QDate IRTARIHI;
+    QString IRSERI;
+    QVariant IRNO;
+    QDate IRHRKTAR;
+    QString TOPE;
+    double ISKONTO = 0; // 0 when empty
+};
+
+class WaybillMerge
+{
+public:
+    explicit WaybillMerge(Transaction& tr);
+
+    // The uninvoiced waybills of the opener's direction ("Alış Faturası" lists purchase
+    // waybills, "Satış Faturası" sales waybills), every account, by date, series and number.
+    QList<WaybillRow> uninvoiced(const QString& openerKind);
+    // Whether the waybill is the result of a merge (archive rows point at it).
+    bool isMerged(int refNo);
+
+    // Why the rows, in the grid's order with the target last, cannot be merged; nullopt when
+    // they can. Checked in this order: one account, one discount, a target that is no merge
+    // result itself, no colour/size splits or serial numbers on any of them.
+    std::optional<PostingRefusal> mergeRefusal(const QList<WaybillRow>& selected);
+    // Archives every selected waybill and moves the lines of all but the last into the last;
+    // lines of the same stock, price, VAT rate and measures add up. Returns the target's key.
+    int merge(const QList<WaybillRow>& selected);
+    // Takes a merged waybill apart: the archived waybills come back under new keys and the
+    // merged one goes. Returns the new keys.
+    QList<int> undo(int mergedRefNo);
+
+    static QString mergeQuestion();
+
+private:
+    Transaction& tr_;
+};
