@@ -106,7 +106,14 @@ void TCekOperasyonFrm::buildUi()
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setWordWrap(false);
+    grid_->verticalHeader()->setDefaultSectionSize(22);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Set widths for the short columns; the account titles get the rest, the last stretching.
+    const QList<int> widths = cheque ? QList<int>{90, 120, 110, 90, 100, 95, 100, 210}
+                                     : QList<int>{90, 100, 100, 100, 100, 260};
+    for (int c = 0; c < widths.size(); ++c)
+        grid_->setColumnWidth(c, widths[c]);
 
     count_ = new QLabel(this);
     total_ = new QLabel(this);
@@ -149,7 +156,7 @@ void TCekOperasyonFrm::buildUi()
     layout->addWidget(grid_, 1);
     layout->addLayout(summary);
     layout->addWidget(status);
-    resize(1100, 600);
+    resize(1280, 620);
 
     operations_ = new QMenu(this);
     const QStringList texts = commandTexts(family_);
