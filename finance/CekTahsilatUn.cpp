@@ -117,7 +117,7 @@ bool TCekTahsilatFrm::prepare()
         return false;
     }
     if (!i) {
-        ShowMsgBox(operationMovedMessage(family_).arg(QString()), QStringLiteral("DİKKAT"));
+        ShowMsgBox(operationGoneMessage(family_), QStringLiteral("DİKKAT"));
         return false;
     }
     cheque_ = *i;

@@ -150,6 +150,11 @@ QString operationMovedMessage(Family family)
                : QStringLiteral("%1 NOLU SENET BU ARADA BAŞKA BİR İŞLEM GÖRMÜŞ, İŞLEM YAPILMADI");
 }
 
+QString operationGoneMessage(Family family)
+{
+    return texts(family).noun + QStringLiteral(" BU ARADA SİLİNMİŞ, İŞLEM YAPILMADI");
+}
+
 QString operationAmountMessage(Operation op)
 {
     return op == Operation::CashCollection || op == Operation::BankCollection
@@ -304,14 +309,11 @@ void PortfolioOperations::refuseMoved(const Instrument& i) const
     throw OperationRefusal(operationMovedMessage(family_).arg(i.NUMBER), QStringLiteral("DİKKAT"));
 }
 
-Instrument PortfolioOperations::loadOrRefuse(int refNo, const QString& number)
+Instrument PortfolioOperations::loadOrRefuse(int refNo)
 {
     std::optional<Instrument> i = PortfolioStore(tr_, family_).load(refNo);
-    if (!i) {
-        Instrument gone;
-        gone.NUMBER = number;
-        refuseMoved(gone);
-    }
+    if (!i)
+        throw OperationRefusal(operationGoneMessage(family_), QStringLiteral("DİKKAT"));
     return *i;
 }
 

@@ -138,7 +138,7 @@ public:
 
 private:
     [[noreturn]] void refuseMoved(const Instrument& i) const;
-    Instrument loadOrRefuse(int refNo, const QString& number = {});
+    Instrument loadOrRefuse(int refNo);
 
     Transaction& tr_;
     portfolio::Family family_;
@@ -146,5 +146,6 @@ private:
 
 // The refusals' texts (also shown by the windows).
 QString operationMovedMessage(portfolio::Family family); // "%1 NOLU ÇEK BU ARADA ..."
+QString operationGoneMessage(portfolio::Family family);  // "ÇEK BU ARADA SİLİNMİŞ, ..."
 QString operationAmountMessage(portfolio::Operation op);
 QString operationBankMessage();

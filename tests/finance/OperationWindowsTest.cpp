@@ -192,7 +192,7 @@ TEST_P(OperationWindowsTest, TheDialogPostsABankCollectionOnceAndTheListFollows)
     EXPECT_EQ(position(c), Position::TahsilEdildiBanka);
     EXPECT_EQ(Query::scalar(t.tr(),
                             "select sum(BORC) + sum(ALACAK) from CARIHAREKET where "
-                            "EVRAKREFNO = :R and CARIREFNO = :B",
+                            "EVRAKREFNO = :R and CARIREFNO = :B and EVRAKTIPI like '%Tahsilat%'",
                             {{"R", c}, {"B", bankB}})
                   .toDouble(),
               4800.5);
@@ -203,6 +203,31 @@ TEST_P(OperationWindowsTest, TheDialogPostsABankCollectionOnceAndTheListFollows)
     w->selectRow(row);
     const QStringList texts = commandTexts(family());
     EXPECT_EQ(enabled(*w), (QStringList{texts[5], texts[6], texts[7]}));
+}
+
+TEST_P(OperationWindowsTest, AStaleDialogSaysTheInstrumentMovedAndPostsNothing)
+{
+    const int c = place({{1, customer}}, "S1");
+    const auto w = window();
+    w->selectRow(rowOf(*w, c));
+    TCekOperasyonFrm::RunCollection = [&](TCekTahsilatFrm& d) {
+        ASSERT_TRUE(d.prepare());
+        // Another clerk endorses it while the dialog is open.
+        Bordereau out = pf::bordereau(family(), 5, party, Day, "B", 99);
+        pf::picked(t.tr(), out, c);
+        BordereauPosting(t.tr(), family()).save(out);
+        EXPECT_FALSE(d.save());
+        EXPECT_EQ(box.last().Msg, operationMovedMessage(family()).arg(QStringLiteral("S1")));
+        EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    };
+    w->runCommand(Command::CashCollection);
+    EXPECT_EQ(position(c), Position::CiroEdildi);
+    EXPECT_EQ(Query::scalar(t.tr(),
+                            "select count(*) from CARIHAREKET where EVRAKREFNO = :R and "
+                            "EVRAKTIPI like '%Tahsilat%'",
+                            {{"R", c}})
+                  .toInt(),
+              0);
 }
 
 TEST_P(OperationWindowsTest, TheBankPaymentDialogOffersTheBanksAndRefusesNoAmount)

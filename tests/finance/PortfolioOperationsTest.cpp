@@ -315,6 +315,20 @@ TEST_P(OperationRefusalTest, AnInstrumentNoLongerInTheStartingPositionIsLeftAlon
     // A customer's instrument in the portfolio is collected, not cancelled.
     const int customers = placeInstrument(t.tr(), family(), acc, {{1, Role::Customer}}, "2002");
     expectRefused(customers, moved("2002"), [&] { ops.cancel(customers); });
+
+    // Gone meanwhile: its only bordereau was deleted.
+    const int gone = placeInstrument(t.tr(), family(), acc, {{1, Role::Customer}}, "3003");
+    BordereauPosting(t.tr(), family())
+        .remove(PortfolioStore(t.tr(), family()).history(gone).value(0).BORDROREFNO);
+    const int rows = ledgerRows();
+    try {
+        ops.collect(gone, Operation::CashCollection, OpDay, 100);
+        ADD_FAILURE() << "collected an instrument that is gone";
+    } catch (const OperationRefusal& r) {
+        EXPECT_EQ(r.message(), operationGoneMessage(family()));
+    }
+    EXPECT_THROW(ops.undo(gone, Position::TahsilEdildi), OperationRefusal);
+    EXPECT_EQ(ledgerRows(), rows);
 }
 
 TEST_P(OperationRefusalTest, ASecondPostingOrUndoOfTheSameOperationIsRefused)

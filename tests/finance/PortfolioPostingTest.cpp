@@ -15,13 +15,6 @@
 
 using namespace portfolio;
 
-namespace portfolio {
-void PrintTo(Family family, std::ostream* os)
-{
-    *os << (family == Family::Cheque ? "Cheque" : "Note");
-}
-} // namespace portfolio
-
 namespace {
 
 const QDate Day(2027, 3, 1);
