@@ -6,13 +6,13 @@
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "finance/BordereauEditor.h"
+#include "finance/CalendarOnly.h"
 #include "platform/NumberFormat.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -22,29 +22,6 @@
 
 using namespace portfolio;
 
-namespace {
-
-// The range boxes are chosen from the calendar only: keys that would type are dropped.
-class CalendarOnly : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Escape &&
-                key != Qt::Key_F4)
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
 TCekSecFrm::TCekSecFrm(Transaction& tr, QWidget* parent, Family family)
     : QDialog(parent), tr_(tr), family_(family)
 {
@@ -53,11 +30,8 @@ TCekSecFrm::TCekSecFrm(Transaction& tr, QWidget* parent, Family family)
     setWindowTitle(note ? QStringLiteral("Senet Listesi") : QStringLiteral("Çek Listesi"));
     from_ = new QDateEdit(this);
     to_ = new QDateEdit(this);
-    for (QDateEdit* d : {from_, to_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->installEventFilter(new CalendarOnly(d));
-    }
+    for (QDateEdit* d : {from_, to_})
+        makeCalendarOnly(d);
     const QStringList columns{QStringLiteral("Vade Tarihi"),    QStringLiteral("Çek No"),
                               QStringLiteral("Banka"),          QStringLiteral("Şube"),
                               QStringLiteral("Bank. Hesap No"), QStringLiteral("Çek Tipi"),

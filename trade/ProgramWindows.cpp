@@ -10,6 +10,7 @@
 #include "finance/ChequeWindows.h"
 #include "finance/FinanceWindows.h"
 #include "finance/GDvzKurGirUn.h"
+#include "finance/OperationWindows.h"
 #include "stock/BarcodeLabelWindows.h"
 #include "stock/DepoUn.h"
 #include "stock/ProductionWindows.h"
@@ -55,6 +56,7 @@ void registerProgramWindows()
     registerOrderWindows();
     registerChequeWindows([](QWidget* w, Transaction& tr) { TEvrKurFrm(tr, w).exec(); });
     registerFinanceDocumentWindows();
+    registerPortfolioOperationWindows();
     registerSaleWindows();
     registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));

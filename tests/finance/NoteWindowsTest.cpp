@@ -1,6 +1,7 @@
 // The note bordereau windows offscreen: the note kinds and texts, a series of notes by month
-// and by days with their numbers, the printed note with the amount in words (and as PDF), the
-// note picker's single hand-over and the list loading into the window that opened it.
+// and by days with their numbers, the printed note with the amount in words (also in the PDF's
+// text), the note picker's single hand-over and the list loading into the window that opened
+// it.
 #include "PortfolioBuilders.h"
 #include "core/AmountToWords.h"
 #include "core/ProgramFolder.h"
@@ -18,6 +19,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -213,6 +216,21 @@ TEST_F(NoteWindowsTest, PrintedNoteCarriesTheAmountInWordsAndExportsToPdf)
     QFile pdf(path);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    // The words are in the PDF's text, as a reader extracts them.
+    const QString extractor = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(extractor.isEmpty()) << "pdftotext (poppler-utils) is needed";
+    QProcess extract;
+    extract.start(extractor, {path, QStringLiteral("-")});
+    if (!extract.waitForFinished(20000)) {
+        extract.kill(); // SIGKILL: never leave it running
+        extract.waitForFinished(2000);
+        FAIL() << "pdftotext did not finish";
+    }
+    const QString pdfText = QString::fromUtf8(extract.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Yalnız : ") + AmountToWords(1250) +
+                                 QStringLiteral(" TL YETMİŞBEŞ KR")))
+        << pdfText.toStdString();
+    EXPECT_TRUE(pdfText.contains(AmountToWords(300) + QStringLiteral(" TL SIFIR KR")));
 
     const QStringList lines = bordereau.layout(Day).first().texts();
     EXPECT_TRUE(lines.contains(QStringLiteral("Senet Giriş Bordrosu")));

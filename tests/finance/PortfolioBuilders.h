@@ -5,6 +5,16 @@
 
 #include <QDate>
 
+#include <ostream>
+
+namespace portfolio {
+// Parameterised tests over the family print its name.
+inline void PrintTo(Family family, std::ostream* os)
+{
+    *os << (family == Family::Cheque ? "Cheque" : "Note");
+}
+} // namespace portfolio
+
 namespace pf {
 
 inline Instrument instrument(const QString& number, double amount, const QDate& due,

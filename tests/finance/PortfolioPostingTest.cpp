@@ -15,13 +15,6 @@
 
 using namespace portfolio;
 
-namespace portfolio {
-void PrintTo(Family family, std::ostream* os)
-{
-    *os << (family == Family::Cheque ? "Cheque" : "Note");
-}
-} // namespace portfolio
-
 namespace {
 
 const QDate Day(2027, 3, 1);
@@ -222,41 +215,34 @@ INSTANTIATE_TEST_SUITE_P(
                std::get<1>(info.param).name;
     });
 
-// ---- Fixture for the single cases ---------------------------------------------------------
+// ---- Eligibility per kind, for both families ---------------------------------------------
 
-class PortfolioPostingTest : public ::testing::Test
+class PortfolioEligibilityTest : public ::testing::TestWithParam<Family>
 {
 protected:
     void SetUp() override { resetSession(); }
-
-    // Saves a bordereau of the kind that creates (kind 1 or 5) or picks the instruments.
+    Family family() const { return GetParam(); }
     int save(int kind, Role account, const QList<int>& picks,
-             const QList<QString>& typedNumbers = {}, const QDate& date = Day, double number = 0)
+             const QList<QString>& typedNumbers = {})
     {
-        Bordereau b = pf::bordereau(Family::Cheque, kind, acc.of(account), date, "A",
-                                    number > 0 ? number : ++number_);
+        Bordereau b = pf::bordereau(family(), kind, acc.of(account), Day, "A", ++number_);
         for (const QString& n : typedNumbers)
             pf::typed(b, pf::instrument(n, 100, Due));
         for (int i : picks)
             pf::picked(t.tr(), b, i);
         return posting.save(b);
     }
-    int chequeOf(int bordereau, int index = 0)
-    {
-        return pf::instrumentsOf(t.tr(), Family::Cheque, bordereau).value(index);
-    }
+    int chequeOf(int bordereau) { return pf::instrumentsOf(t.tr(), family(), bordereau).value(0); }
     Instrument cheque(int refNo) { return store.load(refNo).value_or(Instrument()); }
 
     TempDatabase t;
     Accounts acc{t.tr()};
-    BordereauPosting posting{t.tr(), Family::Cheque};
-    PortfolioStore store{t.tr(), Family::Cheque};
+    BordereauPosting posting{t.tr(), GetParam()};
+    PortfolioStore store{t.tr(), GetParam()};
     double number_ = 100;
 };
 
-// ---- Eligibility per kind -----------------------------------------------------------------
-
-TEST_F(PortfolioPostingTest, EachKindListsOnlyTheInstrumentsItMayTake)
+TEST_P(PortfolioEligibilityTest, EachKindListsOnlyTheInstrumentsItMayTake)
 {
     // P1, P2 in the portfolio (from the customer and from another party); E1 endorsed to the
     // party, E2 to another; T1 at the bank, T2 too but due outside the range; G1 given as a
@@ -270,7 +256,7 @@ TEST_F(PortfolioPostingTest, EachKindListsOnlyTheInstrumentsItMayTake)
     save(5, Role::Other, {e2});
     const int t1 = chequeOf(save(1, Role::Customer, {}, {"T1"}));
     save(7, Role::Bank, {t1});
-    Bordereau late = pf::bordereau(Family::Cheque, 1, acc.customer, Day, "L", 1);
+    Bordereau late = pf::bordereau(family(), 1, acc.customer, Day, "L", 1);
     pf::typed(late, pf::instrument("T2", 100, Due.addYears(2)));
     const int t2 = chequeOf(posting.save(late));
     save(7, Role::Bank, {t2});
@@ -279,7 +265,10 @@ TEST_F(PortfolioPostingTest, EachKindListsOnlyTheInstrumentsItMayTake)
     const int r1 = chequeOf(save(1, Role::Customer, {}, {"R1"}));
     save(6, Role::Customer, {r1});
     const int x1 = chequeOf(save(1, Role::Customer, {}, {"X1"}));
-    Query::run(t.tr(), "update CEKV2 set POZISYON = 'Tahsil Edildi' where REFNO = :R", {{"R", x1}});
+    Query::run(t.tr(),
+               QStringLiteral("update ") + tables(family()).instrument +
+                   QStringLiteral(" set POZISYON = 'Tahsil Edildi' where REFNO = :R"),
+               {{"R", x1}});
     const int back = chequeOf(save(1, Role::Other, {}, {"BACK"}));
     save(5, Role::Party, {back});
     save(2, Role::Party, {back});
@@ -323,6 +312,44 @@ TEST_F(PortfolioPostingTest, EachKindListsOnlyTheInstrumentsItMayTake)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, PortfolioEligibilityTest,
+                         ::testing::Values(Family::Cheque, Family::Note),
+                         [](const ::testing::TestParamInfo<Family>& info) {
+                             return std::string(info.param == Family::Cheque ? "Cheque" : "Note");
+                         });
+
+// ---- Fixture for the single cases ---------------------------------------------------------
+
+class PortfolioPostingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSession(); }
+
+    // Saves a bordereau of the kind that creates (kind 1 or 5) or picks the instruments.
+    int save(int kind, Role account, const QList<int>& picks,
+             const QList<QString>& typedNumbers = {}, const QDate& date = Day, double number = 0)
+    {
+        Bordereau b = pf::bordereau(Family::Cheque, kind, acc.of(account), date, "A",
+                                    number > 0 ? number : ++number_);
+        for (const QString& n : typedNumbers)
+            pf::typed(b, pf::instrument(n, 100, Due));
+        for (int i : picks)
+            pf::picked(t.tr(), b, i);
+        return posting.save(b);
+    }
+    int chequeOf(int bordereau, int index = 0)
+    {
+        return pf::instrumentsOf(t.tr(), Family::Cheque, bordereau).value(index);
+    }
+    Instrument cheque(int refNo) { return store.load(refNo).value_or(Instrument()); }
+
+    TempDatabase t;
+    Accounts acc{t.tr()};
+    BordereauPosting posting{t.tr(), Family::Cheque};
+    PortfolioStore store{t.tr(), Family::Cheque};
+    double number_ = 100;
+};
 
 // ---- Reverting a last movement ------------------------------------------------------------
 

@@ -1,0 +1,46 @@
+#pragma once
+// TCekHrkKartFrm ("Çek Hareket Kartı"): the bordereaux one cheque went through, by bordereau
+// date then key. The operations window creates it with the cheque (CekRefNo) and shows it
+// without blocking; it is owned by its opener and frees itself on close. TSenetHrkFrm
+// ("Senet Hareket Kartı", SenetRefNo) is its twin for notes. Operations write no movement
+// rows, so they do not appear here.
+#include "finance/PortfolioOperations.h"
+
+#include <QWidget>
+
+class QTableWidget;
+class Transaction;
+
+class TCekHrkKartFrm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TCekHrkKartFrm(Transaction& tr, QWidget* opener = nullptr,
+                            portfolio::Family family = portfolio::Family::Cheque);
+
+    int CekRefNo = 0;
+
+    // Lists the movements of the instrument (the first show does it).
+    void load();
+    QTableWidget* grid() const { return grid_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Transaction& tr_;
+    portfolio::Family family_;
+    bool loaded_ = false;
+    QTableWidget* grid_ = nullptr;
+};
+
+class TSenetHrkFrm : public TCekHrkKartFrm
+{
+    Q_OBJECT
+public:
+    explicit TSenetHrkFrm(Transaction& tr, QWidget* opener = nullptr)
+        : TCekHrkKartFrm(tr, opener, portfolio::Family::Note)
+    {
+    }
+    int& SenetRefNo = CekRefNo;
+};

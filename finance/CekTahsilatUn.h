@@ -1,0 +1,73 @@
+#pragma once
+// TCekTahsilatFrm ("Çek Tahsilatı - Ödemesi"): the collection or payment of one cheque, opened
+// modally by the operations window with the cheque (CekRefNo) and the operation (Mode: 0 cash
+// collection, 1 bank collection, 2 cash payment, 3 bank payment). The first show reads the
+// cheque and proposes today and its face amount; "&Kaydet" posts the operation once (a second
+// press does nothing); closing drops what was not saved. TSenetTahsilatFrm is its twin for
+// notes ("Senet Tahsilatı - Ödemesi", SenetRefNo).
+#include "finance/PortfolioOperations.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Transaction;
+
+class TCekTahsilatFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TCekTahsilatFrm(Transaction& tr, QWidget* parent = nullptr,
+                             portfolio::Family family = portfolio::Family::Cheque);
+
+    int CekRefNo = 0;
+    int Mode = 0;
+
+    // Reads the instrument and sets the boxes for the mode (the first show does it); false
+    // when the instrument is gone or the mode unknown (the refusal was shown).
+    bool prepare();
+    // "&Kaydet": true when the operation was posted now.
+    bool save();
+    bool editing() const { return editing_; }
+
+    QLabel* dateLabel() const { return dateLabel_; }
+    QLabel* amountLabel() const { return amountLabel_; }
+    QDateEdit* dateBox() const { return date_; }
+    QLineEdit* amountBox() const { return amount_; }
+    QComboBox* bankBox() const { return bank_; }
+    QLabel* bankLabel() const { return bankLabel_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Transaction& tr_;
+    portfolio::Family family_;
+    bool prepared_ = false;
+    bool editing_ = false;
+    Instrument cheque_;
+    QLabel* dueValue_ = nullptr;
+    QLabel* numberValue_ = nullptr;
+    QLabel* bankValue_ = nullptr;
+    QLabel* faceValue_ = nullptr;
+    QLabel* dateLabel_ = nullptr;
+    QLabel* amountLabel_ = nullptr;
+    QLabel* bankLabel_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    QLineEdit* amount_ = nullptr;
+    QComboBox* bank_ = nullptr;
+};
+
+class TSenetTahsilatFrm : public TCekTahsilatFrm
+{
+    Q_OBJECT
+public:
+    explicit TSenetTahsilatFrm(Transaction& tr, QWidget* parent = nullptr)
+        : TCekTahsilatFrm(tr, parent, portfolio::Family::Note)
+    {
+    }
+    int& SenetRefNo = CekRefNo;
+};
