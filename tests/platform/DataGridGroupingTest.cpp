@@ -111,8 +111,11 @@ TEST_F(DataGridGroupingTest, GroupsStartClosedAndOpenWithEnterShowingRowsAndGrou
 
 TEST_F(DataGridGroupingTest, GroupFootersFollowTheWindowsChoice)
 {
+    // A window may group by a column it hides and keep every group's footer in sight.
+    grid.setColumnVisible(QStringLiteral("SEHIR"), false);
     grid.groupBy({QStringLiteral("SEHIR")});
     grid.setGroupFooters(GroupedRowsModel::Footers::Always);
+    EXPECT_FALSE(grid.isColumnVisible(QStringLiteral("SEHIR")));
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("Şehir : Adana (2)"), QStringLiteral("=14,00"),
                                     QStringLiteral("Şehir : Bursa (1)"), QStringLiteral("=7,00"),
                                     QStringLiteral("Şehir : İzmir (2)"), QStringLiteral("=3,50")}));
