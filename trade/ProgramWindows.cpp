@@ -20,6 +20,7 @@
 #include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
 #include "trade/EvrKurUn.h"
+#include "trade/InstalmentWindows.h"
 #include "trade/OrderWindows.h"
 #include "trade/ProductionSaleInvoice.h"
 #include "trade/SaleWindows.h"
@@ -55,6 +56,7 @@ void registerProgramWindows()
     registerChequeWindows([](QWidget* w, Transaction& tr) { TEvrKurFrm(tr, w).exec(); });
     registerFinanceDocumentWindows();
     registerSaleWindows();
+    registerInstalmentWindows();
     registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));
