@@ -23,8 +23,18 @@ DetailedCollectionPosting::DetailedCollectionPosting(Transaction& tr) : tr_(tr)
 {
 }
 
+QString missingDueDateMessage()
+{
+    return QStringLiteral("Vadesi Girilmemiş Çek veya Senet Var");
+}
+
 std::optional<QString> DetailedCollectionPosting::refusal(const DetailedCollection& c)
 {
+    // A cheque or note is kept by its due date; one without it cannot be entered.
+    for (const QList<Instrument>* list : {&c.cheques, &c.notes})
+        for (const Instrument& i : *list)
+            if (!i.VADTARIHI.isValid())
+                return missingDueDateMessage();
     PosStore pos(tr_);
     for (const DetailedCardPart& card : c.cards) {
         if (toCents(card.TUTAR) <= 0)

@@ -43,13 +43,17 @@ struct DetailedCollection
 // The series every document of the detailed collection is numbered in.
 QString detailedSeries(); // "DT"
 
+// The refusal of a cheque or note typed without its due date.
+QString missingDueDateMessage();
+
 class DetailedCollectionPosting
 {
 public:
     explicit DetailedCollectionPosting(Transaction& tr);
 
-    // A part that cannot be written, found before anything is: a card part on a terminal
-    // without a bank account (or no terminal at all). The message to show, or nullopt.
+    // A part that cannot be written, found before anything is: a cheque or note without a due
+    // date, a card part on a terminal without a bank account (or no terminal at all). The
+    // message to show, or nullopt.
     std::optional<QString> refusal(const DetailedCollection& c);
     // Writes every part and spreads it over the instalments; commits retaining. On any error
     // everything of this run is rolled back and the error thrown on.
