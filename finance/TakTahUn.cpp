@@ -101,16 +101,6 @@ private:
     QSpinBox* count_;
 };
 
-// The one "TAK" registration of a company database: the windows that care filter the alerts.
-void listenForTak(Database& db)
-{
-    static const char* const kListening = "ravoTakListening";
-    if (db.property(kListening).toBool())
-        return;
-    db.listenForEvents({QStringLiteral("TAK")});
-    db.setProperty(kListening, true);
-}
-
 } // namespace
 
 std::function<void(TTakTahFrm&, Transaction&, int)>& TTakTahFrm::detailedRunner()
@@ -147,6 +137,8 @@ TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(
     rate_->setValue(10);
     reload();
 }
+
+TTakTahFrm::~TTakTahFrm() = default;
 
 void TTakTahFrm::buildUi()
 {
@@ -307,10 +299,6 @@ void TTakTahFrm::buildUi()
         refreshAccounts();
         if (session().SelectedCariRefNo > 0)
             setAccount(session().SelectedCariRefNo);
-    });
-    connect(&tr_.database(), &Database::eventPosted, this, [this](const QString& name, int) {
-        if (name == QStringLiteral("TAK") && detailedOpen_)
-            instalmentsChanged();
     });
     resize(1000, 620);
 }
@@ -646,9 +634,18 @@ void TTakTahFrm::showSaleInvoice()
 
 void TTakTahFrm::listenForInstalmentEvents()
 {
+    // An attachment of its own for the alert, given up when the detailed collection closes:
+    // what else listens on the company attachment is left alone.
     try {
-        listenForTak(tr_.database());
+        events_ = std::make_unique<Database>();
+        events_->attach(tr_.database().params());
+        connect(events_.get(), &Database::eventPosted, this, [this](const QString& name, int) {
+            if (name == QStringLiteral("TAK"))
+                instalmentsChanged();
+        });
+        events_->listenForEvents({QStringLiteral("TAK")});
     } catch (const DbError& e) {
+        events_.reset();
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }
 }
@@ -656,9 +653,8 @@ void TTakTahFrm::listenForInstalmentEvents()
 void TTakTahFrm::detailedCollection()
 {
     listenForInstalmentEvents();
-    detailedOpen_ = true;
     detailedRunner()(*this, tr_, account());
-    detailedOpen_ = false;
+    events_.reset();
 }
 
 void TTakTahFrm::instalmentsChanged()

@@ -6,8 +6,10 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class DataGrid;
+class Database;
 class MemTable;
 class QComboBox;
 class QDateEdit;
@@ -21,6 +23,7 @@ class TTakTahFrm : public QWidget
     Q_OBJECT
 public:
     explicit TTakTahFrm(Transaction& tr, QWidget* parent = nullptr);
+    ~TTakTahFrm() override;
 
     int PresetCariRefNo = 0;
     int PrintChoice = -2;
@@ -82,8 +85,8 @@ private:
     int selected_ = -1;
     CollectionFigures figures_;
     double saleTotal_ = 0;
-    bool busy_ = false;         // a collection runs: no recalculation meanwhile
-    bool detailedOpen_ = false; // "TAK" alerts count only meanwhile
+    bool busy_ = false;                // a collection runs: no recalculation meanwhile
+    std::unique_ptr<Database> events_; // "TAK" is listened for while the detailed collection runs
     bool closedOnce_ = false;
     bool shownOnce_ = false;
 
