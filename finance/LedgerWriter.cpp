@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 #include "core/Session.h"
 #include "db/Query.h"
+#include "finance/Instalments.h"
 #include "finance/LedgerKinds.h"
 
 namespace {
@@ -38,6 +39,18 @@ LedgerRow fromQuery(const Query& q)
     r.DVZREFNO = q.value("DVZREFNO").toInt();
     r.SANOKREFNO = q.value("SANOKREFNO").toInt();
     return r;
+}
+
+// The kinds whose rows the detailed collection spreads over instalments.
+bool mayPayInstalments(const QString& kind, bool kindIsPrefix)
+{
+    static const QStringList payers{LedgerKind::TahsilatMakbuzu, LedgerKind::KKIleTahsilat,
+                                    LedgerKind::CekGirisBrd, LedgerKind::SenetGirisBrd,
+                                    LedgerKind::VirmanDekontu};
+    for (const QString& p : payers)
+        if (kindIsPrefix ? p.startsWith(kind) : p == kind)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -94,7 +107,65 @@ int LedgerWriter::insert(const LedgerRow& row)
     }
     insert_->bind(params(row));
     insert_->exec();
-    return insert_->value(0).toInt();
+    const int refNo = insert_->value(0).toInt();
+    if (!removedPayers_.isEmpty())
+        repointInstalments(row, refNo);
+    return refNo;
+}
+
+void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bool kindIsPrefix)
+{
+    if (!mayPayInstalments(kind, kindIsPrefix))
+        return;
+    const auto rows = Query::rows(
+        tr_,
+        QStringLiteral("select H.REFNO as PAYER, H.EVRAKTIPI, H.CARIREFNO, H.TIPI, T.REFNO, "
+                       "T.TAHTUTARI, T.TAHTARIHI, T.TAHTIPI from CARIHAREKET H join TAKSITLER T "
+                       "on T.EVRAKREFNO = H.REFNO where H.EVRAKREFNO = :EVRAKREFNO and ") +
+            (kindIsPrefix ? QStringLiteral("H.EVRAKTIPI starting with :EVRAKTIPI")
+                          : QStringLiteral("H.EVRAKTIPI = :EVRAKTIPI")) +
+            QStringLiteral(" order by H.REFNO, T.REFNO"),
+        {{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kind.left(20)}});
+    int payer = 0;
+    for (const QVariantMap& r : rows) {
+        if (r.value("PAYER").toInt() != payer) {
+            payer = r.value("PAYER").toInt();
+            RemovedPayer p;
+            p.EVRAKREFNO = evrakRefNo;
+            p.EVRAKTIPI = r.value("EVRAKTIPI").toString();
+            p.CARIREFNO = r.value("CARIREFNO").toInt();
+            p.TIPI = r.value("TIPI").toString();
+            removedPayers_.append(p);
+        }
+        removedPayers_.last().instalments.append(
+            {r.value("REFNO").toInt(), r.value("TAHTUTARI").toDouble(),
+             r.value("TAHTARIHI").toDate(), r.value("TAHTIPI").toString()});
+    }
+}
+
+void LedgerWriter::repointInstalments(const LedgerRow& row, int newRefNo)
+{
+    const LedgerRow r = fitted(row);
+    for (int i = 0; i < removedPayers_.size(); ++i) {
+        const RemovedPayer& p = removedPayers_.at(i);
+        if (p.EVRAKREFNO != r.EVRAKREFNO || p.EVRAKTIPI != r.EVRAKTIPI ||
+            p.CARIREFNO != r.CARIREFNO || p.TIPI != r.TIPI)
+            continue;
+        for (const PaidInstalment& t : p.instalments)
+            Query::run(
+                tr_,
+                QStringLiteral("update TAKSITLER set DURUMU = :PAID, TAHTUTARI = :TAHTUTARI, "
+                               "TAHTARIHI = :TAHTARIHI, TAHTIPI = :TAHTIPI, EVRAKREFNO = "
+                               ":EVRAKREFNO where REFNO = :REFNO"),
+                {{"PAID", instalment::paid()},
+                 {"TAHTUTARI", t.TAHTUTARI},
+                 {"TAHTARIHI", t.TAHTARIHI},
+                 {"TAHTIPI", t.TAHTIPI},
+                 {"EVRAKREFNO", newRefNo},
+                 {"REFNO", t.REFNO}});
+        removedPayers_.removeAt(i);
+        return;
+    }
 }
 
 void LedgerWriter::update(int refNo, const LedgerRow& row)
@@ -119,6 +190,7 @@ void LedgerWriter::remove(int refNo)
 
 void LedgerWriter::removeDocument(int evrakRefNo, const QString& kind)
 {
+    keepInstalmentsPaidBy(evrakRefNo, kind, false);
     if (!removeDocument_) {
         removeDocument_ = std::make_unique<Query>(tr_);
         removeDocument_->prepare(QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = "
@@ -130,6 +202,7 @@ void LedgerWriter::removeDocument(int evrakRefNo, const QString& kind)
 
 void LedgerWriter::removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart)
 {
+    keepInstalmentsPaidBy(evrakRefNo, kindStart, true);
     Query::run(tr_,
                QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
                               "EVRAKTIPI starting with :EVRAKTIPI"),

@@ -52,6 +52,9 @@ public:
     // Every row of the document whose kind starts with the text (bordereaux).
     void removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart);
     // Deletes the document's rows of this kind, then inserts the rows; returns their REFNOs.
+    // Instalments a removed row had paid stay paid and point at the row written in its place
+    // (same account, direction and kind, in order); a row not written again leaves them
+    // unpaid, as a delete does (the database resets them when their row goes).
     QList<int> rewrite(int evrakRefNo, const QString& kind, const QList<LedgerRow>& rows);
     // Edits the row of (account, document key, kind) or appends one when there is none;
     // returns its REFNO.
@@ -67,6 +70,28 @@ public:
 
 private:
     QVariantMap params(const LedgerRow& row) const;
+    // Instalments paid by the rows about to be removed, kept so that the rows the document
+    // writes again take them over (instalmentsPaidBy / repointInstalments).
+    void keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bool kindIsPrefix);
+    void repointInstalments(const LedgerRow& row, int newRefNo);
+
+    // A removed row that had paid instalments: who it was and what the instalments held.
+    struct PaidInstalment
+    {
+        int REFNO = 0;
+        double TAHTUTARI = 0;
+        QDate TAHTARIHI;
+        QString TAHTIPI;
+    };
+    struct RemovedPayer
+    {
+        int EVRAKREFNO = 0;
+        QString EVRAKTIPI;
+        int CARIREFNO = 0;
+        QString TIPI;
+        QList<PaidInstalment> instalments;
+    };
+    QList<RemovedPayer> removedPayers_;
 
     Transaction& tr_;
     std::unique_ptr<Query> insert_;

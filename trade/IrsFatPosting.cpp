@@ -370,9 +370,30 @@ int IrsFatPosting::serialCount(int refNo, const QString& windowKind)
         .toInt();
 }
 
+std::optional<PostingRefusal> IrsFatPosting::instalmentSaleRefusal(int refNo,
+                                                                   const QString& windowKind)
+{
+    if (!tradekind::isSales(windowKind) || refNo <= 0)
+        return std::nullopt;
+    if (Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM TAKSAT WHERE FATURAREFNO = :R"),
+                      {{QStringLiteral("R"), refNo}})
+            .toInt() == 0)
+        return std::nullopt;
+    return PostingRefusal{instalmentSaleExistsMessage(), QStringLiteral("DİKKAT")};
+}
+
+QString IrsFatPosting::instalmentSaleExistsMessage()
+{
+    return QStringLiteral("Bu Faturaya Ait Taksitli Satış Var. Silinemez.\r   Önce Taksitli "
+                          "Satışı Silmelisiniz.    ");
+}
+
 void IrsFatPosting::remove(int refNo, const QString& windowKind)
 {
     TransactionScope scope(tr_);
+    // The sale's instalments and down payment would be left spreading an invoice that is gone.
+    if (const auto refusal = instalmentSaleRefusal(refNo, windowKind))
+        throw DbError(refusal->message);
     movements_.deleteDocument(refNo, documentKinds());
     if (tradekind::isInvoiceWindowKind(windowKind))
         ledger_.removeDocument(refNo, windowKind);
@@ -430,6 +451,8 @@ void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
     TransactionScope scope(tr_);
     // Checked before anything changes, so the unique index never answers in its own words.
     if (const auto refusal = backToWaybillRefusal(refNo, windowKind))
+        throw DbError(refusal->message);
+    if (const auto refusal = instalmentSaleRefusal(refNo, windowKind))
         throw DbError(refusal->message);
     const QString oldKind =
         Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),

@@ -79,6 +79,11 @@ public:
     // invoice cannot become that waybill again. The message names the waybill.
     std::optional<PostingRefusal> backToWaybillRefusal(int refNo, const QString& windowKind);
 
+    // A sales invoice spread by an instalment sale stays while the sale exists: its delete
+    // (and its turning back into a waybill) is refused with this.
+    std::optional<PostingRefusal> instalmentSaleRefusal(int refNo, const QString& windowKind);
+    static QString instalmentSaleExistsMessage();
+
     // Serial rows the document has recorded (0 while the company keeps no serial numbers).
     int serialCount(int refNo, const QString& windowKind);
 

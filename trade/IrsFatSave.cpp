@@ -257,6 +257,10 @@ void TIrsFatFrm::deleteDocument()
                            "girmişse  ve  çıkışı  yapılmamış  ise  aynı  Seri Numaralı Ürün\r"
                            "stokta birden fazla görünür.                              "),
             QStringLiteral("DİKKAT"));
+    if (const auto refusal = posting.instalmentSaleRefusal(header_.REFNO, DocKind)) {
+        ShowMsgBox(refusal->message, refusal->caption);
+        return;
+    }
     if (tradekind::isInvoiceWindowKind(DocKind)) {
         if (!ask(QStringLiteral("BU FATURA SİLİNECEK EMİN MİSİNİZ ?")))
             return;

@@ -295,11 +295,10 @@ void TIrsFatFrm::buildUi()
     const QList<QPair<QKeySequence, std::function<void()>>> windowKeys{
         {QKeySequence(Qt::Key_F9), [this] { documentRates(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_T), [this] { missingDeliveries(); }},
-        {QKeySequence(Qt::Key_F6), [this] { laterCommand(QStringLiteral("Evrak Listesi")); }},
+        {QKeySequence(Qt::Key_F6), [this] { documentList(); }},
         {QKeySequence(Qt::Key_F7), [this] { laterCommand(QStringLiteral("İrsaliye Seçimi")); }},
         {QKeySequence(Qt::Key_F11), [this] { serialNumbers(); }},
-        {QKeySequence(Qt::Key_F12),
-         [this] { laterCommand(QStringLiteral("Bu Satışı Taksitlendir")); }},
+        {QKeySequence(Qt::Key_F12), [this] { instalmentSale(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_D),
          [this] { laterCommand(QStringLiteral("Fatura Tasarımı")); }},
     };
@@ -990,11 +989,8 @@ void TIrsFatFrm::laterCommand(const QString& command)
         openWaybillSelection(*this, tr_);
         return;
     }
-    // Serial numbers and the instalment sale work on a saved document only.
+    // Serial numbers work on a saved document only.
     if (command == QStringLiteral("Ürün Seri No Bilgileri") && header_.REFNO <= 0)
-        return;
-    if (command == QStringLiteral("Bu Satışı Taksitlendir") &&
-        (DocKind != QStringLiteral("Satış Faturası") || header_.REFNO <= 0))
         return;
     ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
 }

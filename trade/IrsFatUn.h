@@ -96,6 +96,11 @@ public:
     void setDiscountAmount(double amount);
     // Leaving the alternate rate box: with lines, the question which prices follow.
     void setAlternateRate(double rate);
+    // "Evrak Listesi" (F6): the list of this kind's stored documents; the chosen one opens
+    // here (IrsFatListing.cpp).
+    void documentList();
+    // "Bu Satışı Taksitlendir" (F12): the instalment sale of this saved sales invoice.
+    void instalmentSale();
     // "Evrak Kur Bilgileri" (F9).
     void documentRates();
     // "Eksik Teslimat" (Ctrl+T).

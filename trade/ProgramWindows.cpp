@@ -21,6 +21,7 @@
 #include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
 #include "trade/EvrKurUn.h"
+#include "trade/InstalmentWindows.h"
 #include "trade/OrderWindows.h"
 #include "trade/ProductionSaleInvoice.h"
 #include "trade/SaleWindows.h"
@@ -58,6 +59,7 @@ void registerProgramWindows()
     registerFinanceDocumentWindows();
     registerPortfolioOperationWindows();
     registerSaleWindows();
+    registerInstalmentWindows();
     registerCompanyWindow<TStkParamFrm>(QStringLiteral("TStkParamFrm"));
     registerCompanyWindow<TDepoFrm>(QStringLiteral("TDepoFrm"));
     registerCompanyWindow<TStokTanitFrm>(QStringLiteral("TStokTanitFrm"));

@@ -477,7 +477,6 @@ TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceAsksBeforeReplacingUnsavedLi
 TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
 {
     const QString notYet = QStringLiteral("BU MODÜL PROGRAMIN BU SÜRÜMÜNDE HENÜZ BULUNMUYOR.");
-    const int invoice = storedInvoice(QStringLiteral("A"), 7, 0);
     const int invoiced = storedInvoice(QStringLiteral("A"), 8, 0);
     Query::run(db.tr(), QStringLiteral("UPDATE IRSFAT SET TIPI = :T WHERE REFNO = :R"),
                {{QStringLiteral("T"), stockkind::faturalasmisSatisIrsaliyesi()},
@@ -493,14 +492,12 @@ TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
     const QString waybill = stockkind::satisIrsaliyesi();
     const QString sale = stockkind::satisFaturasi();
     const QList<Case> cases{
-        {"document list", sale, 0, QKeySequence(Qt::Key_F6), notYet},
         {"waybill selection opens its window", sale, 0, QKeySequence(Qt::Key_F7), {}},
         {"waybill selection of an invoiced waybill", sale, invoiced, QKeySequence(Qt::Key_F7),
          QStringLiteral("Bu fatura'nın irsaliyesi zaten mevcut")},
         {"no waybill selection in a waybill", waybill, 0, QKeySequence(Qt::Key_F7), {}},
         {"serial numbers of a new document", sale, 0, QKeySequence(Qt::Key_F11), {}},
         {"instalments of a new document", sale, 0, QKeySequence(Qt::Key_F12), {}},
-        {"instalments", sale, invoice, QKeySequence(Qt::Key_F12), notYet},
         {"no instalments for a waybill", waybill, 0, QKeySequence(Qt::Key_F12), {}},
         {"invoice design", sale, 0, QKeySequence(Qt::CTRL | Qt::Key_D), notYet},
     };

@@ -1,0 +1,51 @@
+#pragma once
+// TDetTahFrm ("Detaylı Tahsilat"): one collection from one account paid by several means at
+// once. What is typed stays in the window until "Tahsil Et" writes it as one unit of work
+// (DetailedCollectionPosting); "Vazgeç" or closing writes nothing, and a failed "Tahsil Et"
+// leaves nothing written and the entries in place for another try.
+#include "finance/DetailedCollection.h"
+
+#include <QDialog>
+
+class QDoubleSpinBox;
+class QLabel;
+class QTableWidget;
+class Transaction;
+
+class TDetTahFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    TDetTahFrm(Transaction& tr, QWidget* parent);
+
+    int CariRefNo = 0;
+    bool AllocateInstalments = true;
+
+    // The entries as "Tahsil Et" would write them.
+    DetailedCollection entries() const;
+    // "Tahsil Et": true when written (the window then closes).
+    bool collect();
+
+    QDoubleSpinBox* cash() const { return cash_; }
+    QTableWidget* cards() const { return cards_; }
+    QTableWidget* cheques() const { return cheques_; }
+    QTableWidget* notes() const { return notes_; }
+    QTableWidget* voucher() const { return voucher_; }
+    QTableWidget* summary() const { return summary_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refreshSummary();
+
+    Transaction& tr_;
+    QLabel* title_ = nullptr;
+    QDoubleSpinBox* cash_ = nullptr;
+    QTableWidget* cards_ = nullptr;
+    QTableWidget* cheques_ = nullptr;
+    QTableWidget* notes_ = nullptr;
+    QTableWidget* voucher_ = nullptr;
+    QTableWidget* summary_ = nullptr;
+    bool posting_ = false;
+};

@@ -1,0 +1,161 @@
+#include "finance/DetailedCollection.h"
+
+#include "core/CurrencyRates.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/BordereauPosting.h"
+#include "finance/CardCollection.h"
+#include "finance/InstalmentStore.h"
+#include "finance/LedgerKinds.h"
+#include "finance/LedgerWriter.h"
+#include "finance/PortfolioKinds.h"
+#include "finance/PosMachines.h"
+#include "finance/VoucherPosting.h"
+
+#include <stdexcept>
+
+QString detailedSeries()
+{
+    return QStringLiteral("DT");
+}
+
+DetailedCollectionPosting::DetailedCollectionPosting(Transaction& tr) : tr_(tr)
+{
+}
+
+QString missingDueDateMessage()
+{
+    return QStringLiteral("Vadesi Girilmemiş Çek veya Senet Var");
+}
+
+std::optional<QString> DetailedCollectionPosting::refusal(const DetailedCollection& c)
+{
+    // A cheque or note is kept by its due date; one without it cannot be entered.
+    for (const QList<Instrument>* list : {&c.cheques, &c.notes})
+        for (const Instrument& i : *list)
+            if (!i.VADTARIHI.isValid())
+                return missingDueDateMessage();
+    PosStore pos(tr_);
+    for (const DetailedCardPart& card : c.cards) {
+        if (toCents(card.TUTAR) <= 0)
+            continue;
+        const auto machine = pos.machine(card.POSREFNO);
+        if (!machine || machine->BANKAREFNO <= 0)
+            return CardCollectionPosting::noBankMessage();
+    }
+    return std::nullopt;
+}
+
+void DetailedCollectionPosting::partDone(const QString& part)
+{
+    if (afterPart)
+        afterPart(part);
+}
+
+void DetailedCollectionPosting::allocate(const DetailedCollection& c, int ledgerRefNo,
+                                         double amount, const QString& text)
+{
+    if (c.allocateInstalments)
+        InstalmentStore(tr_).allocate(c.cariRefNo, ledgerRefNo, amount, text, c.workDate);
+}
+
+void DetailedCollectionPosting::post(const DetailedCollection& c)
+{
+    if (const auto refused = refusal(c))
+        throw std::invalid_argument(refused->toStdString());
+    TransactionScope scope(tr_);
+    const int currency = baseCurrency(tr_);
+    LedgerWriter ledger(tr_);
+
+    if (toCents(c.cash) > 0) {
+        // Constants and bound values only: the kind and the series are parameters.
+        const QVariant last = Query::scalar(
+            tr_,
+            QStringLiteral("select max(EVRAKNO) from CARIHAREKET where EVRAKTIPI = :K and "
+                           "EVRAKSERI = :S"),
+            {{"K", LedgerKind::TahsilatMakbuzu}, {"S", detailedSeries()}});
+        LedgerRow row;
+        row.CARIREFNO = c.cariRefNo;
+        row.TIPI = QStringLiteral("A");
+        row.EVRAKTIPI = LedgerKind::TahsilatMakbuzu;
+        row.EVRAKTARIHI = c.workDate;
+        row.EVRAKSERI = detailedSeries();
+        row.EVRAKNO = last.isNull() ? 1 : static_cast<double>(last.toLongLong() + 1);
+        row.ALACAK = c.cash;
+        row.ACK = QStringLiteral("Taksit Tutarı");
+        row.EVRAKREFNO = 0;
+        row.DVZREFNO = currency;
+        const int key = ledger.insert(row);
+        allocate(c, key, c.cash, QStringLiteral("Nakit (Tah.Mak.)"));
+        partDone(QStringLiteral("Nakit"));
+    }
+
+    for (const DetailedCardPart& card : c.cards) {
+        if (toCents(card.TUTAR) <= 0)
+            continue;
+        CardCollection kk;
+        kk.TARIH = c.workDate;
+        kk.CARIREFNO = c.cariRefNo;
+        kk.POSREFNO = card.POSREFNO;
+        kk.TAHTIPI = card.TAHTIPI.isEmpty() ? singlePaymentText() : card.TAHTIPI;
+        kk.TUTAR = card.TUTAR;
+        const int key = CardCollectionPosting(tr_).save(kk);
+        for (const LedgerRow& r : ledger.documentRows(key, LedgerKind::KKIleTahsilat))
+            if (r.TIPI == QStringLiteral("A"))
+                allocate(c, r.REFNO, r.ALACAK, QStringLiteral("Kredi Kartı"));
+        partDone(QStringLiteral("Kredi Kartı"));
+    }
+
+    const auto bordereau = [&](portfolio::Family family, const QList<Instrument>& lines,
+                               const QString& text) {
+        if (lines.isEmpty())
+            return;
+        BordereauPosting posting(tr_, family);
+        Bordereau b;
+        b.family = family;
+        b.kind = 1; // the entry bordereau of the family
+        b.header.TARIH = c.workDate;
+        b.header.EVRAKSERI = detailedSeries();
+        b.header.EVRAKNO = static_cast<double>(posting.nextNumber(1, detailedSeries()));
+        b.header.CARIREFNO = c.cariRefNo;
+        for (Instrument i : lines) {
+            i.REFNO = 0;
+            i.TYPE = portfolio::defaultInstrumentType(family, 1);
+            i.CARIREFNO = c.cariRefNo;
+            i.GIRISCARI = c.cariRefNo;
+            b.lines.append(BordereauLine{i, false, false});
+        }
+        const int key = posting.save(b);
+        for (const LedgerRow& r : ledger.documentRows(key, portfolio::ledgerKind(family, 1)))
+            allocate(c, r.REFNO, r.ALACAK, text);
+        partDone(text);
+    };
+    bordereau(portfolio::Family::Cheque, c.cheques, QStringLiteral("Çek"));
+    bordereau(portfolio::Family::Note, c.notes, QStringLiteral("Senet"));
+
+    if (!c.voucher.isEmpty()) {
+        VoucherPosting posting(tr_);
+        Voucher v;
+        v.EVRAKTIPI = LedgerKind::VirmanDekontu;
+        v.TARIH = c.workDate;
+        v.EVRAKSERI = detailedSeries();
+        v.EVRAKNO = static_cast<double>(posting.nextNumber(v.EVRAKTIPI, detailedSeries()));
+        qint64 sum = 0;
+        for (const DetailedVoucherLine& l : c.voucher)
+            sum += toCents(l.TUTAR);
+        v.lines.append(
+            {c.cariRefNo, QStringLiteral("Taksit Tut. Karşılığı Virman"), 0, fromCents(sum)});
+        for (const DetailedVoucherLine& l : c.voucher)
+            v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, 0});
+        if (const auto refused = VoucherPosting::check(v))
+            throw std::invalid_argument(refused->message.toStdString());
+        const int key = posting.save(v);
+        for (const LedgerRow& r : ledger.documentRows(key, v.EVRAKTIPI))
+            if (r.CARIREFNO == c.cariRefNo && r.TIPI == QStringLiteral("A")) {
+                allocate(c, r.REFNO, r.ALACAK, QStringLiteral("Virman"));
+                break;
+            }
+        partDone(QStringLiteral("Virman"));
+    }
+    scope.commit();
+}

@@ -1,0 +1,432 @@
+#include "finance/InstalmentStore.h"
+
+#include "core/CurrencyRates.h"
+#include "core/Rounding.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/LedgerKinds.h"
+#include "finance/LedgerWriter.h"
+
+using namespace instalment;
+
+namespace {
+
+const QString InstalmentColumns = QStringLiteral(
+    "REFNO, TAKSATREFNO, TARIH, TUTAR, DURUMU, CARREFNO, TAHTUTARI, TAHTARIHI, TAHTIPI, "
+    "EVRAKREFNO");
+
+const QString SaleColumns = QStringLiteral("REFNO, TARIH, CARIREFNO, FATURAREFNO, TUTAR, "
+                                           "PESTUTARI, TAKSITSAY, VADSEKLI, GUN, VADEORANI");
+
+Instalment instalmentOf(const QVariantMap& r)
+{
+    Instalment t;
+    t.REFNO = r.value("REFNO").toInt();
+    t.TAKSATREFNO = r.value("TAKSATREFNO").toInt();
+    t.TARIH = r.value("TARIH").toDate();
+    t.TUTAR = r.value("TUTAR").toDouble();
+    t.DURUMU = r.value("DURUMU").toString();
+    t.CARREFNO = r.value("CARREFNO").toInt();
+    t.TAHTUTARI = r.value("TAHTUTARI").toDouble();
+    t.TAHTARIHI = r.value("TAHTARIHI").toDate();
+    t.TAHTIPI = r.value("TAHTIPI").toString();
+    t.EVRAKREFNO = r.value("EVRAKREFNO").toInt();
+    return t;
+}
+
+InstalmentSale saleOf(const QVariantMap& r)
+{
+    InstalmentSale s;
+    s.REFNO = r.value("REFNO").toInt();
+    s.TARIH = r.value("TARIH").toDate();
+    s.CARIREFNO = r.value("CARIREFNO").toInt();
+    s.FATURAREFNO = r.value("FATURAREFNO").toInt();
+    s.TUTAR = r.value("TUTAR").toDouble();
+    s.PESTUTARI = r.value("PESTUTARI").toDouble();
+    s.TAKSITSAY = r.value("TAKSITSAY").toInt();
+    s.VADSEKLI = r.value("VADSEKLI").toInt();
+    s.GUN = r.value("GUN").toInt();
+    s.VADEORANI = r.value("VADEORANI").toDouble();
+    return s;
+}
+
+QVariant dateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QVariant keyOrNull(int key)
+{
+    return key > 0 ? QVariant(key) : QVariant();
+}
+
+// Whether the plan is exactly what is stored: the same rows in the same order.
+bool samePlan(const QList<Instalment>& stored, const QList<PlanRow>& plan)
+{
+    if (stored.size() != plan.size())
+        return false;
+    for (int i = 0; i < plan.size(); ++i) {
+        const Instalment& s = stored.at(i);
+        const PlanRow& p = plan.at(i);
+        if (s.TARIH != p.TARIH || toCents(s.TUTAR) != p.TAKSIT || s.DURUMU != p.DURUMU)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+qint64 toCents(double amount)
+{
+    return RoundToHundredths(amount);
+}
+
+double fromCents(qint64 cents)
+{
+    return static_cast<double>(cents) / 100.0;
+}
+
+CollectionFigures collectionFigures(const Instalment& t, double monthlyRatePercent,
+                                    const QDate& workDate)
+{
+    CollectionFigures f;
+    f.collectionDate = t.TAHTARIHI.isValid() ? t.TAHTARIHI : workDate;
+    const qint64 amount = toCents(t.TUTAR);
+    if (!t.isPaid() && t.TARIH.isValid() && t.TARIH < workDate) {
+        f.daysOverdue = static_cast<int>(t.TARIH.daysTo(workDate));
+        f.lateFee =
+            fromCents(lateFee(amount, fromCents(toCents(monthlyRatePercent)), f.daysOverdue));
+    }
+    f.due = fromCents(amount + toCents(f.lateFee));
+    if (toCents(t.TAHTUTARI) > 0)
+        f.toCollect = fromCents(toCents(t.TAHTUTARI));
+    return f;
+}
+
+InstalmentRefusal::InstalmentRefusal(const QString& message, const QString& caption)
+    : std::runtime_error(message.toStdString()), message_(message), caption_(caption)
+{
+}
+
+QString paidInstalmentsMessage()
+{
+    return QStringLiteral("Bu Satışa Ait Taksit Tahsilatı Var. Silinemez.\r   Önce Bu "
+                          "Tahsilatları İptal Etmelisiniz.    ");
+}
+
+InstalmentStore::InstalmentStore(Transaction& tr) : tr_(tr)
+{
+}
+
+std::optional<InstalmentSale> InstalmentStore::loadSale(int refNo)
+{
+    const auto rows = Query::rows(tr_,
+                                  QStringLiteral("select ") + SaleColumns +
+                                      QStringLiteral(" from TAKSAT where REFNO = :R"),
+                                  {{"R", refNo}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return saleOf(rows.first());
+}
+
+std::optional<int> InstalmentStore::saleOfInvoice(int invoiceRefNo)
+{
+    const QVariant v = Query::scalar(
+        tr_,
+        QStringLiteral(
+            "select first 1 REFNO from TAKSAT where FATURAREFNO = :REFNO order by REFNO"),
+        {{"REFNO", invoiceRefNo}});
+    if (v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+QList<Instalment> InstalmentStore::saleInstalments(int saleRefNo)
+{
+    QList<Instalment> list;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("select ") + InstalmentColumns +
+                 QStringLiteral(" from TAKSITLER where TAKSATREFNO = :S order by TARIH, REFNO"),
+             {{"S", saleRefNo}}))
+        list.append(instalmentOf(r));
+    return list;
+}
+
+bool InstalmentStore::hasPaidInstalment(int saleRefNo)
+{
+    return Query::scalar(tr_,
+                         QStringLiteral("select count(*) from TAKSITLER where TAKSATREFNO = :S "
+                                        "and DURUMU = :PAID"),
+                         {{"S", saleRefNo}, {"PAID", paid()}})
+               .toInt() > 0;
+}
+
+QList<InstalmentSaleListRow> InstalmentStore::sales(const QDate& from, const QDate& to)
+{
+    QList<InstalmentSaleListRow> list;
+    const auto rows = Query::rows(
+        tr_,
+        QStringLiteral("select T.REFNO, T.TARIH, T.CARIREFNO, T.FATURAREFNO, T.TUTAR, "
+                       "T.PESTUTARI, T.TAKSITSAY, T.VADSEKLI, T.GUN, T.VADEORANI, C.UNVANI, "
+                       "F.FATSERI, F.FATNO from TAKSAT T left join CARI C on C.REFNO = "
+                       "T.CARIREFNO left join IRSFAT F on F.REFNO = T.FATURAREFNO where T.TARIH "
+                       "between :BASTARIH and :SONTARIH order by T.TARIH, T.REFNO"),
+        {{"BASTARIH", from}, {"SONTARIH", to}});
+    for (const QVariantMap& r : rows) {
+        InstalmentSaleListRow row;
+        row.sale = saleOf(r);
+        row.UNVANI = r.value("UNVANI").toString();
+        row.FATSERI = r.value("FATSERI").toString();
+        const QVariant no = r.value("FATNO");
+        row.FATNO = no.isNull() ? QString() : QString::number(no.toLongLong());
+        list.append(row);
+    }
+    return list;
+}
+
+void InstalmentStore::insertInstalment(const Instalment& t)
+{
+    Query::run(tr_,
+               QStringLiteral("insert into TAKSITLER (REFNO, TAKSATREFNO, TARIH, TUTAR, DURUMU, "
+                              "CARREFNO, TAHTUTARI, TAHTARIHI, TAHTIPI, EVRAKREFNO) values "
+                              "(gen_id(TAKSITLER_REFGEN, 1), :TAKSATREFNO, :TARIH, :TUTAR, "
+                              ":DURUMU, :CARREFNO, :TAHTUTARI, :TAHTARIHI, :TAHTIPI, :EVRAKREFNO)"),
+               {{"TAKSATREFNO", t.TAKSATREFNO},
+                {"TARIH", dateOrNull(t.TARIH)},
+                {"TUTAR", t.TUTAR},
+                {"DURUMU", t.DURUMU},
+                {"CARREFNO", keyOrNull(t.CARREFNO)},
+                {"TAHTUTARI", t.TAHTUTARI},
+                {"TAHTARIHI", dateOrNull(t.TAHTARIHI)},
+                {"TAHTIPI", t.TAHTIPI.isEmpty() ? QVariant() : QVariant(t.TAHTIPI.left(30))},
+                {"EVRAKREFNO", keyOrNull(t.EVRAKREFNO)}});
+}
+
+int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>& plan)
+{
+    TransactionScope scope(tr_);
+    InstalmentSale s = input;
+    const bool stored = s.REFNO > 0;
+    if (!stored)
+        s.REFNO = static_cast<int>(nextKey(tr_, QStringLiteral("TAKSAT")));
+    const QVariantMap values{
+        {"REFNO", s.REFNO},
+        {"TARIH", dateOrNull(s.TARIH)},
+        {"CARIREFNO", keyOrNull(s.CARIREFNO)},
+        {"FATURAREFNO", keyOrNull(s.FATURAREFNO)},
+        {"TUTAR", fromCents(toCents(s.TUTAR))},
+        {"PESTUTARI", fromCents(toCents(s.PESTUTARI))},
+        {"TAKSITSAY", s.TAKSITSAY},
+        {"VADSEKLI", s.VADSEKLI},
+        {"GUN", s.GUN},
+        {"VADEORANI", fromCents(toCents(s.VADEORANI))},
+    };
+    if (stored) {
+        Query q(tr_,
+                QStringLiteral("update TAKSAT set TARIH = :TARIH, CARIREFNO = :CARIREFNO, "
+                               "FATURAREFNO = :FATURAREFNO, TUTAR = :TUTAR, PESTUTARI = "
+                               ":PESTUTARI, TAKSITSAY = :TAKSITSAY, VADSEKLI = :VADSEKLI, GUN = "
+                               ":GUN, VADEORANI = :VADEORANI where REFNO = :REFNO"));
+        q.bind(values);
+        q.exec();
+        if (q.rowsAffected() != 1)
+            throw DbError(QStringLiteral("Taksitli satış bulunamadı (başka bir kullanıcı "
+                                         "silmiş olabilir)"));
+    } else {
+        Query::run(tr_,
+                   QStringLiteral("insert into TAKSAT (") + SaleColumns +
+                       QStringLiteral(") values (:REFNO, :TARIH, :CARIREFNO, :FATURAREFNO, "
+                                      ":TUTAR, :PESTUTARI, :TAKSITSAY, :VADSEKLI, :GUN, "
+                                      ":VADEORANI)"),
+                   values);
+    }
+
+    // Collected instalments carry their collection and are pointed at by ledger rows: they
+    // are never rewritten, and a plan that would change them is refused.
+    const QList<Instalment> current = stored ? saleInstalments(s.REFNO) : QList<Instalment>{};
+    const bool anyPaid =
+        std::any_of(current.begin(), current.end(), [](const Instalment& t) { return t.isPaid(); });
+    if (anyPaid) {
+        if (!samePlan(current, plan))
+            throw InstalmentRefusal(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
+    } else {
+        Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"),
+                   {{"S", s.REFNO}});
+        for (const PlanRow& p : plan) {
+            Instalment t;
+            t.TAKSATREFNO = s.REFNO;
+            t.CARREFNO = s.CARIREFNO;
+            t.TARIH = p.TARIH;
+            t.TUTAR = fromCents(p.TAKSIT);
+            t.DURUMU = p.DURUMU.isEmpty() ? unpaid() : p.DURUMU;
+            insertInstalment(t);
+        }
+    }
+
+    QList<LedgerRow> down;
+    if (toCents(s.PESTUTARI) > 0) {
+        LedgerRow r;
+        r.CARIREFNO = s.CARIREFNO;
+        r.TIPI = QStringLiteral("A");
+        r.EVRAKTARIHI = s.TARIH;
+        r.ALACAK = s.PESTUTARI;
+        r.ACK = QStringLiteral("Taksitli Satış PEŞİNATI");
+        r.DVZREFNO = baseCurrency(tr_);
+        down.append(r);
+    }
+    LedgerWriter(tr_).rewrite(s.REFNO, LedgerKind::TaksitliSatis, down);
+    scope.commit();
+    return s.REFNO;
+}
+
+void InstalmentStore::removeSale(int refNo)
+{
+    TransactionScope scope(tr_);
+    if (hasPaidInstalment(refNo))
+        throw InstalmentRefusal(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
+    Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"), {{"S", refNo}});
+    LedgerWriter(tr_).removeDocument(refNo, LedgerKind::TaksitliSatis);
+    Query::run(tr_, QStringLiteral("delete from TAKSAT where REFNO = :S"), {{"S", refNo}});
+    scope.commit();
+}
+
+QList<Instalment> InstalmentStore::accountInstalments(int cariRefNo, bool unpaidOnly)
+{
+    QList<Instalment> list;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("select ") + InstalmentColumns +
+                 QStringLiteral(" from TAKSITLER where CARREFNO = :CARI and DURUMU like "
+                                ":DURUMU order by TARIH, REFNO"),
+             {{"CARI", cariRefNo}, {"DURUMU", unpaidOnly ? unpaid() : QStringLiteral("%")}}))
+        list.append(instalmentOf(r));
+    return list;
+}
+
+std::optional<Instalment> InstalmentStore::loadInstalment(int refNo)
+{
+    const auto rows = Query::rows(tr_,
+                                  QStringLiteral("select ") + InstalmentColumns +
+                                      QStringLiteral(" from TAKSITLER where REFNO = :R"),
+                                  {{"R", refNo}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return instalmentOf(rows.first());
+}
+
+void InstalmentStore::collect(int instalmentRefNo, double amount, double due, const QDate& date,
+                              const QString& saleTotalText)
+{
+    const qint64 cents = toCents(amount);
+    const qint64 dueCents = toCents(due);
+    if (cents > dueCents)
+        throw InstalmentRefusal(QStringLiteral("Taksit Tutarından Fazla Tahsilat Yapamazsınız."),
+                                QStringLiteral("DİKKAT"));
+    TransactionScope scope(tr_);
+    const auto t = loadInstalment(instalmentRefNo);
+    if (!t || t->isPaid())
+        throw DbError(QStringLiteral("Taksit bulunamadı ya da tahsil edilmiş (başka bir "
+                                     "kullanıcı değiştirmiş olabilir)"));
+    if (cents < dueCents) {
+        Instalment rest;
+        rest.TAKSATREFNO = t->TAKSATREFNO;
+        rest.TARIH = std::max(date, t->TARIH);
+        rest.TUTAR = fromCents(dueCents - cents);
+        rest.DURUMU = unpaid();
+        rest.CARREFNO = t->CARREFNO;
+        insertInstalment(rest);
+    }
+    // Only an instalment still unpaid is collected: a collection that raced with another
+    // clerk's changes nothing.
+    Query q(tr_, QStringLiteral("update TAKSITLER set TAHTUTARI = :AMOUNT, TUTAR = :AMOUNT, "
+                                "DURUMU = :PAID, TAHTIPI = :TIPI, TAHTARIHI = :TARIH where REFNO "
+                                "= :REFNO and DURUMU = :UNPAID"));
+    q.bind({{"AMOUNT", fromCents(cents)},
+            {"PAID", paid()},
+            {"TIPI", QStringLiteral("Nakit")},
+            {"TARIH", date},
+            {"REFNO", instalmentRefNo},
+            {"UNPAID", unpaid()}});
+    q.exec();
+    if (q.rowsAffected() != 1)
+        throw DbError(QStringLiteral("Taksit bulunamadı ya da tahsil edilmiş (başka bir "
+                                     "kullanıcı değiştirmiş olabilir)"));
+    LedgerRow row;
+    row.CARIREFNO = t->CARREFNO;
+    row.TIPI = QStringLiteral("A");
+    row.EVRAKTIPI = LedgerKind::TaksitTahsilati;
+    row.EVRAKTARIHI = date;
+    row.ALACAK = fromCents(cents);
+    row.ACK = saleTotalText + QStringLiteral(" Tut. Satış Taksidi");
+    row.EVRAKREFNO = instalmentRefNo;
+    row.DVZREFNO = baseCurrency(tr_);
+    LedgerWriter(tr_).saveForAccount(row);
+    scope.commit();
+}
+
+void InstalmentStore::cancelCollection(int instalmentRefNo)
+{
+    TransactionScope scope(tr_);
+    const auto t = loadInstalment(instalmentRefNo);
+    if (!t)
+        throw DbError(QStringLiteral("Taksit bulunamadı (başka bir kullanıcı silmiş olabilir)"));
+    if (t->EVRAKREFNO > 0)
+        throw InstalmentRefusal(
+            QStringLiteral(
+                "Bu tahsilat, karşılığı girilen evrağın silinmesi ile iptal edilebilir."),
+            QString());
+    LedgerWriter(tr_).removeDocument(instalmentRefNo, LedgerKind::TaksitTahsilati);
+    Query::run(tr_,
+               QStringLiteral("update TAKSITLER set TAHTARIHI = null, TAHTIPI = null, DURUMU = "
+                              ":UNPAID, TAHTUTARI = 0 where REFNO = :REFNO"),
+               {{"UNPAID", unpaid()}, {"REFNO", instalmentRefNo}});
+    scope.commit();
+}
+
+double InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, double amount, const QString& text,
+                                 const QDate& date)
+{
+    const qint64 cents = toCents(amount);
+    if (cents <= 0)
+        return 0;
+    TransactionScope scope(tr_);
+    QList<OpenInstalment> open;
+    QHash<int, Instalment> byKey;
+    for (const Instalment& t : accountInstalments(cariRefNo, true)) {
+        open.append({t.REFNO, toCents(t.TUTAR)});
+        byKey.insert(t.REFNO, t);
+    }
+    QList<AllocationStep> steps;
+    const qint64 rest = instalment::allocate(open, cents, steps);
+    for (const AllocationStep& step : steps) {
+        const Instalment& t = byKey[step.REFNO];
+        if (step.split) {
+            Instalment part = t;
+            part.TUTAR = fromCents(step.paidAmount);
+            part.DURUMU = paid();
+            part.TAHTUTARI = part.TUTAR;
+            part.TAHTARIHI = date;
+            part.TAHTIPI = text;
+            part.EVRAKREFNO = ledgerRefNo;
+            part.CARREFNO = cariRefNo;
+            insertInstalment(part);
+            Query::run(
+                tr_, QStringLiteral("update TAKSITLER set TUTAR = :TUTAR where REFNO = :REFNO"),
+                {{"TUTAR", fromCents(toCents(t.TUTAR) - step.paidAmount)}, {"REFNO", t.REFNO}});
+        } else {
+            Query::run(tr_,
+                       QStringLiteral("update TAKSITLER set DURUMU = :PAID, TAHTUTARI = TUTAR, "
+                                      "TAHTARIHI = :TARIH, TAHTIPI = :TIPI, EVRAKREFNO = :EVRAK "
+                                      "where REFNO = :REFNO"),
+                       {{"PAID", paid()},
+                        {"TARIH", date},
+                        {"TIPI", text.left(30)},
+                        {"EVRAK", ledgerRefNo},
+                        {"REFNO", t.REFNO}});
+        }
+    }
+    scope.commit();
+    return fromCents(rest);
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The stored form of instalment sales (TAKSAT, TAKSITLER and the down payment's ledger row)
+// and the writes of their collections. Every write is one unit of work on the given
+// transaction: committed retaining when it went through, rolled back retaining on any error
+// or refusal, which is thrown on (DbError, or InstalmentRefusal with the message to show).
+#include "finance/Instalments.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+class Transaction;
+
+struct InstalmentSale
+{
+    int REFNO = 0; // 0 until saved
+    QDate TARIH;
+    int CARIREFNO = 0;
+    int FATURAREFNO = 0;
+    double TUTAR = 0;
+    double PESTUTARI = 0;
+    int TAKSITSAY = 0;
+    int VADSEKLI = 0;
+    int GUN = 30;
+    double VADEORANI = 0;
+};
+
+struct Instalment
+{
+    int REFNO = 0;
+    int TAKSATREFNO = 0;
+    QDate TARIH;
+    double TUTAR = 0;
+    QString DURUMU;
+    int CARREFNO = 0;
+    double TAHTUTARI = 0;
+    QDate TAHTARIHI;
+    QString TAHTIPI;
+    int EVRAKREFNO = 0;
+
+    bool isPaid() const { return DURUMU == instalment::paid(); }
+};
+
+// A write the state of the instalments does not allow; nothing was written.
+class InstalmentRefusal : public std::runtime_error
+{
+public:
+    InstalmentRefusal(const QString& message, const QString& caption);
+    QString message() const { return message_; }
+    QString caption() const { return caption_; }
+
+private:
+    QString message_;
+    QString caption_;
+};
+
+// "Bu Satışa Ait Taksit Tahsilatı Var. Silinemez..." under "DİKKAT".
+QString paidInstalmentsMessage();
+
+// One row of the sales list.
+struct InstalmentSaleListRow
+{
+    InstalmentSale sale;
+    QString UNVANI;
+    QString FATSERI;
+    QString FATNO;
+};
+
+class InstalmentStore
+{
+public:
+    explicit InstalmentStore(Transaction& tr);
+
+    std::optional<InstalmentSale> loadSale(int refNo);
+    // The sale that spreads the invoice, if any.
+    std::optional<int> saleOfInvoice(int invoiceRefNo);
+    // The sale's instalments by due date.
+    QList<Instalment> saleInstalments(int saleRefNo);
+    bool hasPaidInstalment(int saleRefNo);
+    QList<InstalmentSaleListRow> sales(const QDate& from, const QDate& to);
+
+    // Writes the sale (a new key for a new one), its plan and its down payment row; returns
+    // the key. The plan replaces the stored instalments only while none of them is paid; a
+    // sale with collections keeps its instalments as they are, and a plan that differs from
+    // them is refused with paidInstalmentsMessage().
+    int saveSale(const InstalmentSale& sale, const QList<instalment::PlanRow>& plan);
+    // Deletes the instalments, the down payment row and the sale; refused while an
+    // instalment is paid.
+    void removeSale(int refNo);
+
+    // The account's instalments by due date: every one, or the unpaid ones.
+    QList<Instalment> accountInstalments(int cariRefNo, bool unpaidOnly);
+    std::optional<Instalment> loadInstalment(int refNo);
+
+    // The instalment collection in cash: `amount` of the instalment whose due amount (with
+    // its late fee) is `due`, on `date`. Below the due amount the rest is split off as a new
+    // unpaid instalment dated on the later of the collection and due dates. The ledger row
+    // ("Taksit Tahsilatı") carries `saleTotalText` + " Tut. Satış Taksidi". Refused when the
+    // amount is above the due amount or the instalment is no longer unpaid.
+    void collect(int instalmentRefNo, double amount, double due, const QDate& date,
+                 const QString& saleTotalText);
+    // Cancels a cash collection: its ledger row goes and the instalment is unpaid again, its
+    // amount as collected. Refused for an instalment the detailed collection paid.
+    void cancelCollection(int instalmentRefNo);
+
+    // Spreads a collected amount over the account's unpaid instalments (earliest due first),
+    // marking each paid one with the text, the date and the ledger row that paid it. Joins
+    // the caller's unit of work. Returns the amount left unallocated.
+    double allocate(int cariRefNo, int ledgerRefNo, double amount, const QString& text,
+                    const QDate& date);
+
+private:
+    void insertInstalment(const Instalment& t);
+
+    Transaction& tr_;
+};
+
+// What the instalment collection shows for the selected instalment, each held to the cent.
+struct CollectionFigures
+{
+    int daysOverdue = 0;  // "Geçen Gün"
+    double lateFee = 0;   // "Vade Farkı"
+    double due = 0;       // "Tahsil Edilmesi Gereken Tutar"
+    double toCollect = 0; // "Tahsilat Tutarı": the collected amount of a paid one, else 0
+    QDate collectionDate; // "Tah. Tarihi": the collection date, else the working date
+};
+// An unpaid instalment due before the working date is charged the monthly rate for the days
+// it is overdue; a paid one never is.
+CollectionFigures collectionFigures(const Instalment& t, double monthlyRatePercent,
+                                    const QDate& workDate);
+
+// Money as hundredths, rounded halves up.
+qint64 toCents(double amount);
+double fromCents(qint64 cents);

@@ -1,0 +1,71 @@
+#include "finance/Instalments.h"
+
+#include "core/Rounding.h"
+
+namespace instalment {
+
+QString unpaid()
+{
+    return QStringLiteral("Ödenmedi");
+}
+
+QString paid()
+{
+    return QStringLiteral("Ödendi");
+}
+
+QList<PlanRow> buildPlan(const PlanInput& in)
+{
+    QList<PlanRow> rows;
+    if (in.count <= 0)
+        return rows;
+    const qint64 spread = in.amount - in.downPayment;
+    // Integer division cuts toward zero, as the plan wants: the cents go to the last row.
+    const qint64 each = spread / in.count;
+    const bool ticked = in.firstDateSet && in.firstDate.isValid();
+    QDate s = ticked ? in.firstDate : in.saleDate;
+    for (int i = 1; i <= in.count; ++i) {
+        if (in.schedule == SameDayEveryMonth) {
+            // Each move starts from the previous result, so a day cut at a short month stays
+            // cut afterwards.
+            if (i == 1 && in.firstDateSet)
+                s = s.addMonths(-1);
+            s = s.addMonths(1);
+        } else {
+            if (i == 1 && in.firstDateSet)
+                s = s.addDays(-in.days);
+            s = s.addDays(in.days);
+        }
+        rows.append({s, each, unpaid()});
+    }
+    rows.last().TAKSIT += spread - each * in.count;
+    return rows;
+}
+
+qint64 lateFee(qint64 amount, double monthlyRatePercent, int daysOverdue)
+{
+    if (daysOverdue <= 0)
+        return 0;
+    const long double value = static_cast<long double>(amount) / 100.0L *
+                              (monthlyRatePercent / 100.0L) / 30.0L * daysOverdue;
+    return RoundToHundredths(value);
+}
+
+qint64 allocate(QList<OpenInstalment>& open, qint64 amount, QList<AllocationStep>& steps)
+{
+    while (amount > 0 && !open.isEmpty()) {
+        OpenInstalment& t = open.first();
+        if (t.TUTAR <= amount) {
+            steps.append({t.REFNO, t.TUTAR, false});
+            amount -= t.TUTAR;
+            open.removeFirst();
+        } else {
+            steps.append({t.REFNO, amount, true});
+            t.TUTAR -= amount;
+            amount = 0;
+        }
+    }
+    return amount;
+}
+
+} // namespace instalment

@@ -1,0 +1,262 @@
+// The detailed collection: every part written in series "DT" and spread over the account's
+// unpaid instalments, the whole run one unit of work, and a card part on a terminal without
+// a bank account refused before anything is written.
+#include "finance/DetailedCollection.h"
+
+#include "FinanceBuilders.h"
+#include "core/Session.h"
+#include "finance/InstalmentStore.h"
+#include "finance/LedgerKinds.h"
+#include "finance/PosMachines.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace instalment;
+
+namespace {
+
+const QDate Work(2026, 6, 1);
+
+Instrument cheque(double amount, const QString& no)
+{
+    Instrument i;
+    i.VADTARIHI = QDate(2026, 8, 1);
+    i.BANKA = QStringLiteral("ZİRAAT");
+    i.NUMBER = no;
+    i.TUTAR = amount;
+    return i;
+}
+
+struct Expected
+{
+    double TUTAR;
+    QString DURUMU;
+    QString TAHTIPI;
+};
+
+struct AllocationCase
+{
+    const char* name;
+    QList<double> open; // the account's unpaid instalments, by due date
+    double cash;
+    QList<double> cheques;
+    QList<Expected> after; // every instalment by due date, then by key
+};
+
+void PrintTo(const AllocationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DetailedCollectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = Work;
+    }
+    void TearDown() override { resetSession(); }
+
+    void openInstalments(const QList<double>& amounts)
+    {
+        QList<PlanRow> plan;
+        for (int i = 0; i < amounts.size(); ++i)
+            plan.append({QDate(2026, 4, 1).addMonths(i), toCents(amounts[i]), unpaid()});
+        InstalmentSale s;
+        s.TARIH = QDate(2026, 3, 1);
+        s.CARIREFNO = customer;
+        store.saveSale(s, plan);
+    }
+    DetailedCollection collection(double cash, const QList<double>& cheques = {})
+    {
+        DetailedCollection c;
+        c.cariRefNo = customer;
+        c.workDate = Work;
+        c.cash = cash;
+        for (int i = 0; i < cheques.size(); ++i)
+            c.cheques.append(cheque(cheques[i], QString::number(100 + i)));
+        return c;
+    }
+    int rows(const QString& table)
+    {
+        return Query::scalar(t.tr(), QStringLiteral("select count(*) from ") + table).toInt();
+    }
+
+    TempDatabase t;
+    InstalmentStore store{t.tr()};
+    int tl = fin::currency(t.tr(), QStringLiteral("TL"));
+    int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
+    int other = fin::cari(t.tr(), QStringLiteral("DİĞER LTD."));
+};
+
+class DetailedAllocationTest : public DetailedCollectionTest,
+                               public ::testing::WithParamInterface<AllocationCase>
+{
+};
+
+TEST_P(DetailedAllocationTest, EachCreditIsSpreadOverTheOpenInstalmentsInDueOrder)
+{
+    const AllocationCase& c = GetParam();
+    openInstalments(c.open);
+    DetailedCollectionPosting(t.tr()).post(collection(c.cash, c.cheques));
+    const auto all =
+        Query::rows(t.tr(), QStringLiteral("select TUTAR, DURUMU, TAHTIPI, EVRAKREFNO, "
+                                           "TAHTARIHI from TAKSITLER order by TARIH, "
+                                           "DURUMU, REFNO"));
+    ASSERT_EQ(all.size(), c.after.size());
+    for (int i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(all[i].value("TUTAR").toDouble(), c.after[i].TUTAR);
+        EXPECT_EQ(all[i].value("DURUMU").toString(), c.after[i].DURUMU);
+        EXPECT_EQ(all[i].value("TAHTIPI").toString(), c.after[i].TAHTIPI);
+        if (c.after[i].DURUMU == paid()) {
+            EXPECT_GT(all[i].value("EVRAKREFNO").toInt(), 0);
+            EXPECT_EQ(all[i].value("TAHTARIHI").toDate(), Work);
+        }
+    }
+}
+
+const QString Paid = QStringLiteral("Ödendi");
+const QString Unpaid = QStringLiteral("Ödenmedi");
+const QString Cash = QStringLiteral("Nakit (Tah.Mak.)");
+const QString Cheque = QStringLiteral("Çek");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DetailedAllocationTest,
+    ::testing::Values(
+        // 700 pays the first and 200 of the second; the cheque of 400 pays the second's 300
+        // and 100 of the third. Rows of one due date list paid before unpaid, then by key
+        // (the split-off paid part is the newer row).
+        AllocationCase{"CashAndAChequeOverThreeOfFiveHundred",
+                       {500, 500, 500},
+                       700,
+                       {400},
+                       {{500, Paid, Cash},
+                        {300, Paid, Cheque},
+                        {200, Paid, Cash},
+                        {100, Paid, Cheque},
+                        {400, Unpaid, {}}}},
+        AllocationCase{"MoreThanEverythingLeavesTheRestUnallocated",
+                       {100, 200},
+                       1000,
+                       {},
+                       {{100, Paid, Cash}, {200, Paid, Cash}}},
+        AllocationCase{"NothingOpenTouchesNothing", {}, 250, {}, {}}),
+    [](const ::testing::TestParamInfo<AllocationCase>& i) { return std::string(i.param.name); });
+
+TEST_F(DetailedCollectionTest, EveryPartIsNumberedInSeriesDtAndChequesShareOneBordereau)
+{
+    DetailedCollection c = collection(150, {300, 200});
+    c.voucher.append({other, 80, QStringLiteral("mahsup")});
+    DetailedCollectionPosting(t.tr()).post(c);
+    const auto cash = Query::rows(
+        t.tr(), QStringLiteral("select EVRAKSERI, EVRAKNO, ALACAK, ACK, DVZREFNO from CARIHAREKET "
+                               "where EVRAKTIPI = 'Tahsilat Makbuzu'"));
+    ASSERT_EQ(cash.size(), 1);
+    EXPECT_EQ(cash[0].value("EVRAKSERI").toString(), QStringLiteral("DT"));
+    EXPECT_DOUBLE_EQ(cash[0].value("EVRAKNO").toDouble(), 1);
+    EXPECT_EQ(cash[0].value("ACK").toString(), QStringLiteral("Taksit Tutarı"));
+    EXPECT_EQ(cash[0].value("DVZREFNO").toInt(), tl);
+    EXPECT_EQ(rows(QStringLiteral("CEKBORDRO")), 1);
+    EXPECT_EQ(rows(QStringLiteral("CEKV2")), 2);
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from CARIHAREKET where "
+                                                   "EVRAKTIPI = 'Çek Giriş Brd.' and EVRAKSERI = "
+                                                   "'DT'"))
+                  .toInt(),
+              2);
+    const auto voucher = Query::rows(
+        t.tr(), QStringLiteral("select CARIREFNO, BORC, ALACAK, ACK from CARIHAREKET where "
+                               "EVRAKTIPI = 'Virman Dekontu' order by REFNO"));
+    ASSERT_EQ(voucher.size(), 2);
+    EXPECT_EQ(voucher[0].value("CARIREFNO").toInt(), customer);
+    EXPECT_DOUBLE_EQ(voucher[0].value("ALACAK").toDouble(), 80);
+    EXPECT_EQ(voucher[0].value("ACK").toString(), QStringLiteral("Taksit Tut. Karşılığı Virman"));
+    EXPECT_EQ(voucher[1].value("CARIREFNO").toInt(), other);
+    EXPECT_DOUBLE_EQ(voucher[1].value("BORC").toDouble(), 80);
+
+    // A second run numbers on.
+    DetailedCollectionPosting(t.tr()).post(collection(10));
+    EXPECT_DOUBLE_EQ(Query::scalar(t.tr(), QStringLiteral("select max(EVRAKNO) from CARIHAREKET "
+                                                          "where EVRAKTIPI = 'Tahsilat Makbuzu'"))
+                         .toDouble(),
+                     2);
+}
+
+TEST_F(DetailedCollectionTest, CardPartPostsTheBankNetOfCommissionOnThePaymentDay)
+{
+    const int bank =
+        fin::cari(t.tr(), QStringLiteral("BANKA"), fin::cariType(t.tr(), QStringLiteral("BANKA")));
+    QList<PosRate> rates = defaultPosRates(0);
+    rates[1].ORAN = 2.50; // 3 instalments
+    const int machine =
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 1, 30}, rates);
+    openInstalments({2000});
+    DetailedCollection c = collection(0);
+    c.cards.append({machine, QStringLiteral("3"), 1000});
+    DetailedCollectionPosting(t.tr()).post(c);
+    const auto bankRow = Query::rows(
+        t.tr(), QStringLiteral("select BORC, EVRAKTARIHI from CARIHAREKET where CARIREFNO = :B"),
+        {{"B", bank}});
+    ASSERT_EQ(bankRow.size(), 1);
+    EXPECT_DOUBLE_EQ(bankRow[0].value("BORC").toDouble(), 975);
+    EXPECT_EQ(bankRow[0].value("EVRAKTARIHI").toDate(), Work.addDays(30));
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select TAHTIPI from TAKSITLER where DURUMU = "
+                                                   "'Ödendi'"))
+                  .toString(),
+              QStringLiteral("Kredi Kartı"));
+}
+
+TEST_F(DetailedCollectionTest, TerminalWithoutABankIsRefusedBeforeAnythingIsWritten)
+{
+    const int machine =
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), 0, 1, 0}, defaultPosRates(0));
+    openInstalments({500});
+    DetailedCollection c = collection(100, {50});
+    c.cards.append({machine, singlePaymentText(), 100});
+    DetailedCollectionPosting posting(t.tr());
+    ASSERT_TRUE(posting.refusal(c).has_value());
+    EXPECT_THROW(posting.post(c), std::invalid_argument);
+    EXPECT_EQ(rows(QStringLiteral("CARIHAREKET")), 0);
+    EXPECT_EQ(rows(QStringLiteral("KKTAHSILAT")), 0);
+    EXPECT_EQ(rows(QStringLiteral("CEKV2")), 0);
+}
+
+// A failure half-way (after the cash and the cheques) leaves nothing of the run, and the same
+// entries posted again afterwards are written once.
+TEST_F(DetailedCollectionTest, FailureHalfWayLeavesNothingWrittenAndARetryPostsOnce)
+{
+    openInstalments({500, 500});
+    DetailedCollection c = collection(300, {200});
+    c.voucher.append({other, 100, QString()});
+    DetailedCollectionPosting failing(t.tr());
+    failing.afterPart = [](const QString& part) {
+        if (part == QStringLiteral("Çek"))
+            throw std::runtime_error("disk dolu");
+    };
+    EXPECT_THROW(failing.post(c), std::runtime_error);
+    EXPECT_EQ(rows(QStringLiteral("CARIHAREKET")), 0);
+    EXPECT_EQ(rows(QStringLiteral("CEKBORDRO")), 0);
+    EXPECT_EQ(rows(QStringLiteral("CEKV2")), 0);
+    EXPECT_EQ(rows(QStringLiteral("DEKONT")), 0);
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from TAKSITLER where DURUMU "
+                                                   "= 'Ödenmedi'"))
+                  .toInt(),
+              2);
+
+    DetailedCollectionPosting(t.tr()).post(c);
+    EXPECT_EQ(rows(QStringLiteral("CEKBORDRO")), 1);
+    EXPECT_EQ(Query::scalar(t.tr(),
+                            QStringLiteral("select sum(ALACAK) from CARIHAREKET where "
+                                           "CARIREFNO = :C"),
+                            {{"C", customer}})
+                  .toDouble(),
+              600);
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from TAKSITLER where DURUMU "
+                                                   "= 'Ödenmedi'"))
+                  .toInt(),
+              1); // 400 of the second is left
+}
+
+} // namespace

@@ -1,0 +1,373 @@
+// Instalment sales and their collections against the database: the sale with its plan and
+// down payment, re-saving and deleting with collections, the cash collection (full, in part,
+// refused), its cancellation, the "TAK" event, and instalments paid by documents that are
+// re-saved or deleted.
+#include "finance/InstalmentStore.h"
+
+#include "FinanceBuilders.h"
+#include "core/Session.h"
+#include "finance/CardCollection.h"
+#include "finance/LedgerKinds.h"
+#include "finance/PosMachines.h"
+#include "finance/Receipts.h"
+#include "support/TempDatabase.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace instalment;
+
+namespace {
+
+const QDate SaleDay(2026, 3, 1);
+
+class InstalmentStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = QDate(2026, 6, 1);
+    }
+    void TearDown() override { resetSession(); }
+
+    QList<PlanRow> planOf(qint64 amount, qint64 down, int count)
+    {
+        PlanInput in;
+        in.amount = amount;
+        in.downPayment = down;
+        in.count = count;
+        in.days = 30;
+        in.saleDate = SaleDay;
+        return buildPlan(in);
+    }
+    InstalmentSale sale(double amount, double down, int count)
+    {
+        InstalmentSale s;
+        s.TARIH = SaleDay;
+        s.CARIREFNO = customer;
+        s.FATURAREFNO = 77;
+        s.TUTAR = amount;
+        s.PESTUTARI = down;
+        s.TAKSITSAY = count;
+        s.VADEORANI = 3;
+        return s;
+    }
+    QList<LedgerRow> downPayment(int saleRefNo)
+    {
+        return LedgerWriter(t.tr()).documentRows(saleRefNo, LedgerKind::TaksitliSatis);
+    }
+    int count(const QString& sql, const QVariantMap& p = {})
+    {
+        return Query::scalar(t.tr(), sql, p).toInt();
+    }
+    // An instalment marked paid by a ledger row, as the detailed collection leaves it.
+    void payBy(int instalmentRefNo, int ledgerRefNo)
+    {
+        Query::run(t.tr(),
+                   QStringLiteral("update TAKSITLER set DURUMU = 'Ödendi', TAHTUTARI = TUTAR, "
+                                  "TAHTARIHI = :D, TAHTIPI = 'Kredi Kartı', EVRAKREFNO = :E "
+                                  "where REFNO = :R"),
+                   {{"D", session().WorkDate}, {"E", ledgerRefNo}, {"R", instalmentRefNo}});
+        t.tr().commitRetaining();
+    }
+
+    TempDatabase t;
+    InstalmentStore store{t.tr()};
+    int tl = fin::currency(t.tr(), QStringLiteral("TL"));
+    int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
+};
+
+TEST_F(InstalmentStoreTest, SaleWritesThePlanAndOneDownPaymentRowInTheBaseCurrency)
+{
+    fin::currency(t.tr(), QStringLiteral("USD")); // a later currency is not the base
+    const int key = store.saveSale(sale(1000, 100, 3), planOf(100000, 10000, 3));
+    const auto rows = store.saleInstalments(key);
+    ASSERT_EQ(rows.size(), 3);
+    for (const Instalment& r : rows) {
+        EXPECT_DOUBLE_EQ(r.TUTAR, 300);
+        EXPECT_EQ(r.DURUMU, unpaid());
+        EXPECT_EQ(r.CARREFNO, customer);
+        EXPECT_DOUBLE_EQ(r.TAHTUTARI, 0);
+    }
+    const auto down = downPayment(key);
+    ASSERT_EQ(down.size(), 1);
+    EXPECT_EQ(down[0].CARIREFNO, customer);
+    EXPECT_EQ(down[0].TIPI, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(down[0].ALACAK, 100);
+    EXPECT_EQ(down[0].ACK, QStringLiteral("Taksitli Satış PEŞİNATI"));
+    EXPECT_EQ(down[0].EVRAKTARIHI, SaleDay);
+    EXPECT_EQ(down[0].DVZREFNO, tl);
+    EXPECT_EQ(store.saleOfInvoice(77), key);
+
+    // Saved again without a down payment: the old row goes and none is written.
+    InstalmentSale again = sale(1000, 0, 2);
+    again.REFNO = key;
+    store.saveSale(again, planOf(100000, 0, 2));
+    EXPECT_TRUE(downPayment(key).isEmpty());
+    EXPECT_EQ(store.saleInstalments(key).size(), 2);
+}
+
+TEST_F(InstalmentStoreTest, ASaleWithACollectionKeepsItsInstalmentsAndRefusesAnotherPlan)
+{
+    const int key = store.saveSale(sale(900, 0, 3), planOf(90000, 0, 3));
+    const auto before = store.saleInstalments(key);
+    store.collect(before[0].REFNO, 300, 300, QDate(2026, 3, 20), QStringLiteral("900,00"));
+    const auto paidRows = store.saleInstalments(key);
+
+    // A changed plan is refused and nothing of the save stays, the header included.
+    InstalmentSale changed = sale(900, 50, 3);
+    changed.REFNO = key;
+    try {
+        store.saveSale(changed, planOf(90000, 5000, 3));
+        FAIL() << "a plan over a collection was saved";
+    } catch (const InstalmentRefusal& r) {
+        EXPECT_EQ(r.message(), paidInstalmentsMessage());
+    }
+    EXPECT_DOUBLE_EQ(store.loadSale(key)->PESTUTARI, 0);
+    EXPECT_TRUE(downPayment(key).isEmpty());
+
+    // The stored plan as it stands saves the header and keeps the keys and collections.
+    QList<PlanRow> same;
+    for (const Instalment& r : paidRows)
+        same.append({r.TARIH, toCents(r.TUTAR), r.DURUMU});
+    InstalmentSale rate = sale(900, 0, 3);
+    rate.REFNO = key;
+    rate.VADEORANI = 5;
+    store.saveSale(rate, same);
+    EXPECT_DOUBLE_EQ(store.loadSale(key)->VADEORANI, 5);
+    const auto after = store.saleInstalments(key);
+    ASSERT_EQ(after.size(), paidRows.size());
+    for (int i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].REFNO, paidRows[i].REFNO);
+        EXPECT_EQ(after[i].TAHTARIHI, paidRows[i].TAHTARIHI);
+    }
+}
+
+TEST_F(InstalmentStoreTest, DeleteIsRefusedWhileAnInstalmentIsPaidAndTakesEverythingOtherwise)
+{
+    const int key = store.saveSale(sale(600, 100, 2), planOf(60000, 10000, 2));
+    const auto rows = store.saleInstalments(key);
+    store.collect(rows[0].REFNO, 250, 250, SaleDay, QStringLiteral("600,00"));
+    EXPECT_THROW(store.removeSale(key), InstalmentRefusal);
+    EXPECT_TRUE(store.loadSale(key).has_value());
+
+    store.cancelCollection(rows[0].REFNO);
+    store.removeSale(key);
+    EXPECT_FALSE(store.loadSale(key).has_value());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from TAKSITLER")), 0);
+    EXPECT_TRUE(downPayment(key).isEmpty());
+}
+
+struct CollectCase
+{
+    const char* name;
+    double amount; // collected
+    double due;    // with the late fee
+    QDate date;
+    bool refused;
+    QList<double> amounts; // the sale's instalments afterwards, by due date
+    QList<QString> states;
+    QDate restDate; // the split-off rest's date
+};
+
+void PrintTo(const CollectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InstalmentCollectTest : public InstalmentStoreTest,
+                              public ::testing::WithParamInterface<CollectCase>
+{
+};
+
+TEST_P(InstalmentCollectTest, CollectsSplitsOrRefuses)
+{
+    const CollectCase& c = GetParam();
+    InstalmentSale s = sale(1000, 0, 1);
+    const QDate due(2026, 4, 17);
+    const int key = store.saveSale(s, {{due, 100000, unpaid()}});
+    const int first = store.saleInstalments(key)[0].REFNO;
+    if (c.refused) {
+        EXPECT_THROW(store.collect(first, c.amount, c.due, c.date, QStringLiteral("1.000,00")),
+                     InstalmentRefusal);
+    } else {
+        store.collect(first, c.amount, c.due, c.date, QStringLiteral("1.000,00"));
+    }
+    const auto rows = store.saleInstalments(key);
+    ASSERT_EQ(rows.size(), c.amounts.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(rows[i].TUTAR, c.amounts[i]);
+        EXPECT_EQ(rows[i].DURUMU, c.states[i]);
+    }
+    if (c.restDate.isValid()) {
+        EXPECT_EQ(rows[1].TARIH, c.restDate);
+    }
+    const auto ledger = LedgerWriter(t.tr()).documentRows(first, LedgerKind::TaksitTahsilati);
+    if (c.refused) {
+        EXPECT_TRUE(ledger.isEmpty());
+        return;
+    }
+    ASSERT_EQ(ledger.size(), 1);
+    EXPECT_DOUBLE_EQ(ledger[0].ALACAK, c.amount);
+    EXPECT_EQ(ledger[0].EVRAKTARIHI, c.date);
+    EXPECT_EQ(ledger[0].ACK, QStringLiteral("1.000,00 Tut. Satış Taksidi"));
+    EXPECT_EQ(ledger[0].DVZREFNO, tl);
+    EXPECT_DOUBLE_EQ(rows[0].TAHTUTARI, c.amount);
+    EXPECT_EQ(rows[0].TAHTIPI, QStringLiteral("Nakit"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstalmentCollectTest,
+    ::testing::Values(CollectCase{"InFullWithTheLateFee",
+                                  1045,
+                                  1045,
+                                  QDate(2026, 6, 1),
+                                  false,
+                                  {1045},
+                                  {QStringLiteral("Ödendi")},
+                                  {}},
+                      CollectCase{"InPartSplitsOffTheRestOnTheCollectionDate",
+                                  600,
+                                  1045,
+                                  QDate(2026, 6, 1),
+                                  false,
+                                  {600, 445},
+                                  {QStringLiteral("Ödendi"), QStringLiteral("Ödenmedi")},
+                                  QDate(2026, 6, 1)},
+                      CollectCase{"InPartBeforeItIsDueKeepsTheDueDate",
+                                  400,
+                                  1000,
+                                  QDate(2026, 4, 1),
+                                  false,
+                                  {400, 600},
+                                  {QStringLiteral("Ödendi"), QStringLiteral("Ödenmedi")},
+                                  QDate(2026, 4, 17)},
+                      CollectCase{"MoreThanDueIsRefused",
+                                  1045.01,
+                                  1045,
+                                  QDate(2026, 6, 1),
+                                  true,
+                                  {1000},
+                                  {QStringLiteral("Ödenmedi")},
+                                  {}}),
+    [](const ::testing::TestParamInfo<CollectCase>& i) { return std::string(i.param.name); });
+
+TEST_F(InstalmentStoreTest, LateFeeOfAnOverdueInstalmentFollowsTheRateAndTheWorkingDate)
+{
+    Instalment t;
+    t.TARIH = session().WorkDate.addDays(-45);
+    t.TUTAR = 1000;
+    t.DURUMU = unpaid();
+    const CollectionFigures f = collectionFigures(t, 3, session().WorkDate);
+    EXPECT_EQ(f.daysOverdue, 45);
+    EXPECT_DOUBLE_EQ(f.lateFee, 45);
+    EXPECT_DOUBLE_EQ(f.due, 1045);
+    EXPECT_EQ(f.collectionDate, session().WorkDate);
+    t.DURUMU = paid();
+    t.TAHTUTARI = 1045;
+    t.TAHTARIHI = QDate(2026, 5, 2);
+    const CollectionFigures p = collectionFigures(t, 3, session().WorkDate);
+    EXPECT_DOUBLE_EQ(p.lateFee, 0);
+    EXPECT_DOUBLE_EQ(p.toCollect, 1045);
+    EXPECT_EQ(p.collectionDate, QDate(2026, 5, 2));
+}
+
+TEST_F(InstalmentStoreTest, CancelLeavesTheCollectedAmountUnpaidAndRefusesADocumentsPayment)
+{
+    const int key = store.saveSale(sale(1000, 0, 1), {{QDate(2026, 4, 17), 100000, unpaid()}});
+    const int first = store.saleInstalments(key)[0].REFNO;
+    store.collect(first, 1045, 1045, QDate(2026, 6, 1), QStringLiteral("1.000,00"));
+    store.cancelCollection(first);
+    const auto t1 = store.loadInstalment(first);
+    EXPECT_EQ(t1->DURUMU, unpaid());
+    EXPECT_DOUBLE_EQ(t1->TUTAR, 1045); // not restored
+    EXPECT_DOUBLE_EQ(t1->TAHTUTARI, 0);
+    EXPECT_FALSE(t1->TAHTARIHI.isValid());
+    EXPECT_TRUE(t1->TAHTIPI.isEmpty());
+    EXPECT_TRUE(LedgerWriter(t.tr()).documentRows(first, LedgerKind::TaksitTahsilati).isEmpty());
+
+    payBy(first, 999);
+    EXPECT_THROW(store.cancelCollection(first), InstalmentRefusal);
+    EXPECT_EQ(store.loadInstalment(first)->DURUMU, paid());
+}
+
+TEST_F(InstalmentStoreTest, TakEventArrivesWhenInstalmentsChange)
+{
+    QSignalSpy spy(&t.db(), &Database::eventPosted);
+    t.db().listenForEvents({QStringLiteral("TAK")});
+    QTest::qWait(200); // the first delivery only reports the current counts
+    spy.clear();
+    const int key = store.saveSale(sale(200, 0, 2), planOf(20000, 0, 2));
+    ASSERT_TRUE(spy.wait(10000));
+    EXPECT_EQ(spy.last().at(0).toString(), QStringLiteral("TAK"));
+    spy.clear();
+    store.collect(store.saleInstalments(key)[0].REFNO, 100, 100, SaleDay, QStringLiteral("200,00"));
+    ASSERT_TRUE(spy.wait(10000));
+    EXPECT_EQ(spy.last().at(0).toString(), QStringLiteral("TAK"));
+    t.db().stopListening();
+}
+
+// The documents that paid instalments: deleted, their instalments are unpaid again in the same
+// unit; re-saved, they stay paid and point at the rewritten row.
+TEST_F(InstalmentStoreTest, DocumentsThatPaidInstalmentsResetThemOnDeleteAndKeepThemOnResave)
+{
+    const int key = store.saveSale(sale(300, 0, 3), planOf(30000, 0, 3));
+    const auto rows = store.saleInstalments(key);
+
+    // A receipt.
+    LedgerRow receipt;
+    receipt.CARIREFNO = customer;
+    receipt.EVRAKTARIHI = SaleDay;
+    receipt.ALACAK = 100;
+    Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, receipt);
+    payBy(rows[0].REFNO, receipt.REFNO);
+    Receipts::remove(t.tr(), receipt.REFNO);
+    auto r0 = store.loadInstalment(rows[0].REFNO);
+    EXPECT_EQ(r0->DURUMU, unpaid());
+    EXPECT_EQ(r0->EVRAKREFNO, 0);
+    EXPECT_DOUBLE_EQ(r0->TAHTUTARI, 0);
+    EXPECT_FALSE(r0->TAHTARIHI.isValid());
+
+    // A card collection saved again, then deleted.
+    const int bank =
+        fin::cari(t.tr(), QStringLiteral("BANKA"), fin::cariType(t.tr(), QStringLiteral("BANKA")));
+    PosStore pos(t.tr());
+    const int machine =
+        pos.save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
+    CardCollectionPosting cards(t.tr());
+    CardCollection c;
+    c.TARIH = SaleDay;
+    c.CARIREFNO = customer;
+    c.POSREFNO = machine;
+    c.TAHTIPI = singlePaymentText();
+    c.TUTAR = 100;
+    c.REFNO = cards.save(c);
+    const auto customerRow = [&] {
+        for (const LedgerRow& r :
+             LedgerWriter(t.tr()).documentRows(c.REFNO, LedgerKind::KKIleTahsilat))
+            if (r.TIPI == QStringLiteral("A"))
+                return r.REFNO;
+        return 0;
+    };
+    const int oldRow = customerRow();
+    payBy(rows[1].REFNO, oldRow);
+    c.ACK = QStringLiteral("düzeltme");
+    cards.save(c);
+    const int newRow = customerRow();
+    ASSERT_NE(newRow, oldRow);
+    auto r1 = store.loadInstalment(rows[1].REFNO);
+    EXPECT_EQ(r1->DURUMU, paid());
+    EXPECT_EQ(r1->EVRAKREFNO, newRow);
+    EXPECT_EQ(r1->TAHTIPI, QStringLiteral("Kredi Kartı"));
+    EXPECT_DOUBLE_EQ(r1->TAHTUTARI, 100);
+
+    cards.remove(c.REFNO);
+    r1 = store.loadInstalment(rows[1].REFNO);
+    EXPECT_EQ(r1->DURUMU, unpaid());
+    EXPECT_EQ(r1->EVRAKREFNO, 0);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The instalment rules without the database: the payment plan (dates, equal amounts cut to the
+// cent, the remainder on the last row), the late fee, and one amount spread over open
+// instalments.
+#include "finance/Instalments.h"
+
+#include <gtest/gtest.h>
+
+using namespace instalment;
+
+namespace {
+
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
+
+struct PlanCase
+{
+    const char* name;
+    PlanInput input;
+    QList<QDate> dates;
+    QList<qint64> amounts; // hundredths
+};
+
+void PrintTo(const PlanCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+PlanInput plan(qint64 amount, qint64 down, int count, int schedule, int days, QDate sale,
+               bool ticked = false, QDate first = QDate())
+{
+    PlanInput in;
+    in.amount = amount;
+    in.downPayment = down;
+    in.count = count;
+    in.schedule = schedule;
+    in.days = days;
+    in.saleDate = sale;
+    in.firstDateSet = ticked;
+    in.firstDate = first;
+    return in;
+}
+
+class PaymentPlanTest : public ::testing::TestWithParam<PlanCase>
+{
+};
+
+TEST_P(PaymentPlanTest, DatesAndAmountsAddUpToTheAmountLessTheDownPayment)
+{
+    const PlanCase& c = GetParam();
+    const QList<PlanRow> rows = buildPlan(c.input);
+    ASSERT_EQ(rows.size(), c.dates.size());
+    qint64 sum = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].TARIH, c.dates[i]);
+        EXPECT_EQ(rows[i].TAKSIT, c.amounts[i]);
+        EXPECT_EQ(rows[i].DURUMU, QStringLiteral("Ödenmedi"));
+        sum += rows[i].TAKSIT;
+    }
+    if (!rows.isEmpty()) {
+        EXPECT_EQ(sum, c.input.amount - c.input.downPayment);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaymentPlanTest,
+    ::testing::Values(
+        PlanCase{"ThreeOfAThousandLeaveACentForTheLast",
+                 plan(100000, 0, 3, EveryNDays, 30, d(2026, 1, 10)),
+                 {d(2026, 2, 9), d(2026, 3, 11), d(2026, 4, 10)},
+                 {33333, 33333, 33334}},
+        PlanCase{"DownPaymentLeavesNoRemainder",
+                 plan(100000, 10000, 3, EveryNDays, 30, d(2026, 1, 10)),
+                 {d(2026, 2, 9), d(2026, 3, 11), d(2026, 4, 10)},
+                 {30000, 30000, 30000}},
+        PlanCase{"CutNotRoundedEvenAboveHalfACent",
+                 plan(200, 0, 3, EveryNDays, 10, d(2026, 1, 1)),
+                 {d(2026, 1, 11), d(2026, 1, 21), d(2026, 1, 31)},
+                 {66, 66, 68}},
+        PlanCase{"MonthlyFromThe31stStaysCutAfterFebruary",
+                 plan(40000, 0, 4, SameDayEveryMonth, 0, d(2026, 1, 31)),
+                 {d(2026, 2, 28), d(2026, 3, 28), d(2026, 4, 28), d(2026, 5, 28)},
+                 {10000, 10000, 10000, 10000}},
+        PlanCase{"MonthlyInALeapYear",
+                 plan(20000, 0, 2, SameDayEveryMonth, 0, d(2028, 1, 31)),
+                 {d(2028, 2, 29), d(2028, 3, 29)},
+                 {10000, 10000}},
+        PlanCase{"FirstDateTickedWithDays",
+                 plan(90000, 0, 3, EveryNDays, 30, d(2026, 3, 1), true, d(2026, 3, 15)),
+                 {d(2026, 3, 15), d(2026, 4, 14), d(2026, 5, 14)},
+                 {30000, 30000, 30000}},
+        PlanCase{"FirstDateTickedMonthly",
+                 plan(30000, 0, 3, SameDayEveryMonth, 0, d(2026, 3, 1), true, d(2026, 3, 15)),
+                 {d(2026, 3, 15), d(2026, 4, 15), d(2026, 5, 15)},
+                 {10000, 10000, 10000}},
+        PlanCase{"TickedWithoutADateStartsOnTheSaleDate",
+                 plan(20000, 0, 2, EveryNDays, 30, d(2026, 3, 1), true),
+                 {d(2026, 3, 1), d(2026, 3, 31)},
+                 {10000, 10000}},
+        PlanCase{"NoInstalmentsNoPlan", plan(100000, 0, 0, EveryNDays, 30, d(2026, 1, 1)), {}, {}}),
+    [](const ::testing::TestParamInfo<PlanCase>& i) { return std::string(i.param.name); });
+
+struct FeeCase
+{
+    const char* name;
+    qint64 amount;
+    double rate;
+    int days;
+    qint64 fee;
+};
+
+void PrintTo(const FeeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LateFeeTest : public ::testing::TestWithParam<FeeCase>
+{
+};
+
+TEST_P(LateFeeTest, MonthlyRateSpreadOverThirtyDayMonths)
+{
+    const FeeCase& c = GetParam();
+    EXPECT_EQ(lateFee(c.amount, c.rate, c.days), c.fee);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LateFeeTest,
+                         ::testing::Values(FeeCase{"FortyFiveDaysAtThree", 100000, 3, 45, 4500},
+                                           FeeCase{"NotOverdue", 100000, 3, 0, 0},
+                                           FeeCase{"LessThanHalfACentIsNone", 100, 1.5, 1, 0},
+                                           FeeCase{"OneDayAtTen", 33333, 10, 1, 111},
+                                           FeeCase{"NoRate", 100000, 0, 90, 0}),
+                         [](const ::testing::TestParamInfo<FeeCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+struct AllocationCase
+{
+    const char* name;
+    QList<qint64> open;
+    qint64 amount;
+    QList<AllocationStep> steps;
+    QList<qint64> left; // the open amounts afterwards
+    qint64 rest;
+};
+
+void PrintTo(const AllocationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InstalmentAllocationTest : public ::testing::TestWithParam<AllocationCase>
+{
+};
+
+TEST_P(InstalmentAllocationTest, PaysInDueOrderAndSplitsTheFirstOneAboveWhatIsLeft)
+{
+    const AllocationCase& c = GetParam();
+    QList<OpenInstalment> open;
+    for (int i = 0; i < c.open.size(); ++i)
+        open.append({i + 1, c.open[i]});
+    QList<AllocationStep> steps;
+    EXPECT_EQ(allocate(open, c.amount, steps), c.rest);
+    ASSERT_EQ(steps.size(), c.steps.size());
+    for (int i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(steps[i].REFNO, c.steps[i].REFNO);
+        EXPECT_EQ(steps[i].paidAmount, c.steps[i].paidAmount);
+        EXPECT_EQ(steps[i].split, c.steps[i].split);
+    }
+    QList<qint64> left;
+    for (const OpenInstalment& o : open)
+        left.append(o.TUTAR);
+    EXPECT_EQ(left, c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstalmentAllocationTest,
+    ::testing::Values(
+        AllocationCase{"PaysOneAndSplitsTheNext",
+                       {50000, 50000, 50000},
+                       70000,
+                       {{1, 50000, false}, {2, 20000, true}},
+                       {30000, 50000},
+                       0},
+        AllocationCase{
+            "ExactAmountPaysInFull", {50000, 50000}, 50000, {{1, 50000, false}}, {50000}, 0},
+        AllocationCase{"MoreThanAllLeavesTheRest",
+                       {10000, 20000},
+                       45000,
+                       {{1, 10000, false}, {2, 20000, false}},
+                       {},
+                       15000},
+        AllocationCase{"NothingOpenLeavesItAll", {}, 5000, {}, {}, 5000},
+        AllocationCase{"ZeroAmountTouchesNothing", {10000}, 0, {}, {10000}, 0},
+        AllocationCase{"OneCentSplitsOff", {10000}, 1, {{1, 1, true}}, {9999}, 0}),
+    [](const ::testing::TestParamInfo<AllocationCase>& i) { return std::string(i.param.name); });
+
+} // namespace

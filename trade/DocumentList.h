@@ -1,0 +1,47 @@
+#pragma once
+// The stored waybills and invoices the document list offers for a window's kind: which TIPI
+// patterns belong to the kind, which date bounds them, their order and the columns the kind
+// hides. The account, the dates, the patterns and the clerk's point of sale are bound
+// parameters of the one query; a clerk at a point of sale gets only that point's documents
+// from the database, not a filter of the grid.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+class Transaction;
+
+struct DocumentListKind
+{
+    QStringList patterns;      // TIPI LIKE one of these
+    QString dateColumn;        // IRTARIHI or FATTARIHI
+    QStringList order;         // the columns the list is ordered by
+    QStringList hiddenColumns; // grid captions the kind hides
+};
+
+// The list's rules of the window kind; nullopt for a kind without a list.
+std::optional<DocumentListKind> documentListKind(const QString& docKind);
+
+struct DocumentListRow
+{
+    int REFNO = 0;
+    QString TIPI;
+    int CARIREFNO = 0;
+    QString UNVANI;
+    QDate IRTARIHI;
+    QString IRSERI;
+    QVariant IRNO;
+    QDate FATTARIHI;
+    QString FATSERI;
+    QVariant FATNO;
+    QString TOPE;
+    double ISKONTO = 0;
+    int SANOKREFNO = 0;
+};
+
+// The documents of the kind dated from..to (inclusive), of one account when cariRefNo is
+// above 0, and of the point of sale when salesPointRefNo is above 0.
+QList<DocumentListRow> listDocuments(Transaction& tr, const QString& docKind, const QDate& from,
+                                     const QDate& to, int cariRefNo, int salesPointRefNo);
