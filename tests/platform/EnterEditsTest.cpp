@@ -2,6 +2,8 @@
 #include "platform/EnterGrid.h"
 #include "platform/MemTableModel.h"
 
+#include "support/DefaultLocale.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLocale>
@@ -25,21 +27,6 @@ QWidget* focused()
 {
     return QApplication::focusWidget();
 }
-
-// The default locale for the life of a fixture, set before any of its widgets is built (a
-// widget keeps the default it was built under), and the previous one back at the end.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const QLocale& locale) : previous_(QLocale())
-    {
-        QLocale::setDefault(locale);
-    }
-    ~DefaultLocale() { QLocale::setDefault(previous_); }
-
-private:
-    QLocale previous_;
-};
 
 // A dialog with one of each control in tab order and a default button that
 // Enter must not reach.
