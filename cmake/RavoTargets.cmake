@@ -36,8 +36,11 @@ function(ravo_folder_tests name)
   target_link_libraries(${name} PRIVATE ravo_testsupport ${ARG_LINKS})
   add_dependencies(${name} ravo_templates)
   include(GoogleTest)
+  # Listing the tests starts the program: the sanitizer build on a busy machine needs more
+  # than the default five seconds for that.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RAVO_PROGRAM_DIR=${RAVO_PROGRAM_DIR}"
                TIMEOUT 120)
 endfunction()

@@ -429,6 +429,13 @@ void TIrsFatFrm::applyKindLayout()
     fitLineColumns();
 }
 
+TIrsFatFrm::~TIrsFatFrm()
+{
+    // The lines and their table are children of the window and go after this part of it is
+    // gone; the grid's model resets when the table goes and must not call back in here then.
+    disconnect(model_, nullptr, this, nullptr);
+}
+
 int TIrsFatFrm::designedWidth(const QString& kind, bool quickSale, const CompanySettingsRecord& cs)
 {
     // Wide enough for the default columns and the totals at 1600x1000; each optional column

@@ -35,6 +35,7 @@ class TIrsFatFrm : public QWidget
     Q_OBJECT
 public:
     explicit TIrsFatFrm(Transaction& tr, QWidget* parent = nullptr);
+    ~TIrsFatFrm() override;
     TIrsFatFrm(const TIrsFatFrm&) = delete;
     TIrsFatFrm& operator=(const TIrsFatFrm&) = delete;
 

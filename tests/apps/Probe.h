@@ -3,6 +3,7 @@
 // line, commands and answers written to it.
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -10,8 +11,10 @@ class Probe
 {
 public:
     // mode: "ravo", "ravon" or "bare"; the program folder for the first two.
-    Probe(const QString& mode, const QString& programDir = {})
+    Probe(const QString& mode, const QString& programDir = {},
+          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        process_.setProcessEnvironment(environment);
         process_.start(QStringLiteral(PROGRAM_PROBE), {mode, programDir});
     }
     ~Probe()

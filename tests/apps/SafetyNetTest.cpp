@@ -2,11 +2,29 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The probe's errors are thrown through Qt's own frames (event delivery, signal emission),
+// which Qt builds without exception clean-up: the mouse and hover events those frames copied
+// are never destroyed. That is what the safety net costs in Qt, not a leak of this program, so
+// the sanitizer build's leak check is off for this one process (its other checks stay on).
+QProcessEnvironment withoutLeakCheck()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) +
+                   QStringLiteral("detect_leaks=0"));
+    return env;
+}
+
+} // namespace
+
 // An error that escapes a slot is shown and the program goes on: its window still takes clicks
 // and it ends normally.
 TEST(SafetyNet, AnErrorEscapingASlotIsShownAndTheProgramGoesOn)
 {
-    Probe probe(QStringLiteral("bare"));
+    Probe probe(QStringLiteral("bare"), {}, withoutLeakCheck());
     ASSERT_FALSE(probe.waitFor(QStringLiteral("READY")).isEmpty()) << probe.transcript();
     const struct
     {

@@ -1,19 +1,12 @@
 #include "core/DateRangeRules.h"
 
+#include "support/ThreadTime.h"
+
 #include <QFile>
 #include <QTemporaryDir>
-#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Processor time of this thread: what the reading itself costs, however loaded the machine.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
 
 QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 {
@@ -80,10 +73,10 @@ TEST(CustomDateIni, TenThousandSectionsLoadWellUnderASecond)
 
     const double start = threadSeconds();
     const DateRangeRuleTable rules = readCustomDateIni(path);
-    // Linear reading takes a few tens of milliseconds (a sanitizer build a few times more);
+    // Linear reading takes a few tens of milliseconds (the sanitizer build far more);
     // a search through the sections took over five seconds. The bound leaves room for a
     // processor shared with a whole test run.
-    EXPECT_LT(threadSeconds() - start, 2.5);
+    EXPECT_LT(threadSeconds() - start, 2.5 * kTimeBoundScale);
     ASSERT_EQ(rules.size(), count);
     EXPECT_EQ(rules.last().FORMADI, QStringLiteral("Frm9999"));
     EXPECT_EQ(rules.last().STARIHXGUN, 99);

@@ -2,6 +2,8 @@
 #include "platform/EnterGrid.h"
 #include "platform/MemTableModel.h"
 
+#include "support/DefaultLocale.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLocale>
@@ -25,21 +27,6 @@ QWidget* focused()
 {
     return QApplication::focusWidget();
 }
-
-// The default locale for the life of a fixture, set before any of its widgets is built (a
-// widget keeps the default it was built under), and the previous one back at the end.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const QLocale& locale) : previous_(QLocale())
-    {
-        QLocale::setDefault(locale);
-    }
-    ~DefaultLocale() { QLocale::setDefault(previous_); }
-
-private:
-    QLocale previous_;
-};
 
 // A dialog with one of each control in tab order and a default button that
 // Enter must not reach.
@@ -73,16 +60,17 @@ protected:
 
     DefaultLocale numbersAsWritten{QLocale::c()}; // first: the widgets below take it
     QDialog dialog;
-    EnterLineEdit* line = new EnterLineEdit;
-    EnterComboBox* combo = new EnterComboBox;
-    EnterCheckBox* check = new EnterCheckBox(QStringLiteral("Seç"));
-    EnterSpinBox* spin = new EnterSpinBox;
-    EnterDoubleEdit* number = new EnterDoubleEdit;
-    EnterMoneyEdit* money = new EnterMoneyEdit;
-    EnterDateEdit* date = new EnterDateEdit;
-    EnterGrid* grid = new EnterGrid;
-    QLineEdit* last = new QLineEdit;
-    QPushButton* ok = new QPushButton(QStringLiteral("Tamam"));
+    // Owned by the dialog from the start: a fixture built without its SetUp frees them too.
+    EnterLineEdit* line = new EnterLineEdit(&dialog);
+    EnterComboBox* combo = new EnterComboBox(&dialog);
+    EnterCheckBox* check = new EnterCheckBox(QStringLiteral("Seç"), &dialog);
+    EnterSpinBox* spin = new EnterSpinBox(&dialog);
+    EnterDoubleEdit* number = new EnterDoubleEdit(&dialog);
+    EnterMoneyEdit* money = new EnterMoneyEdit(&dialog);
+    EnterDateEdit* date = new EnterDateEdit(&dialog);
+    EnterGrid* grid = new EnterGrid(&dialog);
+    QLineEdit* last = new QLineEdit(&dialog);
+    QPushButton* ok = new QPushButton(QStringLiteral("Tamam"), &dialog);
     MemTable table;
     MemTableModel model{&table};
 };

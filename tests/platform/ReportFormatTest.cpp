@@ -1,5 +1,7 @@
 #include "platform/report/ReportFormat.h"
 
+#include "support/DefaultLocale.h"
+
 #include <QDate>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -23,8 +25,7 @@ class ReportFormat : public ::testing::TestWithParam<FormatCase>
 {
 protected:
     // The printed form is Turkish whatever the user's locale says.
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    DefaultLocale english{QLocale(QLocale::English, QLocale::UnitedStates)};
 };
 
 TEST_P(ReportFormat, PrintsTheTurkishForm)

@@ -9,6 +9,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportRenderer.h"
 #include "stock/StockKinds.h"
+#include "support/DefaultLocale.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -32,7 +33,6 @@ protected:
     void SetUp() override
     {
         resetSession();
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         session().WorkDate = kDay;
         setProgramFolder(builtProgramDir());
         Transaction& tr = db.tr();
@@ -65,7 +65,6 @@ protected:
         TBarkodBasFrm::setPrinterFactory(nullptr);
         setReportPrompts(previousPrompts);
         setProgramFolder(QString());
-        QLocale::setDefault(QLocale::c());
         resetSession();
     }
 
@@ -96,6 +95,7 @@ protected:
         w.grid()->item(row, 0)->setText(barcode);
     }
 
+    DefaultLocale turkish{QLocale(QLocale::Turkish, QLocale::Turkey)}; // as the program runs
     TempDatabase db;
     ScriptedMessageBox box;
     ReportPrompts previousPrompts = reportPrompts();

@@ -10,6 +10,7 @@
 #include "stock/StockOpeners.h"
 
 #include "StockBuilders.h"
+#include "support/DefaultLocale.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -31,7 +32,6 @@ protected:
     void SetUp() override
     {
         resetSession();
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); // as the program runs
         session().WorkDate = kDay;
         session().UserName = QStringLiteral("ADMIN");
         setProgramFolder(builtProgramDir());
@@ -58,7 +58,6 @@ protected:
         unregisterWindowOpener(QStringLiteral("IrsFatViewFrm"));
         setReportPrompts(previousPrompts);
         setProgramFolder(QString());
-        QLocale::setDefault(QLocale::c());
         resetSession();
     }
 
@@ -89,6 +88,7 @@ protected:
             session().RightsList[i++] = item;
     }
 
+    DefaultLocale turkish{QLocale(QLocale::Turkish, QLocale::Turkey)}; // as the program runs
     TempDatabase t;
     ScriptedMessageBox box;
     ReportPrompts previousPrompts = reportPrompts();

@@ -2,22 +2,15 @@
 #include "core/Session.h"
 #include "platform/DataGrid.h"
 
+#include "support/ThreadTime.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Processor time of this thread: what the reading itself costs, however loaded the machine.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
 
 TEST(StockListLayout, FilesGoToTheConfigurationFolderWhenTheProgramFolderCannotTakeThem)
 {
@@ -79,7 +72,7 @@ TEST(StockListLayout, AFileOfTwentyThousandSectionsLoadsWellUnderASecond)
     ASSERT_TRUE(stocklistlayout::load(path, grid));
     // Reading and applying twenty thousand sections takes about a second of processor time
     // here; a search through the sections for every key took over ten.
-    EXPECT_LT(threadSeconds() - start, 4.0);
+    EXPECT_LT(threadSeconds() - start, 4.0 * kTimeBoundScale);
     EXPECT_EQ(grid.columnWidth(QStringLiteral("A")), 55);
     EXPECT_TRUE(grid.isFilterRowVisible());
 }
