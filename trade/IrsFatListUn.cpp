@@ -7,12 +7,12 @@
 #include "db/Query.h"
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
+#include "platform/DataGridActions.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "trade/DocumentList.h"
 #include "trade/IrsFatUn.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -96,15 +96,10 @@ TIrsFatListFrm::TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, QWidget* par
     grid_->setObjectName(QStringLiteral("EvrakGrid"));
     grid_->setTable(table_);
     grid_->setReadOnly(true);
-    grid_->setFilterRowShortcutEnabled(false);
     connect(grid_, &DataGrid::rowActivated, this, &TIrsFatListFrm::choose);
     connect(grid_, &DataGrid::escapePressed, this, &QDialog::reject);
 
-    auto* filterRow = new QAction(QStringLiteral("Filtreleme Satırı"), this);
-    filterRow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(filterRow, &QAction::triggered, grid_, &DataGrid::toggleFilterRow);
-    filterRow->setShortcutContext(Qt::WindowShortcut);
-    addAction(filterRow);
+    addGridToggleActions(this, grid_);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     auto* top = new QHBoxLayout;

@@ -4,12 +4,15 @@
 
 #include "TradeBuilders.h"
 #include "core/Session.h"
+#include "platform/DataGrid.h"
 #include "platform/MemTable.h"
 #include "stock/StockKinds.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "trade/IrsFatListUn.h"
 #include "trade/IrsFatUn.h"
+
+#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +165,35 @@ TEST_F(DocumentListTest, ClerkAtAPointOfSaleSeesOnlyThatPointsDocuments)
     list.table()->locate(QStringLiteral("REFNO"), mine);
     list.choose(list.table()->recNo());
     EXPECT_EQ(opener.header().REFNO, mine);
+}
+
+// The list offers the grid's two commands on its right-click menu, and Ctrl+G groups the
+// documents, for example by account.
+TEST_F(DocumentListTest, RightClickOffersTheFilterRowAndTheGroupingBox)
+{
+    ScriptedMessageBox box;
+    TIrsFatFrm opener(db.tr());
+    opener.setAttribute(Qt::WA_DeleteOnClose, false);
+    opener.DocKind = stockkind::satisFaturasi();
+    opener.prepare();
+    TIrsFatListFrm list(db.tr(), &opener);
+    list.DocKind = opener.DocKind;
+    list.prepare();
+    list.setRange(kDay, kDay);
+    QStringList commands;
+    for (QAction* a : list.actions())
+        commands << a->text() + QStringLiteral(" ") + a->shortcut().toString();
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("Filtreleme Satırı Ctrl+F"),
+                                     QStringLiteral("Gruplama Alanı Ctrl+G")}));
+    EXPECT_EQ(list.contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    DataGrid* grid = list.grid();
+    list.actions().at(1)->trigger();
+    EXPECT_TRUE(grid->isGroupBoxVisible());
+    list.actions().at(0)->trigger();
+    EXPECT_TRUE(grid->isFilterRowVisible());
+    list.actions().at(1)->trigger();
+    EXPECT_FALSE(grid->isGroupBoxVisible());
 }
 
 } // namespace
