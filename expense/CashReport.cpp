@@ -58,12 +58,6 @@ struct PaymentMove
 
 } // namespace
 
-QString reportRateMessage(const QDate& day, const QString& abbreviation)
-{
-    return day.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" tarihli ") + abbreviation +
-           QStringLiteral(" kur bilgileri girilmemiş !\n            Kur 1,00 olarak alındı ..");
-}
-
 CashReport::CashReport(Transaction& tr) : tr_(tr)
 {
 }
@@ -127,6 +121,12 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
                                 r.value(QStringLiteral("ACK")).toString(),
                                 r.value(QStringLiteral("ODTUTAR")).toDouble()};
 
+    bool foreign = !reportIsBase;
+    for (const LedgerMove& m : ledger)
+        foreign = foreign || !rates.isBase(m.DVZREFNO);
+    if (foreign)
+        rates.loadAllDocumentRates(); // one read instead of one per row
+
     // A payment's factor: 1 / the report currency's day rate; missing (or 0) is 1 with W1.
     const auto paymentFactor = [&](const QDate& day) {
         if (reportIsBase)
@@ -154,7 +154,7 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
                     rates.storedRate(report, m.TARIH, QStringLiteral("CARIHAREKET"), m.REFNO))
                 reportRate = *r;
             else if (report != m.DVZREFNO)
-                say(reportRateMessage(m.TARIH, abbreviations.value(report)));
+                say(missingRateMessage(m.TARIH));
         }
         return own / reportRate;
     };

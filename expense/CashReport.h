@@ -66,9 +66,6 @@ struct CashReportResult
 // The warnings shown while a row is processed (caption "DİKKAT").
 using CashWarning = std::function<void(const QString& message)>;
 
-// W2: a report-currency rate that is missing or 0 for the row's day.
-QString reportRateMessage(const QDate& day, const QString& abbreviation);
-
 class CashReport
 {
 public:
@@ -76,7 +73,8 @@ public:
 
     // Empty when a date is missing or the last is before the first. Every rate lookup goes
     // through the one lookup (core/CurrencyRates), where a stored rate of 0 counts as missing:
-    // it is taken as 1 and warned about, never used as 0.
+    // it is taken as 1 and warned about (the missing-rate message, once per rate a row lacks),
+    // never used as 0.
     CashReportResult compute(const CashReportParams& p, const CashWarning& warn = {});
 
 private:

@@ -11,8 +11,10 @@
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>

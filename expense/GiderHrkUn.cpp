@@ -8,8 +8,10 @@
 #include "platform/NumberFormat.h"
 #include "platform/report/Report.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>

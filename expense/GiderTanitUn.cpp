@@ -5,6 +5,7 @@
 #include "core/StandardMessages.h"
 #include "expense/ExpenseDefinitions.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>

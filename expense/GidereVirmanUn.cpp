@@ -17,14 +17,17 @@
 #include "platform/NumberInput.h"
 #include "platform/report/Report.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolTip>

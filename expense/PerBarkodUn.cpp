@@ -8,6 +8,7 @@
 #include "expense/PersonnelProduction.h"
 #include "platform/report/Report.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -15,6 +15,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateEdit>

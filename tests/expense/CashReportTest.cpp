@@ -170,9 +170,10 @@ TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
         }
         const CashReportResult r = run(Day, Day, c.reportCurrency < 0 ? usd : tl);
         EXPECT_EQ(warnings.size(), c.warnings);
-        if (!warnings.isEmpty())
+        if (!warnings.isEmpty()) {
             EXPECT_EQ(warnings[0], QStringLiteral("10.06.2026 tarihli kur bilgileri girilmemiş !\n"
                                                   "            Kur 1,00 olarak alındı .."));
+        }
         EXPECT_DOUBLE_EQ(r.debitTotal, c.debit);
     }
 }

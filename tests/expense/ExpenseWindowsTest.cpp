@@ -5,6 +5,7 @@
 #include "expense/ExpenseWindows.h"
 #include "ExpenseBuilders.h"
 #include "core/ModuleOpeners.h"
+#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "db/Database.h"
 #include "expense/GidOdFisUn.h"
@@ -20,6 +21,7 @@
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "support/TestPaths.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -42,8 +44,13 @@ protected:
     {
         resetSession();
         session().WorkDate = Day;
+        setProgramFolder(builtProgramDir()); // the shipped print templates
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override
+    {
+        setProgramFolder(QString());
+        resetSession();
+    }
 
     template <class W> std::unique_ptr<W> make()
     {

@@ -83,8 +83,9 @@ TEST_F(TransferVoucherTest, ChecksRefuseInTheirOrder)
             v.CARIREFNO = supplier;
         const auto refusal = TransferVoucher::check(v);
         EXPECT_EQ(refusal ? refusal->message : QString(), c.message);
-        if (refusal)
+        if (refusal) {
             EXPECT_EQ(refusal->caption, QStringLiteral("DİKKAT"));
+        }
     }
 }
 
