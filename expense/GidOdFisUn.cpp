@@ -1,6 +1,7 @@
 #include "expense/GidOdFisUn.h"
 
 #include "core/Clock.h"
+#include "core/EditGuard.h"
 #include "core/HelpHook.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
@@ -222,6 +223,10 @@ bool ExpenseDaySlip::postRow(int row)
         m.SANOKREFNO = session().SalesPointRefNo;
     if (!stored && m.GIDREFNO == 0 && m.ACK.isEmpty() && m.TUTAR == 0)
         return false; // an untouched new row is no row
+    if (!allowSaveRecord(stored)) {
+        reload(); // the stored row shows again as it was
+        return false;
+    }
     try {
         if (kind_ == Kind::Payment && qRound64(m.TUTAR * 100) == 0) {
             ShowMsgBox(zeroPaymentMessage(), QStringLiteral("DİKKAT"));
@@ -249,7 +254,7 @@ bool ExpenseDaySlip::postRow(int row)
 
 bool ExpenseDaySlip::deleteRow(int row)
 {
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || row >= rows_.size() || !allowDeleteRecord(true))
         return false;
     // The payment grid deletes without asking; the debit grid asks the grid's question.
     if (kind_ == Kind::Debit && !confirmRowDelete())

@@ -172,6 +172,15 @@ TEST_F(ExpenseWindowsTest, PaymentSlipDropsZeroRowsAndKeepsToItsPointOfSale)
         1);
     EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("40,00"));
     EXPECT_EQ(w->rows().size(), 1);
+
+    // A restricted clerk neither changes nor deletes a stored row.
+    session().EditRestricted = 1;
+    session().DeleteRestricted = 1;
+    w->setRow(0, power, QStringLiteral("nakit"), 45);
+    EXPECT_FALSE(w->postRow(0));
+    EXPECT_EQ(box.last().Msg, Restricted);
+    EXPECT_FALSE(w->deleteRow(0));
+    EXPECT_EQ(count("select ODTUTAR from GIDODEME where SANOKREFNO = 7"), 40);
 }
 
 TEST_F(ExpenseWindowsTest, StatementAndCashReportShowTheirFiguresAndPrint)
