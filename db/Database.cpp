@@ -5,6 +5,8 @@
 #include "FbApi.h"
 #include "TerminationSignal.h"
 
+#include <algorithm>
+
 using namespace Firebird;
 
 namespace {
@@ -149,4 +151,17 @@ void Database::stopListening()
 {
     eventBlocks_.clear();
     eventNames_.clear();
+}
+
+void Database::stopListening(const QStringList& names)
+{
+    for (int i = 0; i < names.size(); i += 15) {
+        const QStringList block = names.mid(i, 15);
+        const auto found = std::find_if(eventBlocks_.begin(), eventBlocks_.end(),
+                                        [&](const auto& b) { return b->names() == block; });
+        if (found != eventBlocks_.end())
+            eventBlocks_.erase(found);
+    }
+    for (const QString& name : names)
+        eventNames_.removeOne(name);
 }

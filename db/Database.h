@@ -47,6 +47,9 @@ public:
     // posts one, eventPosted is emitted on this object's thread.
     void listenForEvents(const QStringList& names);
     void stopListening();
+    // Stops only what one listenForEvents call with these names started, so a window that
+    // listens for its own event leaves the others' listening alone.
+    void stopListening(const QStringList& names);
 
 signals:
     void eventPosted(const QString& name, int count);

@@ -21,6 +21,8 @@ public:
     EventBlock(Database* db, const QStringList& names);
     ~EventBlock() override;
 
+    const QStringList& names() const { return names_; }
+
 private:
     friend class EventCallback;
     void queue();

@@ -5,6 +5,7 @@
 #include "core/ModuleOpeners.h"
 #include "core/ModuleRegistry.h"
 #include "core/dmUn.h"
+#include "expense/ExpenseWindows.h"
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
 #include "finance/ChequeWindows.h"
@@ -69,6 +70,7 @@ void registerProgramWindows()
     registerProductionSaleInvoice();
     registerBarcodeLabelWindows();
     registerWaybillWindows();
+    registerExpenseWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

@@ -1,0 +1,277 @@
+#include "expense/CashReport.h"
+
+#include "core/CurrencyRates.h"
+#include "core/Rounding.h"
+#include "db/Query.h"
+#include "finance/CariStatement.h"
+#include "finance/LedgerKinds.h"
+#include "platform/NumberFormat.h"
+
+#include <QHash>
+#include <QMap>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString PaymentKind = QStringLiteral("Gider Ödeme Fişi");
+
+// The point-of-sale condition of every read, bound: a point's own moves, or those of none.
+QString salesPointCondition(const QString& alias, int salesPoint)
+{
+    return salesPoint > 0 ? QStringLiteral(" and %1SANOKREFNO = :SANOK").arg(alias)
+                          : QStringLiteral(" and %1SANOKREFNO is null").arg(alias);
+}
+
+QVariantMap baseParams(const CashReportParams& p)
+{
+    QVariantMap params{{QStringLiteral("SONTARIH"), p.to},
+                       {QStringLiteral("K1"), LedgerKind::TahsilatMakbuzu},
+                       {QStringLiteral("K2"), LedgerKind::OdemeMakbuzu},
+                       {QStringLiteral("K3"), LedgerKind::TaksitTahsilati},
+                       {QStringLiteral("K4"), LedgerKind::TaksitliSatis}};
+    if (p.salesPoint > 0)
+        params.insert(QStringLiteral("SANOK"), p.salesPoint);
+    return params;
+}
+
+struct LedgerMove
+{
+    int REFNO = 0;
+    QDate TARIH;
+    QString EVRAKTIPI;
+    int CARIREFNO = 0;
+    QString CARI;
+    QString ACK;
+    double BORC = 0;
+    double ALACAK = 0;
+    int DVZREFNO = 0;
+};
+
+struct PaymentMove
+{
+    QDate TARIH;
+    QString GIDER;
+    QString ACK;
+    double TUTAR = 0;
+};
+
+} // namespace
+
+CashReport::CashReport(Transaction& tr) : tr_(tr)
+{
+}
+
+CashReportResult CashReport::compute(const CashReportParams& p, const CashWarning& warn)
+{
+    CashReportResult res;
+    if (!p.from.isValid() || !p.to.isValid() || p.to < p.from)
+        return res;
+    const auto say = [&](const QString& text) {
+        if (warn)
+            warn(text);
+    };
+
+    CurrencyRates rates(tr_);
+    const int base = rates.baseCurrency();
+    const int report = p.reportCurrency > 0 ? p.reportCurrency : base;
+    const bool reportIsBase = rates.isBase(report);
+    QHash<int, QString> abbreviations;
+    for (const QVariantMap& r : Query::rows(
+             tr_, QStringLiteral(
+                      "select REFNO, KISALTMA from DOVIZTIP where AKTIF = 'E' order by REFNO")))
+        abbreviations.insert(r.value(QStringLiteral("REFNO")).toInt(),
+                             r.value(QStringLiteral("KISALTMA")).toString());
+
+    // Reads.
+    const QVariantMap params = baseParams(p);
+    QList<LedgerMove> ledger;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("select H.REFNO, H.EVRAKTARIHI, H.EVRAKTIPI, H.CARIREFNO, C.UNVANI, "
+                            "H.ACK, H.BORC, H.ALACAK, H.DVZREFNO from CARIHAREKET H left join "
+                            "CARI C on C.REFNO = H.CARIREFNO where H.EVRAKTARIHI <= :SONTARIH and "
+                            "(H.EVRAKTIPI in (:K1, :K2, :K3, :K4) or H.CARIREFNO = -1)") +
+                 salesPointCondition(QStringLiteral("H."), p.salesPoint) +
+                 QStringLiteral(" order by H.EVRAKTARIHI, H.REFNO"),
+             params))
+        ledger << LedgerMove{r.value(QStringLiteral("REFNO")).toInt(),
+                             r.value(QStringLiteral("EVRAKTARIHI")).toDate(),
+                             r.value(QStringLiteral("EVRAKTIPI")).toString(),
+                             r.value(QStringLiteral("CARIREFNO")).toInt(),
+                             r.value(QStringLiteral("UNVANI")).toString(),
+                             r.value(QStringLiteral("ACK")).toString(),
+                             r.value(QStringLiteral("BORC")).toDouble(),
+                             r.value(QStringLiteral("ALACAK")).toDouble(),
+                             r.value(QStringLiteral("DVZREFNO")).toInt()};
+    QVariantMap paymentParams{{QStringLiteral("SONTARIH"), p.to}};
+    if (p.salesPoint > 0)
+        paymentParams.insert(QStringLiteral("SANOK"), p.salesPoint);
+    QList<PaymentMove> payments;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral(
+                 "select O.ODTARIHI, K.KALEMADI, O.ACK, O.ODTUTAR from GIDODEME O left "
+                 "join GIDERKALEM K on K.REFNO = O.GIDREFNO where O.ODTARIHI <= :SONTARIH") +
+                 salesPointCondition(QStringLiteral("O."), p.salesPoint) +
+                 QStringLiteral(" order by O.ODTARIHI, O.REFNO"),
+             paymentParams))
+        payments << PaymentMove{r.value(QStringLiteral("ODTARIHI")).toDate(),
+                                r.value(QStringLiteral("KALEMADI")).toString(),
+                                r.value(QStringLiteral("ACK")).toString(),
+                                r.value(QStringLiteral("ODTUTAR")).toDouble()};
+
+    bool foreign = !reportIsBase;
+    for (const LedgerMove& m : ledger)
+        foreign = foreign || !rates.isBase(m.DVZREFNO);
+    if (foreign)
+        rates.loadAllDocumentRates(); // one read instead of one per row
+
+    // A payment's factor: 1 / the report currency's day rate; missing (or 0) is 1 with W1.
+    const auto paymentFactor = [&](const QDate& day) {
+        if (reportIsBase)
+            return 1.0;
+        const auto rate = rates.dailyRate(day, report);
+        if (!rate) {
+            say(missingRateMessage(day));
+            return 1.0;
+        }
+        return 1.0 / *rate;
+    };
+    // A ledger row's factor: own rate / report rate (the rate fixed on the row, else the day's).
+    const auto ledgerFactor = [&](const LedgerMove& m) {
+        double own = 1.0;
+        if (!rates.isBase(m.DVZREFNO)) {
+            if (const auto r =
+                    rates.storedRate(m.DVZREFNO, m.TARIH, QStringLiteral("CARIHAREKET"), m.REFNO))
+                own = *r;
+            else if (report != m.DVZREFNO)
+                say(missingRateMessage(m.TARIH));
+        }
+        double reportRate = 1.0;
+        if (!reportIsBase) {
+            if (const auto r =
+                    rates.storedRate(report, m.TARIH, QStringLiteral("CARIHAREKET"), m.REFNO))
+                reportRate = *r;
+            else if (report != m.DVZREFNO)
+                say(missingRateMessage(m.TARIH));
+        }
+        return own / reportRate;
+    };
+
+    // Everything before the first date only makes the opening balance; sums in hundredths.
+    qint64 opening = 0, debit = 0, credit = 0;
+    QList<CashReportRow> tmp;
+    for (const PaymentMove& m : payments) {
+        if (m.TARIH >= p.from)
+            break;
+        opening += RoundToHundredths(m.TUTAR * paymentFactor(m.TARIH));
+    }
+    QMap<int, CashCurrencyCheck> checks;
+    for (const LedgerMove& m : ledger) {
+        const double factor = ledgerFactor(m);
+        const double cashIn = m.ALACAK * factor;
+        const double cashOut = m.BORC * factor;
+        CashCurrencyCheck& c = checks[m.DVZREFNO];
+        c.DVZREFNO = m.DVZREFNO;
+        c.BORC += cashIn;
+        c.ALACAK += cashOut;
+        c.DVZBORC += m.ALACAK;
+        c.DVZALACAK += m.BORC;
+        if (m.TARIH < p.from) {
+            opening += RoundToHundredths(cashOut) - RoundToHundredths(cashIn);
+            continue;
+        }
+        CashReportRow row;
+        row.TARIH = m.TARIH;
+        row.EVRAKTIPI = m.EVRAKTIPI;
+        row.CARI = m.CARI;
+        row.ACK = m.ACK;
+        row.BORC = RoundToHundredths(cashIn) / 100.0;
+        row.ALACAK = RoundToHundredths(cashOut) / 100.0;
+        tmp << row;
+    }
+    for (const PaymentMove& m : payments) {
+        if (m.TARIH < p.from)
+            continue;
+        CashReportRow row;
+        row.TARIH = m.TARIH;
+        row.EVRAKTIPI = PaymentKind;
+        row.CARI = m.GIDER;
+        row.ACK = m.ACK;
+        row.ALACAK = RoundToHundredths(m.TUTAR * paymentFactor(m.TARIH)) / 100.0;
+        tmp << row;
+    }
+    for (const CashReportRow& r : tmp) {
+        debit += RoundToHundredths(r.BORC);
+        credit += RoundToHundredths(r.ALACAK);
+    }
+    // By date; on one day the ledger moves keep their order before the payments.
+    std::stable_sort(tmp.begin(), tmp.end(), [](const CashReportRow& a, const CashReportRow& b) {
+        return a.TARIH < b.TARIH;
+    });
+    res.rows = tmp;
+    res.opening.signedValue = opening / 100.0;
+    res.debitTotal = debit / 100.0;
+    res.creditTotal = credit / 100.0;
+    res.balance.signedValue = (opening + credit - debit) / 100.0;
+
+    qint64 difference = 0;
+    for (CashCurrencyCheck& c : checks) {
+        c.DVZADI = abbreviations.value(c.DVZREFNO);
+        if (c.hasKasDvzTut())
+            difference += RoundToHundredths(c.KURFARKI());
+        res.currencies << c;
+    }
+    res.exchangeDifference = difference / 100.0;
+    res.result = (RoundToHundredths(res.balance.shown()) + difference) / 100.0;
+
+    // "Kasa Son Durumu": the cash held per currency, unconverted. A receipt without a currency
+    // is in the base currency, as everywhere in the ledger.
+    QVariantMap positionParams = params;
+    positionParams.insert(QStringLiteral("C1"), LedgerKind::SenetTahsilati);
+    positionParams.insert(QStringLiteral("C2"), LedgerKind::SenetOdemesi);
+    positionParams.insert(QStringLiteral("C3"), LedgerKind::CekTahsilati);
+    positionParams.insert(QStringLiteral("C4"), LedgerKind::CekOdemesi);
+    QMap<int, qint64> held;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("select coalesce(DVZREFNO, 0) as DVZ, sum(coalesce(ALACAK, 0) - "
+                            "coalesce(BORC, 0)) as NET from CARIHAREKET where EVRAKTARIHI <= "
+                            ":SONTARIH and EVRAKTIPI in (:K1, :K2, :K3, :K4)") +
+                 salesPointCondition(QString(), p.salesPoint) +
+                 QStringLiteral(" group by coalesce(DVZREFNO, 0)"),
+             params)) {
+        const int dvz = r.value(QStringLiteral("DVZ")).toInt();
+        held[rates.isBase(dvz) ? base : dvz] +=
+            RoundToHundredths(r.value(QStringLiteral("NET")).toDouble());
+    }
+    held[base] += RoundToHundredths(
+        Query::scalar(
+            tr_,
+            QStringLiteral("select sum(coalesce(ALACAK, 0) - coalesce(BORC, 0)) from "
+                           "CARIHAREKET where EVRAKTARIHI <= :SONTARIH and CARIREFNO = -1 "
+                           "and EVRAKTIPI in (:C1, :C2, :C3, :C4)") +
+                salesPointCondition(QString(), p.salesPoint),
+            positionParams)
+            .toDouble());
+    held[base] -= RoundToHundredths(
+        Query::scalar(
+            tr_,
+            QStringLiteral("select sum(ODTUTAR) from GIDODEME where ODTARIHI <= :SONTARIH") +
+                salesPointCondition(QString(), p.salesPoint),
+            paymentParams)
+            .toDouble());
+    QStringList parts;
+    const QString firstAbbreviation =
+        abbreviations.isEmpty() ? QString() : abbreviations.value(base);
+    if (held.value(base) != 0)
+        parts << formatNumber(held.value(base) / 100.0, ",0.00") + QLatin1Char(' ') +
+                     firstAbbreviation;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        if (it.key() != base && it.value() != 0)
+            parts << formatNumber(it.value() / 100.0, ",0.00") + QLatin1Char(' ') +
+                         abbreviations.value(it.key());
+    res.position = parts.join(QStringLiteral(" + "));
+    return res;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The cash report: the cash moves over a date range in a report currency of the user's choice,
+// with the balance carried from before the range, the totals, the realised exchange difference
+// of foreign-currency cash and the cash held per currency at the end. Cash moves are the
+// ledger rows of the four receipt kinds, the rows booked on the cash box (CARIREFNO -1) and
+// the expense payments (GIDODEME, always in the base currency). Written from the cash box's
+// side: a ledger row's ALACAK is cash in ("Borç" of the report). Nothing is written.
+#include "expense/ExpenseStatement.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class Transaction;
+
+struct CashReportParams
+{
+    QDate from;
+    QDate to;
+    int reportCurrency = 0; // 0: the base currency
+    int salesPoint = 0;     // 0: the moves without a point of sale
+};
+
+// A row shown and printed (TmpSon).
+struct CashReportRow
+{
+    QDate TARIH;
+    QString EVRAKTIPI;
+    QString CARI; // account title, or the item name of a "Gider Ödeme Fişi"
+    QString ACK;
+    double BORC = 0;   // cash in
+    double ALACAK = 0; // cash out
+};
+
+// Cash in and out of one currency over every ledger move read (KurKontTmp).
+struct CashCurrencyCheck
+{
+    int DVZREFNO = 0;
+    QString DVZADI;
+    double BORC = 0; // report currency, converted
+    double ALACAK = 0;
+    double DVZBORC = 0; // the row's own currency
+    double DVZALACAK = 0;
+
+    double FARK() const { return BORC - ALACAK; }
+    double DVZFARK() const { return DVZBORC - DVZALACAK; }
+    bool hasKasDvzTut() const { return DVZBORC > 0; }
+    double KASDVZTUT() const { return hasKasDvzTut() ? BORC / DVZBORC * DVZFARK() : 0; }
+    double KURFARKI() const { return hasKasDvzTut() ? KASDVZTUT() - FARK() : 0; }
+};
+
+struct CashReportResult
+{
+    QList<CashReportRow> rows;
+    MarkedBalance opening;
+    double debitTotal = 0;
+    double creditTotal = 0;
+    MarkedBalance balance;
+    double exchangeDifference = 0; // "Gerçekleşmiş Kur Farkı (+Kar;-Zarar)"
+    double result = 0;             // "Sonuç Bakiye": "Bakiye" as shown + the difference
+    QString position;              // "Kasa Son Durumu"
+    QList<CashCurrencyCheck> currencies;
+};
+
+// The warnings shown while a row is processed (caption "DİKKAT").
+using CashWarning = std::function<void(const QString& message)>;
+
+class CashReport
+{
+public:
+    explicit CashReport(Transaction& tr);
+
+    // Empty when a date is missing or the last is before the first. Every rate lookup goes
+    // through the one lookup (core/CurrencyRates), where a stored rate of 0 counts as missing:
+    // it is taken as 1 and warned about (the missing-rate message, once per rate a row lacks),
+    // never used as 0.
+    CashReportResult compute(const CashReportParams& p, const CashWarning& warn = {});
+
+private:
+    Transaction& tr_;
+};

@@ -1,0 +1,194 @@
+#include "expense/ExpenseDefinitions.h"
+
+#include "core/Session.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+bool anyRow(Transaction& tr, const QString& sql, int key)
+{
+    return !Query::scalar(tr, sql, {{QStringLiteral("K"), key}}).isNull();
+}
+
+} // namespace
+
+QString groupInUseMessage()
+{
+    return QStringLiteral("BU GİDER GRUBUNA AİT İŞLEM VAR, ÖNCE İŞLEMLERİ SİLMENİZ GEREKİYOR");
+}
+
+QString itemInUseMessage()
+{
+    return QStringLiteral("BU GİDER KALEMİNE AİT İŞLEM VAR, ÖNCE İŞLEMLERİ SİLMENİZ GEREKİYOR");
+}
+
+QString emptyGroupNameMessage()
+{
+    return QStringLiteral("GRUP ADI BOŞ BIRAKILAMAZ");
+}
+
+QString emptyItemNameMessage()
+{
+    return QStringLiteral("GİDER KALEMİ ADI BOŞ BIRAKILAMAZ");
+}
+
+ExpenseDefinitions::ExpenseDefinitions(Transaction& tr) : tr_(tr)
+{
+}
+
+QList<ExpenseGroup> ExpenseDefinitions::groups()
+{
+    QList<ExpenseGroup> out;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("select REFNO, GRUPADI, ACK from GIDERGRP order by GRUPADI, REFNO")))
+        out << ExpenseGroup{r.value(QStringLiteral("REFNO")).toInt(),
+                            r.value(QStringLiteral("GRUPADI")).toString(),
+                            r.value(QStringLiteral("ACK")).toString()};
+    return out;
+}
+
+QList<ExpenseItem> ExpenseDefinitions::items(int group)
+{
+    const QString sql = group > 0
+                            ? QStringLiteral("select * from GIDERKALEM where GREFNO=:REFNO "
+                                             "order by KALEMADI, REFNO")
+                            : QStringLiteral("select * from GIDERKALEM order by KALEMADI, REFNO");
+    QVariantMap params;
+    if (group > 0)
+        params.insert(QStringLiteral("REFNO"), group);
+    QList<ExpenseItem> out;
+    for (const QVariantMap& r : Query::rows(tr_, sql, params))
+        out << ExpenseItem{r.value(QStringLiteral("REFNO")).toInt(),
+                           r.value(QStringLiteral("GREFNO")).toInt(),
+                           r.value(QStringLiteral("KALEMADI")).toString(),
+                           r.value(QStringLiteral("ACK")).toString(),
+                           r.value(QStringLiteral("BARKOD")).toString()};
+    return out;
+}
+
+ExpenseItem ExpenseDefinitions::item(int refNo)
+{
+    const QList<QVariantMap> rows =
+        Query::rows(tr_, QStringLiteral("select * from GIDERKALEM where REFNO=:REFNO"),
+                    {{QStringLiteral("REFNO"), refNo}});
+    if (rows.isEmpty())
+        return {};
+    const QVariantMap& r = rows.first();
+    return ExpenseItem{refNo, r.value(QStringLiteral("GREFNO")).toInt(),
+                       r.value(QStringLiteral("KALEMADI")).toString(),
+                       r.value(QStringLiteral("ACK")).toString(),
+                       r.value(QStringLiteral("BARKOD")).toString()};
+}
+
+int ExpenseDefinitions::saveGroup(ExpenseGroup& g)
+{
+    TransactionScope scope(tr_);
+    const bool isNew = g.REFNO <= 0;
+    const int key =
+        isNew ? static_cast<int>(generatorNext(tr_, QStringLiteral("GIRDERGRP_REFGEN"))) : g.REFNO;
+    const QVariantMap values{{QStringLiteral("REFNO"), key},
+                             {QStringLiteral("GRUPADI"), textOrNull(g.GRUPADI.left(50))},
+                             {QStringLiteral("ACK"), textOrNull(g.ACK.left(50))}};
+    Query::run(tr_,
+               isNew ? QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI, ACK) values "
+                                      "(:REFNO, :GRUPADI, :ACK)")
+                     : QStringLiteral("update GIDERGRP set GRUPADI = :GRUPADI, ACK = :ACK "
+                                      "where REFNO = :REFNO"),
+               values);
+    scope.commit();
+    g.REFNO = key;
+    return key;
+}
+
+int ExpenseDefinitions::saveItem(ExpenseItem& i)
+{
+    TransactionScope scope(tr_);
+    const bool isNew = i.REFNO <= 0;
+    const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDERKALEM"))) : i.REFNO;
+    const QVariantMap values{
+        {QStringLiteral("REFNO"), key},
+        {QStringLiteral("GREFNO"), i.GREFNO > 0 ? QVariant(i.GREFNO) : QVariant()},
+        {QStringLiteral("KALEMADI"), textOrNull(i.KALEMADI.left(50))},
+        {QStringLiteral("ACK"), textOrNull(i.ACK.left(50))},
+        {QStringLiteral("BARKOD"), textOrNull(i.BARKOD.left(30))}};
+    Query::run(tr_,
+               isNew
+                   ? QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI, ACK, BARKOD) "
+                                    "values (:REFNO, :GREFNO, :KALEMADI, :ACK, :BARKOD)")
+                   : QStringLiteral("update GIDERKALEM set GREFNO = :GREFNO, KALEMADI = :KALEMADI, "
+                                    "ACK = :ACK, BARKOD = :BARKOD where REFNO = :REFNO"),
+               values);
+    scope.commit();
+    i.REFNO = key;
+    return key;
+}
+
+bool ExpenseDefinitions::groupInUse(int group)
+{
+    return anyRow(tr_, QStringLiteral("select first 1 1 from GIDBORC where GRUPREFNO = :K"),
+                  group) ||
+           anyRow(tr_, QStringLiteral("select first 1 1 from GIDERHRK where GIDERGRPREFNO = :K"),
+                  group) ||
+           anyRow(tr_, QStringLiteral("select first 1 1 from GIDODEME where GRUPREFNO = :K"),
+                  group);
+}
+
+bool ExpenseDefinitions::itemInUse(int item)
+{
+    return anyRow(tr_, QStringLiteral("select first 1 1 from GIDBORC where GIDREFNO = :K"), item) ||
+           anyRow(tr_, QStringLiteral("select first 1 1 from GIDERHRK where GIDERREFNO = :K"),
+                  item) ||
+           anyRow(tr_, QStringLiteral("select first 1 1 from GIDODEME where GIDREFNO = :K"),
+                  item) ||
+           anyRow(tr_, QStringLiteral("select first 1 1 from PERURETIM where PERREFNO = :K"),
+                  item) ||
+           anyRow(tr_, QStringLiteral("select first 1 1 from IRSFAT where PERREFNO = :K"), item);
+}
+
+bool ExpenseDefinitions::removeGroup(int group)
+{
+    TransactionScope scope(tr_);
+    if (groupInUse(group))
+        return false;
+    Query::run(tr_, QStringLiteral("delete from GIDERGRP where REFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), group}});
+    scope.commit();
+    return true;
+}
+
+bool ExpenseDefinitions::removeItem(int item)
+{
+    TransactionScope scope(tr_);
+    if (itemInUse(item))
+        return false;
+    Query::run(tr_, QStringLiteral("delete from GIDERKALEM where REFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), item}});
+    scope.commit();
+    return true;
+}
+
+int ExpenseDefinitions::personnelGroup()
+{
+    return Query::scalar(tr_,
+                         QStringLiteral("select first 1 PERGRPREFNO from AYARLAR order by REFNO"))
+        .toInt();
+}
+
+void ExpenseDefinitions::setPersonnelGroup(int group)
+{
+    TransactionScope scope(tr_);
+    const QVariant value = group > 0 ? QVariant(group) : QVariant();
+    Query::run(tr_,
+               QStringLiteral("update AYARLAR set PERGRPREFNO = :V where REFNO = "
+                              "(select min(REFNO) from AYARLAR)"),
+               {{QStringLiteral("V"), value}});
+    scope.commit();
+    session().CompanySettings.PERGRPREFNO = group;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Expense groups and items (GIDERGRP, GIDERKALEM) and the personnel group setting
+// (AYARLAR.PERGRPREFNO). Each write is its own unit of work, committed at once, so a row
+// typed in the definitions window never waits in the shared company transaction.
+#include <QList>
+#include <QString>
+
+class Transaction;
+
+struct ExpenseGroup
+{
+    int REFNO = 0; // 0 until saved
+    QString GRUPADI;
+    QString ACK;
+};
+
+struct ExpenseItem
+{
+    int REFNO = 0; // 0 until saved
+    int GREFNO = 0;
+    QString KALEMADI;
+    QString ACK;
+    QString BARKOD; // written only by the personnel barcode window
+};
+
+// Why a delete is refused.
+QString groupInUseMessage(); // "BU GİDER GRUBUNA AİT İŞLEM VAR, ÖNCE İŞLEMLERİ SİLMENİZ GEREKİYOR"
+QString itemInUseMessage(); // "BU GİDER KALEMİNE AİT İŞLEM VAR, ÖNCE İŞLEMLERİ SİLMENİZ GEREKİYOR"
+QString emptyGroupNameMessage(); // "GRUP ADI BOŞ BIRAKILAMAZ"
+QString emptyItemNameMessage();  // "GİDER KALEMİ ADI BOŞ BIRAKILAMAZ"
+
+class ExpenseDefinitions
+{
+public:
+    explicit ExpenseDefinitions(Transaction& tr);
+
+    QList<ExpenseGroup> groups(); // by GRUPADI
+    // Items of one group by KALEMADI; every item when group is 0.
+    QList<ExpenseItem> items(int group = 0);
+    ExpenseItem item(int refNo); // REFNO 0 when there is none
+
+    // Inserts (a new key from GIRDERGRP_REFGEN) or updates; returns the key.
+    int saveGroup(ExpenseGroup& g);
+    // Inserts (a new key from GIDERKALEM_REFGEN) or updates; returns the key.
+    int saveItem(ExpenseItem& i);
+
+    // Accruals, payments or debits of the group.
+    bool groupInUse(int group);
+    // Accruals, payments, debits, production counts or invoices (as the sales person) of the
+    // item: none of them may lose its item.
+    bool itemInUse(int item);
+
+    // Deletes the group row when nothing refers to it; false when refused (nothing written).
+    // Its items stay, as the definitions window shows no group without its rows.
+    bool removeGroup(int group);
+    bool removeItem(int item);
+
+    // The personnel group: AYARLAR.PERGRPREFNO, written alone, and the session's copy.
+    int personnelGroup();
+    void setPersonnelGroup(int group);
+
+private:
+    Transaction& tr_;
+};

@@ -1,0 +1,241 @@
+#include "expense/ExpenseSlips.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <stdexcept>
+
+namespace {
+
+QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QVariant keyOrNull(int key)
+{
+    return key > 0 ? QVariant(key) : QVariant();
+}
+
+QVariant dateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+ExpenseMove moveFrom(const QVariantMap& r, const QString& dateColumn)
+{
+    ExpenseMove m;
+    m.REFNO = r.value(QStringLiteral("REFNO")).toInt();
+    m.TARIH = r.value(dateColumn).toDate();
+    m.GIDREFNO = r.value(QStringLiteral("GIDREFNO")).toInt();
+    m.GRUPREFNO = r.value(QStringLiteral("GRUPREFNO")).toInt();
+    m.ACK = r.value(QStringLiteral("ACK")).toString();
+    m.TUTAR = r.value(QStringLiteral("ODTUTAR")).toDouble();
+    m.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
+    return m;
+}
+
+} // namespace
+
+QStringList periodNames()
+{
+    return {QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
+            QStringLiteral("NİSAN"),  QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
+            QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
+            QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIK")};
+}
+
+QString zeroPaymentMessage()
+{
+    return QStringLiteral("ÖDEME TUTARI GİRİLMEDEN KAYIT YAPILAMAZ");
+}
+
+ExpenseSlips::ExpenseSlips(Transaction& tr) : tr_(tr)
+{
+}
+
+Accrual ExpenseSlips::loadAccrual(int refNo)
+{
+    const QList<QVariantMap> rows =
+        Query::rows(tr_, QStringLiteral("select * from GIDERHRK where REFNO=:REFNO"),
+                    {{QStringLiteral("REFNO"), refNo}});
+    if (rows.isEmpty())
+        return {};
+    const QVariantMap& r = rows.first();
+    Accrual a;
+    a.REFNO = refNo;
+    a.GIDERREFNO = r.value(QStringLiteral("GIDERREFNO")).toInt();
+    a.GIDERGRPREFNO = r.value(QStringLiteral("GIDERGRPREFNO")).toInt();
+    a.TARIH = r.value(QStringLiteral("TARIH")).toDate();
+    a.DONEMI = r.value(QStringLiteral("DONEMI")).toString();
+    a.SONODTARIHI = r.value(QStringLiteral("SONODTARIHI")).toDate();
+    a.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+    a.TUTAR = r.value(QStringLiteral("TUTAR")).toDouble();
+    a.ACK = r.value(QStringLiteral("ACK")).toString();
+    a.FATNO = r.value(QStringLiteral("FATNO")).toString();
+    a.KDV = r.value(QStringLiteral("KDV")).toDouble();
+    return a;
+}
+
+int ExpenseSlips::saveAccrual(Accrual& a)
+{
+    TransactionScope scope(tr_);
+    const bool isNew = a.REFNO <= 0;
+    const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDERHRK"))) : a.REFNO;
+    const QVariantMap values{
+        {QStringLiteral("REFNO"), key},
+        {QStringLiteral("GIDERREFNO"), keyOrNull(a.GIDERREFNO)},
+        {QStringLiteral("GIDERGRPREFNO"), keyOrNull(a.GIDERGRPREFNO)},
+        {QStringLiteral("TARIH"), dateOrNull(a.TARIH)},
+        {QStringLiteral("DONEMI"), textOrNull(a.DONEMI.left(15))},
+        {QStringLiteral("SONODTARIHI"), dateOrNull(a.SONODTARIHI)},
+        {QStringLiteral("MIKTAR"), a.MIKTAR},
+        {QStringLiteral("TUTAR"), a.TUTAR},
+        {QStringLiteral("ACK"), textOrNull(a.ACK.left(50))},
+        {QStringLiteral("FATNO"), textOrNull(a.FATNO.left(20))},
+        {QStringLiteral("KDV"), a.KDV},
+    };
+    Query::run(tr_,
+               isNew ? QStringLiteral(
+                           "insert into GIDERHRK (REFNO, GIDERREFNO, GIDERGRPREFNO, TARIH, DONEMI, "
+                           "SONODTARIHI, MIKTAR, TUTAR, ACK, FATNO, KDV) values (:REFNO, "
+                           ":GIDERREFNO, :GIDERGRPREFNO, :TARIH, :DONEMI, :SONODTARIHI, :MIKTAR, "
+                           ":TUTAR, :ACK, :FATNO, :KDV)")
+                     : QStringLiteral(
+                           "update GIDERHRK set GIDERREFNO = :GIDERREFNO, GIDERGRPREFNO = "
+                           ":GIDERGRPREFNO, TARIH = :TARIH, DONEMI = :DONEMI, SONODTARIHI = "
+                           ":SONODTARIHI, MIKTAR = :MIKTAR, TUTAR = :TUTAR, ACK = :ACK, FATNO = "
+                           ":FATNO, KDV = :KDV where REFNO = :REFNO"),
+               values);
+    scope.commit();
+    a.REFNO = key;
+    return key;
+}
+
+void ExpenseSlips::removeAccrual(int refNo)
+{
+    TransactionScope scope(tr_);
+    Query::run(tr_, QStringLiteral("delete from GIDERHRK where REFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), refNo}});
+    scope.commit();
+}
+
+QList<AccrualListRow> ExpenseSlips::accruals(const QDate& from, const QDate& to)
+{
+    QList<AccrualListRow> out;
+    for (const QVariantMap& r :
+         Query::rows(tr_,
+                     QStringLiteral(
+                         "select H.REFNO, H.TARIH, K.KALEMADI, H.DONEMI, H.SONODTARIHI, H.TUTAR, "
+                         "H.ACK from GIDERHRK H left join GIDERKALEM K on K.REFNO = H.GIDERREFNO "
+                         "where H.TARIH between :BASTARIH and :SONTARIH "
+                         "order by H.TARIH, H.GIDERREFNO, H.DONEMI"),
+                     {{QStringLiteral("BASTARIH"), from}, {QStringLiteral("SONTARIH"), to}}))
+        out << AccrualListRow{r.value(QStringLiteral("REFNO")).toInt(),
+                              r.value(QStringLiteral("TARIH")).toDate(),
+                              r.value(QStringLiteral("KALEMADI")).toString(),
+                              r.value(QStringLiteral("DONEMI")).toString(),
+                              r.value(QStringLiteral("SONODTARIHI")).toDate(),
+                              r.value(QStringLiteral("TUTAR")).toDouble(),
+                              r.value(QStringLiteral("ACK")).toString()};
+    return out;
+}
+
+QList<ExpenseMove> ExpenseSlips::payments(const QDate& day, int salesPoint)
+{
+    const QString sql =
+        salesPoint > 0
+            ? QStringLiteral("select * from GIDODEME where ODTARIHI=:TARIH and SANOKREFNO = :SANOK "
+                             "order by GIDREFNO, ODTUTAR")
+            : QStringLiteral("select * from GIDODEME where ODTARIHI=:TARIH "
+                             "order by GIDREFNO, ODTUTAR");
+    QVariantMap params{{QStringLiteral("TARIH"), day}};
+    if (salesPoint > 0)
+        params.insert(QStringLiteral("SANOK"), salesPoint);
+    QList<ExpenseMove> out;
+    for (const QVariantMap& r : Query::rows(tr_, sql, params))
+        out << moveFrom(r, QStringLiteral("ODTARIHI"));
+    return out;
+}
+
+int ExpenseSlips::savePayment(ExpenseMove& p)
+{
+    if (qRound64(p.TUTAR * 100) == 0)
+        throw std::invalid_argument(zeroPaymentMessage().toStdString());
+    TransactionScope scope(tr_);
+    const bool isNew = p.REFNO <= 0;
+    const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDODEME"))) : p.REFNO;
+    const QVariantMap values{{QStringLiteral("REFNO"), key},
+                             {QStringLiteral("ODTARIHI"), dateOrNull(p.TARIH)},
+                             {QStringLiteral("ODTUTAR"), p.TUTAR},
+                             {QStringLiteral("ACK"), textOrNull(p.ACK.left(50))},
+                             {QStringLiteral("GIDREFNO"), keyOrNull(p.GIDREFNO)},
+                             {QStringLiteral("GRUPREFNO"), keyOrNull(p.GRUPREFNO)},
+                             {QStringLiteral("SANOKREFNO"), keyOrNull(p.SANOKREFNO)}};
+    Query::run(
+        tr_,
+        isNew ? QStringLiteral("insert into GIDODEME (REFNO, ODTARIHI, ODTUTAR, ACK, GIDREFNO, "
+                               "GRUPREFNO, SANOKREFNO) values (:REFNO, :ODTARIHI, :ODTUTAR, "
+                               ":ACK, :GIDREFNO, :GRUPREFNO, :SANOKREFNO)")
+              : QStringLiteral("update GIDODEME set ODTARIHI = :ODTARIHI, ODTUTAR = :ODTUTAR, "
+                               "ACK = :ACK, GIDREFNO = :GIDREFNO, GRUPREFNO = :GRUPREFNO, "
+                               "SANOKREFNO = :SANOKREFNO where REFNO = :REFNO"),
+        values);
+    scope.commit();
+    p.REFNO = key;
+    return key;
+}
+
+void ExpenseSlips::removePayment(int refNo)
+{
+    TransactionScope scope(tr_);
+    Query::run(tr_, QStringLiteral("delete from GIDODEME where REFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), refNo}});
+    scope.commit();
+}
+
+QList<ExpenseMove> ExpenseSlips::debits(const QDate& day)
+{
+    QList<ExpenseMove> out;
+    for (const QVariantMap& r :
+         Query::rows(tr_,
+                     QStringLiteral("select * from GIDBORC where TARIH=:TARIH and CRVIRMAN is null "
+                                    "order by GIDREFNO, ODTUTAR"),
+                     {{QStringLiteral("TARIH"), day}}))
+        out << moveFrom(r, QStringLiteral("TARIH"));
+    return out;
+}
+
+int ExpenseSlips::saveDebit(ExpenseMove& d)
+{
+    TransactionScope scope(tr_);
+    const bool isNew = d.REFNO <= 0;
+    const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDBORC"))) : d.REFNO;
+    const QVariantMap values{{QStringLiteral("REFNO"), key},
+                             {QStringLiteral("TARIH"), dateOrNull(d.TARIH)},
+                             {QStringLiteral("ODTUTAR"), d.TUTAR},
+                             {QStringLiteral("ACK"), textOrNull(d.ACK.left(50))},
+                             {QStringLiteral("GIDREFNO"), keyOrNull(d.GIDREFNO)},
+                             {QStringLiteral("GRUPREFNO"), keyOrNull(d.GRUPREFNO)}};
+    // A typed debit never touches a voucher's rows: the update is bound to CRVIRMAN empty.
+    Query::run(tr_,
+               isNew
+                   ? QStringLiteral("insert into GIDBORC (REFNO, TARIH, ODTUTAR, ACK, GIDREFNO, "
+                                    "GRUPREFNO) values (:REFNO, :TARIH, :ODTUTAR, :ACK, "
+                                    ":GIDREFNO, :GRUPREFNO)")
+                   : QStringLiteral("update GIDBORC set TARIH = :TARIH, ODTUTAR = :ODTUTAR, ACK = "
+                                    ":ACK, GIDREFNO = :GIDREFNO, GRUPREFNO = :GRUPREFNO where "
+                                    "REFNO = :REFNO and CRVIRMAN is null"),
+               values);
+    scope.commit();
+    d.REFNO = key;
+    return key;
+}
+
+void ExpenseSlips::removeDebit(int refNo)
+{
+    TransactionScope scope(tr_);
+    Query::run(tr_, QStringLiteral("delete from GIDBORC where REFNO = :REFNO and CRVIRMAN is null"),
+               {{QStringLiteral("REFNO"), refNo}});
+    scope.commit();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The three expense slips: accruals (GIDERHRK), cash payments (GIDODEME) and debits by other
+// means (GIDBORC typed by hand, CRVIRMAN empty). Each save and delete is its own unit of work
+// on the given transaction, committed at once or rolled back and thrown on.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class Transaction;
+
+struct Accrual
+{
+    int REFNO = 0; // 0 until saved
+    int GIDERREFNO = 0;
+    int GIDERGRPREFNO = 0;
+    QDate TARIH;
+    QString DONEMI;
+    QDate SONODTARIHI;
+    double MIKTAR = 0;
+    double TUTAR = 0;
+    QString ACK;
+    QString FATNO;
+    double KDV = 0;
+};
+
+// One row of the accrual list.
+struct AccrualListRow
+{
+    int REFNO = 0;
+    QDate TARIH;
+    QString KALEM;
+    QString DONEMI;
+    QDate SONODTARIHI;
+    double TUTAR = 0;
+    QString ACK;
+};
+
+// A payment (GIDODEME) or a typed debit (GIDBORC): the same shape.
+struct ExpenseMove
+{
+    int REFNO = 0; // 0 until saved
+    QDate TARIH;   // ODTARIHI of a payment
+    int GIDREFNO = 0;
+    int GRUPREFNO = 0;
+    QString ACK;
+    double TUTAR = 0;   // ODTUTAR
+    int SANOKREFNO = 0; // payments only; 0 is stored empty
+};
+
+// The month names the period box offers.
+QStringList periodNames();
+
+// "ÖDEME TUTARI GİRİLMEDEN KAYIT YAPILAMAZ"
+QString zeroPaymentMessage();
+
+class ExpenseSlips
+{
+public:
+    explicit ExpenseSlips(Transaction& tr);
+
+    // Accruals. A slip without item or group is refused by the database (required column).
+    Accrual loadAccrual(int refNo); // REFNO 0 when there is none
+    int saveAccrual(Accrual& a);
+    void removeAccrual(int refNo);
+    QList<AccrualListRow> accruals(const QDate& from, const QDate& to);
+
+    // The payments of the day. A clerk of a point of sale (salesPoint > 0) sees only that
+    // point's payments: the condition is part of the query, not a filter the grid can drop.
+    QList<ExpenseMove> payments(const QDate& day, int salesPoint);
+    // A payment of 0 is refused with zeroPaymentMessage() (std::invalid_argument).
+    int savePayment(ExpenseMove& p);
+    void removePayment(int refNo);
+
+    // The typed debits of the day (those a transfer voucher wrote are not listed).
+    QList<ExpenseMove> debits(const QDate& day);
+    int saveDebit(ExpenseMove& d);
+    void removeDebit(int refNo);
+
+private:
+    Transaction& tr_;
+};

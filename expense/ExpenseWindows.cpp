@@ -1,0 +1,71 @@
+#include "expense/ExpenseWindows.h"
+
+#include "core/MainCommands.h"
+#include "core/ModuleOpeners.h"
+#include "core/ModuleRegistry.h"
+#include "core/Session.h"
+#include "core/dmUn.h"
+#include "db/Query.h"
+#include "expense/GidOdFisUn.h"
+#include "expense/GiderAlacakUn.h"
+#include "expense/GiderHrkUn.h"
+#include "expense/GiderTanitUn.h"
+#include "expense/GidereVirmanUn.h"
+#include "expense/KasaRapUn.h"
+#include "expense/PerBarkodUn.h"
+#include "expense/PerCiroUn.h"
+#include "expense/PerTakipUn.h"
+
+namespace {
+
+// A module window on the company database that gives up its registry row when it closes and
+// can be hidden into the main window's list.
+template <class Window> void registerExpenseWindow(const QString& windowClass)
+{
+    registerWindowOpener(windowClass, [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new Window(dm->KondTR);
+        w->RegistryKey = c.id;
+        QObject::connect(w, &Window::moduleClosed, &formtmp(),
+                         [](const QString& key) { formtmp().unregister(key); });
+        QObject::connect(w, &Window::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });
+        return w;
+    });
+}
+
+// The company's points of sale, from the system database.
+KeyChoices companySalesPoints()
+{
+    KeyChoices out;
+    if (!dm || session().SalesPointsExist != 1)
+        return out;
+    for (const QVariantMap& r :
+         Query::rows(dm->RavoSysTR,
+                     QStringLiteral("select REFNO, SANOKADI from SANOK where SIRKETREFNO = :F "
+                                    "order by SANOKADI"),
+                     {{QStringLiteral("F"), session().FirmRefNo}}))
+        out << qMakePair(r.value(QStringLiteral("REFNO")).toInt(),
+                         r.value(QStringLiteral("SANOKADI")).toString());
+    return out;
+}
+
+} // namespace
+
+void registerExpenseWindows()
+{
+    registerExpenseWindow<TGiderTanitFrm>(QStringLiteral("TGiderTanitFrm"));
+    registerExpenseWindow<TGiderAlacakFrm>(QStringLiteral("TGiderAlacakFrm"));
+    registerExpenseWindow<TGidOdFisFrm>(QStringLiteral("TGidOdFisFrm"));
+    registerExpenseWindow<TGidBorcFrm>(QStringLiteral("TGidBorcFrm"));
+    registerExpenseWindow<TGiderHrkFrm>(QStringLiteral("TGiderHrkFrm"));
+    registerExpenseWindow<TGidereVirmanFrm>(QStringLiteral("TGidereVirmanFrm"));
+    registerExpenseWindow<TPerBarkodFrm>(QStringLiteral("TPerBarkodFrm"));
+    registerExpenseWindow<TPerTakipFrm>(QStringLiteral("TPerTakipFrm"));
+    registerWindowOpener(QStringLiteral("TKasaRapFrm"), [](const MainCommand&) -> QWidget* {
+        return dm ? new TKasaRapFrm(dm->KondTR, companySalesPoints()) : nullptr;
+    });
+    registerWindowOpener(QStringLiteral("TPerCiroFrm"), [](const MainCommand&) -> QWidget* {
+        return dm ? new TPerCiroFrm(dm->KondTR) : nullptr;
+    });
+}

@@ -1,0 +1,186 @@
+#include "expense/PersonnelProduction.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QRandomGenerator>
+
+QString barcodeLengthMessage()
+{
+    return QStringLiteral("BARKODUN 12 HANE OLMASI GEREKMEKTEDİR");
+}
+
+QString barcodeDuplicateMessage()
+{
+    return QStringLiteral("BU BARKODLU PERSONEL VAR");
+}
+
+PersonnelProduction::PersonnelProduction(Transaction& tr) : tr_(tr)
+{
+}
+
+QString PersonnelProduction::generateBarcode(const std::function<int()>& draw)
+{
+    for (;;) {
+        const int n = draw ? draw() : static_cast<int>(QRandomGenerator::global()->bounded(999999));
+        const QString code =
+            QStringLiteral("9") + QStringLiteral("%1").arg(n, 11, 10, QLatin1Char('0'));
+        if (Query::scalar(
+                tr_, QStringLiteral("select first 1 REFNO from GIDERKALEM where BARKOD=:BARKOD"),
+                {{QStringLiteral("BARKOD"), code}})
+                .isNull())
+            return code;
+    }
+}
+
+QString PersonnelProduction::checkedBarcode(const QString& barcode, int itemRefNo, QString* message)
+{
+    if (barcode.isEmpty())
+        return barcode;
+    QString refusal;
+    if (barcode.size() != 12)
+        refusal = barcodeLengthMessage();
+    else if (!Query::scalar(
+                  tr_,
+                  QStringLiteral("select first 1 REFNO from GIDERKALEM where BARKOD=:BARKOD "
+                                 "and REFNO <> :REFNO"),
+                  {{QStringLiteral("BARKOD"), barcode}, {QStringLiteral("REFNO"), itemRefNo}})
+                  .isNull())
+        refusal = barcodeDuplicateMessage();
+    if (message)
+        *message = refusal;
+    return refusal.isEmpty() ? barcode : QString();
+}
+
+namespace {
+
+QList<ProductionCount> countsOf(Transaction& tr, const QString& where, const QVariantMap& params)
+{
+    QList<ProductionCount> out;
+    for (const QVariantMap& r :
+         Query::rows(tr,
+                     QStringLiteral(
+                         "select P.REFNO, P.PERREFNO, P.TARIH, P.MIKTAR, P.URUNREFNO, K.BARKOD, "
+                         "K.KALEMADI, S.STOKADI from PERURETIM P left join GIDERKALEM K on "
+                         "K.REFNO = P.PERREFNO left join STOK S on S.REFNO = P.URUNREFNO where ") +
+                         where + QStringLiteral(" order by P.TARIH, P.REFNO"),
+                     params))
+        out << ProductionCount{r.value(QStringLiteral("REFNO")).toInt(),
+                               r.value(QStringLiteral("PERREFNO")).toInt(),
+                               r.value(QStringLiteral("TARIH")).toDate(),
+                               r.value(QStringLiteral("MIKTAR")).toDouble(),
+                               r.value(QStringLiteral("URUNREFNO")).toInt(),
+                               r.value(QStringLiteral("BARKOD")).toString(),
+                               r.value(QStringLiteral("KALEMADI")).toString(),
+                               r.value(QStringLiteral("STOKADI")).toString()};
+    return out;
+}
+
+} // namespace
+
+QList<ProductionCount> PersonnelProduction::counts(const QDate& day, int product)
+{
+    return countsOf(tr_, QStringLiteral("P.TARIH = :TARIH and P.URUNREFNO = :REFNO"),
+                    {{QStringLiteral("TARIH"), day}, {QStringLiteral("REFNO"), product}});
+}
+
+QList<ProductionCount> PersonnelProduction::report(const QDate& from, const QDate& to)
+{
+    return countsOf(tr_, QStringLiteral("P.TARIH between :BASTARIH and :SONTARIH"),
+                    {{QStringLiteral("BASTARIH"), from}, {QStringLiteral("SONTARIH"), to}});
+}
+
+int PersonnelProduction::saveCount(ProductionCount& c)
+{
+    TransactionScope scope(tr_);
+    const bool isNew = c.REFNO <= 0;
+    const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("PERURETIM"))) : c.REFNO;
+    Query::run(tr_,
+               isNew
+                   ? QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR, "
+                                    "URUNREFNO) values (:REFNO, :PER, :TARIH, :MIKTAR, :URUN)")
+                   : QStringLiteral("update PERURETIM set PERREFNO = :PER, TARIH = :TARIH, MIKTAR "
+                                    "= :MIKTAR, URUNREFNO = :URUN where REFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), key},
+                {QStringLiteral("PER"), c.PERREFNO > 0 ? QVariant(c.PERREFNO) : QVariant()},
+                {QStringLiteral("TARIH"), c.TARIH},
+                {QStringLiteral("MIKTAR"), c.MIKTAR},
+                {QStringLiteral("URUN"), c.URUNREFNO > 0 ? QVariant(c.URUNREFNO) : QVariant()}});
+    scope.commit();
+    c.REFNO = key;
+    return key;
+}
+
+void PersonnelProduction::removeCount(int refNo)
+{
+    TransactionScope scope(tr_);
+    Query::run(tr_, QStringLiteral("delete from PERURETIM where REFNO = :REFNO"),
+               {{QStringLiteral("REFNO"), refNo}});
+    scope.commit();
+}
+
+void PersonnelProduction::addToCount(int person, const QDate& day, int product, double n)
+{
+    const QVariantMap key{{QStringLiteral("PER"), person},
+                          {QStringLiteral("TARIH"), day},
+                          {QStringLiteral("URUN"), product},
+                          {QStringLiteral("N"), n}};
+    const QString add = QStringLiteral(
+        "update PERURETIM set MIKTAR = coalesce(MIKTAR, 0) + :N where PERREFNO = :PER and "
+        "TARIH = :TARIH and URUNREFNO = :URUN");
+    // Two stations making the same first row: the unique constraint refuses the second
+    // insert, which then adds to the row the first one made.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TransactionScope scope(tr_);
+        Query update(tr_, add);
+        update.bind(key);
+        update.exec();
+        if (update.rowsAffected() == 0) {
+            try {
+                Query::run(tr_,
+                           QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR, "
+                                          "URUNREFNO) values (gen_id(PERURETIM_REFGEN, 1), :PER, "
+                                          ":TARIH, :N, :URUN)"),
+                           key);
+            } catch (const DbError& e) {
+                if (attempt == 0 && !e.violatedUniqueConstraint().isEmpty())
+                    continue; // the scope rolls back; the row is there now
+                throw;
+            }
+        }
+        scope.commit();
+        return;
+    }
+}
+
+ScanResult PersonnelProduction::scan(const QString& code, int personnelGroup, const QDate& day,
+                                     int product, double n)
+{
+    ScanResult r;
+    if (code.isEmpty())
+        return r;
+    const QVariant person = Query::scalar(
+        tr_,
+        QStringLiteral("select first 1 REFNO from GIDERKALEM where GREFNO = :GRUP and "
+                       "upper(BARKOD) = upper(cast(:BARKOD as varchar(30))) order by REFNO"),
+        {{QStringLiteral("GRUP"), personnelGroup}, {QStringLiteral("BARKOD"), code}});
+    if (!person.isNull()) {
+        addToCount(person.toInt(), day, product, n);
+        r.outcome = ScanOutcome::PersonCounted;
+        r.personRefNo = person.toInt();
+        return r;
+    }
+    const QVariant stock =
+        Query::scalar(tr_,
+                      QStringLiteral("select first 1 REFNO from STOK where upper(BARKOD) = "
+                                     "upper(cast(:BARKOD as varchar(30))) order by REFNO"),
+                      {{QStringLiteral("BARKOD"), code}});
+    if (!stock.isNull()) {
+        r.outcome = ScanOutcome::ProductChosen;
+        r.productRefNo = stock.toInt();
+        return r;
+    }
+    r.outcome = ScanOutcome::NotFound;
+    return r;
+}

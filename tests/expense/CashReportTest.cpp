@@ -1,0 +1,181 @@
+// The cash report: figures of a day with base and foreign-currency moves, the realised exchange
+// difference, the opening balance from moves before the range, the order of one day's rows,
+// the point-of-sale condition and the missing-rate warnings (a rate of 0 counts as missing).
+#include "expense/CashReport.h"
+
+#include "ExpenseBuilders.h"
+#include "core/Session.h"
+#include "finance/FinanceBuilders.h"
+#include "finance/LedgerKinds.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Day(2026, 6, 10);
+
+class CashReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+
+    int ledger(const QString& kind, const QDate& day, double debit, double credit, int currency = 0,
+               int account = 0, int salesPoint = 0)
+    {
+        LedgerRow r = fin::row(account ? account : customer, day, debit, credit, kind, currency);
+        const int key = fin::post(t.tr(), r);
+        Query::run(t.tr(),
+                   QStringLiteral("update CARIHAREKET set SANOKREFNO = :S where REFNO = :K"),
+                   {{"S", salesPoint > 0 ? QVariant(salesPoint) : QVariant()}, {"K", key}});
+        t.tr().commitRetaining();
+        return key;
+    }
+    CashReportResult run(const QDate& from, const QDate& to, int currency = 0, int salesPoint = 0)
+    {
+        warnings.clear();
+        return CashReport(t.tr()).compute({from, to, currency, salesPoint},
+                                          [this](const QString& m) { warnings << m; });
+    }
+
+    TempDatabase t;
+    int tl = fin::currency(t.tr(), QStringLiteral("TL"));
+    int usd = fin::currency(t.tr(), QStringLiteral("USD"));
+    int customer = fin::cari(t.tr(), QStringLiteral("MÜŞTERİ A.Ş."));
+    int g = gx::group(t.tr(), QStringLiteral("GENEL"));
+    int rent = gx::item(t.tr(), g, QStringLiteral("KİRA"));
+    QStringList warnings;
+};
+
+TEST_F(CashReportTest, BaseCurrencyReceiptAndExpensePayment)
+{
+    gx::payment(t.tr(), g, rent, Day, 300, QStringLiteral("haziran"));
+    ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 1000);
+    const CashReportResult r = run(Day.addDays(-9), Day);
+    EXPECT_DOUBLE_EQ(r.opening.shown(), 0);
+    EXPECT_EQ(r.opening.mark(), QStringLiteral("[A]"));
+    EXPECT_DOUBLE_EQ(r.debitTotal, 1000);
+    EXPECT_DOUBLE_EQ(r.creditTotal, 300);
+    EXPECT_DOUBLE_EQ(r.balance.shown(), 700);
+    EXPECT_EQ(r.balance.mark(), QStringLiteral("[B]"));
+    EXPECT_EQ(r.position, QStringLiteral("700,00 TL"));
+    // On one day the ledger move comes before the expense payment, which names its item.
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(r.rows[0].EVRAKTIPI, LedgerKind::TahsilatMakbuzu);
+    EXPECT_EQ(r.rows[0].CARI, QStringLiteral("MÜŞTERİ A.Ş."));
+    EXPECT_EQ(r.rows[1].EVRAKTIPI, QStringLiteral("Gider Ödeme Fişi"));
+    EXPECT_EQ(r.rows[1].CARI, QStringLiteral("KİRA"));
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(CashReportTest, ForeignCurrencyDayGivesTheRealisedExchangeDifference)
+{
+    const int in = ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 100, usd);
+    fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), in, usd, 30);
+    const int out = ledger(LedgerKind::OdemeMakbuzu, Day, 60, 0, usd);
+    fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), out, usd, 35);
+    gx::payment(t.tr(), g, rent, Day, 100);
+    t.tr().commitRetaining();
+
+    const CashReportResult r = run(Day, Day);
+    EXPECT_DOUBLE_EQ(r.debitTotal, 3000);
+    EXPECT_DOUBLE_EQ(r.creditTotal, 2200);
+    EXPECT_DOUBLE_EQ(r.balance.shown(), 800);
+    EXPECT_EQ(r.balance.mark(), QStringLiteral("[B]"));
+    EXPECT_DOUBLE_EQ(r.exchangeDifference, 300); // 60 x (35 - 30)
+    EXPECT_DOUBLE_EQ(r.result, 1100);
+    EXPECT_EQ(r.position, QStringLiteral("-100,00 TL + 40,00 USD"));
+    ASSERT_EQ(r.currencies.size(), 1);
+    EXPECT_EQ(r.currencies[0].DVZADI, QStringLiteral("USD"));
+    EXPECT_DOUBLE_EQ(r.currencies[0].DVZFARK(), 40);
+    EXPECT_TRUE(warnings.isEmpty());
+
+    // The same day reported in USD: the base-currency payment is divided by the day's rate.
+    fin::dailyRate(t.tr(), Day, usd, 32);
+    t.tr().commitRetaining();
+    const CashReportResult u = run(Day, Day, usd);
+    EXPECT_DOUBLE_EQ(u.debitTotal, 100);
+    EXPECT_DOUBLE_EQ(u.creditTotal, 63.13); // 60 USD and 100 TL / 32, to the cent
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(CashReportTest, MovesBeforeTheRangeOnlyMakeTheOpeningBalance)
+{
+    ledger(LedgerKind::TahsilatMakbuzu, Day.addDays(-1), 0, 500);
+    gx::payment(t.tr(), g, rent, Day.addDays(-2), 120);
+    ledger(LedgerKind::OdemeMakbuzu, Day, 50, 0);
+    // Another account's row that is neither a receipt nor the cash box is no cash.
+    ledger(LedgerKind::BorcDekontu, Day, 999, 0);
+    // A cash-box row of a cheque collection is cash.
+    ledger(LedgerKind::CekTahsilati, Day, 0, 25, 0, CashBoxRefNo);
+
+    const CashReportResult r = run(Day, Day);
+    EXPECT_DOUBLE_EQ(r.opening.signedValue, -380);
+    EXPECT_EQ(r.opening.mark(), QStringLiteral("[B]"));
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_DOUBLE_EQ(r.debitTotal, 25);
+    EXPECT_DOUBLE_EQ(r.creditTotal, 50);
+    EXPECT_DOUBLE_EQ(r.balance.signedValue, -355);
+    EXPECT_EQ(r.position, QStringLiteral("355,00 TL"));
+
+    const CashReportResult day0 = run(Day.addDays(-1), Day.addDays(-1));
+    EXPECT_DOUBLE_EQ(day0.opening.signedValue, 120);
+    ASSERT_EQ(day0.rows.size(), 1);
+
+    EXPECT_TRUE(run(Day, Day.addDays(-1)).rows.isEmpty()); // last date before the first
+}
+
+TEST_F(CashReportTest, PointOfSaleConditionIsPartOfEveryRead)
+{
+    ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 100, 0, 0, 3);
+    ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 40, 0, 0, 0);
+    gx::payment(t.tr(), g, rent, Day, 7, {}, 3);
+    gx::payment(t.tr(), g, rent, Day, 9, {}, 0);
+
+    const CashReportResult point = run(Day, Day, 0, 3);
+    EXPECT_DOUBLE_EQ(point.debitTotal, 100);
+    EXPECT_DOUBLE_EQ(point.creditTotal, 7);
+    EXPECT_EQ(point.position, QStringLiteral("93,00 TL"));
+    const CashReportResult none = run(Day, Day, 0, 0);
+    EXPECT_DOUBLE_EQ(none.debitTotal, 40);
+    EXPECT_DOUBLE_EQ(none.creditTotal, 9);
+}
+
+TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<double> dayRate; // USD's rate of the day; none: no row
+        int reportCurrency;
+        int warnings;
+        double debit;
+    };
+    const QList<Case> cases{
+        {"no rate, base report", std::nullopt, 0, 1, 100},
+        {"zero rate, base report", 0.0, 0, 1, 100},
+        {"rate, base report", 30.0, 0, 0, 3000},
+        {"same currency report, no rate", std::nullopt, -1, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query::run(t.tr(), QStringLiteral("delete from CARIHAREKET"));
+        Query::run(t.tr(), QStringLiteral("delete from DOVIZKUR"));
+        t.tr().commitRetaining();
+        ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 100, usd);
+        if (c.dayRate) {
+            fin::dailyRate(t.tr(), Day, usd, *c.dayRate);
+            t.tr().commitRetaining();
+        }
+        const CashReportResult r = run(Day, Day, c.reportCurrency < 0 ? usd : tl);
+        EXPECT_EQ(warnings.size(), c.warnings);
+        if (!warnings.isEmpty()) {
+            EXPECT_EQ(warnings[0], QStringLiteral("10.06.2026 tarihli kur bilgileri girilmemiş !\n"
+                                                  "            Kur 1,00 olarak alındı .."));
+        }
+        EXPECT_DOUBLE_EQ(r.debitTotal, c.debit);
+    }
+}
+
+} // namespace

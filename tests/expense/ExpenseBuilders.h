@@ -1,0 +1,55 @@
+#pragma once
+// Builders for expense tests: groups, items and movements in one line each.
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "expense/ExpenseDefinitions.h"
+#include "expense/ExpenseSlips.h"
+
+#include <QDate>
+
+namespace gx {
+
+inline int group(Transaction& tr, const QString& name)
+{
+    ExpenseGroup g{0, name, {}};
+    return ExpenseDefinitions(tr).saveGroup(g);
+}
+
+inline int item(Transaction& tr, int group, const QString& name, const QString& barcode = {})
+{
+    ExpenseItem i{0, group, name, {}, barcode};
+    return ExpenseDefinitions(tr).saveItem(i);
+}
+
+inline int accrual(Transaction& tr, int group, int item, const QDate& day, double amount,
+                   const QString& text = {})
+{
+    Accrual a;
+    a.GIDERGRPREFNO = group;
+    a.GIDERREFNO = item;
+    a.TARIH = day;
+    a.TUTAR = amount;
+    a.ACK = text;
+    return ExpenseSlips(tr).saveAccrual(a);
+}
+
+inline int payment(Transaction& tr, int group, int item, const QDate& day, double amount,
+                   const QString& text = {}, int salesPoint = 0)
+{
+    ExpenseMove m{0, day, item, group, text, amount, salesPoint};
+    return ExpenseSlips(tr).savePayment(m);
+}
+
+inline int debit(Transaction& tr, int group, int item, const QDate& day, double amount,
+                 const QString& text = {})
+{
+    ExpenseMove m{0, day, item, group, text, amount, 0};
+    return ExpenseSlips(tr).saveDebit(m);
+}
+
+inline int count(Transaction& tr, const QString& sql, const QVariantMap& params = {})
+{
+    return Query::scalar(tr, sql, params).toInt();
+}
+
+} // namespace gx

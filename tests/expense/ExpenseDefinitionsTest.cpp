@@ -1,0 +1,145 @@
+// Expense groups, items and slips: deletes refused while anything refers to a group or item
+// (production counts and invoices included), the personnel group setting, the zero payment,
+// the point-of-sale condition of the payment list and the debit list without voucher rows.
+#include "expense/ExpenseDefinitions.h"
+#include "expense/ExpenseSlips.h"
+#include "expense/TransferVoucher.h"
+
+#include "ExpenseBuilders.h"
+#include "core/Session.h"
+#include "finance/FinanceBuilders.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Day(2026, 2, 3);
+
+class ExpenseDefinitionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+
+    TempDatabase t;
+    ExpenseDefinitions defs{t.tr()};
+    ExpenseSlips slips{t.tr()};
+};
+
+TEST_F(ExpenseDefinitionsTest, DeletesAreRefusedWhileAnythingRefersToTheGroupOrItem)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Transaction&, int group, int item)> use;
+        bool groupInUse; // production counts and invoices name the item only
+    };
+    const QList<Case> cases{
+        {"nothing", [](Transaction&, int, int) {}, false},
+        {"accrual", [](Transaction& tr, int g, int i) { gx::accrual(tr, g, i, Day, 10); }, true},
+        {"payment", [](Transaction& tr, int g, int i) { gx::payment(tr, g, i, Day, 10); }, true},
+        {"debit", [](Transaction& tr, int g, int i) { gx::debit(tr, g, i, Day, 10); }, true},
+        {"production count",
+         [](Transaction& tr, int, int i) {
+             Query::run(tr,
+                        QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR) "
+                                       "values (gen_id(PERURETIM_REFGEN, 1), :P, :T, 1)"),
+                        {{"P", i}, {"T", Day}});
+             tr.commitRetaining();
+         },
+         false},
+        {"invoice sales person",
+         [](Transaction& tr, int, int i) {
+             Query::run(tr,
+                        QStringLiteral("insert into IRSFAT (REFNO, TIPI, PERREFNO) values "
+                                       "(gen_id(IRSFAT_REFGEN, 1), 'Satış Faturası', :P)"),
+                        {{"P", i}});
+             tr.commitRetaining();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int g = gx::group(t.tr(), QStringLiteral("GRUP"));
+        const int i = gx::item(t.tr(), g, QStringLiteral("KALEM"));
+        c.use(t.tr(), g, i);
+        const bool itemUsed = std::string(c.name) != "nothing";
+        EXPECT_EQ(defs.removeItem(i), !itemUsed);
+        EXPECT_EQ(defs.removeGroup(g), !c.groupInUse);
+        EXPECT_EQ(gx::count(t.tr(),
+                            QStringLiteral("select count(*) from GIDERKALEM where REFNO = :K"),
+                            {{"K", i}}),
+                  itemUsed ? 1 : 0);
+    }
+}
+
+TEST_F(ExpenseDefinitionsTest, PersonnelGroupIsStoredAndTakenAtOnce)
+{
+    Query::run(t.tr(), QStringLiteral("insert into AYARLAR (REFNO) values (1)"));
+    t.tr().commitRetaining();
+    const int g = gx::group(t.tr(), QStringLiteral("PERSONEL"));
+    defs.setPersonnelGroup(g);
+    EXPECT_EQ(session().CompanySettings.PERGRPREFNO, g);
+    EXPECT_EQ(defs.personnelGroup(), g);
+    ASSERT_EQ(defs.groups().size(), 1);
+    EXPECT_EQ(defs.groups()[0].GRUPADI, QStringLiteral("PERSONEL"));
+}
+
+TEST_F(ExpenseDefinitionsTest, ZeroPaymentIsRefusedAndNothingIsStored)
+{
+    const int g = gx::group(t.tr(), QStringLiteral("G"));
+    const int i = gx::item(t.tr(), g, QStringLiteral("I"));
+    ExpenseMove zero{0, Day, i, g, {}, 0.001, 0};
+    try {
+        slips.savePayment(zero);
+        FAIL() << "saved";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), zeroPaymentMessage());
+    }
+    EXPECT_EQ(gx::count(t.tr(), QStringLiteral("select count(*) from GIDODEME")), 0);
+}
+
+TEST_F(ExpenseDefinitionsTest, PaymentListOfAPointOfSaleClerkHoldsOnlyItsPayments)
+{
+    const int g = gx::group(t.tr(), QStringLiteral("G"));
+    const int i = gx::item(t.tr(), g, QStringLiteral("I"));
+    gx::payment(t.tr(), g, i, Day, 1, {}, 4);
+    gx::payment(t.tr(), g, i, Day, 2, {}, 5);
+    gx::payment(t.tr(), g, i, Day, 3, {}, 0);
+    gx::payment(t.tr(), g, i, Day.addDays(1), 4, {}, 4);
+    const auto point = slips.payments(Day, 4);
+    ASSERT_EQ(point.size(), 1);
+    EXPECT_DOUBLE_EQ(point[0].TUTAR, 1);
+    EXPECT_EQ(slips.payments(Day, 0).size(), 3);
+    EXPECT_EQ(
+        gx::count(t.tr(), QStringLiteral("select count(*) from GIDODEME where SANOKREFNO is null")),
+        1);
+}
+
+TEST_F(ExpenseDefinitionsTest, DebitListLeavesOutTheRowsOfTransferVouchers)
+{
+    const int g = gx::group(t.tr(), QStringLiteral("G"));
+    const int i = gx::item(t.tr(), g, QStringLiteral("I"));
+    gx::debit(t.tr(), g, i, Day, 15, QStringLiteral("çek"));
+    TransferVoucherDoc v;
+    v.CARIREFNO = fin::cari(t.tr(), QStringLiteral("CARİ"));
+    v.TARIH = Day;
+    v.lines = {{g, i, {}, 99, {}}};
+    const int key = TransferVoucher(t.tr()).save(v);
+    const auto typed = slips.debits(Day);
+    ASSERT_EQ(typed.size(), 1);
+    EXPECT_DOUBLE_EQ(typed[0].TUTAR, 15);
+
+    // Neither the debit window's edit nor its delete reaches a voucher's row.
+    const int voucherRow = gx::count(
+        t.tr(), QStringLiteral("select REFNO from GIDBORC where CRVIRMAN = :K"), {{"K", key}});
+    ExpenseMove hijack{voucherRow, Day, i, g, {}, 1, 0};
+    slips.saveDebit(hijack);
+    slips.removeDebit(voucherRow);
+    EXPECT_EQ(gx::count(t.tr(), QStringLiteral("select ODTUTAR from GIDBORC where REFNO = :K"),
+                        {{"K", voucherRow}}),
+              99);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The expense statement: the merge order of accruals, payments and debits, the opening balance
+// carried from before the range, and the "DEVİR" rows of a new period, which the statement
+// keeps as balances while the cash report never counts them as cash.
+#include "expense/ExpenseStatement.h"
+#include "expense/CashReport.h"
+
+#include "ExpenseBuilders.h"
+#include "core/Session.h"
+#include "finance/FinanceBuilders.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QDate d(int month, int day)
+{
+    return QDate(2026, month, day);
+}
+
+ExpenseMovement mv(const QDate& day, double amount, const QString& text)
+{
+    return ExpenseMovement{day, 1, 7, amount, text};
+}
+
+// The rows as "text:B|A amount", in order.
+QStringList shown(const ExpenseStatementResult& r)
+{
+    QStringList out;
+    for (const ExpenseStatementRow& row : r.rows)
+        out << row.ACK + (row.BORC != 0 ? QStringLiteral(":B") : QStringLiteral(":A")) +
+                   QString::number(row.BORC != 0 ? row.BORC : row.ALACAK);
+    return out;
+}
+
+struct MergeCase
+{
+    const char* name;
+    ExpenseStatementInput in;
+    QDate from;
+    QStringList rows;
+    double opening;
+    double closing;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExpenseStatementMerge : public ::testing::TestWithParam<MergeCase>
+{
+};
+
+TEST_P(ExpenseStatementMerge, OrdersRowsAndCarriesTheOpeningBalance)
+{
+    const MergeCase& c = GetParam();
+    const ExpenseStatementResult r = computeExpenseStatement(c.in, c.from);
+    EXPECT_EQ(shown(r), c.rows);
+    EXPECT_DOUBLE_EQ(r.opening.signedValue, c.opening);
+    EXPECT_DOUBLE_EQ(r.closing.signedValue, c.closing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpenseStatementMerge,
+    ::testing::Values(MergeCase{"AccrualThenPaymentInRange",
+                                {{mv(d(3, 5), 1000, "fatura")}, {mv(d(3, 20), 400, "ödeme")}, {}},
+                                d(3, 1),
+                                {"fatura:A1000", "ödeme:B400"},
+                                0,
+                                600},
+                      MergeCase{"EverythingBeforeTheRangeIsCarried",
+                                {{mv(d(3, 5), 1000, "fatura")}, {mv(d(3, 20), 400, "ödeme")}, {}},
+                                d(4, 1),
+                                {},
+                                600,
+                                600},
+                      MergeCase{"PaymentOnTheFirstDateIsListed",
+                                {{mv(d(3, 5), 1000, "fatura")}, {mv(d(4, 1), 400, "ödeme")}, {}},
+                                d(4, 1),
+                                {"ödeme:B400"},
+                                1000,
+                                600},
+                      MergeCase{"PaymentBeforeDebitOfTheSameDay",
+                                {{}, {mv(d(3, 9), 10, "ödeme")}, {mv(d(3, 9), 20, "çek")}},
+                                d(3, 1),
+                                {"ödeme:B10", "çek:B20"},
+                                0,
+                                -30},
+                      MergeCase{"EarlierDebitBeforeLaterPayment",
+                                {{}, {mv(d(3, 10), 10, "ödeme")}, {mv(d(3, 9), 20, "çek")}},
+                                d(3, 1),
+                                {"çek:B20", "ödeme:B10"},
+                                0,
+                                -30},
+                      MergeCase{"AccrualBeforePaymentOfTheSameDay",
+                                {{mv(d(3, 9), 50, "fatura")}, {mv(d(3, 9), 10, "ödeme")}, {}},
+                                d(3, 1),
+                                {"fatura:A50", "ödeme:B10"},
+                                0,
+                                40},
+                      MergeCase{"NoRowsAtAll", {}, d(3, 1), {}, 0, 0},
+                      MergeCase{"DevirAccrualOfANewPeriodIsTheFirstRow",
+                                {{mv(d(1, 1), 600, "DEVİR"), mv(d(1, 15), 100, "fatura")}, {}, {}},
+                                d(1, 1),
+                                {"DEVİR:A600", "fatura:A100"},
+                                0,
+                                700},
+                      MergeCase{"DevirDebitBeforeTheRangeCarriesAsBalance",
+                                {{mv(d(1, 15), 100, "fatura")}, {}, {mv(d(1, 1), 250, "DEVİR")}},
+                                d(2, 1),
+                                {},
+                                -150,
+                                -150}),
+    [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
+
+TEST(ExpenseStatementMarks, MoreDebitThanCreditShowsPositiveWithB)
+{
+    const ExpenseStatementResult r =
+        computeExpenseStatement({{mv(d(3, 5), 100, "f")}, {mv(d(3, 6), 250, "ö")}, {}}, d(3, 1));
+    EXPECT_DOUBLE_EQ(r.closing.shown(), 150);
+    EXPECT_EQ(r.closing.mark(), QStringLiteral("[B]"));
+    EXPECT_EQ(r.closing.printType(), 1);
+    EXPECT_EQ(r.opening.mark(), QStringLiteral("[A]"));
+    EXPECT_EQ(r.opening.printType(), 0);
+    EXPECT_DOUBLE_EQ(r.debitTotal, 250);
+    EXPECT_DOUBLE_EQ(r.creditTotal, 100);
+}
+
+class ExpenseStatementDbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+
+    TempDatabase t;
+    int g = gx::group(t.tr(), QStringLiteral("GENEL"));
+    int other = gx::group(t.tr(), QStringLiteral("DİĞER"));
+    int rent = gx::item(t.tr(), g, QStringLiteral("KİRA"));
+    int power = gx::item(t.tr(), g, QStringLiteral("ELEKTRİK"));
+    int fuel = gx::item(t.tr(), other, QStringLiteral("YAKIT"));
+};
+
+TEST_F(ExpenseStatementDbTest, GroupOrItemSelectsTheRowsAndNamesTheirItems)
+{
+    gx::accrual(t.tr(), g, rent, d(3, 5), 1000, QStringLiteral("mart kira"));
+    gx::payment(t.tr(), g, power, d(3, 7), 80, QStringLiteral("fatura"));
+    gx::debit(t.tr(), g, rent, d(3, 8), 300, QStringLiteral("çek"));
+    gx::payment(t.tr(), other, fuel, d(3, 7), 55);
+    gx::payment(t.tr(), g, rent, d(4, 2), 99); // after the range
+
+    ExpenseStatement st(t.tr());
+    const auto whole = st.compute(g, 0, d(3, 1), d(3, 31));
+    ASSERT_EQ(whole.rows.size(), 3);
+    EXPECT_EQ(whole.rows[0].KALEM, QStringLiteral("KİRA"));
+    EXPECT_EQ(whole.rows[1].KALEM, QStringLiteral("ELEKTRİK"));
+    EXPECT_DOUBLE_EQ(whole.closing.signedValue, 620);
+
+    const auto one = st.compute(g, rent, d(3, 1), d(3, 31));
+    ASSERT_EQ(one.rows.size(), 2);
+    EXPECT_DOUBLE_EQ(one.closing.signedValue, 700);
+
+    EXPECT_TRUE(st.compute(0, 0, d(3, 1), d(3, 31)).rows.isEmpty());
+}
+
+// "DEVİR" rows are balances of the new period: the statement lists them, the cash report
+// never takes them for cash (they are accruals and debits, not payments).
+TEST_F(ExpenseStatementDbTest, DevirRowsCountInTheStatementButNotAsCash)
+{
+    fin::currency(t.tr(), QStringLiteral("TL"));
+    struct Case
+    {
+        const char* name;
+        bool accrual; // else a debit
+        QString text;
+    };
+    const QList<Case> cases{{"devir accrual", true, QStringLiteral("DEVİR")},
+                            {"devir debit", false, QStringLiteral("DEVİR")},
+                            {"plain debit", false, QStringLiteral("çek")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query::run(t.tr(), QStringLiteral("delete from GIDERHRK"));
+        Query::run(t.tr(), QStringLiteral("delete from GIDBORC"));
+        t.tr().commitRetaining();
+        if (c.accrual)
+            gx::accrual(t.tr(), g, rent, d(1, 1), 500, c.text);
+        else
+            gx::debit(t.tr(), g, rent, d(1, 1), 500, c.text);
+        const auto st = ExpenseStatement(t.tr()).compute(g, rent, d(1, 1), d(1, 31));
+        ASSERT_EQ(st.rows.size(), 1);
+        EXPECT_EQ(st.rows[0].ACK, c.text);
+        EXPECT_DOUBLE_EQ(st.closing.signedValue, c.accrual ? 500 : -500);
+
+        const auto cash = CashReport(t.tr()).compute({d(1, 1), d(1, 31), 0, 0});
+        EXPECT_TRUE(cash.rows.isEmpty());
+        EXPECT_DOUBLE_EQ(cash.balance.signedValue, 0);
+        EXPECT_TRUE(cash.position.isEmpty());
+    }
+}
+
+} // namespace
