@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
+#include "platform/DataGridActions.h"
 #include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
 #include "platform/MemTable.h"
@@ -50,20 +51,16 @@ TKKTahListFrm::TKKTahListFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     grid_->setReadOnly(true);
     grid_->addFooterSum(QStringLiteral("TUTAR"));
     grid_->addFooterSum(QStringLiteral("KOMISYON"));
-    grid_->setFilterRowShortcutEnabled(false);
     connect(grid_, &DataGrid::rowActivated, this, [this] { choose(); });
     connect(grid_, &DataGrid::escapePressed, this, &QDialog::reject);
 
-    auto* filterRow = new QAction(QStringLiteral("Filtreleme Satırı"), this);
-    filterRow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(filterRow, &QAction::triggered, grid_, &DataGrid::toggleFilterRow);
+    addGridToggleActions(this, grid_);
     auto* printAction = new QAction(QStringLiteral("Yazdır"), this);
+    printAction->setObjectName(QStringLiteral("Yazdir"));
     printAction->setShortcut(Qt::Key_F8);
+    printAction->setShortcutContext(Qt::WindowShortcut);
     connect(printAction, &QAction::triggered, this, &TKKTahListFrm::print);
-    for (QAction* a : {filterRow, printAction}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
+    addAction(printAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     auto* top = new QHBoxLayout;
@@ -74,8 +71,10 @@ TKKTahListFrm::TKKTahListFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid_, 1);
-    layout->addWidget(makeStatusPanels(
-        {QStringLiteral("Ctrl+F - Filtreleme Satırı"), QStringLiteral("F8 - Yazdır")}, this));
+    layout->addWidget(
+        makeStatusPanels({QStringLiteral("Ctrl+F - Filtreleme Satırı"),
+                          QStringLiteral("Ctrl+G - Gruplama Alanı"), QStringLiteral("F8 - Yazdır")},
+                         this));
     resize(820, 440);
 
     QDate start, end;
@@ -107,21 +106,15 @@ void TKKTahListFrm::reload()
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         return;
     }
+    // One load for the whole list: a grouped grid builds its groups once, not once per row.
+    QVector<QVariantList> values;
+    for (const CardCollectionListRow& r : rows)
+        values.append({r.collection.REFNO, r.collection.TARIH, r.UNVANI, r.collection.TAHTIPI,
+                       r.collection.TUTAR, r.collection.ACK,
+                       formatNumber(r.collection.KOMORANI, ",0.00") + QStringLiteral(" %"),
+                       r.KOMISYON, r.collection.SANOKREFNO});
     table_->emptyTable();
-    for (const CardCollectionListRow& r : rows) {
-        table_->append();
-        table_->setValue(QStringLiteral("REFNO"), r.collection.REFNO);
-        table_->setValue(QStringLiteral("TARIH"), r.collection.TARIH);
-        table_->setValue(QStringLiteral("CARI"), r.UNVANI);
-        table_->setValue(QStringLiteral("TAHTIPI"), r.collection.TAHTIPI);
-        table_->setValue(QStringLiteral("TUTAR"), r.collection.TUTAR);
-        table_->setValue(QStringLiteral("ACK"), r.collection.ACK);
-        table_->setValue(QStringLiteral("KOMORANI"),
-                         formatNumber(r.collection.KOMORANI, ",0.00") + QStringLiteral(" %"));
-        table_->setValue(QStringLiteral("KOMISYON"), r.KOMISYON);
-        table_->setValue(QStringLiteral("SANOKREFNO"), r.collection.SANOKREFNO);
-        table_->post();
-    }
+    table_->appendRows(values);
     table_->first();
 }
 

@@ -19,6 +19,7 @@
 #include "finance/Receipts.h"
 #include "finance/StatementCalc.h"
 #include "platform/DataGrid.h"
+#include "platform/DataGridActions.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
@@ -546,6 +547,8 @@ TMakbuzListFrm::TMakbuzListFrm(Transaction& tr, QWidget* parent)
     status->addWidget(new QLabel(QStringLiteral("Ctrl+F - Filtreleme Satırı"), status));
     status->addWidget(new QLabel(QStringLiteral("Ctrl+G - Gruplama Alanı"), status));
     layout->addWidget(status);
+    addGridToggleActions(this, grid_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(grid_, &DataGrid::rowActivated, this, &TMakbuzListFrm::choose);
     connect(grid_, &DataGrid::escapePressed, this, &QDialog::reject);
 

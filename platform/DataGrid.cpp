@@ -1,5 +1,6 @@
 #include "platform/DataGrid.h"
 
+#include "platform/DataGridGroupBox.h"
 #include "platform/MemTableModel.h"
 #include "platform/NumberInput.h"
 #include "platform/TurkishText.h"
@@ -9,11 +10,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <numeric>
 
 // The table view of the grid: row activation, Escape, the empty text and the
 // incremental search by the Turkish case rules.
@@ -40,9 +44,28 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (readOnly && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            currentIndex().isValid()) {
-            emit grid_->rowActivated(currentIndex().row());
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (onGroupRow()) {
+            const int row = currentIndex().row();
+            switch (event->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                grid_->toggleGroupAt(row);
+                return;
+            case Qt::Key_Right:
+            case Qt::Key_Plus:
+                grid_->setGroupOpenAt(row, true);
+                return;
+            case Qt::Key_Left:
+            case Qt::Key_Minus:
+                grid_->setGroupOpenAt(row, false);
+                return;
+            default:
+                break;
+            }
+        }
+        if (readOnly && enter && currentIndex().isValid()) {
+            grid_->activateShownRow(currentIndex().row());
             return;
         }
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -50,6 +73,16 @@ protected:
             return;
         }
         QTableView::keyPressEvent(event);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QTableView::mousePressEvent(event);
+        // The sign before a group's text opens and closes it.
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && isGroupRow(at.row()) &&
+            event->position().x() < signRect(at.row()).right() + 4)
+            grid_->toggleGroupAt(at.row());
     }
 
     void paintEvent(QPaintEvent* event) override
@@ -61,9 +94,60 @@ protected:
             p.drawText(viewport()->rect().adjusted(4, 4, -4, -4), Qt::AlignHCenter | Qt::AlignTop,
                        emptyText);
         }
+        paintGroupRows();
     }
 
 private:
+    bool isGroupRow(int row) const
+    {
+        return row >= 0 && grid_->grouped_ && grid_->grouped_->groupOf(row) >= 0 &&
+               grid_->grouped_->kind(row) == GroupedRowsModel::Kind::Group;
+    }
+    bool onGroupRow() const { return currentIndex().isValid() && isGroupRow(currentIndex().row()); }
+
+    QRect signRect(int row) const
+    {
+        const int level = model()->index(row, 0).data(GroupedRowsModel::GroupLevelRole).toInt();
+        const int size = qMin(rowHeight(row) - 6, 11);
+        return QRect(4 + level * 16, rowViewportPosition(row) + (rowHeight(row) - size) / 2, size,
+                     size);
+    }
+
+    // A group row reads across the whole width: its sign, field, value and number of rows.
+    void paintGroupRows()
+    {
+        if (!grid_->grouped_ || model()->rowCount() == 0)
+            return;
+        QPainter p(viewport());
+        const int first = qMax(0, rowAt(0));
+        int last = rowAt(viewport()->height() - 1);
+        if (last < 0)
+            last = model()->rowCount() - 1;
+        for (int row = first; row <= last; ++row) {
+            if (!isGroupRow(row) || isRowHidden(row))
+                continue;
+            const QModelIndex index = model()->index(row, 0);
+            const QRect band(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+            const bool current = currentIndex().row() == row;
+            p.fillRect(band, current ? palette().highlight()
+                                     : index.data(Qt::BackgroundRole).value<QColor>());
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawLine(band.bottomLeft(), band.bottomRight());
+            const QRect sign = signRect(row);
+            p.setPen(palette().color(current ? QPalette::HighlightedText : QPalette::Text));
+            p.drawRect(sign);
+            const QPoint c = sign.center();
+            p.drawLine(c.x() - 2, c.y(), c.x() + 2, c.y());
+            if (!index.data(GroupedRowsModel::ExpandedRole).toBool())
+                p.drawLine(c.x(), c.y() - 2, c.x(), c.y() + 2);
+            QFont bold = font();
+            bold.setBold(true);
+            p.setFont(bold);
+            p.drawText(band.adjusted(sign.right() + 6, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       index.data(GroupedRowsModel::GroupTextRole).toString());
+        }
+    }
+
     DataGrid* grid_;
     QString typed_;
     QElapsedTimer searchTimer_;
@@ -190,10 +274,20 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     footerStrip_ = new ColumnStrip(view_, this);
     footerStrip_->setObjectName(QStringLiteral("Footer"));
     footerStrip_->hide();
+    groupBox_ = new DataGridGroupBox(this);
+    groupBox_->hide();
+    connect(groupBox_, &DataGridGroupBox::removeRequested, this, [this](const QString& field) {
+        QStringList fields = groupFields_;
+        fields.removeAll(field);
+        groupBy(fields);
+    });
+    // A column title dropped on the grouping box groups by that column.
+    view_->horizontalHeader()->viewport()->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(groupBox_);
     layout->addWidget(filterStrip_);
     layout->addWidget(view_, 1);
     layout->addWidget(footerStrip_);
@@ -201,9 +295,18 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
     filterShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     filterShortcut_->setContext(Qt::WidgetWithChildrenShortcut);
     connect(filterShortcut_, &QShortcut::activated, this, &DataGrid::toggleFilterRow);
+    groupShortcut_ = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    groupShortcut_->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(groupShortcut_, &QShortcut::activated, this, &DataGrid::toggleGroupBox);
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (view_->readOnly && index.isValid())
-            emit rowActivated(index.row());
+        if (!index.isValid())
+            return;
+        if (grouped_ && grouped_->groupOf(index.row()) >= 0) {
+            if (grouped_->kind(index.row()) == GroupedRowsModel::Kind::Group)
+                toggleGroupAt(index.row());
+        } else if (view_->readOnly) {
+            activateShownRow(index.row());
+        }
     });
     setReadOnly(true);
 }
@@ -218,7 +321,9 @@ QTableView* DataGrid::view() const
 void DataGrid::setTable(MemTable* table)
 {
     if (model_) {
-        view_->setModel(nullptr);
+        showModel(nullptr);
+        delete grouped_;
+        grouped_ = nullptr;
         delete model_;
         model_ = nullptr;
     }
@@ -228,16 +333,7 @@ void DataGrid::setTable(MemTable* table)
     if (!table_)
         return;
     model_ = new MemTableModel(table_, this);
-    view_->setModel(model_);
-    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (syncing_ || !current.isValid())
-                    return;
-                syncing_ = true;
-                table_->moveTo(current.row());
-                syncing_ = false;
-                emit currentRowChanged(current.row());
-            });
+    showModel(model_);
     connect(table_, &MemTable::currentChanged, this, &DataGrid::syncCurrentFromTable);
     // The header forgets hidden, moved and resized sections when the model resets.
     connect(table_, &MemTable::aboutToReset, this, [this] { kept_ = columnLayout(); });
@@ -252,7 +348,40 @@ void DataGrid::setTable(MemTable* table)
     rebuildStrips();
     if (!designedTaken_)
         markDesignedLayout();
+    // A grouping of the table before keeps the fields this one has.
+    groupFields_.erase(
+        std::remove_if(groupFields_.begin(), groupFields_.end(),
+                       [this](const QString& f) { return table_->fieldIndex(f) < 0; }),
+        groupFields_.end());
+    if (!groupFields_.isEmpty())
+        applyGrouping();
     syncCurrentFromTable(table_->recNo());
+}
+
+void DataGrid::showModel(QAbstractItemModel* model)
+{
+    // The selection model of the rows shown before goes with them, so it cannot move the
+    // table's cursor any more.
+    QItemSelectionModel* old = view_->selectionModel();
+    view_->setModel(model);
+    if (old && old != view_->selectionModel()) {
+        disconnect(old, nullptr, this, nullptr);
+        old->deleteLater();
+    }
+    if (!model)
+        return;
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (syncing_ || !current.isValid())
+                    return;
+                const int row = tableRowOfShown(current.row());
+                if (row < 0)
+                    return; // a group or its footer: the cursor stays
+                syncing_ = true;
+                table_->moveTo(row);
+                syncing_ = false;
+                emit currentRowChanged(row);
+            });
 }
 
 int DataGrid::logicalColumn(const QString& field) const
@@ -465,10 +594,20 @@ void DataGrid::applyFilters()
         });
 }
 
-void DataGrid::addFooterSum(const QString& field, const QString& format)
+void DataGrid::addFooterSum(const QString& field, const QString& format, const QString& shownUnder)
 {
     footerFormats_.insert(key(field), format);
+    if (!shownUnder.isEmpty())
+        footerColumns_.insert(key(shownUnder), key(field));
     rebuildStrips();
+    if (grouped_)
+        grouped_->setSums(footerFormats_, footerColumns_);
+}
+
+QString DataGrid::footerFieldUnder(const QString& columnField) const
+{
+    const QString summed = footerColumns_.value(key(columnField), key(columnField));
+    return footerFormats_.contains(summed) ? summed : QString();
 }
 
 double DataGrid::footerSum(const QString& field) const
@@ -508,7 +647,7 @@ void DataGrid::rebuildStrips()
         });
         filters.append(edit);
         QLabel* label = nullptr;
-        if (footerFormats_.contains(key(field))) {
+        if (!footerFieldUnder(field).isEmpty()) {
             label = new QLabel;
             label->setObjectName(QStringLiteral("Footer") + field);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -532,7 +671,8 @@ void DataGrid::refreshFooter()
         return;
     for (int c = 0; c < model_->columnCount(); ++c) {
         if (auto* label = qobject_cast<QLabel*>(footerStrip_->cell(c)))
-            label->setText(footerText(table_->field(model_->fieldOfColumn(c)).name));
+            label->setText(
+                footerText(footerFieldUnder(table_->field(model_->fieldOfColumn(c)).name)));
     }
     view_->viewport()->update();
     emit totalsChanged();
@@ -568,13 +708,11 @@ void DataGrid::setReadOnly(bool readOnly)
 int DataGrid::currentRow() const
 {
     const QModelIndex index = view_->currentIndex();
-    return index.isValid() ? index.row() : -1;
+    return index.isValid() ? tableRowOfShown(index.row()) : -1;
 }
 
-void DataGrid::setCurrentRow(int row)
+int DataGrid::currentColumn() const
 {
-    if (!model_ || row < 0 || row >= model_->rowCount())
-        return;
     int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
     QHeaderView* header = view_->horizontalHeader();
     if (view_->isColumnHidden(column)) {
@@ -585,7 +723,24 @@ void DataGrid::setCurrentRow(int row)
             }
         }
     }
-    view_->setCurrentIndex(model_->index(row, column));
+    return column;
+}
+
+void DataGrid::selectShownRow(int shownRow, int column)
+{
+    QAbstractItemModel* shown = shownModel();
+    if (shown && shownRow >= 0 && shownRow < shown->rowCount())
+        view_->setCurrentIndex(shown->index(shownRow, column));
+}
+
+void DataGrid::setCurrentRow(int row)
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return;
+    const int column = currentColumn();
+    if (grouped_)
+        grouped_->reveal(row);
+    selectShownRow(grouped_ ? grouped_->rowOfTableRow(row) : row, column);
 }
 
 QVariant DataGrid::currentValue(const QString& field) const
@@ -605,12 +760,22 @@ bool DataGrid::searchIncremental(const QString& prefix)
         column = view_->horizontalHeader()->logicalIndex(0);
     const int field = model_->fieldOfColumn(column);
     const QString wanted = turkish::upper(prefix);
-    const int rows = model_->rowCount();
-    const int start = qMax(0, currentRow());
+    // Rows in the order they are shown: by group while grouped.
+    QVector<int> order;
+    if (grouped_) {
+        order = grouped_->tableRowsInOrder();
+    } else {
+        order.resize(model_->rowCount());
+        std::iota(order.begin(), order.end(), 0);
+    }
+    const int rows = order.size();
+    const int start = qMax(0, int(order.indexOf(currentRow())));
     for (int i = 0; i < rows; ++i) {
-        const int row = (start + i) % rows;
+        const int row = order[(start + i) % rows];
         if (turkish::upper(table_->displayTextAt(row, field)).startsWith(wanted)) {
-            view_->setCurrentIndex(model_->index(row, column));
+            if (grouped_)
+                grouped_->reveal(row);
+            selectShownRow(grouped_ ? grouped_->rowOfTableRow(row) : row, column);
             return true;
         }
     }
@@ -622,7 +787,17 @@ void DataGrid::syncCurrentFromTable(int row)
     if (syncing_ || !model_)
         return;
     syncing_ = true;
-    if (row >= 0 && row < model_->rowCount())
-        setCurrentRow(row);
+    if (row >= 0 && row < model_->rowCount()) {
+        if (!grouped_) {
+            setCurrentRow(row);
+        } else {
+            // A row in a closed group is shown by its group, which stays closed.
+            int shown = grouped_->rowOfTableRow(row);
+            for (int g = grouped_->groupOfTableRow(row); shown < 0 && g >= 0;
+                 g = grouped_->groups()[g].parent)
+                shown = grouped_->rowOfGroup(g);
+            selectShownRow(shown, currentColumn());
+        }
+    }
     syncing_ = false;
 }

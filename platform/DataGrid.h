@@ -14,11 +14,20 @@
 //   with each other by AND.
 // - Footer: running sums of chosen fields over the rows that pass the filters, under their
 //   columns (addFooterSum).
+// - Grouping box ("Gruplama Alanı", Ctrl+G or setGroupBoxVisible): a column title dragged
+//   into the box groups the rows by that column, more titles group within the groups; a
+//   button dragged out of the box takes its grouping away; groupBy() does the same from code.
+//   Groups (platform/DataGridGroups) show their value and number of rows and open and close
+//   (Enter, double click, the sign before the text, Right and Left); under a group its
+//   footer sums the footer's fields over the group's rows (setGroupFooters). Filters, the
+//   grand footer and the search work on the grouped rows too. The grid's rows and its
+//   signals keep speaking of table rows; group and footer rows have none (currentRow -1).
 // - Incremental search: typing in the grid moves to the next row whose text in the current
 //   column begins with what was typed.
 // - Read-only mode selects whole rows; double-click and Enter emit rowActivated, Esc emits
 //   escapePressed. An empty grid shows the empty text.
 // The grid keeps the table's cursor on the grid's current row and the other way round.
+#include "platform/GroupedRowsModel.h"
 #include "platform/MemTable.h"
 
 #include <QColor>
@@ -33,6 +42,7 @@ class QLabel;
 class QLineEdit;
 class DataGridView;
 class ColumnStrip;
+class DataGridGroupBox;
 class QShortcut;
 
 class DataGrid : public QWidget
@@ -89,8 +99,30 @@ public:
     // Named filters of the window; an empty function removes the one of that name.
     void setFilter(const QString& name, MemTable::Filter filter);
 
-    // Footer sums.
-    void addFooterSum(const QString& field, const QString& format = QStringLiteral(",0.00"));
+    // Grouping box and grouping.
+    void setGroupBoxVisible(bool visible);
+    bool isGroupBoxVisible() const { return groupBoxVisible_; }
+    void toggleGroupBox() { setGroupBoxVisible(!groupBoxVisible_); }
+    // The grid's own Ctrl+G; a window that offers the command itself turns it off.
+    void setGroupBoxShortcutEnabled(bool enabled);
+    // Groups by the fields, the first outermost; an empty list shows the rows flat again.
+    // Fields the table lacks are left out.
+    void groupBy(const QStringList& fields);
+    QStringList groupedFields() const { return groupFields_; }
+    bool isGrouped() const { return grouped_ != nullptr; }
+    // When group footers show; under an expanded group unless a window says otherwise.
+    void setGroupFooters(GroupedRowsModel::Footers footers);
+    // The shown rows while grouped, null while flat.
+    GroupedRowsModel* groupedRows() const { return grouped_; }
+    void expandAllGroups();
+    void collapseAllGroups();
+
+    // Footer sums, under the field's column or, for a field whose column is hidden, under the
+    // column of another field (shownUnder).
+    void addFooterSum(const QString& field, const QString& format = QStringLiteral(",0.00"),
+                      const QString& shownUnder = QString());
+    // The summed field shown under a column's field; empty when none.
+    QString footerFieldUnder(const QString& columnField) const;
     double footerSum(const QString& field) const;
     QString footerText(const QString& field) const;
     QStringList footerFields() const { return footerFormats_.keys(); }
@@ -111,10 +143,25 @@ signals:
     void escapePressed();
     void currentRowChanged(int row);
     void filterRowVisibleChanged(bool visible);
+    void groupBoxVisibleChanged(bool visible);
+    void groupingChanged(const QStringList& fields);
     void totalsChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    friend class DataGridView;
     int logicalColumn(const QString& field) const;
+    QAbstractItemModel* shownModel() const;
+    int tableRowOfShown(int shownRow) const;
+    void showModel(QAbstractItemModel* model);
+    void applyGrouping();
+    void selectShownRow(int shownRow, int column);
+    int currentColumn() const;
+    void activateShownRow(int shownRow);
+    void toggleGroupAt(int shownRow);
+    void setGroupOpenAt(int shownRow, bool open);
     void rebuildStrips();
     void applyFilters();
     void refreshFooter();
@@ -128,10 +175,21 @@ private:
     ColumnStrip* footerStrip_ = nullptr;
     bool filterRowVisible_ = false;
     QShortcut* filterShortcut_ = nullptr;
+    DataGridGroupBox* groupBox_ = nullptr;
+    bool groupBoxVisible_ = false;
+    QShortcut* groupShortcut_ = nullptr;
+    GroupedRowsModel* grouped_ = nullptr;
+    QStringList groupFields_;
+    GroupedRowsModel::Footers groupFooters_ = GroupedRowsModel::Footers::WhenExpanded;
+    QVector<ColumnLayout> groupKept_; // across a rebuild of the groups
+    int headerPressed_ = -1;          // column whose title is being dragged
+    QPoint headerPressedAt_;
+    QVector<ColumnLayout> headerPressLayout_;
     QHash<QString, QString> columnIds_;       // field (upper) -> id
     QHash<QString, QString> filterTexts_;     // field (upper) -> typed text
     QMap<QString, MemTable::Filter> filters_; // by name
     QMap<QString, QString> footerFormats_;    // field (upper) -> format
+    QHash<QString, QString> footerColumns_;   // column field (upper) -> summed field (upper)
     QHash<QString, QColor> highlights_;       // field (upper) -> colour
     QVector<ColumnLayout> designed_;
     QVector<ColumnLayout> kept_; // across a reset of the table

@@ -1,7 +1,9 @@
 #include "platform/GridPrinter.h"
 
 #include "platform/DataGrid.h"
+#include "platform/GroupedRowsModel.h"
 #include "platform/MemTable.h"
+#include "platform/MemTableModel.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportRenderer.h"
 
@@ -28,6 +30,7 @@ const qreal kFooterHeight = 6;
 const qreal kPixelMm = 25.4 / 96; // grid column widths are screen pixels
 const QString kRows = QStringLiteral("Satirlar");
 const QString kChunks = QStringLiteral("Sayfalar");
+const QString kGroup = QStringLiteral("Grup"); // a group's line across the columns
 
 ReportFont font(qreal points, bool bold)
 {
@@ -105,8 +108,7 @@ ReportPages GridPrinter::layout(int rowsPerPage) const
 {
     const QVector<Column> cols = columns();
     const MemTable* table = grid_.table();
-    const QStringList sums = grid_.footerFields();
-    const bool totals = !sums.isEmpty();
+    const bool totals = !grid_.footerFields().isEmpty();
 
     ReportTemplate t;
     const QSizeF paper = pageSize_.size(QPageSize::Millimeter);
@@ -148,6 +150,13 @@ ReportPages GridPrinter::layout(int rowsPerPage) const
     rule.rect = QRectF(0, 0.3, xs.last(), 0);
     sumBand.objects.append(rule);
     QStringList fields{QStringLiteral("SAYFA")};
+    const GroupedRowsModel* grouped = grid_.groupedRows();
+    if (grouped) {
+        fields << kGroup;
+        rows.objects.append(textObject(kGroup, QRectF(0, 0, xs.last(), kRowHeight),
+                                       QStringLiteral("[%1.\"%2\"]").arg(kRows, kGroup),
+                                       Qt::AlignLeft, font(8, true)));
+    }
     for (int c = 0; c < cols.size(); ++c) {
         const QRectF cell(xs[c], 0, xs[c + 1] - xs[c], kRowHeight);
         const Qt::Alignment align = cols[c].numeric ? Qt::AlignRight : Qt::AlignLeft;
@@ -163,9 +172,7 @@ ReportPages GridPrinter::layout(int rowsPerPage) const
         const QString sumName = QStringLiteral("Toplam%1").arg(c);
         sumBand.objects.append(
             textObject(sumName, cell.translated(0, 0.5), QString(), align, font(8, true)));
-        data.setObjectText(sumName, sums.contains(cols[c].field.toUpper())
-                                        ? grid_.footerText(cols[c].field)
-                                        : QString());
+        data.setObjectText(sumName, grid_.footerText(grid_.footerFieldUnder(cols[c].field)));
     }
     const QDateTime when = printTime_.isValid() ? printTime_ : QDateTime::currentDateTime();
     const QString stamp = when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
@@ -188,14 +195,30 @@ ReportPages GridPrinter::layout(int rowsPerPage) const
         t.bands.append(sumBand);
     t.bands.append(footer);
 
-    // The rows as the grid shows them, a page's worth per master row.
+    // The rows as the grid shows them, a page's worth per master row; while grouped, its
+    // group lines, the rows of the open groups and the group footers.
     ReportDataset cells(fields);
     ReportDataset chunks({QStringLiteral("SAYFA")});
-    const int count = table ? table->recordCount() : 0;
+    const int count = !table ? 0 : grouped ? grouped->rowCount() : table->recordCount();
     for (int r = 0; r < count; ++r) {
         QVariantList row{r / rowsPerPage};
-        for (const Column& c : cols)
-            row << table->displayTextAt(r, table->fieldIndex(c.field));
+        const auto kind = grouped ? grouped->kind(r) : GroupedRowsModel::Kind::Row;
+        const int group = grouped ? grouped->groupOf(r) : -1;
+        if (grouped) {
+            row << (kind == GroupedRowsModel::Kind::Group
+                        ? QString(4 * grouped->groups()[group].level, QLatin1Char(' ')) +
+                              grouped->groupText(group)
+                        : QString());
+        }
+        const int tableRow = grouped ? grouped->tableRow(r) : r;
+        for (const Column& c : cols) {
+            if (kind == GroupedRowsModel::Kind::Row)
+                row << table->displayTextAt(tableRow, table->fieldIndex(c.field));
+            else if (kind == GroupedRowsModel::Kind::Footer)
+                row << grouped->footerText(group, grid_.model()->columnOfField(c.field));
+            else
+                row << QString();
+        }
         cells.appendRow(row);
         if (r % rowsPerPage == 0)
             chunks.appendRow({r / rowsPerPage});
@@ -212,6 +235,7 @@ QVector<GridPrinter::Page> GridPrinter::pagesOf(const ReportPages& laidOut)
     for (const ReportPage& laid : laidOut) {
         Page page;
         std::map<qreal, QStringList> rows; // by their place on the page
+        std::map<qreal, QString> groups;   // group lines by their place
         for (const ReportItem& item : laid.items) {
             if (item.kind != ReportItem::Kind::Text)
                 continue;
@@ -223,7 +247,10 @@ QVector<GridPrinter::Page> GridPrinter::pagesOf(const ReportPages& laidOut)
                 page.header << item.text;
                 break;
             case ReportBand::Kind::DetailData:
-                rows[item.rect.top()] << item.text;
+                if (item.name == kGroup)
+                    groups[item.rect.top()] = item.text;
+                else
+                    rows[item.rect.top()] << item.text;
                 break;
             case ReportBand::Kind::Summary:
                 page.totals << item.text;
@@ -236,8 +263,10 @@ QVector<GridPrinter::Page> GridPrinter::pagesOf(const ReportPages& laidOut)
                 break;
             }
         }
-        for (const auto& row : rows)
-            page.rows.append(row.second);
+        for (const auto& row : rows) {
+            const QString group = groups[row.first];
+            page.rows.append(group.isEmpty() ? row.second : QStringList{group});
+        }
         pages.append(page);
     }
     return pages;

@@ -1,6 +1,7 @@
 #pragma once
 // Prints a DataGrid as it is shown: the visible columns in their order and widths, the rows
-// that pass its filters and its footer sums, under title lines on every page, with a footer
+// that pass its filters (while grouped: the group lines, the rows of the open groups and the
+// group footers) and its footer sums, under title lines on every page, with a footer
 // line whose texts may hold "[Date & Time Printed]" and "[Page #]". It builds a report
 // template on the fly and prints through the report engine, so its output goes where every
 // report's goes: the preview "Baskı Önizleme", a printer (with the print dialog), a PDF file.
@@ -28,7 +29,7 @@ public:
     {
         QStringList titleLines;
         QStringList header;        // captions of the printed columns
-        QVector<QStringList> rows; // cell texts
+        QVector<QStringList> rows; // cell texts; a group line is its text alone
         QStringList totals;        // footer sums under their columns; empty on all but the last
         QString footerLeft;
         QString footerRight;

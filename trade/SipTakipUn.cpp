@@ -62,8 +62,11 @@ TSipTakipFrm::TSipTakipFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
     grid_->setObjectName(QStringLiteral("TakipGrid"));
     grid_->setTable(&SipTakip);
     grid_->setReadOnly(true);
+    // "Kalan Tutarı" stays hidden; its sums read under "Kalan", in the footer and under each
+    // group, and the grouping box is there from the start.
     grid_->setColumnVisible(QStringLiteral("KALTUT"), false);
-    grid_->addFooterSum(QStringLiteral("KALTUT"));
+    grid_->addFooterSum(QStringLiteral("KALTUT"), QStringLiteral(",0.00"), QStringLiteral("KALAN"));
+    grid_->setGroupBoxVisible(true);
     layout->addWidget(grid_, 1);
     auto* status = new QStatusBar(this);
     status->setSizeGripEnabled(false);

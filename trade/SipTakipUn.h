@@ -1,7 +1,8 @@
 #pragma once
 // TSipTakipFrm ("Sipariş Durum Takibi"): every order line from a date with its ordered,
 // closed and open quantity, sales or purchase orders by choice; F8 prints the list as
-// "Sipariş Durum Raporu".
+// "Sipariş Durum Raporu". The grid groups through its grouping box; the hidden "Kalan Tutarı"
+// is summed under "Kalan" in the footer and under each group.
 #include "platform/MemTable.h"
 #include "trade/OrderClosing.h"
 

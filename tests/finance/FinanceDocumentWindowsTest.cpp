@@ -8,7 +8,9 @@
 #include "finance/KKTahsilatUn.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PosMakUn.h"
+#include "platform/DataGrid.h"
 #include "platform/MemTable.h"
+#include "platform/MemTableModel.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
@@ -17,7 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -343,6 +347,77 @@ TEST_F(FinanceDocumentWindowsTest, ListsShowTheirRowsAndHandTheChosenDocumentBac
     EXPECT_EQ(dekontList.grid()->item(2, 0)->foreground().color(), QColor(Qt::blue));
     dekontList.choose(1);
     EXPECT_EQ(dekontList.chosenRefNo(), first);
+}
+
+// The collection list: right-click commands and hints, Ctrl+G's grouping box, and groups by
+// account with the sums of the amount and the commission under each.
+TEST_F(FinanceDocumentWindowsTest, TheCollectionListGroupsWithSumsUnderEachGroup)
+{
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    const int pos =
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
+    CardCollectionPosting cards(t.tr());
+    int last = 0;
+    // The list orders by date first: the later collection of ALICI comes second.
+    for (const auto& [account, amount, day] :
+         {std::tuple{a, 100.0, Day}, {b, 40.0, Day}, {a, 50.0, Day.addDays(1)}}) {
+        CardCollection c;
+        c.TARIH = day;
+        c.CARIREFNO = account;
+        c.POSREFNO = pos;
+        c.TAHTIPI = singlePaymentText();
+        c.TUTAR = amount;
+        last = cards.save(c);
+    }
+
+    TKKTahListFrm list(t.tr(), nullptr);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setRange(Day, Day.addDays(1));
+    QStringList commands, hints;
+    for (QAction* act : list.actions())
+        commands << act->text() + QStringLiteral(" ") + act->shortcut().toString();
+    EXPECT_EQ(commands,
+              (QStringList{QStringLiteral("Filtreleme Satırı Ctrl+F"),
+                           QStringLiteral("Gruplama Alanı Ctrl+G"), QStringLiteral("Yazdır F8")}));
+    for (QLabel* l : list.findChild<QStatusBar*>()->findChildren<QLabel*>())
+        hints << l->text();
+    EXPECT_EQ(hints, (QStringList{QStringLiteral("Ctrl+F - Filtreleme Satırı"),
+                                  QStringLiteral("Ctrl+G - Gruplama Alanı"),
+                                  QStringLiteral("F8 - Yazdır")}));
+
+    auto* grid = list.findChild<DataGrid*>(QStringLiteral("KKTahListGrid"));
+    ASSERT_NE(grid, nullptr);
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(grid->isGroupBoxVisible());
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(grid->isGroupBoxVisible());
+
+    grid->groupBy({QStringLiteral("CARI")});
+    grid->expandAllGroups();
+    const GroupedRowsModel* m = grid->groupedRows();
+    const int amount = grid->model()->columnOfField(QStringLiteral("TUTAR"));
+    const int commission = grid->model()->columnOfField(QStringLiteral("KOMISYON"));
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->kind(r) == GroupedRowsModel::Kind::Group)
+            shown << m->groupText(m->groupOf(r));
+        else
+            shown << m->index(r, amount).data().toString() + QStringLiteral(" / ") +
+                         m->index(r, commission).data().toString();
+    }
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Cari : ALICI (2)"), QStringLiteral("100,00 / 2,00"),
+                           QStringLiteral("50,00 / 1,00"), QStringLiteral("150,00 / 3,00"),
+                           QStringLiteral("Cari : BAYİ (1)"), QStringLiteral("40,00 / 0,80"),
+                           QStringLiteral("40,00 / 0,80")}));
+    EXPECT_EQ(grid->footerText(QStringLiteral("TUTAR")), QStringLiteral("190,00"));
+
+    // The row under its group is the collection handed back.
+    grid->view()->setCurrentIndex(m->index(2, 0));
+    list.choose();
+    EXPECT_EQ(list.chosenRefNo(), last);
 }
 
 } // namespace

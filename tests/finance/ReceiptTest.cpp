@@ -7,6 +7,7 @@
 #include "finance/LedgerKinds.h"
 #include "finance/MakbuzUn.h"
 #include "finance/Receipts.h"
+#include "platform/DataGrid.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "platform/report/ReportRenderer.h"
@@ -15,7 +16,9 @@
 #include "support/TestPaths.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -230,6 +233,59 @@ TEST_F(ReceiptTest, TheListOfAPointOfSaleHoldsOnlyItsReceipts)
     ASSERT_EQ(list.table()->recordCount(), 1);
     list.choose(0);
     EXPECT_GT(list.ChosenRefNo, 0);
+}
+
+// Ctrl+G shows the grouping box; grouped by the account, a receipt under its group is still
+// the one a double click or Enter hands back.
+TEST_F(ReceiptTest, TheListGroupsByAColumnThroughItsGroupingBox)
+{
+    stored(Collection, QStringLiteral("A"), 1, 10);
+    stored(Collection, QStringLiteral("A"), 2, 20);
+    LedgerRow r;
+    r.CARIREFNO = fin::cari(t.tr(), QStringLiteral("BAYİ"));
+    r.EVRAKTARIHI = Day;
+    r.EVRAKSERI = QStringLiteral("A");
+    r.EVRAKNO = 3;
+    r.ALACAK = 30;
+    Receipts::save(t.tr(), Collection, r);
+
+    TMakbuzListFrm list(t.tr());
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setRange(Day, Day);
+    QStringList commands;
+    for (QAction* a : list.actions())
+        commands << a->text() + QStringLiteral(" ") + a->shortcut().toString();
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("Filtreleme Satırı Ctrl+F"),
+                                     QStringLiteral("Gruplama Alanı Ctrl+G")}));
+    EXPECT_EQ(list.contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList hints;
+    for (QLabel* l : list.findChild<QStatusBar*>()->findChildren<QLabel*>())
+        hints << l->text();
+    EXPECT_TRUE(hints.contains(QStringLiteral("Ctrl+G - Gruplama Alanı")));
+
+    DataGrid* grid = list.grid();
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(grid->isGroupBoxVisible());
+    QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(grid->isFilterRowVisible());
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(grid->isGroupBoxVisible());
+
+    grid->groupBy({QStringLiteral("UNVAN")});
+    const GroupedRowsModel* groups = grid->groupedRows();
+    ASSERT_EQ(groups->rowCount(), 2);
+    EXPECT_EQ(groups->groupText(groups->groupOf(0)), QStringLiteral("Cari Ünvanı : ALICI (2)"));
+    EXPECT_EQ(groups->groupText(groups->groupOf(1)), QStringLiteral("Cari Ünvanı : BAYİ (1)"));
+    grid->view()->setCurrentIndex(groups->index(1, 0));
+    QTest::keyClick(grid->view(), Qt::Key_Return); // opens BAYİ
+    EXPECT_EQ(list.ChosenRefNo, 0);
+    EXPECT_TRUE(list.isVisible());
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_EQ(list.ChosenRefNo, r.REFNO);
+    EXPECT_FALSE(list.isVisible());
 }
 
 TEST_F(ReceiptTest, PrintNeedsASavedReceiptAndShowsTheBalance)
