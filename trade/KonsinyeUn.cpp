@@ -11,6 +11,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/DataGrid.h"
+#include "platform/DocumentNavigator.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -141,11 +142,13 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
     save->setObjectName(QStringLiteral("KaydetBtn"));
     auto* newLine = new QPushButton(QStringLiteral("+"), this);
     newLine->setToolTip(QStringLiteral("Ekle"));
-    auto* cancelEdit = new QPushButton(QStringLiteral("İptal"), this);
-    auto* refreshButton = new QPushButton(QStringLiteral("Yenile"), this);
+    auto* navigator = new DocumentNavigator(this);
     auto* print = new QPushButton(QStringLiteral("Yazdır"), this);
     auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
-    for (QPushButton* b : {add, del, save, newLine, cancelEdit, refreshButton, print, ok})
+    for (QPushButton* b : {add, del, save, newLine})
+        buttons->addWidget(b);
+    buttons->addWidget(navigator);
+    for (QPushButton* b : {print, ok})
         buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -158,15 +161,9 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
     connect(del, &QPushButton::clicked, this, &TKonsinyeFrm::remove);
     connect(save, &QPushButton::clicked, this, &TKonsinyeFrm::save);
     connect(newLine, &QPushButton::clicked, this, [this] { appendLine(); });
-    // The navigator's cancel and refresh read the stored slip again.
-    auto reload = [this] {
-        if (slip_.REFNO > 0)
-            openSlip(slip_.REFNO);
-        else
-            newSlip();
-    };
-    connect(cancelEdit, &QPushButton::clicked, this, reload);
-    connect(refreshButton, &QPushButton::clicked, this, reload);
+    connect(navigator, &DocumentNavigator::editRequested, this, &TKonsinyeFrm::editSlip);
+    connect(navigator, &DocumentNavigator::cancelRequested, this, &TKonsinyeFrm::cancelEdit);
+    connect(navigator, &DocumentNavigator::refreshRequested, this, &TKonsinyeFrm::refresh);
     connect(print, &QPushButton::clicked, this, &TKonsinyeFrm::print);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
@@ -299,6 +296,32 @@ void TKonsinyeFrm::openSlip(int refNo)
     showLines(lines);
     guard_.arm();
     editing_ = false;
+}
+
+void TKonsinyeFrm::editSlip()
+{
+    // A stored slip goes into edit, so "&Kaydet" writes it even before anything is changed.
+    if (slip_.REFNO <= 0 || !guard_.allowSave(true))
+        return;
+    editing_ = true;
+    date_->setFocus();
+}
+
+void TKonsinyeFrm::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (slip_.REFNO > 0)
+        openSlip(slip_.REFNO);
+    else
+        newSlip();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded slip
+}
+
+void TKonsinyeFrm::refresh()
+{
+    // Reading the stored slip again is what going back to it does.
+    cancelEdit();
 }
 
 void TKonsinyeFrm::showHeader()

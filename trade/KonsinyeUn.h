@@ -33,6 +33,12 @@ public:
     // "&Ekle".
     void newSlip();
     void openSlip(int refNo);
+    // The navigator: "Düzenle" (a stored slip into edit; refused to a clerk who may not change
+    // a loaded slip), "Vazgeç" and "Yenile" (the stored slip read again; a new one when it was
+    // never saved).
+    void editSlip();
+    void cancelEdit();
+    void refresh();
     // "&Kaydet".
     void save();
     // "&Sil".

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/dmUn.h"
 #include "platform/DataGrid.h"
+#include "platform/DocumentNavigator.h"
 #include "platform/report/Report.h"
 #include "stock/StockOnHand.h"
 #include "support/ScriptedMessageBox.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace posting_test;
@@ -289,4 +291,52 @@ TEST_F(WaybillWindowsTest, TheSlipListOpensTheChosenSlip)
     setProgramFolder(QString());
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].texts().contains(QStringLiteral("KALEM")));
+}
+
+TEST_F(WaybillWindowsTest, TheConsignmentSlipNavigatorEditsAndGoesBackToTheStoredSlip)
+{
+    ConsignmentSlip k;
+    k.TARIH = kDay;
+    k.EVRSERI = QStringLiteral("K");
+    k.EVRNO = 1.0;
+    k.TIPI = QStringLiteral("Ç");
+    k.KAYNAKDEPO = s.depot;
+    const int stored = Consignment::save(db.tr(), k, {{s.plain, 3}});
+    db.tr().commitRetaining();
+    auto w = open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
+                                QStringLiteral("Konsinye Stok Çıkış Fişi"),
+                                QStringLiteral("KonsinyeFrm"));
+    ASSERT_TRUE(w);
+    auto* navigator = w->findChild<DocumentNavigator*>();
+    ASSERT_TRUE(navigator);
+    w->openSlip(stored);
+
+    // "Düzenle" alone puts the stored slip into edit: "&Kaydet" then writes it.
+    w->save();
+    EXPECT_TRUE(box.texts().isEmpty());
+    navigator->editButton()->click();
+    EXPECT_TRUE(w->isEditing());
+    w->save();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+
+    // "Vazgeç" and "Yenile" drop the typing and show the stored slip again, not in edit.
+    for (QToolButton* button : {navigator->cancelButton(), navigator->refreshButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        w->setQuantity(0, 9);
+        button->click();
+        EXPECT_FALSE(w->isEditing());
+        ASSERT_EQ(w->lines().size(), 1);
+        EXPECT_EQ(w->lines()[0].MIKTAR, 3);
+        EXPECT_EQ(w->slip().REFNO, stored);
+    }
+
+    // Going back kept the slip the clerk's own fresh save; a slip loaded again does not go into
+    // edit for an edit-restricted clerk.
+    box.clear();
+    w->openSlip(stored);
+    session().EditRestricted = 1;
+    navigator->editButton()->click();
+    session().EditRestricted = 0;
+    EXPECT_EQ(box.texts(), QStringList{restrictionMessage()});
+    EXPECT_FALSE(w->isEditing());
 }
