@@ -19,12 +19,15 @@
 #include "trade/ProgramWindows.h"
 #include "trade/TeslimatUn.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -339,4 +342,50 @@ TEST_F(WaybillWindowsTest, TheConsignmentSlipNavigatorEditsAndGoesBackToTheStore
     session().EditRestricted = 0;
     EXPECT_EQ(box.texts(), QStringList{restrictionMessage()});
     EXPECT_FALSE(w->isEditing());
+}
+
+TEST_F(WaybillWindowsTest, TheDeliveryEntryGroupKeepsTheFocusUntilItIsClosed)
+{
+    purchase(s.plain, 10);
+    IrsFatDocument sale = salesInvoice(s, QStringLiteral("F"), 1);
+    StoredLine pens = line(s.plain, 6, 10);
+    pens.EMIKTAR = 4.0;
+    sale.lines = {pens};
+    IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(sale);
+    auto w = open<TTeslimatFrm>(QStringLiteral("TTeslimatFrm"));
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->refresh();
+    ASSERT_EQ(w->grid(0)->table()->recordCount(), 1);
+    w->grid(0)->setCurrentRow(0);
+    QWidget* grid = w->grid(0)->view();
+
+    w->openEntry();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->dateEdit()));
+    grid->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->dateEdit()));
+    // Leaving returns to the group's last focused field, not to its first.
+    w->noteEdit()->setFocus();
+    grid->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->noteEdit()));
+
+    // A refused save keeps the group and the hold; "&Vazgeç" releases it.
+    w->quantityEdit()->setText(QStringLiteral("6"));
+    w->saveEntry();
+    grid->setFocus();
+    EXPECT_TRUE(w->entryGroup()->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), grid);
+    w->cancelEntry();
+    grid->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    // A successful save releases it too.
+    w->openEntry();
+    w->quantityEdit()->setText(QStringLiteral("1"));
+    w->saveEntry();
+    EXPECT_TRUE(w->entryGroup()->isHidden());
+    grid->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
 }
