@@ -8,6 +8,7 @@
 #include "core/dmUn.h"
 #include "platform/DataGrid.h"
 #include "platform/DocumentNavigator.h"
+#include "platform/MemTableModel.h"
 #include "platform/report/Report.h"
 #include "stock/StockOnHand.h"
 #include "support/ScriptedMessageBox.h"
@@ -388,4 +389,69 @@ TEST_F(WaybillWindowsTest, TheDeliveryEntryGroupKeepsTheFocusUntilItIsClosed)
     EXPECT_TRUE(w->entryGroup()->isHidden());
     grid->setFocus();
     EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+TEST_F(WaybillWindowsTest, TheConsignmentAnalysisGroupsAndSearchesItsRows)
+{
+    const struct
+    {
+        int account;
+        int stock;
+        double quantity;
+    } exits[] = {{s.customer, s.plain, 5}, {s.customer, s.tracked, 2}, {s.supplier, s.plain, 1}};
+    double number = 0;
+    for (const auto& e : exits) {
+        ConsignmentSlip k;
+        k.TARIH = kDay;
+        k.EVRSERI = QStringLiteral("K");
+        k.EVRNO = ++number;
+        k.TIPI = QStringLiteral("Ç");
+        k.KAYNAKDEPO = s.depot;
+        k.CARIREFNO = e.account;
+        Consignment::save(db.tr(), k, {{e.stock, e.quantity}});
+    }
+    db.tr().commitRetaining();
+    auto w = open<TKonAnalizFrm>(QStringLiteral("TKonAnalizFrm"));
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(w->rows().recordCount(), 3);
+    DataGrid* grid = w->grid();
+
+    // The grouping box is there from the start; Ctrl+G (the window's command) hides and shows it.
+    EXPECT_TRUE(grid->isGroupBoxVisible());
+    QStringList commands;
+    for (QAction* a : w->actions())
+        commands << a->text() + QStringLiteral(" ") + a->shortcut().toString();
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("Filtreleme Satırı Ctrl+F"),
+                                     QStringLiteral("Gruplama Alanı Ctrl+G")}));
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(grid->isGroupBoxVisible());
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(grid->isGroupBoxVisible());
+
+    // Grouped by customer: one group each, with its number of rows.
+    grid->groupBy({QStringLiteral("UNVANI")});
+    const GroupedRowsModel* groups = grid->groupedRows();
+    ASSERT_TRUE(groups);
+    ASSERT_EQ(groups->groups().size(), 2);
+    QStringList texts;
+    for (int g = 0; g < 2; ++g)
+        texts << groups->groupText(g);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Cari : ALICI (2)")))
+        << texts.join(u'|').toStdString();
+
+    // Typing a stock's first letters moves to its row, inside the groups too.
+    grid->expandAllGroups();
+    grid->setCurrentRow(0);
+    grid->view()->setCurrentIndex(
+        grid->view()->model()->index(grid->view()->currentIndex().row(),
+                                     grid->model()->columnOfField(QStringLiteral("STOKADI"))));
+    ASSERT_TRUE(grid->searchIncremental(QStringLiteral("göm")));
+    const int found = grid->currentRow();
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(w->rows().valueAt(found, w->rows().fieldIndex(QStringLiteral("STOKADI"))).toString(),
+              QStringLiteral("GÖMLEK"));
 }
