@@ -20,7 +20,9 @@
 #include "trade/ProgramWindows.h"
 #include "trade/TeslimatUn.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -454,4 +456,44 @@ TEST_F(WaybillWindowsTest, TheConsignmentAnalysisGroupsAndSearchesItsRows)
     ASSERT_GE(found, 0);
     EXPECT_EQ(w->rows().valueAt(found, w->rows().fieldIndex(QStringLiteral("STOKADI"))).toString(),
               QStringLiteral("GÖMLEK"));
+}
+
+TEST_F(WaybillWindowsTest, AConsignmentLineTakesAStockChosenByNameWithItsBarcode)
+{
+    purchase(s.plain, 20);
+    auto w = open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
+                                QStringLiteral("Konsinye Stok Çıkış Fişi"),
+                                QStringLiteral("KonsinyeFrm"));
+    ASSERT_TRUE(w);
+    QTableWidget* grid = w->grid();
+    const int row = w->appendLine();
+    auto text = [&](int column) { return grid->item(row, column)->text(); };
+
+    // The "Stok" cell offers the stock list by name; the chosen name brings the barcode along.
+    const QModelIndex cell = grid->model()->index(row, 1);
+    QAbstractItemDelegate* delegate = grid->itemDelegateForColumn(1);
+    ASSERT_TRUE(delegate);
+    std::unique_ptr<QWidget> editor(delegate->createEditor(grid->viewport(), {}, cell));
+    auto* names = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->count(), 2);
+    EXPECT_EQ(names->itemText(0), QStringLiteral("GÖMLEK")); // by name
+    names->setCurrentIndex(names->findText(QStringLiteral("KALEM")));
+    delegate->setModelData(names, grid->model(), cell);
+    EXPECT_EQ(text(0), QStringLiteral("K1"));
+    EXPECT_EQ(text(1), QStringLiteral("KALEM"));
+
+    // Another name changes the stock and its barcode; a name no stock has changes nothing.
+    w->chooseStockByName(row, QStringLiteral("GÖMLEK"));
+    EXPECT_EQ(text(0), QStringLiteral("G1"));
+    w->chooseStockByName(row, QStringLiteral("YOK"));
+    EXPECT_EQ(text(0), QStringLiteral("G1"));
+    EXPECT_EQ(text(1), QStringLiteral("GÖMLEK"));
+    w->chooseStockByName(row, QStringLiteral("KALEM"));
+
+    w->setSeries(QStringLiteral("K"));
+    w->setQuantity(row, 4);
+    w->save();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+    EXPECT_EQ(stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 16);
 }
