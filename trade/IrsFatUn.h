@@ -56,6 +56,8 @@ public:
     void newDocument();
     // Opens a stored document and applies its stored general discount.
     void openDocument(int refNo);
+    // Lines typed or changed since the document was shown or saved.
+    bool hasUnsavedLines() const;
     // Shows a new document prepared elsewhere (an order turned into an invoice), left to the
     // clerk to complete and save (IrsFatPrepared.cpp).
     void showPreparedDocument(const IrsFatDocument& doc);
@@ -144,8 +146,6 @@ private:
     // Reads the document's serial rows: the completeness warning and the purchase lock.
     void refreshSerialState();
     QVariantList documentState() const;
-    // Lines typed or changed since the document was shown or saved.
-    bool hasUnsavedLines() const;
     void fullDelete();
     void emptyAfterDelete();
 

@@ -224,7 +224,15 @@ void openWaybillSelection(TIrsFatFrm& window, Transaction& tr)
     TIrsSecFrm selection(tr, &window);
     selection.DocKind = window.DocKind;
     TIrsSecFrm::runner()(selection);
+    if (selection.ChosenRefNo <= 0)
+        return;
+    // Typed lines are not thrown away without asking; kept, the choice is given up instead.
+    if (window.hasUnsavedLines() &&
+        ShowMsgBox(QStringLiteral("SEÇİLEN İRSALİYE AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ KALEMLER "
+                                  "SİLİNECEK.\rİRSALİYEYİ AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
+                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return;
     // Opening the waybill applies its own stored general discount.
-    if (selection.ChosenRefNo > 0)
-        window.openDocument(selection.ChosenRefNo);
+    window.openDocument(selection.ChosenRefNo);
 }

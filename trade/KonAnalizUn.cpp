@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "platform/DataGrid.h"
+#include "platform/DataGridActions.h"
 #include "trade/Consignment.h"
 
 #include <QCloseEvent>
@@ -42,7 +43,12 @@ TKonAnalizFrm::TKonAnalizFrm(Transaction& tr, QWidget* parent) : QWidget(parent)
     grid_->setReadOnly(true);
     grid_->setColumnWidth(QStringLiteral("UNVANI"), 240);
     grid_->setColumnWidth(QStringLiteral("STOKADI"), 240);
+    // The rows are read per customer and stock: the grouping box is there from the start, to
+    // group them by either; typing in the grid searches the current column.
+    grid_->setGroupBoxVisible(true);
     layout->addWidget(grid_, 1);
+    addGridToggleActions(this, grid_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     resize(900, 520);
 }
 

@@ -11,6 +11,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/DataGrid.h"
+#include "platform/DocumentNavigator.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -58,6 +60,44 @@ std::optional<StockInfo> stockBy(Transaction& tr, const QString& condition, cons
         r.value(QStringLiteral("REFNO")).toInt(), r.value(QStringLiteral("STOKADI")).toString(),
         r.value(QStringLiteral("BARKOD")).toString(), r.value(QStringLiteral("BIRIM")).toString()};
 }
+
+// The "Stok" column offers the stock list by name; the chosen name goes into the cell and the
+// window takes the stock from it.
+class StockNameDelegate : public QStyledItemDelegate
+{
+public:
+    StockNameDelegate(Transaction& tr, QObject* parent) : QStyledItemDelegate(parent), tr_(tr) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("StockNameBox"));
+        try {
+            for (const QVariantMap& r :
+                 Query::rows(tr_, QStringLiteral("SELECT STOKADI FROM STOK ORDER BY STOKADI")))
+                box->addItem(r.value(QStringLiteral("STOKADI")).toString());
+        } catch (const DbError& e) {
+            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        }
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        box->setCurrentIndex(box->findText(index.data().toString()));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        const QString name = static_cast<QComboBox*>(editor)->currentText();
+        if (!name.isEmpty() && name != index.data().toString())
+            model->setData(index, name);
+    }
+
+private:
+    Transaction& tr_;
+};
 
 QTableWidgetItem* readOnlyItem(const QString& text)
 {
@@ -126,6 +166,7 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
     grid_->setObjectName(QStringLiteral("LineGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Barkod"), QStringLiteral("Stok"),
                                       QStringLiteral("Birim"), QStringLiteral("Miktar")});
+    grid_->setItemDelegateForColumn(kStock, new StockNameDelegate(tr_, grid_));
     grid_->setItemDelegateForColumn(kQuantity,
                                     new NumberItemDelegate(NumberRule::decimal(), grid_));
     grid_->horizontalHeader()->setStretchLastSection(true);
@@ -141,11 +182,13 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
     save->setObjectName(QStringLiteral("KaydetBtn"));
     auto* newLine = new QPushButton(QStringLiteral("+"), this);
     newLine->setToolTip(QStringLiteral("Ekle"));
-    auto* cancelEdit = new QPushButton(QStringLiteral("İptal"), this);
-    auto* refreshButton = new QPushButton(QStringLiteral("Yenile"), this);
+    auto* navigator = new DocumentNavigator(this);
     auto* print = new QPushButton(QStringLiteral("Yazdır"), this);
     auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
-    for (QPushButton* b : {add, del, save, newLine, cancelEdit, refreshButton, print, ok})
+    for (QPushButton* b : {add, del, save, newLine})
+        buttons->addWidget(b);
+    buttons->addWidget(navigator);
+    for (QPushButton* b : {print, ok})
         buttons->addWidget(b);
     buttons->addStretch();
     layout->addLayout(buttons);
@@ -158,15 +201,9 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
     connect(del, &QPushButton::clicked, this, &TKonsinyeFrm::remove);
     connect(save, &QPushButton::clicked, this, &TKonsinyeFrm::save);
     connect(newLine, &QPushButton::clicked, this, [this] { appendLine(); });
-    // The navigator's cancel and refresh read the stored slip again.
-    auto reload = [this] {
-        if (slip_.REFNO > 0)
-            openSlip(slip_.REFNO);
-        else
-            newSlip();
-    };
-    connect(cancelEdit, &QPushButton::clicked, this, reload);
-    connect(refreshButton, &QPushButton::clicked, this, reload);
+    connect(navigator, &DocumentNavigator::editRequested, this, &TKonsinyeFrm::editSlip);
+    connect(navigator, &DocumentNavigator::cancelRequested, this, &TKonsinyeFrm::cancelEdit);
+    connect(navigator, &DocumentNavigator::refreshRequested, this, &TKonsinyeFrm::refresh);
     connect(print, &QPushButton::clicked, this, &TKonsinyeFrm::print);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
     auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
@@ -190,6 +227,8 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
             return;
         if (item->column() == kBarcode)
             enterBarcode(item->row(), item->text());
+        else if (item->column() == kStock)
+            chooseStockByName(item->row(), item->text());
         else
             changed();
     });
@@ -301,6 +340,32 @@ void TKonsinyeFrm::openSlip(int refNo)
     editing_ = false;
 }
 
+void TKonsinyeFrm::editSlip()
+{
+    // A stored slip goes into edit, so "&Kaydet" writes it even before anything is changed.
+    if (slip_.REFNO <= 0 || !guard_.allowSave(true))
+        return;
+    editing_ = true;
+    date_->setFocus();
+}
+
+void TKonsinyeFrm::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (slip_.REFNO > 0)
+        openSlip(slip_.REFNO);
+    else
+        newSlip();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded slip
+}
+
+void TKonsinyeFrm::refresh()
+{
+    // Reading the stored slip again is what going back to it does.
+    cancelEdit();
+}
+
 void TKonsinyeFrm::showHeader()
 {
     loading_ = true;
@@ -347,7 +412,7 @@ int TKonsinyeFrm::appendLine()
     const int row = grid_->rowCount();
     grid_->insertRow(row);
     grid_->setItem(row, kBarcode, new QTableWidgetItem);
-    grid_->setItem(row, kStock, readOnlyItem(QString()));
+    grid_->setItem(row, kStock, new QTableWidgetItem);
     grid_->setItem(row, kUnit, readOnlyItem(QString()));
     grid_->setItem(row, kQuantity, new QTableWidgetItem);
     loading_ = wasLoading;
@@ -372,6 +437,22 @@ void TKonsinyeFrm::chooseStock(int row, int stockRefNo)
         return;
     setLineStock(row, stockRefNo);
     changed();
+}
+
+void TKonsinyeFrm::chooseStockByName(int row, const QString& name)
+{
+    if (row < 0 || row >= grid_->rowCount())
+        return;
+    std::optional<StockInfo> stock;
+    try {
+        stock = stockBy(tr_, QStringLiteral("S.STOKADI = :V"), name);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    if (stock)
+        chooseStock(row, stock->REFNO); // the line's barcode follows the stock
+    else                                // no such name: the line keeps its stock
+        setLineStock(row, grid_->item(row, kBarcode)->data(Qt::UserRole).toInt());
 }
 
 void TKonsinyeFrm::enterBarcode(int row, const QString& barcode)

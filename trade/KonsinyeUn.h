@@ -33,6 +33,12 @@ public:
     // "&Ekle".
     void newSlip();
     void openSlip(int refNo);
+    // The navigator: "Düzenle" (a stored slip into edit; refused to a clerk who may not change
+    // a loaded slip), "Vazgeç" and "Yenile" (the stored slip read again; a new one when it was
+    // never saved).
+    void editSlip();
+    void cancelEdit();
+    void refresh();
     // "&Kaydet".
     void save();
     // "&Sil".
@@ -46,6 +52,9 @@ public:
     // Line entry: a typed barcode finds the stock (refused and cleared when none has it).
     void enterBarcode(int row, const QString& barcode);
     void chooseStock(int row, int stockRefNo);
+    // A stock chosen by name in "Stok": the line takes it and its barcode; an unknown name
+    // leaves the line as it was.
+    void chooseStockByName(int row, const QString& name);
     void setQuantity(int row, double quantity);
     int appendLine();
     // Series and number as the clerk leaves their boxes.

@@ -12,6 +12,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -170,6 +171,7 @@ TTeslimatFrm::TTeslimatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
     layout->addWidget(entry_);
     connect(save, &QPushButton::clicked, this, &TTeslimatFrm::saveEntry);
     connect(cancel, &QPushButton::clicked, this, &TTeslimatFrm::cancelEntry);
+    connect(qApp, &QApplication::focusChanged, this, &TTeslimatFrm::focusMoved);
 
     auto* buttons = new QHBoxLayout;
     auto* print = new QPushButton(QStringLiteral("Yazdır"), this);
@@ -304,7 +306,25 @@ void TTeslimatFrm::openEntry()
     quantity_->setText(QStringLiteral("0"));
     note_->clear();
     entry_->show();
+    entryFocus_ = date_;
     date_->setFocus();
+}
+
+void TTeslimatFrm::focusMoved(QWidget* from, QWidget* to)
+{
+    if (entry_->isHidden() || !to)
+        return;
+    if (entry_->isAncestorOf(to)) {
+        entryFocus_ = to;
+        return;
+    }
+    // Only a field of this window is held off; a message box or another window is not.
+    if (to != this && !isAncestorOf(to))
+        return;
+    if (from && entry_->isAncestorOf(from))
+        entryFocus_ = from;
+    QWidget* back = entryFocus_ ? entryFocus_.data() : date_;
+    back->setFocus();
 }
 
 void TTeslimatFrm::cancelEntry()

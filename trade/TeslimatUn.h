@@ -5,6 +5,7 @@
 #include "platform/MemTable.h"
 #include "trade/Deliveries.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class DataGrid;
@@ -57,6 +58,9 @@ private:
     void fillMissing(MemTable& table, const QList<MissingDelivery>& rows);
     void fillDelivered();
     MissingDelivery missingAt(int tab, int row) const;
+    // While the entry group is shown the focus stays inside it: leaving it for another field of
+    // the window brings the focus back to the group's last focused field.
+    void focusMoved(QWidget* from, QWidget* to);
 
     Transaction& tr_;
     MemTable MissingTmp;
@@ -74,6 +78,7 @@ private:
     QLabel* stock_ = nullptr;
     QLineEdit* quantity_ = nullptr;
     QLineEdit* note_ = nullptr;
+    QPointer<QWidget> entryFocus_; // the entry group's last focused field
     int entryTab_ = -1;
     MissingDelivery entryLine_;
     bool shownOnce_ = false;

@@ -122,6 +122,41 @@ TEST_F(IrsSecWindowTest, AChosenWaybillOpensWithItsDiscountAndTheSaveInvoicesIt)
     EXPECT_EQ(selection()->rows().recordCount(), 2);
 }
 
+TEST_F(IrsSecWindowTest, AChosenWaybillAsksBeforeReplacingUnsavedLines)
+{
+    const int chosen = waybill(1, 0, 2);
+    TIrsSecFrm::runner() = [&](TIrsSecFrm& w) {
+        w.refresh();
+        ASSERT_EQ(w.rows().recordCount(), 1);
+        w.choose(0);
+    };
+    auto w = invoiceWindow();
+    w->lines().chooseStock(0, s.plain);
+    w->lines().setQuantity(0, 5);
+    w->lines().typePrice(0, 7);
+
+    box.answer(mrNo);
+    pressF7(*w);
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.last().Msg, QStringLiteral("SEÇİLEN İRSALİYE AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ "
+                                             "KALEMLER SİLİNECEK.\rİRSALİYEYİ AÇMAK "
+                                             "İSTEDİĞİNİZE EMİN MİSİNİZ ?"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(w->header().REFNO, 0); // the typing stays
+    ASSERT_EQ(w->lines().totalsLines().size(), 1);
+    EXPECT_DOUBLE_EQ(w->lines().totalsLines()[0].TUTAR, 35);
+
+    box.answer(mrYes);
+    pressF7(*w);
+    EXPECT_EQ(box.calls().size(), 2);
+    EXPECT_EQ(w->header().REFNO, chosen);
+
+    // The chosen waybill as it was loaded holds no unsaved lines: choosing again asks nothing.
+    pressF7(*w);
+    EXPECT_EQ(box.calls().size(), 2);
+    EXPECT_EQ(w->header().REFNO, chosen);
+}
+
 TEST_F(IrsSecWindowTest, MergeAsksFirstAndUndoFollowsTheCurrentRow)
 {
     waybill(1, 0, 1);

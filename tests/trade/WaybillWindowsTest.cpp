@@ -7,6 +7,8 @@
 #include "core/Session.h"
 #include "core/dmUn.h"
 #include "platform/DataGrid.h"
+#include "platform/DocumentNavigator.h"
+#include "platform/MemTableModel.h"
 #include "platform/report/Report.h"
 #include "stock/StockOnHand.h"
 #include "support/ScriptedMessageBox.h"
@@ -18,12 +20,18 @@
 #include "trade/ProgramWindows.h"
 #include "trade/TeslimatUn.h"
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace posting_test;
@@ -289,4 +297,203 @@ TEST_F(WaybillWindowsTest, TheSlipListOpensTheChosenSlip)
     setProgramFolder(QString());
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].texts().contains(QStringLiteral("KALEM")));
+}
+
+TEST_F(WaybillWindowsTest, TheConsignmentSlipNavigatorEditsAndGoesBackToTheStoredSlip)
+{
+    ConsignmentSlip k;
+    k.TARIH = kDay;
+    k.EVRSERI = QStringLiteral("K");
+    k.EVRNO = 1.0;
+    k.TIPI = QStringLiteral("Ç");
+    k.KAYNAKDEPO = s.depot;
+    const int stored = Consignment::save(db.tr(), k, {{s.plain, 3}});
+    db.tr().commitRetaining();
+    auto w = open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
+                                QStringLiteral("Konsinye Stok Çıkış Fişi"),
+                                QStringLiteral("KonsinyeFrm"));
+    ASSERT_TRUE(w);
+    auto* navigator = w->findChild<DocumentNavigator*>();
+    ASSERT_TRUE(navigator);
+    w->openSlip(stored);
+
+    // "Düzenle" alone puts the stored slip into edit: "&Kaydet" then writes it.
+    w->save();
+    EXPECT_TRUE(box.texts().isEmpty());
+    navigator->editButton()->click();
+    EXPECT_TRUE(w->isEditing());
+    w->save();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+
+    // "Vazgeç" and "Yenile" drop the typing and show the stored slip again, not in edit.
+    for (QToolButton* button : {navigator->cancelButton(), navigator->refreshButton()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        w->setQuantity(0, 9);
+        button->click();
+        EXPECT_FALSE(w->isEditing());
+        ASSERT_EQ(w->lines().size(), 1);
+        EXPECT_EQ(w->lines()[0].MIKTAR, 3);
+        EXPECT_EQ(w->slip().REFNO, stored);
+    }
+
+    // Going back kept the slip the clerk's own fresh save; a slip loaded again does not go into
+    // edit for an edit-restricted clerk.
+    box.clear();
+    w->openSlip(stored);
+    session().EditRestricted = 1;
+    navigator->editButton()->click();
+    session().EditRestricted = 0;
+    EXPECT_EQ(box.texts(), QStringList{restrictionMessage()});
+    EXPECT_FALSE(w->isEditing());
+}
+
+TEST_F(WaybillWindowsTest, TheDeliveryEntryGroupKeepsTheFocusUntilItIsClosed)
+{
+    purchase(s.plain, 10);
+    IrsFatDocument sale = salesInvoice(s, QStringLiteral("F"), 1);
+    StoredLine pens = line(s.plain, 6, 10);
+    pens.EMIKTAR = 4.0;
+    sale.lines = {pens};
+    IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(sale);
+    auto w = open<TTeslimatFrm>(QStringLiteral("TTeslimatFrm"));
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->refresh();
+    ASSERT_EQ(w->grid(0)->table()->recordCount(), 1);
+    w->grid(0)->setCurrentRow(0);
+    QWidget* grid = w->grid(0)->view();
+
+    w->openEntry();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->dateEdit()));
+    grid->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->dateEdit()));
+    // Leaving returns to the group's last focused field, not to its first.
+    w->noteEdit()->setFocus();
+    grid->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w->noteEdit()));
+
+    // A refused save keeps the group and the hold; "&Vazgeç" releases it.
+    w->quantityEdit()->setText(QStringLiteral("6"));
+    w->saveEntry();
+    grid->setFocus();
+    EXPECT_TRUE(w->entryGroup()->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), grid);
+    w->cancelEntry();
+    grid->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    // A successful save releases it too.
+    w->openEntry();
+    w->quantityEdit()->setText(QStringLiteral("1"));
+    w->saveEntry();
+    EXPECT_TRUE(w->entryGroup()->isHidden());
+    grid->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+TEST_F(WaybillWindowsTest, TheConsignmentAnalysisGroupsAndSearchesItsRows)
+{
+    const struct
+    {
+        int account;
+        int stock;
+        double quantity;
+    } exits[] = {{s.customer, s.plain, 5}, {s.customer, s.tracked, 2}, {s.supplier, s.plain, 1}};
+    double number = 0;
+    for (const auto& e : exits) {
+        ConsignmentSlip k;
+        k.TARIH = kDay;
+        k.EVRSERI = QStringLiteral("K");
+        k.EVRNO = ++number;
+        k.TIPI = QStringLiteral("Ç");
+        k.KAYNAKDEPO = s.depot;
+        k.CARIREFNO = e.account;
+        Consignment::save(db.tr(), k, {{e.stock, e.quantity}});
+    }
+    db.tr().commitRetaining();
+    auto w = open<TKonAnalizFrm>(QStringLiteral("TKonAnalizFrm"));
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(w->rows().recordCount(), 3);
+    DataGrid* grid = w->grid();
+
+    // The grouping box is there from the start; Ctrl+G (the window's command) hides and shows it.
+    EXPECT_TRUE(grid->isGroupBoxVisible());
+    QStringList commands;
+    for (QAction* a : w->actions())
+        commands << a->text() + QStringLiteral(" ") + a->shortcut().toString();
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("Filtreleme Satırı Ctrl+F"),
+                                     QStringLiteral("Gruplama Alanı Ctrl+G")}));
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(grid->isGroupBoxVisible());
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(grid->isGroupBoxVisible());
+
+    // Grouped by customer: one group each, with its number of rows.
+    grid->groupBy({QStringLiteral("UNVANI")});
+    const GroupedRowsModel* groups = grid->groupedRows();
+    ASSERT_TRUE(groups);
+    ASSERT_EQ(groups->groups().size(), 2);
+    QStringList texts;
+    for (int g = 0; g < 2; ++g)
+        texts << groups->groupText(g);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Cari : ALICI (2)")))
+        << texts.join(u'|').toStdString();
+
+    // Typing a stock's first letters moves to its row, inside the groups too.
+    grid->expandAllGroups();
+    grid->setCurrentRow(0);
+    grid->view()->setCurrentIndex(
+        grid->view()->model()->index(grid->view()->currentIndex().row(),
+                                     grid->model()->columnOfField(QStringLiteral("STOKADI"))));
+    ASSERT_TRUE(grid->searchIncremental(QStringLiteral("göm")));
+    const int found = grid->currentRow();
+    ASSERT_GE(found, 0);
+    EXPECT_EQ(w->rows().valueAt(found, w->rows().fieldIndex(QStringLiteral("STOKADI"))).toString(),
+              QStringLiteral("GÖMLEK"));
+}
+
+TEST_F(WaybillWindowsTest, AConsignmentLineTakesAStockChosenByNameWithItsBarcode)
+{
+    purchase(s.plain, 20);
+    auto w = open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
+                                QStringLiteral("Konsinye Stok Çıkış Fişi"),
+                                QStringLiteral("KonsinyeFrm"));
+    ASSERT_TRUE(w);
+    QTableWidget* grid = w->grid();
+    const int row = w->appendLine();
+    auto text = [&](int column) { return grid->item(row, column)->text(); };
+
+    // The "Stok" cell offers the stock list by name; the chosen name brings the barcode along.
+    const QModelIndex cell = grid->model()->index(row, 1);
+    QAbstractItemDelegate* delegate = grid->itemDelegateForColumn(1);
+    ASSERT_TRUE(delegate);
+    std::unique_ptr<QWidget> editor(delegate->createEditor(grid->viewport(), {}, cell));
+    auto* names = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->count(), 2);
+    EXPECT_EQ(names->itemText(0), QStringLiteral("GÖMLEK")); // by name
+    names->setCurrentIndex(names->findText(QStringLiteral("KALEM")));
+    delegate->setModelData(names, grid->model(), cell);
+    EXPECT_EQ(text(0), QStringLiteral("K1"));
+    EXPECT_EQ(text(1), QStringLiteral("KALEM"));
+
+    // Another name changes the stock and its barcode; a name no stock has changes nothing.
+    w->chooseStockByName(row, QStringLiteral("GÖMLEK"));
+    EXPECT_EQ(text(0), QStringLiteral("G1"));
+    w->chooseStockByName(row, QStringLiteral("YOK"));
+    EXPECT_EQ(text(0), QStringLiteral("G1"));
+    EXPECT_EQ(text(1), QStringLiteral("GÖMLEK"));
+    w->chooseStockByName(row, QStringLiteral("KALEM"));
+
+    w->setSeries(QStringLiteral("K"));
+    w->setQuantity(row, 4);
+    w->save();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+    EXPECT_EQ(stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 16);
 }
