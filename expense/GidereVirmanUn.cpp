@@ -11,6 +11,7 @@
 #include "expense/ExpenseDefinitions.h"
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
+#include "platform/DataGridActions.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
@@ -435,23 +436,12 @@ TGidVirListFrm::TGidVirListFrm(Transaction& tr, QWidget* parent) : QDialog(paren
     grid_ = new DataGrid(this);
     grid_->setTable(table_);
     grid_->setReadOnly(true);
-    grid_->setFilterRowShortcutEnabled(false);
     grid_->setColumnWidth(QStringLiteral("CARI"), 300);
     connect(grid_, &DataGrid::rowActivated, this, [this](int row) { choose(row); });
     connect(grid_->view(), &QTableView::clicked, this,
             [this](const QModelIndex& index) { showSummary(index.row()); });
 
-    auto* filter = new QAction(QStringLiteral("Filtreleme Satırı"), this);
-    filter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(filter, &QAction::triggered, grid_, &DataGrid::toggleFilterRow);
-    auto* grouping = new QAction(QStringLiteral("Gruplama Alanı"), this);
-    grouping->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(grouping, &QAction::triggered, this, [] {
-        // The list grid has no group-by box in this version.
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
-    });
-    addAction(filter);
-    addAction(grouping);
+    addGridToggleActions(this, grid_);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     auto* top = new QHBoxLayout;

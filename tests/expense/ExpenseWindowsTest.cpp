@@ -17,12 +17,14 @@
 #include "expense/PerTakipUn.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
+#include "platform/DataGrid.h"
 #include "platform/report/Report.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -272,6 +274,29 @@ TEST_F(ExpenseWindowsTest, PersonnelBarcodesAreCheckedAsRowsArePosted)
     EXPECT_EQ(count("select count(*) from GIDERKALEM where GREFNO = :G and BARKOD = :B",
                     {{"G", staff}, {"B", code}}),
               1);
+}
+
+} // namespace
+
+namespace {
+
+// The voucher list offers the grid's two commands on its right-click menu; "Gruplama Alanı"
+// shows the grid's grouping box and groups the vouchers, for example by account.
+TEST_F(ExpenseWindowsTest, VoucherListOffersTheFilterRowAndTheGroupingBox)
+{
+    TGidVirListFrm list(t.tr());
+    list.setRange(Day, Day);
+    QStringList commands;
+    for (QAction* a : list.actions())
+        commands << a->text() + QStringLiteral(" ") + a->shortcut().toString();
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("Filtreleme Satırı Ctrl+F"),
+                                     QStringLiteral("Gruplama Alanı Ctrl+G")}));
+    EXPECT_EQ(list.contextMenuPolicy(), Qt::ActionsContextMenu);
+    list.actions().at(1)->trigger();
+    EXPECT_TRUE(list.grid()->isGroupBoxVisible());
+    list.actions().at(0)->trigger();
+    EXPECT_TRUE(list.grid()->isFilterRowVisible());
+    EXPECT_TRUE(box.texts().isEmpty());
 }
 
 } // namespace
