@@ -62,3 +62,9 @@ private:
 qint64 nextKey(Transaction& tr, const QString& table);
 // The next value of a generator named in full.
 qint64 generatorNext(Transaction& tr, const QString& generator, qint64 step = 1);
+// A parameter value for an optional text column: an empty text is stored as NULL, so the
+// column's "not given" reads the same whichever window wrote the row.
+inline QVariant textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}

@@ -6,11 +6,6 @@
 
 namespace {
 
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 bool anyRow(Transaction& tr, const QString& sql, int key)
 {
     return !Query::scalar(tr, sql, {{QStringLiteral("K"), key}}).isNull();

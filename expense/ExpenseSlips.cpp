@@ -7,11 +7,6 @@
 
 namespace {
 
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 QVariant keyOrNull(int key)
 {
     return key > 0 ? QVariant(key) : QVariant();

@@ -12,11 +12,6 @@
 
 namespace {
 
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 QList<TransferLine> realLines(const QList<TransferLine>& lines)
 {
     QList<TransferLine> out;

@@ -13,11 +13,6 @@ QVariant keyValue(int key)
     return key != 0 ? QVariant(key) : QVariant();
 }
 
-QVariant textValue(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 NumberedDocument numbered(Family family)
 {
     return family == Family::Cheque ? NumberedDocument::ChequeBordereau
@@ -166,7 +161,7 @@ int BordereauPosting::writeHeader(const Bordereau& b)
     const QVariantMap values{
         {QStringLiteral("REFNO"), refNo},
         {QStringLiteral("TARIH"), h.TARIH},
-        {QStringLiteral("EVRAKSERI"), textValue(h.EVRAKSERI.left(4))},
+        {QStringLiteral("EVRAKSERI"), textOrNull(h.EVRAKSERI.left(4))},
         {QStringLiteral("EVRAKNO"), h.EVRAKNO},
         {QStringLiteral("CARIREFNO"), h.CARIREFNO},
         {QStringLiteral("BRDTIPI"), kindTitle(family_, b.kind)},
@@ -209,18 +204,18 @@ QVariantMap BordereauPosting::instrumentParams(const Bordereau& b, const Instrum
 {
     QVariantMap p{
         {QStringLiteral("VADTARIHI"), i.VADTARIHI},
-        {QStringLiteral("NUMBER"), textValue(i.NUMBER)},
+        {QStringLiteral("NUMBER"), textOrNull(i.NUMBER)},
         {QStringLiteral("TUTAR"), i.TUTAR},
-        {QStringLiteral("TYPE"), textValue(i.TYPE)},
-        {QStringLiteral("ASILBORCLU"), textValue(i.ASILBORCLU)},
+        {QStringLiteral("TYPE"), textOrNull(i.TYPE)},
+        {QStringLiteral("ASILBORCLU"), textOrNull(i.ASILBORCLU)},
         {QStringLiteral("POZ"), positionOfKind(b.kind)},
         {QStringLiteral("ACCOUNT"), b.header.CARIREFNO},
     };
     if (tables(family_).hasBankColumns) {
-        p.insert(QStringLiteral("BANKA"), textValue(i.BANKA));
-        p.insert(QStringLiteral("SUBE"), textValue(i.SUBE));
-        p.insert(QStringLiteral("KESIDEYERI"), textValue(i.KESIDEYERI));
-        p.insert(QStringLiteral("BANKHESNO"), textValue(i.BANKHESNO));
+        p.insert(QStringLiteral("BANKA"), textOrNull(i.BANKA));
+        p.insert(QStringLiteral("SUBE"), textOrNull(i.SUBE));
+        p.insert(QStringLiteral("KESIDEYERI"), textOrNull(i.KESIDEYERI));
+        p.insert(QStringLiteral("BANKHESNO"), textOrNull(i.BANKHESNO));
     }
     return p;
 }

@@ -11,11 +11,6 @@
 
 namespace {
 
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 QList<VoucherLine> realLines(const QList<VoucherLine>& lines)
 {
     QList<VoucherLine> out;

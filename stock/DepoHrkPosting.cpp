@@ -12,11 +12,6 @@ QVariant depotValue(int depot)
     return depot > 0 ? QVariant(depot) : QVariant();
 }
 
-QVariant textValue(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 StockMovementLine movementLine(const DepoHrkDocument& doc, const DepoHrkLine& l)
 {
     StockMovementLine m;
@@ -128,7 +123,7 @@ int DepoHrkPosting::writeHeader(const DepoHrkDocument& doc)
         h.REFNO > 0 ? h.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("DEPOHRK")));
     const QVariantMap values{
         {QStringLiteral("REFNO"), refNo},
-        {QStringLiteral("EVRAKSERI"), textValue(h.EVRAKSERI)},
+        {QStringLiteral("EVRAKSERI"), textOrNull(h.EVRAKSERI)},
         {QStringLiteral("EVRAKNO"), h.EVRAKNO},
         {QStringLiteral("EVRAKTARIHI"), h.EVRAKTARIHI},
         {QStringLiteral("TIPI"), depohrk::tipiOf(doc.kind)},
@@ -136,7 +131,7 @@ int DepoHrkPosting::writeHeader(const DepoHrkDocument& doc)
          doc.kind == depohrk::Kind::Transfer ? QVariant() : QVariant(h.HRKNEDENI)},
         {QStringLiteral("KAYNAKDEPO"), depotValue(h.KAYNAKDEPO)},
         {QStringLiteral("HEDEFDEPO"), depotValue(h.HEDEFDEPO)},
-        {QStringLiteral("ACK"), textValue(h.ACK.left(50))},
+        {QStringLiteral("ACK"), textOrNull(h.ACK.left(50))},
     };
     if (h.REFNO > 0)
         Query::run(tr_,

@@ -11,11 +11,6 @@
 
 namespace {
 
-QVariant textValue(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 QVariant keyValue(int key)
 {
     return key > 0 ? QVariant(key) : QVariant();
@@ -167,9 +162,9 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         h.REFNO > 0 ? h.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("DURETIM")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
                              {QStringLiteral("TARIH"), h.TARIH},
-                             {QStringLiteral("EVRSERI"), textValue(h.EVRSERI)},
+                             {QStringLiteral("EVRSERI"), textOrNull(h.EVRSERI)},
                              {QStringLiteral("EVRNO"), h.EVRNO},
-                             {QStringLiteral("ACK"), textValue(h.ACK.left(50))},
+                             {QStringLiteral("ACK"), textOrNull(h.ACK.left(50))},
                              {QStringLiteral("KAYNAKDEPO"), keyValue(h.KAYNAKDEPO)},
                              {QStringLiteral("HEDEFDEPO"), keyValue(h.HEDEFDEPO)}};
     if (h.REFNO > 0)

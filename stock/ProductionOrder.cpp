@@ -4,15 +4,6 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
-namespace {
-
-QVariant textValue(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-} // namespace
-
 QString orderInUseMessage()
 {
     return QStringLiteral("BU SEVK EMRİNE AİT ÜRETİM SONUÇ FİŞİ VAR, SEVK EMRİ SİLİNEMEZ");
@@ -79,10 +70,10 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
     const int refNo =
         d.REFNO > 0 ? d.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("URSEVK")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
-                             {QStringLiteral("EVRAKSERI"), textValue(d.EVRAKSERI)},
+                             {QStringLiteral("EVRAKSERI"), textOrNull(d.EVRAKSERI)},
                              {QStringLiteral("EVRAKNO"), d.EVRAKNO},
                              {QStringLiteral("TARIH"), d.TARIH},
-                             {QStringLiteral("ACK"), textValue(d.ACK.left(50))}};
+                             {QStringLiteral("ACK"), textOrNull(d.ACK.left(50))}};
     if (d.REFNO > 0)
         Query::run(tr_,
                    QStringLiteral("UPDATE URSEVK SET EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, "

@@ -11,11 +11,6 @@
 
 namespace {
 
-QVariant textValue(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 QVariant keyValue(int key)
 {
     return key > 0 ? QVariant(key) : QVariant();
@@ -161,10 +156,10 @@ int ProductionResultStore::writeHeader(const ResultHeader& h)
         h.REFNO > 0 ? h.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("URSONUC")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
                              {QStringLiteral("EVRTARIHI"), h.EVRTARIHI},
-                             {QStringLiteral("EVRSERI"), textValue(h.EVRSERI)},
+                             {QStringLiteral("EVRSERI"), textOrNull(h.EVRSERI)},
                              {QStringLiteral("EVRNO"), h.EVRNO},
                              {QStringLiteral("SEVKREFNO"), keyValue(h.SEVKREFNO)},
-                             {QStringLiteral("ACIKLAMA"), textValue(h.ACIKLAMA.left(50))},
+                             {QStringLiteral("ACIKLAMA"), textOrNull(h.ACIKLAMA.left(50))},
                              {QStringLiteral("DEPOREFNO"), keyValue(h.DEPOREFNO)},
                              {QStringLiteral("KAYNAKDEPO"), keyValue(h.KAYNAKDEPO)}};
     if (h.REFNO > 0)

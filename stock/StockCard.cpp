@@ -10,11 +10,6 @@ QVariant key(int refNo)
     return refNo > 0 ? QVariant(refNo) : QVariant();
 }
 
-QVariant text(const QString& s)
-{
-    return s.isEmpty() ? QVariant() : QVariant(s);
-}
-
 } // namespace
 
 void chainMultipliers(QVector<AlternativeUnit>& units)
@@ -113,14 +108,14 @@ int StockCardStore::save(StockCardRecord& card,
     const bool isNew = card.REFNO <= 0;
     const int refNo = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("STOK"))) : card.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
-                             {QStringLiteral("STOKADI"), text(card.STOKADI)},
+                             {QStringLiteral("STOKADI"), textOrNull(card.STOKADI)},
                              {QStringLiteral("GRUPREFNO"), key(card.GRUPREFNO)},
                              {QStringLiteral("MARKAREFNO"), key(card.MARKAREFNO)},
                              {QStringLiteral("BIRIMREFNO"), key(card.BIRIMREFNO)},
                              {QStringLiteral("GARANTI"), card.GARANTI},
                              {QStringLiteral("TOPKDVREFNO"), key(card.TOPKDVREFNO)},
                              {QStringLiteral("PERKDVREFNO"), key(card.PERKDVREFNO)},
-                             {QStringLiteral("BARKOD"), text(card.BARKOD)},
+                             {QStringLiteral("BARKOD"), textOrNull(card.BARKOD)},
                              {QStringLiteral("SERITAKIP"), card.SERITAKIP},
                              {QStringLiteral("NETKONTROL"), card.NETKONTROL},
                              {QStringLiteral("ONERI"), card.ONERI},
@@ -154,7 +149,7 @@ int StockCardStore::save(StockCardRecord& card,
     const QVariantMap detail{
         {QStringLiteral("S"), refNo},
         {QStringLiteral("RESIM"), card.RESIM.isEmpty() ? QVariant() : QVariant(card.RESIM)},
-        {QStringLiteral("OZELLIK"), text(card.OZELLIK)}};
+        {QStringLiteral("OZELLIK"), textOrNull(card.OZELLIK)}};
     if (detailKey.isNull()) {
         QVariantMap insert = detail;
         insert.insert(QStringLiteral("REFNO"), nextKey(tr_, QStringLiteral("STOKDETAY")));

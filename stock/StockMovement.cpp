@@ -12,11 +12,6 @@ QVariant depotValue(int refNo)
     return refNo > 0 ? QVariant(refNo) : QVariant();
 }
 
-QVariant textValue(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 } // namespace
 
 StockMovementWriter::StockMovementWriter(Transaction& tr) : tr_(tr)
@@ -81,7 +76,7 @@ QVector<int> StockMovementWriter::insertLines(const StockDocument& doc,
     }
     Query& q = *insert_;
     q.bind({{QStringLiteral("EVRAKTIPI"), doc.EVRAKTIPI},
-            {QStringLiteral("EVRAKSERI"), textValue(doc.EVRAKSERI)},
+            {QStringLiteral("EVRAKSERI"), textOrNull(doc.EVRAKSERI)},
             {QStringLiteral("EVRAKNO"), doc.EVRAKNO},
             {QStringLiteral("EVRAKTARIHI"), doc.EVRAKTARIHI},
             {QStringLiteral("EVRAKREFNO"), doc.EVRAKREFNO}});
@@ -99,7 +94,7 @@ QVector<int> StockMovementWriter::insertLines(const StockDocument& doc,
                 {QStringLiteral("KDVORAN"), line.KDVORAN},
                 {QStringLiteral("GS"), line.GS},
                 {QStringLiteral("ISKONTO"), line.ISKONTO},
-                {QStringLiteral("MIKTARHESAP"), textValue(line.MIKTARHESAP)},
+                {QStringLiteral("MIKTARHESAP"), textOrNull(line.MIKTARHESAP)},
                 {QStringLiteral("EN"), line.EN},
                 {QStringLiteral("BOY"), line.BOY},
                 {QStringLiteral("ADET"), line.ADET},

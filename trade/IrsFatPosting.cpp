@@ -32,11 +32,6 @@ QStringList documentKinds()
             stockkind::faturalasmisSatisIrsaliyesi()};
 }
 
-QVariant text(const QString& s)
-{
-    return s.isEmpty() ? QVariant() : QVariant(s);
-}
-
 QVariant date(const QDate& d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
@@ -195,17 +190,17 @@ int IrsFatPosting::writeHeader(IrsFatHeader& h)
         {QStringLiteral("TIPI"), h.TIPI},
         {QStringLiteral("CARIREFNO"), key(h.CARIREFNO)},
         {QStringLiteral("IRTARIHI"), date(h.IRTARIHI)},
-        {QStringLiteral("IRSERI"), text(h.IRSERI)},
+        {QStringLiteral("IRSERI"), textOrNull(h.IRSERI)},
         {QStringLiteral("IRNO"), h.IRNO},
         {QStringLiteral("IRHRKTAR"), date(h.IRHRKTAR)},
         {QStringLiteral("FATTARIHI"), date(h.FATTARIHI)},
-        {QStringLiteral("FATSERI"), text(h.FATSERI)},
+        {QStringLiteral("FATSERI"), textOrNull(h.FATSERI)},
         {QStringLiteral("FATNO"), h.FATNO},
         {QStringLiteral("ISKONTO"), h.ISKONTO},
-        {QStringLiteral("TOPE"), text(h.TOPE)},
+        {QStringLiteral("TOPE"), textOrNull(h.TOPE)},
         {QStringLiteral("DEPOREFNO"), key(h.DEPOREFNO)},
-        {QStringLiteral("FATACK"), text(h.FATACK.left(120))},
-        {QStringLiteral("IRSACK"), text(h.IRSACK.left(120))},
+        {QStringLiteral("FATACK"), textOrNull(h.FATACK.left(120))},
+        {QStringLiteral("IRSACK"), textOrNull(h.IRSACK.left(120))},
         {QStringLiteral("VADTAR"), date(h.VADTAR)},
         {QStringLiteral("PERREFNO"), key(h.PERREFNO)},
         {QStringLiteral("KAYNAKEVRREFNO"), key(h.KAYNAKEVRREFNO)},

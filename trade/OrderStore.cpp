@@ -8,11 +8,6 @@
 
 namespace {
 
-QVariant text(const QString& s)
-{
-    return s.isEmpty() ? QVariant() : QVariant(s);
-}
-
 QVariant date(const QDate& d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
@@ -134,16 +129,16 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLi
     const QVariantMap values{
         {QStringLiteral("REFNO"), h.REFNO},
         {QStringLiteral("CARIREFNO"), h.CARIREFNO},
-        {QStringLiteral("EVRAKSERI"), text(h.EVRAKSERI.left(4))},
+        {QStringLiteral("EVRAKSERI"), textOrNull(h.EVRAKSERI.left(4))},
         {QStringLiteral("EVRAKNO"), h.EVRAKNO},
         {QStringLiteral("TARIH"), date(h.TARIH)},
         {QStringLiteral("ONAY"), h.ONAY},
         {QStringLiteral("KUR"), h.KUR},
-        {QStringLiteral("TOPE"), text(h.TOPE)},
+        {QStringLiteral("TOPE"), textOrNull(h.TOPE)},
         {QStringLiteral("KDVDAHIL"), h.KDVDAHIL},
         {QStringLiteral("SANOKREFNO"), h.SANOKREFNO > 0 ? QVariant(h.SANOKREFNO) : QVariant()},
         {QStringLiteral("TIP"), h.TIP},
-        {QStringLiteral("ACK"), text(h.ACK.left(120))},
+        {QStringLiteral("ACK"), textOrNull(h.ACK.left(120))},
     };
     if (h.REFNO <= 0) {
         Query q(tr);
@@ -183,7 +178,7 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLi
                      {QStringLiteral("STOK"), l.STOKREFNO},
                      {QStringLiteral("MIKTAR"), l.MIKTAR},
                      {QStringLiteral("BFIYAT"), l.BFIYAT},
-                     {QStringLiteral("MIKTARHESAP"), text(l.MIKTARHESAP.left(25))},
+                     {QStringLiteral("MIKTARHESAP"), textOrNull(l.MIKTARHESAP.left(25))},
                      {QStringLiteral("KDVORAN"), RoundToHundredths(l.KDVORAN) / 100.0},
                      {QStringLiteral("EN"), l.EN},
                      {QStringLiteral("BOY"), l.BOY},
@@ -193,7 +188,7 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLi
                      {QStringLiteral("DIKCAP"), l.DIKCAP},
                      {QStringLiteral("ALCEV"), l.ALCEV},
                      {QStringLiteral("GBFIYAT"), l.GBFIYAT},
-                     {QStringLiteral("ORANTEXT"), text(l.ORANTEXT.left(11))},
+                     {QStringLiteral("ORANTEXT"), textOrNull(l.ORANTEXT.left(11))},
                      {QStringLiteral("ORAN"), l.ORAN}});
         insert.exec();
     }
