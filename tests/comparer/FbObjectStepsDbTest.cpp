@@ -2,12 +2,7 @@
 // by isql-fb: the script written from hand-built structures runs on the target, and the stored
 // messages and generator values are read back.
 
-#include "ComparerFixture.h"
-#include "IsqlRunner.h"
-#include "db/Database.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
-#include "updater/comparer/connection/DBCConnectionFb.h"
+#include "IsqlDatabasesFixture.h"
 #include "updater/comparer/engine/ConstraintSteps.h"
 #include "updater/comparer/engine/ExceptionSteps.h"
 #include "updater/comparer/engine/GeneratorSteps.h"
@@ -16,7 +11,6 @@
 #include "updater/comparer/model/GnrData.h"
 #include "updater/comparer/model/IdxData.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace comparer;
@@ -29,63 +23,7 @@ QString q(const char* text)
     return QString::fromUtf8(text);
 }
 
-class ObjectStepsDb : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_FALSE(isql().isEmpty());
-        masterPath = dir.filePath(q("MASTER.FDB"));
-        targetPath = dir.filePath(q("TARGET.FDB"));
-        conn.ConnectionOptions.DatabaseName = targetPath;
-        conn.ConnectionOptions.UserName = q("SYSDBA");
-        // A reconnection point opens the executor's own database again.
-        ex.ConnectionOptions.assign(conn.ConnectionOptions);
-        ex.ShowFullLog = false;
-        ex.SetDBCConnection(&conn);
-        ex.OnErrorMessage = [this](TComponent*, const QString& t) { errors << t; };
-        p.useExecutor(&ex);
-    }
-
-    void make(const QString& path, const QString& ddl)
-    {
-        QString out;
-        ASSERT_EQ(runIsql(q("SET NAMES UTF8;\nCREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 "
-                            "DEFAULT CHARACTER SET WIN1254;\n")
-                                  .arg(path) +
-                              ddl + q("\nCOMMIT;\n"),
-                          &out),
-                  0)
-            << out.toStdString();
-    }
-
-    QStringList lines(const QString& path, const QString& sql)
-    {
-        Database db;
-        ConnectParams cp;
-        cp.database = path;
-        cp.charset = q("UTF8");
-        db.attach(cp);
-        Transaction tr(db);
-        QStringList out;
-        for (const QVariantMap& r : Query::rows(tr, sql)) {
-            QStringList cells;
-            for (auto it = r.begin(); it != r.end(); ++it)
-                cells << it.key() + q("=") + it.value().toString();
-            out << cells.join(q(" "));
-        }
-        return out;
-    }
-
-    QTemporaryDir dir;
-    QString masterPath;
-    QString targetPath;
-    TDBCConnectionFb conn;
-    TIBSQLExec ex;
-    QStringList errors;
-    ComparerPair p;
-};
+using ObjectStepsDb = IsqlDatabasesFixture;
 
 } // namespace
 

@@ -3,20 +3,14 @@
 // privileges are read back. The shipped templates are checked for database-level and DDL
 // triggers, which the comparison leaves out.
 
-#include "ComparerFixture.h"
-#include "IsqlRunner.h"
-#include "db/Database.h"
-#include "db/Query.h"
-#include "db/Transaction.h"
+#include "IsqlDatabasesFixture.h"
 #include "support/TempDatabase.h"
-#include "updater/comparer/connection/DBCConnectionFb.h"
 #include "updater/comparer/engine/GrantSteps.h"
 #include "updater/comparer/engine/TriggerSteps.h"
 #include "updater/comparer/model/GntData.h"
 #include "updater/comparer/model/RolData.h"
 #include "updater/comparer/parser/IbParser.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace comparer;
@@ -29,54 +23,9 @@ QString q(const char* text)
     return QString::fromUtf8(text);
 }
 
-class TriggerGrantDb : public ::testing::Test
+class TriggerGrantDb : public IsqlDatabasesFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_FALSE(isql().isEmpty());
-        masterPath = dir.filePath(q("MASTER.FDB"));
-        targetPath = dir.filePath(q("TARGET.FDB"));
-        conn.ConnectionOptions.DatabaseName = targetPath;
-        conn.ConnectionOptions.UserName = q("SYSDBA");
-        ex.ConnectionOptions.assign(conn.ConnectionOptions);
-        ex.ShowFullLog = false;
-        ex.SetDBCConnection(&conn);
-        ex.OnErrorMessage = [this](TComponent*, const QString& t) { errors << t; };
-        p.useExecutor(&ex);
-    }
-
-    void make(const QString& path, const QString& ddl)
-    {
-        QString out;
-        ASSERT_EQ(runIsql(q("SET NAMES UTF8;\nCREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 "
-                            "DEFAULT CHARACTER SET WIN1254;\n")
-                                  .arg(path) +
-                              ddl + q("\nCOMMIT;\n"),
-                          &out),
-                  0)
-            << out.toStdString();
-    }
-
-    QStringList lines(const QString& path, const QString& sql)
-    {
-        Database db;
-        ConnectParams cp;
-        cp.database = path;
-        cp.charset = q("UTF8");
-        db.attach(cp);
-        Transaction tr(db);
-        QStringList out;
-        for (const QVariantMap& r : Query::rows(tr, sql)) {
-            QStringList cells;
-            for (auto it = r.begin(); it != r.end(); ++it)
-                cells << it.key() + q("=") + it.value().toString();
-            out << cells.join(q(" "));
-        }
-        return out;
-    }
-
     void setCompared(const TCmpObjSetType& kinds)
     {
         p.comparer.SetCompareObjects(kinds);
@@ -94,14 +43,6 @@ protected:
             e.Obj->SetCreated(t != nullptr);
         }
     }
-
-    QTemporaryDir dir;
-    QString masterPath;
-    QString targetPath;
-    TDBCConnectionFb conn;
-    TIBSQLExec ex;
-    QStringList errors;
-    ComparerPair p;
 };
 
 struct Trg
