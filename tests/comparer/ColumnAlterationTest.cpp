@@ -493,6 +493,7 @@ TEST(DomainSteps, CreateWritesCollationAndDropComesAfterItsViews)
                     "NULL COLLATE PXW_TURK"),
                   q("/* Drop domains... */"), q("DROP VIEW V"),
                   q("/* Drop: D_OLD (TDmnData) */\r\nDROP DOMAIN D_OLD"),
+                  q("/* Create view: V (ViwData.CreateDependDef) */"),
                   q("CREATE VIEW V(\r\nA)\r\n AS \r\nSELECT A FROM T")});
 }
 

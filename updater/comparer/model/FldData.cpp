@@ -75,6 +75,9 @@ QString TFldData::TypeText() const
 {
     if (ReturnsParameter != 0)
         return QStringLiteral("PARAMETER ") + QString::number(ReturnsParameter);
+    if (TypeOf && !TypeOfRelation.isEmpty())
+        return QStringLiteral("TYPE OF COLUMN ") + QuotedName(TypeOfRelation) + QLatin1Char('.') +
+               QuotedName(TypeOfColumn);
     if (DataType == dt::DomainRef)
         return (TypeOf ? QStringLiteral("TYPE OF ") : QString()) + QuotedName(DomainName);
     if (IsComputed())
@@ -134,10 +137,10 @@ QString TFldData::definition(bool notNull) const
         }
     }
     const QString def = DefaultText();
-    if (!def.isEmpty() && (def != inherited || TypeOf)) {
-        const bool param = OwnerObject && OwnerObject->KindCode == kind::Procedure;
-        text += (param ? QStringLiteral(" = ") : QStringLiteral(" DEFAULT ")) + def;
-    }
+    const bool writeDefault = !def.isEmpty() && (def != inherited || TypeOf);
+    const bool param = OwnerObject && OwnerObject->KindCode == kind::Procedure;
+    if (writeDefault && !param)
+        text += QStringLiteral(" DEFAULT ") + def;
     if (notNull)
         text += QStringLiteral(" NOT NULL");
     if (!CheckSource.isEmpty())
@@ -145,6 +148,9 @@ QString TFldData::definition(bool notNull) const
     if (!CollationName.isEmpty() && !IsComputed() &&
         (DomainName.isEmpty() || CollationName != inheritedCollation))
         text += QStringLiteral(" COLLATE ") + CollationName;
+    // A parameter's default must come last: Firebird 3 refuses "= 5 NOT NULL".
+    if (writeDefault && param)
+        text += QStringLiteral(" = ") + def;
     return text;
 }
 
@@ -243,6 +249,8 @@ void TFldData::Assign(const TFldData& o)
     ByDescriptor = o.ByDescriptor;
     ReturnsParameter = o.ReturnsParameter;
     TypeOf = o.TypeOf;
+    TypeOfRelation = o.TypeOfRelation;
+    TypeOfColumn = o.TypeOfColumn;
     Identity = o.Identity;
 }
 

@@ -84,6 +84,10 @@ public:
     QString SubTypeName;
     int SegmentLength = 0;
     bool TypeOf = false;
+    // TYPE OF COLUMN of a procedure parameter (Firebird 3 keeps the table and column in the
+    // parameter row); empty for every other form.
+    QString TypeOfRelation;
+    QString TypeOfColumn;
     std::vector<std::pair<int, int>> Dimensions;
     bool ByValue = false;
     bool ByDescriptor = false;

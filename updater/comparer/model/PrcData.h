@@ -16,6 +16,11 @@ public:
     QString CreateText() const override;
     QString DropText() const override;
     QString AlterText() const override;
+    // Before a create or alter: what the generic preparation does, then the views the body
+    // reads are created, or dropped and created when the template changed them.
+    void PrepareDependencies() override;
+    // Before a drop: the generic release, then the computed columns that call it are dropped.
+    void ReleaseDependants() override;
 
     QString ParamListText() const;
     QString HeaderText(const QString& body) const;
