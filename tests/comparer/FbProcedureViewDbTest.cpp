@@ -5,6 +5,7 @@
 #include "DriverOrder.h"
 #include "IsqlDatabasesFixture.h"
 #include "updater/comparer/model/GntData.h"
+#include "updater/comparer/model/ParameterForms.h"
 #include "updater/comparer/model/UdfData.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,39 @@ TEST_F(ProcedureViewDb, ProceduresEndAsTheTemplateHasThem)
 
     expectSameIn(kProcedures);
     expectSameIn(kParameters);
+
+    // Read back from the template's parameter rows, FORMS's parameters give the same texts.
+    QStringList declared;
+    for (const auto* list : {&forms->InputParams, &forms->OutputParams})
+        for (const auto& f : *list)
+            declared << f->CreateText();
+    Database db;
+    ConnectParams cp;
+    cp.database = masterPath;
+    cp.charset = q("UTF8");
+    db.attach(cp);
+    Transaction tr(db);
+    QStringList read;
+    for (const QVariantMap& row : Query::rows(
+             tr, q("SELECT TRIM(P.RDB$PARAMETER_NAME) AS N, TRIM(P.RDB$FIELD_SOURCE) AS "
+                   "FS, F.RDB$FIELD_TYPE AS FT, P.RDB$PARAMETER_MECHANISM, ") +
+                     QString::fromLatin1(kParameterFormColumns) +
+                     q(" 0 AS Z FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON "
+                       "F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE WHERE P.RDB$PROCEDURE_NAME "
+                       "= 'FORMS' ORDER BY P.RDB$PARAMETER_TYPE, P.RDB$PARAMETER_NUMBER"))) {
+        TFldData f(&p.master.Lists());
+        f.OwnerObject = forms;
+        f.Name = row.value(q("N")).toString();
+        f.DataType = f.MapRawType(row.value(q("FT")).toInt());
+        const QString source = row.value(q("FS")).toString();
+        if (!source.startsWith(q("RDB$"))) {
+            f.DataType = dt::DomainRef;
+            f.DomainName = source;
+        }
+        ApplyParameterForms(f, row);
+        read << f.CreateText();
+    }
+    EXPECT_EQ(read, declared);
 }
 
 // V1 changes; V2 reads V1 and carries a trigger and a grant; procedure P reads V2.
