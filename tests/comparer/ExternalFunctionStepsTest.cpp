@@ -180,3 +180,23 @@ TEST(ExternalFunctionSteps, UnchangedGivesNothing)
     DropFunctions(p.comparer);
     EXPECT_TRUE(p.texts().isEmpty());
 }
+
+TEST(ExternalFunctionSteps,
+     ObsoleteFunctionGoesAfterItsComputedColumnWhichComesBackAsTheTemplateHasIt)
+{
+    ComparerPair p;
+    setCompared(p, {coFunction, coTable});
+    p.mb.table(q("T"),
+               {{q("A"), q("INTEGER")}, {q("C"), q("INTEGER"), false, {}, false, q("(A + 1)")}});
+    TTblData* t = p.tb.table(q("T"), {{q("A"), q("INTEGER")},
+                                      {q("C"), q("INTEGER"), false, {}, false, q("(F_OLD(A))")}});
+    TUdfData* f = addFunction(p.target.Lists(), "F_OLD", Udf{{"INTEGER"}});
+    p.tb.depends(t->FindField(q("C")), f);
+    pairEverything(p);
+    DropFunctions(p.comparer);
+    EXPECT_EQ(p.runnable(),
+              QStringList({q("ALTER TABLE T DROP C"),
+                           q("/* Drop: F_OLD (TUdfData) */\r\nDROP EXTERNAL FUNCTION F_OLD"),
+                           q("ALTER TABLE T ADD C COMPUTED BY (A + 1)")}))
+        << p.texts().join(q("\n|")).toStdString();
+}
