@@ -8,6 +8,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "designer/OpenReportDesigner.h"
 #include "expense/ExpenseDefinitions.h"
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
@@ -110,9 +111,8 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
     button(QStringLiteral("Tamam"), [this] { close(); });
     addWindowAction(QStringLiteral("Dekont Listesi"), Qt::Key_F6, [this] { openList(); });
     addWindowAction(QStringLiteral("Yazdır"), Qt::Key_F8, [this] { print(); });
-    addWindowAction(QStringLiteral("Form Tasarımı"), QKeySequence(Qt::CTRL | Qt::Key_D), [] {
-        // Templates are edited with the report designer program, not from here.
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+    addWindowAction(QStringLiteral("Form Tasarımı"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+        openReportDesigner(this, programFolder(), QStringLiteral(".\\FRF\\GidereVirman.fr3"));
     });
 
     auto* head = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "core/Session.h"
 #include "core/dmUn.h"
 #include "db/Query.h"
+#include "designer/OpenReportDesigner.h"
 #include "finance/CariListUn.h"
 #include "finance/LedgerKinds.h"
 #include "finance/MakbuzUn.h"
@@ -471,8 +472,7 @@ void TCariHrk::printEnglish()
 
 void TCariHrk::designStatement()
 {
-    // Templates are edited with the report designer program, not from here.
-    ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+    openReportDesigner(this, programFolder(), statementTemplateName(programFolder(), false));
 }
 
 void TCariHrk::pickAccount()

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "designer/OpenReportDesigner.h"
 #include "finance/CekBrdListUn.h"
 #include "finance/CekSecUn.h"
 #include "finance/NoteWords.h"
@@ -739,8 +740,9 @@ void TCekGirisFrm::documentRates()
 
 void TCekGirisFrm::formDesign()
 {
-    // Templates are edited with the report designer program, not from here.
-    ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+    openReportDesigner(this, programFolder(),
+                       family_ == Family::Note ? QStringLiteral(".\\FRF\\SenetBordro.fr3")
+                                               : QStringLiteral(".\\FRF\\CekBordro.fr3"));
 }
 
 bool TCekGirisFrm::eventFilter(QObject* watched, QEvent* event)

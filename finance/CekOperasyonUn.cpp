@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
+#include "designer/OpenReportDesigner.h"
 #include "finance/BordereauEditor.h"
 #include "finance/CalendarOnly.h"
 #include "finance/CekHrkKartUn.h"
@@ -481,7 +482,7 @@ void TCekOperasyonFrm::printList()
 
 void TCekOperasyonFrm::formDesign()
 {
-    // Templates are edited with the report designer program, not from here.
+    // Only the cheque list has a designable form.
     if (family_ == Family::Cheque)
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        openReportDesigner(this, programFolder(), QStringLiteral(".\\FRF\\CekList.fr3"));
 }

@@ -7,6 +7,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "db/DbError.h"
+#include "designer/OpenReportDesigner.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 #include "platform/PplaLabelPrinter.h"
@@ -334,6 +335,5 @@ void TBarkodBasFrm::printOnSheets()
 
 void TBarkodBasFrm::design()
 {
-    // The report designer is a program of its own, not part of this version's main program.
-    ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+    openReportDesigner(this, programFolder(), QStringLiteral(".\\FRF\\BarkodA4.Frf"));
 }

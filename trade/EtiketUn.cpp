@@ -3,6 +3,7 @@
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "designer/OpenReportDesigner.h"
 #include "platform/NumberFormat.h"
 #include "platform/report/Report.h"
 
@@ -113,6 +114,5 @@ void TEtiketFrm::print()
 
 void TEtiketFrm::design()
 {
-    // The report designer is a program of its own, not part of this version's main program.
-    ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+    openReportDesigner(this, programFolder(), QStringLiteral("./FRF/Etiket.fr3"));
 }

@@ -4,11 +4,13 @@
 #include "core/DocumentSeries.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "designer/OpenReportDesigner.h"
 #include "finance/CariListUn.h"
 #include "platform/EnterEdits.h"
 #include "platform/EnterGrid.h"
@@ -26,6 +28,7 @@
 #include "stock/TomrukUn.h"
 #include "trade/EvrKurUn.h"
 #include "trade/EvrakKuru.h"
+#include "trade/InvoicePrint.h"
 #include "trade/IrsFatPanels.h"
 #include "trade/IrsSecUn.h"
 #include "trade/KalemModel.h"
@@ -300,7 +303,9 @@ void TIrsFatFrm::buildUi()
         {QKeySequence(Qt::Key_F11), [this] { serialNumbers(); }},
         {QKeySequence(Qt::Key_F12), [this] { instalmentSale(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_D),
-         [this] { laterCommand(QStringLiteral("Fatura Tasarımı")); }},
+         [this] {
+             openReportDesigner(this, programFolder(), invoiceTemplateName(programFolder()));
+         }},
     };
     for (const auto& k : windowKeys) {
         auto* sc = new QShortcut(k.first, this);

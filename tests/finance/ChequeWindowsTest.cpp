@@ -4,6 +4,7 @@
 #include "PortfolioBuilders.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "designer/OpenReportDesigner.h"
 #include "finance/CekBrdListUn.h"
 #include "finance/CekGirisUn.h"
 #include "finance/CekSecUn.h"
@@ -101,15 +102,23 @@ TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
               2);
 }
 
-TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerIsNotHere)
+TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerOpensTheBordereauForm)
 {
     const auto w = window(1);
     TCekGirisFrm::OpenDocumentRates = nullptr;
     w->documentRates();
     EXPECT_EQ(box.last().Msg, QStringLiteral("BORDRO KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    QString designed;
+    const ReportDesignerRun previous =
+        setReportDesignerRun([&](QWidget* owner, const QString& path) {
+            EXPECT_EQ(owner, w.get());
+            designed = path;
+        });
     w->formDesign();
-    EXPECT_EQ(box.last().Msg, QStringLiteral("BU MODÜL PROGRAMIN BU SÜRÜMÜNDE HENÜZ BULUNMUYOR."));
+    setReportDesignerRun(previous);
+    // The test program folder has no templates: the designer gets the name the print uses.
+    EXPECT_TRUE(designed.endsWith(QStringLiteral("/FRF/CekBordro.fr3"))) << designed.toStdString();
 
     w->loadBordereau(entry({{"1", 100}}));
     ASSERT_TRUE(w->editor().saved());

@@ -1,3 +1,4 @@
+#include "designer/OpenReportDesigner.h"
 #include "trade/IrsFatUn.h"
 
 #include "TradeBuilders.h"
@@ -476,7 +477,6 @@ TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceAsksBeforeReplacingUnsavedLi
 // right; the status bar shows the keys.
 TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
 {
-    const QString notYet = QStringLiteral("BU MODÜL PROGRAMIN BU SÜRÜMÜNDE HENÜZ BULUNMUYOR.");
     const int invoiced = storedInvoice(QStringLiteral("A"), 8, 0);
     Query::run(db.tr(), QStringLiteral("UPDATE IRSFAT SET TIPI = :T WHERE REFNO = :R"),
                {{QStringLiteral("T"), stockkind::faturalasmisSatisIrsaliyesi()},
@@ -499,7 +499,6 @@ TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
         {"serial numbers of a new document", sale, 0, QKeySequence(Qt::Key_F11), {}},
         {"instalments of a new document", sale, 0, QKeySequence(Qt::Key_F12), {}},
         {"no instalments for a waybill", waybill, 0, QKeySequence(Qt::Key_F12), {}},
-        {"invoice design", sale, 0, QKeySequence(Qt::CTRL | Qt::Key_D), notYet},
     };
     const auto runSelection = TIrsSecFrm::runner();
     TIrsSecFrm::runner() = [](TIrsSecFrm&) {};
@@ -514,8 +513,21 @@ TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
     }
     TIrsSecFrm::runner() = runSelection;
 
+    // The invoice design opens the designer on the template the invoice prints with.
     box.clear();
     auto w = window(sale);
+    QString designed;
+    const ReportDesignerRun designer =
+        setReportDesignerRun([&](QWidget* owner, const QString& path) {
+            EXPECT_EQ(owner, w.get());
+            designed = path;
+        });
+    ASSERT_TRUE(press(*w, QKeySequence(Qt::CTRL | Qt::Key_D)));
+    setReportDesignerRun(designer);
+    // No FATURA.FR3 in the test program folder: the invoice prints, and is designed, with FAT.FRF.
+    EXPECT_TRUE(designed.endsWith(QStringLiteral("/FRF/FAT.FRF"))) << designed.toStdString();
+    EXPECT_TRUE(box.texts().isEmpty());
+
     auto* print = w->findChild<QPushButton*>(QStringLiteral("YazdirBtn"));
     ASSERT_TRUE(print->isEnabled()); // it prints now (InvoicePrintTest)
     const QStringList hints{
