@@ -263,6 +263,15 @@ int ExpenseDaySlip::lineOfRow(int row) const
     return table_.valueAt(row, table_.fieldIndex(kLine)).toInt();
 }
 
+int ExpenseDaySlip::rowOfLine(int line) const
+{
+    const int field = table_.fieldIndex(kLine);
+    for (int row = 0; row < table_.recordCount(); ++row)
+        if (table_.valueAt(row, field).toInt() == line)
+            return row;
+    return -1;
+}
+
 void ExpenseDaySlip::leaveLine(int row)
 {
     if (filling_ || dirtyLine_ < 0 || lineOfRow(row) == dirtyLine_)
@@ -300,6 +309,7 @@ void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
     if (values.contains(kAmount))
         m.TUTAR = values.value(kAmount).toDouble();
     filling_ = true;
+    const int column = grid_->view()->currentIndex().column();
     try {
         table_.moveTo(row);
         table_.edit();
@@ -311,10 +321,19 @@ void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
     } catch (const std::exception&) {
         table_.cancel(); // the row is kept here; only the grid shows it as it was
     }
-    filling_ = false;
     dirtyLine_ = line;
     if (line == newLine_)
         appendEmptyLine();
+    // A grouped grid builds its rows again when the table changes: the cursor goes back to
+    // the cell typed in (unless the filter hides the row now).
+    const int at = rowOfLine(line);
+    if (at >= 0) {
+        grid_->setCurrentRow(at);
+        QTableView* view = grid_->view();
+        if (column >= 0 && view->currentIndex().isValid())
+            view->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
+    }
+    filling_ = false;
     showTotal();
 }
 

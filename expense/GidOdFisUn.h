@@ -48,7 +48,8 @@ private:
     void reload();
     void showRows();
     void appendEmptyLine();
-    int lineOfRow(int row) const; // -1 for none
+    int lineOfRow(int row) const;  // -1 for none
+    int rowOfLine(int line) const; // -1 when the filter hides it
     void editRow(int row, const QVariantMap& values);
     bool postLine(int line);
     void leaveLine(int row);
