@@ -3,12 +3,14 @@
 #include "core/Clock.h"
 #include "core/EditGuard.h"
 #include "core/HelpHook.h"
-#include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "expense/ExpenseDefinitions.h"
+#include "platform/DataGrid.h"
+#include "platform/DataGridActions.h"
 #include "platform/EnterEdits.h"
+#include "platform/MemTableModel.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 
@@ -19,12 +21,79 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
 
 namespace {
 
-enum Column { ColItem, ColText, ColAmount };
+const QString kLine = QStringLiteral("NO");
+const QString kItem = QStringLiteral("GIDREFNO");
+const QString kItemName = QStringLiteral("KALEM");
+const QString kText = QStringLiteral("ACK");
+const QString kAmount = QStringLiteral("TUTAR");
+
+// The editors of the slip's cells. What the clerk leaves in a cell goes to the window
+// (editCurrentRow), which keeps the row and shows it in the grid's table.
+class SlipCellDelegate : public QStyledItemDelegate
+{
+public:
+    enum class Cell { Item, Text, Amount };
+    SlipCellDelegate(Cell cell, ExpenseDaySlip* slip)
+        : QStyledItemDelegate(slip), cell_(cell), slip_(slip)
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
+    {
+        if (cell_ == Cell::Item) {
+            auto* box = new QComboBox(parent);
+            fillKeyChoices(box, slip_->itemChoices(), true);
+            return box;
+        }
+        auto* edit = new QLineEdit(parent);
+        if (cell_ == Cell::Text)
+            edit->setMaxLength(50);
+        else
+            numbercell::prepareEditor(edit, NumberRule::decimal());
+        return edit;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (cell_ == Cell::Item) {
+            auto* box = static_cast<QComboBox*>(editor);
+            box->setCurrentIndex(qMax(0, box->findText(index.data().toString())));
+        } else if (cell_ == Cell::Text) {
+            static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+        } else {
+            numbercell::setEditorData(editor, index);
+        }
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
+    {
+        if (cell_ == Cell::Item) {
+            slip_->editCurrentRow(kItem, chosenKey(static_cast<QComboBox*>(editor)));
+            return;
+        }
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        if (cell_ == Cell::Text) {
+            slip_->editCurrentRow(kText, text);
+            return;
+        }
+        const std::optional<double> value = parseTypedNumber(text, NumberRule::decimal());
+        if (!text.trimmed().isEmpty() && !value) {
+            refuseInput(); // the cell keeps its value
+            return;
+        }
+        slip_->editCurrentRow(kAmount, value.value_or(0));
+    }
+
+private:
+    Cell cell_;
+    ExpenseDaySlip* slip_;
+};
 
 } // namespace
 
@@ -46,40 +115,46 @@ ExpenseDaySlip::ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent)
     date_ = new EnterDateEdit(this);
     date_->setObjectName(QStringLiteral("TARIH"));
     date_->setCalendarPopup(true);
-    grid_ = new QTableWidget(0, 3, this);
+
+    // The line number ties a grid row to the row kept here, whatever the filter or grouping.
+    table_.addField(kLine, MemFieldType::Integer);
+    table_.addField(kItem, MemFieldType::Integer);
+    table_.addField(kItemName, MemFieldType::Text, 50).label = QStringLiteral("Gider Kalemi");
+    table_.addField(kText, MemFieldType::Text, 50).label = QStringLiteral("Açıklama");
+    MemField& amount = table_.addField(kAmount, MemFieldType::Money);
+    amount.label = payment ? QStringLiteral("Ödeme Tutarı") : QStringLiteral("Borç");
+    amount.displayFormat = QStringLiteral(",0.00");
+    table_.setFieldVisible(kLine, false);
+    table_.setFieldVisible(kItem, false);
+
+    grid_ = new DataGrid(this);
     grid_->setObjectName(QStringLiteral("SlipGrid"));
-    grid_->setHorizontalHeaderLabels(
-        {QStringLiteral("Gider Kalemi"), QStringLiteral("Açıklama"),
-         payment ? QStringLiteral("Ödeme Tutarı") : QStringLiteral("Borç")});
-    grid_->horizontalHeader()->setSectionResizeMode(ColText, QHeaderView::Stretch);
-    grid_->setColumnWidth(ColItem, 220);
-    grid_->setItemDelegateForColumn(ColAmount,
-                                    new NumberItemDelegate(NumberRule::decimal(), grid_));
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
-        if (filling_)
-            return;
-        if (i->column() == ColAmount) {
-            const QSignalBlocker block(grid_);
-            const double v = parseTypedNumber(i->text()).value_or(0);
-            i->setText(formatNumber(v, ",0.00"));
-        }
-        markDirty(i->row());
-    });
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-        if (!filling_ && previous >= 0 && previous != row && previous == dirtyRow_)
-            postRow(previous);
-    });
+    grid_->setTable(&table_);
+    grid_->setReadOnly(false);
+    grid_->setColumnWidth(kItemName, 220);
+    grid_->setColumnWidth(kText, 300);
+    grid_->addFooterSum(kAmount);
+    grid_->markDesignedLayout();
+    const auto cellDelegate = [this](const QString& field, SlipCellDelegate::Cell cell) {
+        grid_->view()->setItemDelegateForColumn(grid_->model()->columnOfField(field),
+                                                new SlipCellDelegate(cell, this));
+    };
+    cellDelegate(kItemName, SlipCellDelegate::Cell::Item);
+    cellDelegate(kText, SlipCellDelegate::Cell::Text);
+    cellDelegate(kAmount, SlipCellDelegate::Cell::Amount);
+    connect(grid_, &DataGrid::currentRowChanged, this, &ExpenseDaySlip::leaveLine);
+
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("Toplam"));
     branch_ = new QLabel(QStringLiteral("Şube"), this);
     branch_->setVisible(payment && session().SalesPointRefNo > 0);
 
-    auto* del = new QAction(QStringLiteral("Sil"), grid_);
+    auto* del = new QAction(QStringLiteral("Sil"), grid_->view());
     del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     del->setShortcutContext(Qt::WidgetShortcut);
     connect(del, &QAction::triggered, this, [this] { deleteRow(grid_->currentRow()); });
-    grid_->addAction(del);
-    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid_->view()->addAction(del);
+    grid_->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Tarih"), this));
@@ -98,14 +173,8 @@ ExpenseDaySlip::ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent)
     body_->addWidget(grid_, 1);
     body_->addLayout(bottom);
     if (payment) {
-        // The editing grid has no filter row or group box in this version: the keys say so.
-        const auto notYet = [] {
-            ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
-        };
-        addWindowAction(QStringLiteral("Filtreleme Satırı"), QKeySequence(Qt::CTRL | Qt::Key_F),
-                        notYet);
-        addWindowAction(QStringLiteral("Gruplama Alanı"), QKeySequence(Qt::CTRL | Qt::Key_G),
-                        notYet);
+        // The window's menu offers the grid's filter row and grouping box.
+        addGridToggleActions(this, grid_);
         addStatusPanels({QStringLiteral("Ctrl+F - Filtreleme Satırı"),
                          QStringLiteral("Ctrl+G - Gruplama Alanı")});
     }
@@ -126,98 +195,162 @@ void ExpenseDaySlip::setDate(const QDate& day)
 
 void ExpenseDaySlip::reload()
 {
-    if (dirtyRow_ >= 0)
-        postRow(dirtyRow_);
+    if (dirtyLine_ >= 0)
+        postLine(dirtyLine_);
+    QList<ExpenseMove> stored;
     try {
         items_ = expenseItemChoices(tr_);
         itemGroups_.clear();
         for (const ExpenseItem& i : ExpenseDefinitions(tr_).items())
             itemGroups_.insert(i.REFNO, i.GREFNO);
-        rows_ = kind_ == Kind::Payment
-                    ? ExpenseSlips(tr_).payments(date_->date(), session().SalesPointRefNo)
-                    : ExpenseSlips(tr_).debits(date_->date());
+        stored = kind_ == Kind::Payment
+                     ? ExpenseSlips(tr_).payments(date_->date(), session().SalesPointRefNo)
+                     : ExpenseSlips(tr_).debits(date_->date());
     } catch (const std::exception& e) {
         ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
         return;
     }
+    lines_.clear();
+    nextLine_ = 1;
+    for (const ExpenseMove& m : stored)
+        lines_.insert(nextLine_++, m);
     showRows();
 }
 
 void ExpenseDaySlip::showRows()
 {
     filling_ = true;
-    grid_->setRowCount(0);
-    for (int i = 0; i <= rows_.size(); ++i)
-        appendEmptyRow();
-    for (int i = 0; i < rows_.size(); ++i) {
-        chooseKey(itemBox(i), rows_[i].GIDREFNO);
-        grid_->item(i, ColText)->setText(rows_[i].ACK);
-        grid_->item(i, ColAmount)->setText(formatNumber(rows_[i].TUTAR, ",0.00"));
-    }
-    dirtyRow_ = -1;
+    QVector<QVariantList> rows;
+    for (auto it = lines_.cbegin(); it != lines_.cend(); ++it)
+        rows.append({it.key(), it->GIDREFNO, itemName(it->GIDREFNO), it->ACK, it->TUTAR});
+    table_.emptyTable();
+    table_.appendRows(rows);
+    appendEmptyLine();
+    table_.first();
+    dirtyLine_ = -1;
     filling_ = false;
     showTotal();
 }
 
-void ExpenseDaySlip::appendEmptyRow()
+void ExpenseDaySlip::appendEmptyLine()
 {
-    const int row = grid_->rowCount();
     const bool was = filling_;
     filling_ = true;
-    grid_->insertRow(row);
-    auto* box = new QComboBox(grid_);
-    fillKeyChoices(box, items_, true);
-    connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
-        if (filling_)
-            return;
-        for (int r = 0; r < grid_->rowCount(); ++r)
-            if (grid_->cellWidget(r, ColItem) == box)
-                markDirty(r);
-    });
-    grid_->setCellWidget(row, ColItem, box);
-    grid_->setItem(row, ColText, new QTableWidgetItem);
-    grid_->setItem(row, ColAmount, new QTableWidgetItem);
+    newLine_ = nextLine_++;
+    lines_.insert(newLine_, ExpenseMove());
+    // The cursor stays where the clerk types.
+    const int at = table_.recNo();
+    table_.append();
+    table_.setValue(kLine, newLine_);
+    table_.post();
+    if (at >= 0)
+        table_.moveTo(at);
     filling_ = was;
 }
 
-QComboBox* ExpenseDaySlip::itemBox(int row) const
+QString ExpenseDaySlip::itemName(int item) const
 {
-    return qobject_cast<QComboBox*>(grid_->cellWidget(row, ColItem));
+    for (const auto& choice : items_)
+        if (choice.first == item)
+            return choice.second;
+    return {};
 }
 
-void ExpenseDaySlip::markDirty(int row)
+int ExpenseDaySlip::lineOfRow(int row) const
 {
-    if (dirtyRow_ >= 0 && dirtyRow_ != row)
-        postRow(dirtyRow_);
-    dirtyRow_ = row;
-    if (row == grid_->rowCount() - 1)
-        appendEmptyRow();
+    if (row < 0 || row >= table_.recordCount())
+        return -1;
+    return table_.valueAt(row, table_.fieldIndex(kLine)).toInt();
+}
+
+int ExpenseDaySlip::rowOfLine(int line) const
+{
+    const int field = table_.fieldIndex(kLine);
+    for (int row = 0; row < table_.recordCount(); ++row)
+        if (table_.valueAt(row, field).toInt() == line)
+            return row;
+    return -1;
+}
+
+void ExpenseDaySlip::leaveLine(int row)
+{
+    if (filling_ || dirtyLine_ < 0 || lineOfRow(row) == dirtyLine_)
+        return;
+    postLine(dirtyLine_);
+}
+
+void ExpenseDaySlip::editCurrentRow(const QString& field, const QVariant& value)
+{
+    editRow(grid_->currentRow(), {{field, value}});
 }
 
 void ExpenseDaySlip::setRow(int row, int item, const QString& text, double amount)
 {
-    while (grid_->rowCount() <= row)
-        appendEmptyRow();
+    while (table_.recordCount() <= row)
+        appendEmptyLine();
+    editRow(row, {{kItem, item}, {kText, text}, {kAmount, amount}});
+}
+
+void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
+{
+    int line = lineOfRow(row);
+    if (line < 0)
+        return;
+    if (dirtyLine_ >= 0 && dirtyLine_ != line) {
+        postLine(dirtyLine_);
+        if (!lines_.contains(line)) // the list was read again: the row is not there any more
+            return;
+    }
+    ExpenseMove& m = lines_[line];
+    if (values.contains(kItem))
+        m.GIDREFNO = values.value(kItem).toInt();
+    if (values.contains(kText))
+        m.ACK = values.value(kText).toString().left(50);
+    if (values.contains(kAmount))
+        m.TUTAR = values.value(kAmount).toDouble();
     filling_ = true;
-    chooseKey(itemBox(row), item);
-    grid_->item(row, ColText)->setText(text);
-    grid_->item(row, ColAmount)->setText(formatNumber(amount, ",0.00"));
+    const int column = grid_->view()->currentIndex().column();
+    try {
+        table_.moveTo(row);
+        table_.edit();
+        table_.setValue(kItem, m.GIDREFNO);
+        table_.setValue(kItemName, itemName(m.GIDREFNO));
+        table_.setValue(kText, m.ACK);
+        table_.setValue(kAmount, m.TUTAR);
+        table_.post();
+    } catch (const std::exception&) {
+        table_.cancel(); // the row is kept here; only the grid shows it as it was
+    }
+    dirtyLine_ = line;
+    if (line == newLine_)
+        appendEmptyLine();
+    // A grouped grid builds its rows again when the table changes: the cursor goes back to
+    // the cell typed in (unless the filter hides the row now).
+    const int at = rowOfLine(line);
+    if (at >= 0) {
+        grid_->setCurrentRow(at);
+        QTableView* view = grid_->view();
+        if (column >= 0 && view->currentIndex().isValid())
+            view->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
+    }
     filling_ = false;
-    markDirty(row);
+    showTotal();
 }
 
 bool ExpenseDaySlip::postRow(int row)
 {
-    if (row == dirtyRow_)
-        dirtyRow_ = -1;
-    if (row < 0 || row >= grid_->rowCount())
+    return postLine(lineOfRow(row));
+}
+
+bool ExpenseDaySlip::postLine(int line)
+{
+    if (line == dirtyLine_)
+        dirtyLine_ = -1;
+    if (!lines_.contains(line))
         return false;
-    ExpenseMove m = row < rows_.size() ? rows_[row] : ExpenseMove();
+    ExpenseMove m = lines_.value(line);
     m.TARIH = date_->date();
-    m.GIDREFNO = chosenKey(itemBox(row));
     m.GRUPREFNO = itemGroups_.value(m.GIDREFNO);
-    m.ACK = cellText(grid_, row, ColText).left(50);
-    m.TUTAR = parseTypedNumber(cellText(grid_, row, ColAmount)).value_or(0);
     const bool stored = m.REFNO > 0;
     if (kind_ == Kind::Payment && m.REFNO <= 0)
         m.SANOKREFNO = session().SalesPointRefNo;
@@ -244,46 +377,54 @@ bool ExpenseDaySlip::postRow(int row)
         reload();
         return false;
     }
-    if (row < rows_.size())
-        rows_[row] = m;
-    else
-        rows_ << m;
+    lines_[line] = m;
     showTotal();
     return true;
 }
 
 bool ExpenseDaySlip::deleteRow(int row)
 {
-    if (row < 0 || row >= rows_.size() || !allowDeleteRecord(true))
+    const int line = lineOfRow(row);
+    if (line < 0 || lines_.value(line).REFNO <= 0 || !allowDeleteRecord(true))
         return false;
     // The payment grid deletes without asking; the debit grid asks the grid's question.
     if (kind_ == Kind::Debit && !confirmRowDelete())
         return false;
     try {
         if (kind_ == Kind::Payment)
-            ExpenseSlips(tr_).removePayment(rows_[row].REFNO);
+            ExpenseSlips(tr_).removePayment(lines_.value(line).REFNO);
         else
-            ExpenseSlips(tr_).removeDebit(rows_[row].REFNO);
+            ExpenseSlips(tr_).removeDebit(lines_.value(line).REFNO);
     } catch (const std::exception& e) {
         showDeleteError(errorText(e));
         return false;
     }
-    dirtyRow_ = -1;
+    if (dirtyLine_ == line)
+        dirtyLine_ = -1;
     reload();
     return true;
+}
+
+QList<ExpenseMove> ExpenseDaySlip::rows() const
+{
+    QList<ExpenseMove> out;
+    for (const ExpenseMove& m : lines_)
+        if (m.REFNO > 0)
+            out << m;
+    return out;
 }
 
 void ExpenseDaySlip::showTotal()
 {
     qint64 sum = 0;
-    for (int r = 0; r < grid_->rowCount(); ++r)
-        sum += qRound64(parseTypedNumber(cellText(grid_, r, ColAmount)).value_or(0) * 100);
+    for (const ExpenseMove& m : lines_)
+        sum += qRound64(m.TUTAR * 100);
     total_->setText(formatNumber(sum / 100.0, ",0.00"));
 }
 
 void ExpenseDaySlip::finish()
 {
-    if (dirtyRow_ >= 0 && !postRow(dirtyRow_))
+    if (dirtyLine_ >= 0 && !postLine(dirtyLine_))
         return;
     close();
 }
@@ -291,15 +432,11 @@ void ExpenseDaySlip::finish()
 void ExpenseDaySlip::changeEvent(QEvent* event)
 {
     // Items defined meanwhile become choosable.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && dirtyRow_ < 0) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && dirtyLine_ < 0) {
         try {
             items_ = expenseItemChoices(tr_);
             for (const ExpenseItem& i : ExpenseDefinitions(tr_).items())
                 itemGroups_.insert(i.REFNO, i.GREFNO);
-            filling_ = true;
-            for (int r = 0; r < grid_->rowCount(); ++r)
-                fillKeyChoices(itemBox(r), items_, true);
-            filling_ = false;
         } catch (const std::exception&) {
             // The choices shown stay; the next activation tries again.
         }

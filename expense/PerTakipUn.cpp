@@ -106,7 +106,10 @@ TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
     reportGrid_ = new DataGrid(reportPage);
     reportGrid_->setTable(report_);
     reportGrid_->setReadOnly(true);
+    reportGrid_->setObjectName(QStringLiteral("RaporGrid"));
     reportGrid_->addFooterSum(QStringLiteral("MIKTAR"), QStringLiteral(",0.00##"));
+    // The report is grouped by dragging titles into its grouping box (Ctrl+G hides it).
+    reportGrid_->setGroupBoxVisible(true);
     for (QDateEdit* d : {from_, to_})
         connect(d, &QDateEdit::dateChanged, this, [this] {
             if (!filling_)

@@ -6,6 +6,7 @@
 #include "core/ModuleRegistry.h"
 #include "core/dmUn.h"
 #include "expense/ExpenseWindows.h"
+#include "finance/AnalysisWindows.h"
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
 #include "finance/ChequeWindows.h"
@@ -71,6 +72,7 @@ void registerProgramWindows()
     registerBarcodeLabelWindows();
     registerWaybillWindows();
     registerExpenseWindows();
+    registerAccountAnalysisWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

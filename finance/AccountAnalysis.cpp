@@ -1,0 +1,216 @@
+#include "finance/AccountAnalysis.h"
+
+#include "core/CurrencyRates.h"
+#include "core/MsgBox.h"
+#include "core/Rounding.h"
+#include "core/Session.h"
+#include "db/Query.h"
+#include "finance/CariStatement.h"
+#include "finance/LedgerRates.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kDebit = QStringLiteral("Borç");
+const QString kCredit = QStringLiteral("Alacak");
+
+// The accounts the criteria select, in key order; the typed texts go in as parameters.
+QList<QVariantMap> selectAccounts(Transaction& tr, const AccountAnalysisCriteria& c)
+{
+    QString sql = QStringLiteral("select REFNO, UNVANI, YETKILI, TEL1 from CARI where 1 = 1");
+    QVariantMap params;
+    if (c.typeRefNo > 0) {
+        sql += QStringLiteral(" and TIPREFNO = :TIP");
+        params.insert(QStringLiteral("TIP"), c.typeRefNo);
+    }
+    if (c.groupRefNo > 0) {
+        sql += QStringLiteral(" and GRUPREFNO = :GRUP");
+        params.insert(QStringLiteral("GRUP"), c.groupRefNo);
+    }
+    if (!c.district.isEmpty()) {
+        sql += QStringLiteral(" and ILCE = :ILCE");
+        params.insert(QStringLiteral("ILCE"), c.district);
+    }
+    if (!c.province.isEmpty()) {
+        sql += QStringLiteral(" and IL = :IL");
+        params.insert(QStringLiteral("IL"), c.province);
+    }
+    sql += QStringLiteral(" order by REFNO");
+    return Query::rows(tr, sql, params);
+}
+
+bool keptBySide(const AccountAnalysisCriteria& c, const StatementResult& s)
+{
+    if (c.side == AccountAnalysisCriteria::Side::All)
+        return true;
+    if (s.closingBalance == 0)
+        return false;
+    const QString mark = s.closingMark();
+    if (c.side == AccountAnalysisCriteria::Side::DebitBalances)
+        return mark != QStringLiteral("[A]");
+    return mark != QStringLiteral("[B]");
+}
+
+bool keptBySize(const AccountAnalysisCriteria& c, const StatementResult& s)
+{
+    const qint64 bound = RoundToHundredths(c.amount);
+    switch (c.size) {
+    case AccountAnalysisCriteria::Size::AtLeast:
+        return s.closingAbs() >= bound;
+    case AccountAnalysisCriteria::Size::AtMost:
+        return s.closingAbs() <= bound;
+    case AccountAnalysisCriteria::Size::Any:
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
+StatementPeriod analysisStatementPeriod(const QDate& date)
+{
+    StatementPeriod p;
+    p.end = date;
+    if (date != session().WorkDate) {
+        p.start = date.addDays(-4);
+        return p;
+    }
+    p.start = defaultStatementPeriod().start;
+    if (!p.start.isValid() || p.start > p.end)
+        p.start = p.end;
+    return p;
+}
+
+void calculateAgeing(AgedDocument& d, const QDate& date)
+{
+    if (d.VADETAR.isValid() && date >= d.VADETAR) {
+        d.VGBAK = d.BAKIYE;
+        d.GUN = int(d.VADETAR.daysTo(date));
+    } else {
+        d.VGBAK = 0;
+        d.GUN = 0;
+    }
+    d.CARPIM = d.VADETAR.isValid() ? double(date.daysTo(d.VADETAR)) * d.BAKIYE : 0.0;
+}
+
+AgeingFooter ageingFooter(const QList<AgedDocument>& documents, const QDate& date)
+{
+    AgeingFooter f;
+    qint64 overdue = 0, open = 0;
+    long double weight = 0;
+    for (const AgedDocument& d : documents) {
+        overdue += RoundToHundredths(d.VGBAK);
+        open += RoundToHundredths(d.BAKIYE);
+        weight += d.CARPIM;
+    }
+    f.overdue = overdue / 100.0;
+    f.openTotal = open / 100.0;
+    // A date plus a fraction of days names the day the fraction falls in.
+    if (open != 0)
+        f.averageDueDate = date.addDays(qint64(std::floor(weight / (open / 100.0L))));
+    return f;
+}
+
+AccountAnalysis::AccountAnalysis(Transaction& tr) : tr_(tr)
+{
+}
+
+AccountAnalysisResult AccountAnalysis::run(const AccountAnalysisCriteria& c)
+{
+    AccountAnalysisResult result;
+    const StatementPeriod period = analysisStatementPeriod(c.date);
+    CariStatement statement(tr_);
+    int nextNo = 1;
+    for (const QVariantMap& cari : selectAccounts(tr_, c)) {
+        const int refNo = cari.value(QStringLiteral("REFNO")).toInt();
+        const QString title = cari.value(QStringLiteral("UNVANI")).toString();
+        // A missing rate is warned about as the statement warns, then drops the account.
+        const StatementResult s = statement.CalcCariStatement(
+            refNo, period.start, period.end, c.currency, [](const QDate& rowDate) {
+                ShowMsgBox(missingRateMessage(rowDate), QStringLiteral("DİKKAT"));
+                return false;
+            });
+        if (s.stopped) {
+            ShowMsgBox(title + QLatin1Char('\r') +
+                           QStringLiteral("HAREKETLERİNDEKİ KUR BİLGİSİ EKSİK, BU CARİ RAPORDA "
+                                          "GÖRÜNMEYECEK"),
+                       QStringLiteral("Dikkat"));
+            continue;
+        }
+        if (!keptBySide(c, s) || !keptBySize(c, s))
+            continue;
+
+        AnalysedAccount a;
+        a.CREFNO = refNo;
+        a.UNVANI = title;
+        const qint64 debit =
+            s.debitTotal + (s.carriedMark() == QStringLiteral("[B]") ? s.carriedAbs() : 0);
+        const qint64 credit =
+            s.creditTotal + (s.carriedMark() == QStringLiteral("[A]") ? s.carriedAbs() : 0);
+        a.BORC = debit / 100.0;
+        a.ALACAK = credit / 100.0;
+        const qint64 balance = debit - credit;
+        a.BAKIYE = (balance < 0 ? -balance : balance) / 100.0;
+        a.TIPI = balance >= 0 ? kDebit : kCredit;
+        a.YETKILI = cari.value(QStringLiteral("YETKILI")).toString();
+        a.TELEFON = cari.value(QStringLiteral("TEL1")).toString();
+        result.accounts.append(a);
+        if (balance != 0) {
+            const QList<AgedDocument> docs = age(a, c.date, c.currency, nextNo);
+            nextNo += int(docs.size());
+            result.documents.append(docs);
+        }
+    }
+    return result;
+}
+
+QList<AgedDocument> AccountAnalysis::age(const AnalysedAccount& account, const QDate& date,
+                                         int currency, int firstNo)
+{
+    QList<AgedDocument> docs;
+    const bool debitSide = account.TIPI == kDebit;
+    // Only rows up to the analysis date: a past-date analysis must not age its balance into
+    // documents that came later. Latest due (or document) date first.
+    Query q(tr_, QStringLiteral("select REFNO, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, EVRAKNO, "
+                                "BORC, ALACAK, EVRAKREFNO, DVZREFNO, "
+                                "coalesce(VADTAR, EVRAKTARIHI) as STARIH "
+                                "from CHRKVADE(:CREFNO) where ") +
+                     (debitSide ? QStringLiteral("BORC > 0") : QStringLiteral("ALACAK > 0")) +
+                     QStringLiteral(" and EVRAKTARIHI <= :TARIH order by 10 desc, 3 desc, 1 desc"));
+    q.bind(QStringLiteral("CREFNO"), account.CREFNO).bind(QStringLiteral("TARIH"), date);
+    q.exec();
+    CurrencyRates rates(tr_);
+    const bool baseTarget = rates.isBase(currency);
+    qint64 remaining = RoundToHundredths(account.BAKIYE);
+    int no = firstNo;
+    while (remaining > 0 && q.next()) {
+        AgedDocument d;
+        d.NO = no++;
+        d.CREFNO = account.CREFNO;
+        d.EVRTIPI = q.value(1).toString();
+        d.EVRTARIHI = q.value(2).toDate();
+        d.EVRSERI = q.value(3).toString();
+        d.EVRNO = q.value(4).toDouble();
+        const int rowCurrency = q.value(8).toInt();
+        const bool sameCurrency =
+            rowCurrency == currency || (baseTarget && rates.isBase(rowCurrency));
+        double factor = 1.0;
+        if (!sameCurrency) {
+            factor = GetRateFactor(rates, d.EVRTIPI, d.EVRTARIHI, q.value(7).toInt(),
+                                   q.value(0).toInt(), rowCurrency, currency);
+            // The statement before it stopped on a missing rate; none is left to warn about.
+            if (factor == 0.0)
+                factor = 1.0;
+        }
+        const qint64 amount =
+            RoundToHundredths(q.value(debitSide ? 5 : 6).toDouble() * (long double)factor);
+        d.TUTAR = amount / 100.0;
+        d.BAKIYE = (remaining < amount ? remaining : amount) / 100.0;
+        d.VADETAR = q.value(9).toDate();
+        calculateAgeing(d, date);
+        docs.append(d);
+        remaining -= amount;
+    }
+    return docs;
+}

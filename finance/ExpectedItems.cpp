@@ -1,0 +1,81 @@
+#include "finance/ExpectedItems.h"
+
+#include "core/Rounding.h"
+#include "db/Query.h"
+#include "finance/Instalments.h"
+#include "finance/PortfolioKinds.h"
+
+namespace {
+
+// One family of instruments: its kind and position for the mode, the row's account column,
+// limited to the chosen account in the query itself.
+void appendInstruments(Transaction& tr, QList<ExpectedItem>& items, const QString& table,
+                       const QString& kindColumn, const QString& kind, const QString& position,
+                       const QString& accountColumn, const QString& shownAs, const QDate& from,
+                       const QDate& to, int account)
+{
+    QString sql = QStringLiteral("select VADTARIHI, %1, TUTAR from %2 where %3 = :TIP and "
+                                 "VADTARIHI between :BAS and :SON and POZISYON = :POZ")
+                      .arg(accountColumn, table, kindColumn);
+    QVariantMap params{{QStringLiteral("TIP"), kind},
+                       {QStringLiteral("BAS"), from},
+                       {QStringLiteral("SON"), to},
+                       {QStringLiteral("POZ"), position}};
+    if (account > 0) {
+        sql += QStringLiteral(" and %1 = :CARI").arg(accountColumn);
+        params.insert(QStringLiteral("CARI"), account);
+    }
+    sql += QStringLiteral(" order by VADTARIHI, REFNO");
+    Query q(tr, sql);
+    q.bind(params);
+    q.exec();
+    while (q.next())
+        items.append({q.value(0).toDate(), shownAs, q.value(1).toInt(), q.value(2).toDouble()});
+}
+
+} // namespace
+
+QList<ExpectedItem> expectedItems(Transaction& tr, int paymentMode, const QDate& from,
+                                  const QDate& to, int account)
+{
+    QList<ExpectedItem> items;
+    const bool payments = paymentMode == ExpectedPayments;
+    const QString position =
+        payments ? portfolio::Position::CiroEdildi : portfolio::Position::Portfoyde;
+    const QString accountColumn =
+        payments ? QStringLiteral("CARIREFNO") : QStringLiteral("GIRISCARI");
+    appendInstruments(tr, items, QStringLiteral("CEKV2"), QStringLiteral("CEKTIPI"),
+                      payments ? QStringLiteral("Firma Çeki") : QStringLiteral("Müşteri Çeki"),
+                      position, accountColumn, QStringLiteral("Çek"), from, to, account);
+    appendInstruments(tr, items, QStringLiteral("SENETV2"), QStringLiteral("SENETTIPI"),
+                      payments ? QStringLiteral("Firma Senedi") : QStringLiteral("Müşteri Senedi"),
+                      position, accountColumn, QStringLiteral("Senet"), from, to, account);
+    if (payments)
+        return items;
+
+    QString sql = QStringLiteral("select TARIH, CARREFNO, TUTAR from TAKSITLER where "
+                                 "TARIH between :BAS and :SON and DURUMU = :DURUM");
+    QVariantMap params{{QStringLiteral("BAS"), from},
+                       {QStringLiteral("SON"), to},
+                       {QStringLiteral("DURUM"), instalment::unpaid()}};
+    if (account > 0) {
+        sql += QStringLiteral(" and CARREFNO = :CARI");
+        params.insert(QStringLiteral("CARI"), account);
+    }
+    sql += QStringLiteral(" order by TARIH, REFNO");
+    Query q(tr, sql);
+    q.bind(params);
+    q.exec();
+    while (q.next())
+        items.append({q.value(0).toDate(), QStringLiteral("Taksit"), q.value(1).toInt(),
+                      q.value(2).toDouble()});
+    return items;
+}
+
+double expectedTotal(const QList<ExpectedItem>& items)
+{
+    qint64 cents = 0;
+    for (const ExpectedItem& i : items)
+        cents += RoundToHundredths(i.TUTAR);
+    return cents / 100.0;
+}
