@@ -19,6 +19,7 @@
 #include "stock/StkHrkUn.h"
 #include "stock/StkListUn.h"
 #include "stock/StkParamUn.h"
+#include "stock/StockAnalysisWindows.h"
 #include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
 #include "trade/EvrKurUn.h"
@@ -71,6 +72,7 @@ void registerProgramWindows()
     registerBarcodeLabelWindows();
     registerWaybillWindows();
     registerExpenseWindows();
+    registerStockAnalysisWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });
