@@ -445,9 +445,10 @@ void TStkEtkinlikRapFrm::runEfficiency()
     }
     QVector<QVariantList> values;
     for (const EfficiencyRow& r : rows)
+        // Each ratio is followed by the place of its shown text, which is calculated.
         values.append({r.GRUPADI, r.MARKAADI, r.STOK, r.SMIKTARI, r.ORTSFIYAT, r.SATTUT,
-                       optional(r.SATORANI), optional(r.MALIYET), optional(r.KAR),
-                       optional(r.KARORAN), optional(r.ETKINLIK)});
+                       optional(r.SATORANI), QVariant(), optional(r.MALIYET), optional(r.KAR),
+                       optional(r.KARORAN), QVariant(), optional(r.ETKINLIK), QVariant()});
     Rapor.emptyTable();
     Rapor.appendRows(values);
     effProgress_->setValue(100);
