@@ -16,6 +16,9 @@ namespace analysis {
 void fillKeyedBox(QComboBox* box, Transaction& tr, const QString& sql)
 {
     box->clear();
+    // Names are up to 50 characters: the box shows a good part of one however empty it is.
+    box->setMinimumContentsLength(20);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->addItem(QString(), 0);
     Query q(tr, sql);
     q.exec();
