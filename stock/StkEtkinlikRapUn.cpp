@@ -203,6 +203,7 @@ QWidget* TStkEtkinlikRapFrm::buildAbcPage()
     abcProgress_ = new QProgressBar(page);
     abcStatus_ = new QLabel(page);
     abcGrid_ = makeGrid(page, &abc_, QStringLiteral("AbcGrid"));
+    abcGrid_->setColumnVisible(QStringLiteral("GRUPADI"), true);
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(period);
     boxes->addWidget(start);

@@ -141,6 +141,6 @@ void TStkListRB::print()
 {
     GridPrinter printer(*grid_);
     printer.setTitleLines({QStringLiteral("Renk / Beden Dağılımlı Stok Listesi")});
-    printer.setFooter(QStringLiteral("[Date & Time Printed]"), QStringLiteral("[Page #]"));
+    printer.setFooter(QStringLiteral("[Date & Time Printed]"), QStringLiteral("Sayfa [Page #]"));
     printer.preview(this, windowTitle());
 }
