@@ -20,6 +20,7 @@
 #include "stock/StkHrkUn.h"
 #include "stock/StkListUn.h"
 #include "stock/StkParamUn.h"
+#include "stock/StockAnalysisWindows.h"
 #include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
 #include "trade/EvrKurUn.h"
@@ -73,6 +74,7 @@ void registerProgramWindows()
     registerWaybillWindows();
     registerExpenseWindows();
     registerAccountAnalysisWindows();
+    registerStockAnalysisWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

@@ -1,0 +1,34 @@
+#pragma once
+// Small pieces the stock analysis windows share: boxes of keyed names read from a reference
+// table (an empty first entry meaning "not chosen"), a date-range pair of boxes, and the print
+// of a chart picture under title lines.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QImage;
+class QWidget;
+class Transaction;
+
+namespace analysis {
+
+// Fills the box with the rows of a "SELECT key, name ..." statement, keys as item data, after
+// an empty entry with key 0.
+void fillKeyedBox(QComboBox* box, Transaction& tr, const QString& sql);
+int boxKey(const QComboBox* box);      // 0 for the empty entry
+QString boxName(const QComboBox* box); // empty for the empty entry
+void setBoxKey(QComboBox* box, int key);
+
+QDateEdit* dateBox(QWidget* parent, const QString& objectName);
+
+// The chart as a picture of the given size in pixels.
+QImage chartPicture(QChartView* view, int width = 1600, int height = 900);
+// Previews the picture under the title lines on a landscape page (AnalizGrafik.FRF), or tells
+// why it cannot.
+void previewPicture(QWidget* owner, const QStringList& titleLines, const QImage& picture,
+                    const QString& templateName = QStringLiteral(".\\FRF\\AnalizGrafik.FRF"));
+
+} // namespace analysis

@@ -1,0 +1,63 @@
+#include "stock/BulkStockAnalysis.h"
+
+#include "db/Query.h"
+#include "platform/MemField.h"
+#include "stock/SalesFigures.h"
+
+namespace {
+
+double fixed4(double v)
+{
+    return roundScaled(v, 10000) / 10000;
+}
+
+} // namespace
+
+double discountedPrice(double price, double discountPercent)
+{
+    return discountPercent > 0 ? price - discountPercent / 100 * price : price;
+}
+
+QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDate& from,
+                                      const QDate& to, int groupRefNo, int brandRefNo)
+{
+    QString sql = QStringLiteral("SELECT S.REFNO, S.STOKADI, H.MIKTAR, H.BFIYAT, H.ISKONTO "
+                                 "FROM STOK S JOIN STKHAREKET H ON H.STOKREFNO = S.REFNO "
+                                 "WHERE H.EVRAKTARIHI BETWEEN :BAS AND :SON "
+                                 "AND H.EVRAKTIPI IN (:K1, :K2, :K3)");
+    if (groupRefNo != 0)
+        sql += QStringLiteral(" AND S.GRUPREFNO = :GRUP");
+    if (brandRefNo != 0)
+        sql += QStringLiteral(" AND S.MARKAREFNO = :MARKA");
+    sql += QStringLiteral(" ORDER BY S.STOKADI, S.REFNO, H.EVRAKTARIHI, H.REFNO");
+    Query q(tr, sql);
+    const QStringList kinds = side == TradeSide::Sales ? salesKinds() : purchaseKinds();
+    for (int i = 0; i < kinds.size(); ++i)
+        q.bind(QStringLiteral("K%1").arg(i + 1), kinds[i]);
+    q.bind(QStringLiteral("BAS"), from).bind(QStringLiteral("SON"), to);
+    if (groupRefNo != 0)
+        q.bind(QStringLiteral("GRUP"), groupRefNo);
+    if (brandRefNo != 0)
+        q.bind(QStringLiteral("MARKA"), brandRefNo);
+    q.exec();
+
+    QList<BulkStockRow> rows;
+    while (q.next()) {
+        const int stock = q.value(0).toInt();
+        if (rows.isEmpty() || rows.last().STOKREFNO != stock) {
+            BulkStockRow r;
+            r.STOKREFNO = stock;
+            r.STOKLOOK = q.value(1).toString();
+            rows.append(r);
+        }
+        BulkStockRow& r = rows.last();
+        const double qty = q.value(2).toDouble();
+        r.MIKTAR = fixed4(r.MIKTAR + qty);
+        r.TUTAR =
+            fixed4(r.TUTAR + qty * discountedPrice(q.value(3).toDouble(), q.value(4).toDouble()));
+    }
+    for (BulkStockRow& r : rows)
+        if (r.MIKTAR > 0)
+            r.BFIYAT = r.TUTAR / r.MIKTAR;
+    return rows;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The bulk stock sales and purchase analyses: every stock sold (or bought) in a date range,
+// optionally of one group and one brand, with its total quantity, average unit price and total
+// amount. A line's amount is its quantity times its price less the line discount; warehouses
+// are not considered.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class Transaction;
+
+enum class TradeSide { Sales, Purchases };
+
+struct BulkStockRow
+{
+    int STOKREFNO = 0;
+    QString STOKLOOK;
+    double MIKTAR = 0;
+    QVariant BFIYAT; // TUTAR / MIKTAR; empty while the quantity is not above 0
+    double TUTAR = 0;
+};
+
+// groupRefNo, brandRefNo: 0 when not chosen. Stocks without movements get no row; by name.
+QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDate& from,
+                                      const QDate& to, int groupRefNo, int brandRefNo);
+
+// The price of a line after its discount.
+double discountedPrice(double price, double discountPercent);

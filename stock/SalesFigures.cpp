@@ -1,0 +1,154 @@
+#include "stock/SalesFigures.h"
+
+#include "core/Rounding.h"
+#include "db/Query.h"
+#include "stock/StockCost.h"
+#include "stock/StockKinds.h"
+
+namespace {
+
+// The sales condition on STKHAREKET H with the kinds bound as :K1..:K3.
+QString salesSql()
+{
+    return QStringLiteral("H.TIPI = 'Ç' AND H.EVRAKTIPI IN (:K1, :K2, :K3)");
+}
+
+void bindSalesKinds(Query& q)
+{
+    const QStringList kinds = salesKinds();
+    for (int i = 0; i < kinds.size(); ++i)
+        q.bind(QStringLiteral("K%1").arg(i + 1), kinds[i]);
+}
+
+} // namespace
+
+QStringList salesKinds()
+{
+    return {stockkind::satisIrsaliyesi(), stockkind::satisFaturasi(),
+            stockkind::faturalasmisSatisIrsaliyesi()};
+}
+
+QStringList purchaseKinds()
+{
+    return {stockkind::alisIrsaliyesi(), stockkind::alisFaturasi(),
+            stockkind::faturalasmisAlisIrsaliyesi()};
+}
+
+QList<StockListEntry> stockListEntries(Transaction& tr)
+{
+    QList<StockListEntry> out;
+    Query q(tr, QStringLiteral("SELECT REFNO, STOKADI, GRUPADI, MARKAADI FROM STKLIST "
+                               "ORDER BY STOKADI, REFNO"));
+    q.exec();
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                    q.value(3).toString()});
+    return out;
+}
+
+QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QDate& to)
+{
+    QHash<int, StockSales> out;
+    Query q(tr, QStringLiteral("SELECT H.STOKREFNO, SUM(H.MIKTAR), "
+                               "SUM(IIF(H.ISKONTO > 0, H.MIKTAR * H.BFIYAT * (1 - H.ISKONTO / "
+                               "100), 0)), SUM(IIF(H.ISKONTO > 0, 0, H.MIKTAR * H.BFIYAT)) "
+                               "FROM STKHAREKET H WHERE ") +
+                    salesSql() +
+                    QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON "
+                                   "AND H.STOKREFNO IS NOT NULL GROUP BY H.STOKREFNO"));
+    bindSalesKinds(q);
+    q.bind(QStringLiteral("BAS"), from).bind(QStringLiteral("SON"), to);
+    q.exec();
+    while (q.next()) {
+        StockSales s;
+        s.STOKREFNO = q.value(0).toInt();
+        s.SMIKTARI = q.value(1).toDouble();
+        s.TOPISKONTOLU = q.value(2).toDouble();
+        s.TOPNORMAL = q.value(3).toDouble();
+        out.insert(s.STOKREFNO, s);
+    }
+    return out;
+}
+
+ReceiptsBefore::ReceiptsBefore(Transaction& tr)
+    : query_(std::make_unique<Query>(
+          tr, QStringLiteral("SELECT SUM(MIKTAR), SUM(MIKTAR * BFIYAT * (1 - COALESCE(ISKONTO, "
+                             "0) / 100)) FROM STKHAREKET WHERE STOKREFNO = :REFNO AND ") +
+                  stockcost::receiptCondition() +
+                  QStringLiteral(" AND (EVRAKTARIHI < :TARIH OR (EVRAKTARIHI = :TARIH AND "
+                                 "REFNO < :HRKREFNO))")))
+{
+}
+
+ReceiptsBefore::~ReceiptsBefore() = default;
+
+ReceiptsBefore::Sums ReceiptsBefore::of(const QDate& day, int movementRefNo, int stockRefNo)
+{
+    query_->bind(QStringLiteral("REFNO"), stockRefNo);
+    query_->bind(QStringLiteral("TARIH"), day);
+    query_->bind(QStringLiteral("HRKREFNO"), movementRefNo);
+    query_->exec();
+    Sums s;
+    if (query_->next()) {
+        s.TOPGIRMIK = query_->value(0).toDouble();
+        s.value = query_->value(1).toDouble();
+    }
+    query_->close();
+    return s;
+}
+
+double ReceiptsBefore::lineCost(const SalesLine& line)
+{
+    const Sums s = of(line.EVRAKTARIHI, line.REFNO, line.STOKREFNO);
+    if (s.TOPGIRMIK <= 0)
+        return 0;
+    return RoundToHundredths(s.value / s.TOPGIRMIK) / 100.0 * line.MIKTAR;
+}
+
+QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QDate& to)
+{
+    QList<SalesLine> lines;
+    {
+        Query q(tr, QStringLiteral("SELECT H.REFNO, H.STOKREFNO, H.EVRAKTARIHI, H.MIKTAR, "
+                                   "H.BFIYAT, H.ISKONTO FROM STKHAREKET H WHERE ") +
+                        salesSql() +
+                        QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON "
+                                       "AND H.STOKREFNO IS NOT NULL "
+                                       "ORDER BY H.EVRAKTARIHI, H.REFNO"));
+        bindSalesKinds(q);
+        q.bind(QStringLiteral("BAS"), from).bind(QStringLiteral("SON"), to);
+        q.exec();
+        while (q.next()) {
+            SalesLine l;
+            l.REFNO = q.value(0).toInt();
+            l.STOKREFNO = q.value(1).toInt();
+            l.EVRAKTARIHI = q.value(2).toDate();
+            l.MIKTAR = q.value(3).toDouble();
+            l.BFIYAT = q.value(4).toDouble();
+            l.ISKONTO = q.value(5).toDouble();
+            lines.append(l);
+        }
+    }
+    ReceiptsBefore receipts(tr);
+    for (SalesLine& l : lines)
+        l.MALIYET = receipts.lineCost(l);
+    return lines;
+}
+
+double LineCostSums::unitCost() const
+{
+    if (quantity == 0)
+        return 0;
+    return RoundToHundredths(cost / quantity) / 100.0;
+}
+
+QHash<int, LineCostSums> costSumsByStock(const QList<SalesLine>& lines)
+{
+    QHash<int, LineCostSums> out;
+    for (const SalesLine& l : lines) {
+        LineCostSums& s = out[l.STOKREFNO];
+        s.cost += l.MALIYET;
+        s.quantity += l.MIKTAR;
+    }
+    return out;
+}

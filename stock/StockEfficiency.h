@@ -1,0 +1,96 @@
+#pragma once
+// The stock analyses of "Stok Analizleri": the efficiency of each stock (its share of the
+// turnover times its profit margin), the ABC classification by average monthly stock
+// investment, the sales of each month of a year and the turnover split by group or brand.
+// The combining steps are plain functions over the sales figures (stock/SalesFigures), so they
+// are checked without a database; the run functions read the figures and call them.
+#include "stock/SalesFigures.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+// One row of the efficiency table (Rapor). The ratios are percentages; stocks without sales
+// leave them (and the cost and profit) empty.
+struct EfficiencyRow
+{
+    QString GRUPADI;
+    QString MARKAADI;
+    QString STOK;
+    double SMIKTARI = 0;
+    double ORTSFIYAT = 0;
+    double SATTUT = 0;
+    std::optional<double> SATORANI;
+    std::optional<double> MALIYET;
+    std::optional<double> KAR;
+    std::optional<double> KARORAN;
+    std::optional<double> ETKINLIK;
+};
+
+// Every stock of the list, highest efficiency first (stocks without sales last, by name).
+QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
+                                    const QHash<int, StockSales>& sales,
+                                    const QHash<int, LineCostSums>& costs);
+QList<EfficiencyRow> stockEfficiency(Transaction& tr, const QDate& from, const QDate& to);
+
+// One row of the ABC table (abc).
+struct AbcRow
+{
+    QString GRUPADI;
+    QString MARKAADI;
+    QString STOK;
+    double SMIKTARI = 0;
+    double AOSATIS = 0; // monthly average sales
+    double MALIYET = 0; // unit cost of the sales lines
+    double AOSY = 0;    // monthly average stock investment
+    double TYORANI = 0; // share of the total investment, percent
+    double CUMULATIVE = 0;
+    double CUMORAN = 0; // cumulative share, 0..1
+    QString GRUP;       // "A", "B" or "C"
+};
+
+// The class of a cumulative share: below 0.81 "A", below 0.96 "B", else "C".
+QString abcClass(double cumulativeShare);
+// The period of month M (1..12) and N months in the working date's year: from the first day of
+// the month N months before M to the last day of the month before M.
+void abcPeriod(int month, int months, const QDate& workDate, QDate& from, QDate& to);
+// Every stock of the list, highest investment first, classified.
+QList<AbcRow> abcRows(const QList<StockListEntry>& stocks, const QHash<int, StockSales>& sales,
+                      const QHash<int, LineCostSums>& costs, int months);
+QList<AbcRow> abcAnalysis(Transaction& tr, int month, int months, const QDate& workDate);
+
+// The criteria of the monthly sales: a group name, a brand name, a stock key; empty or 0 when
+// not chosen.
+struct SalesCriteria
+{
+    QString group;
+    QString brand;
+    int stockRefNo = 0;
+    QString stockName;
+    // " (Grup :X Marka :Y Stok :Z)" of the chosen ones, or empty.
+    QString titleSuffix() const;
+};
+
+struct MonthlySalesRow
+{
+    QString AY;
+    double SATMIKTAR = 0;
+    double SATTUT = 0;
+};
+QList<MonthlySalesRow> monthlySales(Transaction& tr, int year, const SalesCriteria& criteria);
+
+// One slice of the turnover split.
+struct TurnoverSlice
+{
+    QString label; // group or brand name
+    double TOPTUT = 0;
+};
+// The turnover of the period per group name (byBrand false) or brand name.
+QList<TurnoverSlice> turnoverSplit(Transaction& tr, const QDate& from, const QDate& to,
+                                   bool byBrand);
+// Slices whose share is below the percentage joined into one slice "Diğer" at the end (none
+// joined when the percentage is 0).
+QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, double percent);

@@ -1,0 +1,56 @@
+#pragma once
+// Two stock lists: the stock on hand valued at one of the four sale prices, and the quantities
+// in, out and remaining per stock, colour and size.
+//
+// The valuation converts each price to the base currency with its currency's rate of the
+// valuation day (core CurrencyRates: the base currency is 1, a missing rate counts as 1 and is
+// reported back so the window warns); amounts of different currencies are never added as they
+// stand.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <array>
+
+class Transaction;
+
+struct SalePriceValuationRow
+{
+    int REFNO = 0;
+    QString GRUP;
+    QString MARKA;
+    QString STOKADI;
+    double MIKTAR = 0;                    // GIRMIKTAR - CIKMIKTAR
+    std::array<double, 4> SF{0, 0, 0, 0}; // in the base currency
+    int DVZREFNO = 0;                     // the price row's own currency
+    double TUTAR = 0;                     // MIKTAR x the chosen price
+};
+
+struct SalePriceValuation
+{
+    QList<SalePriceValuationRow> rows;
+    QList<int> currenciesWithoutRate; // counted at 1
+    double total() const;
+};
+
+// depotRefNo 0: every warehouse. priceIndex 1..4 (SF1..SF4). Stocks with more received than
+// issued up to the date (or received with nothing issued), once per price row, by name.
+SalePriceValuation salePriceValuation(Transaction& tr, int depotRefNo, const QDate& date,
+                                      int priceIndex);
+
+struct ColourSizeRow
+{
+    int REFNO = 0;
+    QString STOKADI;
+    QString GRUPADI;
+    QString MARKAADI;
+    QString RENK;
+    QString BEDEN;
+    QVariant TOPGMIK; // empty for a stock without colour/size rows
+    QVariant TOPCMIK;
+    QVariant BAKIYE;
+};
+
+// Every stock card, once per colour and size it has (once with empty cells when none), in one
+// warehouse (depotRefNo) or all (0); by stock name.
+QList<ColourSizeRow> colourSizeList(Transaction& tr, int depotRefNo);

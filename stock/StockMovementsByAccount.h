@@ -1,0 +1,49 @@
+#pragma once
+// Stock movements by current account: for each chosen stock, its purchase and sales movements
+// of a date range (the six waybill and invoice kinds) grouped by the current account of the
+// document they belong to. Accounts are told apart and chosen by their key; the title is what
+// is printed. A movement whose document has no account falls under an empty title.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class Transaction;
+
+// Which stocks: one stock; else those of a group and/or a brand; else all. 0: not chosen.
+struct StockChoiceFilter
+{
+    int stockRefNo = 0;
+    int groupRefNo = 0;
+    int brandRefNo = 0;
+};
+
+struct AccountMovement
+{
+    QDate EVRAKTARIHI;
+    QString EVRAKSERI;
+    QVariant EVRAKNO;
+    double GMIKTAR = 0; // quantity in (TIPI "G")
+    double CMIKTAR = 0; // quantity out (any other)
+    QVariant GS;
+};
+
+struct AccountGroup
+{
+    int CARIREFNO = 0;                // 0: the document has no account
+    QString CARI;                     // title
+    QList<AccountMovement> movements; // by date and key
+};
+
+struct StockAccountMovements
+{
+    int REFNO = 0;
+    QString STOKADI;
+    QList<AccountGroup> accounts; // by title
+};
+
+// accountRefNo: only that account's movements (0: all).
+QList<StockAccountMovements> stockMovementsByAccount(Transaction& tr, const QDate& from,
+                                                     const QDate& to,
+                                                     const StockChoiceFilter& stocks,
+                                                     int accountRefNo);

@@ -1,0 +1,78 @@
+#pragma once
+// TUrRapFrm ("Üretim Analizi"): ordered against produced quantities per product for a date
+// range, a stock group and a stock (stock/ProductionAnalysis); F11 opens the detail of the
+// current product, TUrRapDetayFrm ("Üretim Analizi Detayı"), which marks the orders before and
+// the results after the period.
+#include "stock/ProductionAnalysis.h"
+
+#include "platform/MemTable.h"
+
+#include <QDialog>
+
+class DataGrid;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class Transaction;
+
+class TUrRapFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TUrRapFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    // "Listele".
+    void list();
+    // "Yazdır": the grid under the title lines.
+    QStringList printTitleLines() const;
+    void print();
+    // F11 on the current row; the detail window for tests that drive it.
+    void openDetail();
+
+    void setRange(const QDate& from, const QDate& to);
+    void setGroup(int groupRefNo);
+    void setStock(int stockRefNo);
+    DataGrid* grid() const { return grid_; }
+    MemTable& rows() { return Sevkler; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Transaction& tr_;
+    MemTable Sevkler;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QComboBox* group_ = nullptr;
+    QComboBox* stock_ = nullptr;
+    DataGrid* grid_ = nullptr;
+    bool widened_ = false;
+};
+
+class TUrRapDetayFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TUrRapDetayFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    // Set by the opener before showing.
+    int ProductRefNo = 0;
+    QDate From;
+    QDate To;
+    QString ProductName;
+
+    // Reads the rows (the opener calls it once the fields are set).
+    void load();
+    MemTable& rows() { return AnalizTmp; }
+    DataGrid* grid() const { return grid_; }
+    // The background of a cell (column in the table's field order): yellow for the marked
+    // quantity, grey for the rest of a marked row, none otherwise.
+    QColor cellColour(int row, int column) const;
+
+private:
+    Transaction& tr_;
+    MemTable AnalizTmp;
+    QList<ProductionDetailRow> details_;
+    QLabel* product_ = nullptr;
+    DataGrid* grid_ = nullptr;
+};

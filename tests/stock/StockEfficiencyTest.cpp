@@ -1,0 +1,271 @@
+// Stock efficiency and ABC: the classification at its boundaries and the period rule as tables,
+// then the whole analysis on a small fixture of March 2026:
+//   ALFA (group X)  bought 01.03 20 at 10.00; a consignment return of 20 at 0.00 on 02.03 (not a
+//                   receipt for cost); sold 05.03 4 at 15.00 and 06.03 6 at 15.00
+//                   -> 10 sold for 150.00, cost 100.00
+//   BETA (group Y)  never bought; sold 07.03 10 at 150.00 less 10 % -> 1,350.00, cost 0
+//   GAMA            never sold
+// Total turnover 1,500.00.
+#include "stock/StockEfficiency.h"
+
+#include "StockBuilders.h"
+#include "stock/StockKinds.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ClassCase
+{
+    const char* name;
+    double share;
+    const char* expected;
+};
+
+void PrintTo(const ClassCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AbcClassTest : public ::testing::TestWithParam<ClassCase>
+{
+};
+
+TEST_P(AbcClassTest, StrictComparisons)
+{
+    EXPECT_EQ(abcClass(GetParam().share), QString::fromLatin1(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, AbcClassTest,
+    ::testing::Values(ClassCase{"Half", 0.50, "A"}, ClassCase{"JustBelowA", 0.8099, "A"},
+                      ClassCase{"AtA", 0.81, "B"}, ClassCase{"JustBelowB", 0.9599, "B"},
+                      ClassCase{"AtB", 0.96, "C"}, ClassCase{"Whole", 1.0, "C"}),
+    [](const ::testing::TestParamInfo<ClassCase>& info) { return std::string(info.param.name); });
+
+struct PeriodCase
+{
+    const char* name;
+    int month;
+    int months;
+    QDate from;
+    QDate to;
+};
+
+void PrintTo(const PeriodCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AbcPeriodTest : public ::testing::TestWithParam<PeriodCase>
+{
+};
+
+TEST_P(AbcPeriodTest, MonthsBeforeTheChosenMonth)
+{
+    QDate from, to;
+    abcPeriod(GetParam().month, GetParam().months, QDate(2026, 5, 20), from, to);
+    EXPECT_EQ(from, GetParam().from);
+    EXPECT_EQ(to, GetParam().to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, AbcPeriodTest,
+    ::testing::Values(PeriodCase{"TemmuzTwelve", 7, 12, QDate(2025, 7, 1), QDate(2026, 6, 30)},
+                      PeriodCase{"OcakThree", 1, 3, QDate(2025, 10, 1), QDate(2025, 12, 31)},
+                      PeriodCase{"MartOneEndsOnLeapFebruary", 3, 1, QDate(2026, 2, 1),
+                                 QDate(2026, 2, 28)}),
+    [](const ::testing::TestParamInfo<PeriodCase>& info) { return std::string(info.param.name); });
+
+// Five stocks each sold 12 in 12 months (1 a month) at unit costs 50, 30, 15, 5 and one not sold.
+struct InvestmentCase
+{
+    const char* name;
+    std::vector<double> unitCosts;    // 0: not sold
+    std::vector<const char*> classes; // in the order of the rows (highest investment first)
+};
+
+void PrintTo(const InvestmentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AbcRowsTest : public ::testing::TestWithParam<InvestmentCase>
+{
+};
+
+TEST_P(AbcRowsTest, ClassesByCumulativeShare)
+{
+    const InvestmentCase& c = GetParam();
+    QList<StockListEntry> stocks;
+    QHash<int, StockSales> sales;
+    QHash<int, LineCostSums> costs;
+    for (int i = 0; i < static_cast<int>(c.unitCosts.size()); ++i) {
+        stocks.append({i + 1, QStringLiteral("S%1").arg(i + 1), {}, {}});
+        if (c.unitCosts[i] > 0) {
+            sales.insert(i + 1, {i + 1, 12, 0, 100});
+            costs.insert(i + 1, {c.unitCosts[i] * 12, 12});
+        }
+    }
+    const QList<AbcRow> rows = abcRows(stocks, sales, costs, 12);
+    ASSERT_EQ(rows.size(), static_cast<int>(c.classes.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].GRUP, QString::fromLatin1(c.classes[i])) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, AbcRowsTest,
+    ::testing::Values(
+        // Shares 0.50, 0.80, 0.95, 1.00, and the unsold stock at 1.00 too.
+        InvestmentCase{"FiftyThirtyFifteenFive", {5, 50, 15, 30, 0}, {"A", "A", "B", "C", "C"}},
+        InvestmentCase{"ExactlyAtTheBoundaries", {81, 15, 4}, {"B", "C", "C"}},
+        InvestmentCase{"NothingSoldMakesEveryStockA", {0, 0}, {"A", "A"}}),
+    [](const ::testing::TestParamInfo<InvestmentCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(AbcRowsOrder, HighestInvestmentFirstWithTheShares)
+{
+    const QList<StockListEntry> stocks{{1, QStringLiteral("K"), {}, {}},
+                                       {2, QStringLiteral("L"), {}, {}}};
+    const QHash<int, StockSales> sales{{1, {1, 6, 0, 60}}, {2, {2, 3, 0, 90}}};
+    const QHash<int, LineCostSums> costs{{1, {30, 6}}, {2, {60, 3}}};
+    const QList<AbcRow> rows = abcRows(stocks, sales, costs, 3);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].STOK, QStringLiteral("L")); // 1 a month at 20.00
+    EXPECT_DOUBLE_EQ(rows[0].AOSATIS, 1);
+    EXPECT_DOUBLE_EQ(rows[0].MALIYET, 20);
+    EXPECT_DOUBLE_EQ(rows[0].AOSY, 20);
+    EXPECT_DOUBLE_EQ(rows[1].AOSY, 10); // 2 a month at 5.00
+    EXPECT_NEAR(rows[0].TYORANI, 66.6667, 1e-4);
+    EXPECT_DOUBLE_EQ(rows[1].CUMULATIVE, 30);
+    EXPECT_DOUBLE_EQ(rows[1].CUMORAN, 1);
+}
+
+TEST(TurnoverSlices, SmallSharesJoinIntoDiger)
+{
+    const QList<TurnoverSlice> slices{
+        {QStringLiteral("A"), 97}, {QStringLiteral("B"), 1.5}, {QStringLiteral("C"), 1.5}};
+    const QList<TurnoverSlice> joined = joinSmallSlices(slices, 2);
+    ASSERT_EQ(joined.size(), 2);
+    EXPECT_EQ(joined[1].label, QStringLiteral("Diğer"));
+    EXPECT_DOUBLE_EQ(joined[1].TOPTUT, 3);
+    EXPECT_EQ(joinSmallSlices(slices, 0).size(), 3);
+    EXPECT_EQ(joinSmallSlices(slices, 1).size(), 3);
+}
+
+class StockEfficiencyDbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Transaction& tr = db.tr();
+        const int depot = build::depot(tr, QStringLiteral("MERKEZ"));
+        const int x = build::group(tr, QStringLiteral("X"));
+        const int y = build::group(tr, QStringLiteral("Y"));
+        alfa = build::stock(tr, QStringLiteral("ALFA"), {{QStringLiteral("GRUPREFNO"), x}});
+        beta = build::stock(tr, QStringLiteral("BETA"), {{QStringLiteral("GRUPREFNO"), y}});
+        build::stock(tr, QStringLiteral("GAMA"));
+        post(1, stockkind::alisFaturasi(), 1, {move(stockkind::in(), depot, 0, alfa, 20, 10)});
+        post(2, stockkind::konsinyeGiris(), 2, {move(stockkind::in(), depot, 0, alfa, 20, 0)});
+        post(3, stockkind::satisFaturasi(), 5, {move(stockkind::out(), 0, depot, alfa, 4, 15)});
+        post(4, stockkind::satisIrsaliyesi(), 6, {move(stockkind::out(), 0, depot, alfa, 6, 15)});
+        StockMovementLine discounted = move(stockkind::out(), 0, depot, beta, 10, 150);
+        discounted.ISKONTO = 10;
+        post(5, stockkind::faturalasmisSatisIrsaliyesi(), 7, {discounted});
+        // A warehouse exit is no sale.
+        post(6, stockkind::depoCikis(), 8, {move(stockkind::out(), 0, depot, beta, 5, 150)});
+    }
+
+    static StockMovementLine move(const QString& tipi, int kabul, int veren, int stock, double qty,
+                                  double price)
+    {
+        StockMovementLine l = build::line(tipi, kabul, veren, stock, qty);
+        l.BFIYAT = price;
+        return l;
+    }
+
+    void post(int key, const QString& kind, int day, const QVector<StockMovementLine>& lines)
+    {
+        StockDocument d;
+        d.EVRAKREFNO = key;
+        d.EVRAKTIPI = kind;
+        d.EVRAKNO = key;
+        d.EVRAKTARIHI = QDate(2026, 3, day);
+        StockMovementWriter(db.tr()).insertLines(d, lines, StockMovementWriter::Options{});
+    }
+
+    TempDatabase db;
+    int alfa = 0, beta = 0;
+};
+
+TEST_F(StockEfficiencyDbTest, EfficiencyOfEachStock)
+{
+    const QList<EfficiencyRow> rows =
+        stockEfficiency(db.tr(), QDate(2026, 3, 1), QDate(2026, 3, 31));
+    ASSERT_EQ(rows.size(), 3);
+    struct Expected
+    {
+        const char* stock;
+        double qty, price, amount, share, cost, profit, margin, efficiency;
+    };
+    const Expected expected[] = {
+        {"BETA", 10, 135, 1350, 90, 0, 1350, 100, 9000},
+        {"ALFA", 10, 15, 150, 10, 100, 50, 50, 500},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const EfficiencyRow& r = rows[i];
+        SCOPED_TRACE(expected[i].stock);
+        EXPECT_EQ(r.STOK, QString::fromLatin1(expected[i].stock));
+        EXPECT_NEAR(r.SMIKTARI, expected[i].qty, 1e-9);
+        EXPECT_NEAR(r.ORTSFIYAT, expected[i].price, 1e-9);
+        EXPECT_NEAR(r.SATTUT, expected[i].amount, 1e-6);
+        EXPECT_NEAR(r.SATORANI.value_or(-1), expected[i].share, 1e-6);
+        EXPECT_NEAR(r.MALIYET.value_or(-1), expected[i].cost, 1e-6);
+        EXPECT_NEAR(r.KAR.value_or(-1), expected[i].profit, 1e-6);
+        EXPECT_NEAR(r.KARORAN.value_or(-1), expected[i].margin, 1e-6);
+        EXPECT_NEAR(r.ETKINLIK.value_or(-1), expected[i].efficiency, 1e-4);
+    }
+    EXPECT_EQ(rows[2].STOK, QStringLiteral("GAMA"));
+    EXPECT_FALSE(rows[2].SATORANI.has_value());
+    EXPECT_FALSE(rows[2].ETKINLIK.has_value());
+}
+
+TEST_F(StockEfficiencyDbTest, AbcOverTheMonthsBeforeTheChosenMonth)
+{
+    // Nisan, 1 month: March. ALFA 10 a month at 10.00 = 100; BETA cost 0; GAMA nothing.
+    const QList<AbcRow> rows = abcAnalysis(db.tr(), 4, 1, QDate(2026, 5, 20));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].STOK, QStringLiteral("ALFA"));
+    EXPECT_DOUBLE_EQ(rows[0].AOSY, 100);
+    EXPECT_EQ(rows[0].GRUP, QStringLiteral("C")); // its own share makes 1.00
+    EXPECT_EQ(rows[1].GRUP, QStringLiteral("C"));
+    // Mart, 1 month: February, nothing sold, so every stock is A.
+    for (const AbcRow& r : abcAnalysis(db.tr(), 3, 1, QDate(2026, 5, 20)))
+        EXPECT_EQ(r.GRUP, QStringLiteral("A"));
+}
+
+TEST_F(StockEfficiencyDbTest, MonthlySalesAndTheGroupSplit)
+{
+    const QList<MonthlySalesRow> all = monthlySales(db.tr(), 2026, {});
+    ASSERT_EQ(all.size(), 12);
+    EXPECT_EQ(all[2].AY, QStringLiteral("Mart"));
+    EXPECT_DOUBLE_EQ(all[2].SATMIKTAR, 20);
+    EXPECT_DOUBLE_EQ(all[2].SATTUT, 1500);
+    EXPECT_DOUBLE_EQ(all[3].SATTUT, 0);
+    SalesCriteria byGroup;
+    byGroup.group = QStringLiteral("X");
+    EXPECT_DOUBLE_EQ(monthlySales(db.tr(), 2026, byGroup)[2].SATTUT, 150);
+    EXPECT_EQ(byGroup.titleSuffix(), QStringLiteral(" (Grup :X )"));
+    EXPECT_EQ(SalesCriteria{}.titleSuffix(), QString());
+
+    const QList<TurnoverSlice> groups =
+        turnoverSplit(db.tr(), QDate(2026, 3, 1), QDate(2026, 3, 31), false);
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(groups[0].label, QStringLiteral("X"));
+    EXPECT_DOUBLE_EQ(groups[0].TOPTUT, 150);
+    EXPECT_DOUBLE_EQ(groups[1].TOPTUT, 1350);
+}
+
+} // namespace
