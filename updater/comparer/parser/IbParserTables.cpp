@@ -333,6 +333,12 @@ void TIbParser::ParseDataType(TFldData& field, TDmnData* domain)
         return;
     case tk::Ident:
     case tk::String:
+        if (IsWord(QStringLiteral("BOOLEAN"))) {
+            // BOOLEAN is a type also where the server version takes it as a name.
+            field.DataType = dt::Boolean;
+            NextToken();
+            break;
+        }
         if (IsWord(QStringLiteral("TYPE"))) {
             NextAndExpect(kw::kOF);
             NextToken();
