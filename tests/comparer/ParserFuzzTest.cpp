@@ -134,7 +134,7 @@ TEST(ParserFuzz, MutatedTemplateStatementsNeverCrashOrHang)
     const QStringList statements = text.split(QRegularExpression(QStringLiteral("(?<=[;^])\\n")));
     ASSERT_GT(statements.size(), 50);
     std::mt19937 rng(20261214);
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 8000; ++i) {
         const int first = static_cast<int>(rng() % static_cast<unsigned>(statements.size()));
         const QString chunk = QStringList(statements.mid(first, 1 + static_cast<int>(rng() % 4)))
                                   .join(QLatin1Char('\n'));
@@ -150,7 +150,7 @@ TEST(ParserFuzz, MutatedTemplateStatementsNeverCrashOrHang)
 TEST(ParserFuzz, RandomTextNeverCrashesOrHangs)
 {
     std::mt19937 rng(4242);
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 8000; ++i) {
         QString input;
         const int length = static_cast<int>(rng() % 200);
         for (int k = 0; k < length; ++k) {
@@ -171,7 +171,7 @@ TEST(ParserFuzz, MutatedBodiesAgainstTheTemplateStructure)
     schema.parse(allTemplateText());
     const QString text = allTemplateText();
     std::mt19937 rng(77);
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 150; ++i) {
         const QString input =
             QStringLiteral("SET TERM ^ ;\n") +
             mutate(text.mid(static_cast<int>(rng() % static_cast<unsigned>(text.size())), 3000),
