@@ -214,6 +214,18 @@ TEST(DdlTables, TableLevelChecksAndForeignKeysWithRules)
     EXPECT_EQ(h.statements.size(), 3u); // dialect and the two tables, no clause of its own
 }
 
+TEST(DdlTables, IbeTablesAreNotKept)
+{
+    ParserHarness h;
+    h.parse(QStringLiteral("CREATE TABLE IBE$LOG (A INTEGER NOT NULL, CONSTRAINT PK_LOG PRIMARY "
+                           "KEY (A));\n"
+                           "CREATE TABLE T (A INTEGER);"));
+    expectClean(h);
+    EXPECT_FALSE(h.objs.FindTable(QStringLiteral("IBE$LOG")));
+    EXPECT_TRUE(h.objs.FindTable(QStringLiteral("T")));
+    EXPECT_TRUE(constraintsOf(h.objs).empty());
+}
+
 TEST(DdlObjects, IndexesAndTheirStates)
 {
     ParserHarness h;

@@ -2,6 +2,7 @@
 
 #include "ParserHarness.h"
 #include "updater/comparer/model/CtrData.h"
+#include "updater/comparer/model/IdxData.h"
 #include "updater/comparer/model/PrcData.h"
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/model/TrgData.h"
@@ -196,6 +197,22 @@ TEST(BodyParser, ParseObjectReadsAnExtractedSource)
     h.parser.ParseObject(v);
     EXPECT_TRUE(h.errors().isEmpty()) << h.errors().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(dependenciesOf(v), (QStringList{QStringLiteral("TAB"), QStringLiteral("TAB.C")}));
+    // An expression index and a trigger as the extraction hands them over.
+    auto* index = new TIdxData(&h.objs);
+    index->Name = QStringLiteral("IX_UP");
+    h.objs.AddObject(index);
+    index->TableName = QStringLiteral("TAB");
+    index->Source = QStringLiteral("(UPPER(C) || B)");
+    h.parser.ParseObject(index);
+    EXPECT_EQ(dependenciesOf(index),
+              (QStringList{QStringLiteral("TAB.B"), QStringLiteral("TAB.C")}));
+    auto* trigger = new TTrgData(&h.objs);
+    trigger->Name = QStringLiteral("TRX");
+    h.objs.AddObject(trigger);
+    trigger->SetRelationName(QStringLiteral("TAB"));
+    trigger->Source = QStringLiteral("AS BEGIN IF (OLD.A <> NEW.A) THEN EXCEPTION E; END");
+    h.parser.ParseObject(trigger);
+    EXPECT_EQ(dependenciesOf(trigger), (QStringList{QStringLiteral("E"), QStringLiteral("TAB.A")}));
     // An empty source records and reports nothing.
     auto empty = std::make_unique<TPrcData>(&h.objs);
     h.parser.ParseObject(empty.get());
