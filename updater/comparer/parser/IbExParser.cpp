@@ -117,7 +117,7 @@ void TIbExParser::ReadBody(TDbObj* obj, int from)
         SetTerminator(QStringLiteral("^"));
     parseBody(obj);
     SetTerminator(saved);
-    if (TokenKind == tk::Semicolon && saved == QLatin1String(";"))
+    if (TokenKind == tk::Semicolon)
         TokenKind = tk::Terminator;
     if (obj) {
         obj->Source = StatementText(from);

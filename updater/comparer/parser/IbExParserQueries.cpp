@@ -43,7 +43,7 @@ void TIbExParser::parseSelectAfterKeyword()
         return;
     if (TokenKind == kw::kDISTINCT || TokenKind == kw::kALL)
         NextToken();
-    if (ServerVersion >= st_FireBird_1x && ServerVersion != st_InterBase_75) {
+    if (ServerVersion >= st_FireBird_1x) {
         if (isWord("FIRST")) {
             NextToken();
             parseFactor();
