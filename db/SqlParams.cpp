@@ -1,13 +1,77 @@
 #include "SqlParams.h"
 
+// The rules are those of the comparer's data scripts, so one text reads alike everywhere:
+// quotes (', " and `) make literals; a colon starts a parameter only where a name can
+// follow it and what stands before it is no word (so a bare time 10:30 after other text
+// and a colon between two letters are text); "::" is one colon; :"Ad" is a quoted name.
+// Comments are passed over as text as well, so a colon in a comment is never a parameter.
+
 namespace {
-bool isNameStart(QChar c)
+bool isQuote(QChar c)
 {
-    return c.isLetter() || c == QLatin1Char('_');
+    return c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`');
 }
-bool isNameChar(QChar c)
+
+bool isWhite(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r');
+}
+
+bool isAsciiLetter(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+bool isDigit(QChar c)
+{
+    const ushort u = c.unicode();
+    return u >= '0' && u <= '9';
+}
+
+bool isNameDelimiter(QChar c)
+{
+    static const QString delimiters = QStringLiteral("!\"%&'()*+,-/;<=>?[\\]^`|~");
+    return isWhite(c) || delimiters.contains(c);
+}
+
+// End of a quoted run that starts at i (a doubled quote stays inside); n when unclosed.
+int quotedEnd(const QString& sql, int i)
+{
+    const QChar q = sql[i];
+    const int n = sql.size();
+    int j = i + 1;
+    while (j < n) {
+        if (sql[j] == q) {
+            if (j + 1 < n && sql[j + 1] == q) {
+                j += 2;
+                continue;
+            }
+            return j;
+        }
+        ++j;
+    }
+    return n;
+}
+
+bool onlyDigitsAndWhiteBefore(const QString& sql, int i)
+{
+    for (int k = 0; k < i; ++k)
+        if (!isDigit(sql[k]) && !isWhite(sql[k]))
+            return false;
+    return true;
+}
+
+bool startsParameter(const QString& sql, int i)
+{
+    const int n = sql.size();
+    if (i == 0 || i + 1 >= n || isWhite(sql[i + 1]) || sql[i + 1] == QLatin1Char(':'))
+        return false;
+    const QChar before = sql[i - 1];
+    if (isDigit(before))
+        return onlyDigitsAndWhiteBefore(sql, i);
+    return !isAsciiLetter(before) && before != QLatin1Char('_');
 }
 } // namespace
 
@@ -19,19 +83,8 @@ ParsedSql parseNamedParameters(const QString& sql)
     int i = 0;
     while (i < n) {
         const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // Copy the quoted run; a doubled quote stays inside it.
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
+        if (isQuote(c)) {
+            const int j = quotedEnd(sql, i);
             out.sql += sql.mid(i, j - i + 1);
             i = j + 1;
         } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
@@ -45,11 +98,30 @@ ParsedSql parseNamedParameters(const QString& sql)
             j = j < 0 ? n : j + 2;
             out.sql += sql.mid(i, j - i);
             i = j;
-        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql[i + 1])) {
+        } else if (c == QLatin1Char(':') && i + 1 < n && sql[i + 1] == QLatin1Char(':')) {
+            out.sql += c; // "::" stands for one colon
+            i += 2;
+        } else if (c == QLatin1Char(':') && startsParameter(sql, i)) {
             int j = i + 1;
-            while (j < n && isNameChar(sql[j]))
-                ++j;
-            out.names << sql.mid(i + 1, j - i - 1).toUpper();
+            QString name;
+            if (isQuote(sql[j])) {
+                const int end = quotedEnd(sql, j);
+                name = sql.mid(j + 1, end - j - 1);
+                name.replace(QString(2, sql[j]), QString(sql[j]));
+                j = end + 1;
+            } else {
+                while (j < n && !isNameDelimiter(sql[j]))
+                    ++j;
+                name = sql.mid(i + 1, j - i - 1);
+            }
+            if (name.isEmpty()) {
+                // A colon before a delimiter names nothing: it stays text.
+                out.sql += c;
+                ++i;
+                continue;
+            }
+            // Parameters are bound by name without regard to case.
+            out.names << name.toUpper();
             out.sql += QLatin1Char('?');
             i = j;
         } else {

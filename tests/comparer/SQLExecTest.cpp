@@ -188,7 +188,8 @@ TEST(ScriptRun, MissingScriptFileIsReported)
     EXPECT_EQ(ex.ErrorCount, 1);
 }
 
-// Until a script parser reads them, a script file must not look like an empty script.
+// Without a script parser for its database type, a script file must not look like an empty
+// script (only Firebird scripts have one).
 TEST(ScriptRun, ScriptFileLoadedWithoutAParserIsReported)
 {
     QTemporaryDir dir;
@@ -198,12 +199,12 @@ TEST(ScriptRun, ScriptFileLoadedWithoutAParserIsReported)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("CREATE TABLE T (A INTEGER);\n");
     f.close();
-    TIBSQLExec ex;
+    TSQLExec ex;
     ex.Name = QStringLiteral("Exec1");
     QStringList errors;
     ex.OnErrorMessage = [&](TComponent*, const QString& t) { errors << t; };
     ex.LoadFromFile(name);
-    EXPECT_EQ(errors, QStringList({QStringLiteral("TIBSQLExec(Exec1): no script parser, the "
+    EXPECT_EQ(errors, QStringList({QStringLiteral("TSQLExec(Exec1): no script parser, the "
                                                   "script was not loaded: ") +
                                    name + QStringLiteral(".")}));
     EXPECT_EQ(ex.StatementCount(), 0);

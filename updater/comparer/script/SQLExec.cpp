@@ -60,6 +60,7 @@ void TSQLExec::Reset()
 {
     ConnectionOptions.clear();
     IBServerOptions.reset();
+    m_scriptHasParseErrors = false;
     TCustomSQLExec::Reset();
 }
 
@@ -181,6 +182,10 @@ bool TSQLExec::RunScript()
 {
     ErrorCount = 0;
     bool result = true;
+    if (m_scriptHasParseErrors) {
+        DoErrorMessage(QStringLiteral("The script has parse errors; it was not run."));
+        return false;
+    }
     if (Statements.empty()) {
         DoLogNextLine(QStringLiteral("Update script is empty."));
         return true;

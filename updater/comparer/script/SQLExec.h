@@ -27,6 +27,8 @@ public:
     void ParseConnect(const QString& text) override;
     void Reset() override;
     void GetScriptText(QStringList& lines, bool setLineNumbers) override;
+    // Splits a Firebird script into statements with the script parser (SQLExecLoad.cpp).
+    void LoadScript(const QStringList& lines) override;
     bool RunScript() override;
     bool ExecuteStatement(TStatement* st);
     bool ExecuteOne(TStatement* st) override;
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<QFile> m_blobFile;
     TStatement* m_current = nullptr;
     bool m_pendingData = false; // data statements run since the last commit
+    // A loaded script the parser could not read whole is never run: half of it could be.
+    bool m_scriptHasParseErrors = false;
 };
 
 class TIBSQLExec : public TSQLExec
