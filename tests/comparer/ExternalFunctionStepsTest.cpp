@@ -2,6 +2,7 @@
 // what uses a changed function emptied or dropped first and rebuilt by the later steps.
 
 #include "DriverOrder.h"
+#include "ParserHarness.h"
 #include "updater/comparer/model/UdfData.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,17 @@ TEST_P(ExternalFunctionTexts, Declare)
     TObjs objs;
     StructureBuilder b(objs);
     EXPECT_EQ(addFunction(objs, "F", GetParam().udf)->CreateText(), q(GetParam().expected));
+}
+
+// What the comparison writes, the script parser reads back into the same declaration.
+TEST_P(ExternalFunctionTexts, ReadBackByTheParser)
+{
+    ParserHarness h;
+    h.parse(q(GetParam().expected) + QStringLiteral(";"));
+    EXPECT_TRUE(h.errors().isEmpty()) << h.errors().join(QLatin1Char('\n')).toStdString();
+    auto* f = dynamic_cast<TUdfData*>(h.objs.FindFunction(QStringLiteral("F")));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->CreateText(), q(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

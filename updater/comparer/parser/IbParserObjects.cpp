@@ -11,6 +11,7 @@
 #include "updater/comparer/model/RolData.h"
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/model/TrgData.h"
+#include "updater/comparer/model/UdfData.h"
 #include "updater/comparer/model/ViwData.h"
 #include "updater/comparer/parser/IbKeywordKinds.h"
 #include "updater/comparer/parser/IbParser.h"
@@ -261,10 +262,13 @@ void TIbParser::ParseTrigger(std::uint8_t operation)
 
 void TIbParser::ParseExternalFunction()
 {
-    // The statement is read whole and kept as a statement of the script; the structure keeps
-    // no external functions of its own (the templates declare none).
+    // The declaration becomes an external function of the structure, so a comparison can
+    // declare, redeclare or drop it like a live one.
     NextAndExpect(tk::Ident);
     const QString name = TokenText;
+    auto udf = std::make_unique<TUdfData>(Objs);
+    udf->Name = name;
+    const bool named = TokenKind == tk::Ident;
     NextToken();
     auto isTypeWord = [this]() {
         switch (TokenKind) {
@@ -290,29 +294,49 @@ void TIbParser::ParseExternalFunction()
             return false;
         }
     };
-    TFldData scratch(Objs);
+    // BY VALUE / BY DESCRIPTOR after an argument's or the result's type.
+    auto readMechanism = [this](TFldData& f) {
+        if (TokenKind != kw::kBY && !IsWord(QStringLiteral("BY")))
+            return;
+        NextToken();
+        if (IsWord(QStringLiteral("VALUE")))
+            f.ByValue = true;
+        else if (IsWord(QStringLiteral("DESCRIPTOR")))
+            f.ByDescriptor = true;
+        NextToken();
+    };
     while (isTypeWord()) {
-        TFldData argument(Objs);
-        ParseDataType(argument, nullptr);
+        TFldData* argument = udf->AddArgument();
+        ParseDataType(*argument, nullptr);
+        readMechanism(*argument);
         if (TokenKind == tk::Comma)
             NextToken();
     }
     ExpectAndNext(kw::kRETURNS);
     if (TokenKind == kw::kPARAMETER) {
         NextAndExpect(tk::Integer);
-        scratch.ReturnsParameter = IntValue;
+        udf->ReturnValue->ReturnsParameter = IntValue;
         NextToken();
     } else if (isTypeWord()) {
-        ParseDataType(scratch, nullptr);
+        ParseDataType(*udf->ReturnValue, nullptr);
+        readMechanism(*udf->ReturnValue);
     }
-    if (TokenKind == kw::kFREE_IT || IsWord(QStringLiteral("FREE_IT")))
+    if (TokenKind == kw::kFREE_IT || IsWord(QStringLiteral("FREE_IT"))) {
+        udf->FreeIt = true;
         NextToken();
+    }
     ExpectAndNext(kw::kENTRY_POINT);
-    ExpectAndNext(tk::String);
+    Expect(tk::String);
+    udf->EntryPoint = StrValue;
+    NextToken();
     ExpectAndNext(kw::kMODULE_NAME);
-    ExpectAndNext(tk::String);
+    Expect(tk::String);
+    udf->ModuleName = StrValue;
+    NextToken();
     DoMessage(QStringLiteral("External function: ") + name);
     Report(name, objtype::Function, action::Create);
+    if (named)
+        AddObject(udf.release(), true);
     ExpectTerminatorAndNext();
 }
 
