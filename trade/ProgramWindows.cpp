@@ -22,6 +22,7 @@
 #include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
 #include "trade/EvrKurUn.h"
+#include "trade/ImportWindows.h"
 #include "trade/InstalmentWindows.h"
 #include "trade/OrderWindows.h"
 #include "trade/ProductionSaleInvoice.h"
@@ -71,6 +72,7 @@ void registerProgramWindows()
     registerBarcodeLabelWindows();
     registerWaybillWindows();
     registerExpenseWindows();
+    registerImportWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });
