@@ -6,6 +6,7 @@
 #include "finance/CarAlUn.h"
 #include "finance/CariTanitUn.h"
 #include "finance/HesAcilisUn.h"
+#include "stock/HStokUn.h"
 #include "stock/OtoStokUn.h"
 #include "stock/StkAlUn.h"
 #include "stock/StockOpeners.h"
@@ -14,6 +15,9 @@ void registerImportWindows()
 {
     registerWindowOpener(QStringLiteral("THesAcilisFrm"), [](const MainCommand&) -> QWidget* {
         return dm ? new THesAcilisFrm(dm->KondTR) : nullptr;
+    });
+    registerWindowOpener(QStringLiteral("THStokFrm"), [](const MainCommand&) -> QWidget* {
+        return dm ? new THStokFrm(dm->KondTR) : nullptr;
     });
     // The card's own windows open in front of it, owned by it, and go when they close.
     TCariTanitFrm::OpenTextImport = [](Transaction& tr, QWidget* card) {
