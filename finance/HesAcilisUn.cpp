@@ -2,6 +2,7 @@
 
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
+#include "core/Rounding.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
@@ -80,7 +81,9 @@ double amountOf(const QTableWidgetItem* item)
 {
     if (!item)
         return 0;
-    return parseTypedNumber(item->text(), NumberRule{false, 2}).value_or(0);
+    // Amounts are held as the box shows them: rounded to hundredths.
+    const double typed = parseTypedNumber(item->text(), NumberRule::signedDecimal()).value_or(0);
+    return static_cast<double>(RoundToHundredths(typed)) / 100;
 }
 
 } // namespace
@@ -246,6 +249,12 @@ void THesAcilisFrm::cellChanged(QTableWidgetItem* item)
     case ColAlacak:
         row.ALACAK = amountOf(item);
         break;
+    }
+    if (item->column() == ColBorc || item->column() == ColAlacak) {
+        // The typed amount is shown as every amount is, rounded to its two decimals.
+        filling_ = true;
+        item->setText(formatNumber(amountOf(item), QStringLiteral(",0.00")));
+        filling_ = false;
     }
     row.changed = true;
     Changed = true;

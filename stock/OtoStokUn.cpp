@@ -99,7 +99,7 @@ TOtoStok::TOtoStok(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
     multiplierShown_->setObjectName(QStringLiteral("Carpan"));
     for (QLineEdit* e : {weightShown_, multiplierShown_}) {
         e->setReadOnly(true);
-        e->setText(formatPlain(0));
+        e->setText(QStringLiteral("0"));
     }
     connect(altUnit_, &QCheckBox::toggled, this, &TOtoStok::refreshPreview);
     connect(factor_, &QLineEdit::textChanged, this, &TOtoStok::refreshPreview);
@@ -211,8 +211,9 @@ void TOtoStok::refreshPreview()
     const BulkVariantRequest r = request();
     const double weight = r.alternativeUnit ? bulkvariants::firstWeight(r) : 0;
     const double multiplier = r.alternativeUnit ? bulkvariants::firstMultiplier(r) : 0;
-    weightShown_->setText(formatPlain(weight));
-    multiplierShown_->setText(formatPlain(multiplier));
+    // Multipliers are small fractions: shown with their digits, never in exponent form.
+    weightShown_->setText(formatNumber(weight, QStringLiteral("0.##########")));
+    multiplierShown_->setText(formatNumber(multiplier, QStringLiteral("0.##########")));
 }
 
 QVector<int> TOtoStok::createStocks()

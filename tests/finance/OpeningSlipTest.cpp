@@ -138,6 +138,7 @@ TEST_F(OpeningSlipTest, TheWindowWritesOnSaveAndADiscardLeavesNothing)
     w.appendRow();
     w.setRow(1, ayse, QStringLiteral("AÇILIŞ"), 0, 250.5);
     EXPECT_TRUE(w.Changed);
+    EXPECT_EQ(w.grid()->item(1, 3)->text(), QStringLiteral("250,50"));
     EXPECT_DOUBLE_EQ(w.totalBorc(), 100);
     EXPECT_DOUBLE_EQ(w.totalAlacak(), 250.5);
     EXPECT_EQ(w.totalText(), QStringLiteral("Toplam   Borç: 100,00   Alacak: 250,50"));

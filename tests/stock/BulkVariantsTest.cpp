@@ -3,7 +3,6 @@
 #include "stock/BulkVariants.h"
 #include "StockBuilders.h"
 #include "core/MsgBox.h"
-#include "platform/NumberFormat.h"
 #include "stock/OtoStokUn.h"
 #include "stock/StockCard.h"
 #include "support/ScriptedMessageBox.h"
@@ -171,7 +170,7 @@ TEST_F(BulkVariantsTest, TheWindowChecksAsksAndTellsTheOutcome)
     w.chooseExample(example);
     w.alternativeUnit()->setChecked(true);
     EXPECT_EQ(w.weightDisplay()->text(), QStringLiteral("1600000"));
-    EXPECT_EQ(w.multiplierDisplay()->text(), formatPlain(1.0 / 1600000));
+    EXPECT_EQ(w.multiplierDisplay()->text(), QStringLiteral("0,000000625"));
     w.createStocks();
     EXPECT_EQ(box.last().Msg, QStringLiteral("ALTERNATİF BİRİMİ SEÇMELİSİNİZ !"));
 
