@@ -1,5 +1,6 @@
 #include "finance/HesAcilisUn.h"
 
+#include "core/Clock.h"
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Rounding.h"
@@ -154,8 +155,14 @@ THesAcilisFrm::THesAcilisFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     body->addLayout(buttons);
     layout->addLayout(body, 1);
 
-    setSlipDate(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
+    setSlipDate(session().WorkDate.isValid() ? session().WorkDate : Clock::today());
     connect(date_, &QDateEdit::dateChanged, this, [this] {
+        // Another date shows other rows: typed ones would be lost, so the clerk is asked.
+        if (!mayDiscard()) {
+            const QSignalBlocker block(date_);
+            date_->setDate(shownDate_.isValid() ? shownDate_ : EmptyDate);
+            return;
+        }
         reloadRows();
         Changed = false;
     });
@@ -177,6 +184,7 @@ QDate THesAcilisFrm::slipDate() const
 void THesAcilisFrm::reloadRows()
 {
     rows_.clear();
+    shownDate_ = slipDate();
     if (slipDate().isValid()) {
         try {
             rows_ = openingslip::load(tr_, slipDate());

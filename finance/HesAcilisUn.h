@@ -34,6 +34,7 @@ public:
     void setRow(int row, int cariRefNo, const QString& ack, double borc, double alacak);
 
     QTableWidget* grid() const { return grid_; }
+    QDateEdit* dateBox() const { return date_; }
     const QVector<OpeningSlipRow>& rows() const { return rows_; }
     double totalBorc() const;
     double totalAlacak() const;
@@ -57,6 +58,7 @@ private:
     QTableWidget* grid_ = nullptr;
     QLabel* totals_ = nullptr;
     QVector<OpeningSlipRow> rows_;
+    QDate shownDate_;            // the date whose rows the grid shows
     QHash<int, QString> titles_; // account key -> title
     bool filling_ = false;
 };

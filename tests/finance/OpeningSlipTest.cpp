@@ -195,6 +195,24 @@ TEST_F(OpeningSlipTest, ClosingWithTypedRowsAsksAndNoKeepsTheWindow)
     EXPECT_TRUE(ledger().isEmpty());
 }
 
+TEST_F(OpeningSlipTest, ChoosingAnotherDateWithTypedRowsAsksFirst)
+{
+    fin::post(t.tr(), fin::row(ayse, day.addDays(1), 0, 9));
+    THesAcilisFrm w(t.tr());
+    w.appendRow();
+    w.setRow(0, ali, QString(), 5, 0);
+    box.answer(mrNo);
+    w.dateBox()->setDate(day.addDays(1));
+    EXPECT_EQ(w.slipDate(), day);
+    EXPECT_DOUBLE_EQ(w.totalBorc(), 5);
+    box.answer(mrYes);
+    w.dateBox()->setDate(day.addDays(1));
+    EXPECT_EQ(w.slipDate(), day.addDays(1));
+    EXPECT_DOUBLE_EQ(w.totalAlacak(), 9);
+    EXPECT_FALSE(w.Changed);
+    EXPECT_EQ(box.unusedAnswers(), 0);
+}
+
 TEST_F(OpeningSlipTest, TheWindowSaysWhyARowIsRefused)
 {
     THesAcilisFrm w(t.tr());
