@@ -350,9 +350,14 @@ struct Query::Impl
             case SQL_INT64: {
                 const int scale = meta->getScale(&st, i);
                 qint64 x;
-                if (scale < 0)
-                    x = std::llround(v.toDouble() * static_cast<double>(pow10(-scale)));
-                else
+                if (scale < 0) {
+                    // A value beyond 64 bits would wrap into a wrong amount the server accepts.
+                    const double scaled = v.toDouble() * static_cast<double>(pow10(-scale));
+                    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
+                        throw DbError(QStringLiteral("Sayı sütuna sığmıyor: %1")
+                                          .arg(v.toDouble(), 0, 'g', 17));
+                    x = std::llround(scaled);
+                } else
                     x = v.toLongLong();
                 std::memcpy(field, &x, sizeof x);
                 break;

@@ -24,6 +24,7 @@
 #include "stock/StockWindows.h"
 #include "stock/StokTanitUn.h"
 #include "trade/EvrKurUn.h"
+#include "trade/ImportWindows.h"
 #include "trade/InstalmentWindows.h"
 #include "trade/OrderWindows.h"
 #include "trade/ProductionSaleInvoice.h"
@@ -75,6 +76,7 @@ void registerProgramWindows()
     registerExpenseWindows();
     registerAccountAnalysisWindows();
     registerStockAnalysisWindows();
+    registerImportWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

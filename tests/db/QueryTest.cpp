@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -135,6 +136,19 @@ TEST(Query, ReturningAndRowsAffected)
     Query upd(t.tr(), QStringLiteral("UPDATE TYPES SET I = 6 WHERE I = :I"));
     upd.bind("I", 5).exec();
     EXPECT_EQ(upd.rowsAffected(), 2);
+}
+
+TEST(Query, AScaledValueBeyondSixtyFourBitsIsRefusedNotWrapped)
+{
+    TempDatabase t;
+    createTypesTable(t);
+    Query ins(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, Q) VALUES (1, :Q)"));
+    for (const double v : {1e20, -1e20, std::numeric_limits<double>::infinity()})
+        EXPECT_THROW(ins.bind("Q", v).exec(), DbError) << v;
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM TYPES")).toInt(), 0);
+    ins.bind("Q", 123456789012.3456).exec();
+    EXPECT_DOUBLE_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT Q FROM TYPES")).toDouble(),
+                     123456789012.3456);
 }
 
 TEST(Query, ServerErrorReachesCallerWithItsText)

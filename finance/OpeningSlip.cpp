@@ -1,0 +1,88 @@
+#include "finance/OpeningSlip.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/LedgerKinds.h"
+#include "finance/LedgerWriter.h"
+
+namespace openingslip {
+
+bool isUntouchedNewRow(const OpeningSlipRow& r)
+{
+    return r.REFNO == 0 && r.CARIREFNO == 0 && r.BORC == 0 && r.ALACAK == 0 && r.ACK.isEmpty();
+}
+
+QString tipiFor(double borc, double alacak)
+{
+    QString tipi;
+    if (borc != 0)
+        tipi = QStringLiteral("B");
+    if (alacak != 0)
+        tipi = QStringLiteral("A");
+    return tipi;
+}
+
+QVector<OpeningSlipRow> load(Transaction& tr, const QDate& date)
+{
+    Query q(tr, QStringLiteral("select REFNO, CARIREFNO, ACK, BORC, ALACAK from CARIHAREKET "
+                               "where EVRAKTIPI = :KIND and EVRAKTARIHI = :TARIH order by REFNO"));
+    q.bind("KIND", LedgerKind::AcilisFisi);
+    q.bind("TARIH", date);
+    q.exec();
+    QVector<OpeningSlipRow> rows;
+    while (q.next()) {
+        OpeningSlipRow r;
+        r.REFNO = q.value("REFNO").toInt();
+        r.CARIREFNO = q.value("CARIREFNO").toInt();
+        r.ACK = q.value("ACK").toString();
+        r.BORC = q.value("BORC").toDouble();
+        r.ALACAK = q.value("ALACAK").toDouble();
+        rows.append(r);
+    }
+    return rows;
+}
+
+void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        const OpeningSlipRow& r = rows.at(i);
+        if ((!r.changed && r.REFNO != 0) || isUntouchedNewRow(r))
+            continue;
+        if (r.CARIREFNO == 0)
+            throw SlipRefusal{i + 1, QStringLiteral("%1. satırda cari seçilmemiş").arg(i + 1)};
+        if (r.BORC < 0 || r.ALACAK < 0)
+            throw SlipRefusal{i + 1, QStringLiteral("%1. satırda eksi tutar var; açılış "
+                                                    "tutarları artı olmalıdır")
+                                         .arg(i + 1)};
+    }
+    TransactionScope scope(tr);
+    LedgerWriter writer(tr);
+    QVector<int> keys(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const OpeningSlipRow& r = rows.at(i);
+        keys[i] = r.REFNO;
+        if ((!r.changed && r.REFNO != 0) || isUntouchedNewRow(r))
+            continue;
+        LedgerRow row;
+        row.CARIREFNO = r.CARIREFNO;
+        row.TIPI = tipiFor(r.BORC, r.ALACAK);
+        row.EVRAKTIPI = LedgerKind::AcilisFisi;
+        row.EVRAKTARIHI = date;
+        row.BORC = r.BORC;
+        row.ALACAK = r.ALACAK;
+        row.ACK = r.ACK;
+        row.EVRAKREFNO = -2;
+        if (r.REFNO == 0)
+            keys[i] = writer.insert(row);
+        else
+            writer.update(r.REFNO, row);
+    }
+    scope.commit();
+    // Only once the commit went through do the rows count as stored.
+    for (int i = 0; i < rows.size(); ++i) {
+        rows[i].REFNO = keys.at(i);
+        rows[i].changed = false;
+    }
+}
+
+} // namespace openingslip

@@ -1,0 +1,46 @@
+#pragma once
+// The opening slip of one date: the "Açılış Fişi" ledger rows of that date, whoever wrote
+// them (the slip window, the account import, the year-end transfer). The window keeps the
+// rows it edits here and writes them with "&Kaydet" as one unit of work, so nothing typed
+// waits in a transaction that another window could commit or roll back.
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+class Transaction;
+
+struct OpeningSlipRow
+{
+    int REFNO = 0; // 0 for a row not saved yet
+    int CARIREFNO = 0;
+    QString ACK;
+    double BORC = 0;
+    double ALACAK = 0;
+    bool changed = false; // typed since it was read
+};
+
+namespace openingslip {
+
+// "B" when there is a debit, "A" when there is a credit (a row with both is a credit row),
+// empty when both are 0.
+QString tipiFor(double borc, double alacak);
+
+// The rows of the date in key order.
+QVector<OpeningSlipRow> load(Transaction& tr, const QDate& date);
+
+// A new row with nothing typed in it: the grid's empty last row, never stored.
+bool isUntouchedNewRow(const OpeningSlipRow& row);
+
+// Inserts the new rows and rewrites the changed ones, dated `date`, in one unit of work.
+// Throws SlipRefusal (a row without an account, a negative
+// amount: opening amounts are positive) before anything is written, DbError from the
+// database; either way nothing of the save stays. New rows get their keys.
+void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows);
+
+struct SlipRefusal
+{
+    int row = 0; // 1-based row of the slip
+    QString message;
+};
+
+} // namespace openingslip

@@ -1,0 +1,122 @@
+#include "stock/BulkVariants.h"
+
+#include "db/Transaction.h"
+#include "platform/NumberFormat.h"
+#include "stock/StockCard.h"
+
+#include <stdexcept>
+
+namespace bulkvariants {
+
+namespace {
+
+struct Combination
+{
+    const VariantSize* size = nullptr;
+    const double* weight = nullptr;
+};
+
+QVector<Combination> combinations(const BulkVariantRequest& r)
+{
+    QVector<Combination> out;
+    if (r.sizes.isEmpty()) {
+        for (const double& w : r.weights)
+            out.append({nullptr, &w});
+        return out;
+    }
+    for (const VariantSize& s : r.sizes) {
+        if (r.weights.isEmpty()) {
+            out.append({&s, nullptr});
+            continue;
+        }
+        for (const double& w : r.weights)
+            out.append({&s, &w});
+    }
+    return out;
+}
+
+QString nameOf(const BulkVariantRequest& r, const Combination& c)
+{
+    const QString start = r.nameStart + QStringLiteral(" ");
+    if (!c.size)
+        return start + formatPlain(*c.weight) + r.nameEnd;
+    const QString size = formatPlain(c.size->EN) + QStringLiteral("x") + formatPlain(c.size->BOY);
+    if (!c.weight)
+        return start + size + QStringLiteral(" ") + r.nameEnd;
+    return start + size + QStringLiteral(" ") + formatPlain(*c.weight) + r.nameEnd;
+}
+
+double weightOf(const VariantSize* size, const double* weight)
+{
+    return (size ? size->EN * size->BOY : 1.0) * (weight ? *weight : 1.0);
+}
+
+} // namespace
+
+int count(const BulkVariantRequest& request)
+{
+    return combinations(request).size();
+}
+
+QStringList names(const BulkVariantRequest& request)
+{
+    QStringList out;
+    for (const Combination& c : combinations(request))
+        out << nameOf(request, c);
+    return out;
+}
+
+double unitMultiplier(const BulkVariantRequest& request, const VariantSize* size,
+                      const double* weight)
+{
+    double c = weightOf(size, weight) * request.factor;
+    if (request.apply == 0 && c != 0)
+        c = 1 / c;
+    return c;
+}
+
+double firstWeight(const BulkVariantRequest& request)
+{
+    if (request.sizes.isEmpty() && request.weights.isEmpty())
+        return 0;
+    const VariantSize* size = request.sizes.isEmpty() ? nullptr : &request.sizes.first();
+    const double* weight = request.weights.isEmpty() ? nullptr : &request.weights.first();
+    return request.factor * weightOf(size, weight);
+}
+
+double firstMultiplier(const BulkVariantRequest& request)
+{
+    const double w = firstWeight(request);
+    return request.apply == 0 && w != 0 ? 1 / w : w;
+}
+
+QVector<int> create(Transaction& tr, const BulkVariantRequest& request)
+{
+    StockCardStore store(tr);
+    const std::optional<StockCardRecord> example = store.load(request.exampleStock);
+    if (!example)
+        throw std::invalid_argument("example stock not found");
+    TransactionScope scope(tr);
+    QVector<int> keys;
+    for (const Combination& c : combinations(request)) {
+        StockCardRecord card;
+        card.STOKADI = nameOf(request, c);
+        card.GRUPREFNO = example->GRUPREFNO;
+        card.MARKAREFNO = example->MARKAREFNO;
+        card.BIRIMREFNO = example->BIRIMREFNO;
+        card.GARANTI = example->GARANTI;
+        card.TOPKDVREFNO = example->TOPKDVREFNO;
+        card.PERKDVREFNO = example->PERKDVREFNO;
+        card.SERITAKIP = example->SERITAKIP;
+        std::optional<QVector<AlternativeUnit>> units;
+        if (request.alternativeUnit) {
+            const double m = unitMultiplier(request, c.size, c.weight);
+            units = QVector<AlternativeUnit>{{request.unitRefNo, m, m}};
+        }
+        keys.append(store.save(card, units));
+    }
+    scope.commit();
+    return keys;
+}
+
+} // namespace bulkvariants

@@ -1,0 +1,53 @@
+#pragma once
+// Bulk creation of stock variants: one stock per size and weight typed, copying an example
+// stock, optionally with an alternative unit whose multiplier comes from the size and weight.
+// The whole run is one unit of work: a stock that fails takes every stock of the run with it.
+#include <QString>
+#include <QVector>
+#include <optional>
+
+class Transaction;
+
+struct VariantSize
+{
+    double EN = 0;
+    double BOY = 0;
+};
+
+struct BulkVariantRequest
+{
+    int exampleStock = 0;
+    QString nameStart;
+    QString nameEnd;
+    QVector<VariantSize> sizes;
+    QVector<double> weights;
+    bool alternativeUnit = false;
+    int unitRefNo = 0;
+    double factor = 1; // "İlk Ölçü Alternatif Birim Katsayısı"
+    int apply = 0;     // 0 "1 / Bulunan Ağırlık", 1 "Bulunan Ağırlık"
+};
+
+namespace bulkvariants {
+
+// How many stocks the request makes: sizes x weights, each counted only when there are any;
+// 0 with neither.
+int count(const BulkVariantRequest& request);
+
+// The names in creation order (size rows, and the weights within each).
+QStringList names(const BulkVariantRequest& request);
+
+// The alternative unit's multiplier for one combination: (EN x BOY, or 1 without a size) x
+// (the weight, when there is one) x factor, turned over for "1 / Bulunan Ağırlık" unless 0.
+double unitMultiplier(const BulkVariantRequest& request, const VariantSize* size,
+                      const double* weight);
+
+// The preview of "İlk Ölçünün Ağırlığı": factor x the first size's EN x BOY x the first weight
+// (each part only when present), 0 when that product is 0; and "Çarpan" beside it.
+double firstWeight(const BulkVariantRequest& request);
+double firstMultiplier(const BulkVariantRequest& request);
+
+// Creates the stocks in one unit of work and returns their keys. Throws DbError (nothing of
+// the run stays) and std::invalid_argument for an example stock that does not exist.
+QVector<int> create(Transaction& tr, const BulkVariantRequest& request);
+
+} // namespace bulkvariants

@@ -1,0 +1,53 @@
+#pragma once
+// "Hızlı Stok Tanımlama": stock cards with their first sale price in one grid. A row is
+// written (stock/QuickStock) when the cursor leaves it, and by "&Kaydet".
+#include "stock/QuickStock.h"
+
+#include <QDialog>
+#include <QSet>
+#include <functional>
+
+class QTableWidget;
+class QTableWidgetItem;
+class Transaction;
+
+class THStokFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit THStokFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    QTableWidget* grid() const { return grid_; }
+    const QVector<QuickStockRow>& rows() const { return rows_; }
+
+    // A new row at the end (Insert, or Down on the last row).
+    void appendRow();
+    // What the clerk types into a row; lists by key.
+    void setRow(int row, const QString& name, int brand, int group, int unit,
+                const QString& barcode, double price);
+    // "Otomatik Barkod" (F11) on the current row.
+    void generateBarcode();
+    // Writes the rows typed since they were last written; false after an error message.
+    bool postRows();
+    // "&Kaydet".
+    void saveClicked();
+
+    void setRandomSource(std::function<int()> random) { random_ = std::move(random); }
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showRows();
+    void cellChanged(QTableWidgetItem* item);
+
+    Transaction& tr_;
+    QTableWidget* grid_ = nullptr;
+    QVector<QuickStockRow> rows_;
+    QSet<int> typed_; // rows changed since they were written
+    QHash<int, QString> brands_, groups_, units_;
+    std::function<int()> random_;
+    bool filling_ = false;
+};

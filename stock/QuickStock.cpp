@@ -1,0 +1,84 @@
+#include "stock/QuickStock.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "stock/StockCard.h"
+
+namespace {
+
+QVariant key(int refNo)
+{
+    return refNo == 0 ? QVariant() : QVariant(refNo);
+}
+
+} // namespace
+
+namespace quickstock {
+
+QVector<QuickStockRow> load(Transaction& tr)
+{
+    Query q(tr, QStringLiteral("SELECT S.REFNO, S.STOKADI, S.MARKAREFNO, S.GRUPREFNO, "
+                               "S.BIRIMREFNO, S.BARKOD, F.REFNO AS FREFNO, F.SF1 FROM STOK S "
+                               "LEFT JOIN SFIYAT F ON F.REFNO = (SELECT MIN(X.REFNO) FROM SFIYAT X "
+                               "WHERE X.STOKREFNO = S.REFNO) ORDER BY S.REFNO"));
+    q.exec();
+    QVector<QuickStockRow> rows;
+    while (q.next()) {
+        QuickStockRow r;
+        r.REFNO = q.value("REFNO").toInt();
+        r.STOKADI = q.value("STOKADI").toString();
+        r.MARKAREFNO = q.value("MARKAREFNO").toInt();
+        r.GRUPREFNO = q.value("GRUPREFNO").toInt();
+        r.BIRIMREFNO = q.value("BIRIMREFNO").toInt();
+        r.BARKOD = q.value("BARKOD").toString();
+        r.FREFNO = q.value("FREFNO").toInt();
+        r.SF1 = q.value("SF1").toDouble();
+        rows.append(r);
+    }
+    return rows;
+}
+
+void saveRow(Transaction& tr, QuickStockRow& row)
+{
+    TransactionScope scope(tr);
+    int refNo = row.REFNO;
+    if (refNo == 0) {
+        StockCardRecord card;
+        card.STOKADI = row.STOKADI;
+        card.MARKAREFNO = row.MARKAREFNO;
+        card.GRUPREFNO = row.GRUPREFNO;
+        card.BIRIMREFNO = row.BIRIMREFNO;
+        card.BARKOD = row.BARKOD;
+        refNo = StockCardStore(tr).save(card, std::nullopt);
+    } else {
+        // Only the grid's columns: the card's other settings stay as they are.
+        Query::run(tr,
+                   QStringLiteral("UPDATE STOK SET GRUPREFNO = :G, STOKADI = :N, MARKAREFNO = :M, "
+                                  "BARKOD = :B, BIRIMREFNO = :U WHERE REFNO = :R"),
+                   {{QStringLiteral("G"), key(row.GRUPREFNO)},
+                    {QStringLiteral("N"), textOrNull(row.STOKADI)},
+                    {QStringLiteral("M"), key(row.MARKAREFNO)},
+                    {QStringLiteral("B"), textOrNull(row.BARKOD)},
+                    {QStringLiteral("U"), key(row.BIRIMREFNO)},
+                    {QStringLiteral("R"), refNo}});
+    }
+    int priceRow = row.FREFNO;
+    if (priceRow == 0) {
+        priceRow = static_cast<int>(nextKey(tr, QStringLiteral("SFIYAT")));
+        Query::run(tr,
+                   QStringLiteral("INSERT INTO SFIYAT (REFNO, STOKREFNO, SF1, SF2, SF3, SF4, "
+                                  "DVZREFNO) VALUES (:R, :S, :P, 0, 0, 0, (SELECT FIRST 1 REFNO "
+                                  "FROM DOVIZTIP ORDER BY REFNO))"),
+                   {{QStringLiteral("R"), priceRow},
+                    {QStringLiteral("S"), refNo},
+                    {QStringLiteral("P"), row.SF1}});
+    } else {
+        Query::run(tr, QStringLiteral("UPDATE SFIYAT SET SF1 = :P WHERE REFNO = :R"),
+                   {{QStringLiteral("P"), row.SF1}, {QStringLiteral("R"), priceRow}});
+    }
+    scope.commit();
+    row.REFNO = refNo;
+    row.FREFNO = priceRow;
+}
+
+} // namespace quickstock

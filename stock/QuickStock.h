@@ -1,0 +1,31 @@
+#pragma once
+// The quick stock definition: every stock card with its first sale price, and the save of one
+// edited row (the card's five columns and the price) as its own unit of work.
+#include <QString>
+#include <QVector>
+
+class Transaction;
+
+struct QuickStockRow
+{
+    int REFNO = 0; // 0 for a stock not saved yet
+    QString STOKADI;
+    int MARKAREFNO = 0;
+    int GRUPREFNO = 0;
+    int BIRIMREFNO = 0;
+    QString BARKOD;
+    int FREFNO = 0; // the price row, 0 when the stock has none
+    double SF1 = 0;
+};
+
+namespace quickstock {
+
+// Every stock card in key order, with its first price row.
+QVector<QuickStockRow> load(Transaction& tr);
+
+// Writes the row: a new card (key from STOK_REFGEN) or the five columns of a stored one, then
+// the price: a new price row in the first currency, or SF1 of its row. One unit of work; the
+// keys are set on the row only after it went through.
+void saveRow(Transaction& tr, QuickStockRow& row);
+
+} // namespace quickstock

@@ -1,0 +1,234 @@
+#include "stock/StockImport.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "platform/NumberFormat.h"
+#include "stock/DepoHrkPosting.h"
+#include "stock/StockCard.h"
+#include "stock/StockMovement.h"
+
+#include <QHash>
+
+namespace {
+
+// A reference table whose rows are found by one name column, or added: each name is looked up
+// or created once per run.
+class NamedRows
+{
+public:
+    NamedRows(Transaction& tr, QString table, QString column)
+        : tr_(tr), table_(std::move(table)), column_(std::move(column))
+    {
+    }
+
+    int keyOf(const QString& name)
+    {
+        if (const auto it = known_.constFind(name); it != known_.constEnd())
+            return *it;
+        const QVariant found = Query::scalar(
+            tr_,
+            QStringLiteral("SELECT FIRST 1 REFNO FROM %1 WHERE %2 = :N ORDER BY REFNO")
+                .arg(table_, column_),
+            {{QStringLiteral("N"), name}});
+        int key = found.toInt();
+        if (found.isNull()) {
+            key = static_cast<int>(nextKey(tr_, table_));
+            Query::run(
+                tr_,
+                QStringLiteral("INSERT INTO %1 (REFNO, %2) VALUES (:R, :N)").arg(table_, column_),
+                {{QStringLiteral("R"), key}, {QStringLiteral("N"), name}});
+        }
+        known_.insert(name, key);
+        return key;
+    }
+
+private:
+    Transaction& tr_;
+    QString table_;
+    QString column_;
+    QHash<QString, int> known_;
+};
+
+// VAT rates are found by their percentage; a new one is named after it ("8% KDV").
+class VatRates
+{
+public:
+    explicit VatRates(Transaction& tr) : tr_(tr) {}
+
+    int keyOf(double rate)
+    {
+        const qint64 hundredths = qRound64(rate * 100);
+        if (const auto it = known_.constFind(hundredths); it != known_.constEnd())
+            return *it;
+        const QVariant found = Query::scalar(
+            tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM KDVORAN WHERE ORAN = :O ORDER BY REFNO"),
+            {{QStringLiteral("O"), hundredths / 100.0}});
+        int key = found.toInt();
+        if (found.isNull()) {
+            key = static_cast<int>(nextKey(tr_, QStringLiteral("KDVORAN")));
+            Query::run(tr_,
+                       QStringLiteral("INSERT INTO KDVORAN (REFNO, VERGIADI, ORAN) "
+                                      "VALUES (:R, :V, :O)"),
+                       {{QStringLiteral("R"), key},
+                        {QStringLiteral("V"), formatPlain(rate) + QStringLiteral("% KDV")},
+                        {QStringLiteral("O"), hundredths / 100.0}});
+        }
+        known_.insert(hundredths, key);
+        return key;
+    }
+
+private:
+    Transaction& tr_;
+    QHash<qint64, int> known_;
+};
+
+// The currency of new price rows: that of the first price row when there is one (and its
+// currency exists), else the first currency.
+QVariant priceCurrency(Transaction& tr)
+{
+    const QVariant used = Query::scalar(
+        tr, QStringLiteral("SELECT D.REFNO FROM DOVIZTIP D WHERE D.REFNO = "
+                           "(SELECT FIRST 1 F.DVZREFNO FROM SFIYAT F ORDER BY F.REFNO)"));
+    if (!used.isNull())
+        return used;
+    return Query::scalar(tr, QStringLiteral("SELECT FIRST 1 REFNO FROM DOVIZTIP ORDER BY REFNO"));
+}
+
+} // namespace
+
+namespace stockimport {
+
+const QVector<TextField>& textFields()
+{
+    static const QVector<TextField> fields{
+        {"BARKOD", 30, &StockImportRow::BARKOD}, {"STOK", 50, &StockImportRow::STOK},
+        {"GRUBU", 50, &StockImportRow::GRUBU},   {"MARKA", 50, &StockImportRow::MARKA},
+        {"BIRIMI", 10, &StockImportRow::BIRIMI},
+    };
+    return fields;
+}
+
+const QVector<NumberField>& numberFields()
+{
+    static const QVector<NumberField> fields{
+        {"TKDV", &StockImportRow::TKDV},     {"PKDV", &StockImportRow::PKDV},
+        {"GS", &StockImportRow::GS},         {"SFIYAT", &StockImportRow::SFIYAT},
+        {"MIKTAR", &StockImportRow::MIKTAR}, {"MFIYAT", &StockImportRow::MFIYAT},
+    };
+    return fields;
+}
+
+std::optional<QString> rowProblem(const StockImportRow& row)
+{
+    for (const TextField& f : textFields()) {
+        if ((row.*f.member).size() > f.width)
+            return QStringLiteral("%1 en çok %2 karakter olabilir")
+                .arg(QLatin1String(f.name))
+                .arg(f.width);
+    }
+    return std::nullopt;
+}
+
+ParsedFile parse(const QByteArray& bytes)
+{
+    const ImportTable table = splitImportText(decodeImportFile(bytes), FieldCount);
+    ParsedFile parsed;
+    parsed.errors = table.errors;
+    for (const ImportLine& line : table.lines) {
+        StockImportRow row;
+        row.line = line.number;
+        for (int i = 0; i < TextFieldCount; ++i)
+            row.*textFields().at(i).member = line.fields.at(i);
+        std::optional<QString> problem = rowProblem(row);
+        for (int i = 0; i < numberFields().size() && !problem; ++i) {
+            const QString& text = line.fields.at(TextFieldCount + i);
+            const ImportAmount amount = readImportAmount(text);
+            if (amount.state == AmountState::Invalid)
+                problem = QStringLiteral("%1 \"%2\" sayı olarak okunamıyor")
+                              .arg(QLatin1String(numberFields().at(i).name), text);
+            else if (amount.state == AmountState::Number)
+                row.*numberFields().at(i).member = amount.value;
+        }
+        if (problem)
+            parsed.errors.append({line.number, *problem});
+        else
+            parsed.rows.append(row);
+    }
+    return parsed;
+}
+
+Outcome run(Transaction& tr, const QVector<StockImportRow>& rows, int warehouse, const QDate& date)
+{
+    TransactionScope scope(tr);
+    NamedRows groups(tr, QStringLiteral("STKGRP"), QStringLiteral("GRUPADI"));
+    NamedRows brands(tr, QStringLiteral("STKMRK"), QStringLiteral("MARKAADI"));
+    NamedRows units(tr, QStringLiteral("STKBIRIM"), QStringLiteral("BIRIM"));
+    VatRates vat(tr);
+    StockCardStore cards(tr);
+    const QVariant currency = priceCurrency(tr);
+    Query price(tr);
+    price.prepare(QStringLiteral("INSERT INTO SFIYAT (REFNO, STOKREFNO, SF1, SF2, SF3, SF4, "
+                                 "DVZREFNO) VALUES (GEN_ID(SFIYAT_REFGEN, 1), :S, :SF1, 0, 0, 0, "
+                                 ":D)"));
+
+    DepoHrkDocument entry;
+    entry.kind = depohrk::Kind::Entry;
+    Outcome outcome;
+    for (const StockImportRow& row : rows) {
+        if (const std::optional<QString> problem = rowProblem(row))
+            throw ImportError(row.line, *problem);
+        StockCardRecord card;
+        card.STOKADI = row.STOK;
+        if (!row.GRUBU.isEmpty())
+            card.GRUPREFNO = groups.keyOf(row.GRUBU);
+        if (!row.MARKA.isEmpty())
+            card.MARKAREFNO = brands.keyOf(row.MARKA);
+        if (!row.BIRIMI.isEmpty())
+            card.BIRIMREFNO = units.keyOf(row.BIRIMI);
+        if (row.TKDV)
+            card.TOPKDVREFNO = vat.keyOf(*row.TKDV);
+        if (row.PKDV)
+            card.PERKDVREFNO = vat.keyOf(*row.PKDV);
+        card.GARANTI = row.GS.value_or(0);
+        card.BARKOD = row.BARKOD;
+        const int stock = cards.save(card, std::nullopt);
+        outcome.stocks.append(stock);
+        if (row.SFIYAT) {
+            price.bind(QStringLiteral("S"), stock);
+            price.bind(QStringLiteral("SF1"), *row.SFIYAT);
+            price.bind(QStringLiteral("D"), currency);
+            price.exec();
+        }
+        if (row.MIKTAR) {
+            if (warehouse == 0)
+                throw ImportError(row.line, QStringLiteral("stok miktarları için giriş deposu "
+                                                           "seçilmemiş"));
+            DepoHrkLine line;
+            line.STOKREFNO = stock;
+            line.MIKTAR = *row.MIKTAR;
+            line.BFIYAT = row.MFIYAT.value_or(0);
+            line.GS = card.GARANTI;
+            line.EN = 0.0;
+            line.BOY = 0.0;
+            line.ADET = 0.0;
+            line.SATIRNO = entry.lines.size() + 1;
+            entry.lines.append(line);
+        }
+    }
+    if (!entry.lines.isEmpty()) {
+        const StockMovementWriter::Options options = StockMovementWriter::defaultOptions();
+        DepoHrkPosting posting(tr, options.colourSizeDetail);
+        entry.header.EVRAKSERI = DocumentSeries;
+        entry.header.EVRAKNO =
+            static_cast<double>(posting.nextNumber(depohrk::Kind::Entry, DocumentSeries));
+        entry.header.EVRAKTARIHI = date;
+        entry.header.HRKNEDENI = 1;
+        entry.header.HEDEFDEPO = warehouse;
+        entry.header.ACK = DocumentNote;
+        outcome.depotDocument = posting.save(entry);
+    }
+    scope.commit();
+    return outcome;
+}
+
+} // namespace stockimport

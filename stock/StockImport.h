@@ -1,0 +1,77 @@
+#pragma once
+// The text import of stock cards: the eleven fields of a line by position, and the run that
+// creates the cards with their missing groups, brands, units and VAT rates, a first sale price
+// and the opening quantities on one warehouse entry document. The run is one unit of work: a
+// bad row or a database error leaves nothing of it behind.
+#include "core/ImportText.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+class Transaction;
+
+struct StockImportRow
+{
+    int line = 0; // the file's line number, named in errors
+    QString BARKOD;
+    QString STOK;
+    QString GRUBU;
+    QString MARKA;
+    QString BIRIMI;
+    std::optional<double> TKDV; // empty when the field was empty
+    std::optional<double> PKDV;
+    std::optional<double> GS;
+    std::optional<double> SFIYAT;
+    std::optional<double> MIKTAR;
+    std::optional<double> MFIYAT;
+};
+
+namespace stockimport {
+
+constexpr int FieldCount = 11;
+constexpr int TextFieldCount = 5;
+
+struct TextField
+{
+    const char* name;
+    int width;
+    QString StockImportRow::*member;
+};
+const QVector<TextField>& textFields(); // the five texts in file order
+
+struct NumberField
+{
+    const char* name;
+    std::optional<double> StockImportRow::*member;
+};
+const QVector<NumberField>& numberFields(); // the six numbers in file order
+
+struct ParsedFile
+{
+    QVector<StockImportRow> rows;
+    QVector<ImportLineError> errors;
+};
+
+ParsedFile parse(const QByteArray& bytes);
+
+// What is wrong with the row (a text longer than its column), or nullopt.
+std::optional<QString> rowProblem(const StockImportRow& row);
+
+struct Outcome
+{
+    QVector<int> stocks;   // the new cards in row order
+    int depotDocument = 0; // the warehouse entry document, 0 when no row had a quantity
+};
+
+// The import's warehouse entry document: series "DVA", "Dış Veri Alımı".
+inline const QString DocumentSeries = QStringLiteral("DVA");
+inline const QString DocumentNote = QStringLiteral("Dış Veri Alımı");
+
+// Creates everything in row order as one unit of work on tr; quantities go into `warehouse`
+// on a document dated `date`. Throws ImportError for a bad row (a quantity without a
+// warehouse, too long a text), DbError for the database's refusals; nothing of the run stays.
+Outcome run(Transaction& tr, const QVector<StockImportRow>& rows, int warehouse, const QDate& date);
+
+} // namespace stockimport

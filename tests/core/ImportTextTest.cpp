@@ -1,0 +1,126 @@
+// The reader both text importers share: the amount rule, the code page, the line splitting.
+#include "core/ImportText.h"
+#include "db/Cp1254.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct AmountCase
+{
+    const char* name;
+    const char* text;
+    AmountState state;
+    double value;
+};
+
+void PrintTo(const AmountCase& c, std::ostream* os)
+{
+    *os << c.name << " \"" << c.text << "\"";
+}
+
+class AmountRule : public ::testing::TestWithParam<AmountCase>
+{
+};
+
+TEST_P(AmountRule, ReadsOnlyWhatIsUnambiguous)
+{
+    const AmountCase& c = GetParam();
+    const ImportAmount a = readImportAmount(QString::fromUtf8(c.text));
+    EXPECT_EQ(a.state, c.state);
+    if (c.state == AmountState::Number) {
+        EXPECT_DOUBLE_EQ(a.value, c.value);
+    }
+}
+
+const AmountCase AmountCases[] = {
+    {"PointDecimalsCommaThousands", "1,200.00", AmountState::Number, 1200},
+    {"CommaDecimalsPointThousands", "1.200,00", AmountState::Number, 1200},
+    {"WholeNumber", "1200", AmountState::Number, 1200},
+    {"DecimalComma", "1200,5", AmountState::Number, 1200.5},
+    {"DecimalPoint", "1200.50", AmountState::Number, 1200.5},
+    {"ThreeDecimalsAfterZero", "0,125", AmountState::Number, 0.125},
+    {"NoWholePart", ".5", AmountState::Number, 0.5},
+    {"SeveralThousandsPoints", "1.200.000", AmountState::Number, 1200000},
+    {"SeveralThousandsCommas", "1,200,000.75", AmountState::Number, 1200000.75},
+    {"Negative", "-1.234,5", AmountState::Number, -1234.5},
+    {"SpacesAround", "  12 ", AmountState::Number, 12},
+    {"Empty", "", AmountState::Empty, 0},
+    {"Blank", "   ", AmountState::Empty, 0},
+    {"PointThousandOrDecimal", "1.200", AmountState::Invalid, 0},
+    {"CommaThousandOrDecimal", "1,200", AmountState::Invalid, 0},
+    {"TwoDigitWholeAmbiguous", "12.345", AmountState::Invalid, 0},
+    {"CurrencyText", "12 TL", AmountState::Invalid, 0},
+    {"Exponent", "1e3", AmountState::Invalid, 0},
+    {"DecimalMarkTwice", "1.2.3,4", AmountState::Invalid, 0},
+    {"BadGroupBeforeDecimals", "1,2.30", AmountState::Invalid, 0},
+    {"ShortThousandsGroup", "1.20.000", AmountState::Invalid, 0},
+    {"TrailingMark", "12.", AmountState::Invalid, 0},
+    {"LoneMark", ",", AmountState::Invalid, 0},
+    {"LoneMinus", "-", AmountState::Invalid, 0},
+    {"DoubleMinus", "--1", AmountState::Invalid, 0},
+    {"InnerSpace", "1 200", AmountState::Invalid, 0},
+    {"NonAsciiDigits", "\xd9\xa1\xd9\xa2", AmountState::Invalid, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, AmountRule, ::testing::ValuesIn(AmountCases),
+                         [](const ::testing::TestParamInfo<AmountCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ImportFile, ReadsCodePage1254UnlessItStartsWithTheUtf8Mark)
+{
+    const QString turkish = QStringLiteral("ŞİŞLİ ÇİĞDEM ığüşöç");
+    EXPECT_EQ(decodeImportFile(cp1254::encode(turkish)), turkish);
+    EXPECT_EQ(decodeImportFile(QByteArray("\xEF\xBB\xBF") + turkish.toUtf8()), turkish);
+    // UTF-8 without the mark is taken as code page 1254, as the spreadsheet program writes.
+    EXPECT_NE(decodeImportFile(turkish.toUtf8()), turkish);
+}
+
+TEST(ImportFile, SplitsLinesIntoFieldsWithTheirLineNumbers)
+{
+    const QString text = QStringLiteral("BAŞLIK;YOK SAYILIR\r\n"
+                                        "A;B;C\r\n"
+                                        "\r\n"
+                                        " ; ;\n"
+                                        "\"X;Y\";\"he said \"\"hi\"\"\";\n"
+                                        "ONLY\n"
+                                        "1;2;3;;;\n"
+                                        "1;2;3;4\n"
+                                        "\"open;2;3\n"
+                                        "\"a\"b;2\n"
+                                        "tab\there;x;\n"
+                                        "bell\x07\n");
+    const ImportTable t = splitImportText(text, 3);
+    ASSERT_EQ(t.lines.size(), 5);
+    EXPECT_EQ(t.lines[0].number, 2);
+    EXPECT_EQ(t.lines[0].fields, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(t.lines[1].number, 5);
+    EXPECT_EQ(t.lines[1].fields, (QStringList{"X;Y", "he said \"hi\"", ""}));
+    EXPECT_EQ(t.lines[2].number, 6);
+    EXPECT_EQ(t.lines[2].fields, (QStringList{"ONLY", "", ""})); // missing fields are empty
+    EXPECT_EQ(t.lines[3].number, 7);                             // empty extras are dropped
+    EXPECT_EQ(t.lines[3].fields, (QStringList{"1", "2", "3"}));
+    ASSERT_EQ(t.errors.size(), 4);
+    EXPECT_EQ(t.errors[0].line, 8); // a fourth value
+    EXPECT_EQ(t.errors[1].line, 9); // an unclosed quote
+    EXPECT_EQ(t.errors[2].line, 10);
+    EXPECT_EQ(t.errors[3].line, 12); // a control character; a tab is fine
+    EXPECT_EQ(t.lines[4].number, 11);
+    EXPECT_EQ(importErrorText(t.errors[0]),
+              QStringLiteral("8. satır: 4 alan var, en çok 3 olabilir"));
+}
+
+TEST(ImportFile, ListsAtMostTheFirstErrors)
+{
+    QVector<ImportLineError> errors;
+    for (int i = 2; i < 20; ++i)
+        errors.append({i, QStringLiteral("hata")});
+    const QStringList lines = importErrorsText(errors, 3).split(QLatin1Char('\r'));
+    EXPECT_EQ(lines, (QStringList{"2. satır: hata", "3. satır: hata", "4. satır: hata",
+                                  "... ve 15 hatalı satır daha"}));
+}
+
+} // namespace
