@@ -45,7 +45,9 @@ void addAxes(QChart* chart, QAbstractSeries* series, const ChartPoints& points)
     x->append(labelsOf(points));
     auto* y = new QValueAxis;
     y->setRange(0, highest(points));
-    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->applyNiceNumbers();
+    // Whole amounts read better; small quantities keep their decimals.
+    y->setLabelFormat(highest(points) >= 10 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -110,4 +112,5 @@ void showLine(QChartView* view, const QString& seriesName, const ChartPoints& po
     chart->addSeries(series);
     addAxes(chart, series, points);
     chart->legend()->setVisible(!seriesName.isEmpty());
+    chart->legend()->setAlignment(Qt::AlignBottom);
 }

@@ -49,6 +49,10 @@ DataGrid* readOnlyGrid(MemTable* table, QWidget* parent)
     auto* grid = new DataGrid(parent);
     grid->setTable(table);
     grid->setReadOnly(true);
+    // Names are the widest column.
+    grid->setColumnWidth(table->field(0).name, 260);
+    for (int f = 1; f < table->fieldCount(); ++f)
+        grid->setColumnWidth(table->field(f).name, 140);
     return grid;
 }
 
@@ -58,6 +62,14 @@ ChartPoints pointsOf(const MemTable* table, const QString& label, const QString&
     const int l = table->fieldIndex(label), v = table->fieldIndex(value);
     for (int r = 0; r < table->recordCount(); ++r)
         points << qMakePair(table->valueAt(r, l).toString(), table->valueAt(r, v).toDouble());
+    return points;
+}
+
+// The two line charts share the tab's width: three letters of a month name are enough there.
+ChartPoints shortMonths(ChartPoints points)
+{
+    for (auto& p : points)
+        p.first = p.first.left(3);
     return points;
 }
 
@@ -408,9 +420,9 @@ void TGidAnalizFrm::computeItem()
     alacakTmp_->emptyTable();
     alacakTmp_->appendRows(rows);
     showLine(quantityLine_, QString(),
-             pointsOf(alacakTmp_, QStringLiteral("AY"), QStringLiteral("ALATUTAR")));
+             shortMonths(pointsOf(alacakTmp_, QStringLiteral("AY"), QStringLiteral("ALATUTAR"))));
     showLine(amountLine_, QStringLiteral("Ödemeler"),
-             pointsOf(alacakTmp_, QStringLiteral("AY"), QStringLiteral("ODTUTAR")));
+             shortMonths(pointsOf(alacakTmp_, QStringLiteral("AY"), QStringLiteral("ODTUTAR"))));
 }
 
 bool TGidAnalizFrm::buildReport(Printout which, Report& report, QString* error)
