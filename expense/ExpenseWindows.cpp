@@ -3,9 +3,7 @@
 #include "core/MainCommands.h"
 #include "core/ModuleOpeners.h"
 #include "core/ModuleRegistry.h"
-#include "core/Session.h"
 #include "core/dmUn.h"
-#include "db/Query.h"
 #include "expense/GidOdFisUn.h"
 #include "expense/GiderAlacakUn.h"
 #include "expense/GiderHrkUn.h"
@@ -15,6 +13,7 @@
 #include "expense/PerBarkodUn.h"
 #include "expense/PerCiroUn.h"
 #include "expense/PerTakipUn.h"
+#include "finance/SalesPointChoices.h"
 
 namespace {
 
@@ -32,22 +31,6 @@ template <class Window> void registerExpenseWindow(const QString& windowClass)
         QObject::connect(w, &Window::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });
         return w;
     });
-}
-
-// The company's points of sale, from the system database.
-KeyChoices companySalesPoints()
-{
-    KeyChoices out;
-    if (!dm || session().SalesPointsExist != 1)
-        return out;
-    for (const QVariantMap& r :
-         Query::rows(dm->RavoSysTR,
-                     QStringLiteral("select REFNO, SANOKADI from SANOK where SIRKETREFNO = :F "
-                                    "order by SANOKADI"),
-                     {{QStringLiteral("F"), session().FirmRefNo}}))
-        out << qMakePair(r.value(QStringLiteral("REFNO")).toInt(),
-                         r.value(QStringLiteral("SANOKADI")).toString());
-    return out;
 }
 
 } // namespace

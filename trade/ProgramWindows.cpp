@@ -5,11 +5,13 @@
 #include "core/ModuleOpeners.h"
 #include "core/ModuleRegistry.h"
 #include "core/dmUn.h"
+#include "expense/ExpenseAnalysisWindows.h"
 #include "expense/ExpenseWindows.h"
 #include "finance/AnalysisWindows.h"
 #include "finance/CariParamUn.h"
 #include "finance/CariTanitUn.h"
 #include "finance/ChequeWindows.h"
+#include "finance/FinanceReportWindows.h"
 #include "finance/FinanceWindows.h"
 #include "finance/GDvzKurGirUn.h"
 #include "finance/OperationWindows.h"
@@ -77,6 +79,8 @@ void registerProgramWindows()
     registerAccountAnalysisWindows();
     registerStockAnalysisWindows();
     registerImportWindows();
+    registerExpenseAnalysisWindows();
+    registerFinanceReportWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

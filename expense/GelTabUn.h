@@ -1,0 +1,37 @@
+#pragma once
+// TGelTabFrm: the periodic income statement and profit of a date range (periodIncomeStatement):
+// gross sales, cost of sales, gross profit, operating expenses, operating profit and its ratio
+// to gross sales.
+#include "finance/IncomeStatement.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class Transaction;
+
+class TGelTabFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TGelTabFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    void setRange(const QDate& from, const QDate& to);
+    void chooseMethod(CostMethod method);
+    void report(); // "&Raporla"
+
+    const IncomeStatementFigures& figures() const { return figures_; }
+    // The six figures as shown, in the order of the window.
+    QStringList shownFigures() const;
+
+private:
+    void showFigures();
+
+    Transaction& tr_;
+    IncomeStatementFigures figures_;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QComboBox* method_ = nullptr;
+    QList<QLabel*> values_;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// TGidAnalizFrm: the expense analyses (ExpenseAnalysis) on three tabs: per group over the range
+// with a pie and a monthly bar chart, per item of one group with its months, and one item's
+// quantity and spending over the months of the working year; prints gidkumilatif.frf,
+// gidgrup.frf and gidkalem.frf.
+#include "expense/ExpenseAnalysis.h"
+
+#include <QDialog>
+
+class DataGrid;
+class MemTable;
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QTabWidget;
+class Report;
+class Transaction;
+
+class TGidAnalizFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Page { Cumulative = 0, Groups = 1, Items = 2 };
+    enum Printout { CumulativePrint, GroupPrint, ItemPrint };
+
+    explicit TGidAnalizFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    void setRange(const QDate& from, const QDate& to);
+    void showPage(Page page);
+    void showMonthlyChart(bool monthly); // the first tab's inner tab
+    void chooseGroup(int group);         // the second tab's group
+    void chooseItemGroup(int group);     // the third tab's group
+    void chooseItem(int item);           // the third tab's item
+
+    bool buildReport(Printout which, Report& report, QString* error);
+    void print(Printout which);
+
+    // What the tabs show.
+    double cumulativeTotal() const { return cumulative_.total; }
+    double groupTotal() const { return groupShares_.total; }
+    MemTable* groupsTable() const { return giderTmp_; }      // GiderTmp
+    MemTable* itemsTable() const { return grupGiderTmp_; }   // GrupGiderTmp
+    MemTable* monthsTable() const { return aylikGider_; }    // AylikGider
+    MemTable* itemMonthsTable() const { return alacakTmp_; } // AlacakTmp
+    QLabel* cumulativeTotalLabel() const { return cumTotal_; }
+    QChartView* pieChart() const { return pie_; }
+    QChartView* monthChart() const { return monthBars_; }
+    QChartView* groupMonthChart() const { return groupBars_; }
+    QChartView* quantityChart() const { return quantityLine_; }
+    QChartView* amountChart() const { return amountLine_; }
+
+private:
+    QWidget* buildCumulativePage();
+    QWidget* buildGroupPage();
+    QWidget* buildItemPage();
+    void dateChanged();
+    void pageChanged(int page);
+    void computeCumulative();
+    void computeMonthly();
+    void computeGroup();
+    void computeItem();
+    void reloadGroups(QComboBox* box);
+    void fillShares(MemTable* table, const ExpenseShares& shares);
+    void fillMonths(const QList<ExpenseMonth>& months);
+    int workingYear() const;
+    bool datesFilled() const;
+    void failed(const std::exception& e);
+
+    Transaction& tr_;
+    bool ready_ = false;
+    ExpenseShares cumulative_;
+    ExpenseShares groupShares_;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QTabWidget* inner_ = nullptr;
+    MemTable* giderTmp_ = nullptr;
+    MemTable* grupGiderTmp_ = nullptr;
+    MemTable* aylikGider_ = nullptr;
+    MemTable* alacakTmp_ = nullptr;
+    DataGrid* cumGrid_ = nullptr;
+    DataGrid* groupGrid_ = nullptr;
+    DataGrid* itemGrid_ = nullptr;
+    QLabel* cumTotal_ = nullptr;
+    QLabel* groupTotal_ = nullptr;
+    QComboBox* group_ = nullptr;
+    QComboBox* itemGroup_ = nullptr;
+    QComboBox* item_ = nullptr;
+    QChartView* pie_ = nullptr;
+    QChartView* monthBars_ = nullptr;
+    QChartView* groupBars_ = nullptr;
+    QChartView* quantityLine_ = nullptr;
+    QChartView* amountLine_ = nullptr;
+};

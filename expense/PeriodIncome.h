@@ -1,0 +1,12 @@
+#pragma once
+// The income statement of a date range: the sales report's profit sums (through the
+// calculator it registers, in the base currency) and the expense analysis' total.
+#include "finance/IncomeStatement.h"
+
+#include <optional>
+
+class Transaction;
+
+// None when no sales profit calculator is registered.
+std::optional<IncomeStatementFigures> periodIncomeStatement(Transaction& tr, const QDate& from,
+                                                            const QDate& to, CostMethod method);
