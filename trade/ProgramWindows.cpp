@@ -26,6 +26,7 @@
 #include "trade/OrderWindows.h"
 #include "trade/ProductionSaleInvoice.h"
 #include "trade/SaleWindows.h"
+#include "trade/SatisRapUn.h"
 #include "trade/TradeWindows.h"
 #include "trade/WaybillWindows.h"
 
@@ -71,6 +72,7 @@ void registerProgramWindows()
     registerBarcodeLabelWindows();
     registerWaybillWindows();
     registerExpenseWindows();
+    registerSalesReportWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });
