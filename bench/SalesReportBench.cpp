@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -202,24 +203,27 @@ double profitFloor(Transaction& tr)
 
 struct Figures
 {
-    double seed = 0;
     double monthly = 1e18, monthlyFloor = 1e18;
     double fifo = 1e18, average = 1e18, profitFloor = 1e18;
     double yearTotal = 0, fifoCost = 0, averageCost = 0;
     int invoices = 0;
 };
 
-bool measure(const QString& folder, int rows, int rounds, Figures& f)
+// The seeded company, made once on the memory file system (a million inserts with the
+// template's forced writes would take the shared disk for an hour) and copied where measured.
+QString seedOnce(const QString& memoryFolder, int rows, std::unique_ptr<QTemporaryDir>& dir,
+                 double& seedMs)
 {
-    QTemporaryDir dir(QDir(folder).filePath(QStringLiteral("sales_bench-XXXXXX")));
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(folder));
-        return false;
+    dir = std::make_unique<QTemporaryDir>(
+        QDir(memoryFolder).filePath(QStringLiteral("sales_bench-XXXXXX")));
+    if (!dir->isValid()) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(memoryFolder));
+        return {};
     }
-    const QString path = dir.filePath(QStringLiteral("BENCH.GDB"));
+    const QString path = dir->filePath(QStringLiteral("SEED.GDB"));
     if (!QFile::copy(templatePath(), path)) {
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(templatePath()));
-        return false;
+        return {};
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     Database db;
@@ -231,7 +235,30 @@ bool measure(const QString& folder, int rows, int rounds, Figures& f)
         QElapsedTimer t;
         t.start();
         seed(tr, rows);
-        f.seed = ms(t);
+        seedMs = ms(t);
+    }
+    db.detach();
+    return path;
+}
+
+bool measure(const QString& seeded, const QString& folder, int rounds, Figures& f)
+{
+    QTemporaryDir dir(QDir(folder).filePath(QStringLiteral("sales_bench-XXXXXX")));
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(folder));
+        return false;
+    }
+    const QString path = dir.filePath(QStringLiteral("BENCH.GDB"));
+    if (!QFile::copy(seeded, path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(seeded));
+        return false;
+    }
+    Database db;
+    ConnectParams p;
+    p.database = path;
+    db.attach(p);
+    {
+        Transaction tr(db);
         // Warm-up: caches, plans and the pages of the tables.
         monthlyFloor(tr);
         profitFloor(tr);
@@ -251,7 +278,7 @@ bool measure(const QString& folder, int rows, int rounds, Figures& f)
 
 void report(const QString& where, const Figures& f)
 {
-    std::printf("%s (seeded in %.0f ms)\n", qPrintable(where), f.seed);
+    std::printf("%s\n", qPrintable(where));
     std::printf("  monthly sales report %8.1f ms   floor %8.1f ms   ratio %5.2f   (year %.2f)\n",
                 f.monthly, f.monthlyFloor, f.monthly / f.monthlyFloor, f.yearTotal);
     std::printf("  profit FIFO          %8.1f ms   floor %8.1f ms   ratio %5.2f   (%d invoices, "
@@ -289,10 +316,16 @@ int main(int argc, char** argv)
                 kStart.year(), rounds);
     Figures onDisk;
     Figures inMemory;
-    if (!measure(disk, rows, rounds, onDisk))
+    std::unique_ptr<QTemporaryDir> seedDir;
+    double seedMs = 0;
+    const QString seeded = seedOnce(memory, rows, seedDir, seedMs);
+    if (seeded.isEmpty())
+        return 1;
+    std::printf("seeded in %.0f ms\n", seedMs);
+    if (!measure(seeded, disk, rounds, onDisk))
         return 1;
     report(QStringLiteral("on disk (%1)").arg(disk), onDisk);
-    if (!measure(memory, rows, rounds, inMemory))
+    if (!measure(seeded, memory, rounds, inMemory))
         return 1;
     report(QStringLiteral("in memory (%1)").arg(memory), inMemory);
     return 0;

@@ -63,6 +63,7 @@ void MonthlyChart::setMonths(const QVector<salesreports::MonthAmount>& months)
     bars->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(names);
+    x->setLabelsAngle(-90); // twelve month names fit without being cut
     auto* y = new QValueAxis;
     y->setRange(0, top > 0 ? top * 1.1 : 1);
     y->setLabelFormat(QStringLiteral("%.0f"));

@@ -113,7 +113,7 @@ TTradeRapFrm::TTradeRapFrm(Transaction& tr, Side side, QWidget* parent)
                                "Göre Dağılımı"),
         this));
     layout->addWidget(pages_, 1);
-    resize(1000, 640);
+    resize(1200, 700);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
         if (isVisible())
             pageShown(page);
@@ -162,6 +162,10 @@ QWidget* TTradeRapFrm::buildPeriodPage()
     invoiceGrid_->setGroupFooterFormat(QStringLiteral("TUTAR"),
                                        sales ? QStringLiteral("Toplam Satış Tutarı = ,0.00")
                                              : QStringLiteral("Satın Alma Tutarı = ,0.00"));
+    // Room for the group sums' text ("Toplam Satış Tutarı = 1.234,56") and for account names.
+    invoiceGrid_->setColumnWidth(QStringLiteral("CARI"), 230);
+    invoiceGrid_->setColumnWidth(QStringLiteral("TUTAR"), 220);
+    invoiceGrid_->markDesignedLayout();
     invoiceGrid_->setGroupBoxVisible(true);
     addGridToggleActions(this, invoiceGrid_);
 
@@ -432,8 +436,12 @@ QWidget* TSatisRapFrm::buildProfitPage()
     profitGrid_->setObjectName(QStringLiteral("ProfitGrid"));
     profitGrid_->setTable(karTmp_);
     profitGrid_->setReadOnly(true);
-    for (const char* f : {"TUTAR", "MALIYET", "KAZANC"})
+    for (const char* f : {"TUTAR", "MALIYET", "KAZANC"}) {
         profitGrid_->addFooterSum(QLatin1String(f));
+        profitGrid_->setColumnWidth(QLatin1String(f), 150);
+    }
+    profitGrid_->setColumnWidth(QStringLiteral("CARI"), 230);
+    profitGrid_->markDesignedLayout();
 
     auto* print = printButton(page, QStringLiteral("PrintProfit"));
     connect(print, &QPushButton::clicked, this, &TSatisRapFrm::printProfit);
