@@ -601,7 +601,27 @@ void DataGrid::addFooterSum(const QString& field, const QString& format, const Q
         footerColumns_.insert(key(shownUnder), key(field));
     rebuildStrips();
     if (grouped_)
-        grouped_->setSums(footerFormats_, footerColumns_);
+        grouped_->setSums(groupSumFormats(), footerColumns_);
+}
+
+void DataGrid::setGroupFooterFormat(const QString& field, const QString& format)
+{
+    if (format.isEmpty())
+        groupFooterFormats_.remove(key(field));
+    else
+        groupFooterFormats_.insert(key(field), format);
+    if (grouped_)
+        grouped_->setSums(groupSumFormats(), footerColumns_);
+}
+
+QMap<QString, QString> DataGrid::groupSumFormats() const
+{
+    QMap<QString, QString> formats = footerFormats_;
+    for (auto it = groupFooterFormats_.cbegin(); it != groupFooterFormats_.cend(); ++it) {
+        if (formats.contains(it.key()))
+            formats.insert(it.key(), it.value());
+    }
+    return formats;
 }
 
 QString DataGrid::footerFieldUnder(const QString& columnField) const

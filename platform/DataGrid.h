@@ -121,6 +121,9 @@ public:
     // column of another field (shownUnder).
     void addFooterSum(const QString& field, const QString& format = QStringLiteral(",0.00"),
                       const QString& shownUnder = QString());
+    // The format of a footer sum under each group, when it differs from the footer's
+    // ("Toplam Satış Tutarı = ,0.00"); an empty format goes back to the footer's.
+    void setGroupFooterFormat(const QString& field, const QString& format);
     // The summed field shown under a column's field; empty when none.
     QString footerFieldUnder(const QString& columnField) const;
     double footerSum(const QString& field) const;
@@ -165,6 +168,7 @@ private:
     void rebuildStrips();
     void applyFilters();
     void refreshFooter();
+    QMap<QString, QString> groupSumFormats() const;
     void syncCurrentFromTable(int row);
     void restoreLayout(const QVector<ColumnLayout>& layouts);
 
@@ -185,12 +189,13 @@ private:
     int headerPressed_ = -1;          // column whose title is being dragged
     QPoint headerPressedAt_;
     QVector<ColumnLayout> headerPressLayout_;
-    QHash<QString, QString> columnIds_;       // field (upper) -> id
-    QHash<QString, QString> filterTexts_;     // field (upper) -> typed text
-    QMap<QString, MemTable::Filter> filters_; // by name
-    QMap<QString, QString> footerFormats_;    // field (upper) -> format
-    QHash<QString, QString> footerColumns_;   // column field (upper) -> summed field (upper)
-    QHash<QString, QColor> highlights_;       // field (upper) -> colour
+    QHash<QString, QString> columnIds_;         // field (upper) -> id
+    QHash<QString, QString> filterTexts_;       // field (upper) -> typed text
+    QMap<QString, MemTable::Filter> filters_;   // by name
+    QMap<QString, QString> footerFormats_;      // field (upper) -> format
+    QHash<QString, QString> footerColumns_;     // column field (upper) -> summed field (upper)
+    QMap<QString, QString> groupFooterFormats_; // field (upper) -> format under groups
+    QHash<QString, QColor> highlights_;         // field (upper) -> colour
     QVector<ColumnLayout> designed_;
     QVector<ColumnLayout> kept_; // across a reset of the table
     bool designedTaken_ = false;

@@ -73,7 +73,7 @@ void DataGrid::applyGrouping()
     } else {
         grouped_ = new GroupedRowsModel(model_, this);
         grouped_->setFooters(groupFooters_);
-        grouped_->setSums(footerFormats_, footerColumns_);
+        grouped_->setSums(groupSumFormats(), footerColumns_);
         grouped_->setGrouping(groupFields_);
         // The header forgets hidden, moved and resized sections when the groups are rebuilt.
         connect(grouped_, &QAbstractItemModel::modelAboutToBeReset, this,

@@ -5,8 +5,21 @@
 #include <QLocale>
 #include <cmath>
 
-QString formatNumber(double v, const QString& format)
+QString formatNumber(double v, const QString& given)
 {
+    // Text before and after the number pattern is shown as it stands (",0 Adet Evrak" gives
+    // "12 Adet Evrak"), so a footer can say what it counts.
+    static const QString patternChars = QStringLiteral(",.0#");
+    int first = 0;
+    while (first < given.size() && !patternChars.contains(given[first]))
+        ++first;
+    int last = given.size() - 1;
+    while (last >= first && !patternChars.contains(given[last]))
+        --last;
+    if (first > 0 || last < given.size() - 1)
+        return given.left(first) + formatNumber(v, given.mid(first, last - first + 1)) +
+               given.mid(last + 1);
+    const QString& format = given;
     const int point = format.indexOf(QLatin1Char('.'));
     const QString decimals = point < 0 ? QString() : format.mid(point + 1);
     const int minDecimals = decimals.count(QLatin1Char('0'));

@@ -5,6 +5,7 @@
 #include "stock/StockKinds.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace stockcost {
@@ -204,4 +205,82 @@ StockCostTotals costTotals(const QList<StockCostRow>& rows, const StockCostFilte
         t.issued += r.TOPCIKMAL;
     }
     return t;
+}
+
+void ReceiptHistory::append(const QDate& date, const CostReceipt& receipt)
+{
+    const double q = quantityUpTo_.isEmpty() ? 0 : quantityUpTo_.last();
+    const double v = valueUpTo_.isEmpty() ? 0 : valueUpTo_.last();
+    dates_.append(date);
+    receipts_.append(receipt);
+    // The same fixed-point sums as computeCost, so the average matches the cost report's.
+    quantityUpTo_.append(addFixed4(q, receipt.MIKTAR));
+    valueUpTo_.append(addFixed4(v, receiptValue(receipt)));
+}
+
+int ReceiptHistory::countUpTo(const QDate& date) const
+{
+    return static_cast<int>(std::upper_bound(dates_.cbegin(), dates_.cend(), date) -
+                            dates_.cbegin());
+}
+
+QVector<ReceiptHistory::Part> ReceiptHistory::fifoParts(int count, double issuedBefore,
+                                                        double quantity) const
+{
+    QVector<Part> parts;
+    count = std::min(count, static_cast<int>(receipts_.size()));
+    if (count <= 0 || !(quantity > 0))
+        return parts;
+    const double used = addFixed4(0, issuedBefore);
+    // Receipts whose running total stays within what was issued before are used up; a binary
+    // search finds the first one that is not, so a long history is not walked for every line.
+    const auto end = quantityUpTo_.cbegin() + count;
+    int i = static_cast<int>(std::upper_bound(quantityUpTo_.cbegin(), end, used) -
+                             quantityUpTo_.cbegin());
+    double need = quantity;
+    for (bool first = true; i < count && need > 0; ++i, first = false) {
+        const double before = i == 0 ? 0 : quantityUpTo_[i - 1];
+        const double offered = first ? addFixed4(receipts_[i].MIKTAR, -std::max(0.0, used - before))
+                                     : receipts_[i].MIKTAR;
+        if (!(offered > 0))
+            continue;
+        const double taken = std::min(offered, need);
+        parts.append({i, taken});
+        need = addFixed4(need, -taken);
+    }
+    return parts;
+}
+
+double ReceiptHistory::fifoCost(int count, double issuedBefore, double quantity) const
+{
+    double cost = 0;
+    for (const Part& p : fifoParts(count, issuedBefore, quantity))
+        cost += partValue(receipts_[p.receipt], p.quantity);
+    return cost;
+}
+
+double ReceiptHistory::averageCost(int count, double quantity) const
+{
+    count = std::min(count, static_cast<int>(receipts_.size()));
+    if (count <= 0)
+        return 0;
+    const double q = quantityUpTo_[count - 1];
+    return q != 0 ? quantity * (valueUpTo_[count - 1] / q) : 0;
+}
+
+void IssueHistory::append(const QDate& date, int documentKey, double quantity)
+{
+    const double before = issues_.isEmpty() ? 0 : issues_.last().quantityUpTo;
+    issues_.append({date, documentKey, addFixed4(before, quantity)});
+}
+
+double IssueHistory::issuedBefore(const QDate& date, int documentKey) const
+{
+    const auto it =
+        std::lower_bound(issues_.cbegin(), issues_.cend(), std::pair(date, documentKey),
+                         [](const Issue& issue, const std::pair<QDate, int>& key) {
+                             return issue.date < key.first ||
+                                    (issue.date == key.first && issue.documentKey < key.second);
+                         });
+    return it == issues_.cbegin() ? 0 : (it - 1)->quantityUpTo;
 }

@@ -92,3 +92,60 @@ struct StockCostTotals
     double remaining() const { return received - issued; }
 };
 StockCostTotals costTotals(const QList<StockCostRow>& rows, const StockCostFilter& filter);
+
+// The receipts of one stock in the order FIFO consumes them (date, then document key), as the
+// sales profit costs one issued line at a time: which receipts an issue takes after earlier
+// issues used the oldest ones up, and the average over the receipts up to a date.
+class ReceiptHistory
+{
+public:
+    // One part of a receipt that an issue takes.
+    struct Part
+    {
+        int receipt = 0; // index in the history
+        double quantity = 0;
+    };
+
+    // Receipts come in FIFO order.
+    void append(const QDate& date, const CostReceipt& receipt);
+    int size() const { return receipts_.size(); }
+    const CostReceipt& receipt(int index) const { return receipts_[index]; }
+
+    // How many receipts are dated on or before the date (they come first).
+    int countUpTo(const QDate& date) const;
+    // The parts of the first `count` receipts that an issue of `quantity` takes once
+    // `issuedBefore` was issued: receipts the earlier issues used up are skipped, the first one
+    // they did not use up offers what they left of it, the later ones their whole quantity.
+    // Quantity that no receipt covers is left out.
+    QVector<Part> fifoParts(int count, double issuedBefore, double quantity) const;
+    // The FIFO cost of that issue: each part at its receipt's price less its discount.
+    double fifoCost(int count, double issuedBefore, double quantity) const;
+    // The quantity at the mean price of the first `count` receipts, whatever earlier issues
+    // took; 0 when they hold no quantity.
+    double averageCost(int count, double quantity) const;
+
+private:
+    QVector<QDate> dates_;
+    QVector<CostReceipt> receipts_;
+    QVector<double> quantityUpTo_; // received quantity up to and including each receipt
+    QVector<double> valueUpTo_;    // received value up to and including each receipt
+};
+
+// The issues of one stock by (date, document key), as the sales profit asks for what was issued
+// before a document: everything of earlier days and of smaller document keys on the same day.
+class IssueHistory
+{
+public:
+    // Issues come ordered by date, then document key.
+    void append(const QDate& date, int documentKey, double quantity);
+    double issuedBefore(const QDate& date, int documentKey) const;
+
+private:
+    struct Issue
+    {
+        QDate date;
+        int documentKey = 0;
+        double quantityUpTo = 0; // issued up to and including this one
+    };
+    QVector<Issue> issues_;
+};

@@ -31,6 +31,7 @@
 #include "trade/OrderWindows.h"
 #include "trade/ProductionSaleInvoice.h"
 #include "trade/SaleWindows.h"
+#include "trade/SatisRapUn.h"
 #include "trade/TradeWindows.h"
 #include "trade/WaybillWindows.h"
 
@@ -81,6 +82,7 @@ void registerProgramWindows()
     registerImportWindows();
     registerExpenseAnalysisWindows();
     registerFinanceReportWindows();
+    registerSalesReportWindows();
     registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
         return new TStkListFrm(dm->KondTR);
     });

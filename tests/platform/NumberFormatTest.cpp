@@ -45,7 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"OptionalDecimalsShown", 42.5, ",0.##", "42,5"},
                       FormatCase{"RateUpToSixDecimals", 32.123456789, ",0.######", "32,123457"},
                       FormatCase{"WholeNumberFormat", 1234.6, ",0", "1.235"},
-                      FormatCase{"Zero", 0, ",0.00", "0,00"}),
+                      FormatCase{"Zero", 0, ",0.00", "0,00"},
+                      FormatCase{"TextAfterTheNumber", 1234, ",0 Adet Evrak", "1.234 Adet Evrak"},
+                      FormatCase{"TextBeforeTheNumber", 277, "Toplam = ,0.00", "Toplam = 277,00"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(NumberFormat, FixedDecimalsAndThePlainEditText)

@@ -1,0 +1,332 @@
+// Sales report benchmark over 1,000,000 stock movements of one year: the monthly sales report
+// (salesreports::monthlyDistribution) and the sales profit of every sales invoice of the year
+// by FIFO and by average (computeSalesProfit), each beside its floor, the plain SQL that reads
+// the same rows (every value read). Measured on a copy of the company template on disk and on a
+// memory file system.
+//
+// The company: 1,000 stocks, 100 accounts, documents of five lines each dated through 2026; of
+// every twenty documents seven are purchase invoices (receipts), twelve sales invoices and one a
+// transfer or a consignment exit (left out of costing); each invoice has its ledger row.
+//
+//   sales_bench [--rows N] [--rounds R] [--disk DIR] [--memory DIR]
+//     defaults: 1000000 movements, best of 3 rounds, DIR /var/tmp and /dev/shm
+#include "core/Session.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "stock/StockCost.h"
+#include "trade/SalesProfit.h"
+#include "trade/SalesReports.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QDate kStart(2026, 1, 1);
+const QDate kEnd(2026, 12, 31);
+
+QString templatePath()
+{
+    const QString fromEnv = qEnvironmentVariable("RAVO_PROGRAM_DIR");
+    const QString dir = fromEnv.isEmpty() ? QStringLiteral(RAVO_PROGRAM_DIR) : fromEnv;
+    return QDir(dir).filePath(QStringLiteral("CFG/SABLON.GDB"));
+}
+
+// The whole company in three server-side loops: no round trip per row.
+void seed(Transaction& tr, int rows)
+{
+    Query::run(tr, QStringLiteral("INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES "
+                                  "(1, 'TÜRK LİRASI', 'TL', 'E')"));
+    Query::run(tr, QStringLiteral("INSERT INTO DEPO (REFNO, DEPOADI) VALUES (1, 'MERKEZ')"));
+    Query::run(tr, QStringLiteral("INSERT INTO DEPO (REFNO, DEPOADI) VALUES (2, 'ŞUBE')"));
+    Query stocks(tr);
+    stocks.prepareRaw(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+        "WHILE (I <= 1000) DO BEGIN "
+        "INSERT INTO STOK (REFNO, STOKADI) VALUES (:I, 'STOK ' || :I); "
+        "IF (I <= 100) THEN INSERT INTO CARI (REFNO, UNVANI) VALUES (:I, 'CARİ ' || :I); "
+        "I = I + 1; END END"));
+    stocks.exec();
+    const int documents = rows / 5;
+    Query movements(tr);
+    movements.prepareRaw(
+        QStringLiteral(
+            "EXECUTE BLOCK AS "
+            "DECLARE J INTEGER = 0; DECLARE L INTEGER; DECLARE R INTEGER = 0; "
+            "DECLARE C INTEGER = 0; DECLARE K INTEGER; DECLARE D DATE; DECLARE S INTEGER; "
+            "DECLARE Q DOUBLE PRECISION; DECLARE P DOUBLE PRECISION; "
+            "DECLARE ISK DOUBLE PRECISION; DECLARE T DOUBLE PRECISION; "
+            "DECLARE KIND VARCHAR(32); DECLARE TIP VARCHAR(1); "
+            "BEGIN "
+            "WHILE (J < %1) DO BEGIN "
+            "  K = MOD(J, 20); D = DATEADD(DAY, (J * 365) / %1, DATE '2026-01-01'); T = 0; "
+            "  IF (K < 7) THEN BEGIN KIND = 'Alış Faturası'; TIP = 'G'; END "
+            "  ELSE IF (K < 19) THEN BEGIN KIND = 'Satış Faturası'; TIP = 'Ç'; END "
+            "  ELSE IF (MOD(J / 20, 2) = 0) THEN BEGIN KIND = 'Depo Sevk'; TIP = 'S'; END "
+            "  ELSE BEGIN KIND = 'Konsinye Çıkış'; TIP = 'Ç'; END "
+            "  L = 0; "
+            "  WHILE (L < 5) DO BEGIN "
+            "    R = R + 1; S = MOD(J * 7 + L * 131, 1000) + 1; "
+            "    Q = 1 + MOD(R, 7); IF (TIP = 'G') THEN Q = Q * 2; "
+            "    P = 5 + MOD(S, 50) + MOD(J, 3); "
+            "    ISK = IIF(MOD(R, 10) = 0, 5, 0); "
+            "    INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKSERI, EVRAKNO, "
+            "      EVRAKTARIHI, EVRAKREFNO, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, "
+            "      KDVORAN, ISKONTO) VALUES (:R, :TIP, :KIND, 'A', :J + 1, :D, :J + 1, "
+            "      IIF(:TIP = 'Ç', NULL, IIF(:TIP = 'S', 2, 1)), IIF(:TIP = 'G', NULL, 1), :S, "
+            "      :Q, :P, 18, :ISK); "
+            "    T = T + :Q * :P * (1 - :ISK / 100) * 1.18; "
+            "    L = L + 1; "
+            "  END "
+            "  IF (K < 19) THEN BEGIN "
+            "    C = C + 1; "
+            "    INSERT INTO CARIHAREKET (REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, "
+            "      EVRAKSERI, EVRAKNO, BORC, ALACAK, EVRAKREFNO) VALUES (:C, MOD(:J, 100) + 1, "
+            "      IIF(:K < 7, 'A', 'B'), :KIND, :D, 'A', :J + 1, IIF(:K < 7, 0, :T), "
+            "      IIF(:K < 7, :T, 0), :J + 1); "
+            "  END "
+            "  J = J + 1; "
+            "END END")
+            .arg(documents));
+    movements.exec();
+    tr.commit();
+}
+
+double ms(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Reads every row of the statement, every value of it; returns the row count.
+qint64 readAll(Query& q)
+{
+    qint64 n = 0;
+    const int columns = q.columnCount();
+    QVariantList row;
+    while (q.next()) {
+        row.clear();
+        for (int c = 0; c < columns; ++c)
+            row << q.value(c);
+        ++n;
+    }
+    return n;
+}
+
+double monthlyRun(Transaction& tr, double& total)
+{
+    QElapsedTimer t;
+    t.start();
+    total = salesreports::yearTotal(
+        salesreports::monthlyDistribution(tr, salesreports::Side::Sales, kStart.year()));
+    return ms(t);
+}
+
+double monthlyFloor(Transaction& tr)
+{
+    QElapsedTimer t;
+    t.start();
+    Query q(tr, QStringLiteral("SELECT EVRAKTARIHI, BORC FROM CARIHAREKET WHERE EVRAKTIPI = "
+                               "'Satış Faturası' AND EVRAKTARIHI BETWEEN :B AND :S"));
+    q.bind({{QStringLiteral("B"), kStart}, {QStringLiteral("S"), kEnd}});
+    q.exec();
+    readAll(q);
+    return ms(t);
+}
+
+double profitRun(Transaction& tr, CostMethod method, double& cost, int& invoices)
+{
+    SalesProfitRequest r;
+    r.start = kStart;
+    r.end = kEnd;
+    r.method = method;
+    r.baseCurrency = 1;
+    r.currency = 1;
+    QElapsedTimer t;
+    t.start();
+    const QList<SalesProfitRow> rows = computeSalesProfit(tr, r);
+    const double elapsed = ms(t);
+    cost = salesProfitTotals(rows).cost;
+    invoices = rows.size();
+    return elapsed;
+}
+
+// The same rows the calculation reads: the invoices with their customer, their lines, every
+// receipt and the issued sums per stock, day and document, each read in full.
+double profitFloor(Transaction& tr)
+{
+    QElapsedTimer t;
+    t.start();
+    const QVariantMap range{{QStringLiteral("B"), kStart}, {QStringLiteral("S"), kEnd}};
+    Query ledger(tr, QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTARIHI, C.EVRAKSERI, C.EVRAKNO, "
+                                    "CARI.UNVANI, C.BORC FROM CARIHAREKET C LEFT JOIN CARI ON "
+                                    "CARI.REFNO = C.CARIREFNO WHERE C.EVRAKTIPI = 'Satış Faturası' "
+                                    "AND C.EVRAKTARIHI BETWEEN :B AND :S ORDER BY C.EVRAKTARIHI, "
+                                    "C.REFNO"));
+    ledger.bind(range);
+    ledger.exec();
+    readAll(ledger);
+    Query lines(tr, QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.STOKREFNO, H.MIKTAR, H.BFIYAT, "
+                                   "H.ISKONTO, H.KDVORAN FROM CARIHAREKET C JOIN STKHAREKET H ON "
+                                   "H.EVRAKREFNO = C.EVRAKREFNO AND H.EVRAKTIPI IN ('Satış "
+                                   "Faturası', 'Faturalaşmış Satış İrsaliyesi') WHERE C.EVRAKTIPI "
+                                   "= 'Satış Faturası' AND C.EVRAKTARIHI BETWEEN :B AND :S "
+                                   "ORDER BY H.REFNO"));
+    lines.bind(range);
+    lines.exec();
+    readAll(lines);
+    Query receipts(tr, QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
+                                      "H.EVRAKTIPI, H.EVRAKSERI, H.EVRAKNO, H.MIKTAR, H.BFIYAT, "
+                                      "H.ISKONTO FROM STKHAREKET H WHERE %1 AND H.EVRAKTARIHI <= "
+                                      ":S ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
+                                      "H.REFNO")
+                           .arg(stockcost::receiptCondition(QStringLiteral("H"))));
+    receipts.bind(QStringLiteral("S"), kEnd);
+    receipts.exec();
+    readAll(receipts);
+    Query issues(tr, QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
+                                    "SUM(H.MIKTAR) FROM STKHAREKET H WHERE %1 AND H.EVRAKTARIHI "
+                                    "<= :S GROUP BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO "
+                                    "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO")
+                         .arg(stockcost::issueCondition(QStringLiteral("H"))));
+    issues.bind(QStringLiteral("S"), kEnd);
+    issues.exec();
+    readAll(issues);
+    return ms(t);
+}
+
+struct Figures
+{
+    double monthly = 1e18, monthlyFloor = 1e18;
+    double fifo = 1e18, average = 1e18, profitFloor = 1e18;
+    double yearTotal = 0, fifoCost = 0, averageCost = 0;
+    int invoices = 0;
+};
+
+// The seeded company, made once on the memory file system (a million inserts with the
+// template's forced writes would take the shared disk for an hour) and copied where measured.
+QString seedOnce(const QString& memoryFolder, int rows, std::unique_ptr<QTemporaryDir>& dir,
+                 double& seedMs)
+{
+    dir = std::make_unique<QTemporaryDir>(
+        QDir(memoryFolder).filePath(QStringLiteral("sales_bench-XXXXXX")));
+    if (!dir->isValid()) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(memoryFolder));
+        return {};
+    }
+    const QString path = dir->filePath(QStringLiteral("SEED.GDB"));
+    if (!QFile::copy(templatePath(), path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(templatePath()));
+        return {};
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    Database db;
+    ConnectParams p;
+    p.database = path;
+    db.attach(p);
+    {
+        Transaction tr(db);
+        QElapsedTimer t;
+        t.start();
+        seed(tr, rows);
+        seedMs = ms(t);
+    }
+    db.detach();
+    return path;
+}
+
+bool measure(const QString& seeded, const QString& folder, int rounds, Figures& f)
+{
+    QTemporaryDir dir(QDir(folder).filePath(QStringLiteral("sales_bench-XXXXXX")));
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(folder));
+        return false;
+    }
+    const QString path = dir.filePath(QStringLiteral("BENCH.GDB"));
+    if (!QFile::copy(seeded, path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(seeded));
+        return false;
+    }
+    Database db;
+    ConnectParams p;
+    p.database = path;
+    db.attach(p);
+    {
+        Transaction tr(db);
+        // Warm-up: caches, plans and the pages of the tables.
+        monthlyFloor(tr);
+        profitFloor(tr);
+        for (int r = 0; r < rounds; ++r) {
+            f.monthly = std::min(f.monthly, monthlyRun(tr, f.yearTotal));
+            f.monthlyFloor = std::min(f.monthlyFloor, monthlyFloor(tr));
+            f.fifo = std::min(f.fifo, profitRun(tr, CostMethod::Fifo, f.fifoCost, f.invoices));
+            f.average =
+                std::min(f.average, profitRun(tr, CostMethod::Average, f.averageCost, f.invoices));
+            f.profitFloor = std::min(f.profitFloor, profitFloor(tr));
+        }
+        tr.commit();
+    }
+    db.detach();
+    return true;
+}
+
+void report(const QString& where, const Figures& f)
+{
+    std::printf("%s\n", qPrintable(where));
+    std::printf("  monthly sales report %8.1f ms   floor %8.1f ms   ratio %5.2f   (year %.2f)\n",
+                f.monthly, f.monthlyFloor, f.monthly / f.monthlyFloor, f.yearTotal);
+    std::printf("  profit FIFO          %8.1f ms   floor %8.1f ms   ratio %5.2f   (%d invoices, "
+                "cost %.2f)\n",
+                f.fifo, f.profitFloor, f.fifo / f.profitFloor, f.invoices, f.fifoCost);
+    std::printf("  profit average       %8.1f ms   floor %8.1f ms   ratio %5.2f   (cost %.2f)\n",
+                f.average, f.profitFloor, f.average / f.profitFloor, f.averageCost);
+}
+
+int argValue(const QStringList& args, const QString& name, int fallback)
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
+}
+
+QString argText(const QStringList& args, const QString& name, const QString& fallback)
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int rows = argValue(args, QStringLiteral("--rows"), 1000000);
+    const int rounds = argValue(args, QStringLiteral("--rounds"), 3);
+    const QString disk = argText(args, QStringLiteral("--disk"), QStringLiteral("/var/tmp"));
+    const QString memory = argText(args, QStringLiteral("--memory"), QStringLiteral("/dev/shm"));
+    session().WorkDate = kEnd;
+
+    std::printf("sales reports over %d stock movements of %d, best of %d rounds\n", rows,
+                kStart.year(), rounds);
+    Figures onDisk;
+    Figures inMemory;
+    std::unique_ptr<QTemporaryDir> seedDir;
+    double seedMs = 0;
+    const QString seeded = seedOnce(memory, rows, seedDir, seedMs);
+    if (seeded.isEmpty())
+        return 1;
+    std::printf("seeded in %.0f ms\n", seedMs);
+    if (!measure(seeded, disk, rounds, onDisk))
+        return 1;
+    report(QStringLiteral("on disk (%1)").arg(disk), onDisk);
+    if (!measure(seeded, memory, rounds, inMemory))
+        return 1;
+    report(QStringLiteral("in memory (%1)").arg(memory), inMemory);
+    return 0;
+}

@@ -1,0 +1,243 @@
+// The sales profit: the FIFO walk after earlier issues and the average on receipt lists, then
+// the profit rows of the fixture company (SalesReportFixture.h) by FIFO, by average and in
+// another currency, with the transfer and consignment lines left out, the missing-rate
+// warnings and the income statement's figures and ratio.
+#include "trade/SalesProfit.h"
+
+#include "SalesReportFixture.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// ---- the walk on receipt lists -------------------------------------------------------------
+
+struct WalkCase
+{
+    const char* name;
+    QVector<CostReceipt> receipts;
+    double issuedBefore;
+    double quantity;
+    double fifo;
+    double average;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class IssueCostTest : public ::testing::TestWithParam<WalkCase>
+{
+};
+
+TEST_P(IssueCostTest, MatchesTheHandFigures)
+{
+    const WalkCase& c = GetParam();
+    ReceiptHistory h;
+    for (const CostReceipt& r : c.receipts)
+        h.append(sales_fixture::jan(1), r);
+    EXPECT_NEAR(h.fifoCost(h.size(), c.issuedBefore, c.quantity), c.fifo, 1e-9);
+    EXPECT_NEAR(h.averageCost(h.size(), c.quantity), c.average, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IssueCostTest,
+    ::testing::Values(
+        // 10 at 5 then 10 at 6 with 8 issued before: 2 x 5 + 3 x 6; average 5,50 x 5.
+        WalkCase{"PartOfTheFirstThenTheNext", {{10, 5, 0}, {10, 6, 0}}, 8, 5, 28.00, 27.50},
+        WalkCase{"NothingIssuedBefore", {{10, 5, 0}, {10, 6, 0}}, 0, 12, 62.00, 66.00},
+        WalkCase{"FirstReceiptExactlyUsedUp", {{10, 5, 0}, {10, 6, 0}}, 10, 4, 24.00, 22.00},
+        WalkCase{"EarlierIssuesAboveAllReceipts", {{3, 4, 0}}, 5, 2, 0, 8.00},
+        WalkCase{"UncoveredQuantityAddsNothing", {{3, 4, 0}}, 1, 5, 8.00, 20.00},
+        WalkCase{"DiscountedReceipt", {{4, 10, 10}, {6, 5, 0}}, 2, 4, 28.00, 26.40},
+        WalkCase{"NoReceipts", {}, 0, 5, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReceiptHistoryTest, CountsReceiptsUpToADayAndIssuesBeforeADocument)
+{
+    ReceiptHistory r;
+    r.append(sales_fixture::jan(5), {10, 5, 0});
+    r.append(sales_fixture::jan(10), {10, 6, 0});
+    EXPECT_EQ(r.countUpTo(sales_fixture::jan(4)), 0);
+    EXPECT_EQ(r.countUpTo(sales_fixture::jan(5)), 1);
+    EXPECT_EQ(r.countUpTo(sales_fixture::jan(31)), 2);
+    // Only the receipts up to the day count: 5 of the first at 5,00.
+    EXPECT_NEAR(r.fifoCost(1, 0, 5), 25.00, 1e-9);
+
+    IssueHistory i;
+    i.append(sales_fixture::jan(14), 201, 8);
+    i.append(sales_fixture::jan(20), 202, 5);
+    i.append(sales_fixture::jan(20), 203, 5);
+    EXPECT_DOUBLE_EQ(i.issuedBefore(sales_fixture::jan(14), 201), 0);
+    EXPECT_DOUBLE_EQ(i.issuedBefore(sales_fixture::jan(20), 202), 8);
+    EXPECT_DOUBLE_EQ(i.issuedBefore(sales_fixture::jan(20), 203), 13);
+    EXPECT_DOUBLE_EQ(i.issuedBefore(sales_fixture::jan(20), 999), 18);
+    EXPECT_DOUBLE_EQ(i.issuedBefore(sales_fixture::jan(21), 1), 18);
+}
+
+// ---- the profit rows of the fixture company ------------------------------------------------
+
+struct ExpectedRow
+{
+    double no;
+    const char* cari;
+    double tutar;
+    double maliyet;
+    double kazanc;
+};
+
+struct ProfitCase
+{
+    const char* name;
+    CostMethod method;
+    bool usd;
+    QVector<ExpectedRow> rows;
+    QStringList warnings; // caption | text
+};
+
+void PrintTo(const ProfitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QString kNoRate =
+    QStringLiteral(" EVRAKLA İLGİLİ KUR BİLGİSİ BULUNAMADI\rKUR 1.00 OLARAK ALINDI...!");
+
+class SalesProfitTest : public ::testing::TestWithParam<ProfitCase>
+{
+protected:
+    void SetUp() override { co = sales_fixture::seed(db.tr()); }
+
+    TempDatabase db;
+    sales_fixture::Company co;
+};
+
+TEST_P(SalesProfitTest, RowsMatchTheHandFigures)
+{
+    const ProfitCase& c = GetParam();
+    SalesProfitRequest request;
+    request.start = sales_fixture::jan(15);
+    request.end = sales_fixture::jan(31);
+    request.method = c.method;
+    request.baseCurrency = co.tl;
+    request.currency = c.usd ? co.usd : co.tl;
+    QStringList warnings;
+    int invoicesDone = 0;
+    SalesProfitHooks hooks;
+    hooks.warn = [&](const QString& text, const QString& caption) {
+        warnings << caption + QLatin1Char('|') + text;
+    };
+    hooks.afterInvoice = [&] { ++invoicesDone; };
+
+    const QList<SalesProfitRow> rows = computeSalesProfit(db.tr(), request, hooks);
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(c.rows[i].no);
+        EXPECT_EQ(rows[i].FATSERI, QStringLiteral("A"));
+        EXPECT_EQ(rows[i].FATNO, c.rows[i].no);
+        EXPECT_EQ(rows[i].CARI, QString::fromUtf8(c.rows[i].cari));
+        EXPECT_NEAR(rows[i].TUTAR, c.rows[i].tutar, 1e-9);
+        EXPECT_NEAR(rows[i].MALIYET, c.rows[i].maliyet, 1e-9);
+        EXPECT_NEAR(rows[i].KAZANC, c.rows[i].kazanc, 1e-9);
+    }
+    EXPECT_EQ(rows[0].TARIH, sales_fixture::jan(20));
+    EXPECT_EQ(invoicesDone, rows.size());
+    EXPECT_EQ(warnings, c.warnings);
+}
+
+// S2 (A 5, 8 issued before): FIFO 2 x 5 + 3 x 6 = 28; average 110 / 20 x 5 = 27,50.
+// S3 (two lines of A from the same start, 13 issued before; B without receipts): FIFO
+// 2 x 6 + 3 x 6 = 30; average 5,50 x 5 = 27,50. S4: C's receipts were used up before (FIFO 0,
+// average 4 x 2 = 8), D 1 x 50. Had the consignment entry at 0 counted, the average would be
+// 4,40 and FIFO of S2 2 x 5 + 3 x 0; had the consignment exit counted, S2 would start at 12.
+// In USD (FIFO whatever was chosen): S2 60 / 20 (its own rate), cost 2 x 5/10 + 3 x 6 (P2 has
+// no rate: warned once, price as it is); S3 97 / 25 (the day's rate); S4 has no rate (warned,
+// 120 as it is); D's warehouse receipt takes the day's rate 25, not invoice 202's rate 20.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SalesProfitTest,
+    ::testing::Values(ProfitCase{"FifoInTheBaseCurrency",
+                                 CostMethod::Fifo,
+                                 false,
+                                 {{2, "ALICI", 60.00, 28.00, 32.00},
+                                  {3, "BETA", 97.00, 30.00, 67.00},
+                                  {4, "BETA", 120.00, 50.00, 70.00}},
+                                 {}},
+                      ProfitCase{"AverageInTheBaseCurrency",
+                                 CostMethod::Average,
+                                 false,
+                                 {{2, "ALICI", 60.00, 27.50, 32.50},
+                                  {3, "BETA", 97.00, 27.50, 69.50},
+                                  {4, "BETA", 120.00, 58.00, 62.00}},
+                                 {}},
+                      ProfitCase{"AnotherCurrencyForcesFifoAndWarnsOncePerDocument",
+                                 CostMethod::Average,
+                                 true,
+                                 {{2, "ALICI", 3.00, 19.00, -16.00},
+                                  {3, "BETA", 3.88, 30.00, -26.12},
+                                  {4, "BETA", 120.00, 2.00, 118.00}},
+                                 {QStringLiteral("DİKKAT (Maliyet Hesabı)|B 2") + kNoRate,
+                                  QStringLiteral("DİKKAT (Fatura Tutarı)|A 4") + kNoRate}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SalesProfitRequestTest, OnlyAnotherCurrencyForcesFifo)
+{
+    SalesProfitRequest r;
+    r.method = CostMethod::Average;
+    r.baseCurrency = 1;
+    for (int currency : {0, 1}) {
+        r.currency = currency;
+        EXPECT_FALSE(r.converts());
+        EXPECT_EQ(r.effectiveMethod(), CostMethod::Average);
+    }
+    r.currency = 2;
+    EXPECT_TRUE(r.converts());
+    EXPECT_EQ(r.effectiveMethod(), CostMethod::Fifo);
+}
+
+class SalesFiguresTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { co = sales_fixture::seed(db.tr()); }
+
+    TempDatabase db;
+    sales_fixture::Company co;
+};
+
+TEST_F(SalesFiguresTest, IncomeStatementFiguresUseTheFirstActiveCurrency)
+{
+    // Were USD the base currency, S4 would be warned about; with TL (the first active one) the
+    // figures are the FIFO rows' sums.
+    int warnings = 0;
+    SalesProfitHooks hooks;
+    hooks.warn = [&](const QString&, const QString&) { ++warnings; };
+    const SalesProfitTotals t = salesProfitFigures(db.tr(), sales_fixture::jan(15),
+                                                   sales_fixture::jan(31), CostMethod::Fifo, hooks);
+    EXPECT_NEAR(t.amount, 277.00, 1e-9);
+    EXPECT_NEAR(t.cost, 108.00, 1e-9);
+    EXPECT_NEAR(t.profit, 169.00, 1e-9);
+    EXPECT_EQ(warnings, 0);
+
+    const SalesProfitTotals avg = salesProfitFigures(
+        db.tr(), sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Average, hooks);
+    EXPECT_NEAR(avg.cost, 113.00, 1e-9);
+    EXPECT_NEAR(avg.profit, 164.00, 1e-9);
+
+    const SalesProfitTotals none = salesProfitFigures(
+        db.tr(), sales_fixture::jan(26), sales_fixture::jan(31), CostMethod::Fifo, hooks);
+    EXPECT_EQ(none.amount, 0);
+    EXPECT_EQ(none.cost, 0);
+    EXPECT_EQ(none.profit, 0);
+}
+
+TEST(ProfitRatioTest, EmptyUnlessGrossSalesAreAboveZero)
+{
+    ASSERT_TRUE(profitRatio(1500, 10000).has_value());
+    EXPECT_DOUBLE_EQ(*profitRatio(1500, 10000), 15.0);
+    EXPECT_DOUBLE_EQ(*profitRatio(-250, 1000), -25.0);
+    EXPECT_FALSE(profitRatio(-1000, 0).has_value());
+    EXPECT_FALSE(profitRatio(100, -50).has_value());
+}
+
+} // namespace

@@ -1,0 +1,316 @@
+#include "trade/SalesProfit.h"
+
+#include "core/CurrencyRates.h"
+#include "core/Rounding.h"
+#include "db/Query.h"
+#include "stock/StockKinds.h"
+#include "trade/SalesReports.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+const QString kIrsFat = QStringLiteral("IRSFAT");
+
+// Stock kinds whose document key is an IRSFAT key: only those can have a rate of their own
+// there. A warehouse or production document's key would name an unrelated invoice.
+bool isIrsFatKind(const QString& evrakTipi)
+{
+    static const QStringList kinds{stockkind::alisIrsaliyesi(),
+                                   stockkind::alisFaturasi(),
+                                   stockkind::faturalasmisAlisIrsaliyesi(),
+                                   stockkind::satisIrsaliyesi(),
+                                   stockkind::satisFaturasi(),
+                                   stockkind::faturalasmisSatisIrsaliyesi()};
+    return kinds.contains(evrakTipi);
+}
+
+struct Line
+{
+    int stock = 0;
+    double quantity = 0;
+};
+
+struct Invoice
+{
+    int key = 0;
+    SalesProfitRow row;
+    double gross = 0; // ledger amount
+    long double vat = 0;
+    QVector<Line> lines;
+};
+
+// What a receipt needs besides its quantity and price when it is converted.
+struct ReceiptDocument
+{
+    QDate date;
+    int key = 0;
+    QString kind;
+    QString series;
+    double number = 0;
+};
+
+struct StockHistory
+{
+    ReceiptHistory receipts;
+    QVector<ReceiptDocument> documents;
+    IssueHistory issues;
+};
+
+class ProfitRun
+{
+public:
+    ProfitRun(Transaction& tr, const SalesProfitRequest& request, const SalesProfitHooks& hooks)
+        : tr_(tr), request_(request), hooks_(hooks), rates_(tr)
+    {
+    }
+
+    QList<SalesProfitRow> run()
+    {
+        readInvoices();
+        if (invoices_.isEmpty())
+            return {};
+        readReceipts();
+        readIssues();
+        if (request_.converts())
+            rates_.loadAllDocumentRates();
+        QList<SalesProfitRow> rows;
+        rows.reserve(invoices_.size());
+        for (Invoice& invoice : invoices_) {
+            rows.append(profitOf(invoice));
+            if (hooks_.afterInvoice)
+                hooks_.afterInvoice();
+        }
+        return rows;
+    }
+
+private:
+    QVariantMap rangeParams() const
+    {
+        const QStringList lines = salesreports::lineKinds(salesreports::Side::Sales);
+        return {{QStringLiteral("KIND"), salesreports::invoiceKind(salesreports::Side::Sales)},
+                {QStringLiteral("LINE1"), lines.value(0)},
+                {QStringLiteral("LINE2"), lines.value(1)},
+                {QStringLiteral("B"), request_.start},
+                {QStringLiteral("S"), request_.end}};
+    }
+
+    // The invoices of the range in date order, then their lines in one statement.
+    void readInvoices()
+    {
+        const QVariantMap params = rangeParams();
+        Query ledger(tr_,
+                     QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTARIHI, C.EVRAKSERI, C.EVRAKNO, "
+                                    "CARI.UNVANI, C.BORC FROM CARIHAREKET C "
+                                    "LEFT JOIN CARI ON CARI.REFNO = C.CARIREFNO "
+                                    "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
+                                    "ORDER BY C.EVRAKTARIHI, C.REFNO"));
+        ledger.bind({{QStringLiteral("KIND"), params.value(QStringLiteral("KIND"))},
+                     {QStringLiteral("B"), request_.start},
+                     {QStringLiteral("S"), request_.end}});
+        ledger.exec();
+        QHash<int, QVector<int>> byKey;
+        while (ledger.next()) {
+            Invoice inv;
+            inv.key = ledger.value(0).toInt();
+            inv.row.TARIH = ledger.value(1).toDate();
+            inv.row.FATSERI = ledger.value(2).toString();
+            inv.row.FATNO = ledger.value(3).toDouble();
+            inv.row.CARI = ledger.value(4).toString();
+            inv.gross = ledger.value(5).toDouble();
+            byKey[inv.key].append(invoices_.size());
+            invoices_.append(inv);
+        }
+        if (invoices_.isEmpty())
+            return;
+        Query lines(
+            tr_, QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.STOKREFNO, H.MIKTAR, H.BFIYAT, "
+                                "H.ISKONTO, H.KDVORAN FROM CARIHAREKET C JOIN STKHAREKET H ON "
+                                "H.EVRAKREFNO = C.EVRAKREFNO AND H.EVRAKTIPI IN (:LINE1, :LINE2) "
+                                "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
+                                "ORDER BY H.REFNO"));
+        lines.bind(params);
+        lines.exec();
+        int previous = 0;
+        while (lines.next()) {
+            const int lineKey = lines.value(0).toInt();
+            if (lineKey == previous) // a document with two ledger rows joins its lines twice
+                continue;
+            previous = lineKey;
+            const Line line{lines.value(2).toInt(), lines.value(3).toDouble()};
+            const long double vat =
+                salesreports::lineVat(line.quantity, lines.value(4).toDouble(),
+                                      lines.value(5).toDouble(), lines.value(6).toDouble());
+            for (int i : byKey.value(lines.value(1).toInt())) {
+                invoices_[i].lines.append(line);
+                invoices_[i].vat += vat;
+            }
+            stocks_.insert(line.stock);
+        }
+    }
+
+    // Every receipt of the sold stocks up to the end date, in the order FIFO consumes them.
+    void readReceipts()
+    {
+        Query q(tr_, QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.EVRAKTIPI, "
+                                    "H.EVRAKSERI, H.EVRAKNO, H.MIKTAR, H.BFIYAT, H.ISKONTO "
+                                    "FROM STKHAREKET H WHERE %1 AND H.EVRAKTARIHI <= :S "
+                                    "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.REFNO")
+                         .arg(stockcost::receiptCondition(QStringLiteral("H"))));
+        q.bind(QStringLiteral("S"), request_.end);
+        q.exec();
+        const bool keepDocuments = request_.converts();
+        while (q.next()) {
+            const int stock = q.value(0).toInt();
+            if (!stocks_.contains(stock))
+                continue;
+            StockHistory& h = histories_[stock];
+            const QDate date = q.value(1).toDate();
+            h.receipts.append(date, CostReceipt{q.value(6).toDouble(), q.value(7).toDouble(),
+                                                q.value(8).toDouble()});
+            if (keepDocuments)
+                h.documents.append({date, q.value(2).toInt(), q.value(3).toString(),
+                                    q.value(4).toString(), q.value(5).toDouble()});
+        }
+    }
+
+    // The issued quantity of the sold stocks per day and document up to the end date.
+    void readIssues()
+    {
+        Query q(tr_, QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
+                                    "SUM(H.MIKTAR) FROM STKHAREKET H WHERE %1 AND "
+                                    "H.EVRAKTARIHI <= :S GROUP BY H.STOKREFNO, H.EVRAKTARIHI, "
+                                    "H.EVRAKREFNO ORDER BY H.STOKREFNO, H.EVRAKTARIHI, "
+                                    "H.EVRAKREFNO")
+                         .arg(stockcost::issueCondition(QStringLiteral("H"))));
+        q.bind(QStringLiteral("S"), request_.end);
+        q.exec();
+        while (q.next()) {
+            const int stock = q.value(0).toInt();
+            if (!stocks_.contains(stock))
+                continue;
+            histories_[stock].issues.append(q.value(1).toDate(), q.value(2).toInt(),
+                                            q.value(3).toDouble());
+        }
+    }
+
+    void warnOnce(int documentKey, const QString& series, double number, const QString& caption)
+    {
+        if (warned_.contains({caption, documentKey}))
+            return;
+        warned_.insert({caption, documentKey});
+        if (hooks_.warn)
+            hooks_.warn(missingRateText(series, number), caption);
+    }
+
+    // The stored rate of the report currency for a document: its own rate (when it is an
+    // IRSFAT document), else the day's selling rate; none when neither is stored.
+    std::optional<double> rateOf(const QDate& date, const QString& kind, int key)
+    {
+        const bool own = isIrsFatKind(kind);
+        return rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
+    }
+
+    double lineCost(const Invoice& invoice, const Line& line)
+    {
+        auto it = histories_.find(line.stock);
+        if (it == histories_.end())
+            return 0;
+        const StockHistory& h = it.value();
+        const int count = h.receipts.countUpTo(invoice.row.TARIH);
+        const double before = h.issues.issuedBefore(invoice.row.TARIH, invoice.key);
+        if (request_.effectiveMethod() == CostMethod::Average)
+            return h.receipts.averageCost(count, line.quantity);
+        if (!request_.converts())
+            return h.receipts.fifoCost(count, before, line.quantity);
+        double cost = 0;
+        for (const ReceiptHistory::Part& p : h.receipts.fifoParts(count, before, line.quantity)) {
+            CostReceipt r = h.receipts.receipt(p.receipt);
+            const ReceiptDocument& d = h.documents[p.receipt];
+            const std::optional<double> rate = rateOf(d.date, d.kind, d.key);
+            if (rate)
+                r.BFIYAT /= *rate;
+            else
+                warnOnce(d.key, d.series, d.number, QStringLiteral("DİKKAT (Maliyet Hesabı)"));
+            cost += partValue(r, p.quantity);
+        }
+        return cost;
+    }
+
+    SalesProfitRow profitOf(const Invoice& invoice)
+    {
+        SalesProfitRow row = invoice.row;
+        const double net = invoice.gross - RoundToHundredths(invoice.vat) / 100.0;
+        row.TUTAR = net;
+        if (request_.converts()) {
+            const std::optional<double> d =
+                rateOf(invoice.row.TARIH, stockkind::satisFaturasi(), invoice.key);
+            if (d)
+                row.TUTAR = net / *d;
+            else
+                warnOnce(invoice.key, invoice.row.FATSERI, invoice.row.FATNO,
+                         QStringLiteral("DİKKAT (Fatura Tutarı)"));
+        }
+        for (const Line& line : invoice.lines)
+            row.MALIYET += lineCost(invoice, line);
+        row.KAZANC = row.TUTAR - row.MALIYET;
+        return row;
+    }
+
+    Transaction& tr_;
+    SalesProfitRequest request_;
+    const SalesProfitHooks& hooks_;
+    CurrencyRates rates_;
+    QVector<Invoice> invoices_;
+    QSet<int> stocks_;
+    QHash<int, StockHistory> histories_;
+    QSet<QPair<QString, int>> warned_;
+};
+
+} // namespace
+
+QString missingRateText(const QString& series, double number)
+{
+    return series + QLatin1Char(' ') + QString::number(static_cast<qint64>(number)) +
+           QStringLiteral(" EVRAKLA İLGİLİ KUR BİLGİSİ BULUNAMADI") + QLatin1Char('\r') +
+           QStringLiteral("KUR 1.00 OLARAK ALINDI...!");
+}
+
+QList<SalesProfitRow> computeSalesProfit(Transaction& tr, const SalesProfitRequest& request,
+                                         const SalesProfitHooks& hooks)
+{
+    if (!request.start.isValid() || !request.end.isValid())
+        return {};
+    return ProfitRun(tr, request, hooks).run();
+}
+
+SalesProfitTotals salesProfitTotals(const QList<SalesProfitRow>& rows)
+{
+    SalesProfitTotals t;
+    for (const SalesProfitRow& r : rows) {
+        t.amount += r.TUTAR;
+        t.cost += r.MALIYET;
+        t.profit += r.KAZANC;
+    }
+    return t;
+}
+
+SalesProfitTotals salesProfitFigures(Transaction& tr, const QDate& start, const QDate& end,
+                                     CostMethod method, const SalesProfitHooks& hooks)
+{
+    SalesProfitRequest request;
+    request.start = start;
+    request.end = end;
+    request.method = method;
+    request.baseCurrency = baseCurrency(tr);
+    request.currency = request.baseCurrency;
+    return salesProfitTotals(computeSalesProfit(tr, request, hooks));
+}
+
+std::optional<double> profitRatio(double profit, double grossSales)
+{
+    if (!(grossSales > 0))
+        return std::nullopt;
+    return profit / grossSales * 100;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The cost of goods sold and the profit of every sales invoice of a period, by FIFO or by the
+// average receipt price, optionally in another currency: the calculator behind the sales
+// report's profit page and the income statement. Receipts and issues follow the stock cost's
+// rule (stock/StockCost: transfers and consignment left out). Nothing is written.
+#include "stock/StockCost.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Transaction;
+
+// One row of KarTmp.
+struct SalesProfitRow
+{
+    QDate TARIH;
+    QString FATSERI;
+    double FATNO = 0;
+    QString CARI;
+    double TUTAR = 0;   // the invoice's net amount in the report currency
+    double MALIYET = 0; // cost of goods sold
+    double KAZANC = 0;  // TUTAR - MALIYET
+};
+
+struct SalesProfitRequest
+{
+    QDate start;
+    QDate end;
+    CostMethod method = CostMethod::Fifo;
+    int currency = 0;     // the report currency; 0 or baseCurrency: no conversion
+    int baseCurrency = 0; // TSatisRapFrm.CurrencyRefNo
+    // Only FIFO converts receipt by receipt: another currency than the base forces it.
+    bool converts() const { return currency != 0 && currency != baseCurrency; }
+    CostMethod effectiveMethod() const { return converts() ? CostMethod::Fifo : method; }
+};
+
+struct SalesProfitHooks
+{
+    // A missing rate: the text and its caption ("DİKKAT (Fatura Tutarı)" or
+    // "DİKKAT (Maliyet Hesabı)"), once per document of a run.
+    std::function<void(const QString& text, const QString& caption)> warn;
+    // After each invoice (the window keeps itself responsive).
+    std::function<void()> afterInvoice;
+};
+
+// The text of a missing rate of a document.
+QString missingRateText(const QString& series, double number);
+
+// The rows, invoices in date order. Nothing without both dates. Throws DbError.
+QList<SalesProfitRow> computeSalesProfit(Transaction& tr, const SalesProfitRequest& request,
+                                         const SalesProfitHooks& hooks = {});
+
+// The three footer sums of the profit page.
+struct SalesProfitTotals
+{
+    double amount = 0; // "Fatura Tutarı"
+    double cost = 0;   // "Satılan Mal Maliyeti"
+    double profit = 0; // "Kazanç"
+};
+SalesProfitTotals salesProfitTotals(const QList<SalesProfitRow>& rows);
+
+// The income statement's sales figures for a range in the base currency (the first active
+// currency, baseCurrency()), rate warnings through the hook.
+SalesProfitTotals salesProfitFigures(Transaction& tr, const QDate& start, const QDate& end,
+                                     CostMethod method, const SalesProfitHooks& hooks = {});
+
+// Profit as a percentage of gross sales; empty (never an earlier value) when gross sales are
+// not above 0.
+std::optional<double> profitRatio(double profit, double grossSales);

@@ -1,0 +1,147 @@
+#include "trade/SalesReports.h"
+
+#include "core/Rounding.h"
+#include "db/Query.h"
+#include "finance/LedgerKinds.h"
+#include "stock/StockKinds.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace salesreports {
+
+QString invoiceKind(Side side)
+{
+    return side == Side::Sales ? LedgerKind::SatisFaturasi : LedgerKind::AlisFaturasi;
+}
+
+QStringList lineKinds(Side side)
+{
+    if (side == Side::Sales)
+        return {stockkind::satisFaturasi(), stockkind::faturalasmisSatisIrsaliyesi()};
+    return {stockkind::alisFaturasi(), stockkind::faturalasmisAlisIrsaliyesi()};
+}
+
+double lineVat(double miktar, double bfiyat, double iskonto, double kdvOran)
+{
+    if (iskonto > 0)
+        return miktar * bfiyat * (1 - iskonto / 100) * kdvOran / 100;
+    return miktar * bfiyat * kdvOran / 100;
+}
+
+namespace {
+
+QString amountColumn(Side side)
+{
+    return side == Side::Sales ? QStringLiteral("BORC") : QStringLiteral("ALACAK");
+}
+
+QVariantMap rangeParams(Side side, const QDate& start, const QDate& end)
+{
+    const QStringList lines = lineKinds(side);
+    return {{QStringLiteral("KIND"), invoiceKind(side)},
+            {QStringLiteral("LINE1"), lines.value(0)},
+            {QStringLiteral("LINE2"), lines.value(1)},
+            {QStringLiteral("B"), start},
+            {QStringLiteral("S"), end}};
+}
+
+} // namespace
+
+QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start, const QDate& end)
+{
+    QList<InvoiceRow> rows;
+    if (!start.isValid() || !end.isValid())
+        return rows;
+    const QVariantMap params = rangeParams(side, start, end);
+
+    // The VAT of every invoice of the range in one statement: its lines through the ledger rows.
+    QHash<int, long double> vat;
+    Query lines(
+        tr, QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.KDVORAN "
+                           "FROM CARIHAREKET C JOIN STKHAREKET H ON H.EVRAKREFNO = "
+                           "C.EVRAKREFNO AND H.EVRAKTIPI IN (:LINE1, :LINE2) "
+                           "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
+                           "AND C.EVRAKREFNO > 0"));
+    lines.bind(params);
+    lines.exec();
+    // An invoice has one ledger row; should a second row name the same document, its lines
+    // would come twice through the join, so each line counts once.
+    QSet<int> seen;
+    while (lines.next()) {
+        if (seen.contains(lines.value(0).toInt()))
+            continue;
+        seen.insert(lines.value(0).toInt());
+        vat[lines.value(1).toInt()] +=
+            lineVat(lines.value(2).toDouble(), lines.value(3).toDouble(), lines.value(4).toDouble(),
+                    lines.value(5).toDouble());
+    }
+
+    Query ledger(tr, QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTIPI, C.EVRAKTARIHI, C.CARIREFNO, "
+                                    "CARI.UNVANI, C.EVRAKSERI, C.EVRAKNO, C.%1, C.SANOKREFNO "
+                                    "FROM CARIHAREKET C LEFT JOIN CARI ON CARI.REFNO = C.CARIREFNO "
+                                    "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
+                                    "ORDER BY C.EVRAKTARIHI, C.REFNO")
+                         .arg(amountColumn(side)));
+    ledger.bind({{QStringLiteral("KIND"), params.value(QStringLiteral("KIND"))},
+                 {QStringLiteral("B"), start},
+                 {QStringLiteral("S"), end}});
+    ledger.exec();
+    while (ledger.next()) {
+        InvoiceRow r;
+        r.EVRAKREFNO = ledger.value(0).toInt();
+        r.EVRAKTIPI = ledger.value(1).toString();
+        r.TARIHI = ledger.value(2).toDate();
+        r.CARIREFNO = ledger.value(3).toInt();
+        r.CARI = ledger.value(4).toString();
+        r.EVRAKSERI = ledger.value(5).toString();
+        r.EVRAKNO = ledger.value(6).toDouble();
+        r.GENELTOPLAM = ledger.value(7).toDouble();
+        r.SANOKREFNO = ledger.value(8).toInt();
+        r.KDV = RoundToHundredths(vat.value(r.EVRAKREFNO)) / 100.0;
+        r.TUTAR = r.GENELTOPLAM - r.KDV;
+        rows.append(r);
+    }
+    return rows;
+}
+
+QString monthName(int month)
+{
+    static const char* const names[] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
+                                        "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
+    return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
+}
+
+QVector<MonthAmount> monthlyDistribution(Transaction& tr, Side side, int year)
+{
+    QVector<MonthAmount> months(12);
+    for (int m = 1; m <= 12; ++m)
+        months[m - 1].AY = monthName(m);
+    // One grouped statement for the year instead of twelve: the months are whole calendar
+    // months, so the sums are the same.
+    Query sums(tr, QStringLiteral("SELECT EXTRACT(MONTH FROM EVRAKTARIHI), SUM(%1) "
+                                  "FROM CARIHAREKET WHERE EVRAKTIPI = :KIND "
+                                  "AND EVRAKTARIHI BETWEEN :B AND :S GROUP BY 1")
+                       .arg(amountColumn(side)));
+    sums.bind({{QStringLiteral("KIND"), invoiceKind(side)},
+               {QStringLiteral("B"), QDate(year, 1, 1)},
+               {QStringLiteral("S"), QDate(year, 12, 31)}});
+    sums.exec();
+    while (sums.next()) {
+        const int m = sums.value(0).toInt();
+        if (m >= 1 && m <= 12)
+            months[m - 1].AYTUTARI = sums.value(1).toDouble();
+    }
+    return months;
+}
+
+double yearTotal(const QVector<MonthAmount>& months)
+{
+    // Amounts are money: summed in hundredths so twelve rows add up exactly.
+    qint64 cents = 0;
+    for (const MonthAmount& m : months)
+        cents += RoundToHundredths(m.AYTUTARI);
+    return cents / 100.0;
+}
+
+} // namespace salesreports

@@ -1,0 +1,57 @@
+#pragma once
+// The figures of the sales and purchase reports, read from the ledger and the stock movements
+// without a window: the invoices of a period with their net amount and VAT, and the invoice
+// amounts of a year by month. Nothing is written.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Transaction;
+
+namespace salesreports {
+
+enum class Side { Sales, Purchase };
+
+// The ledger kind of the side's invoices ("Satış Faturası" / "Alış Faturası").
+QString invoiceKind(Side side);
+// The stock kinds of an invoice's lines: the invoice's own and those of its invoiced waybills.
+QStringList lineKinds(Side side);
+
+// One invoice of the period list.
+struct InvoiceRow
+{
+    int EVRAKREFNO = 0; // the invoice's IRSFAT key
+    QString EVRAKTIPI;
+    QDate TARIHI;
+    int CARIREFNO = 0;
+    QString CARI;
+    QString EVRAKSERI;
+    double EVRAKNO = 0;
+    double TUTAR = 0;       // ledger amount less KDV
+    double KDV = 0;         // the lines' VAT, rounded to hundredths
+    double GENELTOPLAM = 0; // the ledger amount (debit of a sale, credit of a purchase)
+    int SANOKREFNO = 0;     // 0 when the row has none
+};
+
+// A line's VAT: quantity x price (less the line discount when there is one) x rate / 100.
+double lineVat(double miktar, double bfiyat, double iskonto, double kdvOran);
+
+// The side's invoices dated start..end in date order, with KDV from their lines.
+QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start, const QDate& end);
+
+// One row of the monthly table.
+struct MonthAmount
+{
+    QString AY; // "Ocak" .. "Aralık"
+    double AYTUTARI = 0;
+};
+
+QString monthName(int month); // 1..12
+// Twelve rows, January first: the sum of the ledger amounts of the side's invoices of each
+// month of the year (0 for a month without any).
+QVector<MonthAmount> monthlyDistribution(Transaction& tr, Side side, int year);
+double yearTotal(const QVector<MonthAmount>& months);
+
+} // namespace salesreports
