@@ -28,7 +28,7 @@ protected:
         usd = currency(QStringLiteral("USD"), 30);
         eur = currency(QStringLiteral("EUR"), 32);
         Query::run(tr, QStringLiteral(
-                           "INSERT INTO AYARLAR (REFNO, SFKDVDAHIL, AFKDVDAHIL) VALUES (1, 0, 0)"));
+                           "update or insert into AYARLAR (REFNO, SFKDVDAHIL, AFKDVDAHIL) VALUES (1, 0, 0)"));
         group = build::group(tr, QStringLiteral("KIRTASİYE"));
         pen = build::stock(tr, QStringLiteral("KALEM"), {{QStringLiteral("GRUPREFNO"), group}});
         paper = build::stock(tr, QStringLiteral("KAĞIT"));

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(CompanySettingsTest, UpdateWritesOnlyTheGivenColumnsAndTheProgramCopy)
 {
-    Query::run(t.tr(), QStringLiteral("INSERT INTO AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
+    Query::run(t.tr(), QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
                                       "HSDEPOREFNO) VALUES (7, 1, 0, 3)"));
     t.tr().commit();
     CompanySettingsStore store(t.tr());
