@@ -102,11 +102,12 @@ TDevirFrm::TDevirFrm(Transaction& systemTr, QWidget* parent) : QDialog(parent), 
         HareketsizText->setVisible(on);
     });
 
-    CariSecenek = optionBox(this, layout, QStringLiteral(" Cari Devir Seçenekleri "),
-                            {QStringLiteral("Cari Bakiyeleri Devredilmesin"),
-                             QStringLiteral("Cari Bakiyeleri İlk Para Birimi Cinsinden Devredilsin"),
-                             QStringLiteral("Cari Bakiyeleri Alternatif Döviz Cinsinden Devredilsin")},
-                            1);
+    CariSecenek =
+        optionBox(this, layout, QStringLiteral(" Cari Devir Seçenekleri "),
+                  {QStringLiteral("Cari Bakiyeleri Devredilmesin"),
+                   QStringLiteral("Cari Bakiyeleri İlk Para Birimi Cinsinden Devredilsin"),
+                   QStringLiteral("Cari Bakiyeleri Alternatif Döviz Cinsinden Devredilsin")},
+                  1);
     auto* rate = new QHBoxLayout;
     KurLabel = new QLabel(QStringLiteral("Devir Tarihi Kuru"), this);
     Kur = new QLineEdit(this);
@@ -124,9 +125,9 @@ TDevirFrm::TDevirFrm(Transaction& systemTr, QWidget* parent) : QDialog(parent), 
         }
     });
 
-    GiderSecenek = optionBox(this, layout, QStringLiteral(" Gider Kalemleri Devir Seçenekleri "),
-                             {QStringLiteral("Bakiyeli Devir"), QStringLiteral("Bakiyesiz Devir")},
-                             0);
+    GiderSecenek =
+        optionBox(this, layout, QStringLiteral(" Gider Kalemleri Devir Seçenekleri "),
+                  {QStringLiteral("Bakiyeli Devir"), QStringLiteral("Bakiyesiz Devir")}, 0);
 
     auto* status = new QHBoxLayout;
     status->addWidget(new QLabel(QStringLiteral("Durum Bilgisi"), this));
@@ -245,8 +246,8 @@ void TDevirFrm::BaslatClick()
             }
         }
     } catch (const YearEndFailure& f) {
-        ShowMsgBox(QStringLiteral("Hata : ") + f.message(), QStringLiteral("Hata"),
-                   0, 0, MsgDlgType::Error);
+        ShowMsgBox(QStringLiteral("Hata : ") + f.message(), QStringLiteral("Hata"), 0, 0,
+                   MsgDlgType::Error);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata : ") + e.message(), QStringLiteral("Hata"), 0, 0,
                    MsgDlgType::Error);

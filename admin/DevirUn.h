@@ -30,9 +30,9 @@ public:
     explicit TDevirFrm(Transaction& systemTr, QWidget* parent = nullptr);
     ~TDevirFrm() override;
 
-    QComboBox* Firma;   // "Devir Yapılacak Firma"
-    QComboBox* EDonem;  // "Devredilecek Dönem"
-    QComboBox* YDonem;  // "Yeni Dönem"
+    QComboBox* Firma;  // "Devir Yapılacak Firma"
+    QComboBox* EDonem; // "Devredilecek Dönem"
+    QComboBox* YDonem; // "Yeni Dönem"
     QDateEdit* DevirTarihi;
     QButtonGroup* StokSecenek;
     QCheckBox* Hareketsiz;

@@ -39,9 +39,9 @@ int balanceCurrency(YearEndContext& ctx)
 bool isActiveCurrency(Transaction& tr, int currency)
 {
     return currency > 0 &&
-           !Query::scalar(tr,
-                          QStringLiteral("select REFNO from DOVIZTIP where REFNO = :R and AKTIF = 'E'"),
-                          {{QStringLiteral("R"), currency}})
+           !Query::scalar(
+                tr, QStringLiteral("select REFNO from DOVIZTIP where REFNO = :R and AKTIF = 'E'"),
+                {{QStringLiteral("R"), currency}})
                 .isNull();
 }
 
@@ -137,8 +137,7 @@ void carryStockBalances(YearEndContext& ctx)
             if (q > 0)
                 positive << it.key();
             else if (q < 0)
-                ctx.result.negativeBalances.append(
-                    {it.key(), it->name, depot, depotName, q});
+                ctx.result.negativeBalances.append({it.key(), it->name, depot, depotName, q});
         }
         if (!positive.isEmpty()) {
             ctx.showStatus(QStringLiteral("Stok Devri İçin Depo Giriş Fişi Oluşturuluyor"));
@@ -230,11 +229,11 @@ void carryAccountBalances(YearEndContext& ctx)
             // In the alternative currency the balance is turned into the base currency at the
             // typed rate and rounded to hundredths.
             const qint64 abs = std::llabs(balance);
-            const double amount =
-                alternate ? RoundToHundredths(static_cast<long double>(abs) / 100.0L *
-                                              ctx.options.alternateRate) /
-                                100.0
-                          : abs / 100.0;
+            const double amount = alternate
+                                      ? RoundToHundredths(static_cast<long double>(abs) / 100.0L *
+                                                          ctx.options.alternateRate) /
+                                            100.0
+                                      : abs / 100.0;
             LedgerRow row;
             row.CARIREFNO = account;
             row.TIPI = balance < 0 ? QStringLiteral("B") : QStringLiteral("A");

@@ -72,8 +72,8 @@ void YearEndContext::copyTable(const QString& status, const QString& table,
 {
     step(status);
     startTable(count(QStringLiteral("from ") + table));
-    Query read(source, QStringLiteral("select ") + columnList(columns) +
-                           QStringLiteral(" from ") + table + QStringLiteral(" order by REFNO"));
+    Query read(source, QStringLiteral("select ") + columnList(columns) + QStringLiteral(" from ") +
+                           table + QStringLiteral(" order by REFNO"));
     Query write(target);
     write.prepare(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
                   columnList(columns) + QStringLiteral(") values (") + parameterList(columns) +
@@ -98,9 +98,8 @@ void YearEndContext::appendRows(const QString& table, const QStringList& columns
                                 const QString& order)
 {
     startTable(count(QStringLiteral("from ") + table));
-    Query read(source, QStringLiteral("select ") + columnList(columns) +
-                           QStringLiteral(" from ") + table + QStringLiteral(" order by ") +
-                           order);
+    Query read(source, QStringLiteral("select ") + columnList(columns) + QStringLiteral(" from ") +
+                           table + QStringLiteral(" order by ") + order);
     Query write(target);
     write.prepare(QStringLiteral("insert into ") + table + QStringLiteral(" (REFNO, ") +
                   columnList(columns) + QStringLiteral(") values (GEN_ID(") + table +

@@ -28,9 +28,9 @@ Attach attachPeriod(const LinkCfgRecord& cfg, int firmRefNo, const QString& code
     if (!isValidPeriodCode(code))
         return Attach::Missing;
     try {
-        attachByRule(db, cfg,
-                     companyDatabaseName(cfg, QStringLiteral("QK") + QString::number(firmRefNo),
-                                         code));
+        attachByRule(
+            db, cfg,
+            companyDatabaseName(cfg, QStringLiteral("QK") + QString::number(firmRefNo), code));
     } catch (const DbError& e) {
         if (e.hasCode(kIoError))
             return Attach::Missing;
@@ -52,9 +52,8 @@ QString targetMissingMessage(const QString& periodCode)
     return QStringLiteral("Hedef Veritabanı Bulunamadı ") + periodCode + QStringLiteral(".GDB");
 }
 
-QString connectTransferDatabases(const LinkCfgRecord& cfg, int firmRefNo,
-                                 const QString& sourceCode, const QString& targetCode,
-                                 Database& source, Database& target)
+QString connectTransferDatabases(const LinkCfgRecord& cfg, int firmRefNo, const QString& sourceCode,
+                                 const QString& targetCode, Database& source, Database& target)
 {
     if (attachPeriod(cfg, firmRefNo, sourceCode, source) == Attach::Missing)
         return sourceMissingMessage(sourceCode);

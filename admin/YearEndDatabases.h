@@ -16,8 +16,7 @@ QString targetMissingMessage(const QString& periodCode); // "Hedef Veritabanı B
 
 // Attaches both; an empty text when they are attached, else the message to show (the source
 // stays attached when only the target is missing). Throws DbError for any other failure.
-QString connectTransferDatabases(const LinkCfgRecord& cfg, int firmRefNo,
-                                 const QString& sourceCode, const QString& targetCode,
-                                 Database& source, Database& target);
+QString connectTransferDatabases(const LinkCfgRecord& cfg, int firmRefNo, const QString& sourceCode,
+                                 const QString& targetCode, Database& source, Database& target);
 
 } // namespace ravon

@@ -26,13 +26,13 @@ void updateSettings(YearEndContext& ctx)
         cols("DVZKULLANIM MIKTARHESABI ALTERDVZ STKMIKKONTROL SERIKONTROL NETSTKALT NETSTKUST "
              "PERGRPREFNO EBA SFKDVDAHIL HSCARIREFNO HSFATSERI HSDEPOREFNO FTDETAYACK DEFDEPO "
              "FSEVKGOS ALFATSONFIYAT SATFATSONFIYAT RENKVAR BEDENVAR");
-    const QList<QVariantMap> source = Query::rows(
-        ctx.source, QStringLiteral("select first 1 ") + columnList(columns) +
-                        QStringLiteral(" from AYARLAR order by REFNO"));
+    const QList<QVariantMap> source =
+        Query::rows(ctx.source, QStringLiteral("select first 1 ") + columnList(columns) +
+                                    QStringLiteral(" from AYARLAR order by REFNO"));
     if (source.isEmpty())
         return;
-    QVariant key = Query::scalar(ctx.target,
-                                 QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
+    QVariant key = Query::scalar(
+        ctx.target, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
     if (key.isNull()) {
         // A target made from an older template without its settings row.
         key = nextKey(ctx.target, QStringLiteral("AYARLAR"));
@@ -58,9 +58,9 @@ void copyBarcodeSettings(YearEndContext& ctx)
     const QStringList columns =
         cols("REFNO BASLIK STOKADI SATISFIYAT BARKOD ETIKETEN ETIKETBOY YON STKADIX STKADIY "
              "BASLIKX BASLIKY SATISFX SATISFY BARKODX BARKODY ETIKETADET BASLIKVAR");
-    const QList<QVariantMap> source = Query::rows(
-        ctx.source, QStringLiteral("select first 1 ") + columnList(columns) +
-                        QStringLiteral(" from BARKODAYAR order by REFNO"));
+    const QList<QVariantMap> source =
+        Query::rows(ctx.source, QStringLiteral("select first 1 ") + columnList(columns) +
+                                    QStringLiteral(" from BARKODAYAR order by REFNO"));
     if (source.isEmpty())
         return;
     Query::run(ctx.target,
@@ -185,8 +185,8 @@ void copyCardDetailsAndAccounts(YearEndContext& ctx)
                   QStringLiteral("STKALTBR"), cols("REFNO STKREFNO CARPAN BRREFNO ALTCARPAN"),
                   QStringLiteral("STKALTBR_REFGEN"), ofCarriedCard(QStringLiteral("STKREFNO")));
     ctx.copyTable(QStringLiteral("Satış Fiyatları Devrediliyor"), QStringLiteral("SFIYAT"),
-                  cols("REFNO STOKREFNO SF1 SF2 SF3 SF4 DVZREFNO"),
-                  QStringLiteral("SFIYAT_REFGEN"), ofCarriedCard(QStringLiteral("STOKREFNO")));
+                  cols("REFNO STOKREFNO SF1 SF2 SF3 SF4 DVZREFNO"), QStringLiteral("SFIYAT_REFGEN"),
+                  ofCarriedCard(QStringLiteral("STOKREFNO")));
     ctx.copyTable(QStringLiteral("Cari Tanımları Devrediliyor"), QStringLiteral("CARI"),
                   cols("REFNO TIPREFNO UNVANI YETKILI ADRES ILCE IL TEL1 TEL2 FAX GSM EMAIL "
                        "VERDAIRESI VERGINO ACK GRUPREFNO NETKULADI NETPAROLA CARIWEB CPARABR"),
@@ -216,11 +216,10 @@ void copyCardDetailsAndAccounts(YearEndContext& ctx)
     ctx.copyTable(QStringLiteral("POS Makinaları Devrediliyor"), QStringLiteral("POSMAK"),
                   cols("REFNO ADI BANKAREFNO TEKORAN GUN"), QStringLiteral("POSMAK_REFGEN"));
     // Rates without a machine stay behind; the generator still passes every source key.
-    ctx.copyTable(QStringLiteral("POS Makinaları Oranları Devrediliyor"), QStringLiteral("POSORAN"),
-                  cols("REFNO POSREFNO ORAN TAKSIT"), QStringLiteral("POSORAN_REFGEN"),
-                  [](const QVariantMap& row) {
-                      return row.value(QStringLiteral("POSREFNO")).toInt() > 0;
-                  });
+    ctx.copyTable(
+        QStringLiteral("POS Makinaları Oranları Devrediliyor"), QStringLiteral("POSORAN"),
+        cols("REFNO POSREFNO ORAN TAKSIT"), QStringLiteral("POSORAN_REFGEN"),
+        [](const QVariantMap& row) { return row.value(QStringLiteral("POSREFNO")).toInt() > 0; });
     ctx.copyTable(QStringLiteral("Stok Bedenleri Devrediliyor"), QStringLiteral("STKBEDEN"),
                   cols("REFNO BEDEN BARKOD"), QStringLiteral("STKBEDEN_REFGEN"));
     ctx.copyTable(QStringLiteral("Stok Renkleri Devrediliyor"), QStringLiteral("STKRENK"),

@@ -13,10 +13,10 @@ namespace ravon::yearend {
 
 namespace {
 
-const QStringList kUndeliveredColumns = {
-    QStringLiteral("ETARIHI"),  QStringLiteral("ESERI"),  QStringLiteral("EVRAKNO"),
-    QStringLiteral("CARIREFNO"), QStringLiteral("STKREFNO"), QStringLiteral("SATMIK"),
-    QStringLiteral("EKSIK")};
+const QStringList kUndeliveredColumns = {QStringLiteral("ETARIHI"),  QStringLiteral("ESERI"),
+                                         QStringLiteral("EVRAKNO"),  QStringLiteral("CARIREFNO"),
+                                         QStringLiteral("STKREFNO"), QStringLiteral("SATMIK"),
+                                         QStringLiteral("EKSIK")};
 
 // The positions that are carried, with the bordereau kind of each family and the direction.
 struct HeldPosition
@@ -57,16 +57,16 @@ void carryInstruments(YearEndContext& ctx, portfolio::Family family)
     const bool cheques = family == portfolio::Family::Cheque;
     const portfolio::Tables& t = portfolio::tables(family);
     const QStringList columns =
-        cheques ? QStringList{QStringLiteral("BANKA"),     QStringLiteral("SUBE"),
+        cheques ? QStringList{QStringLiteral("BANKA"),      QStringLiteral("SUBE"),
                               QStringLiteral("KESIDEYERI"), QStringLiteral("VADTARIHI"),
-                              QStringLiteral("CEKNO"),     QStringLiteral("TUTAR"),
-                              QStringLiteral("CEKTIPI"),   QStringLiteral("ASILBORCLU"),
-                              QStringLiteral("POZISYON"),  QStringLiteral("CARIREFNO"),
-                              QStringLiteral("GIRISCARI"), QStringLiteral("BANKHESNO")}
-                : QStringList{QStringLiteral("VADTARIHI"), QStringLiteral("SENETNO"),
-                              QStringLiteral("TUTAR"),     QStringLiteral("SENETTIPI"),
+                              QStringLiteral("CEKNO"),      QStringLiteral("TUTAR"),
+                              QStringLiteral("CEKTIPI"),    QStringLiteral("ASILBORCLU"),
+                              QStringLiteral("POZISYON"),   QStringLiteral("CARIREFNO"),
+                              QStringLiteral("GIRISCARI"),  QStringLiteral("BANKHESNO")}
+                : QStringList{QStringLiteral("VADTARIHI"),  QStringLiteral("SENETNO"),
+                              QStringLiteral("TUTAR"),      QStringLiteral("SENETTIPI"),
                               QStringLiteral("ASILBORCLU"), QStringLiteral("POZISYON"),
-                              QStringLiteral("CARIREFNO"), QStringLiteral("GIRISCARI")};
+                              QStringLiteral("CARIREFNO"),  QStringLiteral("GIRISCARI")};
     QStringList positions;
     for (const HeldPosition& p : heldPositions())
         positions << QLatin1Char('\'') + p.position + QLatin1Char('\'');
@@ -75,9 +75,8 @@ void carryInstruments(YearEndContext& ctx, portfolio::Family family)
                           positions.join(QStringLiteral(", ")) + QLatin1Char(')');
 
     ctx.startTable(ctx.count(where));
-    Query read(ctx.source,
-               QStringLiteral("select ") + columnList(columns) + where +
-                   QStringLiteral(" order by REFNO"));
+    Query read(ctx.source, QStringLiteral("select ") + columnList(columns) + where +
+                               QStringLiteral(" order by REFNO"));
     Query instrument(ctx.target);
     instrument.prepare(QStringLiteral("insert into ") + t.instrument + QStringLiteral(" (REFNO, ") +
                        columnList(columns) + QStringLiteral(") values (GEN_ID(") + t.instrument +
@@ -181,7 +180,8 @@ void carryInstalments(YearEndContext& ctx)
     // The instalment sale itself stays in the old period.
     Query write(ctx.target);
     write.prepare(QStringLiteral("insert into TAKSITLER (REFNO, TAKSATREFNO, ") +
-                  columnList(columns) + QStringLiteral(") values (GEN_ID(TAKSITLER_REFGEN, 1), 0, ") +
+                  columnList(columns) +
+                  QStringLiteral(") values (GEN_ID(TAKSITLER_REFGEN, 1), 0, ") +
                   parameterList(columns) + QLatin1Char(')'));
     read.exec();
     while (read.next()) {
@@ -208,9 +208,8 @@ void carrySerials(YearEndContext& ctx)
     ctx.step(QStringLiteral("Seriler Devrediliyor"));
     const QString where = QStringLiteral(" from SERI where CEVRREFNO is null");
     ctx.startTable(ctx.count(where));
-    Query read(ctx.source,
-               QStringLiteral("select STOKREFNO, SERINO, DEPO") + where +
-                   QStringLiteral(" order by REFNO"));
+    Query read(ctx.source, QStringLiteral("select STOKREFNO, SERINO, DEPO") + where +
+                               QStringLiteral(" order by REFNO"));
     Query write(ctx.target);
     write.prepare(QStringLiteral("insert into SERI (REFNO, STOKREFNO, SERINO, DEPO, GEVRTIPI, "
                                  "GEVRREFNO) values (GEN_ID(SERI_REFGEN, 1), :STOKREFNO, "
@@ -221,7 +220,8 @@ void carrySerials(YearEndContext& ctx)
         // The carry-over entry document of the serial's warehouse; a warehouse without one
         // (no balance carried there) leaves the entry link empty rather than pointing at
         // another warehouse's document.
-        const auto doc = ctx.carryOverDocuments.constFind(row.value(QStringLiteral("DEPO")).toInt());
+        const auto doc =
+            ctx.carryOverDocuments.constFind(row.value(QStringLiteral("DEPO")).toInt());
         row.insert(QStringLiteral("GEVRTIPI"), stockkind::depoGiris());
         row.insert(QStringLiteral("GEVRREFNO"),
                    doc == ctx.carryOverDocuments.constEnd() ? QVariant() : QVariant(*doc));

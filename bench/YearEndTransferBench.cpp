@@ -47,36 +47,38 @@ void runBlock(Transaction& tr, const QString& sql)
 // Everything is made inside the server by EXECUTE BLOCK, in chunks.
 void generate(Transaction& tr)
 {
-    runBlock(tr, QStringLiteral(
-                     "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-                     "INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES (1, 'TL', 'TL', 'E'); "
-                     "INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES (2, 'USD', 'USD', 'E'); "
-                     "INSERT INTO CRTIP (REFNO, TIPI) VALUES (1, 'MÜŞTERİ'); "
-                     "INSERT INTO STKBIRIM (REFNO, BIRIM) VALUES (1, 'ADET'); "
-                     "INSERT INTO GIDERGRP (REFNO, GRUPADI) VALUES (1, 'GENEL'); "
-                     "WHILE (I <= 365) DO BEGIN "
-                     "  INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) "
-                     "  VALUES (DATEADD(:I - 1 DAY TO DATE '%3'), 2, 30 + :I / 100.0); I = I + 1; "
-                     "END "
-                     "I = 1; WHILE (I <= 100) DO BEGIN "
-                     "  INSERT INTO GIDERKALEM (REFNO, GREFNO, KALEMADI) VALUES (:I, 1, 'KALEM ' || :I); "
-                     "  I = I + 1; "
-                     "END "
-                     "I = 1; WHILE (I <= %1) DO BEGIN "
-                     "  INSERT INTO DEPO (REFNO, DEPOADI) VALUES (:I, 'DEPO ' || :I); I = I + 1; "
-                     "END "
-                     "I = 1; WHILE (I <= %2) DO BEGIN "
-                     "  INSERT INTO STOK (REFNO, STOKADI, BIRIMREFNO) VALUES (:I, 'STOK ' || :I, 1); "
-                     "  I = I + 1; "
-                     "END "
-                     "I = 1; WHILE (I <= 5000) DO BEGIN "
-                     "  INSERT INTO GIDERHRK (REFNO, GIDERREFNO, GIDERGRPREFNO, TARIH, TUTAR) "
-                     "  VALUES (:I, MOD(:I, 100) + 1, 1, DATE '%3', MOD(:I, 97) + 1); I = I + 1; "
-                     "END "
-                     "END")
-                     .arg(kDepots)
-                     .arg(kStocks)
-                     .arg(kFirstDay.toString(Qt::ISODate)));
+    runBlock(
+        tr,
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+            "INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES (1, 'TL', 'TL', 'E'); "
+            "INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES (2, 'USD', 'USD', 'E'); "
+            "INSERT INTO CRTIP (REFNO, TIPI) VALUES (1, 'MÜŞTERİ'); "
+            "INSERT INTO STKBIRIM (REFNO, BIRIM) VALUES (1, 'ADET'); "
+            "INSERT INTO GIDERGRP (REFNO, GRUPADI) VALUES (1, 'GENEL'); "
+            "WHILE (I <= 365) DO BEGIN "
+            "  INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) "
+            "  VALUES (DATEADD(:I - 1 DAY TO DATE '%3'), 2, 30 + :I / 100.0); I = I + 1; "
+            "END "
+            "I = 1; WHILE (I <= 100) DO BEGIN "
+            "  INSERT INTO GIDERKALEM (REFNO, GREFNO, KALEMADI) VALUES (:I, 1, 'KALEM ' || :I); "
+            "  I = I + 1; "
+            "END "
+            "I = 1; WHILE (I <= %1) DO BEGIN "
+            "  INSERT INTO DEPO (REFNO, DEPOADI) VALUES (:I, 'DEPO ' || :I); I = I + 1; "
+            "END "
+            "I = 1; WHILE (I <= %2) DO BEGIN "
+            "  INSERT INTO STOK (REFNO, STOKADI, BIRIMREFNO) VALUES (:I, 'STOK ' || :I, 1); "
+            "  I = I + 1; "
+            "END "
+            "I = 1; WHILE (I <= 5000) DO BEGIN "
+            "  INSERT INTO GIDERHRK (REFNO, GIDERREFNO, GIDERGRPREFNO, TARIH, TUTAR) "
+            "  VALUES (:I, MOD(:I, 100) + 1, 1, DATE '%3', MOD(:I, 97) + 1); I = I + 1; "
+            "END "
+            "END")
+            .arg(kDepots)
+            .arg(kStocks)
+            .arg(kFirstDay.toString(Qt::ISODate)));
     runBlock(tr, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
                                 "WHILE (I <= %1) DO BEGIN "
                                 "  INSERT INTO CARI (REFNO, TIPREFNO, UNVANI, IL) "
@@ -203,14 +205,15 @@ void floorRun(Transaction& source, Transaction& target)
     ledger.prepare(QStringLiteral(
         "insert into CARIHAREKET (REFNO, CARIREFNO, TIPI, EVRAKTIPI, BORC, ALACAK, EVRAKREFNO) "
         "values (gen_id(CARIHAREKET_REFGEN, 1), :C, 'A', 'Açılış Fişi', 0, :B, -2)"));
-    Query balances(source, QStringLiteral(
-                               "select H.CARIREFNO, sum((H.ALACAK - H.BORC) * coalesce(K.SATIS, 1)) "
-                               "from CARIHAREKET H left join DOVIZKUR K on K.TARIH = H.EVRAKTARIHI "
-                               "and K.DOVIZREFNO = H.DVZREFNO group by H.CARIREFNO"));
+    Query balances(
+        source,
+        QStringLiteral("select H.CARIREFNO, sum((H.ALACAK - H.BORC) * coalesce(K.SATIS, 1)) "
+                       "from CARIHAREKET H left join DOVIZKUR K on K.TARIH = H.EVRAKTARIHI "
+                       "and K.DOVIZREFNO = H.DVZREFNO group by H.CARIREFNO"));
     balances.exec();
     while (balances.next()) {
-        ledger.bind({{QStringLiteral("C"), balances.value(0)},
-                     {QStringLiteral("B"), balances.value(1)}});
+        ledger.bind(
+            {{QStringLiteral("C"), balances.value(0)}, {QStringLiteral("B"), balances.value(1)}});
         ledger.exec();
     }
     target.commit();

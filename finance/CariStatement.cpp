@@ -161,8 +161,9 @@ qint64 CariStatement::balance(int cariRefNo, const QDate& upTo, int targetCurren
         .closingBalance;
 }
 
-std::optional<QHash<int, qint64>> CariStatement::closingBalances(
-    const QDate& upTo, int targetCurrency, const MissingRateHandler& onMissingRate)
+std::optional<QHash<int, qint64>>
+CariStatement::closingBalances(const QDate& upTo, int targetCurrency,
+                               const MissingRateHandler& onMissingRate)
 {
     QHash<int, qint64> balances;
     CurrencyRates rates(tr_);

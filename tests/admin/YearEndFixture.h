@@ -43,8 +43,8 @@ protected:
         return testrows::row(src(), table, values);
     }
     // One stock movement line of the old period.
-    int move(const QString& tipi, const QString& kind, int kabul, int veren, int stock,
-             double qty, double price, const QDate& date, int document, QVariant emiktar = {},
+    int move(const QString& tipi, const QString& kind, int kabul, int veren, int stock, double qty,
+             double price, const QDate& date, int document, QVariant emiktar = {},
              QVariant iskonto = {})
     {
         return add(QStringLiteral("STKHAREKET"),
@@ -105,9 +105,10 @@ protected:
                          Query::scalar(target.tr, QStringLiteral("select count(*) from ") +
                                                       r.value("N").toString())
                              .toLongLong());
-        for (const QVariantMap& r : Query::rows(
-                 target.tr, QStringLiteral("select trim(RDB$GENERATOR_NAME) as N from "
-                                           "RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+        for (const QVariantMap& r :
+             Query::rows(target.tr,
+                         QStringLiteral("select trim(RDB$GENERATOR_NAME) as N from "
+                                        "RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
             state.insert(QStringLiteral("generator ") + r.value("N").toString(),
                          Query::scalar(target.tr, QStringLiteral("select gen_id(") +
                                                       r.value("N").toString() +

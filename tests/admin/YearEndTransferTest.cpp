@@ -5,9 +5,11 @@
 #include "admin/DevirUn.h"
 #include "admin/YearEndDatabases.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "support/TempDatabase.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -15,7 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 
 namespace {
 
@@ -87,10 +88,9 @@ protected:
         material = add("STOK", {{"STOKADI", QStringLiteral("G HAMMADDE")}});
         add("SFIYAT", {{"STOKREFNO", a}, {"SF1", 12.5}, {"DVZREFNO", Tl}});
         add("SFIYAT", {{"STOKREFNO", idle}, {"SF1", 3.0}, {"DVZREFNO", Tl}});
-        const int recipe =
-            add("URUN", {{"STOKREFNO", a}, {"URETIMMIKTARI", 1}});
-        add("HAMMADDE", {{"URUNREFNO", recipe}, {"KALEMSTKREFNO", material},
-                         {"KALEMTUKMIKTARI", 2}});
+        const int recipe = add("URUN", {{"STOKREFNO", a}, {"URETIMMIKTARI", 1}});
+        add("HAMMADDE",
+            {{"URUNREFNO", recipe}, {"KALEMSTKREFNO", material}, {"KALEMTUKMIKTARI", 2}});
 
         // A: 20 in, 5 sold (2 not delivered yet), 4 sent to the branch: 11 and 4 on hand.
         const int invoice = add("IRSFAT", {{"CARIREFNO", c1}});
@@ -108,10 +108,15 @@ protected:
         // D: old movement but 1 still on hand at the branch, with its serial.
         move(G, Purchase, d2, 0, serial, 2, 40.00, QDate(2011, 1, 7), 106);
         move(C, Sale, 0, d2, serial, 1, 60.00, QDate(2011, 1, 8), 107);
-        add("SERI", {{"STOKREFNO", serial}, {"SERINO", QStringLiteral("SN-1")}, {"DEPO", d2},
+        add("SERI", {{"STOKREFNO", serial},
+                     {"SERINO", QStringLiteral("SN-1")},
+                     {"DEPO", d2},
                      {"GEVRREFNO", 106}});
-        add("SERI", {{"STOKREFNO", serial}, {"SERINO", QStringLiteral("SN-2")}, {"DEPO", d2},
-                     {"GEVRREFNO", 106}, {"CEVRREFNO", 107}});
+        add("SERI", {{"STOKREFNO", serial},
+                     {"SERINO", QStringLiteral("SN-2")},
+                     {"DEPO", d2},
+                     {"GEVRREFNO", 106},
+                     {"CEVRREFNO", 107}});
         // E: no movement at all, but a serial in stock at the centre.
         add("SERI", {{"STOKREFNO", serialOnly}, {"SERINO", QStringLiteral("E-1")}, {"DEPO", d1}});
         // F: only a quantity the old period carried itself and still misses.
@@ -133,28 +138,43 @@ protected:
                    {{"T", QDate(2011, 5, 5)}, {"D", Usd}});
 
         // Instalments: two open, one collected.
-        add("TAKSITLER", {{"TAKSATREFNO", 7}, {"TARIH", QDate(2012, 2, 1)}, {"TUTAR", 100},
-                          {"DURUMU", QStringLiteral("ÖDENMEDİ")}, {"CARREFNO", c1}});
-        add("TAKSITLER", {{"TAKSATREFNO", 7}, {"TARIH", QDate(2012, 3, 1)}, {"TUTAR", 100.5},
-                          {"DURUMU", QStringLiteral("ÖDENMEDİ")}, {"CARREFNO", c1}});
-        add("TAKSITLER", {{"TAKSATREFNO", 7}, {"TARIH", QDate(2011, 12, 1)}, {"TUTAR", 99.5},
-                          {"DURUMU", QStringLiteral("ÖDENDİ")}, {"CARREFNO", c1},
-                          {"TAHTARIHI", QDate(2011, 12, 1)}, {"TAHTUTARI", 99.5}});
+        add("TAKSITLER", {{"TAKSATREFNO", 7},
+                          {"TARIH", QDate(2012, 2, 1)},
+                          {"TUTAR", 100},
+                          {"DURUMU", QStringLiteral("ÖDENMEDİ")},
+                          {"CARREFNO", c1}});
+        add("TAKSITLER", {{"TAKSATREFNO", 7},
+                          {"TARIH", QDate(2012, 3, 1)},
+                          {"TUTAR", 100.5},
+                          {"DURUMU", QStringLiteral("ÖDENMEDİ")},
+                          {"CARREFNO", c1}});
+        add("TAKSITLER", {{"TAKSATREFNO", 7},
+                          {"TARIH", QDate(2011, 12, 1)},
+                          {"TUTAR", 99.5},
+                          {"DURUMU", QStringLiteral("ÖDENDİ")},
+                          {"CARREFNO", c1},
+                          {"TAHTARIHI", QDate(2011, 12, 1)},
+                          {"TAHTUTARI", 99.5}});
 
         // Cheques in each carried position and one collected; notes likewise.
         int n = 0;
         for (const char* position :
              {"Portföyde", "Tahsilde", "Teminatta", "Ciro Edildi", "Tahsil Edildi"}) {
             ++n;
-            add("CEKV2", {{"CEKNO", QStringLiteral("Ç-%1").arg(n)}, {"TUTAR", 100 * n},
-                          {"POZISYON", QString::fromUtf8(position)}, {"CARIREFNO", c2},
-                          {"BANKA", QStringLiteral("ZİRAAT")}, {"VADTARIHI", QDate(2012, 3, n)},
+            add("CEKV2", {{"CEKNO", QStringLiteral("Ç-%1").arg(n)},
+                          {"TUTAR", 100 * n},
+                          {"POZISYON", QString::fromUtf8(position)},
+                          {"CARIREFNO", c2},
+                          {"BANKA", QStringLiteral("ZİRAAT")},
+                          {"VADTARIHI", QDate(2012, 3, n)},
                           {"TAHTARIHI", QDate(2011, 6, n)}});
         }
         for (const char* position : {"Portföyde", "Ciro Edildi", "Ödendi"}) {
             ++n;
-            add("SENETV2", {{"SENETNO", QStringLiteral("S-%1").arg(n)}, {"TUTAR", 10 * n},
-                            {"POZISYON", QString::fromUtf8(position)}, {"CARIREFNO", c1}});
+            add("SENETV2", {{"SENETNO", QStringLiteral("S-%1").arg(n)},
+                            {"TUTAR", 10 * n},
+                            {"POZISYON", QString::fromUtf8(position)},
+                            {"CARIREFNO", c1}});
         }
 
         // Expense items: 500 accrued against 200 paid and 100 debited; 100 against 150; even.
@@ -166,11 +186,15 @@ protected:
         k2 = add("GIDERKALEM", {{"GREFNO", group}, {"KALEMADI", QStringLiteral("ELEKTRİK")}});
         k3 = add("GIDERKALEM", {{"GREFNO", group}, {"KALEMADI", QStringLiteral("SU")}});
         auto accrue = [&](int item, double amount) {
-            add("GIDERHRK", {{"GIDERREFNO", item}, {"GIDERGRPREFNO", group}, {"TUTAR", amount},
+            add("GIDERHRK", {{"GIDERREFNO", item},
+                             {"GIDERGRPREFNO", group},
+                             {"TUTAR", amount},
                              {"TARIH", Feb1}});
         };
         auto pay = [&](int item, double amount) {
-            add("GIDODEME", {{"GIDREFNO", item}, {"GRUPREFNO", group}, {"ODTUTAR", amount},
+            add("GIDODEME", {{"GIDREFNO", item},
+                             {"GRUPREFNO", group},
+                             {"ODTUTAR", amount},
                              {"ODTARIHI", Feb1}});
         };
         accrue(k1, 500);
@@ -219,16 +243,17 @@ TEST_F(YearEndTransferTest, EveryOpenItemAndBalanceReachesTheNewPeriod)
                        "order by HEDEFDEPO"),
               (QStringList{QStringLiteral("D|G|1|%1|DEVİR|%1").arg(d1),
                            QStringLiteral("D|G|1|%1|DEVİR|%1").arg(d2)}));
-    EXPECT_EQ(Query::scalar(t, "select count(*) from STKHAREKET S join DEPOHRK H on "
-                               "H.REFNO = S.EVRAKREFNO and H.HEDEFDEPO = S.KABULDEPO "
-                               "where S.EVRAKTIPI = 'Depo Giriş Fişi' and S.EVRAKTARIHI = :T",
+    EXPECT_EQ(Query::scalar(t,
+                            "select count(*) from STKHAREKET S join DEPOHRK H on "
+                            "H.REFNO = S.EVRAKREFNO and H.HEDEFDEPO = S.KABULDEPO "
+                            "where S.EVRAKTIPI = 'Depo Giriş Fişi' and S.EVRAKTARIHI = :T",
                             {{"T", o.transferDate}})
                   .toInt(),
               Query::scalar(t, "select count(*) from STKHAREKET").toInt());
     // The last purchase price net of its discount, the warranty from the card.
-    EXPECT_EQ(texts(t, QStringLiteral("select BFIYAT, GS from STKHAREKET where STOKREFNO = %1")
-                           .arg(a)),
-              (QStringList{"6.3|2", "6.3|2"}));
+    EXPECT_EQ(
+        texts(t, QStringLiteral("select BFIYAT, GS from STKHAREKET where STOKREFNO = %1").arg(a)),
+        (QStringList{"6.3|2", "6.3|2"}));
 
     // Negative balances are left behind and listed.
     ASSERT_EQ(result.negativeBalances.size(), 1);
@@ -258,7 +283,8 @@ TEST_F(YearEndTransferTest, EveryOpenItemAndBalanceReachesTheNewPeriod)
     EXPECT_EQ(texts(t, "select CEKNO, TUTAR, POZISYON, CARIREFNO, BANKA, VADTARIHI, TAHTARIHI "
                        "from CEKV2 order by 1"),
               texts(src(), "select CEKNO, TUTAR, POZISYON, CARIREFNO, BANKA, VADTARIHI, NULL "
-                           "from CEKV2" + held));
+                           "from CEKV2" +
+                               held));
     EXPECT_EQ(texts(t, "select SENETNO, TUTAR, POZISYON, CARIREFNO from SENETV2 order by 1"),
               texts(src(), "select SENETNO, TUTAR, POZISYON, CARIREFNO from SENETV2" + held));
     EXPECT_EQ(texts(t, "select C.CEKNO, B.EVRAKSERI, B.EVRAKNO, B.BRDTIPI, B.CARIREFNO, H.YON "
@@ -302,9 +328,10 @@ TEST_F(YearEndTransferTest, EveryOpenItemAndBalanceReachesTheNewPeriod)
 
     // Idle card left out with its price; kept: on hand, serial, recipe material, undelivered.
     EXPECT_EQ(result.leftOutIdleCards, 1);
-    EXPECT_EQ(texts(t, "select REFNO from STOK order by REFNO"),
-              texts(src(), QStringLiteral("select REFNO from STOK where REFNO <> %1 order by REFNO")
-                               .arg(idle)));
+    EXPECT_EQ(
+        texts(t, "select REFNO from STOK order by REFNO"),
+        texts(src(),
+              QStringLiteral("select REFNO from STOK where REFNO <> %1 order by REFNO").arg(idle)));
     EXPECT_EQ(texts(t, "select STOKREFNO from SFIYAT"), QStringList{QString::number(a)});
 
     // Master data with their keys; the generators continue after the highest source key.
@@ -314,7 +341,8 @@ TEST_F(YearEndTransferTest, EveryOpenItemAndBalanceReachesTheNewPeriod)
         const QString sql = QStringLiteral("select * from %1 order by REFNO").arg(table);
         EXPECT_EQ(texts(t, sql), texts(src(), sql));
     }
-    EXPECT_EQ(texts(t, "select CARIREFNO, UNVAN from CARIEK"), texts(src(), "select CARIREFNO, UNVAN from CARIEK"));
+    EXPECT_EQ(texts(t, "select CARIREFNO, UNVAN from CARIEK"),
+              texts(src(), "select CARIREFNO, UNVAN from CARIEK"));
     EXPECT_EQ(texts(t, "select POSREFNO, TAKSIT from POSORAN"), QStringList{"1|3"});
     EXPECT_EQ(texts(t, "select URUNREFNO, KALEMSTKREFNO from HAMMADDE"),
               texts(src(), "select URUNREFNO, KALEMSTKREFNO from HAMMADDE"));
@@ -359,7 +387,7 @@ TEST_P(YearEndCostTest, ValuesTheCarriedQuantity)
     a = add("STOK", {{"STOKADI", QStringLiteral("A")}});
     move(G, Purchase, d1, 0, a, 10, 5.00, Feb1, 1);
     move(G, Purchase, d1, 0, a, 10, 7.00, Mar1, 2, {}, 10.0);
-    move(G, QStringLiteral("Konsinye Giriş Fişi"), d1, 0, a, 5, 0, Apr1, 3);
+    move(G, QStringLiteral("Konsinye Stok Giriş Fişi"), d1, 0, a, 5, 0, Apr1, 3);
     move(C, Sale, 0, d1, a, 15, 9.00, Apr1, 4);
     ravon::YearEndOptions o = defaults();
     o.stockOption = GetParam().option;
@@ -419,8 +447,8 @@ TEST_F(YearEndTransferTest, ALateFailureLeavesTheNewPeriodAsItWas)
 struct RefusalCase
 {
     const char* name;
-    int alternate;          // AYARLAR.ALTERDVZ of the old period
-    double rate;            // "Devir Tarihi Kuru"
+    int alternate; // AYARLAR.ALTERDVZ of the old period
+    double rate;   // "Devir Tarihi Kuru"
     int accountOption;
     bool eurRowWithoutRate; // a euro ledger row on a day without a euro rate
     QStringList missing;
@@ -466,16 +494,31 @@ TEST_P(YearEndRefusalTest, ListsWhatIsMissing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, YearEndRefusalTest,
-    ::testing::Values(
-        RefusalCase{"MissingRate", 0, 0, 1, true,
-                    {QStringLiteral("01.03.2011 tarihli kur bilgileri girilmemiş")}},
-        RefusalCase{"RateNotAboveZero", Eur, 0, 2, false,
-                    {QStringLiteral("Devir Tarihi Kuru sıfırdan büyük olmalı"),
-                     QStringLiteral("01.02.2011 tarihli kur bilgileri girilmemiş")}},
-        RefusalCase{"AlternateNotActive", Usd, 32.5, 2, false,
-                    {QStringLiteral("Alternatif döviz tanımlı ve aktif değil")}},
-        RefusalCase{"NoAlternate", 0, 32.5, 2, false,
-                    {QStringLiteral("Alternatif döviz tanımlı ve aktif değil")}}),
+    ::testing::Values(RefusalCase{"MissingRate",
+                                  0,
+                                  0,
+                                  1,
+                                  true,
+                                  {QStringLiteral("01.03.2011 tarihli kur bilgileri girilmemiş")}},
+                      RefusalCase{"RateNotAboveZero",
+                                  Eur,
+                                  0,
+                                  2,
+                                  false,
+                                  {QStringLiteral("Devir Tarihi Kuru sıfırdan büyük olmalı"),
+                                   QStringLiteral("01.02.2011 tarihli kur bilgileri girilmemiş")}},
+                      RefusalCase{"AlternateNotActive",
+                                  Usd,
+                                  32.5,
+                                  2,
+                                  false,
+                                  {QStringLiteral("Alternatif döviz tanımlı ve aktif değil")}},
+                      RefusalCase{"NoAlternate",
+                                  0,
+                                  32.5,
+                                  2,
+                                  false,
+                                  {QStringLiteral("Alternatif döviz tanımlı ve aktif değil")}}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // In the alternative currency the closing balance is multiplied by the typed rate and
@@ -517,8 +560,8 @@ TEST_F(YearEndTransferTest, AMissingPeriodDatabaseIsNamed)
               QStringLiteral("Hedef Veritabanı Bulunamadı 2099.GDB"));
     for (const Case& c : cases) {
         Database source, target;
-        EXPECT_EQ(ravon::connectTransferDatabases(session().LinkCfg, company(), c.source,
-                                                  c.target, source, target),
+        EXPECT_EQ(ravon::connectTransferDatabases(session().LinkCfg, company(), c.source, c.target,
+                                                  source, target),
                   c.message);
         EXPECT_EQ(target.isConnected(), c.message.isEmpty());
     }
@@ -548,7 +591,8 @@ TEST_F(YearEndTransferTest, WindowShowsItsOptionsAsChosen)
     EXPECT_EQ(window.YDonem->itemText(1), newPeriod());
 
     window.BaslatClick(); // no periods chosen yet
-    EXPECT_EQ(box.last().Msg, QStringLiteral("Firma, devredilecek dönem ve yeni dönem seçilmelidir."));
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("Firma, devredilecek dönem ve yeni dönem seçilmelidir."));
     window.Kur->setText(QStringLiteral("32,5"));
     EXPECT_DOUBLE_EQ(window.options().alternateRate, 32.5);
 }
@@ -559,12 +603,12 @@ TEST(CompanyTemplate, HoldsOnlyTheSettingsRowOfWhatTheTransferCopies)
 {
     TempDatabase t;
     for (const char* table :
-         {"STKMRK", "STKGRP", "STKBIRIM", "KDVORAN", "BARKODAYAR", "CRGRP", "CRTIP", "DEPO",
-          "DOVIZTIP", "STOK", "STOKDETAY", "STKALTBR", "SFIYAT", "CARI", "CARIEK", "KONSINYE",
-          "POSMAK", "POSORAN", "STKBEDEN", "STKRENK", "GIDERGRP", "GIDERKALEM", "URUN",
-          "HAMMADDE", "SANOKAYAR"})
-        EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from %1").arg(table)).toInt(),
-                  0)
+         {"STKMRK",     "STKGRP",   "STKBIRIM", "KDVORAN",   "BARKODAYAR", "CRGRP",   "CRTIP",
+          "DEPO",       "DOVIZTIP", "STOK",     "STOKDETAY", "STKALTBR",   "SFIYAT",  "CARI",
+          "CARIEK",     "KONSINYE", "POSMAK",   "POSORAN",   "STKBEDEN",   "STKRENK", "GIDERGRP",
+          "GIDERKALEM", "URUN",     "HAMMADDE", "SANOKAYAR"})
+        EXPECT_EQ(
+            Query::scalar(t.tr(), QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0)
             << table;
     EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from AYARLAR").toInt(), 1);
 }

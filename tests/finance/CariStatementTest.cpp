@@ -274,18 +274,17 @@ TEST_F(CariStatementTest, ClosingBalancesOfAllAccountsEqualEachAccountsBalance)
     for (const int target : {tl, usd}) {
         SCOPED_TRACE(target == tl ? "TL" : "USD");
         QList<QDate> bulkWarned, oneWarned;
-        const auto all =
-            CariStatement(t.tr()).closingBalances(Mar1, target, [&](const QDate& d) {
-                bulkWarned.append(d);
-                return true;
-            });
+        const auto all = CariStatement(t.tr()).closingBalances(Mar1, target, [&](const QDate& d) {
+            bulkWarned.append(d);
+            return true;
+        });
         ASSERT_TRUE(all.has_value());
         for (const int a : {account, other}) {
-            EXPECT_EQ(all->value(a), CariStatement(t.tr()).balance(a, Mar1, target,
-                                                                   [&](const QDate& d) {
-                                                                       oneWarned.append(d);
-                                                                       return true;
-                                                                   }));
+            EXPECT_EQ(all->value(a),
+                      CariStatement(t.tr()).balance(a, Mar1, target, [&](const QDate& d) {
+                          oneWarned.append(d);
+                          return true;
+                      }));
         }
         EXPECT_FALSE(all->contains(quiet));
         std::sort(bulkWarned.begin(), bulkWarned.end());

@@ -2,8 +2,8 @@
 // one in series "DVR", a note one without series and number) are neither saved again nor
 // deleted by the bordereau posting: a delete would take the carried instrument, a save would
 // post its amount a second time.
-#include "PortfolioBuilders.h"
 #include "finance/CarryOverBordereau.h"
+#include "PortfolioBuilders.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -43,22 +43,23 @@ protected:
                        .arg(tb.instrument, tb.number),
                    {{"R", instrument}, {"C", account}});
         const int header = static_cast<int>(nextKey(t.tr(), tb.header));
-        Query::run(t.tr(),
-                   QStringLiteral("insert into %1 (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, "
-                                  "BRDTIPI) values (:R, :T, :S, :N, :C, :K)")
-                       .arg(tb.header),
-                   {{"R", header},
-                    {"T", Day},
-                    {"S", GetParam().series ? QVariant(QString::fromUtf8(GetParam().series))
-                                            : QVariant()},
-                    {"N", GetParam().number},
-                    {"C", account},
-                    {"K", kindTitle(GetParam().family, 1)}});
+        Query::run(
+            t.tr(),
+            QStringLiteral("insert into %1 (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, "
+                           "BRDTIPI) values (:R, :T, :S, :N, :C, :K)")
+                .arg(tb.header),
+            {{"R", header},
+             {"T", Day},
+             {"S", GetParam().series ? QVariant(QString::fromUtf8(GetParam().series)) : QVariant()},
+             {"N", GetParam().number},
+             {"C", account},
+             {"K", kindTitle(GetParam().family, 1)}});
         Query::run(t.tr(),
                    QStringLiteral("insert into %1 (REFNO, BORDROREFNO, %2, BRDTARIH, YON) values "
                                   "(gen_id(%1_REFGEN, 1), :B, :I, :T, 'G')")
                        .arg(tb.movement, tb.instrumentKey),
                    {{"B", header}, {"I", instrument}, {"T", Day}});
+        t.tr().commit(); // stored, as the transfer's commit leaves it
         return header;
     }
     int count(const QString& table)
@@ -94,13 +95,13 @@ TEST_P(CarryOverBordereauTest, IsNeitherSavedAgainNorDeleted)
     EXPECT_EQ(count(QStringLiteral("CARIHAREKET")), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, CarryOverBordereauTest,
-    ::testing::Values(CarryOverCase{Family::Cheque, "DVR", QVariant(1)},
-                      CarryOverCase{Family::Note, nullptr, QVariant()}),
-    [](const ::testing::TestParamInfo<CarryOverCase>& info) {
-        return std::string(info.param.family == Family::Cheque ? "Cheque" : "Note");
-    });
+INSTANTIATE_TEST_SUITE_P(Families, CarryOverBordereauTest,
+                         ::testing::Values(CarryOverCase{Family::Cheque, "DVR", QVariant(1)},
+                                           CarryOverCase{Family::Note, nullptr, QVariant()}),
+                         [](const ::testing::TestParamInfo<CarryOverCase>& info) {
+                             return std::string(info.param.family == Family::Cheque ? "Cheque"
+                                                                                    : "Note");
+                         });
 
 // An ordinary bordereau is not taken for a carry-over one.
 TEST(CarryOverHeader, OnlyTheTransfersSeriesOrAnUnnumberedNote)

@@ -293,7 +293,10 @@ TEST_F(StockCostDbTest, OnHandByWarehouseEqualsTheOneStockSums)
             all.insert({s.STOKREFNO, s.DEPO}, s);
         for (int stock : {x, y, z})
             for (int depot : {a, b}) {
-                SCOPED_TRACE(QStringLiteral("day %1 stock %2 depot %3").arg(day).arg(stock).arg(depot)
+                SCOPED_TRACE(QStringLiteral("day %1 stock %2 depot %3")
+                                 .arg(day)
+                                 .arg(stock)
+                                 .arg(depot)
                                  .toStdString());
                 const StockSums one = stockSums(db.tr(), stock, depot, date);
                 const DepotStockSums bulk = all.value({stock, depot});
