@@ -1,6 +1,7 @@
 #include "admin/RavonStart.h"
 
 #include "admin/AdminLinkCfg.h"
+#include "admin/DevirUn.h"
 #include "admin/DonemUn.h"
 #include "admin/EvrSeriUn.h"
 #include "admin/FirmaTanitUn.h"
@@ -61,6 +62,9 @@ void registerAdminWindows()
     });
     registerAdminWindow(QStringLiteral("THakFrm"), [](QWidget* parent) -> QWidget* {
         return THakFrm::open(RightsEditorOptions::administration(), parent);
+    });
+    registerAdminWindow(QStringLiteral("TDevirFrm"), [](QWidget* parent) -> QWidget* {
+        return new TDevirFrm(dm->RavonTR, parent);
     });
     registerAdminWindow(QStringLiteral("TConnectionEditFrm"),
                         [](QWidget* parent) -> QWidget* { return makeConnectionDialog(parent); });

@@ -3,6 +3,7 @@
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/CarryOverBordereau.h"
 
 using namespace portfolio;
 
@@ -311,6 +312,8 @@ int BordereauPosting::save(const Bordereau& b)
     updatePicked_.reset();
     updateLoaded_.reset();
     TransactionScope scope(tr_);
+    if (carryover::isCarryOverBordereau(tr_, family_, b.header.REFNO))
+        throw BordereauRefusal(carryover::carryOverRefusalMessage(), QStringLiteral("DİKKAT"));
     const bool wasNew = b.header.REFNO <= 0;
     const int refNo = writeHeader(b);
     BordereauHeader header = b.header;
@@ -365,6 +368,8 @@ void BordereauPosting::remove(int refNo)
 {
     const Tables& t = tables(family_);
     TransactionScope scope(tr_);
+    if (carryover::isCarryOverBordereau(tr_, family_, refNo))
+        throw BordereauRefusal(carryover::carryOverRefusalMessage(), QStringLiteral("Dikkat"));
     PortfolioStore store(tr_, family_);
     const QList<QVariantMap> rows = Query::rows(
         tr_,

@@ -160,3 +160,56 @@ qint64 CariStatement::balance(int cariRefNo, const QDate& upTo, int targetCurren
     return CalcCariStatement(cariRefNo, QDate(1, 1, 1), upTo, targetCurrency, onMissingRate)
         .closingBalance;
 }
+
+std::optional<QHash<int, qint64>>
+CariStatement::closingBalances(const QDate& upTo, int targetCurrency,
+                               const MissingRateHandler& onMissingRate)
+{
+    QHash<int, qint64> balances;
+    CurrencyRates rates(tr_);
+    const bool baseTarget = rates.isBase(targetCurrency);
+    const int base = rates.baseCurrency();
+    const QString baseRows =
+        QStringLiteral("(DVZREFNO is null or DVZREFNO = 0 or DVZREFNO = :BASE)");
+
+    // Rows that need no conversion are summed by the database, as the statement does.
+    if (baseTarget) {
+        Query sums(tr_, QStringLiteral("select CARIREFNO, sum(BORC), sum(ALACAK) from CARIHAREKET "
+                                       "where EVRAKTARIHI <= :SONTARIH and ") +
+                            baseRows + QStringLiteral(" group by CARIREFNO"));
+        sums.bind(QStringLiteral("SONTARIH"), upTo).bind(QStringLiteral("BASE"), base);
+        sums.exec();
+        while (sums.next())
+            balances[sums.value(0).toInt()] += std::llround(sums.value(2).toDouble() * 100.0) -
+                                               std::llround(sums.value(1).toDouble() * 100.0);
+    }
+    Query q(tr_, QStringLiteral("select CARIREFNO, EVRAKTIPI, EVRAKTARIHI, BORC, ALACAK, REFNO, "
+                                "EVRAKREFNO, DVZREFNO from CARIHAREKET "
+                                "where EVRAKTARIHI <= :SONTARIH") +
+                     (baseTarget ? QStringLiteral(" and not ") + baseRows : QString()) +
+                     QStringLiteral(" order by CARIREFNO, EVRAKTARIHI, REFNO, EVRAKSERI, EVRAKNO"));
+    q.bind(QStringLiteral("SONTARIH"), upTo);
+    if (baseTarget)
+        q.bind(QStringLiteral("BASE"), base);
+    q.exec();
+    bool ratesLoaded = false;
+    while (q.next()) {
+        const int rowCurrency = q.value(7).toInt();
+        if (!ratesLoaded && !(rates.isBase(rowCurrency) && baseTarget)) {
+            rates.loadAllDocumentRates();
+            ratesLoaded = true;
+        }
+        const QDate date = q.value(2).toDate();
+        double factor = GetRateFactor(rates, q.value(1).toString(), date, q.value(6).toInt(),
+                                      q.value(5).toInt(), rowCurrency, targetCurrency);
+        if (factor == 0.0) {
+            factor = 1.0;
+            if (onMissingRate && !onMissingRate(date))
+                return std::nullopt;
+        }
+        const long double f = factor;
+        balances[q.value(0).toInt()] += RoundToHundredths(q.value(4).toDouble() * f) -
+                                        RoundToHundredths(q.value(3).toDouble() * f);
+    }
+    return balances;
+}

@@ -3,9 +3,11 @@
 // the statement window, prints, analyses and the year-end transfer all call this.
 // Amounts are held in hundredths; a balance is credit minus debit.
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Transaction;
 
@@ -69,6 +71,12 @@ public:
     // The closing balance (signed hundredths) of the account up to the date.
     qint64 balance(int cariRefNo, const QDate& upTo, int targetCurrency,
                    const MissingRateHandler& onMissingRate = {});
+
+    // balance() of every account with ledger rows up to the date, in one pass over the
+    // ledger: the same conversion row by row, the same missing-rate handler (a false answer
+    // stops the run and gives nothing). Accounts without rows are not listed.
+    std::optional<QHash<int, qint64>> closingBalances(const QDate& upTo, int targetCurrency,
+                                                      const MissingRateHandler& onMissingRate = {});
 
 private:
     Transaction& tr_;

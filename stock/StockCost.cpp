@@ -82,6 +82,11 @@ std::optional<double> StockCostRow::unitCost() const
     return TOPKALMAL / TOPKALMIK;
 }
 
+double StockCostRow::averageReceiptPrice() const
+{
+    return TOPGIRMIK != 0 ? TOPGIRMAL / TOPGIRMIK : 0.0;
+}
+
 StockCostRow computeCost(const QVector<CostReceipt>& receipts, double issued, CostMethod method)
 {
     StockCostRow row;
@@ -188,6 +193,25 @@ std::optional<double> averageUnitCost(Transaction& tr, int stockRefNo, const QDa
     if (stockRefNo <= 0)
         return std::nullopt;
     return stockCost(tr, stockRefNo, date, CostMethod::Average).unitCost();
+}
+
+QHash<int, double> lastReceiptPrices(Transaction& tr, const QDate& date)
+{
+    // Read in ascending order, each stock's later line replaces its earlier one.
+    QHash<int, double> prices;
+    Query q(tr, QStringLiteral("SELECT H.STOKREFNO, H.BFIYAT, H.ISKONTO FROM STKHAREKET H "
+                               "WHERE %1 AND H.BFIYAT > 0 AND H.EVRAKTARIHI <= :TARIH "
+                               "AND H.STOKREFNO IS NOT NULL "
+                               "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.REFNO")
+                    .arg(stockcost::receiptCondition(QStringLiteral("H"))));
+    q.bind(QStringLiteral("TARIH"), date);
+    q.exec();
+    while (q.next()) {
+        const double price = q.value(1).toDouble();
+        const double discount = q.value(2).toDouble();
+        prices.insert(q.value(0).toInt(), discount > 0 ? price * (1 - discount / 100) : price);
+    }
+    return prices;
 }
 
 bool StockCostFilter::matches(const StockCostRow& row) const

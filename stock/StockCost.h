@@ -4,6 +4,7 @@
 // rule of costing lives here: the cost report, the production documents, the sales profit and
 // the year-end carry-over all take their receipts and issues through it.
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -60,6 +61,8 @@ struct StockCostRow
 
     // Remaining value / remaining quantity; none while the remaining quantity is 0.
     std::optional<double> unitCost() const;
+    // Value received / quantity received: the average receipt price, 0 without receipts.
+    double averageReceiptPrice() const;
 };
 
 // The cost of receipts (in the order they were received) against a quantity issued up to the
@@ -74,6 +77,10 @@ StockCostRow stockCost(Transaction& tr, int stockRefNo, const QDate& date, CostM
 // The average unit cost of a stock at the date as the production documents read it: none when
 // the remaining quantity is 0.
 std::optional<double> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date);
+
+// The unit price of the latest receipt line of every stock up to the date (by date, then key)
+// among the lines priced above 0, net of the line discount: the "last purchase price".
+QHash<int, double> lastReceiptPrices(Transaction& tr, const QDate& date);
 
 // The group and brand filter of the report: an empty name lets every row through.
 struct StockCostFilter

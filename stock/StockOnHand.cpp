@@ -3,6 +3,9 @@
 #include "db/Query.h"
 #include "stock/StockKinds.h"
 
+#include <QMap>
+#include <QPair>
+
 namespace {
 
 // The warehouse condition of one side, from fixed pieces: all warehouses need the column
@@ -86,4 +89,34 @@ bool countsOut(const QString& tipi, const QVariant& verenDepo, int depotRefNo)
 {
     return (tipi == stockkind::out() || tipi == stockkind::transfer()) &&
            countsAt(verenDepo, depotRefNo);
+}
+
+QList<DepotStockSums> stockSumsByDepot(Transaction& tr, const QDate& date)
+{
+    // Two grouped passes, the in side by KABULDEPO and the out side by VERENDEPO, merged by
+    // (stock, warehouse) in key order.
+    QMap<QPair<int, int>, DepotStockSums> sums;
+    auto add = [&](const QString& sql, bool in) {
+        Query q(tr, sql);
+        q.bind(QStringLiteral("TARIH"), date);
+        q.exec();
+        while (q.next()) {
+            const QPair<int, int> key(q.value(0).toInt(), q.value(1).toInt());
+            DepotStockSums& s = sums[key];
+            s.STOKREFNO = key.first;
+            s.DEPO = key.second;
+            (in ? s.GIRMIKTAR : s.CIKMIKTAR) += q.value(2).toDouble();
+        }
+    };
+    add(QStringLiteral("SELECT STOKREFNO, KABULDEPO, SUM(MIKTAR) FROM STKHAREKET "
+                       "WHERE TIPI IN ('G', 'S') AND KABULDEPO IS NOT NULL "
+                       "AND STOKREFNO IS NOT NULL AND EVRAKTARIHI <= :TARIH "
+                       "GROUP BY STOKREFNO, KABULDEPO"),
+        true);
+    add(QStringLiteral("SELECT STOKREFNO, VERENDEPO, SUM(MIKTAR) FROM STKHAREKET "
+                       "WHERE TIPI IN ('Ç', 'S') AND VERENDEPO IS NOT NULL "
+                       "AND STOKREFNO IS NOT NULL AND EVRAKTARIHI <= :TARIH "
+                       "GROUP BY STOKREFNO, VERENDEPO"),
+        false);
+    return sums.values();
 }

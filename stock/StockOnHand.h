@@ -4,6 +4,7 @@
 // with TIPI "Ç" or "S", so a transfer leaves the all-warehouse total unchanged and a row
 // whose warehouse column is empty never counts on that side.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -32,3 +33,16 @@ StockSums stockSums(Transaction& tr, int stockRefNo, int depotRefNo, const QDate
 // comes in through KABULDEPO, or goes out through VERENDEPO.
 bool countsIn(const QString& tipi, const QVariant& kabulDepo, int depotRefNo);
 bool countsOut(const QString& tipi, const QVariant& verenDepo, int depotRefNo);
+
+// On hand of every stock in every warehouse up to the date by the same rule, in one pass over
+// the movements (the year-end carry-over reads them all at once rather than a pair of sums per
+// stock and warehouse). Only pairs with at least one counted row are listed.
+struct DepotStockSums
+{
+    int STOKREFNO = 0;
+    int DEPO = 0;
+    double GIRMIKTAR = 0;
+    double CIKMIKTAR = 0;
+    double onHand() const { return GIRMIKTAR - CIKMIKTAR; }
+};
+QList<DepotStockSums> stockSumsByDepot(Transaction& tr, const QDate& date);

@@ -34,8 +34,9 @@ protected:
         zeytinFile = seed.periodFile(zeytin, QStringLiteral("2012"));
         {
             DirectDatabase company(zeytinFile);
-            Query::run(company.tr, QStringLiteral("insert into AYARLAR (REFNO, DVZKULLANIM, "
-                                                  "HSFATSERI) values (1, 1, 'ZY')"));
+            Query::run(company.tr,
+                       QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, "
+                                      "HSFATSERI) values (1, 1, 'ZY')"));
             company.tr.commit();
         }
         seed.run("insert into EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) "

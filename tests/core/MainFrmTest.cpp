@@ -346,8 +346,9 @@ TEST_F(MainFrmTest, PointOfSaleOfAnotherCompanyGivesNoLauncherAndTheGeneralSerie
                           "(1, 1, null, 'Satış Faturası', 'GN')"));
     runSys(QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) values "
                           "(2, 1, 5, 'Satış Faturası', 'SB')"));
-    runCompany(QStringLiteral("insert into AYARLAR (REFNO, HSCARIREFNO, HSFATSERI, HSDEPOREFNO) "
-                              "values (1, 4, 'HZ', 2)"));
+    runCompany(
+        QStringLiteral("update or insert into AYARLAR (REFNO, HSCARIREFNO, HSFATSERI, HSDEPOREFNO) "
+                       "values (1, 4, 'HZ', 2)"));
     TMainFrm& m = create(rightsOf({}));
     EXPECT_FALSE(m.launcherDue());
     EXPECT_EQ(session().SalesPointRefNo, 0);
@@ -365,8 +366,9 @@ TEST_F(MainFrmTest, OwnPointOfSaleTakesItsSeriesAndPresets)
                           "(1, 1, null, 'Satış Faturası', 'GN')"));
     runSys(QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) values "
                           "(2, 1, 5, 'Satış Faturası', 'SB')"));
-    runCompany(QStringLiteral("insert into AYARLAR (REFNO, HSCARIREFNO, HSFATSERI, HSDEPOREFNO) "
-                              "values (1, 4, 'HZ', 2)"));
+    runCompany(
+        QStringLiteral("update or insert into AYARLAR (REFNO, HSCARIREFNO, HSFATSERI, HSDEPOREFNO) "
+                       "values (1, 4, 'HZ', 2)"));
     runCompany(QStringLiteral("insert into SANOKAYAR (REFNO, SANOKREFNO, DEPOREFNO, HSCARIREFNO, "
                               "HSFATSERI) values (1, 5, 3, 9, 'HS')"));
     TMainFrm& m = create(rightsOf({}));

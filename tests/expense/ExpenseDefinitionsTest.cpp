@@ -76,7 +76,7 @@ TEST_F(ExpenseDefinitionsTest, DeletesAreRefusedWhileAnythingRefersToTheGroupOrI
 
 TEST_F(ExpenseDefinitionsTest, PersonnelGroupIsStoredAndTakenAtOnce)
 {
-    Query::run(t.tr(), QStringLiteral("insert into AYARLAR (REFNO) values (1)"));
+    Query::run(t.tr(), QStringLiteral("update or insert into AYARLAR (REFNO) values (1)"));
     t.tr().commitRetaining();
     const int g = gx::group(t.tr(), QStringLiteral("PERSONEL"));
     defs.setPersonnelGroup(g);

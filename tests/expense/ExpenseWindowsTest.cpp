@@ -214,7 +214,8 @@ TEST_F(ExpenseWindowsTest, StatementAndCashReportShowTheirFiguresAndPrint)
 
 TEST_F(ExpenseWindowsTest, PersonnelScanFromAnotherStationArrivesThroughTheEvent)
 {
-    Query::run(t.tr(), QStringLiteral("insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
+    Query::run(t.tr(),
+               QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
                {{"G", g}});
     const int chair = static_cast<int>(nextKey(t.tr(), QStringLiteral("STOK")));
     Query::run(
@@ -258,7 +259,8 @@ TEST_F(ExpenseWindowsTest, EveryExpenseCommandHasAnOpener)
 TEST_F(ExpenseWindowsTest, PersonnelBarcodesAreCheckedAsRowsArePosted)
 {
     const int staff = gx::group(t.tr(), QStringLiteral("PERSONEL"));
-    Query::run(t.tr(), QStringLiteral("insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
+    Query::run(t.tr(),
+               QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
                {{"G", staff}});
     t.tr().commitRetaining();
     gx::item(t.tr(), staff, QStringLiteral("ALİ"), QStringLiteral("900000000001"));

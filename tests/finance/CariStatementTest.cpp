@@ -256,3 +256,42 @@ TEST_F(CariStatementTest, CarriedForeignRowsAreConvertedLikeListedOnes)
 }
 
 } // namespace
+
+// The closing balances of every account in one pass give what balance() gives account by
+// account, in the base and in a foreign currency, with the same missing-rate calls.
+TEST_F(CariStatementTest, ClosingBalancesOfAllAccountsEqualEachAccountsBalance)
+{
+    const int other = fin::cari(t.tr(), QStringLiteral("MÜŞTERİ İKİ"));
+    const int quiet = fin::cari(t.tr(), QStringLiteral("HAREKETSİZ"));
+    fin::dailyRate(t.tr(), Feb1, usd, 30.0);
+    fin::dailyRate(t.tr(), Feb10, usd, 31.5);
+    fin::post(t.tr(), fin::row(account, Feb1, 10.10, 0, LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(account, Feb10, 0, 333.33));
+    fin::post(t.tr(), fin::row(other, Feb1, 120.25, 0));
+    fin::post(t.tr(), fin::row(other, Feb10, 0, 7, LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(other, Mar1, 0, 5, LedgerKind::AcilisFisi, usd)); // no rate
+
+    for (const int target : {tl, usd}) {
+        SCOPED_TRACE(target == tl ? "TL" : "USD");
+        QList<QDate> bulkWarned, oneWarned;
+        const auto all = CariStatement(t.tr()).closingBalances(Mar1, target, [&](const QDate& d) {
+            bulkWarned.append(d);
+            return true;
+        });
+        ASSERT_TRUE(all.has_value());
+        for (const int a : {account, other}) {
+            EXPECT_EQ(all->value(a),
+                      CariStatement(t.tr()).balance(a, Mar1, target, [&](const QDate& d) {
+                          oneWarned.append(d);
+                          return true;
+                      }));
+        }
+        EXPECT_FALSE(all->contains(quiet));
+        std::sort(bulkWarned.begin(), bulkWarned.end());
+        std::sort(oneWarned.begin(), oneWarned.end());
+        EXPECT_EQ(bulkWarned, oneWarned);
+    }
+    EXPECT_FALSE(CariStatement(t.tr())
+                     .closingBalances(Mar1, tl, [](const QDate&) { return false; })
+                     .has_value());
+}

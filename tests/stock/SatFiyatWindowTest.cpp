@@ -27,8 +27,10 @@ protected:
         tl = currency(QStringLiteral("TL"), 2);
         usd = currency(QStringLiteral("USD"), 30);
         eur = currency(QStringLiteral("EUR"), 32);
-        Query::run(tr, QStringLiteral(
-                           "INSERT INTO AYARLAR (REFNO, SFKDVDAHIL, AFKDVDAHIL) VALUES (1, 0, 0)"));
+        Query::run(
+            tr,
+            QStringLiteral(
+                "update or insert into AYARLAR (REFNO, SFKDVDAHIL, AFKDVDAHIL) VALUES (1, 0, 0)"));
         group = build::group(tr, QStringLiteral("KIRTASİYE"));
         pen = build::stock(tr, QStringLiteral("KALEM"), {{QStringLiteral("GRUPREFNO"), group}});
         paper = build::stock(tr, QStringLiteral("KAĞIT"));

@@ -5,6 +5,7 @@
 
 #include "StockBuilders.h"
 #include "stock/StockKinds.h"
+#include "stock/StockOnHand.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,53 @@ TEST_F(StockCostDbTest, AverageUnitCostIsNoneWithoutRemainingQuantity)
     EXPECT_FALSE(averageUnitCost(db.tr(), z, kDay1.addDays(9)).has_value());
     EXPECT_NEAR(*averageUnitCost(db.tr(), x, kDay1.addDays(4)), 3.00, 1e-9);
     EXPECT_NEAR(*averageUnitCost(db.tr(), y, kDay1.addDays(4)), 2.50, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// The last purchase price: the latest receipt priced above 0, by date; transfers and the
+// consignment return at price 0 never count.
+TEST_F(StockCostDbTest, LastReceiptPriceIsTheLatestPricedReceipt)
+{
+    struct Case
+    {
+        int day;
+        double x;
+        double y;
+    } cases[] = {{1, 2.00, 0}, {2, 3.00, 2.50}, {4, 3.00, 2.50}, {5, 4.00, 2.50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        const QHash<int, double> prices = lastReceiptPrices(db.tr(), kDay1.addDays(c.day - 1));
+        EXPECT_DOUBLE_EQ(prices.value(x), c.x);
+        EXPECT_DOUBLE_EQ(prices.value(y), c.y);
+        EXPECT_FALSE(prices.contains(z));
+    }
+}
+
+// The on hand of every stock and warehouse in one pass is the one-stock rule's figure.
+TEST_F(StockCostDbTest, OnHandByWarehouseEqualsTheOneStockSums)
+{
+    for (int day = 1; day <= 5; ++day) {
+        const QDate date = kDay1.addDays(day - 1);
+        QHash<QPair<int, int>, DepotStockSums> all;
+        for (const DepotStockSums& s : stockSumsByDepot(db.tr(), date))
+            all.insert({s.STOKREFNO, s.DEPO}, s);
+        for (int stock : {x, y, z})
+            for (int depot : {a, b}) {
+                SCOPED_TRACE(QStringLiteral("day %1 stock %2 depot %3")
+                                 .arg(day)
+                                 .arg(stock)
+                                 .arg(depot)
+                                 .toStdString());
+                const StockSums one = stockSums(db.tr(), stock, depot, date);
+                const DepotStockSums bulk = all.value({stock, depot});
+                EXPECT_DOUBLE_EQ(bulk.GIRMIKTAR, one.GIRMIKTAR);
+                EXPECT_DOUBLE_EQ(bulk.CIKMIKTAR, one.CIKMIKTAR);
+                EXPECT_DOUBLE_EQ(bulk.onHand(), one.onHand());
+            }
+    }
 }
 
 } // namespace

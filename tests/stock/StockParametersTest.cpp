@@ -59,8 +59,8 @@ protected:
 
 TEST_F(CompanySettingsTest, UpdateWritesOnlyTheGivenColumnsAndTheProgramCopy)
 {
-    Query::run(t.tr(), QStringLiteral("INSERT INTO AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
-                                      "HSDEPOREFNO) VALUES (7, 1, 0, 3)"));
+    Query::run(t.tr(), QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
+                                      "HSDEPOREFNO) VALUES (1, 1, 0, 3)"));
     t.tr().commit();
     CompanySettingsStore store(t.tr());
 
@@ -84,6 +84,9 @@ TEST_F(CompanySettingsTest, UpdateWritesOnlyTheGivenColumnsAndTheProgramCopy)
 
 TEST_F(CompanySettingsTest, MissingRowIsMade)
 {
+    // A period database made before the template brought its settings row.
+    Query::run(t.tr(), QStringLiteral("delete from AYARLAR"));
+    t.tr().commit();
     CompanySettingsStore store(t.tr());
     EXPECT_TRUE(store.row().isEmpty());
     store.update({{QStringLiteral("KDVORANGOSTER"), 1}});

@@ -23,8 +23,9 @@ protected:
     void SetUp() override
     {
         resetSession();
-        Query::run(t.tr(), QStringLiteral("INSERT INTO AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
-                                          "EBA) VALUES (1, 1, 0, 7)"));
+        Query::run(t.tr(),
+                   QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
+                                  "EBA) VALUES (1, 1, 0, 7)"));
         t.tr().commit();
     }
     void TearDown() override { resetSession(); }

@@ -47,8 +47,9 @@ protected:
 
 TEST_F(QuickSaleSettingsTest, CompanyPresetsWriteOnlyTheirColumnsAndTheSessionTakesThemAtOnce)
 {
-    Query::run(db.tr(), "insert into AYARLAR (REFNO, DEFDEPO, RENKVAR, HSCARIREFNO) values "
-                        "(1, 4, 1, 2)");
+    Query::run(db.tr(),
+               "update or insert into AYARLAR (REFNO, DEFDEPO, RENKVAR, HSCARIREFNO) values "
+               "(1, 4, 1, 2)");
     settings.saveCompany({11, 3, QStringLiteral("HZLI")});
     EXPECT_EQ(session().CompanySettings.HSCARIREFNO, 11);
     EXPECT_EQ(session().CompanySettings.HSDEPOREFNO, 3);

@@ -1,0 +1,251 @@
+#include "admin/YearEndBalances.h"
+
+#include "admin/YearEndContext.h"
+#include "core/CurrencyRates.h"
+#include "core/Rounding.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/CariStatement.h"
+#include "finance/LedgerKinds.h"
+#include "finance/LedgerWriter.h"
+#include "platform/NumberFormat.h"
+#include "stock/StockCost.h"
+#include "stock/StockKinds.h"
+#include "stock/StockOnHand.h"
+
+#include <QMap>
+#include <QSet>
+#include <cmath>
+
+namespace ravon::yearend {
+
+namespace {
+
+// Every row of the old period counts: no end-of-month cut.
+const QDate kEverything(9999, 12, 31);
+
+const QString kDevir = QStringLiteral("DEVİR");
+
+// The currency the account balances are computed in; 0 when the alternative one is missing.
+int balanceCurrency(YearEndContext& ctx)
+{
+    if (ctx.options.accountOption != 2)
+        return baseCurrency(ctx.source);
+    return Query::scalar(ctx.source,
+                         QStringLiteral("select first 1 ALTERDVZ from AYARLAR order by REFNO"))
+        .toInt();
+}
+
+bool isActiveCurrency(Transaction& tr, int currency)
+{
+    return currency > 0 &&
+           !Query::scalar(
+                tr, QStringLiteral("select REFNO from DOVIZTIP where REFNO = :R and AKTIF = 'E'"),
+                {{QStringLiteral("R"), currency}})
+                .isNull();
+}
+
+qint64 cents(const QVariant& amount)
+{
+    return std::llround(amount.toDouble() * 100.0);
+}
+
+} // namespace
+
+QStringList checkAccountBalances(YearEndContext& ctx)
+{
+    QStringList missing;
+    if (ctx.options.accountOption == 0)
+        return missing;
+    const int currency = balanceCurrency(ctx);
+    if (ctx.options.accountOption == 2) {
+        if (!(ctx.options.alternateRate > 0))
+            missing << QStringLiteral("Devir Tarihi Kuru sıfırdan büyük olmalı");
+        if (!isActiveCurrency(ctx.source, currency)) {
+            missing << QStringLiteral("Alternatif döviz tanımlı ve aktif değil");
+            return missing;
+        }
+    }
+    // A missing rate is never taken as 1 here: every day that lacks one is listed.
+    QSet<QDate> days;
+    ctx.accountBalances =
+        CariStatement(ctx.source).closingBalances(kEverything, currency, [&days](const QDate& d) {
+            days.insert(d);
+            return true;
+        });
+    QList<QDate> sorted(days.begin(), days.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (const QDate& d : sorted)
+        missing << d.toString(QStringLiteral("dd.MM.yyyy")) +
+                       QStringLiteral(" tarihli kur bilgileri girilmemiş");
+    return missing;
+}
+
+void carryStockBalances(YearEndContext& ctx)
+{
+    ctx.step(QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"));
+    // The quantities by the on-hand rule, the costs by the receipt rule of costing.
+    QMap<int, QMap<int, double>> onHand; // warehouse -> card -> quantity
+    for (const DepotStockSums& s : stockSumsByDepot(ctx.source, kEverything))
+        onHand[s.DEPO][s.STOKREFNO] = s.onHand();
+    QHash<int, double> unitCost;
+    if (ctx.options.stockOption == 1) {
+        for (const StockCostRow& r : stockCosts(ctx.source, 0, kEverything, CostMethod::Average))
+            unitCost.insert(r.STOKREFNO, r.averageReceiptPrice());
+    } else {
+        unitCost = lastReceiptPrices(ctx.source, kEverything);
+    }
+    struct Card
+    {
+        QString name;
+        QVariant warranty;
+    };
+    QMap<int, Card> cards;
+    {
+        Query q(ctx.source, QStringLiteral("select REFNO, STOKADI, GARANTI from STOK"));
+        q.exec();
+        while (q.next())
+            cards.insert(q.value(0).toInt(), {q.value(1).toString(), q.value(2)});
+    }
+    QList<QPair<int, QString>> depots;
+    {
+        Query q(ctx.source, QStringLiteral("select REFNO, DEPOADI from DEPO order by REFNO"));
+        q.exec();
+        while (q.next())
+            depots.append({q.value(0).toInt(), q.value(1).toString()});
+    }
+
+    Query header(ctx.target);
+    header.prepare(QStringLiteral(
+        "insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKTARIHI, TIPI, HRKNEDENI, HEDEFDEPO, ACK, "
+        "EVRAKNO) values (GEN_ID(DEPOHRK_REFGEN, 1), 'D', :TARIH, 'G', 1, :DEPO, :ACK, :DEPO) "
+        "returning REFNO"));
+    Query line(ctx.target);
+    line.prepare(QStringLiteral(
+        "insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKSERI, KABULDEPO, STOKREFNO, MIKTAR, "
+        "EVRAKREFNO, BFIYAT, EVRAKTARIHI, EVRAKNO, GS) values (GEN_ID(STKHAREKET_REFGEN, 1), "
+        ":TIPI, :EVRAKTIPI, 'D', :DEPO, :STOK, :MIKTAR, :EVRAK, :BFIYAT, :TARIH, :DEPO, :GS)"));
+
+    ctx.startTable(depots.size());
+    for (const auto& [depot, depotName] : depots) {
+        // The cards of the warehouse in key order: positive balances carried, negative ones
+        // listed for the clerk (they are not carried).
+        QList<int> positive;
+        const QMap<int, double>& quantities = onHand.value(depot);
+        for (auto it = cards.constBegin(); it != cards.constEnd(); ++it) {
+            const double q = quantities.value(it.key());
+            if (q > 0)
+                positive << it.key();
+            else if (q < 0)
+                ctx.result.negativeBalances.append({it.key(), it->name, depot, depotName, q});
+        }
+        if (!positive.isEmpty()) {
+            ctx.showStatus(QStringLiteral("Stok Devri İçin Depo Giriş Fişi Oluşturuluyor"));
+            header.bind(QStringLiteral("TARIH"), ctx.options.transferDate)
+                .bind(QStringLiteral("DEPO"), depot)
+                .bind(QStringLiteral("ACK"), kDevir);
+            header.exec();
+            const int doc = header.value(0).toInt();
+            ctx.carryOverDocuments.insert(depot, doc);
+            for (int card : positive) {
+                line.bind(QStringLiteral("TIPI"), stockkind::in())
+                    .bind(QStringLiteral("EVRAKTIPI"), stockkind::depoGiris())
+                    .bind(QStringLiteral("DEPO"), depot)
+                    .bind(QStringLiteral("STOK"), card)
+                    .bind(QStringLiteral("MIKTAR"), quantities.value(card))
+                    .bind(QStringLiteral("EVRAK"), doc)
+                    .bind(QStringLiteral("BFIYAT"), unitCost.value(card))
+                    .bind(QStringLiteral("TARIH"), ctx.options.transferDate)
+                    .bind(QStringLiteral("GS"), cards.value(card).warranty);
+                line.exec();
+            }
+            ctx.showStatus(QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"));
+        }
+        ctx.tick();
+    }
+}
+
+void carryExpenseBalances(YearEndContext& ctx)
+{
+    ctx.step(QStringLiteral("Gider Kalemleri Bakiyeleri Hesaplanıyor"));
+    auto sums = [&ctx](const QString& sql) {
+        QHash<int, qint64> result;
+        Query q(ctx.source, sql);
+        q.exec();
+        while (q.next())
+            result.insert(q.value(0).toInt(), cents(q.value(1)));
+        return result;
+    };
+    const QHash<int, qint64> accrued =
+        sums(QStringLiteral("select GIDERREFNO, sum(TUTAR) from GIDERHRK group by GIDERREFNO"));
+    const QHash<int, qint64> debited =
+        sums(QStringLiteral("select GIDREFNO, sum(ODTUTAR) from GIDBORC group by GIDREFNO"));
+    const QHash<int, qint64> paid =
+        sums(QStringLiteral("select GIDREFNO, sum(ODTUTAR) from GIDODEME group by GIDREFNO"));
+
+    Query accrual(ctx.target);
+    accrual.prepare(QStringLiteral(
+        "insert into GIDERHRK (REFNO, GIDERREFNO, TARIH, TUTAR, ACK, GIDERGRPREFNO) values "
+        "(GEN_ID(GIDERHRK_REFGEN, 1), :KALEM, :TARIH, :TUTAR, :ACK, :GRUP)"));
+    Query debit(ctx.target);
+    debit.prepare(QStringLiteral(
+        "insert into GIDBORC (REFNO, GRUPREFNO, GIDREFNO, TARIH, ODTUTAR, ACK) values "
+        "(GEN_ID(GIDBORC_REFGEN, 1), :GRUP, :KALEM, :TARIH, :TUTAR, :ACK)"));
+
+    ctx.startTable(ctx.count(QStringLiteral("from GIDERKALEM")));
+    Query items(ctx.source, QStringLiteral("select REFNO, GREFNO from GIDERKALEM order by REFNO"));
+    items.exec();
+    while (items.next()) {
+        const int item = items.value(0).toInt();
+        const qint64 d = accrued.value(item) - (paid.value(item) + debited.value(item));
+        if (d != 0) {
+            Query& q = d > 0 ? accrual : debit;
+            q.bind(QStringLiteral("KALEM"), item)
+                .bind(QStringLiteral("GRUP"), items.value(1))
+                .bind(QStringLiteral("TARIH"), ctx.options.transferDate)
+                .bind(QStringLiteral("TUTAR"), std::llabs(d) / 100.0)
+                .bind(QStringLiteral("ACK"), kDevir);
+            q.exec();
+        }
+        ctx.tick();
+    }
+}
+
+void carryAccountBalances(YearEndContext& ctx)
+{
+    ctx.step(QStringLiteral("Cari Bakiyeleri Hesaplanıyor ve Devrediliyor"));
+    if (!ctx.accountBalances)
+        checkAccountBalances(ctx);
+    const QHash<int, qint64> balances = ctx.accountBalances.value_or(QHash<int, qint64>());
+    const bool alternate = ctx.options.accountOption == 2;
+    LedgerWriter ledger(ctx.target);
+    ctx.startTable(ctx.count(QStringLiteral("from CARI")));
+    Query accounts(ctx.source, QStringLiteral("select REFNO from CARI order by REFNO"));
+    accounts.exec();
+    while (accounts.next()) {
+        const int account = accounts.value(0).toInt();
+        const qint64 balance = balances.value(account); // credit - debit, hundredths
+        if (balance != 0) {
+            // In the alternative currency the balance is turned into the base currency at the
+            // typed rate and rounded to hundredths.
+            const qint64 abs = std::llabs(balance);
+            const double amount = alternate
+                                      ? RoundToHundredths(static_cast<long double>(abs) / 100.0L *
+                                                          ctx.options.alternateRate) /
+                                            100.0
+                                      : abs / 100.0;
+            LedgerRow row;
+            row.CARIREFNO = account;
+            row.TIPI = balance < 0 ? QStringLiteral("B") : QStringLiteral("A");
+            row.EVRAKTIPI = LedgerKind::AcilisFisi;
+            row.EVRAKTARIHI = ctx.options.transferDate;
+            (balance < 0 ? row.BORC : row.ALACAK) = amount;
+            row.ACK = kDevir;
+            row.EVRAKREFNO = -2;
+            ledger.insert(row);
+        }
+        ctx.tick();
+    }
+}
+
+} // namespace ravon::yearend

@@ -1,0 +1,65 @@
+#include "admin/YearEndDatabases.h"
+
+#include "admin/DonemStore.h"
+#include "core/DatabaseNames.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+
+#include <QFileInfo>
+
+namespace ravon {
+
+namespace {
+
+// How the server answers for a database file it cannot open.
+constexpr qint64 kIoError = 335544344;
+
+enum class Attach { Attached, Missing };
+
+Attach attachPeriod(const LinkCfgRecord& cfg, int firmRefNo, const QString& code, Database& db)
+{
+    if (cfg.ConnType == 'Y') {
+        const QString path = periodDatabasePath(cfg, firmRefNo, code);
+        if (path.isEmpty() || !QFileInfo(path).isFile())
+            return Attach::Missing;
+        attachByRule(db, cfg, path);
+        return Attach::Attached;
+    }
+    if (!isValidPeriodCode(code))
+        return Attach::Missing;
+    try {
+        attachByRule(
+            db, cfg,
+            companyDatabaseName(cfg, QStringLiteral("QK") + QString::number(firmRefNo), code));
+    } catch (const DbError& e) {
+        if (e.hasCode(kIoError))
+            return Attach::Missing;
+        throw;
+    }
+    return Attach::Attached;
+}
+
+} // namespace
+
+QString sourceMissingMessage(const QString& periodCode)
+{
+    return QStringLiteral("Devredilecek Veritabanı Bulunamadı ") + periodCode +
+           QStringLiteral(".GDB");
+}
+
+QString targetMissingMessage(const QString& periodCode)
+{
+    return QStringLiteral("Hedef Veritabanı Bulunamadı ") + periodCode + QStringLiteral(".GDB");
+}
+
+QString connectTransferDatabases(const LinkCfgRecord& cfg, int firmRefNo, const QString& sourceCode,
+                                 const QString& targetCode, Database& source, Database& target)
+{
+    if (attachPeriod(cfg, firmRefNo, sourceCode, source) == Attach::Missing)
+        return sourceMissingMessage(sourceCode);
+    if (attachPeriod(cfg, firmRefNo, targetCode, target) == Attach::Missing)
+        return targetMissingMessage(targetCode);
+    return QString();
+}
+
+} // namespace ravon

@@ -1,0 +1,22 @@
+#pragma once
+// Connecting the two period databases of a year-end transfer by the connection settings: the
+// old period (source) and the new one (target). A local connection looks for the files first;
+// over a remote connection only the server can tell, and a database it cannot find is
+// reported with the same message.
+#include "core/LinkCfgRecord.h"
+
+#include <QString>
+
+class Database;
+
+namespace ravon {
+
+QString sourceMissingMessage(const QString& periodCode); // "Devredilecek Veritabanı Bulunamadı ..."
+QString targetMissingMessage(const QString& periodCode); // "Hedef Veritabanı Bulunamadı ..."
+
+// Attaches both; an empty text when they are attached, else the message to show (the source
+// stays attached when only the target is missing). Throws DbError for any other failure.
+QString connectTransferDatabases(const LinkCfgRecord& cfg, int firmRefNo, const QString& sourceCode,
+                                 const QString& targetCode, Database& source, Database& target);
+
+} // namespace ravon

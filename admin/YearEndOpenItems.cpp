@@ -1,0 +1,234 @@
+#include "admin/YearEndOpenItems.h"
+
+#include "admin/YearEndContext.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/CarryOverBordereau.h"
+#include "finance/PortfolioKinds.h"
+#include "stock/StockKinds.h"
+
+#include <memory>
+
+namespace ravon::yearend {
+
+namespace {
+
+const QStringList kUndeliveredColumns = {QStringLiteral("ETARIHI"),  QStringLiteral("ESERI"),
+                                         QStringLiteral("EVRAKNO"),  QStringLiteral("CARIREFNO"),
+                                         QStringLiteral("STKREFNO"), QStringLiteral("SATMIK"),
+                                         QStringLiteral("EKSIK")};
+
+// The positions that are carried, with the bordereau kind of each family and the direction.
+struct HeldPosition
+{
+    QString position;
+    QString chequeKind;
+    QString noteKind;
+    QString direction;
+};
+
+const QList<HeldPosition>& heldPositions()
+{
+    using namespace portfolio;
+    static const QList<HeldPosition> positions = {
+        {Position::Portfoyde, QStringLiteral("Çek Giriş Bordrosu"),
+         QStringLiteral("Senet Giriş Bordrosu"), QStringLiteral("G")},
+        {Position::Tahsilde, QStringLiteral("Tahsile Çek Çıkış Bordrosu"),
+         QStringLiteral("Tahsile Senet Çıkış Bordrosu"), QStringLiteral("Ç")},
+        {Position::Teminatta, QStringLiteral("Teminata Çek Çıkış Bordrosu"),
+         QStringLiteral("Teminata Senet Çıkış Bordrosu"), QStringLiteral("Ç")},
+        {Position::CiroEdildi, QStringLiteral("Çek Çıkış Bordrosu"),
+         QStringLiteral("Senet Çıkış Bordrosu"), QStringLiteral("Ç")},
+    };
+    return positions;
+}
+
+const HeldPosition* heldPosition(const QString& position)
+{
+    for (const HeldPosition& p : heldPositions())
+        if (p.position == position)
+            return &p;
+    return nullptr;
+}
+
+// Steps 28 and 29: one instrument, its own bordereau and the movement joining them.
+void carryInstruments(YearEndContext& ctx, portfolio::Family family)
+{
+    const bool cheques = family == portfolio::Family::Cheque;
+    const portfolio::Tables& t = portfolio::tables(family);
+    const QStringList columns =
+        cheques ? QStringList{QStringLiteral("BANKA"),      QStringLiteral("SUBE"),
+                              QStringLiteral("KESIDEYERI"), QStringLiteral("VADTARIHI"),
+                              QStringLiteral("CEKNO"),      QStringLiteral("TUTAR"),
+                              QStringLiteral("CEKTIPI"),    QStringLiteral("ASILBORCLU"),
+                              QStringLiteral("POZISYON"),   QStringLiteral("CARIREFNO"),
+                              QStringLiteral("GIRISCARI"),  QStringLiteral("BANKHESNO")}
+                : QStringList{QStringLiteral("VADTARIHI"),  QStringLiteral("SENETNO"),
+                              QStringLiteral("TUTAR"),      QStringLiteral("SENETTIPI"),
+                              QStringLiteral("ASILBORCLU"), QStringLiteral("POZISYON"),
+                              QStringLiteral("CARIREFNO"),  QStringLiteral("GIRISCARI")};
+    QStringList positions;
+    for (const HeldPosition& p : heldPositions())
+        positions << QLatin1Char('\'') + p.position + QLatin1Char('\'');
+    const QString where = QStringLiteral(" from ") + t.instrument +
+                          QStringLiteral(" where POZISYON in (") +
+                          positions.join(QStringLiteral(", ")) + QLatin1Char(')');
+
+    ctx.startTable(ctx.count(where));
+    Query read(ctx.source, QStringLiteral("select ") + columnList(columns) + where +
+                               QStringLiteral(" order by REFNO"));
+    Query instrument(ctx.target);
+    instrument.prepare(QStringLiteral("insert into ") + t.instrument + QStringLiteral(" (REFNO, ") +
+                       columnList(columns) + QStringLiteral(") values (GEN_ID(") + t.instrument +
+                       QStringLiteral("_REFGEN, 1), ") + parameterList(columns) +
+                       QStringLiteral(") returning REFNO"));
+    Query header(ctx.target);
+    header.prepare(QStringLiteral("insert into ") + t.header +
+                   QStringLiteral(" (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, BRDTIPI) "
+                                  "values (GEN_ID(") +
+                   t.header +
+                   QStringLiteral("_REFGEN, 1), :TARIH, :SERI, :NO, :CARI, :TIP) returning REFNO"));
+    Query movement(ctx.target);
+    movement.prepare(QStringLiteral("insert into ") + t.movement +
+                     QStringLiteral(" (REFNO, BORDROREFNO, ") + t.instrumentKey +
+                     QStringLiteral(", BRDTARIH, YON) values (GEN_ID(") + t.movement +
+                     QStringLiteral("_REFGEN, 1), :BORDRO, :BELGE, :TARIH, :YON)"));
+    read.exec();
+    while (read.next()) {
+        const QVariantMap row = read.row();
+        const HeldPosition* held = heldPosition(row.value(QStringLiteral("POZISYON")).toString());
+        instrument.bind(row);
+        instrument.exec();
+        const int instrumentKey = instrument.value(0).toInt();
+
+        // The bordereau needs an account: the instrument's, else the one it came from.
+        QVariant account = row.value(QStringLiteral("CARIREFNO"));
+        if (account.isNull())
+            account = row.value(QStringLiteral("GIRISCARI"));
+        header.bind(QStringLiteral("TARIH"), ctx.options.transferDate)
+            .bind(QStringLiteral("SERI"), cheques ? QVariant(carryover::ChequeSeries) : QVariant())
+            .bind(QStringLiteral("NO"), cheques ? QVariant(1) : QVariant())
+            .bind(QStringLiteral("CARI"), account.isNull() ? QVariant(0) : account)
+            .bind(QStringLiteral("TIP"), cheques ? held->chequeKind : held->noteKind);
+        header.exec();
+        movement.bind(QStringLiteral("BORDRO"), header.value(0).toInt())
+            .bind(QStringLiteral("BELGE"), instrumentKey)
+            .bind(QStringLiteral("TARIH"), ctx.options.transferDate)
+            .bind(QStringLiteral("YON"), held->direction);
+        movement.exec();
+        ctx.tick();
+    }
+}
+
+} // namespace
+
+UndeliveredQuantities::UndeliveredQuantities(YearEndContext& ctx) : ctx_(ctx)
+{
+    // Sales lines still to deliver; a document that is not an invoice or waybill header has
+    // no customer to name (0).
+    Query lines(ctx.source,
+                QStringLiteral("select H.EVRAKTARIHI as ETARIHI, H.EVRAKSERI as ESERI, H.EVRAKNO, "
+                               "iif(F.REFNO is null, 0, F.CARIREFNO) as CARIREFNO, "
+                               "H.STOKREFNO as STKREFNO, H.MIKTAR as SATMIK, H.EMIKTAR as EKSIK "
+                               "from STKHAREKET H left join IRSFAT F on F.REFNO = H.EVRAKREFNO "
+                               "where H.EMIKTAR > 0 and H.STOKREFNO is not null "
+                               "order by H.STOKREFNO, H.REFNO"));
+    lines.exec();
+    while (lines.next())
+        rows_[lines.value(QStringLiteral("STKREFNO")).toInt()].append(lines.row());
+    // Quantities the old period had carried itself and that are still missing.
+    Query carried(ctx.source, QStringLiteral("select ") + columnList(kUndeliveredColumns) +
+                                  QStringLiteral(" from DEVIREKSIKTESLIM where EKSIK > 0 "
+                                                 "and STKREFNO is not null "
+                                                 "order by STKREFNO, REFNO"));
+    carried.exec();
+    while (carried.next())
+        rows_[carried.value(QStringLiteral("STKREFNO")).toInt()].append(carried.row());
+}
+
+UndeliveredQuantities::~UndeliveredQuantities() = default;
+
+bool UndeliveredQuantities::carry(int card)
+{
+    const auto it = rows_.constFind(card);
+    if (it == rows_.constEnd())
+        return false;
+    if (!write_) {
+        write_ = std::make_unique<Query>(ctx_.target);
+        write_->prepare(QStringLiteral("insert into DEVIREKSIKTESLIM (REFNO, ") +
+                        columnList(kUndeliveredColumns) +
+                        QStringLiteral(") values (GEN_ID(DEVIREKSIKTESLIM_REFNO, 1), ") +
+                        parameterList(kUndeliveredColumns) + QLatin1Char(')'));
+    }
+    for (const QVariantMap& row : *it) {
+        write_->bind(row);
+        write_->exec();
+    }
+    return true;
+}
+
+void carryInstalments(YearEndContext& ctx)
+{
+    ctx.step(QStringLiteral("Taksitli Satış Devrediliyor"));
+    const QStringList columns = {QStringLiteral("TARIH"), QStringLiteral("TUTAR"),
+                                 QStringLiteral("DURUMU"), QStringLiteral("CARREFNO"),
+                                 QStringLiteral("TAHTUTARI")};
+    ctx.startTable(ctx.count(QStringLiteral("from TAKSITLER where TAHTARIHI is null")));
+    Query read(ctx.source, QStringLiteral("select ") + columnList(columns) +
+                               QStringLiteral(" from TAKSITLER where TAHTARIHI is null "
+                                              "order by REFNO"));
+    // The instalment sale itself stays in the old period.
+    Query write(ctx.target);
+    write.prepare(QStringLiteral("insert into TAKSITLER (REFNO, TAKSATREFNO, ") +
+                  columnList(columns) +
+                  QStringLiteral(") values (GEN_ID(TAKSITLER_REFGEN, 1), 0, ") +
+                  parameterList(columns) + QLatin1Char(')'));
+    read.exec();
+    while (read.next()) {
+        write.bind(read.row());
+        write.exec();
+        ctx.tick();
+    }
+}
+
+void carryCheques(YearEndContext& ctx)
+{
+    ctx.step(QStringLiteral("Çekler Devrediliyor"));
+    carryInstruments(ctx, portfolio::Family::Cheque);
+}
+
+void carryNotes(YearEndContext& ctx)
+{
+    ctx.step(QStringLiteral("Senetler Devrediliyor"));
+    carryInstruments(ctx, portfolio::Family::Note);
+}
+
+void carrySerials(YearEndContext& ctx)
+{
+    ctx.step(QStringLiteral("Seriler Devrediliyor"));
+    const QString where = QStringLiteral(" from SERI where CEVRREFNO is null");
+    ctx.startTable(ctx.count(where));
+    Query read(ctx.source, QStringLiteral("select STOKREFNO, SERINO, DEPO") + where +
+                               QStringLiteral(" order by REFNO"));
+    Query write(ctx.target);
+    write.prepare(QStringLiteral("insert into SERI (REFNO, STOKREFNO, SERINO, DEPO, GEVRTIPI, "
+                                 "GEVRREFNO) values (GEN_ID(SERI_REFGEN, 1), :STOKREFNO, "
+                                 ":SERINO, :DEPO, :GEVRTIPI, :GEVRREFNO)"));
+    read.exec();
+    while (read.next()) {
+        QVariantMap row = read.row();
+        // The carry-over entry document of the serial's warehouse; a warehouse without one
+        // (no balance carried there) leaves the entry link empty rather than pointing at
+        // another warehouse's document.
+        const auto doc =
+            ctx.carryOverDocuments.constFind(row.value(QStringLiteral("DEPO")).toInt());
+        row.insert(QStringLiteral("GEVRTIPI"), stockkind::depoGiris());
+        row.insert(QStringLiteral("GEVRREFNO"),
+                   doc == ctx.carryOverDocuments.constEnd() ? QVariant() : QVariant(*doc));
+        write.bind(row);
+        write.exec();
+        ctx.tick();
+    }
+}
+
+} // namespace ravon::yearend

@@ -1,0 +1,41 @@
+#pragma once
+// The open items the year-end transfer carries: quantities sold and not yet delivered,
+// instalments not yet collected, cheques and notes still held or out (each with a carry-over
+// bordereau of its own), and serial numbers still in stock.
+#include <QHash>
+#include <QList>
+#include <QVariantMap>
+#include <memory>
+
+class Query;
+
+namespace ravon {
+
+class YearEndContext;
+
+namespace yearend {
+
+// Inside the stock card step: the undelivered quantities of the old period (its sales lines
+// with EMIKTAR above 0 and its own carried rows with EKSIK above 0), read once, written card
+// by card before the card itself.
+class UndeliveredQuantities
+{
+public:
+    explicit UndeliveredQuantities(YearEndContext& ctx);
+    ~UndeliveredQuantities();
+    // Writes the card's rows; true when it had any (the card is then always carried).
+    bool carry(int card);
+
+private:
+    YearEndContext& ctx_;
+    QHash<int, QList<QVariantMap>> rows_;
+    std::unique_ptr<Query> write_; // prepared on the first card that has rows
+};
+
+void carryInstalments(YearEndContext& ctx); // step 25
+void carryCheques(YearEndContext& ctx);     // step 28
+void carryNotes(YearEndContext& ctx);       // step 29
+void carrySerials(YearEndContext& ctx);     // step 31, after the carry-over documents
+
+} // namespace yearend
+} // namespace ravon

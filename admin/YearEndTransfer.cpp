@@ -1,0 +1,202 @@
+#include "admin/YearEndTransfer.h"
+
+#include "admin/YearEndBalances.h"
+#include "admin/YearEndContext.h"
+#include "admin/YearEndMasterData.h"
+#include "admin/YearEndOpenItems.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QMap>
+
+namespace ravon {
+
+namespace {
+
+// Generator names come from the database's own catalogue; quoted all the same.
+QString quoted(const QString& name)
+{
+    QString n = name;
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The value of every user generator of the database.
+QMap<QString, qint64> generatorValues(Transaction& tr)
+{
+    QMap<QString, qint64> values;
+    const QList<QVariantMap> names =
+        Query::rows(tr, QStringLiteral("select trim(RDB$GENERATOR_NAME) as N from RDB$GENERATORS "
+                                       "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+    for (const QVariantMap& r : names) {
+        const QString name = r.value(QStringLiteral("N")).toString();
+        values.insert(name, Query::scalar(tr, QStringLiteral("select gen_id(") + quoted(name) +
+                                                  QStringLiteral(", 0) from RDB$DATABASE"))
+                                .toLongLong());
+    }
+    return values;
+}
+
+void setGenerator(Transaction& tr, const QString& name, qint64 value)
+{
+    Query::run(tr, QStringLiteral("SET GENERATOR ") + quoted(name) + QStringLiteral(" TO ") +
+                       QString::number(value));
+}
+
+} // namespace
+
+YearEndFailure::YearEndFailure(const QString& step, const QString& message)
+    : std::runtime_error((step + QStringLiteral(": ") + message).toStdString()), step_(step),
+      message_(message)
+{
+}
+
+QString transferCompletedText()
+{
+    return QStringLiteral("Devir Tamamlandı");
+}
+
+const QStringList& yearEndStepTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("Markalar Devrediliyor"),
+        QStringLiteral("Stok Grupları Devrediliyor"),
+        QStringLiteral("Birimler Devrediliyor"),
+        QStringLiteral("KDV Oranları Devrediliyor"),
+        QStringLiteral("Temel Ayarlar Devrediliyor"),
+        QStringLiteral("Barkod Ayarı Devrediliyor"),
+        QStringLiteral("Satış Noktası Ayarları Devrediliyor"),
+        QStringLiteral("Cari Grupları Devrediliyor"),
+        QStringLiteral("Cari Tipleri Devrediliyor"),
+        QStringLiteral("Depo Tanımları Devrediliyor"),
+        QStringLiteral("Döviz Tipleri Devrediliyor"),
+        QStringLiteral("Stok Kartları Devrediliyor"),
+        QStringLiteral("Stok Detayları Devrediliyor"),
+        QStringLiteral("Stok Alternatif Bilgileri Devrediliyor"),
+        QStringLiteral("Satış Fiyatları Devrediliyor"),
+        QStringLiteral("Cari Tanımları Devrediliyor"),
+        QStringLiteral("Cari Ek Bilgiler Devrediliyor"),
+        QStringLiteral("Konsinye Hareketleri Devrediliyor"),
+        QStringLiteral("POS Makinaları Devrediliyor"),
+        QStringLiteral("POS Makinaları Oranları Devrediliyor"),
+        QStringLiteral("Stok Bedenleri Devrediliyor"),
+        QStringLiteral("Stok Renkleri Devrediliyor"),
+        QStringLiteral("Gider Grupları Devrediliyor"),
+        QStringLiteral("Gider Kalemleri Devrediliyor"),
+        QStringLiteral("Taksitli Satış Devrediliyor"),
+        QStringLiteral("Ürün Tanımlamaları Devrediliyor"),
+        QStringLiteral("Ürün Kalemleri Devrediliyor"),
+        QStringLiteral("Çekler Devrediliyor"),
+        QStringLiteral("Senetler Devrediliyor"),
+        QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"),
+        QStringLiteral("Seriler Devrediliyor"),
+        QStringLiteral("Gider Kalemleri Bakiyeleri Hesaplanıyor"),
+        QStringLiteral("Cari Bakiyeleri Hesaplanıyor ve Devrediliyor"),
+        transferCompletedText(),
+    };
+    return texts;
+}
+
+QString missingInformationMessage(const QStringList& missing)
+{
+    return QStringLiteral("DEVİR BAŞLATILAMADI, EKSİK BİLGİLER :\r") +
+           missing.join(QLatin1Char('\r'));
+}
+
+struct YearEndTransfer::Impl
+{
+    Impl(Transaction& source, Transaction& target, const YearEndOptions& options,
+         const YearEndProgress& progress)
+        : ctx(source, target, options, progress)
+    {
+    }
+    YearEndContext ctx;
+    bool checked = false;
+    QStringList missing;
+};
+
+YearEndTransfer::YearEndTransfer(Transaction& source, Transaction& target,
+                                 const YearEndOptions& options, YearEndProgress progress)
+    : d(new Impl(source, target, options, progress))
+{
+}
+
+YearEndTransfer::~YearEndTransfer()
+{
+    delete d;
+}
+
+QStringList YearEndTransfer::missing()
+{
+    if (!d->checked) {
+        d->missing = yearend::checkAccountBalances(d->ctx);
+        d->checked = true;
+    }
+    return d->missing;
+}
+
+YearEndResult YearEndTransfer::run()
+{
+    YearEndContext& ctx = d->ctx;
+    const YearEndOptions& o = ctx.options;
+    QMap<QString, qint64> before;
+    try {
+        const QStringList lacking = missing();
+        if (!lacking.isEmpty())
+            throw YearEndFailure(QString(), missingInformationMessage(lacking));
+        // Generators move outside the transaction: their values are kept to be put back.
+        before = generatorValues(ctx.target);
+
+        yearend::copyReferenceData(ctx);
+        yearend::copyStockCards(ctx);
+        yearend::copyCardDetailsAndAccounts(ctx);
+        yearend::carryInstalments(ctx);
+        yearend::copyRecipes(ctx);
+        yearend::carryCheques(ctx);
+        yearend::carryNotes(ctx);
+        if (o.stockOption == 1 || o.stockOption == 2)
+            yearend::carryStockBalances(ctx);
+        yearend::carrySerials(ctx);
+        if (o.expenseOption == 0)
+            yearend::carryExpenseBalances(ctx);
+        if (o.accountOption == 1 || o.accountOption == 2)
+            yearend::carryAccountBalances(ctx);
+
+        // Once every row is written: the copied tables' generators follow their keys.
+        for (auto it = ctx.generatorsToSet().constBegin(); it != ctx.generatorsToSet().constEnd();
+             ++it)
+            setGenerator(ctx.target, it.key(), it.value());
+        ctx.target.commit();
+    } catch (const std::exception& e) {
+        const QString step = ctx.currentStep();
+        QString message;
+        if (const auto* f = dynamic_cast<const YearEndFailure*>(&e))
+            message = f->message();
+        else if (const auto* db = dynamic_cast<const DbError*>(&e))
+            message = db->message();
+        else
+            message = QString::fromUtf8(e.what());
+        try {
+            if (ctx.target.isActive())
+                ctx.target.rollback();
+        } catch (const DbError&) {
+        }
+        // Generators the run drew keys from or set are put back where they were.
+        if (!before.isEmpty()) {
+            try {
+                const QMap<QString, qint64> now = generatorValues(ctx.target);
+                for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+                    if (now.value(it.key()) != it.value())
+                        setGenerator(ctx.target, it.key(), it.value());
+                ctx.target.commit();
+            } catch (const DbError&) {
+            }
+        }
+        throw YearEndFailure(step, message);
+    }
+    ctx.step(transferCompletedText());
+    return ctx.result;
+}
+
+} // namespace ravon

@@ -1,0 +1,294 @@
+// Year-end transfer benchmark: an old period with 10,000 stock cards, 20 warehouses,
+// 1,000,000 stock movements, 50,000 accounts with 200,000 ledger rows (a tenth in dollars at
+// the day's rate) and 5,000 expense accruals, carried into a fresh copy of the company
+// template with every balance option on (YearEndTransfer::run), beside the floor: the same
+// tables copied by prepared inserts (the cards and accounts with their keys), the same
+// balances summed by one grouped statement each and written as the same number of rows, in
+// one transaction. Measured with both databases on disk and on a memory file system.
+//
+//   yearend_bench [--disk DIR] [--memory DIR]   defaults /var/tmp and /dev/shm
+#include "admin/YearEndTransfer.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+const int kStocks = 10000;
+const int kDepots = 20;
+const int kMovements = 1000000;
+const int kAccounts = 50000;
+const int kLedgerRows = 200000;
+const QDate kFirstDay(2026, 1, 1);
+
+QString templatePath()
+{
+    const QString fromEnv = qEnvironmentVariable("RAVO_PROGRAM_DIR");
+    const QString dir = fromEnv.isEmpty() ? QStringLiteral(RAVO_PROGRAM_DIR) : fromEnv;
+    return QDir(dir).filePath(QStringLiteral("CFG/SABLON.GDB"));
+}
+
+void runBlock(Transaction& tr, const QString& sql)
+{
+    Query q(tr);
+    q.prepareRaw(sql);
+    q.exec();
+    tr.commit();
+}
+
+// Everything is made inside the server by EXECUTE BLOCK, in chunks.
+void generate(Transaction& tr)
+{
+    runBlock(
+        tr,
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+            "INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES (1, 'TL', 'TL', 'E'); "
+            "INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES (2, 'USD', 'USD', 'E'); "
+            "INSERT INTO CRTIP (REFNO, TIPI) VALUES (1, 'MÜŞTERİ'); "
+            "INSERT INTO STKBIRIM (REFNO, BIRIM) VALUES (1, 'ADET'); "
+            "INSERT INTO GIDERGRP (REFNO, GRUPADI) VALUES (1, 'GENEL'); "
+            "WHILE (I <= 365) DO BEGIN "
+            "  INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) "
+            "  VALUES (DATEADD(:I - 1 DAY TO DATE '%3'), 2, 30 + :I / 100.0); I = I + 1; "
+            "END "
+            "I = 1; WHILE (I <= 100) DO BEGIN "
+            "  INSERT INTO GIDERKALEM (REFNO, GREFNO, KALEMADI) VALUES (:I, 1, 'KALEM ' || :I); "
+            "  I = I + 1; "
+            "END "
+            "I = 1; WHILE (I <= %1) DO BEGIN "
+            "  INSERT INTO DEPO (REFNO, DEPOADI) VALUES (:I, 'DEPO ' || :I); I = I + 1; "
+            "END "
+            "I = 1; WHILE (I <= %2) DO BEGIN "
+            "  INSERT INTO STOK (REFNO, STOKADI, BIRIMREFNO) VALUES (:I, 'STOK ' || :I, 1); "
+            "  I = I + 1; "
+            "END "
+            "I = 1; WHILE (I <= 5000) DO BEGIN "
+            "  INSERT INTO GIDERHRK (REFNO, GIDERREFNO, GIDERGRPREFNO, TARIH, TUTAR) "
+            "  VALUES (:I, MOD(:I, 100) + 1, 1, DATE '%3', MOD(:I, 97) + 1); I = I + 1; "
+            "END "
+            "END")
+            .arg(kDepots)
+            .arg(kStocks)
+            .arg(kFirstDay.toString(Qt::ISODate)));
+    runBlock(tr, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
+                                "WHILE (I <= %1) DO BEGIN "
+                                "  INSERT INTO CARI (REFNO, TIPREFNO, UNVANI, IL) "
+                                "  VALUES (:I, 1, 'CARİ ' || :I, 'İSTANBUL'); I = I + 1; "
+                                "END END")
+                     .arg(kAccounts));
+    runBlock(tr, QStringLiteral(
+                     "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE T DATE; BEGIN "
+                     "WHILE (I <= %1) DO BEGIN "
+                     "  T = DATEADD(MOD(I * 13, 365) DAY TO DATE '%3'); "
+                     "  INSERT INTO CARIHAREKET (REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, "
+                     "    BORC, ALACAK, EVRAKREFNO, DVZREFNO) VALUES (:I, MOD(:I, %2) + 1, "
+                     "    IIF(MOD(:I, 3) = 0, 'A', 'B'), 'Açılış Fişi', :T, "
+                     "    IIF(MOD(:I, 3) = 0, 0, MOD(:I, 500) + 0.25), "
+                     "    IIF(MOD(:I, 3) = 0, MOD(:I, 700) + 0.5, 0), :I, "
+                     "    IIF(MOD(:I, 10) = 0, 2, NULL)); "
+                     "  I = I + 1; "
+                     "END END")
+                     .arg(kLedgerRows)
+                     .arg(kAccounts)
+                     .arg(kFirstDay.toString(Qt::ISODate)));
+    const int chunk = 100000;
+    for (int start = 1; start <= kMovements; start += chunk) {
+        runBlock(tr,
+                 QStringLiteral(
+                     "EXECUTE BLOCK AS DECLARE I INTEGER = %1; DECLARE K INTEGER; "
+                     "DECLARE S INTEGER; DECLARE D1 INTEGER; DECLARE D2 INTEGER; "
+                     "DECLARE T DATE; BEGIN "
+                     "WHILE (I < %2) DO BEGIN "
+                     "  K = MOD(I / %3 * 37 + I * 48271, 100); "
+                     "  S = MOD(I * 7919, %3) + 1; "
+                     "  D1 = MOD(I / %3 * 7 + I * 31, %4) + 1; "
+                     "  D2 = MOD(D1 + MOD(I, %4 - 1), %4) + 1; "
+                     "  T = DATEADD(MOD(I * 13, 365) DAY TO DATE '%5'); "
+                     "  IF (K < 50) THEN "
+                     "    INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKNO, EVRAKTARIHI, "
+                     "      EVRAKREFNO, KABULDEPO, STOKREFNO, MIKTAR, BFIYAT, ISKONTO) "
+                     "    VALUES (:I, 'G', 'Alış Faturası', :I, :T, :I, :D1, :S, "
+                     "      MOD(:I, 20) + 1, 10 + MOD(:I, 9), MOD(:I, 3) * 5); "
+                     "  ELSE IF (K < 85) THEN "
+                     "    INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKNO, EVRAKTARIHI, "
+                     "      EVRAKREFNO, VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, EMIKTAR) "
+                     "    VALUES (:I, 'Ç', 'Satış Faturası', :I, :T, :I, :D1, :S, "
+                     "      MOD(:I, 7) + 1, 15, IIF(MOD(:I, 50) = 0, 1, 0)); "
+                     "  ELSE "
+                     "    INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKNO, EVRAKTARIHI, "
+                     "      EVRAKREFNO, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR) "
+                     "    VALUES (:I, 'S', 'Depolar Arası Sevk', :I, :T, :I, :D2, :D1, :S, "
+                     "      MOD(:I, 5) + 1); "
+                     "  I = I + 1; "
+                     "END "
+                     "END")
+                     .arg(start)
+                     .arg(std::min(start + chunk, kMovements + 1))
+                     .arg(kStocks)
+                     .arg(kDepots)
+                     .arg(kFirstDay.toString(Qt::ISODate)));
+        std::printf("  %d movements\r", std::min(start + chunk - 1, kMovements));
+        std::fflush(stdout);
+    }
+    std::printf("\n");
+    for (const QVariantMap& r :
+         Query::rows(tr, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) AS N FROM RDB$INDICES "
+                                        "WHERE RDB$SYSTEM_FLAG = 0")))
+        Query::run(tr, QStringLiteral("SET STATISTICS INDEX %1").arg(r["N"].toString()));
+    tr.commit();
+}
+
+bool copyTemplate(const QString& path)
+{
+    QFile::remove(path);
+    if (!QFile::copy(templatePath(), path))
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+// The floor: the same copies and the same balances by the plainest statements.
+void floorRun(Transaction& source, Transaction& target)
+{
+    auto copy = [&](const QString& table, const QString& columns) {
+        const QStringList cols = columns.split(QStringLiteral(", "));
+        QStringList params;
+        for (const QString& c : cols)
+            params << QLatin1Char(':') + c;
+        Query read(source, QStringLiteral("select %1 from %2").arg(columns, table));
+        Query write(target);
+        write.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                          .arg(table, columns, params.join(QStringLiteral(", "))));
+        read.exec();
+        while (read.next()) {
+            write.bind(read.row());
+            write.exec();
+        }
+    };
+    copy(QStringLiteral("DEPO"), QStringLiteral("REFNO, DEPOADI"));
+    copy(QStringLiteral("DOVIZTIP"), QStringLiteral("REFNO, ADI, KISALTMA, AKTIF"));
+    Query::run(target, QStringLiteral("delete from CRTIP"));
+    copy(QStringLiteral("CRTIP"), QStringLiteral("REFNO, TIPI"));
+    copy(QStringLiteral("STKBIRIM"), QStringLiteral("REFNO, BIRIM"));
+    copy(QStringLiteral("STOK"), QStringLiteral("REFNO, STOKADI, BIRIMREFNO"));
+    copy(QStringLiteral("CARI"), QStringLiteral("REFNO, TIPREFNO, UNVANI, IL"));
+    copy(QStringLiteral("GIDERGRP"), QStringLiteral("REFNO, GRUPADI"));
+    copy(QStringLiteral("GIDERKALEM"), QStringLiteral("REFNO, GREFNO, KALEMADI"));
+
+    // Balances: one grouped statement each, written as rows.
+    Query line(target);
+    line.prepare(QStringLiteral(
+        "insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, KABULDEPO, STOKREFNO, MIKTAR, EVRAKREFNO) "
+        "values (gen_id(STKHAREKET_REFGEN, 1), 'G', 'Depo Giriş Fişi', :D, :S, :Q, 1)"));
+    Query onHand(source, QStringLiteral(
+                             "select S, D, sum(Q) from (select STOKREFNO S, KABULDEPO D, MIKTAR Q "
+                             "from STKHAREKET where TIPI in ('G', 'S') union all select STOKREFNO, "
+                             "VERENDEPO, -MIKTAR from STKHAREKET where TIPI in ('Ç', 'S')) "
+                             "group by S, D having sum(Q) > 0"));
+    onHand.exec();
+    while (onHand.next()) {
+        line.bind({{QStringLiteral("S"), onHand.value(0)},
+                   {QStringLiteral("D"), onHand.value(1)},
+                   {QStringLiteral("Q"), onHand.value(2)}});
+        line.exec();
+    }
+    Query ledger(target);
+    ledger.prepare(QStringLiteral(
+        "insert into CARIHAREKET (REFNO, CARIREFNO, TIPI, EVRAKTIPI, BORC, ALACAK, EVRAKREFNO) "
+        "values (gen_id(CARIHAREKET_REFGEN, 1), :C, 'A', 'Açılış Fişi', 0, :B, -2)"));
+    Query balances(
+        source,
+        QStringLiteral("select H.CARIREFNO, sum((H.ALACAK - H.BORC) * coalesce(K.SATIS, 1)) "
+                       "from CARIHAREKET H left join DOVIZKUR K on K.TARIH = H.EVRAKTARIHI "
+                       "and K.DOVIZREFNO = H.DVZREFNO group by H.CARIREFNO"));
+    balances.exec();
+    while (balances.next()) {
+        ledger.bind(
+            {{QStringLiteral("C"), balances.value(0)}, {QStringLiteral("B"), balances.value(1)}});
+        ledger.exec();
+    }
+    target.commit();
+}
+
+struct Figures
+{
+    double transfer = 0;
+    double floor = 0;
+};
+
+Figures measure(const QString& folder)
+{
+    QTemporaryDir dir(QDir(folder).filePath(QStringLiteral("yearend-XXXXXX")));
+    const QString sourcePath = dir.filePath(QStringLiteral("2026.GDB"));
+    const QString targetPath = dir.filePath(QStringLiteral("2027.GDB"));
+    Figures f;
+    if (!dir.isValid() || !copyTemplate(sourcePath)) {
+        std::fprintf(stderr, "cannot prepare %s\n", qPrintable(folder));
+        return f;
+    }
+    QProcess::execute(QStringLiteral("gfix"),
+                      {QStringLiteral("-write"), QStringLiteral("async"), sourcePath});
+    Database source;
+    ConnectParams sp;
+    sp.database = sourcePath;
+    source.attach(sp);
+    Transaction sourceTr(source);
+    std::printf("Generating in %s\n", qPrintable(folder));
+    generate(sourceTr);
+
+    for (int round = 0; round < 2; ++round) {
+        const bool floorRound = round == 1;
+        copyTemplate(targetPath);
+        Database target;
+        ConnectParams tp;
+        tp.database = targetPath;
+        target.attach(tp);
+        Transaction targetTr(target);
+        QElapsedTimer timer;
+        timer.start();
+        if (floorRound) {
+            floorRun(sourceTr, targetTr);
+            f.floor = timer.elapsed() / 1000.0;
+        } else {
+            ravon::YearEndOptions o;
+            o.transferDate = QDate(2027, 1, 1);
+            o.stockOption = 1;
+            o.accountOption = 1;
+            ravon::YearEndTransfer(sourceTr, targetTr, o).run();
+            f.transfer = timer.elapsed() / 1000.0;
+        }
+        sourceTr.commit();
+        target.detach();
+    }
+    source.detach();
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    auto option = [&args](const QString& name, const QString& fallback) {
+        const int i = args.indexOf(name);
+        return i > 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+    };
+    const QString disk = option(QStringLiteral("--disk"), QStringLiteral("/var/tmp"));
+    const QString memory = option(QStringLiteral("--memory"), QStringLiteral("/dev/shm"));
+    for (const QString& folder : {disk, memory}) {
+        const Figures f = measure(folder);
+        std::printf("%-10s transfer %.2f s  floor %.2f s  ratio %.2f\n", qPrintable(folder),
+                    f.transfer, f.floor, f.floor > 0 ? f.transfer / f.floor : 0.0);
+    }
+    return 0;
+}
