@@ -29,6 +29,13 @@ const SalesProfitCalculator& salesProfitCalculator()
     return calculatorSlot();
 }
 
+std::optional<double> profitRatio(double profit, double grossSales)
+{
+    if (!(grossSales > 0))
+        return std::nullopt;
+    return profit / grossSales * 100;
+}
+
 IncomeStatementFigures incomeStatement(const SalesProfitSums& sales, double operatingExpenses)
 {
     IncomeStatementFigures f;
@@ -38,7 +45,6 @@ IncomeStatementFigures incomeStatement(const SalesProfitSums& sales, double oper
     f.operatingExpenses = operatingExpenses;
     f.operatingProfit = hundredths(f.grossProfit - f.operatingExpenses);
     // A ratio over no sales means nothing: it stays empty rather than showing an old run's.
-    if (f.grossSales > 0)
-        f.ratio = f.operatingProfit / f.grossSales * 100;
+    f.ratio = profitRatio(f.operatingProfit, f.grossSales);
     return f;
 }

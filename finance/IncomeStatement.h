@@ -6,13 +6,13 @@
 // The profit calculation belongs to the sales reports; they hand it in through
 // setSalesProfitCalculator when the program's windows are registered, so the statement calls
 // it as plain code instead of driving a hidden sales report window.
+#include "core/CostMethod.h"
+
 #include <QDate>
 #include <functional>
 #include <optional>
 
 class Transaction;
-
-enum class CostMethod { Fifo = 0, Average = 1 }; // "FİFO ( İlk Giren İlk Çıkar )", "ORTALAMA"
 
 struct SalesProfitQuery
 {
@@ -47,5 +47,9 @@ struct IncomeStatementFigures
     // Operating profit / gross sales x 100; none unless gross sales are above 0.
     std::optional<double> ratio;
 };
+
+// Profit as a percentage of gross sales; empty (never an earlier value) when gross sales are
+// not above 0.
+std::optional<double> profitRatio(double profit, double grossSales);
 
 IncomeStatementFigures incomeStatement(const SalesProfitSums& sales, double operatingExpenses);

@@ -3,19 +3,16 @@
 // the stock movements at the moment of the request (nothing is stored). The one receipt/issue
 // rule of costing lives here: the cost report, the production documents, the sales profit and
 // the year-end carry-over all take their receipts and issues through it.
+#include "core/CostMethod.h"
 #include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
+
 #include <QVector>
 #include <optional>
 
 class Transaction;
-
-enum class CostMethod {
-    Fifo = 0,    // "FİFO ( İlk Giren İlk Çıkar )"
-    Average = 1, // "ORTALAMA"
-};
 
 namespace stockcost {
 

@@ -307,10 +307,3 @@ SalesProfitTotals salesProfitFigures(Transaction& tr, const QDate& start, const 
     request.currency = request.baseCurrency;
     return salesProfitTotals(computeSalesProfit(tr, request, hooks));
 }
-
-std::optional<double> profitRatio(double profit, double grossSales)
-{
-    if (!(grossSales > 0))
-        return std::nullopt;
-    return profit / grossSales * 100;
-}

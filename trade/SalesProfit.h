@@ -3,6 +3,7 @@
 // average receipt price, optionally in another currency: the calculator behind the sales
 // report's profit page and the income statement. Receipts and issues follow the stock cost's
 // rule (stock/StockCost: transfers and consignment left out). Nothing is written.
+#include "finance/IncomeStatement.h"
 #include "stock/StockCost.h"
 
 #include <QDate>
@@ -66,7 +67,3 @@ SalesProfitTotals salesProfitTotals(const QList<SalesProfitRow>& rows);
 // currency, baseCurrency()), rate warnings through the hook.
 SalesProfitTotals salesProfitFigures(Transaction& tr, const QDate& start, const QDate& end,
                                      CostMethod method, const SalesProfitHooks& hooks = {});
-
-// Profit as a percentage of gross sales; empty (never an earlier value) when gross sales are
-// not above 0.
-std::optional<double> profitRatio(double profit, double grossSales);

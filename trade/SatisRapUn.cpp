@@ -626,4 +626,12 @@ void registerSalesReportWindows()
     registerWindowOpener(QStringLiteral("TSatinalmaRapFrm"), [](const MainCommand&) -> QWidget* {
         return dm ? new TSatinalmaRapFrm(dm->KondTR) : nullptr;
     });
+    // The income statement takes its sales figures from the same calculation.
+    setSalesProfitCalculator([](Transaction& tr, const SalesProfitQuery& query) {
+        SalesProfitHooks hooks;
+        hooks.warn = [](const QString& text, const QString& caption) { ShowMsgBox(text, caption); };
+        const SalesProfitTotals t =
+            salesProfitFigures(tr, query.from, query.to, query.method, hooks);
+        return SalesProfitSums{t.amount, t.cost, t.profit};
+    });
 }

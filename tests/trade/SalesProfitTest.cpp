@@ -3,6 +3,7 @@
 // another currency, with the transfer and consignment lines left out, the missing-rate
 // warnings and the income statement's figures and ratio.
 #include "trade/SalesProfit.h"
+#include "trade/SatisRapUn.h"
 
 #include "SalesReportFixture.h"
 #include "support/TempDatabase.h"
@@ -204,6 +205,20 @@ protected:
     TempDatabase db;
     sales_fixture::Company co;
 };
+
+// The income statement reaches the calculation through the hook the sales windows install.
+TEST_F(SalesFiguresTest, TheSalesWindowsHandTheIncomeStatementTheirCalculation)
+{
+    const SalesProfitCalculator before = setSalesProfitCalculator({});
+    registerSalesReportWindows();
+    ASSERT_TRUE(salesProfitCalculator());
+    const SalesProfitSums sums = salesProfitCalculator()(
+        db.tr(), {sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Average, 0});
+    setSalesProfitCalculator(before);
+    EXPECT_NEAR(sums.invoiceAmount, 277.00, 1e-9);
+    EXPECT_NEAR(sums.cost, 113.00, 1e-9);
+    EXPECT_NEAR(sums.gain, 164.00, 1e-9);
+}
 
 TEST_F(SalesFiguresTest, IncomeStatementFiguresUseTheFirstActiveCurrency)
 {

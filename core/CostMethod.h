@@ -1,0 +1,7 @@
+#pragma once
+// How the cost of goods sold is reckoned: shared by the stock cost, the sales profit and the
+// income statement.
+enum class CostMethod {
+    Fifo = 0,    // "FİFO ( İlk Giren İlk Çıkar )"
+    Average = 1, // "ORTALAMA"
+};
