@@ -183,6 +183,8 @@ TEST_F(ExtractFixture, EveryKindReadsAsItsScriptDescribesIt)
         EXPECT_GT(h.objs.List(kind).Count(), 0) << kindName;
     const QString difference = firstDifference(h.objs, e.objs());
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+    const QString dependencies = dependencyDifference(h.objs, e.objs());
+    EXPECT_TRUE(dependencies.isEmpty()) << dependencies.toStdString();
 }
 
 TEST_F(ExtractFixture, TurkishMessageAndDescriptionSurviveByteForByte)
@@ -281,6 +283,9 @@ TEST_F(ExtractFixture, KindsLeftOutAreAnnouncedButNotRead)
     Extraction e(make(QStringLiteral("CREATE DOMAIN D_AD AS VARCHAR(10);\n"
                                      "CREATE TABLE T (A D_AD, B D_AD);\n")));
     e.ex.ExtractObjects.exclude(coDomain);
+    e.ex.ShowFullLog = true;
+    QStringList log;
+    e.ex.OnLogNextLine = [&](TComponent*, const QString& t) { log << t; };
     QStringList captions;
     QList<int> positions;
     e.ex.OnStepProgress = [&](TComponent*, int kind, const QString& text, int, int) {
@@ -293,6 +298,9 @@ TEST_F(ExtractFixture, KindsLeftOutAreAnnouncedButNotRead)
     EXPECT_EQ(positions.back(), 16);
     EXPECT_TRUE(captions.contains(QStringLiteral("Domains")));
     EXPECT_EQ(e.objs().List(TObjListKind::Domains).Count(), 0);
+    EXPECT_FALSE(log.contains(QStringLiteral("Extracting domains...")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Extracting tables...")));
+    EXPECT_TRUE(log.contains(QStringLiteral("---T")));
     EXPECT_EQ(e.errors, QStringList({QStringLiteral("Domain: D_AD not found for: T(A)."),
                                      QStringLiteral("Domain: D_AD not found for: T(B).")}));
     EXPECT_EQ(e.objs().FindTable(QStringLiteral("T"))->Fields[0]->DataType, dt::DomainRef);
@@ -413,6 +421,8 @@ TEST_P(ExtractTemplates, EqualTheStructureOfTheirScripts)
     EXPECT_GT(e.objs().List(TObjListKind::Tables).Count(), 5);
     const QString difference = firstDifference(h.objs, e.objs());
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+    const QString dependencies = dependencyDifference(h.objs, e.objs());
+    EXPECT_TRUE(dependencies.isEmpty()) << dependencies.toStdString();
 }
 
 const Template kTemplates[] = {{"sabsys", "SABSYS.GDB"}, {"sablon", "SABLON.GDB"}};

@@ -258,6 +258,9 @@ void TIBDBExtract::ExtractTriggers()
         auto* trigger = new TTrgData(&objs());
         trigger->Name = text(q, "RDB$TRIGGER_NAME");
         trigger->SetRelationName(text(q, "RDB$RELATION_NAME"));
+        // A trigger belongs to its table or view, as in a structure read from a script.
+        if (trigger->Relation)
+            RecordDependency(&objs(), trigger, trigger->Relation, QString(), 0, 0);
         trigger->Position = number(q, "RDB$TRIGGER_SEQUENCE");
         trigger->Source = NormalizeLineBreaks(text(q, "RDB$TRIGGER_SOURCE"));
         trigger->SavedSource = trigger->Source;
