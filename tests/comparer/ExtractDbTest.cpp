@@ -288,16 +288,20 @@ TEST_F(ExtractFixture, ToolObjectsAreSkippedOnlyWhileTheOptionAsks)
 TEST_F(ExtractFixture, KindsLeftOutAreAnnouncedButNotRead)
 {
     Extraction e(make(QStringLiteral("CREATE DOMAIN D_AD AS VARCHAR(10);\n"
-                                     "CREATE TABLE T (A D_AD, B D_AD);\n")));
+                                     "CREATE TABLE T (A D_AD, B D_AD, ID INTEGER NOT NULL "
+                                     "PRIMARY KEY);\n")));
     e.ex.ExtractObjects.exclude(coDomain);
     e.ex.ShowFullLog = true;
     QStringList log;
     e.ex.OnLogNextLine = [&](TComponent*, const QString& t) { log << t; };
     QStringList captions;
     QList<int> positions;
-    e.ex.OnStepProgress = [&](TComponent*, int kind, const QString& text, int, int) {
+    QStringList counted;
+    e.ex.OnStepProgress = [&](TComponent*, int kind, const QString& text, int value, int max) {
         if (kind == 0)
             captions << text;
+        else
+            counted << QStringLiteral("%1 %2/%3").arg(text).arg(value).arg(max);
     };
     e.ex.OnProgressUpdate = [&](TComponent*, int value, int) { positions << value; };
     ASSERT_TRUE(e.run());
@@ -308,6 +312,12 @@ TEST_F(ExtractFixture, KindsLeftOutAreAnnouncedButNotRead)
     EXPECT_FALSE(log.contains(QStringLiteral("Extracting domains...")));
     EXPECT_TRUE(log.contains(QStringLiteral("Extracting tables...")));
     EXPECT_TRUE(log.contains(QStringLiteral("---T")));
+    // Counted kinds announce their count, then each object; a key the server named shows
+    // that name.
+    EXPECT_TRUE(counted.contains(QStringLiteral("Tables 0/1")));
+    EXPECT_TRUE(counted.contains(QStringLiteral("T 1/1")));
+    EXPECT_TRUE(counted.contains(QStringLiteral("Primary keys 0/1")));
+    EXPECT_EQ(counted.filter(QRegularExpression(QStringLiteral("^INTEG_\\d+ 1/1$"))).size(), 1);
     EXPECT_EQ(e.errors, QStringList({QStringLiteral("Domain: D_AD not found for: T(A)."),
                                      QStringLiteral("Domain: D_AD not found for: T(B).")}));
     EXPECT_EQ(e.objs().FindTable(QStringLiteral("T"))->Fields[0]->DataType, dt::DomainRef);
