@@ -3,7 +3,7 @@
 // extraction, loaded by the script parser), compared by the driver, the script runs on the
 // target, and the target read back again differs from the master no more; its rows stay.
 
-#include "IsqlRunner.h"
+#include "IsqlExtract.h"
 #include "ParsedStructure.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -43,25 +43,6 @@ void PrintTo(const Scenario& s, std::ostream* os)
 }
 
 const char kTemplate[] = "@TEMPLATE";
-
-// isql-fb writes procedures twice (empty headers, then ALTER with the bodies) and names the
-// kind of each grantee; the templates are written with one CREATE PROCEDURE each and grantees
-// without a kind, as the script parser reads them.
-QString asTemplateScript(QString script)
-{
-    const QString headers = q("/* Stored procedures headers */");
-    const QString bodies = q("/* Stored procedures bodies */");
-    const int from = script.indexOf(headers);
-    const int to = script.indexOf(bodies);
-    if (from >= 0 && to > from) {
-        const int end = script.indexOf(q("SET TERM ; ^"), from);
-        script.remove(from, end - from);
-        const int at = script.indexOf(bodies);
-        script = script.left(at) +
-                 script.mid(at).replace(q("\nALTER PROCEDURE "), q("\nCREATE PROCEDURE "));
-    }
-    return script.replace(q(" TO USER "), q(" TO ")).replace(q(" TO ROLE "), q(" TO "));
-}
 
 class ComparerScenario : public ::testing::TestWithParam<Scenario>
 {
@@ -103,14 +84,11 @@ protected:
         ASSERT_EQ(runIsql(script, &out), 0) << out.toStdString();
     }
 
-    // The database's structure as isql-fb extracts it, in the form the script parser reads.
     QString extract(const QString& path)
     {
-        QProcess p;
-        p.start(isql(), {q("-x"), path, q("-ch"), q("UTF8"), q("-user"), q("SYSDBA")});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return asTemplateScript(QString::fromUtf8(p.readAllStandardOutput()));
+        const QString script = isqlExtract(path);
+        EXPECT_FALSE(script.isEmpty()) << path.toStdString();
+        return script;
     }
 
     void load(TDBStructure& structure, const QString& path, const QString& script)
