@@ -1,8 +1,8 @@
 // Structure comparison benchmark: two copies of the company template, each given its own
 // objects so that they differ in 50 places (10 tables only in the master, 10 only in the
 // target, 10 columns wider in the master, 10 procedure bodies, 5 generators only in the
-// master, 5 exception messages). Both structures are read back with isql-fb's metadata
-// extraction and loaded by the script parser (not timed); then timed:
+// master, 5 exception messages). Both structures are read by the comparer's extractor (the
+// target's time is shown); then timed:
 //   compare  TDBComparer::Compare over the two structures, beside a floor: every object of
 //            both sides paired by name in a hash and its creation text compared, the least a
 //            comparison can do;
@@ -15,12 +15,11 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "tests/comparer/IsqlExtract.h"
 #include "updater/comparer/connection/DBCConnectionFb.h"
 #include "updater/comparer/engine/DBComparer.h"
 #include "updater/comparer/engine/DBStructure.h"
+#include "updater/comparer/engine/IBDBExtract.h"
 #include "updater/comparer/model/DbObj.h"
-#include "updater/comparer/parser/IbExParser.h"
 #include "updater/comparer/script/SQLExec.h"
 
 #include <QCoreApplication>
@@ -29,6 +28,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -44,12 +44,18 @@ QString templatePath()
     return QDir(dir).filePath(QStringLiteral("CFG/SABLON.GDB"));
 }
 
+QString isql()
+{
+    const QString p = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    return p.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("isql")) : p;
+}
+
 bool runIsql(const QString& path, const QString& script)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(test::isql(), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
-                           QStringLiteral("SYSDBA"), path});
+    p.start(isql(), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
+                     QStringLiteral("SYSDBA"), path});
     p.write(script.toUtf8());
     p.closeWriteChannel();
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
@@ -101,26 +107,23 @@ bool copyTemplate(const QString& path, bool master)
     return runIsql(path, differences(master));
 }
 
-bool read(TDBStructure& structure, const QString& path)
+// The structure of the database as the comparer's extractor reads it; the time it took in ms,
+// or a negative figure when it failed.
+double read(TDBStructure& structure, const QString& path)
 {
-    const QString script = test::isqlExtract(path);
-    if (script.isEmpty())
-        return false;
-    TObjs& objs = structure.Lists();
-    TIbExParser parser(&objs, st_FireBird_2x);
-    parser.Events.OnError = [](TCustomParser*, const QString& t) {
+    TDBCConnectionFb conn;
+    conn.ConnectionOptions.DatabaseName = path;
+    conn.ConnectionOptions.UserName = QStringLiteral("SYSDBA");
+    TIBDBExtract ex;
+    ex.SetDBCConnection(&conn);
+    ex.SetDBStructure(&structure);
+    ex.ShowFullLog = false;
+    ex.OnErrorMessage = [](TComponent*, const QString& t) {
         std::fprintf(stderr, "%s\n", qPrintable(t));
     };
-    parser.Events.OnMessage = [](TCustomParser*, const QString&) {};
-    parser.Events.OnStatement = [](TCustomParser*, const QString&, TStatementKind, const QString&,
-                                   std::uint8_t, std::uint8_t, const QString&,
-                                   int& handle) { handle = 0; };
-    parser.Parse(script.split(QLatin1Char('\n')), &objs);
-    objs.SetDatabaseType(dbInterBase);
-    objs.IBServerOptions.setDBCharSet(QStringLiteral("WIN1254"));
-    objs.ConnectionOptions.DatabaseName = path;
-    objs.ConnectionOptions.UserName = QStringLiteral("SYSDBA");
-    return !parser.Messages.HasErrors();
+    QElapsedTimer t;
+    t.start();
+    return ex.ExtractDatabase() ? t.nsecsElapsed() / 1e6 : -1;
 }
 
 constexpr TObjListKind kLists[] = {
@@ -151,6 +154,7 @@ double compareFloor(TObjs& master, TObjs& target, int& differing)
 
 struct Figures
 {
+    double extract = 1e18;
     double compare = 1e18;
     double compareFloor = 1e18;
     double run = 1e18;
@@ -175,10 +179,11 @@ bool measure(const QString& folder, int rounds, Figures& out)
     for (int r = 0; r < rounds; ++r) {
         TDBStructure master;
         TDBStructure target;
-        if (!read(master, masterPath) || !read(target, targetPath)) {
-            std::fprintf(stderr, "cannot read the structures\n");
+        const double masterRead = read(master, masterPath);
+        const double targetRead = read(target, targetPath);
+        if (masterRead < 0 || targetRead < 0)
             return false;
-        }
+        out.extract = std::min(out.extract, targetRead);
         out.compareFloor =
             std::min(out.compareFloor, compareFloor(master.Lists(), target.Lists(), out.differing));
         // The script connects to the copy it runs on.
@@ -248,10 +253,12 @@ bool measure(const QString& folder, int rounds, Figures& out)
 
 void report(const QString& where, const Figures& f)
 {
+    std::printf("%-28s extract %8.1f ms   (the target, by the comparer's extractor)\n",
+                qPrintable(where), f.extract);
     std::printf("%-28s compare %8.1f ms   floor %7.1f ms   ratio %6.2f   (%d statements, floor "
                 "found %d differing)\n",
-                qPrintable(where), f.compare, f.compareFloor, f.compare / f.compareFloor,
-                f.statements, f.differing);
+                "", f.compare, f.compareFloor, f.compare / f.compareFloor, f.statements,
+                f.differing);
     std::printf("%-28s run     %8.1f ms   floor %7.1f ms   ratio %6.2f   (%d errors)\n", "", f.run,
                 f.runFloor, f.run / f.runFloor, f.errors);
 }
@@ -278,9 +285,7 @@ int main(int argc, char** argv)
     const QString disk = argText(args, QStringLiteral("--disk"), QStringLiteral("/var/tmp"));
     const QString memory = argText(args, QStringLiteral("--memory"), QStringLiteral("/dev/shm"));
 
-    std::printf("company template against a copy with 50 differences, structures parsed from "
-                "isql-fb's extraction, best of %d rounds\n",
-                rounds);
+    std::printf("company template against a copy with 50 differences, best of %d rounds\n", rounds);
     Figures onDisk;
     Figures inMemory;
     if (!measure(disk, rounds, onDisk))

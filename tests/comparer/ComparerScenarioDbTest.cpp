@@ -1,16 +1,16 @@
-// Whole comparisons on real embedded Firebird 3 databases made by isql-fb: the structures of
-// a master and a target database are read back from the databases (isql-fb's metadata
-// extraction, loaded by the script parser), compared by the driver, the script runs on the
-// target, and the target read back again differs from the master no more; its rows stay.
+// Whole comparisons on real embedded Firebird 3 databases made by isql-fb: the driver extracts
+// the structures of a master and a target database, compares them, the script runs on the
+// target, and the target extracted again differs from the master no more; its rows stay.
 
-#include "IsqlExtract.h"
-#include "ParsedStructure.h"
+#include "IsqlRunner.h"
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/TestPaths.h"
 #include "updater/comparer/connection/DBCConnectionFb.h"
 #include "updater/comparer/engine/DBComparer.h"
+#include "updater/comparer/engine/DBStructure.h"
+#include "updater/comparer/engine/IBDBExtract.h"
 #include "updater/comparer/script/SQLExec.h"
 
 #include <QFile>
@@ -58,9 +58,18 @@ protected:
         ex.ShowFullLog = false;
         ex.SetDBCConnection(&conn);
         ex.OnErrorMessage = [this](TComponent*, const QString& t) { errors << t; };
-        comparer.DatabaseType = dbInterBase;
         comparer.IBServerOptions.SQLServerVersion = st_FireBird_2x;
         comparer.SetSQLExec(&ex);
+        for (auto [extractor, connection, path] : {std::tuple(&masterEx, &masterConn, masterPath),
+                                                   {&targetEx, &targetConn, targetPath}}) {
+            connection->ConnectionOptions.DatabaseName = path;
+            connection->ConnectionOptions.UserName = q("SYSDBA");
+            extractor->SetDBCConnection(connection);
+            extractor->OnErrorMessage = [this](TComponent*, const QString& t) { errors << t; };
+        }
+        comparer.SetExtractorMaster(&masterEx);
+        comparer.SetExtractorTarget(&targetEx);
+        comparer.ShowFullLog = false;
         comparer.OnErrorMessage = [this](TComponent*, const QString& t) { errors << t; };
     }
 
@@ -84,31 +93,12 @@ protected:
         ASSERT_EQ(runIsql(script, &out), 0) << out.toStdString();
     }
 
-    QString extract(const QString& path)
-    {
-        const QString script = isqlExtract(path);
-        EXPECT_FALSE(script.isEmpty()) << path.toStdString();
-        return script;
-    }
-
-    void load(TDBStructure& structure, const QString& path, const QString& script)
-    {
-        const QStringList parseErrors = parseInto(structure, script);
-        EXPECT_TRUE(parseErrors.isEmpty()) << parseErrors.join(q("\n")).toStdString() << "\n"
-                                           << script.toStdString();
-        structure.Lists().ConnectionOptions.DatabaseName = path;
-        structure.Lists().ConnectionOptions.UserName = q("SYSDBA");
-    }
-
-    // Compares the master with the target as it is now.
+    // Extracts both databases as they are now into the structures and compares them.
     void compare(TDBStructure& master, TDBStructure& target)
     {
-        if (masterScript.isEmpty())
-            masterScript = extract(masterPath);
-        load(master, masterPath, masterScript);
-        load(target, targetPath, extract(targetPath));
         comparer.SetDBStructureMaster(&master);
         comparer.SetDBStructureTarget(&target);
+        ASSERT_TRUE(comparer.ExtractStructures()) << errors.join(q("\n")).toStdString();
         comparer.Compare();
     }
 
@@ -171,8 +161,11 @@ protected:
     QTemporaryDir dir;
     QString masterPath;
     QString targetPath;
-    QString masterScript; // the master does not change: extracted once
     TDBCConnectionFb conn;
+    TDBCConnectionFb masterConn;
+    TDBCConnectionFb targetConn;
+    TIBDBExtract masterEx;
+    TIBDBExtract targetEx;
     TIBSQLExec ex;
     TDBComparer comparer;
     QStringList errors;
@@ -274,22 +267,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "INSERT INTO T VALUES (1, NULL, 'a');\nINSERT INTO T VALUES (2, 5, 'b');",
                  "SELECT ID, MIKTAR, NOTU FROM T ORDER BY ID",
                  "ID=1 MIKTAR=0 NOTU=a\nID=2 MIKTAR=5 NOTU=b"},
-        // The parser links a body only to the procedures read before it, and isql-fb writes
-        // them by name: the called one is named to come first.
         Scenario{"CalledProcedureChangesItsParameters",
                  "SET TERM ^;\n"
-                 "CREATE PROCEDURE HESAPLA (X INTEGER, Y INTEGER) RETURNS (R INTEGER) AS BEGIN\n"
+                 "CREATE PROCEDURE B (X INTEGER, Y INTEGER) RETURNS (R INTEGER) AS BEGIN\n"
                  "  R = X + Y; SUSPEND; END^\n"
-                 "CREATE PROCEDURE TOPLA RETURNS (R INTEGER) AS BEGIN\n"
-                 "  SELECT R FROM HESAPLA(1, 2) INTO :R; SUSPEND; END^\n"
+                 "CREATE PROCEDURE A RETURNS (R INTEGER) AS BEGIN\n"
+                 "  SELECT R FROM B(1, 2) INTO :R; SUSPEND; END^\n"
                  "SET TERM ;^",
                  "SET TERM ^;\n"
-                 "CREATE PROCEDURE HESAPLA (X INTEGER) RETURNS (R INTEGER) AS BEGIN\n"
+                 "CREATE PROCEDURE B (X INTEGER) RETURNS (R INTEGER) AS BEGIN\n"
                  "  R = X; SUSPEND; END^\n"
-                 "CREATE PROCEDURE TOPLA RETURNS (R INTEGER) AS BEGIN\n"
-                 "  SELECT R FROM HESAPLA(1) INTO :R; SUSPEND; END^\n"
+                 "CREATE PROCEDURE A RETURNS (R INTEGER) AS BEGIN\n"
+                 "  SELECT R FROM B(1) INTO :R; SUSPEND; END^\n"
                  "SET TERM ;^",
-                 "SELECT R FROM TOPLA", "R=3"},
+                 "SELECT R FROM A", "R=3"},
         Scenario{"ViewOverViewWithTriggerAndGrant",
                  "CREATE TABLE T (ID INTEGER, AD VARCHAR(20), TUTAR INTEGER);\n"
                  "CREATE VIEW V1 (ID, AD, TUTAR) AS SELECT ID, AD, TUTAR FROM T;\n"
@@ -312,12 +303,13 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"ExceptionTextWithQuotesAndTurkishLetters",
                  "CREATE EXCEPTION E_YOK 'Kayıt ''bulunamadı'': ğüşİıöç';",
                  "CREATE EXCEPTION E_YOK 'Kayit yok';", "", ""},
-        // The same unnamed keys made in another order get other system names.
+        // The same unnamed keys made in another order get other system names; the target-only
+        // table's key goes by its system name.
         Scenario{"UnnamedConstraintsWithOtherSystemNames",
                  "CREATE TABLE A (ID INTEGER NOT NULL PRIMARY KEY, KOD VARCHAR(5) UNIQUE);\n"
                  "CREATE TABLE B (ID INTEGER NOT NULL PRIMARY KEY, A_ID INTEGER REFERENCES A "
                  "(ID), N INTEGER CHECK (N > 0));",
-                 "CREATE TABLE X (ID INTEGER NOT NULL PRIMARY KEY);\nCOMMIT;\nDROP TABLE X;\n"
+                 "CREATE TABLE X (ID INTEGER NOT NULL PRIMARY KEY);\n"
                  "CREATE TABLE B (ID INTEGER NOT NULL PRIMARY KEY, A_ID INTEGER, N INTEGER "
                  "CHECK (N > 0));\n"
                  "CREATE TABLE A (ID INTEGER NOT NULL PRIMARY KEY, KOD VARCHAR(5) UNIQUE);\n"
