@@ -6,7 +6,8 @@
 #include <QDir>
 
 UpdatePaths::UpdatePaths(const QString& root, const QString& packageDir)
-    : root_(root), packageDir_(packageDir)
+    : root_(root.isEmpty() ? root : QDir::cleanPath(root)),
+      packageDir_(packageDir.isEmpty() ? packageDir : QDir::cleanPath(packageDir))
 {
 }
 
