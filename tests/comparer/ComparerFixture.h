@@ -3,7 +3,7 @@
 // them, with every step writing into the comparer's own script.
 
 #include "StructureBuilder.h"
-#include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/engine/DBComparer.h"
 #include "updater/comparer/script/SQLExec.h"
 
 namespace comparer::test {
@@ -73,11 +73,11 @@ struct ComparerPair
                 out << st->Text();
         return out;
     }
-    TCustomSQLExec& script() const { return *const_cast<TCustomDBComparer&>(comparer).SQLExec(); }
+    TCustomSQLExec& script() const { return *const_cast<TDBComparer&>(comparer).SQLExec(); }
 
     TDBStructure master;
     TDBStructure target;
-    TCustomDBComparer comparer;
+    TDBComparer comparer;
     StructureBuilder mb;
     StructureBuilder tb;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The preparation a comparison makes before its steps (every kind paired by name, view
-// columns too, bodies snapshotted) and the procedure, view, external function, trigger and
-// grant steps in the driver's order, for tests that follow objects through all of them.
+// The preparation a comparison makes before its steps (every kind paired by name, the columns
+// of tables and views too, bodies snapshotted, what the master lacks marked) and the
+// procedure, view, external function, trigger and grant steps in the driver's order, for tests
+// that follow those objects' statements through all of them without the other kinds' steps.
 
 #include "ComparerFixture.h"
 #include "updater/comparer/engine/ExternalFunctionSteps.h"
@@ -19,31 +20,13 @@ inline void setCompared(ComparerPair& p, const TCmpObjSetType& kinds)
     p.target.Lists().CompareObjects = kinds;
 }
 
+// The driver's own preparation.
 inline void pairEverything(ComparerPair& p)
 {
-    p.pair();
-    for (auto k : {TObjListKind::Procedures, TObjListKind::Triggers, TObjListKind::Functions,
-                   TObjListKind::Generators, TObjListKind::Grants}) {
-        for (const auto& e : p.master.Lists().List(k).Entries()) {
-            TDbObj* t = p.target.Lists().Find(k, e.Obj->ListKey());
-            e.Obj->SetCounterpart(t);
-            if (t)
-                t->SetCounterpart(e.Obj);
-            e.Obj->SetCreated(t != nullptr);
-        }
-    }
-    for (const auto& e : p.master.Lists().List(TObjListKind::Views).Entries()) {
-        auto* m = static_cast<TViwData*>(e.Obj);
-        auto* t = static_cast<TViwData*>(m->Counterpart);
-        for (const auto& c : m->Columns) {
-            TFldData* tc = t ? t->FindColumn(c->Name) : nullptr;
-            c->SetCounterpart(tc);
-            if (tc)
-                tc->SetCounterpart(c.get());
-        }
-    }
+    p.comparer.PairObjects();
     p.master.Lists().SnapshotBodies();
     p.target.Lists().SnapshotBodies();
+    p.comparer.MarkCreated();
 }
 
 // Steps 6 to 35 of the driver as far as these kinds go; each step checks its own kind.

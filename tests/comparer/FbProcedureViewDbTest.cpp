@@ -42,8 +42,7 @@ protected:
 
     void run()
     {
-        pairEverything(p);
-        runObjectSteps(p);
+        p.comparer.Compare();
         EXPECT_TRUE(ex.RunScript()) << errors.join(q("\n")).toStdString() << "\n"
                                     << p.texts().join(q("\n")).toStdString();
     }

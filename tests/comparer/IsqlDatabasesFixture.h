@@ -28,6 +28,8 @@ protected:
         conn.ConnectionOptions.UserName = QStringLiteral("SYSDBA");
         // A reconnection point opens the executor's own database again.
         ex.ConnectionOptions.assign(conn.ConnectionOptions);
+        // A comparison hands the executor the target's own connection settings.
+        p.target.Lists().ConnectionOptions.assign(conn.ConnectionOptions);
         ex.ShowFullLog = false;
         ex.SetDBCConnection(&conn);
         ex.OnErrorMessage = [this](TComponent*, const QString& t) { errors << t; };

@@ -2,6 +2,7 @@
 // and the dependencies the body parser finds in them equal the server's own RDB$DEPENDENCIES
 // of the built templates.
 
+#include "TemplateScripts.h"
 #include "ParserHarness.h"
 #include "db/Query.h"
 #include "support/TempDatabase.h"
@@ -9,34 +10,11 @@
 #include "updater/comparer/model/FldData.h"
 #include "updater/comparer/model/IdxData.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSet>
-#include <QTextStream>
 #include <gtest/gtest.h>
 
 namespace comparer::test {
 namespace {
-
-// data/<name>.sql followed by data/<name>/*.sql in file-name order, as the build runs them.
-QStringList templateScriptLines(const QString& name)
-{
-    const QDir data(QStringLiteral(RAVO_DATA_DIR));
-    QStringList files{data.filePath(name + QStringLiteral(".sql"))};
-    QDir folder(data.filePath(name));
-    for (const QString& f : folder.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-        files << folder.filePath(f);
-    QStringList lines;
-    for (const QString& path : files) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            ADD_FAILURE() << "cannot read " << path.toStdString();
-        QTextStream in(&file);
-        while (!in.atEnd())
-            lines << in.readLine();
-    }
-    return lines;
-}
 
 struct Template
 {

@@ -67,6 +67,8 @@ public:
 
 protected:
     void Notification(TComponent* removed) override;
+    // Whether SQLExec() is the comparer's own executor rather than an assigned one.
+    bool UsesOwnSQLExec() const { return m_sqlExecRef == nullptr; }
 
 private:
     template <typename T> void setRef(T*& field, T* value)
