@@ -2,6 +2,7 @@
 
 #include "core/PasswordHash.h"
 #include "core/RightsObjects.h"
+#include "updater/update/ComparerStructureUpdate.h"
 #include "updater/update/SystemDatabaseSteps.h"
 #include "updater/update/UpdateProcedure.h"
 
@@ -225,3 +226,26 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                QStringLiteral("RAVOSYS.GDB DOSYASI BULUNAMADI")}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateProcedureTest, RealComparisonBringsTheInstallationUpToThePackage)
+{
+    fillPackage();
+    const QString period2011 = paths().periodDatabase(demoCompany(), period());
+    {
+        DirectDatabase company(period2011);
+        Query::run(company.tr, QStringLiteral("drop index SIPARIS_TARIH"));
+        company.tr.commit();
+    }
+    ComparerStructureUpdate comparison;
+
+    const UpdateOutcome outcome =
+        UpdateProcedure(comparison, recorded_.sink).run(root(), package());
+
+    EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("Tebrikler")});
+    DirectDatabase company(period2011);
+    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select count(*) from RDB$INDICES "
+                                                       "where RDB$INDEX_NAME = 'SIPARIS_TARIH'"))
+                  .toInt(),
+              1);
+}
