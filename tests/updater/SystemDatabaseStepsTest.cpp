@@ -56,4 +56,7 @@ TEST_F(SystemDatabaseStepsTest, TemplateVersionIsWrittenAndReadBack)
     EXPECT_EQ(readTemplateVersion(db_.tr()), 12);
     writeTemplateVersion(db_.tr(), 3);
     EXPECT_EQ(readTemplateVersion(db_.tr()), 3);
+    Query::run(db_.tr(), QStringLiteral("drop sequence SABSYS_VERSION"));
+    db_.tr().commit();
+    EXPECT_EQ(readTemplateVersion(db_.tr()), 0);
 }

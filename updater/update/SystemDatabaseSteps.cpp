@@ -36,6 +36,11 @@ void refillRightsObjectsWhole(Transaction& tr)
 
 qint64 readTemplateVersion(Transaction& tr)
 {
+    // A system database made before the generator existed counts as version 0.
+    if (Query::scalar(tr, QStringLiteral("select count(*) from RDB$GENERATORS "
+                                         "where RDB$GENERATOR_NAME = 'SABSYS_VERSION'"))
+            .toInt() == 0)
+        return 0;
     return Query::scalar(tr, QStringLiteral("select gen_id(SABSYS_VERSION, 0) from RDB$DATABASE"))
         .toLongLong();
 }

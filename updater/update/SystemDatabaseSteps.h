@@ -15,7 +15,7 @@ AdminOutcome ensureAdminUser(Transaction& tr, const QString& programFolder);
 // the whole refill back and rethrows.
 void refillRightsObjectsWhole(Transaction& tr);
 
-// The template version kept in the generator SABSYS_VERSION.
+// The template version kept in the generator SABSYS_VERSION; 0 when there is none.
 qint64 readTemplateVersion(Transaction& tr);
 // Sets the generator to the version.
 void writeTemplateVersion(Transaction& tr, qint64 version);
