@@ -1,5 +1,5 @@
-// The constraint steps on in-memory structures: drops (last to first, releasing the foreign
-// keys of a dropped key), then creation group by group, for named and server-named
+// The constraint steps on in-memory structures: drops (foreign keys first, releasing the
+// foreign keys of a dropped key), then creation group by group, for named and server-named
 // constraints, rules by on-disk structure, index clauses and checks.
 
 #include "updater/comparer/engine/ConstraintSteps.h"
@@ -212,9 +212,25 @@ TEST(ConstraintSteps, DroppingAReferencedKeyDropsItsForeignKeysFirst)
     p.tb.depends(a, key);
     p.tb.depends(b, key);
     runConstraintSteps(p);
-    EXPECT_EQ(p.texts(), QStringList({kReconnect, q("ALTER TABLE ORD DROP CONSTRAINT FK_A"),
-                                      q("ALTER TABLE FAT DROP CONSTRAINT FK_B"),
+    EXPECT_EQ(p.texts(), QStringList({q("ALTER TABLE FAT DROP CONSTRAINT FK_B"),
+                                      q("ALTER TABLE ORD DROP CONSTRAINT FK_A"), kReconnect,
                                       q("ALTER TABLE CARI DROP CONSTRAINT PK_CARI")}));
+}
+
+// A structure need not record which key a foreign key references: by name alone the key
+// would come first.
+TEST(ConstraintSteps, ForeignKeysAreDroppedBeforeAnyOtherConstraint)
+{
+    ComparerPair p;
+    addConstraint(p.target.Lists(), pk("PK_CARI"));
+    addConstraint(p.target.Lists(), fk("FK_A"));
+    Ctr unique = pk("UQ_CARI");
+    unique.type = ctr::Unique;
+    addConstraint(p.target.Lists(), unique);
+    runConstraintSteps(p);
+    EXPECT_EQ(p.runnable(), QStringList({q("ALTER TABLE ORD DROP CONSTRAINT FK_A"), kReconnect,
+                                         q("ALTER TABLE CARI DROP CONSTRAINT UQ_CARI"), kReconnect,
+                                         q("ALTER TABLE CARI DROP CONSTRAINT PK_CARI")}));
 }
 
 TEST(ConstraintSteps, ForeignKeysReleasedByAChangedKeyAreAddedBack)

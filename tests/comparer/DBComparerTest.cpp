@@ -448,7 +448,10 @@ TEST_F(DriverExtract, TargetFirstThenMasterThenPairs)
 {
     TCmpObjSetType kinds{coTable, coView};
     comparer.SetCompareObjects(kinds);
+    comparer.ShowFullLog = false;
     EXPECT_TRUE(comparer.ExtractStructures());
+    EXPECT_FALSE(targetEx.ShowFullLog);
+    EXPECT_FALSE(masterEx.ShowFullLog);
     EXPECT_EQ(calls, QStringList({q("before"), q("before target"), q("TARGET extract"),
                                   q("after target"), q("before master"), q("MASTER extract"),
                                   q("after master"), q("after")}));

@@ -105,7 +105,8 @@ const char* const kEveryKind = R"(
 CREATE DOMAIN D_MIKTAR AS NUMERIC(15,2) DEFAULT 0 NOT NULL CHECK (VALUE >= 0);
 CREATE DOMAIN D_AD AS VARCHAR(40) COLLATE PXW_TURK;
 CREATE DOMAIN D_NOT AS BLOB SUB_TYPE TEXT;
-CREATE TABLE GRUP (REFNO INTEGER NOT NULL, AD D_AD, CONSTRAINT PK_GRUP PRIMARY KEY (REFNO));
+CREATE TABLE GRUP (REFNO INTEGER NOT NULL, AD D_AD,
+  CONSTRAINT PK_GRUP PRIMARY KEY (REFNO) USING DESC INDEX GRUP_PK_DESC);
 CREATE TABLE STOK (
   REFNO INTEGER NOT NULL,
   GRUPREFNO INTEGER,
@@ -117,10 +118,12 @@ CREATE TABLE STOK (
   NOTU D_NOT,
   KISA CHAR(3) CHARACTER SET UTF8,
   ORAN DOUBLE PRECISION,
+  DIZI INTEGER [1:5],
   TARIH TIMESTAMP DEFAULT CURRENT_TIMESTAMP,
   PRIMARY KEY (REFNO),
   CONSTRAINT UQ_STOK_KOD UNIQUE (KOD),
-  CONSTRAINT FK_STOK_GRUP FOREIGN KEY (GRUPREFNO) REFERENCES GRUP (REFNO) ON DELETE CASCADE,
+  CONSTRAINT FK_STOK_GRUP FOREIGN KEY (GRUPREFNO) REFERENCES GRUP (REFNO)
+    ON UPDATE SET NULL ON DELETE CASCADE,
   CHECK (REFNO > 0));
 CREATE DESC INDEX STOK_AD ON STOK (AD);
 CREATE INDEX STOK_UAD ON STOK COMPUTED BY (UPPER(AD));
@@ -167,6 +170,10 @@ COMMENT ON VIEW POZITIF IS 'Görünüm';
 COMMENT ON TRIGGER STOK_BI IS 'Tetik';
 DECLARE EXTERNAL FUNCTION UDF_ABS DOUBLE PRECISION RETURNS DOUBLE PRECISION BY VALUE
   ENTRY_POINT 'IB_UDF_abs' MODULE_NAME 'ib_udf';
+DECLARE EXTERNAL FUNCTION UDF_SUBSTR CSTRING(80), SMALLINT, SMALLINT RETURNS CSTRING(80) FREE_IT
+  ENTRY_POINT 'IB_UDF_substr' MODULE_NAME 'ib_udf';
+DECLARE EXTERNAL FUNCTION UDF_KOPYA INTEGER, INTEGER RETURNS PARAMETER 2
+  ENTRY_POINT 'kopya' MODULE_NAME 'ornek_udf';
 )";
 
 TEST_F(ExtractFixture, EveryKindReadsAsItsScriptDescribesIt)
@@ -183,6 +190,8 @@ TEST_F(ExtractFixture, EveryKindReadsAsItsScriptDescribesIt)
         EXPECT_GT(h.objs.List(kind).Count(), 0) << kindName;
     const QString difference = firstDifference(h.objs, e.objs());
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+    const QString dependencies = dependencyDifference(h.objs, e.objs());
+    EXPECT_TRUE(dependencies.isEmpty()) << dependencies.toStdString();
 }
 
 TEST_F(ExtractFixture, TurkishMessageAndDescriptionSurviveByteForByte)
@@ -279,13 +288,20 @@ TEST_F(ExtractFixture, ToolObjectsAreSkippedOnlyWhileTheOptionAsks)
 TEST_F(ExtractFixture, KindsLeftOutAreAnnouncedButNotRead)
 {
     Extraction e(make(QStringLiteral("CREATE DOMAIN D_AD AS VARCHAR(10);\n"
-                                     "CREATE TABLE T (A D_AD, B D_AD);\n")));
+                                     "CREATE TABLE T (A D_AD, B D_AD, ID INTEGER NOT NULL "
+                                     "PRIMARY KEY);\n")));
     e.ex.ExtractObjects.exclude(coDomain);
+    e.ex.ShowFullLog = true;
+    QStringList log;
+    e.ex.OnLogNextLine = [&](TComponent*, const QString& t) { log << t; };
     QStringList captions;
     QList<int> positions;
-    e.ex.OnStepProgress = [&](TComponent*, int kind, const QString& text, int, int) {
+    QStringList counted;
+    e.ex.OnStepProgress = [&](TComponent*, int kind, const QString& text, int value, int max) {
         if (kind == 0)
             captions << text;
+        else
+            counted << QStringLiteral("%1 %2/%3").arg(text).arg(value).arg(max);
     };
     e.ex.OnProgressUpdate = [&](TComponent*, int value, int) { positions << value; };
     ASSERT_TRUE(e.run());
@@ -293,6 +309,15 @@ TEST_F(ExtractFixture, KindsLeftOutAreAnnouncedButNotRead)
     EXPECT_EQ(positions.back(), 16);
     EXPECT_TRUE(captions.contains(QStringLiteral("Domains")));
     EXPECT_EQ(e.objs().List(TObjListKind::Domains).Count(), 0);
+    EXPECT_FALSE(log.contains(QStringLiteral("Extracting domains...")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Extracting tables...")));
+    EXPECT_TRUE(log.contains(QStringLiteral("---T")));
+    // Counted kinds announce their count, then each object; a key the server named shows
+    // that name.
+    EXPECT_TRUE(counted.contains(QStringLiteral("Tables 0/1")));
+    EXPECT_TRUE(counted.contains(QStringLiteral("T 1/1")));
+    EXPECT_TRUE(counted.contains(QStringLiteral("Primary keys 0/1")));
+    EXPECT_EQ(counted.filter(QRegularExpression(QStringLiteral("^INTEG_\\d+ 1/1$"))).size(), 1);
     EXPECT_EQ(e.errors, QStringList({QStringLiteral("Domain: D_AD not found for: T(A)."),
                                      QStringLiteral("Domain: D_AD not found for: T(B).")}));
     EXPECT_EQ(e.objs().FindTable(QStringLiteral("T"))->Fields[0]->DataType, dt::DomainRef);
@@ -413,6 +438,8 @@ TEST_P(ExtractTemplates, EqualTheStructureOfTheirScripts)
     EXPECT_GT(e.objs().List(TObjListKind::Tables).Count(), 5);
     const QString difference = firstDifference(h.objs, e.objs());
     EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+    const QString dependencies = dependencyDifference(h.objs, e.objs());
+    EXPECT_TRUE(dependencies.isEmpty()) << dependencies.toStdString();
 }
 
 const Template kTemplates[] = {{"sabsys", "SABSYS.GDB"}, {"sablon", "SABLON.GDB"}};

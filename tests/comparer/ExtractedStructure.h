@@ -6,6 +6,7 @@
 #include "updater/comparer/engine/DBStructure.h"
 #include "updater/comparer/engine/ExtractDecoding.h"
 #include "updater/comparer/engine/IBDBExtract.h"
+#include "updater/comparer/model/DependObj.h"
 #include "updater/comparer/model/IdxData.h"
 #include "updater/comparer/model/PrcData.h"
 #include "updater/comparer/model/TblData.h"
@@ -91,6 +92,39 @@ inline const std::pair<TObjListKind, const char*> kComparedKinds[] = {
     {TObjListKind::Roles, "role"},
     {TObjListKind::Grants, "grant"}};
 
+inline QString dependencyName(const TDbObj* o)
+{
+    if (auto* f = dynamic_cast<const TFldData*>(o))
+        return f->OwnerName + QLatin1Char('.') + f->Name;
+    return o->ListKey();
+}
+
+// "DEPENDENT -> USED[ (label)]", objects named by their list keys, for every dependency record of
+// the compared kinds and of the tables' columns, sorted.
+inline QStringList dependencyTexts(const TCustomObjs& objs)
+{
+    QStringList out;
+    auto add = [&out](const TDbObj* o) {
+        for (const auto& r : o->DependsOn)
+            if (r->LinkedObject)
+                out << dependencyName(o) + QStringLiteral(" -> ") +
+                           dependencyName(r->LinkedObject) +
+                           (r->FieldName.isEmpty() ? QString()
+                                                   : QStringLiteral(" (") + r->FieldName + ')');
+    };
+    for (const auto& kind : kComparedKinds) {
+        for (const auto& e : objs.List(kind.first).Entries()) {
+            add(e.Obj);
+            if (auto* t = dynamic_cast<const TTblData*>(e.Obj))
+                for (const auto& f : t->Fields)
+                    add(f.get());
+        }
+    }
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
 // Empty when both structures hold the same objects with the same texts; otherwise the first
 // difference, naming the object.
 inline QString firstDifference(const TCustomObjs& expected, const TCustomObjs& actual)
@@ -114,6 +148,25 @@ inline QString firstDifference(const TCustomObjs& expected, const TCustomObjs& a
                 return what + a.KeyAt(i) + QStringLiteral(" is not in the script");
     }
     return QString();
+}
+
+// Empty when both structures record the same dependencies; otherwise the records only one
+// of them has.
+inline QString dependencyDifference(const TCustomObjs& expected, const TCustomObjs& actual)
+{
+    const QStringList want = dependencyTexts(expected);
+    const QStringList got = dependencyTexts(actual);
+    QStringList onlyWanted, onlyGot;
+    for (const QString& d : want)
+        if (!got.contains(d))
+            onlyWanted << d;
+    for (const QString& d : got)
+        if (!want.contains(d))
+            onlyGot << d;
+    if (onlyWanted.isEmpty() && onlyGot.isEmpty())
+        return QString();
+    return QStringLiteral("script only:\n  ") + onlyWanted.join(QStringLiteral("\n  ")) +
+           QStringLiteral("\ndatabase only:\n  ") + onlyGot.join(QStringLiteral("\n  "));
 }
 
 } // namespace comparer::test

@@ -41,14 +41,19 @@ void DropConstraints(TCustomDBComparer& comparer)
         !comparer.MasterObjs() || !comparer.TargetObjs())
         return;
     const std::vector<TCtrData*> target = constraintsOf(comparer.TargetObjs());
-    for (auto it = target.rbegin(); it != target.rend(); ++it) {
-        TCtrData* t = *it;
-        if (!kinds.contains(compareKindOf(t->ConstraintType)))
-            continue;
-        if (t->Counterpart && t->Counterpart->CreateText() == t->CreateText())
-            continue;
-        if (t->Created())
-            t->DropStep();
+    // The list is sorted by name, not by what refers to what: every foreign key goes first,
+    // so that no key is dropped while a foreign key still references it.
+    for (bool foreignKeys : {true, false}) {
+        for (auto it = target.rbegin(); it != target.rend(); ++it) {
+            TCtrData* t = *it;
+            if ((t->ConstraintType == ctr::ForeignKey) != foreignKeys ||
+                !kinds.contains(compareKindOf(t->ConstraintType)))
+                continue;
+            if (t->Counterpart && t->Counterpart->CreateText() == t->CreateText())
+                continue;
+            if (t->Created())
+                t->DropStep();
+        }
     }
 }
 

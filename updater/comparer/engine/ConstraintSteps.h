@@ -1,6 +1,6 @@
 #pragma once
 // The constraint steps of a comparison: drop the live constraints the template lacks or
-// that differ from it (last to first, so foreign keys go before the keys they reference),
+// that differ from it (every foreign key first, so none is left referencing a dropped key),
 // then add the template's missing ones group by group: primary keys, unique constraints,
 // foreign keys and checks.
 

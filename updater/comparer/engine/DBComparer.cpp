@@ -36,23 +36,23 @@ void pairColumns(const TFieldList& from, const TFieldList* to)
     }
 }
 
-template <typename T> const TFieldList* columnsOf(const TDbObj* obj);
-template <> const TFieldList* columnsOf<TTblData>(const TDbObj* obj)
+// The columns of a table or view; none for any other object.
+const TFieldList* columnsOf(const TDbObj* obj)
 {
-    auto* t = dynamic_cast<const TTblData*>(obj);
-    return t ? &t->Fields : nullptr;
-}
-template <> const TFieldList* columnsOf<TViwData>(const TDbObj* obj)
-{
-    auto* v = dynamic_cast<const TViwData*>(obj);
-    return v ? &v->Columns : nullptr;
+    if (auto* t = dynamic_cast<const TTblData*>(obj))
+        return &t->Fields;
+    if (auto* v = dynamic_cast<const TViwData*>(obj))
+        return &v->Columns;
+    return nullptr;
 }
 
-template <typename T> void pairColumnsOf(const TCustomObjs& from, TObjListKind kind)
+// The columns of every table and view of one side, each within its owner's counterpart.
+void pairAllColumns(const TCustomObjs& from)
 {
-    for (const auto& e : from.List(kind).Entries())
-        if (const TFieldList* own = columnsOf<T>(e.Obj))
-            pairColumns(*own, columnsOf<T>(e.Obj->Counterpart));
+    for (TObjListKind kind : {TObjListKind::Tables, TObjListKind::Views})
+        for (const auto& e : from.List(kind).Entries())
+            if (const TFieldList* own = columnsOf(e.Obj))
+                pairColumns(*own, columnsOf(e.Obj->Counterpart));
 }
 
 // The server keeps a view's text as it was written, so a template that closes with
@@ -103,10 +103,8 @@ void TDBComparer::PairObjects()
         pairList(*master, *target, kind);
     for (TObjListKind kind : kAllLists)
         pairList(*target, *master, kind);
-    for (const TCustomObjs* side : {master, target}) {
-        pairColumnsOf<TTblData>(*side, TObjListKind::Tables);
-        pairColumnsOf<TViwData>(*side, TObjListKind::Views);
-    }
+    pairAllColumns(*master);
+    pairAllColumns(*target);
     if (master->DatabaseType == dbInterBase && target->DatabaseType == dbInterBase)
         alignCheckOption(*master);
 }

@@ -1,5 +1,5 @@
-// Extraction of views, generators, procedures, triggers, exceptions, roles and grants, and
-// the last step, which parses every body read and links what the bodies use.
+// Extraction of views, generators, procedures, triggers and exceptions, and the last step,
+// which parses every body read and links what the bodies use.
 
 #include "updater/comparer/base/ComparerUi.h"
 #include "updater/comparer/engine/CustomDBStructure.h"
@@ -12,11 +12,9 @@
 #include "updater/comparer/model/DmnData.h"
 #include "updater/comparer/model/ExcData.h"
 #include "updater/comparer/model/GnrData.h"
-#include "updater/comparer/model/GntData.h"
 #include "updater/comparer/model/IdxData.h"
 #include "updater/comparer/model/ParameterForms.h"
 #include "updater/comparer/model/PrcData.h"
-#include "updater/comparer/model/RolData.h"
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/model/TrgData.h"
 #include "updater/comparer/model/ViwData.h"
@@ -258,6 +256,9 @@ void TIBDBExtract::ExtractTriggers()
         auto* trigger = new TTrgData(&objs());
         trigger->Name = text(q, "RDB$TRIGGER_NAME");
         trigger->SetRelationName(text(q, "RDB$RELATION_NAME"));
+        // A trigger belongs to its table or view, as in a structure read from a script.
+        if (trigger->Relation)
+            RecordDependency(&objs(), trigger, trigger->Relation, QString(), 0, 0);
         trigger->Position = number(q, "RDB$TRIGGER_SEQUENCE");
         trigger->Source = NormalizeLineBreaks(text(q, "RDB$TRIGGER_SOURCE"));
         trigger->SavedSource = trigger->Source;
@@ -297,106 +298,6 @@ void TIBDBExtract::ExtractExceptions()
     }
     q.Close();
     q.SQL.clear();
-}
-
-void TIBDBExtract::ExtractRoles()
-{
-    if (!HasRoles)
-        return;
-    DoLogNextLine(QStringLiteral("Extracting roles..."));
-    TDBCQuery& q = *m_query;
-    q.SQL = QStringList{QStringLiteral("Select R.* from RDB$Roles R")};
-    if (HasRoleSystemFlag)
-        q.SQL << QStringLiteral("where (Rdb$System_Flag <> 1 or Rdb$System_Flag is Null)");
-    q.SQL << QStringLiteral("Order By R.Rdb$Role_Name");
-    for (q.Open(); !q.Eof(); q.Next()) {
-        auto* role = new TRolData(&objs());
-        role->Name = text(q, "RDB$ROLE_NAME");
-        role->OwnerName = text(q, "RDB$OWNER_NAME");
-        if (HasRoleDescription)
-            role->Description = col(q, "RDB$DESCRIPTION").toString();
-        const QString name = role->Name;
-        objs().AddObject(role);
-        if (ShowFullLog)
-            DoLogNextLine(QStringLiteral("--- ") + name);
-        KeepResponsive();
-    }
-    q.Close();
-    q.SQL.clear();
-}
-
-void TIBDBExtract::ExtractGrants()
-{
-    DoLogNextLine(QStringLiteral("Extracting grants..."));
-    const QStringList head{
-        QStringLiteral(" SELECT PRV.RDB$USER, PRV.RDB$GRANTOR, PRV.RDB$PRIVILEGE,"),
-        QStringLiteral(" PRV.RDB$GRANT_OPTION, PRV.RDB$RELATION_NAME, PRV.RDB$FIELD_NAME,"),
-        QStringLiteral(" PRV.RDB$USER_TYPE, PRV.RDB$OBJECT_TYPE, Cast(0 as integer) SRT")};
-    const QString ibe = ibeLine(QStringLiteral("PRV.RDB$RELATION_NAME"));
-    QStringList lines = head;
-    lines << QStringLiteral(" FROM RDB$USER_PRIVILEGES PRV") << QStringLiteral(" WHERE ")
-          << QStringLiteral("  PRV.RDB$OBJECT_TYPE = 13 AND ")
-          << QStringLiteral("  PRV.RDB$USER_TYPE = 8 AND ")
-          << QStringLiteral("  PRV.RDB$PRIVILEGE = 'M' ") << ibe << QStringLiteral(" UNION");
-    lines << head << QStringLiteral(" FROM RDB$USER_PRIVILEGES PRV, RDB$RELATIONS REL")
-          << QStringLiteral(" WHERE")
-          << QStringLiteral("  PRV.RDB$RELATION_NAME = REL.RDB$RELATION_NAME and")
-          << QStringLiteral("  PRV.RDB$PRIVILEGE <> 'M' AND")
-          << QStringLiteral("  REL.RDB$OWNER_NAME <> PRV.RDB$USER AND")
-          << QStringLiteral("  REL.RDB$SECURITY_CLASS STARTING WITH 'SQL$' ")
-          // Firebird 3 gives PUBLIC rights on its own tables; they are no user grants.
-          << QStringLiteral("  AND (REL.RDB$SYSTEM_FLAG = 0 OR REL.RDB$SYSTEM_FLAG IS NULL) ")
-          << ibe << QStringLiteral(" UNION");
-    lines << head << QStringLiteral(" FROM RDB$USER_PRIVILEGES PRV, RDB$PROCEDURES PRC")
-          << QStringLiteral(" WHERE") << QStringLiteral("  PRV.RDB$OBJECT_TYPE = 5 AND ")
-          << QStringLiteral("  PRV.RDB$RELATION_NAME = PRC.RDB$PROCEDURE_NAME AND ")
-          << QStringLiteral("  PRV.RDB$PRIVILEGE = 'X' AND ")
-          << QStringLiteral("  PRC.RDB$OWNER_NAME <> PRV.RDB$USER ") << ibe
-          << QStringLiteral(" ORDER BY  9, 1, 6, 4");
-    TDBCQuery& q = *m_query;
-    q.SQL = lines;
-    std::unique_ptr<TGntData> current;
-    auto finish = [this, &current]() {
-        if (!current)
-            return;
-        if (current->Grantee.isEmpty()) {
-            current.reset();
-            return;
-        }
-        objs().AddGrant(std::move(current));
-    };
-    for (q.Open(); !q.Eof(); q.Next()) {
-        const QString grantee = text(q, "RDB$USER");
-        const QString object = text(q, "RDB$RELATION_NAME");
-        const QString letters = text(q, "RDB$PRIVILEGE");
-        const std::uint8_t privilege = letters.isEmpty() ? 0 : PrivilegesFromLetter(letters.at(0));
-        const QString column = text(q, "RDB$FIELD_NAME");
-        const int grantOption = number(q, "RDB$GRANT_OPTION");
-        const bool same = current && current->Grantee == grantee && current->ObjectName == object &&
-                          current->GrantOption == grantOption;
-        if (same && column.isEmpty() && current->Columns.isEmpty()) {
-            current->Privileges |= privilege;
-        } else if (same && !column.isEmpty() && current->Privileges == privilege) {
-            if (!current->Columns.contains(column))
-                current->Columns << column;
-        } else {
-            finish();
-            current = std::make_unique<TGntData>(&objs());
-            current->Grantee = grantee;
-            current->ObjectName = object;
-            current->GranteeType = number(q, "RDB$USER_TYPE");
-            current->ObjectType = number(q, "RDB$OBJECT_TYPE");
-            current->GrantOption = grantOption;
-            if (!column.isEmpty())
-                current->Columns << column;
-            current->Privileges = privilege;
-        }
-        KeepResponsive();
-    }
-    finish();
-    q.Close();
-    q.SQL.clear();
-    objs().RekeyGrants();
 }
 
 void TIBDBExtract::ParseBodies()

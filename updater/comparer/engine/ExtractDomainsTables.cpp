@@ -121,7 +121,8 @@ void TIBDBExtract::ExtractDomains()
         f.Source = text(q, "RDB$COMPUTED_SOURCE");
         f.Nullable = number(q, "RDB$NULL_FLAG") == 0;
         decodeNumeric(f, col(q, "RDB$FIELD_TYPE"), col(q, "RDB$FIELD_SUB_TYPE"),
-                      col(q, "RDB$FIELD_PRECISION"), col(q, "RDB$FIELD_SCALE"), HasFieldPrecision);
+                      HasFieldPrecision ? col(q, "RDB$FIELD_PRECISION") : QVariant(),
+                      col(q, "RDB$FIELD_SCALE"), HasFieldPrecision);
         f.SubType = number(q, "RDB$FIELD_SUB_TYPE");
         if (f.SubType == 1)
             f.SubTypeName = QStringLiteral("TEXT");

@@ -1,5 +1,6 @@
 #include "updater/comparer/engine/IBDBExtract.h"
 
+#include "db/DbError.h"
 #include "updater/comparer/base/ComparerUi.h"
 #include "updater/comparer/connection/DBCCustomConnection.h"
 #include "updater/comparer/engine/CustomDBStructure.h"
@@ -8,10 +9,7 @@
 #include "updater/comparer/model/FldData.h"
 
 #include <exception>
-#include <functional>
 #include <stdexcept>
-
-#include "db/DbError.h"
 
 namespace comparer {
 

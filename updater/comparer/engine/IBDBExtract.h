@@ -6,8 +6,9 @@
 //   IBDBExtract.cpp            the driver, the database facts and the shared step parts
 //   ExtractDomainsTables.cpp   external functions, domains, tables and columns
 //   ExtractConstraints.cpp     indexes, unique, primary and foreign keys, checks
-//   ExtractBodies.cpp          views, generators, procedures, triggers, exceptions, roles,
-//                              grants and the parsing of bodies
+//   ExtractBodies.cpp          views, generators, procedures, triggers, exceptions and the
+//                              parsing of bodies
+//   ExtractGrants.cpp          roles and grants
 // The connection reads in UTF8, so every text (names, sources, messages, descriptions)
 // arrives exactly as stored, Turkish letters included.
 
@@ -76,9 +77,10 @@ private:
     void ExtractProcedures();
     void ExtractTriggers();
     void ExtractExceptions();
+    void ParseBodies();
+    // Steps (ExtractGrants.cpp).
     void ExtractRoles();
     void ExtractGrants();
-    void ParseBodies();
 
     // Shared parts of the steps.
     TCustomObjs& objs() const;

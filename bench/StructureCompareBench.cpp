@@ -1,0 +1,298 @@
+// Structure comparison benchmark: two copies of the company template, each given its own
+// objects so that they differ in 50 places (10 tables only in the master, 10 only in the
+// target, 10 columns wider in the master, 10 procedure bodies, 5 generators only in the
+// master, 5 exception messages). Both structures are read by the comparer's extractor (the
+// target's time is shown); then timed:
+//   compare  TDBComparer::Compare over the two structures, beside a floor: every object of
+//            both sides paired by name in a hash and its creation text compared, the least a
+//            comparison can do;
+//   run      the script run on a fresh copy of the target by the executor, beside a floor: the
+//            same statements run by db/ on one attachment, each in a transaction of its own.
+// Measured on the database's disk and on a memory file system.
+//
+//   compare_bench [--rounds R] [--disk DIR] [--memory DIR]
+//     defaults: best of 3 rounds, DIR /var/tmp and /dev/shm
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "updater/comparer/connection/DBCConnectionFb.h"
+#include "updater/comparer/engine/DBComparer.h"
+#include "updater/comparer/engine/DBStructure.h"
+#include "updater/comparer/engine/IBDBExtract.h"
+#include "updater/comparer/model/DbObj.h"
+#include "updater/comparer/script/SQLExec.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+using namespace comparer;
+
+namespace {
+
+QString templatePath()
+{
+    const QString fromEnv = qEnvironmentVariable("RAVO_PROGRAM_DIR");
+    const QString dir = fromEnv.isEmpty() ? QStringLiteral(RAVO_PROGRAM_DIR) : fromEnv;
+    return QDir(dir).filePath(QStringLiteral("CFG/SABLON.GDB"));
+}
+
+QString isql()
+{
+    const QString p = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    return p.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("isql")) : p;
+}
+
+bool runIsql(const QString& path, const QString& script)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(isql(), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-user"),
+                     QStringLiteral("SYSDBA"), path});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "isql-fb failed on %s:\n%s\n", qPrintable(path),
+                     p.readAll().constData());
+        return false;
+    }
+    return true;
+}
+
+// The objects that make the two copies differ, in the master's or the target's version.
+QString differences(bool master)
+{
+    QString s;
+    const QString side = master ? QStringLiteral("M") : QStringLiteral("T");
+    for (int i = 1; i <= 10; ++i)
+        s += QStringLiteral("CREATE TABLE B_%1_%2 (ID INTEGER NOT NULL, AD VARCHAR(30), CONSTRAINT "
+                            "PK_B_%1_%2 PRIMARY KEY (ID));\n")
+                 .arg(side)
+                 .arg(i);
+    for (int i = 1; i <= 10; ++i)
+        s += QStringLiteral("CREATE TABLE B_W_%1 (ID INTEGER, AD VARCHAR(%2));\n")
+                 .arg(i)
+                 .arg(master ? 40 : 20);
+    for (int i = 1; i <= 5; ++i)
+        s += QStringLiteral("CREATE EXCEPTION B_E_%1 '%2 %1';\n")
+                 .arg(i)
+                 .arg(master ? QStringLiteral("Yeni ileti") : QStringLiteral("Eski ileti"));
+    if (master)
+        for (int i = 1; i <= 5; ++i)
+            s += QStringLiteral("CREATE GENERATOR B_G_%1;\n").arg(i);
+    s += QStringLiteral("SET TERM ^;\n");
+    for (int i = 1; i <= 10; ++i)
+        s += QStringLiteral("CREATE PROCEDURE B_P_%1 RETURNS (N INTEGER) AS BEGIN N = %2; "
+                            "SUSPEND; END^\n")
+                 .arg(i)
+                 .arg(master ? i * 2 : i);
+    return s + QStringLiteral("SET TERM ;^\nCOMMIT;\n");
+}
+
+bool copyTemplate(const QString& path, bool master)
+{
+    QFile::remove(path);
+    if (!QFile::copy(templatePath(), path)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(templatePath()));
+        return false;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return runIsql(path, differences(master));
+}
+
+// The structure of the database as the comparer's extractor reads it; the time it took in ms,
+// or a negative figure when it failed.
+double read(TDBStructure& structure, const QString& path)
+{
+    TDBCConnectionFb conn;
+    conn.ConnectionOptions.DatabaseName = path;
+    conn.ConnectionOptions.UserName = QStringLiteral("SYSDBA");
+    TIBDBExtract ex;
+    ex.SetDBCConnection(&conn);
+    ex.SetDBStructure(&structure);
+    ex.ShowFullLog = false;
+    ex.OnErrorMessage = [](TComponent*, const QString& t) {
+        std::fprintf(stderr, "%s\n", qPrintable(t));
+    };
+    QElapsedTimer t;
+    t.start();
+    return ex.ExtractDatabase() ? t.nsecsElapsed() / 1e6 : -1;
+}
+
+constexpr TObjListKind kLists[] = {
+    TObjListKind::Domains,    TObjListKind::Functions, TObjListKind::Triggers,
+    TObjListKind::Procedures, TObjListKind::Tables,    TObjListKind::Exceptions,
+    TObjListKind::Generators, TObjListKind::Indexes,   TObjListKind::Views,
+    TObjListKind::Roles,      TObjListKind::Grants,    TObjListKind::Constraints};
+
+// The least a comparison does: pair by name and compare the creation texts.
+double compareFloor(TObjs& master, TObjs& target, int& differing)
+{
+    QElapsedTimer t;
+    t.start();
+    differing = 0;
+    for (TObjListKind k : kLists) {
+        QHash<QString, TDbObj*> byName;
+        for (const auto& e : target.List(k).Entries())
+            byName.insert(e.Key.toUpper(), e.Obj);
+        for (const auto& e : master.List(k).Entries()) {
+            TDbObj* other = byName.take(e.Key.toUpper());
+            if (!other || other->CreateText() != e.Obj->CreateText())
+                ++differing;
+        }
+        differing += static_cast<int>(byName.size());
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+struct Figures
+{
+    double extract = 1e18;
+    double compare = 1e18;
+    double compareFloor = 1e18;
+    double run = 1e18;
+    double runFloor = 1e18;
+    int statements = 0;
+    int errors = 0;
+    int differing = 0;
+};
+
+bool measure(const QString& folder, int rounds, Figures& out)
+{
+    QTemporaryDir dir(QDir(folder).filePath(QStringLiteral("compare_bench-XXXXXX")));
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot make a folder in %s\n", qPrintable(folder));
+        return false;
+    }
+    const QString masterPath = dir.filePath(QStringLiteral("MASTER.GDB"));
+    const QString targetPath = dir.filePath(QStringLiteral("TARGET.GDB"));
+    if (!copyTemplate(masterPath, true) || !copyTemplate(targetPath, false))
+        return false;
+    QStringList statements;
+    for (int r = 0; r < rounds; ++r) {
+        TDBStructure master;
+        TDBStructure target;
+        const double masterRead = read(master, masterPath);
+        const double targetRead = read(target, targetPath);
+        if (masterRead < 0 || targetRead < 0)
+            return false;
+        out.extract = std::min(out.extract, targetRead);
+        out.compareFloor =
+            std::min(out.compareFloor, compareFloor(master.Lists(), target.Lists(), out.differing));
+        // The script connects to the copy it runs on.
+        const QString runPath = dir.filePath(QStringLiteral("RUN.GDB"));
+        target.Lists().ConnectionOptions.DatabaseName = runPath;
+        TIBSQLExec ex;
+        TDBComparer comparer;
+        comparer.DatabaseType = dbInterBase;
+        comparer.IBServerOptions.SQLServerVersion = st_FireBird_2x;
+        comparer.SetSQLExec(&ex);
+        comparer.SetDBStructureMaster(&master);
+        comparer.SetDBStructureTarget(&target);
+        QElapsedTimer t;
+        t.start();
+        comparer.Compare();
+        out.compare = std::min(out.compare, t.nsecsElapsed() / 1e6);
+        out.statements = ex.StatementCount();
+
+        // The script on a fresh copy of the target.
+        if (!QFile::copy(targetPath, runPath))
+            return false;
+        TDBCConnectionFb conn;
+        conn.ConnectionOptions.DatabaseName = runPath;
+        conn.ConnectionOptions.UserName = QStringLiteral("SYSDBA");
+        ex.ShowFullLog = false;
+        ex.SetDBCConnection(&conn);
+        int errors = 0;
+        ex.OnErrorMessage = [&errors](TComponent*, const QString& t) {
+            if (++errors <= 3)
+                std::fprintf(stderr, "%s\n", qPrintable(t));
+        };
+        t.restart();
+        ex.RunScript();
+        out.run = std::min(out.run, t.nsecsElapsed() / 1e6);
+        out.errors = errors;
+        ex.SetDBCConnection(nullptr);
+        statements.clear();
+        for (const auto& st : ex.Statements)
+            if (st->Kind == TStatementKind::Statement || st->Kind == TStatementKind::Procedure ||
+                st->Kind == TStatementKind::Trigger || st->Kind == TStatementKind::Description)
+                statements << st->Text();
+        QFile::remove(runPath);
+
+        // The floor: the same statements on one attachment, one transaction each.
+        if (!QFile::copy(targetPath, runPath))
+            return false;
+        Database db;
+        ConnectParams p;
+        p.database = runPath;
+        db.attach(p);
+        t.restart();
+        for (const QString& sql : statements) {
+            Transaction tr(db);
+            try {
+                Query::run(tr, sql);
+                tr.commit();
+            } catch (const std::exception&) {
+                // A statement the executor also saw fail; the floor goes on as the run does.
+            }
+        }
+        out.runFloor = std::min(out.runFloor, t.nsecsElapsed() / 1e6);
+        db.detach();
+        QFile::remove(runPath);
+    }
+    return true;
+}
+
+void report(const QString& where, const Figures& f)
+{
+    std::printf("%-28s extract %8.1f ms   (the target, by the comparer's extractor)\n",
+                qPrintable(where), f.extract);
+    std::printf("%-28s compare %8.1f ms   floor %7.1f ms   ratio %6.2f   (%d statements, floor "
+                "found %d differing)\n",
+                "", f.compare, f.compareFloor, f.compare / f.compareFloor, f.statements,
+                f.differing);
+    std::printf("%-28s run     %8.1f ms   floor %7.1f ms   ratio %6.2f   (%d errors)\n", "", f.run,
+                f.runFloor, f.run / f.runFloor, f.errors);
+}
+
+int argValue(const QStringList& args, const QString& name, int fallback)
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1].toInt() : fallback;
+}
+
+QString argText(const QStringList& args, const QString& name, const QString& fallback)
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int rounds = argValue(args, QStringLiteral("--rounds"), 3);
+    const QString disk = argText(args, QStringLiteral("--disk"), QStringLiteral("/var/tmp"));
+    const QString memory = argText(args, QStringLiteral("--memory"), QStringLiteral("/dev/shm"));
+
+    std::printf("company template against a copy with 50 differences, best of %d rounds\n", rounds);
+    Figures onDisk;
+    Figures inMemory;
+    if (!measure(disk, rounds, onDisk))
+        return 1;
+    report(QStringLiteral("on disk (%1)").arg(disk), onDisk);
+    if (!measure(memory, rounds, inMemory))
+        return 1;
+    report(QStringLiteral("in memory (%1)").arg(memory), inMemory);
+    return 0;
+}
