@@ -1,0 +1,72 @@
+#include "UpdaterFixture.h"
+
+#include "support/TempDatabase.h"
+#include "updater/update/ComparerStructureUpdate.h"
+
+class ComparerStructureUpdateTest : public ::testing::Test
+{
+protected:
+    int count(const QString& sql) { return Query::scalar(db_.tr(), sql).toInt(); }
+
+    TempDatabase db_;
+    RecordingSink recorded_;
+};
+
+TEST_F(ComparerStructureUpdateTest, BringsAPeriodDatabaseBackToItsTemplate)
+{
+    Query::run(db_.tr(), QStringLiteral("drop index SIPARIS_TARIH"));
+    Query::run(db_.tr(), QStringLiteral("alter table SIPARIS drop ACK"));
+    db_.tr().commit();
+    db_.db().detach();
+    const DbCredentials credentials{QStringLiteral("SYSDBA"), QStringLiteral("gizli-parola")};
+
+    const StructureUpdateResult result =
+        ComparerStructureUpdate().update(builtTemplate(QStringLiteral("SABLON.GDB")), db_.path(),
+                                         StructureKind::Company, credentials, recorded_.sink);
+
+    EXPECT_TRUE(result.clean) << result.failure.toStdString();
+    const QString script = recorded_.script.join(QLatin1Char('\n'));
+    EXPECT_TRUE(script.contains(QStringLiteral("SIPARIS_TARIH"))) << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("< Compare finished. >")));
+    EXPECT_FALSE(script.contains(credentials.password));
+    db_.db().attach(db_.params());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RDB$INDICES "
+                                   "where RDB$INDEX_NAME = 'SIPARIS_TARIH'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RDB$RELATION_FIELDS where "
+                                   "RDB$RELATION_NAME = 'SIPARIS' and RDB$FIELD_NAME = 'ACK'")),
+              1);
+}
+
+TEST_F(ComparerStructureUpdateTest, ChangeTheComparerCannotMakeMarksTheDatabaseFailed)
+{
+    // Narrowing a column back to the template would cut stored texts: the comparer only names
+    // it, so the database stays different from its template.
+    Query::run(db_.tr(), QStringLiteral("alter table SIPARIS alter ACK type varchar(200)"));
+    db_.tr().commit();
+    db_.db().detach();
+
+    const StructureUpdateResult result =
+        ComparerStructureUpdate().update(builtTemplate(QStringLiteral("SABLON.GDB")), db_.path(),
+                                         StructureKind::Company, {}, recorded_.sink);
+
+    EXPECT_FALSE(result.clean);
+    EXPECT_TRUE(result.failure.contains(QStringLiteral("not supported"), Qt::CaseInsensitive))
+        << result.failure.toStdString();
+}
+
+TEST(ComparerStructureUpdateSystemTest, SystemDatabaseEqualToItsTemplateIsLeftAlone)
+{
+    TempDatabase db(QStringLiteral("SABSYS.GDB"));
+    db.db().detach();
+    RecordingSink recorded;
+
+    const StructureUpdateResult result =
+        ComparerStructureUpdate().update(builtTemplate(QStringLiteral("SABSYS.GDB")), db.path(),
+                                         StructureKind::System, {}, recorded.sink);
+
+    EXPECT_TRUE(result.clean) << result.failure.toStdString();
+    // The script and the end of the comparison, and no second script from a run.
+    EXPECT_EQ(recorded.script.size(), 2);
+    EXPECT_EQ(recorded.script.last(), QStringLiteral("< Compare finished. >"));
+}

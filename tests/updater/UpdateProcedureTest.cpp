@@ -1,0 +1,251 @@
+#include "UpdaterFixture.h"
+
+#include "core/PasswordHash.h"
+#include "core/RightsObjects.h"
+#include "updater/update/ComparerStructureUpdate.h"
+#include "updater/update/SystemDatabaseSteps.h"
+#include "updater/update/UpdateProcedure.h"
+
+#include <QDirIterator>
+
+namespace {
+
+QStringList backupsBeside(const QString& databasePath)
+{
+    const QFileInfo info(databasePath);
+    return QDir(info.absolutePath())
+        .entryList({info.fileName() + QStringLiteral(".*.yedek")}, QDir::Files);
+}
+
+} // namespace
+
+class UpdateProcedureTest : public UpdaterFixture
+{
+protected:
+    UpdateOutcome runUpdate()
+    {
+        return UpdateProcedure(structures_, recorded_.sink).run(root(), package());
+    }
+};
+
+TEST_F(UpdateProcedureTest, UpdatesEveryDatabaseRefillsRightsAndReplacesFiles)
+{
+    const int second = addCompany(QStringLiteral("İKİNCİ FİRMA"),
+                                  {QStringLiteral("2011"), QStringLiteral("2012")});
+    fillPackage();
+    {
+        DirectDatabase shipped(packageFile("RAVOSYS.GD_"));
+        writeTemplateVersion(shipped.tr, 7);
+    }
+    systemRun(QStringLiteral("delete from NESNE where NUMARA = 22"));
+    systemRun(QStringLiteral("insert into NESNE (NUMARA, NESNEADI) values (999, 'Eski')"));
+    const QVariant adminPassword =
+        systemScalar(QStringLiteral("select PS from PRGUSER where KADI = 'ADMIN'"));
+
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
+    // The system database first, then the periods company by company in order of name.
+    const QStringList expected{systemDatabase(), paths().periodDatabase(second, "2011"),
+                               paths().periodDatabase(second, "2012"),
+                               paths().periodDatabase(demoCompany(), period())};
+    EXPECT_EQ(structures_.updated, expected);
+    EXPECT_EQ(structures_.kinds.first(), StructureKind::System);
+    EXPECT_EQ(structures_.kinds.last(), StructureKind::Company);
+    for (const QString& database : expected)
+        EXPECT_EQ(backupsBeside(database).size(), 1) << database.toStdString();
+
+    EXPECT_EQ(systemScalar(QStringLiteral("select count(*) from NESNE")).toInt(),
+              rightsObjectCatalogue().size());
+    EXPECT_EQ(systemScalar(QStringLiteral("select count(*) from NESNE where NUMARA = 999")).toInt(),
+              0);
+    EXPECT_EQ(systemScalar(QStringLiteral("select PS from PRGUSER where KADI = 'ADMIN'")),
+              adminPassword);
+
+    // The shipped system template is in place, and the live database took its version.
+    {
+        DirectDatabase installed(paths().installedSystemTemplate());
+        EXPECT_EQ(readTemplateVersion(installed.tr), 7);
+        DirectDatabase sys(systemDatabase());
+        EXPECT_EQ(readTemplateVersion(sys.tr), 7);
+    }
+    EXPECT_EQ(contents(paths().installedCompanyTemplate()), contents(packageFile("SABLON.GD_")));
+    for (const ShippedFile& file : UpdatePaths::shippedFiles()) {
+        EXPECT_EQ(contents(paths().installedFile(file)), contents(paths().packageFile(file)))
+            << file.targetName.toStdString();
+        EXPECT_TRUE(recorded_.log.contains(file.doneLog));
+    }
+    EXPECT_TRUE(
+        QFileInfo(paths().installedFile(UpdatePaths::shippedFiles().first())).isExecutable());
+    EXPECT_TRUE(recorded_.log.contains(QStringLiteral("İncelenen Firma :İKİNCİ FİRMA")));
+    EXPECT_TRUE(recorded_.log.contains(QStringLiteral("Nesne Dosyası Düzenlendi")));
+    EXPECT_EQ(recorded_.messages, QStringList{UpdateProcedure::completedText()});
+    EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("Tebrikler")});
+}
+
+TEST_F(UpdateProcedureTest, WithoutPackageComparesPeriodsOnlyAndStillEndsWell)
+{
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_TRUE(outcome.clean());
+    EXPECT_EQ(structures_.updated, QStringList{paths().periodDatabase(demoCompany(), period())});
+    EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("Tebrikler")});
+}
+
+TEST_F(UpdateProcedureTest, FailedDatabasesAreListedWhileTheOthersGoOn)
+{
+    const int second =
+        addCompany(QStringLiteral("İKİNCİ FİRMA"),
+                   {QStringLiteral("2011"), QStringLiteral("2012"), QStringLiteral("2013")});
+    fillPackage();
+    systemRun(QStringLiteral("insert into NESNE (NUMARA, NESNEADI) values (999, 'Eski')"));
+    systemRun(QStringLiteral("insert into DONEM (REFNO, FIRMAREFNO, DONEM) "
+                             "values (gen_id(DONEM_REFGEN, 1), %1, '../X')")
+                  .arg(second));
+    const QString unreadable = paths().periodDatabase(second, "2012");
+    {
+        QFile file(unreadable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(8192, 'x'));
+    }
+    const QString refused = paths().periodDatabase(second, "2013");
+    structures_.refuse.insert(refused, QStringLiteral("bir ifade reddedildi"));
+    const QString throwing = paths().periodDatabase(demoCompany(), period());
+    structures_.throwFor << throwing;
+    const QByteArray oldRavo = contents(paths().installedFile(UpdatePaths::shippedFiles()[0]));
+
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_FALSE(outcome.clean());
+    EXPECT_EQ(
+        structures_.updated,
+        (QStringList{systemDatabase(), paths().periodDatabase(second, "2011"), refused, throwing}));
+    EXPECT_EQ(outcome.failedDatabases.size(), 4);
+    ASSERT_EQ(recorded_.captions, QStringList{QStringLiteral("DİKKAT")});
+    const QString text = recorded_.messages.last();
+    for (const QString& failed : {unreadable, refused, throwing, QStringLiteral("../X")})
+        EXPECT_TRUE(text.contains(failed)) << failed.toStdString();
+    EXPECT_FALSE(text.contains(paths().periodDatabase(second, "2011")));
+    EXPECT_TRUE(recorded_.script.contains(QStringLiteral("Error: karşılaştırma bozuldu")));
+
+    // Neither the rights objects nor the files are touched after a failed database.
+    EXPECT_FALSE(outcome.rightsRefilled);
+    EXPECT_EQ(systemScalar(QStringLiteral("select count(*) from NESNE where NUMARA = 999")).toInt(),
+              1);
+    EXPECT_EQ(contents(paths().installedFile(UpdatePaths::shippedFiles()[0])), oldRavo);
+    EXPECT_FALSE(recorded_.log.contains(QStringLiteral("Ravo.Exe Dosyası Değiştirildi")));
+}
+
+TEST_F(UpdateProcedureTest, DatabaseInUseBySomeoneElseIsSkipped)
+{
+    const QString database = paths().periodDatabase(demoCompany(), period());
+    DirectDatabase clerk(database);
+
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_TRUE(structures_.updated.isEmpty());
+    EXPECT_TRUE(backupsBeside(database).isEmpty());
+    ASSERT_EQ(outcome.failedDatabases.size(), 1);
+    EXPECT_TRUE(outcome.failedDatabases.first().contains(database));
+    EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("DİKKAT")});
+}
+
+TEST_F(UpdateProcedureTest, MissingAdminGetsTheFirstPasswordHash)
+{
+    systemRun(QStringLiteral("delete from PRGUSER where KADI = 'ADMIN'"));
+
+    runUpdate();
+
+    const QString stored =
+        systemScalar(QStringLiteral("select PS from PRGUSER where KADI = 'ADMIN'")).toString();
+    EXPECT_EQ(stored, readAdminFirstPasswordHash(root()));
+    EXPECT_TRUE(PasswordHash::isHash(stored));
+}
+
+TEST_F(UpdateProcedureTest, OlderPackageIsRefusedBeforeAnythingChanges)
+{
+    fillPackage();
+    {
+        DirectDatabase sys(systemDatabase());
+        writeTemplateVersion(sys.tr, 5);
+    }
+    const QByteArray installedTemplate = contents(paths().installedSystemTemplate());
+
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_TRUE(structures_.updated.isEmpty());
+    EXPECT_EQ(contents(paths().installedSystemTemplate()), installedTemplate);
+    EXPECT_EQ(QDir(QDir(root()).filePath("CFG")).entryList({"*.yeni-*"}, QDir::Files),
+              QStringList());
+    ASSERT_EQ(recorded_.messages.size(), 1);
+    EXPECT_TRUE(recorded_.messages.first().contains(QStringLiteral("(5)")));
+    EXPECT_EQ(recorded_.captions.first(), QStringLiteral("DİKKAT"));
+}
+
+struct StopCase
+{
+    const char* name;
+    std::function<void(const QString& root)> spoil;
+    QString message;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateStopTest : public UpdaterFixture, public ::testing::WithParamInterface<StopCase>
+{
+};
+
+TEST_P(UpdateStopTest, ShowsOneMessageAndChangesNothing)
+{
+    fillPackage();
+    GetParam().spoil(root());
+    const QByteArray ravo = contents(paths().installedFile(UpdatePaths::shippedFiles()[0]));
+
+    const UpdateOutcome outcome =
+        UpdateProcedure(structures_, recorded_.sink).run(root(), package());
+
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(recorded_.messages, QStringList{GetParam().message});
+    EXPECT_TRUE(structures_.updated.isEmpty());
+    EXPECT_EQ(contents(paths().installedFile(UpdatePaths::shippedFiles()[0])), ravo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, UpdateStopTest,
+    ::testing::Values(StopCase{"MissingFolder",
+                               [](const QString& root) { QDir(root).removeRecursively(); },
+                               QStringLiteral("SEÇTİĞİNİZ KLASÖR BULUNAMADI")},
+                      StopCase{"MissingSystemDatabase",
+                               [](const QString& root) {
+                                   QFile::remove(
+                                       QDir(root).filePath(QStringLiteral("CFG/RAVOSYS.GDB")));
+                               },
+                               QStringLiteral("RAVOSYS.GDB DOSYASI BULUNAMADI")}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateProcedureTest, RealComparisonBringsTheInstallationUpToThePackage)
+{
+    fillPackage();
+    const QString period2011 = paths().periodDatabase(demoCompany(), period());
+    {
+        DirectDatabase company(period2011);
+        Query::run(company.tr, QStringLiteral("drop index SIPARIS_TARIH"));
+        company.tr.commit();
+    }
+    ComparerStructureUpdate comparison;
+
+    const UpdateOutcome outcome =
+        UpdateProcedure(comparison, recorded_.sink).run(root(), package());
+
+    EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("Tebrikler")});
+    DirectDatabase company(period2011);
+    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select count(*) from RDB$INDICES "
+                                                       "where RDB$INDEX_NAME = 'SIPARIS_TARIH'"))
+                  .toInt(),
+              1);
+}

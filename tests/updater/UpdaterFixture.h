@@ -1,0 +1,164 @@
+#pragma once
+// An installation laid out in one folder (programs, templates, system database and period
+// databases, as the updater expects it), a package folder beside it, a structure update that
+// only records and answers as told, and a sink that records what the procedure reports.
+#include "admin/DonemStore.h"
+#include "admin/SirketStore.h"
+#include "core/AdminFirstPassword.h"
+#include "core/Installation.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "support/TestInstallation.h"
+#include "support/TestPaths.h"
+#include "updater/update/StructureUpdate.h"
+#include "updater/update/UpdatePaths.h"
+#include "updater/update/UpdateSink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+class FakeStructureUpdate : public StructureUpdate
+{
+public:
+    QStringList updated; // database paths in the order they were asked for
+    QList<StructureKind> kinds;
+    QHash<QString, QString> refuse; // database path -> why it did not reach the template
+    QStringList throwFor;
+    std::function<void()> during;
+
+    StructureUpdateResult update(const QString& templatePath, const QString& databasePath,
+                                 StructureKind kind, const DbCredentials&,
+                                 const UpdateSink& sink) override
+    {
+        updated << databasePath;
+        kinds << kind;
+        if (during)
+            during();
+        if (throwFor.contains(databasePath))
+            throw DbError(QStringLiteral("karşılaştırma bozuldu"));
+        sink.emptyScript();
+        sink.addScript(QStringLiteral("-- ") + templatePath);
+        if (refuse.contains(databasePath))
+            return {false, refuse.value(databasePath)};
+        return {};
+    }
+};
+
+struct RecordingSink
+{
+    QStringList log;
+    QStringList script;
+    QStringList messages;
+    QStringList captions;
+    UpdateSink sink;
+
+    RecordingSink()
+    {
+        sink.log = [this](const QString& line) { log << line; };
+        sink.clearScript = [this] { script.clear(); };
+        sink.script = [this](const QString& text) { script << text; };
+        sink.message = [this](const QString& text, const QString& caption) {
+            messages << text;
+            captions << caption;
+        };
+    }
+};
+
+class UpdaterFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        QDir(dir_.path()).mkpath(QStringLiteral("PAKET"));
+        Installation::layOutProgramFolder(builtProgramDir(), root(),
+                                          Installation::localLink(root(), period()));
+        demo_ = Installation::createDataFolder(QDir(root()).filePath(QStringLiteral("CFG")), root(),
+                                               TestInstallation::adminPassword(), period());
+        ASSERT_TRUE(writeAdminFirstPassword(root(), TestInstallation::adminPassword()));
+    }
+
+    static QString period() { return QStringLiteral("2011"); }
+    QString root() const { return QDir(dir_.path()).filePath(QStringLiteral("RAVO")); }
+    QString package() const { return QDir(dir_.path()).filePath(QStringLiteral("PAKET")); }
+    UpdatePaths paths() const { return UpdatePaths(root(), package()); }
+    QString systemDatabase() const { return paths().liveSystemDatabase(); }
+    int demoCompany() const { return demo_.companyRefNo; }
+
+    // A company with a period database for each code, made as the administration program does.
+    int addCompany(const QString& name, const QStringList& codes)
+    {
+        DirectDatabase sys(systemDatabase());
+        ravon::SirketStore companies(sys.tr);
+        ravon::SirketRow row;
+        row.REFNO = companies.newKey();
+        row.UNVAN = name;
+        companies.insert(row);
+        const LinkCfgRecord cfg = Installation::localLink(root(), period());
+        EXPECT_TRUE(ravon::ensureCompanyFolder(cfg, row.REFNO));
+        for (const QString& code : codes)
+            ravon::DonemStore(sys.tr).open(cfg, row.REFNO, code,
+                                           paths().installedCompanyTemplate());
+        sys.tr.commit();
+        return row.REFNO;
+    }
+
+    // Every package file: the templates as built, programs and the report template changed.
+    void fillPackage()
+    {
+        copy(builtTemplate(QStringLiteral("SABSYS.GDB")), QStringLiteral("RAVOSYS.GD_"));
+        copy(builtTemplate(QStringLiteral("SABLON.GDB")), QStringLiteral("SABLON.GD_"));
+        for (const QString& name :
+             {QStringLiteral("Ravo_"), QStringLiteral("Ravon_"), QStringLiteral("Velunta_")})
+            write(name, "yeni " + name.toUtf8());
+        QFile report(QDir(root()).filePath(QStringLiteral("FRF/irsbakiye.fr3")));
+        EXPECT_TRUE(report.open(QIODevice::ReadOnly));
+        write(QStringLiteral("irsbakiye.fr_"), report.readAll() + "\n<!-- yeni -->\n");
+    }
+
+    QString packageFile(const QString& name) const { return QDir(package()).filePath(name); }
+
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(packageFile(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    void copy(const QString& from, const QString& name) const
+    {
+        QFile::remove(packageFile(name));
+        ASSERT_TRUE(QFile::copy(from, packageFile(name)));
+        QFile::setPermissions(packageFile(name), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QVariant systemScalar(const QString& sql) const
+    {
+        DirectDatabase sys(systemDatabase());
+        return Query::scalar(sys.tr, sql);
+    }
+
+    void systemRun(const QString& sql) const
+    {
+        DirectDatabase sys(systemDatabase());
+        Query::run(sys.tr, sql);
+        sys.tr.commit();
+    }
+
+    FakeStructureUpdate structures_;
+    RecordingSink recorded_;
+
+private:
+    QTemporaryDir dir_;
+    Installation::DemoData demo_;
+};

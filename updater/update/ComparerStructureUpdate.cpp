@@ -1,0 +1,170 @@
+#include "updater/update/ComparerStructureUpdate.h"
+
+#include "db/DbError.h"
+#include "updater/comparer/connection/DBCConnectionFb.h"
+#include "updater/comparer/engine/DBComparer.h"
+#include "updater/comparer/engine/DBStructure.h"
+#include "updater/comparer/engine/IBDBExtract.h"
+#include "updater/comparer/script/SQLExec.h"
+#include "updater/update/UpdateSink.h"
+
+#include <stdexcept>
+
+using namespace comparer;
+
+namespace {
+
+// The statement kinds that only set up the run of a script.
+bool isHeader(TStatementKind kind)
+{
+    switch (kind) {
+    case TStatementKind::Connect:
+    case TStatementKind::ReConnect:
+    case TStatementKind::Set:
+    case TStatementKind::SetNames:
+    case TStatementKind::SqlDialect:
+    case TStatementKind::Commit:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString errorText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+// One database and the template it is brought up to, with the components of one comparison.
+struct ComparisonSet
+{
+    ComparisonSet(const QString& templatePath, const QString& databasePath, StructureKind kind,
+                  const DbCredentials& credentials, QStringList& errors)
+    {
+        for (auto [conn, path] :
+             {std::pair{&masterConn, templatePath}, std::pair{&targetConn, databasePath}}) {
+            conn->ConnectionOptions.DatabaseName = path;
+            conn->ConnectionOptions.UserName = credentials.user;
+            conn->ConnectionOptions.Password = credentials.password;
+        }
+        const auto collect = [&errors](TComponent*, const QString& text) { errors << text; };
+        for (auto [ex, conn, structure] : {std::tuple{&masterEx, &masterConn, &master},
+                                           std::tuple{&targetEx, &targetConn, &target}}) {
+            ex->SetDBCConnection(conn);
+            ex->SetDBStructure(structure);
+            ex->ShowFullLog = false;
+            ex->OnErrorMessage = collect;
+            conn->OnErrorMessage = collect;
+        }
+        exec.SetDBCConnection(&targetConn);
+        exec.IBServerOptions.SQLServerVersion = st_FireBird_2x;
+        exec.OnErrorMessage = collect;
+        comparer.DatabaseType = dbInterBase;
+        comparer.IBServerOptions.SQLServerVersion = st_FireBird_2x;
+        comparer.InstallationUser = credentials.user;
+        if (kind == StructureKind::Company)
+            for (TCmpObjType grantKind : {coRole, coGrant, coRoleGrant, coUserGrant, coObjGrant})
+                comparer.CompareObjects.exclude(grantKind);
+        comparer.SetDBStructureMaster(&master);
+        comparer.SetDBStructureTarget(&target);
+        comparer.SetSQLExec(&exec);
+        comparer.OnErrorMessage = collect;
+    }
+
+    TDBCConnectionFb masterConn;
+    TDBCConnectionFb targetConn;
+    TDBStructure master;
+    TDBStructure target;
+    TIBDBExtract masterEx;
+    TIBDBExtract targetEx;
+    TIBSQLExec exec;
+    TDBComparer comparer;
+};
+
+QString scriptText(TCustomSQLExec& exec)
+{
+    QStringList lines;
+    exec.GetScriptText(lines, true);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QStringList ComparerStructureUpdate::remainingDifferences(const TCustomSQLExec& script)
+{
+    QStringList left;
+    for (const auto& st : script.Statements) {
+        if (isHeader(st->Kind))
+            continue;
+        if (st->Kind == TStatementKind::Comment) {
+            if (st->Text().contains(QStringLiteral("not supported"), Qt::CaseInsensitive))
+                left << st->Text().trimmed();
+            continue;
+        }
+        left << st->Text().trimmed();
+    }
+    return left;
+}
+
+StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePath,
+                                                      const QString& databasePath,
+                                                      StructureKind kind,
+                                                      const DbCredentials& credentials,
+                                                      const UpdateSink& sink)
+{
+    QStringList errors;
+    ComparisonSet set(templatePath, databasePath, kind, credentials, errors);
+    const auto failed = [&errors](const QString& why) {
+        StructureUpdateResult result{false, why};
+        if (!errors.isEmpty())
+            result.failure += QStringLiteral(": ") + errors.first();
+        return result;
+    };
+
+    if (!set.masterEx.ExtractDatabase())
+        return failed(QStringLiteral("şablon okunamadı"));
+    sink.breathe();
+    if (!set.targetEx.ExtractDatabase())
+        return failed(QStringLiteral("veritabanı yapısı okunamadı"));
+    sink.breathe();
+
+    sink.emptyScript();
+    try {
+        set.comparer.Compare();
+    } catch (const std::exception& e) {
+        // Half a comparison is never run: what it wrote is only logged.
+        sink.addScript(scriptText(set.exec));
+        sink.addScript(QStringLiteral("Error: ") + errorText(e));
+        return failed(QStringLiteral("karşılaştırma yapılamadı: ") + errorText(e));
+    }
+    sink.addScript(scriptText(set.exec));
+    sink.addScript(QStringLiteral("< Compare finished. >"));
+    if (!errors.isEmpty())
+        return failed(QStringLiteral("karşılaştırma hatalı"));
+    if (remainingDifferences(set.exec).isEmpty())
+        return {};
+
+    const bool ran = set.exec.RunScript();
+    sink.addScript(scriptText(set.exec));
+    sink.breathe();
+    if (!ran || set.exec.ErrorCount > 0)
+        return failed(QStringLiteral("%1 ifade çalıştırılamadı").arg(set.exec.ErrorCount));
+
+    // What the database holds now is compared again: only no difference at all is success.
+    if (!set.targetEx.ExtractDatabase())
+        return failed(QStringLiteral("güncellenen veritabanı yapısı okunamadı"));
+    try {
+        set.comparer.Compare();
+    } catch (const std::exception& e) {
+        return failed(QStringLiteral("ikinci karşılaştırma yapılamadı: ") + errorText(e));
+    }
+    const QStringList left = remainingDifferences(set.exec);
+    if (!left.isEmpty()) {
+        sink.addScript(scriptText(set.exec));
+        return failed(
+            QStringLiteral("şablonla %1 fark kaldı: %2").arg(left.size()).arg(left.first()));
+    }
+    return {};
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The structure update through the comparer: both databases are extracted, compared, the
+// difference is written as a script to the script log and run on the database, and the
+// database is extracted and compared again. Anything left over (a refused statement, a
+// change the comparer cannot make, a body left empty) marks the database as not updated.
+#include "updater/update/StructureUpdate.h"
+
+#include <QStringList>
+
+namespace comparer {
+class TCustomSQLExec;
+}
+
+class ComparerStructureUpdate : public StructureUpdate
+{
+public:
+    StructureUpdateResult update(const QString& templatePath, const QString& databasePath,
+                                 StructureKind kind, const DbCredentials& credentials,
+                                 const UpdateSink& sink) override;
+
+    // The differences a script still holds: its changing statements and the changes it could
+    // only name in a comment. The header (character set, dialect, connection) is not one.
+    static QStringList remainingDifferences(const comparer::TCustomSQLExec& script);
+};

@@ -1,0 +1,37 @@
+#include "updater/update/DatabaseGuard.h"
+
+#include "core/Clock.h"
+#include "db/Query.h"
+#include "updater/update/StagedCopy.h"
+
+#include <QFileInfo>
+
+ConnectParams updateConnection(const QString& path, const DbCredentials& credentials)
+{
+    ConnectParams params;
+    params.database = path;
+    params.user = credentials.user;
+    params.password = credentials.password;
+    params.charset = QStringLiteral("WIN1254");
+    return params;
+}
+
+int otherAttachments(Transaction& tr)
+{
+    return Query::scalar(tr, QStringLiteral("select count(*) from MON$ATTACHMENTS "
+                                            "where MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                            "and MON$SYSTEM_FLAG = 0"))
+        .toInt();
+}
+
+QString makeBackupCopy(const QString& databasePath, QString* error)
+{
+    const QString base =
+        databasePath + QLatin1Char('.') + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = base + QStringLiteral(".yedek");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = base + QStringLiteral("-%1.yedek").arg(n);
+    if (!replaceByCopy(databasePath, path, databasePermissions(), error))
+        return QString();
+    return path;
+}

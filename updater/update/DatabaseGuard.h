@@ -1,0 +1,20 @@
+#pragma once
+// What the updater makes sure of before it changes a database: that nobody else works in it,
+// and that a copy to go back to exists.
+#include "core/DbCredentials.h"
+#include "db/Database.h"
+
+#include <QString>
+
+class Transaction;
+
+// The database with the installation's credentials, dialect 3 and WIN1254.
+ConnectParams updateConnection(const QString& path, const DbCredentials& credentials);
+
+// The user attachments other than this one (MON$ATTACHMENTS, system attachments not counted).
+int otherAttachments(Transaction& tr);
+
+// Copies the database file, with no connection of ours open, to "<file>.<date-time>.yedek"
+// beside it (owner-only, never over an existing file) and returns the copy's path; empty
+// with *error when no complete copy could be made.
+QString makeBackupCopy(const QString& databasePath, QString* error);

@@ -1,0 +1,432 @@
+#include "updater/update/UpdateProcedure.h"
+
+#include "admin/DonemStore.h"
+#include "admin/SirketStore.h"
+#include "core/DbCredentials.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "platform/report/ReportTemplateSave.h"
+#include "updater/update/DataCorrections.h"
+#include "updater/update/DatabaseGuard.h"
+#include "updater/update/StagedCopy.h"
+#include "updater/update/StructureUpdate.h"
+#include "updater/update/SystemDatabaseSteps.h"
+#include "updater/update/UpdatePaths.h"
+#include "updater/update/UpdateSink.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <optional>
+
+namespace {
+
+const QString kWarning = QStringLiteral("DİKKAT");
+
+QString errorText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+void detachQuietly(Database& db)
+{
+    try {
+        if (db.isConnected())
+            db.detach();
+    } catch (const DbError&) {
+    }
+}
+
+} // namespace
+
+// One run of the procedure, holding what its steps share.
+class UpdateProcedure::Run
+{
+public:
+    Run(StructureUpdate& structures, const UpdateSink& sink, const UpdatePaths& paths)
+        : structures_(structures), sink_(sink), paths_(paths)
+    {
+    }
+
+    UpdateOutcome execute();
+
+private:
+    bool checkInstallation();
+    bool installSystemTemplate();
+    bool installCompanyTemplate();
+    bool updateStructure(const QString& templatePath, const QString& path, StructureKind kind);
+    void ensureAdmin(Transaction& systemTr);
+    void updateCompanies(Transaction& systemTr);
+    void updatePeriod(const ravon::SirketRow& company, const QString& code);
+    void correctData(const QString& path);
+    void refillRights(Transaction& systemTr);
+    void replaceFiles();
+    void recordVersion(Transaction& systemTr);
+    void fail(const QString& database, const QString& reason);
+    std::optional<qint64> versionOf(const QString& path);
+
+    StructureUpdate& structures_;
+    const UpdateSink& sink_;
+    const UpdatePaths& paths_;
+    DbCredentials credentials_;
+    std::optional<qint64> shippedVersion_;
+    UpdateOutcome outcome_;
+};
+
+UpdateOutcome UpdateProcedure::Run::execute()
+{
+    if (!checkInstallation() || !installSystemTemplate()) {
+        outcome_.stopped = true;
+        return outcome_;
+    }
+
+    Database systemDb;
+    Transaction systemTr(systemDb);
+    try {
+        systemDb.attach(updateConnection(paths_.liveSystemDatabase(), credentials_));
+    } catch (const DbError& e) {
+        fail(paths_.liveSystemDatabase(), e.message());
+        return outcome_;
+    }
+    ensureAdmin(systemTr);
+
+    if (!installCompanyTemplate()) {
+        outcome_.stopped = true;
+        return outcome_;
+    }
+    updateCompanies(systemTr);
+    sink_.addLog(QStringLiteral("Firma Veritabanları Düzenlendi"));
+
+    if (!outcome_.failedDatabases.isEmpty()) {
+        sink_.addLog(QStringLiteral("Güncellenemeyen veritabanları olduğu için yetki nesneleri ve "
+                                    "program dosyaları değiştirilmedi"));
+        return outcome_;
+    }
+    refillRights(systemTr);
+    if (!outcome_.rightsRefilled)
+        return outcome_;
+    replaceFiles();
+    if (outcome_.clean())
+        recordVersion(systemTr);
+    return outcome_;
+}
+
+void UpdateProcedure::Run::fail(const QString& database, const QString& reason)
+{
+    sink_.addLog(QStringLiteral("HATA : %1 : %2").arg(database, reason));
+    outcome_.failedDatabases.append(QStringLiteral("%1 (%2)").arg(database, reason));
+}
+
+bool UpdateProcedure::Run::checkInstallation()
+{
+    if (paths_.root().trimmed().isEmpty() || !QFileInfo(paths_.root()).isDir()) {
+        sink_.show(QStringLiteral("SEÇTİĞİNİZ KLASÖR BULUNAMADI"), kWarning);
+        return false;
+    }
+    if (!QFileInfo::exists(paths_.liveSystemDatabase())) {
+        sink_.show(QStringLiteral("RAVOSYS.GDB DOSYASI BULUNAMADI"), kWarning);
+        return false;
+    }
+    try {
+        credentials_ = readDbCredentials(paths_.root());
+    } catch (const DbCredentialsRefused& e) {
+        sink_.show(e.message(), kWarning);
+        return false;
+    }
+    return true;
+}
+
+std::optional<qint64> UpdateProcedure::Run::versionOf(const QString& path)
+{
+    Database db;
+    Transaction tr(db);
+    try {
+        db.attach(updateConnection(path, credentials_));
+        const qint64 version = readTemplateVersion(tr);
+        tr.rollback();
+        db.detach();
+        return version;
+    } catch (const DbError& e) {
+        sink_.addLog(
+            QStringLiteral("HATA : %1 : %2").arg(QDir::toNativeSeparators(path), e.message()));
+        detachQuietly(db);
+        return std::nullopt;
+    }
+}
+
+bool UpdateProcedure::Run::installSystemTemplate()
+{
+    if (!QFileInfo::exists(paths_.shippedSystemTemplate()))
+        return true;
+    const auto copyFailed = [this](const QString& error) {
+        sink_.addLog(error);
+        sink_.show(QStringLiteral("YENİ SİSTEM ŞABLON DOSYASI KOPYALANAMADI"), kWarning);
+        sink_.addLog(QStringLiteral("Yeni, Sistem Şablon Dosyası Kopyalanamadı"));
+        return false;
+    };
+    // The shipped template is looked into before it replaces the installed one: a package
+    // older than the installation changes nothing.
+    StagedCopy staged;
+    QString error;
+    if (!staged.stage(paths_.shippedSystemTemplate(), paths_.installedSystemTemplate(),
+                      databasePermissions(), &error))
+        return copyFailed(error);
+    shippedVersion_ = versionOf(staged.stagedPath());
+    const std::optional<qint64> installed = versionOf(paths_.liveSystemDatabase());
+    if (!shippedVersion_ || !installed) {
+        sink_.show(QStringLiteral("GÜNCELLEME PAKETİNİN VEYA KURULUMUN SÜRÜMÜ OKUNAMADI, "
+                                  "GÜNCELLEME YAPILMADI."),
+                   kWarning);
+        return false;
+    }
+    if (*shippedVersion_ < *installed) {
+        const QString text = QStringLiteral("GÜNCELLEME PAKETİNİN SÜRÜMÜ (%1) KURULU SÜRÜMDEN (%2) "
+                                            "ESKİ, GÜNCELLEME YAPILMADI.")
+                                 .arg(*shippedVersion_)
+                                 .arg(*installed);
+        sink_.addLog(text);
+        sink_.show(text, kWarning);
+        return false;
+    }
+    if (!staged.commit(&error))
+        return copyFailed(error);
+    sink_.addLog(QStringLiteral("Sistem Şablon Dosyası Kopyalandı"));
+    updateStructure(paths_.installedSystemTemplate(), paths_.liveSystemDatabase(),
+                    StructureKind::System);
+    return true;
+}
+
+bool UpdateProcedure::Run::installCompanyTemplate()
+{
+    if (!QFileInfo::exists(paths_.shippedCompanyTemplate()))
+        return true;
+    QString error;
+    if (!replaceByCopy(paths_.shippedCompanyTemplate(), paths_.installedCompanyTemplate(),
+                       databasePermissions(), &error)) {
+        sink_.addLog(error);
+        sink_.show(QStringLiteral("YENİ FİRMA ŞABLON DOSYASI KOPYALANAMADI"), kWarning);
+        sink_.addLog(QStringLiteral("Yeni, Firma Şablon Dosyası Kopyalanamadı"));
+        return false;
+    }
+    sink_.addLog(QStringLiteral("Firma Şablon Dosyası Güncellendi"));
+    return true;
+}
+
+// Checks that the database is free, copies it and hands it to the structure update. False
+// when the database could not be reached or copied: then nothing else may touch it.
+bool UpdateProcedure::Run::updateStructure(const QString& templatePath, const QString& path,
+                                           StructureKind kind)
+{
+    sink_.breathe();
+    if (!QFileInfo::exists(path)) {
+        fail(path, QStringLiteral("veri dosyası bulunamadı"));
+        return false;
+    }
+    {
+        Database db;
+        Transaction tr(db);
+        try {
+            db.attach(updateConnection(path, credentials_));
+            const int others = otherAttachments(tr);
+            tr.rollback();
+            db.detach();
+            if (others > 0) {
+                fail(path, QStringLiteral("veritabanını kullanan %1 bağlantı var").arg(others));
+                return false;
+            }
+        } catch (const DbError& e) {
+            detachQuietly(db);
+            fail(path, QStringLiteral("açılamadı: %1").arg(e.message()));
+            return false;
+        }
+    }
+    QString error;
+    const QString backup = makeBackupCopy(path, &error);
+    if (backup.isEmpty()) {
+        fail(path, QStringLiteral("yedeği alınamadı: %1").arg(error));
+        return false;
+    }
+    sink_.addLog(QStringLiteral("Yedek Dosyası : ") + QDir::toNativeSeparators(backup));
+    try {
+        const StructureUpdateResult result =
+            structures_.update(templatePath, path, kind, credentials_, sink_);
+        if (!result.clean)
+            fail(path, result.failure);
+    } catch (const std::exception& e) {
+        sink_.addScript(QStringLiteral("Error: ") + errorText(e));
+        fail(path, QStringLiteral("karşılaştırma yapılamadı: %1").arg(errorText(e)));
+    }
+    sink_.breathe();
+    return true;
+}
+
+void UpdateProcedure::Run::ensureAdmin(Transaction& systemTr)
+{
+    try {
+        if (ensureAdminUser(systemTr, paths_.root()) == AdminOutcome::NoFirstPassword)
+            fail(paths_.liveSystemDatabase(),
+                 QStringLiteral("ADMIN kullanıcısı yok ve kurulumda yönetici için ilk şifre "
+                                "ayarı yok (CFG/YONETICI.INI)"));
+    } catch (const std::exception& e) {
+        fail(paths_.liveSystemDatabase(),
+             QStringLiteral("ADMIN kullanıcısı yazılamadı: %1").arg(errorText(e)));
+    }
+}
+
+void UpdateProcedure::Run::updateCompanies(Transaction& systemTr)
+{
+    QList<ravon::SirketRow> companies;
+    try {
+        companies = ravon::SirketStore(systemTr).list();
+    } catch (const DbError& e) {
+        fail(paths_.liveSystemDatabase(), e.message());
+        return;
+    }
+    sink_.setProgress(0, static_cast<int>(companies.size()));
+    int done = 0;
+    for (const ravon::SirketRow& company : companies) {
+        sink_.setProgress(++done, static_cast<int>(companies.size()));
+        sink_.addLog(QStringLiteral(" "));
+        sink_.addLog(QStringLiteral("İncelenen Firma :") + company.UNVAN);
+        QList<ravon::DonemRow> periods;
+        try {
+            periods = ravon::DonemStore(systemTr).periodsOf(company.REFNO);
+        } catch (const DbError& e) {
+            fail(company.UNVAN, e.message());
+            continue;
+        }
+        for (const ravon::DonemRow& period : periods)
+            updatePeriod(company, period.DONEM);
+    }
+}
+
+void UpdateProcedure::Run::updatePeriod(const ravon::SirketRow& company, const QString& code)
+{
+    const QString path = paths_.periodDatabase(company.REFNO, code);
+    if (path.isEmpty()) {
+        fail(QStringLiteral("%1 / %2").arg(company.UNVAN, code),
+             QStringLiteral("dönem kodu 1-4 harf veya rakam değil, atlandı"));
+        return;
+    }
+    sink_.addLog(QStringLiteral("İşlem Gören Dönem : ") + code);
+    sink_.addLog(QStringLiteral("Veri Dosyası : ") + path);
+    if (updateStructure(paths_.installedCompanyTemplate(), path, StructureKind::Company))
+        correctData(path);
+}
+
+void UpdateProcedure::Run::correctData(const QString& path)
+{
+    Database db;
+    Transaction tr(db);
+    try {
+        db.attach(updateConnection(path, credentials_));
+        const ExpenseDebitFix debits = correctExpenseDebits(tr);
+        const int orders = correctOrderTypes(tr);
+        tr.commit();
+        db.detach();
+        for (int refNo : debits.orphanRefNos)
+            sink_.addLog(QStringLiteral("Gider kalemi bulunamayan borç kaydı değiştirilmedi : %1")
+                             .arg(refNo));
+        if (debits.corrected > 0)
+            sink_.addLog(
+                QStringLiteral("Grubu düzeltilen gider borç kaydı : %1").arg(debits.corrected));
+        if (orders > 0)
+            sink_.addLog(QStringLiteral("Tipi verilen sipariş : %1").arg(orders));
+    } catch (const DbError& e) {
+        try {
+            if (tr.isActive())
+                tr.rollback();
+        } catch (const DbError&) {
+        }
+        detachQuietly(db);
+        fail(path, QStringLiteral("veri düzeltmeleri yapılamadı: %1").arg(e.message()));
+    }
+}
+
+void UpdateProcedure::Run::refillRights(Transaction& systemTr)
+{
+    try {
+        refillRightsObjectsWhole(systemTr);
+        outcome_.rightsRefilled = true;
+        sink_.addLog(QStringLiteral("Nesne Dosyası Düzenlendi"));
+    } catch (const std::exception& e) {
+        fail(paths_.liveSystemDatabase(),
+             QStringLiteral("yetki nesneleri yazılamadı: %1").arg(errorText(e)));
+    }
+}
+
+void UpdateProcedure::Run::replaceFiles()
+{
+    for (const ShippedFile& file : UpdatePaths::shippedFiles()) {
+        const QString source = paths_.packageFile(file);
+        if (!QFileInfo::exists(source))
+            continue;
+        const QString target = paths_.installedFile(file);
+        QString error;
+        QString note;
+        const bool done = file.reportTemplate
+                              ? installShippedTemplate(source, target, &note, &error)
+                              : replaceByCopy(source, target, programPermissions(), &error);
+        if (done) {
+            sink_.addLog(file.doneLog);
+            if (!note.isEmpty())
+                sink_.addLog(note);
+        } else {
+            sink_.addLog(error);
+            sink_.show(file.failedMessage, kWarning);
+            sink_.addLog(file.failedLog);
+            outcome_.failedFiles.append(QDir::toNativeSeparators(target));
+        }
+    }
+    outcome_.filesReplaced = outcome_.failedFiles.isEmpty();
+}
+
+void UpdateProcedure::Run::recordVersion(Transaction& systemTr)
+{
+    if (!shippedVersion_)
+        return;
+    try {
+        if (readTemplateVersion(systemTr) < *shippedVersion_)
+            writeTemplateVersion(systemTr, *shippedVersion_);
+    } catch (const DbError& e) {
+        fail(paths_.liveSystemDatabase(),
+             QStringLiteral("şablon sürümü yazılamadı: %1").arg(e.message()));
+    }
+}
+
+UpdateProcedure::UpdateProcedure(StructureUpdate& structures, const UpdateSink& sink)
+    : structures_(structures), sink_(sink)
+{
+}
+
+UpdateOutcome UpdateProcedure::run(const QString& root, const QString& packageDir)
+{
+    const UpdatePaths paths(root, packageDir);
+    Run run(structures_, sink_, paths);
+    const UpdateOutcome outcome = run.execute();
+    if (outcome.clean())
+        sink_.show(completedText(), QStringLiteral("Tebrikler"));
+    else if (!outcome.stopped)
+        sink_.show(failedText(outcome), kWarning);
+    return outcome;
+}
+
+QString UpdateProcedure::failedText(const UpdateOutcome& outcome)
+{
+    QStringList lines;
+    lines << QStringLiteral("GÜNCELLEME İŞLEMLERİ TAMAMLANAMADI.");
+    if (!outcome.failedDatabases.isEmpty()) {
+        lines << QStringLiteral("GÜNCELLENEMEYEN VERİTABANLARI :");
+        lines << outcome.failedDatabases;
+    }
+    if (!outcome.failedFiles.isEmpty()) {
+        lines << QStringLiteral("DEĞİŞTİRİLEMEYEN DOSYALAR :");
+        lines << outcome.failedFiles;
+    }
+    if (!outcome.rightsRefilled)
+        lines << QStringLiteral("YETKİ NESNELERİ VE PROGRAM DOSYALARI DEĞİŞTİRİLMEDİ.");
+    lines << QStringLiteral("AYRINTILAR İŞLEM SONUÇLARI PENCERESİNDEDİR.");
+    return lines.join(QLatin1Char('\r'));
+}

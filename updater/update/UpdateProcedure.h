@@ -1,0 +1,45 @@
+#pragma once
+// The update of one installation: install the shipped templates, bring the system database
+// and every period database up to them, ensure ADMIN, repair stored data, refill the rights
+// objects and replace the programs and the report template with the shipped copies.
+//
+// A database that cannot be opened, is in use by someone else, cannot be copied first or
+// does not reach its template is listed and the others go on; the rights objects and the
+// files are replaced only when every database came through.
+#include <QString>
+#include <QStringList>
+
+class StructureUpdate;
+struct UpdateSink;
+class UpdatePaths;
+
+struct UpdateOutcome
+{
+    // Stopped before any database was touched (missing folder, old package, ...).
+    bool stopped = false;
+    QStringList failedDatabases; // with the reason
+    QStringList failedFiles;
+    bool rightsRefilled = false;
+    bool filesReplaced = false;
+
+    bool clean() const { return !stopped && failedDatabases.isEmpty() && failedFiles.isEmpty(); }
+};
+
+class UpdateProcedure
+{
+public:
+    UpdateProcedure(StructureUpdate& structures, const UpdateSink& sink);
+
+    // root: the installation folder the user chose; packageDir: the folder of the package
+    // files. Shows its messages, the last one the outcome, through the sink.
+    UpdateOutcome run(const QString& root, const QString& packageDir);
+
+    static QString completedText() { return QStringLiteral("GÜNCELLEME İŞLEMLERİ TAMAMLANDI."); }
+    // The closing message of a run that did not come through.
+    static QString failedText(const UpdateOutcome& outcome);
+
+private:
+    class Run;
+    StructureUpdate& structures_;
+    const UpdateSink& sink_;
+};
