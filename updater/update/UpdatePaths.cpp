@@ -1,14 +1,39 @@
 #include "updater/update/UpdatePaths.h"
 
 #include "admin/DonemStore.h"
-#include "core/LinkCfgRecord.h"
+#include "core/LinkCfg.h"
 
 #include <QDir>
+
+namespace {
+
+// The data folder a local LINK.CFG of the program folder names; empty when there is none (a
+// remote connection names the folder as the server sees it, which this machine may not have).
+QString linkedDataFolder(const QString& root)
+{
+    if (root.isEmpty())
+        return {};
+    LinkCfgRecord link;
+    QString error;
+    const QString path = QDir(root).filePath(QStringLiteral("CFG/LINK.CFG"));
+    if (linkcfg::readFile(path, link, error) != linkcfg::ReadStatus::Ok || link.ConnType != 'Y')
+        return {};
+    const QString folder = link.DataFolder.trimmed();
+    if (folder.isEmpty() || !QDir(folder).exists(QStringLiteral("CFG/RAVOSYS.GDB")))
+        return {};
+    return QDir::cleanPath(folder);
+}
+
+} // namespace
 
 UpdatePaths::UpdatePaths(const QString& root, const QString& packageDir)
     : root_(root.isEmpty() ? root : QDir::cleanPath(root)),
       packageDir_(packageDir.isEmpty() ? packageDir : QDir::cleanPath(packageDir))
 {
+    dataRoot_ =
+        QDir(root_).exists(QStringLiteral("CFG/RAVOSYS.GDB")) ? QString() : linkedDataFolder(root_);
+    if (dataRoot_.isEmpty())
+        dataRoot_ = root_;
 }
 
 QString UpdatePaths::under(const QString& folder, const QString& relative) const
@@ -18,7 +43,7 @@ QString UpdatePaths::under(const QString& folder, const QString& relative) const
 
 QString UpdatePaths::liveSystemDatabase() const
 {
-    return under(root_, QStringLiteral("CFG/RAVOSYS.GDB"));
+    return under(dataRoot_, QStringLiteral("CFG/RAVOSYS.GDB"));
 }
 
 QString UpdatePaths::installedSystemTemplate() const
@@ -45,7 +70,7 @@ QString UpdatePaths::periodDatabase(int companyRefNo, const QString& code) const
 {
     LinkCfgRecord local;
     local.ConnType = 'Y';
-    local.DataFolder = root_;
+    local.DataFolder = dataRoot_;
     return ravon::periodDatabasePath(local, companyRefNo, code);
 }
 

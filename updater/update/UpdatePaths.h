@@ -1,6 +1,9 @@
 #pragma once
 // The files of one update: the installation under the folder the user chose (databases,
 // templates, programs, the one report template) and the package files beside the updater.
+// The chosen folder is the program folder; when its CFG/LINK.CFG names a local data folder
+// (as an installation laid out by the set-up tool does), the system and period databases are
+// taken from there, else from the chosen folder itself.
 //
 // On this platform the programs have no ".Exe": "Ravo", "Ravon" and "Velunta" are shipped as
 // "Ravo_", "Ravon_" and "Velunta_", the package's "_" ending kept on the full name.
@@ -23,6 +26,7 @@ public:
     UpdatePaths(const QString& root, const QString& packageDir);
 
     QString root() const { return root_; }
+    QString dataRoot() const { return dataRoot_; }
     QString packageDir() const { return packageDir_; }
 
     QString liveSystemDatabase() const;       // CFG/RAVOSYS.GDB
@@ -44,5 +48,6 @@ private:
     QString under(const QString& folder, const QString& relative) const;
 
     QString root_;
+    QString dataRoot_;
     QString packageDir_;
 };
