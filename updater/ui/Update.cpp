@@ -25,9 +25,11 @@ QPlainTextEdit* readOnlyNote(QWidget* parent, const QStringList& lines)
 {
     auto* note = new QPlainTextEdit(parent);
     note->setReadOnly(true);
-    note->setPlainText(lines.join(QLatin1Char('\n')));
+    // The lines are pieces of one text cut for a wider font: joined, they wrap at the
+    // window's width instead of breaking mid-sentence, and the box leaves room for that.
+    note->setPlainText(lines.join(QString()));
     note->setFrameShape(QFrame::NoFrame);
-    note->setFixedHeight(note->fontMetrics().lineSpacing() * (lines.size() + 1) + 8);
+    note->setFixedHeight(note->fontMetrics().lineSpacing() * (lines.size() + 2) + 8);
     return note;
 }
 
