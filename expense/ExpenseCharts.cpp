@@ -1,5 +1,6 @@
 #include "expense/ExpenseCharts.h"
 
+#include "platform/ChartClear.h"
 #include "platform/NumberFormat.h"
 
 #include <QBarCategoryAxis>
@@ -13,15 +14,6 @@
 #include <QValueAxis>
 
 namespace {
-
-void clearChart(QChart* chart)
-{
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-}
 
 double highest(const ChartPoints& points)
 {

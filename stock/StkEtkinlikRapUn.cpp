@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
+#include "platform/ChartClear.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridActions.h"
 #include "platform/GridPrinter.h"
@@ -523,9 +524,7 @@ QString TStkEtkinlikRapFrm::monthlyChartTitle() const
 
 void TStkEtkinlikRapFrm::drawMonthly()
 {
-    monthlyChart_->removeAllSeries();
-    for (QAbstractAxis* axis : monthlyChart_->axes())
-        monthlyChart_->removeAxis(axis);
+    clearChart(monthlyChart_);
     monthlyChart_->setTitle(monthlyTitle_);
     QStringList months;
     QVector<double> amounts, quantities;

@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
+#include "platform/ChartClear.h"
 #include "platform/NumberFormat.h"
 #include "stock/AnalysisBoxes.h"
 
@@ -126,9 +127,7 @@ void TUrGrfFrm::list()
 
 void TUrGrfFrm::draw()
 {
-    chart_->removeAllSeries();
-    for (QAbstractAxis* axis : chart_->axes())
-        chart_->removeAxis(axis);
+    clearChart(chart_);
     QStringList months;
     QVector<double> qty, pieces;
     for (int i = 0; i < Tmp.recordCount(); ++i) {

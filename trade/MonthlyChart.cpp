@@ -1,5 +1,6 @@
 #include "trade/MonthlyChart.h"
 
+#include "platform/ChartClear.h"
 #include "platform/NumberFormat.h"
 
 #include <QAbstractAxis>
@@ -46,9 +47,7 @@ void MonthlyChart::setMonths(const QVector<salesreports::MonthAmount>& months)
 {
     months_ = months;
     QChart* bars = columns_->chart();
-    bars->removeAllSeries();
-    for (QAbstractAxis* axis : bars->axes())
-        bars->removeAxis(axis);
+    clearChart(bars);
     auto* set = new QBarSet(seriesName());
     QStringList names;
     double top = 0;

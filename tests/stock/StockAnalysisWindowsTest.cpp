@@ -21,8 +21,10 @@
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 
+#include <QAbstractAxis>
 #include <QChartView>
 #include <QImage>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,9 +164,16 @@ TEST_F(StockAnalysisWindowsTest, MonthlyProductionChartIsDrawn)
     ASSERT_EQ(w.rows().recordCount(), 12);
     EXPECT_DOUBLE_EQ(cell(w.rows(), 2, QStringLiteral("TOPMIK")).toDouble(), 60);
     EXPECT_TRUE(drawn(w.chartView()->grab().toImage()));
+    // Every redraw replaces the axes; the old ones must go, not pile up in the window.
+    QList<QPointer<QAbstractAxis>> oldAxes;
+    for (QAbstractAxis* axis : w.chartView()->chart()->axes())
+        oldAxes << axis;
+    ASSERT_FALSE(oldAxes.isEmpty());
     w.setDiagramType(1);
     w.setPiecesShown(true);
     EXPECT_TRUE(drawn(w.chartView()->grab().toImage()));
+    for (const QPointer<QAbstractAxis>& axis : oldAxes)
+        EXPECT_TRUE(axis.isNull());
     EXPECT_EQ(w.printTitleLines().value(0),
               QStringLiteral("Üretimin Aylara Göre Dağılımı          20.03.2026"));
 }
