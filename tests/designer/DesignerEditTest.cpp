@@ -84,8 +84,10 @@ TEST(DesignerEdit, MovedAndReformattedTextIsWhatTheProgramPrints)
     ProgramFolder program;
     const QString path = program.copy(QStringLiteral("DepoHrk.FRF"));
     const QByteArray original = readAll(path);
-    const ReportItem before =
-        *totalItem(printWarehouseSlip(program.dir.path()), QStringLiteral("1.234,50"));
+    const auto printedBefore = printWarehouseSlip(program.dir.path());
+    const ReportItem* found = totalItem(printedBefore, QStringLiteral("1.234,50"));
+    ASSERT_NE(found, nullptr);
+    const ReportItem before = *found;
 
     TemplateDocument doc;
     QString error;
@@ -99,8 +101,9 @@ TEST(DesignerEdit, MovedAndReformattedTextIsWhatTheProgramPrints)
     ASSERT_TRUE(doc.save(&error)) << error.toStdString();
     EXPECT_FALSE(doc.modified());
 
-    const ReportItem* after =
-        totalItem(printWarehouseSlip(program.dir.path()), QStringLiteral("1.234,500"));
+    // The pages are kept: the item found is a pointer into them.
+    const auto pages = printWarehouseSlip(program.dir.path());
+    const ReportItem* after = totalItem(pages, QStringLiteral("1.234,500"));
     ASSERT_NE(after, nullptr);
     EXPECT_DOUBLE_EQ(after->rect.x(), before.rect.x() - 20);
     EXPECT_DOUBLE_EQ(after->rect.y(), before.rect.y() + 1);
