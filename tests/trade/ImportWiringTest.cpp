@@ -8,6 +8,7 @@
 #include "stock/StokTanitUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/IrsFatUn.h"
 #include "trade/ProgramWindows.h"
 
 #include <QAction>
@@ -56,6 +57,11 @@ TEST(ImportWiring, TheCardsAndTheMenuReachTheirWindows)
     TempDatabase db;
     ScriptedMessageBox box;
     registerProgramWindows();
+    // The program's windows bring the sale collection hook; later tests save without it.
+    struct NoCollectionAfterwards
+    {
+        ~NoCollectionAfterwards() { setSaleCollectionHandler({}); }
+    } noCollectionAfterwards;
     for (const char* windowClass : {"THesAcilisFrm", "THStokFrm"})
         EXPECT_TRUE(hasWindowOpener(QString::fromLatin1(windowClass))) << windowClass;
 

@@ -107,6 +107,9 @@ protected:
         prompts.confirm = [](QWidget*, const QString&) { return true; };
         prompts.pdfPath = [this](QWidget*) { return pdf; };
         previousPrompts = setReportPrompts(prompts);
+        // These tests save without the collection window; a test that registered the
+        // program's windows earlier in this process may have left its hook behind.
+        setSaleCollectionHandler({});
     }
     void TearDown() override
     {
