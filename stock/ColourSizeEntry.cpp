@@ -77,6 +77,13 @@ void ColourSizeEntry::addRow(double quantity, int colour, int size)
     }
 }
 
+ColourSizeEntry::~ColourSizeEntry()
+{
+    // The focus can move while QWidget's destructor runs; this is no longer a ColourSizeEntry
+    // then, so its slot must not be called.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void ColourSizeEntry::open(const QVector<ColourSizeSplit>& splits, bool colour, bool size)
 {
     loadLists();

@@ -20,6 +20,7 @@ class ColourSizeEntry : public QFrame
 public:
     // okCaption: the button that confirms ("&Tamam", "F3 - Tamam").
     ColourSizeEntry(Transaction& tr, const QString& okCaption, QWidget* parent);
+    ~ColourSizeEntry() override;
 
     // Shows the splits (an empty split when there are none) with the columns the line's stock
     // tracks, the colours and sizes read afresh, and focuses the first split's quantity.

@@ -256,6 +256,13 @@ void TTeslimatFrm::fillDelivered()
     filling_ = false;
 }
 
+TTeslimatFrm::~TTeslimatFrm()
+{
+    // Closing the window in QWidget's destructor moves the focus; by then this is no longer a
+    // TTeslimatFrm, so its slot must not be called.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 void TTeslimatFrm::refresh()
 {
     const CompanySettingsRecord& cs = session().CompanySettings;

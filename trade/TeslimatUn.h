@@ -21,6 +21,7 @@ class TTeslimatFrm : public QWidget
     Q_OBJECT
 public:
     explicit TTeslimatFrm(Transaction& tr, QWidget* parent = nullptr);
+    ~TTeslimatFrm() override;
 
     static constexpr const char* ModuleKey = "TeslimatFrm";
 
