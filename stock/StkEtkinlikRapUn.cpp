@@ -4,17 +4,14 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
-#include "platform/ChartClear.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridActions.h"
 #include "platform/GridPrinter.h"
 #include "platform/NumberFormat.h"
 #include "stock/AnalysisBoxes.h"
+#include "stock/MonthlySeriesChart.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -25,7 +22,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QProgressBar>
@@ -36,7 +32,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace {
 
@@ -524,8 +519,6 @@ QString TStkEtkinlikRapFrm::monthlyChartTitle() const
 
 void TStkEtkinlikRapFrm::drawMonthly()
 {
-    clearChart(monthlyChart_);
-    monthlyChart_->setTitle(monthlyTitle_);
     QStringList months;
     QVector<double> amounts, quantities;
     for (int i = 0; i < GrfTmp.recordCount(); ++i) {
@@ -534,43 +527,11 @@ void TStkEtkinlikRapFrm::drawMonthly()
         quantities << GrfTmp.valueAt(i, 1).toDouble();
         amounts << GrfTmp.valueAt(i, 2).toDouble();
     }
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(months);
-    auto* axisY = new QValueAxis;
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
-    monthlyChart_->addAxis(axisX, Qt::AlignBottom);
-    monthlyChart_->addAxis(axisY, Qt::AlignLeft);
-    const QString names[] = {QStringLiteral("Ay Tutarı"), QStringLiteral("Satış Miktarı")};
-    const QVector<double>* data[] = {&amounts, &quantities};
-    const int count = monthlyQuantity_->isChecked() ? 2 : 1;
-    double top = 0;
-    if (monthlyType_->currentIndex() == 0) {
-        auto* bars = new QBarSeries;
-        for (int s = 0; s < count; ++s) {
-            auto* set = new QBarSet(names[s]);
-            for (double v : *data[s]) {
-                *set << v;
-                top = std::max(top, v);
-            }
-            bars->append(set);
-        }
-        monthlyChart_->addSeries(bars);
-        bars->attachAxis(axisX);
-        bars->attachAxis(axisY);
-    } else {
-        for (int s = 0; s < count; ++s) {
-            auto* line = new QLineSeries;
-            line->setName(names[s]);
-            for (int i = 0; i < data[s]->size(); ++i) {
-                line->append(i, (*data[s])[i]);
-                top = std::max(top, (*data[s])[i]);
-            }
-            monthlyChart_->addSeries(line);
-            line->attachAxis(axisX);
-            line->attachAxis(axisY);
-        }
-    }
-    axisY->setRange(0, top > 0 ? top * 1.1 : 1);
+    QList<MonthlySeries> series{{QStringLiteral("Ay Tutarı"), amounts}};
+    if (monthlyQuantity_->isChecked())
+        series.append({QStringLiteral("Satış Miktarı"), quantities});
+    drawMonthlySeries(monthlyChart_, months, QString(), series, monthlyType_->currentIndex() == 0);
+    monthlyChart_->setTitle(monthlyTitle_);
 }
 
 void TStkEtkinlikRapFrm::runSplit()

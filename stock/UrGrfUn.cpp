@@ -3,14 +3,11 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
-#include "platform/ChartClear.h"
 #include "platform/NumberFormat.h"
 #include "stock/AnalysisBoxes.h"
+#include "stock/MonthlySeriesChart.h"
 
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -18,10 +15,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 TUrGrfFrm::TUrGrfFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
@@ -127,7 +122,6 @@ void TUrGrfFrm::list()
 
 void TUrGrfFrm::draw()
 {
-    clearChart(chart_);
     QStringList months;
     QVector<double> qty, pieces;
     for (int i = 0; i < Tmp.recordCount(); ++i) {
@@ -137,45 +131,10 @@ void TUrGrfFrm::draw()
         qty << Tmp.valueAt(i, 1).toDouble();
         pieces << Tmp.valueAt(i, 2).toDouble();
     }
-    auto* axisX = new QBarCategoryAxis;
-    axisX->setTitleText(QStringLiteral("Aylar"));
-    axisX->append(months);
-    auto* axisY = new QValueAxis;
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
-    chart_->addAxis(axisX, Qt::AlignBottom);
-    chart_->addAxis(axisY, Qt::AlignLeft);
-    double top = 0;
-    const QString names[] = {QStringLiteral("Ür. Mik. (Ana Birim)"),
-                             QStringLiteral("Ür. Mik. (Adet)")};
-    const QVector<double>* data[] = {&qty, &pieces};
-    const int count = pieces_->isChecked() ? 2 : 1;
-    if (type_->currentIndex() == 0) {
-        auto* bars = new QBarSeries;
-        for (int s = 0; s < count; ++s) {
-            auto* set = new QBarSet(names[s]);
-            for (double v : *data[s]) {
-                *set << v;
-                top = std::max(top, v);
-            }
-            bars->append(set);
-        }
-        chart_->addSeries(bars);
-        bars->attachAxis(axisX);
-        bars->attachAxis(axisY);
-    } else {
-        for (int s = 0; s < count; ++s) {
-            auto* line = new QLineSeries;
-            line->setName(names[s]);
-            for (int i = 0; i < data[s]->size(); ++i) {
-                line->append(i, (*data[s])[i]);
-                top = std::max(top, (*data[s])[i]);
-            }
-            chart_->addSeries(line);
-            line->attachAxis(axisX);
-            line->attachAxis(axisY);
-        }
-    }
-    axisY->setRange(0, top > 0 ? top * 1.1 : 1);
+    QList<MonthlySeries> series{{QStringLiteral("Ür. Mik. (Ana Birim)"), qty}};
+    if (pieces_->isChecked())
+        series.append({QStringLiteral("Ür. Mik. (Adet)"), pieces});
+    drawMonthlySeries(chart_, months, QStringLiteral("Aylar"), series, type_->currentIndex() == 0);
 }
 
 QStringList TUrGrfFrm::printTitleLines() const
