@@ -256,6 +256,32 @@ void BordereauPosting::refuseTaken(const Instrument& i) const
     throw BordereauRefusal(texts(family_).takenMeanwhile.arg(i.NUMBER), QStringLiteral("DİKKAT"));
 }
 
+void BordereauPosting::refuseDatedBeforeLastMovement(const Bordereau& b)
+{
+    // The history of an instrument is the order its bordereaux were written in; a bordereau
+    // dated before the movement it follows would put the history out of that order.
+    const Tables& t = tables(family_);
+    const bool stored = b.header.REFNO > 0;
+    Query latest(tr_);
+    latest.prepare(QStringLiteral("select max(BRDTARIH) from ") + t.movement +
+                   QStringLiteral(" where ") + t.instrumentKey + QStringLiteral(" = :I") +
+                   (stored ? QStringLiteral(" and BORDROREFNO < :B") : QString()));
+    for (const BordereauLine& l : b.lines) {
+        if (l.data.REFNO <= 0)
+            continue;
+        QVariantMap p{{QStringLiteral("I"), l.data.REFNO}};
+        if (stored)
+            p.insert(QStringLiteral("B"), b.header.REFNO);
+        latest.bind(p);
+        latest.exec();
+        const QDate last = latest.next() ? latest.value(0).toDate() : QDate();
+        if (last.isValid() && b.header.TARIH < last)
+            throw BordereauRefusal(texts(family_).datedBeforeMovement.arg(
+                                       l.data.NUMBER, last.toString(QStringLiteral("dd.MM.yyyy"))),
+                                   QStringLiteral("DİKKAT"));
+    }
+}
+
 void BordereauPosting::updatePicked(const Bordereau& b, const Instrument& i)
 {
     // The kind's whole condition, the account included, decides in the same statement that
@@ -315,6 +341,7 @@ int BordereauPosting::save(const Bordereau& b)
     if (carryover::isCarryOverBordereau(tr_, family_, b.header.REFNO))
         throw BordereauRefusal(carryover::carryOverRefusalMessage(), QStringLiteral("DİKKAT"));
     const bool wasNew = b.header.REFNO <= 0;
+    refuseDatedBeforeLastMovement(b);
     const int refNo = writeHeader(b);
     BordereauHeader header = b.header;
     header.REFNO = refNo;

@@ -115,6 +115,8 @@ private:
     QString instrumentAssignments() const;
     QVariantMap instrumentParams(const Bordereau& b, const Instrument& i) const;
     [[noreturn]] void refuseTaken(const Instrument& i) const;
+    // Refuses a bordereau dated before the last earlier movement of one of its instruments.
+    void refuseDatedBeforeLastMovement(const Bordereau& b);
 
     Transaction& tr_;
     portfolio::Family family_;

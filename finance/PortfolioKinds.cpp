@@ -174,6 +174,8 @@ const Texts& texts(Family family)
         QStringLiteral("Seçtiğiniz çeklerden daha önce aktarılmış olan var."),
         QStringLiteral("%1 NOLU ÇEK BU ARADA BAŞKA BİR İŞLEM GÖRMÜŞ, BORDRO KAYDEDİLMEDİ"),
         QStringLiteral("BİR SEFERDE EN FAZLA 100 ÇEK SEÇİLEBİLİR"),
+        QStringLiteral("%1 NOLU ÇEKİN SON HAREKETİ %2 TARİHLİ, BORDRO TARİHİ BU TARİHTEN ÖNCE "
+                       "OLAMAZ"),
         QStringLiteral("ÇEK")};
     static const Texts note{
         QStringLiteral("HAREKET GÖRMÜŞ SENET DEĞİŞTİRİLEMEZ"),
@@ -188,6 +190,8 @@ const Texts& texts(Family family)
         QStringLiteral("Bu Senet Zaten Aktarıldı"),
         QStringLiteral("%1 NOLU SENET BU ARADA BAŞKA BİR İŞLEM GÖRMÜŞ, BORDRO KAYDEDİLMEDİ"),
         QStringLiteral("BİR SEFERDE EN FAZLA 100 SENET SEÇİLEBİLİR"),
+        QStringLiteral("%1 NOLU SENEDİN SON HAREKETİ %2 TARİHLİ, BORDRO TARİHİ BU TARİHTEN ÖNCE "
+                       "OLAMAZ"),
         QStringLiteral("SENET")};
     return family == Family::Cheque ? cheque : note;
 }

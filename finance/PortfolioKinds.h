@@ -100,6 +100,7 @@ struct Texts
     QString alreadyPicked;        // "Seçtiğiniz çeklerden daha önce aktarılmış olan var."
     QString takenMeanwhile;       // the save's refusal when an instrument moved meanwhile
     QString tooManyPicked;        // more than the hand-over holds
+    QString datedBeforeMovement;  // a bordereau dated before an instrument's last movement
     QString noun;                 // "ÇEK" / "SENET"
 };
 const Texts& texts(Family family);

@@ -47,6 +47,16 @@ std::optional<Instrument> PortfolioStore::load(int refNo)
 
 QList<Movement> PortfolioStore::history(int refNo)
 {
+    return movements(refNo, QStringLiteral("H.BRDTARIH, H.BORDROREFNO"));
+}
+
+QList<Movement> PortfolioStore::movementsAsWritten(int refNo)
+{
+    return movements(refNo, QStringLiteral("H.BORDROREFNO, H.REFNO"));
+}
+
+QList<Movement> PortfolioStore::movements(int refNo, const QString& order)
+{
     const Tables& t = tables(family_);
     QList<Movement> list;
     for (const QVariantMap& r : Query::rows(
@@ -55,7 +65,7 @@ QList<Movement> PortfolioStore::history(int refNo)
                             "B.BRDTIPI from ") +
                  t.movement + QStringLiteral(" H left join ") + t.header +
                  QStringLiteral(" B on B.REFNO = H.BORDROREFNO where H.") + t.instrumentKey +
-                 QStringLiteral(" = :R order by H.BRDTARIH, H.BORDROREFNO"),
+                 QStringLiteral(" = :R order by ") + order,
              {{QStringLiteral("R"), refNo}})) {
         Movement m;
         m.REFNO = r.value(QStringLiteral("REFNO")).toInt();
@@ -92,14 +102,14 @@ bool PortfolioStore::moved(int refNo)
 
 bool PortfolioStore::isLastMovement(int refNo, int bordereauRefNo)
 {
-    const QList<Movement> h = history(refNo);
+    const QList<Movement> h = movementsAsWritten(refNo);
     return !h.isEmpty() && h.last().BORDROREFNO == bordereauRefNo;
 }
 
 void PortfolioStore::revert(int refNo)
 {
     const Tables& t = tables(family_);
-    const QList<Movement> h = history(refNo);
+    const QList<Movement> h = movementsAsWritten(refNo);
     if (h.size() <= 1) {
         Query::run(tr_,
                    QStringLiteral("delete from ") + t.instrument +

@@ -53,13 +53,16 @@ public:
     portfolio::Family family() const { return family_; }
 
     std::optional<Instrument> load(int refNo);
-    // Movement rows ordered by BRDTARIH, then BORDROREFNO: the last one is the last movement.
+    // Movement rows ordered by BRDTARIH, then BORDROREFNO, as the history is shown.
     QList<Movement> history(int refNo);
+    // Movement rows in the order their bordereaux were written: the last one is the last
+    // movement, whatever dates the bordereaux carry.
+    QList<Movement> movementsAsWritten(int refNo);
     int movementCount(int refNo);
     // Moved: two or more movement rows, or a position that records an operation.
     bool moved(int refNo);
     static bool moved(int movementCount, const QString& position);
-    // Whether the bordereau is the instrument's last movement.
+    // Whether the bordereau is the instrument's last movement (as written).
     bool isLastMovement(int refNo, int bordereauRefNo);
 
     // Undoes the instrument's last movement, whose row is still there: with no other movement
@@ -72,6 +75,8 @@ public:
     QList<Instrument> eligible(int kind, int account, const QDate& from, const QDate& to);
 
 private:
+    QList<Movement> movements(int refNo, const QString& order);
+
     Transaction& tr_;
     portfolio::Family family_;
 };

@@ -408,12 +408,76 @@ TEST_F(PortfolioPostingTest, MovementsOfOneDayAreOrderedByBordereauKey)
     const int b5 = save(5, Role::Party, {c}, {}, Day);
     EXPECT_TRUE(store.isLastMovement(c, b5));
     EXPECT_FALSE(store.isLastMovement(c, b1));
-    // An earlier date is earlier in history whatever its key.
-    const int entry = save(1, Role::Customer, {}, {"C2"}, Day.addDays(5));
-    const int c2 = chequeOf(entry);
-    const int earlier = save(5, Role::Party, {c2}, {}, Day.addDays(3));
-    EXPECT_TRUE(store.isLastMovement(c2, entry));
-    EXPECT_FALSE(store.isLastMovement(c2, earlier));
+}
+
+// Entered on the 10th, endorsed on the 15th: a return dated the 12th would come before the
+// endorsement it undoes. It is refused, naming the cheque and the date it would precede.
+TEST_F(PortfolioPostingTest, ABordereauDatedBeforeTheLastMovementIsRefused)
+{
+    const QDate entered = Day.addDays(9);
+    const int entry = save(1, Role::Customer, {}, {"C2"}, entered);
+    const int c = chequeOf(entry);
+    const int endorsement = save(5, Role::Party, {c}, {}, entered.addDays(5));
+    try {
+        save(2, Role::Party, {c}, {}, entered.addDays(2));
+        FAIL() << "a return dated before the endorsement was saved";
+    } catch (const BordereauRefusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("C2 NOLU ÇEKİN SON HAREKETİ 15.03.2027 TARİHLİ, "
+                                              "BORDRO TARİHİ BU TARİHTEN ÖNCE OLAMAZ"));
+        EXPECT_EQ(r.caption(), QStringLiteral("DİKKAT"));
+    }
+    EXPECT_EQ(store.movementCount(c), 2);
+    EXPECT_TRUE(store.isLastMovement(c, endorsement));
+    EXPECT_EQ(cheque(c).POZISYON, Position::CiroEdildi);
+
+    // The same day as the last movement is allowed; so is moving an edited entry bordereau
+    // to a date before the endorsement, which follows it.
+    const int back = save(2, Role::Party, {c}, {}, entered.addDays(5));
+    EXPECT_TRUE(store.isLastMovement(c, back));
+    Bordereau edited = *posting.load(entry);
+    edited.header.TARIH = entered.addDays(-1);
+    EXPECT_NO_THROW(posting.save(edited));
+
+    // Notes name the note.
+    BordereauPosting notes(t.tr(), Family::Note);
+    Bordereau noteEntry = pf::bordereau(Family::Note, 1, acc.customer, entered, "A", 1);
+    pf::typed(noteEntry, pf::instrument("S1", 100, Due));
+    const int note = pf::instrumentsOf(t.tr(), Family::Note, notes.save(noteEntry)).value(0);
+    Bordereau early = pf::bordereau(Family::Note, 5, acc.party, entered.addDays(-1), "A", 2);
+    pf::picked(t.tr(), early, note);
+    try {
+        notes.save(early);
+        FAIL() << "a note bordereau dated before the entry was saved";
+    } catch (const BordereauRefusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("S1 NOLU SENEDİN SON HAREKETİ 10.03.2027 TARİHLİ, "
+                                              "BORDRO TARİHİ BU TARİHTEN ÖNCE OLAMAZ"));
+    }
+}
+
+// Back-dated movements stored before the refusal existed: the last movement is the last one
+// written, so only the return can be deleted, never the endorsement it undid.
+TEST_F(PortfolioPostingTest, TheDeleteRuleSeesMovementsInTheOrderTheyWereWritten)
+{
+    const QDate entered = Day.addDays(9);
+    const int entry = save(1, Role::Customer, {}, {"C2"}, entered);
+    const int c = chequeOf(entry);
+    const int endorsement = save(5, Role::Party, {c}, {}, entered.addDays(5));
+    const int back = save(2, Role::Party, {c}, {}, entered.addDays(5));
+    Query::run(t.tr(), "update CEKHRK set BRDTARIH = :D where BORDROREFNO = :B",
+               {{"D", entered.addDays(2)}, {"B", back}});
+    Query::run(t.tr(), "update CEKBORDRO set TARIH = :D where REFNO = :B",
+               {{"D", entered.addDays(2)}, {"B", back}});
+    EXPECT_TRUE(store.isLastMovement(c, back));
+    EXPECT_FALSE(store.isLastMovement(c, endorsement));
+    EXPECT_THROW(posting.remove(endorsement), BordereauRefusal);
+    EXPECT_EQ(cheque(c).POZISYON, Position::Portfoyde);
+
+    posting.remove(back);
+    EXPECT_EQ(cheque(c).POZISYON, Position::CiroEdildi);
+    EXPECT_EQ(cheque(c).CARIREFNO, acc.party);
+    posting.remove(endorsement);
+    EXPECT_EQ(cheque(c).POZISYON, Position::Portfoyde);
+    EXPECT_EQ(cheque(c).CARIREFNO, acc.customer);
 }
 
 TEST_F(PortfolioPostingTest, AnOperationLocksTheInstrumentUntilItIsUndone)
