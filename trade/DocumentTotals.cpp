@@ -66,6 +66,13 @@ void DocumentTotals::setDiscountAmount(double amount, bool vatInclusive)
     recalc();
 }
 
+std::optional<QString> DocumentTotals::discountRefusal(double percent)
+{
+    if (box(percent, 5) < 100)
+        return std::nullopt;
+    return QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ");
+}
+
 void DocumentTotals::clearDiscount()
 {
     percent_ = 0;

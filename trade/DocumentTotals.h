@@ -5,6 +5,8 @@
 // caller that needs a document's totals (window, lists, reports, orders) uses this.
 #include <QList>
 #include <QMap>
+#include <QString>
+#include <optional>
 
 // One line as the totals see it.
 struct TotalsLine
@@ -40,6 +42,9 @@ public:
     // Leaving the amount box: the percentage follows the amount; with vatInclusive (the
     // direction's prices include VAT) an amount typed while the percent is 0 includes VAT.
     void setDiscountAmount(double amount, bool vatInclusive);
+    // The refusal of a general discount of 100 % or more (an amount at or above the
+    // subtotal comes to that): the document would total less than nothing.
+    static std::optional<QString> discountRefusal(double percent);
     // Back to a new document: percent and amount 0.
     void clearDiscount();
 

@@ -756,6 +756,11 @@ void TIrsFatFrm::RecalcDocumentDiscount()
 
 void TIrsFatFrm::setDiscountPercent(double percent)
 {
+    if (const auto refused = DocumentTotals::discountRefusal(percent)) {
+        ShowMsgBox(*refused, QStringLiteral("Dikkat"));
+        showTotals();
+        return;
+    }
     totals_.setDiscountPercent(percent);
     showTotals();
 }
@@ -764,7 +769,15 @@ void TIrsFatFrm::setDiscountAmount(double amount)
 {
     const bool vatInclusive = isSalesKind() ? session().CompanySettings.SFKDVDAHIL == 1
                                             : session().CompanySettings.AFKDVDAHIL == 1;
-    totals_.setDiscountAmount(amount, vatInclusive);
+    // The amount is held as the percentage it comes to: that is what must stay below 100.
+    DocumentTotals tried = totals_;
+    tried.setDiscountAmount(amount, vatInclusive);
+    if (const auto refused = DocumentTotals::discountRefusal(tried.discountPercent())) {
+        ShowMsgBox(*refused, QStringLiteral("Dikkat"));
+        showTotals();
+        return;
+    }
+    totals_ = tried;
     showTotals();
 }
 

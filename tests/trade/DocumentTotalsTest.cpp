@@ -118,6 +118,46 @@ TEST(DocumentTotals, VatBreakdownGroupsByRateWithTheDiscount)
     EXPECT_DOUBLE_EQ(discounted.value(8).vat, 3.6);
 }
 
+// A general discount at or above the subtotal (100 % or more) is refused, whether typed as a
+// percentage or as an amount (held as the percentage it comes to, VAT-inclusive or not).
+TEST(DocumentTotals, DiscountReachingTheSubtotalIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        QList<TotalsLine> lines;
+        bool byAmount;
+        double typed;
+        bool vatInclusive;
+        bool refused;
+    };
+    const QList<Case> cases{
+        {"percent 99.99999", hundredAt18(), false, 99.99999, false, false},
+        {"percent 100", hundredAt18(), false, 100, false, true},
+        {"percent 250", hundredAt18(), false, 250, false, true},
+        {"amount 10.52 on 0.58", {{0.58, 18, 0.1044}}, true, 10.52, false, true},
+        {"amount equal to the subtotal", hundredAt18(), true, 100, false, true},
+        {"amount just below the subtotal", hundredAt18(), true, 99.99, false, false},
+        {"vat-inclusive amount of the grand total", hundredAt18(), true, 118, true, true},
+        {"vat-inclusive amount below it", hundredAt18(), true, 117.99, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentTotals t;
+        t.setLines(c.lines);
+        if (c.byAmount)
+            t.setDiscountAmount(c.typed, c.vatInclusive);
+        else
+            t.setDiscountPercent(c.typed);
+        EXPECT_EQ(DocumentTotals::discountRefusal(t.discountPercent()).has_value(), c.refused);
+        if (!c.refused) {
+            EXPECT_GE(t.grandTotal(), 0);
+        }
+    }
+    EXPECT_EQ(DocumentTotals::discountRefusal(100).value_or(QString()),
+              QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ"));
+}
+
 namespace {
 
 // A run of box entries; at the end the lines are those of `finalLines`.

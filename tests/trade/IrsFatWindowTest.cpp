@@ -166,6 +166,35 @@ TEST_F(IrsFatWindowTest, StoredDocumentLoadsWithLinesSideRowsAndItsOwnDiscount)
     EXPECT_DOUBLE_EQ(w->grandTotal(), 215.2);
 }
 
+// The general discount boxes refuse a discount that reaches the subtotal and keep the totals
+// they showed.
+TEST_F(IrsFatWindowTest, GeneralDiscountReachingTheSubtotalIsRefused)
+{
+    const int doc = storedInvoice(QStringLiteral("A"), 7, 0);
+    auto w = window(stockkind::satisFaturasi());
+    w->openDocument(doc);
+    ASSERT_DOUBLE_EQ(w->totals().subtotal(), 190);
+    const QString refused =
+        QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ");
+    QLineEdit* percentBox = w->findChild<QLineEdit*>(QStringLiteral("CurrencyEdit5"));
+    ASSERT_NE(percentBox, nullptr);
+    const QString shownBefore = percentBox->text();
+    box.clear();
+    w->setDiscountAmount(190);
+    w->setDiscountAmount(2000);
+    w->setDiscountPercent(100);
+    EXPECT_EQ(box.texts(), (QStringList{refused, refused, refused}));
+    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 0);
+    EXPECT_DOUBLE_EQ(w->grandTotal(), 215.2);
+    EXPECT_EQ(percentBox->text(), shownBefore);
+
+    box.clear();
+    w->setDiscountAmount(19);
+    EXPECT_TRUE(box.texts().isEmpty());
+    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 10);
+    EXPECT_DOUBLE_EQ(w->grandTotal(), 193.68);
+}
+
 TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceOpensIt)
 {
     const int doc = storedInvoice(QStringLiteral("A"), 7, 10);
