@@ -2,6 +2,8 @@
 
 #include "core/Rounding.h"
 
+#include <stdexcept>
+
 namespace instalment {
 
 QString unpaid()
@@ -14,11 +16,26 @@ QString paid()
     return QStringLiteral("Ödendi");
 }
 
+QString nothingLeftToSpreadMessage()
+{
+    return QStringLiteral("Peşinattan Sonra Taksitlendirilecek Bir Tutar Kalmıyor\r      "
+                          "Lütfen Uygun Bir Peşinat Değeri Giriniz.        ");
+}
+
+std::optional<QString> planRefusal(const PlanInput& in)
+{
+    if (in.count <= 0 || (in.downPayment >= 0 && in.downPayment < in.amount))
+        return std::nullopt;
+    return nothingLeftToSpreadMessage();
+}
+
 QList<PlanRow> buildPlan(const PlanInput& in)
 {
     QList<PlanRow> rows;
     if (in.count <= 0)
         return rows;
+    if (const auto refused = planRefusal(in))
+        throw std::invalid_argument(refused->toStdString());
     const qint64 spread = in.amount - in.downPayment;
     // Integer division cuts toward zero, as the plan wants: the cents go to the last row.
     const qint64 each = spread / in.count;

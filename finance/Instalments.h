@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace instalment {
 
@@ -34,8 +35,16 @@ struct PlanRow
     QString DURUMU;
 };
 
+// "Peşinattan Sonra Taksitlendirilecek Bir Tutar Kalmıyor ...": nothing left to spread.
+QString nothingLeftToSpreadMessage();
+
+// The refusal of a plan with nothing left to spread: a down payment at or above the amount,
+// or a negative one. nullopt when the plan may be built (or has no instalments at all).
+std::optional<QString> planRefusal(const PlanInput& in);
+
 // One row per instalment, every one (amount − down payment) / count cut toward zero to the
 // cent, the last one carrying what the cut left over. Empty when count is not above 0.
+// Throws std::invalid_argument with planRefusal's text for a refused plan.
 QList<PlanRow> buildPlan(const PlanInput& in);
 
 // The late fee of an instalment overdue by that many days at a monthly rate in percent,

@@ -497,9 +497,7 @@ void TTakSatisFrm::checkDownPayment()
         return;
     if (toCents(down_->value()) < toCents(amount_))
         return;
-    ShowMsgBox(QStringLiteral("Peşinattan Sonra Taksitlendirilecek Bir Tutar Kalmıyor\r      "
-                              "Lütfen Uygun Bir Peşinat Değeri Giriniz.        "),
-               kDikkat);
+    ShowMsgBox(instalment::nothingLeftToSpreadMessage(), kDikkat);
     down_->setValue(0);
     down_->setFocus();
 }
@@ -558,6 +556,10 @@ void TTakSatisFrm::buildPlan()
     in.saleDate = date_->date();
     in.firstDateSet = firstTicked_->isChecked();
     in.firstDate = firstDate_->date() == kNoDate ? QDate() : firstDate_->date();
+    if (const auto refused = instalment::planRefusal(in)) {
+        ShowMsgBox(*refused, kDikkat);
+        return;
+    }
     QList<Instalment> rows;
     for (const PlanRow& p : instalment::buildPlan(in)) {
         Instalment t;

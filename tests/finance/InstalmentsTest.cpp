@@ -102,6 +102,40 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"NoInstalmentsNoPlan", plan(100000, 0, 0, EveryNDays, 30, d(2026, 1, 1)), {}, {}}),
     [](const ::testing::TestParamInfo<PlanCase>& i) { return std::string(i.param.name); });
 
+// A plan with nothing to spread is refused by the plan itself, not only by the window's field
+// check: a down payment above the amount would give negative instalments.
+TEST(PaymentPlanRefusal, ADownPaymentAtOrAboveTheAmountOrBelowZeroIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 amount;
+        qint64 down;
+        int count;
+        bool refused;
+    };
+    const QList<Case> cases{
+        {"down payment above the amount", 100000, 120000, 3, true},
+        {"down payment equal to the amount", 100000, 100000, 3, true},
+        {"negative down payment", 100000, -1, 3, true},
+        {"negative amount", -100000, 0, 3, true},
+        {"a cent left to spread", 100000, 99999, 1, false},
+        {"no instalments asked", 100000, 120000, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanInput in = plan(c.amount, c.down, c.count, EveryNDays, 30, d(2026, 1, 1));
+        EXPECT_EQ(planRefusal(in).has_value(), c.refused);
+        if (c.refused) {
+            EXPECT_EQ(*planRefusal(in), nothingLeftToSpreadMessage());
+            EXPECT_THROW(buildPlan(in), std::invalid_argument);
+            continue;
+        }
+        for (const PlanRow& r : buildPlan(in))
+            EXPECT_GT(r.TAKSIT, 0);
+    }
+}
+
 struct FeeCase
 {
     const char* name;

@@ -169,6 +169,18 @@ TEST_F(InstalmentSaleWindowTest, DownPaymentNotBelowTheAmountIsRefusedAndReset)
     EXPECT_DOUBLE_EQ(w->downPayment()->value(), 0);
 }
 
+// The plan refuses on its own a down payment the field check did not see (typed and the
+// plan built without leaving the field).
+TEST_F(InstalmentSaleWindowTest, PlanIsNotBuiltWhenTheDownPaymentLeavesNothing)
+{
+    auto w = presetWindow(customer, 1000);
+    w->count()->setValue(3);
+    w->downPayment()->setValue(1200);
+    w->buildPlan();
+    EXPECT_EQ(box.texts(), QStringList{instalment::nothingLeftToSpreadMessage()});
+    EXPECT_EQ(w->plan()->recordCount(), 0);
+}
+
 TEST_F(InstalmentSaleWindowTest, AnInvoiceSpreadBeforeOpensItsSaleWithANoticeOnce)
 {
     InstalmentSale s;
