@@ -201,7 +201,12 @@ void TIrsSecFrm::undoCurrent()
     if (!allowSaveRecord(true) || !allowDeleteRecord(true))
         return;
     try {
-        WaybillMerge(tr_).undo(rowAt(row).REFNO);
+        WaybillMerge merge(tr_);
+        if (const auto refusal = merge.undoRefusal(rowAt(row).REFNO)) {
+            ShowMsgBox(refusal->message, refusal->caption);
+            return;
+        }
+        merge.undo(rowAt(row).REFNO);
     } catch (const DbError& e) {
         showSaveError(e.message());
         refresh(rowAt(row).REFNO);

@@ -1,5 +1,7 @@
 #include "trade/WaybillMerge.h"
 
+#include "core/TurkishText.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/StockKinds.h"
@@ -7,6 +9,7 @@
 #include "trade/TradeKinds.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -273,6 +276,39 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
     return target.REFNO;
 }
 
+std::optional<PostingRefusal> WaybillMerge::undoRefusal(int mergedRefNo)
+{
+    // A sales waybill number is held once per series; the merged waybill's own number goes
+    // back to its target, so only other waybills can stand in the way.
+    const auto holder = Query::rows(
+        tr_,
+        QStringLiteral("SELECT FIRST 1 W.IRSERI, W.IRNO, W.IRTARIHI, C.UNVANI FROM IRSARSIV A "
+                       "JOIN IRSFAT W ON COALESCE(W.IRSERI, '') = COALESCE(A.IRSERI, '') "
+                       "AND W.IRNO = A.IRNO LEFT JOIN CARI C ON C.REFNO = W.CARIREFNO "
+                       "WHERE A.NEWIRSREFNO = :R AND A.TIPI = :K AND W.TIPI = :WK "
+                       "AND W.REFNO <> :M ORDER BY A.REFNO"),
+        {{QStringLiteral("R"), mergedRefNo},
+         {QStringLiteral("K"), stockkind::satisIrsaliyesi()},
+         {QStringLiteral("WK"), stockkind::satisIrsaliyesi()},
+         {QStringLiteral("M"), mergedRefNo}});
+    if (holder.isEmpty())
+        return std::nullopt;
+    const QVariantMap& w = holder.first();
+    QString names =
+        w.value(QStringLiteral("IRTARIHI")).toDate().toString(QStringLiteral("dd.MM.yyyy")) +
+        QStringLiteral(" TARİHLİ");
+    const QString account = w.value(QStringLiteral("UNVANI")).toString().trimmed();
+    if (!account.isEmpty())
+        names += QStringLiteral(", ") + account;
+    const double number = w.value(QStringLiteral("IRNO")).toDouble();
+    const QString message =
+        QStringLiteral("%1-%2 NOLU İRSALİYE VAR (%3)... BU BİRLEŞTİRME GERİ ALINAMAZ, ÖNCE O "
+                       "İRSALİYENİN NUMARASINI DEĞİŞTİRİNİZ")
+            .arg(w.value(QStringLiteral("IRSERI")).toString(),
+                 QString::number(number, 'f', number == std::floor(number) ? 0 : 1), names);
+    return PostingRefusal{TrUpperCase(message), QStringLiteral("DİKKAT")};
+}
+
 QList<int> WaybillMerge::undo(int mergedRefNo)
 {
     QList<int> restored;
@@ -283,6 +319,9 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
     // Without archive rows the waybill is no merge result: there is nothing to take apart.
     if (archived.isEmpty())
         return restored;
+    // Checked before anything changes, so the unique index never answers in its own words.
+    if (const auto refusal = undoRefusal(mergedRefNo))
+        throw DbError(refusal->message);
     const QString mergedKind = Query::scalar(tr_,
                                              QStringLiteral("SELECT TIPI FROM IRSFAT WHERE "
                                                             "REFNO = :R"),

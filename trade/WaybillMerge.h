@@ -49,7 +49,11 @@ public:
     int merge(const QList<WaybillRow>& selected);
     // Takes a merged waybill apart: the archived waybills come back under new keys and the
     // merged one goes. Returns the new keys.
+    // Refused (DbError with undoRefusal's text) when a restored number is taken meanwhile.
     QList<int> undo(int mergedRefNo);
+    // Why the merge cannot be undone: another sales waybill took one of the numbers merged
+    // away (named with its date and account). nullopt when it can.
+    std::optional<PostingRefusal> undoRefusal(int mergedRefNo);
 
     static QString mergeQuestion();
 

@@ -6,6 +6,7 @@
 
 #include "PostingFixture.h"
 #include "core/Session.h"
+#include "db/DbError.h"
 #include "platform/DataGrid.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
@@ -188,6 +189,47 @@ TEST_F(IrsSecWindowTest, MergeAsksFirstAndUndoFollowsTheCurrentRow)
                             {{QStringLiteral("R"), target}})
                   .toInt(),
               0);
+}
+
+// A new waybill took a number the merge freed: the undo names that waybill instead of
+// letting the unique index answer, and nothing changes.
+TEST_F(IrsSecWindowTest, UndoNamesTheWaybillThatTookAMergedAwayNumber)
+{
+    const int first = waybill(1, 0, 1);
+    const int target = waybill(2, 0, 2);
+    WaybillMerge merge(db.tr());
+    QList<WaybillRow> chosen;
+    for (const WaybillRow& r : merge.uninvoiced(stockkind::satisFaturasi()))
+        if (r.REFNO == first || r.REFNO == target)
+            chosen.append(r);
+    ASSERT_EQ(merge.merge(chosen), target);
+    waybill(1, 0, 5);
+
+    const QString refused = QStringLiteral("İR-1 NOLU İRSALİYE VAR (14.12.2026 TARİHLİ, ALICI)... "
+                                           "BU BİRLEŞTİRME GERİ ALINAMAZ, ÖNCE O İRSALİYENİN "
+                                           "NUMARASINI DEĞİŞTİRİNİZ");
+    const auto refusal = merge.undoRefusal(target);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, refused);
+    EXPECT_EQ(refusal->caption, QStringLiteral("DİKKAT"));
+
+    auto w = selection();
+    w->refresh(target);
+    ASSERT_TRUE(w->undoButton()->isEnabled());
+    box.clear();
+    w->undoCurrent();
+    EXPECT_EQ(box.texts(), QStringList{refused});
+    EXPECT_EQ(count("IRSFAT"), 2);
+    EXPECT_TRUE(merge.isMerged(target));
+    // Called directly, the undo refuses with the same words and leaves the merge as it was.
+    try {
+        merge.undo(target);
+        FAIL() << "the undo took a number held by another waybill";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), refused);
+    }
+    EXPECT_EQ(count("IRSFAT"), 2);
+    EXPECT_TRUE(merge.isMerged(target));
 }
 
 TEST_F(IrsSecWindowTest, RestrictedClerksAndRefusedSelectionsChangeNothing)
