@@ -78,8 +78,15 @@ int CardCollectionPosting::save(const CardCollection& input)
 
     CardCollection c = input;
     c.KOMORANI = *commissionRate(machine, pos.rates(c.POSREFNO), c.TAHTIPI);
+    // The point of sale that took the collection stays with it when it is edited.
     const int salesPoint = session().SalesPointRefNo;
-    if (salesPoint > 0)
+    if (input.REFNO > 0)
+        c.SANOKREFNO = Query::scalar(tr_,
+                                     QStringLiteral("select SANOKREFNO from KKTAHSILAT where "
+                                                    "REFNO = :REFNO"),
+                                     {{QStringLiteral("REFNO"), input.REFNO}})
+                           .toInt();
+    else if (salesPoint > 0)
         c.SANOKREFNO = salesPoint;
     if (!c.TARIH.isValid())
         throw std::invalid_argument("tahsilat tarihi yok");

@@ -54,4 +54,19 @@ bool stampsSalesPoint(const QString& kind)
     return stamped.contains(kind);
 }
 
+bool carriesBothAmounts(const QString& kind)
+{
+    static const QStringList both{BorcDekontu, AlacakDekontu, VirmanDekontu, AcilisFisi};
+    return both.contains(kind);
+}
+
+bool carriesDocumentNumber(const QString& kind)
+{
+    static const QStringList unnumbered{KKIleTahsilat,      TaksitTahsilati,    TaksitliSatis,
+                                        AcilisFisi,         CekTahsilati,       CekTahsilatiAlacak,
+                                        CekTahsilatiBorc,   CekOdemesi,         SenetTahsilati,
+                                        SenetTahsilatiAlac, SenetTahsilatiBorc, SenetOdemesi};
+    return !unnumbered.contains(kind);
+}
+
 } // namespace LedgerKind

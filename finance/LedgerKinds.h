@@ -55,6 +55,15 @@ QString rateTable(const QString& kind);
 // Whether writers of this kind stamp the clerk's point of sale on the row.
 bool stampsSalesPoint(const QString& kind);
 
+// Whether rows of this kind keep both amount columns as their lines hold them (vouchers and
+// opening slips, whose lines have a debit and a credit column). Every other writer fills only
+// the column of the row's direction and leaves the other empty.
+bool carriesBothAmounts(const QString& kind);
+
+// Whether rows of this kind carry the series and number of a document. Card collections,
+// instalment rows, cheque and note collections and opening rows leave both empty.
+bool carriesDocumentNumber(const QString& kind);
+
 } // namespace LedgerKind
 
 // The cash box: ledger rows of this account have no CARI row.

@@ -73,28 +73,46 @@ LedgerRow LedgerWriter::fitted(const LedgerRow& row)
     return r;
 }
 
-QVariantMap LedgerWriter::params(const LedgerRow& row) const
+QVariant LedgerWriter::sessionStamp(const QString& kind)
+{
+    const int salesPoint = session().SalesPointRefNo;
+    const bool stamp = salesPoint > 0 && LedgerKind::stampsSalesPoint(kind.left(20));
+    return stamp ? QVariant(salesPoint) : QVariant();
+}
+
+QVariantMap LedgerWriter::params(const LedgerRow& row, const QVariant& stamp) const
 {
     const LedgerRow r = fitted(row);
-    const int salesPoint = session().SalesPointRefNo;
-    const bool stamp = salesPoint > 0 && LedgerKind::stampsSalesPoint(r.EVRAKTIPI);
+    // The column of the other direction stays empty unless the kind keeps both; so do the
+    // series and number of kinds that have none.
+    const bool both = LedgerKind::carriesBothAmounts(r.EVRAKTIPI);
+    const auto amount = [&](double value, const char* direction) {
+        const bool unused = !both && value == 0 && r.TIPI != QLatin1String(direction);
+        return unused ? QVariant() : QVariant(value);
+    };
+    const bool numbered = LedgerKind::carriesDocumentNumber(r.EVRAKTIPI);
     return {
         {"CARIREFNO", r.CARIREFNO},
         {"TIPI", r.TIPI},
         {"EVRAKTIPI", r.EVRAKTIPI},
         {"EVRAKTARIHI", r.EVRAKTARIHI},
-        {"EVRAKSERI", r.EVRAKSERI},
-        {"EVRAKNO", r.EVRAKNO},
-        {"BORC", r.BORC},
-        {"ALACAK", r.ALACAK},
+        {"EVRAKSERI", numbered || !r.EVRAKSERI.isEmpty() ? QVariant(r.EVRAKSERI) : QVariant()},
+        {"EVRAKNO", numbered || r.EVRAKNO != 0 ? QVariant(r.EVRAKNO) : QVariant()},
+        {"BORC", amount(r.BORC, "B")},
+        {"ALACAK", amount(r.ALACAK, "A")},
         {"ACK", r.ACK},
         {"EVRAKREFNO", r.EVRAKREFNO},
         {"DVZREFNO", nullIfZero(r.DVZREFNO)},
-        {"SANOKREFNO", stamp ? QVariant(salesPoint) : QVariant()},
+        {"SANOKREFNO", stamp},
     };
 }
 
 int LedgerWriter::insert(const LedgerRow& row)
+{
+    return insertStamped(row, sessionStamp(row.EVRAKTIPI));
+}
+
+int LedgerWriter::insertStamped(const LedgerRow& row, const QVariant& stamp)
 {
     // The key is drawn inside the insert and handed back by it: one call for the row.
     if (!insert_) {
@@ -105,7 +123,7 @@ int LedgerWriter::insert(const LedgerRow& row)
                            ":EVRAKTIPI, :EVRAKTARIHI, :EVRAKSERI, :EVRAKNO, :BORC, :ALACAK, :ACK, "
                            ":EVRAKREFNO, :DVZREFNO, :SANOKREFNO) returning REFNO"));
     }
-    insert_->bind(params(row));
+    insert_->bind(params(row, stamp));
     insert_->exec();
     const int refNo = insert_->value(0).toInt();
     if (!removedPayers_.isEmpty())
@@ -119,7 +137,7 @@ void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bo
         return;
     const auto rows = Query::rows(
         tr_,
-        QStringLiteral("select H.REFNO as PAYER, H.EVRAKTIPI, H.CARIREFNO, H.TIPI, T.REFNO, "
+        QStringLiteral("select H.REFNO as PAYER, H.EVRAKTIPI, H.CARIREFNO, H.TIPI, H.ACK, T.REFNO, "
                        "T.TAHTUTARI, T.TAHTARIHI, T.TAHTIPI from CARIHAREKET H join TAKSITLER T "
                        "on T.EVRAKREFNO = H.REFNO where H.EVRAKREFNO = :EVRAKREFNO and ") +
             (kindIsPrefix ? QStringLiteral("H.EVRAKTIPI starting with :EVRAKTIPI")
@@ -135,6 +153,8 @@ void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bo
             p.EVRAKTIPI = r.value("EVRAKTIPI").toString();
             p.CARIREFNO = r.value("CARIREFNO").toInt();
             p.TIPI = r.value("TIPI").toString();
+            p.ACK = r.value("ACK").toString();
+            p.byLine = kindIsPrefix;
             removedPayers_.append(p);
         }
         removedPayers_.last().instalments.append(
@@ -149,7 +169,7 @@ void LedgerWriter::repointInstalments(const LedgerRow& row, int newRefNo)
     for (int i = 0; i < removedPayers_.size(); ++i) {
         const RemovedPayer& p = removedPayers_.at(i);
         if (p.EVRAKREFNO != r.EVRAKREFNO || p.EVRAKTIPI != r.EVRAKTIPI ||
-            p.CARIREFNO != r.CARIREFNO || p.TIPI != r.TIPI)
+            p.CARIREFNO != r.CARIREFNO || p.TIPI != r.TIPI || (p.byLine && p.ACK != r.ACK))
             continue;
         for (const PaidInstalment& t : p.instalments)
             Query::run(
@@ -170,15 +190,16 @@ void LedgerWriter::repointInstalments(const LedgerRow& row, int newRefNo)
 
 void LedgerWriter::update(int refNo, const LedgerRow& row)
 {
-    QVariantMap p = params(row);
+    // An edit keeps the point of sale that posted the row.
+    QVariantMap p = params(row, QVariant());
+    p.remove("SANOKREFNO");
     p.insert("REFNO", refNo);
     Query::run(tr_,
                QStringLiteral("update CARIHAREKET set CARIREFNO = :CARIREFNO, TIPI = :TIPI, "
                               "EVRAKTIPI = :EVRAKTIPI, EVRAKTARIHI = :EVRAKTARIHI, "
                               "EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, BORC = :BORC, "
                               "ALACAK = :ALACAK, ACK = :ACK, EVRAKREFNO = :EVRAKREFNO, "
-                              "DVZREFNO = :DVZREFNO, SANOKREFNO = :SANOKREFNO "
-                              "where REFNO = :REFNO"),
+                              "DVZREFNO = :DVZREFNO where REFNO = :REFNO"),
                p);
 }
 
@@ -211,12 +232,24 @@ void LedgerWriter::removeDocumentKindsStartingWith(int evrakRefNo, const QString
 
 QList<int> LedgerWriter::rewrite(int evrakRefNo, const QString& kind, const QList<LedgerRow>& rows)
 {
+    // The rows written again belong to the document that is already posted: they keep its
+    // point of sale, whoever edits it. Only a document posted for the first time takes the
+    // session's.
+    if (!documentStamp_) {
+        documentStamp_ = std::make_unique<Query>(tr_);
+        documentStamp_->prepare(
+            QStringLiteral("select first 1 SANOKREFNO from CARIHAREKET where EVRAKREFNO = "
+                           ":EVRAKREFNO and EVRAKTIPI = :EVRAKTIPI order by REFNO"));
+    }
+    documentStamp_->bind({{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kind.left(20)}});
+    documentStamp_->exec();
+    const QVariant stamp = documentStamp_->next() ? documentStamp_->value(0) : sessionStamp(kind);
     removeDocument(evrakRefNo, kind);
     QList<int> keys;
     for (LedgerRow row : rows) {
         row.EVRAKREFNO = evrakRefNo;
         row.EVRAKTIPI = kind;
-        keys.append(insert(row));
+        keys.append(insertStamped(row, stamp));
     }
     return keys;
 }

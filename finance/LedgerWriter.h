@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <memory>
 
 class Query;
@@ -27,7 +28,7 @@ struct LedgerRow
     QString ACK;
     int EVRAKREFNO = 0;
     int DVZREFNO = 0;   // 0 is stored empty: the base currency
-    int SANOKREFNO = 0; // read back; the writer sets it
+    int SANOKREFNO = 0; // read back; the writer stamps new rows and keeps it on edits
 };
 
 class LedgerWriter
@@ -40,9 +41,9 @@ public:
     LedgerWriter(const LedgerWriter&) = delete;
     LedgerWriter& operator=(const LedgerWriter&) = delete;
 
-    // Appends the row and returns its new REFNO.
+    // Appends the row, stamped with the session's point of sale, and returns its new REFNO.
     int insert(const LedgerRow& row);
-    // Rewrites the row with this REFNO in place (receipts).
+    // Rewrites the row with this REFNO in place (receipts); its point of sale stays.
     void update(int refNo, const LedgerRow& row);
     void remove(int refNo);
 
@@ -52,9 +53,11 @@ public:
     // Every row of the document whose kind starts with the text (bordereaux).
     void removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart);
     // Deletes the document's rows of this kind, then inserts the rows; returns their REFNOs.
+    // The rows keep the point of sale of the rows they replace.
     // Instalments a removed row had paid stay paid and point at the row written in its place
-    // (same account, direction and kind, in order); a row not written again leaves them
-    // unpaid, as a delete does (the database resets them when their row goes).
+    // (same account, direction and kind, in order; for a bordereau, the row of the same
+    // instrument); a row not written again leaves them unpaid, as a delete does (the database
+    // resets them when their row goes).
     QList<int> rewrite(int evrakRefNo, const QString& kind, const QList<LedgerRow>& rows);
     // Edits the row of (account, document key, kind) or appends one when there is none;
     // returns its REFNO.
@@ -69,7 +72,10 @@ public:
     static LedgerRow fitted(const LedgerRow& row);
 
 private:
-    QVariantMap params(const LedgerRow& row) const;
+    // The session's point of sale for a new row of this kind, or null.
+    static QVariant sessionStamp(const QString& kind);
+    QVariantMap params(const LedgerRow& row, const QVariant& stamp) const;
+    int insertStamped(const LedgerRow& row, const QVariant& stamp);
     // Instalments paid by the rows about to be removed, kept so that the rows the document
     // writes again take them over (instalmentsPaidBy / repointInstalments).
     void keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bool kindIsPrefix);
@@ -89,6 +95,10 @@ private:
         QString EVRAKTIPI;
         int CARIREFNO = 0;
         QString TIPI;
+        // Bordereau rows all share the fields above, one row per instrument: only the row of
+        // the same instrument (its text names it) takes the payments over.
+        QString ACK;
+        bool byLine = false;
         QList<PaidInstalment> instalments;
     };
     QList<RemovedPayer> removedPayers_;
@@ -96,4 +106,5 @@ private:
     Transaction& tr_;
     std::unique_ptr<Query> insert_;
     std::unique_ptr<Query> removeDocument_;
+    std::unique_ptr<Query> documentStamp_;
 };

@@ -14,6 +14,17 @@
 
 namespace {
 
+// A company without currencies has no rate and no alternate total: their lines print empty
+// rather than as zeros.
+void blankAlternateCurrencyLines(ReportTemplate& t)
+{
+    for (ReportBand& band : t.bands)
+        for (ReportObject& o : band.objects)
+            if (o.text.contains(QLatin1String("[Kur]")) ||
+                o.text.contains(QLatin1String("[AltDvzToplam]")))
+                o.text.clear();
+}
+
 ReportDataset linesDataset(const MemTable& table)
 {
     // The trailing empty line of the grid is not printed.
@@ -196,6 +207,8 @@ bool buildInvoiceReport(Report& report, const QString& programFolder, Transactio
     if (cs.DVZKULLANIM == 1) {
         d.setVariable(QStringLiteral("Kur"), p.lines->context().alternateRate);
         d.setVariable(QStringLiteral("AltDvzToplam"), t.alternateGrandTotal());
+    } else {
+        blankAlternateCurrencyLines(report.reportTemplate());
     }
 
     const ReportDataset lines = linesDataset(*p.lines->table());

@@ -160,6 +160,26 @@ TEST_F(CardCollectionTest, IncompleteCollectionsAndMachinesWithoutABankAreNotSav
     EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
 }
 
+TEST_F(CardCollectionTest, AnEditKeepsThePointOfSaleOfTheCollectionAndItsRows)
+{
+    const int m = machine(QStringLiteral("POS"), bank, 2, 0);
+    session().SalesPointRefNo = 7;
+    const int key = posting.save(collection(m, singlePaymentText(), 100));
+    for (const int editor : {0, 8}) {
+        SCOPED_TRACE(editor);
+        session().SalesPointRefNo = editor;
+        CardCollection edited = *posting.load(key);
+        edited.TUTAR += 10;
+        posting.save(edited);
+        EXPECT_EQ(posting.load(key)->SANOKREFNO, 7);
+        const auto ledger = rows(key);
+        ASSERT_EQ(ledger.size(), 2);
+        for (const LedgerRow& r : ledger)
+            EXPECT_EQ(r.SANOKREFNO, 7);
+        EXPECT_EQ(posting.list(Day, Day, 7).size(), 1);
+    }
+}
+
 TEST_F(CardCollectionTest, PointOfSaleIsStampedAndLimitsTheListInTheQuery)
 {
     const int m = machine(QStringLiteral("POS"), bank, 2, 0);

@@ -3,6 +3,8 @@
 // a bank account refused before anything is written.
 #include "finance/DetailedCollection.h"
 
+#include "finance/BordereauPosting.h"
+
 #include "FinanceBuilders.h"
 #include "core/Session.h"
 #include "finance/InstalmentStore.h"
@@ -182,6 +184,35 @@ TEST_F(DetailedCollectionTest, EveryPartIsNumberedInSeriesDtAndChequesShareOneBo
                                                           "where EVRAKTIPI = 'Tahsilat Makbuzu'"))
                          .toDouble(),
                      2);
+}
+
+// The cheque bordereau of a run edited afterwards: a line removed takes its payment with it,
+// the other lines keep theirs.
+TEST_F(DetailedCollectionTest, RemovingAChequeLineOpensOnlyTheInstalmentItPaid)
+{
+    openInstalments({400, 300, 500});
+    DetailedCollectionPosting(t.tr()).post(collection(0, {400, 300}));
+    BordereauPosting posting(t.tr(), portfolio::Family::Cheque);
+    const auto key = posting.findByNumber(1, detailedSeries(), 1);
+    ASSERT_TRUE(key);
+    Bordereau b = *posting.load(*key);
+    ASSERT_EQ(b.lines.size(), 2);
+    ASSERT_DOUBLE_EQ(b.lines[0].data.TUTAR, 400);
+    b.removedInstruments.append(b.lines[0].data.REFNO);
+    b.lines.removeFirst();
+    posting.save(b);
+
+    const auto rows300 = Query::rows(
+        t.tr(), QStringLiteral("select REFNO from CARIHAREKET where EVRAKTIPI = 'Çek Giriş Brd.'"));
+    ASSERT_EQ(rows300.size(), 1);
+    const auto all = Query::rows(
+        t.tr(), QStringLiteral("select TUTAR, DURUMU, EVRAKREFNO from TAKSITLER order by TARIH"));
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0].value("DURUMU").toString(), unpaid());
+    EXPECT_EQ(all[0].value("EVRAKREFNO").toInt(), 0);
+    EXPECT_EQ(all[1].value("DURUMU").toString(), paid());
+    EXPECT_EQ(all[1].value("EVRAKREFNO").toInt(), rows300[0].value("REFNO").toInt());
+    EXPECT_EQ(all[2].value("DURUMU").toString(), unpaid());
 }
 
 TEST_F(DetailedCollectionTest, CardPartPostsTheBankNetOfCommissionOnThePaymentDay)

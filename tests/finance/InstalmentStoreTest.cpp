@@ -99,6 +99,14 @@ TEST_F(InstalmentStoreTest, SaleWritesThePlanAndOneDownPaymentRowInTheBaseCurren
     EXPECT_EQ(down[0].ACK, QStringLiteral("Taksitli Satış PEŞİNATI"));
     EXPECT_EQ(down[0].EVRAKTARIHI, SaleDay);
     EXPECT_EQ(down[0].DVZREFNO, tl);
+    // Series, number and debit are not written at all.
+    const auto raw =
+        Query::rows(t.tr(), "select EVRAKSERI, EVRAKNO, BORC from CARIHAREKET where REFNO = :R",
+                    {{"R", down[0].REFNO}});
+    ASSERT_EQ(raw.size(), 1);
+    EXPECT_TRUE(raw[0].value("EVRAKSERI").isNull());
+    EXPECT_TRUE(raw[0].value("EVRAKNO").isNull());
+    EXPECT_TRUE(raw[0].value("BORC").isNull());
     EXPECT_EQ(store.saleOfInvoice(77), key);
 
     // Saved again without a down payment: the old row goes and none is written.

@@ -42,6 +42,57 @@ TEST_F(LedgerWriterTest, StoresTextsCutToTheirColumnsAndAmountsInHundredths)
             .isNull());
 }
 
+// Writers fill only the amount column of the row's direction; vouchers and opening slips keep
+// both columns of their lines. Kinds without a document number leave series and number empty.
+TEST_F(LedgerWriterTest, TheUnusedColumnsOfARowStayEmpty)
+{
+    struct Case
+    {
+        const char* name;
+        QString kind;
+        double debit, credit;
+        QString series;
+        double number;
+        bool debitNull, creditNull, seriesNull, numberNull;
+    };
+    const QList<Case> cases{
+        {"collection receipt", LedgerKind::TahsilatMakbuzu, 0, 50, "MK", 3, true, false, false,
+         false},
+        {"payment receipt", LedgerKind::OdemeMakbuzu, 50, 0, "MK", 3, false, true, false, false},
+        {"invoice of zero keeps its own column", LedgerKind::SatisFaturasi, 0, 0, "A", 1, false,
+         true, false, false},
+        {"card collection", LedgerKind::KKIleTahsilat, 0, 50, "", 0, true, false, true, true},
+        {"down payment", LedgerKind::TaksitliSatis, 0, 50, "", 0, true, false, true, true},
+        {"instalment collection", LedgerKind::TaksitTahsilati, 0, 50, "", 0, true, false, true,
+         true},
+        {"cheque collection", LedgerKind::CekTahsilatiBorc, 50, 0, "", 0, false, true, true, true},
+        {"cheque bordereau", LedgerKind::CekGirisBrd, 0, 50, "", 4, true, false, false, false},
+        {"voucher keeps both", LedgerKind::BorcDekontu, 50, 0, "", 2, false, false, false, false},
+        {"opening slip keeps both", LedgerKind::AcilisFisi, 0, 50, "", 0, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LedgerRow r = fin::row(account, Day, c.debit, c.credit, c.kind, 0, 5);
+        if (c.debit == 0 && c.credit == 0)
+            r.TIPI = QStringLiteral("B");
+        r.EVRAKSERI = c.series;
+        r.EVRAKNO = c.number;
+        const int key = writer.insert(r);
+        const auto stored = Query::rows(t.tr(),
+                                        "select BORC, ALACAK, EVRAKSERI, EVRAKNO from "
+                                        "CARIHAREKET where REFNO = :R",
+                                        {{"R", key}});
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored[0].value("BORC").isNull(), c.debitNull);
+        EXPECT_EQ(stored[0].value("ALACAK").isNull(), c.creditNull);
+        EXPECT_EQ(stored[0].value("EVRAKSERI").isNull(), c.seriesNull);
+        EXPECT_EQ(stored[0].value("EVRAKNO").isNull(), c.numberNull);
+        // Read back, an empty column is 0 and the balance is what was posted.
+        const LedgerRow back = writer.load(key);
+        EXPECT_DOUBLE_EQ(back.BORC - back.ALACAK, c.debit - c.credit);
+    }
+}
+
 TEST_F(LedgerWriterTest, StampsTheSalesPointOnlyOnKindsThatCarryIt)
 {
     struct Case

@@ -235,6 +235,22 @@ TEST_F(ReceiptTest, TheListOfAPointOfSaleHoldsOnlyItsReceipts)
     EXPECT_GT(list.ChosenRefNo, 0);
 }
 
+// Head office edits a branch's receipt: the receipt stays in the branch's list.
+TEST_F(ReceiptTest, AnEditKeepsThePointOfSaleThatPostedTheReceipt)
+{
+    const int key = stored(Collection, QStringLiteral("A"), 1, 10, 5);
+    ASSERT_EQ(Receipts::list(t.tr(), false, Day, Day, 5).size(), 1);
+    for (const int editor : {0, 6}) {
+        SCOPED_TRACE(editor);
+        session().SalesPointRefNo = editor;
+        LedgerRow r = Receipts::load(t.tr(), key);
+        r.ALACAK += 1;
+        Receipts::save(t.tr(), Collection, r);
+        EXPECT_EQ(Receipts::load(t.tr(), key).SANOKREFNO, 5);
+        EXPECT_EQ(Receipts::list(t.tr(), false, Day, Day, 5).size(), 1);
+    }
+}
+
 // Ctrl+G shows the grouping box; grouped by the account, a receipt under its group is still
 // the one a double click or Enter hands back.
 TEST_F(ReceiptTest, TheListGroupsByAColumnThroughItsGroupingBox)

@@ -179,6 +179,25 @@ TEST_F(InvoicePrintTest, YazdirShowsLinesVatByRateWordsAndTheBalance)
                                               << all.toStdString();
 }
 
+// The rate and the alternate total are printed only for a company that uses currencies;
+// otherwise their lines stay empty instead of showing zeros.
+TEST_F(InvoicePrintTest, CurrencyLinesAreEmptyForACompanyWithoutCurrencies)
+{
+    for (const int inUse : {0, 1}) {
+        SCOPED_TRACE(inUse);
+        session().CompanySettings.DVZKULLANIM = inUse;
+        shown.clear();
+        auto w = invoice();
+        ASSERT_TRUE(w->printInvoice());
+        ASSERT_EQ(shown.size(), 1);
+        const QString all = shown[0][0].texts().join(QLatin1Char('|'));
+        EXPECT_EQ(all.contains(QStringLiteral("Kur :")), inUse == 1) << all.toStdString();
+        EXPECT_EQ(all.contains(QStringLiteral("Alt. Döviz Toplam :")), inUse == 1)
+            << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("185,80"))) << all.toStdString();
+    }
+}
+
 TEST_F(InvoicePrintTest, AnUnsavedInvoiceIsRefusedWhenTheCompanySaysSo)
 {
     session().CompanySettings.KAYDETMEDENYAZMA = 1;
