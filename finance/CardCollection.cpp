@@ -67,6 +67,26 @@ QString CardCollectionPosting::noBankMessage()
     return QStringLiteral("POS MAKİNESİNE BANKA CARİSİ TANIMLANMAMIŞ, TAHSİLAT KAYDEDİLEMEZ");
 }
 
+QString CardCollectionPosting::negativeBankAmountMessage()
+{
+    return QStringLiteral("BANKAYA GEÇECEK TUTAR EKSİ OLAMAZ, POS MAKİNESİNİN KOMİSYON ORANINI "
+                          "KONTROL EDİNİZ");
+}
+
+std::optional<QString> CardCollectionPosting::refusal(const CardCollection& c)
+{
+    PosStore pos(tr_);
+    const std::optional<PosMachine> machine = pos.machine(c.POSREFNO);
+    if (!machine)
+        return std::nullopt;
+    if (machine->BANKAREFNO <= 0)
+        return noBankMessage();
+    const std::optional<double> rate = commissionRate(*machine, pos.rates(c.POSREFNO), c.TAHTIPI);
+    if (rate && netOfCommission(c.TUTAR, *rate) < 0)
+        return negativeBankAmountMessage();
+    return std::nullopt;
+}
+
 int CardCollectionPosting::save(const CardCollection& input)
 {
     if (!complete(input))
@@ -90,6 +110,8 @@ int CardCollectionPosting::save(const CardCollection& input)
         c.SANOKREFNO = salesPoint;
     if (!c.TARIH.isValid())
         throw std::invalid_argument("tahsilat tarihi yok");
+    if (netOfCommission(c.TUTAR, c.KOMORANI) < 0)
+        throw std::invalid_argument(negativeBankAmountMessage().toStdString());
 
     TransactionScope scope(tr_);
     c.REFNO = c.REFNO > 0 ? c.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("KKTAHSILAT")));

@@ -46,10 +46,16 @@ public:
     bool complete(const CardCollection& c);
     // The refusal of a complete collection whose terminal has no bank account to debit.
     static QString noBankMessage();
+    // The refusal of a collection whose commission would leave the bank a negative amount.
+    static QString negativeBankAmountMessage();
+    // The refusal of a complete collection (no bank, a negative bank amount); nullopt when it
+    // may be saved.
+    std::optional<QString> refusal(const CardCollection& c);
 
     // Fixes the commission from the terminal, stamps the point of sale, writes the collection
     // (a new key for a new one) and replaces its two ledger rows; returns the key. Throws
-    // std::invalid_argument for an incomplete collection or a terminal without a bank.
+    // std::invalid_argument for an incomplete collection, a terminal without a bank or a
+    // negative bank amount.
     int save(const CardCollection& c);
     // Deletes the collection with its ledger rows.
     void remove(int refNo);

@@ -286,9 +286,8 @@ bool TKKTahsilatFrm::save()
         // An incomplete collection is not saved; nothing is said.
         if (!posting.complete(c_))
             return false;
-        const std::optional<PosMachine> m = PosStore(tr_).machine(c_.POSREFNO);
-        if (m && m->BANKAREFNO <= 0) {
-            ShowMsgBox(CardCollectionPosting::noBankMessage(), QStringLiteral("DİKKAT"));
+        if (const auto refused = posting.refusal(c_)) {
+            ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
             return false;
         }
         c_.REFNO = posting.save(c_);

@@ -3,6 +3,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <stdexcept>
+
 namespace {
 
 PosMachine machineOf(const QVariantMap& r)
@@ -141,6 +143,8 @@ QList<QPair<int, QString>> PosStore::banks()
 
 int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
 {
+    if (const auto refused = rateRefusal(machine, rates))
+        throw std::invalid_argument(refused->toStdString());
     TransactionScope scope(tr_);
     const int refNo = machine.REFNO > 0 ? machine.REFNO
                                         : static_cast<int>(nextKey(tr_, QStringLiteral("POSMAK")));
@@ -160,6 +164,35 @@ int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
                                   "values (:REFNO, :ADI, :BANKAREFNO, :TEKORAN, :GUN)"),
                    values);
 
+    writeRates(refNo, rates);
+    scope.commit();
+    return refNo;
+}
+
+void PosStore::saveRates(int posRefNo, const QList<PosRate>& rates)
+{
+    if (const auto refused = rateRefusal(PosMachine(), rates))
+        throw std::invalid_argument(refused->toStdString());
+    TransactionScope scope(tr_);
+    writeRates(posRefNo, rates);
+    scope.commit();
+}
+
+std::optional<QString> PosStore::rateRefusal(const PosMachine& machine, const QList<PosRate>& rates)
+{
+    // A commission is a share of the amount: outside 0-100 the bank would be owed a negative
+    // amount or more than the customer paid.
+    const auto outside = [](double rate) { return rate < 0 || rate > 100; };
+    bool refused = outside(machine.TEKORAN);
+    for (const PosRate& r : rates)
+        refused = refused || outside(r.ORAN);
+    if (!refused)
+        return std::nullopt;
+    return QStringLiteral("KOMİSYON ORANI 0 İLE 100 ARASINDA OLMALIDIR");
+}
+
+void PosStore::writeRates(int refNo, const QList<PosRate>& rates)
+{
     // Every rate goes under the terminal's key, the defaults of a new terminal included.
     QList<int> kept;
     for (const PosRate& r : rates)
@@ -186,8 +219,6 @@ int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
                                       ":TAKSIT)"),
                        p);
     }
-    scope.commit();
-    return refNo;
 }
 
 void PosStore::remove(int refNo)

@@ -63,10 +63,19 @@ public:
 
     // Writes the terminal (a new key for a new one) and its rates as the window holds them, all
     // under the terminal's key: rows no longer in the list are deleted. One unit of work.
+    // A rate outside 0-100 is refused (std::invalid_argument with rateRefusal's text).
     int save(const PosMachine& machine, const QList<PosRate>& rates);
+    // Writes only the rates of a stored terminal, as its rate grid posts them. One unit of
+    // work; refused like save.
+    void saveRates(int posRefNo, const QList<PosRate>& rates);
+    // The refusal of a single-payment rate or an instalment rate outside 0-100.
+    static std::optional<QString> rateRefusal(const PosMachine& machine,
+                                              const QList<PosRate>& rates);
     // Deletes the terminal's rates, then the terminal. One unit of work.
     void remove(int refNo);
 
 private:
+    void writeRates(int refNo, const QList<PosRate>& rates);
+
     Transaction& tr_;
 };

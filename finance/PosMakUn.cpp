@@ -109,6 +109,7 @@ void TPosMakFrm::buildUi()
         if (filling_)
             return;
         readRates();
+        ratesChanged_ = true;
         startEdit();
         showRates();
     });
@@ -210,10 +211,47 @@ void TPosMakFrm::loadMachines(int keepRefNo)
     }
 }
 
+bool TPosMakFrm::postRates()
+{
+    if (!ratesChanged_ || current_.REFNO <= 0)
+        return true;
+    readRates();
+    if (const auto refused = PosStore::rateRefusal(PosMachine(), rates_)) {
+        ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+        return false;
+    }
+    try {
+        PosStore(tr_).saveRates(current_.REFNO, rates_);
+    } catch (const std::exception& e) {
+        showSaveError(errorText(e));
+        return false;
+    }
+    ratesChanged_ = false;
+    return true;
+}
+
+void TPosMakFrm::showListRowOfCurrent()
+{
+    int row = -1;
+    for (int i = 0; i < machines_.size(); ++i)
+        if (machines_[i].REFNO == current_.REFNO)
+            row = i;
+    filling_ = true;
+    list_->setCurrentRow(row);
+    filling_ = false;
+}
+
 void TPosMakFrm::selectMachine(int row)
 {
     if (row < 0 || row >= machines_.size())
         return;
+    // The rate grid posts its rows as they are left: a stored terminal's typed rates are
+    // written before another terminal is shown. A refused rate keeps the terminal current.
+    if (machines_[row].REFNO != current_.REFNO && !postRates()) {
+        showListRowOfCurrent();
+        return;
+    }
+    ratesChanged_ = false;
     current_ = machines_[row];
     editing_ = false;
     try {
@@ -272,6 +310,9 @@ void TPosMakFrm::startEdit()
 
 void TPosMakFrm::addMachine()
 {
+    if (!postRates())
+        return;
+    ratesChanged_ = false;
     current_ = PosMachine();
     rates_ = defaultPosRates(0);
     editing_ = true;
@@ -292,6 +333,7 @@ void TPosMakFrm::cancelEdit()
 {
     const int keep = current_.REFNO;
     editing_ = false;
+    ratesChanged_ = false;
     loadMachines(keep);
 }
 
@@ -340,6 +382,7 @@ void TPosMakFrm::setRate(int row, int instalments, double rate)
         return;
     rates_[row].TAKSIT = instalments;
     rates_[row].ORAN = rate;
+    ratesChanged_ = true;
     startEdit();
     showRates();
 }
@@ -347,6 +390,7 @@ void TPosMakFrm::setRate(int row, int instalments, double rate)
 void TPosMakFrm::addRateRow()
 {
     rates_ << PosRate{0, current_.REFNO, 0, 0};
+    ratesChanged_ = true;
     startEdit();
     showRates();
     rateGrid_->setCurrentCell(rates_.size() - 1, ColTaksit);
@@ -357,6 +401,7 @@ void TPosMakFrm::removeRateRow(int row)
     if (row < 0 || row >= rates_.size())
         return;
     rates_.removeAt(row);
+    ratesChanged_ = true;
     startEdit();
     showRates();
 }
@@ -371,6 +416,10 @@ bool TPosMakFrm::save()
     current_.GUN = days_->value();
     current_.TEKORAN =
         parseTypedNumber(single_->text(), NumberRule::decimal()).value_or(current_.TEKORAN);
+    if (const auto refused = PosStore::rateRefusal(current_, rates_)) {
+        ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+        return false;
+    }
     int refNo = 0;
     try {
         refNo = PosStore(tr_).save(current_, rates_);
@@ -379,6 +428,7 @@ bool TPosMakFrm::save()
         return false;
     }
     editing_ = false;
+    ratesChanged_ = false;
     showSaveDone();
     loadMachines(refNo);
     return true;

@@ -65,12 +65,16 @@ private:
     void showRates();
     void readRates();
     void startEdit();
+    // Writes a stored terminal's rates typed since they were shown; false when refused.
+    bool postRates();
+    void showListRowOfCurrent();
 
     Transaction& tr_;
     QList<PosMachine> machines_;
     PosMachine current_;
     QList<PosRate> rates_;
     bool editing_ = false;
+    bool ratesChanged_ = false; // rates typed into the grid and not written yet
     bool filling_ = false;
     bool closedOnce_ = false;
 

@@ -61,12 +61,7 @@ std::optional<QString> SaleCollectionPosting::refusal(const SaleCollectionReques
     CardCollectionPosting cards(tr_);
     if (!cards.complete(probe))
         return QStringLiteral("KREDİ KARTLI TAHSİLAT BİLGİLERİ EKSİK");
-    const QVariant bank =
-        Query::scalar(tr_, QStringLiteral("select BANKAREFNO from POSMAK where REFNO = :R"),
-                      {{QStringLiteral("R"), r.posRefNo}});
-    if (bank.toInt() <= 0)
-        return CardCollectionPosting::noBankMessage();
-    return std::nullopt;
+    return cards.refusal(probe);
 }
 
 int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
@@ -84,14 +79,9 @@ int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
     row.ACK = (quick(r.saleMode) ? QStringLiteral("Hız.Sat.Ft.N:") : QStringLiteral("Sat.Ft.N:")) +
               r.docSeries + QStringLiteral("-") + r.docNo;
     row.EVRAKREFNO = 0;
-    // As a receipt typed for this account: its preferred currency when that one is active,
-    // else the base currency.
-    const QVariant preferred = Query::scalar(
-        tr_,
-        QStringLiteral("select D.REFNO from CARI C join DOVIZTIP D on D.REFNO = C.CPARABR "
-                       "where C.REFNO = :R and D.AKTIF = 'E'"),
-        {{QStringLiteral("R"), r.cariRefNo}});
-    row.DVZREFNO = preferred.isNull() ? baseCurrency(tr_) : preferred.toInt();
+    // The cash part is a share of the invoice's total, which is in the base currency: posted in
+    // the account's preferred currency it would be read at that currency's rate.
+    row.DVZREFNO = baseCurrency(tr_);
     return LedgerWriter(tr_).insert(row);
 }
 

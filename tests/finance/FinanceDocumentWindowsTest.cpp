@@ -246,6 +246,120 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowSavesOnlyEditsAndDeletesOnlyWhenNotE
     EXPECT_EQ(w->machineList()->count(), 0);
 }
 
+// A commission is a share of the amount: a rate outside 0-100 is refused when it is saved,
+// with nothing written and no success message.
+TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundred)
+{
+    const QString Refused = QStringLiteral("KOMİSYON ORANI 0 İLE 100 ARASINDA OLMALIDIR");
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    struct Case
+    {
+        const char* name;
+        double single;
+        double instalment;
+        bool saved;
+    };
+    // The single-payment box takes no minus sign; the store refuses a negative one as well.
+    EXPECT_THROW(PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, -0.01, 0}, {}),
+                 std::invalid_argument);
+    const QList<Case> cases{{"single 150", 150, 0, false},
+                            {"instalment 100.01", 2, 100.01, false},
+                            {"instalment -5", 2, -5, false},
+                            {"both at the limits", 100, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = make<TPosMakFrm>();
+        ASSERT_TRUE(w->prepare());
+        w->addMachine();
+        w->setName(QStringLiteral("POS"));
+        w->setBank(bank);
+        w->setSingleRate(c.single);
+        w->setRate(0, 2, c.instalment);
+        box.clear();
+        EXPECT_EQ(w->save(), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(box.texts(), QStringList{Saved});
+            continue;
+        }
+        EXPECT_EQ(box.texts(), QStringList{Refused});
+        EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+        EXPECT_EQ(count("select count(*) from POSMAK"), 0);
+        EXPECT_THROW(PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, c.single, 0},
+                                           {{0, 0, c.instalment, 2}}),
+                     std::invalid_argument);
+        EXPECT_EQ(count("select count(*) from POSMAK"), 0);
+    }
+}
+
+// A rate typed into a stored terminal's grid is written when the clerk moves to another
+// terminal, as the grid posts the row it leaves; a rate out of range keeps him there.
+TEST_F(FinanceDocumentWindowsTest, PosWindowWritesTypedRatesWhenAnotherTerminalIsChosen)
+{
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    PosStore store(t.tr());
+    const int first =
+        store.save(PosMachine{0, QStringLiteral("A POS"), bank, 2, 0}, defaultPosRates(0));
+    const int second =
+        store.save(PosMachine{0, QStringLiteral("B POS"), bank, 1, 0}, defaultPosRates(0));
+    auto w = make<TPosMakFrm>();
+    ASSERT_TRUE(w->prepare());
+    ASSERT_EQ(w->current().REFNO, first);
+    box.clear();
+    w->rateGrid()->item(1, 1)->setText(QStringLiteral("4,25"));
+    w->selectMachine(1);
+    EXPECT_EQ(w->current().REFNO, second);
+    EXPECT_TRUE(box.texts().isEmpty());
+    EXPECT_DOUBLE_EQ(store.rates(first)[1].ORAN, 4.25);
+    EXPECT_DOUBLE_EQ(store.rates(second)[1].ORAN, 0);
+
+    w->rateGrid()->item(0, 1)->setText(QStringLiteral("150"));
+    w->selectMachine(0);
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KOMİSYON ORANI 0 İLE 100 ARASINDA "
+                                                      "OLMALIDIR")});
+    EXPECT_EQ(w->current().REFNO, second);
+    EXPECT_EQ(w->machineList()->currentRow(), 1);
+    EXPECT_DOUBLE_EQ(store.rates(second)[0].ORAN, 0);
+    // Cancelled, the typed rate is dropped and the terminal can be left.
+    w->cancelEdit();
+    w->selectMachine(0);
+    EXPECT_EQ(w->current().REFNO, first);
+    EXPECT_DOUBLE_EQ(store.rates(second)[0].ORAN, 0);
+}
+
+// A terminal stored with a commission above 100 (before rates were checked) would leave the
+// bank a negative amount: the collection is refused and nothing is written.
+TEST_F(FinanceDocumentWindowsTest, CardCollectionLeavingTheBankANegativeAmountIsRefused)
+{
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    const int machine =
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
+    Query::run(t.tr(), "update POSMAK set TEKORAN = 150 where REFNO = :R", {{"R", machine}});
+    CardCollection c;
+    c.TARIH = Day;
+    c.CARIREFNO = a;
+    c.POSREFNO = machine;
+    c.TAHTIPI = singlePaymentText();
+    c.TUTAR = 100;
+    CardCollectionPosting posting(t.tr());
+    EXPECT_EQ(posting.refusal(c), CardCollectionPosting::negativeBankAmountMessage());
+    EXPECT_THROW(posting.save(c), std::invalid_argument);
+
+    auto w = make<TKKTahsilatFrm>();
+    w->prepare();
+    w->setAccount(a);
+    w->setMachine(machine);
+    w->setAmount(100);
+    box.clear();
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(box.texts(), QStringList{CardCollectionPosting::negativeBankAmountMessage()});
+    EXPECT_EQ(count("select count(*) from KKTAHSILAT"), 0);
+    EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
+
+    // At 100 the bank is owed nothing, which may be posted.
+    Query::run(t.tr(), "update POSMAK set TEKORAN = 100 where REFNO = :R", {{"R", machine}});
+    EXPECT_FALSE(posting.refusal(c).has_value());
+}
+
 TEST_F(FinanceDocumentWindowsTest, CardCollectionWindowFollowsTheTerminalAndSaves)
 {
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));

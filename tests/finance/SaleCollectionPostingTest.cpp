@@ -116,6 +116,21 @@ TEST_F(SaleCollectionPostingTest, SplitPostsAReceiptAndACardCollectionWithItsTwo
     EXPECT_EQ(rows[1].value("EVRAKTARIHI").toDate(), Today.addDays(1));
 }
 
+TEST_F(SaleCollectionPostingTest, CashPartOfACustomerPreferringAnotherCurrencyStaysInTheBase)
+{
+    // The amounts are shares of the invoice's base-currency total; the customer's preferred
+    // currency must not turn 400.00 into 400 dollars.
+    const int usd = fin::currency(t.tr(), QStringLiteral("USD"));
+    Query::run(t.tr(), "update CARI set CPARABR = :D where REFNO = :R",
+               {{"D", usd}, {"R", customer}});
+    posting.post(request(SaleCollectionKind::CashAndCard, 400, 600));
+    const auto receipt = ledger(LedgerKind::TahsilatMakbuzu);
+    ASSERT_EQ(receipt.size(), 1);
+    EXPECT_EQ(receipt[0].value("DVZREFNO").toInt(), tl);
+    for (const QVariantMap& card : ledger(LedgerKind::KKIleTahsilat))
+        EXPECT_EQ(card.value("DVZREFNO").toInt(), tl);
+}
+
 TEST_F(SaleCollectionPostingTest, ZeroPartsAreSkipped)
 {
     // All by card through the split: the cash part of 0 posts no receipt.
