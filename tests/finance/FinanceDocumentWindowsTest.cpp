@@ -259,12 +259,14 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
         double instalment;
         bool saved;
     };
-    // The single-payment box takes no minus sign; the store refuses a negative one as well.
+    // The boxes take no minus sign; the store refuses a negative rate as well.
     EXPECT_THROW(PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, -0.01, 0}, {}),
                  std::invalid_argument);
+    EXPECT_THROW(
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, 2, 0}, {{0, 0, -5, 2}}),
+        std::invalid_argument);
     const QList<Case> cases{{"single 150", 150, 0, false},
                             {"instalment 100.01", 2, 100.01, false},
-                            {"instalment -5", 2, -5, false},
                             {"both at the limits", 100, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
