@@ -268,12 +268,12 @@ std::optional<QString> StockCardStore::barcodeRefusal(const QString& barcode, in
 {
     if (barcode.trimmed().isEmpty())
         return std::nullopt;
-    const QList<QVariantMap> other = Query::rows(
-        tr_,
-        // Documents find a stock by its barcode without regard to case.
-        QStringLiteral("SELECT FIRST 1 STOKADI FROM STOK WHERE UPPER(BARKOD) = "
-                       "UPPER(CAST(:B AS VARCHAR(30))) AND REFNO <> :R ORDER BY REFNO"),
-        {{QStringLiteral("B"), barcode}, {QStringLiteral("R"), exceptRefNo}});
+    const QList<QVariantMap> other =
+        Query::rows(tr_,
+                    // Documents find a stock by its barcode without regard to case.
+                    QStringLiteral("SELECT FIRST 1 STOKADI FROM STOK WHERE UPPER(BARKOD) = "
+                                   "UPPER(CAST(:B AS VARCHAR(30))) AND REFNO <> :R ORDER BY REFNO"),
+                    {{QStringLiteral("B"), barcode}, {QStringLiteral("R"), exceptRefNo}});
     if (other.isEmpty())
         return std::nullopt;
     return QStringLiteral("BU BARKOD \"%1\" STOK KARTINDA KAYITLI, AYNI BARKOD İKİ STOĞA "
