@@ -103,11 +103,13 @@ QVector<AlternativeUnit> StockCardStore::loadUnits(int refNo)
 }
 
 int StockCardStore::save(StockCardRecord& card,
-                         const std::optional<QVector<AlternativeUnit>>& units)
+                         const std::optional<QVector<AlternativeUnit>>& units, BarcodeCheck check)
 {
     TransactionScope scope(tr_);
-    if (const auto refusal = barcodeRefusal(card.BARKOD, card.REFNO))
-        throw DbError(*refusal);
+    if (check == BarcodeCheck::RefuseTaken) {
+        if (const auto refusal = barcodeRefusal(card.BARKOD, card.REFNO))
+            throw DbError(*refusal);
+    }
     const bool isNew = card.REFNO <= 0;
     const int refNo = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("STOK"))) : card.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},

@@ -57,10 +57,17 @@ public:
     std::optional<StockCardRecord> load(int refNo);
     QVector<AlternativeUnit> loadUnits(int refNo);
 
+    // A card typed by hand may not take a barcode another card holds; the import creates its
+    // cards as the file lists them.
+    enum class BarcodeCheck {
+        RefuseTaken,
+        None,
+    };
     // Stores the card and its detail row; the units replace the stored ones when given and
-    // not empty. Returns the card's key. A barcode another card holds is refused with
-    // barcodeRefusal's message (DbError), nothing written.
-    int save(StockCardRecord& card, const std::optional<QVector<AlternativeUnit>>& units);
+    // not empty. Returns the card's key. With RefuseTaken a barcode another card holds is
+    // refused with barcodeRefusal's message (DbError), nothing written.
+    int save(StockCardRecord& card, const std::optional<QVector<AlternativeUnit>>& units,
+             BarcodeCheck check = BarcodeCheck::RefuseTaken);
 
     bool hasMovements(int refNo);
     // Why the card may not be deleted although it never moved: a production recipe (as its
