@@ -269,6 +269,18 @@ void TFirmaTanitFrm::KaydetClick()
 
 void TFirmaTanitFrm::SilClick()
 {
+    // A company that still has periods or points of sale is refused before anything is asked.
+    if (state_ == State::Browse && current_ >= 0) {
+        try {
+            if (const auto refusal = store_.removeRefusal(rows_[current_].REFNO)) {
+                ShowMsgBox(*refusal, kDikkat);
+                return;
+            }
+        } catch (const DbError& e) {
+            showDeleteError(e.message());
+            return;
+        }
+    }
     ShowMsgBox(QStringLiteral("Bu İşlem Firmayı Sadece RAVO Firma Listesinden Siler,\r"
                               "Bu Firmaya Ait Veri Dosyalarını Fiziksel Olarak Silmez."),
                QString());

@@ -1,6 +1,7 @@
 #include "admin/SirketStore.h"
 
 #include "core/DatabaseNames.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -67,9 +68,35 @@ void SirketStore::update(int oldRefNo, const SirketRow& row) const
     scope.commit();
 }
 
+std::optional<QString> SirketStore::removeRefusal(int refNo) const
+{
+    const QVariantMap key{{QStringLiteral("REFNO"), refNo}};
+    const auto names = [&](const QString& sql) {
+        QStringList out;
+        for (const QVariantMap& r : Query::rows(tr_, sql, key))
+            out << r.value(QStringLiteral("N")).toString().trimmed();
+        return out;
+    };
+    const QStringList periods = names(QStringLiteral(
+        "select DONEM as N from DONEM where FIRMAREFNO = :REFNO order by DONEM, REFNO"));
+    const QStringList points = names(QStringLiteral(
+        "select SANOKADI as N from SANOK where SIRKETREFNO = :REFNO order by SANOKADI, REFNO"));
+    QStringList parts;
+    if (!periods.isEmpty())
+        parts << QStringLiteral("DÖNEMLER (%1)").arg(periods.join(QStringLiteral(", ")));
+    if (!points.isEmpty())
+        parts << QStringLiteral("SATIŞ NOKTALARI (%1)").arg(points.join(QStringLiteral(", ")));
+    if (parts.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("BU FİRMAYA AİT %1 VAR, ÖNCE BUNLARI SİLİNİZ. FİRMA SİLİNEMEZ!")
+        .arg(parts.join(QStringLiteral(" VE ")));
+}
+
 void SirketStore::remove(int refNo) const
 {
     TransactionScope scope(tr_);
+    if (const auto refusal = removeRefusal(refNo))
+        throw DbError(*refusal);
     Query::run(tr_, QStringLiteral("delete from SIRKET where REFNO = :REFNO"),
                {{QStringLiteral("REFNO"), refNo}});
     scope.commit();

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class Transaction;
 
@@ -30,7 +31,12 @@ public:
     // Each is one unit of work, committed retaining. Throws DbError.
     void insert(const SirketRow& row) const;
     void update(int oldRefNo, const SirketRow& row) const;
+    // Refused with removeRefusal's message (DbError) while the company has periods or points
+    // of sale: those would stay behind, their users tied to a point no list shows any more.
     void remove(int refNo) const;
+    // Names the company's periods and points of sale that keep it from being deleted; nullopt
+    // when it has none.
+    std::optional<QString> removeRefusal(int refNo) const;
 
 private:
     Transaction& tr_;

@@ -144,6 +144,7 @@ void carryStockBalances(YearEndContext& ctx)
             header.bind(QStringLiteral("TARIH"), ctx.options.transferDate)
                 .bind(QStringLiteral("DEPO"), depot)
                 .bind(QStringLiteral("ACK"), kDevir);
+            ctx.drawsKey(QStringLiteral("DEPOHRK_REFGEN"));
             header.exec();
             const int doc = header.value(0).toInt();
             ctx.carryOverDocuments.insert(depot, doc);
@@ -157,6 +158,7 @@ void carryStockBalances(YearEndContext& ctx)
                     .bind(QStringLiteral("BFIYAT"), unitCost.value(card))
                     .bind(QStringLiteral("TARIH"), ctx.options.transferDate)
                     .bind(QStringLiteral("GS"), cards.value(card).warranty);
+                ctx.drawsKey(QStringLiteral("STKHAREKET_REFGEN"));
                 line.exec();
             }
             ctx.showStatus(QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"));
@@ -205,6 +207,8 @@ void carryExpenseBalances(YearEndContext& ctx)
                 .bind(QStringLiteral("TARIH"), ctx.options.transferDate)
                 .bind(QStringLiteral("TUTAR"), std::llabs(d) / 100.0)
                 .bind(QStringLiteral("ACK"), kDevir);
+            ctx.drawsKey(d > 0 ? QStringLiteral("GIDERHRK_REFGEN")
+                               : QStringLiteral("GIDBORC_REFGEN"));
             q.exec();
         }
         ctx.tick();
@@ -242,6 +246,7 @@ void carryAccountBalances(YearEndContext& ctx)
             (balance < 0 ? row.BORC : row.ALACAK) = amount;
             row.ACK = kDevir;
             row.EVRAKREFNO = -2;
+            ctx.drawsKey(QStringLiteral("CARIHAREKET_REFGEN"));
             ledger.insert(row);
         }
         ctx.tick();

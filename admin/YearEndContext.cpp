@@ -107,6 +107,7 @@ void YearEndContext::appendRows(const QString& table, const QStringList& columns
     read.exec();
     while (read.next()) {
         write.bind(read.row());
+        drawsKey(table + QStringLiteral("_REFGEN"));
         write.exec();
         tick();
     }

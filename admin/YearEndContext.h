@@ -37,6 +37,11 @@ public:
     // The generator value to set once every row is written (the highest copied key).
     void setGeneratorLater(const QString& generator, qint64 value);
     const QMap<QString, qint64>& generatorsToSet() const { return generators_; }
+    // A key the run draws from a generator for a row it writes. A failed run puts a generator
+    // back only while it holds exactly what the run's own draws made of it: a key another user
+    // drew meanwhile may already stand in a committed row.
+    void drawsKey(const QString& generator) { ++keysDrawn_[generator]; }
+    const QMap<QString, qint64>& keysDrawn() const { return keysDrawn_; }
 
     // A master table copied row by row with its key; the generator follows the highest key
     // when the source had rows. `keep` (optional) decides per row whether it is copied.
@@ -66,6 +71,7 @@ private:
     qint64 total_ = 0;
     qint64 done_ = 0;
     QMap<QString, qint64> generators_;
+    QMap<QString, qint64> keysDrawn_;
 };
 
 // The SQL column list "A, B, C" and the parameter list ":A, :B, :C".

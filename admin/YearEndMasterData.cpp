@@ -35,6 +35,7 @@ void updateSettings(YearEndContext& ctx)
         ctx.target, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
     if (key.isNull()) {
         // A target made from an older template without its settings row.
+        ctx.drawsKey(QStringLiteral("AYARLAR_REFGEN"));
         key = nextKey(ctx.target, QStringLiteral("AYARLAR"));
         Query::run(ctx.target, QStringLiteral("insert into AYARLAR (REFNO) values (:REFNO)"),
                    {{QStringLiteral("REFNO"), key}});

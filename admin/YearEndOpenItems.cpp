@@ -98,6 +98,7 @@ void carryInstruments(YearEndContext& ctx, portfolio::Family family)
         const QVariantMap row = read.row();
         const HeldPosition* held = heldPosition(row.value(QStringLiteral("POZISYON")).toString());
         instrument.bind(row);
+        ctx.drawsKey(t.instrument + QStringLiteral("_REFGEN"));
         instrument.exec();
         const int instrumentKey = instrument.value(0).toInt();
 
@@ -110,11 +111,13 @@ void carryInstruments(YearEndContext& ctx, portfolio::Family family)
             .bind(QStringLiteral("NO"), cheques ? QVariant(1) : QVariant())
             .bind(QStringLiteral("CARI"), account.isNull() ? QVariant(0) : account)
             .bind(QStringLiteral("TIP"), cheques ? held->chequeKind : held->noteKind);
+        ctx.drawsKey(t.header + QStringLiteral("_REFGEN"));
         header.exec();
         movement.bind(QStringLiteral("BORDRO"), header.value(0).toInt())
             .bind(QStringLiteral("BELGE"), instrumentKey)
             .bind(QStringLiteral("TARIH"), ctx.options.transferDate)
             .bind(QStringLiteral("YON"), held->direction);
+        ctx.drawsKey(t.movement + QStringLiteral("_REFGEN"));
         movement.exec();
         ctx.tick();
     }
@@ -162,6 +165,7 @@ bool UndeliveredQuantities::carry(int card)
     }
     for (const QVariantMap& row : *it) {
         write_->bind(row);
+        ctx_.drawsKey(QStringLiteral("DEVIREKSIKTESLIM_REFNO"));
         write_->exec();
     }
     return true;
@@ -186,6 +190,7 @@ void carryInstalments(YearEndContext& ctx)
     read.exec();
     while (read.next()) {
         write.bind(read.row());
+        ctx.drawsKey(QStringLiteral("TAKSITLER_REFGEN"));
         write.exec();
         ctx.tick();
     }
@@ -226,6 +231,7 @@ void carrySerials(YearEndContext& ctx)
         row.insert(QStringLiteral("GEVRREFNO"),
                    doc == ctx.carryOverDocuments.constEnd() ? QVariant() : QVariant(*doc));
         write.bind(row);
+        ctx.drawsKey(QStringLiteral("SERI_REFGEN"));
         write.exec();
         ctx.tick();
     }

@@ -108,9 +108,13 @@ struct YearEndTransfer::Impl
 {
     Impl(Transaction& source, Transaction& target, const YearEndOptions& options,
          const YearEndProgress& progress)
-        : ctx(source, target, options, progress)
+        : snapshot(source.database(), Transaction::Isolation::Snapshot),
+          ctx(snapshot, target, options, progress)
     {
     }
+    // Every figure is read from one picture of the old period: a clerk still posting there
+    // while the run goes on must not land in the stock balances but miss the account ones.
+    Transaction snapshot;
     YearEndContext ctx;
     bool checked = false;
     QStringList missing;
@@ -141,6 +145,7 @@ YearEndResult YearEndTransfer::run()
     YearEndContext& ctx = d->ctx;
     const YearEndOptions& o = ctx.options;
     QMap<QString, qint64> before;
+    QMap<QString, qint64> setByRun; // generators the run set to a value of its own
     try {
         const QStringList lacking = missing();
         if (!lacking.isEmpty())
@@ -165,8 +170,10 @@ YearEndResult YearEndTransfer::run()
 
         // Once every row is written: the copied tables' generators follow their keys.
         for (auto it = ctx.generatorsToSet().constBegin(); it != ctx.generatorsToSet().constEnd();
-             ++it)
+             ++it) {
             setGenerator(ctx.target, it.key(), it.value());
+            setByRun.insert(it.key(), it.value());
+        }
         ctx.target.commit();
     } catch (const std::exception& e) {
         const QString step = ctx.currentStep();
@@ -182,13 +189,21 @@ YearEndResult YearEndTransfer::run()
                 ctx.target.rollback();
         } catch (const DbError&) {
         }
-        // Generators the run drew keys from or set are put back where they were.
+        // Generators the run drew keys from or set are put back where they were, but only one
+        // that still holds the run's own value: when another user drew a key from it meanwhile,
+        // putting it back would hand that key out a second time. It is left as it is then (the
+        // keys the run drew stay unused).
         if (!before.isEmpty()) {
             try {
                 const QMap<QString, qint64> now = generatorValues(ctx.target);
-                for (auto it = before.constBegin(); it != before.constEnd(); ++it)
-                    if (now.value(it.key()) != it.value())
+                for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+                    const qint64 own = setByRun.contains(it.key())
+                                           ? setByRun.value(it.key())
+                                           : it.value() + ctx.keysDrawn().value(it.key());
+                    const qint64 current = now.value(it.key());
+                    if (current != it.value() && current == own)
                         setGenerator(ctx.target, it.key(), it.value());
+                }
                 ctx.target.commit();
             } catch (const DbError&) {
             }

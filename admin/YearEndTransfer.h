@@ -3,7 +3,8 @@
 // their keys, the open items and, as chosen, the balances of an old period database into a
 // new one. The whole run is one transaction on the new period: it is committed at once when
 // every step went through, and on any error it is rolled back and the generators the run
-// moved are put back, so the new period is left exactly as it was.
+// moved are put back, so the new period is left exactly as it was; a generator another user
+// drew a key from meanwhile stays where it is, so no key is handed out twice.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -74,7 +75,9 @@ struct YearEndProgress
 class YearEndTransfer
 {
 public:
-    // source: the old period (only read); target: the new period, written in one transaction.
+    // source: the old period, only read, in one snapshot transaction of the run's own on its
+    // database (the first read starts it, so missing() and run() see the same picture);
+    // target: the new period, written in one transaction.
     YearEndTransfer(Transaction& source, Transaction& target, const YearEndOptions& options,
                     YearEndProgress progress = {});
     ~YearEndTransfer();

@@ -6,7 +6,7 @@
 
 using namespace Firebird;
 
-Transaction::Transaction(Database& db) : db_(db)
+Transaction::Transaction(Database& db, Isolation isolation) : db_(db), isolation_(isolation)
 {
     allconnections::add(this);
 }
@@ -39,9 +39,14 @@ void Transaction::start()
     fbapi::Status st;
     try {
         IXpbBuilder* tpb = fbapi::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-        tpb->insertTag(&st, isc_tpb_write);
-        tpb->insertTag(&st, isc_tpb_read_committed);
-        tpb->insertTag(&st, isc_tpb_rec_version);
+        if (isolation_ == Isolation::Snapshot) {
+            tpb->insertTag(&st, isc_tpb_read);
+            tpb->insertTag(&st, isc_tpb_concurrency);
+        } else {
+            tpb->insertTag(&st, isc_tpb_write);
+            tpb->insertTag(&st, isc_tpb_read_committed);
+            tpb->insertTag(&st, isc_tpb_rec_version);
+        }
         tpb->insertTag(&st, isc_tpb_nowait);
         handle_ =
             db_.attachment_->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));

@@ -1,6 +1,7 @@
 #pragma once
 // A Firebird transaction (read committed, record versions, no wait) on one
-// database. Queries start it when it is not active.
+// database, or a read-only snapshot that sees the database as it was when it started.
+// Queries start it when it is not active.
 #include <QString>
 
 namespace Firebird {
@@ -11,7 +12,12 @@ class Database;
 class Transaction
 {
 public:
-    explicit Transaction(Database& db);
+    enum class Isolation {
+        ReadCommitted, // reads and writes; every statement sees what others committed
+        Snapshot,      // reads only; every statement sees the database as at its start
+    };
+
+    explicit Transaction(Database& db, Isolation isolation = Isolation::ReadCommitted);
     ~Transaction(); // rolls back what was not committed
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -31,6 +37,7 @@ private:
     Firebird::ITransaction* handle();
 
     Database& db_;
+    Isolation isolation_;
     Firebird::ITransaction* handle_ = nullptr;
     int scopeDepth_ = 0;
 };

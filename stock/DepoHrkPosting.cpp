@@ -1,8 +1,10 @@
 #include "stock/DepoHrkPosting.h"
 
 #include "core/DocumentNumbering.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/DepoHrkEditor.h"
 #include "stock/SerialNumbers.h"
 
 namespace {
@@ -166,6 +168,9 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     StockMovementWriter::Options options;
     options.colourSizeDetail = colourSize_;
     StockMovementWriter(tr_).rewriteDocument(sd, lines, options);
+    // The serial numbers the entry brought in are where the entry now says they went.
+    if (doc.kind == depohrk::Kind::Entry && doc.header.REFNO > 0)
+        serial::moveEntered(tr_, depohrk::kindText(doc.kind), refNo, doc.header.HEDEFDEPO);
     scope.commit();
     return refNo;
 }
@@ -173,6 +178,10 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
 void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
 {
     TransactionScope scope(tr_);
+    // An entry whose serial-numbered units have partly left stock stays: deleting it would
+    // leave those exits without the entry that brought the units in.
+    if (kind == depohrk::Kind::Entry && serial::anyLeftStock(tr_, depohrk::kindText(kind), refNo))
+        throw DbError(serialsLeftNotice());
     StockMovementWriter(tr_).deleteDocument(refNo, depohrk::kindText(kind));
     if (kind == depohrk::Kind::Exit)
         serial::returnToStock(tr_, depohrk::kindText(kind), refNo);

@@ -24,10 +24,12 @@ public:
     // issuing side of a transfer left out). nullopt when there is no such header.
     std::optional<DepoHrkDocument> load(int refNo);
 
-    // Writes the header (a new key for a new one) and rewrites its lines; returns the key.
+    // Writes the header (a new key for a new one) and rewrites its lines; returns the key. A
+    // stored entry's serial numbers still in stock move with it to its target warehouse.
     int save(const DepoHrkDocument& doc);
     // Deletes the document and its lines; an exit's serial numbers go back to stock, an
-    // entry's are deleted.
+    // entry's are deleted. An entry whose serial-numbered units have partly left stock is
+    // refused (DbError with serialsLeftNotice()), nothing deleted.
     void remove(int refNo, depohrk::Kind kind);
 
 private:

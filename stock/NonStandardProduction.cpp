@@ -62,10 +62,17 @@ QString unsavedSaleMessage()
     return QStringLiteral("Üretimin Kaydı Yapılmadan Satışı Yapılamaz");
 }
 
-void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date)
+void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date, int documentRefNo)
 {
-    if (const auto unit = averageUnitCost(tr, line.STKREFNO, date))
+    if (const auto unit = averageUnitCost(tr, line.STKREFNO, date,
+                                          LeftOutDocument{documentRefNo, documentKinds()}))
         line.MALFIYAT = line.MIKTAR * *unit;
+}
+
+void costMaterials(Transaction& tr, DuretimDoc& doc)
+{
+    for (DuretimMaterial& m : doc.materials)
+        costMaterial(tr, m, doc.header.TARIH, doc.header.REFNO);
 }
 
 } // namespace duretim

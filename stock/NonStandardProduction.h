@@ -65,8 +65,12 @@ QString duplicateProductMessage(); // a second product line of one stock
 QString unsavedSaleMessage();      // "Üretimin Kaydı Yapılmadan Satışı Yapılamaz"
 
 // Costs a material line at the average cost of its stock on the date: MIKTAR × unit cost when
-// the remaining quantity is not 0; otherwise the line keeps its cost.
-void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date);
+// the remaining quantity is not 0; otherwise the line keeps its cost. A stored document
+// (documentRefNo above 0) is costed without its own rows, as when it was first saved: its
+// own issues would otherwise use up the very material they are costing.
+void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date, int documentRefNo = 0);
+// Every material line of a document, costed as costMaterial does.
+void costMaterials(Transaction& tr, DuretimDoc& doc);
 
 } // namespace duretim
 

@@ -238,7 +238,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc, const QDate& wor
             use.EN = r.value(QStringLiteral("EN"));
             use.BOY = r.value(QStringLiteral("BOY"));
             use.RTUKADET = r.value(QStringLiteral("ADET")).toDouble();
-            use.BMALIYET = averageUnitCost(tr_, use.STOKREFNO, workDate);
+            use.BMALIYET = productionUnitCost(tr_, use.STOKREFNO, workDate);
             totalCost = fixed4(totalCost + fixed4(use.TOPMALIYET()));
 
             StockMovementLine m;

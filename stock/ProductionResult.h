@@ -2,8 +2,9 @@
 // Production results ("Üretim Sonuç Fişi"): what an order produced, posted to the stock
 // ledger. Products enter the target warehouse with the produced quantity; the materials of
 // their recipes, in proportion to the ordered quantity, leave the source warehouse. Each
-// material is costed at its average cost on the working date and the product's unit price is
-// the material cost over the quantity produced. The result keeps no lines of its own: they are
+// material is costed at its average cost on the working date (its average receipt price once
+// an earlier line of the same result used it up) and the product's unit price is the material
+// cost over the quantity produced. The result keeps no lines of its own: they are
 // its order's lines, and the produced quantities live only in its STKHAREKET rows.
 #include <QDate>
 #include <QString>

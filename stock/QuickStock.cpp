@@ -1,5 +1,7 @@
 #include "stock/QuickStock.h"
 
+#include "core/CurrencyRates.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/StockCard.h"
@@ -42,6 +44,8 @@ void saveRow(Transaction& tr, QuickStockRow& row)
 {
     TransactionScope scope(tr);
     int refNo = row.REFNO;
+    if (const auto refusal = StockCardStore(tr).barcodeRefusal(row.BARKOD, refNo))
+        throw DbError(*refusal);
     if (refNo == 0) {
         StockCardRecord card;
         card.STOKADI = row.STOKADI;
@@ -64,14 +68,16 @@ void saveRow(Transaction& tr, QuickStockRow& row)
     }
     int priceRow = row.FREFNO;
     if (priceRow == 0) {
+        // The base currency, as everywhere else: the first active one by key.
+        const int base = baseCurrency(tr);
         priceRow = static_cast<int>(nextKey(tr, QStringLiteral("SFIYAT")));
         Query::run(tr,
                    QStringLiteral("INSERT INTO SFIYAT (REFNO, STOKREFNO, SF1, SF2, SF3, SF4, "
-                                  "DVZREFNO) VALUES (:R, :S, :P, 0, 0, 0, (SELECT FIRST 1 REFNO "
-                                  "FROM DOVIZTIP ORDER BY REFNO))"),
+                                  "DVZREFNO) VALUES (:R, :S, :P, 0, 0, 0, :D)"),
                    {{QStringLiteral("R"), priceRow},
                     {QStringLiteral("S"), refNo},
-                    {QStringLiteral("P"), row.SF1}});
+                    {QStringLiteral("P"), row.SF1},
+                    {QStringLiteral("D"), base > 0 ? QVariant(base) : QVariant()}});
     } else {
         Query::run(tr, QStringLiteral("UPDATE SFIYAT SET SF1 = :P WHERE REFNO = :R"),
                    {{QStringLiteral("P"), row.SF1}, {QStringLiteral("R"), priceRow}});

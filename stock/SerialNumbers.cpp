@@ -63,6 +63,16 @@ void deleteEntered(Transaction& tr, const QString& entryKind, int docRefNo)
                {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}});
 }
 
+void moveEntered(Transaction& tr, const QString& entryKind, int docRefNo, int depot)
+{
+    Query::run(tr,
+               QStringLiteral("UPDATE SERI SET DEPO = :D WHERE GEVRTIPI = :K AND GEVRREFNO = :R "
+                              "AND CEVRREFNO IS NULL AND DEPO IS DISTINCT FROM :D"),
+               {{QStringLiteral("D"), depot > 0 ? QVariant(depot) : QVariant()},
+                {QStringLiteral("K"), entryKind},
+                {QStringLiteral("R"), docRefNo}});
+}
+
 bool incomplete(int recordedCount, const QVector<double>& trackedQuantities)
 {
     double units = 0;

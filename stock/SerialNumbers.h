@@ -30,6 +30,9 @@ bool anyLeftStock(Transaction& tr, const QString& entryKind, int docRefNo);
 // join the caller's unit of work.
 void returnToStock(Transaction& tr, const QString& exitKind, int docRefNo);
 void deleteEntered(Transaction& tr, const QString& entryKind, int docRefNo);
+// An entry document's units still in stock move to the warehouse it now enters (a unit that
+// has left keeps the warehouse it left from). Joins the caller's unit of work.
+void moveEntered(Transaction& tr, const QString& entryKind, int docRefNo, int depot);
 
 // Serial completeness: fewer numbers recorded than the serial-tracked lines' units.
 bool incomplete(int recordedCount, const QVector<double>& trackedQuantities);

@@ -336,7 +336,7 @@ void TStdDisUrFrm::showDocument()
 void TStdDisUrFrm::costMaterial(DuretimMaterial& m)
 {
     try {
-        duretim::costMaterial(tr_, m, date_->date());
+        duretim::costMaterial(tr_, m, date_->date(), doc_.header.REFNO);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }
@@ -362,8 +362,7 @@ bool TStdDisUrFrm::openDocument(int refNo)
             return false;
         doc_ = *d;
         // Every loaded material line is costed again on the document date.
-        for (DuretimMaterial& m : doc_.materials)
-            duretim::costMaterial(tr_, m, doc_.header.TARIH);
+        duretim::costMaterials(tr_, doc_);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         return false;

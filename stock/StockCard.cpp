@@ -1,5 +1,6 @@
 #include "stock/StockCard.h"
 
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -102,9 +103,13 @@ QVector<AlternativeUnit> StockCardStore::loadUnits(int refNo)
 }
 
 int StockCardStore::save(StockCardRecord& card,
-                         const std::optional<QVector<AlternativeUnit>>& units)
+                         const std::optional<QVector<AlternativeUnit>>& units, BarcodeCheck check)
 {
     TransactionScope scope(tr_);
+    if (check == BarcodeCheck::RefuseTaken) {
+        if (const auto refusal = barcodeRefusal(card.BARKOD, card.REFNO))
+            throw DbError(*refusal);
+    }
     const bool isNew = card.REFNO <= 0;
     const int refNo = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("STOK"))) : card.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
@@ -193,9 +198,51 @@ bool StockCardStore::hasMovements(int refNo)
                 .isNull();
 }
 
+std::optional<QString> StockCardStore::deleteRefusal(int refNo)
+{
+    const QVariantMap key{{QStringLiteral("S"), refNo}};
+    const QList<QVariantMap> recipe = Query::rows(
+        tr_,
+        QStringLiteral("SELECT FIRST 1 P.STOKADI FROM URUN U JOIN STOK P ON P.REFNO = "
+                       "U.STOKREFNO WHERE U.STOKREFNO = :S OR EXISTS (SELECT 1 FROM HAMMADDE H "
+                       "WHERE H.URUNREFNO = U.REFNO AND H.KALEMSTKREFNO = :S) ORDER BY U.REFNO"),
+        key);
+    if (!recipe.isEmpty())
+        return QStringLiteral("BU STOK \"%1\" REÇETESİNDE KULLANILIYOR, REÇETEDEN "
+                              "ÇIKARILMADAN SİLİNEMEZ!")
+            .arg(recipe.first().value(QStringLiteral("STOKADI")).toString());
+    const auto documentText = [](const QVariantMap& r) {
+        const QString series = r.value(QStringLiteral("EVRAKSERI")).toString();
+        const QString number = r.value(QStringLiteral("EVRAKNO")).isNull()
+                                   ? QString()
+                                   : QString::number(r.value(QStringLiteral("EVRAKNO")).toDouble());
+        return (series + QLatin1Char(' ') + number).trimmed();
+    };
+    const QList<QVariantMap> order = Query::rows(
+        tr_,
+        QStringLiteral("SELECT FIRST 1 O.EVRAKSERI, O.EVRAKNO FROM SEVKKALEM K JOIN URSEVK O ON "
+                       "O.REFNO = K.URSEVKREFNO WHERE K.STKREFNO = :S ORDER BY O.REFNO"),
+        key);
+    if (!order.isEmpty())
+        return QStringLiteral("BU STOK %1 NUMARALI ÜRETİM İŞ EMRİNDE KULLANILIYOR, "
+                              "SİLİNEMEZ!")
+            .arg(documentText(order.first()));
+    const QList<QVariantMap> sale = Query::rows(
+        tr_,
+        QStringLiteral("SELECT FIRST 1 O.EVRAKSERI, O.EVRAKNO FROM SIPKALEM K LEFT JOIN SIPARIS O "
+                       "ON O.REFNO = K.SIPREFNO WHERE K.STOKREFNO = :S ORDER BY K.SIPREFNO"),
+        key);
+    if (!sale.isEmpty())
+        return QStringLiteral("BU STOK %1 NUMARALI SİPARİŞTE KULLANILIYOR, SİLİNEMEZ!")
+            .arg(documentText(sale.first()));
+    return std::nullopt;
+}
+
 void StockCardStore::remove(int refNo)
 {
     TransactionScope scope(tr_);
+    if (const auto refusal = deleteRefusal(refNo))
+        throw DbError(*refusal);
     Query::run(tr_, QStringLiteral("DELETE FROM STOK WHERE REFNO = :S"),
                {{QStringLiteral("S"), refNo}});
     scope.commit();
@@ -217,6 +264,23 @@ bool StockCardStore::barcodeExists(const QString& barcode, int exceptRefNo)
                                          "AND REFNO <> :R"),
                           {{QStringLiteral("B"), barcode}, {QStringLiteral("R"), exceptRefNo}})
                 .isNull();
+}
+
+std::optional<QString> StockCardStore::barcodeRefusal(const QString& barcode, int exceptRefNo)
+{
+    if (barcode.trimmed().isEmpty())
+        return std::nullopt;
+    const QList<QVariantMap> other =
+        Query::rows(tr_,
+                    // Documents find a stock by its barcode without regard to case.
+                    QStringLiteral("SELECT FIRST 1 STOKADI FROM STOK WHERE UPPER(BARKOD) = "
+                                   "UPPER(CAST(:B AS VARCHAR(30))) AND REFNO <> :R ORDER BY REFNO"),
+                    {{QStringLiteral("B"), barcode}, {QStringLiteral("R"), exceptRefNo}});
+    if (other.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("BU BARKOD \"%1\" STOK KARTINDA KAYITLI, AYNI BARKOD İKİ STOĞA "
+                          "VERİLEMEZ!")
+        .arg(other.first().value(QStringLiteral("STOKADI")).toString());
 }
 
 QString StockCardStore::uniqueBarcode(const std::function<int()>& random, int exceptRefNo)

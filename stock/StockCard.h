@@ -57,17 +57,33 @@ public:
     std::optional<StockCardRecord> load(int refNo);
     QVector<AlternativeUnit> loadUnits(int refNo);
 
+    // A card typed by hand may not take a barcode another card holds; the import creates its
+    // cards as the file lists them.
+    enum class BarcodeCheck {
+        RefuseTaken,
+        None,
+    };
     // Stores the card and its detail row; the units replace the stored ones when given and
-    // not empty. Returns the card's key.
-    int save(StockCardRecord& card, const std::optional<QVector<AlternativeUnit>>& units);
+    // not empty. Returns the card's key. With RefuseTaken a barcode another card holds is
+    // refused with barcodeRefusal's message (DbError), nothing written.
+    int save(StockCardRecord& card, const std::optional<QVector<AlternativeUnit>>& units,
+             BarcodeCheck check = BarcodeCheck::RefuseTaken);
 
     bool hasMovements(int refNo);
-    // Deletes the card (its detail and units go with it).
+    // Why the card may not be deleted although it never moved: a production recipe (as its
+    // product or a material), a production order line or a sales or purchase order line still
+    // names it. The message names the recipe or the order; nullopt when nothing does.
+    std::optional<QString> deleteRefusal(int refNo);
+    // Deletes the card (its detail and units go with it); refused with deleteRefusal's message
+    // (DbError) while something still names it.
     void remove(int refNo);
 
     // Another card (not exceptRefNo) with exactly this name / barcode.
     bool nameExists(const QString& name, int exceptRefNo = 0);
     bool barcodeExists(const QString& barcode, int exceptRefNo = 0);
+    // The refusal naming the other card that already holds the barcode; nullopt for an empty
+    // barcode or one no other card has. Barcode entry on a document must find one stock.
+    std::optional<QString> barcodeRefusal(const QString& barcode, int exceptRefNo = 0);
 
     // A generated barcode no other card has; random() gives 0 <= n < 999999.
     QString uniqueBarcode(const std::function<int()>& random, int exceptRefNo = 0);

@@ -195,6 +195,59 @@ std::optional<double> averageUnitCost(Transaction& tr, int stockRefNo, const QDa
     return stockCost(tr, stockRefNo, date, CostMethod::Average).unitCost();
 }
 
+std::optional<double> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
+                                      const LeftOutDocument& leftOut)
+{
+    if (leftOut.EVRAKREFNO <= 0 || leftOut.kinds.isEmpty())
+        return averageUnitCost(tr, stockRefNo, date);
+    if (stockRefNo <= 0)
+        return std::nullopt;
+    QVariantMap params{{QStringLiteral("TARIH"), date},
+                       {QStringLiteral("REFNO"), stockRefNo},
+                       {QStringLiteral("DOC"), leftOut.EVRAKREFNO}};
+    QStringList markers;
+    for (int i = 0; i < leftOut.kinds.size(); ++i) {
+        markers << QStringLiteral(":K%1").arg(i);
+        params.insert(QStringLiteral("K%1").arg(i), leftOut.kinds[i]);
+    }
+    const QString notOwn = QStringLiteral(" AND NOT (H.EVRAKREFNO = :DOC AND H.EVRAKTIPI IN (%1))")
+                               .arg(markers.join(QLatin1Char(',')));
+    QVector<CostReceipt> receipts;
+    for (const QVariantMap& r : Query::rows(
+             tr,
+             QStringLiteral("SELECT H.MIKTAR, H.BFIYAT, H.ISKONTO FROM STKHAREKET H WHERE %1 AND "
+                            "H.EVRAKTARIHI <= :TARIH AND H.STOKREFNO = :REFNO%2 "
+                            "ORDER BY H.EVRAKTARIHI, H.EVRAKREFNO, H.REFNO")
+                 .arg(stockcost::receiptCondition(QStringLiteral("H")), notOwn),
+             params)) {
+        CostReceipt c;
+        c.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        c.BFIYAT = r.value(QStringLiteral("BFIYAT")).toDouble();
+        c.ISKONTO = r.value(QStringLiteral("ISKONTO")).toDouble();
+        receipts.append(c);
+    }
+    const double issued =
+        Query::scalar(tr,
+                      QStringLiteral("SELECT SUM(H.MIKTAR) FROM STKHAREKET H WHERE %1 AND "
+                                     "H.EVRAKTARIHI <= :TARIH AND H.STOKREFNO = :REFNO%2")
+                          .arg(stockcost::issueCondition(QStringLiteral("H")), notOwn),
+                      params)
+            .toDouble();
+    return computeCost(receipts, issued, CostMethod::Average).unitCost();
+}
+
+std::optional<double> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date)
+{
+    if (stockRefNo <= 0)
+        return std::nullopt;
+    const StockCostRow row = stockCost(tr, stockRefNo, date, CostMethod::Average);
+    if (row.TOPKALMIK > 0)
+        return row.unitCost();
+    if (row.TOPGIRMIK > 0)
+        return row.averageReceiptPrice();
+    return std::nullopt;
+}
+
 QHash<int, double> lastReceiptPrices(Transaction& tr, const QDate& date)
 {
     // Read in ascending order, each stock's later line replaces its earlier one.

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QVector>
 #include <optional>
@@ -74,6 +75,23 @@ StockCostRow stockCost(Transaction& tr, int stockRefNo, const QDate& date, CostM
 // The average unit cost of a stock at the date as the production documents read it: none when
 // the remaining quantity is 0.
 std::optional<double> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date);
+
+// The rows of one stored document, by its key and kinds: a document opened again is costed
+// without them, as it was costed when it was first written.
+struct LeftOutDocument
+{
+    int EVRAKREFNO = 0;
+    QStringList kinds;
+};
+// The average unit cost as above, with the document's own rows left out (none left out while
+// its key is 0).
+std::optional<double> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
+                                      const LeftOutDocument& leftOut);
+
+// The unit cost a production result gives a material: the average unit cost, and when nothing
+// remains (or less than nothing) the average receipt price V/Q, so a material an earlier line
+// of the same result used up is not costed at nothing; none without any receipt.
+std::optional<double> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date);
 
 // The unit price of the latest receipt line of every stock up to the date (by date, then key)
 // among the lines priced above 0, net of the line discount: the "last purchase price".

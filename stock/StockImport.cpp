@@ -191,7 +191,8 @@ Outcome run(Transaction& tr, const QVector<StockImportRow>& rows, int warehouse,
             card.PERKDVREFNO = vat.keyOf(*row.PKDV);
         card.GARANTI = row.GS.value_or(0);
         card.BARKOD = row.BARKOD;
-        const int stock = cards.save(card, std::nullopt);
+        // The file's cards are created as it lists them, a barcode repeated or not.
+        const int stock = cards.save(card, std::nullopt, StockCardStore::BarcodeCheck::None);
         outcome.stocks.append(stock);
         if (row.SFIYAT) {
             price.bind(QStringLiteral("S"), stock);

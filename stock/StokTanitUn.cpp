@@ -512,6 +512,10 @@ void TStokTanitFrm::saveCard()
     if (state_ != CardState::New && state_ != CardState::Edited)
         return;
     takeFields();
+    if (const auto refusal = store_.barcodeRefusal(card_.BARKOD, card_.REFNO)) {
+        ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
+        return;
+    }
     std::optional<QVector<AlternativeUnit>> units;
     if (unitsShown_)
         units = unitRows();
@@ -534,6 +538,10 @@ void TStokTanitFrm::deleteCard()
     if (store_.hasMovements(card_.REFNO)) {
         ShowMsgBox(QStringLiteral("BU STOK HAREKET GÖRMÜŞ,HAREKETLERİ SİLMEDEN SİLİNEMEZ!"),
                    QStringLiteral("DİKKAT"));
+        return;
+    }
+    if (const auto refusal = store_.deleteRefusal(card_.REFNO)) {
+        ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
         return;
     }
     loadCard(card_.REFNO); // pending edits are dropped

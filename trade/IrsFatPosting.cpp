@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/LedgerWriter.h"
+#include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
 #include "trade/EvrakKuru.h"
@@ -170,6 +171,9 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         h.SANOKREFNO = salesPoint_;
     writeHeader(h);
     writeLines(doc, h, storedBefore);
+    // The serial numbers a purchase brought in are where the document now says they went.
+    if (storedBefore && tradekind::isPurchase(doc.windowKind) && hasSerialTable())
+        serial::moveEntered(tr_, kPurchaseSerials, h.REFNO, h.DEPOREFNO);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
         writeLedger(doc.windowKind, doc.grandTotal, h, storedBefore);
         if (settings_.DVZKULLANIM == 1 && doc.alternateRate > 0)

@@ -1,5 +1,7 @@
 #include "AdminFixture.h"
 #include "admin/FirmaTanitUn.h"
+#include "admin/SirketStore.h"
+#include "db/DbError.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -118,9 +120,53 @@ TEST_F(CompanyTest, RemoteConnectionRefusesNewCompanies)
     EXPECT_EQ(window.rows().size(), 1);
 }
 
+// A company that still has periods or points of sale is refused before anything is asked,
+// naming them; the store refuses it as well. Nothing is deleted.
+TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
+{
+    const int key = installation->demo().companyRefNo;
+    {
+        DirectDatabase sys(installation->demo().systemDatabase);
+        Query::run(sys.tr, QStringLiteral("delete from SANOK where SIRKETREFNO = :K"),
+                   {{"K", key}});
+        Query::run(sys.tr,
+                   QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                                  "values (500, :K, 'MERKEZ')"),
+                   {{"K", key}});
+        sys.tr.commit();
+    }
+    const QString refusal =
+        QStringLiteral("BU FİRMAYA AİT DÖNEMLER (%1) VE SATIŞ NOKTALARI (MERKEZ) VAR, ÖNCE "
+                       "BUNLARI SİLİNİZ. FİRMA SİLİNEMEZ!")
+            .arg(TestInstallation::period());
+    ravon::TFirmaTanitFrm window(tr());
+    box.answer(mrYes);
+    window.SilClick();
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.calls()[0].Msg, refusal);
+    EXPECT_EQ(company(key).size(), 1);
+
+    ravon::SirketStore store(tr());
+    EXPECT_EQ(store.removeRefusal(key), refusal);
+    EXPECT_THROW(store.remove(key), DbError);
+    EXPECT_EQ(company(key).size(), 1);
+    EXPECT_EQ(
+        committed(QStringLiteral("select REFNO from SANOK where SIRKETREFNO = :K"), {{"K", key}})
+            .size(),
+        1);
+}
+
 TEST_F(CompanyTest, DeleteRemovesTheRowOnlyAndKeepsTheFolder)
 {
     const int key = installation->demo().companyRefNo;
+    {
+        // A company left without periods and points of sale may go.
+        DirectDatabase sys(installation->demo().systemDatabase);
+        Query::run(sys.tr, QStringLiteral("delete from DONEM where FIRMAREFNO = :K"), {{"K", key}});
+        Query::run(sys.tr, QStringLiteral("delete from SANOK where SIRKETREFNO = :K"),
+                   {{"K", key}});
+        sys.tr.commit();
+    }
     ravon::TFirmaTanitFrm window(tr());
     box.answer(mrNo);
     window.SilClick();

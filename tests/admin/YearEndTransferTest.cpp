@@ -443,6 +443,41 @@ TEST_F(YearEndTransferTest, ALateFailureLeavesTheNewPeriodAsItWas)
     EXPECT_GT(newPeriodState().value(QStringLiteral("table CARIHAREKET")), 0);
 }
 
+// A clerk of the new period saves a document while the run goes on, and the run then fails:
+// the generator the clerk drew from stays at or above the clerk's key (putting it back would
+// hand that key out again), while one only the run drew from is put back.
+TEST_F(YearEndTransferTest, AFailedRunLeavesAGeneratorAnotherUserDrewFrom)
+{
+    d1 = add("DEPO", {{"DEPOADI", QStringLiteral("MERKEZ")}});
+    a = add("STOK", {{"STOKADI", QStringLiteral("A")}});
+    move(G, Purchase, d1, 0, a, 10, 5.00, Feb1, 1);
+    src().commit();
+    const QMap<QString, qint64> before = newPeriodState();
+
+    ravon::YearEndOptions o = defaults();
+    o.stockOption = 1;
+    ravon::YearEndProgress progress;
+    int clerkKey = 0;
+    progress.status = [&](const QString& status) {
+        if (status == QStringLiteral("Seriler Devrediliyor")) {
+            DirectDatabase clerk(newPeriodPath());
+            clerkKey = testrows::row(clerk.tr, QStringLiteral("DEPOHRK"),
+                                     {{"TIPI", G}, {"EVRAKTARIHI", QDate(2012, 1, 2)}});
+            clerk.tr.commit();
+        }
+        if (status == QStringLiteral("Cari Bakiyeleri Hesaplanıyor ve Devrediliyor"))
+            throw DbError(QStringLiteral("bağlantı koptu"));
+    };
+    EXPECT_THROW(transfer(o, progress), ravon::YearEndFailure);
+    ASSERT_GT(clerkKey, 0);
+
+    const QMap<QString, qint64> after = newPeriodState();
+    EXPECT_GE(after.value(QStringLiteral("generator DEPOHRK_REFGEN")), clerkKey);
+    EXPECT_EQ(after.value(QStringLiteral("generator STKHAREKET_REFGEN")),
+              before.value(QStringLiteral("generator STKHAREKET_REFGEN")));
+    EXPECT_EQ(after.value(QStringLiteral("table DEPOHRK")), 1);
+}
+
 // The run refuses to start, listing what is missing, and writes nothing.
 struct RefusalCase
 {
@@ -541,6 +576,58 @@ TEST_F(YearEndTransferTest, AlternativeCurrencyBalanceAtTheTypedRate)
     EXPECT_EQ(texts(target.tr, "select CARIREFNO, TIPI, BORC, ALACAK from CARIHAREKET order by 1"),
               (QStringList{QStringLiteral("%1|A|0|3250").arg(account),
                            QStringLiteral("%1|B|6.5|0").arg(debtor)}));
+}
+
+// A clerk still posting in the old period while the run goes on: a 500,00 debit and a sale of
+// one unit committed between the account balances being read and the stock step. The run
+// reads one picture of the old period, so both figures leave the clerk's work out alike.
+TEST_F(YearEndTransferTest, APostingDuringTheRunIsLeftOutOfEveryFigure)
+{
+    d1 = add("DEPO", {{"DEPOADI", QStringLiteral("MERKEZ")}});
+    a = add("STOK", {{"STOKADI", QStringLiteral("A")}});
+    c1 = add("CARI", {{"UNVANI", QStringLiteral("MÜŞTERİ")}});
+    move(G, Purchase, d1, 0, a, 10, 5.00, Feb1, 1);
+    ledger(c1, Feb1, 100, 0);
+    src().commit();
+
+    ravon::YearEndOptions o = defaults();
+    o.stockOption = 1;
+    ravon::YearEndProgress progress;
+    bool posted = false;
+    progress.status = [&](const QString& status) {
+        if (posted || status != QStringLiteral("Stok Kartları Devrediliyor"))
+            return;
+        posted = true;
+        DirectDatabase clerk(installation->demo().companyDatabase);
+        testrows::row(clerk.tr, QStringLiteral("CARIHAREKET"),
+                      {{"CARIREFNO", c1},
+                       {"TIPI", QStringLiteral("B")},
+                       {"EVRAKTIPI", QStringLiteral("Açılış Fişi")},
+                       {"EVRAKTARIHI", Apr1},
+                       {"BORC", 500.0},
+                       {"ALACAK", 0.0},
+                       {"EVRAKREFNO", 2}});
+        testrows::row(clerk.tr, QStringLiteral("STKHAREKET"),
+                      {{"TIPI", C},
+                       {"EVRAKTIPI", Sale},
+                       {"EVRAKSERI", QStringLiteral("A")},
+                       {"EVRAKNO", 3},
+                       {"VERENDEPO", d1},
+                       {"STOKREFNO", a},
+                       {"MIKTAR", 1.0},
+                       {"BFIYAT", 9.0},
+                       {"EVRAKTARIHI", Apr1},
+                       {"EVRAKREFNO", 3}});
+        clerk.tr.commit();
+    };
+    transfer(o, progress);
+    ASSERT_TRUE(posted);
+
+    DirectDatabase target(newPeriodPath());
+    EXPECT_EQ(texts(target.tr, "select STOKREFNO, MIKTAR from STKHAREKET"),
+              QStringList{QStringLiteral("%1|10").arg(a)});
+    EXPECT_EQ(texts(target.tr, "select CARIREFNO, BORC, ALACAK from CARIHAREKET"),
+              QStringList{QStringLiteral("%1|100|0").arg(c1)});
 }
 
 // The files are looked for before anything is attached; a missing one is named.

@@ -289,6 +289,11 @@ TEST_P(DepoHrkFaultTest, AFailedWriteStepLeavesTheWholeOldDocument)
     out.setSerial(0, QStringLiteral("SN1"));
     out.setSerial(1, QStringLiteral("SN2"));
     out.save();
+    // An entry whose units have left is refused before anything is written; its delete meets
+    // the fault once the exit has given the units back.
+    const bool deletesEntry = op == QLatin1String("delete entry");
+    if (deletesEntry)
+        posting.remove(exit, Kind::Exit);
     const QStringList before = committed();
 
     failAt(QString::fromLatin1(f.step), f.nth);
@@ -314,7 +319,8 @@ TEST_P(DepoHrkFaultTest, AFailedWriteStepLeavesTheWholeOldDocument)
             << e.message().toStdString();
     }
     EXPECT_EQ(committed(), before);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET")).toInt(), 4)
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET")).toInt(),
+              deletesEntry ? 3 : 4)
         << "nothing is left pending in the transaction";
 }
 

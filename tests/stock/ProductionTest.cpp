@@ -8,6 +8,7 @@
 
 #include "StockBuilders.h"
 #include "db/DbError.h"
+#include "stock/StockCost.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
 #include "support/TempDatabase.h"
@@ -221,6 +222,38 @@ TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
     EXPECT_DOUBLE_EQ(onHand(glue, a), 5);
 }
 
+// Two products of one result share a material and the first uses up all there is: the second
+// is costed at the average receipt price V/Q (60.00 / 20 = 3.00), not at nothing. Each case
+// gives the wood the first product takes; the second always takes 2 kg.
+TEST_F(ProductionTest, AMaterialUsedUpWithinTheResultKeepsItsAverageReceiptPrice)
+{
+    const auto recipeOf = [&](int stock, double woodPerPiece) {
+        Recipe r;
+        r.STOKREFNO = stock;
+        r.URETIMMIKTARI = 1;
+        r.lines = {{1, wood, woodPerPiece, {}, {}, {}}};
+        RecipeStore(db.tr()).save(r);
+    };
+    recipeOf(product, 20); // the table: 20 kg, all the wood there is
+    recipeOf(other, 2);    // the chair: 2 kg
+    const int orderKey = order({{0, product, 1}, {0, other, 1}});
+    const int key = ProductionResultStore(db.tr()).save(result(orderKey), kDay);
+
+    const auto price = [&](int stock) {
+        return Query::scalar(db.tr(),
+                             QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                                            "AND EVRAKTIPI = :K AND TIPI = 'G' AND STOKREFNO = :S"),
+                             {{QStringLiteral("R"), key},
+                              {QStringLiteral("K"), stockkind::uretimSonuc()},
+                              {QStringLiteral("S"), stock}})
+            .toDouble();
+    };
+    EXPECT_NEAR(price(product), 60.0, 1e-9);
+    EXPECT_NEAR(price(other), 6.0, 1e-9); // 2 kg × 3.00
+    EXPECT_NEAR(*productionUnitCost(db.tr(), wood, kDay), 3.0, 1e-9);
+    EXPECT_FALSE(productionUnitCost(db.tr(), noRecipe, kDay).has_value());
+}
+
 TEST_F(ProductionTest, ProductPiecesRoundHalvesToEven)
 {
     tableRecipe();
@@ -431,6 +464,37 @@ TEST_F(NonStandardProductionTest, RefusesAMissingNumberAndASecondLineOfOneProduc
     EXPECT_TRUE(twice.hasDuplicateProduct());
     EXPECT_THROW(store.save(twice), DuretimRefusal);
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(), 0);
+}
+
+// A stored document that used up its material, opened again and saved with only its
+// description changed: the material is costed without the document's own issue, so the
+// product keeps its cost (20 kg wood at 3.00 = 60.00 for 5 tables: 12.00 each).
+TEST_F(NonStandardProductionTest, ReopenedDocumentThatUsedUpItsMaterialKeepsItsCost)
+{
+    DuretimDoc d = document(QStringLiteral("SD"), 1);
+    d.products = {{product, 5, {}, {}, {}}};
+    d.materials = {{product, wood, 20, 0, {}, {}, {}}};
+    duretim::costMaterials(db.tr(), d);
+    EXPECT_DOUBLE_EQ(d.materials[0].MALFIYAT, 60.0);
+    NonStandardProductionStore store(db.tr());
+    const int key = store.save(d);
+
+    DuretimDoc loaded = *store.load(key);
+    duretim::costMaterials(db.tr(), loaded);
+    EXPECT_DOUBLE_EQ(loaded.materials[0].MALFIYAT, 60.0);
+    loaded.header.ACK = QStringLiteral("YALNIZ AÇIKLAMA");
+    store.save(loaded);
+    EXPECT_NEAR(Query::scalar(db.tr(),
+                              QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                                             "AND EVRAKTIPI = :K"),
+                              {{QStringLiteral("R"), key},
+                               {QStringLiteral("K"), stockkind::standartDisiUretim()}})
+                    .toDouble(),
+                12.0, 1e-9);
+    // Another stored document's issues still count: only the document's own rows are left out.
+    DuretimMaterial more{product, wood, 1, 0, {}, {}, {}};
+    duretim::costMaterial(db.tr(), more, kDay, key + 1);
+    EXPECT_DOUBLE_EQ(more.MALFIYAT, 0);
 }
 
 TEST_F(NonStandardProductionTest, MaterialWithoutMovementsKeepsItsCost)

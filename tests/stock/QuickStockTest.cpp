@@ -1,9 +1,10 @@
 // The quick stock definition: a row writes the card's grid columns and its first price.
 #include "stock/QuickStock.h"
-#include "stock/StockCard.h"
 #include "StockBuilders.h"
 #include "core/MsgBox.h"
+#include "db/DbError.h"
 #include "stock/HStokUn.h"
+#include "stock/StockCard.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
@@ -19,9 +20,11 @@ protected:
     void SetUp() override
     {
         tl = build::row(t.tr(), QStringLiteral("DOVIZTIP"),
-                        {{QStringLiteral("ADI"), QStringLiteral("TÜRK LİRASI")}});
-        build::row(t.tr(), QStringLiteral("DOVIZTIP"),
-                   {{QStringLiteral("ADI"), QStringLiteral("DOLAR")}});
+                        {{QStringLiteral("ADI"), QStringLiteral("TÜRK LİRASI")},
+                         {QStringLiteral("AKTIF"), QStringLiteral("E")}});
+        usd = build::row(t.tr(), QStringLiteral("DOVIZTIP"),
+                         {{QStringLiteral("ADI"), QStringLiteral("DOLAR")},
+                          {QStringLiteral("AKTIF"), QStringLiteral("E")}});
         brand = build::brand(t.tr(), QStringLiteral("ÖZSU"));
         group = build::group(t.tr(), QStringLiteral("İÇECEK"));
         unit = build::unit(t.tr(), QStringLiteral("ŞİŞE"));
@@ -41,7 +44,7 @@ protected:
     }
 
     TempDatabase t;
-    int tl = 0, brand = 0, group = 0, unit = 0, stored = 0;
+    int tl = 0, usd = 0, brand = 0, group = 0, unit = 0, stored = 0;
 };
 
 TEST_F(QuickStockTest, ARowWritesItsColumnsAndKeepsTheRestOfTheCard)
@@ -83,6 +86,36 @@ TEST_F(QuickStockTest, ARowWritesItsColumnsAndKeepsTheRestOfTheCard)
     EXPECT_EQ(s.value("BARKOD"), QStringLiteral("869"));
     EXPECT_DOUBLE_EQ(s.value("SF1").toDouble(), 3);
     EXPECT_EQ(quickstock::load(t.tr()).size(), 2);
+}
+
+// A new price row takes the base currency: the first active one by key, not the first by key.
+TEST_F(QuickStockTest, ANewPriceRowTakesTheFirstActiveCurrency)
+{
+    Query::run(t.tr(), QStringLiteral("update DOVIZTIP set AKTIF = 'H' where REFNO = :R"),
+               {{"R", tl}});
+    QVector<QuickStockRow> rows = quickstock::load(t.tr());
+    rows[0].SF1 = 2;
+    quickstock::saveRow(t.tr(), rows[0]);
+    EXPECT_EQ(stock(stored).value("DVZREFNO").toInt(), usd);
+}
+
+// A barcode typed into a row that another card already holds is refused, naming that card.
+TEST_F(QuickStockTest, ABarcodeAnotherCardHoldsIsRefused)
+{
+    Query::run(t.tr(), QStringLiteral("update STOK set BARKOD = '869' where REFNO = :R"),
+               {{"R", stored}});
+    QuickStockRow fresh;
+    fresh.STOKADI = QStringLiteral("AYRAN");
+    fresh.BARKOD = QStringLiteral("869");
+    try {
+        quickstock::saveRow(t.tr(), fresh);
+        FAIL() << "saved";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("BU BARKOD \"GAZOZ\" STOK KARTINDA KAYITLI, AYNI "
+                                              "BARKOD İKİ STOĞA VERİLEMEZ!"));
+    }
+    EXPECT_EQ(fresh.REFNO, 0);
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 1);
 }
 
 TEST_F(QuickStockTest, TheWindowWritesARowWhenItIsLeftAndSaysTheOutcome)

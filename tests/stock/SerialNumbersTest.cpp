@@ -5,6 +5,7 @@
 
 #include "DepoHrkTestData.h"
 #include "db/DbError.h"
+#include "stock/DepoHrkEditor.h"
 #include "stock/DepoHrkPosting.h"
 #include "stock/UrunTakipUn.h"
 #include "support/TempDatabase.h"
@@ -214,6 +215,73 @@ TEST_F(SerialNumbersTest, AnEntryUnitThatLeftCannotBeEditedAndTwoEntriesOfOneUni
     one.save();
     EXPECT_THROW(two.save(), DbError);
     EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::entryKind(), e3), 0);
+}
+
+// A stored entry moved to another warehouse takes its serial numbers with it: an exit from
+// the new warehouse finds the unit, one from the old warehouse no longer does.
+TEST_F(SerialNumbersTest, AnEntryMovedToAnotherWarehouseTakesItsSerialsWithIt)
+{
+    DepoHrkPosting posting(db.tr(), false);
+    DepoHrkDocument moved = *posting.load(entryB);
+    moved.header.HEDEFDEPO = s.a;
+    posting.save(moved);
+
+    const auto exitFinds = [&](int depot) {
+        DepoHrkPosting p(db.tr(), false);
+        const int exit = p.save(
+            document(Kind::Exit, depot, 0, {line(s.phone, 1, 1)}, QStringLiteral("X"), depot));
+        SerialEntry e(db.db(), serial::exitKind(), exit, depot);
+        e.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
+        return !e.setSerial(0, QStringLiteral("SNB")).has_value();
+    };
+    EXPECT_TRUE(exitFinds(s.a));
+    EXPECT_FALSE(exitFinds(s.b));
+
+    // A purchase's serial numbers move the same way, a unit that left keeps its warehouse.
+    const QString purchase = serial::purchaseKind();
+    for (const auto& [number, left] : {std::pair{"P1", false}, std::pair{"P2", true}})
+        testrows::row(
+            db.tr(), QStringLiteral("SERI"),
+            {{QStringLiteral("STOKREFNO"), s.phone},
+             {QStringLiteral("SERINO"), QString::fromLatin1(number)},
+             {QStringLiteral("DEPO"), s.a},
+             {QStringLiteral("GEVRTIPI"), purchase},
+             {QStringLiteral("GEVRREFNO"), 77},
+             {QStringLiteral("CEVRTIPI"), left ? QVariant(serial::salesKind()) : QVariant()},
+             {QStringLiteral("CEVRREFNO"), left ? QVariant(78) : QVariant()}});
+    serial::moveEntered(db.tr(), purchase, 77, s.b);
+    const auto depotOf = [&](const QString& number) {
+        return Query::scalar(db.tr(), QStringLiteral("SELECT DEPO FROM SERI WHERE SERINO = :S"),
+                             {{QStringLiteral("S"), number}})
+            .toInt();
+    };
+    EXPECT_EQ(depotOf(QStringLiteral("P1")), s.b);
+    EXPECT_EQ(depotOf(QStringLiteral("P2")), s.a);
+}
+
+// The posting itself refuses to delete an entry whose units have partly left stock: the
+// entry, its lines and its serial rows stay.
+TEST_F(SerialNumbersTest, AnEntryWhoseUnitLeftIsNotDeleted)
+{
+    SerialEntry out(db.db(), serial::exitKind(), exitA, s.a);
+    out.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
+    ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN1")));
+    out.save();
+
+    DepoHrkPosting posting(db.tr(), false);
+    try {
+        posting.remove(entryA, Kind::Entry);
+        FAIL() << "deleted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), serialsLeftNotice());
+    }
+    EXPECT_TRUE(posting.load(entryA).has_value());
+    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::entryKind(), entryA), 3);
+
+    // An entry none of whose units left is deleted with its serial rows.
+    posting.remove(entryB, Kind::Entry);
+    EXPECT_FALSE(posting.load(entryB).has_value());
+    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::entryKind(), entryB), 0);
 }
 
 TEST_F(SerialNumbersTest, HistoryShowsEntryAndExitLinesInStockOrder)

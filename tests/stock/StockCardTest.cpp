@@ -3,6 +3,7 @@
 #include "stock/StockMovement.h"
 
 #include "StockBuilders.h"
+#include "db/DbError.h"
 #include "support/TempDatabase.h"
 
 #include <QRandomGenerator>
@@ -137,6 +138,114 @@ TEST_F(StockCardTest, MovedStockIsKeptAndUnmovedStockGoesWithItsRows)
     EXPECT_FALSE(store.load(unmoved.REFNO).has_value());
     EXPECT_EQ(count(QStringLiteral("STOKDETAY")), 1);
     EXPECT_EQ(count(QStringLiteral("STKALTBR")), 1);
+}
+
+// A card that never moved but that a recipe, a production order line or an order line still
+// names is kept, and the refusal names the recipe or the order; the card is there afterwards.
+TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
+{
+    const auto card = [&](const char* name) {
+        return build::stock(t.tr(), QString::fromUtf8(name));
+    };
+    const int table = card("MASA"), wood = card("KERESTE"), made = card("DOLAP"),
+              sold = card("SANDALYE"), free = card("TABURE");
+    const int recipe =
+        testrows::row(t.tr(), QStringLiteral("URUN"),
+                      {{QStringLiteral("STOKREFNO"), table}, {QStringLiteral("URETIMMIKTARI"), 1}});
+    testrows::row(t.tr(), QStringLiteral("HAMMADDE"),
+                  {{QStringLiteral("URUNREFNO"), recipe},
+                   {QStringLiteral("KALEMSTKREFNO"), wood},
+                   {QStringLiteral("KALEMTUKMIKTARI"), 2}});
+    const int productionOrder = testrows::row(
+        t.tr(), QStringLiteral("URSEVK"),
+        {{QStringLiteral("EVRAKSERI"), QStringLiteral("US")}, {QStringLiteral("EVRAKNO"), 7}});
+    testrows::row(t.tr(), QStringLiteral("SEVKKALEM"),
+                  {{QStringLiteral("URSEVKREFNO"), productionOrder},
+                   {QStringLiteral("STKREFNO"), made},
+                   {QStringLiteral("MIKTAR"), 3}});
+    const int account = testrows::row(t.tr(), QStringLiteral("CARI"),
+                                      {{QStringLiteral("UNVANI"), QStringLiteral("X")}});
+    const int order = testrows::row(t.tr(), QStringLiteral("SIPARIS"),
+                                    {{QStringLiteral("CARIREFNO"), account},
+                                     {QStringLiteral("EVRAKSERI"), QStringLiteral("SP")},
+                                     {QStringLiteral("EVRAKNO"), 12}});
+    testrows::row(t.tr(), QStringLiteral("SIPKALEM"),
+                  {{QStringLiteral("SIPREFNO"), order},
+                   {QStringLiteral("STOKREFNO"), sold},
+                   {QStringLiteral("MIKTAR"), 1}});
+    t.tr().commit();
+
+    const QString inRecipe = QStringLiteral(
+        "BU STOK \"MASA\" REÇETESİNDE KULLANILIYOR, REÇETEDEN ÇIKARILMADAN SİLİNEMEZ!");
+    const struct
+    {
+        int stock;
+        QString refusal;
+    } cases[] = {
+        {table, inRecipe},
+        {wood, inRecipe},
+        {made, QStringLiteral("BU STOK US 7 NUMARALI ÜRETİM İŞ EMRİNDE KULLANILIYOR, SİLİNEMEZ!")},
+        {sold, QStringLiteral("BU STOK SP 12 NUMARALI SİPARİŞTE KULLANILIYOR, SİLİNEMEZ!")},
+    };
+    StockCardStore store(t.tr());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        EXPECT_FALSE(store.hasMovements(c.stock));
+        EXPECT_EQ(store.deleteRefusal(c.stock), c.refusal);
+        try {
+            store.remove(c.stock);
+            ADD_FAILURE() << "deleted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_TRUE(store.load(c.stock).has_value());
+    }
+    EXPECT_FALSE(store.deleteRefusal(free).has_value());
+    store.remove(free);
+    EXPECT_FALSE(store.load(free).has_value());
+}
+
+// A barcode typed by hand that another card holds is refused, naming that card; the card's
+// own barcode saved again, and an empty one, are not.
+TEST_F(StockCardTest, ABarcodeAnotherCardHoldsIsRefused)
+{
+    StockCardStore store(t.tr());
+    StockCardRecord first;
+    first.STOKADI = QStringLiteral("KALEM");
+    first.BARKOD = QStringLiteral("8690001");
+    store.save(first, std::nullopt);
+    store.save(first, std::nullopt);
+
+    StockCardRecord second;
+    second.STOKADI = QStringLiteral("SİLGİ");
+    store.save(second, std::nullopt);
+    const QString refusal = QStringLiteral(
+        "BU BARKOD \"KALEM\" STOK KARTINDA KAYITLI, AYNI BARKOD İKİ STOĞA VERİLEMEZ!");
+    EXPECT_EQ(store.barcodeRefusal(QStringLiteral("8690001"), second.REFNO), refusal);
+    EXPECT_FALSE(store.barcodeRefusal(QStringLiteral("8690001"), first.REFNO).has_value());
+    EXPECT_FALSE(store.barcodeRefusal(QString(), second.REFNO).has_value());
+    first.BARKOD = QStringLiteral("abc1");
+    store.save(first, std::nullopt);
+    EXPECT_EQ(store.barcodeRefusal(QStringLiteral("ABC1"), second.REFNO),
+              QStringLiteral("BU BARKOD \"KALEM\" STOK KARTINDA KAYITLI, AYNI BARKOD İKİ STOĞA "
+                             "VERİLEMEZ!"));
+    first.BARKOD = QStringLiteral("8690001");
+    store.save(first, std::nullopt);
+    second.BARKOD = QStringLiteral("8690001");
+    try {
+        store.save(second, std::nullopt);
+        FAIL() << "saved";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), refusal);
+    }
+    EXPECT_TRUE(store.load(second.REFNO)->BARKOD.isEmpty());
+
+    StockCardRecord third;
+    third.STOKADI = QStringLiteral("CETVEL");
+    third.BARKOD = QStringLiteral("8690001");
+    EXPECT_THROW(store.save(third, std::nullopt), DbError);
+    EXPECT_EQ(third.REFNO, 0);
+    EXPECT_EQ(count(QStringLiteral("STOK")), 2);
 }
 
 TEST_F(StockCardTest, GeneratedBarcodeSkipsOnesInUse)

@@ -148,6 +148,41 @@ TEST_F(StokTanitWindowTest, DeleteIsRefusedForMovedStockAndAskedOtherwise)
     EXPECT_EQ(w.state(), TStokTanitFrm::CardState::Empty);
 }
 
+// A stock a recipe names is refused before the window asks, with a message naming the recipe
+// instead of the database's text; a barcode another card holds is refused on save.
+TEST_F(StokTanitWindowTest, RecipeStockAndDuplicateBarcodeAreRefusedInTurkish)
+{
+    const int table = build::stock(t.tr(), QStringLiteral("MASA"));
+    const int wood = build::stock(t.tr(), QStringLiteral("KERESTE"),
+                                  {{QStringLiteral("BARKOD"), QStringLiteral("8691")}});
+    const int recipe =
+        testrows::row(t.tr(), QStringLiteral("URUN"),
+                      {{QStringLiteral("STOKREFNO"), table}, {QStringLiteral("URETIMMIKTARI"), 1}});
+    testrows::row(t.tr(), QStringLiteral("HAMMADDE"),
+                  {{QStringLiteral("URUNREFNO"), recipe},
+                   {QStringLiteral("KALEMSTKREFNO"), wood},
+                   {QStringLiteral("KALEMTUKMIKTARI"), 2}});
+    t.tr().commit();
+
+    TStokTanitFrm w(t.tr());
+    ASSERT_TRUE(w.loadCard(wood));
+    box.answer(mrYes);
+    w.deleteCard();
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BU STOK \"MASA\" REÇETESİNDE KULLANILIYOR, "
+                                             "REÇETEDEN ÇIKARILMADAN SİLİNEMEZ!"));
+    EXPECT_TRUE(StockCardStore(t.tr()).load(wood).has_value());
+
+    box.clear();
+    ASSERT_TRUE(w.loadCard(table));
+    w.editCard();
+    w.findChild<QLineEdit*>(QStringLiteral("BARKOD"))->setText(QStringLiteral("8691"));
+    w.saveCard();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BU BARKOD \"KERESTE\" STOK KARTINDA KAYITLI, "
+                                             "AYNI BARKOD İKİ STOĞA VERİLEMEZ!"));
+    EXPECT_TRUE(StockCardStore(t.tr()).load(table)->BARKOD.isEmpty());
+}
+
 TEST_F(StokTanitWindowTest, NavigatorEditsAndCancels)
 {
     const int refNo = storedCard();

@@ -105,3 +105,36 @@ TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
     again->newDocument();
     EXPECT_TRUE(again->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->isEnabled());
 }
+
+// A stored purchase saved again with another warehouse takes its serial numbers with it; a unit
+// already sold keeps the warehouse it left from.
+TEST_F(IrsFatSerialTest, APurchaseMovedToAnotherWarehouseTakesItsSerialsWithIt)
+{
+    IrsFatDocument bought = salesInvoice(s, QStringLiteral("P"), 1);
+    bought.windowKind = stockkind::alisFaturasi();
+    bought.header.CARIREFNO = s.supplier;
+    bought.lines = {line(s.plain, 2, 10)};
+    bought.header.REFNO = stored(bought);
+    for (const auto& [number, sold] : {std::pair{"SN1", false}, std::pair{"SN2", true}})
+        testrows::row(db.tr(), QStringLiteral("SERI"),
+                      {{QStringLiteral("STOKREFNO"), s.plain},
+                       {QStringLiteral("SERINO"), QString::fromLatin1(number)},
+                       {QStringLiteral("DEPO"), s.depot},
+                       {QStringLiteral("GEVRTIPI"), QStringLiteral("Alış İrs./Fat.")},
+                       {QStringLiteral("GEVRREFNO"), bought.header.REFNO},
+                       {QStringLiteral("CEVRTIPI"),
+                        sold ? QVariant(QStringLiteral("Satış İrs./Fat.")) : QVariant()},
+                       {QStringLiteral("CEVRREFNO"), sold ? QVariant(99) : QVariant()}});
+    const int branch = trade_build::depot(db.tr(), QStringLiteral("ŞUBE"));
+    db.tr().commit();
+
+    bought.header.DEPOREFNO = branch;
+    IrsFatPosting(db.tr(), {}, 0).save(bought);
+    const auto depotOf = [&](const char* number) {
+        return Query::scalar(db.tr(), QStringLiteral("SELECT DEPO FROM SERI WHERE SERINO = :S"),
+                             {{QStringLiteral("S"), QString::fromLatin1(number)}})
+            .toInt();
+    };
+    EXPECT_EQ(depotOf("SN1"), branch);
+    EXPECT_EQ(depotOf("SN2"), s.depot);
+}
