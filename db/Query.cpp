@@ -2,6 +2,7 @@
 
 #include "Cp1254.h"
 #include "Database.h"
+#include "Decimal.h"
 #include "FbApi.h"
 #include "SqlParams.h"
 #include "Transaction.h"
@@ -10,8 +11,10 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 using namespace Firebird;
 
@@ -65,6 +68,8 @@ struct Query::Impl
     IResultSet* cursor = nullptr;
     std::vector<unsigned char> outBuffer;
     std::vector<QVariant> current;
+    // The exact value of every scaled integer column (NUMERIC, DECIMAL) of the current row.
+    std::vector<std::optional<Decimal>> currentExact;
     bool singletonPending = false;
     bool onRow = false;
     qint64 affected = 0;
@@ -239,6 +244,17 @@ struct Query::Impl
                 builder->setType(&st, i, SQL_BLOB);
                 continue;
             }
+            if (v.metaType() == QMetaType::fromType<Decimal>()) {
+                // Sent as a scaled integer of the column's own scale (up to the type's four
+                // decimals), so the value reaches the column exactly or rounded by its rule.
+                const bool scaledColumn =
+                    (target == SQL_SHORT || target == SQL_LONG || target == SQL_INT64) && scale < 0;
+                builder->setType(&st, i, SQL_INT64);
+                builder->setScale(
+                    &st, i, scaledColumn ? std::max(scale, -Decimal::Places) : -Decimal::Places);
+                builder->setLength(&st, i, 8);
+                continue;
+            }
             switch (v.typeId()) {
             case QMetaType::QString:
             case QMetaType::QByteArray: {
@@ -350,7 +366,14 @@ struct Query::Impl
             case SQL_INT64: {
                 const int scale = meta->getScale(&st, i);
                 qint64 x;
-                if (scale < 0) {
+                if (v.metaType() == QMetaType::fromType<Decimal>()) {
+                    x = v.value<Decimal>().scaled(-scale);
+                } else if (scale < 0 && -scale <= Decimal::Places &&
+                           std::fabs(v.toDouble()) < 9.2e14) {
+                    // A binary value stands for the decimal nearest to it; that decimal is
+                    // rounded to the column by the money rule (1.005 to 1.01), never cut.
+                    x = Decimal::fromDouble(v.toDouble()).scaled(-scale);
+                } else if (scale < 0) {
                     // A value beyond 64 bits would wrap into a wrong amount the server accepts.
                     const double scaled = v.toDouble() * static_cast<double>(pow10(-scale));
                     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
@@ -378,6 +401,7 @@ struct Query::Impl
         fbapi::Status st;
         const unsigned n = outMeta->getCount(&st);
         current.assign(n, QVariant());
+        currentExact.assign(n, std::nullopt);
         for (unsigned i = 0; i < n; ++i) {
             const unsigned char* field = outBuffer.data() + outMeta->getOffset(&st, i);
             const auto* null =
@@ -385,6 +409,34 @@ struct Query::Impl
             if (*null)
                 continue;
             current[i] = decodeField(st, i, field);
+            currentExact[i] = exactField(st, i, field);
+        }
+    }
+
+    std::optional<Decimal> exactField(fbapi::Status& st, unsigned i, const unsigned char* field)
+    {
+        const unsigned type = outMeta->getType(&st, i) & ~1u;
+        const int scale = outMeta->getScale(&st, i);
+        if (scale >= 0)
+            return std::nullopt;
+        switch (type) {
+        case SQL_SHORT: {
+            short x;
+            std::memcpy(&x, field, sizeof x);
+            return Decimal::fromScaled(x, -scale);
+        }
+        case SQL_LONG: {
+            ISC_LONG x;
+            std::memcpy(&x, field, sizeof x);
+            return Decimal::fromScaled(x, -scale);
+        }
+        case SQL_INT64: {
+            ISC_INT64 x;
+            std::memcpy(&x, field, sizeof x);
+            return Decimal::fromScaled(x, -scale);
+        }
+        default:
+            return std::nullopt;
         }
     }
 
@@ -621,6 +673,21 @@ QVariant Query::value(int index) const
     if (!d->onRow || index < 0 || index >= static_cast<int>(d->current.size()))
         throw DbError(QStringLiteral("Geçerli satır yok"));
     return d->current[static_cast<size_t>(index)];
+}
+
+Decimal Query::decimal(int index) const
+{
+    const QVariant v = value(index);
+    const std::optional<Decimal>& exact = d->currentExact[static_cast<size_t>(index)];
+    return exact ? *exact : Decimal::fromVariant(v);
+}
+
+Decimal Query::decimal(const QString& name) const
+{
+    auto it = d->columnIndex.constFind(name.toUpper());
+    if (it == d->columnIndex.constEnd())
+        throw DbError(QStringLiteral("Sütun bulunamadı: %1").arg(name));
+    return decimal(*it);
 }
 
 QVariant Query::value(const QString& name) const
