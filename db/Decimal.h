@@ -47,7 +47,9 @@ public:
     // "1234.56"), or the shown Turkish form with dots between thousands ("1.234,56").
     static std::optional<Decimal> parse(const QString& text);
     // A QVariant of this type, an integer, a number text or a double (through fromDouble);
-    // null or unreadable gives 0.
+    // null or unreadable gives 0. A NUMERIC/DECIMAL column read by Query comes as the double
+    // nearest to its scaled value, which names that value uniquely below 4.5 x 10^11, so it is
+    // read back exactly.
     static Decimal fromVariant(const QVariant& value);
 
     qint64 units() const { return units_; }

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 using namespace Firebird;
 
@@ -68,8 +67,6 @@ struct Query::Impl
     IResultSet* cursor = nullptr;
     std::vector<unsigned char> outBuffer;
     std::vector<QVariant> current;
-    // The exact value of every scaled integer column (NUMERIC, DECIMAL) of the current row.
-    std::vector<std::optional<Decimal>> currentExact;
     bool singletonPending = false;
     bool onRow = false;
     qint64 affected = 0;
@@ -401,7 +398,6 @@ struct Query::Impl
         fbapi::Status st;
         const unsigned n = outMeta->getCount(&st);
         current.assign(n, QVariant());
-        currentExact.assign(n, std::nullopt);
         for (unsigned i = 0; i < n; ++i) {
             const unsigned char* field = outBuffer.data() + outMeta->getOffset(&st, i);
             const auto* null =
@@ -409,34 +405,6 @@ struct Query::Impl
             if (*null)
                 continue;
             current[i] = decodeField(st, i, field);
-            currentExact[i] = exactField(st, i, field);
-        }
-    }
-
-    std::optional<Decimal> exactField(fbapi::Status& st, unsigned i, const unsigned char* field)
-    {
-        const unsigned type = outMeta->getType(&st, i) & ~1u;
-        const int scale = outMeta->getScale(&st, i);
-        if (scale >= 0)
-            return std::nullopt;
-        switch (type) {
-        case SQL_SHORT: {
-            short x;
-            std::memcpy(&x, field, sizeof x);
-            return Decimal::fromScaled(x, -scale);
-        }
-        case SQL_LONG: {
-            ISC_LONG x;
-            std::memcpy(&x, field, sizeof x);
-            return Decimal::fromScaled(x, -scale);
-        }
-        case SQL_INT64: {
-            ISC_INT64 x;
-            std::memcpy(&x, field, sizeof x);
-            return Decimal::fromScaled(x, -scale);
-        }
-        default:
-            return std::nullopt;
         }
     }
 
@@ -673,21 +641,6 @@ QVariant Query::value(int index) const
     if (!d->onRow || index < 0 || index >= static_cast<int>(d->current.size()))
         throw DbError(QStringLiteral("Geçerli satır yok"));
     return d->current[static_cast<size_t>(index)];
-}
-
-Decimal Query::decimal(int index) const
-{
-    const QVariant v = value(index);
-    const std::optional<Decimal>& exact = d->currentExact[static_cast<size_t>(index)];
-    return exact ? *exact : Decimal::fromVariant(v);
-}
-
-Decimal Query::decimal(const QString& name) const
-{
-    auto it = d->columnIndex.constFind(name.toUpper());
-    if (it == d->columnIndex.constEnd())
-        throw DbError(QStringLiteral("Sütun bulunamadı: %1").arg(name));
-    return decimal(*it);
 }
 
 QVariant Query::value(const QString& name) const

@@ -8,7 +8,6 @@
 #include <QVariantMap>
 #include <memory>
 
-class Decimal;
 class Transaction;
 
 class Query
@@ -45,10 +44,6 @@ public:
     QVariant value(int index) const;
     QVariant value(const QString& name) const; // throws for an unknown column
     QVariantMap row() const;
-    // A number column as an exact decimal: NUMERIC and DECIMAL exactly as stored, a DOUBLE
-    // PRECISION value at its nearest four-decimal value, null as 0.
-    Decimal decimal(int index) const;
-    Decimal decimal(const QString& name) const;
     qint64 rowsAffected() const;
 
     // One-call helpers.
