@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(RoundToHundredths, HalvesGoUpOthersToNearest)
 {
     struct Case
@@ -36,6 +38,9 @@ TEST(RoundToHundredths, BinaryAmountsRoundAsTheDecimalTheyStandFor)
     EXPECT_EQ(RoundToHundredths(0.5 * 2751.41), 137571);
     EXPECT_EQ(RoundToHundredths(-0.125L), -12);
     EXPECT_EQ(RoundToHundredths(1e13L), 1000000000000000LL);
+    // Far beyond any amount: held at the end of the range, never wrapped to the other sign.
+    EXPECT_EQ(RoundToHundredths(1e20L), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(RoundToHundredths(-1e20L), std::numeric_limits<qint64>::min());
 }
 
 // Every value of four decimals against exact rationals, as doubles and as decimals.
