@@ -53,7 +53,7 @@ struct ReceiptDocument
     double number = 0;
 };
 
-// Costs are priced as the Part prices them: each part of a receipt as quantity x unit cost,
+// The report prices costs this way: each part of a receipt as quantity x unit cost,
 // summed unrounded and rounded once for the invoice. They are carried exactly as counts of
 // 10^-14 (four decimals each of quantity and price, six of the discount factor).
 using Fine = __int128;
@@ -99,7 +99,7 @@ struct StockHistory
     QVector<ReceiptDocument> documents;
     IssueHistory issues;
     // Exact running sums of the receipts' quantities (10^-4) and values (10^-14) for the
-    // average, unrounded as the Part prices it.
+    // average, unrounded as the report prices it.
     QVector<qint64> quantityUpTo;
     QVector<Fine> valueUpTo;
 };
