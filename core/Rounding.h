@@ -1,9 +1,19 @@
 #pragma once
 // Rounding of money to hundredths, the one place where amounts are rounded.
+#include "db/Decimal.h"
+
 #include <QtGlobal>
 
 // The amount in hundredths, to nearest with an exact half going up (towards plus infinity):
-// 0.125 gives 13, -0.125 gives -12. The product with 100 is taken in 80-bit long double (the
-// x87 extended precision of x86-64) and the half test is made on that product, so 0.015,
-// held as a double just below the half, gives 1. Callers divide by 100.
+// 0.125 gives 13, -0.125 gives -12, 0.015 gives 2. The rule is applied to the exact decimal
+// value; callers divide by 100 or take Decimal::fromHundredths.
+qint64 RoundToHundredths(const Decimal& value);
+// A binary amount is first taken at its nearest four-decimal value (the decimal it stands
+// for: 1375.705 computed in binary is 1375.7049999…, read as 1375.7050), then rounded as above.
 qint64 RoundToHundredths(long double value);
+
+// The amount rounded to hundredths by the same rule, as a decimal.
+inline Decimal RoundedMoney(const Decimal& value)
+{
+    return value.rounded(2);
+}

@@ -2,6 +2,7 @@
 
 #include "Cp1254.h"
 #include "Database.h"
+#include "Decimal.h"
 #include "FbApi.h"
 #include "SqlParams.h"
 #include "Transaction.h"
@@ -10,6 +11,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -239,6 +241,17 @@ struct Query::Impl
                 builder->setType(&st, i, SQL_BLOB);
                 continue;
             }
+            if (v.metaType() == QMetaType::fromType<Decimal>()) {
+                // Sent as a scaled integer of the column's own scale (up to the type's four
+                // decimals), so the value reaches the column exactly or rounded by its rule.
+                const bool scaledColumn =
+                    (target == SQL_SHORT || target == SQL_LONG || target == SQL_INT64) && scale < 0;
+                builder->setType(&st, i, SQL_INT64);
+                builder->setScale(
+                    &st, i, scaledColumn ? std::max(scale, -Decimal::Places) : -Decimal::Places);
+                builder->setLength(&st, i, 8);
+                continue;
+            }
             switch (v.typeId()) {
             case QMetaType::QString:
             case QMetaType::QByteArray: {
@@ -350,7 +363,14 @@ struct Query::Impl
             case SQL_INT64: {
                 const int scale = meta->getScale(&st, i);
                 qint64 x;
-                if (scale < 0) {
+                if (v.metaType() == QMetaType::fromType<Decimal>()) {
+                    x = v.value<Decimal>().scaled(-scale);
+                } else if (scale < 0 && -scale <= Decimal::Places &&
+                           std::fabs(v.toDouble()) < 9.2e14) {
+                    // A binary value stands for the decimal nearest to it; that decimal is
+                    // rounded to the column by the money rule (1.005 to 1.01), never cut.
+                    x = Decimal::fromDouble(v.toDouble()).scaled(-scale);
+                } else if (scale < 0) {
                     // A value beyond 64 bits would wrap into a wrong amount the server accepts.
                     const double scaled = v.toDouble() * static_cast<double>(pow10(-scale));
                     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)

@@ -1,5 +1,6 @@
 #include "finance/AccountingPreReport.h"
 
+#include "core/DocumentSums.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
 
@@ -7,9 +8,10 @@
 
 namespace {
 
-double hundredths(long double v)
+// A stored or summed amount at hundredths.
+Decimal money(double v)
 {
-    return RoundToHundredths(v) / 100.0;
+    return RoundedMoney(Decimal::fromDouble(v));
 }
 
 // Kinds of the two sides: invoices and the waybills invoiced later.
@@ -38,17 +40,16 @@ QString inList(const QString& column, const QString& prefix, const QStringList& 
 void computeInvoiceAmounts(PreReportInvoice& invoice, const QList<PreReportLine>& lines,
                            double discountPercent)
 {
-    long double s = 0, v = 0;
-    for (const PreReportLine& l : lines) {
-        const long double amount = static_cast<long double>(l.BFIYAT) * l.MIKTAR;
-        s += amount;
-        v += amount * l.KDVORAN / 100;
-    }
-    const long double d = discountPercent != 0 ? discountPercent / 100.0L : 0;
-    invoice.ARATOPLAM = hundredths(s);
-    invoice.TUTAR = hundredths(s - s * d);
-    invoice.KDV = hundredths(v - v * d);
-    invoice.ISKONTO = hundredths(static_cast<long double>(invoice.ARATOPLAM) - invoice.TUTAR);
+    // The lines' sums as the document window takes them, then the one totals calculation.
+    LineSums lineSums;
+    for (const PreReportLine& l : lines)
+        lineSums.add(Decimal::fromDouble(l.BFIYAT * l.MIKTAR), Decimal::fromDouble(l.KDVORAN));
+    const DocumentSums sums =
+        documentSums(lineSums.s0(), lineSums.s1(), percent5Of(discountPercent));
+    invoice.ARATOPLAM = sums.subtotal.toDouble();
+    invoice.TUTAR = sums.net().toDouble();
+    invoice.KDV = sums.vat.toDouble();
+    invoice.ISKONTO = (sums.subtotal - sums.net()).toDouble();
 }
 
 AccountingPreReport::AccountingPreReport(Transaction& tr) : tr_(tr)
@@ -161,7 +162,8 @@ VatPosition AccountingPreReport::vatPosition(const QDate& from, const QDate& to,
     VatPosition p;
     p.salesTotal = sales.tutar;
     p.vatCharged = sales.kdv;
-    p.vatDeductible = hundredths(static_cast<long double>(purchases.kdv) + expenses.kdv);
-    p.vatOfPeriod = hundredths(static_cast<long double>(p.vatCharged) - p.vatDeductible);
+    const Decimal deductible = money(purchases.kdv) + money(expenses.kdv);
+    p.vatDeductible = deductible.toDouble();
+    p.vatOfPeriod = (money(p.vatCharged) - deductible).toDouble();
     return p;
 }

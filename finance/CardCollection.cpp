@@ -39,14 +39,17 @@ QString titleOf(Transaction& tr, int cariRefNo)
 
 double netOfCommission(double amount, double commissionPercent)
 {
-    const long double net =
-        static_cast<long double>(amount) * (100.0L - commissionPercent) / 100.0L;
-    return static_cast<double>(RoundToHundredths(net)) / 100.0;
+    // amount x (100 - rate) / 100, exact until the one rounding to hundredths.
+    const Decimal rate = Decimal::fromDouble(commissionPercent);
+    return Decimal::mulDiv(Decimal::fromDouble(amount), Decimal(100) - rate, Decimal(100), 2)
+        .toDouble();
 }
 
 double commissionOf(double amount, double commissionPercent)
 {
-    return amount * commissionPercent / 100.0;
+    return Decimal::mulDiv(Decimal::fromDouble(amount), Decimal::fromDouble(commissionPercent),
+                           Decimal(100))
+        .toDouble();
 }
 
 CardCollectionPosting::CardCollectionPosting(Transaction& tr) : tr_(tr)

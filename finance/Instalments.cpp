@@ -63,9 +63,10 @@ qint64 lateFee(qint64 amount, double monthlyRatePercent, int daysOverdue)
 {
     if (daysOverdue <= 0)
         return 0;
-    const long double value = static_cast<long double>(amount) / 100.0L *
-                              (monthlyRatePercent / 100.0L) / 30.0L * daysOverdue;
-    return RoundToHundredths(value);
+    // amount x rate / 100 / 30 x days, exact until the one rounding to hundredths.
+    return RoundToHundredths(Decimal::mulMulDiv(Decimal::fromHundredths(amount),
+                                                Decimal::fromDouble(monthlyRatePercent),
+                                                Decimal(daysOverdue), Decimal(3000), 2));
 }
 
 qint64 allocate(QList<OpenInstalment>& open, qint64 amount, QList<AllocationStep>& steps)

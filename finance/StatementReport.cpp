@@ -1,5 +1,6 @@
 #include "finance/StatementReport.h"
 
+#include "core/DocumentSums.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
 #include "finance/LedgerKinds.h"
@@ -88,8 +89,11 @@ ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, double fac
     for (const QVariantMap& r : rows) {
         const double price = factor * r.value(QStringLiteral("BFIYAT")).toDouble();
         const double amount = r.value(QStringLiteral("MIKTAR")).toDouble() * price;
+        // rate x amount / 100, exact until its one rounding to hundredths.
         const double vat =
-            RoundToHundredths(r.value(QStringLiteral("KDVORAN")).toDouble() * amount / 100) / 100.0;
+            Decimal::mulDiv(Decimal::fromDouble(amount),
+                            Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))), 100, 2)
+                .toDouble();
         ds.appendRow({r.value(QStringLiteral("REFNO")), r.value(QStringLiteral("FATSERI")),
                       r.value(QStringLiteral("FATNO")), r.value(QStringLiteral("ISKONTO")),
                       r.value(QStringLiteral("STOKREFNO")), r.value(QStringLiteral("STOKADI")),
@@ -105,21 +109,24 @@ ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const Rep
 {
     ReportDataset ds({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"), QStringLiteral("KDV"),
                       QStringLiteral("GENTOPLAM")});
-    double amountSum = 0, vatSum = 0;
+    Decimal amountSum;
+    Decimal vatSum;
     for (int i = 0; i < lines.rowCount(); ++i) {
-        amountSum += lines.value(i, QStringLiteral("TUTAR")).toDouble();
-        vatSum += lines.value(i, QStringLiteral("KDV")).toDouble();
+        amountSum += Decimal::fromVariant(lines.value(i, QStringLiteral("TUTAR")));
+        vatSum += Decimal::fromVariant(lines.value(i, QStringLiteral("KDV")));
     }
     const double discountPercent =
         Query::scalar(tr, QStringLiteral("select ISKONTO from IRSFAT where REFNO = :R"),
                       {{QStringLiteral("R"), irsfatRefNo}})
             .toDouble();
-    const double amount = RoundToHundredths(amountSum) / 100.0;
-    const double discount = RoundToHundredths(discountPercent * amount / 100) / 100.0;
-    double vat = RoundToHundredths(vatSum) / 100.0;
-    if (discount > 0)
-        vat = RoundToHundredths((1 - discountPercent / 100) * vat) / 100.0;
-    ds.appendRow({amount, discount, vat, amount - discount + vat});
+    const Percent5 percent = percent5Of(discountPercent);
+    const Decimal amount = RoundedMoney(amountSum);
+    const Decimal discount = percentOf(amount, percent, 2);
+    Decimal vat = RoundedMoney(vatSum);
+    if (discount > Decimal())
+        vat = lessPercent(vat, percent, 2);
+    ds.appendRow({amount.toDouble(), discount.toDouble(), vat.toDouble(),
+                  (amount - discount + vat).toDouble()});
     return ds;
 }
 

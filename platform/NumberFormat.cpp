@@ -1,8 +1,10 @@
 #include "platform/NumberFormat.h"
+#include "platform/DecimalText.h"
 
 #include "platform/MemField.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 QString formatNumber(double v, const QString& given)
@@ -54,4 +56,19 @@ QString formatPlain(double value)
     QLocale locale;
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return locale.toString(value, 'g', 15);
+}
+
+QString formatFixed(const Decimal& value, int decimals)
+{
+    // Built from the exact text, so no binary value stands between the decimal and its digits.
+    const QString c = value.toCText(decimals);
+    const bool negative =
+        c.startsWith(QLatin1Char('-')) && c.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const QString digits = c.startsWith(QLatin1Char('-')) ? c.mid(1) : c;
+    const int point = static_cast<int>(digits.indexOf(QLatin1Char('.')));
+    const QLocale locale;
+    QString text = locale.toString((point < 0 ? digits : digits.left(point)).toULongLong());
+    if (point >= 0)
+        text += locale.decimalPoint() + digits.mid(point + 1);
+    return negative ? locale.negativeSign() + text : text;
 }

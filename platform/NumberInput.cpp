@@ -1,4 +1,5 @@
 #include "platform/NumberInput.h"
+#include "platform/DecimalText.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -133,6 +134,22 @@ std::optional<double> parseTypedNumber(const QString& text, const NumberRule& ru
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+std::optional<Decimal> parseTypedDecimal(const QString& text, const NumberRule& rule)
+{
+    const Reading r = readNumber(text.trimmed(), rule);
+    if (!r.valid)
+        return std::nullopt;
+    return Decimal::fromCText(r.cText);
+}
+
+QString editableNumberText(const Decimal& value)
+{
+    QString text = value.toCText();
+    const QString point = QLocale().decimalPoint();
+    text.replace(QLatin1Char('.'), point.isEmpty() ? QStringLiteral(".") : point);
+    return text;
 }
 
 QString editableNumberText(double value)

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-charts-dev qt6-translations-l10n libgl1-mesa-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libsodium-dev libzint-dev
-  googletest libgtest-dev libgmock-dev
+  googletest libgtest-dev libgmock-dev libgmp-dev
   xvfb xauth
   poppler-utils zbar-tools
 )

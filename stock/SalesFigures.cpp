@@ -1,6 +1,7 @@
 #include "stock/SalesFigures.h"
 
 #include "core/Rounding.h"
+#include "db/Decimal.h"
 #include "db/Query.h"
 #include "stock/StockCost.h"
 #include "stock/StockKinds.h"
@@ -100,9 +101,12 @@ ReceiptsBefore::Sums ReceiptsBefore::of(const QDate& day, int movementRefNo, int
 double ReceiptsBefore::lineCost(const SalesLine& line)
 {
     const Sums s = of(line.EVRAKTARIHI, line.REFNO, line.STOKREFNO);
-    if (s.TOPGIRMIK <= 0)
+    const Decimal received = Decimal::fromDouble(s.TOPGIRMIK);
+    if (received <= Decimal())
         return 0;
-    return RoundToHundredths(s.value / s.TOPGIRMIK) / 100.0 * line.MIKTAR;
+    // The mean receipt price to hundredths (one quotient), times the quantity.
+    const Decimal unit = Decimal::mulDiv(Decimal::fromDouble(s.value), 1, received, 2);
+    return (unit * Decimal::fromDouble(line.MIKTAR)).toDouble();
 }
 
 QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QDate& to)
@@ -137,9 +141,10 @@ QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QD
 
 double LineCostSums::unitCost() const
 {
-    if (quantity == 0)
+    const Decimal q = Decimal::fromDouble(quantity);
+    if (q == Decimal())
         return 0;
-    return RoundToHundredths(cost / quantity) / 100.0;
+    return Decimal::mulDiv(Decimal::fromDouble(cost), 1, q, 2).toDouble();
 }
 
 QHash<int, LineCostSums> costSumsByStock(const QList<SalesLine>& lines)

@@ -1,6 +1,7 @@
 #include "stock/StockCost.h"
 
 #include "core/Rounding.h"
+#include "db/Decimal.h"
 #include "db/Query.h"
 #include "stock/StockKinds.h"
 
@@ -53,12 +54,7 @@ namespace {
 // Sums are kept as fixed-point values with four decimals, rounded after each addition.
 double addFixed4(double sum, double value)
 {
-    return std::round((sum + value) * 10000.0) / 10000.0;
-}
-
-double hundredths(long double value)
-{
-    return static_cast<double>(RoundToHundredths(value)) / 100.0;
+    return (Decimal::fromDouble(sum) + Decimal::fromDouble(value)).toDouble();
 }
 
 } // namespace
@@ -70,9 +66,11 @@ double receiptValue(const CostReceipt& r)
 
 double partValue(const CostReceipt& r, double quantity)
 {
-    if (r.ISKONTO > 0)
-        return hundredths(static_cast<long double>(r.BFIYAT) * quantity * (1 - r.ISKONTO / 100));
-    return hundredths(static_cast<long double>(r.BFIYAT) * quantity);
+    // price x quantity x (100 - discount) / 100, exact until the one rounding to hundredths.
+    const Decimal kept = r.ISKONTO > 0 ? Decimal(100) - Decimal::fromDouble(r.ISKONTO) : 100;
+    return Decimal::mulMulDiv(Decimal::fromDouble(r.BFIYAT), Decimal::fromDouble(quantity), kept,
+                              100, 2)
+        .toDouble();
 }
 
 std::optional<double> StockCostRow::unitCost() const
@@ -90,33 +88,35 @@ double StockCostRow::averageReceiptPrice() const
 StockCostRow computeCost(const QVector<CostReceipt>& receipts, double issued, CostMethod method)
 {
     StockCostRow row;
-    double q = 0;
-    double v = 0;
+    Decimal q;
+    Decimal v;
     for (const CostReceipt& r : receipts) {
-        q = addFixed4(q, r.MIKTAR);
-        v = addFixed4(v, receiptValue(r));
+        q += Decimal::fromDouble(r.MIKTAR);
+        v += Decimal::fromDouble(receiptValue(r));
     }
-    double c = 0;
+    const Decimal out = Decimal::fromDouble(issued);
+    Decimal c;
     if (method == CostMethod::Average) {
-        c = q != 0 ? issued * (v / q) : 0;
+        c = q != Decimal() ? Decimal::mulDiv(out, v, q) : Decimal();
     } else {
-        double consumed = 0;
+        Decimal consumed;
         for (const CostReceipt& r : receipts) {
-            if (!(issued > consumed))
+            if (!(out > consumed))
                 break;
-            if (consumed + r.MIKTAR <= issued)
-                c += receiptValue(r);
+            const Decimal m = Decimal::fromDouble(r.MIKTAR);
+            if (consumed + m <= out)
+                c += Decimal::fromDouble(receiptValue(r));
             else
-                c += partValue(r, issued - consumed);
-            consumed += r.MIKTAR;
+                c += Decimal::fromDouble(partValue(r, (out - consumed).toDouble()));
+            consumed += m;
         }
     }
-    row.TOPGIRMIK = q;
-    row.TOPGIRMAL = v;
-    row.TOPCIKMIK = issued;
-    row.TOPCIKMAL = c;
-    row.TOPKALMIK = q - issued;
-    row.TOPKALMAL = v - c;
+    row.TOPGIRMIK = q.toDouble();
+    row.TOPGIRMAL = v.toDouble();
+    row.TOPCIKMIK = out.toDouble();
+    row.TOPCIKMAL = c.toDouble();
+    row.TOPKALMIK = (q - out).toDouble();
+    row.TOPKALMAL = (v - c).toDouble();
     return row;
 }
 

@@ -1,5 +1,6 @@
 #include "stock/StockOnHand.h"
 
+#include "db/Decimal.h"
 #include "db/Query.h"
 #include "stock/StockKinds.h"
 
@@ -37,6 +38,21 @@ QString depotArgument(int depotRefNo)
     return depotRefNo > 0 ? QString::number(depotRefNo) : allDepots();
 }
 
+namespace {
+
+// A server's sum of a binary quantity column, at the decimal it stands for.
+double quantity(const QVariant& sum)
+{
+    return Decimal::fromVariant(sum).toDouble();
+}
+
+} // namespace
+
+double quantityDifference(double in, double out)
+{
+    return (Decimal::fromDouble(in) - Decimal::fromDouble(out)).toDouble();
+}
+
 StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const QDate& date)
 {
     // The in and out sums of the shared queries, taken in one statement over the stock's rows.
@@ -55,10 +71,10 @@ StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const
     const auto rows = Query::rows(tr, sql, params);
     if (!rows.isEmpty()) {
         const QVariantMap& r = rows[0];
-        sums.GIRMIKTAR = r.value(QStringLiteral("GIRMIKTAR")).toDouble();
-        sums.GIRADET = r.value(QStringLiteral("GIRADET")).toDouble();
-        sums.CIKMIKTAR = r.value(QStringLiteral("CIKMIKTAR")).toDouble();
-        sums.CIKADET = r.value(QStringLiteral("CIKADET")).toDouble();
+        sums.GIRMIKTAR = quantity(r.value(QStringLiteral("GIRMIKTAR")));
+        sums.GIRADET = quantity(r.value(QStringLiteral("GIRADET")));
+        sums.CIKMIKTAR = quantity(r.value(QStringLiteral("CIKMIKTAR")));
+        sums.CIKADET = quantity(r.value(QStringLiteral("CIKADET")));
     }
     return sums;
 }
@@ -105,7 +121,7 @@ QList<DepotStockSums> stockSumsByDepot(Transaction& tr, const QDate& date)
             DepotStockSums& s = sums[key];
             s.STOKREFNO = key.first;
             s.DEPO = key.second;
-            (in ? s.GIRMIKTAR : s.CIKMIKTAR) += q.value(2).toDouble();
+            (in ? s.GIRMIKTAR : s.CIKMIKTAR) = quantity(q.value(2));
         }
     };
     add(QStringLiteral("SELECT STOKREFNO, KABULDEPO, SUM(MIKTAR) FROM STKHAREKET "

@@ -10,6 +10,11 @@
 
 class Transaction;
 
+// in - out as exact decimals: quantities are binary columns whose sums carry residues
+// (0.1 + 0.2 - 0.3 is 5.55e-17 in binary); the difference of the decimals they stand for is
+// exact (0 there).
+double quantityDifference(double in, double out);
+
 struct StockSums
 {
     double GIRMIKTAR = 0; // an empty sum reads as 0
@@ -17,8 +22,8 @@ struct StockSums
     double CIKMIKTAR = 0;
     double CIKADET = 0;
 
-    double onHand() const { return GIRMIKTAR - CIKMIKTAR; }
-    double piecesOnHand() const { return GIRADET - CIKADET; }
+    double onHand() const { return quantityDifference(GIRMIKTAR, CIKMIKTAR); }
+    double piecesOnHand() const { return quantityDifference(GIRADET, CIKADET); }
 };
 
 // The warehouse argument of the sums and of STKLISTPRCP: a key as text, or "%" for all.
@@ -43,6 +48,6 @@ struct DepotStockSums
     int DEPO = 0;
     double GIRMIKTAR = 0;
     double CIKMIKTAR = 0;
-    double onHand() const { return GIRMIKTAR - CIKMIKTAR; }
+    double onHand() const { return quantityDifference(GIRMIKTAR, CIKMIKTAR); }
 };
 QList<DepotStockSums> stockSumsByDepot(Transaction& tr, const QDate& date);

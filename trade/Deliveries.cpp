@@ -1,10 +1,21 @@
 #include "trade/Deliveries.h"
 
+#include "db/Decimal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/StockOnHand.h"
 
 namespace {
+
+Decimal exactQuantity(const QVariant& value)
+{
+    return Decimal::fromVariant(value);
+}
+
+Decimal exactQuantity(double value)
+{
+    return Decimal::fromDouble(value);
+}
 
 MissingDelivery missingFrom(const QVariantMap& r, bool carried)
 {
@@ -18,8 +29,10 @@ MissingDelivery missingFrom(const QVariantMap& r, bool carried)
     m.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
     m.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
     m.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-    m.SATMIK = r.value(QStringLiteral("SATMIK")).toDouble();
-    m.EKSIK = r.value(QStringLiteral("EKSIK")).toDouble();
+    // Quantities enter at the decimal they stand for, so a residue of binary arithmetic
+    // (0.19999999999999998) reads as the 0.2 that was meant.
+    m.SATMIK = exactQuantity(r.value(QStringLiteral("SATMIK"))).toDouble();
+    m.EKSIK = exactQuantity(r.value(QStringLiteral("EKSIK"))).toDouble();
     return m;
 }
 
@@ -38,8 +51,11 @@ QList<MissingDelivery> missing(Transaction& tr)
                      "JOIN IRSFAT F ON F.REFNO = H.EVRAKREFNO AND F.TIPI = H.EVRAKTIPI "
                      "LEFT JOIN CARI C ON C.REFNO = F.CARIREFNO "
                      "LEFT JOIN STOK S ON S.REFNO = H.STOKREFNO "
-                     "WHERE H.EMIKTAR > 0 ORDER BY H.EVRAKTARIHI DESC, H.REFNO")))
-        rows.append(missingFrom(r, false));
+                     "WHERE H.EMIKTAR > 0 ORDER BY H.EVRAKTARIHI DESC, H.REFNO"))) {
+        const MissingDelivery m = missingFrom(r, false);
+        if (m.EKSIK > 0) // not a residue of binary arithmetic stored earlier
+            rows.append(m);
+    }
     return rows;
 }
 
@@ -52,8 +68,11 @@ QList<MissingDelivery> carriedOver(Transaction& tr)
                                         "D.EKSIK FROM DEVIREKSIKTESLIM D "
                                         "LEFT JOIN CARI C ON C.REFNO = D.CARIREFNO "
                                         "LEFT JOIN STOK S ON S.REFNO = D.STKREFNO "
-                                        "WHERE D.EKSIK > 0 ORDER BY D.ETARIHI DESC, D.REFNO")))
-        rows.append(missingFrom(r, true));
+                                        "WHERE D.EKSIK > 0 ORDER BY D.ETARIHI DESC, D.REFNO"))) {
+        const MissingDelivery m = missingFrom(r, true);
+        if (m.EKSIK > 0)
+            rows.append(m);
+    }
     return rows;
 }
 
@@ -72,7 +91,7 @@ QList<Delivery> delivered(Transaction& tr)
         d.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
         d.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
         d.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-        d.TESMIKTAR = r.value(QStringLiteral("TESMIKTAR")).toDouble();
+        d.TESMIKTAR = exactQuantity(r.value(QStringLiteral("TESMIKTAR"))).toDouble();
         d.ACK = r.value(QStringLiteral("ACK")).toString();
         d.EVRAKREFNO = r.value(QStringLiteral("EVRAKREFNO")).toInt();
         d.carriedOver = r.value(QStringLiteral("TIP")).toInt() == 1;
@@ -90,8 +109,9 @@ QHash<int, double> onHand(Transaction& tr, int depotRefNo, const QDate& date)
                             "STKLISTPRCP(:D, :T)"),
              {{QStringLiteral("D"), depotArgument(depotRefNo)}, {QStringLiteral("T"), date}}))
         result.insert(r.value(QStringLiteral("REFNO")).toInt(),
-                      r.value(QStringLiteral("GIRMIKTAR")).toDouble() -
-                          r.value(QStringLiteral("CIKMIKTAR")).toDouble());
+                      (exactQuantity(r.value(QStringLiteral("GIRMIKTAR"))) -
+                       exactQuantity(r.value(QStringLiteral("CIKMIKTAR"))))
+                          .toDouble());
     return result;
 }
 
@@ -104,7 +124,8 @@ int daysSince(const QDate& documentDate, const QDate& workDate)
 
 std::optional<QString> quantityRefusal(const MissingDelivery& line, double quantity)
 {
-    if (quantity > line.EKSIK)
+    // Compared as the decimals typed and shown: 0,2 of a missing 0,2 is exact.
+    if (exactQuantity(quantity) > exactQuantity(line.EKSIK))
         return QStringLiteral("TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ.");
     if (quantity < 0)
         return QStringLiteral("TESLİMAT MİKTARI SIFIRDAN KÜÇÜK OLAMAZ.");
@@ -118,14 +139,16 @@ int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date, dou
         throw DeliveryRefusal(refusal->toStdString());
     TransactionScope scope(tr);
     // The missing quantity as stored now: another clerk's delivery may have lowered it, and
-    // it never goes below zero.
+    // it never goes below zero. The column holds binary values: the stored value and the
+    // difference are taken at four decimals, so 0.3 - 0.1 leaves 0.2, not 0.19999999999999998.
+    const QVariant q = exactQuantity(quantity).toVariant();
     Query lower(tr);
     lower.prepare(line.carriedOver
-                      ? QStringLiteral("UPDATE DEVIREKSIKTESLIM SET EKSIK = EKSIK - :Q "
-                                       "WHERE REFNO = :R AND EKSIK >= :Q")
-                      : QStringLiteral("UPDATE STKHAREKET SET EMIKTAR = EMIKTAR - :Q "
-                                       "WHERE REFNO = :R AND EMIKTAR >= :Q"));
-    lower.bind(QStringLiteral("Q"), quantity).bind(QStringLiteral("R"), line.REFNO);
+                      ? QStringLiteral("UPDATE DEVIREKSIKTESLIM SET EKSIK = ROUND(EKSIK - :Q, 4) "
+                                       "WHERE REFNO = :R AND ROUND(EKSIK, 4) >= :Q")
+                      : QStringLiteral("UPDATE STKHAREKET SET EMIKTAR = ROUND(EMIKTAR - :Q, 4) "
+                                       "WHERE REFNO = :R AND ROUND(EMIKTAR, 4) >= :Q"));
+    lower.bind(QStringLiteral("Q"), q).bind(QStringLiteral("R"), line.REFNO);
     lower.exec();
     if (lower.rowsAffected() != 1)
         throw DeliveryRefusal(
@@ -138,7 +161,7 @@ int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date, dou
     insert.bind(QStringLiteral("S"), line.STKREFNO)
         .bind(QStringLiteral("T"), date)
         .bind(QStringLiteral("C"), line.CARIREFNO > 0 ? QVariant(line.CARIREFNO) : QVariant())
-        .bind(QStringLiteral("Q"), quantity)
+        .bind(QStringLiteral("Q"), q)
         .bind(QStringLiteral("A"), note.left(100))
         .bind(QStringLiteral("E"), line.REFNO)
         .bind(QStringLiteral("TIP"), line.carriedOver ? QVariant(1) : QVariant());
@@ -159,10 +182,10 @@ void cancel(Transaction& tr, int deliveryRefNo)
     const bool carried = d.value(QStringLiteral("TIP")).toInt() == 1;
     Query raise(tr);
     raise.prepare(carried ? QStringLiteral("UPDATE DEVIREKSIKTESLIM SET EKSIK = "
-                                           "COALESCE(EKSIK, 0) + :Q WHERE REFNO = :R")
+                                           "ROUND(COALESCE(EKSIK, 0) + :Q, 4) WHERE REFNO = :R")
                           : QStringLiteral("UPDATE STKHAREKET SET EMIKTAR = "
-                                           "COALESCE(EMIKTAR, 0) + :Q WHERE REFNO = :R"));
-    raise.bind(QStringLiteral("Q"), d.value(QStringLiteral("TESMIKTAR")).toDouble())
+                                           "ROUND(COALESCE(EMIKTAR, 0) + :Q, 4) WHERE REFNO = :R"));
+    raise.bind(QStringLiteral("Q"), exactQuantity(d.value(QStringLiteral("TESMIKTAR"))).toVariant())
         .bind(QStringLiteral("R"), d.value(QStringLiteral("EVRAKREFNO")));
     raise.exec();
     // A later save of the sales document rewrote its lines: the line is gone and the delivery

@@ -1,7 +1,8 @@
 #pragma once
 // The totals under a waybill or invoice: subtotal, general discount (percent and amount), VAT,
 // grand total and the grand total in the alternate currency. Each value is held as its box
-// shows it, rounded to the box's decimals, and every step reads the rounded values. Every
+// shows it, rounded to the box's decimals, and every step reads the rounded values. The
+// arithmetic is exact (Decimal) and each value is rounded once, by the money rule. Every
 // caller that needs a document's totals (window, lists, reports, orders) uses this.
 #include <QList>
 #include <QMap>
@@ -58,13 +59,17 @@ public:
     double grandTotal() const { return grand_; }             // "Genel Toplam", 2 decimals
     double alternateGrandTotal() const { return altGrand_; } // 4 decimals
 
-    // The VAT per rate with the general discount applied the same way as to the total.
+    // The VAT per rate with the general discount applied the same way as to the total; the
+    // rates' bases add up to the subtotal and their VATs to the VAT.
     static QMap<double, VatShare> vatBreakdown(const QList<TotalsLine>& lines, double percent);
 
-    // A value as a box of that many decimals holds it (half away from zero).
+    // A value as a box of that many decimals holds it: the decimal the value stands for,
+    // rounded by the money rule (an exact half up).
     static double box(double value, int decimals);
 
 private:
+    qint64 percent5() const;
+
     double s0_ = 0;
     double s1_ = 0;
     double subtotal_ = 0;

@@ -2,7 +2,10 @@
 
 #include "core/AmountToWords.h"
 #include "core/CurrencyRates.h"
+#include "core/DocumentSums.h"
+#include "core/Rounding.h"
 #include "core/Session.h"
+#include "db/Decimal.h"
 #include "db/Query.h"
 #include "finance/CariStore.h"
 #include "finance/StatementCalc.h"
@@ -108,22 +111,46 @@ QString invoiceAmountInWords(double grandTotal, const QString& baseCurrencyAbbre
 QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines, double discountAmount,
                                          double discountPercent)
 {
-    QList<InvoiceVatRow> rows;
+    // Exact sums per rate; each row's VAT and base are then the shares of the document's
+    // rounded totals, so the printed lines add up to the printed VAT and net amount.
+    QList<double> rates;
+    QList<__int128> vats;
+    QList<Decimal> bases;
+    LineSums all;
     for (const TotalsLine& l : lines) {
-        auto it = std::find_if(rows.begin(), rows.end(),
-                               [&l](const InvoiceVatRow& r) { return r.ORAN == l.KDVORAN; });
-        if (it == rows.end()) {
-            rows.append(InvoiceVatRow{l.KDVORAN, 0, 0});
-            it = rows.end() - 1;
+        qsizetype i = rates.indexOf(l.KDVORAN);
+        if (i < 0) {
+            rates.append(l.KDVORAN);
+            vats.append(0);
+            bases.append(Decimal());
+            i = rates.size() - 1;
         }
-        if (discountAmount > 0) {
-            it->TUTAR += l.KDVTUTAR - discountPercent * l.KDVTUTAR / 100;
-            it->MATRAH += l.TUTAR - discountPercent * l.TUTAR / 100;
-        } else {
-            it->TUTAR += l.KDVTUTAR;
-            it->MATRAH += l.TUTAR;
-        }
+        const Decimal amount = Decimal::fromDouble(l.TUTAR);
+        const Decimal rate = Decimal::fromDouble(l.KDVORAN);
+        vats[i] += exactLineVat(amount, rate);
+        bases[i] += amount;
+        all.add(amount, rate);
     }
+    const Percent5 percent = discountAmount > 0 ? percent5Of(discountPercent) : 0;
+    const DocumentSums document = documentSums(all.s0(), all.s1(), percent);
+    // (1 - percent / 100) over 10^7: the percentage has five decimals.
+    const qint64 kept = 100 * kPercent5Scale - percent;
+    QList<__int128> vatParts;
+    QList<__int128> baseParts;
+    for (int i = 0; i < rates.size(); ++i) {
+        vatParts.append(vats[i] * kept);
+        baseParts.append(static_cast<__int128>(bases[i].units()) * kept);
+    }
+    const __int128 tenMillion = 10000000;
+    const QList<qint64> vat =
+        allocateHundredths(vatParts, tenMillion * 10000000000LL, RoundToHundredths(document.vat));
+    const QList<qint64> base =
+        allocateHundredths(baseParts, tenMillion * Decimal::Scale,
+                           RoundToHundredths(percent != 0 ? document.net() : document.subtotal));
+    QList<InvoiceVatRow> rows;
+    for (int i = 0; i < rates.size(); ++i)
+        rows.append(InvoiceVatRow{rates[i], Decimal::fromHundredths(vat[i]).toDouble(),
+                                  Decimal::fromHundredths(base[i]).toDouble()});
     return rows;
 }
 

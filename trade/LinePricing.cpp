@@ -5,6 +5,7 @@
 #include "core/MathExpression.h"
 #include "core/Rounding.h"
 #include "core/TurkishText.h"
+#include "db/Decimal.h"
 
 #include <QStringList>
 
@@ -12,8 +13,11 @@ namespace linepricing {
 
 double vatExclusive(double price, double ratePercent)
 {
-    const long double net = static_cast<long double>(price) / (ratePercent / 100.0L + 1.0L);
-    return RoundToHundredths(net * 100.0L) / 10000.0;
+    // price x 100 / (100 + rate), exact until its one rounding to four decimals.
+    const Decimal divisor = Decimal(100) + Decimal::fromDouble(ratePercent);
+    if (divisor == Decimal())
+        return price;
+    return Decimal::mulDiv(Decimal::fromDouble(price), 100, divisor).toDouble();
 }
 
 bool discountTextValid(const QString& text)
@@ -106,6 +110,7 @@ double measuredQuantity(double en, double boy, double adet)
 
 double priceFromCurrency(double rate, double currencyPrice)
 {
+    // Rates may carry more decimals than the decimal type; the product is rounded once.
     return RoundToHundredths(static_cast<long double>(rate) * currencyPrice) / 100.0;
 }
 

@@ -2,12 +2,14 @@
 
 #include "core/CurrencyRates.h"
 #include "core/Rounding.h"
+#include "db/Decimal.h"
 #include "db/Query.h"
 #include "stock/StockKinds.h"
 #include "trade/SalesReports.h"
 
 #include <QHash>
 #include <QSet>
+#include <cmath>
 
 namespace {
 
@@ -51,11 +53,55 @@ struct ReceiptDocument
     double number = 0;
 };
 
+// The report prices costs this way: each part of a receipt as quantity x unit cost,
+// summed unrounded and rounded once for the invoice. They are carried exactly as counts of
+// 10^-14 (four decimals each of quantity and price, six of the discount factor).
+using Fine = __int128;
+constexpr qint64 kFineDigits = 14;
+
+Fine pow10Fine(int n)
+{
+    Fine p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// A currency rate as a count of 10^-8: rates may carry more decimals than the decimal type.
+constexpr qint64 kRateScale = 100000000;
+qint64 rateUnits(double rate)
+{
+    return std::llround(static_cast<long double>(rate) * kRateScale);
+}
+
+// value / rate (a rate above 0), rounded once to four decimals.
+Decimal divideByRate(const Decimal& value, qint64 rate)
+{
+    return Decimal::fromUnits(decimalmath::narrow(
+        decimalmath::divideHalfUp(static_cast<Fine>(value.units()) * kRateScale, rate)));
+}
+
+// quantity x price x (1 - discount / 100) / rate (a rate above 0 in 10^-8), in 10^-14.
+Fine partCost(const Decimal& quantity, const CostReceipt& r, qint64 rate = kRateScale)
+{
+    const Decimal discount = r.ISKONTO > 0 ? Decimal::fromDouble(r.ISKONTO) : Decimal();
+    // (1 - discount / 100) with six decimals: (10^6 - discount units) / 10^6.
+    const Fine kept = pow10Fine(6) - discount.units();
+    // quantity x price x kept is in 10^-14; over the rate's 10^-8 units it stays in 10^-14.
+    const Fine product =
+        static_cast<Fine>(quantity.units()) * Decimal::fromDouble(r.BFIYAT).units() * kept;
+    return decimalmath::divideHalfUp(product * kRateScale, rate);
+}
+
 struct StockHistory
 {
     ReceiptHistory receipts;
     QVector<ReceiptDocument> documents;
     IssueHistory issues;
+    // Exact running sums of the receipts' quantities (10^-4) and values (10^-14) for the
+    // average, unrounded as the report prices it.
+    QVector<qint64> quantityUpTo;
+    QVector<Fine> valueUpTo;
 };
 
 class ProfitRun
@@ -167,8 +213,14 @@ private:
                 continue;
             StockHistory& h = histories_[stock];
             const QDate date = q.value(1).toDate();
-            h.receipts.append(date, CostReceipt{q.value(6).toDouble(), q.value(7).toDouble(),
-                                                q.value(8).toDouble()});
+            const CostReceipt receipt{q.value(6).toDouble(), q.value(7).toDouble(),
+                                      q.value(8).toDouble()};
+            h.receipts.append(date, receipt);
+            const Decimal quantity = Decimal::fromDouble(receipt.MIKTAR);
+            h.quantityUpTo.append((h.quantityUpTo.isEmpty() ? 0 : h.quantityUpTo.last()) +
+                                  quantity.units());
+            h.valueUpTo.append((h.valueUpTo.isEmpty() ? 0 : h.valueUpTo.last()) +
+                               partCost(quantity, receipt));
             if (keepDocuments)
                 h.documents.append({date, q.value(2).toInt(), q.value(3).toString(),
                                     q.value(4).toString(), q.value(5).toDouble()});
@@ -212,7 +264,8 @@ private:
         return rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
     }
 
-    double lineCost(const Invoice& invoice, const Line& line)
+    // The exact cost of a line in 10^-14.
+    Fine lineCost(const Invoice& invoice, const Line& line)
     {
         auto it = histories_.find(line.stock);
         if (it == histories_.end())
@@ -220,20 +273,31 @@ private:
         const StockHistory& h = it.value();
         const int count = h.receipts.countUpTo(invoice.row.TARIH);
         const double before = h.issues.issuedBefore(invoice.row.TARIH, invoice.key);
-        if (request_.effectiveMethod() == CostMethod::Average)
-            return h.receipts.averageCost(count, line.quantity);
+        if (request_.effectiveMethod() == CostMethod::Average) {
+            // Sum of values / sum of quantities x Q, one quotient.
+            if (count <= 0 || h.quantityUpTo[count - 1] == 0)
+                return 0;
+            Fine numerator = h.valueUpTo[count - 1] * Decimal::fromDouble(line.quantity).units();
+            Fine denominator = h.quantityUpTo[count - 1];
+            if (denominator < 0) {
+                numerator = -numerator;
+                denominator = -denominator;
+            }
+            return decimalmath::divideHalfUp(numerator, denominator);
+        }
         if (!request_.converts())
-            return h.receipts.fifoCost(count, before, line.quantity);
-        double cost = 0;
+            return fifoCostExact(h.receipts, count, before, line.quantity);
+        Fine cost = 0;
         for (const ReceiptHistory::Part& p : h.receipts.fifoParts(count, before, line.quantity)) {
-            CostReceipt r = h.receipts.receipt(p.receipt);
+            const CostReceipt& r = h.receipts.receipt(p.receipt);
+            qint64 rate = kRateScale;
             const ReceiptDocument& d = h.documents[p.receipt];
-            const std::optional<double> rate = rateOf(d.date, d.kind, d.key);
-            if (rate)
-                r.BFIYAT /= *rate;
-            else
+            const std::optional<double> stored = rateOf(d.date, d.kind, d.key);
+            if (stored && rateUnits(*stored) > 0)
+                rate = rateUnits(*stored);
+            else if (!stored)
                 warnOnce(d.key, d.series, d.number, QStringLiteral("DİKKAT (Maliyet Hesabı)"));
-            cost += partValue(r, p.quantity);
+            cost += partCost(Decimal::fromDouble(p.quantity), r, rate);
         }
         return cost;
     }
@@ -241,20 +305,25 @@ private:
     SalesProfitRow profitOf(const Invoice& invoice)
     {
         SalesProfitRow row = invoice.row;
-        const double net = invoice.gross - RoundToHundredths(invoice.vat) / 100.0;
-        row.TUTAR = net;
+        const Decimal net = Decimal::fromDouble(invoice.gross) -
+                            Decimal::fromHundredths(RoundToHundredths(invoice.vat));
+        Decimal amount = net;
         if (request_.converts()) {
             const std::optional<double> d =
                 rateOf(invoice.row.TARIH, stockkind::satisFaturasi(), invoice.key);
-            if (d)
-                row.TUTAR = net / *d;
-            else
+            if (d && rateUnits(*d) > 0)
+                amount = divideByRate(net, rateUnits(*d));
+            else if (!d)
                 warnOnce(invoice.key, invoice.row.FATSERI, invoice.row.FATNO,
                          QStringLiteral("DİKKAT (Fatura Tutarı)"));
         }
+        Fine cost = 0;
         for (const Line& line : invoice.lines)
-            row.MALIYET += lineCost(invoice, line);
-        row.KAZANC = row.TUTAR - row.MALIYET;
+            cost += lineCost(invoice, line);
+        const Decimal rounded = roundedCost(cost);
+        row.TUTAR = amount.toDouble();
+        row.MALIYET = rounded.toDouble();
+        row.KAZANC = (amount - rounded).toDouble();
         return row;
     }
 
@@ -269,6 +338,21 @@ private:
 };
 
 } // namespace
+
+__int128 fifoCostExact(const ReceiptHistory& receipts, int count, double issuedBefore,
+                       double quantity)
+{
+    Fine cost = 0;
+    for (const ReceiptHistory::Part& p : receipts.fifoParts(count, issuedBefore, quantity))
+        cost += partCost(Decimal::fromDouble(p.quantity), receipts.receipt(p.receipt));
+    return cost;
+}
+
+Decimal roundedCost(__int128 exact)
+{
+    return Decimal::fromHundredths(
+        decimalmath::narrow(decimalmath::divideHalfUp(exact, pow10Fine(kFineDigits - 2))));
+}
 
 QString missingRateText(const QString& series, double number)
 {

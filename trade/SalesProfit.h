@@ -3,6 +3,7 @@
 // average receipt price, optionally in another currency: the calculator behind the sales
 // report's profit page and the income statement. Receipts and issues follow the stock cost's
 // rule (stock/StockCost: transfers and consignment left out). Nothing is written.
+#include "db/Decimal.h"
 #include "finance/IncomeStatement.h"
 #include "stock/StockCost.h"
 
@@ -49,6 +50,13 @@ struct SalesProfitHooks
 
 // The text of a missing rate of a document.
 QString missingRateText(const QString& series, double number);
+
+// The FIFO cost of issuing `quantity` from the first `count` receipts once `issuedBefore` was
+// issued, each part priced as quantity x unit cost (price less the receipt's discount) and
+// summed exactly, in 10^-14 of the currency. roundedCost rounds such a sum once to hundredths.
+__int128 fifoCostExact(const ReceiptHistory& receipts, int count, double issuedBefore,
+                       double quantity);
+Decimal roundedCost(__int128 exact);
 
 // The rows, invoices in date order. Nothing without both dates. Throws DbError.
 QList<SalesProfitRow> computeSalesProfit(Transaction& tr, const SalesProfitRequest& request,

@@ -398,6 +398,28 @@ TEST_P(YearEndCostTest, ValuesTheCarriedQuantity)
               QStringList{QStringLiteral("10|") + num(GetParam().unitCost)});
 }
 
+// Receipts of 0,1 and 0,2 against an issue of 0,3 leave nothing to carry, and the mirror case
+// no negative balance: no residue of binary sums becomes a line or a document.
+TEST_F(YearEndTransferTest, TenthsThatCancelCarryNothing)
+{
+    d1 = add("DEPO", {{"DEPOADI", QStringLiteral("MERKEZ")}});
+    a = add("STOK", {{"STOKADI", QStringLiteral("A")}});
+    b = add("STOK", {{"STOKADI", QStringLiteral("B")}});
+    move(G, Purchase, d1, 0, a, 0.1, 5.00, Feb1, 1);
+    move(G, Purchase, d1, 0, a, 0.2, 5.00, Feb1, 2);
+    move(C, Sale, 0, d1, a, 0.3, 9.00, Mar1, 3);
+    move(G, Purchase, d1, 0, b, 0.3, 5.00, Feb1, 4);
+    move(C, Sale, 0, d1, b, 0.1, 9.00, Mar1, 5);
+    move(C, Sale, 0, d1, b, 0.2, 9.00, Mar1, 6);
+    ravon::YearEndOptions o = defaults();
+    o.accountOption = 0;
+    const ravon::YearEndResult result = transfer(o);
+    EXPECT_TRUE(result.negativeBalances.isEmpty());
+    DirectDatabase target(newPeriodPath());
+    EXPECT_EQ(Query::scalar(target.tr, "select count(*) from STKHAREKET").toInt(), 0);
+    EXPECT_EQ(Query::scalar(target.tr, "select count(*) from DEPOHRK").toInt(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Options, YearEndCostTest,
                          ::testing::Values(CostCase{"Average", 1, (50 + 63) / 20.0},
                                            CostCase{"LastPurchase", 2, 6.3}),

@@ -1,27 +1,56 @@
 #include "core/Rounding.h"
+#include "support/ExactRational.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 TEST(RoundToHundredths, HalvesGoUpOthersToNearest)
 {
     struct Case
     {
-        long double value;
+        const char* value;
         qint64 hundredths;
     };
     const Case cases[] = {
-        {1.234L, 123}, {0.125L, 13}, {0.375L, 38},    {-0.125L, -12}, {-0.375L, -37},
-        {2.5L, 250},   {0.0L, 0},    {-1.236L, -124}, {0.005L, 1},    {1e13L, 1000000000000000LL},
+        {"1.234", 123},     {"0.125", 13},          {"0.375", 38},
+        {"-0.125", -12},    {"-0.375", -37},        {"2.5", 250},
+        {"0", 0},           {"-1.236", -124},       {"0.005", 1},
+        {"0.015", 2},       {"1.005", 101},         {"2.675", 268},
+        {"1.115", 112},     {"-0.005", 0},          {"1375.705", 137571},
+        {"822.885", 82289}, {"-1375.705", -137570}, {"10000000000000", 1000000000000000LL},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RoundToHundredths(c.value), c.hundredths) << static_cast<double>(c.value);
+    for (const Case& c : cases) {
+        const Decimal exact = Decimal::fromCText(QString::fromLatin1(c.value)).value();
+        EXPECT_EQ(RoundToHundredths(exact), c.hundredths) << c.value;
+        EXPECT_EQ(RoundedMoney(exact), Decimal::fromHundredths(c.hundredths)) << c.value;
+    }
 }
 
-TEST(RoundToHundredths, DoubleAmountsAreScaledInExtendedPrecision)
+TEST(RoundToHundredths, BinaryAmountsRoundAsTheDecimalTheyStandFor)
 {
-    // 0.015 and 0.045 as doubles lie just below the half; scaled in double precision the
-    // product would come out as an exact half and round up.
-    EXPECT_EQ(RoundToHundredths(0.015), 1);
-    EXPECT_EQ(RoundToHundredths(0.045), 4);
+    // 0.015, 1.005 and 1375.705 as doubles lie just below the half; the decimal they stand
+    // for is an exact half and goes up.
+    EXPECT_EQ(RoundToHundredths(0.015), 2);
+    EXPECT_EQ(RoundToHundredths(0.045), 5);
     EXPECT_EQ(RoundToHundredths(0.025), 3);
+    EXPECT_EQ(RoundToHundredths(1.005), 101);
+    EXPECT_EQ(RoundToHundredths(0.5 * 2751.41), 137571);
+    EXPECT_EQ(RoundToHundredths(-0.125L), -12);
+    EXPECT_EQ(RoundToHundredths(1e13L), 1000000000000000LL);
+    // Far beyond any amount: held at the end of the range, never wrapped to the other sign.
+    EXPECT_EQ(RoundToHundredths(1e20L), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(RoundToHundredths(-1e20L), std::numeric_limits<qint64>::min());
+}
+
+// Every value of four decimals against exact rationals, as doubles and as decimals.
+TEST(RoundToHundredths, AgreesWithExactRoundingOverGeneratedAmounts)
+{
+    QRandomGenerator rng(4402);
+    for (int i = 0; i < 20000; ++i) {
+        const Decimal d = exact::randomDecimal(rng, 9999999999, 4, true);
+        const qint64 expected = exact::roundHalfUp(exact::of(d), 2);
+        ASSERT_EQ(RoundToHundredths(d), expected) << d.toCText().toStdString();
+        ASSERT_EQ(RoundToHundredths(d.toDouble()), expected) << d.toCText().toStdString();
+    }
 }

@@ -1,5 +1,6 @@
 #include "db/Query.h"
 #include "db/DbError.h"
+#include "db/Decimal.h"
 #include "support/TempDatabase.h"
 
 #include <QDate>
@@ -210,4 +211,50 @@ TEST(Query, WithoutAConnectionEveryWayInThrowsTheConnectionError)
     EXPECT_THROW(Query::rows(tr, QStringLiteral("select 1 from RDB$DATABASE")), DbError);
     EXPECT_THROW(Query::run(tr, QStringLiteral("update X set A = :A"), {{"A", QByteArray("b")}}),
                  DbError);
+}
+
+TEST(Query, ScaledColumnsKeepExactDecimals)
+{
+    TempDatabase t;
+    createTypesTable(t);
+    // A typed 1.005 (a double just below the half) is rounded into NUMERIC(15,2) by the money
+    // rule, as the windows show it; a decimal goes in exactly or rounded by the same rule.
+    const auto one = Decimal::parse(QStringLiteral("1,005")).value();
+    struct Case
+    {
+        int id;
+        QVariant m;
+        QVariant q;
+        const char* storedM;
+        const char* storedQ;
+    };
+    const Case cases[] = {
+        {1, 1.005, 0.30000000000000004, "1.01", "0.3"},
+        {2, -0.125, -0.00004, "-0.12", "0"},
+        {3, one.toVariant(), one.toVariant(), "1.01", "1.005"},
+        {4, Decimal::parse(QStringLiteral("-2,675")).value().toVariant(),
+         Decimal::parse(QStringLiteral("1.234.567,8912")).value().toVariant(), "-2.67",
+         "1234567.8912"},
+        {5, 2.675, 1e10 + 0.0001, "2.68", "10000000000.0001"},
+        {6, Decimal::parse(QStringLiteral("99999999999,9999")).value().toVariant(),
+         Decimal::parse(QStringLiteral("-99999999999,9999")).value().toVariant(), "100000000000.00",
+         "-99999999999.9999"},
+    };
+    for (const Case& c : cases)
+        Query::run(t.tr(),
+                   QStringLiteral("INSERT INTO TYPES (ID, M, Q, D) VALUES (:ID, :M, :Q, :D)"),
+                   {{"ID", c.id}, {"M", c.m}, {"Q", c.q}, {"D", c.q}});
+    Query q(t.tr(), QStringLiteral("SELECT ID, M, Q, D FROM TYPES ORDER BY ID"));
+    q.exec();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(q.next());
+        const Decimal m = Decimal::fromVariant(q.value(QStringLiteral("M")));
+        const Decimal stored = Decimal::fromVariant(q.value(QStringLiteral("Q")));
+        // M holds two decimals: the stored value is its own rounding.
+        EXPECT_EQ(m.toCText(2), QLatin1String(c.storedM)) << c.id;
+        EXPECT_EQ(m, m.rounded(2)) << c.id;
+        EXPECT_EQ(stored.toCText(), QLatin1String(c.storedQ)) << c.id;
+        // A DOUBLE PRECISION column enters at its nearest four decimals.
+        EXPECT_EQ(Decimal::fromVariant(q.value(QStringLiteral("D"))), stored) << c.id;
+    }
 }

@@ -7,6 +7,7 @@
 #include "finance/CariStatement.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PosMachines.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +47,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CommissionCase{"HalfCentGoesUp", 0.01, 50, 0.01},
                       CommissionCase{"JustBelowHalfGoesDown", 10.01, 0.05, 10.00},
                       CommissionCase{"WholeAmountAsCommission", 80, 100, 0},
-                      CommissionCase{"LargeAmount", 1234567.89, 3.99, 1185308.63}),
+                      CommissionCase{"LargeAmount", 1234567.89, 3.99, 1185308.63},
+                      CommissionCase{"ExactHalfAt2_35GoesUp", 10.00, 2.35, 9.77},
+                      CommissionCase{"ExactHalfAt0_20GoesUp", 2.50, 0.20, 2.50}),
     [](const ::testing::TestParamInfo<CommissionCase>& i) { return std::string(i.param.name); });
+
+// Against exact rationals: amount x (100 - rate) / 100 rounded once, an exact half up.
+TEST(Commission, AgreesWithExactArithmeticOverGeneratedCollections)
+{
+    QRandomGenerator rng(4410);
+    for (int i = 0; i < 20000; ++i) {
+        const Decimal amount = exact::randomDecimal(rng, 99999999, 2);
+        const Decimal rate = exact::randomDecimal(rng, 1000, 2);
+        const mpq_class net = exact::of(amount) * (100 - exact::of(rate)) / 100;
+        ASSERT_EQ(Decimal::fromDouble(netOfCommission(amount.toDouble(), rate.toDouble())),
+                  exact::roundedDecimal(net, 2))
+            << amount.toCText().toStdString() << " at " << rate.toCText().toStdString();
+        ASSERT_EQ(Decimal::fromDouble(commissionOf(amount.toDouble(), rate.toDouble())),
+                  exact::roundedDecimal(exact::of(amount) * exact::of(rate) / 100, 4));
+    }
+}
 
 class CardCollectionTest : public ::testing::Test
 {

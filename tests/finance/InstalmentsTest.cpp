@@ -2,6 +2,7 @@
 // cent, the remainder on the last row), the late fee, and one amount spread over open
 // instalments.
 #include "finance/Instalments.h"
+#include "support/ExactRational.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LateFeeTest,
                                            FeeCase{"NotOverdue", 100000, 3, 0, 0},
                                            FeeCase{"LessThanHalfACentIsNone", 100, 1.5, 1, 0},
                                            FeeCase{"OneDayAtTen", 33333, 10, 1, 111},
-                                           FeeCase{"NoRate", 100000, 0, 90, 0}),
+                                           FeeCase{"NoRate", 100000, 0, 90, 0},
+                                           FeeCase{"ExactHalfGoesUp", 242025, 6, 170, 82289}),
                          [](const ::testing::TestParamInfo<FeeCase>& i) {
                              return std::string(i.param.name);
                          });
@@ -233,3 +235,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AllocationCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+// Against exact rationals: amount x rate / 100 / 30 x days, rounded once, an exact half up.
+TEST(LateFee, AgreesWithExactArithmeticOverGeneratedInstalments)
+{
+    QRandomGenerator rng(4411);
+    for (int i = 0; i < 20000; ++i) {
+        const qint64 amount = exact::randomScaled(rng, 99999999, false);
+        const Decimal rate = exact::randomDecimal(rng, 1000, 2);
+        const int days = static_cast<int>(rng.bounded(720)) + 1;
+        const mpq_class fee = exact::scaled(amount, 2) * exact::of(rate) / 100 / 30 * days;
+        ASSERT_EQ(lateFee(amount, rate.toDouble(), days), exact::roundHalfUp(fee, 2))
+            << amount << " at " << rate.toCText().toStdString() << " for " << days;
+    }
+}

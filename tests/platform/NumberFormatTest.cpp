@@ -1,4 +1,5 @@
 #include "platform/NumberFormat.h"
+#include "platform/DecimalText.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -65,3 +66,27 @@ TEST(NumberFormat, FixedDecimalsAndThePlainEditText)
 }
 
 } // namespace
+
+TEST(NumberFormat, ExactValuesShowRoundedByTheMoneyRule)
+{
+    struct Case
+    {
+        const char* value;
+        int decimals;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"1234567.895", 2, "1.234.567,90"},
+        {"-0.125", 2, "-0,12"},
+        {"-0.126", 2, "-0,13"},
+        {"1.005", 2, "1,01"},
+        {"-0.004", 2, "0,00"},
+        {"0.5", 0, "1"},
+        {"-1234.5", 4, "-1.234,5000"},
+        {"999.9999", 2, "1.000,00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatFixed(Decimal::fromCText(QString::fromLatin1(c.value)).value(), c.decimals),
+                  QString::fromUtf8(c.shown))
+            << c.value;
+}

@@ -1,5 +1,6 @@
 #include "platform/NumberInput.h"
 #include "platform/DataGrid.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/EnterGrid.h"
 #include "platform/MemTableModel.h"
@@ -105,6 +106,25 @@ TEST_P(TypedNumber, IsAcceptedOrRefusedAsTyped)
     // A refused key beeps; nothing else does.
     EXPECT_EQ(beeps.count, c.state == QValidator::Invalid ? 1 : 0);
     EXPECT_EQ(parseTypedNumber(QString::fromUtf8(c.text), c.rule), c.value);
+    const std::optional<Decimal> exact = parseTypedDecimal(QString::fromUtf8(c.text), c.rule);
+    ASSERT_EQ(exact.has_value(), c.value.has_value());
+    if (exact) {
+        EXPECT_EQ(exact->toDouble(), *c.value);
+    }
+}
+
+TEST(NumberInput, TypedTextIsReadExactly)
+{
+    TurkishLocale turkish;
+    const auto typed = [](const char* text) {
+        return parseTypedDecimal(QString::fromLatin1(text)).value();
+    };
+    EXPECT_EQ(typed("0,1") + typed("0,2"), typed("0,3"));
+    EXPECT_EQ(typed("1,005").units(), 10050);
+    EXPECT_EQ(typed("1.234.567,8912").units(), Q_INT64_C(12345678912));
+    EXPECT_EQ(typed("-0,00005").units(), 0);
+    EXPECT_EQ(editableNumberText(typed("-1.234,50")), QStringLiteral("-1234,5"));
+    EXPECT_EQ(editableNumberText(typed("0,0001")), QStringLiteral("0,0001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberInput, TypedNumber, ::testing::ValuesIn(kTypedCases),
@@ -257,7 +277,7 @@ TEST(NumberItems, ItemWidgetColumnTakesOnlyNumbersAndStoresThePlainForm)
     QTest::keyClicks(editor, QStringLiteral("32.5 TL"));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents(); // the delegate commits on the next turn of the loop
-    EXPECT_EQ(beeps.count, 3); // the blank, "T" and "L"
+    EXPECT_EQ(beeps.count, 3);     // the blank, "T" and "L"
     EXPECT_EQ(grid.item(0, 1)->text(), QStringLiteral("32,5"));
 }
 

@@ -6,6 +6,7 @@
 #include "StockBuilders.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -280,6 +281,49 @@ TEST_F(StockCostDbTest, LastReceiptPriceIsTheLatestPricedReceipt)
         EXPECT_DOUBLE_EQ(prices.value(x), c.x);
         EXPECT_DOUBLE_EQ(prices.value(y), c.y);
         EXPECT_FALSE(prices.contains(z));
+    }
+}
+
+// Receipts of 0.1 and 0.2 against an issue of 0.3 leave nothing on hand, and the mirror
+// case no negative balance: the binary sums' residue never survives.
+TEST_F(StockCostDbTest, TenthsThatCancelLeaveExactlyNothing)
+{
+    const int w = build::stock(db.tr(), QStringLiteral("VİDA"));
+    post(8, stockkind::depoGiris(), kDay1, {move(stockkind::in(), a, 0, w, 0.1, 1)});
+    post(9, stockkind::depoGiris(), kDay1, {move(stockkind::in(), a, 0, w, 0.2, 1)});
+    post(10, stockkind::satisFaturasi(), kDay1, {move(stockkind::out(), 0, a, w, 0.3, 2)});
+    post(11, stockkind::depoGiris(), kDay1, {move(stockkind::in(), b, 0, w, 0.3, 1)});
+    post(12, stockkind::satisFaturasi(), kDay1, {move(stockkind::out(), 0, b, w, 0.1, 2)});
+    post(13, stockkind::satisFaturasi(), kDay1, {move(stockkind::out(), 0, b, w, 0.2, 2)});
+    for (const DepotStockSums& s : stockSumsByDepot(db.tr(), kDay1)) {
+        if (s.STOKREFNO == w) {
+            EXPECT_EQ(s.onHand(), 0.0) << s.DEPO;
+        }
+    }
+    for (int depot : {a, b, 0})
+        EXPECT_EQ(stockSums(db.tr(), w, depot, kDay1).onHand(), 0.0) << depot;
+}
+
+// Against exact decimals: the difference of two binary sums of four-decimal quantities is the
+// difference of the decimal sums.
+TEST(QuantityDifference, AgreesWithExactSumsOverGeneratedMovements)
+{
+    QRandomGenerator rng(4430);
+    for (int i = 0; i < 10000; ++i) {
+        double in = 0;
+        double out = 0;
+        mpq_class exactIn = 0;
+        mpq_class exactOut = 0;
+        const int moves = static_cast<int>(rng.bounded(8)) + 1;
+        for (int m = 0; m < moves; ++m) {
+            const Decimal q = exact::randomDecimal(rng, 99999999, 4);
+            (m % 2 ? out : in) += q.toDouble();
+            (m % 2 ? exactOut : exactIn) += exact::of(q);
+        }
+        ASSERT_EQ(Decimal::fromDouble(quantityDifference(in, out)),
+                  exact::roundedDecimal(exactIn - exactOut, 4));
+        ASSERT_EQ(quantityDifference(in, out),
+                  exact::roundedDecimal(exactIn - exactOut, 4).toDouble());
     }
 }
 

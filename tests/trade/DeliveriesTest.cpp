@@ -4,6 +4,7 @@
 
 #include "PostingFixture.h"
 #include "db/DbError.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -159,4 +160,70 @@ TEST_F(DeliveriesTest, OnHandAndDaysSince)
     const QHash<int, double> all = Deliveries::onHand(db.tr(), 0, kDay);
     EXPECT_EQ(all.value(s.plain), 20 - 8);
     EXPECT_EQ(Deliveries::daysSince(kDay.addDays(-3), kDay), 3);
+}
+
+namespace {
+
+struct SplitCase
+{
+    const char* name;
+    double missing;
+    double first;
+    double second;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DeliveredInTwoParts : public DeliveriesTest, public ::testing::WithParamInterface<SplitCase>
+{
+};
+
+} // namespace
+
+// The second part is exactly what the first left missing: it is taken, and the line is done.
+TEST_P(DeliveredInTwoParts, TheSecondPartCompletesTheLineExactly)
+{
+    const SplitCase& c = GetParam();
+    Query::run(db.tr(), QStringLiteral("UPDATE STKHAREKET SET EMIKTAR = :Q WHERE EMIKTAR > 0"),
+               {{QStringLiteral("Q"), c.missing}});
+    Deliveries::deliver(db.tr(), owedLine(), kDay, c.first, QString());
+    const MissingDelivery left = owedLine();
+    EXPECT_EQ(left.EKSIK, c.second);
+    EXPECT_EQ(Deliveries::quantityRefusal(left, c.second), std::nullopt);
+    const int second = Deliveries::deliver(db.tr(), left, kDay, c.second, QString());
+    EXPECT_TRUE(Deliveries::missing(db.tr()).isEmpty());
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET "
+                                                    "WHERE EMIKTAR <> 0"))
+                  .toInt(),
+              0);
+    Deliveries::cancel(db.tr(), second);
+    EXPECT_EQ(owedLine().EKSIK, c.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliveries, DeliveredInTwoParts,
+    ::testing::Values(SplitCase{"TenthThenTwoTenthsOf0_3", 0.3, 0.1, 0.2},
+                      SplitCase{"OnePointOneThenOnePointTwoOf2_3", 2.3, 1.1, 1.2},
+                      SplitCase{"SmallestStepsOf0_0003", 0.0003, 0.0001, 0.0002}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Against exact decimals: a part is refused exactly when it exceeds what is missing, however
+// the missing quantity was reached in binary arithmetic.
+TEST(DeliveryRefusal, ComparesTheDecimalsOverGeneratedQuantities)
+{
+    QRandomGenerator rng(4420);
+    for (int i = 0; i < 20000; ++i) {
+        const Decimal ordered = exact::randomDecimal(rng, 99999999, 4);
+        const Decimal delivered = exact::randomDecimal(rng, ordered.units(), 4);
+        const Decimal part = exact::randomDecimal(rng, 99999999, 4);
+        MissingDelivery line;
+        line.EKSIK = ordered.toDouble() - delivered.toDouble(); // as the server subtracts
+        const bool tooMuch = exact::of(part) > exact::of(ordered) - exact::of(delivered);
+        ASSERT_EQ(Deliveries::quantityRefusal(line, part.toDouble()).has_value(), tooMuch)
+            << ordered.toCText().toStdString() << " - " << delivered.toCText().toStdString()
+            << " then " << part.toCText().toStdString();
+    }
 }

@@ -1,4 +1,7 @@
 #include "trade/DocumentTotals.h"
+#include "finance/AccountingPreReport.h"
+#include "support/ExactRational.h"
+#include "trade/InvoicePrint.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -89,11 +92,24 @@ TEST(DocumentTotals, NewDocumentLoadDoesNotCarryThePercentage)
     EXPECT_DOUBLE_EQ(t.grandTotal(), 54.0);
 }
 
-TEST(DocumentTotals, BoxesRoundHalfAwayFromZero)
+TEST(DocumentTotals, BoxesRoundAnExactHalfUp)
 {
     EXPECT_DOUBLE_EQ(DocumentTotals::box(1.005, 2), 1.01);
-    EXPECT_DOUBLE_EQ(DocumentTotals::box(-1.005, 2), -1.01);
+    EXPECT_DOUBLE_EQ(DocumentTotals::box(-1.005, 2), -1.00);
+    EXPECT_DOUBLE_EQ(DocumentTotals::box(-1.006, 2), -1.01);
+    EXPECT_DOUBLE_EQ(DocumentTotals::box(0.015, 2), 0.02);
     EXPECT_DOUBLE_EQ(DocumentTotals::box(0.123456, 5), 0.12346);
+    EXPECT_DOUBLE_EQ(DocumentTotals::box(-0.123455, 5), -0.12345);
+}
+
+// Half a kuruş in the subtotal goes up: 0,5 x 2751,41 = 1375,705 at 8 % VAT.
+TEST(DocumentTotals, AHalfKurusSubtotalGoesUp)
+{
+    DocumentTotals t;
+    t.setLines({{0.5 * 2751.41, 8, 0.08 * (0.5 * 2751.41)}});
+    EXPECT_DOUBLE_EQ(t.subtotal(), 1375.71);
+    EXPECT_DOUBLE_EQ(t.vat(), 110.06);
+    EXPECT_DOUBLE_EQ(t.grandTotal(), 1485.77);
 }
 
 TEST(DocumentTotals, SubtotalAndVatRoundToHundredths)
@@ -243,3 +259,104 @@ INSTANTIATE_TEST_SUITE_P(DocumentTotals, DiscountAgreesAfterReload,
                          [](const ::testing::TestParamInfo<DiscountRunCase>& info) {
                              return std::string(info.param.name);
                          });
+
+namespace {
+
+// A generated invoice: quantities and prices of two decimals, so each line amount is exact at
+// four; rates of the VAT table; a general discount of two decimals on some.
+struct GeneratedInvoice
+{
+    QList<TotalsLine> lines;
+    QList<PreReportLine> preReportLines;
+    QList<std::pair<Decimal, Decimal>> typed; // amount, rate
+    Decimal percent;
+};
+
+GeneratedInvoice generateInvoice(QRandomGenerator& rng)
+{
+    static const int rates[] = {0, 1, 8, 10, 18, 20};
+    GeneratedInvoice g;
+    const int count = static_cast<int>(rng.bounded(6)) + 1;
+    for (int i = 0; i < count; ++i) {
+        const Decimal quantity = exact::randomDecimal(rng, 100000, 2) + Decimal::fromUnits(100);
+        const Decimal price = exact::randomDecimal(rng, 1000000, 2);
+        const Decimal rate = rates[rng.bounded(6)];
+        const double amount = quantity.toDouble() * price.toDouble();
+        g.lines.append({amount, rate.toDouble(), rate.toDouble() / 100 * amount});
+        g.preReportLines.append({price.toDouble(), quantity.toDouble(), rate.toDouble()});
+        g.typed.append({quantity * price, rate});
+    }
+    g.percent = rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2) : Decimal();
+    return g;
+}
+
+struct ExactTotals
+{
+    Decimal subtotal, discount, vat, grand;
+};
+
+// The totals rule on exact rationals: S0 and S1 (four decimals), the discount at four, the
+// VAT less the discount and every shown total at hundredths, an exact half up.
+ExactTotals exactTotals(const GeneratedInvoice& g)
+{
+    mpq_class s0 = 0;
+    mpq_class vat = 0;
+    for (const auto& [amount, rate] : g.typed) {
+        s0 += exact::of(amount);
+        vat += exact::of(amount) * exact::of(rate) / 100;
+    }
+    const mpq_class s1 = exact::of(exact::roundedDecimal(vat, 4));
+    const mpq_class p = exact::of(g.percent) / 100;
+    ExactTotals t;
+    t.subtotal = exact::roundedDecimal(s0, 2);
+    if (g.percent > Decimal()) {
+        t.discount = exact::roundedDecimal(s0 * p, 4);
+        t.vat = exact::roundedDecimal(s1 - s1 * p, 2);
+        t.grand = exact::roundedDecimal(s0 - exact::of(t.discount) + exact::of(t.vat), 2);
+    } else {
+        t.vat = exact::roundedDecimal(s1, 2);
+        t.grand = exact::roundedDecimal(exact::of(t.subtotal) + exact::of(t.vat), 2);
+    }
+    return t;
+}
+
+} // namespace
+
+// The window's totals, its printed VAT lines and the accounting pre-report against exact
+// arithmetic over generated invoices: the same figures, and printed parts that add up.
+TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
+{
+    QRandomGenerator rng(4450);
+    for (int i = 0; i < 10000; ++i) {
+        const GeneratedInvoice g = generateInvoice(rng);
+        const ExactTotals expected = exactTotals(g);
+        DocumentTotals t;
+        t.setLines(g.lines);
+        t.setDiscountPercent(g.percent.toDouble());
+        SCOPED_TRACE(i);
+        ASSERT_EQ(Decimal::fromDouble(t.subtotal()), expected.subtotal);
+        ASSERT_EQ(Decimal::fromDouble(t.discountAmount()), expected.discount);
+        ASSERT_EQ(Decimal::fromDouble(t.vat()), expected.vat);
+        ASSERT_EQ(Decimal::fromDouble(t.grandTotal()), expected.grand);
+
+        Decimal vatLines;
+        Decimal baseLines;
+        for (const VatShare& share : DocumentTotals::vatBreakdown(g.lines, t.discountPercent())) {
+            vatLines += Decimal::fromDouble(share.vat);
+            baseLines += Decimal::fromDouble(share.base);
+        }
+        ASSERT_EQ(vatLines, expected.vat);
+        ASSERT_EQ(baseLines, expected.subtotal);
+        Decimal printedVat;
+        for (const InvoiceVatRow& row :
+             invoiceVatBreakdown(g.lines, t.discountAmount(), t.discountPercent()))
+            printedVat += Decimal::fromDouble(row.TUTAR);
+        ASSERT_EQ(printedVat, expected.vat);
+
+        PreReportInvoice pre;
+        computeInvoiceAmounts(pre, g.preReportLines, g.percent.toDouble());
+        ASSERT_EQ(Decimal::fromDouble(pre.ARATOPLAM), expected.subtotal);
+        ASSERT_EQ(Decimal::fromDouble(pre.KDV), expected.vat);
+        ASSERT_EQ(Decimal::fromDouble(pre.GTOPLAM()), expected.grand);
+    }
+}

@@ -6,6 +6,7 @@
 #include "trade/SatisRapUn.h"
 
 #include "SalesReportFixture.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -256,3 +257,82 @@ TEST(ProfitRatioTest, EmptyUnlessGrossSalesAreAboveZero)
 }
 
 } // namespace
+
+// ---- FIFO parts priced as quantity x unit cost, summed unrounded, rounded once --------------
+
+namespace {
+
+mpq_class unitCost(const CostReceipt& r)
+{
+    const mpq_class price = exact::of(Decimal::fromDouble(r.BFIYAT));
+    if (r.ISKONTO > 0)
+        return price * (1 - exact::of(Decimal::fromDouble(r.ISKONTO)) / 100);
+    return price;
+}
+
+// The walk over the receipts as written for the report, in exact rationals.
+mpq_class exactFifo(const QVector<CostReceipt>& receipts, const mpq_class& before,
+                    const mpq_class& quantity)
+{
+    mpq_class used = 0;
+    mpq_class need = quantity;
+    mpq_class cost = 0;
+    bool skipping = true;
+    for (const CostReceipt& r : receipts) {
+        if (need <= 0)
+            break;
+        const mpq_class m = exact::of(Decimal::fromDouble(r.MIKTAR));
+        if (skipping && used + m <= before) {
+            used += m;
+            continue;
+        }
+        const mpq_class offered = skipping ? m - (before - used) : m;
+        skipping = false;
+        const mpq_class taken = offered >= need ? need : offered;
+        cost += taken * unitCost(r);
+        need -= taken;
+    }
+    return cost;
+}
+
+} // namespace
+
+TEST(FifoCost, PartsArePricedUnroundedAndRoundedOnce)
+{
+    // Three receipts of 1 at 0,125: each rounded on its own they would cost 0,39.
+    ReceiptHistory thirds;
+    for (int i = 0; i < 3; ++i)
+        thirds.append(sales_fixture::jan(1 + i), {1, 0.125, 0});
+    EXPECT_EQ(roundedCost(fifoCostExact(thirds, 3, 0, 3)), Decimal::fromHundredths(38));
+    // A part of a discounted receipt: 0,5 x 2751,41 x 0,92 = 1265,6486.
+    ReceiptHistory discounted;
+    discounted.append(sales_fixture::jan(1), {1, 2751.41, 8});
+    EXPECT_EQ(roundedCost(fifoCostExact(discounted, 1, 0.5, 0.5)), Decimal::fromHundredths(126565));
+}
+
+TEST(FifoCost, AgreesWithExactArithmeticOverGeneratedHistories)
+{
+    QRandomGenerator rng(4440);
+    for (int i = 0; i < 10000; ++i) {
+        ReceiptHistory history;
+        QVector<CostReceipt> receipts;
+        Decimal total;
+        const int count = static_cast<int>(rng.bounded(6)) + 1;
+        for (int k = 0; k < count; ++k) {
+            const Decimal m = exact::randomDecimal(rng, 1000000, 4);
+            const CostReceipt r{m.toDouble(), exact::randomDecimal(rng, 100000000, 4).toDouble(),
+                                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2).toDouble()
+                                                    : 0.0};
+            history.append(sales_fixture::jan(1 + k), r);
+            receipts.append(r);
+            total += m;
+        }
+        const Decimal before = exact::randomDecimal(rng, total.units(), 4);
+        const Decimal quantity = exact::randomDecimal(rng, total.units() + 10000, 4);
+        const mpq_class expected = exactFifo(receipts, exact::of(before), exact::of(quantity));
+        ASSERT_EQ(
+            roundedCost(fifoCostExact(history, count, before.toDouble(), quantity.toDouble())),
+            exact::roundedDecimal(expected, 2))
+            << "history " << i;
+    }
+}

@@ -1,0 +1,92 @@
+#include "core/DocumentSums.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// percent / 100 as a fraction over 10^7.
+constexpr qint64 kPercentDenominator = 100 * kPercent5Scale;
+
+} // namespace
+
+Percent5 percent5Of(double percent)
+{
+    // The decimal the value stands for, four places finer than the box, then rounded once.
+    const long double fine = std::nearbyint(static_cast<long double>(percent) * 1e9L);
+    return decimalmath::narrow(decimalmath::divideHalfUp(static_cast<qint64>(fine), 10000));
+}
+
+Decimal percentOf(const Decimal& value, Percent5 percent, int places)
+{
+    return Decimal::mulDiv(value, Decimal::fromUnits(percent),
+                           Decimal::fromUnits(kPercentDenominator), places);
+}
+
+Decimal lessPercent(const Decimal& value, Percent5 percent, int places)
+{
+    return Decimal::mulDiv(value, Decimal::fromUnits(kPercentDenominator - percent),
+                           Decimal::fromUnits(kPercentDenominator), places);
+}
+
+DocumentSums documentSums(const Decimal& s0, const Decimal& s1, Percent5 percent)
+{
+    DocumentSums sums;
+    sums.subtotal = s0.rounded(2);
+    sums.vat = s1.rounded(2);
+    if (percent != 0) {
+        sums.discount = percentOf(s0, percent, 4);
+        sums.vat = lessPercent(s1, percent, 2);
+        sums.grand = (s0 - sums.discount + sums.vat).rounded(2);
+    } else {
+        sums.grand = (sums.subtotal + sums.vat).rounded(2);
+    }
+    return sums;
+}
+
+__int128 exactLineVat(const Decimal& amount, const Decimal& ratePercent)
+{
+    // (A / 10^4) x (R / 10^4) / 100 = A x R / 10^10.
+    return static_cast<__int128>(amount.units()) * ratePercent.units();
+}
+
+void LineSums::add(const Decimal& amount, const Decimal& ratePercent)
+{
+    s0_ += amount;
+    vat_ += exactLineVat(amount, ratePercent);
+}
+
+Decimal LineSums::s1() const
+{
+    return Decimal::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(vat_, 1000000)));
+}
+
+QList<qint64> allocateHundredths(const QList<__int128>& numerators, __int128 denominator,
+                                 qint64 target)
+{
+    const __int128 step = denominator / 100;
+    QList<qint64> shares;
+    QList<__int128> remainders;
+    qint64 floors = 0;
+    for (const __int128 n : numerators) {
+        __int128 q = n / step;
+        if (n % step != 0 && n < 0)
+            --q;
+        shares.append(decimalmath::narrow(q));
+        remainders.append(n - q * step);
+        floors += shares.last();
+    }
+    if (shares.isEmpty())
+        return shares;
+    QList<int> order;
+    for (int i = 0; i < shares.size(); ++i)
+        order.append(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&remainders](int a, int b) { return remainders[a] > remainders[b]; });
+    qint64 left = target - floors;
+    for (int i = 0; left > 0; i = (i + 1) % order.size(), --left)
+        ++shares[order[i]];
+    for (int i = order.size() - 1; left < 0; i = (i + order.size() - 1) % order.size(), ++left)
+        --shares[order[i]];
+    return shares;
+}

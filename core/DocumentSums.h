@@ -1,0 +1,60 @@
+#pragma once
+// The one calculation of a trade document's totals from its running sums, shared by the
+// document window (its boxes, print, orders, lists) and the accounting pre-report, so the two
+// never disagree by a kuruş: subtotal, general discount, VAT and grand total, exact until each
+// value's one rounding by the money rule.
+#include "db/Decimal.h"
+
+#include <QList>
+
+// A discount percentage with five decimals, as a count of hundred-thousandths of a percent.
+using Percent5 = qint64;
+constexpr Percent5 kPercent5Scale = 100000;
+
+// The percentage as its five-decimal box holds it (the decimal it stands for, rounded once).
+Percent5 percent5Of(double percent);
+
+struct DocumentSums
+{
+    Decimal subtotal; // S0 to hundredths
+    Decimal discount; // S0 x percent / 100 to four decimals; 0 without a discount
+    Decimal vat;      // S1 less the percentage, to hundredths
+    Decimal grand;    // (S0 - discount + VAT) to hundredths; the subtotal's when no discount
+    // The net amount after the discount: grand total less VAT.
+    Decimal net() const { return grand - vat; }
+};
+
+// S0 and S1 are the sums of the lines' amounts and VATs (four decimals). A percentage of 0
+// means no discount; the caller decides which percentages count (the window only those above
+// 0).
+DocumentSums documentSums(const Decimal& s0, const Decimal& s1, Percent5 percent);
+
+// value x percent / 100 and value x (1 - percent / 100), rounded once to `places`.
+Decimal percentOf(const Decimal& value, Percent5 percent, int places);
+Decimal lessPercent(const Decimal& value, Percent5 percent, int places);
+
+// The running sums of a document's lines: S0 the sum of the amounts (four decimals each),
+// S1 the sum of their exact VATs (amount x rate / 100), rounded once to four decimals.
+class LineSums
+{
+public:
+    void add(const Decimal& amount, const Decimal& ratePercent);
+    Decimal s0() const { return s0_; }
+    Decimal s1() const;
+    // The exact VAT sum as a count of 10^-10.
+    __int128 exactVat() const { return vat_; }
+
+private:
+    Decimal s0_;
+    __int128 vat_ = 0;
+};
+
+// The exact VAT of a line in 10^-10 (amount 10^-4 x rate 10^-4 / 100).
+__int128 exactLineVat(const Decimal& amount, const Decimal& ratePercent);
+
+// Shares given exactly as numerator / denominator (a positive multiple of 100), each to
+// hundredths, adding up to `target` hundredths: the largest remainders take the hundredths the
+// rounded-down shares lack (the smallest give back any they have too many). Printed parts
+// add up to the printed total.
+QList<qint64> allocateHundredths(const QList<__int128>& numerators, __int128 denominator,
+                                 qint64 target);
