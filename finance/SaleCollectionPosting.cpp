@@ -1,5 +1,6 @@
 #include "finance/SaleCollectionPosting.h"
 
+#include "core/DocumentNumberClaims.h"
 #include "core/Clock.h"
 #include "core/CurrencyRates.h"
 #include "core/DocumentNumbering.h"
@@ -92,7 +93,9 @@ int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
                        "where C.REFNO = :R and D.AKTIF = 'E'"),
         {{QStringLiteral("R"), r.cariRefNo}});
     row.DVZREFNO = preferred.isNull() ? baseCurrency(tr_) : preferred.toInt();
-    return LedgerWriter(tr_).insert(row);
+    const int refNo = LedgerWriter(tr_).insert(row);
+    syncDocumentNumbers(tr_, QStringLiteral("CARIHAREKET"), refNo);
+    return refNo;
 }
 
 int SaleCollectionPosting::postCard(const SaleCollectionRequest& r)

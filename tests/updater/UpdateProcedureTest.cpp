@@ -249,3 +249,64 @@ TEST_F(UpdateProcedureTest, RealComparisonBringsTheInstallationUpToThePackage)
                   .toInt(),
               1);
 }
+
+TEST_F(UpdateProcedureTest, PeriodWhoseDocumentsShareANumberIsNamedAndLeftAsItWas)
+{
+    const QString database = paths().periodDatabase(demoCompany(), period());
+    {
+        DirectDatabase company(database);
+        for (int refNo : {4, 9})
+            Query::run(company.tr,
+                       QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, TIPI) "
+                                      "values (:R, 'A', 3, 'G')"),
+                       {{QStringLiteral("R"), refNo}});
+        // Another kind may hold the same number.
+        Query::run(company.tr, QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, "
+                                              "TIPI) values (5, 'A', 3, 'S')"));
+        company.tr.commit();
+    }
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_FALSE(structures_.updated.contains(database));
+    EXPECT_TRUE(backupsBeside(database).isEmpty());
+    ASSERT_EQ(outcome.failedDatabases.size(), 1);
+    EXPECT_TRUE(outcome.failedDatabases.first().contains(database));
+    EXPECT_TRUE(recorded_.log.contains(
+        QStringLiteral("Aynı numaralı belgeler : DEPOHRK G A-3 : kayıt no 4, 9")))
+        << recorded_.log.join(QLatin1Char('\n')).toStdString();
+    // Neither the structure nor the data repairs touched it.
+    DirectDatabase company(database);
+    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select count(*) from EVRAKNUMARA")).toInt(),
+              0);
+}
+
+TEST_F(UpdateProcedureTest, TakenNumbersAreFilledFromTheStoredDocuments)
+{
+    const QString database = paths().periodDatabase(demoCompany(), period());
+    {
+        DirectDatabase company(database);
+        Query::run(company.tr, QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, "
+                                              "TIPI) values (4, 'A', 3, 'G')"));
+        Query::run(company.tr, QStringLiteral("insert into DEKONT (REFNO, EVRAKTIPI, EVRAKNO) "
+                                              "values (6, 'Borç Dekontu', 12)"));
+        company.tr.commit();
+    }
+
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
+    DirectDatabase company(database);
+    const QList<QVariantMap> rows = Query::rows(
+        company.tr, QStringLiteral("select TABLO, TURU, SERI, EVRAKNO, EVRAKREFNO from "
+                                   "EVRAKNUMARA order by TABLO"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].value(QStringLiteral("TABLO")).toString(), QStringLiteral("DEPOHRK"));
+    EXPECT_EQ(rows[1].value(QStringLiteral("TURU")).toString(), QStringLiteral("G"));
+    EXPECT_EQ(rows[1].value(QStringLiteral("SERI")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(rows[1].value(QStringLiteral("EVRAKNO")).toDouble(), 3);
+    EXPECT_EQ(rows[1].value(QStringLiteral("EVRAKREFNO")).toInt(), 4);
+    EXPECT_EQ(rows[0].value(QStringLiteral("TABLO")).toString(), QStringLiteral("DEKONT"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("TURU")).toString(), QStringLiteral("Borç Dekontu"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("SERI")).toString(), QString());
+    EXPECT_EQ(rows[0].value(QStringLiteral("EVRAKREFNO")).toInt(), 6);
+}
