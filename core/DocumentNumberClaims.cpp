@@ -9,8 +9,8 @@
 namespace {
 
 // Where one kind of numbered document keeps its number. The kind is an SQL expression over the
-// row, so a table with several kinds keeps them apart; purchase documents carry the supplier's
-// numbers, so each supplier is a kind of its own.
+// row, so a table with several kinds keeps them apart. Purchase waybills and invoices carry
+// the supplier's numbers, which may repeat: they hold none.
 struct NumberSource
 {
     QString table;
@@ -31,19 +31,15 @@ const QList<NumberSource>& sources()
         {QStringLiteral("IRSFAT"), QStringLiteral("'Satış İrsaliyesi'"), QStringLiteral("IRSERI"),
          QStringLiteral("IRNO"), QStringLiteral("TIPI = 'Satış İrsaliyesi'"),
          QStringLiteral("İRSALİYE")},
-        {QStringLiteral("IRSFAT"), QStringLiteral("'Alış Faturası/' || COALESCE(CARIREFNO, 0)"),
-         QStringLiteral("FATSERI"), QStringLiteral("FATNO"),
-         QStringLiteral("TIPI IN ('Alış Faturası', 'Faturalaşmış Alış İrsaliyesi')"),
-         QStringLiteral("FATURA")},
-        {QStringLiteral("IRSFAT"), QStringLiteral("'Alış İrsaliyesi/' || COALESCE(CARIREFNO, 0)"),
-         QStringLiteral("IRSERI"), QStringLiteral("IRNO"),
-         QStringLiteral("TIPI = 'Alış İrsaliyesi'"), QStringLiteral("İRSALİYE")},
         {QStringLiteral("CARIHAREKET"), QStringLiteral("EVRAKTIPI"), QStringLiteral("EVRAKSERI"),
          QStringLiteral("EVRAKNO"),
          QStringLiteral("(EVRAKTIPI = 'Tahsilat Makbuzu' OR EVRAKTIPI LIKE '%deme Makbuzu')"),
          QStringLiteral("MAKBUZ")},
+        // The year-end transfer carries every cheque over in a bordereau of its own, all of
+        // them "DVR" number 1; they can be neither saved nor deleted, so they hold no number.
         {QStringLiteral("CEKBORDRO"), QStringLiteral("COALESCE(BRDTIPI, '')"),
-         QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"), {}, QStringLiteral("BORDRO")},
+         QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"),
+         QStringLiteral("TRIM(COALESCE(EVRAKSERI, '')) <> 'DVR'"), QStringLiteral("BORDRO")},
         {QStringLiteral("SENETBORDRO"), QStringLiteral("COALESCE(BRDTIPI, '')"),
          QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"), {}, QStringLiteral("BORDRO")},
         {QStringLiteral("DEKONT"), QStringLiteral("EVRAKTIPI"), QStringLiteral("EVRAKSERI"),

@@ -269,8 +269,7 @@ protected:
                    {QStringLiteral("IRSERI"), irSeri},
                    {QStringLiteral("IRNO"), irNo == 0 ? QVariant() : QVariant(irNo)},
                    {QStringLiteral("FATSERI"), fatSeri},
-                   {QStringLiteral("FATNO"), fatNo == 0 ? QVariant() : QVariant(fatNo)},
-                   {QStringLiteral("CARIREFNO"), refNo}});
+                   {QStringLiteral("FATNO"), fatNo == 0 ? QVariant() : QVariant(fatNo)}});
         syncDocumentNumbers(tr, QStringLiteral("IRSFAT"), refNo);
     }
     TempDatabase db;
