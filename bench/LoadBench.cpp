@@ -35,6 +35,7 @@
 #include <QHash>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -75,9 +76,9 @@ void seed(Transaction& tr)
     Query::run(tr, QStringLiteral("INSERT INTO CARI (REFNO, UNVANI) VALUES (2, 'ALICI 2')"));
     Query::run(tr, QStringLiteral("INSERT INTO STKBIRIM (REFNO, BIRIM) VALUES (1, 'ADET')"));
     for (int i = 1; i <= 3; ++i)
-        Query::run(tr,
-                   QStringLiteral("INSERT INTO STOK (REFNO, STOKADI, BIRIMREFNO) VALUES (:R, :N, 1)"),
-                   {{QStringLiteral("R"), i}, {QStringLiteral("N"), QStringLiteral("STOK %1").arg(i)}});
+        Query::run(
+            tr, QStringLiteral("INSERT INTO STOK (REFNO, STOKADI, BIRIMREFNO) VALUES (:R, :N, 1)"),
+            {{QStringLiteral("R"), i}, {QStringLiteral("N"), QStringLiteral("STOK %1").arg(i)}});
     tr.commit();
 }
 
@@ -439,15 +440,17 @@ int runShop(const QStringList& args)
                     ++lost;
             } else {
                 ++(a.outcome == QLatin1String("refused") ? refused : failed);
-                messages[kind + QStringLiteral(": ") + a.message] += 1;
+                // Counted by wording: the numbers named in them vary.
+                QString wording = a.message;
+                wording.replace(QRegularExpression(QStringLiteral("[0-9]+")), QStringLiteral("#"));
+                messages[kind + QStringLiteral(": ") + wording] += 1;
                 if (there)
                     ++refusedStored;
             }
         }
         std::printf("%-10s %9d %9d %9d %7d %5d %10d %17d %8.1f %8.1f %8.1f\n", qPrintable(kind), n,
                     committed, refused, failed, lost, stored.duplicates[kind], refusedStored,
-                    percentile(latency, 0.50), percentile(latency, 0.99),
-                    percentile(latency, 1.0));
+                    percentile(latency, 0.50), percentile(latency, 0.99), percentile(latency, 1.0));
     }
     std::printf("clerk processes that did not end cleanly: %d\n", crashed);
     for (auto m = messages.constBegin(); m != messages.constEnd(); ++m)
@@ -464,15 +467,15 @@ int runShop(const QStringList& args)
     std::printf("gfix -v -full: exit %d%s%s\n", code, output.isEmpty() ? ", no findings" : ": ",
                 qPrintable(output));
     const QString backup = dir.filePath(QStringLiteral("DONEM.FBK"));
-    code = runTool(QStringLiteral("gbak"),
-                   QStringList{QStringLiteral("-b")} + login + QStringList{remote, backup},
-                   &output);
+    code =
+        runTool(QStringLiteral("gbak"),
+                QStringList{QStringLiteral("-b")} + login + QStringList{remote, backup}, &output);
     std::printf("gbak -b: exit %d %s\n", code, qPrintable(output));
     const QString restored =
         server.serverName() + QLatin1Char(':') + dir.filePath(QStringLiteral("RESTORED.GDB"));
-    code = runTool(QStringLiteral("gbak"),
-                   QStringList{QStringLiteral("-c")} + login + QStringList{backup, restored},
-                   &output);
+    code =
+        runTool(QStringLiteral("gbak"),
+                QStringList{QStringLiteral("-c")} + login + QStringList{backup, restored}, &output);
     std::printf("gbak -c: exit %d %s\n", code, qPrintable(output));
     server.stop();
     return 0;

@@ -40,24 +40,60 @@ const QList<NumberSource>& sources()
         {QStringLiteral("CEKBORDRO"), QStringLiteral("COALESCE(BRDTIPI, '')"),
          QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"),
          QStringLiteral("TRIM(COALESCE(EVRAKSERI, '')) <> 'DVR'"), QStringLiteral("BORDRO")},
-        {QStringLiteral("SENETBORDRO"), QStringLiteral("COALESCE(BRDTIPI, '')"),
-         QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"), {}, QStringLiteral("BORDRO")},
-        {QStringLiteral("DEKONT"), QStringLiteral("EVRAKTIPI"), QStringLiteral("EVRAKSERI"),
-         QStringLiteral("EVRAKNO"), {}, QStringLiteral("DEKONT")},
-        {QStringLiteral("GIDEREVIRMAN"), QStringLiteral("''"), QStringLiteral("EVRAKSERI"),
-         QStringLiteral("EVRAKNO"), {}, QStringLiteral("FİŞ")},
-        {QStringLiteral("DEPOHRK"), QStringLiteral("COALESCE(TIPI, '')"),
-         QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"), {}, QStringLiteral("EVRAK")},
-        {QStringLiteral("DURETIM"), QStringLiteral("''"), QStringLiteral("EVRSERI"),
-         QStringLiteral("EVRNO"), {}, QStringLiteral("FİŞ")},
-        {QStringLiteral("KONSINYE"), QStringLiteral("COALESCE(TIPI, '')"),
-         QStringLiteral("EVRSERI"), QStringLiteral("EVRNO"), {}, QStringLiteral("FİŞ")},
-        {QStringLiteral("SIPARIS"), QStringLiteral("CAST(COALESCE(TIP, 0) AS VARCHAR(6))"),
-         QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"), {}, QStringLiteral("SİPARİŞ")},
-        {QStringLiteral("URSEVK"), QStringLiteral("''"), QStringLiteral("EVRAKSERI"),
-         QStringLiteral("EVRAKNO"), {}, QStringLiteral("ÜRETİM EMRİ")},
-        {QStringLiteral("URSONUC"), QStringLiteral("''"), QStringLiteral("EVRSERI"),
-         QStringLiteral("EVRNO"), {}, QStringLiteral("FİŞ")},
+        {QStringLiteral("SENETBORDRO"),
+         QStringLiteral("COALESCE(BRDTIPI, '')"),
+         QStringLiteral("EVRAKSERI"),
+         QStringLiteral("EVRAKNO"),
+         {},
+         QStringLiteral("BORDRO")},
+        {QStringLiteral("DEKONT"),
+         QStringLiteral("EVRAKTIPI"),
+         QStringLiteral("EVRAKSERI"),
+         QStringLiteral("EVRAKNO"),
+         {},
+         QStringLiteral("DEKONT")},
+        {QStringLiteral("GIDEREVIRMAN"),
+         QStringLiteral("''"),
+         QStringLiteral("EVRAKSERI"),
+         QStringLiteral("EVRAKNO"),
+         {},
+         QStringLiteral("FİŞ")},
+        {QStringLiteral("DEPOHRK"),
+         QStringLiteral("COALESCE(TIPI, '')"),
+         QStringLiteral("EVRAKSERI"),
+         QStringLiteral("EVRAKNO"),
+         {},
+         QStringLiteral("EVRAK")},
+        {QStringLiteral("DURETIM"),
+         QStringLiteral("''"),
+         QStringLiteral("EVRSERI"),
+         QStringLiteral("EVRNO"),
+         {},
+         QStringLiteral("FİŞ")},
+        {QStringLiteral("KONSINYE"),
+         QStringLiteral("COALESCE(TIPI, '')"),
+         QStringLiteral("EVRSERI"),
+         QStringLiteral("EVRNO"),
+         {},
+         QStringLiteral("FİŞ")},
+        {QStringLiteral("SIPARIS"),
+         QStringLiteral("CAST(COALESCE(TIP, 0) AS VARCHAR(6))"),
+         QStringLiteral("EVRAKSERI"),
+         QStringLiteral("EVRAKNO"),
+         {},
+         QStringLiteral("SİPARİŞ")},
+        {QStringLiteral("URSEVK"),
+         QStringLiteral("''"),
+         QStringLiteral("EVRAKSERI"),
+         QStringLiteral("EVRAKNO"),
+         {},
+         QStringLiteral("ÜRETİM EMRİ")},
+        {QStringLiteral("URSONUC"),
+         QStringLiteral("''"),
+         QStringLiteral("EVRSERI"),
+         QStringLiteral("EVRNO"),
+         {},
+         QStringLiteral("FİŞ")},
     };
     return all;
 }
@@ -135,9 +171,10 @@ void syncDocumentNumbers(Transaction& tr, const QString& table, int refNo)
             if (rows.isEmpty())
                 throw;
             const QVariantMap& row = rows.first();
-            throw DocumentNumberTaken(takenMessage(s, row.value(QStringLiteral("SERI")).toString(),
-                                                   numberText(row.value(QStringLiteral("EVRAKNO")))),
-                                      e);
+            throw DocumentNumberTaken(
+                takenMessage(s, row.value(QStringLiteral("SERI")).toString(),
+                             numberText(row.value(QStringLiteral("EVRAKNO")))),
+                e);
         }
     }
 }
@@ -149,8 +186,9 @@ QList<SharedDocumentNumber> sharedDocumentNumbers(Transaction& tr)
         if (!tableExists(tr, s.table))
             continue;
         const QString sql =
-            QStringLiteral("SELECT TURU, SERI, EVRAKNO, CAST(LIST(EVRAKREFNO, ',') AS VARCHAR(8000)) AS "
-                           "REFNOS FROM (") +
+            QStringLiteral(
+                "SELECT TURU, SERI, EVRAKNO, CAST(LIST(EVRAKREFNO, ',') AS VARCHAR(8000)) AS "
+                "REFNOS FROM (") +
             numberedRows(s, false) +
             QStringLiteral(") GROUP BY TURU, SERI, EVRAKNO HAVING COUNT(*) > 1 ORDER BY 1, 2, 3");
         for (const QVariantMap& row : Query::rows(tr, sql)) {

@@ -1,7 +1,7 @@
 #include "finance/DetailedCollection.h"
 
-#include "core/DocumentNumberClaims.h"
 #include "core/CurrencyRates.h"
+#include "core/DocumentNumberClaims.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/BordereauPosting.h"

@@ -1,8 +1,8 @@
 #include "finance/SaleCollectionPosting.h"
 
-#include "core/DocumentNumberClaims.h"
 #include "core/Clock.h"
 #include "core/CurrencyRates.h"
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSeries.h"
 #include "db/Query.h"

@@ -296,9 +296,9 @@ TEST_F(UpdateProcedureTest, TakenNumbersAreFilledFromTheStoredDocuments)
 
     EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
     DirectDatabase company(database);
-    const QList<QVariantMap> rows = Query::rows(
-        company.tr, QStringLiteral("select TABLO, TURU, SERI, EVRAKNO, EVRAKREFNO from "
-                                   "EVRAKNUMARA order by TABLO"));
+    const QList<QVariantMap> rows =
+        Query::rows(company.tr, QStringLiteral("select TABLO, TURU, SERI, EVRAKNO, EVRAKREFNO from "
+                                               "EVRAKNUMARA order by TABLO"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].value(QStringLiteral("TABLO")).toString(), QStringLiteral("DEPOHRK"));
     EXPECT_EQ(rows[1].value(QStringLiteral("TURU")).toString(), QStringLiteral("G"));
@@ -309,4 +309,40 @@ TEST_F(UpdateProcedureTest, TakenNumbersAreFilledFromTheStoredDocuments)
     EXPECT_EQ(rows[0].value(QStringLiteral("TURU")).toString(), QStringLiteral("Borç Dekontu"));
     EXPECT_EQ(rows[0].value(QStringLiteral("SERI")).toString(), QString());
     EXPECT_EQ(rows[0].value(QStringLiteral("EVRAKREFNO")).toInt(), 6);
+}
+
+TEST_F(UpdateProcedureTest, RealComparisonReplacesTheSalesNumberIndexesByTheTakenNumbers)
+{
+    fillPackage();
+    const QString period2011 = paths().periodDatabase(demoCompany(), period());
+    {
+        // A period as an earlier release left it: the expression indexes, no taken numbers.
+        DirectDatabase company(period2011);
+        Query::run(company.tr, QStringLiteral("drop table EVRAKNUMARA"));
+        Query::run(company.tr,
+                   QStringLiteral("create unique index IRSFAT_SATFATNO on IRSFAT computed by "
+                                  "(case when TIPI in ('Satış Faturası', 'Faturalaşmış Satış "
+                                  "İrsaliyesi') and FATNO is not null then coalesce(FATSERI, '') "
+                                  "|| '/' || FATNO end)"));
+        company.tr.commit();
+        Query::run(company.tr, QStringLiteral("insert into IRSFAT (REFNO, TIPI, FATSERI, FATNO) "
+                                              "values (3, 'Satış Faturası', 'A', 5)"));
+        company.tr.commit();
+    }
+    ComparerStructureUpdate comparison;
+
+    const UpdateOutcome outcome =
+        UpdateProcedure(comparison, recorded_.sink).run(root(), package());
+
+    EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
+    DirectDatabase company(period2011);
+    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select count(*) from RDB$INDICES "
+                                                       "where RDB$INDEX_NAME = 'IRSFAT_SATFATNO'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select EVRAKREFNO from EVRAKNUMARA where "
+                                                       "TABLO = 'IRSFAT' and SERI = 'A' and "
+                                                       "EVRAKNO = 5"))
+                  .toInt(),
+              3);
 }

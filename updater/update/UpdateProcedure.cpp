@@ -2,8 +2,8 @@
 
 #include "admin/DonemStore.h"
 #include "admin/SirketStore.h"
-#include "core/DocumentNumberClaims.h"
 #include "core/DbCredentials.h"
+#include "core/DocumentNumberClaims.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -347,7 +347,8 @@ bool UpdateProcedure::Run::sharesDocumentNumbers(const QString& path)
         QStringList keys;
         for (int refNo : d.refNos)
             keys << QString::number(refNo);
-        const QString number = d.series.isEmpty() ? d.number : d.series + QLatin1Char('-') + d.number;
+        const QString number =
+            d.series.isEmpty() ? d.number : d.series + QLatin1Char('-') + d.number;
         sink_.addLog(QStringLiteral("Aynı numaralı belgeler : %1 %2 %3 : kayıt no %4")
                          .arg(d.table, d.kind, number, keys.join(QStringLiteral(", "))));
     }
