@@ -7,7 +7,8 @@
 //
 // Afterwards it counts, from what the clerks were told and what the database holds:
 // attempts, committed, refused (with their messages), failed for another reason, lost
-// (committed but not stored), duplicate numbers, refused but stored; the save latency
+// (committed but not stored), duplicate numbers, refused but stored, taken numbers left
+// without their document; the save latency
 // (p50/p99/max) of each kind; and whether `gfix -v -full` is clean and a `gbak -b` backup
 // restores with `gbak -c`.
 //
@@ -304,6 +305,7 @@ struct Stored
 {
     QHash<QString, QSet<QString>> markers;
     QHash<QString, int> duplicates;
+    int orphanNumbers = 0; // taken numbers whose document is not there
 };
 
 Stored readStored(Transaction& tr)
@@ -330,6 +332,14 @@ Stored readStored(Transaction& tr)
             s.markers[kind].insert(row.first().toString());
         s.duplicates[kind] = Query::scalar(tr, duplicateSql[kind]).toInt();
     }
+    for (const QString& table :
+         {QStringLiteral("IRSFAT"), QStringLiteral("CARIHAREKET"), QStringLiteral("DEPOHRK")})
+        s.orphanNumbers +=
+            Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM EVRAKNUMARA N WHERE N.TABLO = "
+                                             "'%1' AND NOT EXISTS (SELECT 1 FROM %1 D WHERE "
+                                             "D.REFNO = N.EVRAKREFNO)")
+                                  .arg(table))
+                .toInt();
     return s;
 }
 
@@ -453,6 +463,7 @@ int runShop(const QStringList& args)
                     percentile(latency, 0.50), percentile(latency, 0.99), percentile(latency, 1.0));
     }
     std::printf("clerk processes that did not end cleanly: %d\n", crashed);
+    std::printf("taken numbers whose document is not there: %d\n", stored.orphanNumbers);
     for (auto m = messages.constBegin(); m != messages.constEnd(); ++m)
         std::printf("  %6d x %s\n", m.value(), qPrintable(m.key()));
 
