@@ -142,17 +142,3 @@ QString duplicateNumberMessage(NumberedDocument document)
                : QStringLiteral("BU NOLU İRSALİYE VAR... LÜTFEN İRSALİYE NUMARASINI "
                                 "DEĞİŞTİRİNİZ");
 }
-
-QStringList salesNumberUniqueIndexes()
-{
-    // Firebird lets any number of rows share a null key, so rows of other kinds are left out
-    // by giving them a null; an empty series still counts as one series.
-    return {
-        QStringLiteral("CREATE UNIQUE INDEX IRSFAT_SATFATNO ON IRSFAT COMPUTED BY "
-                       "(CASE WHEN TIPI IN ('Satış Faturası', 'Faturalaşmış Satış İrsaliyesi') "
-                       "AND FATNO IS NOT NULL THEN COALESCE(FATSERI, '') || '/' || FATNO END)"),
-        QStringLiteral("CREATE UNIQUE INDEX IRSFAT_SATIRSNO ON IRSFAT COMPUTED BY "
-                       "(CASE WHEN TIPI = 'Satış İrsaliyesi' AND IRNO IS NOT NULL THEN "
-                       "COALESCE(IRSERI, '') || '/' || IRNO END)"),
-    };
-}

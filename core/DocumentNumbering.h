@@ -56,7 +56,3 @@ bool salesNumberTaken(Transaction& tr, NumberedDocument document, const QString&
 
 // The refusal of a duplicate sales number (caption "DİKKAT").
 QString duplicateNumberMessage(NumberedDocument document);
-
-// The unique indexes that make the database refuse a duplicate sales number saved by two
-// clerks at once; part of the company template once IRSFAT is there.
-QStringList salesNumberUniqueIndexes();

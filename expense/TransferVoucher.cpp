@@ -1,5 +1,6 @@
 #include "expense/TransferVoucher.h"
 
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
@@ -139,6 +140,7 @@ int TransferVoucher::save(const TransferVoucherDoc& v)
                                       ":TARIH, KREFNO = :KREFNO, EVRAKSERI = :EVRAKSERI, EVRAKNO = "
                                       ":EVRAKNO where REFNO = :REFNO"),
                values);
+    syncDocumentNumbers(tr_, QStringLiteral("GIDEREVIRMAN"), refNo);
 
     // Item names come from the items themselves, whatever the caller showed.
     QList<TransferLine> named = lines;
@@ -187,6 +189,7 @@ void TransferVoucher::remove(int refNo)
     TransactionScope scope(tr_);
     Query::run(tr_, QStringLiteral("delete from GIDEREVIRMAN where REFNO = :REFNO"),
                {{QStringLiteral("REFNO"), refNo}});
+    syncDocumentNumbers(tr_, QStringLiteral("GIDEREVIRMAN"), refNo);
     scope.commit();
 }
 

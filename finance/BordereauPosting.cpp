@@ -1,5 +1,6 @@
 #include "finance/BordereauPosting.h"
 
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -345,6 +346,7 @@ int BordereauPosting::save(const Bordereau& b)
     const int refNo = writeHeader(b);
     BordereauHeader header = b.header;
     header.REFNO = refNo;
+    syncDocumentNumbers(tr_, t.header, refNo);
 
     PortfolioStore store(tr_, family_);
     for (int instrument : b.removedInstruments) {
@@ -420,5 +422,6 @@ void BordereauPosting::remove(int refNo)
     q.exec();
     if (q.rowsAffected() == 0)
         throw BordereauRefusal(bordereauGoneMessage(), QStringLiteral("DİKKAT"));
+    syncDocumentNumbers(tr_, t.header, refNo);
     scope.commit();
 }

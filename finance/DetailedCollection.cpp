@@ -1,6 +1,7 @@
 #include "finance/DetailedCollection.h"
 
 #include "core/CurrencyRates.h"
+#include "core/DocumentNumberClaims.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/BordereauPosting.h"
@@ -86,6 +87,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         row.EVRAKREFNO = 0;
         row.DVZREFNO = currency;
         const int key = ledger.insert(row);
+        syncDocumentNumbers(tr_, QStringLiteral("CARIHAREKET"), key);
         allocate(c, key, c.cash, QStringLiteral("Nakit (Tah.Mak.)"));
         partDone(QStringLiteral("Nakit"));
     }

@@ -1,5 +1,6 @@
 #include "finance/Receipts.h"
 
+#include "core/DocumentNumberClaims.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/LedgerKinds.h"
@@ -94,6 +95,7 @@ void save(Transaction& tr, const QString& kind, LedgerRow& receipt)
         writer.update(row.REFNO, row);
     else
         row.REFNO = writer.insert(row);
+    syncDocumentNumbers(tr, QStringLiteral("CARIHAREKET"), row.REFNO);
     scope.commit();
     receipt = writer.load(row.REFNO);
 }
@@ -102,6 +104,7 @@ void remove(Transaction& tr, int refNo)
 {
     TransactionScope scope(tr);
     LedgerWriter(tr).remove(refNo);
+    syncDocumentNumbers(tr, QStringLiteral("CARIHAREKET"), refNo);
     scope.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/CurrencyRates.h"
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSeries.h"
 #include "db/Query.h"
@@ -82,7 +83,9 @@ int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
     // The cash part is a share of the invoice's total, which is in the base currency: posted in
     // the account's preferred currency it would be read at that currency's rate.
     row.DVZREFNO = baseCurrency(tr_);
-    return LedgerWriter(tr_).insert(row);
+    const int refNo = LedgerWriter(tr_).insert(row);
+    syncDocumentNumbers(tr_, QStringLiteral("CARIHAREKET"), refNo);
+    return refNo;
 }
 
 int SaleCollectionPosting::postCard(const SaleCollectionRequest& r)

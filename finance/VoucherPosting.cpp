@@ -1,5 +1,6 @@
 #include "finance/VoucherPosting.h"
 
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
@@ -134,6 +135,7 @@ int VoucherPosting::save(const Voucher& v)
                                   "EVRAKNO, EVRACK) VALUES (:REFNO, :EVRAKTIPI, :TARIH, "
                                   ":EVRAKSERI, :EVRAKNO, :EVRACK)"),
                    values);
+    syncDocumentNumbers(tr_, QStringLiteral("DEKONT"), refNo);
 
     QList<LedgerRow> rows;
     for (const VoucherLine& l : realLines(v.lines)) {
@@ -158,6 +160,7 @@ void VoucherPosting::remove(int refNo)
     TransactionScope scope(tr_);
     Query::run(tr_, QStringLiteral("DELETE FROM DEKONT WHERE REFNO = :REFNO"),
                {{QStringLiteral("REFNO"), refNo}});
+    syncDocumentNumbers(tr_, QStringLiteral("DEKONT"), refNo);
     scope.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "stock/DepoHrkPosting.h"
 
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -156,6 +157,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
 {
     TransactionScope scope(tr_);
     const int refNo = writeHeader(doc);
+    syncDocumentNumbers(tr_, QStringLiteral("DEPOHRK"), refNo);
     StockDocument sd;
     sd.EVRAKREFNO = refNo;
     sd.EVRAKTIPI = depohrk::kindText(doc.kind);
@@ -189,5 +191,6 @@ void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
         serial::deleteEntered(tr_, depohrk::kindText(kind), refNo);
     Query::run(tr_, QStringLiteral("DELETE FROM DEPOHRK WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
+    syncDocumentNumbers(tr_, QStringLiteral("DEPOHRK"), refNo);
     scope.commit();
 }

@@ -1,5 +1,6 @@
 #include "stock/NonStandardProduction.h"
 
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -190,6 +191,7 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
     StockMovementWriter writer(tr_);
     // Found by the document key and its kinds: an empty series is stored as NULL, so a
     // series-and-number lookup would miss the old rows and every save would add a copy.
+    syncDocumentNumbers(tr_, QStringLiteral("DURETIM"), refNo);
     writer.deleteDocument(refNo, documentKinds());
     const StockMovementWriter::Options options = StockMovementWriter::defaultOptions(false);
     StockDocument sd;
@@ -240,6 +242,7 @@ void NonStandardProductionStore::remove(int refNo)
     StockMovementWriter(tr_).deleteDocument(refNo, documentKinds());
     Query::run(tr_, QStringLiteral("DELETE FROM DURETIM WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
+    syncDocumentNumbers(tr_, QStringLiteral("DURETIM"), refNo);
     scope.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "stock/ProductionResult.h"
 
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -184,6 +185,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc, const QDate& wor
     TransactionScope scope(tr_);
     const ResultHeader& h = doc.header;
     const int refNo = writeHeader(h);
+    syncDocumentNumbers(tr_, QStringLiteral("URSONUC"), refNo);
 
     StockDocument sd;
     sd.EVRAKREFNO = refNo;
@@ -271,5 +273,6 @@ void ProductionResultStore::remove(int refNo)
     StockMovementWriter(tr_).deleteDocument(refNo, stockkind::uretimSonuc());
     Query::run(tr_, QStringLiteral("DELETE FROM URSONUC WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
+    syncDocumentNumbers(tr_, QStringLiteral("URSONUC"), refNo);
     scope.commit();
 }

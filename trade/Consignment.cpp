@@ -1,5 +1,6 @@
 #include "trade/Consignment.h"
 
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -161,6 +162,7 @@ int save(Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& li
         slip.REFNO = insert.value(QStringLiteral("REFNO")).toInt();
     }
     StockDocument doc;
+    syncDocumentNumbers(tr, QStringLiteral("KONSINYE"), slip.REFNO);
     doc.EVRAKREFNO = slip.REFNO;
     doc.EVRAKTIPI = kindOf(slip.TIPI);
     doc.EVRAKSERI = slip.EVRSERI.left(4);
@@ -190,6 +192,7 @@ void remove(Transaction& tr, int refNo)
     StockMovementWriter(tr).deleteDocument(refNo, QStringList{exitKind(), entryKind()});
     Query::run(tr, QStringLiteral("DELETE FROM KONSINYE WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
+    syncDocumentNumbers(tr, QStringLiteral("KONSINYE"), refNo);
     scope.commit();
 }
 

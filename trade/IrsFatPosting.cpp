@@ -1,5 +1,6 @@
 #include "trade/IrsFatPosting.h"
 
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
@@ -144,15 +145,13 @@ std::optional<PostingRefusal> IrsFatPosting::duplicateNumber(const IrsFatDocumen
 std::optional<PostingRefusal> IrsFatPosting::duplicateNumberError(const DbError& error,
                                                                   const QString& windowKind)
 {
+    // The table of taken numbers refused the number: a committed document holds it, or a
+    // clerk whose save is still open does.
+    if (!dynamic_cast<const DocumentNumberTaken*>(&error))
+        return std::nullopt;
     const auto document = numberedDocument(windowKind);
     if (!document)
-        return std::nullopt;
-    // The unique sales-number indexes; a clerk whose uncommitted save holds the same number
-    // makes the no-wait insert fail with a lock conflict naming the same index.
-    const bool salesIndex = error.message().contains(QLatin1String("IRSFAT_SATFATNO")) ||
-                            error.message().contains(QLatin1String("IRSFAT_SATIRSNO"));
-    if (!salesIndex || !(error.isDuplicateKey() || error.isLockConflict()))
-        return std::nullopt;
+        return PostingRefusal{error.message(), QStringLiteral("DİKKAT"), false};
     return PostingRefusal{duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
 }
 
@@ -170,6 +169,7 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     if (salesPoint_ > 0)
         h.SANOKREFNO = salesPoint_;
     writeHeader(h);
+    syncDocumentNumbers(tr_, QStringLiteral("IRSFAT"), h.REFNO);
     writeLines(doc, h, storedBefore);
     // The serial numbers a purchase brought in are where the document now says they went.
     if (storedBefore && tradekind::isPurchase(doc.windowKind) && hasSerialTable())
@@ -398,6 +398,7 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
         ledger_.removeDocument(refNo, windowKind);
     Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
+    syncDocumentNumbers(tr_, QStringLiteral("IRSFAT"), refNo);
     // The serial numbers follow in the same unit, so a failure leaves none pointing nowhere.
     if (hasSerialTable()) {
         if (tradekind::isPurchase(windowKind))
@@ -462,6 +463,7 @@ void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
                QStringLiteral("UPDATE IRSFAT SET TIPI = :K, FATTARIHI = NULL, FATSERI = NULL, "
                               "FATNO = NULL, FATACK = NULL WHERE REFNO = :R"),
                {{QStringLiteral("K"), waybill}, {QStringLiteral("R"), refNo}});
+    syncDocumentNumbers(tr_, QStringLiteral("IRSFAT"), refNo);
     Query::run(tr_,
                QStringLiteral("UPDATE STKHAREKET SET EVRAKTIPI = :K WHERE EVRAKREFNO = :R "
                               "AND EVRAKTIPI = :OLD"),

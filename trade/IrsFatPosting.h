@@ -59,8 +59,8 @@ public:
     static std::optional<PostingRefusal> missingEntry(const IrsFatDocument& doc);
     // A new sales invoice or sales waybill whose number is already kept in its series.
     std::optional<PostingRefusal> duplicateNumber(const IrsFatDocument& doc);
-    // The refusal of a sales number that the database found already kept (a save that raced
-    // with another clerk's); nullopt for any other error.
+    // The refusal of a number the save found held by another document of its kind (also one
+    // that raced with another clerk's save); nullopt for any other error.
     static std::optional<PostingRefusal> duplicateNumberError(const DbError& error,
                                                               const QString& windowKind);
 

@@ -1,5 +1,6 @@
 #include "trade/OrderStore.h"
 
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/Rounding.h"
 #include "db/DbError.h"
@@ -165,6 +166,7 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLi
         Query::run(tr, QStringLiteral("DELETE FROM SIPKALEM WHERE SIPREFNO = :R"),
                    {{QStringLiteral("R"), h.REFNO}});
     }
+    syncDocumentNumbers(tr, QStringLiteral("SIPARIS"), h.REFNO);
     Query insert(tr);
     insert.prepare(QStringLiteral(
         "INSERT INTO SIPKALEM (REFNO, SIPREFNO, STOKREFNO, MIKTAR, BFIYAT, MIKTARHESAP, KDVORAN, "
@@ -204,6 +206,7 @@ void remove(Transaction& tr, int refNo)
     Query::run(tr, QStringLiteral("DELETE FROM SIPKAPAT WHERE SIPREFNO = :R"), key);
     Query::run(tr, QStringLiteral("DELETE FROM SIPKALEM WHERE SIPREFNO = :R"), key);
     Query::run(tr, QStringLiteral("DELETE FROM SIPARIS WHERE REFNO = :R"), key);
+    syncDocumentNumbers(tr, QStringLiteral("SIPARIS"), refNo);
     scope.commit();
 }
 

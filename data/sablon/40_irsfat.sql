@@ -29,14 +29,6 @@ CREATE GENERATOR IRSFAT_REFGEN;
 CREATE INDEX IRSFAT_IR ON IRSFAT (IRSERI, IRNO);
 CREATE INDEX IRSFAT_FAT ON IRSFAT (FATSERI, FATNO);
 CREATE INDEX IRSFAT_CARI ON IRSFAT (CARIREFNO);
-/* A sales number is unique in its series even when two clerks save at once; rows of other
-   kinds get a null key, which any number of rows may share. */
-CREATE UNIQUE INDEX IRSFAT_SATFATNO ON IRSFAT COMPUTED BY
-  (CASE WHEN TIPI IN ('Satış Faturası', 'Faturalaşmış Satış İrsaliyesi') AND FATNO IS NOT NULL
-   THEN COALESCE(FATSERI, '') || '/' || FATNO END);
-CREATE UNIQUE INDEX IRSFAT_SATIRSNO ON IRSFAT COMPUTED BY
-  (CASE WHEN TIPI = 'Satış İrsaliyesi' AND IRNO IS NOT NULL THEN
-   COALESCE(IRSERI, '') || '/' || IRNO END);
 
 /* Side rows of a line go with the line: every save deletes and re-creates the lines. */
 CREATE TABLE SATIRISKONTO (

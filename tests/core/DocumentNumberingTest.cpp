@@ -1,4 +1,6 @@
 #include "core/DocumentNumbering.h"
+
+#include "core/DocumentNumberClaims.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "support/TempDatabase.h"
@@ -255,16 +257,9 @@ protected:
         ensureTable(db.tr(), QStringLiteral("IRSFAT"),
                     QStringLiteral("TIPI VARCHAR(32), IRSERI VARCHAR(4), IRNO NUMERIC(18,1), "
                                    "FATSERI VARCHAR(4), FATNO NUMERIC(18,1)"));
-        const bool indexed =
-            Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE "
-                                                  "RDB$INDEX_NAME = 'IRSFAT_SATFATNO'"))
-                .toInt() > 0;
-        for (const QString& ddl : salesNumberUniqueIndexes()) {
-            if (!indexed) // once the template carries them, they are tested as they are
-                Query::run(db.tr(), ddl);
-        }
         db.tr().commit();
     }
+    // The row as a save writes it, holding its number in the same transaction.
     void insert(int refNo, const QString& kind, const QString& irSeri, double irNo,
                 const QString& fatSeri, double fatNo, Transaction& tr)
     {
@@ -275,6 +270,7 @@ protected:
                    {QStringLiteral("IRNO"), irNo == 0 ? QVariant() : QVariant(irNo)},
                    {QStringLiteral("FATSERI"), fatSeri},
                    {QStringLiteral("FATNO"), fatNo == 0 ? QVariant() : QVariant(fatNo)}});
+        syncDocumentNumbers(tr, QStringLiteral("IRSFAT"), refNo);
     }
     TempDatabase db;
 };
@@ -297,20 +293,28 @@ TEST_F(SalesDuplicateTest, CheckAtSaveFollowsTheKinds)
 
 TEST_F(SalesDuplicateTest, TwoClerksCannotBothKeepOneNumber)
 {
-    // Both checked before either saved; the database refuses the second save.
+    // Both checked before either saved; the table of taken numbers refuses the second save,
+    // first while the first save is still open, then once it has committed.
     Database other;
     other.attach(db.params());
     Transaction otherTr(other);
     EXPECT_FALSE(salesNumberTaken(db.tr(), NumberedDocument::SalesInvoice, QStringLiteral("F"), 1));
     EXPECT_FALSE(salesNumberTaken(otherTr, NumberedDocument::SalesInvoice, QStringLiteral("F"), 1));
     insert(1, QStringLiteral("Satış Faturası"), {}, 0, QStringLiteral("F"), 1, db.tr());
-    db.tr().commit();
-    try {
-        insert(2, QStringLiteral("Satış Faturası"), {}, 0, QStringLiteral("F"), 1, otherTr);
-        FAIL() << "second save kept the number";
-    } catch (const DbError& e) {
-        EXPECT_TRUE(e.isDuplicateKey()) << e.message().toStdString();
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            db.tr().commit();
+        try {
+            insert(2, QStringLiteral("Satış Faturası"), {}, 0, QStringLiteral("F"), 1, otherTr);
+            FAIL() << "second save kept the number, round " << round;
+        } catch (const DocumentNumberTaken& e) {
+            EXPECT_EQ(e.message(), duplicateNumberMessage(NumberedDocument::SalesInvoice));
+        }
+        otherTr.rollback();
     }
+    EXPECT_EQ(Query::scalar(otherTr, QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE FATNO = 1"))
+                  .toInt(),
+              1);
     otherTr.rollback();
     // purchase invoices of two suppliers may share a number
     insert(3, QStringLiteral("Alış Faturası"), {}, 0, QStringLiteral("F"), 7, db.tr());

@@ -3,6 +3,7 @@
 #include "trade/IrsFatUn.h"
 
 #include "PostingFixture.h"
+#include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSeries.h"
 #include "core/MainCommands.h"
@@ -292,13 +293,16 @@ TEST_F(IrsFatSaveWindowTest, ANumberHeldByAnotherClerksUnfinishedSaveIsADuplicat
 {
     auto w = window(stockkind::satisFaturasi());
     type(*w, QStringLiteral("A"), 7, s.customer, s.plain, 1, 10);
-    // The other clerk's save has written the header but not committed yet.
+    // The other clerk's save has written the header and taken its number, but not committed
+    // yet.
     Database otherDb;
     otherDb.attach(db.params());
     Transaction otherTr(otherDb);
-    trade_build::header(otherTr, {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
-                                  {QStringLiteral("FATSERI"), QStringLiteral("A")},
-                                  {QStringLiteral("FATNO"), 7}});
+    const int other =
+        trade_build::header(otherTr, {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
+                                      {QStringLiteral("FATSERI"), QStringLiteral("A")},
+                                      {QStringLiteral("FATNO"), 7}});
+    syncDocumentNumbers(otherTr, QStringLiteral("IRSFAT"), other);
     w->save();
     EXPECT_EQ(box.last().Msg, duplicateNumberMessage(NumberedDocument::SalesInvoice));
     EXPECT_TRUE(number(*w)->text().isEmpty());

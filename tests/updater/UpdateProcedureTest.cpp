@@ -249,3 +249,100 @@ TEST_F(UpdateProcedureTest, RealComparisonBringsTheInstallationUpToThePackage)
                   .toInt(),
               1);
 }
+
+TEST_F(UpdateProcedureTest, PeriodWhoseDocumentsShareANumberIsNamedAndLeftAsItWas)
+{
+    const QString database = paths().periodDatabase(demoCompany(), period());
+    {
+        DirectDatabase company(database);
+        for (int refNo : {4, 9})
+            Query::run(company.tr,
+                       QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, TIPI) "
+                                      "values (:R, 'A', 3, 'G')"),
+                       {{QStringLiteral("R"), refNo}});
+        // Another kind may hold the same number.
+        Query::run(company.tr, QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, "
+                                              "TIPI) values (5, 'A', 3, 'S')"));
+        company.tr.commit();
+    }
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_FALSE(structures_.updated.contains(database));
+    EXPECT_TRUE(backupsBeside(database).isEmpty());
+    ASSERT_EQ(outcome.failedDatabases.size(), 1);
+    EXPECT_TRUE(outcome.failedDatabases.first().contains(database));
+    EXPECT_TRUE(recorded_.log.contains(
+        QStringLiteral("Aynı numaralı belgeler : DEPOHRK G A-3 : kayıt no 4, 9")))
+        << recorded_.log.join(QLatin1Char('\n')).toStdString();
+    // Neither the structure nor the data repairs touched it.
+    DirectDatabase company(database);
+    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select count(*) from EVRAKNUMARA")).toInt(),
+              0);
+}
+
+TEST_F(UpdateProcedureTest, TakenNumbersAreFilledFromTheStoredDocuments)
+{
+    const QString database = paths().periodDatabase(demoCompany(), period());
+    {
+        DirectDatabase company(database);
+        Query::run(company.tr, QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, "
+                                              "TIPI) values (4, 'A', 3, 'G')"));
+        Query::run(company.tr, QStringLiteral("insert into DEKONT (REFNO, EVRAKTIPI, EVRAKNO) "
+                                              "values (6, 'Borç Dekontu', 12)"));
+        company.tr.commit();
+    }
+
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
+    DirectDatabase company(database);
+    const QList<QVariantMap> rows =
+        Query::rows(company.tr, QStringLiteral("select TABLO, TURU, SERI, EVRAKNO, EVRAKREFNO from "
+                                               "EVRAKNUMARA order by TABLO"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].value(QStringLiteral("TABLO")).toString(), QStringLiteral("DEPOHRK"));
+    EXPECT_EQ(rows[1].value(QStringLiteral("TURU")).toString(), QStringLiteral("G"));
+    EXPECT_EQ(rows[1].value(QStringLiteral("SERI")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(rows[1].value(QStringLiteral("EVRAKNO")).toDouble(), 3);
+    EXPECT_EQ(rows[1].value(QStringLiteral("EVRAKREFNO")).toInt(), 4);
+    EXPECT_EQ(rows[0].value(QStringLiteral("TABLO")).toString(), QStringLiteral("DEKONT"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("TURU")).toString(), QStringLiteral("Borç Dekontu"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("SERI")).toString(), QString());
+    EXPECT_EQ(rows[0].value(QStringLiteral("EVRAKREFNO")).toInt(), 6);
+}
+
+TEST_F(UpdateProcedureTest, RealComparisonReplacesTheSalesNumberIndexesByTheTakenNumbers)
+{
+    fillPackage();
+    const QString period2011 = paths().periodDatabase(demoCompany(), period());
+    {
+        // A period as an earlier release left it: the expression indexes, no taken numbers.
+        DirectDatabase company(period2011);
+        Query::run(company.tr, QStringLiteral("drop table EVRAKNUMARA"));
+        Query::run(company.tr,
+                   QStringLiteral("create unique index IRSFAT_SATFATNO on IRSFAT computed by "
+                                  "(case when TIPI in ('Satış Faturası', 'Faturalaşmış Satış "
+                                  "İrsaliyesi') and FATNO is not null then coalesce(FATSERI, '') "
+                                  "|| '/' || FATNO end)"));
+        company.tr.commit();
+        Query::run(company.tr, QStringLiteral("insert into IRSFAT (REFNO, TIPI, FATSERI, FATNO) "
+                                              "values (3, 'Satış Faturası', 'A', 5)"));
+        company.tr.commit();
+    }
+    ComparerStructureUpdate comparison;
+
+    const UpdateOutcome outcome =
+        UpdateProcedure(comparison, recorded_.sink).run(root(), package());
+
+    EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
+    DirectDatabase company(period2011);
+    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select count(*) from RDB$INDICES "
+                                                       "where RDB$INDEX_NAME = 'IRSFAT_SATFATNO'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select EVRAKREFNO from EVRAKNUMARA where "
+                                                       "TABLO = 'IRSFAT' and SERI = 'A' and "
+                                                       "EVRAKNO = 5"))
+                  .toInt(),
+              3);
+}

@@ -3,6 +3,7 @@
 #include "admin/DonemStore.h"
 #include "admin/SirketStore.h"
 #include "core/DbCredentials.h"
+#include "core/DocumentNumberClaims.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -60,6 +61,7 @@ private:
     void ensureAdmin(Transaction& systemTr);
     void updateCompanies(Transaction& systemTr);
     void updatePeriod(const ravon::SirketRow& company, const QString& code);
+    bool sharesDocumentNumbers(const QString& path);
     void correctData(const QString& path);
     void refillRights(Transaction& systemTr);
     void replaceFiles();
@@ -312,8 +314,48 @@ void UpdateProcedure::Run::updatePeriod(const ravon::SirketRow& company, const Q
     }
     sink_.addLog(QStringLiteral("İşlem Gören Dönem : ") + code);
     sink_.addLog(QStringLiteral("Veri Dosyası : ") + path);
+    if (sharesDocumentNumbers(path))
+        return;
     if (updateStructure(paths_.installedCompanyTemplate(), path, StructureKind::Company))
         correctData(path);
+}
+
+// Documents of one kind sharing a number would make the table of taken numbers fail half-way
+// through the update: they are named, and the database is left as it is for the firm to
+// renumber them first.
+bool UpdateProcedure::Run::sharesDocumentNumbers(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false; // the structure update reports the missing file
+    QList<SharedDocumentNumber> shared;
+    {
+        Database db;
+        Transaction tr(db);
+        try {
+            db.attach(updateConnection(path, credentials_));
+            shared = sharedDocumentNumbers(tr);
+            tr.rollback();
+            db.detach();
+        } catch (const DbError&) {
+            detachQuietly(db);
+            return false; // the structure update reports what keeps the database closed
+        }
+    }
+    if (shared.isEmpty())
+        return false;
+    for (const SharedDocumentNumber& d : shared) {
+        QStringList keys;
+        for (int refNo : d.refNos)
+            keys << QString::number(refNo);
+        const QString number =
+            d.series.isEmpty() ? d.number : d.series + QLatin1Char('-') + d.number;
+        sink_.addLog(QStringLiteral("Aynı numaralı belgeler : %1 %2 %3 : kayıt no %4")
+                         .arg(d.table, d.kind, number, keys.join(QStringLiteral(", "))));
+    }
+    fail(path, QStringLiteral("aynı numarayı taşıyan %1 belge grubu var; numaraları düzeltilmeden "
+                              "veritabanı güncellenmedi")
+                   .arg(shared.size()));
+    return true;
 }
 
 void UpdateProcedure::Run::correctData(const QString& path)
@@ -324,6 +366,7 @@ void UpdateProcedure::Run::correctData(const QString& path)
         db.attach(updateConnection(path, credentials_));
         const ExpenseDebitFix debits = correctExpenseDebits(tr);
         const int orders = correctOrderTypes(tr);
+        refillDocumentNumbers(tr);
         tr.commit();
         db.detach();
         for (int refNo : debits.orphanRefNos)

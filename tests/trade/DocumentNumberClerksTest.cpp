@@ -1,0 +1,181 @@
+// Two clerks, each on an attachment of its own, save documents of one kind with the same series
+// and number: while the first save is still open and once it has committed, the second is
+// refused with the kind's message and leaves nothing; deleting the first frees the number and
+// renumbering moves it.
+#include "PostingFixture.h"
+#include "core/DocumentNumberClaims.h"
+#include "core/DocumentNumbering.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "finance/LedgerKinds.h"
+#include "finance/LedgerWriter.h"
+#include "finance/Receipts.h"
+#include "stock/DepoHrkPosting.h"
+#include "support/TempDatabase.h"
+#include "trade/IrsFatPosting.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace posting_test;
+
+namespace {
+
+// How a test saves, renumbers and deletes one kind; a save returns the key, or the refusal the
+// clerk is shown.
+struct Outcome
+{
+    int refNo = 0;
+    std::optional<QString> refusal;
+};
+
+struct KindCase
+{
+    const char* name;
+    QString message; // the refusal of number 7 of series "A"
+    std::function<Outcome(Transaction&, const Seed&, int refNo, double number)> save;
+    std::function<void(Transaction&, int refNo)> remove;
+    QString countSql; // the stored documents of the kind with :NO in series "A"
+};
+
+Outcome saveInvoice(Transaction& tr, const Seed& s, int refNo, double number)
+{
+    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
+    doc.header.REFNO = refNo;
+    doc.lines = {line(s.plain, 1, 10)};
+    doc.grandTotal = 11.8;
+    IrsFatPosting posting(tr, CompanySettingsRecord(), 0);
+    try {
+        return {posting.save(doc).REFNO, std::nullopt};
+    } catch (const DbError& e) {
+        const auto refused = IrsFatPosting::duplicateNumberError(e, doc.windowKind);
+        if (!refused)
+            throw;
+        return {0, refused->message};
+    }
+}
+
+Outcome saveReceipt(Transaction& tr, const Seed& s, int refNo, double number)
+{
+    LedgerRow row;
+    row.REFNO = refNo;
+    row.CARIREFNO = s.customer;
+    row.EVRAKTARIHI = kDay;
+    row.EVRAKSERI = QStringLiteral("A");
+    row.EVRAKNO = number;
+    row.ALACAK = 25;
+    try {
+        Receipts::save(tr, LedgerKind::TahsilatMakbuzu, row);
+        return {row.REFNO, std::nullopt};
+    } catch (const DocumentNumberTaken& e) {
+        return {0, e.message()};
+    }
+}
+
+Outcome saveWarehouseSlip(Transaction& tr, const Seed& s, int refNo, double number)
+{
+    DepoHrkDocument doc;
+    doc.kind = depohrk::Kind::Entry;
+    doc.header.REFNO = refNo;
+    doc.header.EVRAKSERI = QStringLiteral("A");
+    doc.header.EVRAKNO = number;
+    doc.header.EVRAKTARIHI = kDay;
+    doc.header.HEDEFDEPO = s.depot;
+    DepoHrkLine l;
+    l.STOKREFNO = s.plain;
+    l.MIKTAR = 2;
+    doc.lines << l;
+    try {
+        return {DepoHrkPosting(tr, false).save(doc), std::nullopt};
+    } catch (const DocumentNumberTaken& e) {
+        return {0, e.message()};
+    }
+}
+
+const KindCase kCases[] = {
+    {"SalesInvoice", duplicateNumberMessage(NumberedDocument::SalesInvoice), saveInvoice,
+     [](Transaction& tr, int refNo) {
+         IrsFatPosting(tr).remove(refNo, stockkind::satisFaturasi());
+     },
+     QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE FATSERI = 'A' AND FATNO = :NO")},
+    {"CollectionReceipt",
+     QStringLiteral("A-7 NOLU MAKBUZ VAR... LÜTFEN MAKBUZ NUMARASINI DEĞİŞTİRİNİZ"), saveReceipt,
+     [](Transaction& tr, int refNo) { Receipts::remove(tr, refNo); },
+     QStringLiteral("SELECT COUNT(*) FROM CARIHAREKET WHERE EVRAKTIPI = 'Tahsilat Makbuzu' AND "
+                    "EVRAKSERI = 'A' AND EVRAKNO = :NO")},
+    {"WarehouseEntrySlip",
+     QStringLiteral("A-7 NOLU EVRAK VAR... LÜTFEN EVRAK NUMARASINI DEĞİŞTİRİNİZ"),
+     saveWarehouseSlip,
+     [](Transaction& tr, int refNo) {
+         DepoHrkPosting(tr, false).remove(refNo, depohrk::Kind::Entry);
+     },
+     QStringLiteral("SELECT COUNT(*) FROM DEPOHRK WHERE TIPI = 'G' AND EVRAKSERI = 'A' AND "
+                    "EVRAKNO = :NO")},
+};
+
+class DocumentNumberClerks : public ::testing::TestWithParam<KindCase>
+{
+protected:
+    void SetUp() override
+    {
+        s = seed(db.tr());
+        db.tr().commit();
+        other.attach(db.params());
+    }
+    int stored(Transaction& tr, double number)
+    {
+        return Query::scalar(tr, GetParam().countSql, {{QStringLiteral("NO"), number}}).toInt();
+    }
+
+    TempDatabase db;
+    Seed s;
+    Database other;
+};
+
+} // namespace
+
+TEST_P(DocumentNumberClerks, TwoClerksCannotKeepOneNumber)
+{
+    const KindCase& c = GetParam();
+    Transaction& first = db.tr();
+    Transaction second(other);
+
+    // The first clerk's save is still open when the second saves the same number.
+    int firstKey = 0;
+    {
+        TransactionScope open(first);
+        const Outcome a = c.save(first, s, 0, 7);
+        ASSERT_FALSE(a.refusal) << a.refusal->toStdString();
+        firstKey = a.refNo;
+        const Outcome b = c.save(second, s, 0, 7);
+        ASSERT_TRUE(b.refusal) << "two open saves kept one number";
+        EXPECT_EQ(*b.refusal, c.message);
+        open.commit();
+    }
+    // Once it has committed, the second is refused again and nothing of its saves stays.
+    const Outcome again = c.save(second, s, 0, 7);
+    ASSERT_TRUE(again.refusal) << "a committed number was kept twice";
+    EXPECT_EQ(*again.refusal, c.message);
+    EXPECT_EQ(stored(second, 7), 1);
+    second.commit();
+
+    // Renumbering moves the number: 7 is free for the second clerk, 8 is held.
+    ASSERT_FALSE(c.save(first, s, firstKey, 8).refusal);
+    const Outcome moved = c.save(second, s, 0, 7);
+    ASSERT_FALSE(moved.refusal) << moved.refusal->toStdString();
+    EXPECT_TRUE(c.save(second, s, 0, 8).refusal);
+    // Deleting frees the number.
+    c.remove(first, firstKey);
+    EXPECT_FALSE(c.save(second, s, 0, 8).refusal);
+    second.commit();
+    EXPECT_EQ(stored(first, 7), 1);
+    EXPECT_EQ(stored(first, 8), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DocumentNumberClerks, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                             return std::string(info.param.name);
+                         });
