@@ -516,7 +516,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "CREATE TABLE T (A VARCHAR(10), B VARCHAR(10), C COMPUTED BY (A || '-' || B));",
                  "CREATE TABLE T (A VARCHAR(10), B VARCHAR(10));\n"
                  "INSERT INTO T VALUES ('x', 'y');",
-                 "SELECT A, B FROM T", "", "", "", "NONE"},
+                 "SELECT T.A, T.B, F.RDB$CHARACTER_SET_ID AS CS FROM T, RDB$RELATION_FIELDS R "
+                 "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE "
+                 "R.RDB$RELATION_NAME = 'T' AND R.RDB$FIELD_NAME = 'C'",
+                 "A=x B=y CS=0", "", "", "NONE"},
         Scenario{"ColumnsOnTheUserNameDomains",
                  "CREATE TABLE T (ID INTEGER, U SEC$USER_NAME, P SEC$NAME_PART);",
                  "CREATE TABLE T (ID INTEGER);\nINSERT INTO T VALUES (1);", "SELECT ID FROM T",
