@@ -30,12 +30,12 @@ QString q(const char* text)
 struct Scenario
 {
     const char* name;
-    const char* master;       // DDL, or "@TEMPLATE" for a copy of the company template
-    const char* target;       // DDL and rows
-    const char* rows;         // a query whose rows the update must keep ("" for none)
-    const char* after;        // the rows expected afterwards when the update changes them
-    const char* comment = ""; // a comment the script must hold (a change refused)
-    const char* absent = "";  // a text the first script must not hold
+    const char* master;              // DDL, or "@TEMPLATE" for a copy of the company template
+    const char* target;              // DDL and rows
+    const char* rows;                // a query whose rows the update must keep ("" for none)
+    const char* after;               // the rows expected afterwards when the update changes them
+    const char* comment = "";        // a comment the script must hold (a change refused)
+    const char* absent = "";         // a text the first script must not hold
     const char* charSet = "WIN1254"; // both databases' default character set
 };
 
@@ -510,8 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "  FOR SELECT AD FROM T INTO :AD DO SUSPEND; END^\n"
                  "SET TERM ;^\n"
                  "INSERT INTO T VALUES (1, 'Ankara');",
-                 "SELECT ID, AD FROM T", "", "Character set change not supported",
-                 "ALTER COLUMN"},
+                 "SELECT ID, AD FROM T", "", "Character set change not supported", "ALTER COLUMN"},
         Scenario{"ComputedColumnOnADatabaseWithoutCharacterSet",
                  "CREATE TABLE T (A VARCHAR(10), B VARCHAR(10), C COMPUTED BY (A || '-' || B));",
                  "CREATE TABLE T (A VARCHAR(10), B VARCHAR(10));\n"
@@ -522,8 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "A=x B=y CS=0", "", "", "NONE"},
         Scenario{"ColumnsOnTheUserNameDomains",
                  "CREATE TABLE T (ID INTEGER, U SEC$USER_NAME, P SEC$NAME_PART);",
-                 "CREATE TABLE T (ID INTEGER);\nINSERT INTO T VALUES (1);", "SELECT ID FROM T",
-                 ""},
+                 "CREATE TABLE T (ID INTEGER);\nINSERT INTO T VALUES (1);", "SELECT ID FROM T", ""},
         Scenario{"RecreatedCheckKeepsTheTemplatesText",
                  "CREATE TABLE T (ID INTEGER, N INTEGER, CONSTRAINT CK_N CHECK (N > 0));",
                  "CREATE TABLE T (ID INTEGER, N INTEGER);\nINSERT INTO T VALUES (1, 5);",

@@ -121,22 +121,22 @@ TEST_P(UnterminatedScript, IsALoadError)
 
 INSTANTIATE_TEST_SUITE_P(
     ScriptLoad, UnterminatedScript,
-    ::testing::Values(
-        UnterminatedCase{"Comment",
-                         {QStringLiteral("CREATE TABLE T (A INTEGER);"),
-                          QStringLiteral("/* the next table"),
-                          QStringLiteral("CREATE TABLE U (A INTEGER);")},
-                         "Unterminated comment (from line 2)"},
-        UnterminatedCase{"String",
-                         {QStringLiteral("CREATE EXCEPTION E 'eksik;"),
-                          QStringLiteral("CREATE TABLE U (A INTEGER);")},
-                         "Unterminated string (from line 1)"},
-        UnterminatedCase{"StringInAProcedure",
-                         {QStringLiteral("SET TERM ^;"),
-                          QStringLiteral("CREATE PROCEDURE P AS BEGIN EXCEPTION E 'yarim; END^"),
-                          QStringLiteral("SET TERM ;^"),
-                          QStringLiteral("CREATE TABLE U (A INTEGER);")},
-                         "Unterminated string (from line 2)"}),
+    ::testing::Values(UnterminatedCase{"Comment",
+                                       {QStringLiteral("CREATE TABLE T (A INTEGER);"),
+                                        QStringLiteral("/* the next table"),
+                                        QStringLiteral("CREATE TABLE U (A INTEGER);")},
+                                       "Unterminated comment (from line 2)"},
+                      UnterminatedCase{"String",
+                                       {QStringLiteral("CREATE EXCEPTION E 'eksik;"),
+                                        QStringLiteral("CREATE TABLE U (A INTEGER);")},
+                                       "Unterminated string (from line 1)"},
+                      UnterminatedCase{
+                          "StringInAProcedure",
+                          {QStringLiteral("SET TERM ^;"),
+                           QStringLiteral("CREATE PROCEDURE P AS BEGIN EXCEPTION E 'yarim; END^"),
+                           QStringLiteral("SET TERM ;^"),
+                           QStringLiteral("CREATE TABLE U (A INTEGER);")},
+                          "Unterminated string (from line 2)"}),
     [](const ::testing::TestParamInfo<UnterminatedCase>& info) {
         return std::string(info.param.name);
     });

@@ -253,9 +253,9 @@ void TIBDBExtract::readTableColumns(TDBCQuery& q, TTblData& table)
             f.CheckSource = f.CheckSource.mid(5).trimmed();
         // The system's own domains (RDB$, and SEC$ for user names) are in no list: a column
         // on one carries the type itself.
-        const bool builtIn = f.AltName.startsWith(QLatin1String("RDB$")) ||
-                             (f.AltName.startsWith(QLatin1String("SEC$")) &&
-                              !objs().FindDomain(f.AltName));
+        const bool builtIn =
+            f.AltName.startsWith(QLatin1String("RDB$")) ||
+            (f.AltName.startsWith(QLatin1String("SEC$")) && !objs().FindDomain(f.AltName));
         if (!builtIn) {
             f.DomainName = f.AltName;
             if (const TDmnData* domain = objs().FindDomain(f.DomainName)) {

@@ -92,9 +92,8 @@ void CreateGenerators(TCustomDBComparer& comparer)
             script->AddComment(m->CommentLine(QStringLiteral("Start above the keys of ") +
                                               keys.front().first + QStringLiteral(".") +
                                               keys.front().second));
-            script->AddStatement(startAboveKeysText(comparer, *m, keys),
-                                 TStatementKind::Procedure, m->Name, objtype::Generator,
-                                 action::Alter);
+            script->AddStatement(startAboveKeysText(comparer, *m, keys), TStatementKind::Procedure,
+                                 m->Name, objtype::Generator, action::Alter);
         }
         if (describe && !m->Description.isEmpty())
             script->AddDescription(m);
