@@ -4,7 +4,8 @@
 // master, 5 exception messages). Both structures are read by the comparer's extractor (the
 // target's time is shown); then timed:
 //   compare  TDBComparer::Compare over the two structures, beside a floor: every object of
-//            both sides paired by name in a hash and its creation text compared, the least a
+//            both sides paired by name in a hash and its creation text compared, and the
+//            columns of a table both have paired and compared the same way, the least a
 //            comparison can do;
 //   run      the script run on a fresh copy of the target by the executor, beside a floor: the
 //            same statements run by db/ on one attachment, each in a transaction of its own.
@@ -20,6 +21,7 @@
 #include "updater/comparer/engine/DBStructure.h"
 #include "updater/comparer/engine/IBDBExtract.h"
 #include "updater/comparer/model/DbObj.h"
+#include "updater/comparer/model/TblData.h"
 #include "updater/comparer/script/SQLExec.h"
 
 #include <QCoreApplication>
@@ -146,6 +148,20 @@ double compareFloor(TObjs& master, TObjs& target, int& differing)
             TDbObj* other = byName.take(e.Key.toUpper());
             if (!other || other->CreateText() != e.Obj->CreateText())
                 ++differing;
+            // A table both sides have is compared column by column, as the comparison does.
+            const auto* mt = dynamic_cast<const TTblData*>(e.Obj);
+            const auto* tt = dynamic_cast<const TTblData*>(other);
+            if (!mt || !tt)
+                continue;
+            QHash<QString, const TFldData*> columns;
+            for (const auto& f : tt->Fields)
+                columns.insert(f->Name.toUpper(), f.get());
+            for (const auto& f : mt->Fields) {
+                const TFldData* o = columns.take(f->Name.toUpper());
+                if (!o || o->CreateText() != f->CreateText())
+                    ++differing;
+            }
+            differing += static_cast<int>(columns.size());
         }
         differing += static_cast<int>(byName.size());
     }

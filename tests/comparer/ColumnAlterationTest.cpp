@@ -21,7 +21,8 @@ void expectScript(const TCustomSQLExec& script, const std::vector<QString>& expe
     QStringList got;
     for (const auto& st : script.Statements)
         got << st->Text();
-    ASSERT_EQ(got, QStringList(expected.begin(), expected.end()));
+    ASSERT_EQ(got, QStringList(expected.begin(), expected.end()))
+        << got.join(QStringLiteral("\n|")).toStdString();
     for (const auto& st : script.Statements) {
         const bool comment = (st->Text().startsWith(QLatin1String("/*")) &&
                               st->Text().endsWith(QLatin1String("*/"))) ||
@@ -217,11 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
         AlterCase{"CharacterSet",
                   withCharset("VARCHAR(20)", "UTF8"),
                   col("VARCHAR(20)"),
-                  {q("ALTER TABLE T ALTER COLUMN F TYPE VARCHAR(20) CHARACTER SET UTF8")}},
+                  {q("/* Character set change not supported: T.F (default -> UTF8) */")}},
         AlterCase{"BackToDefaultCharacterSet",
                   col("VARCHAR(20)"),
                   withCharset("VARCHAR(20)", "UTF8"),
-                  {q("ALTER TABLE T ALTER COLUMN F TYPE VARCHAR(20) CHARACTER SET WIN1254")}},
+                  {q("/* Character set change not supported: T.F (UTF8 -> default) */")}},
         AlterCase{"Collation",
                   withCharset("VARCHAR(20)", "", "PXW_TURK"),
                   col("VARCHAR(20)"),
@@ -365,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    "",
                    "",
-                   {q("ALTER DOMAIN D TYPE VARCHAR(40)")}},
+                   {q("ALTER DOMAIN D TYPE VARCHAR(40) CHARACTER SET WIN1254")}},
         DomainCase{"ShorterVarchar",
                    "VARCHAR(10)",
                    false,
@@ -376,7 +377,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "",
                    {q("/* Alter Domain: D - String-length truncation not supported:\r\nALTER "
-                      "DOMAIN D TYPE VARCHAR(10) */")}},
+                      "DOMAIN D TYPE VARCHAR(10) CHARACTER SET WIN1254 */")}},
         DomainCase{"TimestampToDate",
                    "DATE",
                    false,

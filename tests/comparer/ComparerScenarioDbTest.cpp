@@ -30,11 +30,13 @@ QString q(const char* text)
 struct Scenario
 {
     const char* name;
-    const char* master;       // DDL, or "@TEMPLATE" for a copy of the company template
-    const char* target;       // DDL and rows
-    const char* rows;         // a query whose rows the update must keep ("" for none)
-    const char* after;        // the rows expected afterwards when the update changes them
-    const char* comment = ""; // a comment the script must hold (a change refused)
+    const char* master;              // DDL, or "@TEMPLATE" for a copy of the company template
+    const char* target;              // DDL and rows
+    const char* rows;                // a query whose rows the update must keep ("" for none)
+    const char* after;               // the rows expected afterwards when the update changes them
+    const char* comment = "";        // a comment the script must hold (a change refused)
+    const char* absent = "";         // a text the first script must not hold
+    const char* charSet = "WIN1254"; // both databases' default character set
 };
 
 void PrintTo(const Scenario& s, std::ostream* os)
@@ -74,9 +76,12 @@ protected:
     }
 
     // Both databases: template copies, and the others made by one isql-fb run.
-    void make(const char* masterDdl, const char* targetDdl)
+    // A database without a character set is built over a connection without one, as its
+    // own users would.
+    void make(const char* masterDdl, const char* targetDdl, const char* charSet = "WIN1254")
     {
-        QString script = q("SET NAMES UTF8;\n");
+        const QString names = q(charSet) == q("NONE") ? q("NONE") : q("UTF8");
+        QString script = q("SET NAMES %1;\n").arg(names);
         for (const auto& [path, ddl] :
              {std::pair(masterPath, masterDdl), {targetPath, targetDdl}}) {
             if (q(ddl) == q(kTemplate)) {
@@ -85,8 +90,8 @@ protected:
                 continue;
             }
             script += q("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET "
-                        "WIN1254;\n")
-                          .arg(path) +
+                        "%2;\n")
+                          .arg(path, q(charSet)) +
                       q(ddl) + q("\nCOMMIT;\n");
         }
         QString out;
@@ -176,13 +181,16 @@ protected:
 TEST_P(ComparerScenario, NothingLeftToChange)
 {
     const Scenario& s = GetParam();
-    make(s.master, s.target);
+    make(s.master, s.target, s.charSet);
     const QStringList before = rows(s.rows);
 
     TDBStructure master1, target1;
     compare(master1, target1);
     if (*s.comment) {
         EXPECT_TRUE(holdsComment(s.comment)) << script().toStdString();
+    }
+    if (*s.absent) {
+        EXPECT_FALSE(script().contains(q(s.absent))) << script().toStdString();
     }
     EXPECT_TRUE(ex.RunScript()) << errors.join(q("\n")).toStdString() << "\n"
                                 << script().toStdString();
@@ -200,6 +208,103 @@ TEST_P(ComparerScenario, NothingLeftToChange)
         EXPECT_EQ(after.join(q("\n")), q(s.after));
     else
         EXPECT_EQ(after, before);
+}
+
+// The same whole comparison for cases that check more than rows kept.
+class ComparerWholeRun : public ComparerScenario
+{
+protected:
+    // Compares, runs the script and compares again: nothing may be left to change.
+    void update()
+    {
+        TDBStructure master1, target1;
+        compare(master1, target1);
+        EXPECT_TRUE(ex.RunScript()) << errors.join(q("\n")).toStdString() << "\n"
+                                    << script().toStdString();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(q("\n")).toStdString();
+        TDBStructure master2, target2;
+        compare(master2, target2);
+        EXPECT_EQ(changes(), QStringList()) << script().toStdString();
+    }
+
+    QString scalar(const char* sql)
+    {
+        Database db;
+        ConnectParams cp;
+        cp.database = targetPath;
+        cp.charset = q("UTF8");
+        db.attach(cp);
+        Transaction tr(db);
+        const QString value = Query::scalar(tr, q(sql)).toString();
+        tr.commit();
+        return value;
+    }
+
+    void run(const char* sql)
+    {
+        Database db;
+        ConnectParams cp;
+        cp.database = targetPath;
+        cp.charset = q("UTF8");
+        db.attach(cp);
+        Transaction tr(db);
+        Query::run(tr, q(sql));
+        tr.commit();
+    }
+};
+
+// A generator the live database lacks starts above the keys its table already holds.
+TEST_F(ComparerWholeRun, MissingGeneratorStartsAboveTheKeysOfItsTable)
+{
+    make("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(10));\n"
+         "CREATE GENERATOR G_T;\n"
+         "SET TERM ^;\n"
+         "CREATE TRIGGER T_BI FOR T BEFORE INSERT AS BEGIN\n"
+         "  IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(G_T, 1); END^\n"
+         "SET TERM ;^",
+         "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(10));\n"
+         "INSERT INTO T VALUES (3, 'c');\nINSERT INTO T VALUES (41, 'd');\n"
+         "INSERT INTO T VALUES (7, 'e');");
+    const QStringList before = rows("SELECT ID, AD FROM T ORDER BY ID");
+    update();
+    EXPECT_EQ(rows("SELECT ID, AD FROM T ORDER BY ID"), before);
+    EXPECT_EQ(scalar("INSERT INTO T (AD) VALUES ('yeni') RETURNING ID"), q("42"));
+}
+
+// A schema written elsewhere, with what the company templates do not use yet, comes up on
+// an empty database in one run and works.
+TEST_F(ComparerWholeRun, ForeignSchemaComesUpOnAnEmptyDatabaseInOneRun)
+{
+    make("CREATE DOMAIN D_AD VARCHAR(30) CHARACTER SET WIN1254 NOT NULL COLLATE PXW_TURK;\n"
+         "CREATE TABLE DEPT (DNO INTEGER NOT NULL PRIMARY KEY, AD D_AD, BUDGET INTEGER);\n"
+         "CREATE TABLE JOB (CODE INTEGER NOT NULL PRIMARY KEY,\n"
+         "  LANGUAGE_REQ VARCHAR(15) [1:5]);\n"
+         "SET TERM ^;\n"
+         "CREATE PROCEDURE DEPT_BUDGET (DNO INTEGER) RETURNS (TOT INTEGER) AS BEGIN\n"
+         "  SELECT BUDGET FROM DEPT WHERE DNO = :DNO INTO :TOT; END^\n"
+         "CREATE PROCEDURE DEPT_LIST RETURNS (DNO INTEGER) AS BEGIN\n"
+         "  FOR SELECT DNO FROM DEPT ORDER BY DNO INTO :DNO DO SUSPEND; END^\n"
+         "CREATE PROCEDURE ALL_BUDGETS RETURNS (DNO INTEGER, TOT INTEGER) AS BEGIN\n"
+         "  FOR SELECT DNO FROM DEPT_LIST INTO :DNO DO BEGIN\n"
+         "    EXECUTE PROCEDURE DEPT_BUDGET :DNO RETURNING_VALUES :TOT; SUSPEND; END END^\n"
+         "CREATE PROCEDURE SHOW_LANGS (C INTEGER) RETURNS (L VARCHAR(15)) AS\n"
+         "  DECLARE I INTEGER = 1; BEGIN\n"
+         "  WHILE (I <= 5) DO BEGIN\n"
+         "    SELECT LANGUAGE_REQ[:I] FROM JOB WHERE CODE = :C INTO :L;\n"
+         "    I = I + 1; SUSPEND; END END^\n"
+         "SET TERM ;^",
+         "");
+    update();
+    run("INSERT INTO DEPT VALUES (2, 'İzmir', 20)");
+    run("INSERT INTO DEPT VALUES (1, 'ıslak', 10)");
+    EXPECT_EQ(rows("SELECT DNO, TOT FROM ALL_BUDGETS"),
+              QStringList({q("DNO=1 TOT=10"), q("DNO=2 TOT=20")}));
+    EXPECT_EQ(scalar("SELECT C.RDB$COLLATION_NAME FROM RDB$FIELDS F JOIN RDB$COLLATIONS C ON "
+                     "C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID AND C.RDB$COLLATION_ID = "
+                     "F.RDB$COLLATION_ID WHERE F.RDB$FIELD_NAME = 'D_AD'")
+                  .trimmed(),
+              q("PXW_TURK"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SHOW_LANGS(1)"), q("5"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -339,6 +444,101 @@ INSTANTIATE_TEST_SUITE_P(
                  "CREATE TABLE T (ID INTEGER);\nCREATE ROLE ESKI_ROL;\n"
                  "GRANT SELECT ON T TO ESKI_ROL;\nGRANT DELETE ON T TO MEHMET;",
                  "", ""},
+        // The domain keeps its character set, and its rows stay readable.
+        Scenario{"DomainWidenedKeepsItsCharacterSet",
+                 "CREATE DOMAIN D_U VARCHAR(20) CHARACTER SET UTF8;\n"
+                 "CREATE TABLE T (ID INTEGER, AD D_U);",
+                 "CREATE DOMAIN D_U VARCHAR(10) CHARACTER SET UTF8;\n"
+                 "CREATE TABLE T (ID INTEGER, AD D_U);\n"
+                 "INSERT INTO T VALUES (1, 'Çağrı Ωμ');",
+                 "SELECT ID, AD FROM T", ""},
+        // Firebird 3 cannot name a collation in ALTER DOMAIN ... TYPE: the change is refused
+        // rather than the collation lost.
+        Scenario{"DomainWithACollationIsNotWidenedWithoutIt",
+                 "CREATE DOMAIN D_T VARCHAR(20) CHARACTER SET WIN1254 COLLATE PXW_TURK;\n"
+                 "CREATE TABLE T (ID INTEGER, AD D_T);",
+                 "CREATE DOMAIN D_T VARCHAR(10) CHARACTER SET WIN1254 COLLATE PXW_TURK;\n"
+                 "CREATE TABLE T (ID INTEGER, AD D_T);\n"
+                 "INSERT INTO T VALUES (1, 'Şişli');",
+                 "SELECT F.RDB$COLLATION_ID, T.AD FROM RDB$FIELDS F, T WHERE "
+                 "F.RDB$FIELD_NAME = 'D_T'",
+                 "", "would drop the collation PXW_TURK"},
+        Scenario{"SelectableProcedureCallingAnotherFromNothing",
+                 "CREATE TABLE LANGS (ID INTEGER, L VARCHAR(10));\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE SHOW_LANGS RETURNS (L VARCHAR(10)) AS BEGIN\n"
+                 "  FOR SELECT L FROM LANGS INTO :L DO SUSPEND; END^\n"
+                 "CREATE PROCEDURE ALL_LANGS RETURNS (L VARCHAR(10)) AS BEGIN\n"
+                 "  FOR SELECT L FROM SHOW_LANGS INTO :L DO SUSPEND; END^\n"
+                 "SET TERM ;^",
+                 "CREATE TABLE LANGS (ID INTEGER, L VARCHAR(10));\n"
+                 "INSERT INTO LANGS VALUES (1, 'tr');",
+                 "SELECT ID, L FROM LANGS", ""},
+        Scenario{"ArgumentsWithoutBracketsAndArraySubscripts",
+                 "CREATE TABLE JOB (CODE INTEGER, LANGUAGE_REQ VARCHAR(15) [1:5]);\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE DEPT_BUDGET (DNO INTEGER) RETURNS (TOT INTEGER) AS BEGIN\n"
+                 "  TOT = DNO * 2; END^\n"
+                 "CREATE PROCEDURE SUB_TOT (DNO INTEGER) RETURNS (TOT INTEGER) AS\n"
+                 "  DECLARE S INTEGER; BEGIN\n"
+                 "  EXECUTE PROCEDURE DEPT_BUDGET :DNO RETURNING_VALUES :S; TOT = S + 1; END^\n"
+                 "CREATE PROCEDURE SHOW_LANGS (C INTEGER) RETURNS (L VARCHAR(15)) AS\n"
+                 "  DECLARE I INTEGER = 1; BEGIN\n"
+                 "  WHILE (I <= 5) DO BEGIN\n"
+                 "    SELECT LANGUAGE_REQ[:I] FROM JOB WHERE CODE = :C INTO :L;\n"
+                 "    I = I + 1; SUSPEND; END END^\n"
+                 "SET TERM ;^",
+                 "CREATE TABLE JOB (CODE INTEGER, LANGUAGE_REQ VARCHAR(15) [1:5]);\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE DEPT_BUDGET (DNO INTEGER) RETURNS (TOT INTEGER) AS BEGIN\n"
+                 "  TOT = DNO; END^\n"
+                 "SET TERM ;^\n"
+                 "INSERT INTO JOB (CODE) VALUES (7);",
+                 "SELECT CODE FROM JOB", ""},
+        // Firebird 3 takes a column's new character set without a word and keeps the old.
+        Scenario{"ColumnCharacterSetChangeIsReported",
+                 "CREATE TABLE T (ID INTEGER, AD VARCHAR(25) CHARACTER SET NONE);\n"
+                 "CREATE INDEX IX_AD ON T (AD);\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE ETIKET RETURNS (AD VARCHAR(25) CHARACTER SET NONE) AS BEGIN\n"
+                 "  FOR SELECT AD FROM T INTO :AD DO SUSPEND; END^\n"
+                 "SET TERM ;^",
+                 "CREATE TABLE T (ID INTEGER, AD VARCHAR(25) CHARACTER SET UTF8);\n"
+                 "CREATE INDEX IX_AD ON T (AD);\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE ETIKET RETURNS (AD VARCHAR(25) CHARACTER SET NONE) AS BEGIN\n"
+                 "  FOR SELECT AD FROM T INTO :AD DO SUSPEND; END^\n"
+                 "SET TERM ;^\n"
+                 "INSERT INTO T VALUES (1, 'Ankara');",
+                 "SELECT ID, AD FROM T", "", "Character set change not supported", "ALTER COLUMN"},
+        Scenario{"ComputedColumnOnADatabaseWithoutCharacterSet",
+                 "CREATE TABLE T (A VARCHAR(10), B VARCHAR(10), C COMPUTED BY (A || '-' || B));",
+                 "CREATE TABLE T (A VARCHAR(10), B VARCHAR(10));\n"
+                 "INSERT INTO T VALUES ('x', 'y');",
+                 "SELECT T.A, T.B, F.RDB$CHARACTER_SET_ID AS CS FROM T, RDB$RELATION_FIELDS R "
+                 "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE "
+                 "R.RDB$RELATION_NAME = 'T' AND R.RDB$FIELD_NAME = 'C'",
+                 "A=x B=y CS=0", "", "", "NONE"},
+        Scenario{"ColumnsOnTheUserNameDomains",
+                 "CREATE TABLE T (ID INTEGER, U SEC$USER_NAME, P SEC$NAME_PART);",
+                 "CREATE TABLE T (ID INTEGER);\nINSERT INTO T VALUES (1);", "SELECT ID FROM T", ""},
+        Scenario{"RecreatedCheckKeepsTheTemplatesText",
+                 "CREATE TABLE T (ID INTEGER, N INTEGER, CONSTRAINT CK_N CHECK (N > 0));",
+                 "CREATE TABLE T (ID INTEGER, N INTEGER);\nINSERT INTO T VALUES (1, 5);",
+                 "SELECT DISTINCT CAST(RDB$TRIGGER_SOURCE AS VARCHAR(100)) AS S FROM "
+                 "RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'CHECK_'",
+                 "S=CHECK (N > 0)"},
+        Scenario{"ColumnMovesOntoADomainOfTheSameCollation",
+                 "CREATE DOMAIN D_T VARCHAR(20) COLLATE PXW_TURK;\n"
+                 "CREATE TABLE T (ID INTEGER, AD D_T);",
+                 "CREATE DOMAIN D_T VARCHAR(20) COLLATE PXW_TURK;\n"
+                 "CREATE TABLE T (ID INTEGER, AD VARCHAR(20) COLLATE PXW_TURK);\n"
+                 "INSERT INTO T VALUES (1, 'Işık');",
+                 "SELECT ID, AD FROM T", "", "", "Collation change not supported"},
+        Scenario{"ColumnAddedAtTheEndMovesNothing",
+                 "CREATE TABLE T (A INTEGER, B VARCHAR(5), C INTEGER);",
+                 "CREATE TABLE T (A INTEGER, B VARCHAR(5));\nINSERT INTO T VALUES (1, 'bir');",
+                 "SELECT A, B FROM T", "", "", "POSITION"},
         Scenario{"FullTemplateOverEmpty", kTemplate, "", "", ""},
         Scenario{"EmptyOverFullTemplate", "", kTemplate, "", ""}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });

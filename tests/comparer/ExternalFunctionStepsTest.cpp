@@ -141,7 +141,7 @@ TEST(ExternalFunctionSteps, ChangedModuleEmptiesCallersDropsComputedColumnsAndRe
               QStringList({q("/* Alter UDF(Drop/Declare) */"),
                            q("/* Empty dependent procedure body before Function Alter "
                              "(Drop/Create) */"),
-                           q("ALTER PROCEDURE P RETURNS(R INTEGER)\r\n AS\r\n BEGIN EXIT; END"),
+                           q("ALTER PROCEDURE P RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END"),
                            q("/* drop calc-field for UDF alter */"), q("ALTER TABLE T DROP C"),
                            q("DROP EXTERNAL FUNCTION F"),
                            q("DECLARE EXTERNAL FUNCTION F\r\nINTEGER\r\nRETURNS INTEGER BY "
@@ -178,6 +178,35 @@ TEST(ExternalFunctionSteps, ViewCallingAChangedFunctionIsRecreatedByTheViewAlter
                                          q("/* Create altered view: V (recreate) */"),
                                          q("/* Create view: V (ViwData.CreateDependDef) */"),
                                          q("CREATE VIEW V(\r\nA)\r\n AS \r\nSELECT F(A) FROM T")}));
+}
+
+// Dropping the computed column first drops the view that reads it: the column's comment
+// stands right before the column's drop, and the view gets no comment without a statement.
+TEST(ExternalFunctionSteps, CommentsStandBeforeTheirStatements)
+{
+    ComparerPair p;
+    setCompared(p, {coFunction, coTable, coView});
+    for (StructureBuilder* b : {&p.mb, &p.tb}) {
+        TObjs& objs = b == &p.mb ? p.master.Lists() : p.target.Lists();
+        TUdfData* f = addFunction(
+            objs, "F", Udf{{"INTEGER"}, "INTEGER", true, false, 0, b == &p.mb ? "lib2" : "lib"});
+        TTblData* t = b->table(q("T"), {{q("A"), q("INTEGER")},
+                                        {q("C"), q("INTEGER"), false, {}, false, q("(F(A))")}});
+        TViwData* v = b->view(q("V"), {q("C")}, q("SELECT C FROM T"));
+        b->depends(t->FindField(q("C")), f);
+        b->depends(v, f);
+        b->depends(v, t, q("C"));
+    }
+    pairEverything(p);
+    AlterFunctions(p.comparer);
+    const QStringList texts = p.texts();
+    const auto drop = texts.indexOf(q("ALTER TABLE T DROP C"));
+    ASSERT_GT(drop, 0) << texts.join(q("\n|")).toStdString();
+    EXPECT_EQ(texts[drop - 1], q("/* drop calc-field for UDF alter */"))
+        << texts.join(q("\n|")).toStdString();
+    EXPECT_LT(texts.indexOf(q("DROP VIEW V")), drop) << texts.join(q("\n|")).toStdString();
+    EXPECT_FALSE(texts.contains(q("/* drop view for UDF alter */")))
+        << texts.join(q("\n|")).toStdString();
 }
 
 TEST(ExternalFunctionSteps, UnchangedGivesNothing)

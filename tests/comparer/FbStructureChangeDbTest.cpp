@@ -299,8 +299,9 @@ TEST_F(StructureChangeDb, DomainTypeAndDefaultOnADomainUsedByTables)
             b->table(q(t), {{q("ID"), q("INTEGER")}, {q("NAME"), q("D_NAME"), false, {}, true}});
     }
     compare();
-    EXPECT_EQ(p.runnable(), QStringList({q("ALTER DOMAIN D_NAME TYPE VARCHAR(40)"),
-                                         q("ALTER DOMAIN D_NAME SET DEFAULT 'yok'")}));
+    EXPECT_EQ(p.runnable(),
+              QStringList({q("ALTER DOMAIN D_NAME TYPE VARCHAR(40) CHARACTER SET WIN1254"),
+                           q("ALTER DOMAIN D_NAME SET DEFAULT 'yok'")}));
     EXPECT_TRUE(ex.RunScript()) << errors.join(q("\n")).toStdString();
 
     EXPECT_EQ(lines(targetPath, q("SELECT ID, NAME FROM T1 UNION ALL SELECT ID, NAME FROM T2")),

@@ -84,6 +84,14 @@ const BodyCase kBodies[] = {
      "TR", L("TAB", "TAB.A", "TAB.B")},
     {"ExecuteProcedureOfAnother", "CREATE PROCEDURE P2 AS BEGIN EXECUTE PROCEDURE P1; END", "P2",
      L("P1")},
+    {"ExecuteProcedureArgumentsWithoutBrackets",
+     "CREATE PROCEDURE P2 (K INTEGER) RETURNS (S INTEGER) AS BEGIN\n"
+     "  EXECUTE PROCEDURE P1 :K, 2 RETURNING_VALUES :S; END",
+     "P2", L("P1")},
+    {"ArraySubscriptInSelect",
+     "CREATE PROCEDURE P (I INTEGER) RETURNS (S INTEGER) AS BEGIN\n"
+     "  SELECT A[:I] FROM TAB INTO :S; END",
+     "P", L("TAB", "TAB.A")},
     {"SelfCallLinksNothing",
      "ALTER PROCEDURE P1 RETURNS (X INTEGER) AS BEGIN EXECUTE PROCEDURE P1; END", "P1", L()},
     {"GeneratorsBothForms",

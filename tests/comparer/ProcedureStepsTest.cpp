@@ -64,14 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {{q("C"), q("INTEGER")}},
                  "CREATE PROCEDURE P RETURNS(C INTEGER)\r\n AS\r\nBEGIN END",
-                 "CREATE PROCEDURE P RETURNS(C INTEGER)\r\n AS\r\n BEGIN EXIT; END"},
+                 "CREATE PROCEDURE P RETURNS(C INTEGER)\r\n AS\r\n BEGIN SUSPEND; END"},
         TextCase{"InputsAndOutputs",
                  {{q("A"), q("INTEGER")}, {q("B"), q("VARCHAR(10)")}},
                  {{q("C"), q("INTEGER")}},
                  "CREATE PROCEDURE P(A INTEGER,\r\nB VARCHAR(10))\r\n RETURNS(C INTEGER)\r\n "
                  "AS\r\nBEGIN END",
                  "CREATE PROCEDURE P(A INTEGER,\r\nB VARCHAR(10))\r\n RETURNS(C INTEGER)\r\n "
-                 "AS\r\n BEGIN EXIT; END"},
+                 "AS\r\n BEGIN SUSPEND; END"},
         // Firebird 3 wants a parameter's default after NOT NULL and COLLATE.
         TextCase{"DefaultsComeLast",
                  {{q("A"), q("INTEGER"), true, q("5")},
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "END",
                  "CREATE PROCEDURE P(A INTEGER NOT NULL = 5,\r\nD VARCHAR(10) CHARACTER SET UTF8 "
                  "NOT NULL COLLATE UNICODE = 'x')\r\n RETURNS(R INTEGER NOT NULL)\r\n AS\r\n BEGIN "
-                 "EXIT; END"}));
+                 "SUSPEND; END"}));
 
 TEST(ProcedureTexts, TypeOfDomainAndTypeOfColumnKeepTheirForms)
 {
@@ -262,7 +262,7 @@ TEST(ProcedureSteps, StubEmptyAndRestoreAroundAParameterListChange)
 
     runProcedureSteps(p);
 
-    const QString empty = q(" AS\r\n BEGIN EXIT; END");
+    const QString empty = q(" AS\r\n BEGIN SUSPEND; END");
     const QString returns = q(" RETURNS(R INTEGER)\r\n");
     const QString newB = q("PROCEDURE B(X INTEGER,\r\nY INTEGER)\r\n") + returns;
     EXPECT_EQ(p.texts(),
@@ -280,6 +280,7 @@ TEST(ProcedureSteps, StubEmptyAndRestoreAroundAParameterListChange)
                            q("/* Alter empty procedure B with new param-list */"),
                            q("ALTER ") + newB + empty,
                            kAlterNote,
+                           q("/* Alter (B) */"),
                            q("ALTER ") + newB + q(" AS\r\nBEGIN R = X + Y; SUSPEND; END"),
                            q("/* Alter (A) */"),
                            q("ALTER PROCEDURE A") + returns +

@@ -87,4 +87,58 @@ TEST(ScriptLoad, AScriptWithAParseErrorIsNotRun)
     EXPECT_TRUE(ex.RunScript()); // an empty script
 }
 
+struct UnterminatedCase
+{
+    const char* name;
+    QStringList lines;
+    const char* error;
+};
+
+void PrintTo(const UnterminatedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnterminatedScript : public ::testing::TestWithParam<UnterminatedCase>
+{
+};
+
+// An open comment or quote would take the rest of the script with it: the load says so, and
+// the script is not run with statements missing or merged.
+TEST_P(UnterminatedScript, IsALoadError)
+{
+    const UnterminatedCase& c = GetParam();
+    TIBSQLExec ex;
+    QStringList errors;
+    ex.OnErrorMessage = [&](TComponent*, const QString& t) { errors << t; };
+    ex.LoadScript(c.lines);
+    EXPECT_TRUE(ex.Messages.HasErrors()) << ex.StatementCount();
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.join(QStringLiteral("\n")).contains(QString::fromUtf8(c.error)))
+        << errors.join(QStringLiteral("\n")).toStdString();
+    EXPECT_FALSE(ex.RunScript());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptLoad, UnterminatedScript,
+    ::testing::Values(UnterminatedCase{"Comment",
+                                       {QStringLiteral("CREATE TABLE T (A INTEGER);"),
+                                        QStringLiteral("/* the next table"),
+                                        QStringLiteral("CREATE TABLE U (A INTEGER);")},
+                                       "Unterminated comment (from line 2)"},
+                      UnterminatedCase{"String",
+                                       {QStringLiteral("CREATE EXCEPTION E 'eksik;"),
+                                        QStringLiteral("CREATE TABLE U (A INTEGER);")},
+                                       "Unterminated string (from line 1)"},
+                      UnterminatedCase{
+                          "StringInAProcedure",
+                          {QStringLiteral("SET TERM ^;"),
+                           QStringLiteral("CREATE PROCEDURE P AS BEGIN EXCEPTION E 'yarim; END^"),
+                           QStringLiteral("SET TERM ;^"),
+                           QStringLiteral("CREATE TABLE U (A INTEGER);")},
+                          "Unterminated string (from line 2)"}),
+    [](const ::testing::TestParamInfo<UnterminatedCase>& info) {
+        return std::string(info.param.name);
+    });
+
 } // namespace

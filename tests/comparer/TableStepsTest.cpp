@@ -58,8 +58,7 @@ TEST(TableSteps, NewTableWithComputedColumnAndCollation)
                            q("\r\n"),
                            q("ALTER TABLE CARI ADD KISA COMPUTED BY (SUBSTRING(UNVAN FROM 1 FOR "
                              "5))"),
-                           q("\r\n")}) +
-                  positions("CARI", {"ID", "UNVAN", "KISA"}));
+                           q("\r\n")}));
 }
 
 TEST(TableSteps, NotNullColumnJoiningATableIsFilledWithTheDefault)
@@ -70,8 +69,7 @@ TEST(TableSteps, NotNullColumnJoiningATableIsFilledWithTheDefault)
     runTableSteps(p);
     EXPECT_EQ(p.texts(), QStringList({q("ALTER TABLE T ADD N INTEGER DEFAULT 5"),
                                       q("UPDATE T SET N = 5 WHERE N IS NULL"),
-                                      q("ALTER TABLE T ALTER COLUMN N SET NOT NULL")}) +
-                             positions("T", {"ID", "N"}));
+                                      q("ALTER TABLE T ALTER COLUMN N SET NOT NULL")}));
 }
 
 TEST(TableSteps, NotNullColumnWithoutDefaultIsAddedNullableWithAComment)
@@ -84,19 +82,17 @@ TEST(TableSteps, NotNullColumnWithoutDefaultIsAddedNullableWithAComment)
               QStringList({q("ALTER TABLE T ADD N INTEGER"),
                            q("/* NOT NULL not supported without a default to fill existing rows; "
                              "the column was added nullable:\r\nALTER TABLE T ALTER COLUMN N SET "
-                             "NOT NULL */")}) +
-                  positions("T", {"ID", "N"}));
+                             "NOT NULL */")}));
 }
 
-TEST(TableSteps, ExtraTargetColumnIsDroppedAndPositionsRewritten)
+TEST(TableSteps, ExtraTargetColumnIsDroppedAndTheRestNeedNoMove)
 {
     ComparerPair p;
     p.mb.table(q("T"), {{q("A"), q("INTEGER")}, {q("B"), q("INTEGER")}});
     p.tb.table(q("T"), {{q("A"), q("INTEGER")}, {q("X"), q("INTEGER")}, {q("B"), q("INTEGER")}});
     runTableSteps(p);
     EXPECT_EQ(p.texts(),
-              QStringList({q("/* Drop table-fields... */"), q("ALTER TABLE T DROP X"), q("\r\n")}) +
-                  positions("T", {"A", "B"}));
+              QStringList({q("/* Drop table-fields... */"), q("ALTER TABLE T DROP X"), q("\r\n")}));
 }
 
 TEST(TableSteps, SameColumnsInAnotherOrderOnlyMoveThem)
@@ -105,7 +101,8 @@ TEST(TableSteps, SameColumnsInAnotherOrderOnlyMoveThem)
     p.mb.table(q("T"), {{q("A"), q("INTEGER")}, {q("B"), q("INTEGER")}, {q("C"), q("INTEGER")}});
     p.tb.table(q("T"), {{q("B"), q("INTEGER")}, {q("A"), q("INTEGER")}, {q("C"), q("INTEGER")}});
     runTableSteps(p);
-    EXPECT_EQ(p.texts(), positions("T", {"A", "B", "C"}));
+    // Moving A to the front puts B and C where they belong.
+    EXPECT_EQ(p.texts(), positions("T", {"A"}));
 }
 
 TEST(TableSteps, WithoutPositionUpdatesNoPositionIsWritten)

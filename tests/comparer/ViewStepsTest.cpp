@@ -104,7 +104,7 @@ TEST(ViewSteps, ChangedViewEmptiesItsUsersDropsItsTriggersAndComesBackWithThem)
     AlterViews(p.comparer);
     EXPECT_EQ(p.texts(),
               QStringList({q("/* Alter View (Drop, Create)... */"), q("/* Drop altered view: V */"),
-                           q("ALTER PROCEDURE P RETURNS(R INTEGER)\r\n AS\r\n BEGIN EXIT; END"),
+                           q("ALTER PROCEDURE P RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END"),
                            q("ALTER TRIGGER TU\r\n") + kEmptyTriggerBody, q("DROP TRIGGER TV"),
                            q("DROP VIEW V"), q("/* Create altered view: V */"), createNote("V"),
                            createView("V", "SELECT A FROM T WHERE A > 0"),
@@ -135,7 +135,7 @@ TEST(ViewSteps, ViewChainInTheDriversOrder)
     pairEverything(p);
     runObjectSteps(p);
     EXPECT_EQ(p.runnable(),
-              QStringList({q("ALTER PROCEDURE P RETURNS(R INTEGER)\r\n AS\r\n BEGIN EXIT; END"),
+              QStringList({q("ALTER PROCEDURE P RETURNS(R INTEGER)\r\n AS\r\n BEGIN SUSPEND; END"),
                            q("DROP TRIGGER TRG_V2"), q("DROP VIEW V2"), q("DROP VIEW V1"),
                            createView("V1", "SELECT A FROM T WHERE A > 0"),
                            createView("V2", "SELECT A FROM V1"),

@@ -106,11 +106,29 @@ void alterComputed(ColumnWriter& w, TTblData& m, TFldData& mf, TFldData& tf, boo
     MarkViewsForRecreate(m);
 }
 
+QString named(const QString& name)
+{
+    return name.isEmpty() ? QStringLiteral("default") : name;
+}
+
+// Firebird 3 takes a column's new character set in ALTER COLUMN TYPE without a word and
+// keeps the old one, so the change is reported instead of written.
+void noteCharSet(ColumnWriter& w, const TFldData& mf, const TFldData& tf)
+{
+    if (!CharSetChanged(mf, tf))
+        return;
+    w.comment(QStringLiteral("Character set change not supported: ") + mf.OwnerName +
+              QStringLiteral(".") + mf.Name + QStringLiteral(" (") +
+              named(tf.Resolved()->CharSetName) + QStringLiteral(" -> ") +
+              named(mf.Resolved()->CharSetName) + QStringLiteral(")"));
+}
+
 void alterType(ColumnWriter& w, TTblData& m, const TFldData& mf, TFldData& tf)
 {
-    if (mf.TypeText() == tf.TypeText() && !CharSetChanged(mf, tf))
+    noteCharSet(w, mf, tf);
+    if (mf.TypeText() == tf.TypeText())
         return;
-    const QString alter = w.head() + QStringLiteral(" TYPE ") + AlterTypeText(mf, tf);
+    const QString alter = w.head() + QStringLiteral(" TYPE ") + mf.TypeText();
     const QString problem = TypeChangeProblem(mf, tf);
     if (!problem.isEmpty()) {
         w.comment(problem + kCrLf + alter);
@@ -121,17 +139,27 @@ void alterType(ColumnWriter& w, TTblData& m, const TFldData& mf, TFldData& tf)
     MarkViewsForRecreate(m);
 }
 
+// The collation a column sorts with: its own, else its domain's.
+QString collationOf(const TFldData& f)
+{
+    if (!f.CollationName.isEmpty())
+        return f.CollationName;
+    const TFldData* r = f.Resolved();
+    return r ? r->CollationName : QString();
+}
+
 void alterCollation(ColumnWriter& w, const TFldData& mf, const TFldData& tf)
 {
-    if (mf.CollationName == tf.CollationName)
+    const QString wanted = collationOf(mf);
+    const QString current = collationOf(tf);
+    if (wanted == current)
         return;
     // A new character set brings its own default collation.
-    if (mf.CollationName.isEmpty() && CharSetChanged(mf, tf))
+    if (wanted.isEmpty() && CharSetChanged(mf, tf))
         return;
-    auto named = [](const QString& c) { return c.isEmpty() ? QStringLiteral("default") : c; };
     w.comment(QStringLiteral("Collation change not supported: ") + mf.OwnerName +
-              QStringLiteral(".") + mf.Name + QStringLiteral(" (") + named(tf.CollationName) +
-              QStringLiteral(" -> ") + named(mf.CollationName) + QStringLiteral(")"));
+              QStringLiteral(".") + mf.Name + QStringLiteral(" (") + named(current) +
+              QStringLiteral(" -> ") + named(wanted) + QStringLiteral(")"));
 }
 
 void alterIdentity(ColumnWriter& w, const TFldData& mf, const TFldData& tf)
@@ -225,19 +253,6 @@ bool CharSetChanged(const TFldData& newField, const TFldData& oldField)
     const TFldData* n = newField.Resolved();
     const TFldData* o = oldField.Resolved();
     return n && o && n->IsString() && o->IsString() && n->CharSetName != o->CharSetName;
-}
-
-QString AlterTypeText(const TFldData& newField, const TFldData& oldField)
-{
-    QString text = newField.TypeText();
-    if (newField.DataType != dt::DomainRef && CharSetChanged(newField, oldField)) {
-        QString cs = newField.CharSetName;
-        if (cs.isEmpty() && newField.Owner)
-            cs = newField.Owner->IBServerOptions.DBCharSet();
-        if (!cs.isEmpty())
-            text += QStringLiteral(" CHARACTER SET ") + cs;
-    }
-    return text;
 }
 
 void MarkViewsForRecreate(TTblData& table)

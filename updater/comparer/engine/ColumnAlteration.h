@@ -25,10 +25,6 @@ QString TypeChangeProblem(const TFldData& newField, const TFldData& oldField);
 // Whether the character set of a text value changes (both resolved through their domains).
 bool CharSetChanged(const TFldData& newField, const TFldData& oldField);
 
-// The type written after ALTER ... TYPE: the new type text, with the character set named
-// when it changes (the database default spelled out, so that the old set is not kept).
-QString AlterTypeText(const TFldData& newField, const TFldData& oldField);
-
 // Every view reading the table is dropped and created again by the view steps.
 void MarkViewsForRecreate(TTblData& table);
 

@@ -49,7 +49,8 @@ void DropConstraints(TCustomDBComparer& comparer)
             if ((t->ConstraintType == ctr::ForeignKey) != foreignKeys ||
                 !kinds.contains(compareKindOf(t->ConstraintType)))
                 continue;
-            if (t->Counterpart && t->Counterpart->CreateText() == t->CreateText())
+            if (auto* m = dynamic_cast<TCtrData*>(t->Counterpart);
+                m && m->ComparedText() == t->ComparedText())
                 continue;
             if (t->Created())
                 t->DropStep();

@@ -56,12 +56,31 @@ private:
     QString m_x;
 };
 
+// Firebird 3 gives a domain whose type is altered the database's default character set and
+// no collation unless the statement names them: the text always names the set, and a type
+// change that would drop a collation is refused, since ALTER DOMAIN cannot name one.
+QString domainTypeText(const TFldData& mf)
+{
+    QString text = mf.TypeText();
+    if (!mf.IsString())
+        return text;
+    QString cs = mf.CharSetName;
+    if (cs.isEmpty() && mf.Owner)
+        cs = mf.Owner->IBServerOptions.DBCharSet();
+    if (!cs.isEmpty())
+        text += QStringLiteral(" CHARACTER SET ") + cs;
+    return text;
+}
+
 void alterType(DomainWriter& w, TDmnData& t, const TFldData& mf, const TFldData& tf)
 {
     if (mf.TypeText() == tf.TypeText() && !CharSetChanged(mf, tf))
         return;
-    const QString tail = QStringLiteral(" TYPE ") + AlterTypeText(mf, tf);
-    const QString problem = TypeChangeProblem(mf, tf);
+    const QString tail = QStringLiteral(" TYPE ") + domainTypeText(mf);
+    QString problem = TypeChangeProblem(mf, tf);
+    if (problem.isEmpty() && mf.IsString() && !mf.CollationName.isEmpty())
+        problem = QStringLiteral("Type change not supported: it would drop the collation ") +
+                  mf.CollationName + QStringLiteral(":");
     if (!problem.isEmpty()) {
         w.comment(problem + kCrLf + QStringLiteral("ALTER DOMAIN ") + w.name() + tail);
         return;

@@ -35,8 +35,7 @@ void addFunction(TCustomSQLExec* script, const QString& text, const QString& nam
 
 void dropView(TCustomSQLExec* script, TViwData& view, const QString& why)
 {
-    script->AddComment(view.CommentLine(why));
-    view.DropStep();
+    script->CommentStep(view.CommentLine(why), view.Name, [&view] { view.DropStep(); });
     view.SetNeedRecreate(true);
 }
 
@@ -55,27 +54,27 @@ void releaseUsers(TCustomDBComparer& comparer, TUdfData& t)
             TPrcData* p = live->FindProcedure(r->Name);
             if (!p)
                 continue;
-            if (p->Created() && p->Source != TPrcData::EmptyBodyText()) {
-                script->AddComment(p->CommentLine(QStringLiteral(
-                    "Empty dependent procedure body before Function Alter (Drop/Create)")));
-                p->EmptyBodyStep(true);
-            }
+            if (p->Created() && p->Source != TPrcData::EmptyBodyText())
+                script->CommentStep(
+                    p->CommentLine(QStringLiteral(
+                        "Empty dependent procedure body before Function Alter (Drop/Create)")),
+                    p->Name, [p] { p->EmptyBodyStep(true); });
             r->Pending = false;
         } else if (user->KindCode == kind::Trigger) {
             TTrgData* trg = live->FindTrigger(r->Name);
             if (!trg)
                 continue;
-            if (trg->Created() && trg->Source != TTrgData::EmptyBodyText()) {
-                script->AddComment(trg->CommentLine(QStringLiteral(
-                    "Empty dependent trigger body before Function Alter (Drop/Create)")));
-                trg->EmptyBodyStep();
-            }
+            if (trg->Created() && trg->Source != TTrgData::EmptyBodyText())
+                script->CommentStep(
+                    trg->CommentLine(QStringLiteral(
+                        "Empty dependent trigger body before Function Alter (Drop/Create)")),
+                    trg->Name, [trg] { trg->EmptyBodyStep(); });
             r->Pending = false;
         } else if (auto* column = dynamic_cast<TFldData*>(user)) {
             if (column->IsComputed()) {
-                script->AddComment(
-                    column->CommentLine(QStringLiteral("drop calc-field for UDF alter")));
-                column->DropStep();
+                script->CommentStep(
+                    column->CommentLine(QStringLiteral("drop calc-field for UDF alter")),
+                    column->Name, [column] { column->DropStep(); });
             } else if (TViwData* view = live->FindView(column->OwnerName)) {
                 dropView(script, *view, QStringLiteral("drop view (field) for UDF alter"));
             }

@@ -286,7 +286,9 @@ void TIBDBExtract::ExtractChecks()
         auto* c = new TCtrData(&objs());
         c->SetConstraintType(ctr::Check);
         c->TableName = text(q, "RDB$RELATION_NAME");
-        c->Source = NormalizeLineBreaks(text(q, "RDB$TRIGGER_SOURCE").mid(5)).trimmed();
+        const QString source = NormalizeLineBreaks(text(q, "RDB$TRIGGER_SOURCE").mid(5));
+        c->Source = source.trimmed();
+        c->CheckGap = source.left(source.indexOf(c->Source));
         nameConstraint(*c, text(q, "RDB$CONSTRAINT_NAME"));
         if (ShowFullLog)
             DoLogNextLine(c->CreateText());

@@ -251,7 +251,12 @@ void TIBDBExtract::readTableColumns(TDBCQuery& q, TTblData& table)
             f.CharLength = f.FieldLength;
         if (f.CheckSource.size() > 5)
             f.CheckSource = f.CheckSource.mid(5).trimmed();
-        if (!f.AltName.startsWith(QLatin1String("RDB$"))) {
+        // The system's own domains (RDB$, and SEC$ for user names) are in no list: a column
+        // on one carries the type itself.
+        const bool builtIn =
+            f.AltName.startsWith(QLatin1String("RDB$")) ||
+            (f.AltName.startsWith(QLatin1String("SEC$")) && !objs().FindDomain(f.AltName));
+        if (!builtIn) {
             f.DomainName = f.AltName;
             if (const TDmnData* domain = objs().FindDomain(f.DomainName)) {
                 if (!f.DefaultText().isEmpty() && f.DefaultText() == domain->Field->DefaultText())

@@ -1,9 +1,14 @@
 #include "updater/comparer/engine/GeneratorSteps.h"
 
 #include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/model/CtrData.h"
 #include "updater/comparer/model/CustomObjs.h"
+#include "updater/comparer/model/DependObj.h"
 #include "updater/comparer/model/GnrData.h"
+#include "updater/comparer/model/TrgData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
+
+#include <algorithm>
 
 namespace comparer {
 
@@ -23,6 +28,48 @@ std::vector<TGnrData*> userGenerators(const TCustomObjs* objs)
     return out;
 }
 
+// The single-column primary keys of the target tables whose triggers draw keys from the
+// generator: the rows already there hold numbers a new generator must not give again.
+using KeyColumns = std::vector<std::pair<QString, QString>>; // table, column
+
+KeyColumns keyColumnsFedBy(const TCustomDBComparer& c, const TGnrData& g)
+{
+    KeyColumns out;
+    for (const auto& r : g.UsedBy) {
+        const auto* trg = dynamic_cast<const TTrgData*>(r->LinkedObject);
+        if (!trg || !c.TargetObjs()->FindTable(trg->RelationName))
+            continue;
+        for (const auto& e : c.TargetObjs()->List(TObjListKind::Constraints).Entries()) {
+            const auto* k = dynamic_cast<const TCtrData*>(e.Obj);
+            if (!k || k->ConstraintType != ctr::PrimaryKey || k->TableName != trg->RelationName ||
+                k->Columns.size() != 1)
+                continue;
+            const std::pair key(k->TableName, k->Columns.front());
+            if (std::find(out.begin(), out.end(), key) == out.end())
+                out.push_back(key);
+        }
+    }
+    return out;
+}
+
+// Moves a generator just made above the keys its tables already hold.
+QString startAboveKeysText(const TCustomDBComparer& c, const TGnrData& g, const KeyColumns& keys)
+{
+    const QString gen = c.QuoteName(g.Name);
+    QString text = QStringLiteral("EXECUTE BLOCK AS") + kCrLf +
+                   QStringLiteral("DECLARE TOP BIGINT = 0;") + kCrLf +
+                   QStringLiteral("DECLARE N BIGINT;") + kCrLf + QStringLiteral("BEGIN") + kCrLf;
+    for (const auto& [table, column] : keys) {
+        text += QStringLiteral("  SELECT MAX(") + c.QuoteName(column) + QStringLiteral(") FROM ") +
+                c.QuoteName(table) + QStringLiteral(" INTO :N;") + kCrLf +
+                QStringLiteral("  IF (N > TOP) THEN TOP = N;") + kCrLf;
+    }
+    text += QStringLiteral("  IF (TOP > GEN_ID(") + gen + QStringLiteral(", 0)) THEN") + kCrLf +
+            QStringLiteral("    N = GEN_ID(") + gen + QStringLiteral(", TOP - GEN_ID(") + gen +
+            QStringLiteral(", 0));") + kCrLf + QStringLiteral("END");
+    return text;
+}
+
 } // namespace
 
 void CreateGenerators(TCustomDBComparer& comparer)
@@ -40,6 +87,14 @@ void CreateGenerators(TCustomDBComparer& comparer)
         added = true;
         script->AddStatement(m->CreateText(), TStatementKind::Statement, m->Name,
                              objtype::Generator, action::Create);
+        const KeyColumns keys = keyColumnsFedBy(comparer, *m);
+        if (!keys.empty()) {
+            script->AddComment(m->CommentLine(QStringLiteral("Start above the keys of ") +
+                                              keys.front().first + QStringLiteral(".") +
+                                              keys.front().second));
+            script->AddStatement(startAboveKeysText(comparer, *m, keys), TStatementKind::Procedure,
+                                 m->Name, objtype::Generator, action::Alter);
+        }
         if (describe && !m->Description.isEmpty())
             script->AddDescription(m);
     }

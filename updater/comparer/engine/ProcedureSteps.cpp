@@ -7,6 +7,9 @@
 #include "updater/comparer/model/TrgData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
 
+#include <functional>
+#include <set>
+
 namespace comparer {
 
 namespace {
@@ -24,6 +27,27 @@ bool describes(const TCustomDBComparer& c)
 std::vector<TPrcData*> proceduresOf(const TCustomObjs* objs)
 {
     return objs->List(TObjListKind::Procedures).Objects<TPrcData>();
+}
+
+// The procedures with every callee before its callers (name order otherwise), so that a
+// body is written when what it calls already has its own.
+std::vector<TPrcData*> calleesFirst(const TCustomObjs* objs)
+{
+    const auto all = proceduresOf(objs);
+    std::vector<TPrcData*> out;
+    std::set<const TPrcData*> seen;
+    std::function<void(TPrcData*)> visit = [&](TPrcData* p) {
+        if (!seen.insert(p).second)
+            return;
+        for (const auto& r : p->DependsOn)
+            if (auto* callee = dynamic_cast<TPrcData*>(r->LinkedObject);
+                callee && callee->Owner == p->Owner)
+                visit(callee);
+        out.push_back(p);
+    };
+    for (TPrcData* p : all)
+        visit(p);
+    return out;
 }
 
 TPrcData* counterpartOf(const TPrcData& p)
@@ -202,7 +226,7 @@ void describeChanges(TCustomSQLExec* script, const TPrcData& m, const TPrcData& 
 void alterBodies(TCustomDBComparer& comparer, bool& noted)
 {
     TCustomSQLExec* script = comparer.SQLExec();
-    const auto masters = proceduresOf(comparer.MasterObjs());
+    const auto masters = calleesFirst(comparer.MasterObjs());
     for (TPrcData* m : masters) {
         TPrcData* t = counterpartOf(*m);
         if (t && m->CreateText() == t->CurrentSQL)
@@ -237,7 +261,7 @@ void alterBodies(TCustomDBComparer& comparer, bool& noted)
 void restoreBodies(TCustomDBComparer& comparer)
 {
     TCustomSQLExec* script = comparer.SQLExec();
-    for (TPrcData* m : proceduresOf(comparer.MasterObjs())) {
+    for (TPrcData* m : calleesFirst(comparer.MasterObjs())) {
         if (!m->Emptied)
             continue;
         const TPrcData* t = counterpartOf(*m);

@@ -7,6 +7,7 @@
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace comparer {
@@ -30,6 +31,45 @@ void describeColumns(TCustomSQLExec* script, const TTblData& m)
     for (const auto& f : m.Fields)
         if (!f->Description.isEmpty())
             script->AddDescription(f.get());
+}
+
+// The column order of a table once the script so far has run: the live columns by their
+// positions (a new table's as created), less those it drops, with those it adds at the end
+// in the order it adds them.
+QStringList orderAfterScript(const TCustomSQLExec& script, const TTblData& m)
+{
+    QStringList added;
+    for (const auto& st : script.Statements)
+        if (st->ObjType == objtype::Field && st->ParentName == m.Name &&
+            st->Action == action::Create)
+            added << st->ObjName;
+    QStringList order;
+    if (!m.Counterpart) {
+        // A new table: the columns its CREATE held, then those added to it.
+        for (const auto& f : m.Fields)
+            if (!added.contains(f->Name))
+                order << f->Name;
+    } else if (const auto* t = dynamic_cast<const TTblData*>(m.Counterpart)) {
+        std::vector<const TFldData*> live;
+        for (const auto& f : t->Fields)
+            live.push_back(f.get());
+        std::stable_sort(live.begin(), live.end(), [](const TFldData* a, const TFldData* b) {
+            return a->Position < b->Position;
+        });
+        for (const TFldData* f : live)
+            order << f->Name;
+    }
+    for (const auto& st : script.Statements) {
+        if (st->ObjType != objtype::Field || st->ParentName != m.Name)
+            continue;
+        if (st->Action == action::Drop) {
+            order.removeAll(st->ObjName);
+        } else if (st->Action == action::Create) {
+            order.removeAll(st->ObjName);
+            order << st->ObjName;
+        }
+    }
+    return order;
 }
 
 void addMissingColumns(TTblData& m)
@@ -194,8 +234,17 @@ void UpdateFieldPositions(TCustomDBComparer& comparer)
     forEachTable(comparer.MasterObjs(), [&](TTblData& m) {
         if (!m.FieldOrderChanged)
             return;
+        QStringList order = orderAfterScript(*script, m);
         for (std::size_t i = 0; i < m.Fields.size(); ++i) {
             const TFldData& f = *m.Fields[i];
+            const auto at = order.indexOf(f.Name);
+            const auto to = std::min<qsizetype>(static_cast<qsizetype>(i), order.size());
+            if (at == static_cast<qsizetype>(i))
+                continue;
+            if (at < 0)
+                order.insert(to, f.Name);
+            else
+                order.move(at, std::min(to, order.size() - 1));
             script->AddStatement(QStringLiteral("ALTER TABLE ") + comparer.QuoteName(m.Name) +
                                      QStringLiteral(" ALTER COLUMN ") + comparer.QuoteName(f.Name) +
                                      QStringLiteral(" POSITION ") + QString::number(i + 1),

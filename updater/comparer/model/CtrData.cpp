@@ -68,7 +68,7 @@ QString TCtrData::ruleClauses() const
     return text;
 }
 
-QString TCtrData::ConstraintDef() const
+QString TCtrData::ConstraintDef(bool withCheckGap) const
 {
     QString text;
     if (!Name.isEmpty())
@@ -91,7 +91,7 @@ QString TCtrData::ConstraintDef() const
             text += QLatin1Char(' ') + columnList(RefColumns);
         return text + ruleClauses() + index;
     default:
-        return text + QStringLiteral("CHECK") + Source;
+        return text + QStringLiteral("CHECK") + (withCheckGap ? CheckGap : QString()) + Source;
     }
 }
 
@@ -99,6 +99,12 @@ QString TCtrData::CreateText() const
 {
     return QStringLiteral("ALTER TABLE ") + QuotedName(TableName) + QStringLiteral(" ADD ") +
            ConstraintDef();
+}
+
+QString TCtrData::ComparedText() const
+{
+    return QStringLiteral("ALTER TABLE ") + QuotedName(TableName) + QStringLiteral(" ADD ") +
+           ConstraintDef(false);
 }
 
 QString TCtrData::DropText() const
@@ -115,7 +121,7 @@ QString TCtrData::ListKey() const
     int& dialect = Owner->IBServerOptions.SQLDialect;
     const int saved = dialect;
     dialect = 1;
-    const QString key = CreateText();
+    const QString key = ComparedText();
     dialect = saved;
     return key;
 }

@@ -32,8 +32,11 @@ public:
     void ReleaseDependants() override;
 
     void SetConstraintType(std::uint8_t type);
-    // The part after ADD: optional CONSTRAINT name, then the definition.
-    QString ConstraintDef() const;
+    // The part after ADD: optional CONSTRAINT name, then the definition; a check keeps the
+    // spacing its source had after CHECK unless told not to.
+    QString ConstraintDef(bool withCheckGap = true) const;
+    // The text two constraints are compared by: the spacing after CHECK is no difference.
+    QString ComparedText() const;
 
     std::uint8_t ConstraintType = ctr::ForeignKey;
     QString TableName;
@@ -44,6 +47,7 @@ public:
     std::uint8_t DeleteRule = 0;
     bool IndexDescending = false;
     QString IndexName;
+    QString CheckGap; // what stood between CHECK and the condition in the source
 
 private:
     QString columnList(const QStringList& columns) const;

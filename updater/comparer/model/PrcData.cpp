@@ -51,8 +51,11 @@ QString TPrcData::ParamListText() const
 
 QString TPrcData::HeaderText(const QString& body) const
 {
+    // Firebird refuses to select from a procedure without SUSPEND, so the stub of one with
+    // output parameters suspends: a caller selecting from it can be written before it.
+    const bool selectableStub = body == EmptyBodyText() && !OutputParams.empty();
     return QStringLiteral("PROCEDURE ") + FullName() + ParamListText() + QStringLiteral(" AS") +
-           kCrLf + body;
+           kCrLf + (selectableStub ? QStringLiteral(" BEGIN SUSPEND; END") : body);
 }
 
 QString TPrcData::CreateText() const

@@ -390,11 +390,15 @@ qint32 TCustomParser::ReadNumber()
 void TCustomParser::ReadString()
 {
     const QChar quote = CurChar;
+    const int startLine = Line;
     StrValue.clear();
     NextChar();
     for (;;) {
-        if (AtEnd())
+        if (AtEnd()) {
+            // An open quote would swallow the statements after it.
+            Error(QStringLiteral("Unterminated string (from line %1)").arg(startLine));
             break;
+        }
         if (CurChar == quote) {
             if (PeekChar() == quote) {
                 StrValue += quote;

@@ -49,6 +49,7 @@ bool TCustomSQLParser::ReadComment()
     CommentText.clear();
     bool read = false;
     if (CurChar == QLatin1Char('/') && PeekChar() == QLatin1Char('*')) {
+        const int startLine = Line;
         NextChar();
         NextChar();
         while (!AtEnd() && !(CurChar == QLatin1Char('*') && PeekChar() == QLatin1Char('/'))) {
@@ -58,6 +59,9 @@ bool TCustomSQLParser::ReadComment()
         if (!AtEnd()) {
             NextChar();
             NextChar();
+        } else {
+            // Everything after an open comment would be lost without a word.
+            Error(QStringLiteral("Unterminated comment (from line %1)").arg(startLine));
         }
         read = true;
     } else if (CurChar == QLatin1Char('-') && PeekChar() == QLatin1Char('-')) {

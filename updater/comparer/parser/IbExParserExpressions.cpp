@@ -164,8 +164,8 @@ void TIbExParser::parseFunctionArgs(bool conditions, bool inSeparates)
         "MINUTE",  "SECOND",   "MILLISECOND", "WEEK", "WEEKDAY", "YEARDAY"};
     for (;;) {
         const int before = TokenStart;
-        if (TokenKind == tk::RParen || TokenKind == tk::Eof || TokenKind == tk::Terminator ||
-            TokenKind == tk::Semicolon)
+        if (TokenKind == tk::RParen || TokenKind == tk::RBracket || TokenKind == tk::Eof ||
+            TokenKind == tk::Terminator || TokenKind == tk::Semicolon)
             return;
         if (TokenKind == tk::Comma || TokenKind == kw::kFROM || TokenKind == kw::kFOR ||
             TokenKind == kw::kTO || (inSeparates && TokenKind == kw::kIN) ||

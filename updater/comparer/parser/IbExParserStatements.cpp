@@ -413,9 +413,15 @@ void TIbExParser::parseExecute()
                 if (TokenKind != tk::RParen)
                     parseFunctionArgs(true, false);
                 ExpectAndNext(tk::RParen);
-            } else if (TokenKind != tk::Semicolon && TokenKind != kw::kRETURNING_VALUES &&
+            } else {
+                // Without brackets the arguments are values separated by commas only.
+                while (TokenKind != tk::Semicolon && TokenKind != kw::kRETURNING_VALUES &&
                        TokenKind != tk::Terminator && TokenKind != tk::Eof) {
-                parseFunctionArgs(true, false);
+                    parseCondition();
+                    if (TokenKind != tk::Comma)
+                        break;
+                    NextToken();
+                }
             }
         };
         list();

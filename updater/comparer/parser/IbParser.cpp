@@ -759,9 +759,12 @@ void TIbParser::ReadBody(TDbObj* obj, int from)
     while (!AtEnd()) {
         if (CurChar == QLatin1Char('\'') || CurChar == QLatin1Char('"')) {
             const QChar quote = CurChar;
+            const int startLine = Line;
             NextChar();
             while (!AtEnd() && CurChar != quote)
                 NextChar();
+            if (AtEnd())
+                Error(QStringLiteral("Unterminated string (from line %1)").arg(startLine));
             NextChar();
             continue;
         }

@@ -578,6 +578,10 @@ void TIbParser::ParseConstraint(TCtrData* constraint, TFldData* column, TTblData
         c.ConstraintType = ctr::Check;
         if (table)
             c.TableName = table->Name;
+        while (IsBlank(CurChar)) {
+            c.CheckGap += CurChar;
+            NextChar();
+        }
         ReadBody(&c, -1);
         DoMessage(QStringLiteral("Check: ") + c.CreateText());
         objectType = objtype::Check;

@@ -100,6 +100,25 @@ TStatement* TCustomSQLExec::AddStatement(const QString& text, TStatementKind kin
     return Statements.back().get();
 }
 
+void TCustomSQLExec::CommentStep(const QString& comment, const QString& objName,
+                                 const std::function<void()>& step)
+{
+    const int from = StatementCount();
+    step();
+    for (int i = StatementCount() - 1; i >= from; --i) {
+        const TStatement* st = Statement(i);
+        if (st->Kind == TStatementKind::Comment ||
+            st->ObjName.compare(objName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!AddComment(comment))
+            return;
+        auto note = std::move(Statements.back());
+        Statements.pop_back();
+        Statements.insert(Statements.begin() + i, std::move(note));
+        return;
+    }
+}
+
 TStatement* TCustomSQLExec::AddDescription(const TDbObj* obj)
 {
     if (!obj)

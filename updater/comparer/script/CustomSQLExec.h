@@ -8,6 +8,7 @@
 #include "updater/comparer/script/Statement.h"
 
 #include <QIODevice>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
                                      std::uint8_t action = 0, const QString& parentName = QString(),
                                      const QString& terminator = QString());
     virtual TStatement* AddComment(const QString&) { return nullptr; }
+    // Runs a step and puts the comment right before the last statement it wrote for the
+    // named object, after whatever the step wrote first to make way; no comment when it
+    // wrote nothing for the object.
+    void CommentStep(const QString& comment, const QString& objName,
+                     const std::function<void()>& step);
     virtual TStatement* AddConnect() { return nullptr; }
     virtual void ParseConnect(const QString&) {}
     virtual void Reset();

@@ -262,8 +262,10 @@ bool TSQLExec::ExecuteStatement(TStatement* st)
                          k == TStatementKind::Trigger || k == TStatementKind::Description ||
                          k == TStatementKind::Insert || k == TStatementKind::Update ||
                          k == TStatementKind::Delete;
-    if (needsDb && m_connection && !m_connection->Connected())
+    if (needsDb && m_connection && !m_connection->Connected()) {
         m_connection->SetConnected(true);
+        followDatabaseCharSet();
+    }
     switch (k) {
     case TStatementKind::Connect:
         return execConnect(st);
@@ -413,6 +415,7 @@ bool TSQLExec::openConnection(TStatement* st)
                 error = text;
         });
     m_connection->SetConnected(true);
+    followDatabaseCharSet();
     m_connection->OnErrorMessage = std::move(saved);
     if (m_connection->Connected()) {
         if (!error.isEmpty())
@@ -421,6 +424,17 @@ bool TSQLExec::openConnection(TStatement* st)
     }
     statementError(st, error.isEmpty() ? QStringLiteral("Cannot connect to database.") : error);
     return false;
+}
+
+void TSQLExec::followDatabaseCharSet()
+{
+    if (!m_connection->Connected())
+        return;
+    const QString cs = m_connection->IBServerOptions.DBCharSet();
+    if (!cs.isEmpty() && cs != QLatin1String("NONE"))
+        return;
+    m_query.reset();
+    m_connection->ReconnectWithCharSet(QStringLiteral("NONE"));
 }
 
 void TSQLExec::closeConnection()

@@ -51,6 +51,9 @@ private:
     void statementError(TStatement* st, const QString& text);
     void logExec(const QString& head, TStatement* st);
     bool openConnection(TStatement* st);
+    // On a database without a character set the script runs over a connection without one:
+    // what it creates must not take the connection's set.
+    void followDatabaseCharSet();
     void closeConnection();
     bool execSQL(TStatement* st, bool withParams);
     bool execDescription(TStatement* st);
