@@ -3,9 +3,40 @@
 #include "platform/DateBox.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+namespace {
+
+// Qt's own texts its Turkish translation lacks (the file dialog's kinds of entry, named in a
+// context the translation does not have yet).
+class MissingQtTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const QHash<QByteArray, QString> texts{
+            {"Folder", QStringLiteral("Klasör")},
+            {"Drive", QStringLiteral("Sürücü")},
+            {"File", QStringLiteral("Dosya")},
+            {"%1 File", QStringLiteral("%1 Dosyası")},
+        };
+        return texts.value(QByteArray(sourceText));
+    }
+};
+
+} // namespace
 
 void useTurkishSystemLocale()
 {
@@ -33,5 +64,6 @@ bool setUpTurkishDesktop(QCoreApplication& app)
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(new MissingQtTexts(&app));
     return true;
 }

@@ -53,7 +53,8 @@ TEST_F(DemoDateDefaults, TheAdministratorsFileIsKept)
     const QString path = customDateIniPath(folder.path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Kasa Raporları]\r\nFormAdı=KasaRapFrm\r\nBasTarih=0\r\nSonTarih=0\r\n");
+    // Code page 1254, as the file is kept.
+    file.write("[Kasa Raporlar\xfd]\r\nFormAd\xfd=KasaRapFrm\r\nBasTarih=0\r\nSonTarih=0\r\n");
     file.close();
     QString error;
     ASSERT_TRUE(ravon::writeDemoDateDefaults(folder.path(), QDate(2027, 5, 3), &error));
