@@ -22,6 +22,7 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -100,8 +101,16 @@ void run(const QString& command)
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
         dialog.show();
         loop.exec();
-        QStringList texts;
+        // The kinds and dates of the entries come in after the names.
         const QModelIndex folder = model->index(dir.path());
+        QElapsedTimer waited;
+        waited.start();
+        while ((model->rowCount(folder) == 0 ||
+                model->index(0, 3, folder).data().toString().isEmpty() ||
+                model->index(0, 2, folder).data().toString().isEmpty()) &&
+               !waited.hasExpired(10000))
+            QTest::qWait(20);
+        QStringList texts;
         for (int r = 0; r < model->rowCount(folder); ++r)
             for (int c = 0; c < model->columnCount(folder); ++c)
                 texts << model->index(r, c, folder).data().toString();
