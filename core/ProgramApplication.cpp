@@ -4,9 +4,14 @@
 #include "core/ReportMessages.h"
 #include "core/SafetyNet.h"
 #include "db/TerminationSignal.h"
+#include "platform/ApplicationSetup.h"
 
-ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv)
+// The machine's locale is taken as Turkish before the application object reads it; then the
+// Turkish locale and Qt's Turkish texts, whatever the machine is set to.
+ProgramApplication::ProgramApplication(int& argc, char** argv)
+    : QApplication((useTurkishSystemLocale(), argc), argv)
 {
+    setUpTurkishDesktop(*this);
     handTerminationSignalsTo([] { endProgramInOrder(); });
     routeReportMessagesToMsgBox();
 }

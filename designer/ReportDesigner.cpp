@@ -28,7 +28,7 @@ constexpr int kBandRole = Qt::UserRole;
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kObjectRole = Qt::UserRole + 1;
 
-// The table names each attribute in Turkish, with the name the file uses beside it.
+// The table names each attribute in Turkish; the name the file uses stays out of sight.
 QString propertyCaption(const QString& name)
 {
     static const QHash<QString, QString> captions{
@@ -60,7 +60,46 @@ QString propertyCaption(const QString& name)
     if (name == kTextRow)
         return QStringLiteral("Metin");
     const auto it = captions.find(name);
-    return it == captions.end() ? name : QStringLiteral("%1 (%2)").arg(it.value(), name);
+    return it == captions.end() ? name : it.value();
+}
+
+// The words of the file shown in Turkish (attribute, word in the file, word shown); other
+// values show as the file has them.
+struct ShownWord
+{
+    const char* attribute;
+    const char* file;
+    QString shown;
+};
+
+const QList<ShownWord>& shownWords()
+{
+    static const QList<ShownWord> words{
+        {"orientation", "portrait", QStringLiteral("Dikey")},
+        {"orientation", "landscape", QStringLiteral("Yatay")},
+        {"unit", "mm", QStringLiteral("Milimetre")},
+        {"newpage", "true", QStringLiteral("Evet")},
+        {"newpage", "false", QStringLiteral("Hayır")},
+    };
+    return words;
+}
+
+QString shownValue(const QString& name, const QString& value)
+{
+    for (const ShownWord& w : shownWords())
+        if (name == QLatin1String(w.attribute) &&
+            value.compare(QLatin1String(w.file), Qt::CaseInsensitive) == 0)
+            return w.shown;
+    return value;
+}
+
+// A shown word typed back (in any case) is written as the file's word.
+QString fileValue(const QString& name, const QString& value)
+{
+    for (const ShownWord& w : shownWords())
+        if (name == QLatin1String(w.attribute) && value.trimmed().toUpper() == w.shown.toUpper())
+            return QString::fromLatin1(w.file);
+    return value;
 }
 
 // Millimetre values show with the decimal comma of every other number of the programs; the
@@ -270,7 +309,7 @@ void ReportDesigner::fillProperties()
                                                    : node->attributeValue(names[row].toUtf8());
             if (isMillimetres(names[row]))
                 value.replace(QLatin1Char('.'), QLatin1Char(','));
-            properties_->setItem(row, 1, new QTableWidgetItem(value));
+            properties_->setItem(row, 1, new QTableWidgetItem(shownValue(names[row], value)));
         }
     }
     filling_ = false;
@@ -284,6 +323,7 @@ void ReportDesigner::propertyEdited(int row, int column)
     QString value = properties_->item(row, 1)->text();
     if (isMillimetres(name))
         value.replace(QLatin1Char(','), QLatin1Char('.'));
+    value = fileValue(name, value);
     if (name == kTextRow) {
         QString error;
         const TemplateItem item = currentItem();

@@ -8,7 +8,7 @@
 #include "core/Session.h"
 #include "expense/ExpenseWindowParts.h"
 #include "expense/PeriodIncome.h"
-#include "finance/CalendarOnly.h"
+#include "platform/DateBox.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 
@@ -31,7 +31,7 @@ TGelTabFrm::TGelTabFrm(Transaction& tr, QWidget* parent) : QDialog(parent, Qt::T
     to_ = new EnterDateEdit(this);
     for (QDateEdit* d : {from_, to_}) {
         d->setCalendarPopup(true);
-        makeCalendarOnly(d);
+        setUpDateBox(d);
     }
     method_ = new QComboBox(this);
     method_->setObjectName(QStringLiteral("MaliyetTipi"));

@@ -8,8 +8,8 @@
 #include "core/Session.h"
 #include "expense/ExpenseCharts.h"
 #include "expense/ExpenseWindowParts.h"
-#include "finance/CalendarOnly.h"
 #include "platform/DataGrid.h"
+#include "platform/DateBox.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
@@ -111,7 +111,7 @@ TGidAnalizFrm::TGidAnalizFrm(Transaction& tr, QWidget* parent) : QDialog(parent,
     to_ = new EnterDateEdit(this);
     for (QDateEdit* d : {from_, to_}) {
         d->setCalendarPopup(true);
-        makeCalendarOnly(d);
+        setUpDateBox(d);
         connect(d, &QDateEdit::dateChanged, this, &TGidAnalizFrm::dateChanged);
     }
     tabs_ = new QTabWidget(this);

@@ -11,10 +11,10 @@
 #include "db/DbError.h"
 #include "designer/OpenReportDesigner.h"
 #include "finance/BordereauEditor.h"
-#include "finance/CalendarOnly.h"
 #include "finance/CekHrkKartUn.h"
 #include "finance/CekTahsilatUn.h"
 #include "finance/OperationReports.h"
+#include "platform/DateBox.h"
 #include "platform/NumberFormat.h"
 #include "platform/report/Report.h"
 
@@ -63,7 +63,7 @@ void TCekOperasyonFrm::buildUi()
     from_ = new QDateEdit(this);
     to_ = new QDateEdit(this);
     for (QDateEdit* d : {from_, to_})
-        makeCalendarOnly(d);
+        setUpDateBox(d);
     filter_ = new QComboBox(this);
     filter_->addItems(listFilterTexts(family_));
     auto* range = new QGridLayout;

@@ -6,7 +6,7 @@
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "finance/BordereauEditor.h"
-#include "finance/CalendarOnly.h"
+#include "platform/DateBox.h"
 #include "platform/NumberFormat.h"
 
 #include <QDateEdit>
@@ -31,7 +31,7 @@ TCekSecFrm::TCekSecFrm(Transaction& tr, QWidget* parent, Family family)
     from_ = new QDateEdit(this);
     to_ = new QDateEdit(this);
     for (QDateEdit* d : {from_, to_})
-        makeCalendarOnly(d);
+        setUpDateBox(d);
     const QStringList columns{QStringLiteral("Vade Tarihi"),    QStringLiteral("Çek No"),
                               QStringLiteral("Banka"),          QStringLiteral("Şube"),
                               QStringLiteral("Bank. Hesap No"), QStringLiteral("Çek Tipi"),

@@ -5,10 +5,10 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
-#include "finance/CalendarOnly.h"
 #include "finance/FinancialActivity.h"
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
+#include "platform/DateBox.h"
 #include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
 #include "platform/MemTable.h"
@@ -93,7 +93,7 @@ TFaaliyetFrm::TFaaliyetFrm(Transaction& tr, const KeyChoices& salesPoints, QWidg
     to_ = new EnterDateEdit(this);
     for (QDateEdit* d : {from_, to_}) {
         d->setCalendarPopup(true);
-        makeCalendarOnly(d);
+        setUpDateBox(d);
         connect(d, &QDateEdit::dateChanged, this, [this] {
             if (ready_)
                 reload();

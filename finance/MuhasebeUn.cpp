@@ -7,9 +7,9 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "db/DbError.h"
-#include "finance/CalendarOnly.h"
 #include "finance/InvoiceSeriesDialog.h"
 #include "platform/DataGrid.h"
+#include "platform/DateBox.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "platform/MemTableModel.h"
@@ -79,7 +79,7 @@ TMuhasebeFrm::TMuhasebeFrm(Transaction& tr, QWidget* parent) : QDialog(parent, Q
     to_ = new EnterDateEdit(this);
     for (QDateEdit* d : {from_, to_}) {
         d->setCalendarPopup(true);
-        makeCalendarOnly(d);
+        setUpDateBox(d);
         connect(d, &QDateEdit::dateChanged, this, &TMuhasebeFrm::dateChanged);
     }
     tabs_ = new QTabWidget(this);

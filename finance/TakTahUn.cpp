@@ -19,6 +19,7 @@
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
+#include "platform/WindowOwnership.h"
 #include "platform/report/Report.h"
 
 #include <QAction>
@@ -627,7 +628,7 @@ void TTakTahFrm::showSaleInvoice()
     if (!w)
         return;
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setParent(this, Qt::Window);
+    ownBy(w, this);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
 }

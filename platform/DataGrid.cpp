@@ -1,6 +1,7 @@
 #include "platform/DataGrid.h"
 
 #include "platform/DataGridGroupBox.h"
+#include "platform/GridKeys.h"
 #include "platform/MemTableModel.h"
 #include "platform/NumberInput.h"
 #include "platform/TurkishText.h"
@@ -68,11 +69,33 @@ protected:
             grid_->activateShownRow(currentIndex().row());
             return;
         }
+        // A grid that is typed into moves on as every such grid does.
+        if (!readOnly && gridkeys::movesOn(event) && state() != EditingState) {
+            event->accept();
+            moveOn();
+            return;
+        }
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
             emit grid_->escapePressed();
             return;
         }
         QTableView::keyPressEvent(event);
+    }
+
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        const bool opened = QTableView::edit(index, trigger, event);
+        if (opened)
+            edited_.opened(index);
+        return opened;
+    }
+
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool movesOn = !readOnly && edited_.movesOnAfter(this, hint);
+        QTableView::closeEditor(editor, gridkeys::EditedCell::closingHint(hint));
+        if (movesOn)
+            moveOn();
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -98,6 +121,14 @@ protected:
     }
 
 private:
+    void moveOn()
+    {
+        if (!gridkeys::moveToNextEditableCell(this))
+            QWidget::focusNextPrevChild(true);
+    }
+
+    gridkeys::EditedCell edited_;
+
     bool isGroupRow(int row) const
     {
         return row >= 0 && grid_->grouped_ && grid_->grouped_->groupOf(row) >= 0 &&

@@ -25,7 +25,8 @@
 // - Incremental search: typing in the grid moves to the next row whose text in the current
 //   column begins with what was typed.
 // - Read-only mode selects whole rows; double-click and Enter emit rowActivated, Esc emits
-//   escapePressed. An empty grid shows the empty text.
+//   escapePressed. Otherwise the grid is typed into with the keys of every such grid
+//   (platform/GridKeys). An empty grid shows the empty text.
 // The grid keeps the table's cursor on the grid's current row and the other way round.
 #include "platform/GroupedRowsModel.h"
 #include "platform/MemTable.h"

@@ -3,7 +3,6 @@
 #include "platform/EnterEdits.h"
 #include "platform/NumberInput.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
@@ -55,39 +54,18 @@ private:
 
 EnterGrid::EnterGrid(QWidget* parent) : QTableView(parent)
 {
+    gridkeys::setEditTriggers(this);
     setItemDelegate(new EnterGridDelegate(this));
 }
 
 bool EnterGrid::moveToNextCell()
 {
-    if (!model())
-        return false;
-    const QHeaderView* columns = horizontalHeader();
-    const int columnCount = model()->columnCount(rootIndex());
-    const int rowCount = model()->rowCount(rootIndex());
-    const QModelIndex current = currentIndex();
-    int row = current.isValid() ? current.row() : 0;
-    int visual = current.isValid() ? columns->visualIndex(current.column()) + 1 : 0;
-    for (; row < rowCount; ++row, visual = 0) {
-        if (isRowHidden(row))
-            continue;
-        for (; visual < columnCount; ++visual) {
-            const int column = columns->logicalIndex(visual);
-            // Read-only cells (calculated, looked up) are passed over: Enter goes where
-            // something can be typed.
-            const QModelIndex cell = model()->index(row, column, rootIndex());
-            if (!isColumnHidden(column) && (model()->flags(cell) & Qt::ItemIsEditable)) {
-                setCurrentIndex(cell);
-                return true;
-            }
-        }
-    }
-    return false;
+    return gridkeys::moveToNextEditableCell(this);
 }
 
 void EnterGrid::keyPressEvent(QKeyEvent* event)
 {
-    if (isEnterKey(event) && state() != EditingState) {
+    if (gridkeys::movesOn(event) && state() != EditingState) {
         event->accept();
         if (!moveToNextCell())
             leaveGrid();
@@ -96,15 +74,19 @@ void EnterGrid::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
-// The delegate closes an editor with SubmitModelCache when Enter commits it.
+bool EnterGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened)
+        edited_.opened(index);
+    return opened;
+}
+
 void EnterGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (hint != QAbstractItemDelegate::SubmitModelCache) {
-        QTableView::closeEditor(editor, hint);
-        return;
-    }
-    QTableView::closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
-    if (!moveToNextCell())
+    const bool movesOn = edited_.movesOnAfter(this, hint);
+    QTableView::closeEditor(editor, gridkeys::EditedCell::closingHint(hint));
+    if (movesOn && !moveToNextCell())
         leaveGrid();
 }
 

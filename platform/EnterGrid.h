@@ -1,8 +1,10 @@
 #pragma once
-// A grid where Enter moves to the next cell that can be typed into (left to right, then
-// down; read-only cells are passed over), also from an open cell editor; past the last cell
-// it moves to the next control. Typed text can be upper-cased the Turkish way, as in
-// EnterLineEdit; number cells (NumberInputRole of the model) take only a number.
+// A grid where Enter and Tab move to the next cell that can be typed into, as every grid that
+// is typed into does (platform/GridKeys); past the last cell they move to the next control.
+// Typed text can be upper-cased the Turkish way, as in EnterLineEdit; number cells
+// (NumberInputRole of the model) take only a number.
+#include "platform/GridKeys.h"
+
 #include <QTableView>
 
 class EnterGrid : public QTableView
@@ -16,12 +18,16 @@ public:
     // Moves the current cell to the next visible editable one; false at the last cell.
     bool moveToNextCell();
 
+    using QTableView::edit;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void leaveGrid();
 
     bool upperCase_ = false;
+    gridkeys::EditedCell edited_;
 };

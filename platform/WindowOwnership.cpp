@@ -1,5 +1,7 @@
 #include "platform/WindowOwnership.h"
 
+#include "platform/EscapeCloses.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -48,11 +50,21 @@ void ownBy(QWidget* window, QWidget* owner)
     if (!window || !owner)
         return;
     owner = owner->window();
-    if (owner == window || window->parentWidget() == owner)
+    if (owner == window)
         return;
     Qt::WindowFlags flags = window->windowFlags();
-    // A plain widget without a parent is a window only because it has none; keep it one.
-    if ((flags & Qt::WindowType_Mask) == Qt::Widget)
-        flags |= Qt::Window;
+    const auto kind = Qt::WindowType(int(flags & Qt::WindowType_Mask));
+    // The X11 window manager keeps a window above its owner only when it is a dialog, a tool
+    // window or the like: Qt names the owner (WM_TRANSIENT_FOR) for those kinds alone. A plain
+    // window (or a widget without a parent, a window only for having none) is owned as a
+    // dialog that keeps the title bar buttons of a window.
+    if (kind == Qt::Widget || kind == Qt::Window) {
+        flags &= ~Qt::WindowType_Mask;
+        flags |= Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    }
+    closeOnEscape(window);
+    if (window->parentWidget() == owner && window->windowFlags() == flags)
+        return;
     window->setParent(owner, flags);
 }

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
+#include "platform/WindowOwnership.h"
 #include "stock/ProductionSaleHook.h"
 #include "stock/ProductionUi.h"
 #include "stock/StockKinds.h"
@@ -204,7 +205,7 @@ void TDUrunSatisFrm::viewSale(int row)
     if (auto* hide = w->findChild<QToolButton*>(QStringLiteral("HideButton")))
         hide->hide();
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setParent(this, Qt::Window);
+    ownBy(w, this);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
 }

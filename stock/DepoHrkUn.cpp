@@ -11,6 +11,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/EnterEdits.h"
+#include "platform/EnterTableWidget.h"
 #include "platform/report/Report.h"
 #include "stock/BirimCevirUn.h"
 #include "stock/ColourSizeEntry.h"
@@ -158,7 +159,7 @@ void TDepoHrkFrm::buildUi()
     head->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 2, 2);
     head->addWidget(note_, 2, 3);
 
-    grid_ = new QTableWidget(0, columns_.size(), this);
+    grid_ = new EnterTableWidget(0, columns_.size(), this);
     grid_->setObjectName(QStringLiteral("LineGrid"));
     grid_->setHorizontalHeaderLabels(columns_);
     grid_->horizontalHeader()->setSectionResizeMode(column(QStringLiteral("Stok Adı")),
@@ -448,8 +449,15 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
         }
         DepoHrkLine& l = editor_->lines()[row].line;
         if (c == QStringLiteral("Barkodu")) {
-            if (!editor_->barcodeEntered(row, text.trimmed()))
+            if (!editor_->barcodeEntered(row, text.trimmed())) {
                 ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
+            } else {
+                // A known barcode goes on to the line's first entry, once the grid has moved.
+                QTimer::singleShot(0, this, [this, row] {
+                    if (row < grid_->rowCount())
+                        grid_->setCurrentCell(row, column(entryColumnAfterStock()));
+                });
+            }
         } else if (c == QStringLiteral("Stok Adı")) {
             for (const auto& s : stocks_)
                 if (s.second.compare(text.trimmed(), Qt::CaseInsensitive) == 0) {
@@ -631,11 +639,15 @@ void TDepoHrkFrm::pickStock()
     readHeader();
     warn(editor_->chooseStock(row, stock));
     showLines();
+    grid_->setCurrentCell(row, column(entryColumnAfterStock()));
+}
+
+QString TDepoHrkFrm::entryColumnAfterStock() const
+{
     const CompanySettingsRecord& cs = session().CompanySettings;
-    const QString next = cs.MIKTARHESABI == 1 ? QStringLiteral("Miktar Hesabı")
-                         : cs.EBA == 1        ? QStringLiteral("En")
-                                              : QStringLiteral("Miktar");
-    grid_->setCurrentCell(row, column(next));
+    return cs.MIKTARHESABI == 1 ? QStringLiteral("Miktar Hesabı")
+           : cs.EBA == 1        ? QStringLiteral("En")
+                                : QStringLiteral("Miktar");
 }
 
 void TDepoHrkFrm::logVolumes()

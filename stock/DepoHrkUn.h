@@ -87,6 +87,8 @@ private:
     void showState();
     void warn(const std::optional<QString>& warning);
     int column(const QString& name) const;
+    // The column the clerk fills after choosing a line's stock.
+    QString entryColumnAfterStock() const;
     int currentLine() const;
     void cellEntered(int row, int column);
     void splitsConfirmed(const QVector<ColourSizeSplit>& splits);

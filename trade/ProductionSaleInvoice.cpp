@@ -4,6 +4,7 @@
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/dmUn.h"
+#include "platform/WindowOwnership.h"
 #include "stock/ProductionSaleHook.h"
 #include "stock/StockKinds.h"
 #include "trade/IrsFatUn.h"
@@ -30,7 +31,7 @@ void registerProductionSaleInvoice()
             invoice->setAttribute(Qt::WA_DeleteOnClose);
             // In front of the modal sales list and modal itself, so the clerk works in it and
             // the list, which cannot close under it, shows the sale when it is active again.
-            invoice->setParent(parent, Qt::Window);
+            ownBy(invoice, parent);
             invoice->setWindowModality(Qt::ApplicationModal);
             invoice->prepare();
             invoice->setDepot(request.depotRefNo);

@@ -11,6 +11,7 @@
 #include "finance/CariListUn.h"
 #include "finance/CrmUn.h"
 #include "platform/EnterEdits.h"
+#include "platform/EnterTableWidget.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 #include "platform/WindowOwnership.h"
@@ -195,7 +196,7 @@ void TSatSipFrm::buildUi()
     head->addWidget(depot_, 4, 1);
     layout->addLayout(head);
 
-    grid_ = new QTableWidget(0, columns_.size(), this);
+    grid_ = new EnterTableWidget(0, columns_.size(), this);
     grid_->setObjectName(QStringLiteral("KalemGrid"));
     grid_->setHorizontalHeaderLabels(columns_);
     grid_->horizontalHeader()->setSectionResizeMode(column(QStringLiteral("Stok Adı")),
@@ -885,7 +886,7 @@ TIrsFatFrm* TSatSipFrm::invoice()
         return nullptr;
     // Owned by this window, so it can be worked in while the order window is up.
     auto* w = new TIrsFatFrm(tr_, this);
-    w->setWindowFlags(Qt::Window);
+    ownBy(w, this);
     w->DocKind = doc->windowKind;
     w->setWindowTitle(doc->windowKind);
     w->prepare();

@@ -3,7 +3,6 @@
 #include "core/ProgramApplication.h"
 #include "core/ProgramStart.h"
 #include "core/dmUn.h"
-#include "platform/ApplicationSetup.h"
 #include "trade/ProgramWindows.h"
 
 #include <QTimer>
@@ -12,7 +11,6 @@ int main(int argc, char* argv[])
 {
     ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravo"));
-    setUpTurkishDesktop(app);
     TconHTMLHelp::instance().install();
     registerProgramWindows();
     const int code = RunRavo([]() -> QWidget* {

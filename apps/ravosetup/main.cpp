@@ -6,6 +6,7 @@
 // The administrator's first password is a setting of the installation: the first line of
 // the given file, else the environment variable RAVO_ADMIN_PASSWORD. It is stored hashed, in
 // the ADMIN row and in CFG/YONETICI.INI for a row that goes missing later.
+#include "admin/DemoDateDefaults.h"
 #include "core/AdminFirstPassword.h"
 #include "core/Clock.h"
 #include "core/Installation.h"
@@ -100,6 +101,9 @@ int main(int argc, char* argv[])
         }
         const Installation::DemoData demo = Installation::createDataFolder(
             QDir(programDir).filePath(QStringLiteral("CFG")), dataDir, password, period);
+        QString dateError;
+        if (!ravon::writeDemoDateDefaults(programDir, Clock::today(), &dateError))
+            return failWith(QStringLiteral("cannot write the date defaults: %1").arg(dateError));
         say(QStringLiteral("Data folder: %1").arg(dataDir));
         say(QStringLiteral("  system database: %1").arg(demo.systemDatabase));
         say(QStringLiteral("  demo company %1, period %2: %3")

@@ -1,6 +1,5 @@
 #include "core/MsgBox.h"
 #include "core/ProgramApplication.h"
-#include "platform/ApplicationSetup.h"
 #include "updater/comparer/base/ComparerUi.h"
 #include "updater/ui/Update.h"
 #include "updater/update/ComparerStructureUpdate.h"
@@ -13,7 +12,6 @@ int main(int argc, char* argv[])
 {
     ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("RavoUpdate"));
-    setUpTurkishDesktop(app);
     // The comparer's errors without a handler of their own reach the user in a plain box, and
     // its long steps let the window repaint.
     comparer::setShowTextHandler([](const QString& text) { ShowMsgBox(text, QString()); });

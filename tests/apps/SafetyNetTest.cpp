@@ -47,3 +47,35 @@ TEST(SafetyNet, AnErrorEscapingASlotIsShownAndTheProgramGoesOn)
     EXPECT_EQ(probe.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.process().exitCode(), 0);
 }
+
+// A program speaks Turkish on a machine set to another language: Qt's own file dialog names
+// folders and dates the Turkish way, and its buttons are Turkish.
+TEST(ProgramLanguage, QtsOwnWindowsSpeakTurkishOnAMachineSetToAnotherLanguage)
+{
+    for (const char* machine : {"C", "en_US.UTF-8"}) {
+        QProcessEnvironment env = withoutLeakCheck();
+        for (const char* name : {"LC_ALL", "LANG", "LC_TIME", "LC_MESSAGES", "LANGUAGE"})
+            env.insert(QString::fromLatin1(name), QString::fromLatin1(machine));
+        Probe probe(QStringLiteral("bare"), {}, env);
+        ASSERT_FALSE(probe.waitFor(QStringLiteral("READY")).isEmpty()) << probe.transcript();
+        probe.send(QStringLiteral("filedialog"));
+        const QString line = probe.waitFor(QStringLiteral("FILEDIALOG "));
+        ASSERT_FALSE(line.isEmpty()) << probe.transcript();
+        const QStringList texts = line.mid(11).split(u'|');
+        EXPECT_TRUE(texts.contains(QStringLiteral("ALT"))) << line.toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Klasör")) ||
+                    texts.contains(QStringLiteral("Dosya Klasörü")))
+            << machine << " " << line.toStdString();
+        // The folder's date as dd.MM.yyyy, not "14 Dec 2026".
+        EXPECT_FALSE(
+            texts.filter(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4}"))).isEmpty())
+            << machine << " " << line.toStdString();
+        for (const char* english :
+             {"Folder", "File Folder", "Date Modified", "Name", "Size", "Type", "Open", "Cancel",
+              "Look in:", "File name:", "Files of type:", "Back", "Forward", "Detail View"})
+            EXPECT_FALSE(texts.contains(QString::fromLatin1(english)))
+                << machine << " " << english << " in " << line.toStdString();
+        probe.process().closeWriteChannel();
+        EXPECT_TRUE(probe.process().waitForFinished(20000));
+    }
+}

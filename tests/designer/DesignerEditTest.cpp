@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -212,7 +213,7 @@ TEST(DesignerWindow, OpensEditsPreviewsAndSavesOffscreen)
         if (table->item(r, 0)->data(Qt::UserRole).toString() == QLatin1String("x"))
             xRow = r;
     ASSERT_GE(xRow, 0);
-    EXPECT_EQ(table->item(xRow, 0)->text(), QStringLiteral("Sol (x)"));
+    EXPECT_EQ(table->item(xRow, 0)->text(), QStringLiteral("Sol"));
     table->item(xRow, 1)->setText(QStringLiteral("159,5"));
     QCoreApplication::processEvents();
     EXPECT_EQ(designer.document().node(total)->attributeValue("x"), QStringLiteral("159.5"));
@@ -406,6 +407,37 @@ TEST_F(Launcher, ListsTemplatesInAnyCaseAndOpensThePrintedOne)
     EXPECT_EQ(runs_, 3);
     EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("Bozuk.Fr3")));
     EXPECT_EQ(form.designer()->document().path(), dir.filePath(QStringLiteral("b.FR3")));
+}
+
+TEST(DesignerProperties, ThePagesWordsShowInTurkishAndAreTypedBackInTurkish)
+{
+    ScriptedMessageBox box;
+    ReportDesigner designer;
+    designer.openNew();
+    designer.selectItem({-1, -1});
+    QTableWidget* table = designer.propertyTable();
+    QMap<QString, int> rows;
+    QStringList shown;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        rows.insert(table->item(r, 0)->data(Qt::UserRole).toString(), r);
+        shown << table->item(r, 0)->text() << table->item(r, 1)->text();
+    }
+    ASSERT_TRUE(rows.contains(QStringLiteral("orientation")));
+    EXPECT_EQ(table->item(rows.value(QStringLiteral("page")), 0)->text(), QStringLiteral("Sayfa"));
+    EXPECT_EQ(table->item(rows.value(QStringLiteral("orientation")), 1)->text(),
+              QStringLiteral("Dikey"));
+    EXPECT_EQ(table->item(rows.value(QStringLiteral("unit")), 1)->text(),
+              QStringLiteral("Milimetre"));
+    for (const QString& english :
+         {QStringLiteral("(page)"), QStringLiteral("portrait"), QStringLiteral("mm")})
+        EXPECT_FALSE(shown.join(u'|').contains(english)) << english.toStdString();
+
+    table->item(rows.value(QStringLiteral("orientation")), 1)->setText(QStringLiteral("yatay"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(designer.document().node({-1, -1})->attributeValue("orientation"),
+              QStringLiteral("landscape"));
+    EXPECT_EQ(designer.propertyTable()->item(rows.value(QStringLiteral("orientation")), 1)->text(),
+              QStringLiteral("Yatay"));
 }
 
 } // namespace

@@ -17,11 +17,13 @@
 
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +103,42 @@ protected:
     int rent = gx::item(t.tr(), g, QStringLiteral("KİRA"));
     int power = gx::item(t.tr(), g, QStringLiteral("ELEKTRİK"));
 };
+
+// The payment slip's grid takes the keys of every grid that is typed into: typing into the
+// selected cell edits it, Enter moves on, a double-click edits.
+TEST_F(ExpenseSlipGridTest, TypingIntoTheSelectedCellAndADoubleClickEdit)
+{
+    auto w = open<TGidOdFisFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTableView* view = w->grid()->view();
+    // The new line of an empty day; typing into it brings the next new line under it.
+    const auto cell = [&](const QString& field) {
+        return view->model()->index(0, w->grid()->model()->columnOfField(field));
+    };
+    const auto typeKeys = [](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+    };
+    view->setFocus();
+    view->setCurrentIndex(cell(QStringLiteral("ACK")));
+    typeKeys(QStringLiteral("ekim"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(QStringLiteral("ACK")).data().toString(), QStringLiteral("ekim"));
+    EXPECT_EQ(view->currentIndex(), cell(QStringLiteral("TUTAR"))) << "Enter moves on";
+
+    const QPoint at = view->visualRect(cell(QStringLiteral("ACK"))).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && view->isAncestorOf(editor)) << "a double-click opens the cell";
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), QStringLiteral("ekim"));
+}
 
 TEST_F(ExpenseSlipGridTest, PaymentSlipOffersTheFilterRowAndTheGroupingBox)
 {

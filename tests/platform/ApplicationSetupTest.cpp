@@ -26,6 +26,9 @@ TEST(ApplicationSetup, QtsOwnTextsAreTurkish)
 {
     // The standard buttons and the edit context menu come from Qt's own translation.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("İptal"));
+    // The file dialog's kinds of entry, which Qt's translation lacks.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"),
+              QStringLiteral("Klasör"));
     QLineEdit edit;
     edit.setText(QStringLiteral("metin"));
     std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -146,6 +147,48 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
     EXPECT_EQ(w->editor().lines()[1].line.STOKREFNO, s.shirt);
     EXPECT_DOUBLE_EQ(w->editor().lines()[1].line.MIKTAR, 0.96);
     EXPECT_EQ(w->grid()->item(1, 6)->text(), QStringLiteral("0,96"));
+}
+
+// The keys of the invoice grid: after a barcode, Enter or Tab moves to the quantity, and the
+// quantity typed there stays the quantity.
+TEST_F(DepoHrkWindowTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
+{
+    for (Qt::Key moveOn : {Qt::Key_Return, Qt::Key_Tab}) {
+        auto w = window(QStringLiteral("Depo Giriş"));
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTableWidget* grid = w->grid();
+        const auto column = [grid](const QString& caption) {
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (grid->horizontalHeaderItem(c)->text() == caption)
+                    return c;
+            return -1;
+        };
+        const auto typeKeys = [](const QString& text) {
+            for (const QChar c : text) {
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+                QCoreApplication::processEvents();
+            }
+        };
+        grid->setFocus();
+        grid->setCurrentCell(0, column(QStringLiteral("Barkodu")));
+        typeKeys(QStringLiteral("8690001"));
+        QTest::keyClick(QApplication::focusWidget(), moveOn);
+        QTest::qWait(50); // the event loop runs on, as it does between a clerk's keys
+        EXPECT_EQ(grid->currentColumn(), column(QStringLiteral("Miktar"))) << moveOn;
+        typeKeys(QStringLiteral("5"));
+        QTest::keyClick(QApplication::focusWidget(), moveOn);
+        QTest::qWait(50);
+        ASSERT_EQ(w->editor().lines().size(), 1) << moveOn;
+        EXPECT_EQ(w->editor().lines()[0].line.STOKREFNO, s.plain) << moveOn;
+        EXPECT_DOUBLE_EQ(w->editor().lines()[0].line.MIKTAR, 5) << moveOn;
+        EXPECT_EQ(grid->item(0, column(QStringLiteral("Barkodu")))->text(),
+                  QStringLiteral("8690001"));
+        EXPECT_TRUE(box.texts().filter(QStringLiteral("Bulunamadı")).isEmpty())
+            << box.texts().join(u'\n').toStdString();
+        w->close();
+    }
 }
 
 TEST_F(DepoHrkWindowTest, F11OpensTheSerialWindowOnTheSavedDocument)

@@ -8,6 +8,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    useTurkishSystemLocale();
     QApplication app(argc, argv);
     // The programs' own start: Turkish locale and Qt's Turkish texts.
     setUpTurkishDesktop(app);

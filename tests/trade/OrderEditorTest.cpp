@@ -21,11 +21,13 @@
 #include "trade/SipTakipUn.h"
 #include "trade/SiparisListUn.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace order_test;
@@ -458,4 +460,50 @@ TEST_F(OrderEditorTest, TheOrderWindowsNavigatorCancelsRefreshesAndGuardsEditing
     w.openOrder(key);
     w.editOrder();
     EXPECT_EQ(box.last().Msg, restrictionMessage());
+}
+
+// The order grid's keys: after a barcode, Enter or Tab moves to the quantity, and the quantity
+// typed there goes into the quantity, never into "Birim Fiyat".
+TEST_F(OrderEditorTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
+{
+    Transaction& tr = db.tr();
+    session().CompanySettings.DEFDEPO = s.depot;
+    tr.commitRetaining();
+    for (Qt::Key moveOn : {Qt::Key_Tab, Qt::Key_Return}) {
+        TSatSipFrm w(tr);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.OrderType = order::kSales;
+        w.prepare();
+        w.setAccount(s.customer);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTableWidget* grid = w.grid();
+        const auto column = [grid](const QString& caption) {
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (grid->horizontalHeaderItem(c)->text() == caption)
+                    return c;
+            return -1;
+        };
+        const auto typeKeys = [](const QString& text) {
+            for (const QChar c : text) {
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+                QCoreApplication::processEvents();
+            }
+        };
+        grid->setFocus();
+        grid->setCurrentCell(0, column(QStringLiteral("Barkodu")));
+        typeKeys(QStringLiteral("K1"));
+        QTest::keyClick(QApplication::focusWidget(), moveOn);
+        QTest::qWait(50); // the event loop runs on, as it does between a clerk's keys
+        EXPECT_EQ(grid->currentColumn(), column(QStringLiteral("Miktar"))) << moveOn;
+        typeKeys(QStringLiteral("4"));
+        QTest::keyClick(QApplication::focusWidget(), moveOn);
+        QTest::qWait(50);
+        ASSERT_FALSE(w.editor().lines().isEmpty()) << moveOn;
+        EXPECT_EQ(w.editor().lines()[0].line.STOKREFNO, s.kalem) << moveOn;
+        EXPECT_DOUBLE_EQ(w.editor().lines()[0].line.MIKTAR, 4) << moveOn;
+        EXPECT_NE(w.editor().lines()[0].line.BFIYAT, 4) << moveOn;
+        w.close();
+    }
 }

@@ -74,6 +74,25 @@ bool ownedBy(QWidget* w, QWidget* ancestor)
     return false;
 }
 
+// True when the X11 window manager keeps `w` above its owner: the window names its owner
+// (WM_TRANSIENT_FOR), which Qt writes only for these kinds of window.
+bool keptAboveOwner(QWidget* w, QWidget* owner)
+{
+    QWindow* handle = w->windowHandle();
+    if (!handle || handle->transientParent() != owner->windowHandle())
+        return false;
+    switch (handle->type()) {
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+    case Qt::Drawer:
+    case Qt::Popup:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Runs `open` while every modal window that shows is described and closed again; nested
 // modal windows (a message box over a picker) are met the same way.
 QList<SeenWindow> closingModals(const std::function<void()>& open)
@@ -204,6 +223,7 @@ TEST_F(WindowConventions, EveryWindowOfTheMenuIsOwnedByTheMainWindow)
             EXPECT_TRUE(w->isWindow()) << c.id.toStdString();
             EXPECT_EQ(w->parentWidget(), &m) << c.id.toStdString();
             EXPECT_EQ(w->windowHandle()->transientParent(), m.windowHandle()) << c.id.toStdString();
+            EXPECT_TRUE(keptAboveOwner(w, &m)) << c.id.toStdString();
             m.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
         } else {
@@ -216,6 +236,37 @@ TEST_F(WindowConventions, EveryWindowOfTheMenuIsOwnedByTheMainWindow)
     }
     EXPECT_GE(modules, 8);
     EXPECT_GE(modals.size(), 2);
+}
+
+TEST_F(WindowConventions, EscClosesEveryModuleWindowOfTheMenu)
+{
+    TMainFrm& m = mainWindow();
+    int closed = 0;
+    for (const MainCommand& c : mainCommands()) {
+        if (c.kind != CommandKind::Module || !hasWindowOpener(c.windowClass))
+            continue;
+        m.RunCommand(c.id);
+        QPointer<QWidget> w = formtmp().window(c.id);
+        if (!w)
+            continue; // declined to open here (it said why)
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << c.id.toStdString();
+        // The key goes where the clerk's cursor is: the window's first control.
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != w)
+            target = w;
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!w || !w->isVisible())
+            << c.id.toStdString() << " focus " << target->metaObject()->className();
+        if (w) {
+            w->close();
+            delete w.data();
+        } else {
+            ++closed;
+        }
+    }
+    EXPECT_GE(closed, 8);
 }
 
 TEST_F(WindowConventions, PickersOfTheInvoiceOpenInFrontOfIt)

@@ -20,11 +20,17 @@
 #include "db/TerminationSignal.h"
 #include "support/TestInstallation.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -83,6 +89,38 @@ void run(const QString& command)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* button = w->findChild<QPushButton*>(name))
                 QTest::mouseClick(button, Qt::LeftButton);
+    } else if (command == QLatin1String("filedialog")) {
+        // Qt's own file dialog over a folder with a subfolder: what its list and buttons say.
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("ALT"));
+        QFileDialog dialog(nullptr, QStringLiteral("Dosya"), dir.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        QEventLoop loop;
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        dialog.show();
+        loop.exec();
+        // The kinds and dates of the entries come in after the names.
+        const QModelIndex folder = model->index(dir.path());
+        QElapsedTimer waited;
+        waited.start();
+        while ((model->rowCount(folder) == 0 ||
+                model->index(0, 3, folder).data().toString().isEmpty() ||
+                model->index(0, 2, folder).data().toString().isEmpty()) &&
+               !waited.hasExpired(10000))
+            QTest::qWait(20);
+        QStringList texts;
+        for (int r = 0; r < model->rowCount(folder); ++r)
+            for (int c = 0; c < model->columnCount(folder); ++c)
+                texts << model->index(r, c, folder).data().toString();
+        for (int c = 0; c < model->columnCount(folder); ++c)
+            texts << model->headerData(c, Qt::Horizontal).toString();
+        for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+            texts << b->text() << b->toolTip();
+        for (QLabel* l : dialog.findChildren<QLabel*>())
+            texts << l->text();
+        say(QStringLiteral("FILEDIALOG ") + texts.join(u'|'));
     } else if (command == QLatin1String("signals")) {
         say(terminationSignalsHeld() ? QStringLiteral("SIGNALS held")
                                      : QStringLiteral("SIGNALS lost"));

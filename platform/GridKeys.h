@@ -1,0 +1,42 @@
+#pragma once
+// The keys of a grid that is typed into: Enter and Tab move on to the next cell the clerk
+// fills (left to right, then down; hidden and read-only cells are passed over), both outside
+// a cell editor and from an open one, which they commit first. A window that sends the cursor
+// elsewhere in answer to what was typed (after a barcode, to the quantity) wins: the grid
+// moves on only while the cursor is still in the cell that was edited. Typing into a selected
+// cell edits it, as does a double-click or F2.
+#include <QAbstractItemDelegate>
+#include <QPersistentModelIndex>
+
+class QKeyEvent;
+class QTableView;
+
+namespace gridkeys {
+
+// The edit triggers of such a grid.
+void setEditTriggers(QTableView* view);
+
+// Enter (keypad too) or Tab without Shift, Ctrl or Alt.
+bool movesOn(const QKeyEvent* event);
+
+// Moves the current cell to the next visible editable one; false past the last cell.
+bool moveToNextEditableCell(QTableView* view);
+
+// What a grid keeps between opening a cell editor and closing it.
+class EditedCell
+{
+public:
+    // Call when the view's edit() opened an editor on `index`.
+    void opened(const QModelIndex& index) { cell_ = index; }
+    // The hint to close the editor with: Enter and Tab only commit (the grid moves on
+    // itself); others as they are.
+    static QAbstractItemDelegate::EndEditHint closingHint(QAbstractItemDelegate::EndEditHint hint);
+    // After the view closed the editor with `hint`: true when the grid moves on now (Enter or
+    // Tab, and the cursor still in the edited cell).
+    bool movesOnAfter(const QTableView* view, QAbstractItemDelegate::EndEditHint hint) const;
+
+private:
+    QPersistentModelIndex cell_;
+};
+
+} // namespace gridkeys
