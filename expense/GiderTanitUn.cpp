@@ -1,5 +1,6 @@
 #include "expense/GiderTanitUn.h"
 
+#include "core/EditGuard.h"
 #include "core/HelpHook.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
@@ -178,6 +179,10 @@ void TGiderTanitFrm::postGroupRow(int row)
         return;
     ExpenseGroup g{rowKey(groups_, row), cellText(groups_, row, 0).left(50),
                    cellText(groups_, row, 1).left(50)};
+    if (!allowSaveRecord(g.REFNO > 0)) {
+        showGroups(); // the stored row shows again as it is
+        return;
+    }
     try {
         ExpenseDefinitions(tr_).saveGroup(g);
         groupRow_ = row;
@@ -204,6 +209,10 @@ void TGiderTanitFrm::postItemRow(int row)
     item.GREFNO = group;
     item.KALEMADI = cellText(items_, row, 0).left(50);
     item.ACK = cellText(items_, row, 1).left(50);
+    if (!allowSaveRecord(item.REFNO > 0)) {
+        showItems(); // the stored row shows again as it is
+        return;
+    }
     try {
         ExpenseDefinitions(tr_).saveItem(item);
         if (item.KALEMADI.isEmpty()) {
@@ -221,7 +230,7 @@ void TGiderTanitFrm::postItemRow(int row)
 bool TGiderTanitFrm::deleteGroupRow(int row)
 {
     const int key = rowKey(groups_, row);
-    if (key <= 0 || !confirmRowDelete())
+    if (!allowDeleteRecord(key > 0) || !confirmRowDelete())
         return false;
     try {
         if (!ExpenseDefinitions(tr_).removeGroup(key)) {
@@ -240,7 +249,7 @@ bool TGiderTanitFrm::deleteGroupRow(int row)
 bool TGiderTanitFrm::deleteItemRow(int row)
 {
     const int key = rowKey(items_, row);
-    if (key <= 0 || !confirmRowDelete())
+    if (!allowDeleteRecord(key > 0) || !confirmRowDelete())
         return false;
     try {
         if (!ExpenseDefinitions(tr_).removeItem(key)) {
@@ -258,7 +267,12 @@ bool TGiderTanitFrm::deleteItemRow(int row)
 void TGiderTanitFrm::choosePersonnelGroup(int group)
 {
     try {
-        ExpenseDefinitions(tr_).setPersonnelGroup(group);
+        // The settings row is stored: a restricted user's choice is not written.
+        const int stored = ExpenseDefinitions(tr_).personnelGroup();
+        if (group != stored && !allowSaveRecord(true))
+            group = stored;
+        else if (group != stored)
+            ExpenseDefinitions(tr_).setPersonnelGroup(group);
     } catch (const std::exception& e) {
         showSaveError(errorText(e));
     }
