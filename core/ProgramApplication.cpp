@@ -4,11 +4,13 @@
 #include "core/ReportMessages.h"
 #include "core/SafetyNet.h"
 #include "db/TerminationSignal.h"
+#include "platform/ScreenFit.h"
 
 ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     handTerminationSignalsTo([] { endProgramInOrder(); });
     routeReportMessagesToMsgBox();
+    fitWindowsIntoScreen(this);
 }
 
 bool ProgramApplication::notify(QObject* receiver, QEvent* event)

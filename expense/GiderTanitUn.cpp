@@ -41,6 +41,16 @@ void setRow(QTableWidget* grid, int row, int key, const QString& name, const QSt
     grid->setItem(row, 1, new QTableWidgetItem(ack));
 }
 
+QString savedText()
+{
+    return QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
+}
+
+QString deletedText()
+{
+    return QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI");
+}
+
 } // namespace
 
 TGiderTanitFrm::TGiderTanitFrm(Transaction& tr, QWidget* parent)
@@ -102,7 +112,9 @@ TGiderTanitFrm::TGiderTanitFrm(Transaction& tr, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Personel Grubunu Belirleyiniz"), this));
     bottom->addWidget(personnel_, 1);
-    bottom->addStretch();
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("Durum"));
+    bottom->addWidget(status_, 1);
     bottom->addWidget(ok);
 
     body_->addWidget(groupBox, 1);
@@ -186,7 +198,9 @@ void TGiderTanitFrm::postGroupRow(int row)
     try {
         ExpenseDefinitions(tr_).saveGroup(g);
         groupRow_ = row;
+        status_->setText(savedText());
         if (g.GRUPADI.isEmpty()) {
+            status_->clear();
             ShowMsgBox(emptyGroupNameMessage(), QStringLiteral("DİKKAT"));
             // The row goes unless something refers to it; then it keeps the empty name.
             if (!ExpenseDefinitions(tr_).removeGroup(g.REFNO))
@@ -195,6 +209,7 @@ void TGiderTanitFrm::postGroupRow(int row)
         showGroups();
         fillPersonnelBox();
     } catch (const std::exception& e) {
+        status_->clear();
         showSaveError(errorText(e));
         reload();
     }
@@ -215,13 +230,16 @@ void TGiderTanitFrm::postItemRow(int row)
     }
     try {
         ExpenseDefinitions(tr_).saveItem(item);
+        status_->setText(savedText());
         if (item.KALEMADI.isEmpty()) {
+            status_->clear();
             ShowMsgBox(emptyItemNameMessage(), QStringLiteral("DİKKAT"));
             if (!ExpenseDefinitions(tr_).removeItem(item.REFNO))
                 ShowMsgBox(itemInUseMessage(), QStringLiteral("DİKKAT"));
         }
         showItems();
     } catch (const std::exception& e) {
+        status_->clear();
         showSaveError(errorText(e));
         reload();
     }
@@ -243,6 +261,7 @@ bool TGiderTanitFrm::deleteGroupRow(int row)
     }
     groupRow_ = qMax(0, row - 1);
     reload();
+    status_->setText(deletedText());
     return true;
 }
 
@@ -261,6 +280,7 @@ bool TGiderTanitFrm::deleteItemRow(int row)
         return false;
     }
     showItems();
+    status_->setText(deletedText());
     return true;
 }
 
@@ -281,4 +301,9 @@ void TGiderTanitFrm::choosePersonnelGroup(int group)
         chooseKey(personnel_, group);
         filling_ = false;
     }
+}
+
+QString TGiderTanitFrm::statusText() const
+{
+    return status_->text();
 }
