@@ -4,6 +4,7 @@
 // stay exactly as they were.
 #include "TradeBuilders.h"
 #include "core/EditGuard.h"
+#include "core/NetUn.h"
 #include "core/Session.h"
 #include "db/Query.h"
 #include "expense/ExpenseDefinitions.h"
@@ -450,6 +451,31 @@ const WindowCase kCases[] = {
          EXPECT_FALSE(w.save());
      },
      nullptr},
+    {"WebShop",
+     {QStringLiteral("STKGRP"), QStringLiteral("STOK"), QStringLiteral("CARI"),
+      QStringLiteral("NETCARI")},
+     [](Transaction& tr) {
+         for (const char* sql :
+              {"insert into STKGRP (REFNO, GRUPADI, NETSIRANO) values (1, 'ÇAY', 1)",
+               "insert into STOK (REFNO, STOKADI, GRUPREFNO, NETKONTROL) values (10, 'AÇIK ÇAY', "
+               "1, 1)",
+               "insert into CARI (REFNO, UNVANI, NETKULADI) values (5, 'BAYİ', 'bayi')",
+               "insert into NETCARI (REFNO, UNVAN, TEL) values (1, 'ZEKİ DEMİR', '555')"})
+             Query::run(tr, QString::fromUtf8(sql));
+         return 1;
+     },
+     [](Transaction& tr, int) {
+         TNetFrm w(tr);
+         w.Gruplar->item(0, TNetFrm::GroupSequence)->setData(Qt::EditRole, 9);
+         w.Stoklar->item(0, TNetFrm::StockShown)->setCheckState(Qt::Unchecked);
+         w.Cariler->item(0, TNetFrm::AccountUser)->setText(QStringLiteral("baska"));
+         EXPECT_EQ(w.Cariler->item(0, TNetFrm::AccountUser)->text(), QStringLiteral("bayi"));
+     },
+     [](Transaction& tr, int) {
+         TNetFrm w(tr);
+         w.Musteriler->setCurrentCell(0, 0);
+         w.SilClick();
+     }},
 };
 
 class RestrictedUserWindowsTest : public ::testing::TestWithParam<WindowCase>
