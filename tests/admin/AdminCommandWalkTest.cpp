@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
@@ -19,13 +20,20 @@ protected:
     {
         AdminFixture::SetUp();
         ravon::dm = AdminFixture::dm.get();
+        // The openers are the process's: the ones before this test come back after it.
+        for (const ravon::AdminMenuItem& item : ravon::adminMenuItems())
+            previous_.insert(item.windowClass, ravon::adminWindowOpener(item.windowClass));
         ravon::registerAdminWindows();
     }
     void TearDown() override
     {
+        for (auto it = previous_.cbegin(); it != previous_.cend(); ++it)
+            ravon::registerAdminWindow(it.key(), it.value());
         ravon::dm = nullptr;
         AdminFixture::TearDown();
     }
+
+    QHash<QString, ravon::AdminWindowOpener> previous_;
 };
 
 } // namespace
