@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -54,6 +55,22 @@ private:
     std::function<QStringList()> items_;
 };
 
+// The series cell: the column holds four characters, so no more can be typed.
+class SeriesDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(4);
+        return editor;
+    }
+};
+
 QPushButton* makeButton(const QString& text, const char* name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -92,6 +109,7 @@ TEvrSeriFrm::TEvrSeriFrm(Database& db, QWidget* parent) : QDialog(parent), tr_(d
                                                     Grid));
     Grid->setItemDelegateForColumn(KindColumn,
                                    new ListDelegate([] { return seriesKindTexts(); }, Grid));
+    Grid->setItemDelegateForColumn(SeriesColumn, new SeriesDelegate(Grid));
     Grid->setColumnWidth(PointColumn, 180);
     Grid->setColumnWidth(KindColumn, 220);
     Grid->installEventFilter(this);

@@ -50,4 +50,12 @@ void addFirstRunReferenceData(Transaction& tr)
                   {{QStringLiteral("ADI"), QString::fromUtf8(c.name)},
                    {QStringLiteral("KISALTMA"), QString::fromLatin1(c.code)},
                    {QStringLiteral("AKTIF"), QStringLiteral("E")}});
+
+    // One warehouse, the default of the documents, so the first invoice can be saved.
+    const qint64 depot = nextKey(tr, QStringLiteral("DEPO"));
+    Query::run(tr, QStringLiteral("insert into DEPO (REFNO, DEPOADI) values (:REFNO, :DEPOADI)"),
+               {{QStringLiteral("REFNO"), depot},
+                {QStringLiteral("DEPOADI"), QStringLiteral("MERKEZ DEPO")}});
+    Query::run(tr, QStringLiteral("update AYARLAR set DEFDEPO = :DEPO where DEFDEPO is null"),
+               {{QStringLiteral("DEPO"), depot}});
 }

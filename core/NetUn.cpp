@@ -1,6 +1,7 @@
 #include "core/NetUn.h"
 #include "core/StandardMessages.h"
 
+#include "core/EditGuard.h"
 #include "core/FormHeader.h"
 #include "core/ModuleRegistry.h"
 #include "core/MsgBox.h"
@@ -355,6 +356,13 @@ void TNetFrm::groupEdited(QTableWidgetItem* item)
     if (filling_ || !item || item->row() >= groups_.size())
         return;
     WebGroup g = groups_[item->row()];
+    if (!allowSaveRecord(true)) { // the stored group shows again as it is
+        filling_ = true;
+        item->setData(Qt::EditRole,
+                      item->column() == GroupName ? QVariant(g.GRUPADI) : g.NETSIRANO);
+        filling_ = false;
+        return;
+    }
     if (item->column() == GroupName) {
         g.GRUPADI = item->text().trimmed();
     } else {
@@ -372,6 +380,13 @@ void TNetFrm::stockEdited(QTableWidgetItem* item)
     if (item->column() != StockShown && item->column() != StockRecommended)
         return;
     WebStock s = stocks_[item->row()];
+    if (!allowSaveRecord(true)) { // the stored switch shows again as it is
+        filling_ = true;
+        const qint16 stored = item->column() == StockShown ? s.NETKONTROL : s.ONERI;
+        item->setCheckState(stored == 1 ? Qt::Checked : Qt::Unchecked);
+        filling_ = false;
+        return;
+    }
     const qint16 value = item->checkState() == Qt::Checked ? 1 : 0;
     (item->column() == StockShown ? s.NETKONTROL : s.ONERI) = value;
     if (store([&] { WebShopStore::setStockFlags(tr_, s.REFNO, s.NETKONTROL, s.ONERI); }))
@@ -383,6 +398,15 @@ void TNetFrm::accountEdited(QTableWidgetItem* item)
     if (filling_ || !item || item->row() >= accounts_.size())
         return;
     WebAccount& a = accounts_[item->row()];
+    if ((item->column() == AccountUser || item->column() == AccountPassword) &&
+        !(item->column() == AccountPassword && item->text() == kMask && a.hasPassword) &&
+        !allowSaveRecord(true)) { // the stored account shows again as it is
+        filling_ = true;
+        item->setText(item->column() == AccountUser ? a.NETKULADI
+                                                    : (a.hasPassword ? kMask : QString()));
+        filling_ = false;
+        return;
+    }
     if (item->column() == AccountUser) {
         const QString name = item->text().trimmed();
         if (store([&] { WebShopStore::setAccountUserName(tr_, a.REFNO, name); }))
@@ -403,7 +427,7 @@ void TNetFrm::accountEdited(QTableWidgetItem* item)
 void TNetFrm::SilClick()
 {
     const int row = Musteriler->currentRow();
-    if (row < 0 || row >= customers_.size())
+    if (row < 0 || row >= customers_.size() || !allowDeleteRecord(true))
         return;
     if (ShowMsgBox(QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)

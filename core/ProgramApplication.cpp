@@ -5,6 +5,7 @@
 #include "core/SafetyNet.h"
 #include "db/TerminationSignal.h"
 #include "platform/ApplicationSetup.h"
+#include "platform/ScreenFit.h"
 
 // The machine's locale is taken as Turkish before the application object reads it; then the
 // Turkish locale and Qt's Turkish texts, whatever the machine is set to.
@@ -14,6 +15,7 @@ ProgramApplication::ProgramApplication(int& argc, char** argv)
     setUpTurkishDesktop(*this);
     handTerminationSignalsTo([] { endProgramInOrder(); });
     routeReportMessagesToMsgBox();
+    fitWindowsIntoScreen(this);
 }
 
 bool ProgramApplication::notify(QObject* receiver, QEvent* event)

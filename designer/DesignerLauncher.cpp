@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QTimer>
 #include <QTreeView>
@@ -52,7 +53,8 @@ std::function<void(ReportDesigner*)>& TForm1::runDesigner()
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Razur Azedizuzuda"));
-    resize(325, 370);
+    // Wide enough for folder names next to the file list.
+    resize(640, 480);
 
     drives_ = new QComboBox(this);
     for (const QFileInfo& drive : QDir::drives())
@@ -79,6 +81,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
             [this] { setFolder(QDir::fromNativeSeparators(drives_->currentText())); });
     connect(folders_, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { setFolder(folderModel_->filePath(index)); });
+    // Moving through the tree by keyboard shows the files of the folder reached.
+    connect(folders_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& index) {
+                const QString path = QDir::cleanPath(folderModel_->filePath(index));
+                if (index.isValid() && path != folder_) {
+                    folder_ = path;
+                    refreshFiles();
+                }
+            });
     connect(files_, &QListWidget::itemDoubleClicked, this, [this] { FileListBox1DblClick(); });
 
     auto* lists = new QHBoxLayout;

@@ -21,6 +21,7 @@ public:
     void setFolder(const QString& folder);
     QString folder() const { return folder_; }
     QListWidget* fileList() const { return files_; }
+    QTreeView* folderTree() const { return folders_; }
     // The full path of the chosen file; empty when the list has no current file.
     QString selectedPath() const;
     // What double-clicking does; the designer is shown modal, so this returns when it closes.

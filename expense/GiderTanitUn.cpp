@@ -1,5 +1,6 @@
 #include "expense/GiderTanitUn.h"
 
+#include "core/EditGuard.h"
 #include "core/HelpHook.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
@@ -38,6 +39,16 @@ void setRow(QTableWidget* grid, int row, int key, const QString& name, const QSt
     nameItem->setData(Qt::UserRole, key);
     grid->setItem(row, 0, nameItem);
     grid->setItem(row, 1, new QTableWidgetItem(ack));
+}
+
+QString savedText()
+{
+    return QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
+}
+
+QString deletedText()
+{
+    return QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI");
 }
 
 } // namespace
@@ -101,7 +112,9 @@ TGiderTanitFrm::TGiderTanitFrm(Transaction& tr, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Personel Grubunu Belirleyiniz"), this));
     bottom->addWidget(personnel_, 1);
-    bottom->addStretch();
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("Durum"));
+    bottom->addWidget(status_, 1);
     bottom->addWidget(ok);
 
     body_->addWidget(groupBox, 1);
@@ -178,10 +191,16 @@ void TGiderTanitFrm::postGroupRow(int row)
         return;
     ExpenseGroup g{rowKey(groups_, row), cellText(groups_, row, 0).left(50),
                    cellText(groups_, row, 1).left(50)};
+    if (!allowSaveRecord(g.REFNO > 0)) {
+        showGroups(); // the stored row shows again as it is
+        return;
+    }
     try {
         ExpenseDefinitions(tr_).saveGroup(g);
         groupRow_ = row;
+        status_->setText(savedText());
         if (g.GRUPADI.isEmpty()) {
+            status_->clear();
             ShowMsgBox(emptyGroupNameMessage(), QStringLiteral("DİKKAT"));
             // The row goes unless something refers to it; then it keeps the empty name.
             if (!ExpenseDefinitions(tr_).removeGroup(g.REFNO))
@@ -190,6 +209,7 @@ void TGiderTanitFrm::postGroupRow(int row)
         showGroups();
         fillPersonnelBox();
     } catch (const std::exception& e) {
+        status_->clear();
         showSaveError(errorText(e));
         reload();
     }
@@ -204,15 +224,22 @@ void TGiderTanitFrm::postItemRow(int row)
     item.GREFNO = group;
     item.KALEMADI = cellText(items_, row, 0).left(50);
     item.ACK = cellText(items_, row, 1).left(50);
+    if (!allowSaveRecord(item.REFNO > 0)) {
+        showItems(); // the stored row shows again as it is
+        return;
+    }
     try {
         ExpenseDefinitions(tr_).saveItem(item);
+        status_->setText(savedText());
         if (item.KALEMADI.isEmpty()) {
+            status_->clear();
             ShowMsgBox(emptyItemNameMessage(), QStringLiteral("DİKKAT"));
             if (!ExpenseDefinitions(tr_).removeItem(item.REFNO))
                 ShowMsgBox(itemInUseMessage(), QStringLiteral("DİKKAT"));
         }
         showItems();
     } catch (const std::exception& e) {
+        status_->clear();
         showSaveError(errorText(e));
         reload();
     }
@@ -221,7 +248,7 @@ void TGiderTanitFrm::postItemRow(int row)
 bool TGiderTanitFrm::deleteGroupRow(int row)
 {
     const int key = rowKey(groups_, row);
-    if (key <= 0 || !confirmRowDelete())
+    if (!allowDeleteRecord(key > 0) || !confirmRowDelete())
         return false;
     try {
         if (!ExpenseDefinitions(tr_).removeGroup(key)) {
@@ -234,13 +261,14 @@ bool TGiderTanitFrm::deleteGroupRow(int row)
     }
     groupRow_ = qMax(0, row - 1);
     reload();
+    status_->setText(deletedText());
     return true;
 }
 
 bool TGiderTanitFrm::deleteItemRow(int row)
 {
     const int key = rowKey(items_, row);
-    if (key <= 0 || !confirmRowDelete())
+    if (!allowDeleteRecord(key > 0) || !confirmRowDelete())
         return false;
     try {
         if (!ExpenseDefinitions(tr_).removeItem(key)) {
@@ -252,13 +280,19 @@ bool TGiderTanitFrm::deleteItemRow(int row)
         return false;
     }
     showItems();
+    status_->setText(deletedText());
     return true;
 }
 
 void TGiderTanitFrm::choosePersonnelGroup(int group)
 {
     try {
-        ExpenseDefinitions(tr_).setPersonnelGroup(group);
+        // The settings row is stored: a restricted user's choice is not written.
+        const int stored = ExpenseDefinitions(tr_).personnelGroup();
+        if (group != stored && !allowSaveRecord(true))
+            group = stored;
+        else if (group != stored)
+            ExpenseDefinitions(tr_).setPersonnelGroup(group);
     } catch (const std::exception& e) {
         showSaveError(errorText(e));
     }
@@ -267,4 +301,9 @@ void TGiderTanitFrm::choosePersonnelGroup(int group)
         chooseKey(personnel_, group);
         filling_ = false;
     }
+}
+
+QString TGiderTanitFrm::statusText() const
+{
+    return status_->text();
 }

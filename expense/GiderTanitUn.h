@@ -4,6 +4,7 @@
 #include "expense/ExpenseWindowParts.h"
 
 class QComboBox;
+class QLabel;
 class QTableWidget;
 
 class TGiderTanitFrm : public ExpenseWindow
@@ -25,6 +26,8 @@ public:
     QTableWidget* groupGrid() const { return groups_; }
     QTableWidget* itemGrid() const { return items_; }
     QComboBox* personnelBox() const { return personnel_; }
+    // Each row is written as it is left; this line tells how the last write went.
+    QString statusText() const;
 
 private:
     void showGroups();
@@ -35,6 +38,7 @@ private:
     QTableWidget* groups_ = nullptr;
     QTableWidget* items_ = nullptr;
     QComboBox* personnel_ = nullptr;
+    QLabel* status_ = nullptr; // the outcome of the last row written
     bool filling_ = false;
     int groupRow_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "expense/PerBarkodUn.h"
 
+#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -130,6 +131,10 @@ bool TPerBarkodFrm::postRow(int row)
     if (group <= 0 || row < 0 || row >= grid_->rowCount())
         return false;
     const int key = grid_->item(row, ColName)->data(Qt::UserRole).toInt();
+    if (!allowSaveRecord(key > 0)) {
+        showRows(); // the stored row shows again as it is
+        return false;
+    }
     try {
         ExpenseDefinitions defs(tr_);
         ExpenseItem item = key > 0 ? defs.item(key) : ExpenseItem();

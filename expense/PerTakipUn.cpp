@@ -1,6 +1,7 @@
 #include "expense/PerTakipUn.h"
 
 #include "core/DateRange.h"
+#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -268,6 +269,10 @@ bool TPerTakipFrm::postRow(int row)
     c.MIKTAR = parseTypedNumber(cellText(grid_, row, ColQuantity)).value_or(0);
     if (c.REFNO <= 0 && c.PERREFNO <= 0)
         return false; // a row without a person waits for one
+    if (!allowSaveRecord(c.REFNO > 0)) {
+        refresh(); // the stored count shows again as it is
+        return false;
+    }
     try {
         PersonnelProduction(tr_).saveCount(c);
     } catch (const std::exception& e) {
@@ -281,7 +286,7 @@ bool TPerTakipFrm::postRow(int row)
 
 bool TPerTakipFrm::deleteRow(int row)
 {
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || row >= rows_.size() || !allowDeleteRecord(rows_[row].REFNO > 0))
         return false;
     try {
         PersonnelProduction(tr_).removeCount(rows_[row].REFNO);

@@ -1,5 +1,6 @@
 #include "finance/CariParamUn.h"
 
+#include "core/EditGuard.h"
 #include "core/FormHeader.h"
 #include "core/HideRequestButton.h"
 #include "core/TurkishText.h"
@@ -171,7 +172,7 @@ void TCariParamFrm::appendGroup()
 
 void TCariParamFrm::saveGroup()
 {
-    if (state_ == State::Browse)
+    if (state_ == State::Browse || !allowSaveRecord(group_.REFNO > 0))
         return;
     CariGroup g = group_;
     g.GRUPADI = grupAdi_->text().trimmed();
@@ -188,7 +189,7 @@ void TCariParamFrm::saveGroup()
 
 void TCariParamFrm::deleteGroup()
 {
-    if (state_ != State::Browse || group_.REFNO == 0)
+    if (state_ != State::Browse || !allowDeleteRecord(group_.REFNO > 0))
         return;
     try {
         CariParams::removeGroup(tr_, group_.REFNO);
@@ -215,6 +216,12 @@ void TCariParamFrm::typeEdited(QTableWidgetItem* item)
     if (filling_ || item->row() >= typeRows_.size())
         return;
     CariType t = typeRows_.at(item->row());
+    if (!allowSaveRecord(t.REFNO > 0)) { // the stored type shows again as it is
+        filling_ = true;
+        item->setText(t.TIPI);
+        filling_ = false;
+        return;
+    }
     t.TIPI = TrUpperCase(item->text().trimmed());
     try {
         CariParams::saveType(tr_, t);
@@ -246,6 +253,8 @@ void TCariParamFrm::deleteType()
     if (row < 0 || row >= typeRows_.size())
         return;
     if (typeRows_.at(row).REFNO > 0) {
+        if (!allowDeleteRecord(true))
+            return;
         try {
             CariParams::removeType(tr_, typeRows_.at(row).REFNO);
         } catch (const DbError& e) {

@@ -1,5 +1,6 @@
 #include "finance/CariTanitUn.h"
 
+#include "core/EditGuard.h"
 #include "core/FormHeader.h"
 #include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
@@ -405,7 +406,7 @@ bool TCariTanitFrm::saveCard()
                    QStringLiteral("DİKKAT"));
         return false;
     }
-    if (!modified_)
+    if (!modified_ || !allowSaveRecord(card_.REFNO > 0))
         return false;
     checkTitle();
     const CariCard before = card_;
@@ -434,6 +435,8 @@ void TCariTanitFrm::deleteCard()
         appendCard();
         return;
     }
+    if (!allowDeleteRecord(true))
+        return;
     if (CariStore::hasLedgerRows(tr_, card_.REFNO)) {
         ShowMsgBox(QStringLiteral("BU CARİ HAREKET GÖRMÜŞ, HAREKETLER SİLİNMEDEN SİLİNEMEZ"),
                    QStringLiteral("DİKKAT"));

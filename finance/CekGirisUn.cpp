@@ -161,6 +161,9 @@ void TCekGirisFrm::buildUi()
     grid_->setObjectName(QStringLiteral("LineGrid"));
     grid_->setHorizontalHeaderLabels(columns_);
     grid_->horizontalHeader()->setSectionResizeMode(column(Borclu), QHeaderView::Stretch);
+    // The stretched last column keeps room for its caption when the window is narrow.
+    grid_->horizontalHeader()->setMinimumSectionSize(
+        grid_->horizontalHeader()->fontMetrics().horizontalAdvance(Borclu) + 24);
     grid_->setItemDelegateForColumn(column(Tutar),
                                     new NumberItemDelegate(NumberRule::decimal(), grid_));
     grid_->setItemDelegateForColumn(column(Tipi),
@@ -367,7 +370,7 @@ void TCekGirisFrm::showLines()
         const bool line = row < lines.size();
         const Instrument i = line ? lines[row].data : Instrument();
         const QString due =
-            i.VADTARIHI.isValid() ? i.VADTARIHI.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+            i.VADTARIHI.isValid() ? i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy")) : QString();
         const QString amount = line ? formatNumber(i.TUTAR, QStringLiteral(",0.00")) : QString();
         const QStringList cells =
             family_ == Family::Note

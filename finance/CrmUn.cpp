@@ -1,5 +1,6 @@
 #include "finance/CrmUn.h"
 
+#include "core/EditGuard.h"
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
@@ -131,6 +132,10 @@ void TCrmFrm::storeRow(int row)
     if (filling_ || row < 0 || row >= memos_.size())
         return;
     CariMemo m = memos_.at(row);
+    if (!allowSaveRecord(storedBefore(m))) {
+        showStoredRow(row);
+        return;
+    }
     m.AKTIF = grid_->item(row, Aktif)->checkState() == Qt::Checked ? 1 : 0;
     m.TARIH = static_cast<QDateEdit*>(grid_->cellWidget(row, Tarih))->date();
     m.MEMTIPI = static_cast<QComboBox*>(grid_->cellWidget(row, Tipi))->currentText();
@@ -142,6 +147,17 @@ void TCrmFrm::storeRow(int row)
     }
 }
 
+void TCrmFrm::showStoredRow(int row)
+{
+    const CariMemo& m = memos_.at(row);
+    filling_ = true;
+    grid_->item(row, Aktif)->setCheckState(m.AKTIF == 1 ? Qt::Checked : Qt::Unchecked);
+    static_cast<QDateEdit*>(grid_->cellWidget(row, Tarih))->setDate(m.TARIH);
+    static_cast<QComboBox*>(grid_->cellWidget(row, Tipi))
+        ->setCurrentIndex(std::max(0, int(CrmStore::memoTypes().indexOf(m.MEMTIPI))));
+    filling_ = false;
+}
+
 void TCrmFrm::appendMemo()
 {
     CariMemo m = CrmStore::newMemo(cariRefNo_);
@@ -151,6 +167,7 @@ void TCrmFrm::appendMemo()
         showSaveError(e.message());
         return;
     }
+    added_.insert(m.REFNO);
     memos_.prepend(m);
     fill();
     grid_->setCurrentCell(0, Aciklama);
@@ -161,6 +178,8 @@ void TCrmFrm::editMemoText(int row, const QString& text)
     if (row < 0 || row >= memos_.size())
         return;
     CariMemo m = memos_.at(row);
+    if (!allowSaveRecord(storedBefore(m)))
+        return;
     m.MEMO = text;
     try {
         CrmStore::save(tr_, cariRefNo_, m);
@@ -175,7 +194,7 @@ void TCrmFrm::editMemoText(int row, const QString& text)
 void TCrmFrm::deleteCurrentMemo()
 {
     const int row = grid_->currentRow();
-    if (row < 0 || row >= memos_.size())
+    if (row < 0 || row >= memos_.size() || !allowDeleteRecord(memos_.at(row).REFNO > 0))
         return;
     if (ShowMsgBox(QStringLiteral("HAFIZA KAYDI SİLİNECEK EMİN MİSİNİZ ?"),
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,

@@ -4,6 +4,7 @@
 #include "finance/CrmStore.h"
 
 #include <QDialog>
+#include <QSet>
 
 class QLineEdit;
 class QTableWidget;
@@ -28,6 +29,9 @@ public:
 private:
     void fill();
     void storeRow(int row);
+    void showStoredRow(int row);
+    // A memo added in this window is the clerk's new record until the window closes.
+    bool storedBefore(const CariMemo& m) const { return m.REFNO > 0 && !added_.contains(m.REFNO); }
 
     Transaction& tr_;
     int cariRefNo_;
@@ -35,4 +39,5 @@ private:
     QLineEdit* cari_ = nullptr;
     QTableWidget* grid_ = nullptr;
     bool filling_ = false;
+    QSet<int> added_;
 };

@@ -1,5 +1,6 @@
 #include "finance/GDvzKurGirUn.h"
 
+#include "core/EditGuard.h"
 #include "core/FormHeader.h"
 #include "core/HelpHook.h"
 #include "core/HideRequestButton.h"
@@ -189,6 +190,7 @@ void TGDvzKurGirFrm::enterRatesTab()
 void TGDvzKurGirFrm::loadRates()
 {
     lines_ = DailyRates::load(tr_, tarih_->date());
+    storedChanged_ = false;
     filling_ = true;
     rates_->setRowCount(0);
     rates_->setRowCount(lines_.size());
@@ -219,6 +221,7 @@ void TGDvzKurGirFrm::rateEdited(QTableWidgetItem* item)
     if (ok) {
         rate = typed;
         changed_ = true;
+        storedChanged_ = storedChanged_ || lines_.at(item->row()).stored;
     }
     filling_ = true;
     item->setText(formatRate(rate));
@@ -227,7 +230,7 @@ void TGDvzKurGirFrm::rateEdited(QTableWidgetItem* item)
 
 void TGDvzKurGirFrm::saveRates()
 {
-    if (!changed_)
+    if (!changed_ || !allowSaveRecord(storedChanged_))
         return;
     // The flag is cleared and the clerk told only once the rates are committed.
     try {
@@ -237,6 +240,7 @@ void TGDvzKurGirFrm::saveRates()
         return;
     }
     changed_ = false;
+    storedChanged_ = false;
     ShowMsgBox(QStringLiteral("     KAYDEDİLDİ     "), QStringLiteral("Döviz"));
 }
 
@@ -320,6 +324,15 @@ void TGDvzKurGirFrm::currencyEdited(QTableWidgetItem* item)
         currencyRows_[row] = c;
         return;
     }
+    if (!allowSaveRecord(c.REFNO > 0)) { // the stored currency shows again as it is
+        const Currency& stored = currencyRows_.at(row);
+        filling_ = true;
+        item->setText(item->column() == ColKisaltma ? stored.KISALTMA
+                      : item->column() == ColAdi    ? stored.ADI
+                                                    : stored.AKTIF);
+        filling_ = false;
+        return;
+    }
     try {
         CurrencyList::save(tr_, c);
     } catch (const DbError& e) {
@@ -356,6 +369,8 @@ void TGDvzKurGirFrm::deleteCurrency()
     const int row = currencies_->currentRow();
     if (row < 0 || row >= currencyRows_.size())
         return;
+    if (currencyRows_.at(row).REFNO > 0 && !allowDeleteRecord(true))
+        return;
     if (ShowMsgBox(QStringLiteral("PARA BİRİMİ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
@@ -374,6 +389,10 @@ void TGDvzKurGirFrm::storeSettings()
 {
     if (!settingsModified_)
         return;
+    if (!allowSaveRecord(true)) { // the settings row is stored: it stays as it is
+        settingsModified_ = false;
+        return;
+    }
     CurrencySettings s;
     s.DVZKULLANIM = dvzKullanim_->isChecked() ? 1 : 0;
     s.ALTERDVZ = alterDvz_->currentData().toInt();

@@ -68,6 +68,7 @@ private:
     QTableWidget* rates_ = nullptr;
     QList<DailyRateLine> lines_;
     bool changed_ = false;
+    bool storedChanged_ = false; // a rate of a stored line was typed
 
     QTableWidget* currencies_ = nullptr;
     QList<Currency> currencyRows_;

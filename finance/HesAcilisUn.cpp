@@ -1,6 +1,7 @@
 #include "finance/HesAcilisUn.h"
 
 #include "core/Clock.h"
+#include "core/EditGuard.h"
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Rounding.h"
@@ -22,6 +23,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -300,6 +303,10 @@ void THesAcilisFrm::refreshTotals()
 void THesAcilisFrm::saveClicked()
 {
     if (!slipDate().isValid())
+        return;
+    const bool changesStored = std::any_of(rows_.cbegin(), rows_.cend(),
+                                           [](const auto& r) { return r.REFNO != 0 && r.changed; });
+    if (!allowSaveRecord(changesStored))
         return;
     try {
         openingslip::save(tr_, slipDate(), rows_);

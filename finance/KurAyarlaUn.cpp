@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DateRange.h"
+#include "core/EditGuard.h"
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -92,7 +93,10 @@ void TKurAyarlaFrm::apply()
     if (!first.isValid() || !last.isValid() || last < first || currency == 0)
         return;
     try {
-        if (DailyRates::countInRange(tr_, currency, first, last) > 0 &&
+        const bool overwrites = DailyRates::countInRange(tr_, currency, first, last) > 0;
+        if (!allowSaveRecord(overwrites))
+            return;
+        if (overwrites &&
             ShowMsgBox(QStringLiteral("BU TARİH ARALIĞINDA GİRİLMİŞ KUR VAR. ÜSTÜNE YAZILACAK, "
                                       "EMİN MİSİNİZ ?"),
                        QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,

@@ -1,5 +1,6 @@
 #include "finance/PosMakUn.h"
 
+#include "core/EditGuard.h"
 #include "core/FormHeader.h"
 #include "core/HelpHook.h"
 #include "core/HideRequestButton.h"
@@ -408,7 +409,7 @@ void TPosMakFrm::removeRateRow(int row)
 
 bool TPosMakFrm::save()
 {
-    if (!editing_)
+    if (!editing_ || !allowSaveRecord(current_.REFNO > 0))
         return false;
     readRates();
     current_.ADI = name_->text().left(30);
@@ -436,6 +437,8 @@ bool TPosMakFrm::save()
 
 bool TPosMakFrm::removeMachine()
 {
+    if (!editing_ && current_.REFNO > 0 && !allowDeleteRecord(true))
+        return false;
     if (ShowMsgBox(QStringLiteral("SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return false;

@@ -254,6 +254,9 @@ public:
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (const auto rule = numberRuleOf(index.data(NumberInputRole)))
             numbercell::prepareEditor(editor, *rule);
+        else if (auto* line = qobject_cast<QLineEdit*>(editor);
+                 line && index.data(TextLengthRole).toInt() > 0)
+            line->setMaxLength(index.data(TextLengthRole).toInt());
         return editor;
     }
 

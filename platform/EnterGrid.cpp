@@ -1,6 +1,7 @@
 #include "EnterGrid.h"
 
 #include "platform/EnterEdits.h"
+#include "platform/MemTableModel.h"
 #include "platform/NumberInput.h"
 
 #include <QKeyEvent>
@@ -26,6 +27,8 @@ public:
         auto* lineEdit = qobject_cast<QLineEdit*>(editor);
         if (lineEdit && grid_->upperCase())
             lineEdit->setValidator(new TurkishUpperValidator(lineEdit));
+        if (lineEdit && index.data(TextLengthRole).toInt() > 0)
+            lineEdit->setMaxLength(index.data(TextLengthRole).toInt());
         return editor;
     }
 

@@ -26,6 +26,12 @@ QVariant MemField::convert(const QVariant& value) const
 {
     if (value.isNull() || !value.isValid())
         return QVariant();
+    // A null date or time read from a nullable column is an empty field, not a bad value:
+    // Qt 6 no longer calls such a variant null.
+    if ((value.typeId() == QMetaType::QDate && value.toDate().isNull()) ||
+        (value.typeId() == QMetaType::QDateTime && value.toDateTime().isNull()) ||
+        (value.typeId() == QMetaType::QTime && value.toTime().isNull()))
+        return QVariant();
     const bool isText = value.typeId() == QMetaType::QString;
     // An empty text clears a field, as typing nothing into a box does.
     if (isText && (type == MemFieldType::Text ? value.toString().isEmpty()

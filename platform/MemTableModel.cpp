@@ -103,6 +103,9 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
             field.type == MemFieldType::Integer || field.type == MemFieldType::LargeInt;
         return numberRoleValue({field.allowNegative, whole ? 0 : -1});
     }
+    case TextLengthRole:
+        return field.type == MemFieldType::Text && field.size > 0 ? QVariant(field.size)
+                                                                  : QVariant();
     default:
         return QVariant();
     }

@@ -6,6 +6,10 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+// Text fields with a size answer it with their longest text, so a grid's editor takes no
+// more than the column holds instead of the table cutting it silently.
+constexpr int TextLengthRole = Qt::UserRole + 0x544C;
+
 class MemTableModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "stock/BarkodAyarUn.h"
 
+#include "core/EditGuard.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -208,6 +209,8 @@ BarcodeLabelLayout TBarkodAyarFrm::layout() const
 bool TBarkodAyarFrm::save()
 {
     BarcodeLabelLayout l = layout();
+    if (!allowSaveRecord(l.REFNO > 0))
+        return false;
     try {
         BarcodeLabels::saveLayout(*tr_, l);
     } catch (const DbError& e) {

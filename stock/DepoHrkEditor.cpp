@@ -47,6 +47,7 @@ void DepoHrkEditor::newDocument(const QDate& workDate)
     lines_.clear();
     nextSatirNo_ = 1;
     editable_ = true;
+    guard_.arm();
     notice_.clear();
     serialCount_ = 0;
 }
@@ -68,6 +69,7 @@ bool DepoHrkEditor::open(int refNo)
     nextSatirNo_ = lines_.size() + 1;
     notice_.clear();
     editable_ = true;
+    guard_.arm();
     if (kind_ == depohrk::Kind::Entry && serial::anyLeftStock(tr_, serialKind(), refNo)) {
         notice_ = serialsLeftNotice();
         editable_ = false;
@@ -303,7 +305,7 @@ bool DepoHrkEditor::save()
         ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
         return false;
     }
-    if (!editable_)
+    if (!editable_ || !guard_.allowSave(saved()))
         return false;
     DepoHrkDocument doc;
     doc.kind = kind_;
@@ -317,13 +319,14 @@ bool DepoHrkEditor::save()
         showSaveError(e.message());
         return false;
     }
+    guard_.disarm();
     showSaveDone();
     return true;
 }
 
 bool DepoHrkEditor::confirmRemove() const
 {
-    if (!saved())
+    if (!allowDeleteRecord(saved()))
         return false;
     if (kind_ == depohrk::Kind::Exit &&
         serial::documentSerialCount(tr_, serialKind(), header_.REFNO) > 0)
@@ -341,7 +344,7 @@ bool DepoHrkEditor::confirmRemove() const
 
 bool DepoHrkEditor::remove()
 {
-    if (!saved() || !editable_)
+    if (!editable_ || !allowDeleteRecord(saved()))
         return false;
     try {
         DepoHrkPosting(tr_, false).remove(header_.REFNO, kind_);

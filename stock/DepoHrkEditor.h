@@ -4,6 +4,7 @@
 // number, loading, the save and delete with their messages, the serial completeness and the
 // entry lock. The window (TDepoHrkFrm) shows it; tests drive it directly.
 #include "core/CompanySettings.h"
+#include "core/EditGuard.h"
 #include "stock/DepoHrkDocument.h"
 #include "stock/SerialNumbers.h"
 
@@ -107,6 +108,7 @@ private:
     QVector<DepoHrkGridLine> lines_;
     int nextSatirNo_ = 1;
     bool editable_ = true;
+    EditGuard guard_; // a restricted clerk corrects only the document just saved
     QString notice_;
     int serialCount_ = 0;
 };

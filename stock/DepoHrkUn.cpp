@@ -129,6 +129,7 @@ void TDepoHrkFrm::buildUi()
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("NumberEdit"));
     number_->setValidator(new QDoubleValidator(0, 1e17, 1, number_));
+    number_->installEventFilter(this);
     reason_ = new QComboBox(this);
     reason_->setObjectName(QStringLiteral("ReasonBox"));
     source_ = new QComboBox(this);
@@ -719,6 +720,9 @@ void TDepoHrkFrm::print()
 
 bool TDepoHrkFrm::eventFilter(QObject* watched, QEvent* event)
 {
+    // The proposed number is selected on entry, so typing replaces it instead of adding to it.
+    if (watched == number_ && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, number_, [this] { number_->selectAll(); });
     // Entering the empty series box of a new document fills in the default series.
     if (watched == series_ && event->type() == QEvent::FocusIn && editor_ && !editor_->saved() &&
         series_->text().isEmpty() && !defaultSeries_.isEmpty()) {

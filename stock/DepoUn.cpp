@@ -1,5 +1,6 @@
 #include "stock/DepoUn.h"
 
+#include "core/EditGuard.h"
 #include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
@@ -118,7 +119,7 @@ void TDepoFrm::appendWarehouse()
 
 void TDepoFrm::saveWarehouse()
 {
-    if (!editing_)
+    if (!editing_ || !allowSaveRecord(refNo_ > 0))
         return;
     int refNo = 0;
     try {
@@ -150,6 +151,11 @@ void TDepoFrm::removeWarehouse()
 
 void TDepoFrm::confirmAndClose()
 {
+    if (defaultChanged_ && !allowSaveRecord(true)) { // the settings row stays as stored
+        defaultChanged_ = false;
+        fillDefaults();
+        return;
+    }
     if (defaultChanged_) {
         try {
             // Only DEFDEPO is written; the program's copy follows.

@@ -1,5 +1,6 @@
 #include "stock/ReferenceEditor.h"
 
+#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
@@ -78,6 +79,11 @@ void ReferenceList::storeRow(int row)
     QVariantMap values;
     for (int f = 0; f < rows_.fieldCount(); ++f)
         values.insert(rows_.field(f).name, rows_.valueAt(row, f));
+    const int stored = values.value(QStringLiteral("REFNO")).toInt();
+    if (!allowSaveRecord(stored > 0)) {
+        restoreRow(row, stored);
+        return;
+    }
     try {
         const int refNo = store_.save(values);
         if (values.value(QStringLiteral("REFNO")).toInt() != refNo) {
@@ -90,6 +96,22 @@ void ReferenceList::storeRow(int row)
         }
     } catch (const DbError& e) {
         ShowMsgBox(e.message(), QStringLiteral("Hata"));
+    }
+}
+
+void ReferenceList::restoreRow(int row, int refNo)
+{
+    for (const QVariantMap& r : store_.rows()) {
+        if (r.value(QStringLiteral("REFNO")).toInt() != refNo)
+            continue;
+        storing_ = true;
+        rows_.moveTo(row);
+        rows_.edit();
+        for (int f = 0; f < rows_.fieldCount(); ++f)
+            rows_.setValue(rows_.field(f).name, r.value(rows_.field(f).name));
+        rows_.post();
+        storing_ = false;
+        return;
     }
 }
 
@@ -116,6 +138,8 @@ bool ReferenceList::removeCurrent()
     if (rows_.recNo() < 0)
         return false;
     const int refNo = rows_.value(QStringLiteral("REFNO")).toInt();
+    if (refNo > 0 && !allowDeleteRecord(true))
+        return false;
     try {
         if (refNo > 0)
             store_.remove(refNo);
@@ -129,6 +153,8 @@ bool ReferenceList::removeCurrent()
 
 bool ReferenceList::removeRow(int refNo)
 {
+    if (!allowDeleteRecord(refNo > 0))
+        return false;
     try {
         store_.remove(refNo);
     } catch (const DbError& e) {

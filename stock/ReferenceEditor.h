@@ -24,6 +24,7 @@ public:
     DataGrid* grid() const { return grid_; }
     // Makes an editable grid for the list whose posted rows are stored at once (with the
     // grid's standard error on failure); Insert appends a row, Ctrl+Delete deletes one.
+    // The user's edit and delete restrictions apply to the stored rows.
     DataGrid* makeEditableGrid(QWidget* parent);
     // A read-only grid for choosing a row.
     DataGrid* makeBrowseGrid(QWidget* parent);
@@ -41,6 +42,8 @@ protected:
 
 private:
     void storeRow(int row);
+    // Puts the stored values of the row back after a refused change.
+    void restoreRow(int row, int refNo);
 
     ReferenceTable table_;
     ReferenceStore store_;

@@ -1,5 +1,6 @@
 #include "stock/SatFiyatUn.h"
 
+#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -299,6 +301,14 @@ void TSatFiyatFrm::changeCurrency(int currency)
 void TSatFiyatFrm::save()
 {
     QList<SalePriceListRow> rows = edited_.values();
+    // Stored prices and the stored VAT switches are changes of saved records.
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    const bool changesStored =
+        std::any_of(rows.cbegin(), rows.cend(), [](const auto& r) { return r.FREFNO > 0; }) ||
+        (salesVat_->isChecked() ? 1 : 0) != cs.SFKDVDAHIL ||
+        (purchaseVat_->isChecked() ? 1 : 0) != cs.AFKDVDAHIL;
+    if (!allowSaveRecord(changesStored))
+        return;
     try {
         SalePrices::saveEdits(tr_, rows, salesVat_->isChecked(), purchaseVat_->isChecked());
     } catch (const std::exception&) {

@@ -1,5 +1,6 @@
 #include "stock/SeriNoUn.h"
 
+#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
@@ -86,8 +87,16 @@ void TSeriNoFrm::typeSerial(int row, const QString& number)
 {
     if (!entry_)
         return;
+    // A stored number emptied is a delete, typed over a change of a stored record.
+    const bool stored = row < entry_->rows().size() && entry_->rows()[row].REFNO > 0 &&
+                        entry_->rows()[row].SERINO != number.trimmed();
+    const bool allowed =
+        !stored || (number.trimmed().isEmpty() ? allowDeleteRecord(true) : allowSaveRecord(true));
     try {
-        if (const std::optional<QString> refusal = entry_->setSerial(row, number))
+        // A refused row shows its stored number again below.
+        const std::optional<QString> refusal =
+            allowed ? entry_->setSerial(row, number) : std::nullopt;
+        if (refusal)
             ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));

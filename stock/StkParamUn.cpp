@@ -1,5 +1,6 @@
 #include "stock/StkParamUn.h"
 
+#include "core/EditGuard.h"
 #include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 NamedReferencePanel::NamedReferencePanel(Transaction& tr, const ReferenceTable& table,
                                          const Texts& texts, QWidget* parent)
@@ -97,6 +99,10 @@ void NamedReferencePanel::saveRow()
 {
     if (!editing_)
         return;
+    if (!allowSaveRecord(refNo_ > 0)) {
+        showCurrent(); // the stored row shows again as it is
+        return;
+    }
     QVariantMap row{{QStringLiteral("REFNO"), refNo_},
                     {nameColumn_, name_->text().trimmed()},
                     {QStringLiteral("ACK"), note_->text()}};
@@ -224,7 +230,12 @@ void TStkParamFrm::closeEvent(QCloseEvent* event)
     for (auto it = switches_.cbegin(); it != switches_.cend(); ++it)
         values.insert(it.key(), it.value()->isChecked() ? 1 : 0);
     try {
-        CompanySettingsStore(tr_).update(values);
+        const QVariantMap stored = CompanySettingsStore(tr_).row();
+        const bool changed = std::any_of(values.keyBegin(), values.keyEnd(), [&](const QString& k) {
+            return stored.value(k).toInt() != values.value(k).toInt();
+        });
+        if (changed && allowSaveRecord(true))
+            CompanySettingsStore(tr_).update(values);
     } catch (const DbError& e) {
         showSaveError(e.message());
     }

@@ -1,5 +1,6 @@
 #include "stock/StokTanitUn.h"
 
+#include "core/EditGuard.h"
 #include "core/HideRequestButton.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
@@ -511,6 +512,8 @@ void TStokTanitFrm::saveCard()
     }
     if (state_ != CardState::New && state_ != CardState::Edited)
         return;
+    if (!allowSaveRecord(card_.REFNO > 0))
+        return;
     takeFields();
     if (const auto refusal = store_.barcodeRefusal(card_.BARKOD, card_.REFNO)) {
         ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
@@ -533,7 +536,7 @@ void TStokTanitFrm::saveCard()
 
 void TStokTanitFrm::deleteCard()
 {
-    if (state_ == CardState::Empty || card_.REFNO <= 0)
+    if (state_ == CardState::Empty || !allowDeleteRecord(card_.REFNO > 0))
         return;
     if (store_.hasMovements(card_.REFNO)) {
         ShowMsgBox(QStringLiteral("BU STOK HAREKET GÖRMÜŞ,HAREKETLERİ SİLMEDEN SİLİNEMEZ!"),

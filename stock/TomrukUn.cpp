@@ -1,5 +1,6 @@
 #include "stock/TomrukUn.h"
 
+#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
@@ -333,7 +334,7 @@ double TTomrukFrm::shownTotal() const
 
 void TTomrukFrm::save()
 {
-    if (!editing_)
+    if (!editing_ || !allowSaveRecord(stored()))
         return;
     readList();
     TomrukList saved = list_;
@@ -350,7 +351,7 @@ void TTomrukFrm::save()
 
 void TTomrukFrm::remove()
 {
-    if (editing_ || !stored())
+    if (editing_ || !allowDeleteRecord(stored()))
         return;
     try {
         TomrukStore::remove(*tr_, list_.REFNO);

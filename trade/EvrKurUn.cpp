@@ -1,5 +1,6 @@
 #include "trade/EvrKurUn.h"
 
+#include "core/EditGuard.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
@@ -110,6 +111,10 @@ void TEvrKurFrm::writeTakenRows()
         return;
     QList<int> order = taken_.values();
     std::sort(order.begin(), order.end());
+    const bool changesStored =
+        std::any_of(order.cbegin(), order.cend(), [this](int i) { return rows_.at(i).REFNO > 0; });
+    if (!allowSaveRecord(changesStored))
+        return;
     QList<EvrakKuruRow> written = rows_;
     try {
         TransactionScope scope(tr_);

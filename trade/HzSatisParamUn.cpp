@@ -1,5 +1,6 @@
 #include "trade/HzSatisParamUn.h"
 
+#include "core/EditGuard.h"
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -178,6 +179,9 @@ void THzSatisParamFrm::setSeries(int page, const QString& series)
 
 bool THzSatisParamFrm::saveCompany()
 {
+    // The company's presets live in its stored settings row.
+    if (!allowSaveRecord(true))
+        return false;
     try {
         QuickSaleSettings(tr_).saveCompany(presets(0));
     } catch (const std::exception& e) {
@@ -190,9 +194,11 @@ bool THzSatisParamFrm::saveCompany()
 
 bool THzSatisParamFrm::savePoint()
 {
+    const int point = point_->currentIndex() < 0 ? 0 : chosenKey(point_);
     try {
-        QuickSaleSettings(tr_).saveSalesPoint(point_->currentIndex() < 0 ? 0 : chosenKey(point_),
-                                              presets(1));
+        if (!allowSaveRecord(QuickSaleSettings(tr_).salesPoint(point).has_value()))
+            return false;
+        QuickSaleSettings(tr_).saveSalesPoint(point, presets(1));
     } catch (const std::exception& e) {
         showSaveError(errorText(e));
         return false;

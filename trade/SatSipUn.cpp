@@ -490,10 +490,17 @@ void TSatSipFrm::showLines()
     const auto& lines = editor_->lines();
     const int n = lines.size();
     grid_->setRowCount(n + 1); // a free row to type a new line into
+    // Numbers stand right-aligned, as in every grid of the program.
+    static const QStringList numbers{QStringLiteral("En (cm)"),       QStringLiteral("Boy (cm)"),
+                                     QStringLiteral("Adet (mm)"),     QStringLiteral("Miktar"),
+                                     QStringLiteral("Döviz B.Fiyat"), QStringLiteral("Birim Fiyat"),
+                                     QStringLiteral("Tutar")};
     auto set = [this](int row, const QString& c, const QString& text, bool editable = true) {
         auto* item = new QTableWidgetItem(text);
         if (!editable)
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        if (numbers.contains(c))
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid_->setItem(row, column(c), item);
     };
     for (int row = 0; row < n; ++row) {
@@ -511,7 +518,7 @@ void TSatSipFrm::showLines()
         set(row, QStringLiteral("S. İskontosu"), l.line.ORANTEXT, false);
     }
     for (int c = 0; c < columns_.size(); ++c)
-        grid_->setItem(n, c, new QTableWidgetItem);
+        set(n, columns_.at(c), QString());
     if (editor_->discountShown() && grid_->isColumnHidden(column(QStringLiteral("S. İskontosu")))) {
         grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), false);
         resize(width() + 80, height());

@@ -1,5 +1,6 @@
 #include "trade/SipKapatUn.h"
 
+#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -196,7 +197,8 @@ void TSipKapatFrm::pickSale()
 
 void TSipKapatFrm::deleteClosing(int closingRow)
 {
-    if (closingRow < 0 || closingRow >= closings_.size())
+    if (closingRow < 0 || closingRow >= closings_.size() ||
+        !allowDeleteRecord(closings_[closingRow].REFNO > 0))
         return;
     if (ShowMsgBox(QStringLiteral("Bu satırı silmek istediğinizden emin misiniz?"),
                    QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,

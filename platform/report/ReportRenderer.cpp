@@ -2,7 +2,9 @@
 
 #include "platform/report/ReportPreview.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QMessageBox>
@@ -241,6 +243,9 @@ bool savePdf(const ReportPages& pages, QWidget* parent)
         prompts().message(parent, QStringLiteral("PDF DOSYASI YAZILAMADI : ") + path);
         return false;
     }
+    // The clerk chose the place in a dialog that is gone now: say where the file is.
+    prompts().message(parent, QStringLiteral("PDF DOSYASI KAYDEDİLDİ : ") +
+                                  QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
     return true;
 }
 

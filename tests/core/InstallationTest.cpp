@@ -94,6 +94,7 @@ const ReferenceRows kReferenceRows[] = {
     {"select ORAN from KDVORAN order by REFNO", {"20", "10", "1", "0"}},
     {"select TIPI from CRTIP order by REFNO", {"MÜŞTERİ", "SATICI"}},
     {"select KISALTMA from DOVIZTIP where AKTIF = 'E' order by REFNO", {"TL", "USD", "EUR"}},
+    {"select DEPOADI from DEPO order by REFNO", {"MERKEZ DEPO"}},
 };
 
 } // namespace
@@ -115,6 +116,10 @@ TEST(Installation, TheDemoCompanyHasTheFirstCardsReferenceRowsAndTheTemplateStay
               (QStringList{"20% KDV", "10% KDV", "1% KDV", "0% KDV"}));
     EXPECT_EQ(nextKey(company.tr, QStringLiteral("STKBIRIM")), 6);
     EXPECT_EQ(nextKey(company.tr, QStringLiteral("DOVIZTIP")), 4);
+    // The warehouse is the documents' default, so the first invoice has one chosen.
+    EXPECT_EQ(column(company.tr, QStringLiteral("select DEFDEPO from AYARLAR")),
+              (QStringList{"1"}));
+    EXPECT_EQ(nextKey(company.tr, QStringLiteral("DEPO")), 2);
 }
 
 TEST(Installation, SetUpToolRefusesABadFirstPasswordBeforeLayingOutAnything)

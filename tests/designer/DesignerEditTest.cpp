@@ -11,11 +11,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMap>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -366,6 +368,23 @@ protected:
     QString shownPath_;
 };
 
+// Moving to another folder in the tree by keyboard lists that folder's templates.
+TEST_F(Launcher, MovingInTheFolderTreeListsTheFolderReached)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("alt"));
+    writeAll(dir.filePath(QStringLiteral("alt/Fatura.FRF")), "x");
+    TForm1 form;
+    form.setFolder(dir.path());
+    EXPECT_EQ(form.fileList()->count(), 0);
+    auto* model = static_cast<QFileSystemModel*>(form.folderTree()->model());
+    const QModelIndex sub = model->index(dir.filePath(QStringLiteral("alt")));
+    ASSERT_TRUE(sub.isValid());
+    form.folderTree()->setCurrentIndex(sub); // what Down or Up does in the tree
+    ASSERT_EQ(form.fileList()->count(), 1);
+    EXPECT_EQ(form.fileList()->item(0)->text(), QStringLiteral("Fatura.FRF"));
+}
+
 TEST_F(Launcher, ListsTemplatesInAnyCaseAndOpensThePrintedOne)
 {
     ScriptedMessageBox box;
@@ -378,7 +397,9 @@ TEST_F(Launcher, ListsTemplatesInAnyCaseAndOpensThePrintedOne)
 
     TForm1 form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Razur Azedizuzuda"));
-    EXPECT_EQ(form.size(), QSize(325, 370));
+    // Room for folder names beside the file list.
+    EXPECT_GE(form.width(), 600);
+    EXPECT_GE(form.height(), 450);
     form.setFolder(dir.filePath(QStringLiteral("bos")));
     EXPECT_EQ(form.fileList()->count(), 0);
     form.setFolder(dir.path());

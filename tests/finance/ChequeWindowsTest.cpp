@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,7 +87,13 @@ TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
     w->grid()->setCurrentCell(0, 0);
     w->sequentialCheque();
     ASSERT_EQ(w->editor().count(), 2);
-    EXPECT_EQ(w->grid()->item(1, 0)->text(), QStringLiteral("28/02/2027"));
+    EXPECT_EQ(w->grid()->item(1, 0)->text(), QStringLiteral("28.02.2027"));
+    // A narrow window keeps the last column's caption whole.
+    w->resize(500, 400);
+    w->show();
+    QHeaderView* header = w->grid()->horizontalHeader();
+    EXPECT_GE(header->sectionSize(header->count() - 1),
+              header->fontMetrics().horizontalAdvance(QStringLiteral("Asıl Borçlu")));
     EXPECT_EQ(w->grid()->item(1, 5)->text(), QStringLiteral("100"));
     EXPECT_TRUE(w->summaryText().endsWith(QStringLiteral("|2.501,00")));
 

@@ -135,6 +135,18 @@ TEST_F(MemTableTest, NullsStayNullUntilSet)
     table.setValue(QStringLiteral("ADI"), QVariant());
     table.post();
     EXPECT_TRUE(table.isNull(QStringLiteral("ADI")));
+    // A null date, as a nullable date column reads, leaves a date field empty.
+    MemTable dated;
+    dated.addField(QStringLiteral("TARIH"), MemFieldType::Date);
+    dated.addField(QStringLiteral("ZAMAN"), MemFieldType::DateTime);
+    dated.append();
+    EXPECT_NO_THROW(dated.setValue(QStringLiteral("TARIH"), QDate()));
+    EXPECT_NO_THROW(dated.setValue(QStringLiteral("ZAMAN"), QDateTime()));
+    EXPECT_NO_THROW(dated.setValue(QStringLiteral("ZAMAN"), QDate()));
+    dated.post();
+    EXPECT_TRUE(dated.isNull(QStringLiteral("TARIH")));
+    EXPECT_TRUE(dated.isNull(QStringLiteral("ZAMAN")));
+    EXPECT_EQ(dated.displayText(QStringLiteral("TARIH")), QString());
     // An empty table has no current row: every value is null.
     table.emptyTable();
     EXPECT_TRUE(table.isNull(QStringLiteral("REFNO")));

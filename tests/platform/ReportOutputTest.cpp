@@ -168,6 +168,9 @@ TEST_F(ReportOutput, PrintingWithNoPrinterSaysSoAndOffersAPdf)
     QFile pdf(pdfPath);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    // The clerk is told where the file went.
+    EXPECT_EQ(messages, QStringList{QStringLiteral("PDF DOSYASI KAYDEDİLDİ : ") +
+                                    QDir::toNativeSeparators(pdfPath)});
 
     // Declined: nothing is asked further, nothing is written, and the caller hears so.
     answer = false;

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +78,23 @@ protected:
 };
 
 } // namespace
+
+// The number box proposes a number; entering it selects that number, so the clerk's typing
+// replaces it ("5", not "15").
+TEST_F(DepoHrkWindowTest, EnteringTheNumberBoxSelectsTheProposedNumber)
+{
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->show();
+    auto* number = w->findChild<QLineEdit*>(QStringLiteral("NumberEdit"));
+    number->setText(QStringLiteral("1"));
+    number->deselect();
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(number, &focus);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(number->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(number, QStringLiteral("5"));
+    EXPECT_EQ(number->text(), QStringLiteral("5"));
+}
 
 TEST_F(DepoHrkWindowTest, EachKindShowsItsWarehousesAndReasons)
 {

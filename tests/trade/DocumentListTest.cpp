@@ -196,4 +196,46 @@ TEST_F(DocumentListTest, RightClickOffersTheFilterRowAndTheGroupingBox)
     EXPECT_FALSE(grid->isGroupBoxVisible());
 }
 
+// An invoice entered without a waybill has no waybill date, a waybill not yet invoiced no
+// invoice date: both open in the list window with the missing date left empty.
+TEST_F(DocumentListTest, DocumentsWithoutTheOtherDateOpenInTheWindow)
+{
+    const int invoice =
+        trade_build::header(db.tr(), {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
+                                      {QStringLiteral("CARIREFNO"), customer},
+                                      {QStringLiteral("FATTARIHI"), kDay},
+                                      {QStringLiteral("FATSERI"), QStringLiteral("F")},
+                                      {QStringLiteral("FATNO"), 40},
+                                      {QStringLiteral("TOPE"), QStringLiteral("P")}});
+    const int waybill =
+        trade_build::header(db.tr(), {{QStringLiteral("TIPI"), stockkind::satisIrsaliyesi()},
+                                      {QStringLiteral("CARIREFNO"), customer},
+                                      {QStringLiteral("IRTARIHI"), kDay},
+                                      {QStringLiteral("IRSERI"), QStringLiteral("İ")},
+                                      {QStringLiteral("IRNO"), 41},
+                                      {QStringLiteral("TOPE"), QStringLiteral("P")}});
+    struct Case
+    {
+        QString kind;
+        int refNo;
+        const char* emptyDate;
+    };
+    for (const Case& c : {Case{stockkind::satisFaturasi(), invoice, "IRTARIHI"},
+                          Case{stockkind::satisIrsaliyesi(), waybill, "FATTARIHI"}}) {
+        ScriptedMessageBox box;
+        TIrsFatFrm opener(db.tr());
+        opener.setAttribute(Qt::WA_DeleteOnClose, false);
+        opener.DocKind = c.kind;
+        opener.prepare();
+        TIrsFatListFrm list(db.tr(), &opener);
+        list.DocKind = c.kind;
+        list.prepare();
+        list.setRange(kDay, kDay);
+        EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(list.table()->locate(QStringLiteral("REFNO"), c.refNo)) << c.emptyDate;
+        EXPECT_TRUE(list.table()->isNull(QLatin1String(c.emptyDate)));
+        EXPECT_EQ(list.table()->displayText(QLatin1String(c.emptyDate)), QString());
+    }
+}
+
 } // namespace

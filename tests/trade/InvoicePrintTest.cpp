@@ -13,6 +13,7 @@
 #include "support/TestPaths.h"
 #include "trade/IrsFatUn.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -106,6 +107,7 @@ protected:
         prompts.printers = [] { return QStringList(); };
         prompts.confirm = [](QWidget*, const QString&) { return true; };
         prompts.pdfPath = [this](QWidget*) { return pdf; };
+        prompts.message = [this](QWidget*, const QString& m) { reportMessages << m; };
         previousPrompts = setReportPrompts(prompts);
         // These tests save without the collection window; a test that registered the
         // program's windows earlier in this process may have left its hook behind.
@@ -152,6 +154,7 @@ protected:
     QList<ReportPages> shown;
     QTemporaryDir dir;
     QString pdf = dir.filePath(QStringLiteral("fatura.pdf"));
+    QStringList reportMessages;
     int depot = 0, customer = 0, pen = 0, book = 0;
 };
 
@@ -223,6 +226,8 @@ TEST_F(InvoicePrintTest, TheQuickSalePrintsOnSavingToAPdfWithoutAPrinter)
     w->save();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_GT(QFile(pdf).size(), 1000);
+    EXPECT_EQ(reportMessages, QStringList{QStringLiteral("PDF DOSYASI KAYDEDİLDİ : ") +
+                                          QDir::toNativeSeparators(pdf)});
     EXPECT_TRUE(shown.isEmpty()); // straight to the printer, no preview
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())

@@ -306,6 +306,20 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
     w->typeCell(0, QStringLiteral("Miktar"), QStringLiteral("3"));
     w->typeCell(0, QStringLiteral("Birim Fiyat"), QStringLiteral("10"));
     EXPECT_EQ(w->totalText(QStringLiteral("Sipariş Toplamı")), QStringLiteral("35,40"));
+    // Numbers stand right-aligned, texts left.
+    QTableWidget* grid = w->grid();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QString caption = grid->horizontalHeaderItem(c)->text();
+        const bool number = caption == QStringLiteral("Miktar") ||
+                            caption == QStringLiteral("Birim Fiyat") ||
+                            caption == QStringLiteral("Tutar");
+        const bool text =
+            caption == QStringLiteral("Barkodu") || caption == QStringLiteral("Stok Adı");
+        if (number || text) {
+            EXPECT_EQ(bool(grid->item(0, c)->textAlignment() & Qt::AlignRight), number)
+                << caption.toStdString();
+        }
+    }
     w->setApproved(true);
     ASSERT_TRUE(w->save());
     w->setDepot(s.depot);
