@@ -2,7 +2,6 @@
 
 #include "core/IniFile.h"
 
-
 DateRangeRuleTable readCustomDateIni(const QString& path)
 {
     IniFile ini;

@@ -145,7 +145,8 @@ ImportTable splitImportText(const QString& text, int fieldCount)
             continue;
         }
         if (line.contains(QChar::ReplacementCharacter)) {
-            table.errors.append({number, QStringLiteral("okunamayan karakter var (geçersiz UTF-8)")});
+            table.errors.append(
+                {number, QStringLiteral("okunamayan karakter var (geçersiz UTF-8)")});
             continue;
         }
         table.lines.append({number, fields});

@@ -19,7 +19,8 @@ QString programEngineFolder()
 
 bool useEngineFolder(const QString& folder)
 {
-    if (folder.isEmpty() || !QFileInfo(QDir(folder).filePath(QStringLiteral("firebird.conf"))).isFile())
+    if (folder.isEmpty() ||
+        !QFileInfo(QDir(folder).filePath(QStringLiteral("firebird.conf"))).isFile())
         return false;
     qputenv("FIREBIRD", QFile::encodeName(QDir(folder).absolutePath()));
     return true;

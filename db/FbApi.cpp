@@ -9,8 +9,8 @@ namespace fbapi {
 Firebird::IMaster* master()
 {
     // The installation's engine settings must be in place before the engine reads any.
-    static Firebird::IMaster* m = (engine_settings::prepareEngine(),
-                                   Firebird::fb_get_master_interface());
+    static Firebird::IMaster* m =
+        (engine_settings::prepareEngine(), Firebird::fb_get_master_interface());
     return m;
 }
 

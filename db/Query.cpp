@@ -6,9 +6,9 @@
 #include "SqlParams.h"
 #include "Transaction.h"
 
-#include <QLocale>
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>

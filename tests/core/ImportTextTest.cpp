@@ -92,10 +92,9 @@ TEST(ImportFile, ReadsCodePage1254UnlessItStartsWithTheUtf8Mark)
 // do, instead of importing a replacement character.
 TEST(ImportFile, AUtf8LineWithInvalidBytesIsAnErrorOfItsLine)
 {
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + "BAŞLIK;X\r\n" +
-                             QStringLiteral("ŞİŞE;1\r\n").toUtf8() + "K\xFFPAK;2\r\n" +
-                             "\xC3(;3\r\n" + "\xE2\x82;4\r\n" +
-                             QStringLiteral("ÇAY;5\r\n").toUtf8();
+    const QByteArray bytes =
+        QByteArray("\xEF\xBB\xBF") + "BAŞLIK;X\r\n" + QStringLiteral("ŞİŞE;1\r\n").toUtf8() +
+        "K\xFFPAK;2\r\n" + "\xC3(;3\r\n" + "\xE2\x82;4\r\n" + QStringLiteral("ÇAY;5\r\n").toUtf8();
     const ImportTable t = splitImportText(decodeImportFile(bytes), 2);
     ASSERT_EQ(t.lines.size(), 2);
     EXPECT_EQ(t.lines[0].number, 2);

@@ -20,9 +20,9 @@ TEST(Installation, LaysOutTheProgramFolderAndKeepsItsSettings)
         Installation::localLink(dir.filePath(QStringLiteral("VERI")), QStringLiteral("2011"));
     Installation::layOutProgramFolder(builtProgramDir(), program, first);
 
-    for (const char* file : {"CFG/SABLON.GDB", "CFG/SABSYS.GDB", "CFG/LINK.CFG",
-                             "firebird/firebird.conf", "firebird/firebird.msg",
-                             "firebird/plugins/libEngine12.so", "firebird/intl/libfbintl.so"})
+    for (const char* file :
+         {"CFG/SABLON.GDB", "CFG/SABSYS.GDB", "CFG/LINK.CFG", "firebird/firebird.conf",
+          "firebird/firebird.msg", "firebird/plugins/libEngine12.so", "firebird/intl/libfbintl.so"})
         EXPECT_TRUE(QFile::exists(QDir(program).filePath(QString::fromLatin1(file)))) << file;
     // The engine's modules stay links to the installed engine; the settings are our own.
     EXPECT_TRUE(QFileInfo(QDir(program).filePath(QStringLiteral("firebird/plugins"))).isSymLink());

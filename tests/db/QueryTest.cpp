@@ -158,8 +158,8 @@ TEST(Query, AScaledValueBeyondSixtyFourBitsIsRefusedNotWrapped)
             ins.bind("Q", c.value).exec();
             ADD_FAILURE() << c.shown << " accepted";
         } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Sayı sütuna sığmıyor: ") +
-                                       QString::fromLatin1(c.shown));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Sayı sütuna sığmıyor: ") + QString::fromLatin1(c.shown));
         }
     }
     EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM TYPES")).toInt(), 0);

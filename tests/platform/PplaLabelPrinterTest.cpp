@@ -110,8 +110,7 @@ TEST(PplaLabelPrinter, ADeviceThatDoesNotReadFailsTheCloseWithinTheTimeLimit)
         ASSERT_EQ(p.A_CreatePrn(1, QStringLiteral("ppla.txt")), 0) << c.name;
         for (int i = 0; i < c.labels; ++i) {
             ASSERT_EQ(p.A_Prn_Text_TrueType(10, 10, 24, QString(), 1, 400, 0, 0, 0,
-                                            QStringLiteral("AA"), QString(60, QLatin1Char('X')),
-                                            1),
+                                            QStringLiteral("AA"), QString(60, QLatin1Char('X')), 1),
                       0);
             ASSERT_EQ(p.A_Print_Out(1, 1, 1, 1), 0);
         }

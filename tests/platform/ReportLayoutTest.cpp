@@ -612,10 +612,10 @@ qint64 itemCount(const ReportPages& pages)
 TEST(ReportLayout, TheWorkGrowsLinearlyWithTheTemplatesSize)
 {
     ReportData data;
-    data.setDataset(QStringLiteral("L"),
-                    table({QStringLiteral("AD"), QStringLiteral("N")},
-                          {{QStringLiteral("ŞİŞE"), 1}, {QStringLiteral("KAPAK"), 2},
-                           {QStringLiteral("ÇAY"), 3}}));
+    data.setDataset(QStringLiteral("L"), table({QStringLiteral("AD"), QStringLiteral("N")},
+                                               {{QStringLiteral("ŞİŞE"), 1},
+                                                {QStringLiteral("KAPAK"), 2},
+                                                {QStringLiteral("ÇAY"), 3}}));
     qint64 items[2] = {0, 0};
     const int times[2] = {50, 200};
     for (int i = 0; i < 2; ++i) {
@@ -640,7 +640,9 @@ TEST(ReportTemplate, ATemplateAboveTheSizeLimitIsRefusedWithAMessage)
 {
     const QByteArray head = "<report>";
     const QByteArray tail = "</report>";
-    QByteArray big = head + QByteArray(int(ReportTemplate::MaxBytes) - head.size() - tail.size() + 1, ' ') + tail;
+    QByteArray big =
+        head + QByteArray(int(ReportTemplate::MaxBytes) - head.size() - tail.size() + 1, ' ') +
+        tail;
     ASSERT_EQ(big.size(), ReportTemplate::MaxBytes + 1);
     ReportTemplate t;
     QString error;
@@ -658,7 +660,8 @@ TEST(ReportTemplate, ATemplateAboveTheSizeLimitIsRefusedWithAMessage)
     }
     error.clear();
     EXPECT_FALSE(t.load(path, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Rapor şablonu çok büyük: "))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Rapor şablonu çok büyük: ")))
+        << error.toStdString();
 
     big.remove(head.size(), 1); // exactly at the limit
     EXPECT_TRUE(t.parse(big, &error)) << error.toStdString();

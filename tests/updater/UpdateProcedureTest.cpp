@@ -297,60 +297,62 @@ TEST_P(DamagedPackageTest, StopsBeforeAnythingIsReplaced)
     ASSERT_EQ(recorded_.messages.size(), 1);
     const QString prefix = QStringLiteral("GÜNCELLEME PAKETİNDEKİ %1 DOSYASI KULLANILAMIYOR (%2")
                                .arg(QString::fromLatin1(c.file), QString::fromUtf8(c.reason));
-    EXPECT_TRUE(recorded_.messages.first().startsWith(prefix)) << recorded_.messages.first().toStdString();
+    EXPECT_TRUE(recorded_.messages.first().startsWith(prefix))
+        << recorded_.messages.first().toStdString();
     EXPECT_TRUE(recorded_.messages.first().endsWith(QStringLiteral("), GÜNCELLEME YAPILMADI.")));
     EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("DİKKAT")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedPackageTest,
-    ::testing::Values(
-        DamagedPackageCase{"SystemTemplateNoDatabase", "RAVOSYS.GD_",
-                           [](UpdaterFixture& f) {
-                               static_cast<DamagedPackageTest&>(f).writePackage(
-                                   "RAVOSYS.GD_", QByteArray(16384, 'x'));
-                           },
-                           "veritabanı olarak açılamadı"},
-        DamagedPackageCase{"CompanyTemplateNoDatabase", "SABLON.GD_",
-                           [](UpdaterFixture& f) {
-                               static_cast<DamagedPackageTest&>(f).writePackage(
-                                   "SABLON.GD_", QByteArray(16384, '\0'));
-                           },
-                           "veritabanı olarak açılamadı"},
-        DamagedPackageCase{"CompanyTemplateCutShort", "SABLON.GD_",
-                           [](UpdaterFixture& f) {
-                               QFile file(builtTemplate(QStringLiteral("SABLON.GDB")));
-                               ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-                               static_cast<DamagedPackageTest&>(f).writePackage(
-                                   "SABLON.GD_", file.read(file.size() / 3));
-                           },
-                           "veritabanı olarak açılamadı"},
-        DamagedPackageCase{"CompanyTemplateIsTheSystemOne", "SABLON.GD_",
-                           [](UpdaterFixture& f) {
-                               static_cast<DamagedPackageTest&>(f).copyToPackage(
-                                   builtTemplate(QStringLiteral("SABSYS.GDB")),
-                                   QStringLiteral("SABLON.GD_"));
-                           },
-                           "firma şablonu değil"},
-        DamagedPackageCase{"SystemTemplateIsTheCompanyOne", "RAVOSYS.GD_",
-                           [](UpdaterFixture& f) {
-                               static_cast<DamagedPackageTest&>(f).copyToPackage(
-                                   builtTemplate(QStringLiteral("SABLON.GDB")),
-                                   QStringLiteral("RAVOSYS.GD_"));
-                           },
-                           "sistem şablonu değil"},
-        DamagedPackageCase{"ProgramIsText", "Velunta_",
-                           [](UpdaterFixture& f) {
-                               static_cast<DamagedPackageTest&>(f).writePackage(
-                                   "Velunta_", "<html>hata sayfası</html>");
-                           },
-                           "bu sistemin bir programı değil"},
-        DamagedPackageCase{"ReportTemplateCutShort", "irsbakiye.fr_",
-                           [](UpdaterFixture& f) {
-                               static_cast<DamagedPackageTest&>(f).writePackage(
-                                   "irsbakiye.fr_", "<?xml version=\"1.0\"?><TfrxReport><Page");
-                           },
-                           "rapor şablonu olarak okunamadı"}),
+    ::testing::Values(DamagedPackageCase{"SystemTemplateNoDatabase", "RAVOSYS.GD_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).writePackage(
+                                                 "RAVOSYS.GD_", QByteArray(16384, 'x'));
+                                         },
+                                         "veritabanı olarak açılamadı"},
+                      DamagedPackageCase{"CompanyTemplateNoDatabase", "SABLON.GD_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).writePackage(
+                                                 "SABLON.GD_", QByteArray(16384, '\0'));
+                                         },
+                                         "veritabanı olarak açılamadı"},
+                      DamagedPackageCase{"CompanyTemplateCutShort", "SABLON.GD_",
+                                         [](UpdaterFixture& f) {
+                                             QFile file(
+                                                 builtTemplate(QStringLiteral("SABLON.GDB")));
+                                             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                                             static_cast<DamagedPackageTest&>(f).writePackage(
+                                                 "SABLON.GD_", file.read(file.size() / 3));
+                                         },
+                                         "veritabanı olarak açılamadı"},
+                      DamagedPackageCase{"CompanyTemplateIsTheSystemOne", "SABLON.GD_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).copyToPackage(
+                                                 builtTemplate(QStringLiteral("SABSYS.GDB")),
+                                                 QStringLiteral("SABLON.GD_"));
+                                         },
+                                         "firma şablonu değil"},
+                      DamagedPackageCase{"SystemTemplateIsTheCompanyOne", "RAVOSYS.GD_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).copyToPackage(
+                                                 builtTemplate(QStringLiteral("SABLON.GDB")),
+                                                 QStringLiteral("RAVOSYS.GD_"));
+                                         },
+                                         "sistem şablonu değil"},
+                      DamagedPackageCase{"ProgramIsText", "Velunta_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).writePackage(
+                                                 "Velunta_", "<html>hata sayfası</html>");
+                                         },
+                                         "bu sistemin bir programı değil"},
+                      DamagedPackageCase{"ReportTemplateCutShort", "irsbakiye.fr_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).writePackage(
+                                                 "irsbakiye.fr_",
+                                                 "<?xml version=\"1.0\"?><TfrxReport><Page");
+                                         },
+                                         "rapor şablonu olarak okunamadı"}),
     [](const ::testing::TestParamInfo<DamagedPackageCase>& info) {
         return std::string(info.param.name);
     });
@@ -367,7 +369,8 @@ TEST_F(UpdateProcedureTest, ThePreviousCompanyTemplateIsKeptAsABackup)
     EXPECT_EQ(contents(paths().installedCompanyTemplate()), contents(packageFile("SABLON.GD_")));
     const QStringList backups = backupsBeside(paths().installedCompanyTemplate());
     ASSERT_EQ(backups.size(), 1);
-    EXPECT_EQ(contents(QFileInfo(paths().installedCompanyTemplate()).absoluteDir().filePath(
-                  backups.first())),
-              previous);
+    EXPECT_EQ(
+        contents(
+            QFileInfo(paths().installedCompanyTemplate()).absoluteDir().filePath(backups.first())),
+        previous);
 }

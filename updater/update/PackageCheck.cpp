@@ -30,8 +30,9 @@ DatabaseFacts factsOf(const QString& path, const DbCredentials& credentials)
     Transaction tr(db);
     db.attach(updateConnection(path, credentials));
     DatabaseFacts facts;
-    const auto ods = Query::rows(tr, QStringLiteral("select MON$ODS_MAJOR as MA, MON$ODS_MINOR as MI "
-                                                    "from MON$DATABASE"));
+    const auto ods =
+        Query::rows(tr, QStringLiteral("select MON$ODS_MAJOR as MA, MON$ODS_MINOR as MI "
+                                       "from MON$DATABASE"));
     if (!ods.isEmpty()) {
         facts.odsMajor = ods.first().value(QStringLiteral("MA")).toInt();
         facts.odsMinor = ods.first().value(QStringLiteral("MI")).toInt();
@@ -93,7 +94,9 @@ std::optional<QString> programProblem(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("okunamadı: %1").arg(file.errorString());
-    if (file.read(4) != QByteArray("\x7f" "ELF", 4))
+    if (file.read(4) != QByteArray("\x7f"
+                                   "ELF",
+                                   4))
         return QStringLiteral("bu sistemin bir programı değil");
     return std::nullopt;
 }
