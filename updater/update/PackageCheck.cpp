@@ -94,9 +94,7 @@ std::optional<QString> programProblem(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("okunamadı: %1").arg(file.errorString());
-    if (file.read(4) != QByteArray("\x7f"
-                                   "ELF",
-                                   4))
+    if (file.read(4) != QByteArray::fromHex("7f454c46")) // ELF
         return QStringLiteral("bu sistemin bir programı değil");
     return std::nullopt;
 }
