@@ -11,9 +11,10 @@ namespace engine_settings {
 
 QString programEngineFolder()
 {
-    const QString programDir = QCoreApplication::instance()
-                                   ? QCoreApplication::applicationDirPath()
-                                   : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    const QString programDir =
+        QCoreApplication::instance()
+            ? QCoreApplication::applicationDirPath()
+            : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
     return QDir(programDir).filePath(QStringLiteral("firebird"));
 }
 
