@@ -23,8 +23,22 @@ struct DatabaseFacts
     bool hasStocks = false; // STOK: a company's stock cards
 };
 
+// Counts the rows of every table, so each table's pages are read: a file cut short or
+// damaged in the middle fails here rather than when a period is made from it.
+void readEveryTable(Transaction& tr)
+{
+    const auto tables = Query::rows(tr, QStringLiteral("select trim(RDB$RELATION_NAME) as N "
+                                                       "from RDB$RELATIONS where "
+                                                       "RDB$VIEW_BLR is null order by 1"));
+    for (const auto& table : tables) {
+        QString name = table.value(QStringLiteral("N")).toString();
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        Query::scalar(tr, QStringLiteral("select count(*) from \"%1\"").arg(name));
+    }
+}
+
 // Opens the file and reads what tells its kind; throws DbError when it is no database.
-DatabaseFacts factsOf(const QString& path, const DbCredentials& credentials)
+DatabaseFacts factsOf(const QString& path, const DbCredentials& credentials, bool readAll)
 {
     Database db;
     Transaction tr(db);
@@ -46,6 +60,8 @@ DatabaseFacts factsOf(const QString& path, const DbCredentials& credentials)
     };
     facts.hasUsers = relation("PRGUSER");
     facts.hasStocks = relation("STOK");
+    if (readAll)
+        readEveryTable(tr);
     tr.rollback();
     db.detach();
     return facts;
@@ -62,7 +78,7 @@ std::optional<QString> templateProblem(const QString& shipped, const QString& in
         return QStringLiteral("okunamadı: %1").arg(error);
     DatabaseFacts facts;
     try {
-        facts = factsOf(copy, credentials);
+        facts = factsOf(copy, credentials, true);
     } catch (const DbError& e) {
         return QStringLiteral("veritabanı olarak açılamadı: %1").arg(e.message());
     }
@@ -75,7 +91,7 @@ std::optional<QString> templateProblem(const QString& shipped, const QString& in
         if (!replaceByCopy(installed, installedCopy, databasePermissions(), &error))
             return std::nullopt; // nothing to compare with: the installed file is the update's
         try {
-            const DatabaseFacts current = factsOf(installedCopy, credentials);
+            const DatabaseFacts current = factsOf(installedCopy, credentials, false);
             if (current.odsMajor != facts.odsMajor || current.odsMinor != facts.odsMinor)
                 return QStringLiteral("veritabanı sürümü %1.%2, kurulu şablonunki %3.%4")
                     .arg(facts.odsMajor)
