@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -275,9 +276,12 @@ TEST(StockImportBadInput, AnOversizedQuantityAndInvalidUtf8AreLineErrors)
     ASSERT_EQ(parsed.rows.size(), 1);
     EXPECT_EQ(parsed.rows[0].STOK, QStringLiteral("KALEM"));
     ASSERT_EQ(parsed.errors.size(), 2);
-    EXPECT_EQ(importErrorText(parsed.errors[0]),
+    QVector<ImportLineError> errors = parsed.errors;
+    std::sort(errors.begin(), errors.end(),
+              [](const ImportLineError& a, const ImportLineError& b) { return a.line < b.line; });
+    EXPECT_EQ(importErrorText(errors[0]),
               QStringLiteral("2. satır: MIKTAR \"99999999999999999999\" sayı olarak okunamıyor"));
-    EXPECT_EQ(importErrorText(parsed.errors[1]),
+    EXPECT_EQ(importErrorText(errors[1]),
               QStringLiteral("4. satır: okunamayan karakter var (geçersiz UTF-8)"));
 }
 
