@@ -625,11 +625,14 @@ TEST(ReportLayout, TheWorkGrowsLinearlyWithTheTemplatesSize)
         ASSERT_EQ(t.bands.size(), 5 * times[i]);
         const ReportPages pages = layOut(t, data);
         items[i] = itemCount(pages);
-        // Nothing printed falls below the sheet.
+        // No header or footer falls below the sheet.
+        int offSheet = 0;
         for (const ReportPage& p : pages)
             for (const ReportItem& item : p.items)
-                if (item.band == Kind::ColumnHeader || item.band == Kind::PageFooter)
-                    ASSERT_LE(item.rect.bottom(), 297 + 1e-6);
+                if ((item.band == Kind::ColumnHeader || item.band == Kind::PageFooter) &&
+                    item.rect.bottom() > 297 + 1e-6)
+                    ++offSheet;
+        EXPECT_EQ(offSheet, 0) << times[i];
     }
     EXPECT_LT(double(items[1]) / double(items[0]), 5.0) << items[0] << " then " << items[1];
 }
