@@ -118,8 +118,9 @@ TEST(PplaLabelPrinter, ADeviceThatDoesNotReadFailsTheCloseWithinTheTimeLimit)
         clock.start();
         EXPECT_EQ(p.A_ClosePrn(), c.status) << c.name;
         EXPECT_LT(clock.elapsed(), limitMs + 3000) << c.name;
-        if (c.status == LabelPrinterStatus::TimedOut)
+        if (c.status == LabelPrinterStatus::TimedOut) {
             EXPECT_GE(clock.elapsed(), limitMs - 50) << c.name;
+        }
         if (c.status == 0) {
             char buffer[4096];
             const ssize_t n = ::read(reader, buffer, sizeof buffer);
