@@ -72,6 +72,8 @@ void GetDefaultDateRange(const QString& FormName, int Mode, QDate& Start, QDate&
     for (const DateRangeRule& rule : TarihTmp()) {
         if (rule.FORMADI.compare(FormName, Qt::CaseInsensitive) != 0)
             continue;
+        if (!ruleCountsInRange(rule))
+            break; // the window's default range
         const int startX =
             rule.BASTARIH == 3 ? rule.BTARIHXAY : (rule.BASTARIH == 4 ? rule.BTARIHXGUN : 0);
         const int endX =

@@ -2,8 +2,6 @@
 
 #include "core/IniFile.h"
 
-#include <QtGlobal>
-
 DateRangeRuleTable readCustomDateIni(const QString& path)
 {
     IniFile ini;
@@ -15,21 +13,26 @@ DateRangeRuleTable readCustomDateIni(const QString& path)
             ini.readString(section, QStringLiteral("FormAdı"), QStringLiteral("Yok")).left(30);
         rule.BASTARIH = ini.readInteger(section, QStringLiteral("BasTarih"), 0);
         rule.SONTARIH = ini.readInteger(section, QStringLiteral("SonTarih"), 0);
-        const auto months = [&](const char* key) {
-            return qBound(-MaxRuleMonths, ini.readInteger(section, QLatin1String(key), 0),
-                          MaxRuleMonths);
-        };
-        const auto days = [&](const char* key) {
-            return qBound(-MaxRuleDays, ini.readInteger(section, QLatin1String(key), 0),
-                          MaxRuleDays);
-        };
-        rule.BTARIHXAY = months("BTXAy");
-        rule.STARIHXAY = months("STXAy");
-        rule.BTARIHXGUN = days("BTXGun");
-        rule.STARIHXGUN = days("STXGun");
+        rule.BTARIHXAY = ini.readInteger(section, QStringLiteral("BTXAy"), 0);
+        rule.STARIHXAY = ini.readInteger(section, QStringLiteral("STXAy"), 0);
+        rule.BTARIHXGUN = ini.readInteger(section, QStringLiteral("BTXGun"), 0);
+        rule.STARIHXGUN = ini.readInteger(section, QStringLiteral("STXGun"), 0);
         rules.append(rule);
     }
     return rules;
+}
+
+bool ruleCountsInRange(const DateRangeRule& rule)
+{
+    const auto within = [](int code, int months, int days) {
+        if (code == 3)
+            return months >= -MaxRuleMonths && months <= MaxRuleMonths;
+        if (code == 4)
+            return days >= -MaxRuleDays && days <= MaxRuleDays;
+        return true;
+    };
+    return within(rule.BASTARIH, rule.BTARIHXAY, rule.BTARIHXGUN) &&
+           within(rule.SONTARIH, rule.STARIHXAY, rule.STARIHXGUN);
 }
 
 QString customDateIniPath(const QString& programFolder)

@@ -17,14 +17,17 @@ struct DateRangeRule
 
 using DateRangeRuleTable = QList<DateRangeRule>;
 
-// The X values of a rule are kept within a hundred years either way, so that no range runs
-// to the ends of the calendar however the file was edited.
-constexpr int MaxRuleMonths = 1200;
-constexpr int MaxRuleDays = 36500;
+// The X values a rule may use: ten years either way. A rule whose codes use an X beyond
+// them (a hand-edited file) gives its window the default range, as if the file had no row
+// for it, rather than a range decades away.
+constexpr int MaxRuleMonths = 120;
+constexpr int MaxRuleDays = 3660;
+
+// Whether the X values the rule's codes use lie within the limits above.
+bool ruleCountsInRange(const DateRangeRule& rule);
 
 // One row per section of the file in file order; a missing file gives no rows. The section
-// name (the window's display name) is not used. X values beyond the limits above are cut to
-// them.
+// name (the window's display name) is not used. The X values are kept as read.
 DateRangeRuleTable readCustomDateIni(const QString& path);
 
 QString customDateIniPath(const QString& programFolder);

@@ -144,6 +144,11 @@ ImportTable splitImportText(const QString& text, int fieldCount)
             table.errors.append({number, QStringLiteral("geçersiz karakter var")});
             continue;
         }
+        if (line.contains(QChar::ReplacementCharacter)) {
+            table.errors.append(
+                {number, QStringLiteral("okunamayan karakter var (geçersiz UTF-8)")});
+            continue;
+        }
         table.lines.append({number, fields});
     }
     return table;
@@ -200,6 +205,19 @@ ImportAmount readImportAmount(const QString& text)
             return invalid;
         whole = s;
     }
+    // More digits than a double holds exactly would be stored as another number.
+    QString wholeDigits = whole;
+    while (wholeDigits.startsWith(QLatin1Char('0')))
+        wholeDigits.remove(0, 1);
+    QString decimalDigits = decimals;
+    while (decimalDigits.endsWith(QLatin1Char('0')))
+        decimalDigits.chop(1);
+    if (wholeDigits.isEmpty())
+        while (decimalDigits.startsWith(QLatin1Char('0')))
+            decimalDigits.remove(0, 1);
+    if (wholeDigits.size() > MaxImportWholeDigits ||
+        wholeDigits.size() + decimalDigits.size() > MaxImportDigits)
+        return invalid;
     bool ok = false;
     const QString normal =
         whole + (decimals.isEmpty() ? QString() : QStringLiteral(".") + decimals);

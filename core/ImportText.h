@@ -18,7 +18,11 @@
 //   three digits follow it and the whole part is not 0: "1.200" or "12,345" could be either,
 //   so the value is refused rather than guessed.
 // - Thousands groups have three digits after a first group of one to three.
+// - At most MaxImportDigits significant digits, at most MaxImportWholeDigits before the mark:
+//   more than a double holds exactly would be stored as another number.
 // Anything else ("12 TL", "1e3", "1.2.3,4", "12.") is refused. A refused value rejects its line.
+//
+// A UTF-8 file's line with bytes that are no UTF-8 (read as U+FFFD) is an error of its line.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -49,6 +53,9 @@ QString decodeImportFile(const QByteArray& bytes);
 // fields at the end are empty; a line with more non-empty fields, an unclosed quote or a
 // control character is an error of its line.
 ImportTable splitImportText(const QString& text, int fieldCount);
+
+constexpr int MaxImportDigits = 15;
+constexpr int MaxImportWholeDigits = 15;
 
 enum class AmountState { Empty, Number, Invalid };
 struct ImportAmount

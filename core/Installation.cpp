@@ -47,6 +47,27 @@ void copyTree(const QString& from, const QString& to)
     }
 }
 
+// A folder copied as it is: links stay links (the engine folder links to the installed
+// engine's modules).
+void copyFolderWithLinks(const QString& from, const QString& to)
+{
+    makeFolder(to);
+    const QFileInfoList entries = QDir(from).entryInfoList(QDir::AllEntries | QDir::System |
+                                                           QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isSymLink()) {
+            QFile::remove(target);
+            if (!QFile::link(entry.symLinkTarget(), target))
+                fail(QStringLiteral("%1 bağlantısı oluşturulamadı").arg(target));
+        } else if (entry.isDir()) {
+            copyFolderWithLinks(entry.filePath(), target);
+        } else {
+            replaceFile(entry.filePath(), target);
+        }
+    }
+}
+
 // A copy of a template that only its owner may read and write.
 void copyDatabase(const QString& from, const QString& to)
 {
@@ -93,6 +114,9 @@ void Installation::layOutProgramFolder(const QString& builtDir, const QString& p
             fail(QStringLiteral("%1 bulunamadı").arg(built.filePath(name)));
         replaceFile(built.filePath(name), program.filePath(name));
     }
+    if (QFileInfo(built.filePath(QStringLiteral("firebird"))).isDir())
+        copyFolderWithLinks(built.filePath(QStringLiteral("firebird")),
+                            program.filePath(QStringLiteral("firebird")));
     if (QFileInfo(built.filePath(QStringLiteral("FRF"))).isDir())
         copyTree(built.filePath(QStringLiteral("FRF")), program.filePath(QStringLiteral("FRF")));
 

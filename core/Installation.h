@@ -13,9 +13,10 @@ public:
     // The programs of an installation; each is copied when the built folder has it.
     static QStringList programNames();
 
-    // Copies the programs, CFG/SABLON.GDB, CFG/SABSYS.GDB and the FRF folder from the built
-    // program folder, replacing older copies, and writes CFG/LINK.CFG with the given settings
-    // when the folder has none yet. Throws std::runtime_error.
+    // Copies the programs, CFG/SABLON.GDB, CFG/SABSYS.GDB, the engine settings folder
+    // firebird/ and the FRF folder from the built program folder, replacing older copies, and
+    // writes CFG/LINK.CFG with the given settings when the folder has none yet. Throws
+    // std::runtime_error.
     static void layOutProgramFolder(const QString& builtDir, const QString& programDir,
                                     const LinkCfgRecord& link);
 

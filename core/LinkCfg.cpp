@@ -106,8 +106,32 @@ ReadStatus readFile(const QString& path, LinkCfgRecord& record, QString& error)
     return ReadStatus::Ok;
 }
 
+QString codePageProblem(const LinkCfgRecord& record)
+{
+    const struct
+    {
+        const QString& text;
+        const char* caption;
+    } texts[] = {{record.ServerName, "SUNUCU ADI"},
+                 {record.DataFolder, "VERİ KLASÖRÜ"},
+                 {record.BackupFolder, "YEDEK KLASÖRÜ"},
+                 {record.DefaultUser, "KULLANICI"},
+                 {record.Period, "DÖNEM"}};
+    for (const auto& t : texts)
+        if (cp1254::decode(cp1254::encode(t.text)) != t.text)
+            return QStringLiteral("%1 TÜRKÇE KOD SAYFASINDA (1254) OLMAYAN KARAKTERLER "
+                                  "İÇERİYOR : %2")
+                .arg(QString::fromUtf8(t.caption), t.text);
+    return QString();
+}
+
 bool writeFile(const QString& path, const LinkCfgRecord& record, QString& error)
 {
+    const QString problem = codePageProblem(record);
+    if (!problem.isEmpty()) {
+        error = problem;
+        return false;
+    }
     QByteArray content = encode(record);
     QFile old(path);
     if (old.open(QIODevice::ReadOnly)) {

@@ -24,8 +24,14 @@ QString filePath(); // CFG/LINK.CFG under the program folder
 
 enum class ReadStatus { Ok, Missing, CannotOpen, Short };
 ReadStatus readFile(const QString& path, LinkCfgRecord& record, QString& error);
+// Why the record cannot be stored as it is: a text holding a character code page 1254 has no
+// byte for (a folder named with an emoji), which the file would keep as "?" and so name
+// another folder. Empty when every text fits.
+QString codePageProblem(const LinkCfgRecord& record);
+
 // Replaces the first record, keeping any bytes after it, through a temporary file renamed
-// over the old one: a failed write leaves the old file as it was.
+// over the old one: a failed write leaves the old file as it was. A record with a
+// codePageProblem is refused and nothing is written.
 bool writeFile(const QString& path, const LinkCfgRecord& record, QString& error);
 
 } // namespace linkcfg

@@ -18,6 +18,8 @@ constexpr int kMaxLabelBytes = 255;
 constexpr qint64 kRkMin = -536870912;
 constexpr qint64 kRkMax = 536870911;
 
+constexpr quint16 kCodePage = 1254;
+
 class BiffWriter
 {
 public:
@@ -29,6 +31,9 @@ public:
     }
 
     void bof() { record(0x0809, bytes({0, 0x0010, 0, 0})); }
+    // The code page of every LABEL: a reader whose own default is not Turkish shows
+    // Ş, İ, ı and ğ rightly only when the file names it.
+    void codePage() { record(0x0042, bytes({kCodePage})); }
     void eof() { record(0x000A, QByteArray()); }
 
     void label(int row, int column, const QString& text)
@@ -124,6 +129,7 @@ void ExportDataSetToXls(const MemTable& Table, const QString& FileName)
 
     BiffWriter biff;
     biff.bof();
+    biff.codePage();
     for (int column = 0; column < fields.size(); ++column)
         biff.label(0, column, Table.field(fields[column]).caption());
     for (int row = 0; row < Table.recordCount(); ++row) {

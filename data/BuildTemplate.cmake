@@ -11,6 +11,10 @@ foreach(script ${scripts})
 endforeach()
 set(driver ${OUTPUT}.sql)
 file(WRITE ${driver} "SET SQL DIALECT 3;\nCREATE DATABASE '${tmp}' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1254;\nSET AUTODDL ON;\n${inputs}")
+# isql runs the embedded engine with the program folder's settings, not the machine's.
+if(ENGINE_DIR)
+  set(ENV{FIREBIRD} ${ENGINE_DIR})
+endif()
 execute_process(COMMAND ${ISQL} -q -b -ch UTF8 -i ${driver}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 file(REMOVE ${driver})

@@ -1,12 +1,16 @@
 #include "FbApi.h"
 
+#include "EngineSettings.h"
+
 #include <ibase.h>
 
 namespace fbapi {
 
 Firebird::IMaster* master()
 {
-    static Firebird::IMaster* m = Firebird::fb_get_master_interface();
+    // The installation's engine settings must be in place before the engine reads any.
+    static Firebird::IMaster* m =
+        (engine_settings::prepareEngine(), Firebird::fb_get_master_interface());
     return m;
 }
 

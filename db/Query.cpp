@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
 #include <algorithm>
@@ -374,8 +375,7 @@ struct Query::Impl
                     // A value beyond 64 bits would wrap into a wrong amount the server accepts.
                     const double scaled = v.toDouble() * static_cast<double>(pow10(-scale));
                     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
-                        throw DbError(QStringLiteral("Sayı sütuna sığmıyor: %1")
-                                          .arg(v.toDouble(), 0, 'g', 17));
+                        throw DbError(QStringLiteral("Sayı sütuna sığmıyor: %1").arg(asGiven(v)));
                     x = std::llround(scaled);
                 } else
                     x = v.toLongLong();
@@ -386,6 +386,15 @@ struct Query::Impl
                 throw DbError(QStringLiteral("Desteklenmeyen parametre türü"));
             }
         }
+    }
+
+    // A refused value as the caller gave it: a typed text as typed, a number in full digits
+    // (never an exponent or the wrapped figure of a conversion).
+    static QString asGiven(const QVariant& v)
+    {
+        if (v.typeId() == QMetaType::QString)
+            return v.toString();
+        return QLocale::c().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
     }
 
     static ISC_TIME encodeTime(const QTime& t)

@@ -33,4 +33,8 @@ constexpr int NotOpen = -1;     // a drawing or printing call before A_CreatePrn
 constexpr int OpenFailed = -2;  // the job file could not be created
 constexpr int WriteFailed = -3; // the job could not be written to the printer
 constexpr int BadArgument = -4; // a value the printer cannot take
+constexpr int TimedOut = -5;    // the printer did not take the job within the time limit
 } // namespace LabelPrinterStatus
+
+// What a code says went wrong, in Turkish, for the messages the user reads.
+QString labelPrinterStatusText(int code);

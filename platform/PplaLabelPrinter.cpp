@@ -2,9 +2,18 @@
 
 #include "db/Cp1254.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,9 +41,89 @@ QByteArray printerText(const QString& text)
     return cp1254::encode(t);
 }
 
+// A reader that goes away in the middle of a job fails the job; the broken pipe's signal
+// must not end the program. The signal is held back for this thread while the job is
+// written and a pending one is taken away before it is let through again.
+class HoldBrokenPipeSignal
+{
+public:
+    HoldBrokenPipeSignal()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~HoldBrokenPipeSignal()
+    {
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (!sigismember(&previous_, SIGPIPE) && sigpending(&pending) == 0 &&
+            sigismember(&pending, SIGPIPE)) {
+            const timespec now{0, 0};
+            sigtimedwait(&pipe_, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    HoldBrokenPipeSignal(const HoldBrokenPipeSignal&) = delete;
+    HoldBrokenPipeSignal& operator=(const HoldBrokenPipeSignal&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t previous_;
+};
+
+// Adds the job to the destination, never waiting past the deadline: the device is opened
+// without blocking (a pipe nobody reads yet is tried again until the deadline) and each write
+// waits for room only as long as the deadline allows.
+int appendWithin(const QString& destination, const QByteArray& job, int timeLimitMs)
+{
+    const QDeadlineTimer deadline(timeLimitMs);
+    const QByteArray path = QFile::encodeName(destination);
+    int fd = -1;
+    while ((fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC,
+                        0666)) < 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != ENXIO)
+            return LabelPrinterStatus::WriteFailed;
+        if (deadline.hasExpired())
+            return LabelPrinterStatus::TimedOut;
+        QThread::msleep(20);
+    }
+    const HoldBrokenPipeSignal holdBrokenPipe;
+    int status = 0;
+    qint64 written = 0;
+    while (written < job.size() && status == 0) {
+        const ssize_t n = ::write(fd, job.constData() + written, size_t(job.size() - written));
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN) {
+            status = LabelPrinterStatus::WriteFailed;
+            break;
+        }
+        pollfd wait{fd, POLLOUT, 0};
+        const qint64 left = deadline.remainingTime();
+        const int ready = left == 0 ? 0 : ::poll(&wait, 1, int(qMin<qint64>(left, 1000)));
+        if (ready == 0 && deadline.hasExpired())
+            status = LabelPrinterStatus::TimedOut;
+        else if (ready < 0 && errno != EINTR)
+            status = LabelPrinterStatus::WriteFailed;
+        else if (ready > 0 && (wait.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            status = LabelPrinterStatus::WriteFailed;
+    }
+    if (::close(fd) != 0 && status == 0)
+        status = LabelPrinterStatus::WriteFailed;
+    return status;
+}
+
 } // namespace
 
-PplaLabelPrinter::PplaLabelPrinter(const QString& destination) : destination_(destination)
+PplaLabelPrinter::PplaLabelPrinter(const QString& destination, int timeLimitMs)
+    : destination_(destination), timeLimitMs_(timeLimitMs)
 {
 }
 
@@ -162,10 +251,7 @@ int PplaLabelPrinter::A_ClosePrn()
         const QByteArray job = jobFile_->readAll();
         jobFile_->close();
         // A device takes the bytes as they come; a file collects the jobs one after another.
-        QFile out(destination_);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Append) || out.write(job) != job.size() ||
-            !out.flush())
-            status = LabelPrinterStatus::WriteFailed;
+        status = appendWithin(destination_, job, timeLimitMs_);
     }
     discardJob();
     return status;

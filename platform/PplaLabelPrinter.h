@@ -2,7 +2,9 @@
 // The label-printer driver: turns the six label calls into the PPLA command stream. A job is
 // gathered in its job file inside a private temporary folder of its own (never the current
 // folder, where another user or program could read or replace it) and, when the job is
-// closed, written to the printer's device or to a file, as the settings name it.
+// closed, written to the printer's device or to a file, as the settings name it. The device
+// is opened and written without blocking and within a time limit: a printer that is off, or
+// a device nobody reads, fails the job instead of holding the program.
 #include "platform/LabelPrinter.h"
 
 #include <QByteArray>
@@ -16,8 +18,11 @@ class QTemporaryDir;
 class PplaLabelPrinter : public LabelPrinter
 {
 public:
-    // destination: the printer's device (e.g. /dev/usb/lp0) or a file the jobs are added to.
-    explicit PplaLabelPrinter(const QString& destination);
+    static constexpr int DefaultTimeLimitMs = 5000;
+
+    // destination: the printer's device (e.g. /dev/usb/lp0) or a file the jobs are added to;
+    // timeLimitMs: how long closing a job may wait for the device to take it.
+    explicit PplaLabelPrinter(const QString& destination, int timeLimitMs = DefaultTimeLimitMs);
     ~PplaLabelPrinter() override;
 
     int A_CreatePrn(int selection, const QString& fileName) override;
@@ -37,6 +42,7 @@ private:
     void discardJob();
 
     QString destination_;
+    int timeLimitMs_;
     std::unique_ptr<QTemporaryDir> jobFolder_;
     std::unique_ptr<QFile> jobFile_;
     int darkness_ = 10;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build, the programs and the tests need, and sets the
-# Firebird engine to SuperClassic so several processes can open one database
-# file with the embedded engine. Safe to run again; quiet when all is there.
+# Installs what the build, the programs and the tests need. Safe to run again;
+# quiet when all is there. The machine's Firebird settings stay as the package
+# installed them: the embedded engine reads the program folder's own firebird/.
 set -euo pipefail
 
 packages=(
@@ -27,12 +27,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
-
-conf=/etc/firebird/3.0/firebird.conf
-if [ -f "$conf" ] && ! grep -qE '^[[:space:]]*ServerMode[[:space:]]*=[[:space:]]*SuperClassic' "$conf"; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO sed -i -E '/^[[:space:]]*ServerMode[[:space:]]*=/d' "$conf"
-  echo "ServerMode = SuperClassic" | $SUDO tee -a "$conf" >/dev/null
 fi

@@ -4,7 +4,9 @@
 #
 #   --sanitize   build with AddressSanitizer + UndefinedBehaviorSanitizer into
 #                build-asan/ (a separate, slower build; not part of CI) and run
-#                the tests there; any finding fails the test.
+#                the tests there; any finding fails the test. A test whose only
+#                trouble was a crash of LeakSanitizer's own tracer at exit is run
+#                once more (scripts/sanitizer/run-test.sh).
 #
 # Other arguments go to ctest.
 set -euo pipefail

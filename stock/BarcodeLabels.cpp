@@ -274,9 +274,10 @@ LabelRunResult printOnLabelPrinter(LabelPrinter& printer, const BarcodeLabelLayo
                 run.abandon();
                 result.ok = false;
                 result.message =
-                    QStringLiteral("Barkod Yazıcı Hatası (%1 : %2)\n"
+                    QStringLiteral("Barkod Yazıcı Hatası: %4 (%1 : %2)\n"
                                    "\"%3\" Stoğunun Etiketi Basılamadı. Basım Durduruldu.")
-                        .arg(run.failedCall, QString::number(run.failedCode), s.STOKADI);
+                        .arg(run.failedCall, QString::number(run.failedCode), s.STOKADI,
+                             labelPrinterStatusText(run.failedCode));
                 return result;
             }
             ++result.jobs;

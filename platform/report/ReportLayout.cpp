@@ -88,6 +88,7 @@ struct ReportLayout::Impl
 
     QVector<QVector<QVector<ReportRef>>> refs; // per band, per object
     QVector<int> titles, pageHeaders, columnHeaders, pageFooters, summaries;
+    QVector<int> shownHeaders, shownFooters; // of the page being filled: those that fit it
     QVector<Section> sections;
     QSet<QString> accumulated; // DS.FIELD keys summed per page and report
     ReportDataset oneRow{QStringList()};
@@ -443,14 +444,28 @@ void ReportLayout::Impl::openPage()
         }
     }
     headTop = y;
-    for (int b : pageHeaders)
-        y += t.bands[b].height;
-    for (int b : columnHeaders)
-        y += t.bands[b].height;
+    // Only the headers and footers the page has room for are printed: the ones beyond would
+    // fall off the sheet, and repeating them on every page would make the work grow with the
+    // square of the template's size.
+    const qreal pageBottom = t.pageSize.height() - t.margins.bottom();
+    shownHeaders.clear();
+    for (const QVector<int>* kind : {&pageHeaders, &columnHeaders}) {
+        for (int b : *kind) {
+            if (y + t.bands[b].height > pageBottom + 1e-6)
+                break;
+            shownHeaders << b;
+            y += t.bands[b].height;
+        }
+    }
+    shownFooters.clear();
     qreal footer = 0;
-    for (int b : pageFooters)
+    for (int b : pageFooters) {
+        if (y + footer + t.bands[b].height > pageBottom + 1e-6)
+            break;
+        shownFooters << b;
         footer += t.bands[b].height;
-    bottom = t.pageSize.height() - t.margins.bottom() - footer;
+    }
+    bottom = pageBottom - footer;
     fresh = true;
 }
 
@@ -460,17 +475,13 @@ void ReportLayout::Impl::closePage()
     page.kind = Scope::Kind::Page;
     QVector<PendingItem> top;
     qreal at = headTop;
-    for (int b : pageHeaders) {
-        emitBand(b, at, page, top);
-        at += t.bands[b].height;
-    }
-    for (int b : columnHeaders) {
+    for (int b : shownHeaders) {
         emitBand(b, at, page, top);
         at += t.bands[b].height;
     }
     QVector<PendingItem> foot;
     at = bottom;
-    for (int b : pageFooters) {
+    for (int b : shownFooters) {
         emitBand(b, at, page, foot);
         at += t.bands[b].height;
     }

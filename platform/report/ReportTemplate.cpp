@@ -243,12 +243,28 @@ bool ReportTemplate::load(const QString& path, QString* error)
         *error = file.errorString();
         return false;
     }
-    return parse(file.readAll(), error);
+    if (file.size() > MaxBytes) {
+        *this = ReportTemplate();
+        *error = reportTemplateTooLargeText(file.size());
+        return false;
+    }
+    return parse(file.read(MaxBytes + 1), error);
+}
+
+QString reportTemplateTooLargeText(qint64 bytes)
+{
+    return QStringLiteral("Rapor şablonu çok büyük: %1 bayt, en çok %2 bayt olabilir")
+        .arg(bytes)
+        .arg(ReportTemplate::MaxBytes);
 }
 
 bool ReportTemplate::parse(const QByteArray& data, QString* error)
 {
     *this = ReportTemplate();
+    if (data.size() > MaxBytes) {
+        *error = reportTemplateTooLargeText(data.size());
+        return false;
+    }
     QXmlStreamReader xml(data);
     auto fail = [&](const QString& why) {
         *error = QStringLiteral("%1 (line %2)").arg(why).arg(xml.lineNumber());

@@ -98,7 +98,12 @@ public:
     QVector<ReportVariable> variables;
     QVector<ReportBand> bands;
 
+    // The largest template read: far above any real one (a few kilobytes), low enough that a
+    // damaged or hostile file cannot take the machine's memory and time.
+    static constexpr qint64 MaxBytes = 1024 * 1024;
+
     // Parses the XML form; on a fault returns false with the reason (and the line) in *error.
+    // A form larger than MaxBytes is refused unread.
     bool parse(const QByteArray& xml, QString* error);
     bool load(const QString& path, QString* error);
 
@@ -106,3 +111,6 @@ public:
 };
 
 QString bandKindName(ReportBand::Kind kind);
+
+// The refusal of a template larger than ReportTemplate::MaxBytes.
+QString reportTemplateTooLargeText(qint64 bytes);

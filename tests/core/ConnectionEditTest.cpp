@@ -117,3 +117,52 @@ TEST_F(ConnectionEdit, AnyChangeMarksTheSettingsChangedEvenWhenCancelled)
     EXPECT_FALSE(QFile::exists(linkcfg::filePath()));
     EXPECT_EQ(session().LinkCfg.Period, QStringLiteral("2011"));
 }
+
+// A text the file's code page cannot hold would be stored with "?" for it and so name another
+// folder: the window refuses it, says why and stays open; the file keeps the old settings.
+TEST_F(ConnectionEdit, AFolderOutsideTheTurkishCodePageIsRefusedWithAMessage)
+{
+    const struct
+    {
+        const char* name;
+        QLineEdit* (*edit)(TConnectionEditFrm&);
+        QString text;
+        QString caption;
+    } cases[] = {
+        {"data folder with an emoji", [](TConnectionEditFrm& d) { return d.DatabaseName; },
+         QStringLiteral("/emoji/\U0001F600"), QStringLiteral("VERİ KLASÖRÜ")},
+        {"data folder in Greek", [](TConnectionEditFrm& d) { return d.DatabaseName; },
+         QStringLiteral("/veri/αβγ"), QStringLiteral("VERİ KLASÖRÜ")},
+        {"backup folder with a CJK name", [](TConnectionEditFrm& d) { return d.Edit1; },
+         QStringLiteral("/yedek/中文"), QStringLiteral("YEDEK KLASÖRÜ")},
+        {"server with an emoji", [](TConnectionEditFrm& d) { return d.ServerName; },
+         QStringLiteral("SUNUCU\U0001F600"), QStringLiteral("SUNUCU ADI")},
+    };
+    QString error;
+    ASSERT_TRUE(linkcfg::writeFile(linkcfg::filePath(), session().LinkCfg, error));
+    const LinkCfgRecord before = stored();
+    for (const auto& c : cases) {
+        box.clear();
+        TConnectionEditFrm dlg;
+        c.edit(dlg)->setText(c.text);
+        QTest::mouseClick(dlg.OkBtn, Qt::LeftButton);
+        EXPECT_NE(dlg.result(), QDialog::Accepted) << c.name;
+        ASSERT_EQ(box.calls().size(), 1) << c.name;
+        EXPECT_EQ(box.texts()[0], QStringLiteral("Hata :") + c.caption +
+                                      QStringLiteral(" TÜRKÇE KOD SAYFASINDA (1254) OLMAYAN "
+                                                     "KARAKTERLER İÇERİYOR : ") +
+                                      c.text)
+            << c.name;
+        EXPECT_EQ(stored(), before) << c.name;
+        EXPECT_EQ(session().LinkCfg, before) << c.name;
+    }
+
+    // Turkish letters and "?" itself are the code page's own.
+    TConnectionEditFrm dlg;
+    dlg.DatabaseName->setText(QStringLiteral("/veri/ŞİĞÜÖÇıi?"));
+    box.clear();
+    QTest::mouseClick(dlg.OkBtn, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(box.calls().isEmpty());
+    EXPECT_EQ(stored().DataFolder, QStringLiteral("/veri/ŞİĞÜÖÇıi?"));
+}

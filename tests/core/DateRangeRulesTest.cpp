@@ -1,5 +1,8 @@
 #include "core/DateRangeRules.h"
 
+#include "core/DateRange.h"
+#include "core/Session.h"
+
 #include "support/ThreadTime.h"
 
 #include <QFile>
@@ -83,29 +86,46 @@ TEST(CustomDateIni, TenThousandSectionsLoadWellUnderASecond)
     EXPECT_EQ(rules.first().BTARIHXAY, 1);
 }
 
-TEST(CustomDateIni, CountsAreCutToAHundredYearsEitherWay)
+// A count beyond ten years (a hand-edited file) gives the window its default range; a count
+// within them is kept and used.
+TEST(CustomDateIni, CountsBeyondTenYearsGiveTheWindowsDefaultRange)
 {
     struct Case
     {
-        const char* value;
-        int months;
-        int days;
-    } cases[] = {{"12", 12, 12},
-                 {"-1200", -1200, -1200},
-                 {"1201", 1200, 1201},
-                 {"-36501", -1200, -36500},
-                 {"2147483647", 1200, 36500},
-                 {"-2147483648", -1200, -36500}};
+        const char* name;
+        QByteArray keys;
+        QDate start;
+        QDate end;
+    } cases[] = {
+        {"months within", "BasTarih=3\r\nSonTarih=3\r\nBTXAy=120\r\nSTXAy=-120", QDate(2001, 3, 1),
+         QDate(2001, 3, 31)},
+        {"days within", "BasTarih=4\r\nSonTarih=4\r\nBTXGun=3660\r\nSTXGun=-3660",
+         QDate(2001, 3, 7), QDate(2001, 3, 7)},
+        {"start months beyond", "BasTarih=3\r\nSonTarih=0\r\nBTXAy=2147483647", QDate(2011, 1, 1),
+         QDate(2011, 12, 31)},
+        {"start months just beyond", "BasTarih=3\r\nSonTarih=0\r\nBTXAy=121", QDate(2011, 1, 1),
+         QDate(2011, 12, 31)},
+        {"end months beyond", "BasTarih=0\r\nSonTarih=3\r\nSTXAy=-2147483648", QDate(2011, 1, 1),
+         QDate(2011, 12, 31)},
+        {"start days beyond", "BasTarih=4\r\nSonTarih=0\r\nBTXGun=3661", QDate(2011, 1, 1),
+         QDate(2011, 12, 31)},
+        {"end days beyond", "BasTarih=0\r\nSonTarih=4\r\nSTXGun=-99999", QDate(2011, 1, 1),
+         QDate(2011, 12, 31)},
+        {"beyond but unused", "BasTarih=0\r\nSonTarih=1\r\nBTXAy=99999\r\nSTXGun=99999",
+         QDate(2011, 3, 15), QDate(2011, 3, 31)},
+    };
     QTemporaryDir dir;
+    resetSession();
+    session().WorkDate = QDate(2011, 3, 15);
     for (const Case& c : cases) {
-        const QByteArray v(c.value);
-        const QString path = writeFile(dir, "[R]\r\nBTXAy=" + v + "\r\nSTXAy=" + v +
-                                                "\r\nBTXGun=" + v + "\r\nSTXGun=" + v + "\r\n");
-        const DateRangeRuleTable rules = readCustomDateIni(path);
-        ASSERT_EQ(rules.size(), 1);
-        EXPECT_EQ(rules[0].BTARIHXAY, c.months) << c.value;
-        EXPECT_EQ(rules[0].STARIHXAY, c.months) << c.value;
-        EXPECT_EQ(rules[0].BTARIHXGUN, c.days) << c.value;
-        EXPECT_EQ(rules[0].STARIHXGUN, c.days) << c.value;
+        const QString path = writeFile(dir, "[R]\r\nFormAd\xfd=SatisRapFrm\r\n" + c.keys + "\r\n");
+        TarihTmp() = readCustomDateIni(path);
+        ASSERT_EQ(TarihTmp().size(), 1) << c.name;
+        QDate start, end;
+        GetDefaultDateRange(QStringLiteral("SatisRapFrm"), 1, start, end);
+        EXPECT_EQ(start, c.start) << c.name;
+        EXPECT_EQ(end, c.end) << c.name;
     }
+    TarihTmp().clear();
+    resetSession();
 }

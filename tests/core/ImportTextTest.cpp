@@ -63,6 +63,15 @@ const AmountCase AmountCases[] = {
     {"DoubleMinus", "--1", AmountState::Invalid, 0},
     {"InnerSpace", "1 200", AmountState::Invalid, 0},
     {"NonAsciiDigits", "\xd9\xa1\xd9\xa2", AmountState::Invalid, 0},
+    {"FifteenDigits", "999999999999999", AmountState::Number, 999999999999999.0},
+    {"FifteenSignificantWithDecimals", "1.234.567.890.123,45", AmountState::Number,
+     1234567890123.45},
+    {"ZerosAroundDoNotCount", "0000,00012345678901234500", AmountState::Number,
+     0.000123456789012345},
+    {"TwentyNines", "99999999999999999999", AmountState::Invalid, 0},
+    {"SixteenWholeDigits", "1000000000000000", AmountState::Invalid, 0},
+    {"SixteenSignificantDigits", "1234567890123,456", AmountState::Invalid, 0},
+    {"NegativeTwentyNines", "-99999999999999999999", AmountState::Invalid, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AmountRule, ::testing::ValuesIn(AmountCases),
@@ -77,6 +86,31 @@ TEST(ImportFile, ReadsCodePage1254UnlessItStartsWithTheUtf8Mark)
     EXPECT_EQ(decodeImportFile(QByteArray("\xEF\xBB\xBF") + turkish.toUtf8()), turkish);
     // UTF-8 without the mark is taken as code page 1254, as the spreadsheet program writes.
     EXPECT_NE(decodeImportFile(turkish.toUtf8()), turkish);
+}
+
+// Bytes that are no UTF-8 in a file marked as UTF-8 reject their line, as other bad lines
+// do, instead of importing a replacement character.
+TEST(ImportFile, AUtf8LineWithInvalidBytesIsAnErrorOfItsLine)
+{
+    const QByteArray bytes =
+        QByteArray("\xEF\xBB\xBF") + "BAŞLIK;X\r\n" + QStringLiteral("ŞİŞE;1\r\n").toUtf8() +
+        "K\xFFPAK;2\r\n" + "\xC3(;3\r\n" + "\xE2\x82;4\r\n" + QStringLiteral("ÇAY;5\r\n").toUtf8();
+    const ImportTable t = splitImportText(decodeImportFile(bytes), 2);
+    ASSERT_EQ(t.lines.size(), 2);
+    EXPECT_EQ(t.lines[0].number, 2);
+    EXPECT_EQ(t.lines[0].fields, (QStringList{QStringLiteral("ŞİŞE"), QStringLiteral("1")}));
+    EXPECT_EQ(t.lines[1].number, 6);
+    ASSERT_EQ(t.errors.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(t.errors[i].line, 3 + i);
+        EXPECT_EQ(t.errors[i].message, QStringLiteral("okunamayan karakter var (geçersiz UTF-8)"));
+    }
+    // Every byte is a character of code page 1254: such a file has no unreadable line.
+    QByteArray all("A;B\r\n");
+    for (int b = 0x20; b < 0x100; ++b)
+        if (b != ';' && b != '"')
+            all += char(b);
+    EXPECT_TRUE(splitImportText(decodeImportFile(all), 2).errors.isEmpty());
 }
 
 TEST(ImportFile, SplitsLinesIntoFieldsWithTheirLineNumbers)

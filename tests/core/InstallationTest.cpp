@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,8 +20,15 @@ TEST(Installation, LaysOutTheProgramFolderAndKeepsItsSettings)
         Installation::localLink(dir.filePath(QStringLiteral("VERI")), QStringLiteral("2011"));
     Installation::layOutProgramFolder(builtProgramDir(), program, first);
 
-    for (const char* file : {"CFG/SABLON.GDB", "CFG/SABSYS.GDB", "CFG/LINK.CFG"})
+    for (const char* file :
+         {"CFG/SABLON.GDB", "CFG/SABSYS.GDB", "CFG/LINK.CFG", "firebird/firebird.conf",
+          "firebird/firebird.msg", "firebird/plugins/libEngine12.so", "firebird/intl/libfbintl.so"})
         EXPECT_TRUE(QFile::exists(QDir(program).filePath(QString::fromLatin1(file)))) << file;
+    // The engine's modules stay links to the installed engine; the settings are our own.
+    EXPECT_TRUE(QFileInfo(QDir(program).filePath(QStringLiteral("firebird/plugins"))).isSymLink());
+    QFile conf(QDir(program).filePath(QStringLiteral("firebird/firebird.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(conf.readAll().contains("\nServerMode = SuperClassic\n"));
     for (const QString& name : Installation::programNames())
         EXPECT_EQ(QFile::exists(QDir(program).filePath(name)),
                   QFile::exists(QDir(builtProgramDir()).filePath(name)))

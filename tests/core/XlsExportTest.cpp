@@ -1,4 +1,5 @@
 #include "core/XlsExport.h"
+#include "db/Cp1254.h"
 #include "platform/MemTable.h"
 
 #include <QFile>
@@ -15,7 +16,8 @@ QByteArray hex(const char* text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-const QByteArray kBof = hex("0908 0800 0000 1000 0000 0000");
+// The sheet's start: BOF, then the CODEPAGE record naming code page 1254 (0x04E6).
+const QByteArray kBof = hex("0908 0800 0000 1000 0000 0000") + hex("4200 0200 E604");
 const QByteArray kEof = hex("0A00 0000");
 
 class XlsExportTest : public ::testing::Test
@@ -43,7 +45,54 @@ protected:
     MemTable table;
 };
 
+struct BiffRecord
+{
+    quint16 type;
+    QByteArray data;
+};
+
+// The file read back record by record, as a spreadsheet reader walks it.
+QList<BiffRecord> records(const QByteArray& file)
+{
+    QList<BiffRecord> out;
+    const auto word = [&](int at) {
+        return quint16(quint8(file[at]) | (quint16(quint8(file[at + 1])) << 8));
+    };
+    int at = 0;
+    while (at + 4 <= file.size()) {
+        const quint16 length = word(at + 2);
+        out.append({word(at), file.mid(at + 4, length)});
+        at += 4 + length;
+    }
+    EXPECT_EQ(at, file.size());
+    return out;
+}
+
 } // namespace
+
+// A reader learns the texts' code page from the file itself, before the first cell.
+TEST_F(XlsExportTest, TheCodePageRecordNamesTurkishBeforeAnyCell)
+{
+    table.addField(QStringLiteral("AD"), MemFieldType::Text, 20).label = QStringLiteral("İşçi");
+    addRow({QStringLiteral("ŞİĞÜÖÇ ışığ")});
+
+    const QList<BiffRecord> read = records(exported());
+    ASSERT_GE(read.size(), 3);
+    EXPECT_EQ(read[0].type, 0x0809); // BOF
+    ASSERT_EQ(read[1].type, 0x0042); // CODEPAGE
+    ASSERT_EQ(read[1].data.size(), 2);
+    const int codePage = quint8(read[1].data[0]) | (quint8(read[1].data[1]) << 8);
+    EXPECT_EQ(codePage, 1254);
+    int codePages = 0;
+    QStringList labels;
+    for (const BiffRecord& r : read) {
+        codePages += r.type == 0x0042;
+        if (r.type == 0x0204) // LABEL: row, column, format, length, the bytes
+            labels << cp1254::decode(r.data.mid(8));
+    }
+    EXPECT_EQ(codePages, 1);
+    EXPECT_EQ(labels, QStringList({QStringLiteral("İşçi"), QStringLiteral("ŞİĞÜÖÇ ışığ")}));
+}
 
 TEST_F(XlsExportTest, WritesHeaderLabelsAndOneRowPerRecordForVisibleFields)
 {

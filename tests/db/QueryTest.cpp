@@ -146,6 +146,23 @@ TEST(Query, AScaledValueBeyondSixtyFourBitsIsRefusedNotWrapped)
     Query ins(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, Q) VALUES (1, :Q)"));
     for (const double v : {1e20, -1e20, std::numeric_limits<double>::infinity()})
         EXPECT_THROW(ins.bind("Q", v).exec(), DbError) << v;
+    // The refusal names the value in full digits, never an exponent or a wrapped figure.
+    const struct
+    {
+        double value;
+        const char* shown;
+    } shown[] = {{1e20, "100000000000000000000"},
+                 {-99999999999999999999.0, "-100000000000000000000"},
+                 {-922337203685477.6, "-922337203685477.6"}};
+    for (const auto& c : shown) {
+        try {
+            ins.bind("Q", c.value).exec();
+            ADD_FAILURE() << c.shown << " accepted";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Sayı sütuna sığmıyor: ") + QString::fromLatin1(c.shown));
+        }
+    }
     EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM TYPES")).toInt(), 0);
     ins.bind("Q", 123456789012.3456).exec();
     EXPECT_DOUBLE_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT Q FROM TYPES")).toDouble(),

@@ -2,6 +2,8 @@
 #include "QStringPrinter.h"
 
 #include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -570,3 +572,100 @@ TEST(ReportTemplate, PageSizeOrientationAndMarginsAreRead)
 }
 
 } // namespace
+
+namespace {
+
+// A document template (title, column header, rows, summary) whose body is repeated `times`.
+QByteArray repeatedBody(int times)
+{
+    const QByteArray body =
+        "<band kind=\"title\" height=\"14\"><text x=\"0\" y=\"0\" w=\"190\" h=\"8\">DEPO "
+        "HAREKET FİŞİ</text><text x=\"130\" y=\"8\" w=\"60\" h=\"5\">[DATE]</text></band>"
+        "<band kind=\"columnheader\" height=\"7\"><rect x=\"0\" y=\"0.5\" w=\"190\" h=\"6\"/>"
+        "<text x=\"1\" y=\"0.5\" w=\"12\" h=\"6\">Sıra</text><text x=\"15\" y=\"0.5\" w=\"85\" "
+        "h=\"6\">Stok Adı</text></band>"
+        "<band kind=\"masterdata\" dataset=\"L\" height=\"5\"><text x=\"0\" y=\"0\" w=\"50\" "
+        "h=\"5\">[L.\"AD\"]</text><text x=\"50\" y=\"0\" w=\"50\" h=\"5\">[L.\"N\"]</text></band>"
+        "<band kind=\"summary\" height=\"6\"><text x=\"0\" y=\"0\" w=\"100\" h=\"6\">Toplam "
+        "[SUM(L.\"N\")]</text></band>"
+        "<band kind=\"pagefooter\" height=\"6\"><text x=\"0\" y=\"0\" w=\"100\" h=\"6\">Sayfa "
+        "[PAGE] / [PAGES]</text></band>";
+    QByteArray xml = "<report page=\"A4\" margins=\"10 10 10 10\">";
+    for (int i = 0; i < times; ++i)
+        xml += body;
+    return xml + "</report>";
+}
+
+qint64 itemCount(const ReportPages& pages)
+{
+    qint64 n = 0;
+    for (const ReportPage& p : pages)
+        n += p.items.size();
+    return n;
+}
+
+} // namespace
+
+// The work grows with the template's size, not with its square: a page prints only the
+// headers and footers it has room for, so a body repeated four times as often gives about
+// four times the items (a cost that repeats every header on every page would give sixteen).
+TEST(ReportLayout, TheWorkGrowsLinearlyWithTheTemplatesSize)
+{
+    ReportData data;
+    data.setDataset(QStringLiteral("L"), table({QStringLiteral("AD"), QStringLiteral("N")},
+                                               {{QStringLiteral("ŞİŞE"), 1},
+                                                {QStringLiteral("KAPAK"), 2},
+                                                {QStringLiteral("ÇAY"), 3}}));
+    qint64 items[2] = {0, 0};
+    const int times[2] = {50, 200};
+    for (int i = 0; i < 2; ++i) {
+        ReportTemplate t;
+        QString error;
+        ASSERT_TRUE(t.parse(repeatedBody(times[i]), &error)) << error.toStdString();
+        ASSERT_EQ(t.bands.size(), 5 * times[i]);
+        const ReportPages pages = layOut(t, data);
+        items[i] = itemCount(pages);
+        // No header or footer falls below the sheet.
+        int offSheet = 0;
+        for (const ReportPage& p : pages)
+            for (const ReportItem& item : p.items)
+                if ((item.band == Kind::ColumnHeader || item.band == Kind::PageFooter) &&
+                    item.rect.bottom() > 297 + 1e-6)
+                    ++offSheet;
+        EXPECT_EQ(offSheet, 0) << times[i];
+    }
+    EXPECT_LT(double(items[1]) / double(items[0]), 5.0) << items[0] << " then " << items[1];
+}
+
+// A template larger than the limit is refused with a message before it is read, from a file
+// as from memory; one just under it is read.
+TEST(ReportTemplate, ATemplateAboveTheSizeLimitIsRefusedWithAMessage)
+{
+    const QByteArray head = "<report>";
+    const QByteArray tail = "</report>";
+    QByteArray big =
+        head + QByteArray(int(ReportTemplate::MaxBytes) - head.size() - tail.size() + 1, ' ') +
+        tail;
+    ASSERT_EQ(big.size(), ReportTemplate::MaxBytes + 1);
+    ReportTemplate t;
+    QString error;
+    EXPECT_FALSE(t.parse(big, &error));
+    EXPECT_EQ(error, QStringLiteral("Rapor şablonu çok büyük: %1 bayt, en çok %2 bayt olabilir")
+                         .arg(ReportTemplate::MaxBytes + 1)
+                         .arg(ReportTemplate::MaxBytes));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BUYUK.FRF"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(big);
+    }
+    error.clear();
+    EXPECT_FALSE(t.load(path, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Rapor şablonu çok büyük: ")))
+        << error.toStdString();
+
+    big.remove(head.size(), 1); // exactly at the limit
+    EXPECT_TRUE(t.parse(big, &error)) << error.toStdString();
+}

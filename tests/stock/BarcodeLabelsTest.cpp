@@ -2,6 +2,7 @@
 
 #include "StockBuilders.h"
 #include "db/Query.h"
+#include "platform/PplaLabelPrinter.h"
 #include "platform/RecordingLabelPrinter.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
@@ -9,7 +10,10 @@
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -241,6 +245,29 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"PrintOut", 9, "A_Print_Out", 10, 1, "ARMUT"},
                       FailureCase{"Close", 5, "A_ClosePrn", 5, 0, "ELMA"}),
     [](const ::testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
+
+// A printer device that does not take the job stops the run within the time limit, with the
+// Turkish text of what failed and the stock whose label was not printed.
+TEST(BarcodeLabelRun, ADeviceThatDoesNotReadStopsTheRunNamingTheStock)
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath(QStringLiteral("lp0"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
+    PplaLabelPrinter printer(device, 300);
+    BarcodeLabelLayout l;
+    l.STOKADI = 1;
+    l.ETIKETEN = 50;
+    l.ETIKETADET = 1;
+    const LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
+        printer, l,
+        {stockOf(1, QStringLiteral("ELMA"), {}, 0), stockOf(2, QStringLiteral("ARMUT"), {}, 0)}, 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.jobs, 0);
+    EXPECT_EQ(r.message,
+              QStringLiteral("Barkod Yazıcı Hatası: Yazıcı etiketleri zamanında almadı (kapalı ya "
+                             "da bağlı değil) (A_ClosePrn : -5)\n\"ELMA\" Stoğunun Etiketi "
+                             "Basılamadı. Basım Durduruldu."));
+}
 
 TEST(BarcodeLabelRun, PriceCarriesItsCurrencysAbbreviation)
 {

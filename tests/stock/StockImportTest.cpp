@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,6 +260,29 @@ TEST(StockImportFuzz, RandomInputNeitherCrashesNorHangs)
         for (const StockImportRow& r : parsed.rows)
             ASSERT_FALSE(stockimport::rowProblem(r));
     }
+}
+
+// A quantity a double cannot hold exactly, and a line with bytes that are no UTF-8, are
+// refused with their line; the message shows the value as typed.
+TEST(StockImportBadInput, AnOversizedQuantityAndInvalidUtf8AreLineErrors)
+{
+    const QByteArray bytes =
+        QByteArray("\xEF\xBB\xBF") +
+        (Header + QStringLiteral("869001;ŞİŞE;;;ADET;;;;;99999999999999999999;\r\n"
+                                 "869002;KALEM;;;ADET;;;;;12;\r\n"))
+            .toUtf8() +
+        "869003;BOZUK\xFF;;;ADET;;;;;1;\r\n";
+    const stockimport::ParsedFile parsed = stockimport::parse(bytes);
+    ASSERT_EQ(parsed.rows.size(), 1);
+    EXPECT_EQ(parsed.rows[0].STOK, QStringLiteral("KALEM"));
+    ASSERT_EQ(parsed.errors.size(), 2);
+    QVector<ImportLineError> errors = parsed.errors;
+    std::sort(errors.begin(), errors.end(),
+              [](const ImportLineError& a, const ImportLineError& b) { return a.line < b.line; });
+    EXPECT_EQ(importErrorText(errors[0]),
+              QStringLiteral("2. satır: MIKTAR \"99999999999999999999\" sayı olarak okunamıyor"));
+    EXPECT_EQ(importErrorText(errors[1]),
+              QStringLiteral("4. satır: okunamayan karakter var (geçersiz UTF-8)"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Test programs run with a QApplication (offscreen) so windows can be driven.
+#include "db/EngineSettings.h"
 #include "platform/ApplicationSetup.h"
+#include "support/TestPaths.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     useTurkishSystemLocale();
+    // The built program folder's engine settings, as the programs themselves use them.
+    engine_settings::useEngineFolder(builtProgramDir() + QStringLiteral("/firebird"));
     QApplication app(argc, argv);
     // The programs' own start: Turkish locale and Qt's Turkish texts.
     setUpTurkishDesktop(app);

@@ -346,3 +346,128 @@ TEST_F(UpdateProcedureTest, RealComparisonReplacesTheSalesNumberIndexesByTheTake
                   .toInt(),
               3);
 }
+
+// A package file that is damaged or of the wrong kind stops the update before anything of the
+// installation is replaced: templates, programs, report template and databases stay as they were.
+struct DamagedPackageCase
+{
+    const char* name;
+    const char* file;
+    std::function<void(UpdaterFixture&)> spoil;
+    const char* reason; // the start of what the message says is wrong
+};
+
+void PrintTo(const DamagedPackageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DamagedPackageTest : public UpdaterFixture,
+                           public ::testing::WithParamInterface<DamagedPackageCase>
+{
+public:
+    void writePackage(const QString& name, const QByteArray& bytes) { write(name, bytes); }
+    void copyToPackage(const QString& from, const QString& name) { copy(from, name); }
+};
+
+TEST_P(DamagedPackageTest, StopsBeforeAnythingIsReplaced)
+{
+    fillPackage();
+    const DamagedPackageCase& c = GetParam();
+    c.spoil(*this);
+    QStringList installed{paths().installedSystemTemplate(), paths().installedCompanyTemplate()};
+    for (const ShippedFile& file : UpdatePaths::shippedFiles())
+        installed << paths().installedFile(file);
+    QList<QByteArray> before;
+    for (const QString& path : installed)
+        before << contents(path);
+    const QStringList cfgBefore = QDir(QDir(root()).filePath("CFG")).entryList(QDir::Files);
+
+    const UpdateOutcome outcome =
+        UpdateProcedure(structures_, recorded_.sink).run(root(), package());
+
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_TRUE(structures_.updated.isEmpty());
+    for (int i = 0; i < installed.size(); ++i)
+        EXPECT_EQ(contents(installed[i]), before[i]) << installed[i].toStdString();
+    EXPECT_EQ(QDir(QDir(root()).filePath("CFG")).entryList(QDir::Files), cfgBefore);
+    ASSERT_EQ(recorded_.messages.size(), 1);
+    const QString prefix = QStringLiteral("GÜNCELLEME PAKETİNDEKİ %1 DOSYASI KULLANILAMIYOR (%2")
+                               .arg(QString::fromLatin1(c.file), QString::fromUtf8(c.reason));
+    EXPECT_TRUE(recorded_.messages.first().startsWith(prefix))
+        << recorded_.messages.first().toStdString();
+    EXPECT_TRUE(recorded_.messages.first().endsWith(QStringLiteral("), GÜNCELLEME YAPILMADI.")));
+    EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("DİKKAT")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedPackageTest,
+    ::testing::Values(DamagedPackageCase{"SystemTemplateNoDatabase", "RAVOSYS.GD_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).writePackage(
+                                                 "RAVOSYS.GD_", QByteArray(16384, 'x'));
+                                         },
+                                         "veritabanı olarak açılamadı"},
+                      DamagedPackageCase{"CompanyTemplateNoDatabase", "SABLON.GD_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).writePackage(
+                                                 "SABLON.GD_", QByteArray(16384, '\0'));
+                                         },
+                                         "veritabanı olarak açılamadı"},
+                      DamagedPackageCase{"CompanyTemplateCutShort", "SABLON.GD_",
+                                         [](UpdaterFixture& f) {
+                                             QFile file(
+                                                 builtTemplate(QStringLiteral("SABLON.GDB")));
+                                             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                                             static_cast<DamagedPackageTest&>(f).writePackage(
+                                                 "SABLON.GD_", file.read(file.size() / 3));
+                                         },
+                                         "veritabanı olarak açılamadı"},
+                      DamagedPackageCase{"CompanyTemplateIsTheSystemOne", "SABLON.GD_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).copyToPackage(
+                                                 builtTemplate(QStringLiteral("SABSYS.GDB")),
+                                                 QStringLiteral("SABLON.GD_"));
+                                         },
+                                         "firma şablonu değil"},
+                      DamagedPackageCase{"SystemTemplateIsTheCompanyOne", "RAVOSYS.GD_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).copyToPackage(
+                                                 builtTemplate(QStringLiteral("SABLON.GDB")),
+                                                 QStringLiteral("RAVOSYS.GD_"));
+                                         },
+                                         "sistem şablonu değil"},
+                      DamagedPackageCase{"ProgramIsText", "Velunta_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).writePackage(
+                                                 "Velunta_", "<html>hata sayfası</html>");
+                                         },
+                                         "bu sistemin bir programı değil"},
+                      DamagedPackageCase{"ReportTemplateCutShort", "irsbakiye.fr_",
+                                         [](UpdaterFixture& f) {
+                                             static_cast<DamagedPackageTest&>(f).writePackage(
+                                                 "irsbakiye.fr_",
+                                                 "<?xml version=\"1.0\"?><TfrxReport><Page");
+                                         },
+                                         "rapor şablonu olarak okunamadı"}),
+    [](const ::testing::TestParamInfo<DamagedPackageCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// The company template new periods are made from is replaced only with the previous one kept.
+TEST_F(UpdateProcedureTest, ThePreviousCompanyTemplateIsKeptAsABackup)
+{
+    fillPackage();
+    const QByteArray previous = contents(paths().installedCompanyTemplate());
+
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(contents(paths().installedCompanyTemplate()), contents(packageFile("SABLON.GD_")));
+    const QStringList backups = backupsBeside(paths().installedCompanyTemplate());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(
+        contents(
+            QFileInfo(paths().installedCompanyTemplate()).absoluteDir().filePath(backups.first())),
+        previous);
+}

@@ -21,6 +21,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// The first bytes of a program of this platform.
+const QByteArray kElfMagic = QByteArray::fromHex("7f454c46");
+
 class FakeStructureUpdate : public StructureUpdate
 {
 public:
@@ -114,7 +117,7 @@ protected:
         copy(builtTemplate(QStringLiteral("SABLON.GDB")), QStringLiteral("SABLON.GD_"));
         for (const QString& name :
              {QStringLiteral("Ravo_"), QStringLiteral("Ravon_"), QStringLiteral("Velunta_")})
-            write(name, "yeni " + name.toUtf8());
+            write(name, kElfMagic + "yeni " + name.toUtf8());
         QFile report(QDir(root()).filePath(QStringLiteral("FRF/irsbakiye.fr3")));
         EXPECT_TRUE(report.open(QIODevice::ReadOnly));
         write(QStringLiteral("irsbakiye.fr_"), report.readAll() + "\n<!-- yeni -->\n");

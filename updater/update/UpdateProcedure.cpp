@@ -10,6 +10,7 @@
 #include "platform/report/ReportTemplateSave.h"
 #include "updater/update/DataCorrections.h"
 #include "updater/update/DatabaseGuard.h"
+#include "updater/update/PackageCheck.h"
 #include "updater/update/StagedCopy.h"
 #include "updater/update/StructureUpdate.h"
 #include "updater/update/SystemDatabaseSteps.h"
@@ -55,6 +56,7 @@ public:
 
 private:
     bool checkInstallation();
+    bool checkPackageFiles();
     bool installSystemTemplate();
     bool installCompanyTemplate();
     bool updateStructure(const QString& templatePath, const QString& path, StructureKind kind);
@@ -79,7 +81,7 @@ private:
 
 UpdateOutcome UpdateProcedure::Run::execute()
 {
-    if (!checkInstallation() || !installSystemTemplate()) {
+    if (!checkInstallation() || !checkPackageFiles() || !installSystemTemplate()) {
         outcome_.stopped = true;
         return outcome_;
     }
@@ -138,6 +140,19 @@ bool UpdateProcedure::Run::checkInstallation()
         return false;
     }
     return true;
+}
+
+bool UpdateProcedure::Run::checkPackageFiles()
+{
+    const std::optional<PackageProblem> problem = checkPackage(paths_, credentials_);
+    if (!problem)
+        return true;
+    sink_.addLog(QStringLiteral("HATA : %1 : %2").arg(problem->file, problem->reason));
+    sink_.show(QStringLiteral("GÜNCELLEME PAKETİNDEKİ %1 DOSYASI KULLANILAMIYOR (%2), GÜNCELLEME "
+                              "YAPILMADI.")
+                   .arg(problem->file, problem->reason),
+               kWarning);
+    return false;
 }
 
 std::optional<qint64> UpdateProcedure::Run::versionOf(const QString& path)
@@ -205,6 +220,18 @@ bool UpdateProcedure::Run::installCompanyTemplate()
     if (!QFileInfo::exists(paths_.shippedCompanyTemplate()))
         return true;
     QString error;
+    // New periods and the year-end transfer are made from this template: the previous one is
+    // kept beside it, to go back to.
+    if (QFileInfo::exists(paths_.installedCompanyTemplate())) {
+        const QString backup = makeBackupCopy(paths_.installedCompanyTemplate(), &error);
+        if (backup.isEmpty()) {
+            sink_.addLog(error);
+            sink_.show(QStringLiteral("YENİ FİRMA ŞABLON DOSYASI KOPYALANAMADI"), kWarning);
+            sink_.addLog(QStringLiteral("Yeni, Firma Şablon Dosyası Kopyalanamadı"));
+            return false;
+        }
+        sink_.addLog(QStringLiteral("Yedek Dosyası : ") + QDir::toNativeSeparators(backup));
+    }
     if (!replaceByCopy(paths_.shippedCompanyTemplate(), paths_.installedCompanyTemplate(),
                        databasePermissions(), &error)) {
         sink_.addLog(error);

@@ -3,6 +3,9 @@
 // and every period database up to them, ensure ADMIN, repair stored data, refill the rights
 // objects and replace the programs and the report template with the shipped copies.
 //
+// Every package file is checked first (PackageCheck.h): a damaged or wrong one stops the
+// update before anything is replaced. The previous company template is kept as a backup.
+//
 // A database that cannot be opened, is in use by someone else, cannot be copied first or
 // does not reach its template is listed and the others go on; the rights objects and the
 // files are replaced only when every database came through.

@@ -1,0 +1,157 @@
+#include "updater/update/PackageCheck.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "platform/report/ReportTemplate.h"
+#include "updater/update/DatabaseGuard.h"
+#include "updater/update/StagedCopy.h"
+#include "updater/update/UpdatePaths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+struct DatabaseFacts
+{
+    int odsMajor = 0;
+    int odsMinor = 0;
+    bool hasUsers = false;  // PRGUSER: the system database's users
+    bool hasStocks = false; // STOK: a company's stock cards
+};
+
+// Counts the rows of every table, so each table's pages are read: a file cut short or
+// damaged in the middle fails here rather than when a period is made from it.
+void readEveryTable(Transaction& tr)
+{
+    const auto tables = Query::rows(tr, QStringLiteral("select trim(RDB$RELATION_NAME) as N "
+                                                       "from RDB$RELATIONS where "
+                                                       "RDB$VIEW_BLR is null order by 1"));
+    for (const auto& table : tables) {
+        QString name = table.value(QStringLiteral("N")).toString();
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        Query::scalar(tr, QStringLiteral("select count(*) from \"%1\"").arg(name));
+    }
+}
+
+// Opens the file and reads what tells its kind; throws DbError when it is no database.
+DatabaseFacts factsOf(const QString& path, const DbCredentials& credentials, bool readAll)
+{
+    Database db;
+    Transaction tr(db);
+    db.attach(updateConnection(path, credentials));
+    DatabaseFacts facts;
+    const auto ods =
+        Query::rows(tr, QStringLiteral("select MON$ODS_MAJOR as MA, MON$ODS_MINOR as MI "
+                                       "from MON$DATABASE"));
+    if (!ods.isEmpty()) {
+        facts.odsMajor = ods.first().value(QStringLiteral("MA")).toInt();
+        facts.odsMinor = ods.first().value(QStringLiteral("MI")).toInt();
+    }
+    const auto relation = [&](const char* name) {
+        return Query::scalar(tr,
+                             QStringLiteral("select count(*) from RDB$RELATIONS "
+                                            "where RDB$RELATION_NAME = :N"),
+                             {{QStringLiteral("N"), QString::fromLatin1(name)}})
+                   .toInt() > 0;
+    };
+    facts.hasUsers = relation("PRGUSER");
+    facts.hasStocks = relation("STOK");
+    if (readAll)
+        readEveryTable(tr);
+    tr.rollback();
+    db.detach();
+    return facts;
+}
+
+// The shipped template checked on a copy of its own (opening a database writes to it).
+std::optional<QString> templateProblem(const QString& shipped, const QString& installed,
+                                       bool systemTemplate, const DbCredentials& credentials)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("paket.gdb"));
+    QString error;
+    if (!dir.isValid() || !replaceByCopy(shipped, copy, databasePermissions(), &error))
+        return QStringLiteral("okunamadı: %1").arg(error);
+    DatabaseFacts facts;
+    try {
+        facts = factsOf(copy, credentials, true);
+    } catch (const DbError& e) {
+        return QStringLiteral("veritabanı olarak açılamadı: %1").arg(e.message());
+    }
+    if (systemTemplate && !facts.hasUsers)
+        return QStringLiteral("sistem şablonu değil");
+    if (!systemTemplate && (!facts.hasStocks || facts.hasUsers))
+        return QStringLiteral("firma şablonu değil");
+    if (QFileInfo::exists(installed)) {
+        const QString installedCopy = dir.filePath(QStringLiteral("kurulu.gdb"));
+        if (!replaceByCopy(installed, installedCopy, databasePermissions(), &error))
+            return std::nullopt; // nothing to compare with: the installed file is the update's
+        try {
+            const DatabaseFacts current = factsOf(installedCopy, credentials, false);
+            if (current.odsMajor != facts.odsMajor || current.odsMinor != facts.odsMinor)
+                return QStringLiteral("veritabanı sürümü %1.%2, kurulu şablonunki %3.%4")
+                    .arg(facts.odsMajor)
+                    .arg(facts.odsMinor)
+                    .arg(current.odsMajor)
+                    .arg(current.odsMinor);
+        } catch (const DbError&) {
+            // A damaged installed template is what the update replaces.
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> programProblem(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("okunamadı: %1").arg(file.errorString());
+    if (file.read(4) != QByteArray::fromHex("7f454c46")) // ELF
+        return QStringLiteral("bu sistemin bir programı değil");
+    return std::nullopt;
+}
+
+std::optional<QString> reportProblem(const QString& path)
+{
+    ReportTemplate report;
+    QString error;
+    if (!report.load(path, &error))
+        return QStringLiteral("rapor şablonu olarak okunamadı: %1").arg(error);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<PackageProblem> checkPackage(const UpdatePaths& paths,
+                                           const DbCredentials& credentials)
+{
+    const auto fileName = [](const QString& path) { return QFileInfo(path).fileName(); };
+    const struct
+    {
+        QString shipped;
+        QString installed;
+        bool system;
+    } templates[] = {
+        {paths.shippedSystemTemplate(), paths.installedSystemTemplate(), true},
+        {paths.shippedCompanyTemplate(), paths.installedCompanyTemplate(), false},
+    };
+    for (const auto& t : templates) {
+        if (!QFileInfo::exists(t.shipped))
+            continue;
+        if (const auto problem = templateProblem(t.shipped, t.installed, t.system, credentials))
+            return PackageProblem{fileName(t.shipped), *problem};
+    }
+    for (const ShippedFile& file : UpdatePaths::shippedFiles()) {
+        const QString path = paths.packageFile(file);
+        if (!QFileInfo::exists(path))
+            continue;
+        const auto problem = file.reportTemplate ? reportProblem(path) : programProblem(path);
+        if (problem)
+            return PackageProblem{file.packageName, *problem};
+    }
+    return std::nullopt;
+}

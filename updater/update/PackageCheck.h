@@ -1,0 +1,23 @@
+#pragma once
+// Every file of an update package is looked into before anything of the installation is
+// replaced, so a damaged or wrong file stops the update with the installation as it was:
+// the templates must open as databases of their kind (the system template holds the users,
+// the company template the stock cards and no users) with the on-disk structure version of
+// the installed templates; the programs must be programs of this platform; the report
+// template must read as a report template.
+#include "core/DbCredentials.h"
+
+#include <QString>
+#include <optional>
+
+class UpdatePaths;
+
+struct PackageProblem
+{
+    QString file;   // the package file's name
+    QString reason; // what is wrong with it
+};
+
+// The first package file that is present and not sound; nullopt when every one is.
+std::optional<PackageProblem> checkPackage(const UpdatePaths& paths,
+                                           const DbCredentials& credentials);
