@@ -41,6 +41,11 @@ struct KindCase
     QString countSql; // the stored documents of the kind with :NO in series "A"
 };
 
+void PrintTo(const KindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 Outcome saveInvoice(Transaction& tr, const Seed& s, int refNo, double number)
 {
     IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
