@@ -54,15 +54,12 @@ void ownBy(QWidget* window, QWidget* owner)
         return;
     Qt::WindowFlags flags = window->windowFlags();
     const auto kind = Qt::WindowType(int(flags & Qt::WindowType_Mask));
-    // The X11 window manager keeps a window above its owner only when it is a dialog, a tool
-    // window or the like: Qt names the owner (WM_TRANSIENT_FOR) for those kinds alone. A plain
-    // window (or a widget without a parent, a window only for having none) is owned as a
-    // dialog that keeps the title bar buttons of a window.
-    if (kind == Qt::Widget || kind == Qt::Window) {
-        flags &= ~Qt::WindowType_Mask;
-        flags |= Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
-    }
+    // A plain widget without a parent is a window only because it has none; keep it one. It
+    // stays of the window kind: turned into a dialog (the only kind for which Qt's X11 backend
+    // names the owner to the window manager) a module window was left unpainted on a real X
+    // server.
+    if (kind == Qt::Widget)
+        flags |= Qt::Window;
     closeOnEscape(window);
     if (window->parentWidget() == owner && window->windowFlags() == flags)
         return;

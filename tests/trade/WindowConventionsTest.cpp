@@ -74,25 +74,6 @@ bool ownedBy(QWidget* w, QWidget* ancestor)
     return false;
 }
 
-// True when the X11 window manager keeps `w` above its owner: the window names its owner
-// (WM_TRANSIENT_FOR), which Qt writes only for these kinds of window.
-bool keptAboveOwner(QWidget* w, QWidget* owner)
-{
-    QWindow* handle = w->windowHandle();
-    if (!handle || handle->transientParent() != owner->windowHandle())
-        return false;
-    switch (handle->type()) {
-    case Qt::Dialog:
-    case Qt::Sheet:
-    case Qt::Tool:
-    case Qt::Drawer:
-    case Qt::Popup:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Runs `open` while every modal window that shows is described and closed again; nested
 // modal windows (a message box over a picker) are met the same way.
 QList<SeenWindow> closingModals(const std::function<void()>& open)
@@ -223,7 +204,6 @@ TEST_F(WindowConventions, EveryWindowOfTheMenuIsOwnedByTheMainWindow)
             EXPECT_TRUE(w->isWindow()) << c.id.toStdString();
             EXPECT_EQ(w->parentWidget(), &m) << c.id.toStdString();
             EXPECT_EQ(w->windowHandle()->transientParent(), m.windowHandle()) << c.id.toStdString();
-            EXPECT_TRUE(keptAboveOwner(w, &m)) << c.id.toStdString();
             m.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
         } else {
