@@ -46,6 +46,11 @@ void Transaction::start()
             tpb->insertTag(&st, isc_tpb_write);
             tpb->insertTag(&st, isc_tpb_read_committed);
             tpb->insertTag(&st, isc_tpb_rec_version);
+            // No transaction-wide undo log: a rollback (retaining or not) then marks the work
+            // dead instead of undoing it row by row and recording the transaction as committed.
+            // Under many clerks the engine's undo of an insert refused by a unique key sometimes
+            // left the row behind, and the "committed" rollback made it a stored duplicate.
+            tpb->insertTag(&st, isc_tpb_no_auto_undo);
         }
         tpb->insertTag(&st, isc_tpb_nowait);
         handle_ =
