@@ -492,7 +492,7 @@ TEST(DomainSteps, CreateWritesCollationAndDropComesAfterItsViews)
                  {q("/* Create Domains... */"),
                   q("CREATE DOMAIN D_NAME AS VARCHAR(40) CHARACTER SET WIN1254 DEFAULT '' NOT "
                     "NULL COLLATE PXW_TURK"),
-                  q("/* Drop domains... */"), q("DROP VIEW V"),
+                  q("DROP VIEW V"), q("/* Drop domains... */"),
                   q("/* Drop: D_OLD (TDmnData) */\r\nDROP DOMAIN D_OLD"),
                   q("/* Create view: V (ViwData.CreateDependDef) */"),
                   q("CREATE VIEW V(\r\nA)\r\n AS \r\nSELECT A FROM T")});

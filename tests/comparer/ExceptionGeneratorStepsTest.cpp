@@ -189,9 +189,10 @@ TEST(ExceptionStepsRules, BodiesRaisingADroppedExceptionAreEmptiedFirst)
     DropExceptions(p.comparer);
     const QStringList texts = p.texts();
     ASSERT_EQ(texts.size(), 4);
-    EXPECT_EQ(texts[0], kDrop);
-    EXPECT_TRUE(texts[1].startsWith(q("ALTER TRIGGER T_BI"))) << texts[1].toStdString();
-    EXPECT_FALSE(texts[1].contains(q("E_OLD")));
+    EXPECT_TRUE(texts[0].startsWith(q("ALTER TRIGGER T_BI"))) << texts[0].toStdString();
+    EXPECT_FALSE(texts[0].contains(q("E_OLD")));
+    // The heading stands before the drop it heads, after the body emptied to make way.
+    EXPECT_EQ(texts[1], kDrop);
     EXPECT_EQ(texts[2], q("/* Drop: E_OLD (TExcData) */\r\nDROP EXCEPTION E_OLD"));
 }
 
@@ -346,4 +347,9 @@ TEST(GeneratorStepsRules, BodiesUsingADroppedGeneratorAreEmptiedFirst)
     EXPECT_TRUE(run[0].startsWith(q("ALTER TRIGGER T_BI"))) << run[0].toStdString();
     EXPECT_FALSE(run[0].contains(q("GEN_OLD")));
     EXPECT_EQ(run[1], q("DROP GENERATOR GEN_OLD"));
+    // The heading stands before the drop it heads, after the body emptied to make way.
+    const QStringList texts = p.texts();
+    const auto drop = texts.indexOf(q("DROP GENERATOR GEN_OLD"));
+    ASSERT_GT(drop, 1) << texts.join(q("\n|")).toStdString();
+    EXPECT_EQ(texts[drop - 1], kDropGen) << texts.join(q("\n|")).toStdString();
 }

@@ -123,7 +123,7 @@ TEST(TableSteps, TableOnlyInTheTargetIsDroppedAfterOneReconnect)
     p.tb.trigger(q("OLD1_BI"), q("OLD1"), 1, q("AS BEGIN END"));
     runTableSteps(p);
     EXPECT_EQ(p.texts(),
-              QStringList({q("RECONNECT"), q("/* Drop tables... */"), q("DROP TRIGGER OLD1_BI"),
+              QStringList({q("RECONNECT"), q("DROP TRIGGER OLD1_BI"), q("/* Drop tables... */"),
                            q("DROP TABLE OLD1"), q("DROP TABLE OLD2"), q("\r\n")}));
 }
 

@@ -227,9 +227,11 @@ void DropDomains(TCustomDBComparer& comparer)
         if (t->Counterpart || !t->Created())
             continue;
         if (first)
-            comparer.SQLExec()->AddComment(t->CommentLine(QStringLiteral("Drop domains...")));
+            comparer.SQLExec()->CommentStep(t->CommentLine(QStringLiteral("Drop domains...")),
+                                            t->Name, [t] { t->DropStep(); });
+        else
+            t->DropStep();
         first = false;
-        t->DropStep();
     }
     for (const auto& e : target->List(TObjListKind::Views).Entries()) {
         auto* v = dynamic_cast<TViwData*>(e.Obj);

@@ -82,9 +82,11 @@ void DropExceptions(TCustomDBComparer& comparer)
         if (comparer.MasterObjs()->FindException(t->Name))
             continue;
         if (!dropped)
-            script->AddComment(t->CommentLine(QStringLiteral("Drop Exception...")));
+            script->CommentStep(t->CommentLine(QStringLiteral("Drop Exception...")), t->Name,
+                                [t] { t->DropStep(); });
+        else
+            t->DropStep();
         dropped = true;
-        t->DropStep();
     }
     if (dropped)
         script->AddComment(kCrLf);

@@ -121,9 +121,11 @@ void DropGenerators(TCustomDBComparer& comparer)
         if (t->Counterpart || !t->Created())
             continue;
         if (!dropped)
-            script->AddComment(t->CommentLine(QStringLiteral("Drop generator...")));
+            script->CommentStep(t->CommentLine(QStringLiteral("Drop generator...")), t->Name,
+                                [t] { t->DropStep(); });
+        else
+            t->DropStep();
         dropped = true;
-        t->DropStep();
     }
     if (dropped)
         script->AddComment(kCrLf);

@@ -201,10 +201,14 @@ void DropColumnsAndTables(TCustomDBComparer& comparer)
             TFldData* c = t.Fields[i].get();
             if (m->FindField(c->Name) || !c->Created())
                 continue;
+            // The heading stands before the first column's drop, after the views and
+            // computed columns that drop made way by dropping.
             if (!anyColumn)
-                script->AddComment(t.CommentLine(QStringLiteral("Drop table-fields...")));
+                script->CommentStep(t.CommentLine(QStringLiteral("Drop table-fields...")), c->Name,
+                                    [c] { c->DropStep(); });
+            else
+                c->DropStep();
             anyColumn = true;
-            c->DropStep();
             m->SetFieldOrderChanged(true);
         }
     });
@@ -216,10 +220,12 @@ void DropColumnsAndTables(TCustomDBComparer& comparer)
             return;
         if (!anyTable) {
             script->AddConnect();
-            script->AddComment(t.CommentLine(QStringLiteral("Drop tables...")));
+            script->CommentStep(t.CommentLine(QStringLiteral("Drop tables...")), t.Name,
+                                [&t] { t.DropStep(); });
+        } else {
+            t.DropStep();
         }
         anyTable = true;
-        t.DropStep();
     });
     if (anyTable)
         script->AddComment(kCrLf);

@@ -78,11 +78,14 @@ void TFldData::ReleaseDependants()
                 r->Pending = false;
             }
         } else if (auto* col = dynamic_cast<TFldData*>(l); col && col->IsComputed()) {
+            const QString note =
+                CommentLine(QStringLiteral("Drop ") + col->OwnerName + QStringLiteral("(") +
+                            col->Name + QStringLiteral(") for drop ") + self);
+            // The column's own drop may first drop views that read it.
             if (script)
-                script->AddComment(CommentLine(QStringLiteral("Drop ") + col->OwnerName +
-                                               QStringLiteral("(") + col->Name +
-                                               QStringLiteral(") for drop ") + self));
-            col->DropStep();
+                script->CommentStep(note, col->Name, [col] { col->DropStep(); });
+            else
+                col->DropStep();
             r->Pending = false;
         } else if (l->KindCode == kind::Index || kind::isConstraint(l->KindCode)) {
             l->DropStep();
