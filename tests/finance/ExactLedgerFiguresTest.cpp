@@ -1,8 +1,10 @@
-// Conversions of ledger rows and ageing footers against exact rationals: each figure is the
-// exact value rounded once, whatever binary arithmetic would have made of it.
+// Conversions of ledger rows, ageing footers and voucher totals against exact rationals: each
+// figure is the exact value rounded once, whatever binary arithmetic would have made of it.
 #include "core/Rounding.h"
 #include "finance/AccountAnalysis.h"
+#include "finance/LedgerKinds.h"
 #include "finance/LedgerRates.h"
+#include "finance/VoucherPosting.h"
 #include "support/ExactRational.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +128,51 @@ TEST(AgeingFooterExact, MatchesExactRationalsOverGeneratedDocuments)
         ASSERT_EQ(f.averageDueDate, AnalysisDay.addDays(averageDays.get_si())) << "case " << i;
         ASSERT_EQ(RoundToHundredths(f.overdue), overdue) << "case " << i;
         ASSERT_EQ(RoundToHundredths(f.openTotal), open) << "case " << i;
+    }
+}
+
+// Generated transfer vouchers whose typed debit and credit lines balance exactly: the totals
+// are the exact sums of the typed amounts, and the balance check never refuses one for a
+// binary residue (0.1 + 0.2 against 0.3).
+TEST(VoucherTotalsExact, BalancedGeneratedVouchersTotalExactlyAndPass)
+{
+    QRandomGenerator rng(4405);
+    for (int i = 0; i < 10000; ++i) {
+        Voucher v;
+        v.EVRAKTIPI = LedgerKind::VirmanDekontu;
+        v.TARIH = QDate(2026, 5, 4);
+        mpq_class debit = 0, credit = 0;
+        const auto typed = [](const Decimal& d) {
+            return Decimal::parse(d.toCText(2).replace(QLatin1Char('.'), QLatin1Char(',')))
+                ->toDouble();
+        };
+        for (int k = 1 + int(rng.bounded(6)); k > 0; --k) {
+            VoucherLine l;
+            l.CARIREFNO = 1 + k;
+            const Decimal amount = exact::randomDecimal(rng, 100'000'000, 2);
+            if (rng.bounded(2)) {
+                l.BORC = typed(amount);
+                debit += exact::of(amount);
+            } else {
+                l.ALACAK = typed(amount);
+                credit += exact::of(amount);
+            }
+            v.lines << l;
+        }
+        VoucherLine closing;
+        closing.CARIREFNO = 1;
+        const Decimal rest = exact::roundedDecimal(debit - credit, 2);
+        if (rest.sign() >= 0) {
+            closing.ALACAK = typed(rest);
+            credit += exact::of(rest);
+        } else {
+            closing.BORC = typed(-rest);
+            debit -= exact::of(rest);
+        }
+        v.lines << closing;
+        ASSERT_EQ(v.debitTotal(), exact::roundHalfUp(debit, 2)) << "case " << i;
+        ASSERT_EQ(v.creditTotal(), exact::roundHalfUp(credit, 2)) << "case " << i;
+        ASSERT_FALSE(VoucherPosting::check(v).has_value()) << "case " << i;
     }
 }
 
