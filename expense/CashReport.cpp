@@ -5,6 +5,7 @@
 #include "db/Query.h"
 #include "finance/CariStatement.h"
 #include "finance/LedgerKinds.h"
+#include "finance/LedgerRates.h"
 #include "platform/NumberFormat.h"
 
 #include <QHash>
@@ -127,36 +128,44 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     if (foreign)
         rates.loadAllDocumentRates(); // one read instead of one per row
 
-    // A payment's factor: 1 / the report currency's day rate; missing (or 0) is 1 with W1.
-    const auto paymentFactor = [&](const QDate& day) {
-        if (reportIsBase)
-            return 1.0;
-        const auto rate = rates.dailyRate(day, report);
-        if (!rate) {
-            say(missingRateMessage(day));
-            return 1.0;
-        }
-        return 1.0 / *rate;
+    // A stored rate as an exact decimal; one too small to show at four decimals is missing.
+    const auto exactRate = [](const std::optional<double>& stored) -> std::optional<Decimal> {
+        if (!stored)
+            return std::nullopt;
+        const Decimal rate = Decimal::fromDouble(*stored);
+        return rate.sign() > 0 ? std::optional<Decimal>(rate) : std::nullopt;
     };
-    // A ledger row's factor: own rate / report rate (the rate fixed on the row, else the day's).
-    const auto ledgerFactor = [&](const LedgerMove& m) {
-        double own = 1.0;
-        if (!rates.isBase(m.DVZREFNO)) {
-            if (const auto r =
-                    rates.storedRate(m.DVZREFNO, m.TARIH, QStringLiteral("CARIHAREKET"), m.REFNO))
-                own = *r;
-            else if (report != m.DVZREFNO)
-                say(missingRateMessage(m.TARIH));
-        }
-        double reportRate = 1.0;
+    // A payment in hundredths of the report currency: the amount / the report currency's day
+    // rate, rounded once; a missing (or 0) rate is 1 with W1.
+    const auto paymentHundredths = [&](const PaymentMove& m) {
+        Decimal rate = 1;
         if (!reportIsBase) {
-            if (const auto r =
-                    rates.storedRate(report, m.TARIH, QStringLiteral("CARIHAREKET"), m.REFNO))
-                reportRate = *r;
+            if (const auto r = exactRate(rates.dailyRate(m.TARIH, report)))
+                rate = *r;
+            else
+                say(missingRateMessage(m.TARIH));
+        }
+        return Decimal::mulDiv(Decimal::fromDouble(m.TUTAR), 1, rate, 2).scaled(2);
+    };
+    // A ledger row's conversion: own rate / report rate (the rate fixed on the row, else the
+    // day's).
+    const auto ledgerConversionOf = [&](const LedgerMove& m) {
+        LedgerConversion conversion;
+        if (!rates.isBase(m.DVZREFNO)) {
+            if (const auto r = exactRate(
+                    rates.storedRate(m.DVZREFNO, m.TARIH, QStringLiteral("CARIHAREKET"), m.REFNO)))
+                conversion.rowRate = *r;
             else if (report != m.DVZREFNO)
                 say(missingRateMessage(m.TARIH));
         }
-        return own / reportRate;
+        if (!reportIsBase) {
+            if (const auto r = exactRate(
+                    rates.storedRate(report, m.TARIH, QStringLiteral("CARIHAREKET"), m.REFNO)))
+                conversion.targetRate = *r;
+            else if (report != m.DVZREFNO)
+                say(missingRateMessage(m.TARIH));
+        }
+        return conversion;
     };
 
     // Everything before the first date only makes the opening balance; sums in hundredths.
@@ -165,13 +174,19 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     for (const PaymentMove& m : payments) {
         if (m.TARIH >= p.from)
             break;
-        opening += RoundToHundredths(m.TUTAR * paymentFactor(m.TARIH));
+        opening += paymentHundredths(m);
     }
     QMap<int, CashCurrencyCheck> checks;
     for (const LedgerMove& m : ledger) {
-        const double factor = ledgerFactor(m);
+        const LedgerConversion conversion = ledgerConversionOf(m);
+        const double factor = conversion.factor();
         const double cashIn = m.ALACAK * factor;
         const double cashOut = m.BORC * factor;
+        // Each row's figures are its exact amount converted and rounded once.
+        const qint64 cashInHundredths =
+            conversion.convertToHundredths(Decimal::fromDouble(m.ALACAK));
+        const qint64 cashOutHundredths =
+            conversion.convertToHundredths(Decimal::fromDouble(m.BORC));
         CashCurrencyCheck& c = checks[m.DVZREFNO];
         c.DVZREFNO = m.DVZREFNO;
         c.BORC += cashIn;
@@ -179,7 +194,7 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         c.DVZBORC += m.ALACAK;
         c.DVZALACAK += m.BORC;
         if (m.TARIH < p.from) {
-            opening += RoundToHundredths(cashOut) - RoundToHundredths(cashIn);
+            opening += cashOutHundredths - cashInHundredths;
             continue;
         }
         CashReportRow row;
@@ -187,8 +202,8 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         row.EVRAKTIPI = m.EVRAKTIPI;
         row.CARI = m.CARI;
         row.ACK = m.ACK;
-        row.BORC = RoundToHundredths(cashIn) / 100.0;
-        row.ALACAK = RoundToHundredths(cashOut) / 100.0;
+        row.BORC = cashInHundredths / 100.0;
+        row.ALACAK = cashOutHundredths / 100.0;
         tmp << row;
     }
     for (const PaymentMove& m : payments) {
@@ -199,7 +214,7 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         row.EVRAKTIPI = PaymentKind;
         row.CARI = m.GIDER;
         row.ACK = m.ACK;
-        row.ALACAK = RoundToHundredths(m.TUTAR * paymentFactor(m.TARIH)) / 100.0;
+        row.ALACAK = paymentHundredths(m) / 100.0;
         tmp << row;
     }
     for (const CashReportRow& r : tmp) {

@@ -8,8 +8,6 @@
 #include "finance/CariStatement.h"
 #include "finance/LedgerRates.h"
 
-#include <cmath>
-
 namespace {
 
 const QString kDebit = QStringLiteral("Borç");
@@ -38,6 +36,14 @@ QList<QVariantMap> selectAccounts(Transaction& tr, const AccountAnalysisCriteria
     }
     sql += QStringLiteral(" order by REFNO");
     return Query::rows(tr, sql, params);
+}
+
+// The quotient rounded down (towards minus infinity), for any signs.
+qint64 floorDivide(qint64 numerator, qint64 denominator)
+{
+    const qint64 quotient = numerator / denominator;
+    const bool inexact = quotient * denominator != numerator;
+    return inexact && ((numerator < 0) != (denominator < 0)) ? quotient - 1 : quotient;
 }
 
 bool keptBySide(const AccountAnalysisCriteria& c, const StatementResult& s)
@@ -97,18 +103,21 @@ void calculateAgeing(AgedDocument& d, const QDate& date)
 AgeingFooter ageingFooter(const QList<AgedDocument>& documents, const QDate& date)
 {
     AgeingFooter f;
-    qint64 overdue = 0, open = 0;
-    long double weight = 0;
+    // The weights are summed as days x hundredths, exactly: a binary sum of an exact whole
+    // number of days can fall just below it and name the day before.
+    qint64 overdue = 0, open = 0, weight = 0;
     for (const AgedDocument& d : documents) {
+        const qint64 part = RoundToHundredths(d.BAKIYE);
         overdue += RoundToHundredths(d.VGBAK);
-        open += RoundToHundredths(d.BAKIYE);
-        weight += d.CARPIM;
+        open += part;
+        if (d.VADETAR.isValid())
+            weight += date.daysTo(d.VADETAR) * part;
     }
     f.overdue = overdue / 100.0;
     f.openTotal = open / 100.0;
     // A date plus a fraction of days names the day the fraction falls in.
     if (open != 0)
-        f.averageDueDate = date.addDays(qint64(std::floor(weight / (open / 100.0L))));
+        f.averageDueDate = date.addDays(floorDivide(weight, open));
     return f;
 }
 
@@ -195,16 +204,15 @@ QList<AgedDocument> AccountAnalysis::age(const AnalysedAccount& account, const Q
         const int rowCurrency = q.value(8).toInt();
         const bool sameCurrency =
             rowCurrency == currency || (baseTarget && rates.isBase(rowCurrency));
-        double factor = 1.0;
-        if (!sameCurrency) {
-            factor = GetRateFactor(rates, d.EVRTIPI, d.EVRTARIHI, q.value(7).toInt(),
-                                   q.value(0).toInt(), rowCurrency, currency);
-            // The statement before it stopped on a missing rate; none is left to warn about.
-            if (factor == 0.0)
-                factor = 1.0;
-        }
+        // The statement before it stopped on a missing rate; none is left to warn about, so a
+        // missing one counts as 1.
+        LedgerConversion conversion;
+        if (!sameCurrency)
+            conversion = ledgerConversion(rates, d.EVRTIPI, d.EVRTARIHI, q.value(7).toInt(),
+                                          q.value(0).toInt(), rowCurrency, currency)
+                             .value_or(LedgerConversion{});
         const qint64 amount =
-            RoundToHundredths(q.value(debitSide ? 5 : 6).toDouble() * (long double)factor);
+            conversion.convertToHundredths(Decimal::fromVariant(q.value(debitSide ? 5 : 6)));
         d.TUTAR = amount / 100.0;
         d.BAKIYE = (remaining < amount ? remaining : amount) / 100.0;
         d.VADETAR = q.value(9).toDate();

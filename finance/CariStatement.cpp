@@ -1,11 +1,8 @@
 #include "finance/CariStatement.h"
 
 #include "core/CurrencyRates.h"
-#include "core/Rounding.h"
 #include "db/Query.h"
 #include "finance/LedgerRates.h"
-
-#include <cmath>
 
 QString balanceMark(qint64 balanceCents)
 {
@@ -35,13 +32,14 @@ StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& sta
     // A row's factor: the first row that needs rates brings every document rate in one read.
     // A missing rate counts as 1 after the handler was told; false stops the run.
     auto factorOf = [&](const QString& kind, const QDate& date, int sourceKey, int refNo,
-                        int rowCurrency, double& factor) {
+                        int rowCurrency, LedgerConversion& conversion) {
         if (!(rates.isBase(rowCurrency) && baseTarget))
             rates.loadAllDocumentRates();
-        factor = GetRateFactor(rates, kind, date, sourceKey, refNo, rowCurrency, targetCurrency);
-        if (factor != 0.0)
+        const std::optional<LedgerConversion> found =
+            ledgerConversion(rates, kind, date, sourceKey, refNo, rowCurrency, targetCurrency);
+        conversion = found.value_or(LedgerConversion{});
+        if (found)
             return true;
-        factor = 1.0;
         return !onMissingRate || onMissingRate(date);
     };
     auto stoppedWith = [](const QList<StatementRow>& rows) {
@@ -70,8 +68,8 @@ StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& sta
         sums.bind(carriedParams);
         sums.exec();
         if (sums.next()) {
-            carriedDebit += std::llround(sums.value(0).toDouble() * 100.0);
-            carriedCredit += std::llround(sums.value(1).toDouble() * 100.0);
+            carriedDebit += Decimal::fromVariant(sums.value(0)).scaled(2);
+            carriedCredit += Decimal::fromVariant(sums.value(1)).scaled(2);
         }
     }
     {
@@ -86,13 +84,12 @@ StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& sta
         q.bind(params);
         q.exec();
         while (q.next()) {
-            double factor = 1.0;
+            LedgerConversion conversion;
             if (!factorOf(q.value(0).toString(), q.value(1).toDate(), q.value(5).toInt(),
-                          q.value(4).toInt(), q.value(6).toInt(), factor))
+                          q.value(4).toInt(), q.value(6).toInt(), conversion))
                 return stoppedWith(result.rows);
-            const long double f = factor;
-            carriedDebit += RoundToHundredths(q.value(2).toDouble() * f);
-            carriedCredit += RoundToHundredths(q.value(3).toDouble() * f);
+            carriedDebit += conversion.convertToHundredths(Decimal::fromVariant(q.value(2)));
+            carriedCredit += conversion.convertToHundredths(Decimal::fromVariant(q.value(3)));
         }
     }
 
@@ -124,11 +121,10 @@ StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& sta
         row.EVRAKTIPI = q.value(cEVRAKTIPI).toString();
         row.EVRAKTARIHI = q.value(cEVRAKTARIHI).toDate();
         row.EVRAKREFNO = q.value(cEVRAKREFNO).toInt();
-        double factor = 1.0;
+        LedgerConversion conversion;
         if (!factorOf(row.EVRAKTIPI, row.EVRAKTARIHI, row.EVRAKREFNO, row.REFNO,
-                      q.value(cDVZREFNO).toInt(), factor))
+                      q.value(cDVZREFNO).toInt(), conversion))
             return stoppedWith(result.rows);
-        const long double f = factor;
         row.CARIREFNO = q.value(cCARIREFNO).toInt();
         row.TIPI = q.value(cTIPI).toString();
         row.EVRAKSERI = q.value(cEVRAKSERI).toString();
@@ -136,14 +132,14 @@ StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& sta
         row.ACK = q.value(cACK).toString();
         // Both columns count: a row carrying a debit and a credit must not lose one of them,
         // or the closing balance would change with the start date.
-        row.BORC = RoundToHundredths(q.value(cBORC).toDouble() * f);
-        row.ALACAK = RoundToHundredths(q.value(cALACAK).toDouble() * f);
+        row.BORC = conversion.convertToHundredths(Decimal::fromVariant(q.value(cBORC)));
+        row.ALACAK = conversion.convertToHundredths(Decimal::fromVariant(q.value(cALACAK)));
         periodDebit += row.BORC;
         periodCredit += row.ALACAK;
         const qint64 running = (periodCredit - periodDebit) + (carriedCredit - carriedDebit);
         row.BAKIYE = running < 0 ? -running : running;
         row.BAKIYETIP = running < 0 ? QStringLiteral("B") : QStringLiteral("A");
-        row.CAPRAZ = factor;
+        row.CAPRAZ = conversion.factor();
         result.rows.append(std::move(row));
     }
     result.carriedBalance = carriedCredit - carriedDebit;
@@ -180,8 +176,8 @@ CariStatement::closingBalances(const QDate& upTo, int targetCurrency,
         sums.bind(QStringLiteral("SONTARIH"), upTo).bind(QStringLiteral("BASE"), base);
         sums.exec();
         while (sums.next())
-            balances[sums.value(0).toInt()] += std::llround(sums.value(2).toDouble() * 100.0) -
-                                               std::llround(sums.value(1).toDouble() * 100.0);
+            balances[sums.value(0).toInt()] += Decimal::fromVariant(sums.value(2)).scaled(2) -
+                                               Decimal::fromVariant(sums.value(1)).scaled(2);
     }
     Query q(tr_, QStringLiteral("select CARIREFNO, EVRAKTIPI, EVRAKTARIHI, BORC, ALACAK, REFNO, "
                                 "EVRAKREFNO, DVZREFNO from CARIHAREKET "
@@ -200,16 +196,15 @@ CariStatement::closingBalances(const QDate& upTo, int targetCurrency,
             ratesLoaded = true;
         }
         const QDate date = q.value(2).toDate();
-        double factor = GetRateFactor(rates, q.value(1).toString(), date, q.value(6).toInt(),
-                                      q.value(5).toInt(), rowCurrency, targetCurrency);
-        if (factor == 0.0) {
-            factor = 1.0;
-            if (onMissingRate && !onMissingRate(date))
-                return std::nullopt;
-        }
-        const long double f = factor;
-        balances[q.value(0).toInt()] += RoundToHundredths(q.value(4).toDouble() * f) -
-                                        RoundToHundredths(q.value(3).toDouble() * f);
+        const std::optional<LedgerConversion> found =
+            ledgerConversion(rates, q.value(1).toString(), date, q.value(6).toInt(),
+                             q.value(5).toInt(), rowCurrency, targetCurrency);
+        if (!found && onMissingRate && !onMissingRate(date))
+            return std::nullopt;
+        const LedgerConversion conversion = found.value_or(LedgerConversion{});
+        balances[q.value(0).toInt()] +=
+            conversion.convertToHundredths(Decimal::fromVariant(q.value(4))) -
+            conversion.convertToHundredths(Decimal::fromVariant(q.value(3)));
     }
     return balances;
 }

@@ -18,3 +18,26 @@ double GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& row
         return 0.0;
     return rowRate / targetRate;
 }
+
+qint64 LedgerConversion::convertToHundredths(const Decimal& amount) const
+{
+    return Decimal::mulDiv(amount, rowRate, targetRate, 2).scaled(2);
+}
+
+std::optional<LedgerConversion> ledgerConversion(CurrencyRates& rates, const QString& kind,
+                                                 const QDate& rowDate, int sourceKey, int rowRefNo,
+                                                 int rowCurrency, int targetCurrency)
+{
+    const QString table = LedgerKind::rateTable(kind);
+    const int key = table == QLatin1String("CARIHAREKET") ? rowRefNo : sourceKey;
+    LedgerConversion conversion;
+    if (!rates.isBase(rowCurrency))
+        conversion.rowRate =
+            Decimal::fromDouble(rates.storedRate(rowCurrency, rowDate, table, key).value_or(0.0));
+    if (!rates.isBase(targetCurrency))
+        conversion.targetRate = Decimal::fromDouble(
+            rates.storedRate(targetCurrency, rowDate, table, key).value_or(0.0));
+    if (conversion.rowRate.isZero() || conversion.targetRate.isZero())
+        return std::nullopt;
+    return conversion;
+}

@@ -1,8 +1,12 @@
 #pragma once
 // Converting a ledger row with the core's rate lookup: where each kind keeps its document
 // rates is the ledger's own knowledge (LedgerKind::rateTable).
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QString>
+
+#include <optional>
 
 class CurrencyRates;
 
@@ -11,3 +15,24 @@ class CurrencyRates;
 // document of their own use the row's REFNO). 0 when either rate is missing.
 double GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate, int sourceKey,
                      int rowRefNo, int rowCurrency, int targetCurrency);
+
+// The two rates of a row's conversion as exact decimals (a stored rate enters at its four
+// decimals).
+struct LedgerConversion
+{
+    Decimal rowRate = 1;
+    Decimal targetRate = 1;
+
+    // The amount in the target currency, in hundredths: amount x row rate / target rate,
+    // exact until the one rounding to hundredths (a factor rounded first, or a product
+    // rounded to four decimals and then to two, would move an amount by a kuruş).
+    qint64 convertToHundredths(const Decimal& amount) const;
+    // The factor as shown beside the row.
+    double factor() const { return rowRate.toDouble() / targetRate.toDouble(); }
+};
+
+// The conversion of a ledger row, looked up as GetRateFactor does; nullopt when either rate is
+// missing or zero.
+std::optional<LedgerConversion> ledgerConversion(CurrencyRates& rates, const QString& kind,
+                                                 const QDate& rowDate, int sourceKey, int rowRefNo,
+                                                 int rowCurrency, int targetCurrency);

@@ -4,9 +4,11 @@
 #include "expense/CashReport.h"
 
 #include "ExpenseBuilders.h"
+#include "core/Rounding.h"
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,100 @@ TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
                                                   "            Kur 1,00 olarak alındı .."));
         }
         EXPECT_DOUBLE_EQ(r.debitTotal, c.debit);
+    }
+}
+
+// A converted move is its exact amount x rate rounded once: 0.50 dollars at 2.0099 is 1.00495,
+// one lira; 0.01 lira at a dollar rate of 2.0202 is 0.00495 dollars, nothing.
+TEST_F(CashReportTest, AConvertedMoveIsRoundedOnceToTheCent)
+{
+    const int in = ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 0.50, usd);
+    fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), in, usd, 2.0099);
+    t.tr().commitRetaining();
+    EXPECT_DOUBLE_EQ(run(Day, Day).debitTotal, 1.00);
+    EXPECT_DOUBLE_EQ(run(Day.addDays(1), Day.addDays(1)).opening.shown(), 1.00);
+
+    gx::payment(t.tr(), g, rent, Day.addDays(2), 0.01);
+    fin::dailyRate(t.tr(), Day.addDays(2), usd, 2.0202);
+    t.tr().commitRetaining();
+    EXPECT_DOUBLE_EQ(run(Day.addDays(2), Day.addDays(2), usd).creditTotal, 0);
+}
+
+// Generated receipts in lira and dollars at generated rates and generated payments, reported
+// in both currencies from a day inside them: the opening balance and every row equal exact
+// rationals rounded once per move.
+TEST_F(CashReportTest, GeneratedMovesMatchExactRationals)
+{
+    QRandomGenerator rng(4404);
+    struct Move
+    {
+        QDate day;
+        Decimal in, out, ownRate, dayRate;
+        bool dollar, payment;
+    };
+    QList<Move> moves;
+    for (int d = 0; d < 20; ++d) {
+        const QDate day = Day.addDays(d);
+        const Decimal dayRate = Decimal::fromUnits(1 + qint64(rng.bounded(600'000)));
+        fin::dailyRate(t.tr(), day, usd, dayRate.toDouble());
+        for (int k = int(rng.bounded(5)); k > 0; --k) {
+            Move m{day,
+                   exact::randomDecimal(rng, 10'000'000, 2),
+                   0,
+                   dayRate,
+                   dayRate,
+                   rng.bounded(2) == 0,
+                   rng.bounded(4) == 0};
+            if (m.payment) {
+                m.dollar = false;
+                gx::payment(t.tr(), g, rent, day, m.in.toDouble());
+            } else {
+                if (rng.bounded(2))
+                    std::swap(m.in, m.out);
+                const int key =
+                    ledger(m.out.isZero() ? LedgerKind::TahsilatMakbuzu : LedgerKind::OdemeMakbuzu,
+                           day, m.out.toDouble(), m.in.toDouble(), m.dollar ? usd : 0);
+                if (m.dollar && rng.bounded(2)) {
+                    m.ownRate = Decimal::fromUnits(1 + qint64(rng.bounded(600'000)));
+                    fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), key, usd,
+                                      m.ownRate.toDouble());
+                }
+            }
+            moves << m;
+        }
+    }
+    t.tr().commitRetaining();
+    const QDate from = Day.addDays(8), to = Day.addDays(15);
+    for (const int report : {0, usd}) {
+        SCOPED_TRACE(report ? "USD" : "TL");
+        qint64 opening = 0, debit = 0, credit = 0;
+        for (const Move& m : moves) {
+            if (m.day > to)
+                continue;
+            qint64 in = 0, out = 0;
+            if (m.payment) {
+                const mpq_class rate = report ? exact::of(m.dayRate) : mpq_class(1);
+                out = exact::roundHalfUp(exact::of(m.in) / rate, 2);
+            } else {
+                const mpq_class own = m.dollar ? exact::of(m.ownRate) : mpq_class(1);
+                const mpq_class target = report ? exact::of(m.ownRate) : mpq_class(1);
+                const mpq_class rate = m.dollar || !report ? mpq_class(own / target)
+                                                           : mpq_class(1 / exact::of(m.dayRate));
+                in = exact::roundHalfUp(exact::of(m.in) * rate, 2);
+                out = exact::roundHalfUp(exact::of(m.out) * rate, 2);
+            }
+            if (m.day < from) {
+                opening += out - in;
+            } else {
+                debit += in;
+                credit += out;
+            }
+        }
+        const CashReportResult r = run(from, to, report);
+        EXPECT_EQ(RoundToHundredths(r.opening.signedValue), opening);
+        EXPECT_EQ(RoundToHundredths(r.debitTotal), debit);
+        EXPECT_EQ(RoundToHundredths(r.creditTotal), credit);
+        EXPECT_TRUE(warnings.isEmpty());
     }
 }
 

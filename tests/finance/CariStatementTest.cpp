@@ -1,6 +1,7 @@
 #include "finance/CariStatement.h"
 #include "FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -294,4 +295,89 @@ TEST_F(CariStatementTest, ClosingBalancesOfAllAccountsEqualEachAccountsBalance)
     EXPECT_FALSE(CariStatement(t.tr())
                      .closingBalances(Mar1, tl, [](const QDate&) { return false; })
                      .has_value());
+}
+
+// A converted amount is the exact amount x rate rounded once: 0.50 at 2.0099 is 1.00495, a
+// kuruş of 1.00 in the listed rows, the carried balance and the closing balances alike.
+TEST_F(CariStatementTest, AConvertedRowIsRoundedOnceToTheKurus)
+{
+    fin::dailyRate(t.tr(), Feb1, usd, 2.0099);
+    fin::dailyRate(t.tr(), Feb10, usd, 1.4950);
+    fin::post(t.tr(), fin::row(account, Feb1, 0.50, 0, LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(account, Feb10, 0.01, 0, LedgerKind::AcilisFisi, usd));
+
+    const StatementResult listed = CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl);
+    ASSERT_EQ(listed.rows.size(), 2);
+    EXPECT_EQ(listed.rows[0].BORC, 100);
+    EXPECT_EQ(listed.rows[1].BORC, 1);
+    EXPECT_EQ(listed.closingBalance, -101);
+    const StatementResult carried =
+        CariStatement(t.tr()).CalcCariStatement(account, Mar1, Mar1, tl);
+    EXPECT_EQ(carried.carriedBalance, -101);
+    EXPECT_EQ(CariStatement(t.tr()).closingBalances(Mar1, tl)->value(account), -101);
+}
+
+// Generated rows in the base currency and in dollars at generated day rates, listed in both
+// currencies from a start inside them: every converted amount, running, carried and closing
+// balance is that of exact rationals rounded once per row.
+TEST_F(CariStatementTest, GeneratedStatementsMatchExactRationals)
+{
+    QRandomGenerator rng(4403);
+    struct Generated
+    {
+        QDate day;
+        Decimal debit, credit, rate;
+        bool dollar;
+    };
+    QList<Generated> generated;
+    QHash<QDate, Decimal> rates;
+    for (int day = 0; day < 30; ++day) {
+        const QDate date = Jan1.addDays(day);
+        const Decimal rate = Decimal::fromUnits(1 + qint64(rng.bounded(600'000)));
+        fin::dailyRate(t.tr(), date, usd, rate.toDouble());
+        rates.insert(date, rate);
+        for (int k = int(rng.bounded(6)); k > 0; --k) {
+            Generated g{date, exact::randomDecimal(rng, 10'000'000, 2),
+                        exact::randomDecimal(rng, 10'000'000, 2), rate, rng.bounded(2) == 0};
+            if (rng.bounded(3) == 0)
+                (rng.bounded(2) ? g.debit : g.credit) = 0;
+            fin::post(t.tr(), fin::row(account, date, g.debit.toDouble(), g.credit.toDouble(),
+                                       LedgerKind::AcilisFisi, g.dollar ? usd : 0));
+            generated << g;
+        }
+    }
+    const QDate start = Jan1.addDays(12), end = Jan1.addDays(25);
+    for (const int target : {tl, usd}) {
+        SCOPED_TRACE(target == tl ? "TL" : "USD");
+        auto converted = [&](const Generated& g, const Decimal& amount) {
+            const mpq_class rowRate = g.dollar ? exact::of(g.rate) : mpq_class(1);
+            const mpq_class targetRate = target == usd ? exact::of(g.rate) : mpq_class(1);
+            return exact::roundHalfUp(exact::of(amount) * rowRate / targetRate, 2);
+        };
+        qint64 carried = 0, running = 0;
+        QList<qint64> runningBalances;
+        for (const Generated& g : generated) {
+            if (g.day > end)
+                continue;
+            const qint64 change = converted(g, g.credit) - converted(g, g.debit);
+            if (g.day < start) {
+                carried += change;
+            } else {
+                running += change;
+                runningBalances << carried + running;
+            }
+        }
+        const StatementResult r =
+            CariStatement(t.tr()).CalcCariStatement(account, start, end, target);
+        EXPECT_EQ(r.carriedBalance, carried);
+        EXPECT_EQ(r.closingBalance, carried + running);
+        EXPECT_EQ(CariStatement(t.tr()).closingBalances(end, target)->value(account),
+                  carried + running);
+        ASSERT_EQ(r.rows.size(), runningBalances.size());
+        for (int i = 0; i < r.rows.size(); ++i) {
+            const qint64 signedBalance =
+                r.rows[i].BAKIYETIP == QStringLiteral("B") ? -r.rows[i].BAKIYE : r.rows[i].BAKIYE;
+            EXPECT_EQ(signedBalance, runningBalances[i]) << "row " << i;
+        }
+    }
 }
