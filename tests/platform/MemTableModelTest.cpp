@@ -1,11 +1,14 @@
 #include "platform/MemTableModel.h"
 #include "platform/DataGrid.h"
+#include "platform/EnterGrid.h"
 #include "platform/MemTableTotals.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -196,4 +199,31 @@ TEST(MemTableModelLifetime, AGridWhoseTableIsGoneAnswersByColumnName)
     EXPECT_FALSE(grid.isColumnVisible(QStringLiteral("A")));
     grid.setColumnWidth(QStringLiteral("A"), 50);
     grid.setColumnVisible(QStringLiteral("A"), true);
+}
+
+// A text column takes no more than it holds: the grid's editor stops at the field's size
+// instead of the table cutting the typed text without a word (a series of four characters).
+TEST(MemTableTextLength, TheGridsEditorTakesNoMoreThanTheColumnHolds)
+{
+    MemTable table;
+    table.addField(QStringLiteral("SERI"), MemFieldType::Text, 4);
+    table.addField(QStringLiteral("ACIKLAMA"), MemFieldType::Text);
+    table.append();
+    table.post();
+    MemTableModel model(&table);
+    model.setEditable(true);
+    EXPECT_EQ(model.index(0, 0).data(TextLengthRole).toInt(), 4);
+    EXPECT_FALSE(model.index(0, 1).data(TextLengthRole).isValid());
+
+    QWidget window;
+    auto* grid = new EnterGrid(&window);
+    grid->setModel(&model);
+    window.show();
+    grid->setCurrentIndex(model.index(0, 0));
+    grid->edit(model.index(0, 0));
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->maxLength(), 4);
+    QTest::keyClicks(editor, QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(editor->text(), QStringLiteral("ABCD"));
 }
