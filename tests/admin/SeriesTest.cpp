@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 
@@ -245,3 +246,17 @@ TEST_F(SeriesTest, KindListIsTheFixedListOfThirtyTwo)
 }
 
 } // namespace
+
+TEST_F(SeriesTest, TheSeriesCellTakesNoMoreThanTheColumnsFourCharacters)
+{
+    ravon::TEvrSeriFrm window(dm->RavonDB);
+    window.append();
+    const QModelIndex cell = window.Model->index(0, Column::SeriesColumn);
+    QAbstractItemDelegate* delegate = window.Grid->itemDelegateForIndex(cell);
+    std::unique_ptr<QWidget> editor(
+        delegate->createEditor(window.Grid->viewport(), QStyleOptionViewItem(), cell));
+    auto* line = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(line, nullptr);
+    line->insert(QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(line->text(), QStringLiteral("ABCD"));
+}
