@@ -1,5 +1,6 @@
 #include "EnterEdits.h"
 
+#include "platform/DecimalText.h"
 #include "platform/NumberInput.h"
 #include "platform/TurkishText.h"
 
@@ -176,6 +177,18 @@ QValidator::State EnterDoubleEdit::validate(QString& text, int& pos) const
 double EnterDoubleEdit::valueFromText(const QString& text) const
 {
     return parseTypedNumber(text, {minimum() < 0, decimals()}).value_or(value());
+}
+
+Decimal EnterDoubleEdit::decimalValue() const
+{
+    const std::optional<Decimal> typed = parseTypedDecimal(cleanText(), {minimum() < 0, -1});
+    const Decimal value = typed ? *typed : Decimal::fromDouble(this->value());
+    return value.rounded(qBound(0, decimals(), Decimal::Places));
+}
+
+void EnterDoubleEdit::setDecimalValue(const Decimal& value)
+{
+    setValue(value.toDouble());
 }
 
 EnterMoneyEdit::EnterMoneyEdit(QWidget* parent) : EnterDoubleEdit(parent)

@@ -2,6 +2,8 @@
 // Edit controls of the data-entry windows. Enter moves to the next control in
 // tab order, as the clerks are used to; text boxes can upper-case what is typed
 // the Turkish way ("i" -> "İ", "ı" -> "I").
+#include "db/Decimal.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -93,6 +95,12 @@ class EnterDoubleEdit : public QDoubleSpinBox
     Q_OBJECT
 public:
     explicit EnterDoubleEdit(QWidget* parent = nullptr);
+
+    // The box's value read exactly from its text (never through the spin box's binary
+    // value), rounded by the money rule to the box's decimals; while the text is no complete
+    // number, the box's last value.
+    Decimal decimalValue() const;
+    void setDecimalValue(const Decimal& value);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -535,6 +535,15 @@ double MemTable::sum(const QString& fieldName) const
     return double(total) / 10000;
 }
 
+Decimal MemTable::decimalSum(const QString& fieldName) const
+{
+    const int index = requireField(fieldName);
+    Decimal total;
+    for (int stored : view_)
+        total += Decimal::fromVariant(valueOf(rows_[stored], index));
+    return total;
+}
+
 void MemTable::emptyTable()
 {
     cancel();

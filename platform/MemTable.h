@@ -2,6 +2,7 @@
 // An in-memory table of typed fields and rows with a current-row cursor, the
 // editing states of a dataset, sorting, filtering, locating and sums. Document
 // lines and analysis results live in it; grids show it through MemTableModel.
+#include "db/Decimal.h"
 #include "platform/MemField.h"
 
 #include <QObject>
@@ -107,6 +108,8 @@ public:
 
     // Sum over the visible rows, accumulated in ten-thousandths; nulls count as 0.
     double sum(const QString& fieldName) const;
+    // The exact sum of the field's values, each taken at four decimals.
+    Decimal decimalSum(const QString& fieldName) const;
 
     void emptyTable();
     // Appends many rows in one step (values in field order; calculated fields are

@@ -97,6 +97,22 @@ TEST(EnterEditsLocale, TheFixturesNumberBoxesDoNotDependOnWhatRanBefore)
     EXPECT_EQ(fixture.money->text(), QStringLiteral("1234.56"));
 }
 
+TEST(EnterEditsDecimal, TheBoxValueIsReadExactlyFromItsText)
+{
+    DefaultLocale turkish(QLocale(QLocale::Turkish, QLocale::Turkey));
+    EnterDoubleEdit box;
+    box.setDecimals(4);
+    box.setRange(-1e9, 1e9);
+    box.findChild<QLineEdit*>()->setText(QStringLiteral("1375,7050"));
+    EXPECT_EQ(box.decimalValue(), Decimal::fromScaled(13757050, 4));
+    EnterMoneyEdit money;
+    money.setRange(0, 1e12);
+    money.setDecimalValue(Decimal::fromScaled(29200000000001, 2));
+    EXPECT_EQ(money.decimalValue(), Decimal::fromScaled(29200000000001, 2));
+    money.findChild<QLineEdit*>()->setText(QStringLiteral("-"));
+    EXPECT_EQ(money.decimalValue(), Decimal::fromScaled(29200000000001, 2));
+}
+
 TEST_F(EnterEditsTest, EnterMovesToTheNextControlWithoutPressingTheDefaultButton)
 {
     QSignalSpy clicked(ok, &QPushButton::clicked);

@@ -292,6 +292,15 @@ TEST_F(MemTableTest, SumsAreExactToTenThousandths)
     EXPECT_EQ(table.sum(QStringLiteral("FIYAT")), 0.0);
 }
 
+TEST_F(MemTableTest, DecimalSumCarriesNoBinaryResidue)
+{
+    add(1, QStringLiteral("x"), 0.1);
+    add(2, QStringLiteral("x"), 0.2);
+    add(3, QStringLiteral("x"), -0.3);
+    EXPECT_TRUE(table.decimalSum(QStringLiteral("MIKTAR")).isZero());
+    EXPECT_EQ(table.decimalSum(QStringLiteral("REFNO")), Decimal(6));
+}
+
 TEST_F(MemTableTest, DisplayTextFollowsTheFieldsFormat)
 {
     table.addField(QStringLiteral("ZAMAN"), MemFieldType::DateTime);
