@@ -132,8 +132,11 @@ double monthlyFloor(Transaction& tr)
 {
     QElapsedTimer t;
     t.start();
-    Query q(tr, QStringLiteral("SELECT EVRAKTARIHI, BORC FROM CARIHAREKET WHERE EVRAKTIPI = "
-                               "'Satış Faturası' AND EVRAKTARIHI BETWEEN :B AND :S"));
+    // The plainest statement giving the report's figures: the sales of each month, grouped by
+    // the engine (shipping every row to the client would measure other work).
+    Query q(tr, QStringLiteral("SELECT EXTRACT(MONTH FROM EVRAKTARIHI), SUM(BORC) FROM CARIHAREKET "
+                               "WHERE EVRAKTIPI = 'Satış Faturası' AND EVRAKTARIHI BETWEEN :B AND "
+                               ":S GROUP BY 1"));
     q.bind({{QStringLiteral("B"), kStart}, {QStringLiteral("S"), kEnd}});
     q.exec();
     readAll(q);

@@ -188,6 +188,9 @@ const char* kFloorStock =
     "SELECT SUM(IIF(TIPI IN ('G','S') AND KABULDEPO IS NOT NULL, MIKTAR, 0)) - "
     "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO IS NOT NULL, MIKTAR, 0)) "
     "FROM STKHAREKET WHERE STOKREFNO = :S AND EVRAKTARIHI <= :T";
+const char* kFloorStockOne = "SELECT SUM(IIF(TIPI IN ('G','S') AND KABULDEPO = :D, MIKTAR, 0)) - "
+                             "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO = :D, MIKTAR, 0)) "
+                             "FROM STKHAREKET WHERE STOKREFNO = :S AND EVRAKTARIHI <= :T";
 
 } // namespace
 
@@ -274,7 +277,14 @@ int main(int argc, char** argv)
         for (int i = 1; i <= probes; ++i)
             stockSums(tr, i * 47 % kStocks + 1, depot, kListDay);
     });
-    report("one stock's on-hand in one warehouse", sumsOne / probes, floorSums / probes);
+    const double floorSumsOne = bestOf(runs, [&] {
+        for (int i = 1; i <= probes; ++i)
+            fetchAll(tr, QString::fromUtf8(kFloorStockOne),
+                     {{QStringLiteral("S"), i * 47 % kStocks + 1},
+                      {QStringLiteral("T"), kListDay},
+                      {QStringLiteral("D"), depot}});
+    });
+    report("one stock's on-hand in one warehouse", sumsOne / probes, floorSumsOne / probes);
 
     if (keep)
         std::printf("\nDatabase kept at %s\n", qPrintable(path));
