@@ -1,6 +1,7 @@
 #include "platform/WindowOwnership.h"
 
 #include "platform/EscapeCloses.h"
+#include "platform/X11Transient.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -57,10 +58,11 @@ void ownBy(QWidget* window, QWidget* owner)
     // A plain widget without a parent is a window only because it has none; keep it one. It
     // stays of the window kind: turned into a dialog (the only kind for which Qt's X11 backend
     // names the owner to the window manager) a module window was left unpainted on a real X
-    // server.
+    // server. The owner is named to the window manager here instead.
     if (kind == Qt::Widget)
         flags |= Qt::Window;
     closeOnEscape(window);
+    nameOwnerToWindowManager(window);
     if (window->parentWidget() == owner && window->windowFlags() == flags)
         return;
     window->setParent(owner, flags);

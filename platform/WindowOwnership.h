@@ -21,9 +21,9 @@ QWidget* ownerWindow(QWidget* opener = nullptr);
 // ownerWindow() without a main window.
 QWidget* moduleWindowOwner();
 
-// Makes `window` a top-level window owned by `owner`: a dialog or tool window keeps its kind,
-// a plain window becomes a dialog with a window's title bar buttons (the kind the window
-// manager keeps above its owner); other flags are kept. Esc closes it as it closes a dialog
-// (platform/EscapeCloses). A null owner, or the window itself, leaves it as it is. Call before
-// the window is shown.
+// Makes `window` a top-level window owned by `owner`: it keeps its kind (window, dialog, tool)
+// and its other flags, and a plain widget becomes a window. The window manager is told the
+// owner, on X11 for a plain window too (platform/X11Transient), and keeps the window above it.
+// Esc closes it as it closes a dialog (platform/EscapeCloses). A null owner, or the window
+// itself, leaves it as it is. Call before the window is shown.
 void ownBy(QWidget* window, QWidget* owner);

@@ -10,7 +10,7 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libsodium-dev libzint-dev
   googletest libgtest-dev libgmock-dev libgmp-dev
-  xvfb xauth
+  xvfb xauth libxcb1-dev
   poppler-utils zbar-tools
 )
 
