@@ -17,13 +17,14 @@ namespace comparer {
 
 namespace {
 
-// Whether running the statement leaves something in the attachment that only a new one
-// forgets. Metadata statements are committed one by one and the engine takes their changes
-// at the commit, so the attachment that ran them goes on as well as a new one would. What
-// runs data (a data statement, EXECUTE BLOCK, a procedure call) keeps the compiled requests
-// of the triggers and procedures it went through, and they hold their tables against a drop;
-// a new default character set or dialect is read once per attachment. A text the check
-// cannot read counts as leaving state.
+// Whether running the statement may leave something in the attachment that only a new one
+// is sure to forget. Metadata statements are committed one by one and the engine takes their
+// changes at the commit: after them the open attachment goes on as a new one would, which the
+// comparison's own RECONNECT places are tested for. What runs data (a data statement,
+// EXECUTE BLOCK, a procedure call) leaves the compiled requests of the triggers and
+// procedures it went through cached in the attachment, and the connection's own character
+// set follows the database's default only when it attaches: after those a RECONNECT attaches
+// anew, as it always did. A text the check cannot read counts as leaving something.
 bool leavesAttachmentState(const TStatement& st)
 {
     switch (st.Kind) {
@@ -43,8 +44,10 @@ bool leavesAttachmentState(const TStatement& st)
     default:
         return false;
     }
+    // The drop statements the comparison writes start with a comment naming their object.
     static const QRegularExpression kMetadata(
-        QStringLiteral("^\\s*(CREATE|RECREATE|DROP|COMMENT|GRANT|REVOKE|DECLARE|SET\\s+GENERATOR|"
+        QStringLiteral("^(\\s|/\\*[\\s\\S]*?\\*/|--[^\\n]*\\n)*"
+                       "(CREATE|RECREATE|DROP|COMMENT|GRANT|REVOKE|DECLARE|SET\\s+GENERATOR|"
                        "ALTER\\s+(?!DATABASE\\b|SCHEMA\\b|CHARACTER\\b))\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return !kMetadata.match(st.Text()).hasMatch();
