@@ -9,6 +9,8 @@
 //            comparison can do;
 //   run      the script run on a fresh copy of the target by the executor, beside a floor: the
 //            same statements run by db/ on one attachment, each in a transaction of its own.
+//            The run attaches at the script's CONNECT and detaches at its end, so the floor's
+//            time holds its one attach and detach too (shown apart as "attachment").
 // Measured on the database's disk and on a memory file system.
 //
 //   compare_bench [--rounds R] [--disk DIR] [--memory DIR]
@@ -175,8 +177,10 @@ struct Figures
     double compareFloor = 1e18;
     double run = 1e18;
     double runFloor = 1e18;
+    double floorAttachment = 0; // the attach and detach within the best floor
     int statements = 0;
     int errors = 0;
+    int floorErrors = 0;
     int differing = 0;
 };
 
@@ -249,8 +253,10 @@ bool measure(const QString& folder, int rounds, Figures& out)
         Database db;
         ConnectParams p;
         p.database = runPath;
-        db.attach(p);
+        int floorErrors = 0;
         t.restart();
+        db.attach(p);
+        double attachment = t.nsecsElapsed() / 1e6;
         for (const QString& sql : statements) {
             Transaction tr(db);
             try {
@@ -258,10 +264,18 @@ bool measure(const QString& folder, int rounds, Figures& out)
                 tr.commit();
             } catch (const std::exception&) {
                 // A statement the executor also saw fail; the floor goes on as the run does.
+                ++floorErrors;
             }
         }
-        out.runFloor = std::min(out.runFloor, t.nsecsElapsed() / 1e6);
+        const double beforeDetach = t.nsecsElapsed() / 1e6;
         db.detach();
+        const double floor = t.nsecsElapsed() / 1e6;
+        attachment += floor - beforeDetach;
+        if (floor < out.runFloor) {
+            out.runFloor = floor;
+            out.floorAttachment = attachment;
+        }
+        out.floorErrors = floorErrors;
         QFile::remove(runPath);
     }
     return true;
@@ -275,8 +289,10 @@ void report(const QString& where, const Figures& f)
                 "found %d differing)\n",
                 "", f.compare, f.compareFloor, f.compare / f.compareFloor, f.statements,
                 f.differing);
-    std::printf("%-28s run     %8.1f ms   floor %7.1f ms   ratio %6.2f   (%d errors)\n", "", f.run,
-                f.runFloor, f.run / f.runFloor, f.errors);
+    std::printf("%-28s run     %8.1f ms   floor %7.1f ms   ratio %6.2f   (%d errors, floor %d; "
+                "the floor's attachment %.1f ms)\n",
+                "", f.run, f.runFloor, f.run / f.runFloor, f.errors, f.floorErrors,
+                f.floorAttachment);
 }
 
 int argValue(const QStringList& args, const QString& name, int fallback)

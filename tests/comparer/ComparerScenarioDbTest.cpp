@@ -37,6 +37,7 @@ struct Scenario
     const char* comment = "";        // a comment the script must hold (a change refused)
     const char* absent = "";         // a text the first script must not hold
     const char* charSet = "WIN1254"; // both databases' default character set
+    const char* masterCharSet = "";  // the master's, when it differs from the target's
 };
 
 void PrintTo(const Scenario& s, std::ostream* os)
@@ -46,7 +47,7 @@ void PrintTo(const Scenario& s, std::ostream* os)
 
 const char kTemplate[] = "@TEMPLATE";
 
-class ComparerScenario : public ::testing::TestWithParam<Scenario>
+class ComparerScenarioBase : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -78,12 +79,14 @@ protected:
     // Both databases: template copies, and the others made by one isql-fb run.
     // A database without a character set is built over a connection without one, as its
     // own users would.
-    void make(const char* masterDdl, const char* targetDdl, const char* charSet = "WIN1254")
+    void make(const char* masterDdl, const char* targetDdl, const char* charSet = "WIN1254",
+              const char* masterCharSet = "")
     {
         const QString names = q(charSet) == q("NONE") ? q("NONE") : q("UTF8");
         QString script = q("SET NAMES %1;\n").arg(names);
-        for (const auto& [path, ddl] :
-             {std::pair(masterPath, masterDdl), {targetPath, targetDdl}}) {
+        const char* masterSet = *masterCharSet ? masterCharSet : charSet;
+        for (const auto& [path, ddl, set] :
+             {std::tuple(masterPath, masterDdl, masterSet), {targetPath, targetDdl, charSet}}) {
             if (q(ddl) == q(kTemplate)) {
                 ASSERT_TRUE(QFile::copy(builtTemplate(q("SABLON.GDB")), path));
                 QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -91,7 +94,7 @@ protected:
             }
             script += q("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET "
                         "%2;\n")
-                          .arg(path, q(charSet)) +
+                          .arg(path, q(set)) +
                       q(ddl) + q("\nCOMMIT;\n");
         }
         QString out;
@@ -174,6 +177,10 @@ protected:
     TIBSQLExec ex;
     TDBComparer comparer;
     QStringList errors;
+};
+
+class ComparerScenario : public ComparerScenarioBase, public ::testing::WithParamInterface<Scenario>
+{
 };
 
 } // namespace
@@ -542,3 +549,149 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"FullTemplateOverEmpty", kTemplate, "", "", ""},
         Scenario{"EmptyOverFullTemplate", "", kTemplate, "", ""}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A place where the comparison writes a RECONNECT so that the engine sees what was committed
+// before it.
+struct ReconnectCase
+{
+    Scenario scenario;
+    const char* next; // the start of the statement the script runs right after the RECONNECT
+    int attaches;     // the attachments the run opens
+};
+
+void PrintTo(const ReconnectCase& c, std::ostream* os)
+{
+    *os << c.scenario.name;
+}
+
+class ComparerReconnect : public ComparerScenarioBase,
+                          public ::testing::WithParamInterface<ReconnectCase>
+{
+protected:
+    // Whether the first statement holding the text comes right after a RECONNECT (comments
+    // between them aside).
+    bool followsAReconnect(const char* text) const
+    {
+        bool reconnect = false;
+        for (const auto& st : ex.Statements) {
+            if (st->Kind == TStatementKind::Comment)
+                continue;
+            if (st->Text().contains(q(text)))
+                return reconnect;
+            reconnect = st->Kind == TStatementKind::ReConnect;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// Whether the run keeps its attachment at a RECONNECT or opens a new one, the statements after
+// it succeed, nothing is left to change and the rows stay.
+TEST_P(ComparerReconnect, StatementsAfterItSucceed)
+{
+    const ReconnectCase& c = GetParam();
+    const Scenario& s = c.scenario;
+    comparer.IBServerOptions.IBCompareOptions.DbCharsetCompare = *s.masterCharSet != 0;
+    make(s.master, s.target, s.charSet, s.masterCharSet);
+    const QStringList before = rows(s.rows);
+
+    TDBStructure master1, target1;
+    compare(master1, target1);
+    EXPECT_TRUE(followsAReconnect(c.next)) << script().toStdString();
+    int attaches = 0;
+    conn.OnAfterConnect = [&attaches](TComponent*) { ++attaches; };
+    EXPECT_TRUE(ex.RunScript()) << errors.join(q("\n")).toStdString() << "\n"
+                                << script().toStdString();
+    conn.OnAfterConnect = nullptr;
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(q("\n")).toStdString();
+    EXPECT_EQ(attaches, c.attaches);
+
+    TDBStructure master2, target2;
+    compare(master2, target2);
+    EXPECT_EQ(changes(), QStringList()) << script().toStdString();
+    const QStringList after = rows(s.rows);
+    if (*s.after)
+        EXPECT_EQ(after.join(q("\n")), q(s.after));
+    else
+        EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situation, ComparerReconnect,
+    ::testing::Values(
+        // The index is dropped after a RECONNECT and made again over other columns.
+        ReconnectCase{{"IndexDroppedAndMadeAgain",
+                       "CREATE TABLE T (ID INTEGER, A INTEGER, B VARCHAR(10));\n"
+                       "CREATE INDEX IX_T ON T (A, B);",
+                       "CREATE TABLE T (ID INTEGER, A INTEGER, B VARCHAR(10));\n"
+                       "CREATE INDEX IX_T ON T (A);\n"
+                       "INSERT INTO T VALUES (1, 2, 'üç');\nINSERT INTO T VALUES (2, 2, 'dört');",
+                       "SELECT ID, A, B FROM T ORDER BY A, B", ""},
+                      "DROP INDEX IX_T",
+                      1},
+        // The key under a foreign key is made anew: after a RECONNECT the foreign key is
+        // dropped, then the key; the foreign key is made again after the next one.
+        ReconnectCase{{"KeyUnderAForeignKeyMadeAnew",
+                       "CREATE TABLE A (ID INTEGER NOT NULL, CONSTRAINT PK_A PRIMARY KEY (ID));\n"
+                       "CREATE TABLE B (ID INTEGER, A_ID INTEGER, CONSTRAINT FK_B_A FOREIGN KEY "
+                       "(A_ID) REFERENCES A (ID));",
+                       "CREATE TABLE A (ID INTEGER NOT NULL, CONSTRAINT PK_ESKI PRIMARY KEY "
+                       "(ID));\n"
+                       "CREATE TABLE B (ID INTEGER, A_ID INTEGER, CONSTRAINT FK_B_A FOREIGN KEY "
+                       "(A_ID) REFERENCES A (ID));\n"
+                       "INSERT INTO A VALUES (1);\nINSERT INTO B VALUES (10, 1);",
+                       "SELECT B.ID, B.A_ID FROM B JOIN A ON A.ID = B.A_ID", ""},
+                      "ALTER TABLE B DROP CONSTRAINT FK_B_A",
+                      1},
+        ReconnectCase{{"ForeignKeyMadeAfterItsKey",
+                       "CREATE TABLE A (ID INTEGER NOT NULL, CONSTRAINT PK_A PRIMARY KEY (ID));\n"
+                       "CREATE TABLE B (ID INTEGER, A_ID INTEGER, CONSTRAINT FK_B_A FOREIGN KEY "
+                       "(A_ID) REFERENCES A (ID));",
+                       "CREATE TABLE A (ID INTEGER NOT NULL);\n"
+                       "CREATE TABLE B (ID INTEGER, A_ID INTEGER);\n"
+                       "INSERT INTO A VALUES (1);\nINSERT INTO B VALUES (10, 1);",
+                       "SELECT B.ID, B.A_ID FROM B JOIN A ON A.ID = B.A_ID", ""},
+                      "ALTER TABLE B ADD CONSTRAINT FK_B_A",
+                      1},
+        // Tables the template no longer has, one referring to the other: the foreign key and
+        // the key under it go, then the tables after a RECONNECT.
+        ReconnectCase{{"TablesWithAForeignKeyDropped", "CREATE TABLE T (ID INTEGER);",
+                       "CREATE TABLE T (ID INTEGER);\n"
+                       "CREATE TABLE X (ID INTEGER NOT NULL, CONSTRAINT PK_X PRIMARY KEY (ID));\n"
+                       "CREATE TABLE Y (ID INTEGER, X_ID INTEGER, CONSTRAINT FK_Y_X FOREIGN KEY "
+                       "(X_ID) REFERENCES X (ID));\n"
+                       "INSERT INTO T VALUES (5);\nINSERT INTO X VALUES (1);\n"
+                       "INSERT INTO Y VALUES (1, 1);",
+                       "SELECT ID FROM T", ""},
+                      "DROP TABLE X",
+                      1},
+        // After a new default character set the run attaches anew, its connection's own set
+        // following the database's; the table made after the RECONNECT takes the new default.
+        ReconnectCase{{"DefaultCharacterSetChangedThenUsed",
+                       "CREATE TABLE T (ID INTEGER);\n"
+                       "CREATE TABLE YENI (AD VARCHAR(10));",
+                       "CREATE TABLE T (ID INTEGER);\nINSERT INTO T VALUES (3);",
+                       "SELECT T.ID, (SELECT TRIM(C.RDB$CHARACTER_SET_NAME) FROM "
+                       "RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                       "R.RDB$FIELD_SOURCE JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_ID = "
+                       "F.RDB$CHARACTER_SET_ID WHERE R.RDB$RELATION_NAME = 'YENI') AS CS FROM T",
+                       "CS=UTF8 ID=3", "", "", "WIN1254", "UTF8"},
+                      "CREATE TABLE YENI",
+                      2},
+        ReconnectCase{{"DefaultCharacterSetDroppedThenUsed",
+                       "CREATE TABLE T (ID INTEGER);\n"
+                       "CREATE TABLE YENI (AD VARCHAR(10));",
+                       "CREATE TABLE T (ID INTEGER);\nINSERT INTO T VALUES (3);",
+                       "SELECT T.ID, (SELECT TRIM(C.RDB$CHARACTER_SET_NAME) FROM "
+                       "RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                       "R.RDB$FIELD_SOURCE JOIN RDB$CHARACTER_SETS C ON C.RDB$CHARACTER_SET_ID = "
+                       "F.RDB$CHARACTER_SET_ID WHERE R.RDB$RELATION_NAME = 'YENI') AS CS FROM T",
+                       "CS=NONE ID=3", "", "", "WIN1254", "NONE"},
+                      "CREATE TABLE YENI",
+                      2}),
+    [](const ::testing::TestParamInfo<ReconnectCase>& info) {
+        return std::string(info.param.scenario.name);
+    });

@@ -584,6 +584,98 @@ TEST_F(FbComparerDb, ConnectStatementsSwitchDatabasesAndReportRefusals)
               1);
 }
 
+// A RECONNECT keeps the open attachment, with a new transaction, when only metadata statements
+// ran on it; after data, a procedure run or a character set change it attaches anew. Either
+// way the statements after it succeed.
+TEST_F(FbComparerDb, ReconnectAttachesAnewOnlyAfterWhatTheAttachmentKeeps)
+{
+    struct Step
+    {
+        TStatementKind kind;
+        const char* text;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        int attaches;       // by the run, its CONNECT included
+        const char* tables; // the user tables afterwards
+    };
+    using K = TStatementKind;
+    const Case cases[] = {
+        {"MetadataOnly",
+         {{K::Statement, "CREATE TABLE A (ID INTEGER NOT NULL PRIMARY KEY)"},
+          {K::ReConnect, "RECONNECT"},
+          {K::Statement, "CREATE TABLE B (ID INTEGER, A_ID INTEGER REFERENCES A (ID))"},
+          {K::Statement, "CREATE INDEX IX_B ON B (ID)"},
+          {K::ReConnect, "RECONNECT"},
+          {K::Statement, "/* Drop: IX_B (TIdxData) */\r\nDROP INDEX IX_B"},
+          {K::Statement, "DROP TABLE B"},
+          {K::ReConnect, "RECONNECT"},
+          {K::Statement, "DROP TABLE A"},
+          {K::Statement, "CREATE TABLE C (ID INTEGER)"}},
+         1,
+         "C"},
+        {"BackToBackRightAfterTheConnect",
+         {{K::ReConnect, "RECONNECT"},
+          {K::ReConnect, "RECONNECT"},
+          {K::Statement, "CREATE TABLE A (ID INTEGER)"}},
+         1,
+         "A"},
+        {"DataRun",
+         {{K::Statement, "CREATE TABLE A (ID INTEGER)"},
+          {K::Insert, "INSERT INTO A VALUES (1)"},
+          {K::ReConnect, "RECONNECT"},
+          {K::ReConnect, "RECONNECT"},
+          {K::Statement, "DROP TABLE A"}},
+         2,
+         ""},
+        {"ProcedureRun",
+         {{K::Statement, "CREATE TABLE A (ID INTEGER)"},
+          {K::Procedure,
+           "CREATE PROCEDURE P RETURNS (N INTEGER) AS BEGIN SELECT COUNT(*) FROM A INTO :N; END"},
+          {K::Statement, "EXECUTE PROCEDURE P"},
+          {K::ReConnect, "RECONNECT"},
+          {K::Statement, "DROP PROCEDURE P"},
+          {K::Statement, "DROP TABLE A"}},
+         2,
+         ""},
+        {"DefaultCharacterSetChange",
+         {{K::Statement, "ALTER DATABASE SET DEFAULT CHARACTER SET UTF8"},
+          {K::CharSet, "SET NAMES UTF8"},
+          {K::ReConnect, "RECONNECT"},
+          {K::Statement, "CREATE TABLE A (AD VARCHAR(5))"}},
+         2,
+         "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".FDB"));
+        ASSERT_EQ(runIsql(QStringLiteral("CREATE DATABASE '%1' USER 'SYSDBA' PAGE_SIZE 8192 "
+                                         "DEFAULT CHARACTER SET WIN1254;\n")
+                              .arg(path)),
+                  0);
+        conn.ConnectionOptions.DatabaseName = path;
+        RecordingExec ex(conn);
+        ex.AddStatement(QStringLiteral("CONNECT '%1' USER 'SYSDBA'").arg(path),
+                        TStatementKind::Connect);
+        for (const Step& step : c.steps)
+            ex.AddStatement(QString::fromLatin1(step.text), step.kind,
+                            step.kind == K::CharSet ? QStringLiteral("UTF8") : QString());
+        int attaches = 0;
+        conn.OnAfterConnect = [&attaches](TComponent*) { ++attaches; };
+        EXPECT_TRUE(ex.RunScript()) << ex.errors.join(QStringLiteral("\n")).toStdString();
+        conn.OnAfterConnect = nullptr;
+        EXPECT_EQ(ex.errors, QStringList());
+        EXPECT_EQ(attaches, c.attaches);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(LIST(TRIM(RDB$RELATION_NAME)), '') FROM "
+                                        "(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE "
+                                        "RDB$SYSTEM_FLAG = 0 ORDER BY 1)"))
+                      .toString(),
+                  QString::fromLatin1(c.tables));
+    }
+}
+
 // A description whose text is not already a COMMENT ON statement is stored from the
 // statement's object type, names and value, one kind of object after another.
 TEST_F(FbComparerDb, DescriptionsOfEveryObjectTypeReachTheirSystemTables)

@@ -15,6 +15,46 @@
 
 namespace comparer {
 
+namespace {
+
+// Whether running the statement may leave something in the attachment that only a new one
+// is sure to forget. Metadata statements are committed one by one and the engine takes their
+// changes at the commit: after them the open attachment goes on as a new one would, which the
+// comparison's own RECONNECT places are tested for. What runs data (a data statement,
+// EXECUTE BLOCK, a procedure call) leaves the compiled requests of the triggers and
+// procedures it went through cached in the attachment, and the connection's own character
+// set follows the database's default only when it attaches: after those a RECONNECT attaches
+// anew, as it always did. A text the check cannot read counts as leaving something.
+bool leavesAttachmentState(const TStatement& st)
+{
+    switch (st.Kind) {
+    case TStatementKind::Statement:
+    case TStatementKind::Procedure:
+    case TStatementKind::Trigger:
+        break;
+    case TStatementKind::Description:
+        return false;
+    case TStatementKind::Insert:
+    case TStatementKind::Update:
+    case TStatementKind::Delete:
+    case TStatementKind::SetNames:
+    case TStatementKind::CharSet:
+    case TStatementKind::SqlDialect:
+        return true;
+    default:
+        return false;
+    }
+    // The drop statements the comparison writes start with a comment naming their object.
+    static const QRegularExpression kMetadata(
+        QStringLiteral("^(\\s|/\\*[\\s\\S]*?\\*/|--[^\\n]*\\n)*"
+                       "(CREATE|RECREATE|DROP|COMMENT|GRANT|REVOKE|DECLARE|SET\\s+GENERATOR|"
+                       "ALTER\\s+(?!DATABASE\\b|SCHEMA\\b|CHARACTER\\b))\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !kMetadata.match(st.Text()).hasMatch();
+}
+
+} // namespace
+
 TSQLExec::~TSQLExec()
 {
     Reset();
@@ -196,6 +236,8 @@ bool TSQLExec::RunScript()
         return false;
     }
     const bool wasOpen = m_connection->Connected();
+    // What ran on an attachment opened before the run is not known here.
+    m_attachmentStale = wasOpen;
     m_query = m_connection->CreateQuery();
     DoLogNextLine(QStringLiteral("Updating target database..."));
     const int count = StatementCount();
@@ -254,6 +296,8 @@ bool TSQLExec::ExecuteStatement(TStatement* st)
 {
     m_current = st;
     const TStatementKind k = st->Kind;
+    if (leavesAttachmentState(*st))
+        m_attachmentStale = true;
     if (DatabaseType == dbInterBase && k == TStatementKind::SetNames) {
         IBServerOptions.setDBCharSet(st->ObjName);
         return true;
@@ -442,6 +486,7 @@ void TSQLExec::closeConnection()
     // The working query belongs to the attachment that is closed: a new one is made on use.
     m_query.reset();
     m_pendingData = false;
+    m_attachmentStale = false;
     if (m_connection->Connected())
         m_connection->SetConnected(false);
 }
@@ -471,9 +516,37 @@ bool TSQLExec::execReconnect(TStatement* st)
     if (!m_connection)
         return false;
     DoLogNextLine(QStringLiteral("ReConnect..."));
+    // An attachment to a database on a memory file system costs several times a metadata
+    // statement: one that holds nothing a new one would not is kept, with a new transaction.
+    if (m_connection->Connected() && !m_attachmentStale && attachedAsOptionsSay() &&
+        renewTransaction())
+        return true;
     closeConnection();
     handOptions();
     return openConnection(st);
+}
+
+bool TSQLExec::attachedAsOptionsSay() const
+{
+    const TConnectionOptions& now = m_connection->ConnectionOptions;
+    return now.DatabaseName == ConnectionOptions.DatabaseName &&
+           now.UserName == ConnectionOptions.UserName &&
+           now.RoleName == ConnectionOptions.RoleName &&
+           (ConnectionOptions.Password.isEmpty() || now.Password == ConnectionOptions.Password);
+}
+
+bool TSQLExec::renewTransaction()
+{
+    try {
+        m_connection->Commit();
+        m_connection->StartTransaction();
+    } catch (const DbError&) {
+        // The full reconnect that follows reports what is wrong with the attachment.
+        return false;
+    }
+    m_query.reset();
+    m_pendingData = false;
+    return true;
 }
 
 bool TSQLExec::execCreateDatabase(TStatement* st)

@@ -58,7 +58,12 @@ private:
     bool execSQL(TStatement* st, bool withParams);
     bool execDescription(TStatement* st);
     bool execConnect(TStatement* st);
+    // RECONNECT: a new attachment, unless the open one holds nothing it would not (see
+    // m_attachmentStale); then a new transaction on it.
     bool execReconnect(TStatement* st);
+    // Whether the open attachment is to the database and user the executor's options name.
+    bool attachedAsOptionsSay() const;
+    bool renewTransaction();
     bool execCreateDatabase(TStatement* st);
     bool execBlobFile(TStatement* st);
     void fillParams(TDBCQuery& query);
@@ -70,6 +75,9 @@ private:
     std::unique_ptr<QFile> m_blobFile;
     TStatement* m_current = nullptr;
     bool m_pendingData = false; // data statements run since the last commit
+    // Something ran on the open attachment that only a new attachment forgets: data, a
+    // character set or dialect change (leavesAttachmentState in SQLExec.cpp).
+    bool m_attachmentStale = false;
     // A loaded script the parser could not read whole is never run: half of it could be.
     bool m_scriptHasParseErrors = false;
 };
