@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 
@@ -189,7 +190,7 @@ YearEndOptions TDevirFrm::options() const
     o.skipIdleStocks = Hareketsiz->isChecked();
     o.idleSince = HareketsizTarih->date();
     o.accountOption = CariSecenek->checkedId();
-    o.alternateRate = parseTypedNumber(Kur->text(), NumberRule::decimal()).value_or(0.0);
+    o.alternateRate = parseTypedDecimal(Kur->text(), NumberRule::decimal()).value_or(Decimal());
     o.expenseOption = GiderSecenek->checkedId();
     return o;
 }
@@ -278,8 +279,9 @@ void TDevirFrm::showNegativeBalances()
     if (result_.negativeBalances.isEmpty())
         return;
     for (const NegativeBalance& n : result_.negativeBalances)
-        EksiBakiyeler->addItem(QStringLiteral("%1 / %2 : %3")
-                                   .arg(n.STOKADI, n.DEPOADI, formatNumber(n.MIKTAR, ",0.##")));
+        EksiBakiyeler->addItem(
+            QStringLiteral("%1 / %2 : %3")
+                .arg(n.STOKADI, n.DEPOADI, formatNumber(n.MIKTAR.toDouble(), ",0.##")));
     EksiBakiyeler->setVisible(true);
     ShowMsgBox(QStringLiteral("EKSİ BAKİYELİ %1 STOK DEVREDİLMEDİ, LİSTESİ PENCEREDEDİR.")
                    .arg(result_.negativeBalances.size()),

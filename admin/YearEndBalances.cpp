@@ -45,9 +45,20 @@ bool isActiveCurrency(Transaction& tr, int currency)
                 .isNull();
 }
 
+// A summed NUMERIC amount in hundredths, read exactly and rounded by the money rule.
 qint64 cents(const QVariant& amount)
 {
-    return std::llround(amount.toDouble() * 100.0);
+    return RoundToHundredths(Decimal::fromVariant(amount));
+}
+
+// A ledger row's amount field, whether it holds a double or a decimal.
+[[maybe_unused]] void setAmount(double& field, const Decimal& amount)
+{
+    field = amount.toDouble();
+}
+[[maybe_unused]] void setAmount(Decimal& field, const Decimal& amount)
+{
+    field = amount;
 }
 
 } // namespace
@@ -59,7 +70,7 @@ QStringList checkAccountBalances(YearEndContext& ctx)
         return missing;
     const int currency = balanceCurrency(ctx);
     if (ctx.options.accountOption == 2) {
-        if (!(ctx.options.alternateRate > 0))
+        if (!(ctx.options.alternateRate > Decimal()))
             missing << QStringLiteral("Devir Tarihi Kuru sıfırdan büyük olmalı");
         if (!isActiveCurrency(ctx.source, currency)) {
             missing << QStringLiteral("Alternatif döviz tanımlı ve aktif değil");
@@ -85,15 +96,19 @@ void carryStockBalances(YearEndContext& ctx)
 {
     ctx.step(QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"));
     // The quantities by the on-hand rule, the costs by the receipt rule of costing.
-    QMap<int, QMap<int, double>> onHand; // warehouse -> card -> quantity
+    // Both enter as the decimals they stand for (the stock rules still give binary values), so
+    // a residue of binary sums compares as the 0 it is.
+    QMap<int, QMap<int, Decimal>> onHand; // warehouse -> card -> quantity
     for (const DepotStockSums& s : stockSumsByDepot(ctx.source, kEverything))
-        onHand[s.DEPO][s.STOKREFNO] = s.onHand();
-    QHash<int, double> unitCost;
+        onHand[s.DEPO][s.STOKREFNO] = Decimal::fromDouble(s.onHand());
+    QHash<int, Decimal> unitCost;
     if (ctx.options.stockOption == 1) {
         for (const StockCostRow& r : stockCosts(ctx.source, 0, kEverything, CostMethod::Average))
-            unitCost.insert(r.STOKREFNO, r.averageReceiptPrice());
+            unitCost.insert(r.STOKREFNO, Decimal::fromDouble(r.averageReceiptPrice()));
     } else {
-        unitCost = lastReceiptPrices(ctx.source, kEverything);
+        const QHash<int, double> prices = lastReceiptPrices(ctx.source, kEverything);
+        for (auto it = prices.constBegin(); it != prices.constEnd(); ++it)
+            unitCost.insert(it.key(), Decimal::fromDouble(it.value()));
     }
     struct Card
     {
@@ -131,12 +146,12 @@ void carryStockBalances(YearEndContext& ctx)
         // The cards of the warehouse in key order: positive balances carried, negative ones
         // listed for the clerk (they are not carried).
         QList<int> positive;
-        const QMap<int, double>& quantities = onHand.value(depot);
+        const QMap<int, Decimal> quantities = onHand.value(depot);
         for (auto it = cards.constBegin(); it != cards.constEnd(); ++it) {
-            const double q = quantities.value(it.key());
-            if (q > 0)
+            const Decimal q = quantities.value(it.key());
+            if (q > Decimal())
                 positive << it.key();
-            else if (q < 0)
+            else if (q < Decimal())
                 ctx.result.negativeBalances.append({it.key(), it->name, depot, depotName, q});
         }
         if (!positive.isEmpty()) {
@@ -153,9 +168,9 @@ void carryStockBalances(YearEndContext& ctx)
                     .bind(QStringLiteral("EVRAKTIPI"), stockkind::depoGiris())
                     .bind(QStringLiteral("DEPO"), depot)
                     .bind(QStringLiteral("STOK"), card)
-                    .bind(QStringLiteral("MIKTAR"), quantities.value(card))
+                    .bind(QStringLiteral("MIKTAR"), quantities.value(card).toVariant())
                     .bind(QStringLiteral("EVRAK"), doc)
-                    .bind(QStringLiteral("BFIYAT"), unitCost.value(card))
+                    .bind(QStringLiteral("BFIYAT"), unitCost.value(card).toVariant())
                     .bind(QStringLiteral("TARIH"), ctx.options.transferDate)
                     .bind(QStringLiteral("GS"), cards.value(card).warranty);
                 ctx.drawsKey(QStringLiteral("STKHAREKET_REFGEN"));
@@ -205,7 +220,7 @@ void carryExpenseBalances(YearEndContext& ctx)
             q.bind(QStringLiteral("KALEM"), item)
                 .bind(QStringLiteral("GRUP"), items.value(1))
                 .bind(QStringLiteral("TARIH"), ctx.options.transferDate)
-                .bind(QStringLiteral("TUTAR"), std::llabs(d) / 100.0)
+                .bind(QStringLiteral("TUTAR"), Decimal::fromHundredths(std::llabs(d)).toVariant())
                 .bind(QStringLiteral("ACK"), kDevir);
             ctx.drawsKey(d > 0 ? QStringLiteral("GIDERHRK_REFGEN")
                                : QStringLiteral("GIDBORC_REFGEN"));
@@ -232,18 +247,15 @@ void carryAccountBalances(YearEndContext& ctx)
         if (balance != 0) {
             // In the alternative currency the balance is turned into the base currency at the
             // typed rate and rounded to hundredths.
-            const qint64 abs = std::llabs(balance);
-            const double amount = alternate
-                                      ? RoundToHundredths(static_cast<long double>(abs) / 100.0L *
-                                                          ctx.options.alternateRate) /
-                                            100.0
-                                      : abs / 100.0;
+            const Decimal abs = Decimal::fromHundredths(std::llabs(balance));
+            const Decimal amount =
+                alternate ? Decimal::mulDiv(abs, ctx.options.alternateRate, 1, 2) : abs;
             LedgerRow row;
             row.CARIREFNO = account;
             row.TIPI = balance < 0 ? QStringLiteral("B") : QStringLiteral("A");
             row.EVRAKTIPI = LedgerKind::AcilisFisi;
             row.EVRAKTARIHI = ctx.options.transferDate;
-            (balance < 0 ? row.BORC : row.ALACAK) = amount;
+            setAmount(balance < 0 ? row.BORC : row.ALACAK, amount);
             row.ACK = kDevir;
             row.EVRAKREFNO = -2;
             ctx.drawsKey(QStringLiteral("CARIHAREKET_REFGEN"));

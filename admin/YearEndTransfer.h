@@ -5,6 +5,8 @@
 // every step went through, and on any error it is rolled back and the generators the run
 // moved are put back, so the new period is left exactly as it was; a generator another user
 // drew a key from meanwhile stays where it is, so no key is handed out twice.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -26,7 +28,7 @@ struct YearEndOptions
     QDate idleSince;
     // " Cari Devir Seçenekleri ": 0 none, 1 in the base currency, 2 in the alternative one.
     int accountOption = 1;
-    double alternateRate = 0; // "Devir Tarihi Kuru", used with account option 2
+    Decimal alternateRate; // "Devir Tarihi Kuru", used with account option 2
     // " Gider Kalemleri Devir Seçenekleri ": 0 with balances, 1 without.
     int expenseOption = 0;
 };
@@ -38,7 +40,7 @@ struct NegativeBalance
     QString STOKADI;
     int DEPO = 0;
     QString DEPOADI;
-    double MIKTAR = 0; // below 0
+    Decimal MIKTAR; // below 0
 };
 
 struct YearEndResult

@@ -4,12 +4,12 @@
 
 namespace {
 
-std::optional<double> positive(const QVariant& v)
+std::optional<Decimal> positive(const QVariant& v)
 {
     if (v.isNull())
         return std::nullopt;
-    const double x = v.toDouble();
-    if (!(x > 0))
+    const Decimal x = Decimal::fromVariant(v);
+    if (x.sign() <= 0)
         return std::nullopt;
     return x;
 }
@@ -69,7 +69,7 @@ void CurrencyRates::loadAllDocumentRates()
     allDocumentRates_ = true;
 }
 
-std::optional<double> CurrencyRates::documentRate(const QString& table, int key, int currency)
+std::optional<Decimal> CurrencyRates::documentRate(const QString& table, int key, int currency)
 {
     const QString cacheKey = documentRateKey(table, key, currency);
     const auto cached = documentRates_.constFind(cacheKey);
@@ -85,14 +85,14 @@ std::optional<double> CurrencyRates::documentRate(const QString& table, int key,
     }
     documentQuery_->bind({{"TABLO", table}, {"REFNO", key}, {"DVZREFNO", currency}});
     documentQuery_->exec();
-    const std::optional<double> rate =
+    const std::optional<Decimal> rate =
         documentQuery_->next() ? positive(documentQuery_->value(0)) : std::nullopt;
     documentQuery_->close();
     documentRates_.insert(cacheKey, rate);
     return rate;
 }
 
-std::optional<double> CurrencyRates::dailyRate(const QDate& day, int currency)
+std::optional<Decimal> CurrencyRates::dailyRate(const QDate& day, int currency)
 {
     const qint64 cacheKey = day.toJulianDay() * (qint64(1) << 20) + currency;
     const auto cached = dailyRates_.constFind(cacheKey);
@@ -105,15 +105,15 @@ std::optional<double> CurrencyRates::dailyRate(const QDate& day, int currency)
     }
     dailyQuery_->bind({{"TARIH", day}, {"DVZREFNO", currency}});
     dailyQuery_->exec();
-    const std::optional<double> rate =
+    const std::optional<Decimal> rate =
         dailyQuery_->next() ? positive(dailyQuery_->value(0)) : std::nullopt;
     dailyQuery_->close();
     dailyRates_.insert(cacheKey, rate);
     return rate;
 }
 
-std::optional<double> CurrencyRates::storedRate(int currency, const QDate& day,
-                                                const QString& docTable, int docKey)
+std::optional<Decimal> CurrencyRates::storedRate(int currency, const QDate& day,
+                                                 const QString& docTable, int docKey)
 {
     if (!docTable.isEmpty() && docKey != 0) {
         if (auto r = documentRate(docTable, docKey, currency))
@@ -128,5 +128,5 @@ RateResult CurrencyRates::rate(int currency, const QDate& day, const QString& do
         return {};
     if (auto r = storedRate(currency, day, docTable, docKey))
         return {*r, false};
-    return {1.0, true};
+    return {1, true};
 }

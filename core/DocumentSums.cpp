@@ -10,6 +10,11 @@ constexpr qint64 kPercentDenominator = 100 * kPercent5Scale;
 
 } // namespace
 
+Percent5 percent5Of(const Decimal& percent)
+{
+    return percent.units() * (kPercent5Scale / Decimal::Scale);
+}
+
 Percent5 percent5Of(double percent)
 {
     // The decimal the value stands for, four places finer than the box, then rounded once.

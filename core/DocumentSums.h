@@ -11,7 +11,9 @@
 using Percent5 = qint64;
 constexpr Percent5 kPercent5Scale = 100000;
 
-// The percentage as its five-decimal box holds it (the decimal it stands for, rounded once).
+// An exact percentage (four decimals) as a five-decimal count.
+Percent5 percent5Of(const Decimal& percent);
+// A percentage from a binary box: the decimal it stands for, rounded once to five decimals.
 Percent5 percent5Of(double percent);
 
 struct DocumentSums

@@ -158,8 +158,8 @@ ImportAmount readImportAmount(const QString& text)
 {
     QString s = text.trimmed();
     if (s.isEmpty())
-        return {AmountState::Empty, 0};
-    const ImportAmount invalid{AmountState::Invalid, 0};
+        return {AmountState::Empty, {}};
+    const ImportAmount invalid{AmountState::Invalid, {}};
     bool negative = false;
     if (s.startsWith(QLatin1Char('-'))) {
         negative = true;
@@ -205,7 +205,7 @@ ImportAmount readImportAmount(const QString& text)
             return invalid;
         whole = s;
     }
-    // More digits than a double holds exactly would be stored as another number.
+    // More digits than a stored number keeps would be stored as another number.
     QString wholeDigits = whole;
     while (wholeDigits.startsWith(QLatin1Char('0')))
         wholeDigits.remove(0, 1);
@@ -218,13 +218,13 @@ ImportAmount readImportAmount(const QString& text)
     if (wholeDigits.size() > MaxImportWholeDigits ||
         wholeDigits.size() + decimalDigits.size() > MaxImportDigits)
         return invalid;
-    bool ok = false;
-    const QString normal =
-        whole + (decimals.isEmpty() ? QString() : QStringLiteral(".") + decimals);
-    const double value = normal.toDouble(&ok);
-    if (!ok)
+    // Read from the digits themselves, never through a binary double.
+    const QString normal = (negative ? QStringLiteral("-") : QString()) + whole +
+                           (decimals.isEmpty() ? QString() : QStringLiteral(".") + decimals);
+    const std::optional<Decimal> value = Decimal::fromCText(normal);
+    if (!value)
         return invalid;
-    return {AmountState::Number, negative ? -value : value};
+    return {AmountState::Number, *value};
 }
 
 QString importErrorText(const ImportLineError& error)

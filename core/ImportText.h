@@ -19,10 +19,13 @@
 //   so the value is refused rather than guessed.
 // - Thousands groups have three digits after a first group of one to three.
 // - At most MaxImportDigits significant digits, at most MaxImportWholeDigits before the mark:
-//   more than a double holds exactly would be stored as another number.
+//   more than a stored number keeps would be stored as another number. The value is read
+//   exactly from its digits; more than four decimals are rounded to four by the money rule.
 // Anything else ("12 TL", "1e3", "1.2.3,4", "12.") is refused. A refused value rejects its line.
 //
 // A UTF-8 file's line with bytes that are no UTF-8 (read as U+FFFD) is an error of its line.
+#include "db/Decimal.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -55,13 +58,14 @@ QString decodeImportFile(const QByteArray& bytes);
 ImportTable splitImportText(const QString& text, int fieldCount);
 
 constexpr int MaxImportDigits = 15;
-constexpr int MaxImportWholeDigits = 15;
+// The exact decimal holds up to 922 337 203 685 477 (with four decimals): 14 whole digits.
+constexpr int MaxImportWholeDigits = 14;
 
 enum class AmountState { Empty, Number, Invalid };
 struct ImportAmount
 {
     AmountState state = AmountState::Empty;
-    double value = 0;
+    Decimal value; // exact; more than four decimals rounded by the money rule
 };
 
 ImportAmount readImportAmount(const QString& text);

@@ -7,6 +7,7 @@
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 

@@ -10,16 +10,27 @@ qint64 RoundToHundredths(const Decimal& value)
 
 qint64 RoundToHundredths(long double value)
 {
-    if (std::isfinite(value) && std::fabs(value) < 9e14L)
-        return RoundToHundredths(Decimal::fromDouble(value));
-    // Beyond any amount the books hold (a typed 10^20): the nearest count, held at the ends of
-    // the 64-bit range, so the column that gets it refuses it rather than a wrapped value.
     if (std::isnan(value))
         return 0;
-    const long double rounded = std::floor(value * 100.0L + 0.5L);
-    if (rounded >= static_cast<long double>(std::numeric_limits<qint64>::max()))
-        return std::numeric_limits<qint64>::max();
-    if (rounded <= static_cast<long double>(std::numeric_limits<qint64>::min()))
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(rounded);
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    constexpr qint64 bottom = std::numeric_limits<qint64>::min();
+    // Beyond any amount the books hold (a typed 10^20): held at the ends of the 64-bit range,
+    // so the column that gets it refuses it rather than a wrapped value.
+    constexpr long double limit = 1e17L;
+    if (value >= limit)
+        return top;
+    if (value <= -limit)
+        return bottom;
+    // The whole part and the fraction are split without any rounding (the fraction of a binary
+    // value is exact); the whole hundredths are counted in integers and the fraction enters at
+    // its nearest four-decimal value, so an amount past the decimal's range rounds by the same
+    // rule as every other.
+    const long double whole = std::trunc(value);
+    const __int128 hundredths = static_cast<__int128>(static_cast<qint64>(whole)) * 100 +
+                                RoundToHundredths(Decimal::fromDouble(value - whole));
+    if (hundredths > top)
+        return top;
+    if (hundredths < bottom)
+        return bottom;
+    return static_cast<qint64>(hundredths);
 }

@@ -136,8 +136,8 @@ QList<BasketLine> basket(Transaction& tr, int customerRefNo)
         l.CARIREFNO = row.value(QStringLiteral("CARIREFNO")).toInt();
         l.STOKREFNO = row.value(QStringLiteral("STOKREFNO")).toInt();
         l.STOKADI = text(row, "STOKADI");
-        l.MIKTAR = row.value(QStringLiteral("MIKTAR")).toDouble();
-        l.FIYAT = row.value(QStringLiteral("FIYAT")).toDouble();
+        l.MIKTAR = Decimal::fromVariant(row.value(QStringLiteral("MIKTAR")));
+        l.FIYAT = Decimal::fromVariant(row.value(QStringLiteral("FIYAT")));
         l.DVZREFNO = row.value(QStringLiteral("DVZREFNO")).toInt();
         l.KISALTMA = text(row, "KISALTMA");
         list << l;

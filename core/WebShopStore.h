@@ -4,6 +4,8 @@
 // customers' web sign-in (CARI.NETKULADI, NETPAROLA) and the open web orders (NETCARI with
 // their SEPET lines). Each change is one unit of work committed retaining on the company
 // transaction. The web password is write-only: no read here returns it.
+#include "db/Decimal.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -55,8 +57,8 @@ struct BasketLine
     int CARIREFNO = 0;
     int STOKREFNO = 0;
     QString STOKADI;
-    double MIKTAR = 0;
-    double FIYAT = 0;
+    Decimal MIKTAR;
+    Decimal FIYAT;
     int DVZREFNO = 0;
     QString KISALTMA; // the currency's abbreviation
 };

@@ -417,6 +417,38 @@ struct Query::Impl
         }
     }
 
+    // The current row's column i from its raw bytes: a scaled integer exactly.
+    Decimal exactDecimal(unsigned i)
+    {
+        fbapi::Status st;
+        const auto* null =
+            reinterpret_cast<const short*>(outBuffer.data() + outMeta->getNullOffset(&st, i));
+        if (*null)
+            return {};
+        const unsigned char* field = outBuffer.data() + outMeta->getOffset(&st, i);
+        const unsigned type = outMeta->getType(&st, i) & ~1u;
+        const int scale = outMeta->getScale(&st, i);
+        switch (type) {
+        case SQL_SHORT: {
+            short x;
+            std::memcpy(&x, field, sizeof x);
+            return Decimal::fromScaled(x, -scale);
+        }
+        case SQL_LONG: {
+            ISC_LONG x;
+            std::memcpy(&x, field, sizeof x);
+            return Decimal::fromScaled(x, -scale);
+        }
+        case SQL_INT64: {
+            ISC_INT64 x;
+            std::memcpy(&x, field, sizeof x);
+            return Decimal::fromScaled(x, -scale);
+        }
+        default:
+            return Decimal::fromVariant(current[i]);
+        }
+    }
+
     QVariant decodeField(fbapi::Status& st, unsigned i, const unsigned char* field)
     {
         const unsigned type = outMeta->getType(&st, i) & ~1u;
@@ -658,6 +690,20 @@ QVariant Query::value(const QString& name) const
     if (it == d->columnIndex.constEnd())
         throw DbError(QStringLiteral("Sütun bulunamadı: %1").arg(name));
     return value(*it);
+}
+
+Decimal Query::decimal(int index) const
+{
+    value(index); // the same checks: a current row and a column of it
+    return d->exactDecimal(static_cast<unsigned>(index));
+}
+
+Decimal Query::decimal(const QString& name) const
+{
+    auto it = d->columnIndex.constFind(name.toUpper());
+    if (it == d->columnIndex.constEnd())
+        throw DbError(QStringLiteral("Sütun bulunamadı: %1").arg(name));
+    return decimal(*it);
 }
 
 QVariantMap Query::row() const

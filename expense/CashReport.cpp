@@ -44,8 +44,8 @@ struct LedgerMove
     int CARIREFNO = 0;
     QString CARI;
     QString ACK;
-    double BORC = 0;
-    double ALACAK = 0;
+    Decimal BORC;
+    Decimal ALACAK;
     int DVZREFNO = 0;
 };
 
@@ -54,10 +54,27 @@ struct PaymentMove
     QDate TARIH;
     QString GIDER;
     QString ACK;
-    double TUTAR = 0;
+    Decimal TUTAR;
 };
 
 } // namespace
+
+Decimal CashCurrencyCheck::KASDVZTUT() const
+{
+    return hasKasDvzTut() ? Decimal::mulDiv(BORC, DVZFARK(), DVZBORC) : Decimal();
+}
+
+qint64 CashCurrencyCheck::kurFarkiHundredths() const
+{
+    if (!hasKasDvzTut())
+        return 0;
+    // (BORC x DVZFARK - FARK x DVZBORC) / DVZBORC, all in ten-thousandths: the numerator is
+    // in 10^-8, the quotient in 10^-4, so hundredths divide once more by 100.
+    const __int128 numerator = static_cast<__int128>(BORC.units()) * DVZFARK().units() -
+                               static_cast<__int128>(FARK().units()) * DVZBORC.units();
+    return decimalmath::narrow(
+        decimalmath::divideHalfUp(numerator, static_cast<__int128>(DVZBORC.units()) * 100));
+}
 
 CashReport::CashReport(Transaction& tr) : tr_(tr)
 {
@@ -102,8 +119,8 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
                              r.value(QStringLiteral("CARIREFNO")).toInt(),
                              r.value(QStringLiteral("UNVANI")).toString(),
                              r.value(QStringLiteral("ACK")).toString(),
-                             r.value(QStringLiteral("BORC")).toDouble(),
-                             r.value(QStringLiteral("ALACAK")).toDouble(),
+                             Decimal::fromVariant(r.value(QStringLiteral("BORC"))),
+                             Decimal::fromVariant(r.value(QStringLiteral("ALACAK"))),
                              r.value(QStringLiteral("DVZREFNO")).toInt()};
     QVariantMap paymentParams{{QStringLiteral("SONTARIH"), p.to}};
     if (p.salesPoint > 0)
@@ -120,7 +137,7 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         payments << PaymentMove{r.value(QStringLiteral("ODTARIHI")).toDate(),
                                 r.value(QStringLiteral("KALEMADI")).toString(),
                                 r.value(QStringLiteral("ACK")).toString(),
-                                r.value(QStringLiteral("ODTUTAR")).toDouble()};
+                                Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")))};
 
     bool foreign = !reportIsBase;
     for (const LedgerMove& m : ledger)
@@ -129,11 +146,8 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         rates.loadAllDocumentRates(); // one read instead of one per row
 
     // A stored rate as an exact decimal; one too small to show at four decimals is missing.
-    const auto exactRate = [](const std::optional<double>& stored) -> std::optional<Decimal> {
-        if (!stored)
-            return std::nullopt;
-        const Decimal rate = Decimal::fromDouble(*stored);
-        return rate.sign() > 0 ? std::optional<Decimal>(rate) : std::nullopt;
+    const auto exactRate = [](const std::optional<Decimal>& stored) -> std::optional<Decimal> {
+        return stored && stored->sign() > 0 ? stored : std::nullopt;
     };
     // A payment in hundredths of the report currency: the amount / the report currency's day
     // rate, rounded once; a missing (or 0) rate is 1 with W1.
@@ -145,7 +159,7 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
             else
                 say(missingRateMessage(m.TARIH));
         }
-        return Decimal::mulDiv(Decimal::fromDouble(m.TUTAR), 1, rate, 2).scaled(2);
+        return Decimal::mulDiv(m.TUTAR, 1, rate, 2).scaled(2);
     };
     // A ledger row's conversion: own rate / report rate (the rate fixed on the row, else the
     // day's).
@@ -179,14 +193,11 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     QMap<int, CashCurrencyCheck> checks;
     for (const LedgerMove& m : ledger) {
         const LedgerConversion conversion = ledgerConversionOf(m);
-        const double factor = conversion.factor();
-        const double cashIn = m.ALACAK * factor;
-        const double cashOut = m.BORC * factor;
         // Each row's figures are its exact amount converted and rounded once.
-        const qint64 cashInHundredths =
-            conversion.convertToHundredths(Decimal::fromDouble(m.ALACAK));
-        const qint64 cashOutHundredths =
-            conversion.convertToHundredths(Decimal::fromDouble(m.BORC));
+        const Decimal cashIn = Decimal::mulDiv(m.ALACAK, conversion.rowRate, conversion.targetRate);
+        const Decimal cashOut = Decimal::mulDiv(m.BORC, conversion.rowRate, conversion.targetRate);
+        const qint64 cashInHundredths = conversion.convertToHundredths(m.ALACAK);
+        const qint64 cashOutHundredths = conversion.convertToHundredths(m.BORC);
         CashCurrencyCheck& c = checks[m.DVZREFNO];
         c.DVZREFNO = m.DVZREFNO;
         c.BORC += cashIn;
@@ -235,7 +246,7 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     for (CashCurrencyCheck& c : checks) {
         c.DVZADI = abbreviations.value(c.DVZREFNO);
         if (c.hasKasDvzTut())
-            difference += RoundToHundredths(c.KURFARKI());
+            difference += c.kurFarkiHundredths();
         res.currencies << c;
     }
     res.exchangeDifference = difference / 100.0;
@@ -259,24 +270,20 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
              params)) {
         const int dvz = r.value(QStringLiteral("DVZ")).toInt();
         held[rates.isBase(dvz) ? base : dvz] +=
-            RoundToHundredths(r.value(QStringLiteral("NET")).toDouble());
+            RoundToHundredths(Decimal::fromVariant(r.value(QStringLiteral("NET"))));
     }
-    held[base] += RoundToHundredths(
-        Query::scalar(
-            tr_,
-            QStringLiteral("select sum(coalesce(ALACAK, 0) - coalesce(BORC, 0)) from "
-                           "CARIHAREKET where EVRAKTARIHI <= :SONTARIH and CARIREFNO = -1 "
-                           "and EVRAKTIPI in (:C1, :C2, :C3, :C4)") +
-                salesPointCondition(QString(), p.salesPoint),
-            positionParams)
-            .toDouble());
-    held[base] -= RoundToHundredths(
-        Query::scalar(
-            tr_,
-            QStringLiteral("select sum(ODTUTAR) from GIDODEME where ODTARIHI <= :SONTARIH") +
-                salesPointCondition(QString(), p.salesPoint),
-            paymentParams)
-            .toDouble());
+    held[base] += RoundToHundredths(Decimal::fromVariant(Query::scalar(
+        tr_,
+        QStringLiteral("select sum(coalesce(ALACAK, 0) - coalesce(BORC, 0)) from "
+                       "CARIHAREKET where EVRAKTARIHI <= :SONTARIH and CARIREFNO = -1 "
+                       "and EVRAKTIPI in (:C1, :C2, :C3, :C4)") +
+            salesPointCondition(QString(), p.salesPoint),
+        positionParams)));
+    held[base] -= RoundToHundredths(Decimal::fromVariant(Query::scalar(
+        tr_,
+        QStringLiteral("select sum(ODTUTAR) from GIDODEME where ODTARIHI <= :SONTARIH") +
+            salesPointCondition(QString(), p.salesPoint),
+        paymentParams)));
     QStringList parts;
     const QString firstAbbreviation =
         abbreviations.isEmpty() ? QString() : abbreviations.value(base);

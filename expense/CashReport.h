@@ -5,6 +5,7 @@
 // ledger rows of the four receipt kinds, the rows booked on the cash box (CARIREFNO -1) and
 // the expense payments (GIDODEME, always in the base currency). Written from the cash box's
 // side: a ledger row's ALACAK is cash in ("Borç" of the report). Nothing is written.
+#include "db/Decimal.h"
 #include "expense/ExpenseStatement.h"
 
 #include <QDate>
@@ -38,16 +39,18 @@ struct CashCurrencyCheck
 {
     int DVZREFNO = 0;
     QString DVZADI;
-    double BORC = 0; // report currency, converted
-    double ALACAK = 0;
-    double DVZBORC = 0; // the row's own currency
-    double DVZALACAK = 0;
+    Decimal BORC; // report currency, each move converted to four decimals
+    Decimal ALACAK;
+    Decimal DVZBORC; // the row's own currency
+    Decimal DVZALACAK;
 
-    double FARK() const { return BORC - ALACAK; }
-    double DVZFARK() const { return DVZBORC - DVZALACAK; }
-    bool hasKasDvzTut() const { return DVZBORC > 0; }
-    double KASDVZTUT() const { return hasKasDvzTut() ? BORC / DVZBORC * DVZFARK() : 0; }
-    double KURFARKI() const { return hasKasDvzTut() ? KASDVZTUT() - FARK() : 0; }
+    Decimal FARK() const { return BORC - ALACAK; }
+    Decimal DVZFARK() const { return DVZBORC - DVZALACAK; }
+    bool hasKasDvzTut() const { return DVZBORC.sign() > 0; }
+    // BORC / DVZBORC x DVZFARK, rounded once to four decimals (shown).
+    Decimal KASDVZTUT() const;
+    // KASDVZTUT - FARK in hundredths, exact until its one rounding (0 without KASDVZTUT).
+    qint64 kurFarkiHundredths() const;
 };
 
 struct CashReportResult

@@ -1,5 +1,6 @@
 #include "expense/ExpenseAnalysis.h"
 
+#include "core/Rounding.h"
 #include "core/TurkishText.h"
 #include "db/Query.h"
 
@@ -15,9 +16,10 @@ QString notCarriedOver(const QString& alias = {})
     return QStringLiteral(" and (%1ACK is null or %1ACK <> :DEVIR)").arg(alias);
 }
 
+// A summed amount in hundredths, read exactly and rounded by the money rule.
 qint64 cents(const QVariant& v)
 {
-    return qRound64(v.toDouble() * 100);
+    return RoundToHundredths(Decimal::fromVariant(v));
 }
 
 double amountOf(qint64 c)

@@ -1,5 +1,6 @@
 #include "expense/ExpenseSlips.h"
 
+#include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -25,7 +26,7 @@ ExpenseMove moveFrom(const QVariantMap& r, const QString& dateColumn)
     m.GIDREFNO = r.value(QStringLiteral("GIDREFNO")).toInt();
     m.GRUPREFNO = r.value(QStringLiteral("GRUPREFNO")).toInt();
     m.ACK = r.value(QStringLiteral("ACK")).toString();
-    m.TUTAR = r.value(QStringLiteral("ODTUTAR")).toDouble();
+    m.TUTAR = Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")));
     m.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
     return m;
 }
@@ -64,11 +65,11 @@ Accrual ExpenseSlips::loadAccrual(int refNo)
     a.TARIH = r.value(QStringLiteral("TARIH")).toDate();
     a.DONEMI = r.value(QStringLiteral("DONEMI")).toString();
     a.SONODTARIHI = r.value(QStringLiteral("SONODTARIHI")).toDate();
-    a.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
-    a.TUTAR = r.value(QStringLiteral("TUTAR")).toDouble();
+    a.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+    a.TUTAR = Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
     a.ACK = r.value(QStringLiteral("ACK")).toString();
     a.FATNO = r.value(QStringLiteral("FATNO")).toString();
-    a.KDV = r.value(QStringLiteral("KDV")).toDouble();
+    a.KDV = Decimal::fromVariant(r.value(QStringLiteral("KDV")));
     return a;
 }
 
@@ -84,11 +85,11 @@ int ExpenseSlips::saveAccrual(Accrual& a)
         {QStringLiteral("TARIH"), dateOrNull(a.TARIH)},
         {QStringLiteral("DONEMI"), textOrNull(a.DONEMI.left(15))},
         {QStringLiteral("SONODTARIHI"), dateOrNull(a.SONODTARIHI)},
-        {QStringLiteral("MIKTAR"), a.MIKTAR},
-        {QStringLiteral("TUTAR"), a.TUTAR},
+        {QStringLiteral("MIKTAR"), a.MIKTAR.toVariant()},
+        {QStringLiteral("TUTAR"), a.TUTAR.toVariant()},
         {QStringLiteral("ACK"), textOrNull(a.ACK.left(50))},
         {QStringLiteral("FATNO"), textOrNull(a.FATNO.left(20))},
-        {QStringLiteral("KDV"), a.KDV},
+        {QStringLiteral("KDV"), a.KDV.toVariant()},
     };
     Query::run(tr_,
                isNew ? QStringLiteral(
@@ -131,7 +132,7 @@ QList<AccrualListRow> ExpenseSlips::accruals(const QDate& from, const QDate& to)
                               r.value(QStringLiteral("KALEMADI")).toString(),
                               r.value(QStringLiteral("DONEMI")).toString(),
                               r.value(QStringLiteral("SONODTARIHI")).toDate(),
-                              r.value(QStringLiteral("TUTAR")).toDouble(),
+                              Decimal::fromVariant(r.value(QStringLiteral("TUTAR"))),
                               r.value(QStringLiteral("ACK")).toString()};
     return out;
 }
@@ -155,14 +156,14 @@ QList<ExpenseMove> ExpenseSlips::payments(const QDate& day, int salesPoint)
 
 int ExpenseSlips::savePayment(ExpenseMove& p)
 {
-    if (qRound64(p.TUTAR * 100) == 0)
+    if (RoundedMoney(p.TUTAR).isZero())
         throw std::invalid_argument(zeroPaymentMessage().toStdString());
     TransactionScope scope(tr_);
     const bool isNew = p.REFNO <= 0;
     const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDODEME"))) : p.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), key},
                              {QStringLiteral("ODTARIHI"), dateOrNull(p.TARIH)},
-                             {QStringLiteral("ODTUTAR"), p.TUTAR},
+                             {QStringLiteral("ODTUTAR"), p.TUTAR.toVariant()},
                              {QStringLiteral("ACK"), textOrNull(p.ACK.left(50))},
                              {QStringLiteral("GIDREFNO"), keyOrNull(p.GIDREFNO)},
                              {QStringLiteral("GRUPREFNO"), keyOrNull(p.GRUPREFNO)},
@@ -208,7 +209,7 @@ int ExpenseSlips::saveDebit(ExpenseMove& d)
     const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDBORC"))) : d.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), key},
                              {QStringLiteral("TARIH"), dateOrNull(d.TARIH)},
-                             {QStringLiteral("ODTUTAR"), d.TUTAR},
+                             {QStringLiteral("ODTUTAR"), d.TUTAR.toVariant()},
                              {QStringLiteral("ACK"), textOrNull(d.ACK.left(50))},
                              {QStringLiteral("GIDREFNO"), keyOrNull(d.GIDREFNO)},
                              {QStringLiteral("GRUPREFNO"), keyOrNull(d.GRUPREFNO)}};

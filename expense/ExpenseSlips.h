@@ -2,6 +2,8 @@
 // The three expense slips: accruals (GIDERHRK), cash payments (GIDODEME) and debits by other
 // means (GIDBORC typed by hand, CRVIRMAN empty). Each save and delete is its own unit of work
 // on the given transaction, committed at once or rolled back and thrown on.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -17,11 +19,11 @@ struct Accrual
     QDate TARIH;
     QString DONEMI;
     QDate SONODTARIHI;
-    double MIKTAR = 0;
-    double TUTAR = 0;
+    Decimal MIKTAR;
+    Decimal TUTAR;
     QString ACK;
     QString FATNO;
-    double KDV = 0;
+    Decimal KDV;
 };
 
 // One row of the accrual list.
@@ -32,7 +34,7 @@ struct AccrualListRow
     QString KALEM;
     QString DONEMI;
     QDate SONODTARIHI;
-    double TUTAR = 0;
+    Decimal TUTAR;
     QString ACK;
 };
 
@@ -44,7 +46,7 @@ struct ExpenseMove
     int GIDREFNO = 0;
     int GRUPREFNO = 0;
     QString ACK;
-    double TUTAR = 0;   // ODTUTAR
+    Decimal TUTAR;      // ODTUTAR
     int SANOKREFNO = 0; // payments only; 0 is stored empty
 };
 

@@ -106,10 +106,11 @@ QList<ExpenseMovement> readMoves(Transaction& tr, const QString& table, const QS
     sql += QStringLiteral(" order by %1, REFNO").arg(dateColumn);
     QList<ExpenseMovement> out;
     for (const QVariantMap& r : Query::rows(tr, sql, params))
-        out << ExpenseMovement{
-            r.value(QStringLiteral("TARIH")).toDate(), r.value(QStringLiteral("GRUPREFNO")).toInt(),
-            r.value(QStringLiteral("GIDREFNO")).toInt(),
-            r.value(QStringLiteral("TUTAR")).toDouble(), r.value(QStringLiteral("ACK")).toString()};
+        out << ExpenseMovement{r.value(QStringLiteral("TARIH")).toDate(),
+                               r.value(QStringLiteral("GRUPREFNO")).toInt(),
+                               r.value(QStringLiteral("GIDREFNO")).toInt(),
+                               Decimal::fromVariant(r.value(QStringLiteral("TUTAR"))),
+                               r.value(QStringLiteral("ACK")).toString()};
     return out;
 }
 

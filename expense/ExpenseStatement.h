@@ -2,6 +2,8 @@
 // The running account of one expense group or item over a date range: accruals are the credit
 // side, cash payments and debits the debit side. The merge and the balances are plain code
 // over the three date-ordered lists; read() fetches them. Nothing is written.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -15,7 +17,7 @@ struct ExpenseMovement
     QDate TARIH;
     int GRUPREFNO = 0;
     int GIDREFNO = 0;
-    double TUTAR = 0;
+    Decimal TUTAR;
     QString ACK;
 };
 

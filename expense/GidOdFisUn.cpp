@@ -4,11 +4,13 @@
 #include "core/EditGuard.h"
 #include "core/HelpHook.h"
 #include "core/MsgBox.h"
+#include "core/Rounding.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "expense/ExpenseDefinitions.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridActions.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTableModel.h"
 #include "platform/NumberFormat.h"
@@ -82,12 +84,12 @@ public:
             slip_->editCurrentRow(kText, text);
             return;
         }
-        const std::optional<double> value = parseTypedNumber(text, NumberRule::decimal());
+        const std::optional<Decimal> value = parseTypedDecimal(text, NumberRule::decimal());
         if (!text.trimmed().isEmpty() && !value) {
             refuseInput(); // the cell keeps its value
             return;
         }
-        slip_->editCurrentRow(kAmount, value.value_or(0));
+        slip_->editCurrentRow(kAmount, value.value_or(Decimal()).toVariant());
     }
 
 private:
@@ -222,7 +224,8 @@ void ExpenseDaySlip::showRows()
     filling_ = true;
     QVector<QVariantList> rows;
     for (auto it = lines_.cbegin(); it != lines_.cend(); ++it)
-        rows.append({it.key(), it->GIDREFNO, itemName(it->GIDREFNO), it->ACK, it->TUTAR});
+        rows.append(
+            {it.key(), it->GIDREFNO, itemName(it->GIDREFNO), it->ACK, it->TUTAR.toVariant()});
     table_.emptyTable();
     table_.appendRows(rows);
     appendEmptyLine();
@@ -284,11 +287,11 @@ void ExpenseDaySlip::editCurrentRow(const QString& field, const QVariant& value)
     editRow(grid_->currentRow(), {{field, value}});
 }
 
-void ExpenseDaySlip::setRow(int row, int item, const QString& text, double amount)
+void ExpenseDaySlip::setRow(int row, int item, const QString& text, const Decimal& amount)
 {
     while (table_.recordCount() <= row)
         appendEmptyLine();
-    editRow(row, {{kItem, item}, {kText, text}, {kAmount, amount}});
+    editRow(row, {{kItem, item}, {kText, text}, {kAmount, amount.toVariant()}});
 }
 
 void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
@@ -307,7 +310,7 @@ void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
     if (values.contains(kText))
         m.ACK = values.value(kText).toString().left(50);
     if (values.contains(kAmount))
-        m.TUTAR = values.value(kAmount).toDouble();
+        m.TUTAR = Decimal::fromVariant(values.value(kAmount));
     filling_ = true;
     const int column = grid_->view()->currentIndex().column();
     try {
@@ -316,7 +319,7 @@ void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
         table_.setValue(kItem, m.GIDREFNO);
         table_.setValue(kItemName, itemName(m.GIDREFNO));
         table_.setValue(kText, m.ACK);
-        table_.setValue(kAmount, m.TUTAR);
+        table_.setValue(kAmount, m.TUTAR.toVariant());
         table_.post();
     } catch (const std::exception&) {
         table_.cancel(); // the row is kept here; only the grid shows it as it was
@@ -354,14 +357,14 @@ bool ExpenseDaySlip::postLine(int line)
     const bool stored = m.REFNO > 0;
     if (kind_ == Kind::Payment && m.REFNO <= 0)
         m.SANOKREFNO = session().SalesPointRefNo;
-    if (!stored && m.GIDREFNO == 0 && m.ACK.isEmpty() && m.TUTAR == 0)
+    if (!stored && m.GIDREFNO == 0 && m.ACK.isEmpty() && m.TUTAR.isZero())
         return false; // an untouched new row is no row
     if (!allowSaveRecord(stored)) {
         reload(); // the stored row shows again as it was
         return false;
     }
     try {
-        if (kind_ == Kind::Payment && qRound64(m.TUTAR * 100) == 0) {
+        if (kind_ == Kind::Payment && RoundedMoney(m.TUTAR).isZero()) {
             ShowMsgBox(zeroPaymentMessage(), QStringLiteral("DİKKAT"));
             if (stored)
                 ExpenseSlips(tr_).removePayment(m.REFNO);
@@ -416,10 +419,10 @@ QList<ExpenseMove> ExpenseDaySlip::rows() const
 
 void ExpenseDaySlip::showTotal()
 {
-    qint64 sum = 0;
+    Decimal sum;
     for (const ExpenseMove& m : lines_)
-        sum += qRound64(m.TUTAR * 100);
-    total_->setText(formatNumber(sum / 100.0, ",0.00"));
+        sum += RoundedMoney(m.TUTAR);
+    total_->setText(formatFixed(sum, 2));
 }
 
 void ExpenseDaySlip::finish()

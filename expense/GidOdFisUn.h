@@ -25,7 +25,7 @@ public:
     void setDate(const QDate& day);
     // Typing a row of the grid as it shows (the last row is the new one), as the clerk does;
     // postRow writes it. Rows are the grid table's visible rows.
-    void setRow(int row, int item, const QString& text, double amount);
+    void setRow(int row, int item, const QString& text, const Decimal& amount);
     bool postRow(int row);
     bool deleteRow(int row);
     void finish(); // "Tamam": the row being typed is written, the window closes

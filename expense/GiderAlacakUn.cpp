@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -25,14 +26,15 @@ int TGiderAlacakFrm::SelectedRefNo = 0;
 
 namespace {
 
-double typed(const QLineEdit* edit)
+// The typed value read exactly from its text.
+Decimal typed(const QLineEdit* edit)
 {
-    return parseTypedNumber(edit->text()).value_or(0);
+    return parseTypedDecimal(edit->text()).value_or(Decimal());
 }
 
-QString shownAmount(double v)
+QString shownAmount(const Decimal& v)
 {
-    return v == 0 ? QString() : formatPlain(v);
+    return v.isZero() ? QString() : editableNumberText(v);
 }
 
 } // namespace
@@ -326,7 +328,7 @@ void TGidAlaListFrm::reload()
                                 r.KALEM,
                                 r.DONEMI,
                                 r.SONODTARIHI.toString(QStringLiteral("dd.MM.yyyy")),
-                                formatNumber(r.TUTAR, ",0.00"),
+                                formatFixed(r.TUTAR, 2),
                                 r.ACK};
         for (int c = 0; c < cells.size(); ++c)
             grid_->setItem(i, c, new QTableWidgetItem(cells[c]));

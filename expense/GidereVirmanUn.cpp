@@ -13,6 +13,7 @@
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridActions.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
@@ -77,7 +78,7 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
             return;
         if (item->column() == ColAmount) {
             const QSignalBlocker block(grid_);
-            item->setText(formatNumber(parseTypedNumber(item->text()).value_or(0), ",0.00"));
+            item->setText(formatFixed(parseTypedDecimal(item->text()).value_or(Decimal()), 2));
         }
         readLines();
     });
@@ -206,7 +207,7 @@ void TGidereVirmanFrm::showVoucher()
         const TransferLine& l = voucher_.lines[i];
         chooseKey(itemBox(i), l.GIDKALREFNO);
         grid_->item(i, ColText)->setText(l.ACK);
-        grid_->item(i, ColAmount)->setText(formatNumber(l.BORC, ",0.00"));
+        grid_->item(i, ColAmount)->setText(formatFixed(l.BORC, 2));
     }
     filling_ = false;
     showTotal();
@@ -244,7 +245,7 @@ void TGidereVirmanFrm::readLines()
         l.GIDGRPREFNO = itemGroups_.value(l.GIDKALREFNO);
         l.GIDLOOK = itemBox(row) ? itemBox(row)->currentText() : QString();
         l.ACK = cellText(grid_, row, ColText).left(50);
-        l.BORC = parseTypedNumber(cellText(grid_, row, ColAmount)).value_or(0);
+        l.BORC = parseTypedDecimal(cellText(grid_, row, ColAmount)).value_or(Decimal());
         lines << l;
     }
     if (!lines.isEmpty() && !lines.last().blank())
@@ -257,7 +258,7 @@ void TGidereVirmanFrm::readLines()
 
 void TGidereVirmanFrm::showTotal()
 {
-    total_->setText(formatNumber(voucher_.total() / 100.0, ",0.00"));
+    total_->setText(formatFixed(Decimal::fromHundredths(voucher_.total()), 2));
 }
 
 void TGidereVirmanFrm::setAccount(int account)
@@ -266,14 +267,14 @@ void TGidereVirmanFrm::setAccount(int account)
     voucher_.CARIREFNO = chosenKey(account_);
 }
 
-void TGidereVirmanFrm::setLine(int row, int item, const QString& text, double amount)
+void TGidereVirmanFrm::setLine(int row, int item, const QString& text, const Decimal& amount)
 {
     while (grid_->rowCount() <= row)
         appendEmptyRow();
     filling_ = true;
     chooseKey(itemBox(row), item);
     grid_->item(row, ColText)->setText(text);
-    grid_->item(row, ColAmount)->setText(formatNumber(amount, ",0.00"));
+    grid_->item(row, ColAmount)->setText(formatFixed(amount, 2));
     filling_ = false;
     readLines();
 }
@@ -403,7 +404,7 @@ void TGidereVirmanFrm::print()
     head.appendRow({voucher_.TARIH, voucher_.EVRAKSERI, voucher_.EVRAKNO, account_->currentText()});
     ReportDataset lines({QStringLiteral("GIDLOOK"), QStringLiteral("ACK"), QStringLiteral("BORC")});
     for (const TransferLine& l : voucher_.lines)
-        lines.appendRow({l.GIDLOOK, l.ACK, l.BORC});
+        lines.appendRow({l.GIDLOOK, l.ACK, l.BORC.toVariant()});
     report.data().setDataset(QStringLiteral("frxDBDataset1"), head);
     report.data().setDataset(QStringLiteral("frxDBDataset2"), lines);
     report.preview(this, windowTitle());

@@ -37,7 +37,7 @@ public:
     void setAccount(int account);
     void setSeries(const QString& series); // typed and left
     void setNumber(const QString& number); // typed and left
-    void setLine(int row, int item, const QString& text, double amount);
+    void setLine(int row, int item, const QString& text, const Decimal& amount);
 
     const TransferVoucherDoc& voucher() const { return voucher_; }
     bool editing() const { return editing_; }

@@ -84,8 +84,8 @@ void TPerCiroFrm::list()
     table_->emptyTable();
     QVector<QVariantList> values;
     for (const QVariantMap& r : rows)
-        values.append(
-            {r.value(QStringLiteral("KALEMADI")), r.value(QStringLiteral("SATIS")).toDouble()});
+        values.append({r.value(QStringLiteral("KALEMADI")),
+                       Decimal::fromVariant(r.value(QStringLiteral("SATIS"))).toVariant()});
     table_->appendRows(values);
 }
 

@@ -10,6 +10,7 @@
 #include "db/Transaction.h"
 #include "expense/ExpenseDefinitions.h"
 #include "platform/DataGrid.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
 #include "platform/MemTable.h"
@@ -239,7 +240,7 @@ void TPerTakipFrm::showRows()
     for (int i = 0; i < rows_.size(); ++i) {
         chooseKey(personBox(i), rows_[i].PERREFNO);
         grid_->item(i, ColBarcode)->setText(rows_[i].BARKOD);
-        grid_->item(i, ColQuantity)->setText(formatNumber(rows_[i].MIKTAR, ",0.00##"));
+        grid_->item(i, ColQuantity)->setText(formatNumber(rows_[i].MIKTAR.toDouble(), ",0.00##"));
     }
     filling_ = false;
 }
@@ -249,11 +250,11 @@ QComboBox* TPerTakipFrm::personBox(int row) const
     return qobject_cast<QComboBox*>(grid_->cellWidget(row, ColPerson));
 }
 
-void TPerTakipFrm::setRow(int row, int person, double quantity)
+void TPerTakipFrm::setRow(int row, int person, const Decimal& quantity)
 {
     filling_ = true;
     chooseKey(personBox(row), person);
-    grid_->item(row, ColQuantity)->setText(formatNumber(quantity, ",0.00##"));
+    grid_->item(row, ColQuantity)->setText(formatNumber(quantity.toDouble(), ",0.00##"));
     filling_ = false;
     postRow(row);
 }
@@ -266,7 +267,7 @@ bool TPerTakipFrm::postRow(int row)
     c.PERREFNO = chosenKey(personBox(row));
     c.TARIH = day();
     c.URUNREFNO = product();
-    c.MIKTAR = parseTypedNumber(cellText(grid_, row, ColQuantity)).value_or(0);
+    c.MIKTAR = parseTypedDecimal(cellText(grid_, row, ColQuantity)).value_or(Decimal());
     if (c.REFNO <= 0 && c.PERREFNO <= 0)
         return false; // a row without a person waits for one
     if (!allowSaveRecord(c.REFNO > 0)) {
@@ -298,7 +299,7 @@ bool TPerTakipFrm::deleteRow(int row)
     return true;
 }
 
-ScanResult TPerTakipFrm::scan(const QString& code, double increment)
+ScanResult TPerTakipFrm::scan(const QString& code, const Decimal& increment)
 {
     ScanResult r;
     try {
@@ -342,7 +343,7 @@ void TPerTakipFrm::reloadReport()
     report_->emptyTable();
     QVector<QVariantList> rows;
     for (const ProductionCount& c : counts)
-        rows.append({c.TARIH, c.URUN, c.PERSONEL, c.MIKTAR});
+        rows.append({c.TARIH, c.URUN, c.PERSONEL, c.MIKTAR.toVariant()});
     report_->appendRows(rows);
 }
 
@@ -371,7 +372,7 @@ TPBarkodGirFrm::TPBarkodGirFrm(TPerTakipFrm* entry) : QDialog(entry), entry_(ent
 
 void TPBarkodGirFrm::enter(const QString& code)
 {
-    const ScanResult r = entry_->scan(code.trimmed(), increment_->value());
+    const ScanResult r = entry_->scan(code.trimmed(), Decimal(increment_->value()));
     const QPoint at = code_->mapToGlobal(QPoint(0, code_->height()));
     if (r.outcome == ScanOutcome::ProductChosen)
         QToolTip::showText(at, QStringLiteral("Bilgi\nÜrün Seçildi"), code_, QRect(), 2000);

@@ -29,11 +29,11 @@ public:
     void chooseProduct(int product);
     void refresh(); // the rows of the day and product, read again
     // A row as the clerk leaves it (the last row is the new one).
-    void setRow(int row, int person, double quantity);
+    void setRow(int row, int person, const Decimal& quantity);
     bool postRow(int row);
     bool deleteRow(int row);
     // A scan of TPBarkodGirFrm; returns what it did.
-    ScanResult scan(const QString& code, double increment);
+    ScanResult scan(const QString& code, const Decimal& increment);
     void openScanner(); // F9
     void setReportRange(const QDate& from, const QDate& to);
     void printReport(); // F8

@@ -69,7 +69,7 @@ QList<ProductionCount> countsOf(Transaction& tr, const QString& where, const QVa
         out << ProductionCount{r.value(QStringLiteral("REFNO")).toInt(),
                                r.value(QStringLiteral("PERREFNO")).toInt(),
                                r.value(QStringLiteral("TARIH")).toDate(),
-                               r.value(QStringLiteral("MIKTAR")).toDouble(),
+                               Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))),
                                r.value(QStringLiteral("URUNREFNO")).toInt(),
                                r.value(QStringLiteral("BARKOD")).toString(),
                                r.value(QStringLiteral("KALEMADI")).toString(),
@@ -105,7 +105,7 @@ int PersonnelProduction::saveCount(ProductionCount& c)
                {{QStringLiteral("REFNO"), key},
                 {QStringLiteral("PER"), c.PERREFNO > 0 ? QVariant(c.PERREFNO) : QVariant()},
                 {QStringLiteral("TARIH"), c.TARIH},
-                {QStringLiteral("MIKTAR"), c.MIKTAR},
+                {QStringLiteral("MIKTAR"), c.MIKTAR.toVariant()},
                 {QStringLiteral("URUN"), c.URUNREFNO > 0 ? QVariant(c.URUNREFNO) : QVariant()}});
     scope.commit();
     c.REFNO = key;
@@ -120,12 +120,12 @@ void PersonnelProduction::removeCount(int refNo)
     scope.commit();
 }
 
-void PersonnelProduction::addToCount(int person, const QDate& day, int product, double n)
+void PersonnelProduction::addToCount(int person, const QDate& day, int product, const Decimal& n)
 {
     const QVariantMap key{{QStringLiteral("PER"), person},
                           {QStringLiteral("TARIH"), day},
                           {QStringLiteral("URUN"), product},
-                          {QStringLiteral("N"), n}};
+                          {QStringLiteral("N"), n.toVariant()}};
     const QString add = QStringLiteral(
         "update PERURETIM set MIKTAR = coalesce(MIKTAR, 0) + :N where PERREFNO = :PER and "
         "TARIH = :TARIH and URUNREFNO = :URUN");
@@ -155,7 +155,7 @@ void PersonnelProduction::addToCount(int person, const QDate& day, int product, 
 }
 
 ScanResult PersonnelProduction::scan(const QString& code, int personnelGroup, const QDate& day,
-                                     int product, double n)
+                                     int product, const Decimal& n)
 {
     ScanResult r;
     if (code.isEmpty())

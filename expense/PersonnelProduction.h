@@ -4,9 +4,11 @@
 // committed at once: several stations count at the same time, and a scan adds to the stored
 // quantity in the database itself, never writes back a copy a window read earlier. The
 // database posts "PER_EVENT" whenever a count changes.
+#include "db/Decimal.h"
 #include <QDate>
 #include <QList>
 #include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -17,7 +19,7 @@ struct ProductionCount
     int REFNO = 0; // 0 until saved
     int PERREFNO = 0;
     QDate TARIH;
-    double MIKTAR = 0;
+    Decimal MIKTAR;
     int URUNREFNO = 0;
     QString BARKOD;   // the person's, shown only
     QString PERSONEL; // the person's name, shown only
@@ -63,11 +65,11 @@ public:
     void removeCount(int refNo);
 
     // Adds n to the count of (person, day, product), making the row when there is none.
-    void addToCount(int person, const QDate& day, int product, double n);
+    void addToCount(int person, const QDate& day, int product, const Decimal& n);
     // A scanned code (matched ignoring case): a person of the group counts n on the day and
     // product; else a stock barcode chooses the product; else not found.
     ScanResult scan(const QString& code, int personnelGroup, const QDate& day, int product,
-                    double n);
+                    const Decimal& n);
 
 private:
     Transaction& tr_;

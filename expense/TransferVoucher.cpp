@@ -7,7 +7,7 @@
 #include "db/Transaction.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
-#include "platform/NumberFormat.h"
+#include "platform/DecimalText.h"
 
 #include <stdexcept>
 
@@ -20,6 +20,16 @@ QList<TransferLine> realLines(const QList<TransferLine>& lines)
         if (!l.blank())
             out << l;
     return out;
+}
+
+// The ledger row's amount field, whether it holds a double or a decimal.
+[[maybe_unused]] void setAmount(double& field, const Decimal& amount)
+{
+    field = amount.toDouble();
+}
+[[maybe_unused]] void setAmount(Decimal& field, const Decimal& amount)
+{
+    field = amount;
 }
 
 } // namespace
@@ -108,7 +118,7 @@ std::optional<TransferVoucherDoc> TransferVoucher::load(int refNo)
         v.lines << TransferLine{r.value(QStringLiteral("GRUPREFNO")).toInt(),
                                 r.value(QStringLiteral("GIDREFNO")).toInt(),
                                 r.value(QStringLiteral("ACK")).toString(),
-                                r.value(QStringLiteral("ODTUTAR")).toDouble(),
+                                Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR"))),
                                 r.value(QStringLiteral("KALEMADI")).toString()};
     return v;
 }
@@ -158,7 +168,7 @@ int TransferVoucher::save(const TransferVoucherDoc& v)
     row.EVRAKNO = v.EVRAKNO.toDouble();
     TransferVoucherDoc counted = v;
     counted.lines = lines;
-    row.ALACAK = counted.total() / 100.0;
+    setAmount(row.ALACAK, Decimal::fromHundredths(counted.total()));
     row.ACK = ledgerText(named);
     LedgerWriter(tr_).rewrite(refNo, LedgerKind::GidereVirmanDek, {row});
 
@@ -175,7 +185,7 @@ int TransferVoucher::save(const TransferVoucherDoc& v)
         insert.bind(QStringLiteral("GIDREFNO"),
                     l.GIDKALREFNO > 0 ? QVariant(l.GIDKALREFNO) : QVariant());
         insert.bind(QStringLiteral("TARIH"), v.TARIH);
-        insert.bind(QStringLiteral("ODTUTAR"), RoundToHundredths(l.BORC) / 100.0);
+        insert.bind(QStringLiteral("ODTUTAR"), RoundedMoney(l.BORC).toVariant());
         insert.bind(QStringLiteral("ACK"), textOrNull(l.ACK.left(50)));
         insert.bind(QStringLiteral("CRVIRMAN"), refNo);
         insert.exec();
@@ -220,7 +230,7 @@ QString TransferVoucher::summary(int refNo)
         if (text.size() >= 350)
             break;
         text += r.value(QStringLiteral("KALEMADI")).toString() + QStringLiteral("  ") +
-                formatNumber(r.value(QStringLiteral("ODTUTAR")).toDouble(), ",0.00") +
+                formatFixed(Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR"))), 2) +
                 QLatin1Char('\n');
     }
     return text + QStringLiteral(".............");

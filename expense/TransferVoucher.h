@@ -3,6 +3,8 @@
 // CARIHAREKET ("Gidere Virman Dek.") and one GIDBORC row per line. Save and delete are each one
 // unit of work on the given transaction: everything is written and committed, or on any error
 // rolled back and the error thrown on to the caller.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -16,11 +18,11 @@ struct TransferLine
     int GIDGRPREFNO = 0; // the item's group
     int GIDKALREFNO = 0; // the item
     QString ACK;
-    double BORC = 0;
+    Decimal BORC;
     QString GIDLOOK; // item name, shown only
 
     // A grid row nobody typed into is no line.
-    bool blank() const { return GIDKALREFNO <= 0 && ACK.isEmpty() && BORC == 0; }
+    bool blank() const { return GIDKALREFNO <= 0 && ACK.isEmpty() && BORC.isZero(); }
 };
 
 struct TransferVoucherDoc

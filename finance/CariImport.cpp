@@ -106,7 +106,7 @@ ParsedFile parse(const QByteArray& bytes)
                 problem = QStringLiteral("%1 \"%2\" tutar olarak okunamıyor")
                               .arg(QLatin1String(names[a]), text);
             else if (amount.state == AmountState::Number)
-                *amounts[a] = amount.value;
+                *amounts[a] = amount.value.toDouble();
         }
         if (problem)
             parsed.errors.append({line.number, *problem});

@@ -10,10 +10,10 @@ double GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& row
     const int key = table == QLatin1String("CARIHAREKET") ? rowRefNo : sourceKey;
     double rowRate = 1.0;
     if (!rates.isBase(rowCurrency))
-        rowRate = rates.storedRate(rowCurrency, rowDate, table, key).value_or(0.0);
+        rowRate = rates.storedRate(rowCurrency, rowDate, table, key).value_or(0).toDouble();
     double targetRate = 1.0;
     if (!rates.isBase(targetCurrency))
-        targetRate = rates.storedRate(targetCurrency, rowDate, table, key).value_or(0.0);
+        targetRate = rates.storedRate(targetCurrency, rowDate, table, key).value_or(0).toDouble();
     if (targetRate == 0.0)
         return 0.0;
     return rowRate / targetRate;
@@ -32,11 +32,9 @@ std::optional<LedgerConversion> ledgerConversion(CurrencyRates& rates, const QSt
     const int key = table == QLatin1String("CARIHAREKET") ? rowRefNo : sourceKey;
     LedgerConversion conversion;
     if (!rates.isBase(rowCurrency))
-        conversion.rowRate =
-            Decimal::fromDouble(rates.storedRate(rowCurrency, rowDate, table, key).value_or(0.0));
+        conversion.rowRate = rates.storedRate(rowCurrency, rowDate, table, key).value_or(0);
     if (!rates.isBase(targetCurrency))
-        conversion.targetRate = Decimal::fromDouble(
-            rates.storedRate(targetCurrency, rowDate, table, key).value_or(0.0));
+        conversion.targetRate = rates.storedRate(targetCurrency, rowDate, table, key).value_or(0);
     if (conversion.rowRate.isZero() || conversion.targetRate.isZero())
         return std::nullopt;
     return conversion;

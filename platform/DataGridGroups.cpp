@@ -89,10 +89,10 @@ public:
             g.path = (parent >= 0 ? groups[parent].path : QString()) + QChar(0x1f) + b.key;
             g.count = b.rows.size();
             for (int s : sumFields_) {
-                qint64 total = 0;
+                Decimal total;
                 for (int row : b.rows)
-                    total += qint64(roundScaled(table_.valueAt(row, s).toDouble(), 10000));
-                g.sums.insert(table_.field(s).name.toUpper(), double(total) / 10000);
+                    total += Decimal::fromVariant(table_.valueAt(row, s));
+                g.sums.insert(table_.field(s).name.toUpper(), total.toDouble());
             }
             const int index = groups.size();
             groups.append(g);

@@ -1,11 +1,13 @@
 #include "MemField.h"
 
+#include "db/Decimal.h"
 #include "platform/NumberFormat.h"
 
 #include <QLocale>
 
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -13,6 +15,40 @@ namespace {
 [[noreturn]] void fail(const QString& message)
 {
     throw std::invalid_argument(message.toStdString());
+}
+
+// The exact decimal a value stands for: a decimal as it is, typed text from its digits (in the
+// user's number format, else the C form), a whole number exactly, a binary double at its
+// nearest four-decimal value. nullopt when it is none of these or beyond the decimal's range.
+std::optional<Decimal> exactValue(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return value.value<Decimal>();
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        const QLocale locale;
+        bool ok = false;
+        locale.toDouble(text, &ok); // only whether the user's format reads it
+        if (ok) {
+            QString plain = text;
+            plain.remove(locale.groupSeparator());
+            plain.replace(locale.decimalPoint(), QStringLiteral("."));
+            plain.replace(locale.negativeSign(), QStringLiteral("-"));
+            plain.remove(locale.positiveSign());
+            if (const auto d = Decimal::fromCText(plain))
+                return d;
+        }
+        return Decimal::fromCText(text);
+    }
+    bool ok = false;
+    const double d = value.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    try {
+        return Decimal::fromVariant(value);
+    } catch (const std::exception&) {
+        return std::nullopt; // beyond the decimal's range
+    }
 }
 
 } // namespace
@@ -63,9 +99,15 @@ QVariant MemField::convert(const QVariant& value) const
     case MemFieldType::Float:
         result = toDouble();
         break;
-    case MemFieldType::Money:
-        result = roundScaled(toDouble(), 100) / 100;
+    case MemFieldType::Money: {
+        // Rounded once by the money rule on the exact value: a typed "1,005" is 1.01, a value
+        // read from the database keeps its exact hundredths. Held as the double of that value,
+        // which reads back as the same decimal.
+        const std::optional<Decimal> exact = exactValue(value);
+        ok = exact.has_value();
+        result = ok ? exact->rounded(2).toDouble() : 0.0;
         break;
+    }
     case MemFieldType::Text:
         result = size > 0 ? value.toString().left(size) : value.toString();
         break;

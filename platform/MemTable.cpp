@@ -528,11 +528,8 @@ bool MemTable::locate(const QString& fieldName, const QVariant& value, int optio
 
 double MemTable::sum(const QString& fieldName) const
 {
-    const int index = requireField(fieldName);
-    qint64 total = 0;
-    for (int stored : view_)
-        total += qint64(roundScaled(valueOf(rows_[stored], index).toDouble(), 10000));
-    return double(total) / 10000;
+    // Added up exactly; only the total is handed on as a double.
+    return decimalSum(fieldName).toDouble();
 }
 
 Decimal MemTable::decimalSum(const QString& fieldName) const

@@ -89,7 +89,7 @@ double dayRate(Transaction& tr, int currency, const QDate& day, bool* missing)
     const RateResult rate = CurrencyRates(tr).rate(currency, day);
     if (missing)
         *missing = rate.missing;
-    return rate.rate;
+    return rate.rate.toDouble();
 }
 
 PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newCurrency,
@@ -105,8 +105,8 @@ PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newC
         const RateResult r = lookup.rate(currency, day);
         if (r.missing && !result.currenciesWithoutRate.contains(currency))
             result.currenciesWithoutRate.append(currency);
-        rates.insert(currency, r.rate);
-        return r.rate;
+        rates.insert(currency, r.rate.toDouble());
+        return r.rate.toDouble();
     };
     const double newRate = rateOf(newCurrency);
     for (SalePriceListRow& row : rows) {

@@ -147,7 +147,7 @@ ParsedFile parse(const QByteArray& bytes)
                 problem = QStringLiteral("%1 \"%2\" sayı olarak okunamıyor")
                               .arg(QLatin1String(numberFields().at(i).name), text);
             else if (amount.state == AmountState::Number)
-                row.*numberFields().at(i).member = amount.value;
+                row.*numberFields().at(i).member = amount.value.toDouble();
         }
         if (problem)
             parsed.errors.append({line.number, *problem});

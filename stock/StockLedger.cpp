@@ -115,15 +115,15 @@ StockLedger listStockLedger(Transaction& tr, const StockLedgerQuery& q)
         r.CARI = accounts.of(kind, documentRefNo);
 
         if (q.alternateCurrency > 0) {
-            std::optional<double> rate;
+            std::optional<Decimal> rate;
             if (ledgerUsesDocumentRate(kind))
                 rate = rates.documentRate(kIrsFat, documentRefNo, q.alternateCurrency);
             if (!rate)
                 rate = rates.dailyRate(m.value(QStringLiteral("EVRAKTARIHI")).toDate(),
                                        q.alternateCurrency);
-            if (rate && *rate > 0) {
-                r.KUR = *rate;
-                r.DVZFIYAT = m.value(QStringLiteral("BFIYAT")).toDouble() / *rate;
+            if (rate && rate->sign() > 0) {
+                r.KUR = rate->toDouble();
+                r.DVZFIYAT = m.value(QStringLiteral("BFIYAT")).toDouble() / rate->toDouble();
             }
         }
 

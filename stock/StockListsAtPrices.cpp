@@ -44,7 +44,7 @@ SalePriceValuation salePriceValuation(Transaction& tr, int depotRefNo, const QDa
         if (rate.missing && !out.currenciesWithoutRate.contains(r.DVZREFNO))
             out.currenciesWithoutRate.append(r.DVZREFNO);
         for (int i = 0; i < 4; ++i)
-            r.SF[i] = q.value(6 + i).toDouble() * rate.rate;
+            r.SF[i] = q.value(6 + i).toDouble() * rate.rate.toDouble();
         r.TUTAR = r.MIKTAR * r.SF[index];
         out.rows.append(r);
     }

@@ -65,7 +65,7 @@ std::optional<double> invoiceRate(Transaction& tr, int invoiceRefNo, int currenc
         if (r.DOVIZREFNO == currency)
             return r.KUR;
     }
-    return CurrencyRates(tr).dailyRate(documentDate, currency).value_or(0.0);
+    return CurrencyRates(tr).dailyRate(documentDate, currency).value_or(0).toDouble();
 }
 
 void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, double rate)

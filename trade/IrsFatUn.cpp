@@ -531,7 +531,7 @@ void TIrsFatFrm::newDocument()
     double rate = 0;
     if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
         cs.ALTERDVZ > 0) {
-        rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(0);
+        rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(0).toDouble();
         const QVariant abbr =
             Query::scalar(tr_, QStringLiteral("SELECT KISALTMA FROM DOVIZTIP WHERE REFNO = :R"),
                           {{QStringLiteral("R"), cs.ALTERDVZ}});

@@ -120,7 +120,7 @@ double OrderEditor::dayRateOfAlternate() const
     if (settings_.ALTERDVZ <= 0)
         return 0;
     const QDate day = header_.TARIH.isValid() ? header_.TARIH : QDate::currentDate();
-    return CurrencyRates(tr_).dailyRate(day, settings_.ALTERDVZ).value_or(0);
+    return CurrencyRates(tr_).dailyRate(day, settings_.ALTERDVZ).value_or(0).toDouble();
 }
 
 void OrderEditor::changeAlternateRate(double rate, bool adjustPrices)

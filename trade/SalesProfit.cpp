@@ -261,7 +261,9 @@ private:
     std::optional<double> rateOf(const QDate& date, const QString& kind, int key)
     {
         const bool own = isIrsFatKind(kind);
-        return rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
+        const std::optional<Decimal> rate =
+            rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
+        return rate ? std::optional<double>(rate->toDouble()) : std::nullopt;
     }
 
     // The exact cost of a line in 10^-14.

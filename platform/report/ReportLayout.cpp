@@ -1,5 +1,6 @@
 #include "platform/report/ReportLayout.h"
 
+#include "db/Decimal.h"
 #include "platform/report/ReportBarcode.h"
 #include "platform/report/ReportExpression.h"
 #include "platform/report/ReportFormat.h"
@@ -117,7 +118,8 @@ struct ReportLayout::Impl
         qreal at = 0;
         qreal top = 0;
     } run;
-    QHash<QString, double> pageSums, reportSums;
+    // Summed exactly; a sum is handed to its format as a double.
+    QHash<QString, Decimal> pageSums, reportSums;
     QHash<QString, QPair<const ReportDataset*, int>> current; // dataset -> its current row
 
     Impl(const ReportTemplate& report, const ReportData& d, const QDate& day)
@@ -131,8 +133,8 @@ struct ReportLayout::Impl
     const View& detailView(int band, const View& parent, int row);
     double sum(const Scope& scope, const QString& ds, const QString& field);
     // Null when the dataset is neither the view's nor below it.
-    std::optional<double> sumRows(const Section& s, int level, int detail, const View& v, int from,
-                                  int to, const QString& ds, const QString& field);
+    std::optional<Decimal> sumRows(const Section& s, int level, int detail, const View& v, int from,
+                                   int to, const QString& ds, const QString& field);
     QVariant variable(const QString& name) const;
     QStringList evaluate(const QVector<ReportRef>& refs, const QString& format, const Scope& scope);
     void emitBand(int band, QPointF origin, const Scope& scope, QVector<PendingItem>& out);
@@ -264,15 +266,15 @@ const View& ReportLayout::Impl::detailView(int band, const View& parent, int row
     return *detailViews.emplace(key, v).first->second;
 }
 
-std::optional<double> ReportLayout::Impl::sumRows(const Section& s, int level, int detail,
-                                                  const View& v, int from, int to,
-                                                  const QString& ds, const QString& field)
+std::optional<Decimal> ReportLayout::Impl::sumRows(const Section& s, int level, int detail,
+                                                   const View& v, int from, int to,
+                                                   const QString& ds, const QString& field)
 {
-    double total = 0;
+    Decimal total;
     if (v.ds && v.name.compare(ds, Qt::CaseInsensitive) == 0) {
         const int f = v.ds->fieldIndex(field);
         for (int p = from; p < to; ++p)
-            total += v.ds->value(v.rows[p], f).toDouble();
+            total += Decimal::fromVariant(v.ds->value(v.rows[p], f));
         return total;
     }
     if (level == 0) {
@@ -285,7 +287,8 @@ std::optional<double> ReportLayout::Impl::sumRows(const Section& s, int level, i
                 continue;
             for (int p = from; p < to; ++p) {
                 const View& child = detailView(dt.band, v, v.rows[p]);
-                total += sumRows(s, 1, dIndex, child, 0, child.rows.size(), ds, field).value_or(0);
+                total += sumRows(s, 1, dIndex, child, 0, child.rows.size(), ds, field)
+                             .value_or(Decimal());
             }
             return total;
         }
@@ -295,7 +298,8 @@ std::optional<double> ReportLayout::Impl::sumRows(const Section& s, int level, i
                 continue;
             for (int p = from; p < to; ++p) {
                 const View& child = detailView(sub, v, v.rows[p]);
-                total += sumRows(s, 2, detail, child, 0, child.rows.size(), ds, field).value_or(0);
+                total += sumRows(s, 2, detail, child, 0, child.rows.size(), ds, field)
+                             .value_or(Decimal());
             }
             return total;
         }
@@ -307,26 +311,27 @@ double ReportLayout::Impl::sum(const Scope& scope, const QString& ds, const QStr
 {
     switch (scope.kind) {
     case Scope::Kind::Page:
-        return pageSums.value(accKey(ds, field));
+        return pageSums.value(accKey(ds, field)).toDouble();
     case Scope::Kind::Report:
-        return reportSums.value(accKey(ds, field));
+        return reportSums.value(accKey(ds, field)).toDouble();
     case Scope::Kind::Rows: {
-        const std::optional<double> inScope = sumRows(*scope.section, scope.level, scope.detail,
-                                                      *scope.view, scope.from, scope.to, ds, field);
+        const std::optional<Decimal> inScope =
+            sumRows(*scope.section, scope.level, scope.detail, *scope.view, scope.from, scope.to,
+                    ds, field);
         if (inScope)
-            return *inScope;
+            return inScope->toDouble();
         break; // a dataset outside the band's rows sums as a whole
     }
     case Scope::Kind::Whole:
         break;
     }
-    double total = 0;
+    Decimal total;
     if (const ReportDataset* whole = data.dataset(ds)) {
         const int f = whole->fieldIndex(field);
         for (int r = 0; r < whole->rowCount(); ++r)
-            total += whole->value(r, f).toDouble();
+            total += Decimal::fromVariant(whole->value(r, f));
     }
-    return total;
+    return total.toDouble();
 }
 
 QVariant ReportLayout::Impl::variable(const QString& name) const
@@ -582,7 +587,7 @@ void ReportLayout::Impl::count(const View& v, int position)
     for (int f = 0; f < v.ds->fields().size(); ++f) {
         const QString key = accKey(v.name, v.ds->fields()[f]);
         if (accumulated.contains(key)) {
-            const double value = v.ds->value(row, f).toDouble();
+            const Decimal value = Decimal::fromVariant(v.ds->value(row, f));
             pageSums[key] += value;
             reportSums[key] += value;
         }

@@ -259,7 +259,7 @@ TEST_F(YearEndTransferTest, EveryOpenItemAndBalanceReachesTheNewPeriod)
     ASSERT_EQ(result.negativeBalances.size(), 1);
     EXPECT_EQ(result.negativeBalances[0].STOKREFNO, b);
     EXPECT_EQ(result.negativeBalances[0].DEPO, d1);
-    EXPECT_DOUBLE_EQ(result.negativeBalances[0].MIKTAR, -2.0);
+    EXPECT_EQ(result.negativeBalances[0].MIKTAR, Decimal(-2));
     EXPECT_EQ(result.negativeBalances[0].DEPOADI, QStringLiteral("MERKEZ"));
 
     // Account balances: every row, the dollar one at its day's rate.
@@ -536,7 +536,7 @@ TEST_P(YearEndRefusalTest, ListsWhatIsMissing)
 
     ravon::YearEndOptions o = defaults();
     o.accountOption = c.accountOption;
-    o.alternateRate = c.rate;
+    o.alternateRate = Decimal::fromDouble(c.rate);
     DirectDatabase target(newPeriodPath());
     ravon::YearEndTransfer run(src(), target.tr, o);
     EXPECT_EQ(run.missing(), c.missing);
@@ -592,12 +592,34 @@ TEST_F(YearEndTransferTest, AlternativeCurrencyBalanceAtTheTypedRate)
                {{"T", Feb1}, {"D", Eur}});
     ravon::YearEndOptions o = defaults();
     o.accountOption = 2;
-    o.alternateRate = 32.5;
+    o.alternateRate = *Decimal::fromCText(QStringLiteral("32.5"));
     transfer(o);
     DirectDatabase target(newPeriodPath());
     EXPECT_EQ(texts(target.tr, "select CARIREFNO, TIPI, BORC, ALACAK from CARIHAREKET order by 1"),
               (QStringList{QStringLiteral("%1|A|0|3250").arg(account),
                            QStringLiteral("%1|B|6.5|0").arg(debtor)}));
+}
+
+// The balance times the typed rate is rounded once, on the exact product: 0,99 at 2,0005 is
+// 1,980495, so 1,98 (rounding it to four decimals first would give 1,9805 and then 1,99);
+// 10,00 gives exactly 20,005, a half, so 20,01.
+TEST_F(YearEndTransferTest, AlternativeCurrencyBalanceRoundsTheExactProductOnce)
+{
+    const int small = add("CARI", {{"UNVANI", QStringLiteral("KÜÇÜK")}});
+    const int half = add("CARI", {{"UNVANI", QStringLiteral("YARIM")}});
+    ledger(small, Feb1, 0, 0.99, Eur);
+    ledger(half, Feb1, 10, 0, Eur);
+    Query::run(src(), "update AYARLAR set ALTERDVZ = :A", {{"A", Eur}});
+    Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, 35)",
+               {{"T", Feb1}, {"D", Eur}});
+    ravon::YearEndOptions o = defaults();
+    o.accountOption = 2;
+    o.alternateRate = *Decimal::fromCText(QStringLiteral("2.0005"));
+    transfer(o);
+    DirectDatabase target(newPeriodPath());
+    EXPECT_EQ(texts(target.tr, "select CARIREFNO, TIPI, BORC, ALACAK from CARIHAREKET order by 1"),
+              (QStringList{QStringLiteral("%1|A|0|1.98").arg(small),
+                           QStringLiteral("%1|B|20.01|0").arg(half)}));
 }
 
 // A clerk still posting in the old period while the run goes on: a 500,00 debit and a sale of
@@ -703,7 +725,7 @@ TEST_F(YearEndTransferTest, WindowShowsItsOptionsAsChosen)
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("Firma, devredilecek dönem ve yeni dönem seçilmelidir."));
     window.Kur->setText(QStringLiteral("32,5"));
-    EXPECT_DOUBLE_EQ(window.options().alternateRate, 32.5);
+    EXPECT_EQ(window.options().alternateRate, *Decimal::fromCText(QStringLiteral("32.5")));
 }
 
 // The company template brings no rows of the tables the transfer copies with their keys, and

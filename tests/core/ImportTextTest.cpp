@@ -13,7 +13,7 @@ struct AmountCase
     const char* name;
     const char* text;
     AmountState state;
-    double value;
+    const char* value; // the exact value as C text
 };
 
 void PrintTo(const AmountCase& c, std::ostream* os)
@@ -31,47 +31,50 @@ TEST_P(AmountRule, ReadsOnlyWhatIsUnambiguous)
     const ImportAmount a = readImportAmount(QString::fromUtf8(c.text));
     EXPECT_EQ(a.state, c.state);
     if (c.state == AmountState::Number) {
-        EXPECT_DOUBLE_EQ(a.value, c.value);
+        EXPECT_EQ(a.value, Decimal::fromCText(QString::fromLatin1(c.value)).value());
     }
 }
 
 const AmountCase AmountCases[] = {
-    {"PointDecimalsCommaThousands", "1,200.00", AmountState::Number, 1200},
-    {"CommaDecimalsPointThousands", "1.200,00", AmountState::Number, 1200},
-    {"WholeNumber", "1200", AmountState::Number, 1200},
-    {"DecimalComma", "1200,5", AmountState::Number, 1200.5},
-    {"DecimalPoint", "1200.50", AmountState::Number, 1200.5},
-    {"ThreeDecimalsAfterZero", "0,125", AmountState::Number, 0.125},
-    {"NoWholePart", ".5", AmountState::Number, 0.5},
-    {"SeveralThousandsPoints", "1.200.000", AmountState::Number, 1200000},
-    {"SeveralThousandsCommas", "1,200,000.75", AmountState::Number, 1200000.75},
-    {"Negative", "-1.234,5", AmountState::Number, -1234.5},
-    {"SpacesAround", "  12 ", AmountState::Number, 12},
-    {"Empty", "", AmountState::Empty, 0},
-    {"Blank", "   ", AmountState::Empty, 0},
-    {"PointThousandOrDecimal", "1.200", AmountState::Invalid, 0},
-    {"CommaThousandOrDecimal", "1,200", AmountState::Invalid, 0},
-    {"TwoDigitWholeAmbiguous", "12.345", AmountState::Invalid, 0},
-    {"CurrencyText", "12 TL", AmountState::Invalid, 0},
-    {"Exponent", "1e3", AmountState::Invalid, 0},
-    {"DecimalMarkTwice", "1.2.3,4", AmountState::Invalid, 0},
-    {"BadGroupBeforeDecimals", "1,2.30", AmountState::Invalid, 0},
-    {"ShortThousandsGroup", "1.20.000", AmountState::Invalid, 0},
-    {"TrailingMark", "12.", AmountState::Invalid, 0},
-    {"LoneMark", ",", AmountState::Invalid, 0},
-    {"LoneMinus", "-", AmountState::Invalid, 0},
-    {"DoubleMinus", "--1", AmountState::Invalid, 0},
-    {"InnerSpace", "1 200", AmountState::Invalid, 0},
-    {"NonAsciiDigits", "\xd9\xa1\xd9\xa2", AmountState::Invalid, 0},
-    {"FifteenDigits", "999999999999999", AmountState::Number, 999999999999999.0},
+    {"PointDecimalsCommaThousands", "1,200.00", AmountState::Number, "1200"},
+    {"CommaDecimalsPointThousands", "1.200,00", AmountState::Number, "1200"},
+    {"WholeNumber", "1200", AmountState::Number, "1200"},
+    {"DecimalComma", "1200,5", AmountState::Number, "1200.5"},
+    {"DecimalPoint", "1200.50", AmountState::Number, "1200.5"},
+    {"ThreeDecimalsAfterZero", "0,125", AmountState::Number, "0.125"},
+    {"NoWholePart", ".5", AmountState::Number, "0.5"},
+    {"SeveralThousandsPoints", "1.200.000", AmountState::Number, "1200000"},
+    {"SeveralThousandsCommas", "1,200,000.75", AmountState::Number, "1200000.75"},
+    {"Negative", "-1.234,5", AmountState::Number, "-1234.5"},
+    {"SpacesAround", "  12 ", AmountState::Number, "12"},
+    {"Empty", "", AmountState::Empty, "0"},
+    {"Blank", "   ", AmountState::Empty, "0"},
+    {"PointThousandOrDecimal", "1.200", AmountState::Invalid, "0"},
+    {"CommaThousandOrDecimal", "1,200", AmountState::Invalid, "0"},
+    {"TwoDigitWholeAmbiguous", "12.345", AmountState::Invalid, "0"},
+    {"CurrencyText", "12 TL", AmountState::Invalid, "0"},
+    {"Exponent", "1e3", AmountState::Invalid, "0"},
+    {"DecimalMarkTwice", "1.2.3,4", AmountState::Invalid, "0"},
+    {"BadGroupBeforeDecimals", "1,2.30", AmountState::Invalid, "0"},
+    {"ShortThousandsGroup", "1.20.000", AmountState::Invalid, "0"},
+    {"TrailingMark", "12.", AmountState::Invalid, "0"},
+    {"LoneMark", ",", AmountState::Invalid, "0"},
+    {"LoneMinus", "-", AmountState::Invalid, "0"},
+    {"DoubleMinus", "--1", AmountState::Invalid, "0"},
+    {"InnerSpace", "1 200", AmountState::Invalid, "0"},
+    {"NonAsciiDigits", "\xd9\xa1\xd9\xa2", AmountState::Invalid, "0"},
+    {"FourteenDigits", "99999999999999", AmountState::Number, "99999999999999"},
+    {"FifteenWholeDigits", "999999999999999", AmountState::Invalid, "0"},
     {"FifteenSignificantWithDecimals", "1.234.567.890.123,45", AmountState::Number,
-     1234567890123.45},
-    {"ZerosAroundDoNotCount", "0000,00012345678901234500", AmountState::Number,
-     0.000123456789012345},
-    {"TwentyNines", "99999999999999999999", AmountState::Invalid, 0},
-    {"SixteenWholeDigits", "1000000000000000", AmountState::Invalid, 0},
-    {"SixteenSignificantDigits", "1234567890123,456", AmountState::Invalid, 0},
-    {"NegativeTwentyNines", "-99999999999999999999", AmountState::Invalid, 0},
+     "1234567890123.45"},
+    {"ZerosAroundDoNotCount", "0000,00012345678901234500", AmountState::Number, "0.0001"},
+    // Read from the digits: 0,00015 is an exact half of the fourth decimal and goes up.
+    {"FifthDecimalHalfUp", "0,00015", AmountState::Number, "0.0002"},
+    {"FifthDecimalHalfUpNegative", "-0,00015", AmountState::Number, "-0.0001"},
+    {"TwentyNines", "99999999999999999999", AmountState::Invalid, "0"},
+    {"SixteenWholeDigits", "1000000000000000", AmountState::Invalid, "0"},
+    {"SixteenSignificantDigits", "1234567890123,456", AmountState::Invalid, "0"},
+    {"NegativeTwentyNines", "-99999999999999999999", AmountState::Invalid, "0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AmountRule, ::testing::ValuesIn(AmountCases),

@@ -41,6 +41,29 @@ TEST(RoundToHundredths, BinaryAmountsRoundAsTheDecimalTheyStandFor)
     // Far beyond any amount: held at the end of the range, never wrapped to the other sign.
     EXPECT_EQ(RoundToHundredths(1e20L), std::numeric_limits<qint64>::max());
     EXPECT_EQ(RoundToHundredths(-1e20L), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(RoundToHundredths(std::numeric_limits<long double>::quiet_NaN()), 0);
+}
+
+// Past the decimal's range (about 9.2 x 10^14) a binary amount still rounds by the same rule
+// to the nearest count, whole hundredths counted in integers; only past the 64-bit count it
+// is held at the end.
+TEST(RoundToHundredths, AmountsPastTheDecimalRangeRoundByTheSameRule)
+{
+    struct Case
+    {
+        long double value;
+        qint64 hundredths;
+    };
+    const Case cases[] = {
+        {1e15L + 0.125L, 100000000000000013LL},
+        {-(1e15L + 0.125L), -100000000000000012LL},
+        {5e16L, 5000000000000000000LL},
+        {-5e16L + 0.375L, -4999999999999999962LL},
+        {9.3e16L, std::numeric_limits<qint64>::max()},
+        {-9.3e16L, std::numeric_limits<qint64>::min()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundToHundredths(c.value), c.hundredths) << static_cast<double>(c.value);
 }
 
 // Every value of four decimals against exact rationals, as doubles and as decimals.

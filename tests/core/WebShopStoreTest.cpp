@@ -114,8 +114,8 @@ TEST_F(WebShopStoreTest, OpenOrdersWithTheirLines)
     const QList<BasketLine> lines = WebShopStore::basket(t.tr(), 1);
     ASSERT_EQ(lines.size(), 2); // the dealer's line is not the customer's
     EXPECT_EQ(lines[0].STOKADI, QStringLiteral("TÜRK KAHVESİ"));
-    EXPECT_DOUBLE_EQ(lines[0].MIKTAR, 2);
-    EXPECT_DOUBLE_EQ(lines[0].FIYAT, 7.5);
+    EXPECT_EQ(lines[0].MIKTAR, Decimal(2));
+    EXPECT_EQ(lines[0].FIYAT, Decimal::fromCText(QStringLiteral("7.5")).value());
     EXPECT_EQ(lines[0].KISALTMA, QStringLiteral("TL"));
     EXPECT_EQ(lines[1].STOKADI, QStringLiteral("AÇIK ÇAY"));
 }

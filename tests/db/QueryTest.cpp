@@ -275,3 +275,52 @@ TEST(Query, ScaledColumnsKeepExactDecimals)
         EXPECT_EQ(Decimal::fromVariant(q.value(QStringLiteral("D"))), stored) << c.id;
     }
 }
+
+// Past about 4.5 x 10^11 the double value() gives no longer names one NUMERIC value; the exact
+// accessor reads the stored scaled integer itself, to the end of the decimal's range.
+TEST(Query, DecimalReadsLargeScaledValuesExactly)
+{
+    TempDatabase t;
+    Query::run(t.tr(), QStringLiteral("CREATE TABLE BIG (ID INTEGER NOT NULL PRIMARY KEY, "
+                                      "N2 NUMERIC(18,2), N4 NUMERIC(18,4), N6 NUMERIC(18,6), "
+                                      "S NUMERIC(4,1), D DOUBLE PRECISION)"));
+    t.tr().commit();
+    struct Case
+    {
+        int id;
+        const char* n2;
+        const char* n4;
+        const char* n6; // stored with six decimals, read rounded to four
+        const char* n6Read;
+    };
+    const Case cases[] = {
+        {1, "92233720368547.75", "922337203685.4775", "9223372036.854775", "9223372036.8548"},
+        {2, "-92233720368547.75", "-922337203685.4775", "-0.000050", "0"},
+        {3, "450000000000.01", "450000000000.0001", "0.000150", "0.0002"},
+        {4, "0.01", "-0.0001", "-0.000150", "-0.0001"},
+    };
+    auto dec = [](const char* text) { return Decimal::fromCText(QLatin1String(text)).value(); };
+    for (const Case& c : cases)
+        Query::run(t.tr(),
+                   QStringLiteral("INSERT INTO BIG (ID, N2, N4, N6, S, D) VALUES (:ID, :N2, :N4, "
+                                  "CAST(:N6 AS VARCHAR(30)), 12.5, 0.1)"),
+                   {{"ID", c.id},
+                    {"N2", dec(c.n2).toVariant()},
+                    {"N4", dec(c.n4).toVariant()},
+                    {"N6", QString::fromLatin1(c.n6)}});
+    Query::run(t.tr(), QStringLiteral("INSERT INTO BIG (ID) VALUES (5)"));
+    Query q(t.tr(), QStringLiteral("SELECT ID, N2, N4, N6, S, D FROM BIG ORDER BY ID"));
+    q.exec();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.decimal(QStringLiteral("N2")), dec(c.n2)) << c.id;
+        EXPECT_EQ(q.decimal(QStringLiteral("n4")), dec(c.n4)) << c.id;
+        EXPECT_EQ(q.decimal(3), dec(c.n6Read)) << c.id;
+        EXPECT_EQ(q.decimal(QStringLiteral("S")), dec("12.5")) << c.id;
+        EXPECT_EQ(q.decimal(QStringLiteral("D")), dec("0.1")) << c.id;
+    }
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.decimal(QStringLiteral("N2")).isZero()); // null
+    EXPECT_THROW(q.decimal(QStringLiteral("NONE")), DbError);
+    EXPECT_THROW(q.decimal(6), DbError);
+}

@@ -90,7 +90,7 @@ TEST_F(CashReportTest, ForeignCurrencyDayGivesTheRealisedExchangeDifference)
     EXPECT_EQ(r.position, QStringLiteral("-100,00 TL + 40,00 USD"));
     ASSERT_EQ(r.currencies.size(), 1);
     EXPECT_EQ(r.currencies[0].DVZADI, QStringLiteral("USD"));
-    EXPECT_DOUBLE_EQ(r.currencies[0].DVZFARK(), 40);
+    EXPECT_EQ(r.currencies[0].DVZFARK(), Decimal(40));
     EXPECT_TRUE(warnings.isEmpty());
 
     // The same day reported in USD: the base-currency payment is divided by the day's rate.
@@ -272,6 +272,37 @@ TEST_F(CashReportTest, GeneratedMovesMatchExactRationals)
         EXPECT_EQ(RoundToHundredths(r.creditTotal), credit);
         EXPECT_TRUE(warnings.isEmpty());
     }
+}
+
+// The realised exchange difference of a currency, KASDVZTUT - FARK, is rounded once from its
+// exact value: the cash held at the average converted rate less the converted balance.
+TEST(CashCurrencyCheck, ExchangeDifferenceMatchesExactRationals)
+{
+    QRandomGenerator rng(4405);
+    for (int i = 0; i < 10000; ++i) {
+        CashCurrencyCheck c;
+        c.DVZBORC = exact::randomDecimal(rng, 100'000'000, 2);
+        if (c.DVZBORC.isZero())
+            c.DVZBORC = 1;
+        c.DVZALACAK = exact::randomDecimal(rng, 100'000'000, 2);
+        c.BORC = exact::randomDecimal(rng, 1'000'000'000'000, 4);
+        c.ALACAK = exact::randomDecimal(rng, 1'000'000'000'000, 4);
+        const mpq_class dvzFark = exact::of(c.DVZBORC) - exact::of(c.DVZALACAK);
+        const mpq_class fark = exact::of(c.BORC) - exact::of(c.ALACAK);
+        const mpq_class expected = exact::of(c.BORC) / exact::of(c.DVZBORC) * dvzFark - fark;
+        ASSERT_EQ(c.kurFarkiHundredths(), exact::roundHalfUp(expected, 2)) << "case " << i;
+    }
+    // Exact halves go up: 2 units received for 0.01, 1 still held, is 0.005 held; less a
+    // converted balance of 0 it is 0.01, less one of 0.01 it is -0.005, so 0.
+    CashCurrencyCheck half;
+    half.DVZBORC = 2;
+    half.DVZALACAK = 1;
+    half.BORC = Decimal::fromUnits(100);
+    half.ALACAK = Decimal::fromUnits(100);
+    EXPECT_EQ(half.kurFarkiHundredths(), 1);
+    half.ALACAK = 0;
+    EXPECT_EQ(half.kurFarkiHundredths(), 0);
+    EXPECT_EQ(CashCurrencyCheck().kurFarkiHundredths(), 0);
 }
 
 } // namespace

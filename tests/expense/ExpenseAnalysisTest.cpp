@@ -44,7 +44,7 @@ protected:
         a.GIDERGRPREFNO = general;
         a.GIDERREFNO = item;
         a.TARIH = day;
-        a.MIKTAR = quantity;
+        a.MIKTAR = Decimal::fromDouble(quantity);
         a.TUTAR = 1;
         ExpenseSlips(t.tr()).saveAccrual(a);
     }

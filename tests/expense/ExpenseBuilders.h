@@ -28,7 +28,7 @@ inline int accrual(Transaction& tr, int group, int item, const QDate& day, doubl
     a.GIDERGRPREFNO = group;
     a.GIDERREFNO = item;
     a.TARIH = day;
-    a.TUTAR = amount;
+    a.TUTAR = Decimal::fromDouble(amount);
     a.ACK = text;
     return ExpenseSlips(tr).saveAccrual(a);
 }
@@ -36,14 +36,14 @@ inline int accrual(Transaction& tr, int group, int item, const QDate& day, doubl
 inline int payment(Transaction& tr, int group, int item, const QDate& day, double amount,
                    const QString& text = {}, int salesPoint = 0)
 {
-    ExpenseMove m{0, day, item, group, text, amount, salesPoint};
+    ExpenseMove m{0, day, item, group, text, Decimal::fromDouble(amount), salesPoint};
     return ExpenseSlips(tr).savePayment(m);
 }
 
 inline int debit(Transaction& tr, int group, int item, const QDate& day, double amount,
                  const QString& text = {})
 {
-    ExpenseMove m{0, day, item, group, text, amount, 0};
+    ExpenseMove m{0, day, item, group, text, Decimal::fromDouble(amount), 0};
     return ExpenseSlips(tr).saveDebit(m);
 }
 

@@ -90,7 +90,7 @@ TEST_F(ExpenseDefinitionsTest, ZeroPaymentIsRefusedAndNothingIsStored)
 {
     const int g = gx::group(t.tr(), QStringLiteral("G"));
     const int i = gx::item(t.tr(), g, QStringLiteral("I"));
-    ExpenseMove zero{0, Day, i, g, {}, 0.001, 0};
+    ExpenseMove zero{0, Day, i, g, {}, Decimal::fromCText(QStringLiteral("0.001")).value(), 0};
     try {
         slips.savePayment(zero);
         FAIL() << "saved";
@@ -110,7 +110,7 @@ TEST_F(ExpenseDefinitionsTest, PaymentListOfAPointOfSaleClerkHoldsOnlyItsPayment
     gx::payment(t.tr(), g, i, Day.addDays(1), 4, {}, 4);
     const auto point = slips.payments(Day, 4);
     ASSERT_EQ(point.size(), 1);
-    EXPECT_DOUBLE_EQ(point[0].TUTAR, 1);
+    EXPECT_EQ(point[0].TUTAR, Decimal(1));
     EXPECT_EQ(slips.payments(Day, 0).size(), 3);
     EXPECT_EQ(
         gx::count(t.tr(), QStringLiteral("select count(*) from GIDODEME where SANOKREFNO is null")),
@@ -129,7 +129,7 @@ TEST_F(ExpenseDefinitionsTest, DebitListLeavesOutTheRowsOfTransferVouchers)
     const int key = TransferVoucher(t.tr()).save(v);
     const auto typed = slips.debits(Day);
     ASSERT_EQ(typed.size(), 1);
-    EXPECT_DOUBLE_EQ(typed[0].TUTAR, 15);
+    EXPECT_EQ(typed[0].TUTAR, Decimal(15));
 
     // Neither the debit window's edit nor its delete reaches a voucher's row.
     const int voucherRow = gx::count(

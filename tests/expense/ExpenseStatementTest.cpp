@@ -20,7 +20,7 @@ QDate d(int month, int day)
 
 ExpenseMovement mv(const QDate& day, double amount, const QString& text)
 {
-    return ExpenseMovement{day, 1, 7, amount, text};
+    return ExpenseMovement{day, 1, 7, Decimal::fromDouble(amount), text};
 }
 
 // The rows as "text:B|A amount", in order.

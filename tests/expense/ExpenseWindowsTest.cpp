@@ -236,13 +236,13 @@ TEST_F(ExpenseWindowsTest, PersonnelScanFromAnotherStationArrivesThroughTheEvent
     Transaction stationTr(station);
     PersonnelProduction(stationTr).scan(QStringLiteral("900000000123"), g, Day, chair, 1);
     PersonnelProduction(stationTr).scan(QStringLiteral("900000000123"), g, Day, chair, 1);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !w->rows().isEmpty() && w->rows()[0].MIKTAR == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !w->rows().isEmpty() && w->rows()[0].MIKTAR == Decimal(2); }, 10000));
 
     // A scan here adds to what the other station stored.
     EXPECT_EQ(w->scan(QStringLiteral("900000000123"), 3).outcome, ScanOutcome::PersonCounted);
     ASSERT_EQ(w->rows().size(), 1);
-    EXPECT_DOUBLE_EQ(w->rows()[0].MIKTAR, 5);
+    EXPECT_EQ(w->rows()[0].MIKTAR, Decimal(5));
     EXPECT_EQ(w->scan(QStringLiteral("s1"), 1).outcome, ScanOutcome::ProductChosen);
     w.reset(); // stops listening for its event only
 }

@@ -38,7 +38,7 @@ protected:
         int found = 0;
         for (const ProductionCount& c : rows)
             if (c.PERREFNO == person) {
-                sum += c.MIKTAR;
+                sum += c.MIKTAR.toDouble();
                 ++found;
             }
         EXPECT_LE(found, 1) << "one row per person, day and product";
@@ -133,7 +133,7 @@ TEST_F(PersonnelProductionTest, AScanAddsToWhatAnotherStationStoredMeanwhile)
 
     production.scan(QStringLiteral("900000000011"), staff, Day, chair, 1);
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_DOUBLE_EQ(seen[0].MIKTAR, 2);
+    EXPECT_EQ(seen[0].MIKTAR, Decimal(2));
     EXPECT_DOUBLE_EQ(quantity(ali, chair), 7);
 }
 

@@ -68,7 +68,7 @@ TEST_F(RateLookup, DocumentRateElseDaySellingRateElseOneWithWarning)
         if (c.dayRate)
             fin::dailyRate(t.tr(), day, usd, *c.dayRate);
         const RateResult r = CurrencyRates(t.tr()).rate(usd, day, QStringLiteral("IRSFAT"), key);
-        EXPECT_DOUBLE_EQ(r.rate, c.expected) << c.name;
+        EXPECT_DOUBLE_EQ(r.rate.toDouble(), c.expected) << c.name;
         EXPECT_EQ(r.missing, c.missing) << c.name;
         ++key;
     }
@@ -80,7 +80,7 @@ TEST_F(RateLookup, BaseCurrencyAndEmptyCurrencyNeedNoRate)
     EXPECT_EQ(rates.baseCurrency(), tl);
     for (int currency : {0, tl}) {
         const RateResult r = rates.rate(currency, Day);
-        EXPECT_DOUBLE_EQ(r.rate, 1.0);
+        EXPECT_DOUBLE_EQ(r.rate.toDouble(), 1.0);
         EXPECT_FALSE(r.missing);
     }
 }

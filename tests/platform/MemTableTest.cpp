@@ -99,9 +99,16 @@ TEST_F(MemTableTest, ValuesAreStoredInTheFieldsForm)
     const Case cases[] = {
         {"ADI", QStringLiteral("Uzun bir stok adı"), QStringLiteral("Uzun bir s")},
         {"ADI", QStringLiteral(""), QVariant()},
+        // Money rounds once by the money rule on the exact value: an exact half goes up
+        // (towards plus infinity), whether typed, binary or exact.
         {"FIYAT", 1.005, 1.01},
-        {"FIYAT", -2.345, -2.35},
+        {"FIYAT", -2.345, -2.34},
         {"FIYAT", QStringLiteral("12,5"), 12.5},
+        {"FIYAT", QStringLiteral("1,005"), 1.01},
+        {"FIYAT", QStringLiteral("-0,125"), -0.12},
+        {"FIYAT", QStringLiteral("1.234,565"), 1234.57},
+        {"FIYAT", Decimal::fromUnits(-1250).toVariant(), -0.12},
+        {"FIYAT", Decimal::fromUnits(123456789012345).toVariant(), 12345678901.23},
         {"REFNO", QStringLiteral("42"), 42},
         {"REFNO", 2.6, 3},
         {"REFNO", QStringLiteral(""), QVariant()},
@@ -119,7 +126,8 @@ TEST_F(MemTableTest, ValuesAreStoredInTheFieldsForm)
             EXPECT_EQ(stored, c.stored) << c.field << " " << c.in.toString().toStdString();
         }
     }
-    for (const char* bad : {"REFNO=abc", "REFNO=3000000000", "MIKTAR=x", "TARIH=31.02.2024"}) {
+    for (const char* bad : {"REFNO=abc", "REFNO=3000000000", "MIKTAR=x", "TARIH=31.02.2024",
+                            "FIYAT=12 TL", "FIYAT=99999999999999999999"}) {
         const QStringList parts = QString::fromLatin1(bad).split(QLatin1Char('='));
         EXPECT_THROW(table.setValue(parts[0], parts[1]), std::invalid_argument) << bad;
     }

@@ -1,0 +1,33 @@
+// Percentages entering the document calculation: an exact one keeps its value in the
+// five-decimal count; a binary one from a box counts as the decimal it stands for.
+#include "core/DocumentSums.h"
+#include "support/ExactRational.h"
+
+#include <gtest/gtest.h>
+
+TEST(Percent5, ExactPercentagesKeepTheirValue)
+{
+    struct Case
+    {
+        const char* percent;
+        Percent5 count;
+    };
+    const Case cases[] = {
+        {"0", 0}, {"10", 1000000}, {"12.3456", 1234560}, {"-0.0001", -10}, {"0.0005", 50},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(percent5Of(Decimal::fromCText(QString::fromLatin1(c.percent)).value()), c.count)
+            << c.percent;
+}
+
+// Every percentage of four decimals gives the same count exactly and from its binary double.
+TEST(Percent5, AgreesWithTheExactValueOverGeneratedPercentages)
+{
+    QRandomGenerator rng(4403);
+    for (int i = 0; i < 10000; ++i) {
+        const Decimal p = exact::randomDecimal(rng, 1000000, 4, true);
+        const mpq_class expected = exact::of(p) * 100000;
+        ASSERT_EQ(exact::scaled(percent5Of(p), 0), expected) << p.toCText().toStdString();
+        ASSERT_EQ(percent5Of(p.toDouble()), percent5Of(p)) << p.toCText().toStdString();
+    }
+}
