@@ -146,10 +146,10 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         qint64 sum = 0;
         for (const DetailedVoucherLine& l : c.voucher)
             sum += toCents(l.TUTAR);
-        v.lines.append({c.cariRefNo, QStringLiteral("Taksit Tut. Karşılığı Virman"), 0,
-                        fromCents(sum).toDouble()});
+        v.lines.append({c.cariRefNo, QStringLiteral("Taksit Tut. Karşılığı Virman"), Decimal(),
+                        fromCents(sum)});
         for (const DetailedVoucherLine& l : c.voucher)
-            v.lines.append({l.KCREFNO, l.ACK, RoundedMoney(l.TUTAR).toDouble(), 0});
+            v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, Decimal()});
         if (const auto refused = VoucherPosting::check(v))
             throw std::invalid_argument(refused->message.toStdString());
         const int key = posting.save(v);

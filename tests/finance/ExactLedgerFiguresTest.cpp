@@ -144,8 +144,7 @@ TEST(VoucherTotalsExact, BalancedGeneratedVouchersTotalExactlyAndPass)
         v.TARIH = QDate(2026, 5, 4);
         mpq_class debit = 0, credit = 0;
         const auto typed = [](const Decimal& d) {
-            return Decimal::parse(d.toCText(2).replace(QLatin1Char('.'), QLatin1Char(',')))
-                ->toDouble();
+            return *Decimal::parse(d.toCText(2).replace(QLatin1Char('.'), QLatin1Char(',')));
         };
         for (int k = 1 + int(rng.bounded(6)); k > 0; --k) {
             VoucherLine l;

@@ -74,7 +74,7 @@ TEST_F(FinanceDocumentWindowsTest, DebitVoucherIsTypedSavedChangedAndDeleted)
     w->setSeries(QStringLiteral("d"));
     EXPECT_EQ(w->numberEdit()->text(), QStringLiteral("1"));
     w->setLine(0, a, QStringLiteral("masraf"), 100, 0);
-    w->setLine(1, b, {}, 50.5, 0);
+    w->setLine(1, b, {}, Decimal::fromHundredths(5050), 0);
     EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("150,50"));
     EXPECT_EQ(w->grid()->rowCount(), 3); // an empty row waits for the next line
     ASSERT_TRUE(w->save());
@@ -107,7 +107,7 @@ TEST_F(FinanceDocumentWindowsTest, VoucherRefusalsAndTheEditRestriction)
     EXPECT_FALSE(w->save());
     EXPECT_EQ(box.last().Msg, QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"));
     w->setLine(0, a, {}, 100, 0);
-    w->setLine(1, b, {}, 0, 99.99);
+    w->setLine(1, b, {}, 0, Decimal::fromHundredths(9999));
     EXPECT_FALSE(w->save());
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"));
