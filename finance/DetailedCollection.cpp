@@ -101,7 +101,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         kk.CARIREFNO = c.cariRefNo;
         kk.POSREFNO = card.POSREFNO;
         kk.TAHTIPI = card.TAHTIPI.isEmpty() ? singlePaymentText() : card.TAHTIPI;
-        kk.TUTAR = card.TUTAR.toDouble(); // the card record is still binary
+        kk.TUTAR = card.TUTAR;
         const int key = CardCollectionPosting(tr_).save(kk);
         for (const LedgerRow& r : ledger.documentRows(key, LedgerKind::KKIleTahsilat))
             if (r.TIPI == QStringLiteral("A"))
