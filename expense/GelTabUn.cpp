@@ -9,6 +9,7 @@
 #include "expense/ExpenseWindowParts.h"
 #include "expense/PeriodIncome.h"
 #include "platform/DateBox.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 
@@ -121,12 +122,12 @@ void TGelTabFrm::report()
 
 void TGelTabFrm::showFigures()
 {
-    const double amounts[] = {figures_.grossSales, figures_.costOfSales, figures_.grossProfit,
-                              figures_.operatingExpenses, figures_.operatingProfit};
+    const Decimal amounts[] = {figures_.grossSales, figures_.costOfSales, figures_.grossProfit,
+                               figures_.operatingExpenses, figures_.operatingProfit};
     for (int i = 0; i < 5; ++i)
-        values_[i]->setText(formatNumber(amounts[i], ",0.00"));
-    values_[5]->setText(
-        figures_.ratio ? QStringLiteral("%") + formatNumber(*figures_.ratio, ",0.00") : QString());
+        values_[i]->setText(formatFixed(amounts[i], 2));
+    values_[5]->setText(figures_.ratio ? QStringLiteral("%") + formatFixed(*figures_.ratio, 2)
+                                       : QString());
 }
 
 QStringList TGelTabFrm::shownFigures() const

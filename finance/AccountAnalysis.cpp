@@ -94,10 +94,10 @@ void calculateAgeing(AgedDocument& d, const QDate& date)
         d.VGBAK = d.BAKIYE;
         d.GUN = int(d.VADETAR.daysTo(date));
     } else {
-        d.VGBAK = 0;
+        d.VGBAK = Decimal();
         d.GUN = 0;
     }
-    d.CARPIM = d.VADETAR.isValid() ? double(date.daysTo(d.VADETAR)) * d.BAKIYE : 0.0;
+    d.CARPIM = d.VADETAR.isValid() ? Decimal(int(date.daysTo(d.VADETAR))) * d.BAKIYE : Decimal();
 }
 
 AgeingFooter ageingFooter(const QList<AgedDocument>& documents, const QDate& date)
@@ -113,8 +113,8 @@ AgeingFooter ageingFooter(const QList<AgedDocument>& documents, const QDate& dat
         if (d.VADETAR.isValid())
             weight += date.daysTo(d.VADETAR) * part;
     }
-    f.overdue = overdue / 100.0;
-    f.openTotal = open / 100.0;
+    f.overdue = Decimal::fromHundredths(overdue);
+    f.openTotal = Decimal::fromHundredths(open);
     // A date plus a fraction of days names the day the fraction falls in.
     if (open != 0)
         f.averageDueDate = date.addDays(floorDivide(weight, open));
@@ -157,10 +157,10 @@ AccountAnalysisResult AccountAnalysis::run(const AccountAnalysisCriteria& c)
             s.debitTotal + (s.carriedMark() == QStringLiteral("[B]") ? s.carriedAbs() : 0);
         const qint64 credit =
             s.creditTotal + (s.carriedMark() == QStringLiteral("[A]") ? s.carriedAbs() : 0);
-        a.BORC = debit / 100.0;
-        a.ALACAK = credit / 100.0;
+        a.BORC = Decimal::fromHundredths(debit);
+        a.ALACAK = Decimal::fromHundredths(credit);
         const qint64 balance = debit - credit;
-        a.BAKIYE = (balance < 0 ? -balance : balance) / 100.0;
+        a.BAKIYE = Decimal::fromHundredths(balance < 0 ? -balance : balance);
         a.TIPI = balance >= 0 ? kDebit : kCredit;
         a.YETKILI = cari.value(QStringLiteral("YETKILI")).toString();
         a.TELEFON = cari.value(QStringLiteral("TEL1")).toString();
@@ -213,8 +213,8 @@ QList<AgedDocument> AccountAnalysis::age(const AnalysedAccount& account, const Q
                              .value_or(LedgerConversion{});
         const qint64 amount =
             conversion.convertToHundredths(Decimal::fromVariant(q.value(debitSide ? 5 : 6)));
-        d.TUTAR = amount / 100.0;
-        d.BAKIYE = (remaining < amount ? remaining : amount) / 100.0;
+        d.TUTAR = Decimal::fromHundredths(amount);
+        d.BAKIYE = Decimal::fromHundredths(remaining < amount ? remaining : amount);
         d.VADETAR = q.value(9).toDate();
         calculateAgeing(d, date);
         docs.append(d);

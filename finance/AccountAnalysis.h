@@ -3,6 +3,7 @@
 // account that matches the criteria, from the statement calculation ending at that date, and
 // each open balance aged into the documents that make it up (procedure CHRKVADE), latest due
 // first, with their open parts, days overdue and due-date weights.
+#include "db/Decimal.h"
 #include "finance/StatementCalc.h"
 
 #include <QDate>
@@ -22,9 +23,9 @@ struct AccountAnalysisCriteria
     QString province;   // "İl"; empty for any
     Side side = Side::All;
     Size size = Size::Any;
-    double amount = 0; // the bound of "Büyük" / "Küçük"
-    int currency = 0;  // the analysis currency
-    QDate date;        // the analysis date
+    Decimal amount;   // the bound of "Büyük" / "Küçük"
+    int currency = 0; // the analysis currency
+    QDate date;       // the analysis date
 };
 
 // One listed account.
@@ -32,9 +33,9 @@ struct AnalysedAccount
 {
     int CREFNO = 0;
     QString UNVANI;
-    double BORC = 0;   // debit total, with a carried debit balance
-    double ALACAK = 0; // credit total, with a carried credit balance
-    double BAKIYE = 0; // |BORC - ALACAK|
+    Decimal BORC;   // debit total, with a carried debit balance
+    Decimal ALACAK; // credit total, with a carried credit balance
+    Decimal BAKIYE; // |BORC - ALACAK|
     QString YETKILI;
     QString TELEFON;
     QString TIPI; // "Borç" when BORC - ALACAK is 0 or more, else "Alacak"
@@ -48,13 +49,13 @@ struct AgedDocument
     QString EVRTIPI;
     QDate EVRTARIHI;
     QString EVRSERI;
-    double EVRNO = 0;
-    double TUTAR = 0;  // the document's amount in the analysis currency
-    QDate VADETAR;     // due date, or the document date when it has none
-    double BAKIYE = 0; // the part of the document still open
-    double VGBAK = 0;  // the open part when due on or before the analysis date, else 0
-    int GUN = 0;       // days overdue, 0 when not yet due
-    double CARPIM = 0; // (VADETAR - analysis date) x BAKIYE
+    double EVRNO = 0; // the document number (NUMERIC(18,1)), shown only
+    Decimal TUTAR;    // the document's amount in the analysis currency
+    QDate VADETAR;    // due date, or the document date when it has none
+    Decimal BAKIYE;   // the part of the document still open
+    Decimal VGBAK;    // the open part when due on or before the analysis date, else 0
+    int GUN = 0;      // days overdue, 0 when not yet due
+    Decimal CARPIM;   // (VADETAR - analysis date) x BAKIYE
 };
 
 struct AccountAnalysisResult
@@ -66,8 +67,8 @@ struct AccountAnalysisResult
 // The footer of one account's documents.
 struct AgeingFooter
 {
-    double overdue = 0;   // "Vadesi Geçmiş ": sum of VGBAK
-    double openTotal = 0; // sum of BAKIYE
+    Decimal overdue;      // "Vadesi Geçmiş ": sum of VGBAK
+    Decimal openTotal;    // sum of BAKIYE
     QDate averageDueDate; // null when openTotal is 0
 };
 

@@ -8,12 +8,6 @@
 
 namespace {
 
-// A stored or summed amount at hundredths.
-Decimal money(double v)
-{
-    return RoundedMoney(Decimal::fromDouble(v));
-}
-
 // Kinds of the two sides: invoices and the waybills invoiced later.
 QStringList kindsOf(InvoiceSide side)
 {
@@ -38,18 +32,18 @@ QString inList(const QString& column, const QString& prefix, const QStringList& 
 } // namespace
 
 void computeInvoiceAmounts(PreReportInvoice& invoice, const QList<PreReportLine>& lines,
-                           double discountPercent)
+                           Percent5 discountPercent)
 {
-    // The lines' sums as the document window takes them, then the one totals calculation.
+    // The lines' sums as the document window takes them (each amount price x quantity at four
+    // decimals), then the one totals calculation.
     LineSums lineSums;
     for (const PreReportLine& l : lines)
-        lineSums.add(Decimal::fromDouble(l.BFIYAT * l.MIKTAR), Decimal::fromDouble(l.KDVORAN));
-    const DocumentSums sums =
-        documentSums(lineSums.s0(), lineSums.s1(), percent5Of(discountPercent));
-    invoice.ARATOPLAM = sums.subtotal.toDouble();
-    invoice.TUTAR = sums.net().toDouble();
-    invoice.KDV = sums.vat.toDouble();
-    invoice.ISKONTO = (sums.subtotal - sums.net()).toDouble();
+        lineSums.add(l.BFIYAT * l.MIKTAR, l.KDVORAN);
+    const DocumentSums sums = documentSums(lineSums.s0(), lineSums.s1(), discountPercent);
+    invoice.ARATOPLAM = sums.subtotal;
+    invoice.TUTAR = sums.net();
+    invoice.KDV = sums.vat;
+    invoice.ISKONTO = sums.subtotal - sums.net();
 }
 
 AccountingPreReport::AccountingPreReport(Transaction& tr) : tr_(tr)
@@ -83,12 +77,11 @@ PreReportInvoices AccountingPreReport::invoices(InvoiceSide side, const QDate& f
                          where,
                      params))
         lines[r.value(QStringLiteral("EVRAKREFNO")).toInt()]
-            << PreReportLine{r.value(QStringLiteral("BFIYAT")).toDouble(),
-                             r.value(QStringLiteral("MIKTAR")).toDouble(),
-                             r.value(QStringLiteral("KDVORAN")).toDouble()};
+            << PreReportLine{Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))),
+                             Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))),
+                             Decimal::fromVariant(r.value(QStringLiteral("KDVORAN")))};
     params.remove(QStringLiteral("FATURA"));
 
-    qint64 ara = 0, isk = 0, tutar = 0, kdv = 0;
     for (const QVariantMap& r : Query::rows(
              tr_,
              QStringLiteral("select f.REFNO, f.CARIREFNO, f.FATTARIHI, f.FATSERI, f.FATNO, "
@@ -103,21 +96,19 @@ PreReportInvoices AccountingPreReport::invoices(InvoiceSide side, const QDate& f
         inv.CARI = r.value(QStringLiteral("UNVANI")).toString();
         inv.FATSERI = r.value(QStringLiteral("FATSERI")).toString();
         inv.FATNO = r.value(QStringLiteral("FATNO")).toDouble();
+        // The percentage column is binary: it enters at the five-decimal value its box holds.
         computeInvoiceAmounts(inv, lines.value(inv.REFNO),
-                              r.value(QStringLiteral("ISKONTO")).toDouble());
+                              percent5Of(r.value(QStringLiteral("ISKONTO")).toDouble()));
         if (!out.series.contains(inv.FATSERI))
             out.series << inv.FATSERI;
-        ara += RoundToHundredths(inv.ARATOPLAM);
-        isk += RoundToHundredths(inv.ISKONTO);
-        tutar += RoundToHundredths(inv.TUTAR);
-        kdv += RoundToHundredths(inv.KDV);
+        // Every amount of a row is at hundredths already: the sums are the printed rows' sums.
+        out.araToplam += inv.ARATOPLAM;
+        out.iskonto += inv.ISKONTO;
+        out.tutar += inv.TUTAR;
+        out.kdv += inv.KDV;
         out.rows << inv;
     }
-    out.araToplam = ara / 100.0;
-    out.iskonto = isk / 100.0;
-    out.tutar = tutar / 100.0;
-    out.kdv = kdv / 100.0;
-    out.gToplam = (tutar + kdv) / 100.0;
+    out.gToplam = out.tutar + out.kdv;
     return out;
 }
 
@@ -132,23 +123,19 @@ PreReportExpenses AccountingPreReport::expenseInvoices(const QDate& from, const 
         "left join GIDERKALEM k on k.REFNO = h.GIDERREFNO "
         "where h.TARIH between :B and :E and ((h.FATNO is not null and h.FATNO <> '') or "
         "coalesce(h.KDV, 0) <> 0) order by h.TARIH, h.REFNO");
-    qint64 ara = 0, kdv = 0, total = 0;
     for (const QVariantMap& r :
          Query::rows(tr_, sql, {{QStringLiteral("B"), from}, {QStringLiteral("E"), to}})) {
         PreReportExpenseInvoice e;
         e.TARIH = r.value(QStringLiteral("TARIH")).toDate();
         e.KALEM = r.value(QStringLiteral("KALEMADI")).toString();
         e.FATNO = r.value(QStringLiteral("FATNO")).toString();
-        e.TUTAR = r.value(QStringLiteral("TUTAR")).toDouble();
-        e.KDV = r.value(QStringLiteral("KDV")).toDouble();
-        ara += RoundToHundredths(e.ARATOPLAM());
-        kdv += RoundToHundredths(e.KDV);
-        total += RoundToHundredths(e.TUTAR);
+        e.TUTAR = Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
+        e.KDV = Decimal::fromVariant(r.value(QStringLiteral("KDV")));
+        out.araToplam += RoundedMoney(e.ARATOPLAM());
+        out.kdv += RoundedMoney(e.KDV);
+        out.gToplam += RoundedMoney(e.TUTAR);
         out.rows << e;
     }
-    out.araToplam = ara / 100.0;
-    out.kdv = kdv / 100.0;
-    out.gToplam = total / 100.0;
     return out;
 }
 
@@ -162,8 +149,7 @@ VatPosition AccountingPreReport::vatPosition(const QDate& from, const QDate& to,
     VatPosition p;
     p.salesTotal = sales.tutar;
     p.vatCharged = sales.kdv;
-    const Decimal deductible = money(purchases.kdv) + money(expenses.kdv);
-    p.vatDeductible = deductible.toDouble();
-    p.vatOfPeriod = (money(p.vatCharged) - deductible).toDouble();
+    p.vatDeductible = purchases.kdv + expenses.kdv;
+    p.vatOfPeriod = p.vatCharged - p.vatDeductible;
     return p;
 }

@@ -3,6 +3,9 @@
 // their subtotal, discount, net amount, VAT and grand total, recomputed from the invoice
 // lines (amount = price x quantity, VAT = amount x rate / 100; line discounts are not applied,
 // the header's general discount is), and the VAT position of the range. Nothing is written.
+#include "core/DocumentSums.h"
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -14,9 +17,9 @@ enum class InvoiceSide { Sales = 0, Purchases = 1 };
 
 struct PreReportLine
 {
-    double BFIYAT = 0;
-    double MIKTAR = 0;
-    double KDVORAN = 0;
+    Decimal BFIYAT;
+    Decimal MIKTAR;
+    Decimal KDVORAN;
 };
 
 // One invoice (FaturaTmp).
@@ -27,27 +30,28 @@ struct PreReportInvoice
     int CARIREFNO = 0;
     QString CARI;
     QString FATSERI;
-    double FATNO = 0;
-    double ARATOPLAM = 0;
-    double ISKONTO = 0;
-    double TUTAR = 0;
-    double KDV = 0;
-    double GTOPLAM() const { return TUTAR + KDV; }
+    double FATNO = 0; // the invoice number (NUMERIC(18,1)), shown only
+    Decimal ARATOPLAM;
+    Decimal ISKONTO;
+    Decimal TUTAR;
+    Decimal KDV;
+    Decimal GTOPLAM() const { return TUTAR + KDV; }
 };
 
-// The amounts of an invoice from its lines and general discount percent (0: none).
+// The amounts of an invoice from its lines and general discount percent (0: none), by the
+// document window's own totals calculation.
 void computeInvoiceAmounts(PreReportInvoice& invoice, const QList<PreReportLine>& lines,
-                           double discountPercent);
+                           Percent5 discountPercent);
 
 struct PreReportInvoices
 {
     QList<PreReportInvoice> rows;
     QStringList series; // distinct FATSERI of the rows read (SeriTmp)
-    double araToplam = 0;
-    double iskonto = 0;
-    double tutar = 0;
-    double kdv = 0;
-    double gToplam = 0;
+    Decimal araToplam;
+    Decimal iskonto;
+    Decimal tutar;
+    Decimal kdv;
+    Decimal gToplam;
 };
 
 // An expense accrual with an invoice number or a VAT amount.
@@ -56,25 +60,25 @@ struct PreReportExpenseInvoice
     QDate TARIH;
     QString KALEM;
     QString FATNO;
-    double TUTAR = 0; // the grand total
-    double KDV = 0;
-    double ARATOPLAM() const { return TUTAR - KDV; }
+    Decimal TUTAR; // the grand total
+    Decimal KDV;
+    Decimal ARATOPLAM() const { return TUTAR - KDV; }
 };
 
 struct PreReportExpenses
 {
     QList<PreReportExpenseInvoice> rows;
-    double araToplam = 0;
-    double kdv = 0;
-    double gToplam = 0;
+    Decimal araToplam;
+    Decimal kdv;
+    Decimal gToplam;
 };
 
 struct VatPosition
 {
-    double salesTotal = 0;    // "Bu Döneme Ait Satış Faturaları Toplam Bedeli"
-    double vatCharged = 0;    // "Bu Döneme Ait Hesaplanan KDV"
-    double vatDeductible = 0; // "Bu Döneme Ait İndirilecek KDV"
-    double vatOfPeriod = 0;   // "Bu Dönem İçin Yüklenilen KDV"
+    Decimal salesTotal;    // "Bu Döneme Ait Satış Faturaları Toplam Bedeli"
+    Decimal vatCharged;    // "Bu Döneme Ait Hesaplanan KDV"
+    Decimal vatDeductible; // "Bu Döneme Ait İndirilecek KDV"
+    Decimal vatOfPeriod;   // "Bu Dönem İçin Yüklenilen KDV"
 };
 
 class AccountingPreReport

@@ -21,8 +21,8 @@ CardCollection collectionOf(const QVariantMap& r)
     c.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
     c.POSREFNO = r.value(QStringLiteral("POSREFNO")).toInt();
     c.TAHTIPI = r.value(QStringLiteral("TAHTIPI")).toString();
-    c.KOMORANI = r.value(QStringLiteral("KOMORANI")).toDouble();
-    c.TUTAR = r.value(QStringLiteral("TUTAR")).toDouble();
+    c.KOMORANI = Decimal::fromVariant(r.value(QStringLiteral("KOMORANI")));
+    c.TUTAR = Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
     c.ACK = r.value(QStringLiteral("ACK")).toString();
     c.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
     return c;
@@ -37,19 +37,15 @@ QString titleOf(Transaction& tr, int cariRefNo)
 
 } // namespace
 
-double netOfCommission(double amount, double commissionPercent)
+Decimal netOfCommission(const Decimal& amount, const Decimal& commissionPercent)
 {
     // amount x (100 - rate) / 100, exact until the one rounding to hundredths.
-    const Decimal rate = Decimal::fromDouble(commissionPercent);
-    return Decimal::mulDiv(Decimal::fromDouble(amount), Decimal(100) - rate, Decimal(100), 2)
-        .toDouble();
+    return Decimal::mulDiv(amount, Decimal(100) - commissionPercent, Decimal(100), 2);
 }
 
-double commissionOf(double amount, double commissionPercent)
+Decimal commissionOf(const Decimal& amount, const Decimal& commissionPercent)
 {
-    return Decimal::mulDiv(Decimal::fromDouble(amount), Decimal::fromDouble(commissionPercent),
-                           Decimal(100))
-        .toDouble();
+    return Decimal::mulDiv(amount, commissionPercent, Decimal(100));
 }
 
 CardCollectionPosting::CardCollectionPosting(Transaction& tr) : tr_(tr)
@@ -58,7 +54,7 @@ CardCollectionPosting::CardCollectionPosting(Transaction& tr) : tr_(tr)
 
 bool CardCollectionPosting::complete(const CardCollection& c)
 {
-    if (c.CARIREFNO <= 0 || c.POSREFNO <= 0 || c.TAHTIPI.isEmpty() || !(c.TUTAR > 0))
+    if (c.CARIREFNO <= 0 || c.POSREFNO <= 0 || c.TAHTIPI.isEmpty() || c.TUTAR.sign() <= 0)
         return false;
     const auto machine = PosStore(tr_).machine(c.POSREFNO);
     return machine &&
@@ -85,7 +81,8 @@ std::optional<QString> CardCollectionPosting::refusal(const CardCollection& c)
     if (machine->BANKAREFNO <= 0)
         return noBankMessage();
     const std::optional<double> rate = commissionRate(*machine, pos.rates(c.POSREFNO), c.TAHTIPI);
-    if (rate && netOfCommission(c.TUTAR, *rate) < 0)
+    // The terminal's rates are still binary: each enters at its four-decimal value.
+    if (rate && netOfCommission(c.TUTAR, Decimal::fromDouble(*rate)).sign() < 0)
         return negativeBankAmountMessage();
     return std::nullopt;
 }
@@ -100,7 +97,7 @@ int CardCollectionPosting::save(const CardCollection& input)
         throw std::invalid_argument(noBankMessage().toStdString());
 
     CardCollection c = input;
-    c.KOMORANI = *commissionRate(machine, pos.rates(c.POSREFNO), c.TAHTIPI);
+    c.KOMORANI = Decimal::fromDouble(*commissionRate(machine, pos.rates(c.POSREFNO), c.TAHTIPI));
     // The point of sale that took the collection stays with it when it is edited.
     const int salesPoint = session().SalesPointRefNo;
     if (input.REFNO > 0)
@@ -113,7 +110,7 @@ int CardCollectionPosting::save(const CardCollection& input)
         c.SANOKREFNO = salesPoint;
     if (!c.TARIH.isValid())
         throw std::invalid_argument("tahsilat tarihi yok");
-    if (netOfCommission(c.TUTAR, c.KOMORANI) < 0)
+    if (netOfCommission(c.TUTAR, c.KOMORANI).sign() < 0)
         throw std::invalid_argument(negativeBankAmountMessage().toStdString());
 
     TransactionScope scope(tr_);
@@ -124,8 +121,8 @@ int CardCollectionPosting::save(const CardCollection& input)
         {QStringLiteral("CARIREFNO"), c.CARIREFNO},
         {QStringLiteral("POSREFNO"), c.POSREFNO},
         {QStringLiteral("TAHTIPI"), c.TAHTIPI.left(25)},
-        {QStringLiteral("KOMORANI"), c.KOMORANI},
-        {QStringLiteral("TUTAR"), static_cast<double>(RoundToHundredths(c.TUTAR)) / 100.0},
+        {QStringLiteral("KOMORANI"), c.KOMORANI.toVariant()},
+        {QStringLiteral("TUTAR"), RoundedMoney(c.TUTAR).toVariant()},
         {QStringLiteral("ACK"), c.ACK.left(30)},
         {QStringLiteral("SANOKREFNO"), c.SANOKREFNO > 0 ? QVariant(c.SANOKREFNO) : QVariant()},
     };
@@ -149,14 +146,14 @@ int CardCollectionPosting::save(const CardCollection& input)
     customer.CARIREFNO = c.CARIREFNO;
     customer.TIPI = QStringLiteral("A");
     customer.EVRAKTARIHI = c.TARIH;
-    customer.ALACAK = c.TUTAR;
+    customer.ALACAK = RoundedMoney(c.TUTAR).toDouble(); // the ledger row is still binary
     customer.ACK = machine.ADI + QStringLiteral("/") + c.TAHTIPI + QStringLiteral(" ") + c.ACK;
     customer.DVZREFNO = currency;
     LedgerRow bank;
     bank.CARIREFNO = machine.BANKAREFNO;
     bank.TIPI = QStringLiteral("B");
     bank.EVRAKTARIHI = c.TARIH.addDays(machine.GUN);
-    bank.BORC = netOfCommission(c.TUTAR, c.KOMORANI);
+    bank.BORC = netOfCommission(c.TUTAR, c.KOMORANI).toDouble();
     bank.ACK = titleOf(tr_, c.CARIREFNO) + QStringLiteral("/") + c.TAHTIPI;
     bank.DVZREFNO = currency;
     LedgerWriter(tr_).rewrite(c.REFNO, LedgerKind::KKIleTahsilat, {customer, bank});

@@ -3,6 +3,8 @@
 // day, the terminal's bank debited the amount less the commission on the day the bank pays.
 // Both are "K.K. ile Tahsilat" ledger rows under the collection's key. Save and delete are each
 // one unit of work on the given transaction.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -16,24 +18,24 @@ struct CardCollection
     QDate TARIH;
     int CARIREFNO = 0;
     int POSREFNO = 0;
-    QString TAHTIPI;     // "Tek Çekim" or the instalment count as text
-    double KOMORANI = 0; // fixed by the save from the terminal
-    double TUTAR = 0;
+    QString TAHTIPI;  // "Tek Çekim" or the instalment count as text
+    Decimal KOMORANI; // fixed by the save from the terminal
+    Decimal TUTAR;
     QString ACK;
     int SANOKREFNO = 0; // the clerk's point of sale, set by the save
 };
 
 // What the bank pays: the amount less the commission, to the hundredth (halves up).
-double netOfCommission(double amount, double commissionPercent);
+Decimal netOfCommission(const Decimal& amount, const Decimal& commissionPercent);
 // The commission itself, as the collection list shows it.
-double commissionOf(double amount, double commissionPercent);
+Decimal commissionOf(const Decimal& amount, const Decimal& commissionPercent);
 
 // A collection as the list shows it, with the customer's title.
 struct CardCollectionListRow
 {
     CardCollection collection;
     QString UNVANI;
-    double KOMISYON = 0;
+    Decimal KOMISYON;
 };
 
 class CardCollectionPosting

@@ -14,6 +14,7 @@
 #include "finance/KeyChoices.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridActions.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
 #include "platform/NumberFormat.h"
@@ -297,7 +298,7 @@ AccountAnalysisCriteria TCariRapFrm::criteria() const
     c.province = province_->text().trimmed();
     c.side = AccountAnalysisCriteria::Side(qMax(0, side_->currentIndex()));
     c.size = AccountAnalysisCriteria::Size(qMax(0, size_->currentIndex()));
-    c.amount = amount_->value();
+    c.amount = amount_->decimalValue();
     c.currency = chosenKey(currency_);
     c.date = date_->date();
     return c;
@@ -328,11 +329,11 @@ void TCariRapFrm::setSide(AccountAnalysisCriteria::Side side)
     side_->setCurrentIndex(int(side));
 }
 
-void TCariRapFrm::setSize(AccountAnalysisCriteria::Size size, double amount)
+void TCariRapFrm::setSize(AccountAnalysisCriteria::Size size, const Decimal& amount)
 {
     size_->setCurrentIndex(int(size));
     if (amount_->isEnabled())
-        amount_->setValue(amount);
+        amount_->setDecimalValue(amount);
 }
 
 void TCariRapFrm::setCurrency(int currency)
@@ -358,12 +359,13 @@ void TCariRapFrm::list()
     }
     QVector<QVariantList> accountRows;
     for (const AnalysedAccount& a : result_.accounts)
-        accountRows.append(
-            {a.CREFNO, a.UNVANI, a.BAKIYE, a.TIPI, a.YETKILI, a.TELEFON, a.BORC, a.ALACAK});
+        accountRows.append({a.CREFNO, a.UNVANI, a.BAKIYE.toVariant(), a.TIPI, a.YETKILI, a.TELEFON,
+                            a.BORC.toVariant(), a.ALACAK.toVariant()});
     QVector<QVariantList> documentRows;
     for (const AgedDocument& d : result_.documents)
-        documentRows.append({d.NO, d.CREFNO, d.EVRTIPI, d.EVRTARIHI, d.EVRSERI, d.EVRNO, d.TUTAR,
-                             d.VADETAR, d.BAKIYE, d.GUN, d.VGBAK, d.CARPIM});
+        documentRows.append({d.NO, d.CREFNO, d.EVRTIPI, d.EVRTARIHI, d.EVRSERI, d.EVRNO,
+                             d.TUTAR.toVariant(), d.VADETAR, d.BAKIYE.toVariant(), d.GUN,
+                             d.VGBAK.toVariant(), d.CARPIM.toVariant()});
     documents_.emptyTable();
     documents_.appendRows(documentRows);
     documents_.sortBy(QStringList{QStringLiteral("NO")});
@@ -400,18 +402,15 @@ void TCariRapFrm::updateFooters()
 
 QString TCariRapFrm::accountFooterText() const
 {
-    qint64 debit = 0, credit = 0;
+    Decimal debit, credit;
     for (const AnalysedAccount& a : result_.accounts) {
-        debit += qRound64(a.BORC * 100.0);
-        credit += qRound64(a.ALACAK * 100.0);
+        debit += a.BORC;
+        credit += a.ALACAK;
     }
-    const qint64 difference = debit - credit;
+    const Decimal difference = debit - credit;
     return QStringLiteral("Borç : %1   Alacak : %2   Bakiye : %3 %4")
-        .arg(formatNumber(debit / 100.0, QStringLiteral(",0.00")),
-             formatNumber(credit / 100.0, QStringLiteral(",0.00")),
-             formatNumber((difference < 0 ? -difference : difference) / 100.0,
-                          QStringLiteral(",0.00")),
-             difference >= 0 ? QStringLiteral("Borç") : QStringLiteral("Alacak"));
+        .arg(formatFixed(debit, 2), formatFixed(credit, 2), formatFixed(difference.abs(), 2),
+             difference.sign() >= 0 ? QStringLiteral("Borç") : QStringLiteral("Alacak"));
 }
 
 QString TCariRapFrm::documentFooterText() const
@@ -421,8 +420,7 @@ QString TCariRapFrm::documentFooterText() const
         if (d.CREFNO == shownAccount_)
             docs.append(d);
     const AgeingFooter f = ageingFooter(docs, date_->date());
-    QString text =
-        QStringLiteral("Vadesi Geçmiş ") + formatNumber(f.overdue, QStringLiteral(",0.00"));
+    QString text = QStringLiteral("Vadesi Geçmiş ") + formatFixed(f.overdue, 2);
     if (f.averageDueDate.isValid())
         text += QStringLiteral("   Ort.Vade:") +
                 f.averageDueDate.toString(QStringLiteral("dd.MM.yyyy"));

@@ -35,7 +35,7 @@ public:
     void setDistrict(const QString& district);
     void setProvince(const QString& province);
     void setSide(AccountAnalysisCriteria::Side side);
-    void setSize(AccountAnalysisCriteria::Size size, double amount);
+    void setSize(AccountAnalysisCriteria::Size size, const Decimal& amount);
     void setCurrency(int currency);
     void setDate(const QDate& date); // lists again, as a change of "Tarih" does
 

@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "finance/KeyChoices.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 
@@ -88,8 +89,8 @@ void TDekontListFrm::reload()
                                 r.EVRAKNO.isNull() ? QString()
                                                    : QString::number(r.EVRAKNO.toLongLong()),
                                 r.ACK,
-                                formatNumber(r.BORC, ",0.00"),
-                                formatNumber(r.ALACAK, ",0.00")};
+                                formatFixed(r.BORC, 2),
+                                formatFixed(r.ALACAK, 2)};
         // Odd days red, even days blue, so the days stand apart.
         const QColor colour = r.NUMARA % 2 == 1 ? QColor(Qt::red) : QColor(Qt::blue);
         for (int c = 0; c < cells.size(); ++c) {

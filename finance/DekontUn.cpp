@@ -11,6 +11,7 @@
 #include "finance/DekontListUn.h"
 #include "finance/FormParts.h"
 #include "finance/LedgerKinds.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -42,10 +43,10 @@ QString errorText(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-double cellNumber(const QTableWidget* grid, int row, int column)
+Decimal cellNumber(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
-    return item ? parseTypedNumber(item->text()).value_or(0) : 0;
+    return item ? parseTypedDecimal(item->text()).value_or(Decimal()) : Decimal();
 }
 
 } // namespace
@@ -292,10 +293,9 @@ void TDekontFrm::showLine(int row, const VoucherLine& line)
     filling_ = true;
     chooseKey(accountBox(row), line.CARIREFNO);
     grid_->item(row, ColAck)->setText(line.ACK);
-    grid_->item(row, ColBorc)
-        ->setText(line.BORC != 0 ? formatNumber(line.BORC, ",0.00") : QString());
+    grid_->item(row, ColBorc)->setText(!line.BORC.isZero() ? formatFixed(line.BORC, 2) : QString());
     grid_->item(row, ColAlacak)
-        ->setText(line.ALACAK != 0 ? formatNumber(line.ALACAK, ",0.00") : QString());
+        ->setText(!line.ALACAK.isZero() ? formatFixed(line.ALACAK, 2) : QString());
     filling_ = was;
 }
 
@@ -321,11 +321,12 @@ void TDekontFrm::readLines()
 
 void TDekontFrm::showTotals()
 {
-    debitTotal_->setText(formatNumber(voucher_.debitTotal() / 100.0, ",0.00"));
-    creditTotal_->setText(formatNumber(voucher_.creditTotal() / 100.0, ",0.00"));
+    debitTotal_->setText(formatFixed(Decimal::fromHundredths(voucher_.debitTotal()), 2));
+    creditTotal_->setText(formatFixed(Decimal::fromHundredths(voucher_.creditTotal()), 2));
 }
 
-void TDekontFrm::setLine(int row, int account, const QString& text, double debit, double credit)
+void TDekontFrm::setLine(int row, int account, const QString& text, const Decimal& debit,
+                         const Decimal& credit)
 {
     while (grid_->rowCount() <= row)
         appendEmptyRow();

@@ -48,7 +48,8 @@ public:
     void enterSeries();                    // the focus enters the series field
     void setSeries(const QString& series); // typed and left
     void setNumber(const QString& number); // typed and left
-    void setLine(int row, int account, const QString& text, double debit, double credit);
+    void setLine(int row, int account, const QString& text, const Decimal& debit,
+                 const Decimal& credit);
     void removeLine(int row);
 
     const Voucher& voucher() const { return voucher_; }

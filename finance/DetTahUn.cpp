@@ -2,12 +2,14 @@
 
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
+#include "core/Rounding.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "finance/InstalmentStore.h"
 #include "finance/PosMachines.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -42,9 +44,9 @@ QString cell(const QTableWidget* t, int row, int column)
     return item ? item->text().trimmed() : QString();
 }
 
-double amountCell(const QTableWidget* t, int row, int column)
+Decimal amountCell(const QTableWidget* t, int row, int column)
 {
-    return parseTypedNumber(cell(t, row, column)).value_or(0);
+    return parseTypedDecimal(cell(t, row, column)).value_or(Decimal());
 }
 
 QDate dateCell(const QTableWidget* t, int row, int column)
@@ -52,7 +54,7 @@ QDate dateCell(const QTableWidget* t, int row, int column)
     return QDate::fromString(cell(t, row, column), QStringLiteral("dd.MM.yyyy"));
 }
 
-double columnSum(const QTableWidget* t, int column)
+Decimal columnSum(const QTableWidget* t, int column)
 {
     qint64 sum = 0;
     for (int r = 0; r < t->rowCount(); ++r)
@@ -201,8 +203,8 @@ void TDetTahFrm::showEvent(QShowEvent* event)
 
 void TDetTahFrm::refreshSummary()
 {
-    const QList<QPair<QString, double>> parts{
-        {QStringLiteral("Nakit"), cash_->value()},
+    const QList<QPair<QString, Decimal>> parts{
+        {QStringLiteral("Nakit"), cash_->decimalValue()},
         {QStringLiteral("Kredi Kartı"), columnSum(cards_, 2)},
         {QStringLiteral("Çek"), columnSum(cheques_, 3)},
         {QStringLiteral("Senet"), columnSum(notes_, 2)},
@@ -215,7 +217,7 @@ void TDetTahFrm::refreshSummary()
         const int row = summary_->rowCount();
         summary_->insertRow(row);
         summary_->setItem(row, 0, new QTableWidgetItem(p.first));
-        auto* amount = new QTableWidgetItem(formatNumber(p.second, QStringLiteral(",0.00")));
+        auto* amount = new QTableWidgetItem(formatFixed(p.second, 2));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         summary_->setItem(row, 1, amount);
     }
@@ -227,9 +229,9 @@ DetailedCollection TDetTahFrm::entries() const
     c.cariRefNo = CariRefNo;
     c.workDate = session().WorkDate;
     c.allocateInstalments = AllocateInstalments;
-    c.cash = cash_->value();
+    c.cash = cash_->decimalValue();
     for (int r = 0; r < cards_->rowCount(); ++r) {
-        const double amount = amountCell(cards_, r, 2);
+        const Decimal amount = amountCell(cards_, r, 2);
         if (toCents(amount) <= 0)
             continue;
         const auto* pos = qobject_cast<QComboBox*>(cards_->cellWidget(r, 0));
@@ -238,14 +240,14 @@ DetailedCollection TDetTahFrm::entries() const
                         count ? count->currentText() : QString(), amount});
     }
     for (int r = 0; r < cheques_->rowCount(); ++r) {
-        const double amount = amountCell(cheques_, r, 3);
+        const Decimal amount = amountCell(cheques_, r, 3);
         if (toCents(amount) <= 0)
             continue;
         Instrument i;
         i.VADTARIHI = dateCell(cheques_, r, 0);
         i.BANKA = cell(cheques_, r, 1);
         i.SUBE = cell(cheques_, r, 2);
-        i.TUTAR = amount;
+        i.TUTAR = RoundedMoney(amount).toDouble(); // the instrument record is still binary
         i.BANKHESNO = cell(cheques_, r, 4);
         i.KESIDEYERI = cell(cheques_, r, 5);
         i.NUMBER = cell(cheques_, r, 6);
@@ -253,18 +255,18 @@ DetailedCollection TDetTahFrm::entries() const
         c.cheques.append(i);
     }
     for (int r = 0; r < notes_->rowCount(); ++r) {
-        const double amount = amountCell(notes_, r, 2);
+        const Decimal amount = amountCell(notes_, r, 2);
         if (toCents(amount) <= 0)
             continue;
         Instrument i;
         i.VADTARIHI = dateCell(notes_, r, 0);
         i.NUMBER = cell(notes_, r, 1);
-        i.TUTAR = amount;
+        i.TUTAR = RoundedMoney(amount).toDouble(); // the instrument record is still binary
         i.ASILBORCLU = cell(notes_, r, 3);
         c.notes.append(i);
     }
     for (int r = 0; r < voucher_->rowCount(); ++r) {
-        const double amount = amountCell(voucher_, r, 1);
+        const Decimal amount = amountCell(voucher_, r, 1);
         if (toCents(amount) <= 0)
             continue;
         const auto* other = qobject_cast<QComboBox*>(voucher_->cellWidget(r, 0));

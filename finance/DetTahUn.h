@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-class QDoubleSpinBox;
+class EnterMoneyEdit;
 class QLabel;
 class QTableWidget;
 class Transaction;
@@ -26,7 +26,7 @@ public:
     // "Tahsil Et": true when written (the window then closes).
     bool collect();
 
-    QDoubleSpinBox* cash() const { return cash_; }
+    EnterMoneyEdit* cash() const { return cash_; }
     QTableWidget* cards() const { return cards_; }
     QTableWidget* cheques() const { return cheques_; }
     QTableWidget* notes() const { return notes_; }
@@ -41,7 +41,7 @@ private:
 
     Transaction& tr_;
     QLabel* title_ = nullptr;
-    QDoubleSpinBox* cash_ = nullptr;
+    EnterMoneyEdit* cash_ = nullptr;
     QTableWidget* cards_ = nullptr;
     QTableWidget* cheques_ = nullptr;
     QTableWidget* notes_ = nullptr;

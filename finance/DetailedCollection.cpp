@@ -2,6 +2,7 @@
 
 #include "core/CurrencyRates.h"
 #include "core/DocumentNumberClaims.h"
+#include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/BordereauPosting.h"
@@ -54,7 +55,7 @@ void DetailedCollectionPosting::partDone(const QString& part)
 }
 
 void DetailedCollectionPosting::allocate(const DetailedCollection& c, int ledgerRefNo,
-                                         double amount, const QString& text)
+                                         const Decimal& amount, const QString& text)
 {
     if (c.allocateInstalments)
         InstalmentStore(tr_).allocate(c.cariRefNo, ledgerRefNo, amount, text, c.workDate);
@@ -82,7 +83,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         row.EVRAKTARIHI = c.workDate;
         row.EVRAKSERI = detailedSeries();
         row.EVRAKNO = last.isNull() ? 1 : static_cast<double>(last.toLongLong() + 1);
-        row.ALACAK = c.cash;
+        row.ALACAK = RoundedMoney(c.cash).toDouble(); // the ledger row is still binary
         row.ACK = QStringLiteral("Taksit Tutarı");
         row.EVRAKREFNO = 0;
         row.DVZREFNO = currency;
@@ -104,7 +105,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         const int key = CardCollectionPosting(tr_).save(kk);
         for (const LedgerRow& r : ledger.documentRows(key, LedgerKind::KKIleTahsilat))
             if (r.TIPI == QStringLiteral("A"))
-                allocate(c, r.REFNO, r.ALACAK, QStringLiteral("Kredi Kartı"));
+                allocate(c, r.REFNO, Decimal::fromDouble(r.ALACAK), QStringLiteral("Kredi Kartı"));
         partDone(QStringLiteral("Kredi Kartı"));
     }
 
@@ -129,7 +130,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         }
         const int key = posting.save(b);
         for (const LedgerRow& r : ledger.documentRows(key, portfolio::ledgerKind(family, 1)))
-            allocate(c, r.REFNO, r.ALACAK, text);
+            allocate(c, r.REFNO, Decimal::fromDouble(r.ALACAK), text);
         partDone(text);
     };
     bordereau(portfolio::Family::Cheque, c.cheques, QStringLiteral("Çek"));
@@ -145,16 +146,16 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         qint64 sum = 0;
         for (const DetailedVoucherLine& l : c.voucher)
             sum += toCents(l.TUTAR);
-        v.lines.append(
-            {c.cariRefNo, QStringLiteral("Taksit Tut. Karşılığı Virman"), 0, fromCents(sum)});
+        v.lines.append({c.cariRefNo, QStringLiteral("Taksit Tut. Karşılığı Virman"), Decimal(),
+                        fromCents(sum)});
         for (const DetailedVoucherLine& l : c.voucher)
-            v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, 0});
+            v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, Decimal()});
         if (const auto refused = VoucherPosting::check(v))
             throw std::invalid_argument(refused->message.toStdString());
         const int key = posting.save(v);
         for (const LedgerRow& r : ledger.documentRows(key, v.EVRAKTIPI))
             if (r.CARIREFNO == c.cariRefNo && r.TIPI == QStringLiteral("A")) {
-                allocate(c, r.REFNO, r.ALACAK, QStringLiteral("Virman"));
+                allocate(c, r.REFNO, Decimal::fromDouble(r.ALACAK), QStringLiteral("Virman"));
                 break;
             }
         partDone(QStringLiteral("Virman"));

@@ -3,6 +3,7 @@
 // cheques, notes and a transfer voucher, all in the series "DT", each credit spread over the
 // account's unpaid instalments. The whole run is one unit of work: every part is written and
 // committed together, or an error anywhere rolls back every part of this run.
+#include "db/Decimal.h"
 #include "finance/PortfolioStore.h"
 
 #include <QDate>
@@ -17,13 +18,13 @@ struct DetailedCardPart
 {
     int POSREFNO = 0;
     QString TAHTIPI; // "Tek Çekim" or the instalment count
-    double TUTAR = 0;
+    Decimal TUTAR;
 };
 
 struct DetailedVoucherLine
 {
     int KCREFNO = 0; // the other account
-    double TUTAR = 0;
+    Decimal TUTAR;
     QString ACK;
 };
 
@@ -32,7 +33,7 @@ struct DetailedCollection
     int cariRefNo = 0;
     QDate workDate;
     bool allocateInstalments = true;
-    double cash = 0;
+    Decimal cash;
     QList<DetailedCardPart> cards;
     QList<Instrument>
         cheques; // VADTARIHI, BANKA, SUBE, TUTAR, BANKHESNO, KESIDEYERI, NUMBER, ASILBORCLU
@@ -63,7 +64,8 @@ public:
     std::function<void(const QString& part)> afterPart;
 
 private:
-    void allocate(const DetailedCollection& c, int ledgerRefNo, double amount, const QString& text);
+    void allocate(const DetailedCollection& c, int ledgerRefNo, const Decimal& amount,
+                  const QString& text);
     void partDone(const QString& part);
 
     Transaction& tr_;

@@ -171,13 +171,20 @@ void TFaaliyetFrm::reload()
     try {
         FinancialActivity activity(tr_);
         for (const ActivityRow& r : activity.ledgerRows(from, to))
-            moveRows << QVariantList{
-                r.GRUP,        r.ALTGRP,    r.EVRAKTIPI,
-                r.EVRAKTARIHI, r.EVRAKSERI, r.EVRAKNO,
-                r.BORC,        r.ALACAK,    salesPointNames_.value(r.SANOKREFNO),
-                r.ACK,         r.UNVANI};
+            moveRows << QVariantList{r.GRUP,
+                                     r.ALTGRP,
+                                     r.EVRAKTIPI,
+                                     r.EVRAKTARIHI,
+                                     r.EVRAKSERI,
+                                     r.EVRAKNO,
+                                     r.BORC.toVariant(),
+                                     r.ALACAK.toVariant(),
+                                     salesPointNames_.value(r.SANOKREFNO),
+                                     r.ACK,
+                                     r.UNVANI};
         for (const ActivityExpensePayment& p : activity.expensePayments(from, to))
-            expenseRows << QVariantList{p.GRUPADI, p.KALEMADI, p.ACK, p.ODTUTAR, p.ODTARIHI};
+            expenseRows << QVariantList{p.GRUPADI, p.KALEMADI, p.ACK, p.ODTUTAR.toVariant(),
+                                        p.ODTARIHI};
     } catch (const std::exception& e) {
         ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
     }

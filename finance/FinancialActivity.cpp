@@ -44,7 +44,7 @@ QString fixedSettlement(const QString& kind)
 
 } // namespace
 
-ActivityClass classifyActivity(const QString& kind, double debit, int account)
+ActivityClass classifyActivity(const QString& kind, const Decimal& debit, int account)
 {
     using namespace LedgerKind;
     ActivityClass c;
@@ -53,7 +53,7 @@ ActivityClass classifyActivity(const QString& kind, double debit, int account)
     else if (kind == SatisFaturasi)
         c.GRUP = Sales;
     else
-        c.GRUP = debit != 0 ? Payments : Collections;
+        c.GRUP = !debit.isZero() ? Payments : Collections;
 
     if (kind == KKIleTahsilat) {
         // The customer's row is the collection; the bank's debit row is what the bank holds.
@@ -98,8 +98,8 @@ QList<ActivityRow> FinancialActivity::ledgerRows(const QDate& from, const QDate&
         a.EVRAKTARIHI = r.value(QStringLiteral("EVRAKTARIHI")).toDate();
         a.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
         a.EVRAKNO = r.value(QStringLiteral("EVRAKNO")).toDouble();
-        a.BORC = r.value(QStringLiteral("BORC")).toDouble();
-        a.ALACAK = r.value(QStringLiteral("ALACAK")).toDouble();
+        a.BORC = Decimal::fromVariant(r.value(QStringLiteral("BORC")));
+        a.ALACAK = Decimal::fromVariant(r.value(QStringLiteral("ALACAK")));
         a.ACK = r.value(QStringLiteral("ACK")).toString();
         a.EVRAKREFNO = r.value(QStringLiteral("EVRAKREFNO")).toInt();
         a.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
@@ -129,7 +129,7 @@ QList<ActivityExpensePayment> FinancialActivity::expensePayments(const QDate& fr
         p.GRUPADI = r.value(QStringLiteral("GRUPADI")).toString();
         p.KALEMADI = r.value(QStringLiteral("KALEMADI")).toString();
         p.ACK = r.value(QStringLiteral("ACK")).toString();
-        p.ODTUTAR = r.value(QStringLiteral("ODTUTAR")).toDouble();
+        p.ODTUTAR = Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")));
         p.ODTARIHI = r.value(QStringLiteral("ODTARIHI")).toDate();
         out << p;
     }

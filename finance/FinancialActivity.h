@@ -3,6 +3,8 @@
 // note collections) sorted into purchases, sales, collections and payments and within them
 // into kinds of settlement, and the expense payments of the range by group and item.
 // Nothing is written.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -18,16 +20,16 @@ struct ActivityClass
 
 // The row's group by its kind and side, and its kind of settlement (empty for the kinds that
 // have none, an opening slip among them). account: CARIREFNO, -1 for the cash box.
-ActivityClass classifyActivity(const QString& kind, double debit, int account);
+ActivityClass classifyActivity(const QString& kind, const Decimal& debit, int account);
 
 struct ActivityRow
 {
     QString EVRAKTIPI;
     QDate EVRAKTARIHI;
     QString EVRAKSERI;
-    double EVRAKNO = 0;
-    double BORC = 0;
-    double ALACAK = 0;
+    double EVRAKNO = 0; // the document number (NUMERIC(18,1)), shown only
+    Decimal BORC;
+    Decimal ALACAK;
     QString ACK;
     int EVRAKREFNO = 0;
     int SANOKREFNO = 0; // 0: none
@@ -43,7 +45,7 @@ struct ActivityExpensePayment
     QString GRUPADI;
     QString KALEMADI;
     QString ACK;
-    double ODTUTAR = 0;
+    Decimal ODTUTAR;
     QDate ODTARIHI;
 };
 

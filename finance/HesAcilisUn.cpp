@@ -9,6 +9,7 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "finance/CariStore.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -81,13 +82,13 @@ private:
     QList<CariListRow> accounts_;
 };
 
-double amountOf(const QTableWidgetItem* item)
+Decimal amountOf(const QTableWidgetItem* item)
 {
     if (!item)
-        return 0;
+        return Decimal();
     // Amounts are held as the box shows them: rounded to hundredths.
-    const double typed = parseTypedNumber(item->text(), NumberRule::signedDecimal()).value_or(0);
-    return static_cast<double>(RoundToHundredths(typed)) / 100;
+    return RoundedMoney(
+        parseTypedDecimal(item->text(), NumberRule::signedDecimal()).value_or(Decimal()));
 }
 
 } // namespace
@@ -211,8 +212,8 @@ void THesAcilisFrm::showRows()
         grid_->setItem(r, ColCari, cari);
         grid_->setItem(r, ColAck, new QTableWidgetItem(row.ACK));
         for (const int c : {ColBorc, ColAlacak}) {
-            const double v = c == ColBorc ? row.BORC : row.ALACAK;
-            auto* item = new QTableWidgetItem(formatNumber(v, QStringLiteral(",0.00")));
+            const Decimal v = c == ColBorc ? row.BORC : row.ALACAK;
+            auto* item = new QTableWidgetItem(formatFixed(v, 2));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid_->setItem(r, c, item);
         }
@@ -232,7 +233,8 @@ void THesAcilisFrm::appendRow()
     grid_->setCurrentCell(rows_.size() - 1, ColCari);
 }
 
-void THesAcilisFrm::setRow(int row, int cariRefNo, const QString& ack, double borc, double alacak)
+void THesAcilisFrm::setRow(int row, int cariRefNo, const QString& ack, const Decimal& borc,
+                           const Decimal& alacak)
 {
     auto* cari = grid_->item(row, ColCari);
     cari->setData(Qt::UserRole, cariRefNo);
@@ -264,7 +266,7 @@ void THesAcilisFrm::cellChanged(QTableWidgetItem* item)
     if (item->column() == ColBorc || item->column() == ColAlacak) {
         // The typed amount is shown as every amount is, rounded to its two decimals.
         filling_ = true;
-        item->setText(formatNumber(amountOf(item), QStringLiteral(",0.00")));
+        item->setText(formatFixed(amountOf(item), 2));
         filling_ = false;
     }
     row.changed = true;
@@ -272,17 +274,17 @@ void THesAcilisFrm::cellChanged(QTableWidgetItem* item)
     refreshTotals();
 }
 
-double THesAcilisFrm::totalBorc() const
+Decimal THesAcilisFrm::totalBorc() const
 {
-    double sum = 0;
+    Decimal sum;
     for (const OpeningSlipRow& r : rows_)
         sum += r.BORC;
     return sum;
 }
 
-double THesAcilisFrm::totalAlacak() const
+Decimal THesAcilisFrm::totalAlacak() const
 {
-    double sum = 0;
+    Decimal sum;
     for (const OpeningSlipRow& r : rows_)
         sum += r.ALACAK;
     return sum;
@@ -296,8 +298,7 @@ QString THesAcilisFrm::totalText() const
 void THesAcilisFrm::refreshTotals()
 {
     totals_->setText(QStringLiteral("Toplam   Borç: %1   Alacak: %2")
-                         .arg(formatNumber(totalBorc(), QStringLiteral(",0.00")),
-                              formatNumber(totalAlacak(), QStringLiteral(",0.00"))));
+                         .arg(formatFixed(totalBorc(), 2), formatFixed(totalAlacak(), 2)));
 }
 
 void THesAcilisFrm::saveClicked()

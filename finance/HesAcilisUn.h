@@ -31,13 +31,14 @@ public:
     // A new empty row at the end (the grid's own append: Insert, or Down on the last row).
     void appendRow();
     // What the clerk types into a row; the account by its key.
-    void setRow(int row, int cariRefNo, const QString& ack, double borc, double alacak);
+    void setRow(int row, int cariRefNo, const QString& ack, const Decimal& borc,
+                const Decimal& alacak);
 
     QTableWidget* grid() const { return grid_; }
     QDateEdit* dateBox() const { return date_; }
     const QVector<OpeningSlipRow>& rows() const { return rows_; }
-    double totalBorc() const;
-    double totalAlacak() const;
+    Decimal totalBorc() const;
+    Decimal totalAlacak() const;
     QString totalText() const;
 
     void done(int result) override;

@@ -1,6 +1,6 @@
 #include "finance/IncomeStatement.h"
 
-#include <cmath>
+#include "core/Rounding.h"
 
 namespace {
 
@@ -8,11 +8,6 @@ SalesProfitCalculator& calculatorSlot()
 {
     static SalesProfitCalculator calculator;
     return calculator;
-}
-
-double hundredths(double v)
-{
-    return std::round(v * 100) / 100;
 }
 
 } // namespace
@@ -29,21 +24,22 @@ const SalesProfitCalculator& salesProfitCalculator()
     return calculatorSlot();
 }
 
-std::optional<double> profitRatio(double profit, double grossSales)
+std::optional<Decimal> profitRatio(const Decimal& profit, const Decimal& grossSales)
 {
-    if (!(grossSales > 0))
+    if (grossSales.sign() <= 0)
         return std::nullopt;
-    return profit / grossSales * 100;
+    return Decimal::mulDiv(profit, 100, grossSales);
 }
 
-IncomeStatementFigures incomeStatement(const SalesProfitSums& sales, double operatingExpenses)
+IncomeStatementFigures incomeStatement(const SalesProfitSums& sales,
+                                       const Decimal& operatingExpenses)
 {
     IncomeStatementFigures f;
     f.grossSales = sales.invoiceAmount;
     f.costOfSales = sales.cost;
     f.grossProfit = sales.gain;
     f.operatingExpenses = operatingExpenses;
-    f.operatingProfit = hundredths(f.grossProfit - f.operatingExpenses);
+    f.operatingProfit = RoundedMoney(f.grossProfit - f.operatingExpenses);
     // A ratio over no sales means nothing: it stays empty rather than showing an old run's.
     f.ratio = profitRatio(f.operatingProfit, f.grossSales);
     return f;

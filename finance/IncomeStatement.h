@@ -7,6 +7,7 @@
 // setSalesProfitCalculator when the program's windows are registered, so the statement calls
 // it as plain code instead of driving a hidden sales report window.
 #include "core/CostMethod.h"
+#include "db/Decimal.h"
 
 #include <QDate>
 #include <functional>
@@ -25,9 +26,9 @@ struct SalesProfitQuery
 // The three footer sums of the profit page; 0 each when no sales invoice lies in the range.
 struct SalesProfitSums
 {
-    double invoiceAmount = 0; // "Fatura Tutarı"
-    double cost = 0;          // "Satılan Mal Maliyeti"
-    double gain = 0;          // "Kazanç"
+    Decimal invoiceAmount; // "Fatura Tutarı"
+    Decimal cost;          // "Satılan Mal Maliyeti"
+    Decimal gain;          // "Kazanç"
 };
 
 using SalesProfitCalculator =
@@ -39,17 +40,19 @@ const SalesProfitCalculator& salesProfitCalculator();
 
 struct IncomeStatementFigures
 {
-    double grossSales = 0;        // "Brüt Satışlar"
-    double costOfSales = 0;       // "Satışların Maliyeti"
-    double grossProfit = 0;       // "Brüt Satış Karı veya Zararı"
-    double operatingExpenses = 0; // "Faaliyet Giderleri"
-    double operatingProfit = 0;   // "Faaliyet Karı veya Zararı"
-    // Operating profit / gross sales x 100; none unless gross sales are above 0.
-    std::optional<double> ratio;
+    Decimal grossSales;        // "Brüt Satışlar"
+    Decimal costOfSales;       // "Satışların Maliyeti"
+    Decimal grossProfit;       // "Brüt Satış Karı veya Zararı"
+    Decimal operatingExpenses; // "Faaliyet Giderleri"
+    Decimal operatingProfit;   // "Faaliyet Karı veya Zararı"
+    // Operating profit / gross sales x 100 to four decimals; none unless gross sales are
+    // above 0.
+    std::optional<Decimal> ratio;
 };
 
-// Profit as a percentage of gross sales; empty (never an earlier value) when gross sales are
-// not above 0.
-std::optional<double> profitRatio(double profit, double grossSales);
+// Profit as a percentage of gross sales, exact until its one rounding to four decimals;
+// empty (never an earlier value) when gross sales are not above 0.
+std::optional<Decimal> profitRatio(const Decimal& profit, const Decimal& grossSales);
 
-IncomeStatementFigures incomeStatement(const SalesProfitSums& sales, double operatingExpenses);
+IncomeStatementFigures incomeStatement(const SalesProfitSums& sales,
+                                       const Decimal& operatingExpenses);

@@ -25,10 +25,10 @@ Instalment instalmentOf(const QVariantMap& r)
     t.REFNO = r.value("REFNO").toInt();
     t.TAKSATREFNO = r.value("TAKSATREFNO").toInt();
     t.TARIH = r.value("TARIH").toDate();
-    t.TUTAR = r.value("TUTAR").toDouble();
+    t.TUTAR = Decimal::fromVariant(r.value("TUTAR"));
     t.DURUMU = r.value("DURUMU").toString();
     t.CARREFNO = r.value("CARREFNO").toInt();
-    t.TAHTUTARI = r.value("TAHTUTARI").toDouble();
+    t.TAHTUTARI = Decimal::fromVariant(r.value("TAHTUTARI"));
     t.TAHTARIHI = r.value("TAHTARIHI").toDate();
     t.TAHTIPI = r.value("TAHTIPI").toString();
     t.EVRAKREFNO = r.value("EVRAKREFNO").toInt();
@@ -42,12 +42,12 @@ InstalmentSale saleOf(const QVariantMap& r)
     s.TARIH = r.value("TARIH").toDate();
     s.CARIREFNO = r.value("CARIREFNO").toInt();
     s.FATURAREFNO = r.value("FATURAREFNO").toInt();
-    s.TUTAR = r.value("TUTAR").toDouble();
-    s.PESTUTARI = r.value("PESTUTARI").toDouble();
+    s.TUTAR = Decimal::fromVariant(r.value("TUTAR"));
+    s.PESTUTARI = Decimal::fromVariant(r.value("PESTUTARI"));
     s.TAKSITSAY = r.value("TAKSITSAY").toInt();
     s.VADSEKLI = r.value("VADSEKLI").toInt();
     s.GUN = r.value("GUN").toInt();
-    s.VADEORANI = r.value("VADEORANI").toDouble();
+    s.VADEORANI = Decimal::fromVariant(r.value("VADEORANI"));
     return s;
 }
 
@@ -77,17 +77,17 @@ bool samePlan(const QList<Instalment>& stored, const QList<PlanRow>& plan)
 
 } // namespace
 
-qint64 toCents(double amount)
+qint64 toCents(const Decimal& amount)
 {
     return RoundToHundredths(amount);
 }
 
-double fromCents(qint64 cents)
+Decimal fromCents(qint64 cents)
 {
-    return static_cast<double>(cents) / 100.0;
+    return Decimal::fromHundredths(cents);
 }
 
-CollectionFigures collectionFigures(const Instalment& t, double monthlyRatePercent,
+CollectionFigures collectionFigures(const Instalment& t, const Decimal& monthlyRatePercent,
                                     const QDate& workDate)
 {
     CollectionFigures f;
@@ -95,12 +95,11 @@ CollectionFigures collectionFigures(const Instalment& t, double monthlyRatePerce
     const qint64 amount = toCents(t.TUTAR);
     if (!t.isPaid() && t.TARIH.isValid() && t.TARIH < workDate) {
         f.daysOverdue = static_cast<int>(t.TARIH.daysTo(workDate));
-        f.lateFee =
-            fromCents(lateFee(amount, fromCents(toCents(monthlyRatePercent)), f.daysOverdue));
+        f.lateFee = fromCents(lateFee(amount, RoundedMoney(monthlyRatePercent), f.daysOverdue));
     }
-    f.due = fromCents(amount + toCents(f.lateFee));
+    f.due = fromCents(amount) + f.lateFee;
     if (toCents(t.TAHTUTARI) > 0)
-        f.toCollect = fromCents(toCents(t.TAHTUTARI));
+        f.toCollect = RoundedMoney(t.TAHTUTARI);
     return f;
 }
 
@@ -195,10 +194,10 @@ void InstalmentStore::insertInstalment(const Instalment& t)
                               ":DURUMU, :CARREFNO, :TAHTUTARI, :TAHTARIHI, :TAHTIPI, :EVRAKREFNO)"),
                {{"TAKSATREFNO", t.TAKSATREFNO},
                 {"TARIH", dateOrNull(t.TARIH)},
-                {"TUTAR", t.TUTAR},
+                {"TUTAR", t.TUTAR.toVariant()},
                 {"DURUMU", t.DURUMU},
                 {"CARREFNO", keyOrNull(t.CARREFNO)},
-                {"TAHTUTARI", t.TAHTUTARI},
+                {"TAHTUTARI", t.TAHTUTARI.toVariant()},
                 {"TAHTARIHI", dateOrNull(t.TAHTARIHI)},
                 {"TAHTIPI", t.TAHTIPI.isEmpty() ? QVariant() : QVariant(t.TAHTIPI.left(30))},
                 {"EVRAKREFNO", keyOrNull(t.EVRAKREFNO)}});
@@ -216,12 +215,12 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
         {"TARIH", dateOrNull(s.TARIH)},
         {"CARIREFNO", keyOrNull(s.CARIREFNO)},
         {"FATURAREFNO", keyOrNull(s.FATURAREFNO)},
-        {"TUTAR", fromCents(toCents(s.TUTAR))},
-        {"PESTUTARI", fromCents(toCents(s.PESTUTARI))},
+        {"TUTAR", RoundedMoney(s.TUTAR).toVariant()},
+        {"PESTUTARI", RoundedMoney(s.PESTUTARI).toVariant()},
         {"TAKSITSAY", s.TAKSITSAY},
         {"VADSEKLI", s.VADSEKLI},
         {"GUN", s.GUN},
-        {"VADEORANI", fromCents(toCents(s.VADEORANI))},
+        {"VADEORANI", RoundedMoney(s.VADEORANI).toVariant()},
     };
     if (stored) {
         Query q(tr_,
@@ -271,7 +270,7 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
         r.CARIREFNO = s.CARIREFNO;
         r.TIPI = QStringLiteral("A");
         r.EVRAKTARIHI = s.TARIH;
-        r.ALACAK = s.PESTUTARI;
+        r.ALACAK = RoundedMoney(s.PESTUTARI).toDouble(); // the ledger row is still binary
         r.ACK = QStringLiteral("Taksitli Satış PEŞİNATI");
         r.DVZREFNO = baseCurrency(tr_);
         down.append(r);
@@ -316,8 +315,8 @@ std::optional<Instalment> InstalmentStore::loadInstalment(int refNo)
     return instalmentOf(rows.first());
 }
 
-void InstalmentStore::collect(int instalmentRefNo, double amount, double due, const QDate& date,
-                              const QString& saleTotalText)
+void InstalmentStore::collect(int instalmentRefNo, const Decimal& amount, const Decimal& due,
+                              const QDate& date, const QString& saleTotalText)
 {
     const qint64 cents = toCents(amount);
     const qint64 dueCents = toCents(due);
@@ -343,7 +342,7 @@ void InstalmentStore::collect(int instalmentRefNo, double amount, double due, co
     Query q(tr_, QStringLiteral("update TAKSITLER set TAHTUTARI = :AMOUNT, TUTAR = :AMOUNT, "
                                 "DURUMU = :PAID, TAHTIPI = :TIPI, TAHTARIHI = :TARIH where REFNO "
                                 "= :REFNO and DURUMU = :UNPAID"));
-    q.bind({{"AMOUNT", fromCents(cents)},
+    q.bind({{"AMOUNT", fromCents(cents).toVariant()},
             {"PAID", paid()},
             {"TIPI", QStringLiteral("Nakit")},
             {"TARIH", date},
@@ -358,7 +357,7 @@ void InstalmentStore::collect(int instalmentRefNo, double amount, double due, co
     row.TIPI = QStringLiteral("A");
     row.EVRAKTIPI = LedgerKind::TaksitTahsilati;
     row.EVRAKTARIHI = date;
-    row.ALACAK = fromCents(cents);
+    row.ALACAK = fromCents(cents).toDouble();
     row.ACK = saleTotalText + QStringLiteral(" Tut. Satış Taksidi");
     row.EVRAKREFNO = instalmentRefNo;
     row.DVZREFNO = baseCurrency(tr_);
@@ -385,12 +384,12 @@ void InstalmentStore::cancelCollection(int instalmentRefNo)
     scope.commit();
 }
 
-double InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, double amount, const QString& text,
-                                 const QDate& date)
+Decimal InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, const Decimal& amount,
+                                  const QString& text, const QDate& date)
 {
     const qint64 cents = toCents(amount);
     if (cents <= 0)
-        return 0;
+        return Decimal();
     TransactionScope scope(tr_);
     QList<OpenInstalment> open;
     QHash<int, Instalment> byKey;
@@ -412,9 +411,10 @@ double InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, double amount, 
             part.EVRAKREFNO = ledgerRefNo;
             part.CARREFNO = cariRefNo;
             insertInstalment(part);
-            Query::run(
-                tr_, QStringLiteral("update TAKSITLER set TUTAR = :TUTAR where REFNO = :REFNO"),
-                {{"TUTAR", fromCents(toCents(t.TUTAR) - step.paidAmount)}, {"REFNO", t.REFNO}});
+            Query::run(tr_,
+                       QStringLiteral("update TAKSITLER set TUTAR = :TUTAR where REFNO = :REFNO"),
+                       {{"TUTAR", fromCents(toCents(t.TUTAR) - step.paidAmount).toVariant()},
+                        {"REFNO", t.REFNO}});
         } else {
             Query::run(tr_,
                        QStringLiteral("update TAKSITLER set DURUMU = :PAID, TAHTUTARI = TUTAR, "

@@ -3,6 +3,7 @@
 // and the writes of their collections. Every write is one unit of work on the given
 // transaction: committed retaining when it went through, rolled back retaining on any error
 // or refusal, which is thrown on (DbError, or InstalmentRefusal with the message to show).
+#include "db/Decimal.h"
 #include "finance/Instalments.h"
 
 #include <QDate>
@@ -19,12 +20,12 @@ struct InstalmentSale
     QDate TARIH;
     int CARIREFNO = 0;
     int FATURAREFNO = 0;
-    double TUTAR = 0;
-    double PESTUTARI = 0;
+    Decimal TUTAR;
+    Decimal PESTUTARI;
     int TAKSITSAY = 0;
     int VADSEKLI = 0;
     int GUN = 30;
-    double VADEORANI = 0;
+    Decimal VADEORANI;
 };
 
 struct Instalment
@@ -32,10 +33,10 @@ struct Instalment
     int REFNO = 0;
     int TAKSATREFNO = 0;
     QDate TARIH;
-    double TUTAR = 0;
+    Decimal TUTAR;
     QString DURUMU;
     int CARREFNO = 0;
-    double TAHTUTARI = 0;
+    Decimal TAHTUTARI;
     QDate TAHTARIHI;
     QString TAHTIPI;
     int EVRAKREFNO = 0;
@@ -99,7 +100,7 @@ public:
     // unpaid instalment dated on the later of the collection and due dates. The ledger row
     // ("Taksit Tahsilatı") carries `saleTotalText` + " Tut. Satış Taksidi". Refused when the
     // amount is above the due amount or the instalment is no longer unpaid.
-    void collect(int instalmentRefNo, double amount, double due, const QDate& date,
+    void collect(int instalmentRefNo, const Decimal& amount, const Decimal& due, const QDate& date,
                  const QString& saleTotalText);
     // Cancels a cash collection: its ledger row goes and the instalment is unpaid again, its
     // amount as collected. Refused for an instalment the detailed collection paid.
@@ -108,8 +109,8 @@ public:
     // Spreads a collected amount over the account's unpaid instalments (earliest due first),
     // marking each paid one with the text, the date and the ledger row that paid it. Joins
     // the caller's unit of work. Returns the amount left unallocated.
-    double allocate(int cariRefNo, int ledgerRefNo, double amount, const QString& text,
-                    const QDate& date);
+    Decimal allocate(int cariRefNo, int ledgerRefNo, const Decimal& amount, const QString& text,
+                     const QDate& date);
 
 private:
     void insertInstalment(const Instalment& t);
@@ -121,16 +122,16 @@ private:
 struct CollectionFigures
 {
     int daysOverdue = 0;  // "Geçen Gün"
-    double lateFee = 0;   // "Vade Farkı"
-    double due = 0;       // "Tahsil Edilmesi Gereken Tutar"
-    double toCollect = 0; // "Tahsilat Tutarı": the collected amount of a paid one, else 0
+    Decimal lateFee;      // "Vade Farkı"
+    Decimal due;          // "Tahsil Edilmesi Gereken Tutar"
+    Decimal toCollect;    // "Tahsilat Tutarı": the collected amount of a paid one, else 0
     QDate collectionDate; // "Tah. Tarihi": the collection date, else the working date
 };
 // An unpaid instalment due before the working date is charged the monthly rate for the days
 // it is overdue; a paid one never is.
-CollectionFigures collectionFigures(const Instalment& t, double monthlyRatePercent,
+CollectionFigures collectionFigures(const Instalment& t, const Decimal& monthlyRatePercent,
                                     const QDate& workDate);
 
-// Money as hundredths, rounded halves up.
-qint64 toCents(double amount);
-double fromCents(qint64 cents);
+// Money as hundredths, an exact half rounded up.
+qint64 toCents(const Decimal& amount);
+Decimal fromCents(qint64 cents);

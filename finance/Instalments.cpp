@@ -59,13 +59,12 @@ QList<PlanRow> buildPlan(const PlanInput& in)
     return rows;
 }
 
-qint64 lateFee(qint64 amount, double monthlyRatePercent, int daysOverdue)
+qint64 lateFee(qint64 amount, const Decimal& monthlyRatePercent, int daysOverdue)
 {
     if (daysOverdue <= 0)
         return 0;
     // amount x rate / 100 / 30 x days, exact until the one rounding to hundredths.
-    return RoundToHundredths(Decimal::mulMulDiv(Decimal::fromHundredths(amount),
-                                                Decimal::fromDouble(monthlyRatePercent),
+    return RoundToHundredths(Decimal::mulMulDiv(Decimal::fromHundredths(amount), monthlyRatePercent,
                                                 Decimal(daysOverdue), Decimal(3000), 2));
 }
 

@@ -3,6 +3,8 @@
 // (dates, equal amounts cut to the cent, the cents left over on the last row), the late fee of
 // an overdue instalment and the spreading of one collected amount over open instalments.
 // Money is held in hundredths (qint64) so sums and comparisons are exact.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -49,7 +51,7 @@ QList<PlanRow> buildPlan(const PlanInput& in);
 
 // The late fee of an instalment overdue by that many days at a monthly rate in percent,
 // spread over 30-day months, rounded to the cent (halves up). 0 when not overdue.
-qint64 lateFee(qint64 amount, double monthlyRatePercent, int daysOverdue);
+qint64 lateFee(qint64 amount, const Decimal& monthlyRatePercent, int daysOverdue);
 
 // An unpaid instalment as the allocation sees it.
 struct OpenInstalment

@@ -7,6 +7,7 @@
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridActions.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
 #include "platform/MemTable.h"
@@ -110,9 +111,9 @@ void TKKTahListFrm::reload()
     QVector<QVariantList> values;
     for (const CardCollectionListRow& r : rows)
         values.append({r.collection.REFNO, r.collection.TARIH, r.UNVANI, r.collection.TAHTIPI,
-                       r.collection.TUTAR, r.collection.ACK,
-                       formatNumber(r.collection.KOMORANI, ",0.00") + QStringLiteral(" %"),
-                       r.KOMISYON, r.collection.SANOKREFNO});
+                       r.collection.TUTAR.toVariant(), r.collection.ACK,
+                       formatFixed(r.collection.KOMORANI, 2) + QStringLiteral(" %"),
+                       r.KOMISYON.toVariant(), r.collection.SANOKREFNO});
     table_->emptyTable();
     table_->appendRows(values);
     table_->first();

@@ -10,6 +10,7 @@
 #include "finance/CariListUn.h"
 #include "finance/FormParts.h"
 #include "finance/KKTahListUn.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 
@@ -194,14 +195,13 @@ void TKKTahsilatFrm::showCollection()
     date_->setDate(c_.TARIH.isValid() ? c_.TARIH : Clock::today());
     chooseKey(account_, c_.CARIREFNO);
     chooseKey(machine_, c_.POSREFNO);
-    amount_->setValue(c_.TUTAR);
+    amount_->setDecimalValue(c_.TUTAR);
     note_->setText(c_.ACK);
     filling_ = false;
     machineChosen(true);
     // A stored collection shows the commission it was saved with.
     if (c_.REFNO > 0)
-        commission_->setText(QStringLiteral("Komisyon Oranı : %") +
-                             formatNumber(c_.KOMORANI, ",0.00"));
+        commission_->setText(QStringLiteral("Komisyon Oranı : %") + formatFixed(c_.KOMORANI, 2));
 }
 
 void TKKTahsilatFrm::machineChosen(bool keepInstalment)
@@ -254,10 +254,10 @@ void TKKTahsilatFrm::setInstalment(const QString& text)
     showCommission();
 }
 
-void TKKTahsilatFrm::setAmount(double amount)
+void TKKTahsilatFrm::setAmount(const Decimal& amount)
 {
-    amount_->setValue(amount);
-    c_.TUTAR = amount_->value();
+    amount_->setDecimalValue(amount);
+    c_.TUTAR = amount_->decimalValue();
 }
 
 void TKKTahsilatFrm::setNote(const QString& note)
@@ -272,7 +272,7 @@ void TKKTahsilatFrm::readFields()
     c_.CARIREFNO = chosenKey(account_);
     c_.POSREFNO = chosenKey(machine_);
     c_.TAHTIPI = instalment_->currentText();
-    c_.TUTAR = amount_->value();
+    c_.TUTAR = amount_->decimalValue();
     c_.ACK = note_->text();
 }
 

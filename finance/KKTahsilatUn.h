@@ -40,7 +40,7 @@ public:
     void setAccount(int cariRefNo);
     void setMachine(int posRefNo);
     void setInstalment(const QString& text);
-    void setAmount(double amount);
+    void setAmount(const Decimal& amount);
     void setNote(const QString& note);
 
     const CardCollection& collection() const { return c_; }

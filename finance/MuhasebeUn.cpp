@@ -10,6 +10,7 @@
 #include "finance/InvoiceSeriesDialog.h"
 #include "platform/DataGrid.h"
 #include "platform/DateBox.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "platform/MemTableModel.h"
@@ -295,8 +296,15 @@ void TMuhasebeFrm::loadInvoices(InvoiceSide side)
     seriTmp_ = s.loaded.series;
     QVector<QVariantList> rows;
     for (const PreReportInvoice& i : s.loaded.rows)
-        rows << QVariantList{i.TARIH,   i.CARI,  i.FATSERI, i.FATNO,    i.ARATOPLAM,
-                             i.ISKONTO, i.TUTAR, i.KDV,     i.GTOPLAM()};
+        rows << QVariantList{i.TARIH,
+                             i.CARI,
+                             i.FATSERI,
+                             i.FATNO,
+                             i.ARATOPLAM.toVariant(),
+                             i.ISKONTO.toVariant(),
+                             i.TUTAR.toVariant(),
+                             i.KDV.toVariant(),
+                             i.GTOPLAM().toVariant()};
     s.table->emptyTable();
     s.table->appendRows(rows);
     s.table->first();
@@ -314,7 +322,9 @@ void TMuhasebeFrm::loadExpenses()
     }
     QVector<QVariantList> rows;
     for (const PreReportExpenseInvoice& e : expenseRows_.rows)
-        rows << QVariantList{e.TARIH, e.KALEM, e.FATNO, e.ARATOPLAM(), e.KDV, e.TUTAR};
+        rows << QVariantList{e.TARIH,           e.KALEM,
+                             e.FATNO,           e.ARATOPLAM().toVariant(),
+                             e.KDV.toVariant(), e.TUTAR.toVariant()};
     expenses_->emptyTable();
     expenses_->appendRows(rows);
 }
@@ -328,10 +338,10 @@ void TMuhasebeFrm::loadVat()
         vat_ = {};
         failed(e);
     }
-    const double values[] = {vat_.salesTotal, vat_.vatCharged, vat_.vatDeductible,
-                             vat_.vatOfPeriod};
+    const Decimal values[] = {vat_.salesTotal, vat_.vatCharged, vat_.vatDeductible,
+                              vat_.vatOfPeriod};
     for (int i = 0; i < 4; ++i)
-        vatValues_[i]->setText(formatNumber(values[i], Money));
+        vatValues_[i]->setText(formatFixed(values[i], 2));
 }
 
 QStringList TMuhasebeFrm::shownVat() const
@@ -378,9 +388,9 @@ bool TMuhasebeFrm::buildReport(Page page, Report& report, QString* error)
     d.setVariable(QStringLiteral("BasTarih"), from_->date());
     d.setVariable(QStringLiteral("SonTarih"), to_->date());
     if (expenses) {
-        d.setVariable(QStringLiteral("AraTop"), expenseRows_.araToplam);
-        d.setVariable(QStringLiteral("KDV"), expenseRows_.kdv);
-        d.setVariable(QStringLiteral("GToplam"), expenseRows_.gToplam);
+        d.setVariable(QStringLiteral("AraTop"), expenseRows_.araToplam.toDouble());
+        d.setVariable(QStringLiteral("KDV"), expenseRows_.kdv.toDouble());
+        d.setVariable(QStringLiteral("GToplam"), expenseRows_.gToplam.toDouble());
         d.setDataset(QStringLiteral("GiderFatTmp"), ReportDataset::fromMemTable(*expenses_));
         return true;
     }
@@ -389,11 +399,11 @@ bool TMuhasebeFrm::buildReport(Page page, Report& report, QString* error)
     d.setObjectText(QStringLiteral("Baslik"), page == SalesPage
                                                   ? QStringLiteral("SATIŞ FATURALARI")
                                                   : QStringLiteral("ALIŞ FATURALARI"));
-    d.setVariable(QStringLiteral("AraTop"), s.loaded.araToplam);
-    d.setVariable(QStringLiteral("Iskonto"), s.loaded.iskonto);
-    d.setVariable(QStringLiteral("Tutar"), s.loaded.tutar);
-    d.setVariable(QStringLiteral("KDV"), s.loaded.kdv);
-    d.setVariable(QStringLiteral("GToplam"), s.loaded.gToplam);
+    d.setVariable(QStringLiteral("AraTop"), s.loaded.araToplam.toDouble());
+    d.setVariable(QStringLiteral("Iskonto"), s.loaded.iskonto.toDouble());
+    d.setVariable(QStringLiteral("Tutar"), s.loaded.tutar.toDouble());
+    d.setVariable(QStringLiteral("KDV"), s.loaded.kdv.toDouble());
+    d.setVariable(QStringLiteral("GToplam"), s.loaded.gToplam.toDouble());
     d.setDataset(QStringLiteral("FaturaTmp"), ReportDataset::fromMemTable(*s.table));
     return true;
 }

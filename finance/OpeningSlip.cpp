@@ -1,5 +1,6 @@
 #include "finance/OpeningSlip.h"
 
+#include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/LedgerKinds.h"
@@ -9,15 +10,16 @@ namespace openingslip {
 
 bool isUntouchedNewRow(const OpeningSlipRow& r)
 {
-    return r.REFNO == 0 && r.CARIREFNO == 0 && r.BORC == 0 && r.ALACAK == 0 && r.ACK.isEmpty();
+    return r.REFNO == 0 && r.CARIREFNO == 0 && r.BORC.isZero() && r.ALACAK.isZero() &&
+           r.ACK.isEmpty();
 }
 
-QString tipiFor(double borc, double alacak)
+QString tipiFor(const Decimal& borc, const Decimal& alacak)
 {
     QString tipi;
-    if (borc != 0)
+    if (!borc.isZero())
         tipi = QStringLiteral("B");
-    if (alacak != 0)
+    if (!alacak.isZero())
         tipi = QStringLiteral("A");
     return tipi;
 }
@@ -35,8 +37,8 @@ QVector<OpeningSlipRow> load(Transaction& tr, const QDate& date)
         r.REFNO = q.value("REFNO").toInt();
         r.CARIREFNO = q.value("CARIREFNO").toInt();
         r.ACK = q.value("ACK").toString();
-        r.BORC = q.value("BORC").toDouble();
-        r.ALACAK = q.value("ALACAK").toDouble();
+        r.BORC = Decimal::fromVariant(q.value("BORC"));
+        r.ALACAK = Decimal::fromVariant(q.value("ALACAK"));
         rows.append(r);
     }
     return rows;
@@ -50,7 +52,7 @@ void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
             continue;
         if (r.CARIREFNO == 0)
             throw SlipRefusal{i + 1, QStringLiteral("%1. satırda cari seçilmemiş").arg(i + 1)};
-        if (r.BORC < 0 || r.ALACAK < 0)
+        if (r.BORC.sign() < 0 || r.ALACAK.sign() < 0)
             throw SlipRefusal{i + 1, QStringLiteral("%1. satırda eksi tutar var; açılış "
                                                     "tutarları artı olmalıdır")
                                          .arg(i + 1)};
@@ -68,8 +70,9 @@ void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
         row.TIPI = tipiFor(r.BORC, r.ALACAK);
         row.EVRAKTIPI = LedgerKind::AcilisFisi;
         row.EVRAKTARIHI = date;
-        row.BORC = r.BORC;
-        row.ALACAK = r.ALACAK;
+        // The ledger row is still binary; the slip's amounts are at hundredths.
+        row.BORC = RoundedMoney(r.BORC).toDouble();
+        row.ALACAK = RoundedMoney(r.ALACAK).toDouble();
         row.ACK = r.ACK;
         row.EVRAKREFNO = -2;
         if (r.REFNO == 0)

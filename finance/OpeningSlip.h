@@ -3,6 +3,8 @@
 // them (the slip window, the account import, the year-end transfer). The window keeps the
 // rows it edits here and writes them with "&Kaydet" as one unit of work, so nothing typed
 // waits in a transaction that another window could commit or roll back.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -14,8 +16,8 @@ struct OpeningSlipRow
     int REFNO = 0; // 0 for a row not saved yet
     int CARIREFNO = 0;
     QString ACK;
-    double BORC = 0;
-    double ALACAK = 0;
+    Decimal BORC;
+    Decimal ALACAK;
     bool changed = false; // typed since it was read
 };
 
@@ -23,7 +25,7 @@ namespace openingslip {
 
 // "B" when there is a debit, "A" when there is a credit (a row with both is a credit row),
 // empty when both are 0.
-QString tipiFor(double borc, double alacak);
+QString tipiFor(const Decimal& borc, const Decimal& alacak);
 
 // The rows of the date in key order.
 QVector<OpeningSlipRow> load(Transaction& tr, const QDate& date);

@@ -58,7 +58,7 @@ std::optional<QString> SaleCollectionPosting::refusal(const SaleCollectionReques
     probe.CARIREFNO = r.cariRefNo;
     probe.POSREFNO = r.posRefNo;
     probe.TAHTIPI = r.instalment;
-    probe.TUTAR = r.card;
+    probe.TUTAR = Decimal::fromDouble(r.card);
     CardCollectionPosting cards(tr_);
     if (!cards.complete(probe))
         return QStringLiteral("KREDİ KARTLI TAHSİLAT BİLGİLERİ EKSİK");
@@ -95,7 +95,7 @@ int SaleCollectionPosting::postCard(const SaleCollectionRequest& r)
     c.CARIREFNO = r.cariRefNo;
     c.POSREFNO = r.posRefNo;
     c.TAHTIPI = r.instalment;
-    c.TUTAR = r.card;
+    c.TUTAR = Decimal::fromDouble(r.card);
     c.ACK = (quick(r.saleMode) ? QStringLiteral("H.Sat.") : QStringLiteral("Sat.")) + r.docSeries +
             QStringLiteral("-") + r.docNo;
     return CardCollectionPosting(tr_).save(c);

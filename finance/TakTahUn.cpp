@@ -16,6 +16,7 @@
 #include "finance/DetTahUn.h"
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
@@ -44,9 +45,9 @@ namespace {
 
 const QString kDikkat = QStringLiteral("DİKKAT");
 
-QString money(double v)
+QString money(const Decimal& v)
 {
-    return formatNumber(v, QStringLiteral(",0.00"));
+    return formatFixed(v, 2);
 }
 
 QString errorText(const std::exception& e)
@@ -336,9 +337,9 @@ void TTakTahFrm::setUnpaidOnly(bool unpaidOnly)
     filter_->setCurrentIndex(unpaidOnly ? 1 : 0);
 }
 
-double TTakTahFrm::rate() const
+Decimal TTakTahFrm::rate() const
 {
-    return rate_->value();
+    return rate_->decimalValue();
 }
 
 void TTakTahFrm::showAccountInfo()
@@ -375,7 +376,7 @@ void TTakTahFrm::reload()
         list_->append();
         list_->setValue(QStringLiteral("REFNO"), t.REFNO);
         list_->setValue(QStringLiteral("TARIH"), t.TARIH);
-        list_->setValue(QStringLiteral("TUTAR"), t.TUTAR);
+        list_->setValue(QStringLiteral("TUTAR"), t.TUTAR.toVariant());
         list_->setValue(QStringLiteral("DURUMU"), t.DURUMU);
         list_->setValue(QStringLiteral("TAHTIPI"), t.TAHTIPI);
         list_->post();
@@ -413,9 +414,9 @@ void TTakTahFrm::selectRow(int row)
                 sale = InstalmentStore(tr_).loadSale(t->TAKSATREFNO);
         } catch (const DbError&) {
         }
-        saleTotal_ = sale ? sale->TUTAR : 0;
+        saleTotal_ = sale ? sale->TUTAR : Decimal();
         const QSignalBlocker block(rate_);
-        rate_->setValue(sale ? sale->VADEORANI : 0);
+        rate_->setDecimalValue(sale ? sale->VADEORANI : Decimal());
     }
     showFigures();
 }
@@ -432,13 +433,13 @@ void TTakTahFrm::showFigures()
         collectAmount_->setValue(0);
         return;
     }
-    figures_ = collectionFigures(*t, rate_->value(), session().WorkDate);
+    figures_ = collectionFigures(*t, rate_->decimalValue(), session().WorkDate);
     dueDate_->setText(t->TARIH.toString(QStringLiteral("dd.MM.yyyy")));
     days_->setText(QString::number(figures_.daysOverdue));
     amount_->setText(money(t->TUTAR));
     fee_->setText(money(figures_.lateFee));
     due_->setText(money(figures_.due));
-    collectAmount_->setValue(figures_.toCollect);
+    collectAmount_->setDecimalValue(figures_.toCollect);
     collectDate_->setDate(figures_.collectionDate);
     status_->setText(QStringLiteral("[ ") + t->DURUMU + QStringLiteral(" ]"));
     status_->setStyleSheet(t->isPaid() ? QStringLiteral("color: blue; font-weight: bold;")
@@ -447,14 +448,14 @@ void TTakTahFrm::showFigures()
     cancelButton_->setEnabled(t->isPaid());
 }
 
-void TTakTahFrm::setRate(double rate)
+void TTakTahFrm::setRate(const Decimal& rate)
 {
-    rate_->setValue(rate);
+    rate_->setDecimalValue(rate);
 }
 
-void TTakTahFrm::setCollectAmount(double amount)
+void TTakTahFrm::setCollectAmount(const Decimal& amount)
 {
-    collectAmount_->setValue(amount);
+    collectAmount_->setDecimalValue(amount);
 }
 
 void TTakTahFrm::setCollectDate(const QDate& date)
@@ -477,8 +478,8 @@ void TTakTahFrm::collect()
             return;
         }
     }
-    const double amount =
-        toCents(collectAmount_->value()) != 0 ? collectAmount_->value() : figures_.due;
+    const Decimal typed = collectAmount_->decimalValue();
+    const Decimal amount = toCents(typed) != 0 ? typed : figures_.due;
     const qint64 cents = toCents(amount);
     const qint64 dueCents = toCents(figures_.due);
     if (cents > dueCents) {
@@ -579,7 +580,7 @@ void TTakTahFrm::print()
         receipts.append();
         receipts.setValue(QStringLiteral("TAKTARIHI"), r.TARIH);
         receipts.setValue(QStringLiteral("TAHTARIHI"), r.TAHTARIHI);
-        receipts.setValue(QStringLiteral("TAHTUTARI"), r.TAHTUTARI);
+        receipts.setValue(QStringLiteral("TAHTUTARI"), r.TAHTUTARI.toVariant());
         receipts.post();
     }
     MemTable plan;
@@ -588,13 +589,13 @@ void TTakTahFrm::print()
     for (const Instalment& r : InstalmentStore(tr_).accountInstalments(account(), true)) {
         plan.append();
         plan.setValue(QStringLiteral("TARIH"), r.TARIH);
-        plan.setValue(QStringLiteral("TUTAR"), r.TUTAR);
+        plan.setValue(QStringLiteral("TUTAR"), r.TUTAR.toVariant());
         plan.post();
     }
     Report report;
     if (!report.load(programFolder(), QStringLiteral(".\\FRF\\TakTah.FRF")))
         return;
-    report.data().setVariable(QStringLiteral("VadeOrani"), rate_->value());
+    report.data().setVariable(QStringLiteral("VadeOrani"), rate_->decimalValue().toDouble());
     report.data().setVariable(QStringLiteral("Cari"), account_->currentText());
     report.data().setDataset(QStringLiteral("Tahsilat"), ReportDataset::fromMemTable(receipts));
     report.data().setDataset(QStringLiteral("KalanPlan"), ReportDataset::fromMemTable(plan));

@@ -13,7 +13,7 @@ class Database;
 class MemTable;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
+class EnterDoubleEdit;
 class QLabel;
 class QPushButton;
 class Transaction;
@@ -36,8 +36,8 @@ public:
     void reload();
     // The selected instalment's figures, computed again (row change, rate change).
     void selectRow(int row);
-    void setRate(double rate);
-    void setCollectAmount(double amount);
+    void setRate(const Decimal& rate);
+    void setCollectAmount(const Decimal& amount);
     void setCollectDate(const QDate& date);
     // "&Tahsil Et", "&Tahsilatı İptal Et", "Yazdır".
     void collect();
@@ -53,7 +53,7 @@ public:
     MemTable* list() const { return list_; }
     int selectedRow() const { return selected_; }
     const CollectionFigures& figures() const { return figures_; }
-    double rate() const;
+    Decimal rate() const;
     QPushButton* collectButton() const { return collectButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
 
@@ -84,7 +84,7 @@ private:
     QList<Instalment> rows_;
     int selected_ = -1;
     CollectionFigures figures_;
-    double saleTotal_ = 0;
+    Decimal saleTotal_;
     bool busy_ = false;                // a collection runs: no recalculation meanwhile
     std::unique_ptr<Database> events_; // "TAK" is listened for while the detailed collection runs
     bool closedOnce_ = false;
@@ -102,8 +102,8 @@ private:
     QLabel* fee_ = nullptr;
     QLabel* due_ = nullptr;
     QLabel* status_ = nullptr;
-    QDoubleSpinBox* rate_ = nullptr;
-    QDoubleSpinBox* collectAmount_ = nullptr;
+    EnterDoubleEdit* rate_ = nullptr;
+    EnterDoubleEdit* collectAmount_ = nullptr;
     QDateEdit* collectDate_ = nullptr;
     QPushButton* collectButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;

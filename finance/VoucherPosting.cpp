@@ -54,7 +54,7 @@ std::optional<VoucherRefusal> VoucherPosting::check(const Voucher& v)
     if (!v.TARIH.isValid())
         return VoucherRefusal{QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ"), dikkat};
     for (const VoucherLine& l : v.lines)
-        if (l.BORC < 0 || l.ALACAK < 0)
+        if (l.BORC.sign() < 0 || l.ALACAK.sign() < 0)
             return VoucherRefusal{QStringLiteral("DEKONT TUTARLARI EKSİ OLAMAZ"), dikkat};
     return std::nullopt;
 }
@@ -99,7 +99,8 @@ std::optional<Voucher> VoucherPosting::load(int refNo)
     v.EVRAKNO = h.value(QStringLiteral("EVRAKNO"));
     v.EVRACK = h.value(QStringLiteral("EVRACK")).toString();
     for (const LedgerRow& r : LedgerWriter(tr_).documentRows(refNo, v.EVRAKTIPI))
-        v.lines << VoucherLine{r.CARIREFNO, r.ACK, r.BORC, r.ALACAK};
+        v.lines << VoucherLine{r.CARIREFNO, r.ACK, Decimal::fromDouble(r.BORC),
+                               Decimal::fromDouble(r.ALACAK)};
     return v;
 }
 
@@ -140,13 +141,14 @@ int VoucherPosting::save(const Voucher& v)
     QList<LedgerRow> rows;
     for (const VoucherLine& l : realLines(v.lines)) {
         LedgerRow r;
-        r.TIPI = l.BORC != 0 ? QStringLiteral("B") : QStringLiteral("A");
+        r.TIPI = !l.BORC.isZero() ? QStringLiteral("B") : QStringLiteral("A");
         r.CARIREFNO = l.CARIREFNO;
         r.EVRAKTARIHI = v.TARIH;
         r.EVRAKSERI = v.EVRAKSERI.toUpper();
         r.EVRAKNO = v.EVRAKNO.toDouble();
-        r.BORC = l.BORC;
-        r.ALACAK = l.ALACAK;
+        // The ledger row is still binary: it takes the line's amounts at hundredths.
+        r.BORC = RoundedMoney(l.BORC).toDouble();
+        r.ALACAK = RoundedMoney(l.ALACAK).toDouble();
         r.ACK = l.ACK;
         rows << r;
     }
@@ -186,8 +188,8 @@ QList<VoucherListRow> VoucherPosting::list(const QString& kind, const QDate& fro
         row.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
         row.EVRAKTIPI = r.value(QStringLiteral("EVRAKTIPI")).toString();
         row.ACK = r.value(QStringLiteral("ACK")).toString();
-        row.BORC = r.value(QStringLiteral("BORC")).toDouble();
-        row.ALACAK = r.value(QStringLiteral("ALACAK")).toDouble();
+        row.BORC = Decimal::fromVariant(r.value(QStringLiteral("BORC")));
+        row.ALACAK = Decimal::fromVariant(r.value(QStringLiteral("ALACAK")));
         row.EVRAKREFNO = r.value(QStringLiteral("EVRAKREFNO")).toInt();
         row.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
         row.EVRAKNO = r.value(QStringLiteral("EVRAKNO"));

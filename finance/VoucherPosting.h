@@ -3,6 +3,8 @@
 // numbering, the checks of a save, saving and deleting. Save and delete are each one unit of
 // work on the given transaction: everything is written and committed retaining, or on any
 // error rolled back retaining and the error thrown on to the caller.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -15,11 +17,14 @@ struct VoucherLine
 {
     int CARIREFNO = 0;
     QString ACK;
-    double BORC = 0;
-    double ALACAK = 0;
+    Decimal BORC;
+    Decimal ALACAK;
 
     // A grid row nobody typed into is no line.
-    bool blank() const { return CARIREFNO <= 0 && ACK.isEmpty() && BORC == 0 && ALACAK == 0; }
+    bool blank() const
+    {
+        return CARIREFNO <= 0 && ACK.isEmpty() && BORC.isZero() && ALACAK.isZero();
+    }
 };
 
 struct Voucher
@@ -52,8 +57,8 @@ struct VoucherListRow
     int CARIREFNO = 0;
     QString EVRAKTIPI;
     QString ACK;
-    double BORC = 0;
-    double ALACAK = 0;
+    Decimal BORC;
+    Decimal ALACAK;
     int EVRAKREFNO = 0;
     QString EVRAKSERI;
     QVariant EVRAKNO;

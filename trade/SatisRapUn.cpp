@@ -632,6 +632,7 @@ void registerSalesReportWindows()
         hooks.warn = [](const QString& text, const QString& caption) { ShowMsgBox(text, caption); };
         const SalesProfitTotals t =
             salesProfitFigures(tr, query.from, query.to, query.method, hooks);
-        return SalesProfitSums{t.amount, t.cost, t.profit};
+        return SalesProfitSums{Decimal::fromDouble(t.amount), Decimal::fromDouble(t.cost),
+                               Decimal::fromDouble(t.profit)};
     });
 }

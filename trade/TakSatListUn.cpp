@@ -85,7 +85,7 @@ void TTakSatListFrm::reload()
         table_->setValue(QStringLiteral("UNVANI"), r.UNVANI);
         table_->setValue(QStringLiteral("FATSERI"), r.FATSERI);
         table_->setValue(QStringLiteral("FATNO"), r.FATNO);
-        table_->setValue(QStringLiteral("TUTAR"), r.sale.TUTAR);
+        table_->setValue(QStringLiteral("TUTAR"), r.sale.TUTAR.toVariant());
         table_->post();
     }
     table_->first();

@@ -361,12 +361,12 @@ void TTakSatisFrm::showSale()
 {
     date_->setDate(sale_.TARIH);
     setCustomer(sale_.CARIREFNO);
-    down_->setValue(sale_.PESTUTARI);
+    down_->setValue(sale_.PESTUTARI.toDouble());
     count_->setValue(sale_.TAKSITSAY);
     schedule_->setCurrentIndex(sale_.VADSEKLI == SameDayEveryMonth ? 1 : 0);
     days_->setValue(sale_.GUN);
     days_->setEnabled(sale_.VADSEKLI != SameDayEveryMonth);
-    rate_->setValue(sale_.VADEORANI);
+    rate_->setValue(sale_.VADEORANI.toDouble());
     firstTicked_->setChecked(false);
     firstDate_->setDate(kNoDate);
 }
@@ -405,7 +405,7 @@ void TTakSatisFrm::fillPlan(const QList<Instalment>& rows)
     for (const Instalment& t : rows) {
         plan_->append();
         plan_->setValue(QStringLiteral("TARIH"), QDateTime(t.TARIH, QTime(0, 0)));
-        plan_->setValue(QStringLiteral("TAKSIT"), t.TUTAR);
+        plan_->setValue(QStringLiteral("TAKSIT"), t.TUTAR.toVariant());
         plan_->setValue(QStringLiteral("DURUMU"), t.DURUMU);
         plan_->post();
     }
@@ -418,7 +418,7 @@ double TTakSatisFrm::planTotal() const
     qint64 cents = 0;
     for (const PlanRow& r : planRows())
         cents += r.TAKSIT;
-    return fromCents(cents);
+    return fromCents(cents).toDouble();
 }
 
 QList<PlanRow> TTakSatisFrm::planRows() const
@@ -429,7 +429,7 @@ QList<PlanRow> TTakSatisFrm::planRows() const
     const int durumu = plan_->fieldIndex(QStringLiteral("DURUMU"));
     for (int i = 0; i < plan_->recordCount(); ++i)
         rows.append({plan_->valueAt(i, tarih).toDateTime().date(),
-                     toCents(plan_->valueAt(i, taksit).toDouble()),
+                     toCents(Decimal::fromVariant(plan_->valueAt(i, taksit))),
                      plan_->valueAt(i, durumu).toString()});
     return rows;
 }
@@ -475,7 +475,7 @@ void TTakSatisFrm::setAmount(double amount)
             const QVariant no = invoice.first().value("FATNO");
             number = no.isNull() ? QString() : QString::number(no.toLongLong());
         }
-        loadSale(*existing, series, number, stored ? stored->TUTAR : amount);
+        loadSale(*existing, series, number, stored ? stored->TUTAR.toDouble() : amount);
         spreadNotice_ = true;
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
@@ -495,7 +495,7 @@ void TTakSatisFrm::checkDownPayment()
 {
     if (invoiceText_->text().isEmpty())
         return;
-    if (toCents(down_->value()) < toCents(amount_))
+    if (toCents(Decimal::fromDouble(down_->value())) < toCents(Decimal::fromDouble(amount_)))
         return;
     ShowMsgBox(instalment::nothingLeftToSpreadMessage(), kDikkat);
     down_->setValue(0);
@@ -535,7 +535,7 @@ void TTakSatisFrm::pickInvoice()
 
 void TTakSatisFrm::buildPlan()
 {
-    if (toCents(amount_) == 0) {
+    if (toCents(Decimal::fromDouble(amount_)) == 0) {
         ShowMsgBox(QStringLiteral("Taksitlendirilecek Tutar Yok"), kDikkat);
         return;
     }
@@ -548,8 +548,8 @@ void TTakSatisFrm::buildPlan()
                   QStringLiteral("Dikkat")))
         return;
     PlanInput in;
-    in.amount = toCents(amount_);
-    in.downPayment = toCents(down_->value());
+    in.amount = toCents(Decimal::fromDouble(amount_));
+    in.downPayment = toCents(Decimal::fromDouble(down_->value()));
     in.count = count_->value();
     in.schedule = schedule_->currentData().toInt();
     in.days = days_->value();
@@ -579,12 +579,12 @@ InstalmentSale TTakSatisFrm::saleFromScreen() const
     InstalmentSale s = sale_;
     s.TARIH = date_->date();
     s.CARIREFNO = customer();
-    s.TUTAR = amount_;
-    s.PESTUTARI = down_->value();
+    s.TUTAR = Decimal::fromDouble(amount_);
+    s.PESTUTARI = Decimal::fromDouble(down_->value());
     s.TAKSITSAY = count_->value();
     s.VADSEKLI = schedule_->currentData().toInt();
     s.GUN = days_->value();
-    s.VADEORANI = rate_->value();
+    s.VADEORANI = Decimal::fromDouble(rate_->value());
     return s;
 }
 
@@ -593,8 +593,9 @@ void TTakSatisFrm::save()
     if (!allowSaveRecord(sale_.REFNO > 0))
         return;
     // Compared in ten-thousandths, as the plan sum is kept.
-    const qint64 expected = toCents(amount_) - toCents(down_->value());
-    if (expected != toCents(planTotal()) &&
+    const qint64 expected =
+        toCents(Decimal::fromDouble(amount_)) - toCents(Decimal::fromDouble(down_->value()));
+    if (expected != toCents(Decimal::fromDouble(planTotal())) &&
         !askYesNo(QStringLiteral(" Taksitler Toplamı Olması Gereken Tutar Değil. \rYinede Bu "
                                  "Şekilde Kayıt Yapmak İstiyormusunuz ?"),
                   kDikkat))
@@ -681,10 +682,10 @@ void TTakSatisFrm::print()
     header.setValue(QStringLiteral("TARIH"), s.TARIH);
     header.setValue(QStringLiteral("UNVANI"), customer_->currentText());
     header.setValue(QStringLiteral("FATURA"), invoiceText_->text());
-    header.setValue(QStringLiteral("TUTAR"), s.TUTAR);
-    header.setValue(QStringLiteral("PESTUTARI"), s.PESTUTARI);
+    header.setValue(QStringLiteral("TUTAR"), s.TUTAR.toVariant());
+    header.setValue(QStringLiteral("PESTUTARI"), s.PESTUTARI.toVariant());
     header.setValue(QStringLiteral("TAKSITSAY"), s.TAKSITSAY);
-    header.setValue(QStringLiteral("VADEORANI"), s.VADEORANI);
+    header.setValue(QStringLiteral("VADEORANI"), s.VADEORANI.toVariant());
     header.post();
     report.data().setDataset(QStringLiteral("TakSat"), ReportDataset::fromMemTable(header));
     report.data().setDataset(QStringLiteral("OPlanTmp"), ReportDataset::fromMemTable(*plan_));
@@ -698,7 +699,7 @@ void TTakSatisFrm::showSalesList()
     if (list.exec() != QDialog::Accepted || list.chosen().sale.REFNO <= 0)
         return;
     const InstalmentSaleListRow r = list.chosen();
-    loadSale(r.sale.REFNO, r.FATSERI, r.FATNO, r.sale.TUTAR);
+    loadSale(r.sale.REFNO, r.FATSERI, r.FATNO, r.sale.TUTAR.toDouble());
 }
 
 void TTakSatisFrm::showEvent(QShowEvent* event)

@@ -176,7 +176,7 @@ TEST_F(ExpenseAnalysisWindowTest, IncomeStatementFigures)
     };
     const QList<Case> cases{
         {"sales of 10.000,00 with a gain of 2.550,50 less March's 1.550,50 (DEVİR left out)",
-         {10000, 7449.50, 2550.50},
+         {10000, Decimal::fromHundredths(744950), Decimal::fromHundredths(255050)},
          QDate(2024, 3, 1),
          QDate(2024, 3, 31),
          CostMethod::Fifo,

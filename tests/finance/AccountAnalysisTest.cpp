@@ -53,9 +53,9 @@ protected:
             const AccountFigures& e = expected[i];
             SCOPED_TRACE(e.title);
             EXPECT_EQ(a.UNVANI, QString::fromUtf8(e.title));
-            EXPECT_DOUBLE_EQ(a.BORC, e.debit);
-            EXPECT_DOUBLE_EQ(a.ALACAK, e.credit);
-            EXPECT_DOUBLE_EQ(a.BAKIYE, e.balance);
+            EXPECT_EQ(a.BORC, Decimal::fromDouble(e.debit));
+            EXPECT_EQ(a.ALACAK, Decimal::fromDouble(e.credit));
+            EXPECT_EQ(a.BAKIYE, Decimal::fromDouble(e.balance));
             EXPECT_EQ(a.TIPI, QString::fromUtf8(e.kind));
         }
     }
@@ -70,12 +70,12 @@ protected:
             EXPECT_EQ(d.NO, e.no);
             EXPECT_EQ(d.CREFNO, account(e.title));
             EXPECT_EQ(d.EVRTIPI, QString::fromUtf8(e.kind));
-            EXPECT_DOUBLE_EQ(d.TUTAR, e.amount);
-            EXPECT_DOUBLE_EQ(d.BAKIYE, e.open);
+            EXPECT_EQ(d.TUTAR, Decimal::fromDouble(e.amount));
+            EXPECT_EQ(d.BAKIYE, Decimal::fromDouble(e.open));
             EXPECT_EQ(d.VADETAR, e.due);
-            EXPECT_DOUBLE_EQ(d.VGBAK, e.overdue);
+            EXPECT_EQ(d.VGBAK, Decimal::fromDouble(e.overdue));
             EXPECT_EQ(d.GUN, e.days);
-            EXPECT_DOUBLE_EQ(d.CARPIM, e.weight);
+            EXPECT_EQ(d.CARPIM, Decimal::fromDouble(e.weight));
         }
     }
 };
@@ -191,11 +191,11 @@ TEST(AgeingFigures, CalculatedAgainstTheAnalysisDate)
     for (const Case& c : cases) {
         AgedDocument d;
         d.VADETAR = c.due;
-        d.BAKIYE = c.open;
+        d.BAKIYE = Decimal::fromDouble(c.open);
         calculateAgeing(d, at);
-        EXPECT_DOUBLE_EQ(d.VGBAK, c.overdue) << c.name;
+        EXPECT_EQ(d.VGBAK, Decimal::fromDouble(c.overdue)) << c.name;
         EXPECT_EQ(d.GUN, c.days) << c.name;
-        EXPECT_DOUBLE_EQ(d.CARPIM, c.weight) << c.name;
+        EXPECT_EQ(d.CARPIM, Decimal::fromDouble(c.weight)) << c.name;
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(AccountAnalysisTest, FootersOfEachAccountsDocuments)
             if (d.CREFNO == account(c.title))
                 docs << d;
         const AgeingFooter f = ageingFooter(docs, analysis::Mar31);
-        EXPECT_DOUBLE_EQ(f.overdue, c.overdue) << c.title;
+        EXPECT_EQ(f.overdue, Decimal::fromDouble(c.overdue)) << c.title;
         EXPECT_EQ(f.averageDueDate, c.average) << c.title;
     }
     AgedDocument early, late;
@@ -268,12 +268,12 @@ TEST_F(AccountAnalysisTest, ForeignCurrencyRowsAreConvertedForTheAgeing)
               fin::row(dollar, analysis::Mar10, 100, 0, QStringLiteral("Açılış Fişi"), usd));
     const AccountAnalysisResult r = runAt(analysis::Mar31);
     ASSERT_EQ(r.accounts.size(), 5);
-    EXPECT_DOUBLE_EQ(r.accounts.last().BAKIYE, 3000);
+    EXPECT_EQ(r.accounts.last().BAKIYE, 3000);
     ASSERT_FALSE(r.documents.isEmpty());
     const AgedDocument& d = r.documents.last();
     EXPECT_EQ(d.CREFNO, dollar);
-    EXPECT_DOUBLE_EQ(d.TUTAR, 3000);
-    EXPECT_DOUBLE_EQ(d.BAKIYE, 3000);
+    EXPECT_EQ(d.TUTAR, 3000);
+    EXPECT_EQ(d.BAKIYE, 3000);
     EXPECT_EQ(d.GUN, 21);
 }
 

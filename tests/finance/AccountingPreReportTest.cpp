@@ -11,6 +11,7 @@
 #include "platform/DataGrid.h"
 #include "platform/MemTable.h"
 #include "platform/report/Report.h"
+#include "support/ExactRational.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -22,18 +23,29 @@ namespace {
 const QDate From(2026, 6, 1);
 const QDate To(2026, 6, 30);
 
+// A decimal written as C text.
+Decimal dec(const char* text)
+{
+    return *Decimal::fromCText(QString::fromLatin1(text));
+}
+
 struct Amounts
 {
-    double ara, iskonto, tutar, kdv, gtoplam;
+    const char *ara, *iskonto, *tutar, *kdv, *gtoplam;
 };
 
 void expectAmounts(const PreReportInvoice& i, const Amounts& a)
 {
-    EXPECT_DOUBLE_EQ(i.ARATOPLAM, a.ara);
-    EXPECT_DOUBLE_EQ(i.ISKONTO, a.iskonto);
-    EXPECT_DOUBLE_EQ(i.TUTAR, a.tutar);
-    EXPECT_DOUBLE_EQ(i.KDV, a.kdv);
-    EXPECT_DOUBLE_EQ(i.GTOPLAM(), a.gtoplam);
+    EXPECT_EQ(i.ARATOPLAM, dec(a.ara));
+    EXPECT_EQ(i.ISKONTO, dec(a.iskonto));
+    EXPECT_EQ(i.TUTAR, dec(a.tutar));
+    EXPECT_EQ(i.KDV, dec(a.kdv));
+    EXPECT_EQ(i.GTOPLAM(), dec(a.gtoplam));
+}
+
+PreReportLine line(const char* price, const char* quantity, const char* rate)
+{
+    return {dec(price), dec(quantity), dec(rate)};
 }
 
 TEST(InvoiceAmounts, FromTheLinesAndTheGeneralDiscount)
@@ -46,19 +58,90 @@ TEST(InvoiceAmounts, FromTheLinesAndTheGeneralDiscount)
         Amounts expected;
     };
     const QList<Case> cases{
-        {"two rates and 10 % off", {{50, 2, 18}, {100, 1, 8}}, 10, {200, 20, 180, 23.40, 203.40}},
-        {"no discount", {{25.125, 4, 18}}, 0, {100.50, 0, 100.50, 18.09, 118.59}},
+        {"two rates and 10 % off",
+         {line("50", "2", "18"), line("100", "1", "8")},
+         10,
+         {"200", "20", "180", "23.40", "203.40"}},
+        {"no discount",
+         {line("25.125", "4", "18")},
+         0,
+         {"100.50", "0", "100.50", "18.09", "118.59"}},
         {"a third off rounds each amount to the cent",
-         {{10, 1, 18}},
+         {line("10", "1", "18")},
          100.0 / 3,
-         {10, 3.33, 6.67, 1.20, 7.87}},
-        {"no lines", {}, 10, {0, 0, 0, 0, 0}},
+         {"10", "3.33", "6.67", "1.20", "7.87"}},
+        {"no lines", {}, 10, {"0", "0", "0", "0", "0"}},
+        // 0.5 x 2751.41 at 8 %: the subtotal 1375.705 is an exact half, so 1375.71 and a
+        // grand total of 1485.77 (binary products made it 1485.76).
+        {"an exact half of a kurus in the subtotal",
+         {line("2751.41", "0.5", "8")},
+         0,
+         {"1375.71", "0", "1375.71", "110.06", "1485.77"}},
+        // 0.1 x 0.15 at 10 %: 0.015 goes up to 0.02, its VAT 0.0015 to 0.00.
+        {"an exact half of a kurus from a tiny line",
+         {line("0.15", "0.1", "10")},
+         0,
+         {"0.02", "0", "0.02", "0", "0.02"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PreReportInvoice i;
-        computeInvoiceAmounts(i, c.lines, c.discount);
+        computeInvoiceAmounts(i, c.lines, percent5Of(c.discount));
         expectAmounts(i, c.expected);
+    }
+}
+
+// Each invoice of the pre-report has the totals of the invoice calculator for the same lines
+// and the same totals as exact rationals: the rows, the sums over them and the VAT position
+// never differ from the window by a kurus.
+TEST(InvoiceAmounts, EqualTheInvoiceCalculatorOverGeneratedInvoices)
+{
+    static const int rates[] = {0, 1, 8, 10, 18, 20};
+    QRandomGenerator rng(4460);
+    for (int n = 0; n < 10000; ++n) {
+        QList<PreReportLine> lines;
+        LineSums sums;
+        mpq_class s0 = 0, vat = 0;
+        const int count = static_cast<int>(rng.bounded(6));
+        for (int k = 0; k < count; ++k) {
+            // Prices of up to four decimals and quantities of two or three: the products are
+            // rounded to four decimals as the window's line amounts are.
+            const Decimal price = exact::randomDecimal(rng, 100'000'000, 4);
+            const Decimal quantity = exact::randomDecimal(rng, 1'000'000, 1 + int(rng.bounded(3)));
+            const Decimal rate = rates[rng.bounded(6)];
+            lines << PreReportLine{price, quantity, rate};
+            const Decimal amount = exact::roundedDecimal(exact::of(price) * exact::of(quantity), 4);
+            sums.add(amount, rate);
+            s0 += exact::of(amount);
+            vat += exact::of(amount) * exact::of(rate) / 100;
+        }
+        const Decimal percent =
+            rng.bounded(3) == 0 ? exact::randomDecimal(rng, 99'999, 3) : Decimal();
+        const Percent5 p5 = percent.units() * 10;
+        PreReportInvoice invoice;
+        computeInvoiceAmounts(invoice, lines, p5);
+
+        const DocumentSums calc = documentSums(sums.s0(), sums.s1(), p5);
+        SCOPED_TRACE(n);
+        ASSERT_EQ(invoice.ARATOPLAM, calc.subtotal);
+        ASSERT_EQ(invoice.KDV, calc.vat);
+        ASSERT_EQ(invoice.GTOPLAM(), calc.grand);
+
+        // The rule on exact rationals.
+        const mpq_class s1 = exact::of(exact::roundedDecimal(vat, 4));
+        const mpq_class share = exact::of(percent) / 100;
+        const Decimal subtotal = exact::roundedDecimal(s0, 2);
+        Decimal expectedVat = exact::roundedDecimal(s1, 2);
+        Decimal grand = exact::roundedDecimal(exact::of(subtotal) + exact::of(expectedVat), 2);
+        if (!percent.isZero()) {
+            const Decimal discount = exact::roundedDecimal(s0 * share, 4);
+            expectedVat = exact::roundedDecimal(s1 - s1 * share, 2);
+            grand = exact::roundedDecimal(s0 - exact::of(discount) + exact::of(expectedVat), 2);
+        }
+        ASSERT_EQ(invoice.ARATOPLAM, subtotal);
+        ASSERT_EQ(invoice.KDV, expectedVat);
+        ASSERT_EQ(invoice.GTOPLAM(), grand);
+        ASSERT_EQ(invoice.TUTAR + invoice.ISKONTO, invoice.ARATOPLAM);
     }
 }
 
@@ -71,15 +154,18 @@ protected:
         session().WorkDate = QDate(2026, 6, 15);
         setProgramFolder(builtProgramDir());
         const QString sale = QStringLiteral("Satış Faturası");
-        invoice(1, sale, "A", 1, QDate(2026, 6, 5), 10, {{50, 2, 18}, {100, 1, 8}});
+        invoice(1, sale, "A", 1, QDate(2026, 6, 5), 10,
+                {::line("50", "2", "18"), ::line("100", "1", "8")});
         invoice(2, QStringLiteral("Faturalaşmış Satış İrsaliyesi"), "B", 7, QDate(2026, 6, 10), 0,
-                {{25.125, 4, 18}});
-        invoice(3, sale, "C", 3, QDate(2026, 6, 20), -1, {{1000, 1, 18}});
-        invoice(4, sale, "A", 2, QDate(2026, 7, 1), 0, {{500, 1, 18}});
-        invoice(5, QStringLiteral("Satış İrsaliyesi"), "", 0, QDate(), 0, {{70, 1, 18}});
-        invoice(6, QStringLiteral("Alış Faturası"), "X", 5, QDate(2026, 6, 8), 5, {{20, 10, 8}});
+                {::line("25.125", "4", "18")});
+        invoice(3, sale, "C", 3, QDate(2026, 6, 20), -1, {::line("1000", "1", "18")});
+        invoice(4, sale, "A", 2, QDate(2026, 7, 1), 0, {::line("500", "1", "18")});
+        invoice(5, QStringLiteral("Satış İrsaliyesi"), "", 0, QDate(), 0,
+                {::line("70", "1", "18")});
+        invoice(6, QStringLiteral("Alış Faturası"), "X", 5, QDate(2026, 6, 8), 5,
+                {::line("20", "10", "8")});
         // A row of another document that happens to carry an invoice's key is no line of it.
-        line(3, QStringLiteral("Depo Çıkış Fişi"), {999, 1, 18});
+        line(3, QStringLiteral("Depo Çıkış Fişi"), ::line("999", "1", "18"));
         Query::run(t.tr(),
                    QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI) values (1, 'GENEL')"));
         Query::run(t.tr(), QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) values "
@@ -113,12 +199,15 @@ protected:
     }
     void line(int invoice, const QString& kind, const PreReportLine& l)
     {
-        Query::run(
-            t.tr(),
-            QStringLiteral("insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKREFNO, "
-                           "MIKTAR, BFIYAT, KDVORAN) values (gen_id(STKHAREKET_REFGEN, 1), "
-                           "'Ç', :T, :K, :M, :F, :V)"),
-            {{"T", kind}, {"K", invoice}, {"M", l.MIKTAR}, {"F", l.BFIYAT}, {"V", l.KDVORAN}});
+        Query::run(t.tr(),
+                   QStringLiteral("insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKREFNO, "
+                                  "MIKTAR, BFIYAT, KDVORAN) values (gen_id(STKHAREKET_REFGEN, 1), "
+                                  "'Ç', :T, :K, :M, :F, :V)"),
+                   {{"T", kind},
+                    {"K", invoice},
+                    {"M", l.MIKTAR.toVariant()},
+                    {"F", l.BFIYAT.toVariant()},
+                    {"V", l.KDVORAN.toVariant()}});
     }
     void accrual(const QDate& day, double amount, double vat, const QString& number)
     {
@@ -143,54 +232,54 @@ TEST_F(AccountingPreReportTest, InvoicesExpensesAndVatOfTheMonth)
     AccountingPreReport r(t.tr());
     const PreReportInvoices sales = r.invoices(InvoiceSide::Sales, From, To);
     ASSERT_EQ(sales.rows.size(), 3);
-    expectAmounts(sales.rows[0], {200, 20, 180, 23.40, 203.40});
-    expectAmounts(sales.rows[1], {100.50, 0, 100.50, 18.09, 118.59});
-    expectAmounts(sales.rows[2], {1000, 0, 1000, 180, 1180});
+    expectAmounts(sales.rows[0], {"200", "20", "180", "23.40", "203.40"});
+    expectAmounts(sales.rows[1], {"100.50", "0", "100.50", "18.09", "118.59"});
+    expectAmounts(sales.rows[2], {"1000", "0", "1000", "180", "1180"});
     EXPECT_EQ(sales.rows[0].CARI, QStringLiteral("MÜŞTERİ A.Ş."));
     EXPECT_EQ(sales.rows[1].FATSERI, QStringLiteral("B"));
     EXPECT_DOUBLE_EQ(sales.rows[1].FATNO, 7);
     EXPECT_EQ(sales.series, (QStringList{"A", "B", "C"}));
-    EXPECT_DOUBLE_EQ(sales.araToplam, 1300.50);
-    EXPECT_DOUBLE_EQ(sales.iskonto, 20);
-    EXPECT_DOUBLE_EQ(sales.tutar, 1280.50);
-    EXPECT_DOUBLE_EQ(sales.kdv, 221.49);
-    EXPECT_DOUBLE_EQ(sales.gToplam, 1501.99);
+    EXPECT_EQ(sales.araToplam, dec("1300.50"));
+    EXPECT_EQ(sales.iskonto, 20);
+    EXPECT_EQ(sales.tutar, dec("1280.50"));
+    EXPECT_EQ(sales.kdv, dec("221.49"));
+    EXPECT_EQ(sales.gToplam, dec("1501.99"));
 
     const PreReportInvoices chosen = r.invoices(InvoiceSide::Sales, From, To, {"A", "B"});
     ASSERT_EQ(chosen.rows.size(), 2);
-    EXPECT_DOUBLE_EQ(chosen.tutar, 280.50);
-    EXPECT_DOUBLE_EQ(chosen.kdv, 41.49);
+    EXPECT_EQ(chosen.tutar, dec("280.50"));
+    EXPECT_EQ(chosen.kdv, dec("41.49"));
 
     const PreReportInvoices purchases = r.invoices(InvoiceSide::Purchases, From, To);
     ASSERT_EQ(purchases.rows.size(), 1);
-    expectAmounts(purchases.rows[0], {200, 10, 190, 15.20, 205.20});
+    expectAmounts(purchases.rows[0], {"200", "10", "190", "15.20", "205.20"});
 
     const PreReportExpenses expenses = r.expenseInvoices(From, To);
     ASSERT_EQ(expenses.rows.size(), 2); // the VAT-only accrual listed, the plain one not
     EXPECT_EQ(expenses.rows[0].KALEM, QStringLiteral("KİRA"));
     EXPECT_EQ(expenses.rows[0].FATNO, QStringLiteral("F-1"));
-    EXPECT_DOUBLE_EQ(expenses.rows[0].ARATOPLAM(), 100);
-    EXPECT_DOUBLE_EQ(expenses.araToplam, 150);
-    EXPECT_DOUBLE_EQ(expenses.kdv, 27);
-    EXPECT_DOUBLE_EQ(expenses.gToplam, 177);
+    EXPECT_EQ(expenses.rows[0].ARATOPLAM(), 100);
+    EXPECT_EQ(expenses.araToplam, 150);
+    EXPECT_EQ(expenses.kdv, 27);
+    EXPECT_EQ(expenses.gToplam, 177);
 
     struct Case
     {
         const char* name;
         QStringList salesSeries;
-        VatPosition expected;
+        const char* expected[4];
     };
     const QList<Case> cases{
-        {"every series", {}, {1280.50, 221.49, 42.20, 179.29}},
-        {"sales of A and B only", {"A", "B"}, {280.50, 41.49, 42.20, -0.71}},
+        {"every series", {}, {"1280.50", "221.49", "42.20", "179.29"}},
+        {"sales of A and B only", {"A", "B"}, {"280.50", "41.49", "42.20", "-0.71"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const VatPosition v = r.vatPosition(From, To, c.salesSeries, {});
-        EXPECT_DOUBLE_EQ(v.salesTotal, c.expected.salesTotal);
-        EXPECT_DOUBLE_EQ(v.vatCharged, c.expected.vatCharged);
-        EXPECT_DOUBLE_EQ(v.vatDeductible, c.expected.vatDeductible);
-        EXPECT_DOUBLE_EQ(v.vatOfPeriod, c.expected.vatOfPeriod);
+        EXPECT_EQ(v.salesTotal, dec(c.expected[0]));
+        EXPECT_EQ(v.vatCharged, dec(c.expected[1]));
+        EXPECT_EQ(v.vatDeductible, dec(c.expected[2]));
+        EXPECT_EQ(v.vatOfPeriod, dec(c.expected[3]));
     }
 }
 

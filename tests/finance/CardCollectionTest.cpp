@@ -19,9 +19,9 @@ const QDate Day(2026, 6, 1);
 struct CommissionCase
 {
     const char* name;
-    double amount;
-    double rate;
-    double net;
+    const char* amount;
+    const char* rate;
+    const char* net;
 };
 
 void PrintTo(const CommissionCase& c, std::ostream* os)
@@ -36,20 +36,23 @@ class CommissionTest : public ::testing::TestWithParam<CommissionCase>
 TEST_P(CommissionTest, BankPaysTheAmountLessTheCommissionInHundredths)
 {
     const CommissionCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(netOfCommission(c.amount, c.rate), c.net);
+    const auto dec = [](const char* text) {
+        return *Decimal::fromCText(QString::fromLatin1(text));
+    };
+    EXPECT_EQ(netOfCommission(dec(c.amount), dec(c.rate)), dec(c.net));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommissionTest,
-    ::testing::Values(CommissionCase{"SingleAt2_50", 1000.00, 2.50, 975.00},
-                      CommissionCase{"NoCommission", 123.45, 0, 123.45},
-                      CommissionCase{"FractionRoundsToNearest", 333.33, 1.75, 327.50},
-                      CommissionCase{"HalfCentGoesUp", 0.01, 50, 0.01},
-                      CommissionCase{"JustBelowHalfGoesDown", 10.01, 0.05, 10.00},
-                      CommissionCase{"WholeAmountAsCommission", 80, 100, 0},
-                      CommissionCase{"LargeAmount", 1234567.89, 3.99, 1185308.63},
-                      CommissionCase{"ExactHalfAt2_35GoesUp", 10.00, 2.35, 9.77},
-                      CommissionCase{"ExactHalfAt0_20GoesUp", 2.50, 0.20, 2.50}),
+    ::testing::Values(CommissionCase{"SingleAt2_50", "1000.00", "2.50", "975.00"},
+                      CommissionCase{"NoCommission", "123.45", "0", "123.45"},
+                      CommissionCase{"FractionRoundsToNearest", "333.33", "1.75", "327.50"},
+                      CommissionCase{"HalfCentGoesUp", "0.01", "50", "0.01"},
+                      CommissionCase{"JustBelowHalfGoesDown", "10.01", "0.05", "10.00"},
+                      CommissionCase{"WholeAmountAsCommission", "80", "100", "0"},
+                      CommissionCase{"LargeAmount", "1234567.89", "3.99", "1185308.63"},
+                      CommissionCase{"ExactHalfAt2_35GoesUp", "10.00", "2.35", "9.77"},
+                      CommissionCase{"ExactHalfAt0_20GoesUp", "2.50", "0.20", "2.50"}),
     [](const ::testing::TestParamInfo<CommissionCase>& i) { return std::string(i.param.name); });
 
 // Against exact rationals: amount x (100 - rate) / 100 rounded once, an exact half up.
@@ -60,10 +63,9 @@ TEST(Commission, AgreesWithExactArithmeticOverGeneratedCollections)
         const Decimal amount = exact::randomDecimal(rng, 99999999, 2);
         const Decimal rate = exact::randomDecimal(rng, 1000, 2);
         const mpq_class net = exact::of(amount) * (100 - exact::of(rate)) / 100;
-        ASSERT_EQ(Decimal::fromDouble(netOfCommission(amount.toDouble(), rate.toDouble())),
-                  exact::roundedDecimal(net, 2))
+        ASSERT_EQ(netOfCommission(amount, rate), exact::roundedDecimal(net, 2))
             << amount.toCText().toStdString() << " at " << rate.toCText().toStdString();
-        ASSERT_EQ(Decimal::fromDouble(commissionOf(amount.toDouble(), rate.toDouble())),
+        ASSERT_EQ(commissionOf(amount, rate),
                   exact::roundedDecimal(exact::of(amount) * exact::of(rate) / 100, 4));
     }
 }
@@ -81,7 +83,7 @@ protected:
         rates[1].ORAN = 4.00; // 3 instalments
         return pos.save(m, rates);
     }
-    CardCollection collection(int machineRefNo, const QString& instalment, double amount)
+    CardCollection collection(int machineRefNo, const QString& instalment, const Decimal& amount)
     {
         CardCollection c;
         c.TARIH = Day;
@@ -112,7 +114,7 @@ TEST_F(CardCollectionTest, PostsTheCustomerCreditAndTheBankDebitNetOfCommission)
     const int key = posting.save(collection(m, singlePaymentText(), 1000));
     const auto stored = posting.load(key);
     ASSERT_TRUE(stored);
-    EXPECT_DOUBLE_EQ(stored->KOMORANI, 2.50);
+    EXPECT_EQ(stored->KOMORANI, Decimal::fromHundredths(250));
 
     const auto ledger = rows(key);
     ASSERT_EQ(ledger.size(), 2);
@@ -134,7 +136,7 @@ TEST_F(CardCollectionTest, InstalmentsTakeTheirRateAndSavingAgainReplacesBothRow
     const int m = machine(QStringLiteral("POS"), bank, 2.50, 0);
     CardCollection c = collection(m, QStringLiteral("3"), 500);
     c.REFNO = posting.save(c);
-    EXPECT_DOUBLE_EQ(posting.load(c.REFNO)->KOMORANI, 4.00);
+    EXPECT_EQ(posting.load(c.REFNO)->KOMORANI, 4);
     EXPECT_DOUBLE_EQ(rows(c.REFNO)[1].BORC, 480);
 
     c.TUTAR = 200;
@@ -215,7 +217,7 @@ TEST_F(CardCollectionTest, PointOfSaleIsStampedAndLimitsTheListInTheQuery)
     ASSERT_EQ(own.size(), 1);
     EXPECT_EQ(own[0].collection.REFNO, atPoint);
     EXPECT_EQ(own[0].UNVANI, QStringLiteral("ALICI A.Ş."));
-    EXPECT_DOUBLE_EQ(own[0].KOMISYON, 2);
+    EXPECT_EQ(own[0].KOMISYON, 2);
 }
 
 TEST_F(CardCollectionTest, NewMachineSavesItsDefaultRatesUnderItsNewKey)

@@ -84,7 +84,7 @@ TEST_F(CariRapWindowTest, TheAmountBoxServesOnlyBigOrSmall)
     EXPECT_FALSE(w.amountEdit()->isEnabled());
     w.setSize(AccountAnalysisCriteria::Size::AtLeast, 300);
     EXPECT_TRUE(w.amountEdit()->isEnabled());
-    EXPECT_DOUBLE_EQ(w.criteria().amount, 300);
+    EXPECT_EQ(w.criteria().amount, 300);
     w.list();
     EXPECT_EQ(w.accounts().recordCount(), 2);
     w.setSize(AccountAnalysisCriteria::Size::Any, 0);

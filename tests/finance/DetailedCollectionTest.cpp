@@ -40,8 +40,8 @@ struct Expected
 struct AllocationCase
 {
     const char* name;
-    QList<double> open; // the account's unpaid instalments, by due date
-    double cash;
+    QList<Decimal> open; // the account's unpaid instalments, by due date
+    Decimal cash;
     QList<double> cheques;
     QList<Expected> after; // every instalment by due date, then by key
 };
@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override { resetSession(); }
 
-    void openInstalments(const QList<double>& amounts)
+    void openInstalments(const QList<Decimal>& amounts)
     {
         QList<PlanRow> plan;
         for (int i = 0; i < amounts.size(); ++i)
@@ -71,7 +71,7 @@ protected:
         s.CARIREFNO = customer;
         store.saveSale(s, plan);
     }
-    DetailedCollection collection(double cash, const QList<double>& cheques = {})
+    DetailedCollection collection(const Decimal& cash, const QList<double>& cheques = {})
     {
         DetailedCollection c;
         c.cariRefNo = customer;

@@ -2,6 +2,7 @@
 // figure is the exact value rounded once, whatever binary arithmetic would have made of it.
 #include "core/Rounding.h"
 #include "finance/AccountAnalysis.h"
+#include "finance/IncomeStatement.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerRates.h"
 #include "finance/VoucherPosting.h"
@@ -81,7 +82,7 @@ const QDate AnalysisDay(2026, 3, 31);
 AgedDocument agedDocument(qint64 openHundredths, const QDate& due)
 {
     AgedDocument d;
-    d.BAKIYE = openHundredths / 100.0;
+    d.BAKIYE = Decimal::fromHundredths(openHundredths);
     d.VADETAR = due;
     calculateAgeing(d, AnalysisDay);
     return d;
@@ -143,8 +144,7 @@ TEST(VoucherTotalsExact, BalancedGeneratedVouchersTotalExactlyAndPass)
         v.TARIH = QDate(2026, 5, 4);
         mpq_class debit = 0, credit = 0;
         const auto typed = [](const Decimal& d) {
-            return Decimal::parse(d.toCText(2).replace(QLatin1Char('.'), QLatin1Char(',')))
-                ->toDouble();
+            return *Decimal::parse(d.toCText(2).replace(QLatin1Char('.'), QLatin1Char(',')));
         };
         for (int k = 1 + int(rng.bounded(6)); k > 0; --k) {
             VoucherLine l;
@@ -173,6 +173,73 @@ TEST(VoucherTotalsExact, BalancedGeneratedVouchersTotalExactlyAndPass)
         ASSERT_EQ(v.debitTotal(), exact::roundHalfUp(debit, 2)) << "case " << i;
         ASSERT_EQ(v.creditTotal(), exact::roundHalfUp(credit, 2)) << "case " << i;
         ASSERT_FALSE(VoucherPosting::check(v).has_value()) << "case " << i;
+    }
+}
+
+struct IncomeCase
+{
+    const char* name;
+    const char* gain;
+    const char* expenses;
+    const char* gross;
+    const char* profit;
+    const char* ratio; // nullptr: none
+};
+
+void PrintTo(const IncomeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Decimal dec(const char* text)
+{
+    return *Decimal::fromCText(QString::fromLatin1(text));
+}
+
+class IncomeStatementCases : public ::testing::TestWithParam<IncomeCase>
+{
+};
+
+TEST_P(IncomeStatementCases, OperatingProfitAndRatioFromExactValues)
+{
+    const IncomeCase& c = GetParam();
+    SalesProfitSums sales;
+    sales.invoiceAmount = dec(c.gross);
+    sales.gain = dec(c.gain);
+    const IncomeStatementFigures f = incomeStatement(sales, dec(c.expenses));
+    EXPECT_EQ(f.operatingProfit, dec(c.profit));
+    ASSERT_EQ(f.ratio.has_value(), c.ratio != nullptr);
+    if (c.ratio)
+        EXPECT_EQ(*f.ratio, dec(c.ratio));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, IncomeStatementCases,
+    ::testing::Values(
+        // 100.005 in binary is 100.00499…: rounding the binary product gave 100.00.
+        IncomeCase{"ExactHalfOfAKurusGoesUp", "100.005", "0", "1000", "100.01", "10.0010"},
+        IncomeCase{"NegativeExactHalfGoesUp", "0", "100.005", "1000", "-100.00", "-10"},
+        IncomeCase{"RatioRoundedOnceToFourDecimals", "1", "0", "3", "1", "33.3333"},
+        IncomeCase{"NoSalesNoRatio", "0", "1000", "0", "-1000", nullptr}),
+    [](const ::testing::TestParamInfo<IncomeCase>& info) { return std::string(info.param.name); });
+
+TEST(IncomeStatement, MatchesExactRationalsOverGeneratedPeriods)
+{
+    QRandomGenerator rng(4463);
+    for (int i = 0; i < 20000; ++i) {
+        SalesProfitSums sales;
+        sales.invoiceAmount = exact::randomDecimal(rng, 100'000'000'000, 4, true);
+        sales.gain = exact::randomDecimal(rng, 100'000'000'000, 4, true);
+        const Decimal expenses = exact::randomDecimal(rng, 100'000'000'000, 4);
+        const IncomeStatementFigures f = incomeStatement(sales, expenses);
+        const Decimal profit =
+            exact::roundedDecimal(exact::of(sales.gain) - exact::of(expenses), 2);
+        ASSERT_EQ(f.operatingProfit, profit) << "case " << i;
+        ASSERT_EQ(f.ratio.has_value(), sales.invoiceAmount.sign() > 0) << "case " << i;
+        if (f.ratio)
+            ASSERT_EQ(*f.ratio, exact::roundedDecimal(
+                                    exact::of(profit) * 100 / exact::of(sales.invoiceAmount), 4))
+                << "case " << i;
     }
 }
 

@@ -74,7 +74,7 @@ TEST_F(FinanceDocumentWindowsTest, DebitVoucherIsTypedSavedChangedAndDeleted)
     w->setSeries(QStringLiteral("d"));
     EXPECT_EQ(w->numberEdit()->text(), QStringLiteral("1"));
     w->setLine(0, a, QStringLiteral("masraf"), 100, 0);
-    w->setLine(1, b, {}, 50.5, 0);
+    w->setLine(1, b, {}, Decimal::fromHundredths(5050), 0);
     EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("150,50"));
     EXPECT_EQ(w->grid()->rowCount(), 3); // an empty row waits for the next line
     ASSERT_TRUE(w->save());
@@ -107,7 +107,7 @@ TEST_F(FinanceDocumentWindowsTest, VoucherRefusalsAndTheEditRestriction)
     EXPECT_FALSE(w->save());
     EXPECT_EQ(box.last().Msg, QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"));
     w->setLine(0, a, {}, 100, 0);
-    w->setLine(1, b, {}, 0, 99.99);
+    w->setLine(1, b, {}, 0, Decimal::fromHundredths(9999));
     EXPECT_FALSE(w->save());
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"));
@@ -175,12 +175,12 @@ TEST_F(FinanceDocumentWindowsTest, GivingUpAnEditShowsTheStoredDocumentAgain)
     ASSERT_TRUE(k->save());
     k->setAmount(300);
     k->cancelEdit();
-    EXPECT_DOUBLE_EQ(k->collection().TUTAR, 100);
+    EXPECT_EQ(k->collection().TUTAR, 100);
     k->newCollection();
     k->setAmount(5);
     k->cancelEdit(); // never saved: a new collection
     EXPECT_EQ(k->collection().REFNO, 0);
-    EXPECT_DOUBLE_EQ(k->collection().TUTAR, 0);
+    EXPECT_EQ(k->collection().TUTAR, 0);
 }
 
 TEST_F(FinanceDocumentWindowsTest, PosWindowNeedsABankAndGivesTerminalsTheirDefaultRates)
@@ -393,7 +393,7 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionWindowFollowsTheTerminalAndSave
     w->setAmount(1000);
     ASSERT_TRUE(w->save());
     EXPECT_EQ(box.texts(), QStringList{Saved});
-    EXPECT_DOUBLE_EQ(w->collection().KOMORANI, 4);
+    EXPECT_EQ(w->collection().KOMORANI, 4);
     EXPECT_EQ(count("select count(*) from CARIHAREKET where EVRAKTIPI = 'K.K. ile Tahsilat'"), 2);
     EXPECT_EQ(
         Query::scalar(t.tr(), "select BORC from CARIHAREKET where CARIREFNO = :B", {{"B", bank}})
@@ -476,7 +476,7 @@ TEST_F(FinanceDocumentWindowsTest, TheCollectionListGroupsWithSumsUnderEachGroup
     int last = 0;
     // The list orders by date first: the later collection of ALICI comes second.
     for (const auto& [account, amount, day] :
-         {std::tuple{a, 100.0, Day}, {b, 40.0, Day}, {a, 50.0, Day.addDays(1)}}) {
+         {std::tuple{a, 100, Day}, {b, 40, Day}, {a, 50, Day.addDays(1)}}) {
         CardCollection c;
         c.TARIH = day;
         c.CARIREFNO = account;

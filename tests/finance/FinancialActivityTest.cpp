@@ -24,7 +24,7 @@ TEST(FinancialActivityClass, EachKindFallsIntoItsGroupAndSettlement)
     struct Case
     {
         QString kind;
-        double debit;
+        Decimal debit;
         int account;
         const char* grup;
         const char* altgrp;
@@ -51,7 +51,7 @@ TEST(FinancialActivityClass, EachKindFallsIntoItsGroupAndSettlement)
         {AcilisFisi, 0, 5, "Tahsilatlar", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind.toStdString() + " debit " + std::to_string(c.debit));
+        SCOPED_TRACE(c.kind.toStdString() + " debit " + c.debit.toCText().toStdString());
         const ActivityClass got = classifyActivity(c.kind, c.debit, c.account);
         EXPECT_EQ(got.GRUP, QString::fromUtf8(c.grup));
         EXPECT_EQ(got.ALTGRP, QString::fromUtf8(c.altgrp));
@@ -118,13 +118,13 @@ TEST_F(FinancialActivityTest, RowsAndSumsOfTheDay)
 {
     const QList<ActivityRow> rows = FinancialActivity(t.tr()).ledgerRows(Day, Day);
     ASSERT_EQ(rows.size(), 9); // the bank's "Çek Tahsilatı Borç" and the next day's row left out
-    QMap<QString, QPair<double, double>> sums;
+    QMap<QString, QPair<Decimal, Decimal>> sums;
     for (const ActivityRow& r : rows) {
         EXPECT_NE(r.EVRAKTIPI, LedgerKind::CekTahsilatiBorc);
         sums[r.GRUP + QStringLiteral("/") + r.ALTGRP].first += r.BORC;
         sums[r.GRUP + QStringLiteral("/") + r.ALTGRP].second += r.ALACAK;
     }
-    const QMap<QString, QPair<double, double>> expected{
+    const QMap<QString, QPair<Decimal, Decimal>> expected{
         {QStringLiteral("Tahsilatlar/Nakit Tah."), {0, 1000}},
         {QStringLiteral("Tahsilatlar/Kredi Kartı"), {0, 500}},
         {QStringLiteral("Tahsilatlar/Banka Tah.(Çek/Sen. Kar.)"), {0, 700}},
@@ -144,7 +144,7 @@ TEST_F(FinancialActivityTest, RowsAndSumsOfTheDay)
         FinancialActivity(t.tr()).expensePayments(Day.addDays(-1), Day);
     ASSERT_EQ(paid.size(), 2);
     EXPECT_EQ(paid[0].KALEMADI, QStringLiteral("ELEKTRİK"));
-    EXPECT_DOUBLE_EQ(paid[0].ODTUTAR, 80);
+    EXPECT_EQ(paid[0].ODTUTAR, 80);
     EXPECT_EQ(paid[1].GRUPADI, QStringLiteral("GENEL"));
     EXPECT_EQ(paid[1].ACK, QStringLiteral("mayıs"));
     EXPECT_TRUE(FinancialActivity(t.tr()).ledgerRows(QDate(), Day).isEmpty());

@@ -4,6 +4,7 @@
 // detailed collection window, which writes nothing until "Tahsil Et" and keeps its entries
 // when that fails.
 #include "finance/TakTahUn.h"
+#include "platform/EnterEdits.h"
 
 #include "FinanceBuilders.h"
 #include "core/ProgramFolder.h"
@@ -43,7 +44,7 @@ protected:
         resetSession();
     }
     // A sale of the customer with these instalments, due 45, 15 days before and 15 after work.
-    int sale(const QList<double>& amounts, double rate = 3)
+    int sale(const QList<Decimal>& amounts, const Decimal& rate = 3)
     {
         QList<PlanRow> plan;
         for (int i = 0; i < amounts.size(); ++i)
@@ -77,10 +78,10 @@ TEST_F(InstalmentCollectionWindowTest, CollectsInDueOrderWithTheLateFeeAndSplits
     auto w = window();
     ASSERT_EQ(w->list()->recordCount(), 2);
     EXPECT_EQ(w->selectedRow(), 0);
-    EXPECT_DOUBLE_EQ(w->rate(), 3); // the sale's rate
+    EXPECT_EQ(w->rate(), 3); // the sale's rate
     EXPECT_EQ(w->figures().daysOverdue, 45);
-    EXPECT_DOUBLE_EQ(w->figures().lateFee, 45);
-    EXPECT_DOUBLE_EQ(w->figures().due, 1045);
+    EXPECT_EQ(w->figures().lateFee, 45);
+    EXPECT_EQ(w->figures().due, 1045);
 
     // The second before the first: refused, and the first is selected.
     w->selectRow(1);
@@ -98,9 +99,9 @@ TEST_F(InstalmentCollectionWindowTest, CollectsInDueOrderWithTheLateFeeAndSplits
     EXPECT_EQ(box.texts().last(), QStringLiteral("TAHSİLAT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     const auto all = store.accountInstalments(customer, false);
     ASSERT_EQ(all.size(), 3);
-    EXPECT_DOUBLE_EQ(all[0].TUTAR, 600);
+    EXPECT_EQ(all[0].TUTAR, 600);
     EXPECT_EQ(all[0].DURUMU, paid());
-    EXPECT_DOUBLE_EQ(all[2].TUTAR, 445); // the rest, due on the collection day
+    EXPECT_EQ(all[2].TUTAR, 445); // the rest, due on the collection day
     EXPECT_EQ(all[2].TARIH, Work);
     EXPECT_EQ(all[2].DURUMU, unpaid());
     EXPECT_FALSE(w->collectButton()->isEnabled()); // the paid one stays selected

@@ -42,7 +42,7 @@ protected:
         in.saleDate = SaleDay;
         return buildPlan(in);
     }
-    InstalmentSale sale(double amount, double down, int count)
+    InstalmentSale sale(const Decimal& amount, const Decimal& down, int count)
     {
         InstalmentSale s;
         s.TARIH = SaleDay;
@@ -86,10 +86,10 @@ TEST_F(InstalmentStoreTest, SaleWritesThePlanAndOneDownPaymentRowInTheBaseCurren
     const auto rows = store.saleInstalments(key);
     ASSERT_EQ(rows.size(), 3);
     for (const Instalment& r : rows) {
-        EXPECT_DOUBLE_EQ(r.TUTAR, 300);
+        EXPECT_EQ(r.TUTAR, 300);
         EXPECT_EQ(r.DURUMU, unpaid());
         EXPECT_EQ(r.CARREFNO, customer);
-        EXPECT_DOUBLE_EQ(r.TAHTUTARI, 0);
+        EXPECT_EQ(r.TAHTUTARI, 0);
     }
     const auto down = downPayment(key);
     ASSERT_EQ(down.size(), 1);
@@ -133,7 +133,7 @@ TEST_F(InstalmentStoreTest, ASaleWithACollectionKeepsItsInstalmentsAndRefusesAno
     } catch (const InstalmentRefusal& r) {
         EXPECT_EQ(r.message(), paidInstalmentsMessage());
     }
-    EXPECT_DOUBLE_EQ(store.loadSale(key)->PESTUTARI, 0);
+    EXPECT_EQ(store.loadSale(key)->PESTUTARI, 0);
     EXPECT_TRUE(downPayment(key).isEmpty());
 
     // The stored plan as it stands saves the header and keeps the keys and collections.
@@ -144,7 +144,7 @@ TEST_F(InstalmentStoreTest, ASaleWithACollectionKeepsItsInstalmentsAndRefusesAno
     rate.REFNO = key;
     rate.VADEORANI = 5;
     store.saveSale(rate, same);
-    EXPECT_DOUBLE_EQ(store.loadSale(key)->VADEORANI, 5);
+    EXPECT_EQ(store.loadSale(key)->VADEORANI, 5);
     const auto after = store.saleInstalments(key);
     ASSERT_EQ(after.size(), paidRows.size());
     for (int i = 0; i < after.size(); ++i) {
@@ -171,11 +171,11 @@ TEST_F(InstalmentStoreTest, DeleteIsRefusedWhileAnInstalmentIsPaidAndTakesEveryt
 struct CollectCase
 {
     const char* name;
-    double amount; // collected
-    double due;    // with the late fee
+    Decimal amount; // collected
+    Decimal due;    // with the late fee
     QDate date;
     bool refused;
-    QList<double> amounts; // the sale's instalments afterwards, by due date
+    QList<Decimal> amounts; // the sale's instalments afterwards, by due date
     QList<QString> states;
     QDate restDate; // the split-off rest's date
 };
@@ -207,7 +207,7 @@ TEST_P(InstalmentCollectTest, CollectsSplitsOrRefuses)
     ASSERT_EQ(rows.size(), c.amounts.size());
     for (int i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_DOUBLE_EQ(rows[i].TUTAR, c.amounts[i]);
+        EXPECT_EQ(rows[i].TUTAR, c.amounts[i]);
         EXPECT_EQ(rows[i].DURUMU, c.states[i]);
     }
     if (c.restDate.isValid()) {
@@ -219,11 +219,11 @@ TEST_P(InstalmentCollectTest, CollectsSplitsOrRefuses)
         return;
     }
     ASSERT_EQ(ledger.size(), 1);
-    EXPECT_DOUBLE_EQ(ledger[0].ALACAK, c.amount);
+    EXPECT_EQ(Decimal::fromDouble(ledger[0].ALACAK), c.amount);
     EXPECT_EQ(ledger[0].EVRAKTARIHI, c.date);
     EXPECT_EQ(ledger[0].ACK, QStringLiteral("1.000,00 Tut. Satış Taksidi"));
     EXPECT_EQ(ledger[0].DVZREFNO, tl);
-    EXPECT_DOUBLE_EQ(rows[0].TAHTUTARI, c.amount);
+    EXPECT_EQ(rows[0].TAHTUTARI, c.amount);
     EXPECT_EQ(rows[0].TAHTIPI, QStringLiteral("Nakit"));
 }
 
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {QStringLiteral("Ödendi"), QStringLiteral("Ödenmedi")},
                                   QDate(2026, 4, 17)},
                       CollectCase{"MoreThanDueIsRefused",
-                                  1045.01,
+                                  Decimal::fromHundredths(104501),
                                   1045,
                                   QDate(2026, 6, 1),
                                   true,
@@ -271,15 +271,15 @@ TEST_F(InstalmentStoreTest, LateFeeOfAnOverdueInstalmentFollowsTheRateAndTheWork
     t.DURUMU = unpaid();
     const CollectionFigures f = collectionFigures(t, 3, session().WorkDate);
     EXPECT_EQ(f.daysOverdue, 45);
-    EXPECT_DOUBLE_EQ(f.lateFee, 45);
-    EXPECT_DOUBLE_EQ(f.due, 1045);
+    EXPECT_EQ(f.lateFee, 45);
+    EXPECT_EQ(f.due, 1045);
     EXPECT_EQ(f.collectionDate, session().WorkDate);
     t.DURUMU = paid();
     t.TAHTUTARI = 1045;
     t.TAHTARIHI = QDate(2026, 5, 2);
     const CollectionFigures p = collectionFigures(t, 3, session().WorkDate);
-    EXPECT_DOUBLE_EQ(p.lateFee, 0);
-    EXPECT_DOUBLE_EQ(p.toCollect, 1045);
+    EXPECT_EQ(p.lateFee, 0);
+    EXPECT_EQ(p.toCollect, 1045);
     EXPECT_EQ(p.collectionDate, QDate(2026, 5, 2));
 }
 
@@ -291,8 +291,8 @@ TEST_F(InstalmentStoreTest, CancelLeavesTheCollectedAmountUnpaidAndRefusesADocum
     store.cancelCollection(first);
     const auto t1 = store.loadInstalment(first);
     EXPECT_EQ(t1->DURUMU, unpaid());
-    EXPECT_DOUBLE_EQ(t1->TUTAR, 1045); // not restored
-    EXPECT_DOUBLE_EQ(t1->TAHTUTARI, 0);
+    EXPECT_EQ(t1->TUTAR, 1045); // not restored
+    EXPECT_EQ(t1->TAHTUTARI, 0);
     EXPECT_FALSE(t1->TAHTARIHI.isValid());
     EXPECT_TRUE(t1->TAHTIPI.isEmpty());
     EXPECT_TRUE(LedgerWriter(t.tr()).documentRows(first, LedgerKind::TaksitTahsilati).isEmpty());
@@ -336,7 +336,7 @@ TEST_F(InstalmentStoreTest, DocumentsThatPaidInstalmentsResetThemOnDeleteAndKeep
     auto r0 = store.loadInstalment(rows[0].REFNO);
     EXPECT_EQ(r0->DURUMU, unpaid());
     EXPECT_EQ(r0->EVRAKREFNO, 0);
-    EXPECT_DOUBLE_EQ(r0->TAHTUTARI, 0);
+    EXPECT_EQ(r0->TAHTUTARI, 0);
     EXPECT_FALSE(r0->TAHTARIHI.isValid());
 
     // A card collection saved again, then deleted.
@@ -370,7 +370,7 @@ TEST_F(InstalmentStoreTest, DocumentsThatPaidInstalmentsResetThemOnDeleteAndKeep
     EXPECT_EQ(r1->DURUMU, paid());
     EXPECT_EQ(r1->EVRAKREFNO, newRow);
     EXPECT_EQ(r1->TAHTIPI, QStringLiteral("Kredi Kartı"));
-    EXPECT_DOUBLE_EQ(r1->TAHTUTARI, 100);
+    EXPECT_EQ(r1->TAHTUTARI, 100);
 
     cards.remove(c.REFNO);
     r1 = store.loadInstalment(rows[1].REFNO);

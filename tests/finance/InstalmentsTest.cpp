@@ -2,6 +2,8 @@
 // cent, the remainder on the last row), the late fee, and one amount spread over open
 // instalments.
 #include "finance/Instalments.h"
+
+#include "finance/InstalmentStore.h"
 #include "support/ExactRational.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +143,7 @@ struct FeeCase
 {
     const char* name;
     qint64 amount;
-    double rate;
+    const char* rate;
     int days;
     qint64 fee;
 };
@@ -158,16 +160,16 @@ class LateFeeTest : public ::testing::TestWithParam<FeeCase>
 TEST_P(LateFeeTest, MonthlyRateSpreadOverThirtyDayMonths)
 {
     const FeeCase& c = GetParam();
-    EXPECT_EQ(lateFee(c.amount, c.rate, c.days), c.fee);
+    EXPECT_EQ(lateFee(c.amount, *Decimal::fromCText(QString::fromLatin1(c.rate)), c.days), c.fee);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LateFeeTest,
-                         ::testing::Values(FeeCase{"FortyFiveDaysAtThree", 100000, 3, 45, 4500},
-                                           FeeCase{"NotOverdue", 100000, 3, 0, 0},
-                                           FeeCase{"LessThanHalfACentIsNone", 100, 1.5, 1, 0},
-                                           FeeCase{"OneDayAtTen", 33333, 10, 1, 111},
-                                           FeeCase{"NoRate", 100000, 0, 90, 0},
-                                           FeeCase{"ExactHalfGoesUp", 242025, 6, 170, 82289}),
+                         ::testing::Values(FeeCase{"FortyFiveDaysAtThree", 100000, "3", 45, 4500},
+                                           FeeCase{"NotOverdue", 100000, "3", 0, 0},
+                                           FeeCase{"LessThanHalfACentIsNone", 100, "1.5", 1, 0},
+                                           FeeCase{"OneDayAtTen", 33333, "10", 1, 111},
+                                           FeeCase{"NoRate", 100000, "0", 90, 0},
+                                           FeeCase{"ExactHalfGoesUp", 242025, "6", 170, 82289}),
                          [](const ::testing::TestParamInfo<FeeCase>& i) {
                              return std::string(i.param.name);
                          });
@@ -245,7 +247,45 @@ TEST(LateFee, AgreesWithExactArithmeticOverGeneratedInstalments)
         const Decimal rate = exact::randomDecimal(rng, 1000, 2);
         const int days = static_cast<int>(rng.bounded(720)) + 1;
         const mpq_class fee = exact::scaled(amount, 2) * exact::of(rate) / 100 / 30 * days;
-        ASSERT_EQ(lateFee(amount, rate.toDouble(), days), exact::roundHalfUp(fee, 2))
+        ASSERT_EQ(lateFee(amount, rate, days), exact::roundHalfUp(fee, 2))
             << amount << " at " << rate.toCText().toStdString() << " for " << days;
+    }
+}
+
+// Plans of generated sales against exact rationals: each instalment is (amount - down
+// payment) / count cut toward zero to the cent, the last one takes the rest, and the
+// instalments as the store writes them add up exactly to the amount less the down payment.
+TEST(PaymentPlan, AddsUpExactlyOverGeneratedSales)
+{
+    QRandomGenerator rng(4462);
+    for (int n = 0; n < 10000; ++n) {
+        const Decimal amount =
+            exact::randomDecimal(rng, 10'000'000'000, 2) + Decimal::fromUnits(100);
+        const Decimal down =
+            rng.bounded(3) == 0
+                ? Decimal()
+                : Decimal::fromHundredths(qint64(rng.bounded(quint64(amount.scaled(2)))));
+        const int count = 1 + int(rng.bounded(60));
+        PlanInput in =
+            plan(toCents(amount), toCents(down), count, int(rng.bounded(2)), 30, d(2026, 1, 31));
+        const QList<PlanRow> rows = buildPlan(in);
+        SCOPED_TRACE(amount.toCText().toStdString() + " less " + down.toCText().toStdString() +
+                     " in " + std::to_string(count));
+        ASSERT_EQ(rows.size(), count);
+
+        const mpq_class spread = exact::of(amount) - exact::of(down);
+        mpz_class eachCents;
+        const mpq_class perRow = spread * 100 / count;
+        mpz_tdiv_q(eachCents.get_mpz_t(), perRow.get_num_mpz_t(), perRow.get_den_mpz_t());
+        const qint64 each = std::stoll(eachCents.get_str());
+        Decimal written;
+        for (int i = 0; i < count; ++i) {
+            if (i + 1 < count)
+                ASSERT_EQ(rows[i].TAKSIT, each);
+            written += fromCents(rows[i].TAKSIT);
+        }
+        ASSERT_EQ(exact::of(fromCents(rows.last().TAKSIT)),
+                  spread - mpq_class(eachCents * (count - 1)) / 100);
+        ASSERT_EQ(written, amount - down);
     }
 }

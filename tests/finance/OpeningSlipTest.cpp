@@ -17,7 +17,7 @@ namespace {
 
 struct TipiCase
 {
-    double borc, alacak;
+    Decimal borc, alacak;
     const char* tipi;
 };
 
@@ -26,7 +26,7 @@ TEST(OpeningSlipTipi, FollowsTheAmountsACreditWinning)
     const TipiCase cases[] = {{150, 0, "B"}, {0, 20, "A"}, {10, 20, "A"}, {0, 0, ""}};
     for (const TipiCase& c : cases)
         EXPECT_EQ(openingslip::tipiFor(c.borc, c.alacak), QString::fromLatin1(c.tipi))
-            << c.borc << " / " << c.alacak;
+            << c.borc.toCText().toStdString() << " / " << c.alacak.toCText().toStdString();
 }
 
 class OpeningSlipTest : public ::testing::Test
@@ -59,7 +59,7 @@ TEST_F(OpeningSlipTest, SavedRowsAreExactLedgerRowsAndRewritesKeepTheirKeys)
     QVector<OpeningSlipRow> rows(3);
     rows[0] = {0, ali, QStringLiteral("DEVİR"), 150, 0, true};
     rows[1] = {0, ayse, QString(), 0, 0, true};
-    rows[2] = {0, ayse, QStringLiteral("ALACAK"), 0, 75.5, true};
+    rows[2] = {0, ayse, QStringLiteral("ALACAK"), 0, Decimal::fromHundredths(7550), true};
     openingslip::save(t.tr(), day, rows);
     const auto stored = ledger();
     ASSERT_EQ(stored.size(), 3);
@@ -71,8 +71,8 @@ TEST_F(OpeningSlipTest, SavedRowsAreExactLedgerRowsAndRewritesKeepTheirKeys)
         EXPECT_EQ(stored[i].value("TIPI").toString().trimmed(), QString::fromLatin1(tipi[i]));
         EXPECT_EQ(stored[i].value("EVRAKTIPI"), QStringLiteral("Açılış Fişi"));
         EXPECT_EQ(stored[i].value("EVRAKTARIHI").toDate(), day);
-        EXPECT_DOUBLE_EQ(stored[i].value("BORC").toDouble(), rows[i].BORC);
-        EXPECT_DOUBLE_EQ(stored[i].value("ALACAK").toDouble(), rows[i].ALACAK);
+        EXPECT_EQ(Decimal::fromVariant(stored[i].value("BORC")), rows[i].BORC);
+        EXPECT_EQ(Decimal::fromVariant(stored[i].value("ALACAK")), rows[i].ALACAK);
         EXPECT_EQ(stored[i].value("ACK").toString(), rows[i].ACK);
         EXPECT_EQ(stored[i].value("EVRAKREFNO").toInt(), -2);
         EXPECT_FALSE(rows[i].changed);
@@ -95,9 +95,9 @@ TEST_F(OpeningSlipTest, ASlipShowsOnlyTheOpeningRowsOfExactlyItsDate)
     fin::post(t.tr(), fin::row(ayse, day, 0, 40));
     const QVector<OpeningSlipRow> rows = openingslip::load(t.tr(), day);
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_DOUBLE_EQ(rows[0].BORC, 10);
+    EXPECT_EQ(rows[0].BORC, 10);
     EXPECT_EQ(rows[1].CARIREFNO, ayse);
-    EXPECT_DOUBLE_EQ(rows[1].ALACAK, 40);
+    EXPECT_EQ(rows[1].ALACAK, 40);
 }
 
 TEST_F(OpeningSlipTest, ARefusedRowWritesNothing)
@@ -136,11 +136,11 @@ TEST_F(OpeningSlipTest, TheWindowWritesOnSaveAndADiscardLeavesNothing)
     EXPECT_EQ(w.grid()->item(0, 0)->text(), QStringLiteral("ALİ ÇAĞLAR"));
 
     w.appendRow();
-    w.setRow(1, ayse, QStringLiteral("AÇILIŞ"), 0, 250.5);
+    w.setRow(1, ayse, QStringLiteral("AÇILIŞ"), 0, Decimal::fromHundredths(25050));
     EXPECT_TRUE(w.Changed);
     EXPECT_EQ(w.grid()->item(1, 3)->text(), QStringLiteral("250,50"));
-    EXPECT_DOUBLE_EQ(w.totalBorc(), 100);
-    EXPECT_DOUBLE_EQ(w.totalAlacak(), 250.5);
+    EXPECT_EQ(w.totalBorc(), 100);
+    EXPECT_EQ(w.totalAlacak(), Decimal::fromHundredths(25050));
     EXPECT_EQ(w.totalText(), QStringLiteral("Toplam   Borç: 100,00   Alacak: 250,50"));
     EXPECT_EQ(ledger().size(), 1); // typed rows wait in the window, not in a transaction
 
@@ -162,7 +162,7 @@ TEST_F(OpeningSlipTest, TheWindowWritesOnSaveAndADiscardLeavesNothing)
     // A new date, rows typed and saved.
     w.setSlipDate(day);
     w.appendRow();
-    w.setRow(1, ayse, QStringLiteral("AÇILIŞ"), 0, 250.5);
+    w.setRow(1, ayse, QStringLiteral("AÇILIŞ"), 0, Decimal::fromHundredths(25050));
     w.appendRow(); // an empty last row is never stored
     w.saveClicked();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
@@ -195,6 +195,19 @@ TEST_F(OpeningSlipTest, ClosingWithTypedRowsAsksAndNoKeepsTheWindow)
     EXPECT_TRUE(ledger().isEmpty());
 }
 
+// Typed amounts add up exactly: 0,1 and 0,2 make 0,3, with no binary residue in the total.
+TEST_F(OpeningSlipTest, TotalsOfTypedRowsAreExact)
+{
+    THesAcilisFrm w(t.tr());
+    w.appendRow();
+    w.setRow(0, ali, QString(), Decimal::fromHundredths(10), 0);
+    w.appendRow();
+    w.setRow(1, ayse, QString(), Decimal::fromHundredths(20), Decimal::fromHundredths(70));
+    EXPECT_EQ(w.totalBorc(), Decimal::fromHundredths(30));
+    EXPECT_EQ(w.totalAlacak(), Decimal::fromHundredths(70));
+    EXPECT_EQ(w.totalText(), QStringLiteral("Toplam   Borç: 0,30   Alacak: 0,70"));
+}
+
 TEST_F(OpeningSlipTest, ChoosingAnotherDateWithTypedRowsAsksFirst)
 {
     fin::post(t.tr(), fin::row(ayse, day.addDays(1), 0, 9));
@@ -204,11 +217,11 @@ TEST_F(OpeningSlipTest, ChoosingAnotherDateWithTypedRowsAsksFirst)
     box.answer(mrNo);
     w.dateBox()->setDate(day.addDays(1));
     EXPECT_EQ(w.slipDate(), day);
-    EXPECT_DOUBLE_EQ(w.totalBorc(), 5);
+    EXPECT_EQ(w.totalBorc(), 5);
     box.answer(mrYes);
     w.dateBox()->setDate(day.addDays(1));
     EXPECT_EQ(w.slipDate(), day.addDays(1));
-    EXPECT_DOUBLE_EQ(w.totalAlacak(), 9);
+    EXPECT_EQ(w.totalAlacak(), 9);
     EXPECT_FALSE(w.Changed);
     EXPECT_EQ(box.unusedAnswers(), 0);
 }

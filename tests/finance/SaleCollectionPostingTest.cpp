@@ -106,7 +106,7 @@ TEST_F(SaleCollectionPostingTest, SplitPostsAReceiptAndACardCollectionWithItsTwo
 
     const auto card = CardCollectionPosting(t.tr()).load(result.cardRefNo);
     ASSERT_TRUE(card);
-    EXPECT_DOUBLE_EQ(card->TUTAR, 600);
+    EXPECT_EQ(card->TUTAR, 600);
     EXPECT_EQ(card->TARIH, Today);
     EXPECT_EQ(card->ACK, QStringLiteral("H.Sat.H-12"));
     const auto rows = ledger(LedgerKind::KKIleTahsilat);

@@ -283,7 +283,7 @@ GeneratedInvoice generateInvoice(QRandomGenerator& rng)
         const Decimal rate = rates[rng.bounded(6)];
         const double amount = quantity.toDouble() * price.toDouble();
         g.lines.append({amount, rate.toDouble(), rate.toDouble() / 100 * amount});
-        g.preReportLines.append({price.toDouble(), quantity.toDouble(), rate.toDouble()});
+        g.preReportLines.append({price, quantity, rate});
         g.typed.append({quantity * price, rate});
     }
     g.percent = rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2) : Decimal();
@@ -354,9 +354,9 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
         ASSERT_EQ(printedVat, expected.vat);
 
         PreReportInvoice pre;
-        computeInvoiceAmounts(pre, g.preReportLines, g.percent.toDouble());
-        ASSERT_EQ(Decimal::fromDouble(pre.ARATOPLAM), expected.subtotal);
-        ASSERT_EQ(Decimal::fromDouble(pre.KDV), expected.vat);
-        ASSERT_EQ(Decimal::fromDouble(pre.GTOPLAM()), expected.grand);
+        computeInvoiceAmounts(pre, g.preReportLines, percent5Of(g.percent.toDouble()));
+        ASSERT_EQ(pre.ARATOPLAM, expected.subtotal);
+        ASSERT_EQ(pre.KDV, expected.vat);
+        ASSERT_EQ(pre.GTOPLAM(), expected.grand);
     }
 }

@@ -216,9 +216,9 @@ TEST_F(SalesFiguresTest, TheSalesWindowsHandTheIncomeStatementTheirCalculation)
     const SalesProfitSums sums = salesProfitCalculator()(
         db.tr(), {sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Average, 0});
     setSalesProfitCalculator(before);
-    EXPECT_NEAR(sums.invoiceAmount, 277.00, 1e-9);
-    EXPECT_NEAR(sums.cost, 113.00, 1e-9);
-    EXPECT_NEAR(sums.gain, 164.00, 1e-9);
+    EXPECT_EQ(sums.invoiceAmount, 277);
+    EXPECT_EQ(sums.cost, 113);
+    EXPECT_EQ(sums.gain, 164);
 }
 
 TEST_F(SalesFiguresTest, IncomeStatementFiguresUseTheFirstActiveCurrency)
@@ -250,8 +250,8 @@ TEST_F(SalesFiguresTest, IncomeStatementFiguresUseTheFirstActiveCurrency)
 TEST(ProfitRatioTest, EmptyUnlessGrossSalesAreAboveZero)
 {
     ASSERT_TRUE(profitRatio(1500, 10000).has_value());
-    EXPECT_DOUBLE_EQ(*profitRatio(1500, 10000), 15.0);
-    EXPECT_DOUBLE_EQ(*profitRatio(-250, 1000), -25.0);
+    EXPECT_EQ(*profitRatio(1500, 10000), 15);
+    EXPECT_EQ(*profitRatio(-250, 1000), -25);
     EXPECT_FALSE(profitRatio(-1000, 0).has_value());
     EXPECT_FALSE(profitRatio(100, -50).has_value());
 }
