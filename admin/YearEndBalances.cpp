@@ -87,13 +87,15 @@ void carryStockBalances(YearEndContext& ctx)
     // The quantities by the on-hand rule, the costs by the receipt rule of costing.
     QMap<int, QMap<int, double>> onHand; // warehouse -> card -> quantity
     for (const DepotStockSums& s : stockSumsByDepot(ctx.source, kEverything))
-        onHand[s.DEPO][s.STOKREFNO] = s.onHand();
+        onHand[s.DEPO][s.STOKREFNO] = s.onHand().toDouble();
     QHash<int, double> unitCost;
     if (ctx.options.stockOption == 1) {
         for (const StockCostRow& r : stockCosts(ctx.source, 0, kEverything, CostMethod::Average))
-            unitCost.insert(r.STOKREFNO, r.averageReceiptPrice());
+            unitCost.insert(r.STOKREFNO, r.averageReceiptPrice().toDouble());
     } else {
-        unitCost = lastReceiptPrices(ctx.source, kEverything);
+        const QHash<int, Decimal> prices = lastReceiptPrices(ctx.source, kEverything);
+        for (auto it = prices.cbegin(); it != prices.cend(); ++it)
+            unitCost.insert(it.key(), it.value().toDouble());
     }
     struct Card
     {
