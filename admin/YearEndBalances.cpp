@@ -96,19 +96,15 @@ void carryStockBalances(YearEndContext& ctx)
 {
     ctx.step(QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"));
     // The quantities by the on-hand rule, the costs by the receipt rule of costing.
-    // Both enter as the decimals they stand for (the stock rules still give binary values), so
-    // a residue of binary sums compares as the 0 it is.
     QMap<int, QMap<int, Decimal>> onHand; // warehouse -> card -> quantity
     for (const DepotStockSums& s : stockSumsByDepot(ctx.source, kEverything))
-        onHand[s.DEPO][s.STOKREFNO] = Decimal::fromDouble(s.onHand());
+        onHand[s.DEPO][s.STOKREFNO] = s.onHand();
     QHash<int, Decimal> unitCost;
     if (ctx.options.stockOption == 1) {
         for (const StockCostRow& r : stockCosts(ctx.source, 0, kEverything, CostMethod::Average))
-            unitCost.insert(r.STOKREFNO, Decimal::fromDouble(r.averageReceiptPrice()));
+            unitCost.insert(r.STOKREFNO, r.averageReceiptPrice());
     } else {
-        const QHash<int, double> prices = lastReceiptPrices(ctx.source, kEverything);
-        for (auto it = prices.constBegin(); it != prices.constEnd(); ++it)
-            unitCost.insert(it.key(), Decimal::fromDouble(it.value()));
+        unitCost = lastReceiptPrices(ctx.source, kEverything);
     }
     struct Card
     {

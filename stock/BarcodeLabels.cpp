@@ -244,9 +244,10 @@ int jobsPerStock(double typed)
     return int(std::ceil(typed));
 }
 
-QString priceText(double price, const QString& currency)
+QString priceText(const Decimal& price, const QString& currency)
 {
-    return QStringLiteral("Fiyat : ") + formatPlain(price) + QLatin1Char(' ') +
+    // Display only: a four-decimal value as plain number text.
+    return QStringLiteral("Fiyat : ") + formatPlain(price.toDouble()) + QLatin1Char(' ') +
            (currency.isEmpty() ? QStringLiteral("TL") : currency);
 }
 
@@ -300,10 +301,12 @@ ReportDataset sheetLabels(const QList<BarcodeLabelStock>& stocks, int startNo)
             continue;
         const QString barcode = s.BARKOD.isEmpty() ? QStringLiteral("0") : s.BARKOD;
         const QVariantList prices =
-            s.hasPriceRow ? QVariantList{s.SF[0], s.SF[1], s.SF[2], s.SF[3]}
+            s.hasPriceRow ? QVariantList{s.SF[0].toDouble(), s.SF[1].toDouble(), s.SF[2].toDouble(),
+                                         s.SF[3].toDouble()}
                           : QVariantList{QVariant(), QVariant(), QVariant(), QVariant()};
         for (int k = 0; k < std::max(1, s.BASIMADET); ++k)
-            labels.appendRow(QVariantList{s.STOKADI.left(50), barcode.left(30), s.SFIYAT} + prices);
+            labels.appendRow(
+                QVariantList{s.STOKADI.left(50), barcode.left(30), s.SFIYAT.toDouble()} + prices);
     }
     return labels;
 }

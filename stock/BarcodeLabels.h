@@ -1,6 +1,7 @@
 #pragma once
 // Price and barcode labels of a list of stocks: the label layout (BARKODAYAR), the stocks'
 // rows, the run on the label printer and the labels of the A4 sheet.
+#include "db/Decimal.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -37,10 +38,10 @@ struct BarcodeLabelStock
     int STKREFNO = 0;
     QString BARKOD;
     QString STOKADI;
-    double SFIYAT = 0; // SF1 of the stock's price row
+    Decimal SFIYAT;    // SF1 of the stock's price row
     QString currency;  // the price's currency abbreviation; empty for the base currency
     int BASIMADET = 0; // copies on the sheet
-    double SF[4] = {0, 0, 0, 0};
+    Decimal SF[4];
     bool hasPriceRow = false;
 };
 
@@ -71,7 +72,7 @@ std::optional<BarcodeLabelStock> stockRow(Transaction& tr, int stockRefNo, bool 
 int jobsPerStock(double typed);
 // "Fiyat : " + the price as plain number text + " " + the currency's abbreviation ("TL" for the
 // base currency).
-QString priceText(double price, const QString& currency);
+QString priceText(const Decimal& price, const QString& currency);
 
 // Prints the stocks on the label printer as the layout says, each stock copies times, one job
 // per printer row. Every call's answer is checked: the first failure closes the open job,

@@ -67,14 +67,15 @@ std::optional<QString> warehouseRefusal(Kind kind, int sourceDepot, int targetDe
     return std::nullopt;
 }
 
-std::optional<double> quantityFromMeasures(bool documentSaved, double currentQuantity, double en,
-                                           double boy, double adet)
+std::optional<Decimal> quantityFromMeasures(bool documentSaved, const Decimal& currentQuantity,
+                                            double en, double boy, double adet)
 {
     if (adet <= 0)
         return std::nullopt;
-    if (documentSaved && currentQuantity != 0)
+    if (documentSaved && !currentQuantity.isZero())
         return std::nullopt;
-    return measure::area(en, boy, adet);
+    // The calculator's area enters at its four-decimal value.
+    return Decimal::fromDouble(measure::area(en, boy, adet));
 }
 
 } // namespace depohrk

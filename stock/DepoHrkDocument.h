@@ -2,6 +2,7 @@
 // A warehouse entry, exit or transfer document as the window holds it, and the rules that
 // need no database: the kind's codes and reason texts, the warehouse checks of a save, the
 // quantity of a line from its formula or measures.
+#include "db/Decimal.h"
 #include "stock/StockMovement.h"
 
 #include <QDate>
@@ -28,8 +29,9 @@ std::optional<QString> warehouseRefusal(Kind kind, int sourceDepot, int targetDe
 
 // MIKTAR from EN x BOY x ADET, when ADET changed: only on a new document or on a line whose
 // quantity is still empty or 0; otherwise nullopt (the quantity is kept).
-std::optional<double> quantityFromMeasures(bool documentSaved, double currentQuantity, double en,
-                                           double boy, double adet);
+// The measures are sizes (binary values of the measure calculator); the quantity is exact.
+std::optional<Decimal> quantityFromMeasures(bool documentSaved, const Decimal& currentQuantity,
+                                            double en, double boy, double adet);
 
 } // namespace depohrk
 
@@ -48,8 +50,8 @@ struct DepoHrkHeader
 struct DepoHrkLine
 {
     int STOKREFNO = 0;
-    double MIKTAR = 0;
-    double BFIYAT = 0;
+    Decimal MIKTAR;
+    Decimal BFIYAT;
     QString MIKTARHESAP;
     QVariant EN;
     QVariant BOY;

@@ -128,7 +128,7 @@ bool DepoHrkEditor::checksAvailability() const
     return settings_.STKMIKKONTROL != 0 && !saved() && kind_ != depohrk::Kind::Entry;
 }
 
-double DepoHrkEditor::available(int stockRefNo) const
+Decimal DepoHrkEditor::available(int stockRefNo) const
 {
     return stockSums(tr_, stockRefNo, header_.KAYNAKDEPO, header_.EVRAKTARIHI).onHand();
 }
@@ -171,7 +171,7 @@ bool DepoHrkEditor::barcodeEntered(int row, const QString& barcode)
     return true;
 }
 
-std::optional<QString> DepoHrkEditor::setQuantity(int row, double quantity)
+std::optional<QString> DepoHrkEditor::setQuantity(int row, const Decimal& quantity)
 {
     if (row < 0 || row >= lines_.size())
         return std::nullopt;
@@ -182,7 +182,7 @@ std::optional<QString> DepoHrkEditor::setQuantity(int row, double quantity)
     return std::nullopt;
 }
 
-void DepoHrkEditor::setPrice(int row, double price)
+void DepoHrkEditor::setPrice(int row, const Decimal& price)
 {
     if (row >= 0 && row < lines_.size())
         lines_[row].line.BFIYAT = price;
@@ -195,7 +195,7 @@ void DepoHrkEditor::setFormula(int row, const QString& formula)
     DepoHrkLine& l = lines_[row].line;
     l.MIKTARHESAP = formula.left(25);
     if (!l.MIKTARHESAP.isEmpty())
-        l.MIKTAR = measure::formulaQuantity(l.MIKTARHESAP);
+        l.MIKTAR = Decimal::fromDouble(measure::formulaQuantity(l.MIKTARHESAP));
 }
 
 void DepoHrkEditor::setMeasures(int row, const QVariant& en, const QVariant& boy,
@@ -210,7 +210,7 @@ void DepoHrkEditor::setMeasures(int row, const QVariant& en, const QVariant& boy
     l.ADET = adet;
     if (!adetChanged)
         return;
-    if (const std::optional<double> q = depohrk::quantityFromMeasures(
+    if (const std::optional<Decimal> q = depohrk::quantityFromMeasures(
             saved(), l.MIKTAR, en.toDouble(), boy.toDouble(), adet.toDouble()))
         l.MIKTAR = *q;
 }
@@ -246,17 +246,17 @@ std::optional<QString> DepoHrkEditor::setSplits(int row, const QVector<ColourSiz
     if (row < 0 || row >= lines_.size())
         return std::nullopt;
     lines_[row].line.splits = splits;
-    double sum = 0;
+    Decimal sum;
     for (const ColourSizeSplit& s : splits)
-        sum += s.MIKTAR;
+        sum += Decimal::fromDouble(s.MIKTAR);
     if (sum == lines_[row].line.MIKTAR)
         return std::nullopt;
     return setQuantity(row, sum);
 }
 
-double DepoHrkEditor::total() const
+Decimal DepoHrkEditor::total() const
 {
-    double sum = 0;
+    Decimal sum;
     for (const DepoHrkGridLine& l : lines_)
         sum += l.TUTAR();
     return sum;
@@ -291,7 +291,7 @@ bool DepoHrkEditor::serialWarning() const
 {
     if (settings_.SERIKONTROL != 1 || kind_ == depohrk::Kind::Transfer)
         return false;
-    QVector<double> tracked;
+    QVector<Decimal> tracked;
     for (const DepoHrkGridLine& l : lines_)
         if (l.SERITAKIP && l.line.STOKREFNO > 0)
             tracked.append(l.line.MIKTAR);

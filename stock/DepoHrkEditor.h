@@ -5,6 +5,7 @@
 // entry lock. The window (TDepoHrkFrm) shows it; tests drive it directly.
 #include "core/CompanySettings.h"
 #include "core/EditGuard.h"
+#include "db/Decimal.h"
 #include "stock/DepoHrkDocument.h"
 #include "stock/SerialNumbers.h"
 
@@ -23,7 +24,8 @@ struct DepoHrkGridLine
     QString BIRIM;
     QString BARKOD;
     bool SERITAKIP = false;
-    double TUTAR() const { return line.MIKTAR * line.BFIYAT; }
+    // Quantity x price, rounded once to four decimals.
+    Decimal TUTAR() const { return line.MIKTAR * line.BFIYAT; }
 };
 
 class DepoHrkEditor
@@ -58,12 +60,12 @@ public:
     std::optional<QString> chooseStock(int row, int stockRefNo);
     // Barcode typed: false (and the barcode cleared) when no stock has it.
     bool barcodeEntered(int row, const QString& barcode);
-    std::optional<QString> setQuantity(int row, double quantity);
-    void setPrice(int row, double price);
+    std::optional<QString> setQuantity(int row, const Decimal& quantity);
+    void setPrice(int row, const Decimal& price);
     void setFormula(int row, const QString& formula);
     void setMeasures(int row, const QVariant& en, const QVariant& boy, const QVariant& adet);
     void removeLine(int row);
-    double total() const;
+    Decimal total() const;
 
     // Colour/size detail of a line: the columns its splits take (each only while both the
     // company and the line's stock track it); nullopt when the line takes no splits.
@@ -98,7 +100,7 @@ public:
 
 private:
     void fillStock(DepoHrkGridLine& l);
-    double available(int stockRefNo) const;
+    Decimal available(int stockRefNo) const;
     bool checksAvailability() const;
 
     Transaction& tr_;

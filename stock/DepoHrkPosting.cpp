@@ -23,8 +23,9 @@ StockMovementLine movementLine(const DepoHrkDocument& doc, const DepoHrkLine& l)
     m.KABULDEPO = doc.header.HEDEFDEPO;
     m.VERENDEPO = doc.header.KAYNAKDEPO;
     m.STOKREFNO = l.STOKREFNO;
-    m.MIKTAR = l.MIKTAR;
-    m.BFIYAT = l.BFIYAT;
+    // The movement row's columns are binary; the exact values enter them here.
+    m.MIKTAR = l.MIKTAR.toDouble();
+    m.BFIYAT = l.BFIYAT.toDouble();
     m.GS = l.GS;
     m.MIKTARHESAP = l.MIKTARHESAP;
     m.EN = l.EN;
@@ -96,8 +97,8 @@ std::optional<DepoHrkDocument> DepoHrkPosting::load(int refNo)
              {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), depohrk::kindText(doc.kind)}})) {
         DepoHrkLine l;
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-        l.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
-        l.BFIYAT = r.value(QStringLiteral("BFIYAT")).toDouble();
+        l.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        l.BFIYAT = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
         l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
         l.EN = r.value(QStringLiteral("EN"));
         l.BOY = r.value(QStringLiteral("BOY"));

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
@@ -41,19 +42,51 @@ const QLocale& trLocale()
     return l;
 }
 
-// ",0.00###": grouped, two to five decimals.
-QString quantityText(double value)
+// The exact value grouped the Turkish way with that many decimals (rounded by the rule).
+QString groupedText(const Decimal& value, int decimals)
 {
-    QString text = trLocale().toString(value, 'f', 5);
+    const QString c = value.toCText(decimals);
+    const bool negative = c.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? c.mid(1) : c;
+    const int point = static_cast<int>(digits.indexOf(QLatin1Char('.')));
+    QString text = trLocale().toString((point < 0 ? digits : digits.left(point)).toULongLong());
+    if (point >= 0)
+        text += trLocale().decimalPoint() + digits.mid(point + 1);
+    const bool zero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return negative && !zero ? trLocale().negativeSign() + text : text;
+}
+
+// ",0.00###": grouped, two to four decimals (all the value holds).
+QString quantityText(const Decimal& value)
+{
+    QString text = groupedText(value, Decimal::Places);
     while (text.endsWith(QLatin1Char('0')) &&
            text.size() - text.lastIndexOf(trLocale().decimalPoint()) > 3)
         text.chop(1);
     return text;
 }
 
-QString moneyText(double value)
+QString moneyText(const Decimal& value)
 {
-    return trLocale().toString(value, 'f', 2);
+    return groupedText(value, 2);
+}
+
+// A quantity or price as typed the Turkish way (grouping dots, decimal comma) or plainly with
+// a point, read from its text; empty or unreadable is 0.
+Decimal typedDecimal(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool turkish = false;
+    trLocale().toDouble(t, &turkish);
+    if (turkish) {
+        QString plain = t;
+        plain.remove(trLocale().groupSeparator());
+        plain.replace(trLocale().decimalPoint(), QStringLiteral("."));
+        plain.replace(trLocale().negativeSign(), QStringLiteral("-"));
+        if (const std::optional<Decimal> d = Decimal::fromCText(plain))
+            return *d;
+    }
+    return Decimal::fromCText(t).value_or(Decimal());
 }
 
 // A number as typed the Turkish way (grouping dots, decimal comma); empty is 0.
@@ -392,7 +425,7 @@ void TDepoHrkFrm::showLine(int row)
         grid_->setItem(row, column(c), item);
     };
     auto optional = [](const QVariant& v) {
-        return v.isNull() ? QString() : quantityText(v.toDouble());
+        return v.isNull() ? QString() : quantityText(Decimal::fromVariant(v));
     };
     set(QStringLiteral("Barkodu"), l.BARKOD);
     set(QStringLiteral("Stok Adı"), l.STOKADILOOK);
@@ -475,9 +508,9 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
                                           : adet) = typedOptional(text);
             editor_->setMeasures(row, en, boy, adet);
         } else if (c == QStringLiteral("Miktar")) {
-            warn(editor_->setQuantity(row, typedNumber(text)));
+            warn(editor_->setQuantity(row, typedDecimal(text)));
         } else if (c == QStringLiteral("B.Fiyat")) {
-            editor_->setPrice(row, typedNumber(text));
+            editor_->setPrice(row, typedDecimal(text));
         }
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
@@ -666,8 +699,9 @@ void TDepoHrkFrm::logVolumes()
     const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), editor_->header().REFNO);
     if (!values)
         return;
-    warn(editor_->setQuantity(row, values->MIKTAR));
-    editor_->setPrice(row, values->BFIYAT);
+    // The log window's figures are binary values; they enter at their four-decimal values.
+    warn(editor_->setQuantity(row, Decimal::fromDouble(values->MIKTAR)));
+    editor_->setPrice(row, Decimal::fromDouble(values->BFIYAT));
     showLines();
 }
 
@@ -682,7 +716,7 @@ void TDepoHrkFrm::alternativeUnits()
     dialog.StockName = editor_->lines()[row].STOKADILOOK;
     dialog.run();
     if (session().DialogQuantity != -1) {
-        warn(editor_->setQuantity(row, session().DialogQuantity));
+        warn(editor_->setQuantity(row, Decimal::fromDouble(session().DialogQuantity)));
         showLines();
     }
 }
@@ -695,14 +729,14 @@ bool TDepoHrkFrm::buildReport(Report& report, QString* error) const
         return false;
     }
     report.data().setVariable(QStringLiteral("HareketTipi"), static_cast<int>(editor_->kind()));
-    report.data().setVariable(QStringLiteral("Toplam"), editor_->total());
+    report.data().setVariable(QStringLiteral("Toplam"), editor_->total().toDouble());
     ReportDataset lines({QStringLiteral("SATIRNO"), QStringLiteral("STOKADILOOK"),
                          QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
                          QStringLiteral("BFIYAT"), QStringLiteral("TUTAR"),
                          QStringLiteral("BARKOD")});
     for (const DepoHrkGridLine& l : editor_->lines())
-        lines.appendRow({l.line.SATIRNO, l.STOKADILOOK, l.line.MIKTAR, l.BIRIM, l.line.BFIYAT,
-                         l.TUTAR(), l.BARKOD});
+        lines.appendRow({l.line.SATIRNO, l.STOKADILOOK, l.line.MIKTAR.toDouble(), l.BIRIM,
+                         l.line.BFIYAT.toDouble(), l.TUTAR().toDouble(), l.BARKOD});
     report.data().setDataset(QStringLiteral("Kalemler"), lines);
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "core/Session.h"
 #include "db/Query.h"
-#include "platform/NumberFormat.h"
+#include "platform/DecimalText.h"
 #include "stock/SalePrices.h"
 
 #include <QEvent>
@@ -41,8 +41,9 @@ TFiyatGorFrm::TFiyatGorFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
 
 void TFiyatGorFrm::choose(int index)
 {
+    // The shared dialog value is still binary; the exact price enters it here.
     session().DialogPrice =
-        SalePrices::viewerPrice(tr_, session().DialogRefNo, index, session().WorkDate);
+        SalePrices::viewerPrice(tr_, session().DialogRefNo, index, session().WorkDate).toDouble();
     accept();
 }
 

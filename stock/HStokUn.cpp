@@ -4,6 +4,7 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 #include "stock/StockCard.h"
@@ -178,7 +179,8 @@ void THStokFrm::showRows()
             grid_->setItem(r, ColBrand + i, item);
         }
         grid_->setItem(r, ColBarcode, new QTableWidgetItem(row.BARKOD));
-        auto* price = new QTableWidgetItem(formatNumber(row.SF1, QStringLiteral(",0.00##")));
+        auto* price =
+            new QTableWidgetItem(formatNumber(row.SF1.toDouble(), QStringLiteral(",0.00##")));
         price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid_->setItem(r, ColPrice, price);
     }
@@ -229,7 +231,7 @@ void THStokFrm::cellChanged(QTableWidgetItem* item)
         row.BARKOD = item->text();
         break;
     case ColPrice:
-        row.SF1 = parseTypedNumber(item->text(), NumberRule::decimal()).value_or(0);
+        row.SF1 = parseTypedDecimal(item->text(), NumberRule::decimal()).value_or(Decimal());
         break;
     }
     typed_.insert(item->row());

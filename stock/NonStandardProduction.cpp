@@ -67,7 +67,7 @@ void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date, int
 {
     if (const auto unit = averageUnitCost(tr, line.STKREFNO, date,
                                           LeftOutDocument{documentRefNo, documentKinds()}))
-        line.MALFIYAT = line.MIKTAR * *unit;
+        line.MALFIYAT = line.MIKTAR * unit->toDouble();
 }
 
 void costMaterials(Transaction& tr, DuretimDoc& doc)

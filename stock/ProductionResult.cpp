@@ -240,7 +240,8 @@ int ProductionResultStore::save(const ProductionResultDoc& doc, const QDate& wor
             use.EN = r.value(QStringLiteral("EN"));
             use.BOY = r.value(QStringLiteral("BOY"));
             use.RTUKADET = r.value(QStringLiteral("ADET")).toDouble();
-            use.BMALIYET = productionUnitCost(tr_, use.STOKREFNO, workDate);
+            if (const auto unit = productionUnitCost(tr_, use.STOKREFNO, workDate))
+                use.BMALIYET = unit->toDouble();
             totalCost = fixed4(totalCost + fixed4(use.TOPMALIYET()));
 
             StockMovementLine m;

@@ -34,7 +34,7 @@ QVector<QuickStockRow> load(Transaction& tr)
         r.BIRIMREFNO = q.value("BIRIMREFNO").toInt();
         r.BARKOD = q.value("BARKOD").toString();
         r.FREFNO = q.value("FREFNO").toInt();
-        r.SF1 = q.value("SF1").toDouble();
+        r.SF1 = Decimal::fromVariant(q.value("SF1"));
         rows.append(r);
     }
     return rows;
@@ -76,11 +76,11 @@ void saveRow(Transaction& tr, QuickStockRow& row)
                                   "DVZREFNO) VALUES (:R, :S, :P, 0, 0, 0, :D)"),
                    {{QStringLiteral("R"), priceRow},
                     {QStringLiteral("S"), refNo},
-                    {QStringLiteral("P"), row.SF1},
+                    {QStringLiteral("P"), row.SF1.toVariant()},
                     {QStringLiteral("D"), base > 0 ? QVariant(base) : QVariant()}});
     } else {
         Query::run(tr, QStringLiteral("UPDATE SFIYAT SET SF1 = :P WHERE REFNO = :R"),
-                   {{QStringLiteral("P"), row.SF1}, {QStringLiteral("R"), priceRow}});
+                   {{QStringLiteral("P"), row.SF1.toVariant()}, {QStringLiteral("R"), priceRow}});
     }
     scope.commit();
     row.REFNO = refNo;

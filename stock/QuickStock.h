@@ -1,6 +1,8 @@
 #pragma once
 // The quick stock definition: every stock card with its first sale price, and the save of one
 // edited row (the card's five columns and the price) as its own unit of work.
+#include "db/Decimal.h"
+
 #include <QString>
 #include <QVector>
 
@@ -15,7 +17,7 @@ struct QuickStockRow
     int BIRIMREFNO = 0;
     QString BARKOD;
     int FREFNO = 0; // the price row, 0 when the stock has none
-    double SF1 = 0;
+    Decimal SF1;
 };
 
 namespace quickstock {

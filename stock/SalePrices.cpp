@@ -8,11 +8,11 @@
 
 namespace {
 
-std::array<double, 4> prices(const QVariantMap& r, const QString& prefix)
+std::array<Decimal, 4> prices(const QVariantMap& r, const QString& prefix)
 {
-    std::array<double, 4> p{};
+    std::array<Decimal, 4> p{};
     for (int i = 0; i < 4; ++i)
-        p[i] = r.value(prefix + QString::number(i + 1)).toDouble(); // null reads as 0
+        p[i] = Decimal::fromVariant(r.value(prefix + QString::number(i + 1))); // null reads as 0
     return p;
 }
 
@@ -59,10 +59,10 @@ int post(Transaction& tr, SalePriceListRow& row)
 {
     QVariantMap params{
         {QStringLiteral("STOK"), row.REFNO},
-        {QStringLiteral("SF1"), row.FSF[0]},
-        {QStringLiteral("SF2"), row.FSF[1]},
-        {QStringLiteral("SF3"), row.FSF[2]},
-        {QStringLiteral("SF4"), row.FSF[3]},
+        {QStringLiteral("SF1"), row.FSF[0].toVariant()},
+        {QStringLiteral("SF2"), row.FSF[1].toVariant()},
+        {QStringLiteral("SF3"), row.FSF[2].toVariant()},
+        {QStringLiteral("SF4"), row.FSF[3].toVariant()},
         {QStringLiteral("DVZ"), row.DVZREFNO > 0 ? QVariant(row.DVZREFNO) : QVariant()}};
     if (row.FREFNO <= 0) {
         Query proc(tr, QStringLiteral("EXECUTE PROCEDURE SFIYAT_REFPRC"));
@@ -84,12 +84,12 @@ int post(Transaction& tr, SalePriceListRow& row)
     return row.FREFNO;
 }
 
-double dayRate(Transaction& tr, int currency, const QDate& day, bool* missing)
+Decimal dayRate(Transaction& tr, int currency, const QDate& day, bool* missing)
 {
     const RateResult rate = CurrencyRates(tr).rate(currency, day);
     if (missing)
         *missing = rate.missing;
-    return rate.rate.toDouble();
+    return rate.rate;
 }
 
 PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newCurrency,
@@ -97,7 +97,7 @@ PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newC
 {
     PriceConversion result;
     CurrencyRates lookup(tr);
-    QHash<int, double> rates; // currency -> rate, looked up once
+    QHash<int, Decimal> rates; // currency -> rate, looked up once
     auto rateOf = [&](int currency) {
         auto it = rates.find(currency);
         if (it != rates.end())
@@ -105,17 +105,18 @@ PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newC
         const RateResult r = lookup.rate(currency, day);
         if (r.missing && !result.currenciesWithoutRate.contains(currency))
             result.currenciesWithoutRate.append(currency);
-        rates.insert(currency, r.rate.toDouble());
-        return r.rate.toDouble();
+        const Decimal rate = r.rate;
+        rates.insert(currency, rate);
+        return rate;
     };
-    const double newRate = rateOf(newCurrency);
+    const Decimal newRate = rateOf(newCurrency);
     for (SalePriceListRow& row : rows) {
         if (!row.anyPrice())
             continue;
         // Each row converts from its own currency: rows may differ.
-        const double factor = rateOf(row.DVZREFNO) / newRate;
-        for (double& v : row.FSF)
-            v *= factor;
+        const Decimal oldRate = rateOf(row.DVZREFNO);
+        for (Decimal& v : row.FSF)
+            v = Decimal::mulDiv(v, oldRate, newRate);
         row.DVZREFNO = newCurrency;
         ++result.convertedRows;
     }
@@ -136,11 +137,11 @@ void saveEdits(Transaction& tr, QList<SalePriceListRow>& rows, bool salesInclude
     rows = written;
 }
 
-double viewerPrice(Transaction& tr, int stockRefNo, int index, const QDate& day)
+Decimal viewerPrice(Transaction& tr, int stockRefNo, int index, const QDate& day)
 {
     const auto row = forStock(tr, stockRefNo);
     if (!row || index < 1 || index > 4)
-        return 0;
+        return Decimal();
     return row->SF[index - 1] * dayRate(tr, row->DVZREFNO, day);
 }
 

@@ -3,6 +3,8 @@
 // editor shows, converting every price into another currency, the editor's one write of its
 // edits, and the price the viewer hands back in the base currency. Rates come from the core's
 // rate lookup: the base currency is 1, another currency its day's selling rate.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -15,7 +17,7 @@ struct SalePriceRow
 {
     int REFNO = 0; // 0 while the stock has no price row
     int STOKREFNO = 0;
-    std::array<double, 4> SF{0, 0, 0, 0};
+    std::array<Decimal, 4> SF{};
     int DVZREFNO = 0;
 
     bool anyPrice() const { return SF[0] > 0 || SF[1] > 0 || SF[2] > 0 || SF[3] > 0; }
@@ -31,7 +33,7 @@ struct SalePriceListRow
     int MARKAREFNO = 0;
     int FREFNO = 0;
     int DVZREFNO = 0;
-    std::array<double, 4> FSF{0, 0, 0, 0}; // empty prices read as 0
+    std::array<Decimal, 4> FSF{}; // empty prices read as 0
 
     bool anyPrice() const { return FSF[0] > 0 || FSF[1] > 0 || FSF[2] > 0 || FSF[3] > 0; }
 };
@@ -57,16 +59,18 @@ int post(Transaction& tr, SalePriceListRow& row);
 void saveEdits(Transaction& tr, QList<SalePriceListRow>& rows, bool salesIncludeVat,
                bool purchasesIncludeVat);
 // The rate of a currency on the day: 1 for the base currency (and for none); else the day's
-// selling rate, or 1 with missing set when there is none (or it is 0).
-double dayRate(Transaction& tr, int currency, const QDate& day, bool* missing = nullptr);
+// selling rate (a binary column, at its four-decimal value), or 1 with missing set when there
+// is none (or it is 0).
+Decimal dayRate(Transaction& tr, int currency, const QDate& day, bool* missing = nullptr);
 // Converts every row with a price above 0 to the new currency at the day's rates, each row
-// from its own currency (anyPrice()); rows without prices keep their currency. Only the rows
-// change: the caller writes them.
+// from its own currency (anyPrice()): price x old rate / new rate, exact until the one
+// rounding to four decimals. Rows without prices keep their currency. Only the rows change:
+// the caller writes them.
 PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newCurrency,
                         const QDate& day);
 // The price a viewer returns: SF(index 1..4) of the stock's row times the day's rate of the
-// row's currency (1 when missing); 0 without a row.
-double viewerPrice(Transaction& tr, int stockRefNo, int index, const QDate& day);
+// row's currency (1 when missing), rounded once to four decimals; 0 without a row.
+Decimal viewerPrice(Transaction& tr, int stockRefNo, int index, const QDate& day);
 // The two company switches in AYARLAR (1 on, 0 off).
 void saveVatSwitches(Transaction& tr, bool salesIncludeVat, bool purchasesIncludeVat);
 } // namespace SalePrices

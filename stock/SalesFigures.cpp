@@ -1,6 +1,5 @@
 #include "stock/SalesFigures.h"
 
-#include "core/Rounding.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
 #include "stock/StockCost.h"
@@ -63,9 +62,10 @@ QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QD
     while (q.next()) {
         StockSales s;
         s.STOKREFNO = q.value(0).toInt();
-        s.SMIKTARI = q.value(1).toDouble();
-        s.TOPISKONTOLU = q.value(2).toDouble();
-        s.TOPNORMAL = q.value(3).toDouble();
+        // The server's sums of binary columns enter at their four-decimal values.
+        s.SMIKTARI = Decimal::fromVariant(q.value(1));
+        s.TOPISKONTOLU = Decimal::fromVariant(q.value(2));
+        s.TOPNORMAL = Decimal::fromVariant(q.value(3));
         out.insert(s.STOKREFNO, s);
     }
     return out;
@@ -91,22 +91,21 @@ ReceiptsBefore::Sums ReceiptsBefore::of(const QDate& day, int movementRefNo, int
     query_->exec();
     Sums s;
     if (query_->next()) {
-        s.TOPGIRMIK = query_->value(0).toDouble();
-        s.value = query_->value(1).toDouble();
+        s.TOPGIRMIK = Decimal::fromVariant(query_->value(0));
+        s.value = Decimal::fromVariant(query_->value(1));
     }
     query_->close();
     return s;
 }
 
-double ReceiptsBefore::lineCost(const SalesLine& line)
+Decimal ReceiptsBefore::lineCost(const SalesLine& line)
 {
     const Sums s = of(line.EVRAKTARIHI, line.REFNO, line.STOKREFNO);
-    const Decimal received = Decimal::fromDouble(s.TOPGIRMIK);
-    if (received <= Decimal())
-        return 0;
+    if (s.TOPGIRMIK <= 0)
+        return Decimal();
     // The mean receipt price to hundredths (one quotient), times the quantity.
-    const Decimal unit = Decimal::mulDiv(Decimal::fromDouble(s.value), 1, received, 2);
-    return (unit * Decimal::fromDouble(line.MIKTAR)).toDouble();
+    const Decimal unit = Decimal::mulDiv(s.value, 1, s.TOPGIRMIK, 2);
+    return unit * line.MIKTAR;
 }
 
 QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QDate& to)
@@ -127,9 +126,9 @@ QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QD
             l.REFNO = q.value(0).toInt();
             l.STOKREFNO = q.value(1).toInt();
             l.EVRAKTARIHI = q.value(2).toDate();
-            l.MIKTAR = q.value(3).toDouble();
-            l.BFIYAT = q.value(4).toDouble();
-            l.ISKONTO = q.value(5).toDouble();
+            l.MIKTAR = Decimal::fromVariant(q.value(3));
+            l.BFIYAT = Decimal::fromVariant(q.value(4));
+            l.ISKONTO = Decimal::fromVariant(q.value(5));
             lines.append(l);
         }
     }
@@ -139,12 +138,11 @@ QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QD
     return lines;
 }
 
-double LineCostSums::unitCost() const
+Decimal LineCostSums::unitCost() const
 {
-    const Decimal q = Decimal::fromDouble(quantity);
-    if (q == Decimal())
-        return 0;
-    return Decimal::mulDiv(Decimal::fromDouble(cost), 1, q, 2).toDouble();
+    if (quantity.isZero())
+        return Decimal();
+    return Decimal::mulDiv(cost, 1, quantity, 2);
 }
 
 QHash<int, LineCostSums> costSumsByStock(const QList<SalesLine>& lines)

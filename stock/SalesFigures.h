@@ -5,6 +5,8 @@
 // line's amount is split into the part sold with a discount (TOPISKONTOLU, net of it) and the
 // part sold without (TOPNORMAL). The cost of a sales line is the average of the receipts that
 // precede it, the receipts counted by the one costing rule (stockcost::receiptCondition).
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -36,10 +38,10 @@ QList<StockListEntry> stockListEntries(Transaction& tr);
 struct StockSales
 {
     int STOKREFNO = 0;
-    double SMIKTARI = 0;
-    double TOPISKONTOLU = 0;
-    double TOPNORMAL = 0;
-    double turnover() const { return TOPISKONTOLU + TOPNORMAL; }
+    Decimal SMIKTARI;
+    Decimal TOPISKONTOLU;
+    Decimal TOPNORMAL;
+    Decimal turnover() const { return TOPISKONTOLU + TOPNORMAL; }
 };
 // By stock key; stocks without sales in the period are absent.
 QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QDate& to);
@@ -50,10 +52,10 @@ struct SalesLine
     int REFNO = 0;
     int STOKREFNO = 0;
     QDate EVRAKTARIHI;
-    double MIKTAR = 0;
-    double BFIYAT = 0;
-    double ISKONTO = 0;
-    double MALIYET = 0;
+    Decimal MIKTAR;
+    Decimal BFIYAT;
+    Decimal ISKONTO;
+    Decimal MALIYET;
 };
 
 // The receipts before one sales line (ORTMALIYET), asked once per line on one prepared
@@ -65,14 +67,14 @@ public:
     ~ReceiptsBefore();
     struct Sums
     {
-        double TOPGIRMIK = 0;
-        double value = 0; // TOPISKONTOLU + TOPNORMAL
+        Decimal TOPGIRMIK;
+        Decimal value; // TOPISKONTOLU + TOPNORMAL
     };
     // Receipts of the stock dated before the day, or on the day with a smaller key.
     Sums of(const QDate& day, int movementRefNo, int stockRefNo);
-    // The line's cost: the receipts' unit price (to hundredths) times its quantity; 0 without
-    // receipts.
-    double lineCost(const SalesLine& line);
+    // The line's cost: the receipts' unit price (to hundredths) times its quantity, rounded
+    // once to four decimals; 0 without receipts.
+    Decimal lineCost(const SalesLine& line);
 
 private:
     std::unique_ptr<Query> query_;
@@ -84,9 +86,9 @@ QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QD
 // Sums of a stock's lines: cost and quantity, keyed by stock.
 struct LineCostSums
 {
-    double cost = 0;
-    double quantity = 0;
-    // RoundToHundredths(cost / quantity) / 100; 0 without quantity.
-    double unitCost() const;
+    Decimal cost;
+    Decimal quantity;
+    // RoundToHundredths(cost / quantity) / 100 on the exact quotient; 0 without quantity.
+    Decimal unitCost() const;
 };
 QHash<int, LineCostSums> costSumsByStock(const QList<SalesLine>& lines);

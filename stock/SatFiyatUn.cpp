@@ -132,8 +132,9 @@ void TSatFiyatFrm::loadList()
     table_.emptyTable();
     QVector<QVariantList> rows;
     for (const SalePriceListRow& r : SalePrices::list(tr_))
-        rows.append({r.REFNO, r.BARKOD, r.STOKADI, r.FSF[0], r.FSF[1], r.FSF[2], r.FSF[3],
-                     r.GRUPREFNO, r.MARKAREFNO, r.FREFNO, r.DVZREFNO});
+        rows.append({r.REFNO, r.BARKOD, r.STOKADI, r.FSF[0].toVariant(), r.FSF[1].toVariant(),
+                     r.FSF[2].toVariant(), r.FSF[3].toVariant(), r.GRUPREFNO, r.MARKAREFNO,
+                     r.FREFNO, r.DVZREFNO});
     table_.appendRows(rows);
     loading_ = false;
 }
@@ -145,9 +146,10 @@ void TSatFiyatFrm::chooseInitialCurrency()
     int currency = 0;
     const int count = table_.recordCount();
     for (int row = 0; row < count && currency == 0; ++row) {
-        double sum = 0;
+        Decimal sum;
         for (const char* f : kPriceFields)
-            sum += table_.valueAt(row, table_.fieldIndex(QString::fromLatin1(f))).toDouble();
+            sum += Decimal::fromVariant(
+                table_.valueAt(row, table_.fieldIndex(QString::fromLatin1(f))));
         if (sum != 0)
             currency = table_.valueAt(row, table_.fieldIndex(QStringLiteral("DVZREFNO"))).toInt();
     }
@@ -167,11 +169,11 @@ void TSatFiyatFrm::showCurrency(int currency)
     loading_ = false;
 }
 
-void TSatFiyatFrm::setPrice(int row, int index, double price)
+void TSatFiyatFrm::setPrice(int row, int index, const Decimal& price)
 {
     table_.moveTo(row);
     table_.edit();
-    table_.setValue(QString::fromLatin1(kPriceFields[index - 1]), price);
+    table_.setValue(QString::fromLatin1(kPriceFields[index - 1]), price.toVariant());
     table_.post(); // posts the row through rowChanged
 }
 
@@ -185,7 +187,7 @@ SalePriceListRow TSatFiyatFrm::rowAt(int row) const
     r.FREFNO = value(QStringLiteral("FREFNO")).toInt();
     r.DVZREFNO = value(QStringLiteral("DVZREFNO")).toInt();
     for (int i = 0; i < 4; ++i)
-        r.FSF[i] = value(QString::fromLatin1(kPriceFields[i])).toDouble();
+        r.FSF[i] = Decimal::fromVariant(value(QString::fromLatin1(kPriceFields[i])));
     return r;
 }
 
@@ -195,7 +197,7 @@ void TSatFiyatFrm::showRow(int row, const SalePriceListRow& r)
     table_.moveTo(row);
     table_.edit();
     for (int i = 0; i < 4; ++i)
-        table_.setValue(QString::fromLatin1(kPriceFields[i]), r.FSF[i]);
+        table_.setValue(QString::fromLatin1(kPriceFields[i]), r.FSF[i].toVariant());
     table_.setValue(QStringLiteral("DVZREFNO"), r.DVZREFNO);
     table_.post();
     loading_ = false;

@@ -32,7 +32,7 @@ public:
     bool changed() const { return changed_; }
 
     // A price typed into the grid: the row is marked as edited (written by "&Kaydet").
-    void setPrice(int row, int index, double price);
+    void setPrice(int row, int index, const Decimal& price);
     void setGroupFilter(int group);
     void setBrandFilter(int brand);
     // "Para Birimi" changed by the user.

@@ -73,12 +73,12 @@ void moveEntered(Transaction& tr, const QString& entryKind, int docRefNo, int de
                 {QStringLiteral("R"), docRefNo}});
 }
 
-bool incomplete(int recordedCount, const QVector<double>& trackedQuantities)
+bool incomplete(int recordedCount, const QVector<Decimal>& trackedQuantities)
 {
-    double units = 0;
-    for (double q : trackedQuantities)
+    Decimal units;
+    for (const Decimal& q : trackedQuantities)
         units += q;
-    return recordedCount < units;
+    return Decimal(recordedCount) < units;
 }
 
 QString alreadyTypedMessage()
@@ -122,7 +122,7 @@ void SerialEntry::open(const QVector<SerialSourceLine>& lines)
     for (const SerialSourceLine& l : lines) {
         if (!l.SERITAKIP || l.STOKREFNO <= 0)
             continue;
-        for (int unit = 0; unit < l.MIKTAR; ++unit) {
+        for (int unit = 0; Decimal(unit) < l.MIKTAR; ++unit) {
             SerialWorkRow r;
             r.STOKREFNO = l.STOKREFNO;
             r.STOK = l.STOKADI;

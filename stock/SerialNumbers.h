@@ -2,6 +2,8 @@
 // Serial numbers of serial-tracked stocks (SERI): what one document recorded, the work table
 // of the serial window with its checks, and the history of one number. A unit is in stock
 // while CEVRREFNO is empty; an in-stock number is unique per stock and is issued at most once.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -35,7 +37,7 @@ void deleteEntered(Transaction& tr, const QString& entryKind, int docRefNo);
 void moveEntered(Transaction& tr, const QString& entryKind, int docRefNo, int depot);
 
 // Serial completeness: fewer numbers recorded than the serial-tracked lines' units.
-bool incomplete(int recordedCount, const QVector<double>& trackedQuantities);
+bool incomplete(int recordedCount, const QVector<Decimal>& trackedQuantities);
 
 // The refusal texts of the checks.
 QString alreadyTypedMessage();   // "Bu Seri Numaralı Ürünü Zaten Girdiniz"
@@ -50,7 +52,7 @@ struct SerialSourceLine
 {
     int STOKREFNO = 0;
     QString STOKADI;
-    double MIKTAR = 0;
+    Decimal MIKTAR;
     bool SERITAKIP = false;
 };
 

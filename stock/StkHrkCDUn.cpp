@@ -163,7 +163,7 @@ bool TStkHrkCDFrm::buildReport(Report& report, QString* error)
             accountRows.appendRow({s.REFNO, groupNo, g.CARI});
             for (const AccountMovement& m : g.movements)
                 movementRows.appendRow({groupNo, g.CARI, m.EVRAKTARIHI, m.EVRAKSERI, m.EVRAKNO,
-                                        m.GMIKTAR, m.CMIKTAR, m.GS});
+                                        m.GMIKTAR.toDouble(), m.CMIKTAR.toDouble(), m.GS});
         }
     }
     ReportData& data = report.data();

@@ -11,6 +11,7 @@
 #include "core/dmUn.h"
 #include "db/Query.h"
 #include "platform/DataGrid.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTableModel.h"
 #include "platform/report/Report.h"
@@ -36,12 +37,9 @@ namespace {
 constexpr int kCurrencyExtra = 110;
 constexpr int kCountsExtra = 130;
 
-QString shownNumber(double value)
+QString shownNumber(const Decimal& value)
 {
-    MemField f;
-    f.type = MemFieldType::Float;
-    f.displayFormat = QStringLiteral(",0.00");
-    return f.displayText(value);
+    return formatFixed(value, 2);
 }
 
 } // namespace
@@ -324,9 +322,10 @@ void TStkHrkFrm::list()
         const QVariantMap& m = r.movement;
         rows.append({m.value(QStringLiteral("EVRAKTARIHI")), m.value(QStringLiteral("EVRAKSERI")),
                      m.value(QStringLiteral("EVRAKNO")), m.value(QStringLiteral("EVRAKTIPI")),
-                     m.value(QStringLiteral("TIPI")), r.CARI, r.KUR, r.DVZFIYAT,
-                     m.value(QStringLiteral("BFIYAT")), r.GIREN, r.CIKAN, r.GADET, r.CADET,
-                     m.value(QStringLiteral("EVRAKREFNO"))});
+                     m.value(QStringLiteral("TIPI")), r.CARI, shownFigure(r.KUR),
+                     shownFigure(r.DVZFIYAT), m.value(QStringLiteral("BFIYAT")),
+                     shownFigure(r.GIREN), shownFigure(r.CIKAN), shownFigure(r.GADET),
+                     shownFigure(r.CADET), m.value(QStringLiteral("EVRAKREFNO"))});
     }
     table_.appendRows(rows);
     unit_->setText(ledger_.unitLabel);
@@ -336,7 +335,7 @@ void TStkHrkFrm::list()
 void TStkHrkFrm::showTotals()
 {
     const StockLedgerTotals& t = ledger_.totals;
-    const QList<QPair<QString, double>> values{
+    const QList<QPair<QString, Decimal>> values{
         {QStringLiteral("Devir"), t.Devir},         {QStringLiteral("Giren"), t.Giren},
         {QStringLiteral("Cikan"), t.Cikan},         {QStringLiteral("Kalan"), t.Kalan()},
         {QStringLiteral("DevirAdet"), t.DevirAdet}, {QStringLiteral("GirenAdet"), t.GirenAdet},

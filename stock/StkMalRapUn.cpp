@@ -1,5 +1,7 @@
 #include "stock/StkMalRapUn.h"
 
+#include "platform/DecimalText.h"
+
 #include "core/HelpHook.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -7,8 +9,8 @@
 #include "core/XlsExport.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "platform/DecimalText.h"
 #include "platform/MemTable.h"
-#include "platform/NumberFormat.h"
 #include "platform/report/Report.h"
 #include "stock/ProductionUi.h"
 
@@ -200,18 +202,18 @@ void TStkMalRapFrm::showRows()
     for (int i = 0; i < rows.size(); ++i) {
         const StockCostRow& r = rows[i];
         production::setCell(grid_, i, 0, r.STOK);
-        const double values[] = {r.TOPGIRMIK, r.TOPGIRMAL, r.TOPCIKMIK,
-                                 r.TOPCIKMAL, r.TOPKALMIK, r.TOPKALMAL};
+        const Decimal values[] = {r.TOPGIRMIK, r.TOPGIRMAL, r.TOPCIKMIK,
+                                  r.TOPCIKMAL, r.TOPKALMIK, r.TOPKALMAL};
         for (int c = 0; c < 6; ++c) {
-            production::setCell(grid_, i, c + 1, formatNumber(values[c], QStringLiteral(",0.00")));
+            production::setCell(grid_, i, c + 1, formatFixed(values[c], 2));
             grid_->item(i, c + 1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
     }
     grid_->setUpdatesEnabled(true);
     const StockCostTotals t = totals();
-    totalIn_->setText(formatNumber(t.received, QStringLiteral(",0.00")));
-    totalOut_->setText(formatNumber(t.issued, QStringLiteral(",0.00")));
-    totalLeft_->setText(formatNumber(t.remaining(), QStringLiteral(",0.00")));
+    totalIn_->setText(formatFixed(t.received, 2));
+    totalOut_->setText(formatFixed(t.issued, 2));
+    totalLeft_->setText(formatFixed(t.remaining(), 2));
 }
 
 void TStkMalRapFrm::setFilterChoices(const QString& group, const QString& brand)
@@ -251,16 +253,17 @@ bool TStkMalRapFrm::buildReport(Report& report, QString* error) const
     const StockCostTotals t = totals();
     report.data().setVariable(QStringLiteral("MalTipi"), method_->currentIndex());
     report.data().setVariable(QStringLiteral("Tarih"), date_->date());
-    report.data().setVariable(QStringLiteral("GirMal"), t.received);
-    report.data().setVariable(QStringLiteral("CikMal"), t.issued);
-    report.data().setVariable(QStringLiteral("KalMal"), t.remaining());
+    report.data().setVariable(QStringLiteral("GirMal"), t.received.toDouble());
+    report.data().setVariable(QStringLiteral("CikMal"), t.issued.toDouble());
+    report.data().setVariable(QStringLiteral("KalMal"), t.remaining().toDouble());
     ReportDataset tmp(
         {QStringLiteral("STOK"), QStringLiteral("TOPGIRMIK"), QStringLiteral("TOPGIRMAL"),
          QStringLiteral("TOPCIKMIK"), QStringLiteral("TOPCIKMAL"), QStringLiteral("TOPKALMIK"),
          QStringLiteral("TOPKALMAL"), QStringLiteral("GRUP"), QStringLiteral("MARKA")});
     for (const StockCostRow& r : visibleRows())
-        tmp.appendRow({r.STOK, r.TOPGIRMIK, r.TOPGIRMAL, r.TOPCIKMIK, r.TOPCIKMAL, r.TOPKALMIK,
-                       r.TOPKALMAL, r.GRUP, r.MARKA});
+        tmp.appendRow({r.STOK, r.TOPGIRMIK.toDouble(), r.TOPGIRMAL.toDouble(),
+                       r.TOPCIKMIK.toDouble(), r.TOPCIKMAL.toDouble(), r.TOPKALMIK.toDouble(),
+                       r.TOPKALMAL.toDouble(), r.GRUP, r.MARKA});
     report.data().setDataset(QStringLiteral("Tmp"), tmp);
     return true;
 }
@@ -287,8 +290,9 @@ void TStkMalRapFrm::exportToSpreadsheet()
     table.addField(QStringLiteral("MARKA"), MemFieldType::Text, 50);
     QVector<QVariantList> rows;
     for (const StockCostRow& r : visibleRows())
-        rows.append({r.STOK, r.TOPGIRMIK, r.TOPGIRMAL, r.TOPCIKMIK, r.TOPCIKMAL, r.TOPKALMIK,
-                     r.TOPKALMAL, r.GRUP, r.MARKA});
+        rows.append({r.STOK, r.TOPGIRMIK.toDouble(), r.TOPGIRMAL.toDouble(), r.TOPCIKMIK.toDouble(),
+                     r.TOPCIKMAL.toDouble(), r.TOPKALMIK.toDouble(), r.TOPKALMAL.toDouble(), r.GRUP,
+                     r.MARKA});
     table.appendRows(rows);
     const QString file = QDir(programFolder()).filePath(QStringLiteral("StokMaliyet.xls"));
     try {

@@ -136,8 +136,9 @@ void TStkSFRap::refresh()
     QApplication::restoreOverrideCursor();
     QVector<QVariantList> values;
     for (const SalePriceValuationRow& r : valuation.rows)
-        values.append({r.REFNO, r.GRUP, r.MARKA, r.STOKADI, r.MIKTAR, r.SF[0], r.SF[1], r.SF[2],
-                       r.SF[3], r.TUTAR});
+        values.append({r.REFNO, r.GRUP, r.MARKA, r.STOKADI, r.MIKTAR.toVariant(),
+                       r.SF[0].toVariant(), r.SF[1].toVariant(), r.SF[2].toVariant(),
+                       r.SF[3].toVariant(), r.TUTAR.toVariant()});
     Liste.emptyTable();
     Liste.appendRows(values);
     for (int i = 0; i < 4; ++i)

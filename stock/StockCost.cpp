@@ -1,13 +1,11 @@
 #include "stock/StockCost.h"
 
-#include "core/Rounding.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
 #include "stock/StockKinds.h"
 
 #include <QHash>
 #include <algorithm>
-#include <cmath>
 
 namespace stockcost {
 
@@ -51,72 +49,106 @@ QString issueCondition(const QString& alias)
 
 namespace {
 
-// Sums are kept as fixed-point values with four decimals, rounded after each addition.
-double addFixed4(double sum, double value)
+// Exact values of parts: quantity (four decimals) x price (four) x the kept share of the price
+// (1 - discount / 100, six decimals) is a count of 10^-14, carried in 128 bits.
+using Fine = __int128;
+constexpr int kFinePlaces = 14;
+
+Fine pow10Fine(int n)
 {
-    return (Decimal::fromDouble(sum) + Decimal::fromDouble(value)).toDouble();
+    Fine p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+Fine fineValue(const CostReceipt& r, const Decimal& quantity)
+{
+    // A discount of d percent keeps (100 - d) / 100 of the price: 10^6 - d's units in 10^-6.
+    const Fine kept = pow10Fine(6) - (r.ISKONTO > 0 ? r.ISKONTO.units() : 0);
+    return static_cast<Fine>(quantity.units()) * r.BFIYAT.units() * kept;
+}
+
+// An exact value rounded once to `places` decimals by the rule.
+Decimal roundedFine(Fine value, int places)
+{
+    return Decimal::fromScaled(
+        decimalmath::narrow(decimalmath::divideHalfUp(value, pow10Fine(kFinePlaces - places))),
+        places);
+}
+
+Decimal readDecimal(const QVariantMap& row, const char* column)
+{
+    return Decimal::fromVariant(row.value(QLatin1String(column)));
+}
+
+CostReceipt receiptOf(const QVariantMap& row)
+{
+    return {readDecimal(row, "MIKTAR"), readDecimal(row, "BFIYAT"), readDecimal(row, "ISKONTO")};
 }
 
 } // namespace
 
-double receiptValue(const CostReceipt& r)
+Decimal receiptValue(const CostReceipt& r)
 {
     return partValue(r, r.MIKTAR);
 }
 
-double partValue(const CostReceipt& r, double quantity)
+Decimal partValue(const CostReceipt& r, const Decimal& quantity)
 {
-    // price x quantity x (100 - discount) / 100, exact until the one rounding to hundredths.
-    const Decimal kept = r.ISKONTO > 0 ? Decimal(100) - Decimal::fromDouble(r.ISKONTO) : 100;
-    return Decimal::mulMulDiv(Decimal::fromDouble(r.BFIYAT), Decimal::fromDouble(quantity), kept,
-                              100, 2)
-        .toDouble();
+    return roundedFine(fineValue(r, quantity), 2);
 }
 
-std::optional<double> StockCostRow::unitCost() const
+Decimal netReceiptPrice(const CostReceipt& r)
 {
-    if (TOPKALMIK == 0)
+    return roundedFine(fineValue(r, 1), Decimal::Places);
+}
+
+std::optional<Decimal> StockCostRow::unitCost() const
+{
+    if (TOPKALMIK.isZero())
         return std::nullopt;
     return TOPKALMAL / TOPKALMIK;
 }
 
-double StockCostRow::averageReceiptPrice() const
+Decimal StockCostRow::averageReceiptPrice() const
 {
-    return TOPGIRMIK != 0 ? TOPGIRMAL / TOPGIRMIK : 0.0;
+    return TOPGIRMIK.isZero() ? Decimal() : TOPGIRMAL / TOPGIRMIK;
 }
 
-StockCostRow computeCost(const QVector<CostReceipt>& receipts, double issued, CostMethod method)
+StockCostRow computeCost(const QVector<CostReceipt>& receipts, const Decimal& issued,
+                         CostMethod method)
 {
+    // The sums are fixed point with four decimals; adding such values is exact, so the
+    // rounding after each addition never changes them.
     StockCostRow row;
     Decimal q;
     Decimal v;
     for (const CostReceipt& r : receipts) {
-        q += Decimal::fromDouble(r.MIKTAR);
-        v += Decimal::fromDouble(receiptValue(r));
+        q += r.MIKTAR;
+        v += receiptValue(r);
     }
-    const Decimal out = Decimal::fromDouble(issued);
     Decimal c;
     if (method == CostMethod::Average) {
-        c = q != Decimal() ? Decimal::mulDiv(out, v, q) : Decimal();
+        c = q.isZero() ? Decimal() : Decimal::mulDiv(issued, v, q);
     } else {
         Decimal consumed;
         for (const CostReceipt& r : receipts) {
-            if (!(out > consumed))
+            if (!(issued > consumed))
                 break;
-            const Decimal m = Decimal::fromDouble(r.MIKTAR);
-            if (consumed + m <= out)
-                c += Decimal::fromDouble(receiptValue(r));
+            if (consumed + r.MIKTAR <= issued)
+                c += receiptValue(r);
             else
-                c += Decimal::fromDouble(partValue(r, (out - consumed).toDouble()));
-            consumed += m;
+                c += partValue(r, issued - consumed);
+            consumed += r.MIKTAR;
         }
     }
-    row.TOPGIRMIK = q.toDouble();
-    row.TOPGIRMAL = v.toDouble();
-    row.TOPCIKMIK = out.toDouble();
-    row.TOPCIKMAL = c.toDouble();
-    row.TOPKALMIK = (q - out).toDouble();
-    row.TOPKALMAL = (v - c).toDouble();
+    row.TOPGIRMIK = q;
+    row.TOPGIRMAL = v;
+    row.TOPCIKMIK = issued;
+    row.TOPCIKMAL = c;
+    row.TOPKALMIK = q - issued;
+    row.TOPKALMAL = v - c;
     return row;
 }
 
@@ -139,21 +171,16 @@ QList<StockCostRow> stockCosts(Transaction& tr, int stockRefNo, const QDate& dat
                             "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.REFNO")
                  .arg(stockcost::receiptCondition(QStringLiteral("H")), oneStock),
              params)) {
-        CostReceipt c;
-        c.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
-        c.BFIYAT = r.value(QStringLiteral("BFIYAT")).toDouble();
-        c.ISKONTO = r.value(QStringLiteral("ISKONTO")).toDouble();
-        receipts[r.value(QStringLiteral("STOKREFNO")).toInt()].append(c);
+        receipts[r.value(QStringLiteral("STOKREFNO")).toInt()].append(receiptOf(r));
     }
-    QHash<int, double> issued;
+    QHash<int, Decimal> issued;
     for (const QVariantMap& r :
          Query::rows(tr,
                      QStringLiteral("SELECT H.STOKREFNO, SUM(H.MIKTAR) AS CIKAN FROM STKHAREKET H "
                                     "WHERE %1 AND H.EVRAKTARIHI <= :TARIH%2 GROUP BY H.STOKREFNO")
                          .arg(stockcost::issueCondition(QStringLiteral("H")), oneStock),
                      params))
-        issued.insert(r.value(QStringLiteral("STOKREFNO")).toInt(),
-                      r.value(QStringLiteral("CIKAN")).toDouble());
+        issued.insert(r.value(QStringLiteral("STOKREFNO")).toInt(), readDecimal(r, "CIKAN"));
 
     QList<StockCostRow> rows;
     QVariantMap cardParams;
@@ -188,15 +215,15 @@ StockCostRow stockCost(Transaction& tr, int stockRefNo, const QDate& date, CostM
     return row;
 }
 
-std::optional<double> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date)
+std::optional<Decimal> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date)
 {
     if (stockRefNo <= 0)
         return std::nullopt;
     return stockCost(tr, stockRefNo, date, CostMethod::Average).unitCost();
 }
 
-std::optional<double> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
-                                      const LeftOutDocument& leftOut)
+std::optional<Decimal> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
+                                       const LeftOutDocument& leftOut)
 {
     if (leftOut.EVRAKREFNO <= 0 || leftOut.kinds.isEmpty())
         return averageUnitCost(tr, stockRefNo, date);
@@ -219,24 +246,18 @@ std::optional<double> averageUnitCost(Transaction& tr, int stockRefNo, const QDa
                             "H.EVRAKTARIHI <= :TARIH AND H.STOKREFNO = :REFNO%2 "
                             "ORDER BY H.EVRAKTARIHI, H.EVRAKREFNO, H.REFNO")
                  .arg(stockcost::receiptCondition(QStringLiteral("H")), notOwn),
-             params)) {
-        CostReceipt c;
-        c.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
-        c.BFIYAT = r.value(QStringLiteral("BFIYAT")).toDouble();
-        c.ISKONTO = r.value(QStringLiteral("ISKONTO")).toDouble();
-        receipts.append(c);
-    }
-    const double issued =
+             params))
+        receipts.append(receiptOf(r));
+    const Decimal issued = Decimal::fromVariant(
         Query::scalar(tr,
                       QStringLiteral("SELECT SUM(H.MIKTAR) FROM STKHAREKET H WHERE %1 AND "
                                      "H.EVRAKTARIHI <= :TARIH AND H.STOKREFNO = :REFNO%2")
                           .arg(stockcost::issueCondition(QStringLiteral("H")), notOwn),
-                      params)
-            .toDouble();
+                      params));
     return computeCost(receipts, issued, CostMethod::Average).unitCost();
 }
 
-std::optional<double> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date)
+std::optional<Decimal> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date)
 {
     if (stockRefNo <= 0)
         return std::nullopt;
@@ -248,10 +269,10 @@ std::optional<double> productionUnitCost(Transaction& tr, int stockRefNo, const 
     return std::nullopt;
 }
 
-QHash<int, double> lastReceiptPrices(Transaction& tr, const QDate& date)
+QHash<int, Decimal> lastReceiptPrices(Transaction& tr, const QDate& date)
 {
     // Read in ascending order, each stock's later line replaces its earlier one.
-    QHash<int, double> prices;
+    QHash<int, Decimal> prices;
     Query q(tr, QStringLiteral("SELECT H.STOKREFNO, H.BFIYAT, H.ISKONTO FROM STKHAREKET H "
                                "WHERE %1 AND H.BFIYAT > 0 AND H.EVRAKTARIHI <= :TARIH "
                                "AND H.STOKREFNO IS NOT NULL "
@@ -260,9 +281,8 @@ QHash<int, double> lastReceiptPrices(Transaction& tr, const QDate& date)
     q.bind(QStringLiteral("TARIH"), date);
     q.exec();
     while (q.next()) {
-        const double price = q.value(1).toDouble();
-        const double discount = q.value(2).toDouble();
-        prices.insert(q.value(0).toInt(), discount > 0 ? price * (1 - discount / 100) : price);
+        const CostReceipt r{1, Decimal::fromVariant(q.value(1)), Decimal::fromVariant(q.value(2))};
+        prices.insert(q.value(0).toInt(), netReceiptPrice(r));
     }
     return prices;
 }
@@ -286,13 +306,12 @@ StockCostTotals costTotals(const QList<StockCostRow>& rows, const StockCostFilte
 
 void ReceiptHistory::append(const QDate& date, const CostReceipt& receipt)
 {
-    const double q = quantityUpTo_.isEmpty() ? 0 : quantityUpTo_.last();
-    const double v = valueUpTo_.isEmpty() ? 0 : valueUpTo_.last();
+    const Decimal q = quantityUpTo_.isEmpty() ? Decimal() : quantityUpTo_.last();
+    const Fine v = valueUpTo_.isEmpty() ? 0 : valueUpTo_.last();
     dates_.append(date);
     receipts_.append(receipt);
-    // The same fixed-point sums as computeCost, so the average matches the cost report's.
-    quantityUpTo_.append(addFixed4(q, receipt.MIKTAR));
-    valueUpTo_.append(addFixed4(v, receiptValue(receipt)));
+    quantityUpTo_.append(q + receipt.MIKTAR);
+    valueUpTo_.append(v + fineValue(receipt, receipt.MIKTAR));
 }
 
 int ReceiptHistory::countUpTo(const QDate& date) const
@@ -301,57 +320,68 @@ int ReceiptHistory::countUpTo(const QDate& date) const
                             dates_.cbegin());
 }
 
-QVector<ReceiptHistory::Part> ReceiptHistory::fifoParts(int count, double issuedBefore,
-                                                        double quantity) const
+QVector<ReceiptHistory::Part> ReceiptHistory::fifoParts(int count, const Decimal& issuedBefore,
+                                                        const Decimal& quantity) const
 {
     QVector<Part> parts;
     count = std::min(count, static_cast<int>(receipts_.size()));
     if (count <= 0 || !(quantity > 0))
         return parts;
-    const double used = addFixed4(0, issuedBefore);
     // Receipts whose running total stays within what was issued before are used up; a binary
     // search finds the first one that is not, so a long history is not walked for every line.
     const auto end = quantityUpTo_.cbegin() + count;
-    int i = static_cast<int>(std::upper_bound(quantityUpTo_.cbegin(), end, used) -
+    int i = static_cast<int>(std::upper_bound(quantityUpTo_.cbegin(), end, issuedBefore) -
                              quantityUpTo_.cbegin());
-    double need = quantity;
+    Decimal need = quantity;
     for (bool first = true; i < count && need > 0; ++i, first = false) {
-        const double before = i == 0 ? 0 : quantityUpTo_[i - 1];
-        const double offered = first ? addFixed4(receipts_[i].MIKTAR, -std::max(0.0, used - before))
-                                     : receipts_[i].MIKTAR;
+        const Decimal before = i == 0 ? Decimal() : quantityUpTo_[i - 1];
+        const Decimal offered =
+            first ? receipts_[i].MIKTAR - std::max(Decimal(), issuedBefore - before)
+                  : receipts_[i].MIKTAR;
         if (!(offered > 0))
             continue;
-        const double taken = std::min(offered, need);
+        const Decimal taken = std::min(offered, need);
         parts.append({i, taken});
-        need = addFixed4(need, -taken);
+        need -= taken;
     }
     return parts;
 }
 
-double ReceiptHistory::fifoCost(int count, double issuedBefore, double quantity) const
+Decimal ReceiptHistory::fifoCost(int count, const Decimal& issuedBefore,
+                                 const Decimal& quantity) const
 {
-    double cost = 0;
+    Fine cost = 0;
     for (const Part& p : fifoParts(count, issuedBefore, quantity))
-        cost += partValue(receipts_[p.receipt], p.quantity);
-    return cost;
+        cost += fineValue(receipts_[p.receipt], p.quantity);
+    return roundedFine(cost, Decimal::Places);
 }
 
-double ReceiptHistory::averageCost(int count, double quantity) const
+Decimal ReceiptHistory::averageCost(int count, const Decimal& quantity) const
 {
     count = std::min(count, static_cast<int>(receipts_.size()));
     if (count <= 0)
-        return 0;
-    const double q = quantityUpTo_[count - 1];
-    return q != 0 ? quantity * (valueUpTo_[count - 1] / q) : 0;
+        return Decimal();
+    const Decimal q = quantityUpTo_[count - 1];
+    if (q.isZero())
+        return Decimal();
+    // value (10^-14) x quantity (10^-4) / q (10^-4), in one division straight to 10^-4.
+    Fine numerator = valueUpTo_[count - 1] * quantity.units();
+    Fine denominator = static_cast<Fine>(q.units()) * pow10Fine(kFinePlaces - Decimal::Places);
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    return Decimal::fromUnits(
+        decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator)));
 }
 
-void IssueHistory::append(const QDate& date, int documentKey, double quantity)
+void IssueHistory::append(const QDate& date, int documentKey, const Decimal& quantity)
 {
-    const double before = issues_.isEmpty() ? 0 : issues_.last().quantityUpTo;
-    issues_.append({date, documentKey, addFixed4(before, quantity)});
+    const Decimal before = issues_.isEmpty() ? Decimal() : issues_.last().quantityUpTo;
+    issues_.append({date, documentKey, before + quantity});
 }
 
-double IssueHistory::issuedBefore(const QDate& date, int documentKey) const
+Decimal IssueHistory::issuedBefore(const QDate& date, int documentKey) const
 {
     const auto it =
         std::lower_bound(issues_.cbegin(), issues_.cend(), std::pair(date, documentKey),
@@ -359,5 +389,5 @@ double IssueHistory::issuedBefore(const QDate& date, int documentKey) const
                              return issue.date < key.first ||
                                     (issue.date == key.first && issue.documentKey < key.second);
                          });
-    return it == issues_.cbegin() ? 0 : (it - 1)->quantityUpTo;
+    return it == issues_.cbegin() ? Decimal() : (it - 1)->quantityUpTo;
 }

@@ -4,6 +4,8 @@
 // rule of costing lives here: the cost report, the production documents, the sales profit and
 // the year-end carry-over all take their receipts and issues through it.
 #include "core/CostMethod.h"
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -32,16 +34,18 @@ QString issueCondition(const QString& alias = {});
 // One receipt line as it is valued.
 struct CostReceipt
 {
-    double MIKTAR = 0;
-    double BFIYAT = 0;
-    double ISKONTO = 0; // percent; 0 when empty
+    Decimal MIKTAR;
+    Decimal BFIYAT;
+    Decimal ISKONTO; // percent; 0 when empty; only a discount above 0 counts
 };
 
-// The value of a receipt line: price times quantity less its discount, in hundredths with
-// halves going up.
-double receiptValue(const CostReceipt& receipt);
-// The value of part of a receipt line (FIFO's last, partly consumed line).
-double partValue(const CostReceipt& receipt, double quantity);
+// The value of a receipt line: price times quantity less its discount, exact until the one
+// rounding to hundredths (halves going up).
+Decimal receiptValue(const CostReceipt& receipt);
+// The value of part of a receipt line (FIFO's last, partly consumed line), the same way.
+Decimal partValue(const CostReceipt& receipt, const Decimal& quantity);
+// The unit cost of a receipt: its price less its discount, rounded once to four decimals.
+Decimal netReceiptPrice(const CostReceipt& receipt);
 
 // The cost of one stock (one row of the report's table).
 struct StockCostRow
@@ -50,22 +54,25 @@ struct StockCostRow
     QString STOK;
     QString GRUP;
     QString MARKA;
-    double TOPGIRMIK = 0; // quantity received
-    double TOPGIRMAL = 0; // value received
-    double TOPCIKMIK = 0; // quantity issued
-    double TOPCIKMAL = 0; // cost of the quantity issued
-    double TOPKALMIK = 0; // remaining quantity
-    double TOPKALMAL = 0; // remaining value
+    Decimal TOPGIRMIK; // quantity received
+    Decimal TOPGIRMAL; // value received
+    Decimal TOPCIKMIK; // quantity issued
+    Decimal TOPCIKMAL; // cost of the quantity issued
+    Decimal TOPKALMIK; // remaining quantity
+    Decimal TOPKALMAL; // remaining value
 
-    // Remaining value / remaining quantity; none while the remaining quantity is 0.
-    std::optional<double> unitCost() const;
-    // Value received / quantity received: the average receipt price, 0 without receipts.
-    double averageReceiptPrice() const;
+    // Remaining value / remaining quantity, rounded once to four decimals; none while the
+    // remaining quantity is 0.
+    std::optional<Decimal> unitCost() const;
+    // Value received / quantity received, rounded once to four decimals: the average receipt
+    // price, 0 without receipts.
+    Decimal averageReceiptPrice() const;
 };
 
 // The cost of receipts (in the order they were received) against a quantity issued up to the
 // date. The FIFO is periodic: the whole quantity issued consumes the oldest receipts.
-StockCostRow computeCost(const QVector<CostReceipt>& receipts, double issued, CostMethod method);
+StockCostRow computeCost(const QVector<CostReceipt>& receipts, const Decimal& issued,
+                         CostMethod method);
 
 // The rows of every stock card (stockRefNo 0) or of one, in name order, at the date.
 QList<StockCostRow> stockCosts(Transaction& tr, int stockRefNo, const QDate& date,
@@ -74,7 +81,7 @@ QList<StockCostRow> stockCosts(Transaction& tr, int stockRefNo, const QDate& dat
 StockCostRow stockCost(Transaction& tr, int stockRefNo, const QDate& date, CostMethod method);
 // The average unit cost of a stock at the date as the production documents read it: none when
 // the remaining quantity is 0.
-std::optional<double> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date);
+std::optional<Decimal> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date);
 
 // The rows of one stored document, by its key and kinds: a document opened again is costed
 // without them, as it was costed when it was first written.
@@ -85,17 +92,18 @@ struct LeftOutDocument
 };
 // The average unit cost as above, with the document's own rows left out (none left out while
 // its key is 0).
-std::optional<double> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
-                                      const LeftOutDocument& leftOut);
+std::optional<Decimal> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
+                                       const LeftOutDocument& leftOut);
 
 // The unit cost a production result gives a material: the average unit cost, and when nothing
 // remains (or less than nothing) the average receipt price V/Q, so a material an earlier line
 // of the same result used up is not costed at nothing; none without any receipt.
-std::optional<double> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date);
+std::optional<Decimal> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date);
 
 // The unit price of the latest receipt line of every stock up to the date (by date, then key)
-// among the lines priced above 0, net of the line discount: the "last purchase price".
-QHash<int, double> lastReceiptPrices(Transaction& tr, const QDate& date);
+// among the lines priced above 0, net of the line discount (netReceiptPrice): the "last
+// purchase price".
+QHash<int, Decimal> lastReceiptPrices(Transaction& tr, const QDate& date);
 
 // The group and brand filter of the report: an empty name lets every row through.
 struct StockCostFilter
@@ -109,9 +117,9 @@ struct StockCostFilter
 // The three totals under the report's grid over the rows that pass the filter.
 struct StockCostTotals
 {
-    double received = 0; // sum of TOPGIRMAL
-    double issued = 0;   // sum of TOPCIKMAL
-    double remaining() const { return received - issued; }
+    Decimal received; // sum of TOPGIRMAL
+    Decimal issued;   // sum of TOPCIKMAL
+    Decimal remaining() const { return received - issued; }
 };
 StockCostTotals costTotals(const QList<StockCostRow>& rows, const StockCostFilter& filter);
 
@@ -125,7 +133,7 @@ public:
     struct Part
     {
         int receipt = 0; // index in the history
-        double quantity = 0;
+        Decimal quantity;
     };
 
     // Receipts come in FIFO order.
@@ -139,18 +147,20 @@ public:
     // `issuedBefore` was issued: receipts the earlier issues used up are skipped, the first one
     // they did not use up offers what they left of it, the later ones their whole quantity.
     // Quantity that no receipt covers is left out.
-    QVector<Part> fifoParts(int count, double issuedBefore, double quantity) const;
-    // The FIFO cost of that issue: each part at its receipt's price less its discount.
-    double fifoCost(int count, double issuedBefore, double quantity) const;
+    QVector<Part> fifoParts(int count, const Decimal& issuedBefore, const Decimal& quantity) const;
+    // The FIFO cost of that issue: each part priced as its quantity x its receipt's price less
+    // its discount, summed unrounded and rounded once to four decimals.
+    Decimal fifoCost(int count, const Decimal& issuedBefore, const Decimal& quantity) const;
     // The quantity at the mean price of the first `count` receipts, whatever earlier issues
-    // took; 0 when they hold no quantity.
-    double averageCost(int count, double quantity) const;
+    // took: their unrounded values over their quantity, times the quantity, rounded once to
+    // four decimals; 0 when they hold no quantity.
+    Decimal averageCost(int count, const Decimal& quantity) const;
 
 private:
     QVector<QDate> dates_;
     QVector<CostReceipt> receipts_;
-    QVector<double> quantityUpTo_; // received quantity up to and including each receipt
-    QVector<double> valueUpTo_;    // received value up to and including each receipt
+    QVector<Decimal> quantityUpTo_; // received quantity up to and including each receipt
+    QVector<__int128> valueUpTo_;   // unrounded received value up to each receipt, in 10^-14
 };
 
 // The issues of one stock by (date, document key), as the sales profit asks for what was issued
@@ -159,15 +169,15 @@ class IssueHistory
 {
 public:
     // Issues come ordered by date, then document key.
-    void append(const QDate& date, int documentKey, double quantity);
-    double issuedBefore(const QDate& date, int documentKey) const;
+    void append(const QDate& date, int documentKey, const Decimal& quantity);
+    Decimal issuedBefore(const QDate& date, int documentKey) const;
 
 private:
     struct Issue
     {
         QDate date;
         int documentKey = 0;
-        double quantityUpTo = 0; // issued up to and including this one
+        Decimal quantityUpTo; // issued up to and including this one
     };
     QVector<Issue> issues_;
 };

@@ -28,7 +28,7 @@ QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
 {
     double total = 0;
     for (const StockSales& s : sales)
-        total += s.turnover();
+        total += s.turnover().toDouble();
     total = fixed4(total);
 
     QList<EfficiencyRow> rows;
@@ -39,15 +39,15 @@ QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
         r.STOK = stock.STOKADI;
         const auto sold = sales.constFind(stock.REFNO);
         if (sold != sales.constEnd()) {
-            r.SMIKTARI = sold->SMIKTARI;
-            r.SATTUT = sold->turnover();
+            r.SMIKTARI = sold->SMIKTARI.toDouble();
+            r.SATTUT = sold->turnover().toDouble();
             if (r.SMIKTARI > 0)
                 r.ORTSFIYAT = hundredths(r.SATTUT / r.SMIKTARI);
         }
         if (r.SMIKTARI > 0) {
             if (total > 0)
                 r.SATORANI = r.SATTUT / total * 100;
-            const double cost = r.SMIKTARI * costs.value(stock.REFNO).unitCost();
+            const double cost = r.SMIKTARI * costs.value(stock.REFNO).unitCost().toDouble();
             r.MALIYET = cost;
             r.KAR = r.SATTUT - cost;
             if (cost > 0)
@@ -98,10 +98,10 @@ QList<AbcRow> abcRows(const QList<StockListEntry>& stocks, const QHash<int, Stoc
         r.GRUPADI = stock.GRUPADI;
         r.MARKAADI = stock.MARKAADI;
         r.STOK = stock.STOKADI;
-        r.SMIKTARI = sales.value(stock.REFNO).SMIKTARI;
+        r.SMIKTARI = sales.value(stock.REFNO).SMIKTARI.toDouble();
         r.AOSATIS = months > 0 ? r.SMIKTARI / months : 0;
         if (r.SMIKTARI > 0) {
-            r.MALIYET = costs.value(stock.REFNO).unitCost();
+            r.MALIYET = costs.value(stock.REFNO).unitCost().toDouble();
             r.AOSY = r.MALIYET * r.AOSATIS;
         }
         total += r.AOSY;
@@ -169,8 +169,8 @@ QList<MonthlySalesRow> monthlySales(Transaction& tr, int year, const SalesCriter
             const auto sold = sales.constFind(s.REFNO);
             if (sold == sales.constEnd())
                 continue;
-            r.SATMIKTAR += sold->SMIKTARI;
-            r.SATTUT += sold->turnover();
+            r.SATMIKTAR += sold->SMIKTARI.toDouble();
+            r.SATTUT += sold->turnover().toDouble();
         }
         r.SATMIKTAR = fixed4(r.SATMIKTAR);
         r.SATTUT = fixed4(r.SATTUT);
@@ -192,9 +192,9 @@ QList<TurnoverSlice> turnoverSplit(Transaction& tr, const QDate& from, const QDa
         auto it = std::find_if(slices.begin(), slices.end(),
                                [&](const TurnoverSlice& x) { return x.label == label; });
         if (it == slices.end())
-            slices.append({label, sold->turnover()});
+            slices.append({label, sold->turnover().toDouble()});
         else
-            it->TOPTUT += sold->turnover();
+            it->TOPTUT += sold->turnover().toDouble();
     }
     std::sort(slices.begin(), slices.end(), [](const TurnoverSlice& a, const TurnoverSlice& b) {
         return turkish::compare(a.label, b.label) < 0;

@@ -55,23 +55,24 @@ class VatRates
 public:
     explicit VatRates(Transaction& tr) : tr_(tr) {}
 
-    int keyOf(double rate)
+    int keyOf(const Decimal& rate)
     {
-        const qint64 hundredths = qRound64(rate * 100);
+        const qint64 hundredths = rate.scaled(2);
         if (const auto it = known_.constFind(hundredths); it != known_.constEnd())
             return *it;
         const QVariant found = Query::scalar(
             tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM KDVORAN WHERE ORAN = :O ORDER BY REFNO"),
-            {{QStringLiteral("O"), hundredths / 100.0}});
+            {{QStringLiteral("O"), Decimal::fromHundredths(hundredths).toVariant()}});
         int key = found.toInt();
         if (found.isNull()) {
             key = static_cast<int>(nextKey(tr_, QStringLiteral("KDVORAN")));
-            Query::run(tr_,
-                       QStringLiteral("INSERT INTO KDVORAN (REFNO, VERGIADI, ORAN) "
-                                      "VALUES (:R, :V, :O)"),
-                       {{QStringLiteral("R"), key},
-                        {QStringLiteral("V"), formatPlain(rate) + QStringLiteral("% KDV")},
-                        {QStringLiteral("O"), hundredths / 100.0}});
+            Query::run(
+                tr_,
+                QStringLiteral("INSERT INTO KDVORAN (REFNO, VERGIADI, ORAN) "
+                               "VALUES (:R, :V, :O)"),
+                {{QStringLiteral("R"), key},
+                 {QStringLiteral("V"), formatPlain(rate.toDouble()) + QStringLiteral("% KDV")},
+                 {QStringLiteral("O"), Decimal::fromHundredths(hundredths).toVariant()}});
         }
         known_.insert(hundredths, key);
         return key;
@@ -147,7 +148,7 @@ ParsedFile parse(const QByteArray& bytes)
                 problem = QStringLiteral("%1 \"%2\" sayı olarak okunamıyor")
                               .arg(QLatin1String(numberFields().at(i).name), text);
             else if (amount.state == AmountState::Number)
-                row.*numberFields().at(i).member = amount.value.toDouble();
+                row.*numberFields().at(i).member = amount.value;
         }
         if (problem)
             parsed.errors.append({line.number, *problem});
@@ -189,14 +190,14 @@ Outcome run(Transaction& tr, const QVector<StockImportRow>& rows, int warehouse,
             card.TOPKDVREFNO = vat.keyOf(*row.TKDV);
         if (row.PKDV)
             card.PERKDVREFNO = vat.keyOf(*row.PKDV);
-        card.GARANTI = row.GS.value_or(0);
+        card.GARANTI = row.GS.value_or(Decimal()).toDouble(); // months, not an amount
         card.BARKOD = row.BARKOD;
         // The file's cards are created as it lists them, a barcode repeated or not.
         const int stock = cards.save(card, std::nullopt, StockCardStore::BarcodeCheck::None);
         outcome.stocks.append(stock);
         if (row.SFIYAT) {
             price.bind(QStringLiteral("S"), stock);
-            price.bind(QStringLiteral("SF1"), *row.SFIYAT);
+            price.bind(QStringLiteral("SF1"), row.SFIYAT->toVariant());
             price.bind(QStringLiteral("D"), currency);
             price.exec();
         }
@@ -207,7 +208,7 @@ Outcome run(Transaction& tr, const QVector<StockImportRow>& rows, int warehouse,
             DepoHrkLine line;
             line.STOKREFNO = stock;
             line.MIKTAR = *row.MIKTAR;
-            line.BFIYAT = row.MFIYAT.value_or(0);
+            line.BFIYAT = row.MFIYAT.value_or(Decimal());
             line.GS = card.GARANTI;
             line.EN = 0.0;
             line.BOY = 0.0;

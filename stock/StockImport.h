@@ -4,6 +4,7 @@
 // and the opening quantities on one warehouse entry document. The run is one unit of work: a
 // bad row or a database error leaves nothing of it behind.
 #include "core/ImportText.h"
+#include "db/Decimal.h"
 
 #include <QDate>
 #include <QString>
@@ -20,12 +21,13 @@ struct StockImportRow
     QString GRUBU;
     QString MARKA;
     QString BIRIMI;
-    std::optional<double> TKDV; // empty when the field was empty
-    std::optional<double> PKDV;
-    std::optional<double> GS;
-    std::optional<double> SFIYAT;
-    std::optional<double> MIKTAR;
-    std::optional<double> MFIYAT;
+    // Each read from its text; empty when the field was empty.
+    std::optional<Decimal> TKDV;
+    std::optional<Decimal> PKDV;
+    std::optional<Decimal> GS;
+    std::optional<Decimal> SFIYAT;
+    std::optional<Decimal> MIKTAR;
+    std::optional<Decimal> MFIYAT;
 };
 
 namespace stockimport {
@@ -44,7 +46,7 @@ const QVector<TextField>& textFields(); // the five texts in file order
 struct NumberField
 {
     const char* name;
-    std::optional<double> StockImportRow::*member;
+    std::optional<Decimal> StockImportRow::*member;
 };
 const QVector<NumberField>& numberFields(); // the six numbers in file order
 

@@ -66,6 +66,16 @@ QString emptyUnitLabel()
     return QStringLiteral("[...........]");
 }
 
+QVariant shownFigure(const Decimal& value)
+{
+    return value.toDouble();
+}
+
+QVariant shownFigure(const std::optional<Decimal>& value)
+{
+    return value ? shownFigure(*value) : QVariant();
+}
+
 bool ledgerUsesDocumentRate(const QString& evrakTipi)
 {
     return evrakTipi == stockkind::alisFaturasi() || evrakTipi == stockkind::satisFaturasi() ||
@@ -100,8 +110,8 @@ StockLedger listStockLedger(Transaction& tr, const StockLedgerQuery& q)
         StockLedgerRow r;
         r.movement = m;
         const QString tipi = m.value(QStringLiteral("TIPI")).toString();
-        const double miktar = m.value(QStringLiteral("MIKTAR")).toDouble();
-        const double adet = m.value(QStringLiteral("ADET")).toDouble();
+        const Decimal miktar = Decimal::fromVariant(m.value(QStringLiteral("MIKTAR")));
+        const Decimal adet = Decimal::fromVariant(m.value(QStringLiteral("ADET")));
         if (countsIn(tipi, m.value(QStringLiteral("KABULDEPO")), depot)) {
             r.GIREN = miktar;
             r.GADET = adet;
@@ -121,9 +131,10 @@ StockLedger listStockLedger(Transaction& tr, const StockLedgerQuery& q)
             if (!rate)
                 rate = rates.dailyRate(m.value(QStringLiteral("EVRAKTARIHI")).toDate(),
                                        q.alternateCurrency);
-            if (rate && rate->sign() > 0) {
-                r.KUR = rate->toDouble();
-                r.DVZFIYAT = m.value(QStringLiteral("BFIYAT")).toDouble() / rate->toDouble();
+            const Decimal kur = rate ? *rate : Decimal();
+            if (kur > 0) {
+                r.KUR = kur;
+                r.DVZFIYAT = Decimal::fromVariant(m.value(QStringLiteral("BFIYAT"))) / kur;
             }
         }
 

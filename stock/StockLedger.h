@@ -5,11 +5,15 @@
 // Rows count by the on-hand rule of stock/StockOnHand (an entry only at its receiving
 // warehouse, an exit only at its issuing one), in the carried balance and in the rows alike,
 // so carried + in - out is the on-hand quantity at the end date.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <optional>
 
 class Transaction;
 
@@ -25,28 +29,28 @@ struct StockLedgerQuery
 struct StockLedgerRow
 {
     QVariantMap movement; // the STKHAREKET row as stored
-    double GIREN = 0;
-    double CIKAN = 0;
-    double GADET = 0;
-    double CADET = 0;
-    double BAKIYE = 0;     // running balance after this row, from the carried balance
-    double BAKIYEADET = 0; // the same in counted pieces
+    Decimal GIREN;
+    Decimal CIKAN;
+    Decimal GADET;
+    Decimal CADET;
+    Decimal BAKIYE;     // running balance after this row, from the carried balance
+    Decimal BAKIYEADET; // the same in counted pieces
     QString CARI;
-    QVariant KUR;      // null when no rate applies
-    QVariant DVZFIYAT; // null when no rate applies
+    std::optional<Decimal> KUR;      // none when no rate applies
+    std::optional<Decimal> DVZFIYAT; // BFIYAT / KUR rounded once to four decimals
 };
 
 struct StockLedgerTotals
 {
-    double Devir = 0;
-    double Giren = 0;
-    double Cikan = 0;
-    double DevirAdet = 0;
-    double GirenAdet = 0;
-    double CikanAdet = 0;
+    Decimal Devir;
+    Decimal Giren;
+    Decimal Cikan;
+    Decimal DevirAdet;
+    Decimal GirenAdet;
+    Decimal CikanAdet;
 
-    double Kalan() const { return Devir + Giren - Cikan; }
-    double KalanAdet() const { return DevirAdet + GirenAdet - CikanAdet; }
+    Decimal Kalan() const { return Devir + Giren - Cikan; }
+    Decimal KalanAdet() const { return DevirAdet + GirenAdet - CikanAdet; }
 };
 
 struct StockLedger
@@ -60,6 +64,10 @@ struct StockLedger
 QString emptyUnitLabel();
 
 StockLedger listStockLedger(Transaction& tr, const StockLedgerQuery& query);
+
+// A figure as the grid and the print take it (display only): its double, null for none.
+QVariant shownFigure(const Decimal& value);
+QVariant shownFigure(const std::optional<Decimal>& value);
 
 // The kinds whose document carries its own rate in EVRAKKURU under "IRSFAT".
 bool ledgerUsesDocumentRate(const QString& evrakTipi);

@@ -18,8 +18,10 @@ ReportDataset ledgerDataset(const StockLedger& ledger, const StockLedgerPrint& p
         ds.appendRow({print.stockName, depot, m.value(QStringLiteral("EVRAKTARIHI")),
                       m.value(QStringLiteral("EVRAKSERI")), m.value(QStringLiteral("EVRAKNO")),
                       m.value(QStringLiteral("EVRAKTIPI")), m.value(QStringLiteral("TIPI")), r.CARI,
-                      r.KUR, r.DVZFIYAT, m.value(QStringLiteral("BFIYAT")), r.GIREN, r.CIKAN,
-                      r.GADET, r.CADET, r.BAKIYE, r.BAKIYEADET});
+                      shownFigure(r.KUR), shownFigure(r.DVZFIYAT),
+                      m.value(QStringLiteral("BFIYAT")), shownFigure(r.GIREN), shownFigure(r.CIKAN),
+                      shownFigure(r.GADET), shownFigure(r.CADET), shownFigure(r.BAKIYE),
+                      shownFigure(r.BAKIYEADET)});
     }
     return ds;
 }
@@ -43,16 +45,16 @@ bool buildStockLedgerReport(Report& report, const QString& programFolder, const 
     const StockLedgerTotals& t = ledger.totals;
     d.setVariable(QStringLiteral("BasTarih"), print.from);
     d.setVariable(QStringLiteral("SonTarih"), print.to);
-    d.setVariable(QStringLiteral("Devir"), t.Devir);
-    d.setVariable(QStringLiteral("Borc"), t.Giren);
-    d.setVariable(QStringLiteral("Alacak"), t.Cikan);
-    d.setVariable(QStringLiteral("Bakiye"), t.Kalan());
+    d.setVariable(QStringLiteral("Devir"), shownFigure(t.Devir));
+    d.setVariable(QStringLiteral("Borc"), shownFigure(t.Giren));
+    d.setVariable(QStringLiteral("Alacak"), shownFigure(t.Cikan));
+    d.setVariable(QStringLiteral("Bakiye"), shownFigure(t.Kalan()));
     d.setVariable(QStringLiteral("Depo"), print.depotName.isEmpty() ? 0 : 1);
     if (print.counts) {
-        d.setVariable(QStringLiteral("DevirAdet"), t.DevirAdet);
-        d.setVariable(QStringLiteral("BorcAdet"), t.GirenAdet);
-        d.setVariable(QStringLiteral("AlacakAdet"), t.CikanAdet);
-        d.setVariable(QStringLiteral("BakiyeAdet"), t.KalanAdet());
+        d.setVariable(QStringLiteral("DevirAdet"), shownFigure(t.DevirAdet));
+        d.setVariable(QStringLiteral("BorcAdet"), shownFigure(t.GirenAdet));
+        d.setVariable(QStringLiteral("AlacakAdet"), shownFigure(t.CikanAdet));
+        d.setVariable(QStringLiteral("BakiyeAdet"), shownFigure(t.KalanAdet()));
     }
     d.setDataset(QStringLiteral("Hareketler"), ledgerDataset(ledger, print));
     return true;

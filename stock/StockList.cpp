@@ -1,5 +1,6 @@
 #include "stock/StockList.h"
 
+#include "db/Decimal.h"
 #include "db/Query.h"
 #include "platform/TurkishText.h"
 
@@ -9,9 +10,12 @@ namespace {
 
 const QString kQuantityFormat = QStringLiteral(",0.00###");
 
-QVariant difference(const MemRecord& r, const char* a, const char* b)
+// a - b of two sums of binary quantity columns, as the difference of the decimals they stand
+// for: 0.1 + 0.2 received against 0.3 issued leaves 0, neither a residue above nor below it.
+Decimal difference(const MemRecord& r, const char* a, const char* b)
 {
-    return r.value(QLatin1String(a)).toDouble() - r.value(QLatin1String(b)).toDouble();
+    return Decimal::fromVariant(r.value(QLatin1String(a))) -
+           Decimal::fromVariant(r.value(QLatin1String(b)));
 }
 
 } // namespace
@@ -31,7 +35,7 @@ void defineFields(MemTable& table)
     c.displayFormat = kQuantityFormat;
     MemField& b = table.addCalculatedField(
         QStringLiteral("BAKIYE"), MemFieldType::Float,
-        [](const MemRecord& r) { return difference(r, "GMIKTAR", "CMIKTAR"); });
+        [](const MemRecord& r) { return difference(r, "GMIKTAR", "CMIKTAR").toDouble(); });
     b.label = QStringLiteral("Kalan Miktar");
     b.displayFormat = kQuantityFormat;
     table.addField(QStringLiteral("BIRIM"), MemFieldType::Text, 10).label = QStringLiteral("Birim");
@@ -39,10 +43,10 @@ void defineFields(MemTable& table)
     table.addField(QStringLiteral("GRUPREFNO"), MemFieldType::Integer);
     MemField& alt = table.addCalculatedField(
         QStringLiteral("ALTMIKTAR"), MemFieldType::Float, [](const MemRecord& r) -> QVariant {
-            const double carpan = r.value(QStringLiteral("CARPAN")).toDouble();
+            const Decimal carpan = Decimal::fromVariant(r.value(QStringLiteral("CARPAN")));
             if (carpan <= 0)
                 return QVariant();
-            return difference(r, "GMIKTAR", "CMIKTAR").toDouble() / carpan;
+            return (difference(r, "GMIKTAR", "CMIKTAR") / carpan).toDouble();
         });
     alt.label = QStringLiteral("Alt.Miktar");
     alt.displayFormat = kQuantityFormat;
@@ -56,7 +60,7 @@ void defineFields(MemTable& table)
     ca.displayFormat = kQuantityFormat;
     MemField& ba = table.addCalculatedField(
         QStringLiteral("BAKADET"), MemFieldType::Float,
-        [](const MemRecord& r) { return difference(r, "GIRADET", "CIKADET"); });
+        [](const MemRecord& r) { return difference(r, "GIRADET", "CIKADET").toDouble(); });
     ba.label = QStringLiteral("Kalan Adet");
     ba.displayFormat = kQuantityFormat;
     table.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-double SalePriceValuation::total() const
+Decimal SalePriceValuation::total() const
 {
-    double sum = 0;
+    Decimal sum;
     for (const SalePriceValuationRow& r : rows)
         sum += r.TUTAR;
     return sum;
@@ -38,14 +38,22 @@ SalePriceValuation salePriceValuation(Transaction& tr, int depotRefNo, const QDa
         r.GRUP = q.value(1).toString();
         r.MARKA = q.value(2).toString();
         r.STOKADI = q.value(3).toString();
-        r.MIKTAR = q.value(4).toDouble() - q.value(5).toDouble();
+        // The server compares binary sums: 0.1 + 0.2 received against 0.3 issued passes its
+        // test by a residue, but nothing is on hand.
+        r.MIKTAR = Decimal::fromVariant(q.value(4)) - Decimal::fromVariant(q.value(5));
+        if (!q.value(5).isNull() && r.MIKTAR <= 0)
+            continue;
         r.DVZREFNO = q.value(10).toInt();
         const RateResult rate = rates.rate(r.DVZREFNO, date);
         if (rate.missing && !out.currenciesWithoutRate.contains(r.DVZREFNO))
             out.currenciesWithoutRate.append(r.DVZREFNO);
-        for (int i = 0; i < 4; ++i)
-            r.SF[i] = q.value(6 + i).toDouble() * rate.rate.toDouble();
-        r.TUTAR = r.MIKTAR * r.SF[index];
+        const Decimal factor = rate.rate;
+        std::array<Decimal, 4> stored;
+        for (int i = 0; i < 4; ++i) {
+            stored[i] = Decimal::fromVariant(q.value(6 + i));
+            r.SF[i] = stored[i] * factor;
+        }
+        r.TUTAR = Decimal::mulMulDiv(r.MIKTAR, stored[index], factor, 1);
         out.rows.append(r);
     }
     return out;
@@ -78,7 +86,8 @@ QList<ColourSizeRow> colourSizeList(Transaction& tr, int depotRefNo)
         r.TOPGMIK = q.value(6);
         r.TOPCMIK = q.value(7);
         if (!r.TOPGMIK.isNull() || !r.TOPCMIK.isNull())
-            r.BAKIYE = r.TOPGMIK.toDouble() - r.TOPCMIK.toDouble();
+            r.BAKIYE =
+                (Decimal::fromVariant(r.TOPGMIK) - Decimal::fromVariant(r.TOPCMIK)).toDouble();
         rows.append(r);
     }
     return rows;

@@ -6,6 +6,8 @@
 // valuation day (core CurrencyRates: the base currency is 1, a missing rate counts as 1 and is
 // reported back so the window warns); amounts of different currencies are never added as they
 // stand.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -20,21 +22,22 @@ struct SalePriceValuationRow
     QString GRUP;
     QString MARKA;
     QString STOKADI;
-    double MIKTAR = 0;                    // GIRMIKTAR - CIKMIKTAR
-    std::array<double, 4> SF{0, 0, 0, 0}; // in the base currency
-    int DVZREFNO = 0;                     // the price row's own currency
-    double TUTAR = 0;                     // MIKTAR x the chosen price
+    Decimal MIKTAR;              // GIRMIKTAR - CIKMIKTAR
+    std::array<Decimal, 4> SF{}; // in the base currency: price x rate, to four decimals
+    int DVZREFNO = 0;            // the price row's own currency
+    Decimal TUTAR;               // MIKTAR x the chosen price x rate, rounded once
 };
 
 struct SalePriceValuation
 {
     QList<SalePriceValuationRow> rows;
     QList<int> currenciesWithoutRate; // counted at 1
-    double total() const;
+    Decimal total() const;
 };
 
 // depotRefNo 0: every warehouse. priceIndex 1..4 (SF1..SF4). Stocks with more received than
-// issued up to the date (or received with nothing issued), once per price row, by name.
+// issued up to the date (or received with nothing issued), compared as the decimals the
+// quantities stand for, once per price row, by name.
 SalePriceValuation salePriceValuation(Transaction& tr, int depotRefNo, const QDate& date,
                                       int priceIndex);
 

@@ -85,7 +85,7 @@ QList<StockAccountMovements> stockMovementsByAccount(Transaction& tr, const QDat
         m.EVRAKTARIHI = q.value(3).toDate();
         m.EVRAKSERI = q.value(4).toString();
         m.EVRAKNO = q.value(5);
-        const double qty = q.value(7).toDouble();
+        const Decimal qty = Decimal::fromVariant(q.value(7));
         if (q.value(6).toString() == stockkind::in())
             m.GMIKTAR = qty;
         else

@@ -3,6 +3,7 @@
 // of a date range (the six waybill and invoice kinds) grouped by the current account of the
 // document they belong to. Accounts are told apart and chosen by their key; the title is what
 // is printed. A movement whose document has no account falls under an empty title.
+#include "db/Decimal.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -23,8 +24,8 @@ struct AccountMovement
     QDate EVRAKTARIHI;
     QString EVRAKSERI;
     QVariant EVRAKNO;
-    double GMIKTAR = 0; // quantity in (TIPI "G")
-    double CMIKTAR = 0; // quantity out (any other)
+    Decimal GMIKTAR; // quantity in (TIPI "G")
+    Decimal CMIKTAR; // quantity out (any other)
     QVariant GS;
 };
 

@@ -41,16 +41,16 @@ QString depotArgument(int depotRefNo)
 namespace {
 
 // A server's sum of a binary quantity column, at the decimal it stands for.
-double quantity(const QVariant& sum)
+Decimal quantity(const QVariant& sum)
 {
-    return Decimal::fromVariant(sum).toDouble();
+    return Decimal::fromVariant(sum);
 }
 
 } // namespace
 
-double quantityDifference(double in, double out)
+Decimal quantityDifference(double in, double out)
 {
-    return (Decimal::fromDouble(in) - Decimal::fromDouble(out)).toDouble();
+    return Decimal::fromDouble(in) - Decimal::fromDouble(out);
 }
 
 StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const QDate& date)

@@ -3,6 +3,8 @@
 // went out of it. In counts through KABULDEPO with TIPI "G" or "S", out through VERENDEPO
 // with TIPI "Ç" or "S", so a transfer leaves the all-warehouse total unchanged and a row
 // whose warehouse column is empty never counts on that side.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -10,20 +12,21 @@
 
 class Transaction;
 
-// in - out as exact decimals: quantities are binary columns whose sums carry residues
-// (0.1 + 0.2 - 0.3 is 5.55e-17 in binary); the difference of the decimals they stand for is
-// exact (0 there).
-double quantityDifference(double in, double out);
+// in - out of two binary sums as the exact difference of the decimals they stand for:
+// quantities are binary columns whose sums carry residues (0.1 + 0.2 - 0.3 is 5.55e-17 in
+// binary), which never survive here (0 there).
+Decimal quantityDifference(double in, double out);
 
 struct StockSums
 {
-    double GIRMIKTAR = 0; // an empty sum reads as 0
-    double GIRADET = 0;
-    double CIKMIKTAR = 0;
-    double CIKADET = 0;
+    // Each sum at the decimal it stands for; an empty sum reads as 0.
+    Decimal GIRMIKTAR;
+    Decimal GIRADET;
+    Decimal CIKMIKTAR;
+    Decimal CIKADET;
 
-    double onHand() const { return quantityDifference(GIRMIKTAR, CIKMIKTAR); }
-    double piecesOnHand() const { return quantityDifference(GIRADET, CIKADET); }
+    Decimal onHand() const { return GIRMIKTAR - CIKMIKTAR; }
+    Decimal piecesOnHand() const { return GIRADET - CIKADET; }
 };
 
 // The warehouse argument of the sums and of STKLISTPRCP: a key as text, or "%" for all.
@@ -46,8 +49,8 @@ struct DepotStockSums
 {
     int STOKREFNO = 0;
     int DEPO = 0;
-    double GIRMIKTAR = 0;
-    double CIKMIKTAR = 0;
-    double onHand() const { return quantityDifference(GIRMIKTAR, CIKMIKTAR); }
+    Decimal GIRMIKTAR;
+    Decimal CIKMIKTAR;
+    Decimal onHand() const { return GIRMIKTAR - CIKMIKTAR; }
 };
 QList<DepotStockSums> stockSumsByDepot(Transaction& tr, const QDate& date);

@@ -264,7 +264,8 @@ void DocumentLines::checkAvailability(int row)
         return;
     }
     availableStock_ = get(row, kStock).toInt();
-    available_ = stockSums(tr_, availableStock_, ctx_.depoRefNo, ctx_.documentDate).onHand();
+    available_ =
+        stockSums(tr_, availableStock_, ctx_.depoRefNo, ctx_.documentDate).onHand().toDouble();
     if (available_ <= 0)
         ShowMsgBox(QStringLiteral("GİRDİĞİNİZ EVRAK TARİHİ İTİBARI İLE\rSEÇTİĞİNİZ ÜRÜN, ") +
                        lookups_.depotName(ctx_.depoRefNo) + QStringLiteral(" DEPOSUNDA") +
@@ -314,7 +315,7 @@ void DocumentLines::enterPriceCell(int row)
     const auto prices = SalePrices::forStock(tr_, stock);
     if (!prices)
         return;
-    double factor = SalePrices::dayRate(tr_, prices->DVZREFNO, ctx_.workDate);
+    double factor = SalePrices::dayRate(tr_, prices->DVZREFNO, ctx_.workDate).toDouble();
     if (ctx_.settings.DVZKULLANIM != 0 && prices->DVZREFNO == ctx_.settings.ALTERDVZ) {
         if (num(row, QStringLiteral("DVZTUTAR")) != 0)
             return;
@@ -322,7 +323,9 @@ void DocumentLines::enterPriceCell(int row)
             factor = ctx_.alternateRate;
     }
     const LineAccount* account = lookups_.account(ctx_.cariRefNo);
-    const auto price = linepricing::listPrice(prices->SF, account ? account->SFGRUBU : 0, factor);
+    const std::array<double, 4> list{prices->SF[0].toDouble(), prices->SF[1].toDouble(),
+                                     prices->SF[2].toDouble(), prices->SF[3].toDouble()};
+    const auto price = linepricing::listPrice(list, account ? account->SFGRUBU : 0, factor);
     if (!price)
         return;
     set(row, kPrice, *price);

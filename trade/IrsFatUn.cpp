@@ -698,14 +698,14 @@ void TIrsFatFrm::refreshSerialState()
             const QString kind = purchase ? serial::purchaseKind() : serial::salesKind();
             locked = purchase && serial::anyLeftStock(tr_, kind, header_.REFNO);
             if (session().CompanySettings.SERIKONTROL == 1) {
-                QVector<double> tracked;
+                QVector<Decimal> tracked;
                 const MemTable* t = lines_->table();
                 const int stock = t->fieldIndex(QStringLiteral("STOKREFNO"));
                 const int qty = t->fieldIndex(QStringLiteral("MIKTAR"));
                 const int flag = t->fieldIndex(QStringLiteral("SERITAKIP"));
                 for (int row = 0; row < t->recordCount(); ++row)
                     if (t->valueAt(row, stock).toInt() > 0 && t->valueAt(row, flag).toInt() == 1)
-                        tracked.append(t->valueAt(row, qty).toDouble());
+                        tracked.append(Decimal::fromVariant(t->valueAt(row, qty)));
                 incomplete = serial::incomplete(
                     serial::documentSerialCount(tr_, kind, header_.REFNO), tracked);
             }
@@ -732,7 +732,8 @@ void TIrsFatFrm::serialNumbers()
     const int flag = t->fieldIndex(QStringLiteral("SERITAKIP"));
     for (int row = 0; row < t->recordCount(); ++row)
         source.append({t->valueAt(row, stock).toInt(), t->valueAt(row, name).toString(),
-                       t->valueAt(row, qty).toDouble(), t->valueAt(row, flag).toInt() == 1});
+                       Decimal::fromVariant(t->valueAt(row, qty)),
+                       t->valueAt(row, flag).toInt() == 1});
     TSeriNoFrm w(tr_.database(), source, this);
     w.Mode = 1;
     w.DocKind = purchase ? serial::purchaseKind() : serial::salesKind();

@@ -198,7 +198,7 @@ void OrderEditor::enterPriceCell(int row)
     const auto prices = SalePrices::forStock(tr_, l.line.STOKREFNO);
     if (!prices)
         return;
-    double rate = SalePrices::dayRate(tr_, prices->DVZREFNO, session().WorkDate);
+    double rate = SalePrices::dayRate(tr_, prices->DVZREFNO, session().WorkDate).toDouble();
     if (settings_.DVZKULLANIM == 1 && prices->DVZREFNO == settings_.ALTERDVZ) {
         if (l.DVZTUTAR != 0)
             return;
@@ -206,7 +206,9 @@ void OrderEditor::enterPriceCell(int row)
             rate = header_.KUR;
     }
     const LineAccount* account = lookups_.account(header_.CARIREFNO);
-    const auto price = linepricing::listPrice(prices->SF, account ? account->SFGRUBU : 0, rate);
+    const std::array<double, 4> list{prices->SF[0].toDouble(), prices->SF[1].toDouble(),
+                                     prices->SF[2].toDouble(), prices->SF[3].toDouble()};
+    const auto price = linepricing::listPrice(list, account ? account->SFGRUBU : 0, rate);
     if (!price)
         return;
     l.line.BFIYAT = *price;

@@ -84,12 +84,11 @@ Decimal divideByRate(const Decimal& value, qint64 rate)
 // quantity x price x (1 - discount / 100) / rate (a rate above 0 in 10^-8), in 10^-14.
 Fine partCost(const Decimal& quantity, const CostReceipt& r, qint64 rate = kRateScale)
 {
-    const Decimal discount = r.ISKONTO > 0 ? Decimal::fromDouble(r.ISKONTO) : Decimal();
+    const Decimal discount = r.ISKONTO > 0 ? r.ISKONTO : Decimal();
     // (1 - discount / 100) with six decimals: (10^6 - discount units) / 10^6.
     const Fine kept = pow10Fine(6) - discount.units();
     // quantity x price x kept is in 10^-14; over the rate's 10^-8 units it stays in 10^-14.
-    const Fine product =
-        static_cast<Fine>(quantity.units()) * Decimal::fromDouble(r.BFIYAT).units() * kept;
+    const Fine product = static_cast<Fine>(quantity.units()) * r.BFIYAT.units() * kept;
     return decimalmath::divideHalfUp(product * kRateScale, rate);
 }
 
@@ -213,10 +212,11 @@ private:
                 continue;
             StockHistory& h = histories_[stock];
             const QDate date = q.value(1).toDate();
-            const CostReceipt receipt{q.value(6).toDouble(), q.value(7).toDouble(),
-                                      q.value(8).toDouble()};
+            const CostReceipt receipt{Decimal::fromVariant(q.value(6)),
+                                      Decimal::fromVariant(q.value(7)),
+                                      Decimal::fromVariant(q.value(8))};
             h.receipts.append(date, receipt);
-            const Decimal quantity = Decimal::fromDouble(receipt.MIKTAR);
+            const Decimal quantity = receipt.MIKTAR;
             h.quantityUpTo.append((h.quantityUpTo.isEmpty() ? 0 : h.quantityUpTo.last()) +
                                   quantity.units());
             h.valueUpTo.append((h.valueUpTo.isEmpty() ? 0 : h.valueUpTo.last()) +
@@ -243,7 +243,7 @@ private:
             if (!stocks_.contains(stock))
                 continue;
             histories_[stock].issues.append(q.value(1).toDate(), q.value(2).toInt(),
-                                            q.value(3).toDouble());
+                                            Decimal::fromVariant(q.value(3)));
         }
     }
 
@@ -274,7 +274,7 @@ private:
             return 0;
         const StockHistory& h = it.value();
         const int count = h.receipts.countUpTo(invoice.row.TARIH);
-        const double before = h.issues.issuedBefore(invoice.row.TARIH, invoice.key);
+        const Decimal before = h.issues.issuedBefore(invoice.row.TARIH, invoice.key);
         if (request_.effectiveMethod() == CostMethod::Average) {
             // Sum of values / sum of quantities x Q, one quotient.
             if (count <= 0 || h.quantityUpTo[count - 1] == 0)
@@ -288,9 +288,10 @@ private:
             return decimalmath::divideHalfUp(numerator, denominator);
         }
         if (!request_.converts())
-            return fifoCostExact(h.receipts, count, before, line.quantity);
+            return fifoCostExact(h.receipts, count, before.toDouble(), line.quantity);
         Fine cost = 0;
-        for (const ReceiptHistory::Part& p : h.receipts.fifoParts(count, before, line.quantity)) {
+        for (const ReceiptHistory::Part& p :
+             h.receipts.fifoParts(count, before, Decimal::fromDouble(line.quantity))) {
             const CostReceipt& r = h.receipts.receipt(p.receipt);
             qint64 rate = kRateScale;
             const ReceiptDocument& d = h.documents[p.receipt];
@@ -299,7 +300,7 @@ private:
                 rate = rateUnits(*stored);
             else if (!stored)
                 warnOnce(d.key, d.series, d.number, QStringLiteral("DİKKAT (Maliyet Hesabı)"));
-            cost += partCost(Decimal::fromDouble(p.quantity), r, rate);
+            cost += partCost(p.quantity, r, rate);
         }
         return cost;
     }
@@ -345,8 +346,9 @@ __int128 fifoCostExact(const ReceiptHistory& receipts, int count, double issuedB
                        double quantity)
 {
     Fine cost = 0;
-    for (const ReceiptHistory::Part& p : receipts.fifoParts(count, issuedBefore, quantity))
-        cost += partCost(Decimal::fromDouble(p.quantity), receipts.receipt(p.receipt));
+    for (const ReceiptHistory::Part& p : receipts.fifoParts(
+             count, Decimal::fromDouble(issuedBefore), Decimal::fromDouble(quantity)))
+        cost += partCost(p.quantity, receipts.receipt(p.receipt));
     return cost;
 }
 

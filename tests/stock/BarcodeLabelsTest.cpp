@@ -26,7 +26,7 @@ BarcodeLabelStock stockOf(int ref, const QString& name, const QString& barcode, 
     s.STKREFNO = ref;
     s.STOKADI = name;
     s.BARKOD = barcode;
-    s.SFIYAT = price;
+    s.SFIYAT = Decimal::fromDouble(price);
     s.currency = currency;
     return s;
 }
@@ -272,7 +272,7 @@ TEST(BarcodeLabelRun, ADeviceThatDoesNotReadStopsTheRunNamingTheStock)
 TEST(BarcodeLabelRun, PriceCarriesItsCurrencysAbbreviation)
 {
     EXPECT_EQ(BarcodeLabels::priceText(95, {}), QStringLiteral("Fiyat : 95 TL"));
-    EXPECT_EQ(BarcodeLabels::priceText(1234.75, QStringLiteral("USD")),
+    EXPECT_EQ(BarcodeLabels::priceText(Decimal::fromHundredths(123475), QStringLiteral("USD")),
               QStringLiteral("Fiyat : 1234,75 USD"));
 }
 
@@ -423,7 +423,7 @@ TEST(BarcodeLabelStore, StockRowReadsPriceCurrencyAndCopiesFromStock)
     const auto e = BarcodeLabels::stockRow(tr, inUsd, true, kDay);
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->BARKOD, QStringLiteral("111"));
-    EXPECT_DOUBLE_EQ(e->SFIYAT, 2.5);
+    EXPECT_EQ(e->SFIYAT, Decimal::fromHundredths(250));
     EXPECT_EQ(e->currency, QStringLiteral("USD"));
     EXPECT_EQ(e->BASIMADET, 5); // 7 in, 2 out, each cut to a whole number first
     EXPECT_EQ(BarcodeLabels::stockRow(tr, inUsd, false, kDay)->BASIMADET, 0);
@@ -434,6 +434,6 @@ TEST(BarcodeLabelStore, StockRowReadsPriceCurrencyAndCopiesFromStock)
     EXPECT_EQ(a->BASIMADET, 0);         // nothing on hand
     const auto k = BarcodeLabels::stockRow(tr, none, true, kDay);
     EXPECT_FALSE(k->hasPriceRow);
-    EXPECT_DOUBLE_EQ(k->SFIYAT, 0);
+    EXPECT_EQ(k->SFIYAT, 0);
     EXPECT_FALSE(BarcodeLabels::stockRow(tr, 9999, true, kDay).has_value());
 }

@@ -99,12 +99,12 @@ TEST_F(DepoHrkEditorTest, LineQuantitiesFromFormulasAndMeasures)
     DepoHrkEditor e = editor(Kind::Entry);
     const int row = e.appendLine();
     e.setFormula(row, QStringLiteral("120*80"));
-    EXPECT_DOUBLE_EQ(e.lines()[row].line.MIKTAR, 0.96);
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, Decimal::fromCText(QStringLiteral("0.96")).value());
     e.setFormula(row, QStringLiteral("120*(80"));
     EXPECT_EQ(e.lines()[row].line.MIKTAR, 0);
 
     e.setMeasures(row, 120, 50, 2);
-    EXPECT_DOUBLE_EQ(e.lines()[row].line.MIKTAR, 1.2);
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, Decimal::fromCText(QStringLiteral("1.2")).value());
 
     // On a saved document a line whose quantity is already set keeps it.
     e.header().HEDEFDEPO = s.a;
@@ -159,7 +159,7 @@ TEST_F(DepoHrkEditorTest, NumberingAndOpeningByNumber)
     EXPECT_EQ(second.header().ACK, QStringLiteral("İLK"));
     ASSERT_EQ(second.lines().size(), 1);
     EXPECT_EQ(second.lines()[0].STOKADILOOK, QStringLiteral("KALEM"));
-    EXPECT_DOUBLE_EQ(second.total(), 0);
+    EXPECT_EQ(second.total(), 0);
 
     // The same number of another kind is not that document.
     DepoHrkEditor exit = editor(Kind::Exit);
@@ -297,9 +297,90 @@ TEST_F(DepoHrkEditorTest, ColourSizeSplitsFollowTheCompanyAndTheStock)
     e.chooseStock(row, s.shirt);
     EXPECT_EQ(e.setSplits(row, {{s.red, 0, 2}, {s.blue, 0, 1.5}}), notEnoughWarning())
         << "the quantity the splits give is checked like a typed one";
-    EXPECT_DOUBLE_EQ(e.lines()[row].line.MIKTAR, 3.5);
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, Decimal::fromCText(QStringLiteral("3.5")).value());
     e.setSplits(row, {{s.red, 0, 1}});
-    EXPECT_DOUBLE_EQ(e.lines()[row].line.MIKTAR, 1);
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, 1);
     e.chooseStock(row, s.plain);
     EXPECT_TRUE(e.lines()[row].line.splits.isEmpty());
+}
+
+namespace {
+
+Decimal dec(const char* text)
+{
+    return *Decimal::fromCText(QString::fromLatin1(text));
+}
+
+// Quantities and amounts of a line stay the decimals typed: colour/size splits that add up to
+// the line leave its quantity alone, and the amount is quantity x price without a binary
+// residue.
+struct ExactLineCase
+{
+    const char* name;
+    const char* quantity;
+    QVector<double> splits; // the colour/size panel's values
+    const char* price;
+    const char* amount; // TUTAR
+};
+
+void PrintTo(const ExactLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DepoHrkExactLineTest : public DepoHrkEditorTest,
+                             public ::testing::WithParamInterface<ExactLineCase>
+{
+};
+
+} // namespace
+
+TEST_P(DepoHrkExactLineTest, KeepsTheTypedDecimals)
+{
+    const ExactLineCase& c = GetParam();
+    DepoHrkEditor e = editor(Kind::Entry);
+    const int row = e.appendLine();
+    e.chooseStock(row, s.plain);
+    e.setQuantity(row, dec(c.quantity));
+    e.setPrice(row, dec(c.price));
+    if (!c.splits.isEmpty()) {
+        QVector<ColourSizeSplit> splits;
+        for (double q : c.splits)
+            splits.append({s.blue, 0, q});
+        EXPECT_FALSE(e.setSplits(row, splits));
+    }
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, dec(c.quantity));
+    EXPECT_EQ(e.lines()[row].TUTAR(), dec(c.amount));
+    EXPECT_EQ(e.total(), dec(c.amount));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DepoHrkExactLineTest,
+    ::testing::Values(ExactLineCase{"TenthsOfSplitsMatchTheLine", "0.3", {0.1, 0.2}, "1", "0.3"},
+                      ExactLineCase{"SplitsOfTwoPointThree", "2.3", {1.1, 1.2}, "3", "6.9"},
+                      ExactLineCase{"HalfAKurusIsKept", "1", {}, "1.005", "1.005"},
+                      ExactLineCase{"FourDecimalProduct", "0.5", {}, "2751.41", "1375.705"}),
+    [](const ::testing::TestParamInfo<ExactLineCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// What two entries of 0.1 and 0.2 put in a warehouse leaves it by an exit of 0.3 without the
+// warning that there is not enough.
+TEST_F(DepoHrkEditorTest, AnExitOfWhatTheEntriesBroughtIsNotTooMuch)
+{
+    for (const char* q : {"0.1", "0.2"}) {
+        DepoHrkEditor in = editor(Kind::Entry);
+        in.header().HEDEFDEPO = s.a;
+        in.chooseStock(in.appendLine(), s.plain);
+        in.setQuantity(0, dec(q));
+        ASSERT_TRUE(in.save());
+    }
+    CompanySettingsRecord cs;
+    cs.STKMIKKONTROL = 1;
+    DepoHrkEditor out = editor(Kind::Exit, cs);
+    out.header().KAYNAKDEPO = s.a;
+    const int row = out.appendLine();
+    EXPECT_FALSE(out.chooseStock(row, s.plain));
+    EXPECT_FALSE(out.setQuantity(row, dec("0.3")));
+    EXPECT_EQ(out.setQuantity(row, dec("0.3001")), notEnoughWarning());
 }

@@ -26,7 +26,7 @@ protected:
         db.tr().commit();
     }
 
-    double onHand(int stock, int depot) { return stockSums(db.tr(), stock, depot, kDay).onHand(); }
+    Decimal onHand(int stock, int depot) { return stockSums(db.tr(), stock, depot, kDay).onHand(); }
     QStringList movementRows(int doc)
     {
         QStringList out;

@@ -43,8 +43,8 @@ inline DepoHrkLine line(int stock, double qty, double price, QVector<ColourSizeS
 {
     DepoHrkLine l;
     l.STOKREFNO = stock;
-    l.MIKTAR = qty;
-    l.BFIYAT = price;
+    l.MIKTAR = Decimal::fromDouble(qty);
+    l.BFIYAT = Decimal::fromDouble(price);
     l.splits = splits;
     return l;
 }

@@ -163,7 +163,8 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
     w->typeCell(1, QStringLiteral("Miktar Hesabı"), QStringLiteral("120*80"));
     ASSERT_EQ(w->editor().lines().size(), 2);
     EXPECT_EQ(w->editor().lines()[1].line.STOKREFNO, s.shirt);
-    EXPECT_DOUBLE_EQ(w->editor().lines()[1].line.MIKTAR, 0.96);
+    EXPECT_EQ(w->editor().lines()[1].line.MIKTAR,
+              Decimal::fromCText(QStringLiteral("0.96")).value());
     EXPECT_EQ(w->grid()->item(1, 6)->text(), QStringLiteral("0,96"));
 }
 
@@ -200,7 +201,7 @@ TEST_F(DepoHrkWindowTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
         QTest::qWait(50);
         ASSERT_EQ(w->editor().lines().size(), 1) << moveOn;
         EXPECT_EQ(w->editor().lines()[0].line.STOKREFNO, s.plain) << moveOn;
-        EXPECT_DOUBLE_EQ(w->editor().lines()[0].line.MIKTAR, 5) << moveOn;
+        EXPECT_EQ(w->editor().lines()[0].line.MIKTAR, 5) << moveOn;
         EXPECT_EQ(grid->item(0, column(QStringLiteral("Barkodu")))->text(),
                   QStringLiteral("8690001"));
         EXPECT_TRUE(box.texts().filter(QStringLiteral("Bulunamadı")).isEmpty())
@@ -306,8 +307,9 @@ TEST_F(DepoHrkWindowTest, CtrlOBringsTheLogListsTotalIntoTheLine)
     w->grid()->setCurrentCell(0, 6); // "Miktar"
     w->logVolumes();
     EXPECT_TRUE(opened);
-    EXPECT_DOUBLE_EQ(w->editor().lines()[0].line.MIKTAR, 1.88);
-    EXPECT_DOUBLE_EQ(w->editor().lines()[0].line.BFIYAT, 300);
+    EXPECT_EQ(w->editor().lines()[0].line.MIKTAR,
+              Decimal::fromCText(QStringLiteral("1.88")).value());
+    EXPECT_EQ(w->editor().lines()[0].line.BFIYAT, 300);
 }
 
 namespace {
@@ -352,7 +354,8 @@ TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
     panel->appendSplit(); // left empty: not a split
     panel->okButton()->click();
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_DOUBLE_EQ(w->editor().lines()[0].line.MIKTAR, 5.5);
+    EXPECT_EQ(w->editor().lines()[0].line.MIKTAR,
+              Decimal::fromCText(QStringLiteral("5.5")).value());
     EXPECT_EQ(w->grid()->item(0, quantity)->text(), QStringLiteral("5,50"));
     EXPECT_EQ(w->grid()->currentColumn(), price) << "on to B.Fiyat";
 
@@ -391,7 +394,8 @@ TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
     // Moving to another column hides the panel and changes nothing.
     again->grid()->setCurrentCell(0, price);
     EXPECT_FALSE(reopened->isVisible());
-    EXPECT_DOUBLE_EQ(again->editor().lines()[0].line.MIKTAR, 5.5);
+    EXPECT_EQ(again->editor().lines()[0].line.MIKTAR,
+              Decimal::fromCText(QStringLiteral("5.5")).value());
 
     // Leaving the panel's grid confirms what was typed.
     again->grid()->setCurrentCell(0, quantity);
@@ -403,9 +407,57 @@ TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
     note->setFocus();
     QApplication::processEvents();
     EXPECT_FALSE(reopened->isVisible());
-    EXPECT_DOUBLE_EQ(again->editor().lines()[0].line.MIKTAR, 3);
+    EXPECT_EQ(again->editor().lines()[0].line.MIKTAR, 3);
     ASSERT_EQ(again->editor().lines()[0].line.splits.size(), 2);
     ASSERT_TRUE(again->save());
     EXPECT_DOUBLE_EQ(
         Query::scalar(db.tr(), QStringLiteral("SELECT SUM(MIKTAR) FROM RENBEDHRK")).toDouble(), 3);
 }
+
+namespace {
+
+// Typed figures are read from their text and shown exactly: a price of 1,005 for one unit is
+// an amount of 1,01 (the half going up), not the 1,00 of its binary neighbour.
+struct TypedLineCase
+{
+    const char* name;
+    const char* quantity;
+    const char* price;
+    const char* quantityShown;
+    const char* amountShown;
+};
+
+void PrintTo(const TypedLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DepoHrkTypedLineTest : public DepoHrkWindowTest,
+                             public ::testing::WithParamInterface<TypedLineCase>
+{
+};
+
+} // namespace
+
+TEST_P(DepoHrkTypedLineTest, ShowsTheExactAmount)
+{
+    const TypedLineCase& c = GetParam();
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    w->typeCell(0, QStringLiteral("Miktar"), QString::fromUtf8(c.quantity));
+    w->typeCell(0, QStringLiteral("B.Fiyat"), QString::fromUtf8(c.price));
+    EXPECT_EQ(w->grid()->item(0, 6)->text(), QString::fromUtf8(c.quantityShown));
+    EXPECT_EQ(w->grid()->item(0, 9)->text(), QString::fromUtf8(c.amountShown));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("TotalLabel"))->text(),
+              QString::fromUtf8(c.amountShown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DepoHrkTypedLineTest,
+    ::testing::Values(TypedLineCase{"HalfAKurusGoesUp", "1", "1,005", "1,00", "1,01"},
+                      TypedLineCase{"HalfOfAPrice", "0,5", "2751,41", "0,50", "1.375,71"},
+                      TypedLineCase{"EighthOfAPrice", "1,5", "0,125", "1,50", "0,19"},
+                      TypedLineCase{"FourDecimalQuantity", "1,0005", "10", "1,0005", "10,01"}),
+    [](const ::testing::TestParamInfo<TypedLineCase>& info) {
+        return std::string(info.param.name);
+    });

@@ -52,7 +52,10 @@ protected:
         StockMovementWriter(db.tr()).insertLines(d, {l}, StockMovementWriter::Options{});
     }
 
-    double onHand(int stock, int depot) { return stockSums(db.tr(), stock, depot, kDay).onHand(); }
+    double onHand(int stock, int depot)
+    {
+        return stockSums(db.tr(), stock, depot, kDay).onHand().toDouble();
+    }
 
     int rowCount(int doc, const QString& kindPattern)
     {
@@ -250,7 +253,7 @@ TEST_F(ProductionTest, AMaterialUsedUpWithinTheResultKeepsItsAverageReceiptPrice
     };
     EXPECT_NEAR(price(product), 60.0, 1e-9);
     EXPECT_NEAR(price(other), 6.0, 1e-9); // 2 kg × 3.00
-    EXPECT_NEAR(*productionUnitCost(db.tr(), wood, kDay), 3.0, 1e-9);
+    EXPECT_EQ(*productionUnitCost(db.tr(), wood, kDay), 3);
     EXPECT_FALSE(productionUnitCost(db.tr(), noRecipe, kDay).has_value());
 }
 

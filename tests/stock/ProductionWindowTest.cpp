@@ -87,7 +87,10 @@ protected:
         return ok && !report.layout(kDay).isEmpty();
     }
 
-    double onHand(int stock, int depot) { return stockSums(db.tr(), stock, depot, kDay).onHand(); }
+    double onHand(int stock, int depot)
+    {
+        return stockSums(db.tr(), stock, depot, kDay).onHand().toDouble();
+    }
 
     ScriptedMessageBox box;
     TempDatabase db;
@@ -110,11 +113,11 @@ TEST_F(ProductionWindowTest, CostReportCalculatesFiltersAndPrints)
     w->show(); // the date becomes the working date and every stock is valued
     ASSERT_EQ(w->rows().size(), 3);
     EXPECT_EQ(w->rows()[0].STOK, QStringLiteral("KERESTE"));
-    EXPECT_DOUBLE_EQ(w->totals().received, 50);
+    EXPECT_EQ(w->totals().received, 50);
     w->setStock(wood);
     ASSERT_EQ(w->rows().size(), 1);
     w->setDate(kDay.addDays(-3)); // before the receipts
-    EXPECT_DOUBLE_EQ(w->rows()[0].TOPGIRMIK, 0);
+    EXPECT_EQ(w->rows()[0].TOPGIRMIK, 0);
 
     w->setStock(0);
     w->setDate(kDay);

@@ -54,7 +54,7 @@ TEST_F(QuickStockTest, ARowWritesItsColumnsAndKeepsTheRestOfTheCard)
     EXPECT_EQ(rows[0].FREFNO, 0);
     rows[0].STOKADI = QStringLiteral("GAZOZ 1 LT");
     rows[0].MARKAREFNO = brand;
-    rows[0].SF1 = 7.5;
+    rows[0].SF1 = Decimal::fromHundredths(750);
     quickstock::saveRow(t.tr(), rows[0]);
     QVariantMap s = stock(stored);
     EXPECT_EQ(s.value("STOKADI"), QStringLiteral("GAZOZ 1 LT"));

@@ -44,7 +44,7 @@ TEST(SalePrices, FirstEditCreatesThePriceRowThenUpdatesIt)
     const int stock = build::stock(db.tr(), QStringLiteral("KALEM"));
     SalePriceListRow row = rowOf(db.tr(), stock);
     EXPECT_EQ(row.FREFNO, 0);
-    EXPECT_DOUBLE_EQ(row.FSF[0], 0);
+    EXPECT_EQ(row.FSF[0], 0);
     row.FSF = {10, 20, 30, 40};
     const int key = SalePrices::post(db.tr(), row);
     EXPECT_GT(key, 0);
@@ -54,7 +54,7 @@ TEST(SalePrices, FirstEditCreatesThePriceRowThenUpdatesIt)
     const auto stored = SalePrices::forStock(db.tr(), stock);
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->REFNO, key);
-    EXPECT_DOUBLE_EQ(stored->SF[0], 11);
+    EXPECT_EQ(stored->SF[0], 11);
     EXPECT_EQ(rowOf(db.tr(), stock).FREFNO, key);
 }
 
@@ -68,7 +68,7 @@ TEST(SalePrices, ConversionUsesEachRowsOwnCurrency)
     const int gbp = currency(tr, QStringLiteral("GBP")); // no rate that day
     rate(tr, usd, 30);
     rate(tr, eur, 32);
-    auto priced = [&](const QString& name, int cur, double p) {
+    auto priced = [&](const QString& name, int cur, int p) {
         SalePriceListRow r = rowOf(tr, build::stock(tr, name));
         r.DVZREFNO = cur;
         r.FSF = {p, 0, 0, 0};
@@ -91,13 +91,13 @@ TEST(SalePrices, ConversionUsesEachRowsOwnCurrency)
         }
         return SalePriceListRow{};
     };
-    EXPECT_DOUBLE_EQ(converted(inUsd).FSF[0], 30); // 32 x 30 / 32
-    EXPECT_DOUBLE_EQ(converted(inEur).FSF[0], 10);
-    EXPECT_DOUBLE_EQ(converted(inGbp).FSF[0], 2); // 64 x 1 / 32
+    EXPECT_EQ(converted(inUsd).FSF[0], 30); // 32 x 30 / 32
+    EXPECT_EQ(converted(inEur).FSF[0], 10);
+    EXPECT_EQ(converted(inGbp).FSF[0], 2); // 64 x 1 / 32
     EXPECT_EQ(converted(inUsd).DVZREFNO, eur);
     EXPECT_EQ(converted(unpriced).DVZREFNO, usd);
     // Only the list changed: the caller writes it.
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(tr, inUsd)->SF[0], 32);
+    EXPECT_EQ(SalePrices::forStock(tr, inUsd)->SF[0], 32);
 }
 
 TEST(SalePrices, ViewerPriceAtTheDayRate)
@@ -112,15 +112,14 @@ TEST(SalePrices, ViewerPriceAtTheDayRate)
     r.DVZREFNO = usd;
     r.FSF = {1, 2, 3, 4};
     SalePrices::post(tr, r);
-    EXPECT_DOUBLE_EQ(SalePrices::viewerPrice(tr, r.REFNO, 3, kDay), 90);
-    EXPECT_DOUBLE_EQ(SalePrices::viewerPrice(tr, r.REFNO, 3, kDay.addDays(1)), 3); // no rate
-    EXPECT_DOUBLE_EQ(SalePrices::viewerPrice(tr, build::stock(tr, QStringLiteral("B")), 1, kDay),
-                     0);
+    EXPECT_EQ(SalePrices::viewerPrice(tr, r.REFNO, 3, kDay), 90);
+    EXPECT_EQ(SalePrices::viewerPrice(tr, r.REFNO, 3, kDay.addDays(1)), 3); // no rate
+    EXPECT_EQ(SalePrices::viewerPrice(tr, build::stock(tr, QStringLiteral("B")), 1, kDay), 0);
     SalePriceListRow inBase = rowOf(tr, build::stock(tr, QStringLiteral("C")));
     inBase.DVZREFNO = tl;
     inBase.FSF = {5, 0, 0, 0};
     SalePrices::post(tr, inBase);
-    EXPECT_DOUBLE_EQ(SalePrices::viewerPrice(tr, inBase.REFNO, 1, kDay), 5);
+    EXPECT_EQ(SalePrices::viewerPrice(tr, inBase.REFNO, 1, kDay), 5);
 }
 
 // The sale prices use the one rate lookup: the base currency (the first active one) is 1
@@ -139,7 +138,7 @@ TEST(SalePrices, DayRateFollowsTheBaseCurrencyRule)
         const char* name;
         int currency;
         std::optional<double> typedBaseRate;
-        double rate;
+        int rate;
         bool missing;
     };
     const Case cases[] = {
@@ -156,7 +155,62 @@ TEST(SalePrices, DayRateFollowsTheBaseCurrencyRule)
         if (c.typedBaseRate)
             rate(tr, tl, *c.typedBaseRate);
         bool missing = !c.missing;
-        EXPECT_DOUBLE_EQ(SalePrices::dayRate(tr, c.currency, kDay, &missing), c.rate);
+        EXPECT_EQ(SalePrices::dayRate(tr, c.currency, kDay, &missing), c.rate);
         EXPECT_EQ(missing, c.missing);
     }
 }
+
+namespace {
+
+// A conversion is price x old rate / new rate, exact until the one rounding to four decimals,
+// so a factor that binary cannot hold (30.1 / 32.3) or a third gives the decimal result.
+struct ConversionCase
+{
+    const char* name;
+    double oldRate;
+    double newRate;
+    const char* price;
+    const char* converted;
+};
+
+void PrintTo(const ConversionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SalePriceConversionTest : public ::testing::TestWithParam<ConversionCase>
+{
+};
+
+} // namespace
+
+TEST_P(SalePriceConversionTest, RoundsOnceToFourDecimals)
+{
+    const ConversionCase& c = GetParam();
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    currency(tr, QStringLiteral("TL")); // the base currency comes first
+    const int from = currency(tr, QStringLiteral("USD"));
+    const int to = currency(tr, QStringLiteral("EUR"));
+    rate(tr, from, c.oldRate);
+    rate(tr, to, c.newRate);
+    SalePriceListRow r = rowOf(tr, build::stock(tr, QStringLiteral("A")));
+    r.DVZREFNO = from;
+    r.FSF = {*Decimal::fromCText(QString::fromLatin1(c.price)), 0, 0, 0};
+    SalePrices::post(tr, r);
+    QList<SalePriceListRow> rows = SalePrices::list(tr);
+    SalePrices::convert(tr, rows, to, kDay);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].FSF[0], *Decimal::fromCText(QString::fromLatin1(c.converted)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SalePriceConversionTest,
+    ::testing::Values(ConversionCase{"AThird", 1, 3, "10", "3.3333"},
+                      ConversionCase{"TwoThirdsGoUp", 2, 3, "10", "6.6667"},
+                      ConversionCase{"DecimalRates", 30.1, 32.3, "100", "93.1889"},
+                      ConversionCase{"HalfOfTheLastDecimalGoesUp", 1, 2, "0.0001", "0.0001"},
+                      ConversionCase{"BinaryNeighbourOfAHalf", 1.005, 1, "1000", "1005"}),
+    [](const ::testing::TestParamInfo<ConversionCase>& info) {
+        return std::string(info.param.name);
+    });

@@ -72,7 +72,7 @@ TEST_F(SatFiyatWindowTest, SaveWritesTheEditsWithTheSwitches)
 {
     TSatFiyatFrm w(db.tr());
     EXPECT_EQ(w.currentCurrency(), usd);
-    w.setPrice(rowOf(w, paper), 2, 7.5);
+    w.setPrice(rowOf(w, paper), 2, Decimal::fromHundredths(750));
     EXPECT_TRUE(w.changed());
     w.salesVatBox()->setChecked(true);
     w.save();
@@ -81,7 +81,7 @@ TEST_F(SatFiyatWindowTest, SaveWritesTheEditsWithTheSwitches)
     db.tr().rollback();
     const auto stored = SalePrices::forStock(db.tr(), paper);
     ASSERT_TRUE(stored.has_value());
-    EXPECT_DOUBLE_EQ(stored->SF[1], 7.5);
+    EXPECT_EQ(stored->SF[1], Decimal::fromHundredths(750));
     EXPECT_EQ(stored->DVZREFNO, usd);
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT SFKDVDAHIL FROM AYARLAR")).toInt(), 1);
 }
@@ -92,7 +92,7 @@ TEST_F(SatFiyatWindowTest, CancelDropsTheEdits)
     w.setPrice(rowOf(w, pen), 1, 99);
     w.cancel();
     EXPECT_EQ(box.last().Msg, QStringLiteral("DEĞİŞİKLİKLERDEN VAZGEÇİLDİ"));
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
 }
 
 TEST_F(SatFiyatWindowTest, CurrencyChangeConvertsOrIsRefusedUnderAFilter)
@@ -113,7 +113,7 @@ TEST_F(SatFiyatWindowTest, CurrencyChangeConvertsOrIsRefusedUnderAFilter)
     EXPECT_EQ(w.currentCurrency(), eur);
     w.save();
     const auto converted = SalePrices::forStock(db.tr(), pen);
-    EXPECT_DOUBLE_EQ(converted->SF[0], 30); // 32 x 30 / 32
+    EXPECT_EQ(converted->SF[0], 30); // 32 x 30 / 32
     EXPECT_EQ(converted->DVZREFNO, eur);
 }
 
@@ -129,7 +129,7 @@ TEST_F(SatFiyatWindowTest, ClosingWithUnsavedChangesAsks)
     box.answer(mrYes);
     w.reject();
     EXPECT_EQ(closed, QStringList{QStringLiteral("SatFiyatFrm")});
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
 }
 
 // The window's edits are its own: the shared company transaction holds none of them, so
@@ -137,7 +137,7 @@ TEST_F(SatFiyatWindowTest, ClosingWithUnsavedChangesAsks)
 TEST_F(SatFiyatWindowTest, AnotherWindowsRollbackBeforeSaveLosesNothing)
 {
     TSatFiyatFrm w(db.tr());
-    w.setPrice(rowOf(w, paper), 2, 7.5); // a stock without a price row yet
+    w.setPrice(rowOf(w, paper), 2, Decimal::fromHundredths(750)); // a stock without a price row yet
     w.setPrice(rowOf(w, pen), 1, 40);
     db.tr().rollbackRetaining(); // another window's save failed
     w.save();
@@ -146,9 +146,9 @@ TEST_F(SatFiyatWindowTest, AnotherWindowsRollbackBeforeSaveLosesNothing)
     db.tr().rollback();
     const auto paperPrices = SalePrices::forStock(db.tr(), paper);
     ASSERT_TRUE(paperPrices.has_value());
-    EXPECT_DOUBLE_EQ(paperPrices->SF[1], 7.5);
+    EXPECT_EQ(paperPrices->SF[1], Decimal::fromHundredths(750));
     EXPECT_EQ(paperPrices->DVZREFNO, usd);
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 40);
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 40);
 
     // The new price row's key is in the list: a second edit updates it, no second row.
     w.setPrice(rowOf(w, paper), 2, 8);
@@ -160,7 +160,7 @@ TEST_F(SatFiyatWindowTest, AnotherWindowsRollbackBeforeSaveLosesNothing)
                             {{QStringLiteral("S"), paper}})
                   .toInt(),
               1);
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), paper)->SF[1], 8);
+    EXPECT_EQ(SalePrices::forStock(db.tr(), paper)->SF[1], 8);
 }
 
 TEST_F(SatFiyatWindowTest, AnotherWindowsCommitBeforeCancelKeepsTheOldPrices)
@@ -176,11 +176,11 @@ TEST_F(SatFiyatWindowTest, AnotherWindowsCommitBeforeCancelKeepsTheOldPrices)
     EXPECT_EQ(w.currentCurrency(), usd);
     EXPECT_FALSE(w.changed());
     db.tr().rollback();
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
     EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->DVZREFNO, usd);
     EXPECT_FALSE(SalePrices::forStock(db.tr(), paper).has_value());
     const MemTable& t = w.list();
-    EXPECT_DOUBLE_EQ(t.valueAt(rowOf(w, pen), t.fieldIndex(QStringLiteral("FSF1"))).toDouble(), 32);
+    EXPECT_EQ(t.valueAt(rowOf(w, pen), t.fieldIndex(QStringLiteral("FSF1"))).toDouble(), 32);
 }
 
 // Converting from or to the base currency takes 1 for it, not a rate typed for it, and warns
@@ -196,13 +196,13 @@ TEST_F(SatFiyatWindowTest, BaseCurrencyConvertsAtOne)
     EXPECT_EQ(box.calls().size(), 1) << box.texts().join('\n').toStdString(); // the question only
     w.save();
     db.tr().rollback();
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), paper)->SF[0], 2); // 60 x 1 / 30
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
+    EXPECT_EQ(SalePrices::forStock(db.tr(), paper)->SF[0], 2); // 60 x 1 / 30
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
 
     box.answer(mrYes);
     w.changeCurrency(tl);
     w.save();
     db.tr().rollback();
-    EXPECT_DOUBLE_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 960); // 32 x 30 / 1
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 960); // 32 x 30 / 1
     EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->DVZREFNO, tl);
 }

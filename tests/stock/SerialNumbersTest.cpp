@@ -39,7 +39,7 @@ protected:
     void enter(int doc, int depot, const QStringList& numbers)
     {
         SerialEntry e(db.db(), serial::entryKind(), doc, depot);
-        e.open({{s.phone, QStringLiteral("TELEFON"), double(numbers.size()), true}});
+        e.open({{s.phone, QStringLiteral("TELEFON"), static_cast<int>(numbers.size()), true}});
         for (int i = 0; i < numbers.size(); ++i)
             ASSERT_FALSE(e.setSerial(i, numbers[i]));
         e.save();
@@ -66,7 +66,7 @@ TEST_F(SerialNumbersTest, TheWorkTableHasOneRowPerUnitOfTheTrackedLines)
     SerialEntry e(db.db(), serial::exitKind(), exitA, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 3, true},
             {s.plain, QStringLiteral("KALEM"), 5, false},
-            {s.tablet, QStringLiteral("TABLET"), 2.5, true},
+            {s.tablet, QStringLiteral("TABLET"), Decimal::fromHundredths(250), true},
             {s.tablet, QStringLiteral("TABLET"), 0, true}});
     ASSERT_EQ(e.rows().size(), 6);
     EXPECT_EQ(e.rows()[0].STOK, QStringLiteral("TELEFON"));

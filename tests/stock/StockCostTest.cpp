@@ -13,16 +13,27 @@
 
 namespace {
 
+Decimal dec(const char* text)
+{
+    return *Decimal::fromCText(QString::fromLatin1(text));
+}
+
+// A receipt from the texts of its quantity, price and discount.
+CostReceipt rc(const char* quantity, const char* price, const char* discount = "0")
+{
+    return {dec(quantity), dec(price), dec(discount)};
+}
+
 struct CostCase
 {
     const char* name;
     QVector<CostReceipt> receipts;
-    double issued;
+    const char* issued;
     CostMethod method;
-    double received;   // TOPGIRMAL
-    double issuedCost; // TOPCIKMAL
-    double remainingQty;
-    double remainingValue;
+    const char* received;   // TOPGIRMAL
+    const char* issuedCost; // TOPCIKMAL
+    const char* remainingQty;
+    const char* remainingValue;
 };
 
 void PrintTo(const CostCase& c, std::ostream* os)
@@ -37,63 +48,295 @@ class ComputeCostTest : public ::testing::TestWithParam<CostCase>
 TEST_P(ComputeCostTest, MatchesTheHandComputedFigures)
 {
     const CostCase& c = GetParam();
-    const StockCostRow row = computeCost(c.receipts, c.issued, c.method);
-    EXPECT_NEAR(row.TOPGIRMAL, c.received, 1e-9);
-    EXPECT_NEAR(row.TOPCIKMIK, c.issued, 1e-9);
-    EXPECT_NEAR(row.TOPCIKMAL, c.issuedCost, 1e-9);
-    EXPECT_NEAR(row.TOPKALMIK, c.remainingQty, 1e-9);
-    EXPECT_NEAR(row.TOPKALMAL, c.remainingValue, 1e-9);
+    const StockCostRow row = computeCost(c.receipts, dec(c.issued), c.method);
+    EXPECT_EQ(row.TOPGIRMAL, dec(c.received));
+    EXPECT_EQ(row.TOPCIKMIK, dec(c.issued));
+    EXPECT_EQ(row.TOPCIKMAL, dec(c.issuedCost));
+    EXPECT_EQ(row.TOPKALMIK, dec(c.remainingQty));
+    EXPECT_EQ(row.TOPKALMAL, dec(c.remainingValue));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComputeCostTest,
     ::testing::Values(
         CostCase{"FifoConsumesAWholeLineThenPartOfTheNext",
-                 {{10, 2.00, 0}, {10, 3.00, 0}},
-                 15,
+                 {rc("10", "2.00"), rc("10", "3.00")},
+                 "15",
                  CostMethod::Fifo,
-                 50.00,
-                 35.00,
-                 5,
-                 15.00},
+                 "50.00",
+                 "35.00",
+                 "5",
+                 "15.00"},
         CostCase{"AverageValuesTheIssueAtTheMeanPrice",
-                 {{10, 2.00, 0}, {10, 3.00, 0}},
-                 15,
+                 {rc("10", "2.00"), rc("10", "3.00")},
+                 "15",
                  CostMethod::Average,
-                 50.00,
-                 37.50,
-                 5,
-                 12.50},
-        CostCase{
-            "DiscountLowersTheLineValue", {{3, 1.00, 10}}, 0, CostMethod::Fifo, 2.70, 0, 3, 2.70},
+                 "50.00",
+                 "37.50",
+                 "5",
+                 "12.50"},
+        CostCase{"DiscountLowersTheLineValue",
+                 {rc("3", "1.00", "10")},
+                 "0",
+                 CostMethod::Fifo,
+                 "2.70",
+                 "0",
+                 "3",
+                 "2.70"},
         CostCase{"FifoPartOfADiscountedLine",
-                 {{4, 10.00, 10}, {6, 5.00, 0}},
-                 6,
+                 {rc("4", "10.00", "10"), rc("6", "5.00")},
+                 "6",
                  CostMethod::Fifo,
-                 66.00,
-                 46.00,
-                 4,
-                 20.00},
+                 "66.00",
+                 "46.00",
+                 "4",
+                 "20.00"},
         CostCase{"FifoIssuesBeyondReceiptsConsumeEverything",
-                 {{10, 2.00, 0}, {5, 4.00, 0}},
-                 20,
+                 {rc("10", "2.00"), rc("5", "4.00")},
+                 "20",
                  CostMethod::Fifo,
-                 40.00,
-                 40.00,
-                 -5,
-                 0},
-        CostCase{"NoReceiptsWithIssuesFifo", {}, 5, CostMethod::Fifo, 0, 0, -5, 0},
-        CostCase{"NoReceiptsWithIssuesAverage", {}, 5, CostMethod::Average, 0, 0, -5, 0},
-        CostCase{"NothingIssued", {{7, 1.50, 0}}, 0, CostMethod::Average, 10.50, 0, 7, 10.50},
+                 "40.00",
+                 "40.00",
+                 "-5",
+                 "0"},
+        CostCase{"NoReceiptsWithIssuesFifo", {}, "5", CostMethod::Fifo, "0", "0", "-5", "0"},
+        CostCase{"NoReceiptsWithIssuesAverage", {}, "5", CostMethod::Average, "0", "0", "-5", "0"},
+        CostCase{"NothingIssued",
+                 {rc("7", "1.50")},
+                 "0",
+                 CostMethod::Average,
+                 "10.50",
+                 "0",
+                 "7",
+                 "10.50"},
         CostCase{"FifoLineValuesRoundedToHundredths",
-                 {{3, 0.333, 0}, {3, 0.333, 0}},
-                 4,
+                 {rc("3", "0.333"), rc("3", "0.333")},
+                 "4",
                  CostMethod::Fifo,
-                 2.00,
-                 1.33,
-                 2,
-                 0.67}),
+                 "2.00",
+                 "1.33",
+                 "2",
+                 "0.67"},
+        // Receipts of 0.1 and 0.2 against an issue of 0.3: nothing remains, neither quantity
+        // nor value, by either method.
+        CostCase{"TenthsThatCancelLeaveNothingFifo",
+                 {rc("0.1", "7.00"), rc("0.2", "7.00")},
+                 "0.3",
+                 CostMethod::Fifo,
+                 "2.10",
+                 "2.10",
+                 "0",
+                 "0"},
+        CostCase{"TenthsThatCancelLeaveNothingAverage",
+                 {rc("0.1", "7.00"), rc("0.2", "7.00")},
+                 "0.3",
+                 CostMethod::Average,
+                 "2.10",
+                 "2.10",
+                 "0",
+                 "0"},
+        // An exact half of a kuruş goes up: 1 x 0.125 is 0.13, 0.5 x 2751.41 x 0.92 of a
+        // partly consumed line is 1265.6486 -> 1265.65.
+        CostCase{"LineValueHalfGoesUp",
+                 {rc("1", "0.125"), rc("1", "2751.41", "8")},
+                 "1.5",
+                 CostMethod::Fifo,
+                 "2531.43",
+                 "1265.78",
+                 "0.5",
+                 "1265.65"},
+        // The average is not rounded to hundredths: 1 x 2531.43 / 2 = 1265.715.
+        CostCase{"AverageKeepsFourDecimals",
+                 {rc("1", "0.125"), rc("1", "2751.41", "8")},
+                 "1",
+                 CostMethod::Average,
+                 "2531.43",
+                 "1265.715",
+                 "1",
+                 "1265.715"}),
     [](const ::testing::TestParamInfo<CostCase>& info) { return std::string(info.param.name); });
+
+// The report's calculation in exact rationals, as written for it: line values rounded to
+// hundredths, FIFO's partial line the same way, the average issue rounded only to the four
+// decimals the row holds.
+struct ExactCost
+{
+    mpq_class q, v, c;
+};
+
+mpq_class exactLineValue(const CostReceipt& r, const mpq_class& quantity)
+{
+    mpq_class value = exact::of(r.BFIYAT) * quantity;
+    if (r.ISKONTO > 0)
+        value *= 1 - exact::of(r.ISKONTO) / 100;
+    return exact::scaled(exact::roundHalfUp(value, 2), 2);
+}
+
+ExactCost exactCost(const QVector<CostReceipt>& receipts, const mpq_class& out, CostMethod method)
+{
+    ExactCost e;
+    for (const CostReceipt& r : receipts) {
+        e.q += exact::of(r.MIKTAR);
+        e.v += exactLineValue(r, exact::of(r.MIKTAR));
+    }
+    if (method == CostMethod::Average) {
+        if (e.q != 0)
+            e.c = exact::of(exact::roundedDecimal(out * e.v / e.q, 4));
+        return e;
+    }
+    mpq_class consumed = 0;
+    for (const CostReceipt& r : receipts) {
+        if (!(out > consumed))
+            break;
+        const mpq_class m = exact::of(r.MIKTAR);
+        e.c += consumed + m <= out ? exactLineValue(r, m) : exactLineValue(r, out - consumed);
+        consumed += m;
+    }
+    return e;
+}
+
+TEST(ComputeCost, AgreesWithExactArithmeticOverGeneratedReceipts)
+{
+    QRandomGenerator rng(4431);
+    for (int i = 0; i < 10000; ++i) {
+        QVector<CostReceipt> receipts;
+        const int count = static_cast<int>(rng.bounded(7));
+        Decimal total;
+        for (int k = 0; k < count; ++k) {
+            const CostReceipt r{
+                exact::randomDecimal(rng, 10000000, 4), exact::randomDecimal(rng, 100000000, 4),
+                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2) : Decimal()};
+            receipts.append(r);
+            total += r.MIKTAR;
+        }
+        const Decimal issued = exact::randomDecimal(rng, total.units() + 20000, 4);
+        const CostMethod method = i % 2 ? CostMethod::Average : CostMethod::Fifo;
+        const StockCostRow row = computeCost(receipts, issued, method);
+        const ExactCost e = exactCost(receipts, exact::of(issued), method);
+        ASSERT_EQ(row.TOPGIRMIK, exact::roundedDecimal(e.q, 4)) << "case " << i;
+        ASSERT_EQ(row.TOPGIRMAL, exact::roundedDecimal(e.v, 4)) << "case " << i;
+        ASSERT_EQ(row.TOPCIKMAL, exact::roundedDecimal(e.c, 4)) << "case " << i;
+        ASSERT_EQ(row.TOPKALMIK, exact::roundedDecimal(e.q - exact::of(issued), 4)) << "case " << i;
+        ASSERT_EQ(row.TOPKALMAL, exact::roundedDecimal(e.v - e.c, 4)) << "case " << i;
+    }
+}
+
+// The sales profit's pricing of one issued line: each FIFO part as quantity x unit cost and
+// the average over the unrounded receipt values, summed unrounded and rounded once.
+struct HistoryCase
+{
+    const char* name;
+    QVector<CostReceipt> receipts;
+    const char* issuedBefore;
+    const char* quantity;
+    const char* fifo;
+    const char* average;
+};
+
+void PrintTo(const HistoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReceiptHistoryCostTest : public ::testing::TestWithParam<HistoryCase>
+{
+};
+
+TEST_P(ReceiptHistoryCostTest, PricesPartsUnroundedAndRoundsOnce)
+{
+    const HistoryCase& c = GetParam();
+    ReceiptHistory h;
+    for (const CostReceipt& r : c.receipts)
+        h.append(QDate(2026, 1, 1), r);
+    EXPECT_EQ(h.fifoCost(h.size(), dec(c.issuedBefore), dec(c.quantity)), dec(c.fifo));
+    EXPECT_EQ(h.averageCost(h.size(), dec(c.quantity)), dec(c.average));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReceiptHistoryCostTest,
+    ::testing::Values(
+        // Each part rounded to hundredths on its own would give 0.39 and an average of 0.13.
+        HistoryCase{"ThreeHalvesOfAKurus",
+                    {rc("1", "0.125"), rc("1", "0.125"), rc("1", "0.125")},
+                    "0",
+                    "3",
+                    "0.375",
+                    "0.375"},
+        // 0.5 x 2751.41 x 0.92 = 1265.6486, kept to four decimals.
+        HistoryCase{"PartOfADiscountedReceipt",
+                    {rc("1", "2751.41", "8")},
+                    "0.5",
+                    "0.5",
+                    "1265.6486",
+                    "1265.6486"},
+        // Tenths that the binary sums would not cancel: 0.1 and 0.2 issued before use both up.
+        HistoryCase{"TenthsUsedUpByEarlierIssues",
+                    {rc("0.1", "3.00"), rc("0.2", "3.00"), rc("1", "5.00")},
+                    "0.3",
+                    "0.5",
+                    "2.50",
+                    "2.2692"},
+        HistoryCase{"PartOfTheFirstThenTheNext",
+                    {rc("10", "5"), rc("10", "6")},
+                    "8",
+                    "5",
+                    "28.00",
+                    "27.50"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+mpq_class exactUnitCost(const CostReceipt& r)
+{
+    mpq_class price = exact::of(r.BFIYAT);
+    if (r.ISKONTO > 0)
+        price *= 1 - exact::of(r.ISKONTO) / 100;
+    return price;
+}
+
+TEST(ReceiptHistoryCost, AgreesWithExactArithmeticOverGeneratedHistories)
+{
+    QRandomGenerator rng(4432);
+    for (int i = 0; i < 10000; ++i) {
+        ReceiptHistory h;
+        QVector<CostReceipt> receipts;
+        const int count = static_cast<int>(rng.bounded(6)) + 1;
+        Decimal total;
+        for (int k = 0; k < count; ++k) {
+            const CostReceipt r{
+                exact::randomDecimal(rng, 1000000, 4), exact::randomDecimal(rng, 100000000, 4),
+                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2) : Decimal()};
+            h.append(QDate(2026, 1, 1).addDays(k), r);
+            receipts.append(r);
+            total += r.MIKTAR;
+        }
+        const Decimal before = exact::randomDecimal(rng, total.units(), 4);
+        const Decimal quantity = exact::randomDecimal(rng, total.units() + 10000, 4);
+        // The walk as written for the report: used-up receipts skipped, the first one left
+        // offers its rest, the later ones all of theirs.
+        mpq_class used = 0, need = exact::of(quantity), fifo = 0, q = 0, v = 0;
+        bool skipping = true;
+        for (const CostReceipt& r : receipts) {
+            const mpq_class m = exact::of(r.MIKTAR);
+            q += m;
+            v += m * exactUnitCost(r);
+            if (need <= 0)
+                continue;
+            if (skipping && used + m <= exact::of(before)) {
+                used += m;
+                continue;
+            }
+            const mpq_class offered = skipping ? m - (exact::of(before) - used) : m;
+            skipping = false;
+            const mpq_class taken = offered >= need ? need : offered;
+            fifo += taken * exactUnitCost(r);
+            need -= taken;
+        }
+        ASSERT_EQ(h.fifoCost(count, before, quantity), exact::roundedDecimal(fifo, 4))
+            << "history " << i;
+        ASSERT_EQ(h.averageCost(count, quantity),
+                  q == 0 ? Decimal() : exact::roundedDecimal(v / q * exact::of(quantity), 4))
+            << "history " << i;
+    }
+}
 
 TEST(StockCostRuleTest, TransfersAndConsignmentNeverCount)
 {
@@ -177,7 +420,7 @@ struct DbCase
     const char* name;
     int day; // 1-based day of the valuation
     CostMethod method;
-    double qtyIn, valueIn, qtyOut, costOut;
+    int qtyIn, valueIn, qtyOut, costOut;
 };
 
 void PrintTo(const DbCase& c, std::ostream* os)
@@ -194,12 +437,12 @@ TEST_P(StockCostDbCaseTest, ValuesTheStockAtTheDate)
     const DbCase& c = GetParam();
     const StockCostRow row = stockCost(db.tr(), x, kDay1.addDays(c.day - 1), c.method);
     EXPECT_EQ(row.STOK, QStringLiteral("ÇEKİÇ"));
-    EXPECT_NEAR(row.TOPGIRMIK, c.qtyIn, 1e-9);
-    EXPECT_NEAR(row.TOPGIRMAL, c.valueIn, 1e-9);
-    EXPECT_NEAR(row.TOPCIKMIK, c.qtyOut, 1e-9);
-    EXPECT_NEAR(row.TOPCIKMAL, c.costOut, 1e-9);
-    EXPECT_NEAR(row.TOPKALMIK, c.qtyIn - c.qtyOut, 1e-9);
-    EXPECT_NEAR(row.TOPKALMAL, c.valueIn - c.costOut, 1e-9);
+    EXPECT_EQ(row.TOPGIRMIK, c.qtyIn);
+    EXPECT_EQ(row.TOPGIRMAL, c.valueIn);
+    EXPECT_EQ(row.TOPCIKMIK, c.qtyOut);
+    EXPECT_EQ(row.TOPCIKMAL, c.costOut);
+    EXPECT_EQ(row.TOPKALMIK, c.qtyIn - c.qtyOut);
+    EXPECT_EQ(row.TOPKALMAL, c.valueIn - c.costOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,7 +469,7 @@ TEST_F(StockCostDbTest, EveryStockInNameOrderWithGroupBrandFilterAndTotals)
     EXPECT_EQ(rows[0].TOPGIRMIK, 0);
     EXPECT_EQ(rows[0].GRUP, QString());
     EXPECT_EQ(rows[1].STOK, QStringLiteral("BOYA"));
-    EXPECT_NEAR(rows[1].TOPGIRMAL, 10.00, 1e-9);
+    EXPECT_EQ(rows[1].TOPGIRMAL, 10);
     EXPECT_EQ(rows[2].STOK, QStringLiteral("ÇEKİÇ"));
 
     // Names holding an apostrophe are compared, never pasted into a filter text.
@@ -248,17 +491,17 @@ TEST_F(StockCostDbTest, EveryStockInNameOrderWithGroupBrandFilterAndTotals)
     EXPECT_FALSE(StockCostFilter{}.active());
 
     const StockCostTotals all = costTotals(rows, StockCostFilter{});
-    EXPECT_NEAR(all.received, 100.00, 1e-9);
-    EXPECT_NEAR(all.issued, 36.00, 1e-9);
-    EXPECT_NEAR(all.remaining(), 64.00, 1e-9);
-    EXPECT_NEAR(costTotals(rows, byGroup).received, 90.00, 1e-9);
+    EXPECT_EQ(all.received, 100);
+    EXPECT_EQ(all.issued, 36);
+    EXPECT_EQ(all.remaining(), 64);
+    EXPECT_EQ(costTotals(rows, byGroup).received, 90);
 }
 
 TEST_F(StockCostDbTest, AverageUnitCostIsNoneWithoutRemainingQuantity)
 {
     EXPECT_FALSE(averageUnitCost(db.tr(), z, kDay1.addDays(9)).has_value());
-    EXPECT_NEAR(*averageUnitCost(db.tr(), x, kDay1.addDays(4)), 3.00, 1e-9);
-    EXPECT_NEAR(*averageUnitCost(db.tr(), y, kDay1.addDays(4)), 2.50, 1e-9);
+    EXPECT_EQ(*averageUnitCost(db.tr(), x, kDay1.addDays(4)), 3);
+    EXPECT_EQ(*averageUnitCost(db.tr(), y, kDay1.addDays(4)), dec("2.50"));
 }
 
 } // namespace
@@ -272,14 +515,14 @@ TEST_F(StockCostDbTest, LastReceiptPriceIsTheLatestPricedReceipt)
     struct Case
     {
         int day;
-        double x;
-        double y;
-    } cases[] = {{1, 2.00, 0}, {2, 3.00, 2.50}, {4, 3.00, 2.50}, {5, 4.00, 2.50}};
+        const char* x;
+        const char* y;
+    } cases[] = {{1, "2.00", "0"}, {2, "3.00", "2.50"}, {4, "3.00", "2.50"}, {5, "4.00", "2.50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day);
-        const QHash<int, double> prices = lastReceiptPrices(db.tr(), kDay1.addDays(c.day - 1));
-        EXPECT_DOUBLE_EQ(prices.value(x), c.x);
-        EXPECT_DOUBLE_EQ(prices.value(y), c.y);
+        const QHash<int, Decimal> prices = lastReceiptPrices(db.tr(), kDay1.addDays(c.day - 1));
+        EXPECT_EQ(prices.value(x), dec(c.x));
+        EXPECT_EQ(prices.value(y), dec(c.y));
         EXPECT_FALSE(prices.contains(z));
     }
 }
@@ -297,11 +540,11 @@ TEST_F(StockCostDbTest, TenthsThatCancelLeaveExactlyNothing)
     post(13, stockkind::satisFaturasi(), kDay1, {move(stockkind::out(), 0, b, w, 0.2, 2)});
     for (const DepotStockSums& s : stockSumsByDepot(db.tr(), kDay1)) {
         if (s.STOKREFNO == w) {
-            EXPECT_EQ(s.onHand(), 0.0) << s.DEPO;
+            EXPECT_EQ(s.onHand(), 0) << s.DEPO;
         }
     }
     for (int depot : {a, b, 0})
-        EXPECT_EQ(stockSums(db.tr(), w, depot, kDay1).onHand(), 0.0) << depot;
+        EXPECT_EQ(stockSums(db.tr(), w, depot, kDay1).onHand(), 0) << depot;
 }
 
 // Against exact decimals: the difference of two binary sums of four-decimal quantities is the
@@ -320,10 +563,7 @@ TEST(QuantityDifference, AgreesWithExactSumsOverGeneratedMovements)
             (m % 2 ? out : in) += q.toDouble();
             (m % 2 ? exactOut : exactIn) += exact::of(q);
         }
-        ASSERT_EQ(Decimal::fromDouble(quantityDifference(in, out)),
-                  exact::roundedDecimal(exactIn - exactOut, 4));
-        ASSERT_EQ(quantityDifference(in, out),
-                  exact::roundedDecimal(exactIn - exactOut, 4).toDouble());
+        ASSERT_EQ(quantityDifference(in, out), exact::roundedDecimal(exactIn - exactOut, 4));
     }
 }
 
@@ -344,9 +584,9 @@ TEST_F(StockCostDbTest, OnHandByWarehouseEqualsTheOneStockSums)
                                  .toStdString());
                 const StockSums one = stockSums(db.tr(), stock, depot, date);
                 const DepotStockSums bulk = all.value({stock, depot});
-                EXPECT_DOUBLE_EQ(bulk.GIRMIKTAR, one.GIRMIKTAR);
-                EXPECT_DOUBLE_EQ(bulk.CIKMIKTAR, one.CIKMIKTAR);
-                EXPECT_DOUBLE_EQ(bulk.onHand(), one.onHand());
+                EXPECT_EQ(bulk.GIRMIKTAR, one.GIRMIKTAR);
+                EXPECT_EQ(bulk.CIKMIKTAR, one.CIKMIKTAR);
+                EXPECT_EQ(bulk.onHand(), one.onHand());
             }
     }
 }

@@ -105,7 +105,7 @@ TEST_P(AbcRowsTest, ClassesByCumulativeShare)
         stocks.append({i + 1, QStringLiteral("S%1").arg(i + 1), {}, {}});
         if (c.unitCosts[i] > 0) {
             sales.insert(i + 1, {i + 1, 12, 0, 100});
-            costs.insert(i + 1, {c.unitCosts[i] * 12, 12});
+            costs.insert(i + 1, {Decimal::fromDouble(c.unitCosts[i] * 12), 12});
         }
     }
     const QList<AbcRow> rows = abcRows(stocks, sales, costs, 12);

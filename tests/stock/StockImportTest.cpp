@@ -223,7 +223,7 @@ TEST_F(StockImportTest, ADatabaseErrorIsToldAndNothingStays)
     TStkAlFrm w(t.tr());
     StockImportRow row;
     row.STOK = QStringLiteral("BÜYÜK");
-    row.GS = 1e12; // does not fit NUMERIC(9,2)
+    row.GS = Decimal::fromDouble(1e12); // does not fit NUMERIC(9,2)
     // The window imports what it loaded; load a file with that value.
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("s.csv"));

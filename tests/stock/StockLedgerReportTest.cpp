@@ -16,11 +16,11 @@ StockLedgerRow movement(const QString& kind, const QString& tipi, double in, dou
                   {QStringLiteral("EVRAKTIPI"), kind},
                   {QStringLiteral("TIPI"), tipi},
                   {QStringLiteral("BFIYAT"), 2.5}};
-    r.GIREN = in;
-    r.CIKAN = out;
-    r.GADET = in > 0 ? pieces : 0;
-    r.CADET = out > 0 ? pieces : 0;
-    r.BAKIYE = balance;
+    r.GIREN = Decimal::fromDouble(in);
+    r.CIKAN = Decimal::fromDouble(out);
+    r.GADET = Decimal::fromDouble(in > 0 ? pieces : 0);
+    r.CADET = Decimal::fromDouble(out > 0 ? pieces : 0);
+    r.BAKIYE = Decimal::fromDouble(balance);
     return r;
 }
 

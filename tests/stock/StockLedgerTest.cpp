@@ -67,12 +67,12 @@ TEST_F(StockLedgerTest, CarriedBalanceIsWhatCameBeforeTheStartDate)
     move(stockkind::in(), kTo.addDays(1), a, 0, 100, stockkind::depoGiris(), 4); // after
 
     const StockLedger l = list(a);
-    EXPECT_DOUBLE_EQ(l.totals.Devir, 7);
-    EXPECT_DOUBLE_EQ(l.totals.DevirAdet, 3);
+    EXPECT_EQ(l.totals.Devir, 7);
+    EXPECT_EQ(l.totals.DevirAdet, 3);
     ASSERT_EQ(l.rows.size(), 1);
     EXPECT_EQ(l.rows[0].movement.value(QStringLiteral("EVRAKTARIHI")).toDate(), kFrom);
-    EXPECT_DOUBLE_EQ(l.totals.Giren, 5);
-    EXPECT_DOUBLE_EQ(l.totals.Kalan(), 12);
+    EXPECT_EQ(l.totals.Giren, 5);
+    EXPECT_EQ(l.totals.Kalan(), 12);
     EXPECT_EQ(l.unitLabel, QStringLiteral("[KG]"));
 }
 
@@ -80,7 +80,7 @@ TEST_F(StockLedgerTest, EmptyLedgerHasZeroTotalsAndTheUnit)
 {
     const StockLedger l = list(0);
     EXPECT_TRUE(l.rows.isEmpty());
-    EXPECT_DOUBLE_EQ(l.totals.Kalan(), 0);
+    EXPECT_EQ(l.totals.Kalan(), 0);
     EXPECT_EQ(l.unitLabel, QStringLiteral("[KG]"));
     EXPECT_EQ(emptyUnitLabel(), QStringLiteral("[...........]"));
 }
@@ -93,8 +93,8 @@ struct TransferCase
     bool toB;   // the transfer's receiving side is B
     bool fromA; // its issuing side is A
     int depot;  // 0 all, 1 A, 2 B
-    double in;
-    double out;
+    int in;
+    int out;
 };
 
 void PrintTo(const TransferCase& c, std::ostream* os)
@@ -116,10 +116,10 @@ TEST_P(StockLedgerTransferTest, CountsByTheOnHandRule)
     const int depot = c.depot == 1 ? a : c.depot == 2 ? b : 0;
     const StockLedger l = list(depot);
     // The opening entry at A is in A's and in the all-warehouse list.
-    const double opening = c.depot == 2 ? 0 : 10;
-    EXPECT_DOUBLE_EQ(l.totals.Giren, opening + c.in);
-    EXPECT_DOUBLE_EQ(l.totals.Cikan, c.out);
-    EXPECT_DOUBLE_EQ(l.totals.Kalan(), stockSums(t.tr(), s, depot, kTo).onHand());
+    const int opening = c.depot == 2 ? 0 : 10;
+    EXPECT_EQ(l.totals.Giren, opening + c.in);
+    EXPECT_EQ(l.totals.Cikan, c.out);
+    EXPECT_EQ(l.totals.Kalan(), stockSums(t.tr(), s, depot, kTo).onHand());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,14 +149,14 @@ TEST_F(StockLedgerTest, RemainingEqualsOnHandAtTheEndDateInEveryView)
     for (int depot : {0, a, b}) {
         const StockLedger l = list(depot);
         const StockSums end = stockSums(t.tr(), s, depot, kTo);
-        EXPECT_DOUBLE_EQ(l.totals.Kalan(), end.onHand()) << "depot " << depot;
-        EXPECT_DOUBLE_EQ(l.totals.KalanAdet(), end.piecesOnHand()) << "depot " << depot;
+        EXPECT_EQ(l.totals.Kalan(), end.onHand()) << "depot " << depot;
+        EXPECT_EQ(l.totals.KalanAdet(), end.piecesOnHand()) << "depot " << depot;
     }
     // The running balance of the last row is the remaining quantity.
     const StockLedger all = list(0);
     ASSERT_FALSE(all.rows.isEmpty());
-    EXPECT_DOUBLE_EQ(all.rows.last().BAKIYE, all.totals.Kalan());
-    EXPECT_DOUBLE_EQ(all.rows.first().BAKIYE, all.totals.Devir - 6);
+    EXPECT_EQ(all.rows.last().BAKIYE, all.totals.Kalan());
+    EXPECT_EQ(all.rows.first().BAKIYE, all.totals.Devir - 6);
     // The warehouse view lists every row that names the warehouse, counted or not.
     EXPECT_EQ(list(a).rows.size(), 4);
     EXPECT_EQ(list(0).rows.size(), 4);
@@ -222,17 +222,74 @@ TEST_F(StockLedgerTest, CurrencyColumnsUseTheDocumentRateThenTheDayRate)
                 return r;
         return StockLedgerRow{};
     };
-    EXPECT_DOUBLE_EQ(byDoc(50, stockkind::alisFaturasi()).KUR.toDouble(), 50);
-    EXPECT_DOUBLE_EQ(byDoc(50, stockkind::alisFaturasi()).DVZFIYAT.toDouble(), 2);
-    EXPECT_DOUBLE_EQ(byDoc(51, stockkind::alisFaturasi()).KUR.toDouble(), 40);
-    EXPECT_DOUBLE_EQ(byDoc(50, stockkind::alisIrsaliyesi()).KUR.toDouble(), 40);
-    EXPECT_DOUBLE_EQ(byDoc(50, stockkind::alisIrsaliyesi()).DVZFIYAT.toDouble(), 2.5);
-    EXPECT_TRUE(byDoc(52, stockkind::depoGiris()).KUR.isNull());
-    EXPECT_TRUE(byDoc(52, stockkind::depoGiris()).DVZFIYAT.isNull());
+    EXPECT_EQ(byDoc(50, stockkind::alisFaturasi()).KUR, Decimal(50));
+    EXPECT_EQ(byDoc(50, stockkind::alisFaturasi()).DVZFIYAT, Decimal(2));
+    EXPECT_EQ(byDoc(51, stockkind::alisFaturasi()).KUR, Decimal(40));
+    EXPECT_EQ(byDoc(50, stockkind::alisIrsaliyesi()).KUR, Decimal(40));
+    EXPECT_EQ(byDoc(50, stockkind::alisIrsaliyesi()).DVZFIYAT, Decimal::fromHundredths(250));
+    EXPECT_FALSE(byDoc(52, stockkind::depoGiris()).KUR.has_value());
+    EXPECT_FALSE(byDoc(52, stockkind::depoGiris()).DVZFIYAT.has_value());
 
     // Without the alternate currency no rate is looked up.
     for (const StockLedgerRow& r : list(0).rows)
-        EXPECT_TRUE(r.KUR.isNull());
+        EXPECT_FALSE(r.KUR.has_value());
 }
 
 } // namespace
+
+namespace {
+
+// Tenths that binary sums leave a residue of: each running balance and the totals are the
+// decimals of the movements, so what came in and went out again leaves exactly nothing.
+struct TenthsCase
+{
+    const char* name;
+    QVector<std::pair<bool, double>> moves; // in?, quantity; one a day from the start date
+    QVector<const char*> balances;          // BAKIYE after each row
+    const char* kalan;
+};
+
+void PrintTo(const TenthsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StockLedgerTenthsTest : public StockLedgerTest,
+                              public ::testing::WithParamInterface<TenthsCase>
+{
+};
+
+} // namespace
+
+TEST_P(StockLedgerTenthsTest, RunningBalancesAreExact)
+{
+    const TenthsCase& c = GetParam();
+    for (int i = 0; i < c.moves.size(); ++i) {
+        const auto& [in, qty] = c.moves[i];
+        move(in ? stockkind::in() : stockkind::out(), kFrom.addDays(i), in ? a : 0, in ? 0 : a, qty,
+             in ? stockkind::depoGiris() : stockkind::depoCikis(), i + 1);
+    }
+    const StockLedger l = list(a);
+    ASSERT_EQ(l.rows.size(), c.balances.size());
+    for (int i = 0; i < l.rows.size(); ++i)
+        EXPECT_EQ(l.rows[i].BAKIYE, *Decimal::fromCText(QString::fromLatin1(c.balances[i])))
+            << "row " << i;
+    EXPECT_EQ(l.totals.Kalan(), *Decimal::fromCText(QString::fromLatin1(c.kalan)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StockLedgerTenthsTest,
+                         ::testing::Values(TenthsCase{"TenthAndTwoTenthsOut",
+                                                      {{true, 0.1}, {true, 0.2}, {false, 0.3}},
+                                                      {"0.1", "0.3", "0"},
+                                                      "0"},
+                                           TenthsCase{"MirrorLeavesNoNegative",
+                                                      {{true, 0.3}, {false, 0.1}, {false, 0.2}},
+                                                      {"0.3", "0.2", "0"},
+                                                      "0"},
+                                           TenthsCase{"ElevenAndTwelveTenths",
+                                                      {{true, 1.1}, {true, 1.2}, {false, 2.3}},
+                                                      {"1.1", "2.3", "0"},
+                                                      "0"}),
+                         [](const ::testing::TestParamInfo<TenthsCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -100,9 +100,9 @@ TEST_F(StockListTest, OneWarehouseAndItsSumsAgreeWithTheSharedQueries)
         ASSERT_EQ(table.recordCount(), 3);
         for (int stock : {kalem, silgi, defter}) {
             const StockSums sums = stockSums(t.tr(), stock, c.depot, c.date);
-            EXPECT_DOUBLE_EQ(at(stock, "GMIKTAR").toDouble(), sums.GIRMIKTAR)
+            EXPECT_EQ(Decimal::fromVariant(at(stock, "GMIKTAR")), sums.GIRMIKTAR)
                 << c.depot << " " << stock;
-            EXPECT_DOUBLE_EQ(at(stock, "CMIKTAR").toDouble(), sums.CIKMIKTAR)
+            EXPECT_EQ(Decimal::fromVariant(at(stock, "CMIKTAR")), sums.CIKMIKTAR)
                 << c.depot << " " << stock;
         }
     }
@@ -132,8 +132,10 @@ TEST_F(StockListTest, AMovementWithoutAStockLeavesTheOtherSumsInPlace)
         ASSERT_EQ(table.recordCount(), 3) << depot.toStdString();
         const StockSums sums = stockSums(t.tr(), kalem, depot, kDay);
         EXPECT_GT(sums.GIRMIKTAR, 0) << depot.toStdString();
-        EXPECT_DOUBLE_EQ(at(kalem, "GMIKTAR").toDouble(), sums.GIRMIKTAR) << depot.toStdString();
-        EXPECT_DOUBLE_EQ(at(kalem, "CMIKTAR").toDouble(), sums.CIKMIKTAR) << depot.toStdString();
+        EXPECT_EQ(Decimal::fromVariant(at(kalem, "GMIKTAR")), sums.GIRMIKTAR)
+            << depot.toStdString();
+        EXPECT_EQ(Decimal::fromVariant(at(kalem, "CMIKTAR")), sums.CIKMIKTAR)
+            << depot.toStdString();
     }
 }
 
@@ -157,3 +159,37 @@ TEST_F(StockListTest, FiltersNarrowByNamePrefixGroupBrandAndStock)
 }
 
 } // namespace
+
+// Receipts of 0.1 and 0.2 against an issue of 0.3 leave exactly nothing: the stock is not "in
+// stock", and the mirror case shows no negative balance either.
+TEST_F(StockListTest, TenthsThatCancelLeaveExactlyNothing)
+{
+    Transaction& tr = t.tr();
+    const int vida =
+        build::stock(tr, QStringLiteral("VİDA"), {{QStringLiteral("BIRIMREFNO"), adet}});
+    const int civi =
+        build::stock(tr, QStringLiteral("ÇİVİ"), {{QStringLiteral("BIRIMREFNO"), adet}});
+    StockMovementWriter w(tr);
+    StockMovementWriter::Options o;
+    StockDocument in{10, stockkind::depoGiris(), QString(), 10, kDay};
+    w.rewriteDocument(in,
+                      {build::line(stockkind::in(), a, 0, vida, 0.1),
+                       build::line(stockkind::in(), a, 0, vida, 0.2),
+                       build::line(stockkind::in(), a, 0, civi, 0.3)},
+                      o);
+    StockDocument out{11, stockkind::depoCikis(), QString(), 11, kDay};
+    w.rewriteDocument(out,
+                      {build::line(stockkind::out(), 0, a, vida, 0.3),
+                       build::line(stockkind::out(), 0, a, civi, 0.1),
+                       build::line(stockkind::out(), 0, a, civi, 0.2)},
+                      o);
+    stocklist::load(tr, table, allDepots(), kDay);
+    EXPECT_EQ(at(vida, "BAKIYE").toDouble(), 0);
+    EXPECT_EQ(at(civi, "BAKIYE").toDouble(), 0);
+    table.setFilter(stocklist::inStock());
+    for (int r = 0; r < table.recordCount(); ++r) {
+        const int key = table.valueAt(r, table.fieldIndex(QStringLiteral("REFNO"))).toInt();
+        EXPECT_NE(key, vida);
+        EXPECT_NE(key, civi);
+    }
+}

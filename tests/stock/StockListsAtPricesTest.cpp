@@ -121,11 +121,11 @@ TEST_P(SalePriceValuationTest, EachPriceInTheBaseCurrencyAtTheDaysRate)
         const auto& [name, qty, unitPrice, amount] = c.rows[i];
         SCOPED_TRACE(name);
         EXPECT_EQ(v.rows[i].STOKADI, QString::fromUtf8(name));
-        EXPECT_NEAR(v.rows[i].MIKTAR, qty, 1e-9);
-        EXPECT_NEAR(v.rows[i].SF[c.priceIndex - 1], unitPrice, 1e-9);
-        EXPECT_NEAR(v.rows[i].TUTAR, amount, 1e-9);
+        EXPECT_EQ(v.rows[i].MIKTAR, Decimal::fromDouble(qty));
+        EXPECT_EQ(v.rows[i].SF[c.priceIndex - 1], Decimal::fromDouble(unitPrice));
+        EXPECT_EQ(v.rows[i].TUTAR, Decimal::fromDouble(amount));
     }
-    EXPECT_NEAR(v.total(), c.total, 1e-9);
+    EXPECT_EQ(v.total(), Decimal::fromDouble(c.total));
     // The EUR price had no rate and was counted at 1: the window warns of it.
     EXPECT_EQ(v.currenciesWithoutRate, QList<int>{eur});
 }
@@ -195,3 +195,28 @@ TEST_F(StockListsAtPricesTest, ColourSizeListPerStockColourAndSize)
 }
 
 } // namespace
+
+// Receipts of 0.1 and 0.2 against an issue of 0.3 leave nothing to value, although the
+// server's binary sums pass its "more received than issued" test; a price of 2.675 for 1.5
+// units at a rate of 1 is 4.0125, not a binary neighbour.
+TEST_F(StockListsAtPricesTest, TenthsThatCancelAreNotValuedAndAmountsAreExact)
+{
+    const int vida = build::stock(db.tr(), QStringLiteral("VİDA"));
+    const int civi = build::stock(db.tr(), QStringLiteral("ÇİVİ"));
+    price(vida, tl, 5, 0);
+    price(civi, tl, 2.675, 0);
+    post(90, stockkind::depoGiris(), kDay, {move(stockkind::in(), a, 0, vida, 0.1)});
+    post(91, stockkind::depoGiris(), kDay, {move(stockkind::in(), a, 0, vida, 0.2)});
+    post(92, stockkind::depoCikis(), kDay, {move(stockkind::out(), 0, a, vida, 0.3)});
+    post(93, stockkind::depoGiris(), kDay, {move(stockkind::in(), a, 0, civi, 1.5)});
+    const SalePriceValuation v = salePriceValuation(db.tr(), a, kDay, 1);
+    const SalePriceValuationRow* found = nullptr;
+    for (const SalePriceValuationRow& r : v.rows) {
+        EXPECT_NE(r.REFNO, vida) << "nothing of it is on hand";
+        if (r.REFNO == civi)
+            found = &r;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->MIKTAR, Decimal::fromScaled(15, 1));
+    EXPECT_EQ(found->TUTAR, Decimal::fromScaled(40125, 4));
+}

@@ -35,7 +35,7 @@ protected:
         return d;
     }
 
-    double onHand(const QString& depot, QDate date = kDay)
+    Decimal onHand(const QString& depot, QDate date = kDay)
     {
         return stockSums(t.tr(), s, depot, date).onHand();
     }
@@ -72,13 +72,13 @@ TEST_F(StockMovementTest, OnHandPerWarehouseAndForAll)
                       plain);
     t.tr().commit();
 
-    EXPECT_DOUBLE_EQ(onHand(QString::number(a)), 7);
-    EXPECT_DOUBLE_EQ(onHand(QString::number(b)), 4);
-    EXPECT_DOUBLE_EQ(onHand(allDepots()), 11);
+    EXPECT_EQ(onHand(QString::number(a)), 7);
+    EXPECT_EQ(onHand(QString::number(b)), 4);
+    EXPECT_EQ(onHand(allDepots()), 11);
     const StockSums all = stockSums(t.tr(), s, 0, kDay);
-    EXPECT_DOUBLE_EQ(all.GIRADET, 3);
-    EXPECT_DOUBLE_EQ(all.CIKADET, 1);
-    EXPECT_DOUBLE_EQ(all.piecesOnHand(), 2);
+    EXPECT_EQ(all.GIRADET, 3);
+    EXPECT_EQ(all.CIKADET, 1);
+    EXPECT_EQ(all.piecesOnHand(), 2);
 }
 
 TEST_F(StockMovementTest, TransferMovesBetweenWarehousesAndKeepsTheTotal)
@@ -89,9 +89,9 @@ TEST_F(StockMovementTest, TransferMovesBetweenWarehousesAndKeepsTheTotal)
                       plain);
     t.tr().commit();
 
-    EXPECT_DOUBLE_EQ(onHand(QString::number(a)), 5);
-    EXPECT_DOUBLE_EQ(onHand(QString::number(b)), 5);
-    EXPECT_DOUBLE_EQ(onHand(allDepots()), 10);
+    EXPECT_EQ(onHand(QString::number(a)), 5);
+    EXPECT_EQ(onHand(QString::number(b)), 5);
+    EXPECT_EQ(onHand(allDepots()), 10);
 }
 
 TEST_F(StockMovementTest, EntryNamingASourceWarehouseLowersNothing)
@@ -100,9 +100,9 @@ TEST_F(StockMovementTest, EntryNamingASourceWarehouseLowersNothing)
     w.rewriteDocument(doc(1, stockkind::depoGiris()), {line(stockkind::in(), a, b, s, 6)}, plain);
     t.tr().commit();
 
-    EXPECT_DOUBLE_EQ(onHand(QString::number(a)), 6);
-    EXPECT_DOUBLE_EQ(onHand(QString::number(b)), 0);
-    EXPECT_DOUBLE_EQ(onHand(allDepots()), 6);
+    EXPECT_EQ(onHand(QString::number(a)), 6);
+    EXPECT_EQ(onHand(QString::number(b)), 0);
+    EXPECT_EQ(onHand(allDepots()), 6);
 }
 
 TEST_F(StockMovementTest, DateBoundIncludesTheDayAndExcludesTheNext)
@@ -114,9 +114,9 @@ TEST_F(StockMovementTest, DateBoundIncludesTheDayAndExcludesTheNext)
                       {line(stockkind::in(), a, 0, s, 5)}, plain);
     t.tr().commit();
 
-    EXPECT_DOUBLE_EQ(onHand(allDepots(), kDay.addDays(-1)), 0);
-    EXPECT_DOUBLE_EQ(onHand(allDepots(), kDay), 2);
-    EXPECT_DOUBLE_EQ(onHand(allDepots(), kDay.addDays(1)), 7);
+    EXPECT_EQ(onHand(allDepots(), kDay.addDays(-1)), 0);
+    EXPECT_EQ(onHand(allDepots(), kDay), 2);
+    EXPECT_EQ(onHand(allDepots(), kDay.addDays(1)), 7);
 }
 
 TEST_F(StockMovementTest, SavingTwiceLeavesOneSetOfRowsAndSkipsEmptyLines)
@@ -133,7 +133,7 @@ TEST_F(StockMovementTest, SavingTwiceLeavesOneSetOfRowsAndSkipsEmptyLines)
 
     EXPECT_EQ(rowCount(1, stockkind::alisFaturasi()), 1);
     EXPECT_EQ(rowCount(1, stockkind::depoGiris()), 1);
-    EXPECT_DOUBLE_EQ(onHand(allDepots()), 4);
+    EXPECT_EQ(onHand(allDepots()), 4);
 }
 
 TEST_F(StockMovementTest, ProductionWritersKeepEveryLine)

@@ -175,8 +175,8 @@ QString groupsOf(const StockAccountMovements& stock)
         for (const AccountMovement& m : g.movements)
             moves << QStringLiteral("%1:%2/%3")
                          .arg(m.EVRAKTARIHI.day())
-                         .arg(m.GMIKTAR)
-                         .arg(m.CMIKTAR);
+                         .arg(m.GMIKTAR.toCText())
+                         .arg(m.CMIKTAR.toCText());
         out << g.CARI + QLatin1Char('=') + moves.join(QLatin1Char(' '));
     }
     return out.join(QStringLiteral(" | "));

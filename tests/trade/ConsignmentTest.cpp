@@ -48,7 +48,10 @@ protected:
             k.HEDEFDEPO = s.depot;
         return k;
     }
-    double onHand(int stock) { return stockSums(db.tr(), stock, s.depot, kDay).onHand(); }
+    double onHand(int stock)
+    {
+        return stockSums(db.tr(), stock, s.depot, kDay).onHand().toDouble();
+    }
 
     TempDatabase db;
     Seed s;

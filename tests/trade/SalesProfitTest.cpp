@@ -40,8 +40,10 @@ TEST_P(IssueCostTest, MatchesTheHandFigures)
     ReceiptHistory h;
     for (const CostReceipt& r : c.receipts)
         h.append(sales_fixture::jan(1), r);
-    EXPECT_NEAR(h.fifoCost(h.size(), c.issuedBefore, c.quantity), c.fifo, 1e-9);
-    EXPECT_NEAR(h.averageCost(h.size(), c.quantity), c.average, 1e-9);
+    const Decimal before = Decimal::fromDouble(c.issuedBefore);
+    const Decimal quantity = Decimal::fromDouble(c.quantity);
+    EXPECT_NEAR(h.fifoCost(h.size(), before, quantity).toDouble(), c.fifo, 1e-9);
+    EXPECT_NEAR(h.averageCost(h.size(), quantity).toDouble(), c.average, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,17 +68,17 @@ TEST(ReceiptHistoryTest, CountsReceiptsUpToADayAndIssuesBeforeADocument)
     EXPECT_EQ(r.countUpTo(sales_fixture::jan(5)), 1);
     EXPECT_EQ(r.countUpTo(sales_fixture::jan(31)), 2);
     // Only the receipts up to the day count: 5 of the first at 5,00.
-    EXPECT_NEAR(r.fifoCost(1, 0, 5), 25.00, 1e-9);
+    EXPECT_EQ(r.fifoCost(1, 0, 5), 25);
 
     IssueHistory i;
     i.append(sales_fixture::jan(14), 201, 8);
     i.append(sales_fixture::jan(20), 202, 5);
     i.append(sales_fixture::jan(20), 203, 5);
-    EXPECT_DOUBLE_EQ(i.issuedBefore(sales_fixture::jan(14), 201), 0);
-    EXPECT_DOUBLE_EQ(i.issuedBefore(sales_fixture::jan(20), 202), 8);
-    EXPECT_DOUBLE_EQ(i.issuedBefore(sales_fixture::jan(20), 203), 13);
-    EXPECT_DOUBLE_EQ(i.issuedBefore(sales_fixture::jan(20), 999), 18);
-    EXPECT_DOUBLE_EQ(i.issuedBefore(sales_fixture::jan(21), 1), 18);
+    EXPECT_EQ(i.issuedBefore(sales_fixture::jan(14), 201), 0);
+    EXPECT_EQ(i.issuedBefore(sales_fixture::jan(20), 202), 8);
+    EXPECT_EQ(i.issuedBefore(sales_fixture::jan(20), 203), 13);
+    EXPECT_EQ(i.issuedBefore(sales_fixture::jan(20), 999), 18);
+    EXPECT_EQ(i.issuedBefore(sales_fixture::jan(21), 1), 18);
 }
 
 // ---- the profit rows of the fixture company ------------------------------------------------
@@ -264,9 +266,9 @@ namespace {
 
 mpq_class unitCost(const CostReceipt& r)
 {
-    const mpq_class price = exact::of(Decimal::fromDouble(r.BFIYAT));
+    const mpq_class price = exact::of(r.BFIYAT);
     if (r.ISKONTO > 0)
-        return price * (1 - exact::of(Decimal::fromDouble(r.ISKONTO)) / 100);
+        return price * (1 - exact::of(r.ISKONTO) / 100);
     return price;
 }
 
@@ -281,7 +283,7 @@ mpq_class exactFifo(const QVector<CostReceipt>& receipts, const mpq_class& befor
     for (const CostReceipt& r : receipts) {
         if (need <= 0)
             break;
-        const mpq_class m = exact::of(Decimal::fromDouble(r.MIKTAR));
+        const mpq_class m = exact::of(r.MIKTAR);
         if (skipping && used + m <= before) {
             used += m;
             continue;
@@ -302,11 +304,11 @@ TEST(FifoCost, PartsArePricedUnroundedAndRoundedOnce)
     // Three receipts of 1 at 0,125: each rounded on its own they would cost 0,39.
     ReceiptHistory thirds;
     for (int i = 0; i < 3; ++i)
-        thirds.append(sales_fixture::jan(1 + i), {1, 0.125, 0});
+        thirds.append(sales_fixture::jan(1 + i), {1, Decimal::fromScaled(125, 3), 0});
     EXPECT_EQ(roundedCost(fifoCostExact(thirds, 3, 0, 3)), Decimal::fromHundredths(38));
     // A part of a discounted receipt: 0,5 x 2751,41 x 0,92 = 1265,6486.
     ReceiptHistory discounted;
-    discounted.append(sales_fixture::jan(1), {1, 2751.41, 8});
+    discounted.append(sales_fixture::jan(1), {1, Decimal::fromHundredths(275141), 8});
     EXPECT_EQ(roundedCost(fifoCostExact(discounted, 1, 0.5, 0.5)), Decimal::fromHundredths(126565));
 }
 
@@ -320,9 +322,9 @@ TEST(FifoCost, AgreesWithExactArithmeticOverGeneratedHistories)
         const int count = static_cast<int>(rng.bounded(6)) + 1;
         for (int k = 0; k < count; ++k) {
             const Decimal m = exact::randomDecimal(rng, 1000000, 4);
-            const CostReceipt r{m.toDouble(), exact::randomDecimal(rng, 100000000, 4).toDouble(),
-                                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2).toDouble()
-                                                    : 0.0};
+            const CostReceipt r{m, exact::randomDecimal(rng, 100000000, 4),
+                                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2)
+                                                    : Decimal()};
             history.append(sales_fixture::jan(1 + k), r);
             receipts.append(r);
             total += m;

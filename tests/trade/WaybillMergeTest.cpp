@@ -73,7 +73,10 @@ protected:
         d.lines = lines;
         return IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
     }
-    double onHand(int stock) { return stockSums(db.tr(), stock, 0, kDay.addYears(1)).onHand(); }
+    double onHand(int stock)
+    {
+        return stockSums(db.tr(), stock, 0, kDay.addYears(1)).onHand().toDouble();
+    }
     int count(const QString& table)
     {
         return Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
