@@ -74,7 +74,9 @@ std::optional<double> quantityFromMeasures(bool documentSaved, double currentQua
         return std::nullopt;
     if (documentSaved && currentQuantity != 0)
         return std::nullopt;
-    return measure::area(en, boy, adet);
+    return measure::area(Decimal::fromDouble(en), Decimal::fromDouble(boy),
+                         Decimal::fromDouble(adet))
+        .toDouble();
 }
 
 } // namespace depohrk

@@ -666,8 +666,8 @@ void TDepoHrkFrm::logVolumes()
     const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), editor_->header().REFNO);
     if (!values)
         return;
-    warn(editor_->setQuantity(row, values->MIKTAR));
-    editor_->setPrice(row, values->BFIYAT);
+    warn(editor_->setQuantity(row, values->MIKTAR.toDouble()));
+    editor_->setPrice(row, values->BFIYAT.toDouble());
     showLines();
 }
 
