@@ -52,7 +52,9 @@ void TAlanFrm::setValues(double widthCm, double lengthCm, double count)
 
 double TAlanFrm::area() const
 {
-    return measure::area(read(width_), read(length_), read(count_));
+    return measure::area(Decimal::fromDouble(read(width_)), Decimal::fromDouble(read(length_)),
+                         Decimal::fromDouble(read(count_)))
+        .toDouble();
 }
 
 void TAlanFrm::recompute()

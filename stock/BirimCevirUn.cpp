@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/Query.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 
@@ -37,7 +38,7 @@ TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
             &TBirimCevirFrm::confirm);
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (column == 2)
-            setQuantity(row, parseTypedNumber(grid_->item(row, 2)->text()).value_or(0));
+            setQuantity(row, parseTypedDecimal(grid_->item(row, 2)->text()).value_or(Decimal()));
     });
 }
 
@@ -61,11 +62,11 @@ bool TBirimCevirFrm::load()
     for (const QVariantMap& u : units) {
         const int row = grid_->rowCount();
         grid_->insertRow(row);
-        rows_.append({u.value(QStringLiteral("CARPAN")).toDouble(), 0});
+        rows_.append({Decimal::fromVariant(u.value(QStringLiteral("CARPAN"))), Decimal()});
         auto* unit = new QTableWidgetItem(u.value(QStringLiteral("BIRIM")).toString());
         unit->setFlags(unit->flags() & ~Qt::ItemIsEditable);
         grid_->setItem(row, 0, unit);
-        auto* factor = new QTableWidgetItem(formatPlain(rows_.last().CARPAN));
+        auto* factor = new QTableWidgetItem(editableNumberText(rows_.last().CARPAN));
         factor->setFlags(factor->flags() & ~Qt::ItemIsEditable);
         grid_->setItem(row, 1, factor);
         grid_->setItem(row, 2, new QTableWidgetItem(QStringLiteral("0")));
@@ -85,17 +86,17 @@ void TBirimCevirFrm::run()
     exec();
 }
 
-void TBirimCevirFrm::setQuantity(int row, double quantity)
+void TBirimCevirFrm::setQuantity(int row, const Decimal& quantity)
 {
     if (row < 0 || row >= rows_.size())
         return;
     rows_[row].MIKTAR = quantity;
     QSignalBlocker block(grid_);
-    grid_->item(row, 3)->setText(formatPlain(rows_[row].ORJMIKTAR()));
+    grid_->item(row, 3)->setText(editableNumberText(rows_[row].ORJMIKTAR()));
     showTotal();
 }
 
-double TBirimCevirFrm::total() const
+Decimal TBirimCevirFrm::total() const
 {
     return measure::baseUnitTotal(rows_);
 }
@@ -103,11 +104,11 @@ double TBirimCevirFrm::total() const
 void TBirimCevirFrm::showTotal()
 {
     totalLabel_->setText(QStringLiteral("Ana Birim Cinsinden Toplam Miktar : ") +
-                         formatPlain(total()));
+                         editableNumberText(total()));
 }
 
 void TBirimCevirFrm::confirm()
 {
-    session().DialogQuantity = total();
+    session().DialogQuantity = total().toDouble(); // the callers' binary hand-over
     accept();
 }

@@ -26,8 +26,8 @@ public:
     void run();
     // Loads the stock's units; false when it has none (message shown).
     bool load();
-    void setQuantity(int row, double quantity);
-    double total() const;
+    void setQuantity(int row, const Decimal& quantity);
+    Decimal total() const;
     // "Tamam" (F2).
     void confirm();
 

@@ -1,21 +1,20 @@
 #include "stock/BulkStockAnalysis.h"
 
 #include "db/Query.h"
-#include "platform/MemField.h"
 #include "stock/SalesFigures.h"
 
-namespace {
-
-double fixed4(double v)
+Decimal discountedPrice(const Decimal& price, const Decimal& discountPercent)
 {
-    return roundScaled(v, 10000) / 10000;
+    return discountPercent > 0 ? price - Decimal::mulDiv(discountPercent, price, 100) : price;
 }
 
-} // namespace
-
-double discountedPrice(double price, double discountPercent)
+Decimal discountedAmount(const Decimal& quantity, const Decimal& price,
+                         const Decimal& discountPercent)
 {
-    return discountPercent > 0 ? price - discountPercent / 100 * price : price;
+    if (!(discountPercent > 0))
+        return quantity * price;
+    // quantity x (price - percent / 100 x price) = quantity x price x (100 - percent) / 100
+    return Decimal::mulMulDiv(quantity, price, Decimal(100) - discountPercent, 100);
 }
 
 QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDate& from,
@@ -51,13 +50,13 @@ QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDa
             rows.append(r);
         }
         BulkStockRow& r = rows.last();
-        const double qty = q.value(2).toDouble();
-        r.MIKTAR = fixed4(r.MIKTAR + qty);
-        r.TUTAR =
-            fixed4(r.TUTAR + qty * discountedPrice(q.value(3).toDouble(), q.value(4).toDouble()));
+        const Decimal qty = Decimal::fromVariant(q.value(2));
+        r.MIKTAR += qty;
+        r.TUTAR += discountedAmount(qty, Decimal::fromVariant(q.value(3)),
+                                    Decimal::fromVariant(q.value(4)));
     }
     for (BulkStockRow& r : rows)
         if (r.MIKTAR > 0)
-            r.BFIYAT = r.TUTAR / r.MIKTAR;
+            r.BFIYAT = (r.TUTAR / r.MIKTAR).toVariant();
     return rows;
 }

@@ -3,6 +3,8 @@
 // optionally of one group and one brand, with its total quantity, average unit price and total
 // amount. A line's amount is its quantity times its price less the line discount; warehouses
 // are not considered.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -16,14 +18,18 @@ struct BulkStockRow
 {
     int STOKREFNO = 0;
     QString STOKLOOK;
-    double MIKTAR = 0;
-    QVariant BFIYAT; // TUTAR / MIKTAR; empty while the quantity is not above 0
-    double TUTAR = 0;
+    Decimal MIKTAR;
+    QVariant BFIYAT; // TUTAR / MIKTAR (four decimals); empty while the quantity is not above 0
+    Decimal TUTAR;   // the exact line amounts, each added at four decimals
 };
 
 // groupRefNo, brandRefNo: 0 when not chosen. Stocks without movements get no row; by name.
 QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDate& from,
                                       const QDate& to, int groupRefNo, int brandRefNo);
 
-// The price of a line after its discount.
-double discountedPrice(double price, double discountPercent);
+// The price of a line after its discount, rounded once to four decimals.
+Decimal discountedPrice(const Decimal& price, const Decimal& discountPercent);
+// A line's amount: quantity x its price after the discount, exactly, rounded once to four
+// decimals.
+Decimal discountedAmount(const Decimal& quantity, const Decimal& price,
+                         const Decimal& discountPercent);

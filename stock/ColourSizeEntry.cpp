@@ -1,8 +1,8 @@
 #include "stock/ColourSizeEntry.h"
 
 #include "db/Query.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
-#include "platform/NumberInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,7 +62,7 @@ void ColourSizeEntry::loadLists()
                        r.value(QStringLiteral("BEDEN")).toString()});
 }
 
-void ColourSizeEntry::addRow(double quantity, int colour, int size)
+void ColourSizeEntry::addRow(const Decimal& quantity, int colour, int size)
 {
     const int r = grid_->rowCount();
     grid_->insertRow(r);
@@ -89,7 +89,7 @@ void ColourSizeEntry::open(const QVector<ColourSizeSplit>& splits, bool colour, 
     loadLists();
     grid_->setRowCount(0);
     for (const ColourSizeSplit& s : splits)
-        addRow(s.MIKTAR, s.RENKREFNO, s.BEDENREFNO);
+        addRow(Decimal::fromVariant(QVariant::fromValue(s.MIKTAR)), s.RENKREFNO, s.BEDENREFNO);
     if (grid_->rowCount() == 0)
         addRow(0, 0, 0);
     grid_->setColumnHidden(kColour, !colour);
@@ -113,11 +113,13 @@ QVector<ColourSizeSplit> ColourSizeEntry::splits() const
     for (int r = 0; r < grid_->rowCount(); ++r) {
         ColourSizeSplit s;
         const QTableWidgetItem* q = grid_->item(r, kQuantity);
-        s.MIKTAR = q ? parseTypedNumber(q->text()).value_or(0) : 0;
+        // Read exactly from the typed text; the split hands it on as the nearest binary value.
+        const Decimal typed = q ? parseTypedDecimal(q->text()).value_or(Decimal()) : Decimal();
+        s.MIKTAR = typed.toDouble();
         s.RENKREFNO =
             qobject_cast<QComboBox*>(grid_->cellWidget(r, kColour))->currentData().toInt();
         s.BEDENREFNO = qobject_cast<QComboBox*>(grid_->cellWidget(r, kSize))->currentData().toInt();
-        if (s.MIKTAR != 0 || s.RENKREFNO > 0 || s.BEDENREFNO > 0)
+        if (!typed.isZero() || s.RENKREFNO > 0 || s.BEDENREFNO > 0)
             out.append(s);
     }
     return out;

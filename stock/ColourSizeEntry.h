@@ -3,6 +3,7 @@
 // of one line's colour/size splits ("Miktar", "Renk", "Beden") shown over the document's lines.
 // It edits a copy of the splits; confirm() hands them back (rows with nothing in them left out)
 // and hides the panel. The document decides what the splits do to the line's quantity.
+#include "db/Decimal.h"
 #include "stock/StockMovement.h"
 
 #include <QFrame>
@@ -43,7 +44,7 @@ signals:
 private:
     void focusMoved(QWidget* from, QWidget* to);
     bool inside(const QWidget* w) const;
-    void addRow(double quantity, int colour, int size);
+    void addRow(const Decimal& quantity, int colour, int size);
     void loadLists();
 
     Transaction& tr_;

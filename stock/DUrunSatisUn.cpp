@@ -135,9 +135,9 @@ void TDUrunSatisFrm::showSales()
     total_->setText(production::numberText(totalSold()));
 }
 
-double TDUrunSatisFrm::totalSold() const
+Decimal TDUrunSatisFrm::totalSold() const
 {
-    double sum = 0;
+    Decimal sum;
     for (const ProductionSaleLine& s : sales_)
         sum += s.MIKTAR;
     return sum;

@@ -27,7 +27,7 @@ public:
 
     const QList<ProductionSaleProduct>& products() const { return products_; }
     const QList<ProductionSaleLine>& sales() const { return sales_; }
-    double totalSold() const;
+    Decimal totalSold() const;
     QTableWidget* productGrid() const { return productGrid_; }
 
 protected:

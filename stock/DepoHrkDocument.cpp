@@ -74,8 +74,8 @@ std::optional<Decimal> quantityFromMeasures(bool documentSaved, const Decimal& c
         return std::nullopt;
     if (documentSaved && !currentQuantity.isZero())
         return std::nullopt;
-    // The calculator's area enters at its four-decimal value.
-    return Decimal::fromDouble(measure::area(en, boy, adet));
+    return measure::area(Decimal::fromDouble(en), Decimal::fromDouble(boy),
+                         Decimal::fromDouble(adet));
 }
 
 } // namespace depohrk

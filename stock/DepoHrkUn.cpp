@@ -699,9 +699,8 @@ void TDepoHrkFrm::logVolumes()
     const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), editor_->header().REFNO);
     if (!values)
         return;
-    // The log window's figures are binary values; they enter at their four-decimal values.
-    warn(editor_->setQuantity(row, Decimal::fromDouble(values->MIKTAR)));
-    editor_->setPrice(row, Decimal::fromDouble(values->BFIYAT));
+    warn(editor_->setQuantity(row, values->MIKTAR));
+    editor_->setPrice(row, values->BFIYAT);
     showLines();
 }
 

@@ -35,14 +35,14 @@ GeoResult geometry(int shape, double dim1, double dim2)
     return r;
 }
 
-double area(double widthCm, double lengthCm, double count)
+Decimal area(const Decimal& widthCm, const Decimal& lengthCm, const Decimal& count)
 {
-    return (widthCm / 100) * (lengthCm / 100) * count;
+    return Decimal::mulMulDiv(widthCm, lengthCm, count, 10000);
 }
 
-double baseUnitTotal(const QList<AltUnitQuantity>& rows)
+Decimal baseUnitTotal(const QList<AltUnitQuantity>& rows)
 {
-    double total = 0;
+    Decimal total;
     for (const AltUnitQuantity& r : rows)
         total += r.ORJMIKTAR();
     return total;

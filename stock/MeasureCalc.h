@@ -1,6 +1,11 @@
 #pragma once
 // The arithmetic of the measure dialogs: area and perimeter of a rectangle, circle or ellipse
 // from centimetre dimensions, width x length x count, and quantities in alternative units.
+// Width x length x count and the alternative units are exact decimals; the shapes involve pi
+// and a square root, which no decimal holds exactly, and stay binary measurements until the
+// caller takes the chosen one as a quantity.
+#include "db/Decimal.h"
+
 #include <QList>
 #include <QString>
 
@@ -15,22 +20,24 @@ struct GeoResult
 };
 // Rectangle: width and length; circle: diameter (dim2 ignored); ellipse: the two axes.
 GeoResult geometry(int shape, double dim1, double dim2);
-// (w / 100) x (l / 100) x n, in square metres.
-double area(double widthCm, double lengthCm, double count);
+// (w / 100) x (l / 100) x n, in square metres, rounded once to four decimals.
+Decimal area(const Decimal& widthCm, const Decimal& lengthCm, const Decimal& count);
 
 // One alternative unit of a stock with the quantity typed in it.
 struct AltUnitQuantity
 {
-    double CARPAN = 0; // base units per unit
-    double MIKTAR = 0;
-    double ORJMIKTAR() const { return MIKTAR * CARPAN; }
+    Decimal CARPAN; // base units per unit
+    Decimal MIKTAR;
+    Decimal ORJMIKTAR() const { return MIKTAR * CARPAN; } // rounded once to four decimals
 };
-// The total in base units.
-double baseUnitTotal(const QList<AltUnitQuantity>& rows);
+// The total in base units: the exact sum of the rows' ORJMIKTAR.
+Decimal baseUnitTotal(const QList<AltUnitQuantity>& rows);
 
 // The quantity of a formula typed in centimetre measures, in square metres: the result
 // rounded to hundredths and divided by 10 000 ("120*80" gives 0.96); 0 for a formula that
-// does not evaluate to a number.
+// does not evaluate to a number. The value has up to six decimals (hundredths of cm² in m²),
+// more than a four-decimal quantity holds, so it is handed over as the binary value nearest
+// to that exact figure.
 double formulaQuantity(const QString& formula);
 
 } // namespace measure

@@ -24,9 +24,9 @@ QStringList documentKinds()
 
 } // namespace
 
-double DuretimDoc::materialCost(int productStock) const
+Decimal DuretimDoc::materialCost(int productStock) const
 {
-    double sum = 0;
+    Decimal sum;
     for (const DuretimMaterial& m : materials)
         if (m.URREFNO == productStock)
             sum += m.MALFIYAT;
@@ -67,7 +67,7 @@ void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date, int
 {
     if (const auto unit = averageUnitCost(tr, line.STKREFNO, date,
                                           LeftOutDocument{documentRefNo, documentKinds()}))
-        line.MALFIYAT = line.MIKTAR * unit->toDouble();
+        line.MALFIYAT = line.MIKTAR * *unit;
 }
 
 void costMaterials(Transaction& tr, DuretimDoc& doc)
@@ -138,7 +138,7 @@ std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
         if (kind == stockkind::standartDisiUretim() && tipi == stockkind::in()) {
             DuretimProduct p;
             p.STKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-            p.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+            p.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
             p.EN = r.value(QStringLiteral("EN"));
             p.BOY = r.value(QStringLiteral("BOY"));
             p.ADET = r.value(QStringLiteral("ADET"));
@@ -147,7 +147,7 @@ std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
             DuretimMaterial m;
             m.URREFNO = r.value(QStringLiteral("MIKTARHESAP")).toString().toInt();
             m.STKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-            m.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+            m.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
             m.EN = r.value(QStringLiteral("EN"));
             m.BOY = r.value(QStringLiteral("BOY"));
             m.ADET = r.value(QStringLiteral("ADET"));
@@ -206,8 +206,8 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         l.TIPI = stockkind::in();
         l.KABULDEPO = h.HEDEFDEPO;
         l.STOKREFNO = p.STKREFNO;
-        l.MIKTAR = p.MIKTAR;
-        l.BFIYAT = p.MIKTAR > 0 ? doc.materialCost(p.STKREFNO) / p.MIKTAR : 0;
+        l.MIKTAR = p.MIKTAR.toDouble();
+        l.BFIYAT = (p.MIKTAR > 0 ? doc.materialCost(p.STKREFNO) / p.MIKTAR : Decimal()).toDouble();
         l.EN = p.EN;
         l.BOY = p.BOY;
         l.ADET = p.ADET;
@@ -222,7 +222,7 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         l.TIPI = stockkind::out();
         l.VERENDEPO = h.KAYNAKDEPO;
         l.STOKREFNO = m.STKREFNO;
-        l.MIKTAR = m.MIKTAR;
+        l.MIKTAR = m.MIKTAR.toDouble();
         l.BFIYAT = 0;
         l.EN = m.EN;
         l.BOY = m.BOY;
@@ -262,7 +262,7 @@ QList<ProductionSaleProduct> products(Transaction& tr, int docRefNo)
         ProductionSaleProduct p;
         p.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
         p.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-        p.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        p.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         for (const ProductionSaleLine& s : sales(tr, docRefNo, p.STOKREFNO))
             p.sold += s.MIKTAR;
         out.append(p);
@@ -289,7 +289,7 @@ QList<ProductionSaleLine> sales(Transaction& tr, int docRefNo, int stockRefNo)
         l.EVRAKTARIHI = r.value(QStringLiteral("EVRAKTARIHI")).toDate();
         l.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
         l.EVRAKNO = r.value(QStringLiteral("EVRAKNO"));
-        l.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        l.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         out.append(l);
     }
     return out;

@@ -6,6 +6,8 @@
 // the cost of its materials. The document's lines are its STKHAREKET rows (DURETIM is the
 // header only); materials are tied to their product by the product's stock key, which is why a
 // document holds at most one product line per stock.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -29,7 +31,7 @@ struct DuretimHeader
 struct DuretimProduct
 {
     int STKREFNO = 0;
-    double MIKTAR = 0;
+    Decimal MIKTAR;
     QVariant EN;
     QVariant BOY;
     QVariant ADET;
@@ -39,8 +41,8 @@ struct DuretimMaterial
 {
     int URREFNO = 0; // the stock key of the product it belongs to
     int STKREFNO = 0;
-    double MIKTAR = 0;
-    double MALFIYAT = 0; // cost of the line
+    Decimal MIKTAR;
+    Decimal MALFIYAT; // cost of the line
     QVariant EN;
     QVariant BOY;
     QVariant ADET;
@@ -53,7 +55,7 @@ struct DuretimDoc
     QVector<DuretimMaterial> materials;
 
     // Total cost of the materials of a product stock.
-    double materialCost(int productStock) const;
+    Decimal materialCost(int productStock) const;
     // Whether a second product line has the stock of an earlier one.
     bool hasDuplicateProduct() const;
 };
@@ -64,8 +66,9 @@ QString missingNumberMessage();    // "EVRAK NUMARASI GİRMEDEN KAYIT YAPILAMAZ"
 QString duplicateProductMessage(); // a second product line of one stock
 QString unsavedSaleMessage();      // "Üretimin Kaydı Yapılmadan Satışı Yapılamaz"
 
-// Costs a material line at the average cost of its stock on the date: MIKTAR × unit cost when
-// the remaining quantity is not 0; otherwise the line keeps its cost. A stored document
+// Costs a material line at the average cost of its stock on the date: MIKTAR × unit cost (the
+// unit cost at four decimals, the product rounded once to four) when the remaining quantity is
+// not 0; otherwise the line keeps its cost. A stored document
 // (documentRefNo above 0) is costed without its own rows, as when it was first saved: its
 // own issues would otherwise use up the very material they are costing.
 void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date, int documentRefNo = 0);
@@ -107,9 +110,9 @@ struct ProductionSaleProduct
 {
     int STOKREFNO = 0;
     QString STOKADI;
-    double MIKTAR = 0; // made
-    double sold = 0;   // invoiced from this document ("Toplam Satış Miktarı")
-    double remainder() const { return MIKTAR - sold; }
+    Decimal MIKTAR; // made
+    Decimal sold;   // invoiced from this document ("Toplam Satış Miktarı")
+    Decimal remainder() const { return MIKTAR - sold; }
 };
 
 struct ProductionSaleLine
@@ -119,7 +122,7 @@ struct ProductionSaleLine
     QDate EVRAKTARIHI;
     QString EVRAKSERI;
     QVariant EVRAKNO;
-    double MIKTAR = 0;
+    Decimal MIKTAR;
 };
 
 namespace productionsale {
@@ -133,7 +136,7 @@ QList<ProductionSaleLine> sales(Transaction& tr, int docRefNo, int stockRefNo);
 struct InvoiceLine
 {
     int STOKREFNO = 0;
-    double MIKTAR = 0;
+    Decimal MIKTAR;
 };
 QVector<InvoiceLine> invoiceLines(const QList<ProductionSaleProduct>& marked, QStringList* skipped);
 // The notice that names the skipped products.

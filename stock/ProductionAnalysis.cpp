@@ -1,7 +1,6 @@
 #include "stock/ProductionAnalysis.h"
 
 #include "db/Query.h"
-#include "platform/MemField.h"
 #include "stock/StockKinds.h"
 #include "stock/TurkishMonths.h"
 
@@ -10,10 +9,11 @@
 
 namespace {
 
-// Sums are kept to four decimals.
-double fixed4(double v)
+// Sums are kept to four decimals: the database adds the binary quantities, the sum is read at
+// its nearest four-decimal value.
+Decimal fixed4(const QVariant& v)
 {
-    return roundScaled(v, 10000) / 10000;
+    return Decimal::fromVariant(v);
 }
 
 // The filter's fixed conditions on the stock alias S; the keys are bound, never pasted.
@@ -48,8 +48,8 @@ QList<ProductionAnalysisRow> productionAnalysis(Transaction& tr, const QDate& fr
 {
     struct Produced
     {
-        double qty = 0;
-        double pieces = 0;
+        Decimal qty;
+        Decimal pieces;
     };
     QHash<int, Produced> produced;
     {
@@ -63,8 +63,7 @@ QList<ProductionAnalysisRow> productionAnalysis(Transaction& tr, const QDate& fr
         bindFilter(q, filter);
         q.exec();
         while (q.next())
-            produced.insert(q.value(0).toInt(),
-                            {fixed4(q.value(1).toDouble()), fixed4(q.value(2).toDouble())});
+            produced.insert(q.value(0).toInt(), {fixed4(q.value(1)), fixed4(q.value(2))});
     }
 
     QList<ProductionAnalysisRow> rows;
@@ -83,14 +82,14 @@ QList<ProductionAnalysisRow> productionAnalysis(Transaction& tr, const QDate& fr
         ProductionAnalysisRow r;
         r.STKREFNO = q.value(0).toInt();
         r.STOKLOOK = q.value(1).toString();
-        r.TSEVKMIK = fixed4(q.value(2).toDouble());
+        r.TSEVKMIK = fixed4(q.value(2));
         const QVariant recipePieces = q.value(4);
-        const double batch = q.value(5).toDouble();
+        const Decimal batch = Decimal::fromVariant(q.value(5));
         // A recipe that gives its pieces per batch says how many pieces the order means.
         if (!recipePieces.isNull() && batch > 0)
-            r.TSEVKADET = recipePieces.toDouble() * r.TSEVKMIK / batch;
+            r.TSEVKADET = Decimal::mulDiv(Decimal::fromVariant(recipePieces), r.TSEVKMIK, batch);
         else
-            r.TSEVKADET = fixed4(q.value(3).toDouble());
+            r.TSEVKADET = fixed4(q.value(3));
         const Produced p = produced.value(r.STKREFNO);
         r.TDONMIK = p.qty;
         r.TDONADET = p.pieces;
@@ -208,8 +207,8 @@ QList<MonthlyProductionRow> monthlyProduction(Transaction& tr, int year,
         MonthlyProductionRow r;
         r.AYADI = productionMonthLabel(month);
         if (q.next()) {
-            r.TOPMIK = fixed4(q.value(0).toDouble());
-            r.TOPADET = fixed4(q.value(1).toDouble());
+            r.TOPMIK = fixed4(q.value(0));
+            r.TOPADET = fixed4(q.value(1));
         }
         q.close();
         rows.append(r);

@@ -5,6 +5,8 @@
 // ("Üretim Sonuç Fişi", TIPI "G"); non-standard production never does. A stock or group filter
 // applies only when one is chosen, so with no choice every product counts, those without a
 // group included.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -23,11 +25,11 @@ struct ProductionAnalysisRow
 {
     int STKREFNO = 0;
     QString STOKLOOK;
-    double TSEVKMIK = 0;  // ordered quantity
-    double TSEVKADET = 0; // ordered pieces ("Sevk Adet"): by the recipe when it says so
-    double TDONMIK = 0;   // produced quantity (0 when nothing was produced)
-    double TDONADET = 0;  // produced pieces
-    double FARKMIKTAR = 0;
+    Decimal TSEVKMIK;  // ordered quantity
+    Decimal TSEVKADET; // ordered pieces ("Sevk Adet"): by the recipe when it says so
+    Decimal TDONMIK;   // produced quantity (0 when nothing was produced)
+    Decimal TDONADET;  // produced pieces
+    Decimal FARKMIKTAR;
 };
 
 // The products ordered between the dates (order date), each with what was produced between the
@@ -63,8 +65,8 @@ QList<ProductionDetailRow> productionDetail(Transaction& tr, int productRefNo, c
 struct MonthlyProductionRow
 {
     QString AYADI; // "1.Ocak" ... "9.Eylül", "S.10.Ekim" ... "S.12.Aralık"
-    double TOPMIK = 0;
-    double TOPADET = 0;
+    Decimal TOPMIK;
+    Decimal TOPADET;
 };
 
 // The label of a month (1..12) as the chart's data group sorts it.

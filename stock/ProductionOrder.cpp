@@ -61,7 +61,7 @@ std::optional<ProductionOrderDoc> ProductionOrderStore::load(int refNo)
                      {{QStringLiteral("R"), refNo}}))
         d.lines.append({l.value(QStringLiteral("URREFNO")).toInt(),
                         l.value(QStringLiteral("STKREFNO")).toInt(),
-                        l.value(QStringLiteral("MIKTAR")).toDouble()});
+                        Decimal::fromVariant(l.value(QStringLiteral("MIKTAR")))});
     return d;
 }
 
@@ -95,7 +95,7 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
         insert.bind({{QStringLiteral("O"), refNo},
                      {QStringLiteral("S"), l.STKREFNO > 0 ? QVariant(l.STKREFNO) : QVariant()},
                      {QStringLiteral("U"), l.URREFNO > 0 ? QVariant(l.URREFNO) : QVariant()},
-                     {QStringLiteral("M"), l.MIKTAR}});
+                     {QStringLiteral("M"), l.MIKTAR.toVariant()}});
         insert.exec();
     }
     scope.commit();

@@ -1,6 +1,8 @@
 #pragma once
 // Production orders ("Üretime Sevk"): quantities of products that have a recipe, asked for
 // production (URSEVK with its SEVKKALEM lines). An order moves no stock by itself.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -13,7 +15,7 @@ struct OrderLine
 {
     int URREFNO = 0;  // the recipe
     int STKREFNO = 0; // the recipe's product
-    double MIKTAR = 0;
+    Decimal MIKTAR;
 };
 
 struct ProductionOrderDoc

@@ -9,7 +9,7 @@ QString saveRefusal(const Recipe& r)
 {
     if (r.STOKREFNO <= 0)
         return QStringLiteral("ÜRÜN SEÇMEDEN KAYIT YAPILAMAZ");
-    if (r.URETIMMIKTARI == 0)
+    if (r.URETIMMIKTARI.isZero())
         return QStringLiteral("MİKTAR GİRMEDEN KAYIT YAPILAMAZ");
     if (r.lines.isEmpty())
         return QStringLiteral("ÜRÜNÜN HAMMADDELERİ OLMADAN KAYIT YAPILAMAZ");
@@ -33,9 +33,9 @@ QString duplicateProductMessage()
                           "KAYDEDİLEMEZ");
 }
 
-double areaQuantity(double en, double boy, double adet)
+Decimal areaQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet)
 {
-    return en / 100.0 * boy / 100.0 * adet;
+    return Decimal::mulMulDiv(en, boy, adet, 10000);
 }
 
 } // namespace recipe
@@ -54,7 +54,7 @@ std::optional<Recipe> RecipeStore::load(int refNo)
     Recipe r;
     r.REFNO = refNo;
     r.STOKREFNO = h.value(QStringLiteral("STOKREFNO")).toInt();
-    r.URETIMMIKTARI = h.value(QStringLiteral("URETIMMIKTARI")).toDouble();
+    r.URETIMMIKTARI = Decimal::fromVariant(h.value(QStringLiteral("URETIMMIKTARI")));
     r.EN = h.value(QStringLiteral("EN"));
     r.BOY = h.value(QStringLiteral("BOY"));
     r.ADET = h.value(QStringLiteral("ADET"));
@@ -66,7 +66,7 @@ std::optional<Recipe> RecipeStore::load(int refNo)
         RecipeLine l;
         l.SIRANO = m.value(QStringLiteral("KALEMSIRANO")).toInt();
         l.STKREFNO = m.value(QStringLiteral("KALEMSTKREFNO")).toInt();
-        l.MIKTAR = m.value(QStringLiteral("KALEMTUKMIKTARI")).toDouble();
+        l.MIKTAR = Decimal::fromVariant(m.value(QStringLiteral("KALEMTUKMIKTARI")));
         l.ADET = m.value(QStringLiteral("ADET"));
         l.EN = m.value(QStringLiteral("EN"));
         l.BOY = m.value(QStringLiteral("BOY"));
@@ -90,7 +90,7 @@ int RecipeStore::save(const Recipe& r)
         r.REFNO > 0 ? r.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("URUN")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
                              {QStringLiteral("STOKREFNO"), r.STOKREFNO},
-                             {QStringLiteral("URETIMMIKTARI"), r.URETIMMIKTARI},
+                             {QStringLiteral("URETIMMIKTARI"), r.URETIMMIKTARI.toVariant()},
                              {QStringLiteral("EN"), r.EN},
                              {QStringLiteral("BOY"), r.BOY},
                              {QStringLiteral("ADET"), r.ADET}};
@@ -117,7 +117,7 @@ int RecipeStore::save(const Recipe& r)
         insert.bind({{QStringLiteral("URUNREFNO"), refNo},
                      {QStringLiteral("KALEMSTKREFNO"), l.STKREFNO},
                      {QStringLiteral("KALEMSIRANO"), l.SIRANO},
-                     {QStringLiteral("KALEMTUKMIKTARI"), l.MIKTAR},
+                     {QStringLiteral("KALEMTUKMIKTARI"), l.MIKTAR.toVariant()},
                      {QStringLiteral("ADET"), l.ADET},
                      {QStringLiteral("EN"), l.EN},
                      {QStringLiteral("BOY"), l.BOY}});

@@ -1,6 +1,8 @@
 #pragma once
 // Production recipes: which materials, in which quantities, make one batch of a product
 // (URUN with its HAMMADDE lines). One recipe per product stock.
+#include "db/Decimal.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -12,7 +14,7 @@ struct RecipeLine
 {
     int SIRANO = 0; // 1-based line number
     int STKREFNO = 0;
-    double MIKTAR = 0; // material used per batch
+    Decimal MIKTAR; // material used per batch
     QVariant ADET;
     QVariant EN;
     QVariant BOY;
@@ -22,7 +24,7 @@ struct Recipe
 {
     int REFNO = 0; // 0 for a new recipe
     int STOKREFNO = 0;
-    double URETIMMIKTARI = 0; // batch quantity
+    Decimal URETIMMIKTARI; // batch quantity
     QVariant EN;
     QVariant BOY;
     QVariant ADET;
@@ -38,8 +40,9 @@ int otherRecipeOfProduct(Transaction& tr, const Recipe& r);
 // "BU ÜRÜNÜN REÇETESİ ZATEN VAR" style refusal of a second recipe for one product.
 QString duplicateProductMessage();
 
-// Square metres from centimetres and a count: en/100 × boy/100 × adet.
-double areaQuantity(double en, double boy, double adet);
+// Square metres from centimetres and a count: en/100 × boy/100 × adet, rounded once to four
+// decimals.
+Decimal areaQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet);
 
 } // namespace recipe
 

@@ -8,7 +8,7 @@
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
 
-#include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -17,31 +17,54 @@ QVariant keyValue(int key)
     return key > 0 ? QVariant(key) : QVariant();
 }
 
-double fixed4(double value)
-{
-    return std::round(value * 10000.0) / 10000.0;
-}
-
 } // namespace
 
-double roundHalfEven(double value)
+Decimal wholeHalfEven(const Decimal& a, const Decimal& b, const Decimal& c)
 {
-    return std::nearbyint(value); // the default rounding mode rounds halves to even
+    // In units of 10^-4 each factor carries the scale once: a x b / c in whole numbers is
+    // (a.units x b.units) / (c.units x Scale), which fits 128 bits for any 64-bit factors.
+    __int128 numerator = static_cast<__int128>(a.units()) * b.units();
+    __int128 denominator = static_cast<__int128>(c.units()) * Decimal::Scale;
+    if (denominator == 0)
+        throw std::domain_error("division by zero");
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    __int128 whole = numerator / denominator;
+    __int128 rest = numerator % denominator;
+    if (rest < 0) { // floor, so that the rest lies in [0, denominator)
+        rest += denominator;
+        --whole;
+    }
+    if (2 * rest > denominator || (2 * rest == denominator && (whole & 1) != 0))
+        ++whole;
+    return Decimal::fromScaled(decimalmath::narrow(whole), 0);
 }
 
-double MaterialUse::UTUKMIK() const
+Decimal MaterialUse::UTUKMIK() const
 {
-    return RURUNMIK != 0 ? UURUNMIK / RURUNMIK * RTUKMIK : 0;
+    return RURUNMIK.isZero() ? Decimal() : Decimal::mulDiv(UURUNMIK, RTUKMIK, RURUNMIK);
 }
 
-double MaterialUse::UTUKADET() const
+Decimal MaterialUse::UTUKADET() const
 {
-    return RURUNMIK != 0 ? roundHalfEven(UURUNMIK / RURUNMIK * RTUKADET) : 0;
+    return RURUNMIK.isZero() ? Decimal() : wholeHalfEven(UURUNMIK, RTUKADET, RURUNMIK);
 }
 
-double MaterialUse::TOPMALIYET() const
+Decimal MaterialUse::TOPMALIYET() const
 {
-    return UTUKMIK() * BMALIYET.value_or(0);
+    return UTUKMIK() * BMALIYET.value_or(Decimal());
+}
+
+Decimal productUnitPrice(const QVector<MaterialUse>& uses, const Decimal& produced)
+{
+    if (produced.isZero())
+        return {};
+    Decimal totalCost;
+    for (const MaterialUse& use : uses)
+        totalCost += use.TOPMALIYET();
+    return totalCost / produced;
 }
 
 QString missingRecipeMessage()
@@ -91,7 +114,7 @@ QVector<ResultLine> ProductionResultStore::orderLines(int orderRefNo)
                      {{QStringLiteral("R"), orderRefNo}})) {
         ResultLine l;
         l.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
-        l.SEVKMIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        l.SEVKMIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         l.SONUCMIKTAR = l.SEVKMIKTAR;
         l.BARKOD = r.value(QStringLiteral("BARKOD")).toString();
         lines.append(l);
@@ -120,7 +143,7 @@ std::optional<ProductionResultDoc> ProductionResultStore::load(int refNo)
     struct Stored
     {
         int stock;
-        double qty;
+        Decimal qty;
         bool used;
     };
     QVector<Stored> products;
@@ -132,13 +155,13 @@ std::optional<ProductionResultDoc> ProductionResultStore::load(int refNo)
               {QStringLiteral("K"), stockkind::uretimSonuc()},
               {QStringLiteral("G"), stockkind::in()}}))
         products.append({r.value(QStringLiteral("STOKREFNO")).toInt(),
-                         r.value(QStringLiteral("MIKTAR")).toDouble(), false});
+                         Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))), false});
     if (hd.SEVKREFNO > 0 && !products.isEmpty()) {
         // Matched by product stock, not by position: an order line added after the save finds
         // no row and loads 0 produced.
         doc.lines = orderLines(hd.SEVKREFNO);
         for (ResultLine& l : doc.lines) {
-            l.SONUCMIKTAR = 0;
+            l.SONUCMIKTAR = Decimal();
             for (Stored& p : products) {
                 if (!p.used && p.stock == l.STKREFNO) {
                     l.SONUCMIKTAR = p.qty;
@@ -205,7 +228,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc, const QDate& wor
         product.TIPI = stockkind::in();
         product.KABULDEPO = h.DEPOREFNO;
         product.STOKREFNO = line.STKREFNO;
-        product.MIKTAR = line.SONUCMIKTAR;
+        product.MIKTAR = line.SONUCMIKTAR.toDouble();
         const int productRow = writer.insertLines(sd, {product}, options).value(0);
 
         const QList<QVariantMap> recipe = Query::rows(
@@ -220,44 +243,45 @@ int ProductionResultStore::save(const ProductionResultDoc& doc, const QDate& wor
             throw MissingRecipe(); // the scope rolls the whole save back
 
         const QVariantMap& first = recipe.first();
-        const double batch = first.value(QStringLiteral("URETIMMIKTARI")).toDouble();
+        const Decimal batch = Decimal::fromVariant(first.value(QStringLiteral("URETIMMIKTARI")));
         QVariant en, boy, adet;
-        const double uadet = first.value(QStringLiteral("UADET")).toDouble();
+        const Decimal uadet = Decimal::fromVariant(first.value(QStringLiteral("UADET")));
         if (uadet > 0) {
             en = first.value(QStringLiteral("UREN"));
             boy = first.value(QStringLiteral("UBOY"));
-            adet = batch != 0 ? uadet * roundHalfEven(line.SONUCMIKTAR / batch) : 0.0;
+            adet = (batch.isZero() ? Decimal() : uadet * wholeHalfEven(line.SONUCMIKTAR, 1, batch))
+                       .toVariant();
         }
 
         QVector<StockMovementLine> materials;
-        double totalCost = 0;
+        QVector<MaterialUse> uses;
         for (const QVariantMap& r : recipe) {
             MaterialUse use;
             use.STOKREFNO = r.value(QStringLiteral("KALEMSTKREFNO")).toInt();
             use.UURUNMIK = line.SEVKMIKTAR;
             use.RURUNMIK = batch;
-            use.RTUKMIK = r.value(QStringLiteral("KALEMTUKMIKTARI")).toDouble();
+            use.RTUKMIK = Decimal::fromVariant(r.value(QStringLiteral("KALEMTUKMIKTARI")));
             use.EN = r.value(QStringLiteral("EN"));
             use.BOY = r.value(QStringLiteral("BOY"));
-            use.RTUKADET = r.value(QStringLiteral("ADET")).toDouble();
+            use.RTUKADET = Decimal::fromVariant(r.value(QStringLiteral("ADET")));
             if (const auto unit = productionUnitCost(tr_, use.STOKREFNO, workDate))
-                use.BMALIYET = unit->toDouble();
-            totalCost = fixed4(totalCost + fixed4(use.TOPMALIYET()));
+                use.BMALIYET = *unit;
+            uses.append(use);
 
             StockMovementLine m;
             m.TIPI = stockkind::out();
             m.VERENDEPO = h.KAYNAKDEPO;
             m.STOKREFNO = use.STOKREFNO;
-            m.MIKTAR = use.UTUKMIK();
+            m.MIKTAR = use.UTUKMIK().toDouble();
             m.EN = use.EN;
             m.BOY = use.BOY;
-            m.ADET = use.UTUKADET();
+            m.ADET = use.UTUKADET().toVariant();
             materials.append(m);
         }
         writer.insertLines(sd, materials, options);
 
-        const double price = line.SONUCMIKTAR != 0 ? totalCost / line.SONUCMIKTAR : 0;
-        update.bind({{QStringLiteral("BFIYAT"), price},
+        const Decimal price = productUnitPrice(uses, line.SONUCMIKTAR);
+        update.bind({{QStringLiteral("BFIYAT"), price.toVariant()},
                      {QStringLiteral("EN"), en},
                      {QStringLiteral("BOY"), boy},
                      {QStringLiteral("ADET"), adet},

@@ -6,6 +6,8 @@
 // an earlier line of the same result used it up) and the product's unit price is the material
 // cost over the quantity produced. The result keeps no lines of its own: they are
 // its order's lines, and the produced quantities live only in its STKHAREKET rows.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -31,8 +33,8 @@ struct ResultLine
 {
     QString BARKOD;
     int STKREFNO = 0;
-    double SEVKMIKTAR = 0;  // ordered
-    double SONUCMIKTAR = 0; // produced
+    Decimal SEVKMIKTAR;  // ordered
+    Decimal SONUCMIKTAR; // produced
 };
 
 struct ProductionResultDoc
@@ -45,18 +47,26 @@ struct ProductionResultDoc
 struct MaterialUse
 {
     int STOKREFNO = 0;
-    double UURUNMIK = 0;            // ordered quantity of the product
-    double RURUNMIK = 0;            // recipe batch quantity
-    double RTUKMIK = 0;             // material per batch
-    std::optional<double> BMALIYET; // unit cost; none counts as 0
+    Decimal UURUNMIK;                // ordered quantity of the product
+    Decimal RURUNMIK;                // recipe batch quantity
+    Decimal RTUKMIK;                 // material per batch
+    std::optional<Decimal> BMALIYET; // unit cost; none counts as 0
     QVariant EN;
     QVariant BOY;
-    double RTUKADET = 0;
+    Decimal RTUKADET;
 
-    double UTUKMIK() const;    // ordered / batch × per batch (0 without a batch)
-    double UTUKADET() const;   // the same for pieces, rounded half to even
-    double TOPMALIYET() const; // UTUKMIK × BMALIYET
+    // ordered × per batch / batch, rounded once to four decimals (0 without a batch)
+    Decimal UTUKMIK() const;
+    // ordered × pieces per batch / batch to a whole number, an exact half to even
+    Decimal UTUKADET() const;
+    // UTUKMIK × BMALIYET, rounded once to four decimals
+    Decimal TOPMALIYET() const;
 };
+
+// The unit price of a product: the total material cost (the sum of TOPMALIYET, four decimals
+// by construction) over the quantity produced, rounded once to four decimals; 0 when nothing
+// was produced.
+Decimal productUnitPrice(const QVector<MaterialUse>& uses, const Decimal& produced);
 
 // A product of the result has no recipe: the whole save is refused.
 class MissingRecipe : public std::runtime_error
@@ -66,8 +76,9 @@ public:
 };
 QString missingRecipeMessage(); // "ÜRÜNE AİT REÇETEDE BİR SORUN VAR LÜTFEN KONTROL EDİNİZ"
 
-// Rounding of a non-negative or negative value to a whole number, exact halves to even.
-double roundHalfEven(double value);
+// a × b / c taken exactly and rounded to a whole number, an exact half going to the even
+// neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives -2). c must not be 0.
+Decimal wholeHalfEven(const Decimal& a, const Decimal& b, const Decimal& c);
 
 class ProductionResultStore
 {

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/Query.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 #include "platform/report/Report.h"
@@ -101,23 +102,23 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text, bool 
     grid->setItem(row, column, item);
 }
 
-void setNumberCell(QTableWidget* grid, int row, int column, double value, bool editable)
+void setNumberCell(QTableWidget* grid, int row, int column, const Decimal& value, bool editable)
 {
-    setCell(grid, row, column, editable ? formatPlain(value) : numberText(value), editable);
+    setCell(grid, row, column, editable ? editableNumberText(value) : numberText(value), editable);
     grid->item(row, column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-double cellNumber(const QTableWidget* grid, int row, int column)
+Decimal cellNumber(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
     if (!item)
-        return 0;
-    return parseTypedNumber(item->text()).value_or(0);
+        return {};
+    return parseTypedDecimal(item->text()).value_or(Decimal());
 }
 
-QString numberText(double value)
+QString numberText(const Decimal& value)
 {
-    return formatNumber(value, QStringLiteral(",0.00###"));
+    return formatNumber(value.toDouble(), QStringLiteral(",0.00###")); // display only
 }
 
 QString documentNumberText(const QVariant& number)
@@ -141,16 +142,17 @@ int pickStock(Transaction& tr, QWidget* parent)
     return session().SelectedStockRefNo;
 }
 
-std::optional<double> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
-                                        const QString& stockName)
+std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
+                                         const QString& stockName)
 {
     session().DialogQuantity = -1;
     TBirimCevirFrm dialog(tr, parent);
     dialog.StockRefNo = stockRefNo;
     dialog.StockName = stockName;
     dialog.run();
-    const double q = session().DialogQuantity;
-    if (q == -1)
+    // The dialog hands its four-decimal total over through the session's binary value.
+    const Decimal q = Decimal::fromDouble(session().DialogQuantity);
+    if (q == Decimal(-1))
         return std::nullopt;
     return q;
 }

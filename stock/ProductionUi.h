@@ -2,6 +2,8 @@
 // Small pieces the production windows share: the stock and warehouse lists of their boxes,
 // line grids over QTableWidget, the stock picker and the unit converter as the lines call
 // them, and the modal document lists they open with F6.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QList>
@@ -41,11 +43,12 @@ void setComboKey(QComboBox* box, int key);
 QTableWidget* makeGrid(QWidget* parent, const QStringList& headers,
                        const QList<int>& numberColumns = {});
 void setCell(QTableWidget* grid, int row, int column, const QString& text, bool editable = false);
-void setNumberCell(QTableWidget* grid, int row, int column, double value, bool editable = false);
-// A number cell as typed (0 when empty).
-double cellNumber(const QTableWidget* grid, int row, int column);
+void setNumberCell(QTableWidget* grid, int row, int column, const Decimal& value,
+                   bool editable = false);
+// A number cell read exactly from its typed text (0 when empty or not a number).
+Decimal cellNumber(const QTableWidget* grid, int row, int column);
 
-QString numberText(double value); // ",0.00###" for quantities and prices
+QString numberText(const Decimal& value); // ",0.00###" for quantities and prices
 QString documentNumberText(const QVariant& number);
 QVariant typedDocumentNumber(const QString& text); // null when empty or not a number
 
@@ -53,8 +56,8 @@ QVariant typedDocumentNumber(const QString& text); // null when empty or not a n
 int pickStock(Transaction& tr, QWidget* parent);
 // The unit converter for a stock: the quantity in the base unit, or none when it was
 // cancelled (DialogQuantity -1 never becomes a quantity).
-std::optional<double> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
-                                        const QString& stockName);
+std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
+                                         const QString& stockName);
 
 // Builds a document's print and previews it in front of the window, or tells why it cannot.
 void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)>& build);

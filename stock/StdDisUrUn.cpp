@@ -12,9 +12,11 @@
 #include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/report/Report.h"
 #include "stock/DUrunSatisUn.h"
+#include "stock/MeasureCalc.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -37,12 +39,19 @@ QVariant measureValue(const QTableWidget* grid, int row, int column)
     const QTableWidgetItem* item = grid->item(row, column);
     if (!item || item->text().trimmed().isEmpty())
         return {};
-    return production::cellNumber(grid, row, column);
+    return production::cellNumber(grid, row, column).toVariant();
 }
 
 QString measureText(const QVariant& v)
 {
-    return v.isNull() || !v.isValid() ? QString() : formatPlain(v.toDouble());
+    return v.isNull() || !v.isValid() ? QString() : editableNumberText(Decimal::fromVariant(v));
+}
+
+// The quantity of width x length x count typed in centimetres, in square metres.
+Decimal measuredQuantity(const QVariant& en, const QVariant& boy, const QVariant& adet)
+{
+    return measure::area(Decimal::fromVariant(en), Decimal::fromVariant(boy),
+                         Decimal::fromVariant(adet));
 }
 
 } // namespace
@@ -271,7 +280,7 @@ void TStdDisUrFrm::showProducts()
         production::setCell(products_, i, ColBoy, measureText(p.BOY), true);
         production::setCell(products_, i, ColAdet, measureText(p.ADET), true);
         production::setCell(products_, i, ColMiktar,
-                            p.STKREFNO > 0 ? formatPlain(p.MIKTAR) : QString(), true);
+                            p.STKREFNO > 0 ? editableNumberText(p.MIKTAR) : QString(), true);
         production::setCell(products_, i, ColBirim, unitOf(p.STKREFNO));
     }
     loading_ = was;
@@ -296,11 +305,11 @@ void TStdDisUrFrm::showMaterials()
         production::setCell(materials_, r, ColBoy, measureText(m.BOY), true);
         production::setCell(materials_, r, ColAdet, measureText(m.ADET), true);
         production::setCell(materials_, r, ColMiktar,
-                            m.STKREFNO > 0 ? formatPlain(m.MIKTAR) : QString(), true);
+                            m.STKREFNO > 0 ? editableNumberText(m.MIKTAR) : QString(), true);
         production::setCell(materials_, r, ColBirim, unitOf(m.STKREFNO));
     }
     loading_ = was;
-    footer_->setText(formatNumber(materialsFooter(), QStringLiteral(",0.00")));
+    footer_->setText(formatFixed(materialsFooter(), 2));
 }
 
 QVector<DuretimMaterial> TStdDisUrFrm::shownMaterials() const
@@ -311,7 +320,7 @@ QVector<DuretimMaterial> TStdDisUrFrm::shownMaterials() const
     return out;
 }
 
-double TStdDisUrFrm::materialsFooter() const
+Decimal TStdDisUrFrm::materialsFooter() const
 {
     return doc_.materialCost(currentProduct_);
 }
@@ -491,9 +500,9 @@ void TStdDisUrFrm::productCellChanged(int row, int column)
         p.EN = measureValue(products_, row, ColEn);
         p.BOY = measureValue(products_, row, ColBoy);
         p.ADET = measureValue(products_, row, ColAdet);
-        p.MIKTAR = p.EN.toDouble() / 100 * p.BOY.toDouble() / 100 * p.ADET.toDouble();
+        p.MIKTAR = measuredQuantity(p.EN, p.BOY, p.ADET);
         loading_ = true;
-        products_->item(row, ColMiktar)->setText(formatPlain(p.MIKTAR));
+        products_->item(row, ColMiktar)->setText(editableNumberText(p.MIKTAR));
         loading_ = false;
     }
     modified_ = true;
@@ -509,7 +518,7 @@ void TStdDisUrFrm::materialCellChanged(int row, int column)
         const int stock = production::comboKey(stockBox(materials_, row));
         if (stock <= 0)
             return;
-        doc_.materials.append(DuretimMaterial{currentProduct_, stock, 0, 0, {}, {}, {}});
+        doc_.materials.append(DuretimMaterial{currentProduct_, stock, {}, {}, {}, {}, {}});
         costMaterial(doc_.materials.last());
         modified_ = true;
         showMaterials();
@@ -525,14 +534,14 @@ void TStdDisUrFrm::materialCellChanged(int row, int column)
         m.EN = measureValue(materials_, row, ColEn);
         m.BOY = measureValue(materials_, row, ColBoy);
         m.ADET = measureValue(materials_, row, ColAdet);
-        m.MIKTAR = m.EN.toDouble() / 100 * m.BOY.toDouble() / 100 * m.ADET.toDouble();
+        m.MIKTAR = measuredQuantity(m.EN, m.BOY, m.ADET);
     }
     costMaterial(m);
     modified_ = true;
     showMaterials();
 }
 
-bool TStdDisUrFrm::setProduct(int row, int stockRefNo, double quantity)
+bool TStdDisUrFrm::setProduct(int row, int stockRefNo, const Decimal& quantity)
 {
     row = std::min(row, static_cast<int>(doc_.products.size()));
     QComboBox* box = stockBox(products_, row);
@@ -540,7 +549,7 @@ bool TStdDisUrFrm::setProduct(int row, int stockRefNo, double quantity)
     productCellChanged(row, ColStok);
     if (productStockOfRow(row) != stockRefNo)
         return false;
-    products_->item(row, ColMiktar)->setText(formatPlain(quantity));
+    products_->item(row, ColMiktar)->setText(editableNumberText(quantity));
     return true;
 }
 
@@ -553,7 +562,7 @@ void TStdDisUrFrm::selectProduct(int row)
     showMaterials();
 }
 
-void TStdDisUrFrm::setMaterial(int row, int stockRefNo, double quantity)
+void TStdDisUrFrm::setMaterial(int row, int stockRefNo, const Decimal& quantity)
 {
     row = std::min(row, static_cast<int>(shownMaterials_.size()));
     QComboBox* box = stockBox(materials_, row);
@@ -561,17 +570,18 @@ void TStdDisUrFrm::setMaterial(int row, int stockRefNo, double quantity)
         return;
     box->setCurrentIndex(std::max(0, box->findData(stockRefNo)));
     materialCellChanged(row, ColStok);
-    materials_->item(row, ColMiktar)->setText(formatPlain(quantity));
+    materials_->item(row, ColMiktar)->setText(editableNumberText(quantity));
 }
 
-void TStdDisUrFrm::setMeasures(bool productGrid, int row, double en, double boy, double adet)
+void TStdDisUrFrm::setMeasures(bool productGrid, int row, const Decimal& en, const Decimal& boy,
+                               const Decimal& adet)
 {
     QTableWidget* g = productGrid ? products_ : materials_;
     loading_ = true;
-    g->item(row, ColEn)->setText(formatPlain(en));
-    g->item(row, ColBoy)->setText(formatPlain(boy));
+    g->item(row, ColEn)->setText(editableNumberText(en));
+    g->item(row, ColBoy)->setText(editableNumberText(boy));
     loading_ = false;
-    g->item(row, ColAdet)->setText(formatPlain(adet));
+    g->item(row, ColAdet)->setText(editableNumberText(adet));
 }
 
 void TStdDisUrFrm::deleteProduct(int row)
@@ -707,7 +717,7 @@ void TStdDisUrFrm::alternativeUnits(bool productGrid)
     const auto q = production::convertedQuantity(tr_, this, stock, nameOf(stock));
     if (!q)
         return;
-    g->item(row, ColMiktar)->setText(formatPlain(*q));
+    g->item(row, ColMiktar)->setText(editableNumberText(*q));
 }
 
 bool TStdDisUrFrm::buildReport(Report& report, QString* error) const
@@ -721,12 +731,13 @@ bool TStdDisUrFrm::buildReport(Report& report, QString* error) const
                             QStringLiteral("BIRIM"), QStringLiteral("MIKTAR"),
                             QStringLiteral("MALIYET")});
     for (const DuretimProduct& p : doc_.products)
-        products.appendRow({p.STKREFNO, nameOf(p.STKREFNO), unitOf(p.STKREFNO), p.MIKTAR,
-                            doc_.materialCost(p.STKREFNO)});
+        products.appendRow({p.STKREFNO, nameOf(p.STKREFNO), unitOf(p.STKREFNO),
+                            p.MIKTAR.toVariant(), doc_.materialCost(p.STKREFNO).toVariant()});
     ReportDataset materials({QStringLiteral("URREFNO"), QStringLiteral("STOK"),
                              QStringLiteral("BIRIM"), QStringLiteral("MIKTAR")});
     for (const DuretimMaterial& m : doc_.materials)
-        materials.appendRow({m.URREFNO, nameOf(m.STKREFNO), unitOf(m.STKREFNO), m.MIKTAR});
+        materials.appendRow(
+            {m.URREFNO, nameOf(m.STKREFNO), unitOf(m.STKREFNO), m.MIKTAR.toVariant()});
     report.data().setVariable(QStringLiteral("Tarih"), date_->date());
     report.data().setVariable(QStringLiteral("Seri"), series_->text());
     report.data().setVariable(QStringLiteral("No"), number_->text());

@@ -39,11 +39,12 @@ public:
     void setDepots(int source, int target);
     // A product line's stock and quantity (row past the end: a new line). False when refused
     // (a second line of the same stock).
-    bool setProduct(int row, int stockRefNo, double quantity);
+    bool setProduct(int row, int stockRefNo, const Decimal& quantity);
     void selectProduct(int row);
     // A material line of the current product.
-    void setMaterial(int row, int stockRefNo, double quantity);
-    void setMeasures(bool productGrid, int row, double en, double boy, double adet);
+    void setMaterial(int row, int stockRefNo, const Decimal& quantity);
+    void setMeasures(bool productGrid, int row, const Decimal& en, const Decimal& boy,
+                     const Decimal& adet);
     void deleteProduct(int row);
     void save();            // "&Kaydet"
     void remove();          // "&Sil"
@@ -58,7 +59,7 @@ public:
     const DuretimDoc& document() const { return doc_; }
     // The materials shown for the current product and their cost footer.
     QVector<DuretimMaterial> shownMaterials() const;
-    double materialsFooter() const;
+    Decimal materialsFooter() const;
     int currentProduct() const { return currentProduct_; }
     QTableWidget* productGrid() const { return products_; }
     QTableWidget* materialGrid() const { return materials_; }

@@ -37,9 +37,9 @@ namespace {
 
 const QString kAmount = QStringLiteral(",0.00");
 
-QVariant optional(const std::optional<double>& v)
+QVariant optional(const std::optional<Decimal>& v)
 {
-    return v ? QVariant(*v) : QVariant();
+    return v ? v->toVariant() : QVariant();
 }
 
 void amountField(MemTable& t, const QString& name, const QString& label)
@@ -443,9 +443,10 @@ void TStkEtkinlikRapFrm::runEfficiency()
     QVector<QVariantList> values;
     for (const EfficiencyRow& r : rows)
         // Each ratio is followed by the place of its shown text, which is calculated.
-        values.append({r.GRUPADI, r.MARKAADI, r.STOK, r.SMIKTARI, r.ORTSFIYAT, r.SATTUT,
-                       optional(r.SATORANI), QVariant(), optional(r.MALIYET), optional(r.KAR),
-                       optional(r.KARORAN), QVariant(), optional(r.ETKINLIK), QVariant()});
+        values.append({r.GRUPADI, r.MARKAADI, r.STOK, r.SMIKTARI.toVariant(),
+                       r.ORTSFIYAT.toVariant(), r.SATTUT.toVariant(), optional(r.SATORANI),
+                       QVariant(), optional(r.MALIYET), optional(r.KAR), optional(r.KARORAN),
+                       QVariant(), optional(r.ETKINLIK), QVariant()});
     Rapor.emptyTable();
     Rapor.appendRows(values);
     effProgress_->setValue(100);
@@ -479,8 +480,9 @@ void TStkEtkinlikRapFrm::runAbc()
     }
     QVector<QVariantList> values;
     for (const AbcRow& r : rows)
-        values.append({r.GRUPADI, r.MARKAADI, r.STOK, r.SMIKTARI, r.AOSATIS, r.MALIYET, r.AOSY,
-                       r.TYORANI, r.CUMULATIVE, r.CUMORAN, r.GRUP});
+        values.append({r.GRUPADI, r.MARKAADI, r.STOK, r.SMIKTARI.toVariant(), r.AOSATIS.toVariant(),
+                       r.MALIYET.toVariant(), r.AOSY.toVariant(), r.TYORANI.toVariant(),
+                       r.CUMULATIVE.toVariant(), r.CUMORAN.toVariant(), r.GRUP});
     abc_.emptyTable();
     abc_.appendRows(values);
     abcProgress_->setValue(100);
@@ -499,7 +501,7 @@ void TStkEtkinlikRapFrm::runMonthlySales()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         for (const MonthlySalesRow& r : monthlySales(tr_, year_->value(), criteria))
-            values.append({r.AY, r.SATMIKTAR, r.SATTUT});
+            values.append({r.AY, r.SATMIKTAR.toVariant(), r.SATTUT.toVariant()});
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
@@ -565,16 +567,17 @@ QString TStkEtkinlikRapFrm::splitChartTitle() const
 void TStkEtkinlikRapFrm::drawPie()
 {
     const bool byBrand = splitType_->checkedId() == 1;
-    shownSlices_ = joinSmallSlices(byBrand ? brandSlices_ : groupSlices_,
-                                   joinSmall_->isChecked() ? joinPercent_->value() : 0);
+    shownSlices_ =
+        joinSmallSlices(byBrand ? brandSlices_ : groupSlices_,
+                        joinSmall_->isChecked() ? Decimal(joinPercent_->value()) : Decimal());
     pieChart_->removeAllSeries();
     pie_ = new QPieSeries;
     double total = 0;
     for (const TurnoverSlice& s : shownSlices_)
-        total += s.TOPTUT;
+        total += s.TOPTUT.toDouble(); // drawing only
     for (const TurnoverSlice& s : shownSlices_) {
-        QPieSlice* slice = pie_->append(s.label, s.TOPTUT);
-        const double share = total > 0 ? s.TOPTUT / total * 100 : 0;
+        QPieSlice* slice = pie_->append(s.label, s.TOPTUT.toDouble());
+        const double share = total > 0 ? s.TOPTUT.toDouble() / total * 100 : 0;
         slice->setLabel(s.label + QStringLiteral(" ") + formatNumber(share, kAmount) +
                         QStringLiteral(" %"));
         slice->setLabelVisible(true);

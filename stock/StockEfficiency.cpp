@@ -1,8 +1,6 @@
 #include "stock/StockEfficiency.h"
 
-#include "core/Rounding.h"
 #include "db/Query.h"
-#include "platform/MemField.h"
 #include "platform/TurkishText.h"
 #include "stock/TurkishMonths.h"
 
@@ -10,14 +8,11 @@
 
 namespace {
 
-double fixed4(double v)
+// part / whole x 100 < percent, exactly: part x 100 < percent x whole, in 128-bit units.
+bool shareBelow(const Decimal& part, const Decimal& whole, const Decimal& percent)
 {
-    return roundScaled(v, 10000) / 10000;
-}
-
-double hundredths(double v)
-{
-    return RoundToHundredths(v) / 100.0;
+    return static_cast<__int128>(part.units()) * 100 * Decimal::Scale <
+           static_cast<__int128>(percent.units()) * whole.units();
 }
 
 } // namespace
@@ -26,10 +21,9 @@ QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
                                     const QHash<int, StockSales>& sales,
                                     const QHash<int, LineCostSums>& costs)
 {
-    double total = 0;
+    Decimal total;
     for (const StockSales& s : sales)
-        total += s.turnover().toDouble();
-    total = fixed4(total);
+        total += s.turnover();
 
     QList<EfficiencyRow> rows;
     for (const StockListEntry& stock : stocks) {
@@ -39,29 +33,29 @@ QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
         r.STOK = stock.STOKADI;
         const auto sold = sales.constFind(stock.REFNO);
         if (sold != sales.constEnd()) {
-            r.SMIKTARI = sold->SMIKTARI.toDouble();
-            r.SATTUT = sold->turnover().toDouble();
+            r.SMIKTARI = sold->SMIKTARI;
+            r.SATTUT = sold->turnover();
             if (r.SMIKTARI > 0)
-                r.ORTSFIYAT = hundredths(r.SATTUT / r.SMIKTARI);
+                r.ORTSFIYAT = Decimal::mulDiv(r.SATTUT, 1, r.SMIKTARI, 2);
         }
         if (r.SMIKTARI > 0) {
             if (total > 0)
-                r.SATORANI = r.SATTUT / total * 100;
-            const double cost = r.SMIKTARI * costs.value(stock.REFNO).unitCost().toDouble();
+                r.SATORANI = Decimal::mulDiv(r.SATTUT, 100, total);
+            const Decimal cost = r.SMIKTARI * costs.value(stock.REFNO).unitCost();
             r.MALIYET = cost;
             r.KAR = r.SATTUT - cost;
             if (cost > 0)
-                r.KARORAN = *r.KAR / cost * 100;
+                r.KARORAN = Decimal::mulDiv(*r.KAR, 100, cost);
             else
-                r.KARORAN = *r.KAR > 0 ? 100.0 : 0.0;
-            r.ETKINLIK = r.SATORANI.value_or(0) * *r.KARORAN;
+                r.KARORAN = *r.KAR > 0 ? Decimal(100) : Decimal();
+            r.ETKINLIK = r.SATORANI.value_or(Decimal()) * *r.KARORAN;
         }
         rows.append(r);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const EfficiencyRow& a, const EfficiencyRow& b) {
         if (a.ETKINLIK.has_value() != b.ETKINLIK.has_value())
             return a.ETKINLIK.has_value();
-        return a.ETKINLIK.value_or(0) > b.ETKINLIK.value_or(0);
+        return a.ETKINLIK.value_or(Decimal()) > b.ETKINLIK.value_or(Decimal());
     });
     return rows;
 }
@@ -72,11 +66,13 @@ QList<EfficiencyRow> stockEfficiency(Transaction& tr, const QDate& from, const Q
     return efficiencyRows(stockListEntries(tr), salesByStock(tr, from, to), costSumsByStock(lines));
 }
 
-QString abcClass(double cumulativeShare)
+QString abcClass(const Decimal& running, const Decimal& total)
 {
-    if (cumulativeShare < 0.81)
+    // running / total < 0.81 exactly, without the quotient's rounding: running x 100 < total x 81.
+    const Decimal share = running * 100;
+    if (share < total * 81)
         return QStringLiteral("A");
-    if (cumulativeShare < 0.96)
+    if (share < total * 96)
         return QStringLiteral("B");
     return QStringLiteral("C");
 }
@@ -92,32 +88,31 @@ QList<AbcRow> abcRows(const QList<StockListEntry>& stocks, const QHash<int, Stoc
                       const QHash<int, LineCostSums>& costs, int months)
 {
     QList<AbcRow> rows;
-    double total = 0;
+    Decimal total;
     for (const StockListEntry& stock : stocks) {
         AbcRow r;
         r.GRUPADI = stock.GRUPADI;
         r.MARKAADI = stock.MARKAADI;
         r.STOK = stock.STOKADI;
-        r.SMIKTARI = sales.value(stock.REFNO).SMIKTARI.toDouble();
-        r.AOSATIS = months > 0 ? r.SMIKTARI / months : 0;
+        r.SMIKTARI = exact(sales.value(stock.REFNO).SMIKTARI);
+        r.AOSATIS = months > 0 ? r.SMIKTARI / Decimal(months) : Decimal();
         if (r.SMIKTARI > 0) {
-            r.MALIYET = costs.value(stock.REFNO).unitCost().toDouble();
+            r.MALIYET = costs.value(stock.REFNO).unitCost();
             r.AOSY = r.MALIYET * r.AOSATIS;
         }
         total += r.AOSY;
         rows.append(r);
     }
-    total = fixed4(total);
     std::stable_sort(rows.begin(), rows.end(),
                      [](const AbcRow& a, const AbcRow& b) { return a.AOSY > b.AOSY; });
-    double running = 0;
+    Decimal running;
     for (AbcRow& r : rows) {
         if (total > 0) {
-            r.TYORANI = r.AOSY / total * 100;
+            r.TYORANI = Decimal::mulDiv(r.AOSY, 100, total);
             running += r.AOSY;
             r.CUMULATIVE = running;
             r.CUMORAN = running / total;
-            r.GRUP = abcClass(r.CUMORAN);
+            r.GRUP = abcClass(running, total);
         } else {
             r.GRUP = QStringLiteral("A");
         }
@@ -169,11 +164,9 @@ QList<MonthlySalesRow> monthlySales(Transaction& tr, int year, const SalesCriter
             const auto sold = sales.constFind(s.REFNO);
             if (sold == sales.constEnd())
                 continue;
-            r.SATMIKTAR += sold->SMIKTARI.toDouble();
-            r.SATTUT += sold->turnover().toDouble();
+            r.SATMIKTAR += sold->SMIKTARI;
+            r.SATTUT += sold->turnover();
         }
-        r.SATMIKTAR = fixed4(r.SATMIKTAR);
-        r.SATTUT = fixed4(r.SATTUT);
         rows.append(r);
     }
     return rows;
@@ -192,30 +185,28 @@ QList<TurnoverSlice> turnoverSplit(Transaction& tr, const QDate& from, const QDa
         auto it = std::find_if(slices.begin(), slices.end(),
                                [&](const TurnoverSlice& x) { return x.label == label; });
         if (it == slices.end())
-            slices.append({label, sold->turnover().toDouble()});
+            slices.append({label, sold->turnover()});
         else
-            it->TOPTUT += sold->turnover().toDouble();
+            it->TOPTUT += sold->turnover();
     }
     std::sort(slices.begin(), slices.end(), [](const TurnoverSlice& a, const TurnoverSlice& b) {
         return turkish::compare(a.label, b.label) < 0;
     });
-    for (TurnoverSlice& s : slices)
-        s.TOPTUT = fixed4(s.TOPTUT);
     return slices;
 }
 
-QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, double percent)
+QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, const Decimal& percent)
 {
-    double total = 0;
+    Decimal total;
     for (const TurnoverSlice& s : slices)
         total += s.TOPTUT;
     if (percent <= 0 || total <= 0)
         return slices;
     QList<TurnoverSlice> out;
-    TurnoverSlice other{QStringLiteral("Diğer"), 0};
+    TurnoverSlice other{QStringLiteral("Diğer"), Decimal()};
     bool joined = false;
     for (const TurnoverSlice& s : slices) {
-        if (s.TOPTUT / total * 100 < percent) {
+        if (shareBelow(s.TOPTUT, total, percent)) {
             other.TOPTUT += s.TOPTUT;
             joined = true;
         } else {

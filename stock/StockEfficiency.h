@@ -4,6 +4,7 @@
 // investment, the sales of each month of a year and the turnover split by group or brand.
 // The combining steps are plain functions over the sales figures (stock/SalesFigures), so they
 // are checked without a database; the run functions read the figures and call them.
+#include "db/Decimal.h"
 #include "stock/SalesFigures.h"
 
 #include <QDate>
@@ -14,20 +15,22 @@
 class Transaction;
 
 // One row of the efficiency table (Rapor). The ratios are percentages; stocks without sales
-// leave them (and the cost and profit) empty.
+// leave them (and the cost and profit) empty. Each figure is an exact decimal, rounded once to
+// four decimals where a product or quotient makes it (ORTSFIYAT and the unit cost to
+// hundredths); a figure written in terms of others uses their values as they stand here.
 struct EfficiencyRow
 {
     QString GRUPADI;
     QString MARKAADI;
     QString STOK;
-    double SMIKTARI = 0;
-    double ORTSFIYAT = 0;
-    double SATTUT = 0;
-    std::optional<double> SATORANI;
-    std::optional<double> MALIYET;
-    std::optional<double> KAR;
-    std::optional<double> KARORAN;
-    std::optional<double> ETKINLIK;
+    Decimal SMIKTARI;
+    Decimal ORTSFIYAT;
+    Decimal SATTUT;
+    std::optional<Decimal> SATORANI;
+    std::optional<Decimal> MALIYET;
+    std::optional<Decimal> KAR;
+    std::optional<Decimal> KARORAN;
+    std::optional<Decimal> ETKINLIK;
 };
 
 // Every stock of the list, highest efficiency first (stocks without sales last, by name).
@@ -42,18 +45,19 @@ struct AbcRow
     QString GRUPADI;
     QString MARKAADI;
     QString STOK;
-    double SMIKTARI = 0;
-    double AOSATIS = 0; // monthly average sales
-    double MALIYET = 0; // unit cost of the sales lines
-    double AOSY = 0;    // monthly average stock investment
-    double TYORANI = 0; // share of the total investment, percent
-    double CUMULATIVE = 0;
-    double CUMORAN = 0; // cumulative share, 0..1
-    QString GRUP;       // "A", "B" or "C"
+    Decimal SMIKTARI;
+    Decimal AOSATIS; // monthly average sales
+    Decimal MALIYET; // unit cost of the sales lines
+    Decimal AOSY;    // monthly average stock investment
+    Decimal TYORANI; // share of the total investment, percent
+    Decimal CUMULATIVE;
+    Decimal CUMORAN; // cumulative share, 0..1 (shown to four decimals)
+    QString GRUP;    // "A", "B" or "C"
 };
 
-// The class of a cumulative share: below 0.81 "A", below 0.96 "B", else "C".
-QString abcClass(double cumulativeShare);
+// The class of a cumulative share running / total (total > 0), compared exactly: below 0.81
+// "A", below 0.96 "B", else "C".
+QString abcClass(const Decimal& running, const Decimal& total);
 // The period of month M (1..12) and N months in the working date's year: from the first day of
 // the month N months before M to the last day of the month before M.
 void abcPeriod(int month, int months, const QDate& workDate, QDate& from, QDate& to);
@@ -77,8 +81,8 @@ struct SalesCriteria
 struct MonthlySalesRow
 {
     QString AY;
-    double SATMIKTAR = 0;
-    double SATTUT = 0;
+    Decimal SATMIKTAR;
+    Decimal SATTUT;
 };
 QList<MonthlySalesRow> monthlySales(Transaction& tr, int year, const SalesCriteria& criteria);
 
@@ -86,11 +90,11 @@ QList<MonthlySalesRow> monthlySales(Transaction& tr, int year, const SalesCriter
 struct TurnoverSlice
 {
     QString label; // group or brand name
-    double TOPTUT = 0;
+    Decimal TOPTUT;
 };
 // The turnover of the period per group name (byBrand false) or brand name.
 QList<TurnoverSlice> turnoverSplit(Transaction& tr, const QDate& from, const QDate& to,
                                    bool byBrand);
-// Slices whose share is below the percentage joined into one slice "Diğer" at the end (none
-// joined when the percentage is 0).
-QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, double percent);
+// Slices whose share is below the percentage (compared exactly) joined into one slice "Diğer"
+// at the end (none joined when the percentage is 0).
+QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, const Decimal& percent);

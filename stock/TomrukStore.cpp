@@ -5,11 +5,23 @@
 #include "db/Transaction.h"
 #include "stock/StockKinds.h"
 
-#include <cmath>
+#include <stdexcept>
 
 namespace {
 
-constexpr double kPi = 3.1415926535897932385;
+// pi = 3.1415926535897932385 in two halves of ten digits after its first: 3141592653 x 10^-9
+// and 5897932385 x 10^-19, so that each product with the measures stays inside 128 bits.
+constexpr __int128 kPiHigh = 3141592653;
+constexpr __int128 kPiLow = 5897932385;
+constexpr __int128 kTen10 = 10000000000LL;
+
+__int128 checkedMul(__int128 a, __int128 b)
+{
+    __int128 r = 0;
+    if (__builtin_mul_overflow(a, b, &r))
+        throw std::overflow_error("log volume out of range");
+    return r;
+}
 
 QVariant orNull(int key)
 {
@@ -23,22 +35,36 @@ QVariant orNull(const QDate& date)
 
 } // namespace
 
-double logPieceVolume(double capCm, double boyM)
+Decimal logPieceVolume(const Decimal& capCm, const Decimal& boyM)
 {
-    const double radius = capCm / 100.0 / 2.0;
-    const double v = kPi * radius * radius * boyM;
-    // nearbyint rounds in the default mode, to nearest with halves to even.
-    return std::nearbyint(v * 1000.0) / 1000.0;
+    // With cap and boy in units of 10^-4 (m = capUnits² x boyUnits) the volume in thousandths
+    // is pi x m / (40 x 10^12), and with pi = (high x 10^10 + low) x 10^-19 that is
+    // (high x 10^10 + low) x m / (40 x 10^31): taken in two steps, exactly, with its remainder.
+    const __int128 measures = checkedMul(
+        checkedMul(static_cast<__int128>(capCm.units()), capCm.units()), boyM.abs().units());
+    if (measures > static_cast<__int128>(1000000000000000000LL) * kTen10)
+        throw std::overflow_error("log volume out of range");
+    const __int128 denominator = 40 * kTen10 * kTen10 * kTen10 * 10; // 40 x 10^31
+    const __int128 highPart = measures * kPiHigh;                    // x 10^10 / denominator
+    const __int128 highDivisor = denominator / kTen10;
+    __int128 thousandths = highPart / highDivisor;
+    const __int128 rest = highPart % highDivisor * kTen10 + measures * kPiLow;
+    thousandths += rest / denominator;
+    const __int128 remainder = rest % denominator;
+    if (2 * remainder > denominator || (2 * remainder == denominator && (thousandths & 1) != 0))
+        ++thousandths; // to nearest, an exact half to even
+    const qint64 value = decimalmath::narrow(thousandths);
+    return Decimal::fromScaled(boyM.sign() < 0 ? -value : value, 3);
 }
 
-double logRowVolume(double adet, double capCm, double boyM)
+Decimal logRowVolume(const Decimal& adet, const Decimal& capCm, const Decimal& boyM)
 {
     return logPieceVolume(capCm, boyM) * adet;
 }
 
-double TomrukList::piecesVolume() const
+Decimal TomrukList::piecesVolume() const
 {
-    double sum = 0;
+    Decimal sum;
     for (const TomrukPiece& p : pieces)
         sum += p.M3();
     return sum;
@@ -63,7 +89,9 @@ std::optional<TomrukList> load(Transaction& tr, const QString& evrakTipi, int ev
         return std::nullopt;
     const QVariantMap& r = rows.first();
     auto text = [&](const char* name) { return r.value(QLatin1String(name)).toString(); };
-    auto number = [&](const char* name) { return r.value(QLatin1String(name)).toDouble(); };
+    auto number = [&](const char* name) {
+        return Decimal::fromVariant(r.value(QLatin1String(name)));
+    };
     TomrukList l;
     l.REFNO = r.value(QStringLiteral("REFNO")).toInt();
     l.EVRAKTIPI = text("EVRAKTIPI");
@@ -90,9 +118,9 @@ std::optional<TomrukList> load(Transaction& tr, const QString& evrakTipi, int ev
                                     ":REFNO ORDER BY REFNO"),
                      {{QStringLiteral("REFNO"), l.REFNO}})) {
         TomrukPiece piece;
-        piece.ADET = p.value(QStringLiteral("ADET")).toDouble();
-        piece.CAP = p.value(QStringLiteral("CAP")).toDouble();
-        piece.BOY = p.value(QStringLiteral("BOY")).toDouble();
+        piece.ADET = Decimal::fromVariant(p.value(QStringLiteral("ADET")));
+        piece.CAP = Decimal::fromVariant(p.value(QStringLiteral("CAP")));
+        piece.BOY = Decimal::fromVariant(p.value(QStringLiteral("BOY")));
         l.pieces << piece;
     }
     return l;
@@ -113,18 +141,18 @@ void save(Transaction& tr, TomrukList& list)
         {QStringLiteral("SEFLIK"), list.SEFLIK},
         {QStringLiteral("SATTARIHI"), orNull(list.SATTARIHI)},
         {QStringLiteral("SATNOSU"), list.SATNOSU},
-        {QStringLiteral("MT3BEDELI"), list.MT3BEDELI},
+        {QStringLiteral("MT3BEDELI"), list.MT3BEDELI.toVariant()},
         {QStringLiteral("KERESTE"), list.KERESTE},
         {QStringLiteral("TOMRUK"), list.TOMRUK},
         {QStringLiteral("MDIREK"), list.MDIREK},
         {QStringLiteral("TELDIREK"), list.TELDIREK},
         {QStringLiteral("SANAYI"), list.SANAYI},
-        {QStringLiteral("TOPMT3"), list.TOPMT3},
+        {QStringLiteral("TOPMT3"), list.TOPMT3.toVariant()},
         {QStringLiteral("NAKPLAKA"), list.NAKPLAKA},
         {QStringLiteral("NAKADISOYADI"), list.NAKADISOYADI},
-        {QStringLiteral("NAKTUTARI"), list.NAKTUTARI},
+        {QStringLiteral("NAKTUTARI"), list.NAKTUTARI.toVariant()},
         {QStringLiteral("TARTIFISNO"), list.TARTIFISNO},
-        {QStringLiteral("AGIRLIK"), list.AGIRLIK},
+        {QStringLiteral("AGIRLIK"), list.AGIRLIK.toVariant()},
     };
     const QString columns = QStringLiteral(
         "EVRAKTIPI, EVRAKREFNO, CARIREFNO, SEFLIK, SATTARIHI, SATNOSU, MT3BEDELI, KERESTE, "
@@ -155,10 +183,10 @@ void save(Transaction& tr, TomrukList& list)
                                   "MT3) VALUES (:REFNO, :TOMRUK, :ADET, :CAP, :BOY, :MT3)"),
                    {{QStringLiteral("REFNO"), nextKey(tr, QStringLiteral("TOMRUKKALEM"))},
                     {QStringLiteral("TOMRUK"), refNo},
-                    {QStringLiteral("ADET"), p.ADET},
-                    {QStringLiteral("CAP"), p.CAP},
-                    {QStringLiteral("BOY"), p.BOY},
-                    {QStringLiteral("MT3"), p.M3()}});
+                    {QStringLiteral("ADET"), p.ADET.toVariant()},
+                    {QStringLiteral("CAP"), p.CAP.toVariant()},
+                    {QStringLiteral("BOY"), p.BOY.toVariant()},
+                    {QStringLiteral("MT3"), p.M3().toVariant()}});
     }
     scope.commit();
     list.REFNO = refNo;

@@ -2,6 +2,8 @@
 // Log volume lists (TOMRUK with its pieces in TOMRUKKALEM), one per document line's document,
 // and the volume rule of a piece. Saves and deletes are each one unit of work on the
 // transaction given (the log window hands in a transaction of its own).
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -10,18 +12,19 @@
 
 class Transaction;
 
-// Volume of one piece in m³: pi x (diameter cm / 100 / 2)² x length m, rounded to three
-// decimals with halves to even.
-double logPieceVolume(double capCm, double boyM);
-// The row's volume: the piece's volume times the count.
-double logRowVolume(double adet, double capCm, double boyM);
+// Volume of one piece in m³: pi x (diameter cm / 100 / 2)² x length m with pi taken as
+// 3.1415926535897932385, computed exactly and rounded to three decimals with an exact half
+// going to the even neighbour.
+Decimal logPieceVolume(const Decimal& capCm, const Decimal& boyM);
+// The row's volume: the piece's volume times the count (rounded once to four decimals).
+Decimal logRowVolume(const Decimal& adet, const Decimal& capCm, const Decimal& boyM);
 
 struct TomrukPiece
 {
-    double ADET = 0;
-    double CAP = 0;
-    double BOY = 0;
-    double M3() const { return logRowVolume(ADET, CAP, BOY); }
+    Decimal ADET;
+    Decimal CAP;
+    Decimal BOY;
+    Decimal M3() const { return logRowVolume(ADET, CAP, BOY); }
 };
 
 struct TomrukList
@@ -33,21 +36,21 @@ struct TomrukList
     QString SEFLIK;
     QDate SATTARIHI;
     QString SATNOSU;
-    double MT3BEDELI = 0;
+    Decimal MT3BEDELI;
     QString KERESTE = QStringLiteral("H");
     QString TOMRUK = QStringLiteral("H");
     QString MDIREK = QStringLiteral("H");
     QString TELDIREK = QStringLiteral("H");
     QString SANAYI = QStringLiteral("H");
-    double TOPMT3 = 0;
+    Decimal TOPMT3;
     QString NAKPLAKA;
     QString NAKADISOYADI;
-    double NAKTUTARI = 0;
+    Decimal NAKTUTARI;
     QString TARTIFISNO;
-    double AGIRLIK = 0;
+    Decimal AGIRLIK;
     QList<TomrukPiece> pieces;
 
-    double piecesVolume() const;
+    Decimal piecesVolume() const; // the exact sum of the pieces' M3
 };
 
 namespace TomrukStore {

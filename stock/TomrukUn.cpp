@@ -18,9 +18,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace {
 
 const QDate kNoDate(1900, 1, 1);
+
+// The grid counts pieces in whole numbers.
+int wholePieces(const Decimal& count)
+{
+    return static_cast<int>(count.rounded(0).truncatedWhole());
+}
 
 const char* const kKindCaptions[5] = {"Kereste", "Tomruk", "Maden Direği", "Tel Direği",
                                       "Sanayi Odunu"};
@@ -59,9 +67,14 @@ void TTomrukFrm::buildUi()
     boy.displayFormat = QStringLiteral(",0.00");
     MemField& m3 = pieces_.addCalculatedField(
         QStringLiteral("M3"), MemFieldType::Float, [](const MemRecord& r) -> QVariant {
-            return logRowVolume(r.value(QStringLiteral("ADET")).toDouble(),
-                                r.value(QStringLiteral("CAP")).toDouble(),
-                                r.value(QStringLiteral("BOY")).toDouble());
+            try {
+                return logRowVolume(Decimal::fromVariant(r.value(QStringLiteral("ADET"))),
+                                    Decimal::fromVariant(r.value(QStringLiteral("CAP"))),
+                                    Decimal::fromVariant(r.value(QStringLiteral("BOY"))))
+                    .toVariant();
+            } catch (const std::overflow_error&) {
+                return QVariant(); // measures beyond any log have no volume
+            }
         });
     m3.label = QStringLiteral("M3");
     m3.displayFormat = QStringLiteral(",0.00000");
@@ -158,7 +171,7 @@ void TTomrukFrm::buildUi()
     };
     for (QLineEdit* e : {place_, saleNo_, plate_, driver_, weighNo_})
         connect(e, &QLineEdit::textEdited, this, changed);
-    for (QDoubleSpinBox* e : {price_, freight_, weight_, total_})
+    for (EnterDoubleEdit* e : {price_, freight_, weight_, total_})
         connect(e, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, changed);
     for (QCheckBox* c : kinds_)
         connect(c, &QCheckBox::toggled, this, changed);
@@ -214,21 +227,21 @@ void TTomrukFrm::showList()
     place_->setText(list_.SEFLIK);
     saleDate_->setDate(list_.SATTARIHI.isValid() ? list_.SATTARIHI : kNoDate);
     saleNo_->setText(list_.SATNOSU);
-    price_->setValue(list_.MT3BEDELI);
+    price_->setDecimalValue(list_.MT3BEDELI);
     const QString flags[5] = {list_.KERESTE, list_.TOMRUK, list_.MDIREK, list_.TELDIREK,
                               list_.SANAYI};
     for (int i = 0; i < 5; ++i)
         kinds_[i]->setChecked(flags[i] == QLatin1String("E"));
     plate_->setText(list_.NAKPLAKA);
     driver_->setText(list_.NAKADISOYADI);
-    freight_->setValue(list_.NAKTUTARI);
+    freight_->setDecimalValue(list_.NAKTUTARI);
     weighNo_->setText(list_.TARTIFISNO);
-    weight_->setValue(list_.AGIRLIK);
-    total_->setValue(list_.TOPMT3);
+    weight_->setDecimalValue(list_.AGIRLIK);
+    total_->setDecimalValue(list_.TOPMT3);
     pieces_.emptyTable();
     QVector<QVariantList> rows;
     for (const TomrukPiece& p : list_.pieces)
-        rows.append({qRound(p.ADET), p.CAP, p.BOY});
+        rows.append({wholePieces(p.ADET), p.CAP.toVariant(), p.BOY.toVariant()});
     pieces_.appendRows(rows);
     ensureTrailingRow();
     filling_ = false;
@@ -255,7 +268,7 @@ void TTomrukFrm::readList()
     list_.SEFLIK = place_->text();
     list_.SATTARIHI = saleDate_->date() == kNoDate ? QDate() : saleDate_->date();
     list_.SATNOSU = saleNo_->text();
-    list_.MT3BEDELI = price_->value();
+    list_.MT3BEDELI = price_->decimalValue();
     list_.KERESTE = flag(kinds_[0]->isChecked());
     list_.TOMRUK = flag(kinds_[1]->isChecked());
     list_.MDIREK = flag(kinds_[2]->isChecked());
@@ -263,10 +276,10 @@ void TTomrukFrm::readList()
     list_.SANAYI = flag(kinds_[4]->isChecked());
     list_.NAKPLAKA = plate_->text();
     list_.NAKADISOYADI = driver_->text();
-    list_.NAKTUTARI = freight_->value();
+    list_.NAKTUTARI = freight_->decimalValue();
     list_.TARTIFISNO = weighNo_->text();
-    list_.AGIRLIK = weight_->value();
-    list_.TOPMT3 = total_->value();
+    list_.AGIRLIK = weight_->decimalValue();
+    list_.TOPMT3 = total_->decimalValue();
     list_.EVRAKTIPI = DocKind.left(20);
     list_.EVRAKREFNO = DocRefNo;
     list_.pieces.clear();
@@ -274,9 +287,10 @@ void TTomrukFrm::readList()
     const int cap = pieces_.fieldIndex(QStringLiteral("CAP"));
     const int boy = pieces_.fieldIndex(QStringLiteral("BOY"));
     for (int row = 0; row < pieces_.recordCount(); ++row) {
-        TomrukPiece p{pieces_.valueAt(row, adet).toDouble(), pieces_.valueAt(row, cap).toDouble(),
-                      pieces_.valueAt(row, boy).toDouble()};
-        if (p.ADET != 0 || p.CAP != 0 || p.BOY != 0)
+        TomrukPiece p{Decimal::fromVariant(pieces_.valueAt(row, adet)),
+                      Decimal::fromVariant(pieces_.valueAt(row, cap)),
+                      Decimal::fromVariant(pieces_.valueAt(row, boy))};
+        if (!p.ADET.isZero() || !p.CAP.isZero() || !p.BOY.isZero())
             list_.pieces << p;
     }
 }
@@ -285,12 +299,12 @@ void TTomrukFrm::piecesChanged()
 {
     // While the header is being edited its total follows the pieces.
     setEditing(true);
-    double sum = 0;
+    Decimal sum;
     const int m3 = pieces_.fieldIndex(QStringLiteral("M3"));
     for (int row = 0; row < pieces_.recordCount(); ++row)
-        sum += pieces_.valueAt(row, m3).toDouble();
+        sum += Decimal::fromVariant(pieces_.valueAt(row, m3));
     filling_ = true;
-    total_->setValue(sum);
+    total_->setDecimalValue(sum);
     ensureTrailingRow();
     filling_ = false;
 }
@@ -302,7 +316,7 @@ void TTomrukFrm::setEditing(bool editing)
     deleteButton_->setEnabled(!editing_ && stored());
 }
 
-void TTomrukFrm::setPiece(int row, double adet, double cap, double boy)
+void TTomrukFrm::setPiece(int row, const Decimal& adet, const Decimal& cap, const Decimal& boy)
 {
     if (row >= pieces_.recordCount()) {
         pieces_.append();
@@ -311,25 +325,25 @@ void TTomrukFrm::setPiece(int row, double adet, double cap, double boy)
         pieces_.edit();
     }
 
-    pieces_.setValue(QStringLiteral("ADET"), qRound(adet));
-    pieces_.setValue(QStringLiteral("CAP"), cap);
-    pieces_.setValue(QStringLiteral("BOY"), boy);
+    pieces_.setValue(QStringLiteral("ADET"), wholePieces(adet));
+    pieces_.setValue(QStringLiteral("CAP"), cap.toVariant());
+    pieces_.setValue(QStringLiteral("BOY"), boy.toVariant());
     pieces_.post();
 }
 
-void TTomrukFrm::setTotal(double total)
+void TTomrukFrm::setTotal(const Decimal& total)
 {
-    total_->setValue(total);
+    total_->setDecimalValue(total);
 }
 
-void TTomrukFrm::setPrice(double price)
+void TTomrukFrm::setPrice(const Decimal& price)
 {
-    price_->setValue(price);
+    price_->setDecimalValue(price);
 }
 
-double TTomrukFrm::shownTotal() const
+Decimal TTomrukFrm::shownTotal() const
 {
-    return total_->value();
+    return total_->decimalValue();
 }
 
 void TTomrukFrm::save()
@@ -373,7 +387,7 @@ void TTomrukFrm::done(int result)
     // Only a list that exists goes into the line; an empty new one would wipe its quantity
     // and price.
     if (stored())
-        lineValues_ = TomrukLineValues{total_->value(), price_->value()};
+        lineValues_ = TomrukLineValues{total_->decimalValue(), price_->decimalValue()};
     else
         lineValues_.reset();
     QDialog::done(result);

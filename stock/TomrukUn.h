@@ -16,7 +16,7 @@ class DataGrid;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
+class EnterDoubleEdit;
 class QLineEdit;
 class QPushButton;
 class Transaction;
@@ -26,8 +26,8 @@ QString logVolumesNeedSavedDocumentMessage();
 
 struct TomrukLineValues
 {
-    double MIKTAR = 0;
-    double BFIYAT = 0;
+    Decimal MIKTAR;
+    Decimal BFIYAT;
 };
 
 class TTomrukFrm : public QDialog
@@ -44,13 +44,13 @@ public:
     void remove(); // "&Sil"
     // Piece rows as the grid edits them (a row past the end is appended; the grid keeps an
     // empty last row to type into).
-    void setPiece(int row, double adet, double cap, double boy);
-    void setTotal(double total); // typing in "Toplam"
-    void setPrice(double price); // "MT3 Bedeli"
+    void setPiece(int row, const Decimal& adet, const Decimal& cap, const Decimal& boy);
+    void setTotal(const Decimal& total); // typing in "Toplam"
+    void setPrice(const Decimal& price); // "MT3 Bedeli"
 
     bool editing() const { return editing_; }
     bool stored() const { return list_.REFNO > 0; }
-    double shownTotal() const;
+    Decimal shownTotal() const;
     MemTable& pieces() { return pieces_; }
     std::optional<TomrukLineValues> lineValues() const { return lineValues_; }
     QWidget* headerPart() const { return headerPart_; }
@@ -82,14 +82,14 @@ private:
     QLineEdit* place_ = nullptr;
     QDateEdit* saleDate_ = nullptr;
     QLineEdit* saleNo_ = nullptr;
-    QDoubleSpinBox* price_ = nullptr;
+    EnterDoubleEdit* price_ = nullptr;
     QCheckBox* kinds_[5] = {};
     QLineEdit* plate_ = nullptr;
     QLineEdit* driver_ = nullptr;
-    QDoubleSpinBox* freight_ = nullptr;
+    EnterDoubleEdit* freight_ = nullptr;
     QLineEdit* weighNo_ = nullptr;
-    QDoubleSpinBox* weight_ = nullptr;
-    QDoubleSpinBox* total_ = nullptr;
+    EnterDoubleEdit* weight_ = nullptr;
+    EnterDoubleEdit* total_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* deleteButton_ = nullptr;
     std::optional<TomrukLineValues> lineValues_;

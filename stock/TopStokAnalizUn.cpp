@@ -93,7 +93,8 @@ bool TTopStokAnalizBase::buildReport(Report& report, QString* error)
                         QStringLiteral("MIKTAR"), QStringLiteral("BFIYAT"),
                         QStringLiteral("TUTAR")});
     for (const BulkStockRow& r : rows)
-        list.appendRow({r.STOKREFNO, r.STOKLOOK, r.MIKTAR, r.BFIYAT, r.TUTAR});
+        list.appendRow(
+            {r.STOKREFNO, r.STOKLOOK, r.MIKTAR.toVariant(), r.BFIYAT, r.TUTAR.toVariant()});
     report.data().setDataset(QStringLiteral("StkList"), list);
     report.data().setVariable(QStringLiteral("BTarih"), from_->date());
     report.data().setVariable(QStringLiteral("STarih"), to_->date());

@@ -108,7 +108,7 @@ void TUrGrfFrm::list()
     try {
         for (const MonthlyProductionRow& r :
              monthlyProduction(tr_, session().WorkDate.year(), filter))
-            values.append({r.AYADI, r.TOPMIK, r.TOPADET});
+            values.append({r.AYADI, r.TOPMIK.toVariant(), r.TOPADET.toVariant()});
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));

@@ -178,8 +178,9 @@ void TUrRapFrm::list()
     try {
         for (const ProductionAnalysisRow& r :
              productionAnalysis(tr_, from_->date(), to_->date(), filter))
-            values.append({r.STKREFNO, r.STOKLOOK, r.TSEVKMIK, r.TSEVKADET, r.TDONMIK, r.TDONADET,
-                           r.FARKMIKTAR});
+            values.append({r.STKREFNO, r.STOKLOOK, r.TSEVKMIK.toVariant(), r.TSEVKADET.toVariant(),
+                           r.TDONMIK.toVariant(), r.TDONADET.toVariant(),
+                           r.FARKMIKTAR.toVariant()});
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));

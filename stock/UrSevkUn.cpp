@@ -12,7 +12,7 @@
 #include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "platform/NumberFormat.h"
+#include "platform/DecimalText.h"
 #include "platform/report/Report.h"
 #include "stock/AlanUn.h"
 
@@ -169,7 +169,7 @@ QComboBox* TUrSevkFrm::lineBox(int row) const
     return qobject_cast<QComboBox*>(grid_->cellWidget(row, ColUrun));
 }
 
-void TUrSevkFrm::addLine(int recipeRefNo, double quantity)
+void TUrSevkFrm::addLine(int recipeRefNo, const Decimal& quantity)
 {
     const bool was = loading_;
     loading_ = true;
@@ -187,8 +187,8 @@ void TUrSevkFrm::addLine(int recipeRefNo, double quantity)
                 lineChanged(row);
     });
     const RecipeChoice* rc = recipeOf(recipeRefNo);
-    production::setCell(grid_, n, ColMiktar, recipeRefNo > 0 ? formatPlain(quantity) : QString(),
-                        true);
+    production::setCell(grid_, n, ColMiktar,
+                        recipeRefNo > 0 ? editableNumberText(quantity) : QString(), true);
     production::setCell(grid_, n, ColBirim, rc ? rc->BIRIM : QString());
     loading_ = was;
 }
@@ -214,12 +214,12 @@ void TUrSevkFrm::lineChanged(int row)
     ensureTrailingLine();
 }
 
-void TUrSevkFrm::setLine(int row, int recipeRefNo, double quantity)
+void TUrSevkFrm::setLine(int row, int recipeRefNo, const Decimal& quantity)
 {
     ensureTrailingLine();
     row = std::min(row, grid_->rowCount() - 1);
     lineBox(row)->setCurrentIndex(std::max(0, lineBox(row)->findData(recipeRefNo)));
-    grid_->item(row, ColMiktar)->setText(formatPlain(quantity));
+    grid_->item(row, ColMiktar)->setText(editableNumberText(quantity));
     lineChanged(row);
 }
 
@@ -401,8 +401,10 @@ void TUrSevkFrm::areaQuantity()
     session().DialogQuantity = 0;
     TAlanFrm dialog(this);
     dialog.exec();
-    if (session().DialogQuantity > 0) {
-        grid_->item(row, ColMiktar)->setText(formatPlain(session().DialogQuantity));
+    // The area dialog hands its four-decimal area over through the session's binary value.
+    const Decimal area = Decimal::fromDouble(session().DialogQuantity);
+    if (area > 0) {
+        grid_->item(row, ColMiktar)->setText(editableNumberText(area));
         lineChanged(row);
     }
 }
@@ -422,7 +424,8 @@ bool TUrSevkFrm::buildReport(Report& report, QString* error) const
         {QStringLiteral("URADI"), QStringLiteral("MIKTAR"), QStringLiteral("BIRIM")});
     for (const OrderLine& l : d.lines) {
         const RecipeChoice* rc = recipeOf(l.URREFNO);
-        lines.appendRow({rc ? rc->STOKADI : QString(), l.MIKTAR, rc ? rc->BIRIM : QString()});
+        lines.appendRow(
+            {rc ? rc->STOKADI : QString(), l.MIKTAR.toVariant(), rc ? rc->BIRIM : QString()});
     }
     report.data().setDataset(QStringLiteral("Sevk"), head);
     report.data().setDataset(QStringLiteral("Tmp"), lines);

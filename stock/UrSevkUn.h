@@ -41,7 +41,7 @@ public:
     void applyDefaultSeries();             // entering the empty series box of a new order
     void setSeries(const QString& series); // leaving the series box
     void setNumber(const QString& number); // leaving the number box
-    void setLine(int row, int recipeRefNo, double quantity);
+    void setLine(int row, int recipeRefNo, const Decimal& quantity);
     void setDescription(const QString& text);
     void save();         // "&Kaydet"
     void remove();       // "&Sil"
@@ -64,7 +64,7 @@ protected:
 
 private:
     void showOrder(const ProductionOrderDoc& d);
-    void addLine(int recipeRefNo, double quantity);
+    void addLine(int recipeRefNo, const Decimal& quantity);
     void ensureTrailingLine();
     QComboBox* lineBox(int row) const;
     const RecipeChoice* recipeOf(int urRefNo) const;

@@ -12,7 +12,7 @@
 #include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "platform/NumberFormat.h"
+#include "platform/DecimalText.h"
 #include "platform/report/Report.h"
 #include "stock/UrSevkUn.h"
 
@@ -345,18 +345,18 @@ void TUrSonucFrm::setDepots(int source, int target)
     modified_ = true;
 }
 
-void TUrSonucFrm::setProduced(int row, double quantity)
+void TUrSonucFrm::setProduced(int row, const Decimal& quantity)
 {
     if (row < 0 || row >= lines_.size())
         return;
-    grid_->item(row, ColSonuc)->setText(formatPlain(quantity));
+    grid_->item(row, ColSonuc)->setText(editableNumberText(quantity));
 }
 
 bool TUrSonucFrm::addByBarcode(const QString& barcode, int increment)
 {
     for (int i = 0; i < lines_.size(); ++i) {
         if (lines_[i].BARKOD.compare(barcode, Qt::CaseInsensitive) == 0 && !barcode.isEmpty()) {
-            setProduced(i, lines_[i].SONUCMIKTAR + increment);
+            setProduced(i, lines_[i].SONUCMIKTAR + Decimal(increment));
             return true;
         }
     }
@@ -468,7 +468,8 @@ bool TUrSonucFrm::buildReport(Report& report, QString* error) const
     ReportDataset lines({QStringLiteral("BARKOD"), QStringLiteral("STOK"),
                          QStringLiteral("SEVKMIKTAR"), QStringLiteral("SONUCMIKTAR")});
     for (const ResultLine& l : d.lines)
-        lines.appendRow({l.BARKOD, stockName(l.STKREFNO), l.SEVKMIKTAR, l.SONUCMIKTAR});
+        lines.appendRow(
+            {l.BARKOD, stockName(l.STKREFNO), l.SEVKMIKTAR.toVariant(), l.SONUCMIKTAR.toVariant()});
     report.data().setDataset(QStringLiteral("UrSonuc"), head);
     report.data().setDataset(QStringLiteral("DonusTmp"), lines);
     report.data().setDetailFill(QStringLiteral("DonusTmp"),

@@ -38,7 +38,7 @@ public:
     // Choosing an order: its lines with produced = ordered.
     void chooseOrder(int orderRefNo);
     void setDepots(int source, int target);
-    void setProduced(int row, double quantity);
+    void setProduced(int row, const Decimal& quantity);
     // A scanned barcode adds the increment to its line; false when no line has it.
     bool addByBarcode(const QString& barcode, int increment);
     void save();         // "&Kaydet"

@@ -9,8 +9,7 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "platform/NumberFormat.h"
-#include "platform/NumberInput.h"
+#include "platform/DecimalText.h"
 #include "platform/report/Report.h"
 
 #include <QAction>
@@ -27,15 +26,26 @@
 
 namespace {
 
+// A typed number read exactly from its text; null when empty or not a number.
+QVariant typedValue(const QString& text)
+{
+    const auto v = parseTypedDecimal(text, NumberRule::decimal());
+    return v ? v->toVariant() : QVariant();
+}
+
 QVariant editValue(const QLineEdit* e)
 {
-    const auto v = parseTypedNumber(e->text(), NumberRule::decimal());
-    return v ? QVariant(*v) : QVariant();
+    return typedValue(e->text());
+}
+
+QString valueText(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : editableNumberText(Decimal::fromVariant(v));
 }
 
 void showValue(QLineEdit* e, const QVariant& v)
 {
-    e->setText(v.isNull() || !v.isValid() ? QString() : formatPlain(v.toDouble()));
+    e->setText(valueText(v));
 }
 
 } // namespace
@@ -204,7 +214,7 @@ void TUrunFrm::showRecipe(const Recipe& r)
     if (r.STOKREFNO <= 0)
         product_->setCurrentIndex(0);
     unit_->setText(unitOf(r.STOKREFNO));
-    batch_->setText(r.REFNO > 0 ? formatPlain(r.URETIMMIKTARI) : QString());
+    batch_->setText(r.REFNO > 0 ? editableNumberText(r.URETIMMIKTARI) : QString());
     showValue(en_, r.EN);
     showValue(boy_, r.BOY);
     showValue(adet_, r.ADET);
@@ -225,8 +235,7 @@ void TUrunFrm::showRecipe(const Recipe& r)
         production::setNumberCell(grid_, i, ColMiktar, l.MIKTAR, true);
         production::setCell(grid_, i, ColBirim, unitOf(l.STKREFNO));
         for (auto [col, v] : {std::pair{ColEn, l.EN}, {ColBoy, l.BOY}, {ColAdet, l.ADET}})
-            production::setCell(grid_, i, col, v.isNull() ? QString() : formatPlain(v.toDouble()),
-                                true);
+            production::setCell(grid_, i, col, valueText(v), true);
     }
     ensureTrailingLine();
     loading_ = false;
@@ -267,7 +276,7 @@ void TUrunFrm::lineChanged(int row, int column)
         production::setCell(grid_, row, ColBirim, unitOf(production::comboKey(lineStockBox(row))));
     if ((column == ColEn || column == ColBoy || column == ColAdet)) {
         // Square metres from the measures, while the recipe is new or the quantity empty.
-        const double adet = production::cellNumber(grid_, row, ColAdet);
+        const Decimal adet = production::cellNumber(grid_, row, ColAdet);
         const bool emptyQty = grid_->item(row, ColMiktar)->text().trimmed().isEmpty();
         if ((refNo_ <= 0 || emptyQty) && adet > 0)
             production::setNumberCell(
@@ -284,20 +293,20 @@ void TUrunFrm::productMeasuresChanged()
 {
     modified_ = true;
     if (refNo_ <= 0 || batch_->text().trimmed().isEmpty()) {
-        const double en = editValue(en_).toDouble();
-        const double boy = editValue(boy_).toDouble();
-        const double adet = editValue(adet_).toDouble();
-        batch_->setText(formatPlain(recipe::areaQuantity(en, boy, adet)));
+        const Decimal en = Decimal::fromVariant(editValue(en_));
+        const Decimal boy = Decimal::fromVariant(editValue(boy_));
+        const Decimal adet = Decimal::fromVariant(editValue(adet_));
+        batch_->setText(editableNumberText(recipe::areaQuantity(en, boy, adet)));
     }
 }
 
-void TUrunFrm::setBatchQuantity(double quantity)
+void TUrunFrm::setBatchQuantity(const Decimal& quantity)
 {
-    batch_->setText(formatPlain(quantity));
+    batch_->setText(editableNumberText(quantity));
     modified_ = true;
 }
 
-void TUrunFrm::setLine(int row, int stockRefNo, double quantity)
+void TUrunFrm::setLine(int row, int stockRefNo, const Decimal& quantity)
 {
     while (grid_->rowCount() <= row) {
         const int last = grid_->rowCount() - 1;
@@ -308,7 +317,7 @@ void TUrunFrm::setLine(int row, int stockRefNo, double quantity)
     row = std::min(row, grid_->rowCount() - 1);
     production::setComboKey(lineStockBox(row), stockRefNo);
     lineChanged(row, ColStok);
-    grid_->item(row, ColMiktar)->setText(formatPlain(quantity));
+    grid_->item(row, ColMiktar)->setText(editableNumberText(quantity));
 }
 
 void TUrunFrm::chooseProduct(int stockRefNo)
@@ -348,7 +357,7 @@ Recipe TUrunFrm::currentRecipe() const
     Recipe r;
     r.REFNO = refNo_;
     r.STOKREFNO = production::comboKey(product_);
-    r.URETIMMIKTARI = editValue(batch_).toDouble();
+    r.URETIMMIKTARI = Decimal::fromVariant(editValue(batch_));
     r.EN = editValue(en_);
     r.BOY = editValue(boy_);
     r.ADET = editValue(adet_);
@@ -361,10 +370,7 @@ Recipe TUrunFrm::currentRecipe() const
         l.STKREFNO = stock;
         l.MIKTAR = production::cellNumber(grid_, row, ColMiktar);
         auto cell = [&](int c) {
-            const auto v =
-                parseTypedNumber(grid_->item(row, c) ? grid_->item(row, c)->text() : QString(),
-                                 NumberRule::decimal());
-            return v ? QVariant(*v) : QVariant();
+            return typedValue(grid_->item(row, c) ? grid_->item(row, c)->text() : QString());
         };
         l.EN = cell(ColEn);
         l.BOY = cell(ColBoy);
@@ -442,14 +448,14 @@ bool TUrunFrm::buildReport(Report& report, QString* error) const
     ReportDataset head({QStringLiteral("STOKADI"), QStringLiteral("BIRIM"),
                         QStringLiteral("URETIMMIKTARI"), QStringLiteral("EN"),
                         QStringLiteral("BOY"), QStringLiteral("ADET")});
-    head.appendRow(
-        {nameOf(r.STOKREFNO), unitOf(r.STOKREFNO), r.URETIMMIKTARI, r.EN, r.BOY, r.ADET});
+    head.appendRow({nameOf(r.STOKREFNO), unitOf(r.STOKREFNO), r.URETIMMIKTARI.toVariant(), r.EN,
+                    r.BOY, r.ADET});
     ReportDataset lines({QStringLiteral("SIRANO"), QStringLiteral("STOK"), QStringLiteral("MIKTAR"),
                          QStringLiteral("BIRIM"), QStringLiteral("EN"), QStringLiteral("BOY"),
                          QStringLiteral("ADET")});
     for (const RecipeLine& l : r.lines)
-        lines.appendRow(
-            {l.SIRANO, nameOf(l.STKREFNO), l.MIKTAR, unitOf(l.STKREFNO), l.EN, l.BOY, l.ADET});
+        lines.appendRow({l.SIRANO, nameOf(l.STKREFNO), l.MIKTAR.toVariant(), unitOf(l.STKREFNO),
+                         l.EN, l.BOY, l.ADET});
     report.data().setDataset(QStringLiteral("Urun"), head);
     report.data().setDataset(QStringLiteral("HamTmp"), lines);
     report.data().setDetailFill(QStringLiteral("HamTmp"),
@@ -489,8 +495,8 @@ TUrunLstFrm::TUrunLstFrm(Transaction& tr, QWidget* parent)
                   rows.append({r.value(QStringLiteral("REFNO")).toInt(),
                                {r.value(QStringLiteral("GRUPADI")).toString(),
                                 r.value(QStringLiteral("STOKADI")).toString(),
-                                production::numberText(
-                                    r.value(QStringLiteral("URETIMMIKTARI")).toDouble())}});
+                                production::numberText(Decimal::fromVariant(
+                                    r.value(QStringLiteral("URETIMMIKTARI"))))}});
               return rows;
           },
           parent)

@@ -30,9 +30,9 @@ public:
     bool openRecipe(int refNo);
     // The product box was left on this stock: its stored recipe opens instead.
     void chooseProduct(int stockRefNo);
-    void setBatchQuantity(double quantity);
+    void setBatchQuantity(const Decimal& quantity);
     // Puts a material and quantity into a line (appending one past the last).
-    void setLine(int row, int stockRefNo, double quantity);
+    void setLine(int row, int stockRefNo, const Decimal& quantity);
     // "&Kaydet", "&Sil", "Ürün Bilgisi Yazdır" (F8), "Ürün Listesi" (F6), "Stok Listesi" (F10).
     void save();
     void remove();

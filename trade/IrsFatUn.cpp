@@ -808,8 +808,8 @@ void TIrsFatFrm::logVolumes(int row)
     const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), header_.REFNO);
     if (!values)
         return;
-    lines_->setQuantity(row, values->MIKTAR);
-    lines_->setLinePrice(row, values->BFIYAT);
+    lines_->setQuantity(row, values->MIKTAR.toDouble());
+    lines_->setLinePrice(row, values->BFIYAT.toDouble());
 }
 
 void TIrsFatFrm::lineCommand(const QString& command)

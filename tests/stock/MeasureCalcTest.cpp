@@ -17,7 +17,11 @@ TEST(MeasureCalc, Shapes)
 
 TEST(MeasureCalc, AreaAndAlternativeUnits)
 {
-    EXPECT_DOUBLE_EQ(measure::area(120, 50, 3), 1.8);
-    EXPECT_DOUBLE_EQ(measure::baseUnitTotal({{10, 2}, {50, 1}}), 70);
-    EXPECT_DOUBLE_EQ(measure::baseUnitTotal({}), 0);
+    EXPECT_EQ(measure::area(120, 50, 3), Decimal::fromScaled(18, 1));
+    EXPECT_EQ(measure::baseUnitTotal({{10, 2}, {50, 1}}), Decimal(70));
+    EXPECT_EQ(measure::baseUnitTotal({}), Decimal());
+    // Alternative units of 0.1 and 0.2 base units: the total is exactly 0.3.
+    EXPECT_EQ(
+        measure::baseUnitTotal({{Decimal::fromScaled(1, 1), 1}, {Decimal::fromScaled(2, 1), 1}}),
+        Decimal::fromScaled(3, 1));
 }

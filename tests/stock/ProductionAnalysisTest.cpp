@@ -125,10 +125,10 @@ TEST_P(ProductionAnalysisCaseTest, OrderedAgainstProducedPerProduct)
     for (int i = 0; i < rows.size(); ++i) {
         const auto& [name, ordered, pieces, produced, difference] = c.rows[i];
         EXPECT_EQ(rows[i].STOKLOOK, QString::fromUtf8(name));
-        EXPECT_DOUBLE_EQ(rows[i].TSEVKMIK, ordered) << name;
-        EXPECT_DOUBLE_EQ(rows[i].TSEVKADET, pieces) << name;
-        EXPECT_DOUBLE_EQ(rows[i].TDONMIK, produced) << name;
-        EXPECT_DOUBLE_EQ(rows[i].FARKMIKTAR, difference) << name;
+        EXPECT_DOUBLE_EQ(rows[i].TSEVKMIK.toDouble(), ordered) << name;
+        EXPECT_DOUBLE_EQ(rows[i].TSEVKADET.toDouble(), pieces) << name;
+        EXPECT_DOUBLE_EQ(rows[i].TDONMIK.toDouble(), produced) << name;
+        EXPECT_DOUBLE_EQ(rows[i].FARKMIKTAR.toDouble(), difference) << name;
     }
 }
 
@@ -187,20 +187,21 @@ TEST_F(ProductionAnalysisTest, MonthlyProductionWithAndWithoutAGroup)
     EXPECT_EQ(all[8].AYADI, QStringLiteral("9.Eylül"));
     EXPECT_EQ(all[9].AYADI, QStringLiteral("S.10.Ekim"));
     EXPECT_EQ(all[11].AYADI, QStringLiteral("S.12.Aralık"));
-    EXPECT_DOUBLE_EQ(all[2].TOPMIK, 90); // March: MASA 30 + 60, the non-standard 999 left out
-    EXPECT_DOUBLE_EQ(all[2].TOPADET, 9); // pieces 3 + 6
-    EXPECT_DOUBLE_EQ(all[3].TOPMIK, 40); // April
-    EXPECT_DOUBLE_EQ(all[5].TOPMIK, 10); // June: DOLAP, which has no group
-    EXPECT_DOUBLE_EQ(all[0].TOPMIK, 0);
+    EXPECT_DOUBLE_EQ(all[2].TOPMIK.toDouble(),
+                     90); // March: MASA 30 + 60, the non-standard 999 left out
+    EXPECT_DOUBLE_EQ(all[2].TOPADET.toDouble(), 9); // pieces 3 + 6
+    EXPECT_DOUBLE_EQ(all[3].TOPMIK.toDouble(), 40); // April
+    EXPECT_DOUBLE_EQ(all[5].TOPMIK.toDouble(), 10); // June: DOLAP, which has no group
+    EXPECT_DOUBLE_EQ(all[0].TOPMIK.toDouble(), 0);
 
     ProductionFilter byGroup;
     byGroup.groupRefNo = group;
     const QList<MonthlyProductionRow> grouped = monthlyProduction(db.tr(), 2026, byGroup);
-    EXPECT_DOUBLE_EQ(grouped[2].TOPMIK, 90);
-    EXPECT_DOUBLE_EQ(grouped[5].TOPMIK, 0);
+    EXPECT_DOUBLE_EQ(grouped[2].TOPMIK.toDouble(), 90);
+    EXPECT_DOUBLE_EQ(grouped[5].TOPMIK.toDouble(), 0);
 
     for (const MonthlyProductionRow& r : monthlyProduction(db.tr(), 2025, {}))
-        EXPECT_DOUBLE_EQ(r.TOPMIK, 0) << r.AYADI.toStdString();
+        EXPECT_DOUBLE_EQ(r.TOPMIK.toDouble(), 0) << r.AYADI.toStdString();
 }
 
 } // namespace

@@ -118,9 +118,9 @@ TEST_F(ProductionTest, RecipeChecksAndOneRecipePerProduct)
     r.lines = {{1, wood, 2, {}, {}, {}}, {2, glue, 0, {}, {}, {}}};
     EXPECT_EQ(recipe::saveRefusal(r),
               QStringLiteral("ÜRÜN HAMMADDELERİNDE MIKTAR OLMADAN KAYIT YAPILAMAZ"));
-    r.lines[1].MIKTAR = 0.5;
+    r.lines[1].MIKTAR = Decimal::fromScaled(5, 1);
     EXPECT_EQ(recipe::saveRefusal(r), QString());
-    EXPECT_DOUBLE_EQ(recipe::areaQuantity(200, 50, 3), 3.0);
+    EXPECT_EQ(recipe::areaQuantity(200, 50, 3), Decimal(3));
 
     RecipeStore store(db.tr());
     const int key = store.save(r);
@@ -128,7 +128,7 @@ TEST_F(ProductionTest, RecipeChecksAndOneRecipePerProduct)
     r.REFNO = key;
     r.lines[0].MIKTAR = 7; // only a line changed
     store.save(r);
-    EXPECT_DOUBLE_EQ(store.load(key)->lines[0].MIKTAR, 7);
+    EXPECT_EQ(store.load(key)->lines[0].MIKTAR, Decimal(7));
     EXPECT_EQ(store.load(key)->lines.size(), 2);
 
     Recipe second = r;
@@ -189,7 +189,8 @@ TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
     EXPECT_EQ(rows[0].value(QStringLiteral("KABULDEPO")).toInt(), b);
     EXPECT_TRUE(rows[0].value(QStringLiteral("VERENDEPO")).isNull());
     EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("MIKTAR")).toDouble(), 90);
-    EXPECT_NEAR(rows[0].value(QStringLiteral("BFIYAT")).toDouble(), (12.0 + 16.0) / 90, 1e-9);
+    // (12.00 + 16.00) / 90 = 0.31111…, kept to four decimals.
+    EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("BFIYAT")).toDouble(), 0.3111);
     EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("EN")).toDouble(), 80);
     EXPECT_DOUBLE_EQ(rows[0].value(QStringLiteral("ADET")).toDouble(), 4); // 2 × round(90/50)
     EXPECT_EQ(rows[1].value(QStringLiteral("TIPI")).toString(), QStringLiteral("Ç"));
@@ -214,7 +215,7 @@ TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
     EXPECT_DOUBLE_EQ(onHand(product, b), 100);
     EXPECT_DOUBLE_EQ(onHand(wood, a), 16);
     EXPECT_DOUBLE_EQ(onHand(glue, a), 3);
-    EXPECT_DOUBLE_EQ(store.load(key)->lines[0].SONUCMIKTAR, 100);
+    EXPECT_EQ(store.load(key)->lines[0].SONUCMIKTAR, Decimal(100));
 
     // Delete takes the stock rows with the header.
     store.remove(key);
@@ -230,7 +231,7 @@ TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
 // gives the wood the first product takes; the second always takes 2 kg.
 TEST_F(ProductionTest, AMaterialUsedUpWithinTheResultKeepsItsAverageReceiptPrice)
 {
-    const auto recipeOf = [&](int stock, double woodPerPiece) {
+    const auto recipeOf = [&](int stock, int woodPerPiece) {
         Recipe r;
         r.STOKREFNO = stock;
         r.URETIMMIKTARI = 1;
@@ -269,8 +270,10 @@ TEST_F(ProductionTest, ProductPiecesRoundHalvesToEven)
                                    {{QStringLiteral("R"), key}})
                          .toDouble(),
                      4);
-    EXPECT_DOUBLE_EQ(roundHalfEven(3.5), 4);
-    EXPECT_DOUBLE_EQ(roundHalfEven(2.5), 2);
+    const Decimal half = Decimal::fromScaled(5, 1);
+    EXPECT_EQ(wholeHalfEven(Decimal(3) + half, 1, 1), Decimal(4));
+    EXPECT_EQ(wholeHalfEven(Decimal(2) + half, 1, 1), Decimal(2));
+    EXPECT_EQ(wholeHalfEven(Decimal(-2) - half, 1, 1), Decimal(-2));
 }
 
 TEST_F(ProductionTest, AProductWithoutRecipeRefusesTheWholeSave)
@@ -329,12 +332,12 @@ TEST_F(ProductionTest, LoadingMatchesStoredRowsByProductStockNotPosition)
     const ProductionResultDoc loaded = *store.load(key);
     ASSERT_EQ(loaded.lines.size(), 3);
     EXPECT_EQ(loaded.lines[0].STKREFNO, other);
-    EXPECT_DOUBLE_EQ(loaded.lines[0].SONUCMIKTAR, 3);
+    EXPECT_EQ(loaded.lines[0].SONUCMIKTAR, Decimal(3));
     EXPECT_EQ(loaded.lines[1].STKREFNO, product);
-    EXPECT_DOUBLE_EQ(loaded.lines[1].SONUCMIKTAR, 90);
+    EXPECT_EQ(loaded.lines[1].SONUCMIKTAR, Decimal(90));
     EXPECT_EQ(loaded.lines[2].STKREFNO, noRecipe);
-    EXPECT_DOUBLE_EQ(loaded.lines[2].SONUCMIKTAR, 0);
-    EXPECT_DOUBLE_EQ(loaded.lines[2].SEVKMIKTAR, 7);
+    EXPECT_EQ(loaded.lines[2].SONUCMIKTAR, Decimal(0));
+    EXPECT_EQ(loaded.lines[2].SEVKMIKTAR, Decimal(7));
 }
 
 TEST_F(ProductionTest, ResultNumberingMatchesTheTypedSeriesLiterally)
@@ -376,8 +379,8 @@ protected:
 TEST_F(NonStandardProductionTest, PostsProductsAtTheirMaterialsCost)
 {
     DuretimDoc d = document(QStringLiteral("SD"), 1);
-    EXPECT_DOUBLE_EQ(d.materials[0].MALFIYAT, 6.0); // 2 × 3.00
-    EXPECT_DOUBLE_EQ(d.materials[1].MALFIYAT, 8.0); // 1 × 8.00
+    EXPECT_EQ(d.materials[0].MALFIYAT, Decimal(6)); // 2 × 3.00
+    EXPECT_EQ(d.materials[1].MALFIYAT, Decimal(8)); // 1 × 8.00
     NonStandardProductionStore store(db.tr());
     const int key = store.save(d);
 
@@ -478,13 +481,13 @@ TEST_F(NonStandardProductionTest, ReopenedDocumentThatUsedUpItsMaterialKeepsItsC
     d.products = {{product, 5, {}, {}, {}}};
     d.materials = {{product, wood, 20, 0, {}, {}, {}}};
     duretim::costMaterials(db.tr(), d);
-    EXPECT_DOUBLE_EQ(d.materials[0].MALFIYAT, 60.0);
+    EXPECT_EQ(d.materials[0].MALFIYAT, Decimal(60));
     NonStandardProductionStore store(db.tr());
     const int key = store.save(d);
 
     DuretimDoc loaded = *store.load(key);
     duretim::costMaterials(db.tr(), loaded);
-    EXPECT_DOUBLE_EQ(loaded.materials[0].MALFIYAT, 60.0);
+    EXPECT_EQ(loaded.materials[0].MALFIYAT, Decimal(60));
     loaded.header.ACK = QStringLiteral("YALNIZ AÇIKLAMA");
     store.save(loaded);
     EXPECT_NEAR(Query::scalar(db.tr(),
@@ -497,14 +500,14 @@ TEST_F(NonStandardProductionTest, ReopenedDocumentThatUsedUpItsMaterialKeepsItsC
     // Another stored document's issues still count: only the document's own rows are left out.
     DuretimMaterial more{product, wood, 1, 0, {}, {}, {}};
     duretim::costMaterial(db.tr(), more, kDay, key + 1);
-    EXPECT_DOUBLE_EQ(more.MALFIYAT, 0);
+    EXPECT_EQ(more.MALFIYAT, Decimal(0));
 }
 
 TEST_F(NonStandardProductionTest, MaterialWithoutMovementsKeepsItsCost)
 {
-    DuretimMaterial m{product, noRecipe, 4, 7.5, {}, {}, {}};
+    DuretimMaterial m{product, noRecipe, 4, Decimal::fromScaled(75, 1), {}, {}, {}};
     duretim::costMaterial(db.tr(), m, kDay);
-    EXPECT_DOUBLE_EQ(m.MALFIYAT, 7.5);
+    EXPECT_EQ(m.MALFIYAT, Decimal::fromCText(QStringLiteral("7.5")).value());
 }
 
 TEST_F(NonStandardProductionTest, SalesListRemaindersSkipFullyInvoicedProducts)
@@ -531,7 +534,7 @@ TEST_F(NonStandardProductionTest, SalesListRemaindersSkipFullyInvoicedProducts)
 
     const QList<ProductionSaleProduct> products = productionsale::products(db.tr(), key);
     ASSERT_EQ(products.size(), 2);
-    EXPECT_DOUBLE_EQ(products[0].sold, 30);
+    EXPECT_EQ(products[0].sold, Decimal(30));
     const auto sales = productionsale::sales(db.tr(), key, product);
     ASSERT_EQ(sales.size(), 1);
     EXPECT_EQ(sales[0].UNVANI, QStringLiteral("MÜŞTERİ"));
@@ -540,8 +543,104 @@ TEST_F(NonStandardProductionTest, SalesListRemaindersSkipFullyInvoicedProducts)
     const auto lines = productionsale::invoiceLines(products, &skipped);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].STOKREFNO, product);
-    EXPECT_DOUBLE_EQ(lines[0].MIKTAR, 70);
+    EXPECT_EQ(lines[0].MIKTAR, Decimal(70));
     EXPECT_EQ(skipped, QStringList{QStringLiteral("SANDALYE")});
+}
+
+// Quantities that binary arithmetic got wrong, each taken exactly now: the pieces of an exact
+// half go to the even neighbour (0.3 / 0.2 x 5 = 7.5 gives 8, where 1.4999… x 5 gave 7), and a
+// material used leaves no residue (0.3 / 0.1 x 0.1 is exactly 0.3, not 0.29999999999999993).
+struct ExactResultCase
+{
+    const char* name;
+    const char* ordered;
+    const char* batch;
+    const char* perBatch;
+    const char* piecesPerBatch; // material pieces per batch
+    const char* productPieces;  // product pieces per batch
+    const char* produced;
+    double materialQty;
+    double materialPieces;
+    double productPieces_;
+};
+
+void PrintTo(const ExactResultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Decimal dec(const char* text)
+{
+    return Decimal::fromCText(QString::fromLatin1(text)).value();
+}
+
+class ExactResultTest : public ProductionTest, public ::testing::WithParamInterface<ExactResultCase>
+{
+};
+
+TEST_P(ExactResultTest, PostsTheExactQuantitiesAndPieces)
+{
+    const ExactResultCase& c = GetParam();
+    Recipe r;
+    r.STOKREFNO = product;
+    r.URETIMMIKTARI = dec(c.batch);
+    r.ADET = dec(c.productPieces).toVariant();
+    r.lines = {{1, wood, dec(c.perBatch), dec(c.piecesPerBatch).toVariant(), {}, {}}};
+    RecipeStore(db.tr()).save(r);
+    const int orderKey = order({{0, product, dec(c.ordered)}});
+    ProductionResultDoc d = result(orderKey);
+    d.lines[0].SONUCMIKTAR = dec(c.produced);
+    const int key = ProductionResultStore(db.tr()).save(d, kDay);
+    const auto rows = Query::rows(
+        db.tr(),
+        QStringLiteral("SELECT MIKTAR, ADET FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI "
+                       "= :K ORDER BY REFNO"),
+        {{QStringLiteral("R"), key}, {QStringLiteral("K"), stockkind::uretimSonuc()}});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(QStringLiteral("ADET")).toDouble(), c.productPieces_);
+    EXPECT_EQ(rows[1].value(QStringLiteral("MIKTAR")).toDouble(), c.materialQty);
+    EXPECT_EQ(rows[1].value(QStringLiteral("ADET")).toDouble(), c.materialPieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExactResultTest,
+    ::testing::Values(ExactResultCase{"MaterialPiecesOfAnExactHalfGoToEven", "0.3", "0.2", "1", "5",
+                                      "0", "0.3", 1.5, 8, 0},
+                      ExactResultCase{"ProductPiecesOfAnExactHalfGoToEven", "0.3", "0.2", "1", "0",
+                                      "2", "0.3", 1.5, 0, 4},
+                      ExactResultCase{"MaterialUsedLeavesNoResidue", "0.3", "0.1", "0.1", "0", "0",
+                                      "0.3", 0.3, 0, 0}),
+    [](const ::testing::TestParamInfo<ExactResultCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// Made 0.8 and invoiced 0.1 and 0.7 from the document: nothing remains to invoice (the binary
+// sum left 1.1e-16, which became an invoice line).
+TEST_F(NonStandardProductionTest, AFullyInvoicedDecimalQuantityLeavesNoRemainder)
+{
+    NonStandardProductionStore store(db.tr());
+    DuretimDoc d = document(QStringLiteral("SD"), 1);
+    d.products = {{product, dec("0.8"), {}, {}, {}}};
+    d.materials.clear();
+    const int key = store.save(d);
+    const int invoice = testrows::row(db.tr(), QStringLiteral("IRSFAT"),
+                                      {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
+                                       {QStringLiteral("KAYNAKEVRREFNO"), key}});
+    StockDocument sd;
+    sd.EVRAKREFNO = invoice;
+    sd.EVRAKTIPI = stockkind::satisFaturasi();
+    sd.EVRAKNO = 1;
+    sd.EVRAKTARIHI = kDay;
+    StockMovementWriter(db.tr()).insertLines(sd,
+                                             {build::line(stockkind::out(), 0, b, product, 0.1),
+                                              build::line(stockkind::out(), 0, b, product, 0.7)},
+                                             StockMovementWriter::Options{});
+    const QList<ProductionSaleProduct> products = productionsale::products(db.tr(), key);
+    ASSERT_EQ(products.size(), 1);
+    EXPECT_EQ(products[0].remainder(), Decimal());
+    QStringList skipped;
+    EXPECT_TRUE(productionsale::invoiceLines(products, &skipped).isEmpty());
+    EXPECT_EQ(skipped, QStringList{QStringLiteral("MASA")});
 }
 
 } // namespace

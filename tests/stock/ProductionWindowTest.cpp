@@ -150,7 +150,7 @@ TEST_F(ProductionWindowTest, RecipeWindowChecksSavesAndLoadsTheProductsRecipe)
     auto second = window<TUrunFrm>();
     second->chooseProduct(product);
     EXPECT_EQ(second->currentRecipe().lines.size(), 2);
-    EXPECT_DOUBLE_EQ(second->currentRecipe().URETIMMIKTARI, 50);
+    EXPECT_DOUBLE_EQ(second->currentRecipe().URETIMMIKTARI.toDouble(), 50);
 
     box.answer(mrYes);
     w->remove();
@@ -185,7 +185,7 @@ TEST_F(ProductionWindowTest, OrderResultAndTheirWindowsPostAndRefuseAsTold)
     EXPECT_TRUE(result->addByBarcode(QStringLiteral("MX1"), 1)); // case does not matter
     EXPECT_TRUE(result->addByBarcode(QStringLiteral("mx1"), 1));
     EXPECT_FALSE(result->addByBarcode(QStringLiteral("YOK"), 1));
-    EXPECT_DOUBLE_EQ(result->currentResult().lines[0].SONUCMIKTAR, 102);
+    EXPECT_DOUBLE_EQ(result->currentResult().lines[0].SONUCMIKTAR.toDouble(), 102);
     result->setProduced(0, 90);
     result->save();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
@@ -243,7 +243,7 @@ TEST_F(ProductionWindowTest, NonStandardProductionWindowPostsResavesAndDeletes)
     w->selectProduct(0);
     w->setMaterial(0, wood, 2);
     w->setMaterial(1, glue, 1);
-    EXPECT_NEAR(w->materialsFooter(), 2 * 3.0 + 1 * 5.0, 1e-9);
+    EXPECT_NEAR(w->materialsFooter().toDouble(), 2 * 3.0 + 1 * 5.0, 1e-9);
     EXPECT_FALSE(w->setProduct(1, product, 3)); // a second line of the same product
     EXPECT_EQ(box.last().Msg, duretim::duplicateProductMessage());
     EXPECT_EQ(w->document().products.size(), 1);
@@ -302,7 +302,7 @@ TEST_F(ProductionWindowTest, SalesListNewInvoiceWithoutTheInvoiceWindowSaysItIsN
     session().ProductionSaleDepotRefNo = b;
     TDUrunSatisFrm sales(db.tr());
     ASSERT_EQ(sales.products().size(), 1);
-    EXPECT_DOUBLE_EQ(sales.totalSold(), 0);
+    EXPECT_DOUBLE_EQ(sales.totalSold().toDouble(), 0);
     const auto previous = productionSaleInvoiceOpener();
     setProductionSaleInvoiceOpener({});
     sales.newSalesInvoice();
@@ -325,7 +325,7 @@ TEST_F(ProductionWindowTest, CancelledUnitConverterNeverBecomesAQuantity)
     w->alternativeUnits(false); // the stock has no alternative unit: the converter refuses
     EXPECT_FALSE(box.calls().isEmpty());
     ASSERT_EQ(w->shownMaterials().size(), 1);
-    EXPECT_DOUBLE_EQ(w->shownMaterials()[0].MIKTAR, 2);
+    EXPECT_DOUBLE_EQ(w->shownMaterials()[0].MIKTAR.toDouble(), 2);
 }
 
 TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSoldOutProducts)
@@ -359,7 +359,7 @@ TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSol
     EXPECT_EQ(opened[0].docRefNo, key);
     EXPECT_EQ(opened[0].depotRefNo, b);
     ASSERT_EQ(opened[0].lines.size(), 1); // the product made 0 has nothing to sell
-    EXPECT_DOUBLE_EQ(opened[0].lines[0].MIKTAR, 5);
+    EXPECT_DOUBLE_EQ(opened[0].lines[0].MIKTAR.toDouble(), 5);
     EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("TUTKAL")));
     setProductionSaleInvoiceOpener(previous);
 }
@@ -388,7 +388,7 @@ TEST_F(ProductionWindowTest, BarcodeEntryRaisesTheScannedLineAndSaysWhenNoLineHa
     EXPECT_TRUE(scanner.barcodeEdit()->text().isEmpty());
     scanner.scan(QStringLiteral("8690"));
     EXPECT_EQ(scanner.lastNotice(), QStringLiteral("Bu Evrakta Bu Barkodlu Ürün Yok"));
-    EXPECT_DOUBLE_EQ(result->currentResult().lines[0].SONUCMIKTAR, 5);
+    EXPECT_DOUBLE_EQ(result->currentResult().lines[0].SONUCMIKTAR.toDouble(), 5);
 }
 
 } // namespace
@@ -410,8 +410,8 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
         QString table, noteColumn;
         std::shared_ptr<QWidget> window;
         std::function<int()> key;
-        std::function<void(double)> change;
-        std::function<double()> quantity;
+        std::function<void(const Decimal&)> change;
+        std::function<Decimal()> quantity;
         std::function<QString()> note;
         std::function<void()> cancel, refresh;
     };
@@ -424,7 +424,7 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
     TUrSevkFrm* o = order.get();
     cases.push_back(
         {QStringLiteral("URSEVK"), QStringLiteral("ACK"), order, [o] { return o->refNo(); },
-         [o, recipeKey](double q) { o->setLine(0, recipeKey, q); },
+         [o, recipeKey](const Decimal& q) { o->setLine(0, recipeKey, q); },
          [o] { return o->currentOrder().lines.value(0).MIKTAR; },
          [o] { return o->currentOrder().ACK; }, [o] { o->cancelEdit(); }, [o] { o->refresh(); }});
 
@@ -437,7 +437,7 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
     TUrSonucFrm* u = result.get();
     cases.push_back({QStringLiteral("URSONUC"), QStringLiteral("ACIKLAMA"), result,
                      [u] { return u->currentResult().header.REFNO; },
-                     [u](double q) { u->setProduced(0, q); },
+                     [u](const Decimal& q) { u->setProduced(0, q); },
                      [u] { return u->currentResult().lines.value(0).SONUCMIKTAR; },
                      [u] { return u->currentResult().header.ACIKLAMA; }, [u] { u->cancelEdit(); },
                      [u] { u->refresh(); }});
@@ -452,7 +452,7 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
     TStdDisUrFrm* n = nonStandard.get();
     cases.push_back({QStringLiteral("DURETIM"), QStringLiteral("ACK"), nonStandard,
                      [n] { return n->document().header.REFNO; },
-                     [n, w = wood](double q) {
+                     [n, w = wood](const Decimal& q) {
                          n->selectProduct(0);
                          n->setMaterial(0, w, q);
                      },
@@ -464,13 +464,13 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
         SCOPED_TRACE(c.table.toStdString());
         const int key = c.key();
         ASSERT_GT(key, 0);
-        const double stored = c.quantity();
-        ASSERT_GT(stored, 0);
+        const Decimal stored = c.quantity();
+        ASSERT_GT(stored, Decimal());
         c.change(stored + 5);
-        ASSERT_DOUBLE_EQ(c.quantity(), stored + 5);
+        ASSERT_EQ(c.quantity(), stored + 5);
         c.cancel();
         EXPECT_EQ(c.key(), key);
-        EXPECT_DOUBLE_EQ(c.quantity(), stored);
+        EXPECT_EQ(c.quantity(), stored);
 
         {
             Database otherDb;
@@ -486,7 +486,7 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
         c.refresh();
         EXPECT_EQ(c.key(), key);
         EXPECT_EQ(c.note(), QStringLiteral("BAŞKA KULLANICI"));
-        EXPECT_DOUBLE_EQ(c.quantity(), stored);
+        EXPECT_EQ(c.quantity(), stored);
     }
 
     // Never saved: going back gives a new, empty document.

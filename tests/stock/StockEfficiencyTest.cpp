@@ -19,7 +19,8 @@ namespace {
 struct ClassCase
 {
     const char* name;
-    double share;
+    const char* running;
+    const char* total;
     const char* expected;
 };
 
@@ -34,14 +35,23 @@ class AbcClassTest : public ::testing::TestWithParam<ClassCase>
 
 TEST_P(AbcClassTest, StrictComparisons)
 {
-    EXPECT_EQ(abcClass(GetParam().share), QString::fromLatin1(GetParam().expected));
+    const auto value = [](const char* text) {
+        return Decimal::fromCText(QString::fromLatin1(text)).value();
+    };
+    EXPECT_EQ(abcClass(value(GetParam().running), value(GetParam().total)),
+              QString::fromLatin1(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, AbcClassTest,
-    ::testing::Values(ClassCase{"Half", 0.50, "A"}, ClassCase{"JustBelowA", 0.8099, "A"},
-                      ClassCase{"AtA", 0.81, "B"}, ClassCase{"JustBelowB", 0.9599, "B"},
-                      ClassCase{"AtB", 0.96, "C"}, ClassCase{"Whole", 1.0, "C"}),
+    ::testing::Values(ClassCase{"Half", "0.5", "1", "A"},
+                      ClassCase{"JustBelowA", "0.8099", "1", "A"},
+                      ClassCase{"AtA", "0.81", "1", "B"},
+                      ClassCase{"JustBelowB", "0.9599", "1", "B"},
+                      ClassCase{"AtB", "0.96", "1", "C"}, ClassCase{"Whole", "1", "1", "C"},
+                      // 80.996 / 100 is 0.8100 at four decimals but below 0.81 exactly.
+                      ClassCase{"BelowAOnlyExactly", "80.996", "100", "A"},
+                      ClassCase{"AtAWithAnotherTotal", "81", "100", "B"}),
     [](const ::testing::TestParamInfo<ClassCase>& info) { return std::string(info.param.name); });
 
 struct PeriodCase
@@ -134,23 +144,73 @@ TEST(AbcRowsOrder, HighestInvestmentFirstWithTheShares)
     const QList<AbcRow> rows = abcRows(stocks, sales, costs, 3);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].STOK, QStringLiteral("L")); // 1 a month at 20.00
-    EXPECT_DOUBLE_EQ(rows[0].AOSATIS, 1);
-    EXPECT_DOUBLE_EQ(rows[0].MALIYET, 20);
-    EXPECT_DOUBLE_EQ(rows[0].AOSY, 20);
-    EXPECT_DOUBLE_EQ(rows[1].AOSY, 10); // 2 a month at 5.00
-    EXPECT_NEAR(rows[0].TYORANI, 66.6667, 1e-4);
-    EXPECT_DOUBLE_EQ(rows[1].CUMULATIVE, 30);
-    EXPECT_DOUBLE_EQ(rows[1].CUMORAN, 1);
+    EXPECT_EQ(rows[0].AOSATIS, Decimal(1));
+    EXPECT_EQ(rows[0].MALIYET, Decimal(20));
+    EXPECT_EQ(rows[0].AOSY, Decimal(20));
+    EXPECT_EQ(rows[1].AOSY, Decimal(10));                   // 2 a month at 5.00
+    EXPECT_EQ(rows[0].TYORANI, Decimal::fromUnits(666667)); // 66.6667
+    EXPECT_EQ(rows[1].CUMULATIVE, Decimal(30));
+    EXPECT_EQ(rows[1].CUMORAN, Decimal(1));
 }
+
+// One stock's figures where the quotient is rounded to hundredths: the exact quotient decides,
+// not its four-decimal value (0.0099 / 2 = 0.00495 is 0.00, where 0.0050 would give 0.01).
+struct EfficiencyCase
+{
+    const char* name;
+    double qty, discounted, normal; // sales
+    double lineCost, lineQty;       // the sales lines' cost sums
+    const char *price, *cost, *profit, *margin;
+};
+
+void PrintTo(const EfficiencyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EfficiencyCaseTest : public ::testing::TestWithParam<EfficiencyCase>
+{
+};
+
+TEST_P(EfficiencyCaseTest, FiguresOfOneStock)
+{
+    const EfficiencyCase& c = GetParam();
+    const auto value = [](const char* text) {
+        return Decimal::fromCText(QString::fromLatin1(text)).value();
+    };
+    const QList<EfficiencyRow> rows =
+        efficiencyRows({{1, QStringLiteral("S"), {}, {}}},
+                       {{1, {1, c.qty, c.discounted, c.normal}}}, {{1, {c.lineCost, c.lineQty}}});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].ORTSFIYAT, value(c.price));
+    EXPECT_EQ(rows[0].MALIYET, value(c.cost));
+    EXPECT_EQ(rows[0].KAR, value(c.profit));
+    EXPECT_EQ(rows[0].KARORAN, value(c.margin));
+    EXPECT_EQ(rows[0].SATORANI, Decimal(100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EfficiencyCaseTest,
+                         ::testing::Values(EfficiencyCase{"PriceOfAnInexactHalfCentGoesDown", 2, 0,
+                                                          0.0099, 0, 0, "0", "0", "0.0099", "100"},
+                                           EfficiencyCase{"UnitCostOfAnInexactHalfCentGoesDown", 2,
+                                                          0, 1, 0.0099, 2, "0.5", "0", "1", "100"},
+                                           EfficiencyCase{"TurnoverOfTwoPartsIsExact", 3, 0.1, 0.2,
+                                                          0.3, 3, "0.1", "0.3", "0", "0"},
+                                           EfficiencyCase{"ExactHalfCentGoesUp", 2, 0, 0.01, 0.01,
+                                                          2, "0.01", "0.02", "-0.01", "-50"}),
+                         [](const ::testing::TestParamInfo<EfficiencyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(TurnoverSlices, SmallSharesJoinIntoDiger)
 {
-    const QList<TurnoverSlice> slices{
-        {QStringLiteral("A"), 97}, {QStringLiteral("B"), 1.5}, {QStringLiteral("C"), 1.5}};
+    const QList<TurnoverSlice> slices{{QStringLiteral("A"), 97},
+                                      {QStringLiteral("B"), Decimal::fromScaled(15, 1)},
+                                      {QStringLiteral("C"), Decimal::fromScaled(15, 1)}};
     const QList<TurnoverSlice> joined = joinSmallSlices(slices, 2);
     ASSERT_EQ(joined.size(), 2);
     EXPECT_EQ(joined[1].label, QStringLiteral("Diğer"));
-    EXPECT_DOUBLE_EQ(joined[1].TOPTUT, 3);
+    EXPECT_EQ(joined[1].TOPTUT, Decimal(3));
     EXPECT_EQ(joinSmallSlices(slices, 0).size(), 3);
     EXPECT_EQ(joinSmallSlices(slices, 1).size(), 3);
 }
@@ -208,7 +268,7 @@ TEST_F(StockEfficiencyDbTest, EfficiencyOfEachStock)
     struct Expected
     {
         const char* stock;
-        double qty, price, amount, share, cost, profit, margin, efficiency;
+        int qty, price, amount, share, cost, profit, margin, efficiency;
     };
     const Expected expected[] = {
         {"BETA", 10, 135, 1350, 90, 0, 1350, 100, 9000},
@@ -218,14 +278,14 @@ TEST_F(StockEfficiencyDbTest, EfficiencyOfEachStock)
         const EfficiencyRow& r = rows[i];
         SCOPED_TRACE(expected[i].stock);
         EXPECT_EQ(r.STOK, QString::fromLatin1(expected[i].stock));
-        EXPECT_NEAR(r.SMIKTARI, expected[i].qty, 1e-9);
-        EXPECT_NEAR(r.ORTSFIYAT, expected[i].price, 1e-9);
-        EXPECT_NEAR(r.SATTUT, expected[i].amount, 1e-6);
-        EXPECT_NEAR(r.SATORANI.value_or(-1), expected[i].share, 1e-6);
-        EXPECT_NEAR(r.MALIYET.value_or(-1), expected[i].cost, 1e-6);
-        EXPECT_NEAR(r.KAR.value_or(-1), expected[i].profit, 1e-6);
-        EXPECT_NEAR(r.KARORAN.value_or(-1), expected[i].margin, 1e-6);
-        EXPECT_NEAR(r.ETKINLIK.value_or(-1), expected[i].efficiency, 1e-4);
+        EXPECT_EQ(r.SMIKTARI, Decimal(expected[i].qty));
+        EXPECT_EQ(r.ORTSFIYAT, Decimal(expected[i].price));
+        EXPECT_EQ(r.SATTUT, Decimal(expected[i].amount));
+        EXPECT_EQ(r.SATORANI, Decimal(expected[i].share));
+        EXPECT_EQ(r.MALIYET, Decimal(expected[i].cost));
+        EXPECT_EQ(r.KAR, Decimal(expected[i].profit));
+        EXPECT_EQ(r.KARORAN, Decimal(expected[i].margin));
+        EXPECT_EQ(r.ETKINLIK, Decimal(expected[i].efficiency));
     }
     EXPECT_EQ(rows[2].STOK, QStringLiteral("GAMA"));
     EXPECT_FALSE(rows[2].SATORANI.has_value());
@@ -238,7 +298,7 @@ TEST_F(StockEfficiencyDbTest, AbcOverTheMonthsBeforeTheChosenMonth)
     const QList<AbcRow> rows = abcAnalysis(db.tr(), 4, 1, QDate(2026, 5, 20));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].STOK, QStringLiteral("ALFA"));
-    EXPECT_DOUBLE_EQ(rows[0].AOSY, 100);
+    EXPECT_EQ(rows[0].AOSY, Decimal(100));
     EXPECT_EQ(rows[0].GRUP, QStringLiteral("C")); // its own share makes 1.00
     EXPECT_EQ(rows[1].GRUP, QStringLiteral("C"));
     // Mart, 1 month: February, nothing sold, so every stock is A.
@@ -251,12 +311,12 @@ TEST_F(StockEfficiencyDbTest, MonthlySalesAndTheGroupSplit)
     const QList<MonthlySalesRow> all = monthlySales(db.tr(), 2026, {});
     ASSERT_EQ(all.size(), 12);
     EXPECT_EQ(all[2].AY, QStringLiteral("Mart"));
-    EXPECT_DOUBLE_EQ(all[2].SATMIKTAR, 20);
-    EXPECT_DOUBLE_EQ(all[2].SATTUT, 1500);
-    EXPECT_DOUBLE_EQ(all[3].SATTUT, 0);
+    EXPECT_EQ(all[2].SATMIKTAR, Decimal(20));
+    EXPECT_EQ(all[2].SATTUT, Decimal(1500));
+    EXPECT_EQ(all[3].SATTUT, Decimal(0));
     SalesCriteria byGroup;
     byGroup.group = QStringLiteral("X");
-    EXPECT_DOUBLE_EQ(monthlySales(db.tr(), 2026, byGroup)[2].SATTUT, 150);
+    EXPECT_EQ(monthlySales(db.tr(), 2026, byGroup)[2].SATTUT, Decimal(150));
     EXPECT_EQ(byGroup.titleSuffix(), QStringLiteral(" (Grup :X )"));
     EXPECT_EQ(SalesCriteria{}.titleSuffix(), QString());
 
@@ -264,8 +324,8 @@ TEST_F(StockEfficiencyDbTest, MonthlySalesAndTheGroupSplit)
         turnoverSplit(db.tr(), QDate(2026, 3, 1), QDate(2026, 3, 31), false);
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].label, QStringLiteral("X"));
-    EXPECT_DOUBLE_EQ(groups[0].TOPTUT, 150);
-    EXPECT_DOUBLE_EQ(groups[1].TOPTUT, 1350);
+    EXPECT_EQ(groups[0].TOPTUT, Decimal(150));
+    EXPECT_EQ(groups[1].TOPTUT, Decimal(1350));
 }
 
 } // namespace

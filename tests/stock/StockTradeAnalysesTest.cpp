@@ -123,8 +123,8 @@ TEST_P(BulkStockCaseTest, TotalsPerStockByName)
         const auto& [name, qty, amount, price] = c.rows[i];
         SCOPED_TRACE(name);
         EXPECT_EQ(rows[i].STOKLOOK, QString::fromUtf8(name));
-        EXPECT_NEAR(rows[i].MIKTAR, qty, 1e-9);
-        EXPECT_NEAR(rows[i].TUTAR, amount, 1e-9);
+        EXPECT_NEAR(rows[i].MIKTAR.toDouble(), qty, 1e-9);
+        EXPECT_NEAR(rows[i].TUTAR.toDouble(), amount, 1e-9);
         if (price < 0)
             EXPECT_TRUE(rows[i].BFIYAT.isNull());
         else
@@ -162,9 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BulkStockPrice, DiscountLowersThePrice)
 {
-    EXPECT_DOUBLE_EQ(discountedPrice(20, 10), 18);
-    EXPECT_DOUBLE_EQ(discountedPrice(20, 0), 20);
-    EXPECT_DOUBLE_EQ(discountedPrice(20, -5), 20);
+    EXPECT_EQ(discountedPrice(20, 10), Decimal(18));
+    EXPECT_EQ(discountedPrice(20, 0), Decimal(20));
+    EXPECT_EQ(discountedPrice(20, -5), Decimal(20));
+    // 3 x 0.35 less 10 %: 0.945 exactly (the price after the discount alone would be 0.315).
+    EXPECT_EQ(discountedAmount(3, Decimal::fromScaled(35, 2), 10), Decimal::fromScaled(945, 3));
 }
 
 QString groupsOf(const StockAccountMovements& stock)

@@ -11,11 +11,11 @@ namespace {
 
 TEST(LogVolume, PieceVolumeRoundsToThreeDecimalsTimesCount)
 {
-    EXPECT_DOUBLE_EQ(logPieceVolume(40, 5), 0.628);
-    EXPECT_DOUBLE_EQ(logRowVolume(1, 40, 5), 0.628);
-    EXPECT_DOUBLE_EQ(logRowVolume(3, 40, 5), 1.884); // the rounded piece, times three
-    EXPECT_DOUBLE_EQ(logRowVolume(0, 40, 5), 0);
-    EXPECT_DOUBLE_EQ(logPieceVolume(0, 5), 0);
+    EXPECT_EQ(logPieceVolume(40, 5), Decimal::fromScaled(628, 3));
+    EXPECT_EQ(logRowVolume(1, 40, 5), Decimal::fromScaled(628, 3));
+    EXPECT_EQ(logRowVolume(3, 40, 5), Decimal::fromScaled(1884, 3)); // the rounded piece, x 3
+    EXPECT_EQ(logRowVolume(0, 40, 5), Decimal());
+    EXPECT_EQ(logPieceVolume(0, 5), Decimal());
 }
 
 TEST(LogVolume, OutgoingKindsEditOnlyThePieces)
@@ -37,7 +37,7 @@ protected:
         l.EVRAKTIPI = stockkind::alisFaturasi();
         l.EVRAKREFNO = docRefNo;
         l.SEFLIK = QStringLiteral("KÜRE ŞEFLİĞİ");
-        l.MT3BEDELI = 1250.456;
+        l.MT3BEDELI = Decimal::fromScaled(1250456, 3);
         l.pieces << TomrukPiece{3, 40, 5} << TomrukPiece{1, 30, 4};
         l.TOPMT3 = l.piecesVolume();
         return l;
@@ -54,19 +54,19 @@ protected:
 TEST_F(TomrukStoreTest, SavedListReloadsWithTwoDecimalColumns)
 {
     TomrukList l = list();
-    EXPECT_DOUBLE_EQ(l.TOPMT3, 1.884 + 0.283);
+    EXPECT_EQ(l.TOPMT3, Decimal::fromScaled(1884 + 283, 3));
     TomrukStore::save(t.tr(), l);
     EXPECT_GT(l.REFNO, 0);
 
     const auto back = TomrukStore::load(t.tr(), stockkind::alisFaturasi(), 7);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->REFNO, l.REFNO);
-    EXPECT_DOUBLE_EQ(back->TOPMT3, 2.17); // NUMERIC(18,2): 2.167 rounds up
-    EXPECT_DOUBLE_EQ(back->MT3BEDELI, 1250.46);
+    EXPECT_EQ(back->TOPMT3, Decimal::fromHundredths(217)); // NUMERIC(18,2): 2.167 rounds up
+    EXPECT_EQ(back->MT3BEDELI, Decimal::fromHundredths(125046));
     EXPECT_EQ(back->SEFLIK, QStringLiteral("KÜRE ŞEFLİĞİ"));
     EXPECT_EQ(back->KERESTE, QStringLiteral("H"));
     ASSERT_EQ(back->pieces.size(), 2);
-    EXPECT_DOUBLE_EQ(back->pieces[0].M3(), 1.884); // recomputed from the stored measures
+    EXPECT_EQ(back->pieces[0].M3(), Decimal::fromScaled(1884, 3)); // from the stored measures
     const double storedRow = Query::scalar(t.tr(), QStringLiteral("SELECT MT3 FROM TOMRUKKALEM "
                                                                   "ORDER BY REFNO ROWS 1"))
                                  .toDouble();

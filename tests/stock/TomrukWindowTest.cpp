@@ -36,11 +36,11 @@ TEST_F(TomrukWindowTest, TotalFollowsThePiecesAsTheyAreTyped)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tomruk İşlemleri"));
     EXPECT_TRUE(w.editing()); // a new list
     w.setPiece(0, 1, 40, 5);
-    EXPECT_DOUBLE_EQ(w.shownTotal(), 0.628);
+    EXPECT_EQ(w.shownTotal(), Decimal::fromScaled(628, 3));
     w.setPiece(0, 3, 40, 5);
-    EXPECT_DOUBLE_EQ(w.shownTotal(), 1.884);
+    EXPECT_EQ(w.shownTotal(), Decimal::fromScaled(1884, 3));
     w.setTotal(2); // typed by hand
-    EXPECT_DOUBLE_EQ(w.shownTotal(), 2);
+    EXPECT_EQ(w.shownTotal(), Decimal(2));
 }
 
 // Closing writes into the line only when a log list exists: a new one closed without saving
@@ -65,14 +65,14 @@ TEST_F(TomrukWindowTest, SavedListWritesItsTotalAndPriceAndReloadsRounded)
         w.DocRefNo = 5;
         w.show();
         w.setPiece(0, 3, 40, 5);
-        w.setPrice(1250.5);
+        w.setPrice(Decimal::fromScaled(12505, 1));
         w.save();
         EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
         EXPECT_FALSE(w.editing());
         w.accept();
         ASSERT_TRUE(w.lineValues().has_value());
-        EXPECT_DOUBLE_EQ(w.lineValues()->MIKTAR, 1.884);
-        EXPECT_DOUBLE_EQ(w.lineValues()->BFIYAT, 1250.5);
+        EXPECT_EQ(w.lineValues()->MIKTAR, Decimal::fromScaled(1884, 3));
+        EXPECT_EQ(w.lineValues()->BFIYAT, Decimal::fromScaled(12505, 1));
     }
     // Opened again and closed without a change: the stored two-decimal total goes in.
     TTomrukFrm again(t.tr());
@@ -81,10 +81,10 @@ TEST_F(TomrukWindowTest, SavedListWritesItsTotalAndPriceAndReloadsRounded)
     again.show();
     EXPECT_FALSE(again.editing());
     EXPECT_EQ(again.pieces().recordCount(), 2); // the piece and the empty row to type into
-    EXPECT_DOUBLE_EQ(again.shownTotal(), 1.88);
+    EXPECT_EQ(again.shownTotal(), Decimal::fromScaled(188, 2));
     again.reject();
     ASSERT_TRUE(again.lineValues().has_value());
-    EXPECT_DOUBLE_EQ(again.lineValues()->MIKTAR, 1.88);
+    EXPECT_EQ(again.lineValues()->MIKTAR, Decimal::fromScaled(188, 2));
 }
 
 // The window's save is its own unit of work: it neither commits nor loses what another window

@@ -59,7 +59,7 @@ TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
     EXPECT_EQ(typed.header.DEPOREFNO, s.depot);
     ASSERT_EQ(typed.lines.size(), 1);
     EXPECT_EQ(typed.lines[0].STOKREFNO, s.plain);
-    EXPECT_DOUBLE_EQ(typed.lines[0].MIKTAR, 70);
+    EXPECT_DOUBLE_EQ(typed.lines[0].MIKTAR.toDouble(), 70);
 
     w->setSeries(QStringLiteral("A"));
     w->setNumber(1.0);
@@ -70,8 +70,8 @@ TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
     // Saved, still open: the sale is listed already.
     const QList<ProductionSaleProduct> products = productionsale::products(db.tr(), doc);
     ASSERT_EQ(products.size(), 1);
-    EXPECT_DOUBLE_EQ(products[0].sold, 70);
-    EXPECT_DOUBLE_EQ(products[0].remainder(), 30);
+    EXPECT_DOUBLE_EQ(products[0].sold.toDouble(), 70);
+    EXPECT_DOUBLE_EQ(products[0].remainder().toDouble(), 30);
     w->close();
 
     delete w;
