@@ -11,6 +11,7 @@
 #include "finance/CariListUn.h"
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
+#include "platform/DecimalText.h"
 #include "platform/DocumentNavigator.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
@@ -326,7 +327,7 @@ void TTakSatisFrm::clearInvoice()
 {
     sale_.FATURAREFNO = 0;
     invoiceText_->clear();
-    amount_ = 0;
+    amount_ = Decimal();
     amountText_->setText(formatNumber(0, QStringLiteral(",0.00")));
 }
 
@@ -371,7 +372,8 @@ void TTakSatisFrm::showSale()
     firstDate_->setDate(kNoDate);
 }
 
-void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& number, double amount)
+void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& number,
+                            const Decimal& amount)
 {
     std::optional<InstalmentSale> stored;
     QList<Instalment> rows;
@@ -392,7 +394,7 @@ void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& num
     invoiceText_->setText(
         series.isEmpty() && number.isEmpty() ? QString() : series + QStringLiteral(" - ") + number);
     amount_ = amount;
-    amountText_->setText(formatNumber(amount_, QStringLiteral(",0.00")));
+    amountText_->setText(formatFixed(amount_, 2));
     fillPlan(rows);
     customer_->setEnabled(false); // the customer of a saved sale stays
     editing_ = false;
@@ -453,10 +455,10 @@ void TTakSatisFrm::applyInvoicePreset()
     down_->setFocus();
 }
 
-void TTakSatisFrm::setAmount(double amount)
+void TTakSatisFrm::setAmount(const Decimal& amount)
 {
     amount_ = amount;
-    amountText_->setText(formatNumber(amount_, QStringLiteral(",0.00")));
+    amountText_->setText(formatFixed(amount_, 2));
     if (sale_.REFNO > 0 || sale_.FATURAREFNO <= 0)
         return;
     // An invoice spread before opens its sale instead of a second one.
@@ -475,7 +477,7 @@ void TTakSatisFrm::setAmount(double amount)
             const QVariant no = invoice.first().value("FATNO");
             number = no.isNull() ? QString() : QString::number(no.toLongLong());
         }
-        loadSale(*existing, series, number, stored ? stored->TUTAR : amount);
+        loadSale(*existing, series, number, stored ? Decimal::fromDouble(stored->TUTAR) : amount);
         spreadNotice_ = true;
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
@@ -495,7 +497,7 @@ void TTakSatisFrm::checkDownPayment()
 {
     if (invoiceText_->text().isEmpty())
         return;
-    if (toCents(down_->value()) < toCents(amount_))
+    if (toCents(down_->value()) < toCents(amount_.toDouble()))
         return;
     ShowMsgBox(instalment::nothingLeftToSpreadMessage(), kDikkat);
     down_->setValue(0);
@@ -535,7 +537,7 @@ void TTakSatisFrm::pickInvoice()
 
 void TTakSatisFrm::buildPlan()
 {
-    if (toCents(amount_) == 0) {
+    if (amount_.isZero()) {
         ShowMsgBox(QStringLiteral("Taksitlendirilecek Tutar Yok"), kDikkat);
         return;
     }
@@ -548,7 +550,7 @@ void TTakSatisFrm::buildPlan()
                   QStringLiteral("Dikkat")))
         return;
     PlanInput in;
-    in.amount = toCents(amount_);
+    in.amount = toCents(amount_.toDouble());
     in.downPayment = toCents(down_->value());
     in.count = count_->value();
     in.schedule = schedule_->currentData().toInt();
@@ -579,7 +581,7 @@ InstalmentSale TTakSatisFrm::saleFromScreen() const
     InstalmentSale s = sale_;
     s.TARIH = date_->date();
     s.CARIREFNO = customer();
-    s.TUTAR = amount_;
+    s.TUTAR = amount_.toDouble(); // the instalment sale record still holds a double
     s.PESTUTARI = down_->value();
     s.TAKSITSAY = count_->value();
     s.VADSEKLI = schedule_->currentData().toInt();
@@ -593,7 +595,7 @@ void TTakSatisFrm::save()
     if (!allowSaveRecord(sale_.REFNO > 0))
         return;
     // Compared in ten-thousandths, as the plan sum is kept.
-    const qint64 expected = toCents(amount_) - toCents(down_->value());
+    const qint64 expected = toCents(amount_.toDouble()) - toCents(down_->value());
     if (expected != toCents(planTotal()) &&
         !askYesNo(QStringLiteral(" Taksitler Toplamı Olması Gereken Tutar Değil. \rYinede Bu "
                                  "Şekilde Kayıt Yapmak İstiyormusunuz ?"),
@@ -698,7 +700,7 @@ void TTakSatisFrm::showSalesList()
     if (list.exec() != QDialog::Accepted || list.chosen().sale.REFNO <= 0)
         return;
     const InstalmentSaleListRow r = list.chosen();
-    loadSale(r.sale.REFNO, r.FATSERI, r.FATNO, r.sale.TUTAR);
+    loadSale(r.sale.REFNO, r.FATSERI, r.FATNO, Decimal::fromDouble(r.sale.TUTAR));
 }
 
 void TTakSatisFrm::showEvent(QShowEvent* event)
