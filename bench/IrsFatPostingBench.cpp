@@ -75,12 +75,12 @@ IrsFatDocument invoice(const Seed& s, double number)
         StoredLine l;
         l.STOKREFNO = s.stocks[i];
         l.MIKTAR = 1 + i % 5;
-        l.BFIYAT = 10.5 + i;
+        l.BFIYAT = Decimal::fromHundredths(1050) + i;
         l.KDVORAN = 18.0;
         l.GS = 0.0;
         d.lines << l;
     }
-    d.grandTotal = 1234.56;
+    d.grandTotal = Decimal::fromHundredths(123456);
     return d;
 }
 
@@ -134,8 +134,8 @@ double floorRun(Transaction& tr, const Seed& s, int saves, double& number)
                        {QStringLiteral("DOC"), doc},
                        {QStringLiteral("DEPO"), s.depot},
                        {QStringLiteral("STOK"), l.STOKREFNO},
-                       {QStringLiteral("MIKTAR"), l.MIKTAR},
-                       {QStringLiteral("BFIYAT"), l.BFIYAT},
+                       {QStringLiteral("MIKTAR"), l.MIKTAR.toVariant()},
+                       {QStringLiteral("BFIYAT"), l.BFIYAT.toVariant()},
                        {QStringLiteral("KDV"), l.KDVORAN}});
             line.exec();
         }

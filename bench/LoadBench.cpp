@@ -114,7 +114,7 @@ IrsFatDocument invoice(double number, int account, const QString& marker)
         l.GS = 0.0;
         d.lines << l;
     }
-    d.grandTotal = 70.8;
+    d.grandTotal = Decimal::fromHundredths(7080);
     return d;
 }
 

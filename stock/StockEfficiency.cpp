@@ -94,7 +94,7 @@ QList<AbcRow> abcRows(const QList<StockListEntry>& stocks, const QHash<int, Stoc
         r.GRUPADI = stock.GRUPADI;
         r.MARKAADI = stock.MARKAADI;
         r.STOK = stock.STOKADI;
-        r.SMIKTARI = exact(sales.value(stock.REFNO).SMIKTARI);
+        r.SMIKTARI = sales.value(stock.REFNO).SMIKTARI;
         r.AOSATIS = months > 0 ? r.SMIKTARI / Decimal(months) : Decimal();
         if (r.SMIKTARI > 0) {
             r.MALIYET = costs.value(stock.REFNO).unitCost();

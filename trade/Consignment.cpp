@@ -94,7 +94,7 @@ QList<ConsignmentLine> loadLines(Transaction& tr, int refNo, const QString& tipi
                                     "EVRAKTIPI LIKE :K AND EVRAKREFNO = :R ORDER BY REFNO"),
                      {{QStringLiteral("K"), kindOf(tipi)}, {QStringLiteral("R"), refNo}}))
         lines.append({r.value(QStringLiteral("STOKREFNO")).toInt(),
-                      r.value(QStringLiteral("MIKTAR")).toDouble()});
+                      Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")))});
     return lines;
 }
 
@@ -126,7 +126,7 @@ std::optional<PostingRefusal> refusal(const ConsignmentSlip& slip,
         return PostingRefusal{QStringLiteral("EVRAK SERİ/NO GİRİLMEDEN KAYIT YAPAMAZSINIZ !!"),
                               kDikkat};
     for (const ConsignmentLine& l : lines)
-        if (l.MIKTAR < 0)
+        if (l.MIKTAR < Decimal())
             return PostingRefusal{QStringLiteral("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!"), kDikkat};
     return std::nullopt;
 }
@@ -175,7 +175,7 @@ int save(Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& li
         m.KABULDEPO = slip.HEDEFDEPO;
         m.VERENDEPO = slip.KAYNAKDEPO;
         m.STOKREFNO = l.STKREFNO;
-        m.MIKTAR = l.MIKTAR;
+        m.MIKTAR = l.MIKTAR.toDouble(); // the movement writer still takes a double
         m.BFIYAT = 0;
         movements.append(m);
     }
@@ -208,8 +208,10 @@ QList<ConsignmentBalance> analysis(Transaction& tr)
         b.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
         b.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
         b.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-        b.TOPCMIK = r.value(QStringLiteral("TOPCMIK")).toDouble();
-        b.TOPGMIK = r.value(QStringLiteral("TOPGMIK"));
+        b.TOPCMIK = Decimal::fromVariant(r.value(QStringLiteral("TOPCMIK")));
+        const QVariant back = r.value(QStringLiteral("TOPGMIK"));
+        if (!back.isNull())
+            b.TOPGMIK = Decimal::fromVariant(back);
         rows.append(b);
     }
     return rows;

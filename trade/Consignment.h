@@ -5,6 +5,8 @@
 // transaction given: written and committed retaining, or rolled back retaining and thrown on.
 #include "trade/IrsFatPosting.h"
 
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -29,7 +31,7 @@ struct ConsignmentSlip
 struct ConsignmentLine
 {
     int STKREFNO = 0;
-    double MIKTAR = 0;
+    Decimal MIKTAR;
 };
 
 // One row of the analysis: per customer and stock what went out and what came back.
@@ -39,9 +41,11 @@ struct ConsignmentBalance
     QString UNVANI;
     int STOKREFNO = 0;
     QString STOKADI;
-    double TOPCMIK = 0;
-    QVariant TOPGMIK; // null when nothing came back
-    double FARK() const { return TOPCMIK - TOPGMIK.toDouble(); }
+    // The view sums binary columns; each sum enters at its four decimals, so what went out
+    // and came back in equal parts differs by exactly 0.
+    Decimal TOPCMIK;
+    std::optional<Decimal> TOPGMIK; // none when nothing came back
+    Decimal FARK() const { return TOPCMIK - TOPGMIK.value_or(Decimal()); }
 };
 
 namespace Consignment {

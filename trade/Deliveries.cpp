@@ -12,11 +12,6 @@ Decimal exactQuantity(const QVariant& value)
     return Decimal::fromVariant(value);
 }
 
-Decimal exactQuantity(double value)
-{
-    return Decimal::fromDouble(value);
-}
-
 MissingDelivery missingFrom(const QVariantMap& r, bool carried)
 {
     MissingDelivery m;
@@ -31,8 +26,8 @@ MissingDelivery missingFrom(const QVariantMap& r, bool carried)
     m.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
     // Quantities enter at the decimal they stand for, so a residue of binary arithmetic
     // (0.19999999999999998) reads as the 0.2 that was meant.
-    m.SATMIK = exactQuantity(r.value(QStringLiteral("SATMIK"))).toDouble();
-    m.EKSIK = exactQuantity(r.value(QStringLiteral("EKSIK"))).toDouble();
+    m.SATMIK = exactQuantity(r.value(QStringLiteral("SATMIK")));
+    m.EKSIK = exactQuantity(r.value(QStringLiteral("EKSIK")));
     return m;
 }
 
@@ -53,7 +48,7 @@ QList<MissingDelivery> missing(Transaction& tr)
                      "LEFT JOIN STOK S ON S.REFNO = H.STOKREFNO "
                      "WHERE H.EMIKTAR > 0 ORDER BY H.EVRAKTARIHI DESC, H.REFNO"))) {
         const MissingDelivery m = missingFrom(r, false);
-        if (m.EKSIK > 0) // not a residue of binary arithmetic stored earlier
+        if (m.EKSIK > Decimal()) // not a residue of binary arithmetic stored earlier
             rows.append(m);
     }
     return rows;
@@ -70,7 +65,7 @@ QList<MissingDelivery> carriedOver(Transaction& tr)
                                         "LEFT JOIN STOK S ON S.REFNO = D.STKREFNO "
                                         "WHERE D.EKSIK > 0 ORDER BY D.ETARIHI DESC, D.REFNO"))) {
         const MissingDelivery m = missingFrom(r, true);
-        if (m.EKSIK > 0)
+        if (m.EKSIK > Decimal())
             rows.append(m);
     }
     return rows;
@@ -91,7 +86,7 @@ QList<Delivery> delivered(Transaction& tr)
         d.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
         d.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
         d.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-        d.TESMIKTAR = exactQuantity(r.value(QStringLiteral("TESMIKTAR"))).toDouble();
+        d.TESMIKTAR = exactQuantity(r.value(QStringLiteral("TESMIKTAR")));
         d.ACK = r.value(QStringLiteral("ACK")).toString();
         d.EVRAKREFNO = r.value(QStringLiteral("EVRAKREFNO")).toInt();
         d.carriedOver = r.value(QStringLiteral("TIP")).toInt() == 1;
@@ -100,9 +95,9 @@ QList<Delivery> delivered(Transaction& tr)
     return rows;
 }
 
-QHash<int, double> onHand(Transaction& tr, int depotRefNo, const QDate& date)
+QHash<int, Decimal> onHand(Transaction& tr, int depotRefNo, const QDate& date)
 {
-    QHash<int, double> result;
+    QHash<int, Decimal> result;
     for (const QVariantMap& r : Query::rows(
              tr,
              QStringLiteral("SELECT REFNO, GIRMIKTAR, CIKMIKTAR FROM "
@@ -110,8 +105,7 @@ QHash<int, double> onHand(Transaction& tr, int depotRefNo, const QDate& date)
              {{QStringLiteral("D"), depotArgument(depotRefNo)}, {QStringLiteral("T"), date}}))
         result.insert(r.value(QStringLiteral("REFNO")).toInt(),
                       (exactQuantity(r.value(QStringLiteral("GIRMIKTAR"))) -
-                       exactQuantity(r.value(QStringLiteral("CIKMIKTAR"))))
-                          .toDouble());
+                       exactQuantity(r.value(QStringLiteral("CIKMIKTAR")))));
     return result;
 }
 
@@ -122,18 +116,18 @@ int daysSince(const QDate& documentDate, const QDate& workDate)
                : 0;
 }
 
-std::optional<QString> quantityRefusal(const MissingDelivery& line, double quantity)
+std::optional<QString> quantityRefusal(const MissingDelivery& line, const Decimal& quantity)
 {
     // Compared as the decimals typed and shown: 0,2 of a missing 0,2 is exact.
-    if (exactQuantity(quantity) > exactQuantity(line.EKSIK))
+    if (quantity > line.EKSIK)
         return QStringLiteral("TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ.");
-    if (quantity < 0)
+    if (quantity < Decimal())
         return QStringLiteral("TESLİMAT MİKTARI SIFIRDAN KÜÇÜK OLAMAZ.");
     return std::nullopt;
 }
 
-int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date, double quantity,
-            const QString& note)
+int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date,
+            const Decimal& quantity, const QString& note)
 {
     if (const auto refusal = quantityRefusal(line, quantity))
         throw DeliveryRefusal(refusal->toStdString());
@@ -141,7 +135,7 @@ int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date, dou
     // The missing quantity as stored now: another clerk's delivery may have lowered it, and
     // it never goes below zero. The column holds binary values: the stored value and the
     // difference are taken at four decimals, so 0.3 - 0.1 leaves 0.2, not 0.19999999999999998.
-    const QVariant q = exactQuantity(quantity).toVariant();
+    const QVariant q = quantity.toVariant();
     Query lower(tr);
     lower.prepare(line.carriedOver
                       ? QStringLiteral("UPDATE DEVIREKSIKTESLIM SET EKSIK = ROUND(EKSIK - :Q, 4) "

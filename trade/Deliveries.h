@@ -5,6 +5,8 @@
 // cancellation. Each delivery, cancellation and note change is one unit of work on the
 // transaction given: written and committed retaining, or rolled back retaining and thrown on.
 // No stock movement is written: the goods left with the sales document itself.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -27,8 +29,8 @@ struct MissingDelivery
     QString UNVANI;
     int STKREFNO = 0;
     QString STOKADI;
-    double SATMIK = 0;
-    double EKSIK = 0;
+    Decimal SATMIK;
+    Decimal EKSIK;
 };
 
 // A TESLIMAT row with the names it shows.
@@ -40,7 +42,7 @@ struct Delivery
     QString UNVANI;
     int STKREFNO = 0;
     QString STOKADI;
-    double TESMIKTAR = 0;
+    Decimal TESMIKTAR;
     QString ACK;
     int EVRAKREFNO = 0;
     bool carriedOver = false; // TIP 1
@@ -61,17 +63,17 @@ QList<MissingDelivery> carriedOver(Transaction& tr);
 // Every delivery, newest first, then by stock and customer.
 QList<Delivery> delivered(Transaction& tr);
 // Stock on hand per stock in one warehouse (0: every warehouse) at the date.
-QHash<int, double> onHand(Transaction& tr, int depotRefNo, const QDate& date);
+QHash<int, Decimal> onHand(Transaction& tr, int depotRefNo, const QDate& date);
 // "Geçen Gün".
 int daysSince(const QDate& documentDate, const QDate& workDate);
 
 // The refusal of a quantity against what is missing; nullopt when it may be delivered.
-std::optional<QString> quantityRefusal(const MissingDelivery& line, double quantity);
+std::optional<QString> quantityRefusal(const MissingDelivery& line, const Decimal& quantity);
 // Records the delivery and lowers the missing quantity. Throws DeliveryRefusal when the
 // quantity is refused or the line no longer misses that much (nothing is written then), and
 // DbError after rolling back.
-int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date, double quantity,
-            const QString& note);
+int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date,
+            const Decimal& quantity, const QString& note);
 // Raises the missing quantity again and deletes the delivery. Throws DeliveryRefusal when the
 // line it was made against no longer exists, after rolling back (nothing changes).
 void cancel(Transaction& tr, int deliveryRefNo);

@@ -16,7 +16,7 @@ const QString kVat = QStringLiteral("KDVORAN");
 
 } // namespace
 
-double LineDiscount::IBFIYAT() const
+Decimal LineDiscount::IBFIYAT() const
 {
     return linepricing::discountedPrice(BFIYAT, ORAN);
 }
@@ -79,8 +79,11 @@ DocumentLines::DocumentLines(Transaction& tr, const LineLookups& lookups, QObjec
     vat.label = QStringLiteral("KDV Oran");
     MemField& tutar = KalemTmp.addCalculatedField(
         QStringLiteral("TUTAR"), MemFieldType::Float, [](const MemRecord& r) {
-            return QVariant(r.value(QStringLiteral("BFIYAT")).toDouble() *
-                            r.value(QStringLiteral("MIKTAR")).toDouble());
+            // Held like the stored number fields: the double of the exact four-decimal amount.
+            return QVariant(
+                linepricing::lineAmount(Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))),
+                                        Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))))
+                    .toDouble());
         });
     tutar.visible = false;
     KalemTmp.addField(QStringLiteral("KDVTUTAR"), MemFieldType::Float).visible = false;
@@ -142,8 +145,8 @@ void DocumentLines::clear()
 int DocumentLines::appendLine()
 {
     KalemTmp.append();
-    KalemTmp.setValue(kPrice, 0.0);
-    KalemTmp.setValue(kQty, 0.0);
+    KalemTmp.setValue(kPrice, Decimal().toVariant());
+    KalemTmp.setValue(kQty, Decimal().toVariant());
     KalemTmp.setValue(QStringLiteral("SATIRNO"), nextSatirNo_++);
     KalemTmp.post();
     return KalemTmp.recNo();
@@ -160,8 +163,8 @@ void DocumentLines::loadStored(const QList<StoredLine>& lines)
         KalemTmp.edit();
         KalemTmp.setValue(kStock, l.STOKREFNO);
         KalemTmp.setValue(QStringLiteral("BARKODU"), s ? s->BARKOD : QString());
-        KalemTmp.setValue(kQty, l.MIKTAR);
-        KalemTmp.setValue(kPrice, l.BFIYAT);
+        KalemTmp.setValue(kQty, l.MIKTAR.toVariant());
+        KalemTmp.setValue(kPrice, l.BFIYAT.toVariant());
         KalemTmp.setValue(kVat, l.KDVORAN);
         KalemTmp.setValue(QStringLiteral("GARANTI"), l.GS);
         KalemTmp.setValue(QStringLiteral("MIKTARHESABI"), l.MIKTARHESAP);
@@ -226,8 +229,8 @@ void DocumentLines::afterStockChosen(int row, int previousStock)
         checkAvailability(row);
     }
     applyLastPrice(row);
-    if (ctx_.quickSale && num(row, kQty) == 0)
-        set(row, kQty, 1.0);
+    if (ctx_.quickSale && num(row, kQty).isZero())
+        set(row, kQty, Decimal(1).toVariant());
     postLine(row);
     if (!loading_)
         emit stockEntered(row);
@@ -237,7 +240,7 @@ void DocumentLines::applyLastPrice(int row)
 {
     const bool wanted = salesKind() ? (!ctx_.quickSale && ctx_.settings.SATFATSONFIYAT == 1)
                                     : ctx_.settings.ALFATSONFIYAT == 1;
-    if (!wanted || num(row, kPrice) != 0)
+    if (!wanted || !num(row, kPrice).isZero())
         return;
     const QVariant last = Query::scalar(
         tr_,
@@ -249,7 +252,7 @@ void DocumentLines::applyLastPrice(int row)
           salesKind() ? QStringLiteral("%Satış%") : QStringLiteral("%Alış%")}});
     if (last.isNull())
         return;
-    set(row, kPrice, last.toDouble());
+    set(row, kPrice, Decimal::fromVariant(last).toVariant());
     if (!ctx_.quickSale)
         priceTyped_ = true;
 }
@@ -264,18 +267,17 @@ void DocumentLines::checkAvailability(int row)
         return;
     }
     availableStock_ = get(row, kStock).toInt();
-    available_ =
-        stockSums(tr_, availableStock_, ctx_.depoRefNo, ctx_.documentDate).onHand().toDouble();
-    if (available_ <= 0)
+    available_ = stockSums(tr_, availableStock_, ctx_.depoRefNo, ctx_.documentDate).onHand();
+    if (available_ <= Decimal())
         ShowMsgBox(QStringLiteral("GİRDİĞİNİZ EVRAK TARİHİ İTİBARI İLE\rSEÇTİĞİNİZ ÜRÜN, ") +
                        lookups_.depotName(ctx_.depoRefNo) + QStringLiteral(" DEPOSUNDA") +
                        QStringLiteral("\r") + QStringLiteral("MEVCUT DEĞİL LÜTFEN DİKKAT EDİNİZ"),
                    QStringLiteral("DİKKAT"));
 }
 
-void DocumentLines::setQuantity(int row, double quantity)
+void DocumentLines::setQuantity(int row, const Decimal& quantity)
 {
-    set(row, kQty, quantity);
+    set(row, kQty, quantity.toVariant());
     if (!loading_ && salesKind() && ctx_.newDocument && ctx_.settings.STKMIKKONTROL != 0 &&
         ctx_.depoRefNo > 0 && availableStock_ > 0 && get(row, kStock).toInt() == availableStock_ &&
         quantity > available_)
@@ -284,25 +286,25 @@ void DocumentLines::setQuantity(int row, double quantity)
     postLine(row);
 }
 
-void DocumentLines::typePrice(int row, double price)
+void DocumentLines::typePrice(int row, const Decimal& price)
 {
     priceTyped_ = true;
-    if ((vatInclusive() || ctx_.quickSale) && num(row, kQty) != 0) {
+    if ((vatInclusive() || ctx_.quickSale) && !num(row, kQty).isZero()) {
         // The typed price includes VAT: it goes in as the line amount.
-        set(row, kPrice, 0.0);
+        set(row, kPrice, Decimal().toVariant());
         priceTyped_ = false;
-        typeAmount(row, num(row, kQty) * price);
+        typeAmount(row, linepricing::lineAmount(price, num(row, kQty)));
         return;
     }
-    if (vatInclusive() && num(row, kQty) == 0) {
+    if (vatInclusive() && num(row, kQty).isZero()) {
         // Without a quantity the amount would be 0 and the typed price lost: the price itself
         // is taken as including VAT.
-        set(row, kPrice, price);
+        set(row, kPrice, price.toVariant());
         priceTyped_ = false;
         separateVat(row);
         return;
     }
-    set(row, kPrice, price);
+    set(row, kPrice, price.toVariant());
     priceTyped_ = false;
     postLine(row);
 }
@@ -310,26 +312,27 @@ void DocumentLines::typePrice(int row, double price)
 void DocumentLines::enterPriceCell(int row)
 {
     const int stock = get(row, kStock).toInt();
-    if (!salesKind() || num(row, kPrice) > 0 || stock <= 0)
+    if (!salesKind() || num(row, kPrice) > Decimal() || stock <= 0)
         return;
     const auto prices = SalePrices::forStock(tr_, stock);
     if (!prices)
         return;
-    double factor = SalePrices::dayRate(tr_, prices->DVZREFNO, ctx_.workDate).toDouble();
+    Decimal factor = SalePrices::dayRate(tr_, prices->DVZREFNO, ctx_.workDate);
     if (ctx_.settings.DVZKULLANIM != 0 && prices->DVZREFNO == ctx_.settings.ALTERDVZ) {
-        if (num(row, QStringLiteral("DVZTUTAR")) != 0)
+        if (!num(row, QStringLiteral("DVZTUTAR")).isZero())
             return;
-        if (ctx_.alternateRate > 0)
+        if (ctx_.alternateRate > Decimal())
             factor = ctx_.alternateRate;
     }
+    std::array<Decimal, 4> listPrices;
+    for (int i = 0; i < 4; ++i)
+        listPrices[i] = prices->SF[i];
     const LineAccount* account = lookups_.account(ctx_.cariRefNo);
-    const std::array<double, 4> list{prices->SF[0].toDouble(), prices->SF[1].toDouble(),
-                                     prices->SF[2].toDouble(), prices->SF[3].toDouble()};
-    const auto price = linepricing::listPrice(list, account ? account->SFGRUBU : 0, factor);
+    const auto price = linepricing::listPrice(listPrices, account ? account->SFGRUBU : 0, factor);
     if (!price)
         return;
-    set(row, kPrice, *price);
-    if (ctx_.settings.SFKDVDAHIL == 1 && *price > 0)
+    set(row, kPrice, price->toVariant());
+    if (ctx_.settings.SFKDVDAHIL == 1 && *price > Decimal())
         separateVat(row);
     else
         postLine(row);
@@ -337,41 +340,42 @@ void DocumentLines::enterPriceCell(int row)
 
 void DocumentLines::separateVat(int row)
 {
-    const double p = num(row, kPrice);
-    if (p > 0) {
+    const Decimal p = num(row, kPrice);
+    if (p > Decimal()) {
         const QVariant own = get(row, kVat);
         const LineStock* s = lookups_.stock(get(row, kStock).toInt());
-        const double rate = !own.isNull() ? own.toDouble() : (s ? s->vatRate(ctx_.tope) : 0);
-        set(row, kPrice, linepricing::vatExclusive(p, rate));
+        const Decimal rate =
+            !own.isNull() ? Decimal::fromVariant(own) : (s ? s->vatRate(ctx_.tope) : Decimal());
+        set(row, kPrice, linepricing::vatExclusive(p, rate).toVariant());
     }
     postLine(row);
 }
 
-void DocumentLines::typeAmount(int row, double amount)
+void DocumentLines::typeAmount(int row, const Decimal& amount)
 {
-    const double tutar = get(row, QStringLiteral("TUTAR")).toDouble();
-    if (amount == 0 || amount == tutar) {
+    const Decimal tutar = num(row, QStringLiteral("TUTAR"));
+    if (amount.isZero() || amount == tutar) {
         syncAmount(row);
         return;
     }
     const LineStock* s = lookups_.stock(get(row, kStock).toInt());
-    const auto r =
-        linepricing::amountTyped(amount, num(row, kQty), num(row, kPrice), vatInclusive(),
-                                 ctx_.settings.SFKDVDAHIL == 1, s ? s->vatRate(ctx_.tope) : 0);
+    const auto r = linepricing::amountTyped(amount, num(row, kQty), num(row, kPrice),
+                                            vatInclusive(), ctx_.settings.SFKDVDAHIL == 1,
+                                            s ? s->vatRate(ctx_.tope) : Decimal());
     switch (r.kind) {
     case linepricing::AmountResult::Refused:
         ShowMsgBox(linepricing::amountRefusedMessage(), QString());
-        set(row, QStringLiteral("BTUTAR"), 0.0);
+        set(row, QStringLiteral("BTUTAR"), Decimal().toVariant());
         return;
     case linepricing::AmountResult::PriceSet:
-        set(row, kPrice, r.price);
+        set(row, kPrice, r.price.toVariant());
         if (r.separateVat) {
             separateVat(row);
             return;
         }
         break;
     case linepricing::AmountResult::QuantitySet:
-        set(row, kQty, r.quantity);
+        set(row, kQty, r.quantity.toVariant());
         break;
     case linepricing::AmountResult::Unchanged:
         break;
@@ -379,13 +383,13 @@ void DocumentLines::typeAmount(int row, double amount)
     postLine(row);
 }
 
-void DocumentLines::setCurrencyPrice(int row, double currencyPrice)
+void DocumentLines::setCurrencyPrice(int row, const Decimal& currencyPrice)
 {
-    set(row, QStringLiteral("DVZTUTAR"), currencyPrice);
-    if (ctx_.settings.DVZKULLANIM != 0 && ctx_.alternateRate > 0) {
-        const double v = linepricing::priceFromCurrency(ctx_.alternateRate, currencyPrice);
+    set(row, QStringLiteral("DVZTUTAR"), currencyPrice.toVariant());
+    if (ctx_.settings.DVZKULLANIM != 0 && ctx_.alternateRate > Decimal()) {
+        const Decimal v = linepricing::priceFromCurrency(ctx_.alternateRate, currencyPrice);
         if (num(row, kPrice) != v)
-            set(row, kPrice, v);
+            set(row, kPrice, v.toVariant());
     }
     postLine(row);
 }
@@ -394,24 +398,25 @@ void DocumentLines::setFormula(int row, const QString& formula)
 {
     set(row, QStringLiteral("MIKTARHESABI"), formula);
     if (!formula.isEmpty())
-        set(row, kQty, linepricing::formulaQuantity(formula));
+        set(row, kQty, linepricing::formulaQuantity(formula).toVariant());
     postLine(row);
 }
 
-void DocumentLines::setMeasure(int row, const QString& field, double value)
+void DocumentLines::setMeasure(int row, const QString& field, const Decimal& value)
 {
-    set(row, field, value);
-    const double adet = num(row, QStringLiteral("ADET"));
-    if ((ctx_.newDocument || num(row, kQty) == 0) && adet > 0)
+    set(row, field, value.toVariant());
+    const Decimal adet = num(row, QStringLiteral("ADET"));
+    if ((ctx_.newDocument || num(row, kQty).isZero()) && adet > Decimal())
         set(row, kQty,
             linepricing::measuredQuantity(num(row, QStringLiteral("EN")),
-                                          num(row, QStringLiteral("BOY")), adet));
+                                          num(row, QStringLiteral("BOY")), adet)
+                .toVariant());
     postLine(row);
 }
 
-void DocumentLines::setVatRate(int row, double rate)
+void DocumentLines::setVatRate(int row, const Decimal& rate)
 {
-    set(row, kVat, rate);
+    set(row, kVat, rate.toVariant());
     postLine(row);
 }
 
@@ -420,55 +425,57 @@ void DocumentLines::setText(int row, const QString& text)
     set(row, QStringLiteral("ACK"), text);
 }
 
-void DocumentLines::applyDialogQuantity(int row, double dialogQuantity)
+void DocumentLines::applyDialogQuantity(int row, const Decimal& dialogQuantity)
 {
-    if (dialogQuantity == -1)
+    if (dialogQuantity == Decimal(-1))
         return; // the converter was cancelled
     setQuantity(row, dialogQuantity);
 }
 
-void DocumentLines::applyGeometry(int row, int kind, int shape, double dim1, double dim2,
-                                  double area, double perimeter)
+void DocumentLines::applyGeometry(int row, int kind, int shape, const Decimal& dim1,
+                                  const Decimal& dim2, const Decimal& area,
+                                  const Decimal& perimeter)
 {
     if (kind == -1)
         return;
     set(row, QStringLiteral("ALCEV"), kind);
     set(row, QStringLiteral("GEO"), shape);
     if (shape == 1) {
-        set(row, QStringLiteral("YATCAP"), dim1);
+        set(row, QStringLiteral("YATCAP"), dim1.toVariant());
     } else if (shape == 2) {
-        set(row, QStringLiteral("YATCAP"), dim1);
-        set(row, QStringLiteral("DIKCAP"), dim2);
+        set(row, QStringLiteral("YATCAP"), dim1.toVariant());
+        set(row, QStringLiteral("DIKCAP"), dim2.toVariant());
     } else {
-        set(row, QStringLiteral("EN"), dim1);
-        set(row, QStringLiteral("BOY"), dim2);
+        set(row, QStringLiteral("EN"), dim1.toVariant());
+        set(row, QStringLiteral("BOY"), dim2.toVariant());
         if (get(row, QStringLiteral("ADET")).isNull())
-            set(row, QStringLiteral("ADET"), 1.0);
+            set(row, QStringLiteral("ADET"), Decimal(1).toVariant());
     }
-    const double value = kind == 1 ? perimeter : area;
-    const double adet = num(row, QStringLiteral("ADET"));
-    set(row, kQty, adet > 0 ? adet * value : value);
+    const Decimal value = kind == 1 ? perimeter : area;
+    const Decimal adet = num(row, QStringLiteral("ADET"));
+    set(row, kQty, (adet > Decimal() ? adet * value : value).toVariant());
     postLine(row);
 }
 
-void DocumentLines::setLinePrice(int row, double price)
+void DocumentLines::setLinePrice(int row, const Decimal& price)
 {
-    set(row, kPrice, price);
+    set(row, kPrice, price.toVariant());
     postLine(row);
 }
 
-void DocumentLines::applyViewerPrice(int row, double price)
+void DocumentLines::applyViewerPrice(int row, const Decimal& price)
 {
-    if (!(price > 0))
+    if (!(price > Decimal()))
         return;
-    set(row, kPrice, price);
+    set(row, kPrice, price.toVariant());
     if (ctx_.settings.SFKDVDAHIL == 1)
         separateVat(row);
     else
         postLine(row);
 }
 
-bool DocumentLines::setDiscountText(int row, const QString& text, double priceBeforeDiscount)
+bool DocumentLines::setDiscountText(int row, const QString& text,
+                                    std::optional<Decimal> priceBeforeDiscount)
 {
     if (!linepricing::discountTextValid(text)) {
         ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
@@ -476,26 +483,26 @@ bool DocumentLines::setDiscountText(int row, const QString& text, double priceBe
         return false;
     }
     // A chain of 100 % or more leaves a price of 0 or below: such a line is no sale.
-    if (linepricing::discountChainRate(text) >= 100) {
+    if (linepricing::discountChainRate(text) >= Decimal(100)) {
         ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranlarının toplamı %100 veya üzerinde "
                                   "olamaz."),
                    QStringLiteral("Dikkat"));
         return false;
     }
     const int no = satirNo(row);
-    const double d1 = linepricing::discountTerms(text)[0];
-    if (d1 > 0) {
-        LineDiscount entry = SiskontoMem.value(no, LineDiscount{num(row, kPrice), {}, 0});
-        if (priceBeforeDiscount >= 0)
-            entry.BFIYAT = priceBeforeDiscount;
+    const Decimal d1 = linepricing::discountTerms(text)[0];
+    if (d1 > Decimal()) {
+        LineDiscount entry = SiskontoMem.value(no, LineDiscount{num(row, kPrice), {}, {}});
+        if (priceBeforeDiscount)
+            entry.BFIYAT = *priceBeforeDiscount;
         entry.ISKONTO = text;
         entry.ORAN = linepricing::discountChainRate(text);
         SiskontoMem.insert(no, entry);
-        if (entry.IBFIYAT() > 0)
-            set(row, kPrice, entry.IBFIYAT());
+        if (entry.IBFIYAT() > Decimal())
+            set(row, kPrice, entry.IBFIYAT().toVariant());
         set(row, QStringLiteral("SISKONTO"), text);
     } else if (SiskontoMem.contains(no)) {
-        set(row, kPrice, SiskontoMem.value(no).BFIYAT);
+        set(row, kPrice, SiskontoMem.value(no).BFIYAT.toVariant());
         SiskontoMem.remove(no);
         set(row, QStringLiteral("SISKONTO"), QVariant());
     }
@@ -512,7 +519,7 @@ const LineDiscount* DocumentLines::discount(int row) const
 void DocumentLines::setColourSize(int row, const QList<StoredColourSize>& rows)
 {
     RBTmp.insert(satirNo(row), rows);
-    double sum = 0;
+    Decimal sum;
     for (const StoredColourSize& r : rows)
         sum += r.MIKTAR;
     if (num(row, kQty) != sum)
@@ -524,25 +531,27 @@ QList<StoredColourSize> DocumentLines::colourSize(int row) const
     return RBTmp.value(satirNo(row));
 }
 
-void DocumentLines::changeAlternateRate(double rate, bool adjustPrices)
+void DocumentLines::changeAlternateRate(const Decimal& rate, bool adjustPrices)
 {
     ctx_.alternateRate = rate;
-    if (!(rate > 0))
+    if (!(rate > Decimal()))
         return;
     for (int row = 0; row < KalemTmp.recordCount(); ++row) {
         if (adjustPrices)
             set(row, kPrice,
-                linepricing::priceFromCurrency(rate, num(row, QStringLiteral("DVZTUTAR"))));
+                linepricing::priceFromCurrency(rate, num(row, QStringLiteral("DVZTUTAR")))
+                    .toVariant());
         else
-            set(row, QStringLiteral("DVZTUTAR"), num(row, kPrice) / rate);
+            set(row, QStringLiteral("DVZTUTAR"),
+                linepricing::currencyPrice(num(row, kPrice), rate).toVariant());
         postLine(row);
     }
     emit linesChanged();
 }
 
-void DocumentLines::setMissingQuantity(int row, double quantity)
+void DocumentLines::setMissingQuantity(int row, const Decimal& quantity)
 {
-    set(row, QStringLiteral("EMIKTAR"), quantity);
+    set(row, QStringLiteral("EMIKTAR"), quantity.toVariant());
 }
 
 void DocumentLines::setTradeType(const QString& tope)
@@ -555,10 +564,10 @@ void DocumentLines::setTradeType(const QString& tope)
 
 void DocumentLines::syncAmount(int row)
 {
-    const QVariant tutar = get(row, QStringLiteral("TUTAR"));
+    const Decimal tutar = num(row, QStringLiteral("TUTAR"));
     const QVariant shown = get(row, QStringLiteral("BTUTAR"));
-    if (shown.isNull() || shown.toDouble() != tutar.toDouble())
-        set(row, QStringLiteral("BTUTAR"), tutar);
+    if (shown.isNull() || Decimal::fromVariant(shown) != tutar)
+        set(row, QStringLiteral("BTUTAR"), tutar.toVariant());
 }
 
 void DocumentLines::postLine(int row)
@@ -568,18 +577,19 @@ void DocumentLines::postLine(int row)
     const LineStock* s = lookups_.stock(get(row, kStock).toInt());
     if (!s)
         return; // a line without a stock waits; discardEmptyLine() drops it when left
-    if (num(row, QStringLiteral("GARANTI")) == 0)
+    if (get(row, QStringLiteral("GARANTI")).toDouble() == 0)
         set(row, QStringLiteral("GARANTI"), s->GARANTI);
     if (get(row, kVat).isNull())
-        set(row, kVat, s->vatRate(ctx_.tope));
-    const double tutar = get(row, QStringLiteral("TUTAR")).toDouble();
-    set(row, QStringLiteral("KDVTUTAR"), num(row, kVat) / 100 * tutar);
+        set(row, kVat, s->vatRate(ctx_.tope).toVariant());
+    const Decimal tutar = num(row, QStringLiteral("TUTAR"));
+    set(row, QStringLiteral("KDVTUTAR"), linepricing::lineVat(num(row, kVat), tutar).toVariant());
     if (tradekind::isInvoiceWindowKind(ctx_.kind) && ctx_.settings.DVZKULLANIM != 0 &&
-        ctx_.alternateRate > 0) {
-        const double price = num(row, kPrice);
+        ctx_.alternateRate > Decimal()) {
+        const Decimal price = num(row, kPrice);
         if (price != linepricing::priceFromCurrency(ctx_.alternateRate,
                                                     num(row, QStringLiteral("DVZTUTAR"))))
-            set(row, QStringLiteral("DVZTUTAR"), price / ctx_.alternateRate);
+            set(row, QStringLiteral("DVZTUTAR"),
+                linepricing::currencyPrice(price, ctx_.alternateRate).toVariant());
     }
     syncAmount(row);
     if (!loading_)
@@ -602,7 +612,7 @@ QList<TotalsLine> DocumentLines::totalsLines() const
     for (int row = 0; row < KalemTmp.recordCount(); ++row) {
         if (get(row, kStock).toInt() <= 0)
             continue;
-        lines.append({get(row, QStringLiteral("TUTAR")).toDouble(), num(row, kVat),
+        lines.append({num(row, QStringLiteral("TUTAR")), num(row, kVat),
                       num(row, QStringLiteral("KDVTUTAR"))});
     }
     return lines;

@@ -13,6 +13,8 @@
 #include <QMap>
 #include <QObject>
 
+#include <optional>
+
 class Transaction;
 
 // The document around the lines.
@@ -26,17 +28,17 @@ struct LineContext
     int depoRefNo = 0;
     QDate documentDate;
     QDate workDate;
-    double alternateRate = 0;
+    Decimal alternateRate;
     CompanySettingsRecord settings;
 };
 
 // The line discount of one line (SiskontoMem).
 struct LineDiscount
 {
-    double BFIYAT = 0; // price before discount
-    QString ISKONTO;   // chain text
-    double ORAN = 0;   // combined percent
-    double IBFIYAT() const;
+    Decimal BFIYAT;  // price before discount
+    QString ISKONTO; // chain text
+    Decimal ORAN;    // combined percent
+    Decimal IBFIYAT() const;
 };
 
 class DocumentLines : public QObject
@@ -61,43 +63,44 @@ public:
     bool enterBarcode(int row, const QString& barcode);
     // A stock chosen by name or from the picker.
     void chooseStock(int row, int stockRefNo);
-    void setQuantity(int row, double quantity);
+    void setQuantity(int row, const Decimal& quantity);
     // A price typed into "B. Fiyat" (the price-typed marker is set).
-    void typePrice(int row, double price);
+    void typePrice(int row, const Decimal& price);
     // Entering "B. Fiyat": the list price of a sales line without a price.
     void enterPriceCell(int row);
     // "Vergi Ayır" on the line.
     void separateVat(int row);
     // An amount typed into "Tutar".
-    void typeAmount(int row, double amount);
+    void typeAmount(int row, const Decimal& amount);
     // "Döviz B.Fiyat" left.
-    void setCurrencyPrice(int row, double currencyPrice);
+    void setCurrencyPrice(int row, const Decimal& currencyPrice);
     void setFormula(int row, const QString& formula);
-    void setMeasure(int row, const QString& field, double value); // EN, BOY or ADET
-    void setVatRate(int row, double rate);
+    void setMeasure(int row, const QString& field, const Decimal& value); // EN, BOY or ADET
+    void setVatRate(int row, const Decimal& rate);
     void setText(int row, const QString& text);
     // The unit converter's result: -1 (cancelled) never reaches the line.
-    void applyDialogQuantity(int row, double dialogQuantity);
+    void applyDialogQuantity(int row, const Decimal& dialogQuantity);
     // The geometry dialog's result (kind -1: nothing changes).
-    void applyGeometry(int row, int kind, int shape, double dim1, double dim2, double area,
-                       double perimeter);
+    void applyGeometry(int row, int kind, int shape, const Decimal& dim1, const Decimal& dim2,
+                       const Decimal& area, const Decimal& perimeter);
     // A price set as it is by a dialog (the log list's price per m³), 0 included.
-    void setLinePrice(int row, double price);
+    void setLinePrice(int row, const Decimal& price);
     // A price from the price viewer (only when above 0).
-    void applyViewerPrice(int row, double price);
+    void applyViewerPrice(int row, const Decimal& price);
     // The discount chain typed for the line, from the price before discount (the line's
     // stored one, else its price, when not given); false when the text is refused (message
     // shown): characters other than digits, "+" and ",", or a combined rate of 100 % or more.
-    bool setDiscountText(int row, const QString& text, double priceBeforeDiscount = -1);
+    bool setDiscountText(int row, const QString& text,
+                         std::optional<Decimal> priceBeforeDiscount = std::nullopt);
     const LineDiscount* discount(int row) const;
     // Colour/size rows of a line; the quantity becomes their sum when it differs.
     void setColourSize(int row, const QList<StoredColourSize>& rows);
     QList<StoredColourSize> colourSize(int row) const;
     // A new alternate-currency rate: with adjustPrices every price follows its currency price,
     // otherwise every currency price follows its price; each line is posted.
-    void changeAlternateRate(double rate, bool adjustPrices);
+    void changeAlternateRate(const Decimal& rate, bool adjustPrices);
     // The quantity still to be delivered of a sales-invoice line.
-    void setMissingQuantity(int row, double quantity);
+    void setMissingQuantity(int row, const Decimal& quantity);
     // The trade type changed: every line is posted again.
     void setTradeType(const QString& tope);
 
@@ -108,7 +111,7 @@ public:
     bool discardEmptyLine(int row);
 
     QList<TotalsLine> totalsLines() const;
-    double availableQuantity() const { return available_; }
+    Decimal availableQuantity() const { return available_; }
     bool priceTyped() const { return priceTyped_; }
     int nextLineNumber() const { return nextSatirNo_; }
 
@@ -120,7 +123,10 @@ signals:
 private:
     QVariant get(int row, const QString& field) const;
     void set(int row, const QString& field, const QVariant& value);
-    double num(int row, const QString& field) const { return get(row, field).toDouble(); }
+    Decimal num(int row, const QString& field) const
+    {
+        return Decimal::fromVariant(get(row, field));
+    }
     int satirNo(int row) const { return get(row, QStringLiteral("SATIRNO")).toInt(); }
     bool salesKind() const;
     bool vatInclusive() const;
@@ -138,6 +144,6 @@ private:
     int nextSatirNo_ = 1;
     bool loading_ = false;
     bool priceTyped_ = false;
-    double available_ = 0;
+    Decimal available_;
     int availableStock_ = 0; // the stock available_ was computed for
 };

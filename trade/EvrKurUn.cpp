@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 
@@ -46,7 +47,7 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     connect(f2, &QShortcut::activated, this, &TEvrKurFrm::saveAndClose);
     auto* add = new QShortcut(QKeySequence(Qt::Key_Insert), this);
     connect(add, &QShortcut::activated, this, [this] {
-        addRow({0, session().EvrKurTable, session().EvrKurRefNo, 0, 0});
+        addRow({0, session().EvrKurTable, session().EvrKurRefNo, 0, Decimal()});
         grid_->setCurrentCell(grid_->rowCount() - 1, 0);
     });
 
@@ -57,7 +58,7 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     for (const EvrakKuruRow& r : EvrakKuru::rows(tr_, session().EvrKurTable, session().EvrKurRefNo))
         addRow(r);
     if (grid_->rowCount() == 0)
-        addRow({0, session().EvrKurTable, session().EvrKurRefNo, 0, 0});
+        addRow({0, session().EvrKurTable, session().EvrKurRefNo, 0, Decimal()});
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int) {
                 if (previousRow >= 0 && previousRow != row)
@@ -77,7 +78,7 @@ void TEvrKurFrm::addRow(const EvrakKuruRow& row)
     combo->setCurrentIndex(qMax(0, combo->findData(row.DOVIZREFNO)));
     grid_->setCellWidget(index, 0, combo);
     grid_->setItem(index, 1,
-                   new QTableWidgetItem(row.KUR > 0 ? formatFixed(row.KUR, 4) : QString()));
+                   new QTableWidgetItem(row.KUR > Decimal() ? formatFixed(row.KUR, 4) : QString()));
 }
 
 bool TEvrKurFrm::postRow(int index)
@@ -89,9 +90,9 @@ bool TEvrKurFrm::postRow(int index)
     bool ok = false;
     const QString text =
         grid_->item(index, 1) ? grid_->item(index, 1)->text().trimmed() : QString();
-    const auto typed = parseTypedNumber(text);
+    const auto typed = parseTypedDecimal(text);
     ok = typed.has_value();
-    const double rate = typed.value_or(0);
+    const Decimal rate = typed.value_or(Decimal());
     if (currency <= 0 || !ok)
         return false;
     EvrakKuruRow& row = rows_[index];

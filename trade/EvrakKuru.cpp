@@ -21,7 +21,7 @@ QList<EvrakKuruRow> rows(Transaction& tr, const QString& table, int refNo)
                        r.value(QStringLiteral("EVRTABLO")).toString(),
                        r.value(QStringLiteral("EVRREFNO")).toInt(),
                        r.value(QStringLiteral("DOVIZREFNO")).toInt(),
-                       r.value(QStringLiteral("KUR")).toDouble()});
+                       Decimal::fromVariant(r.value(QStringLiteral("KUR")))});
     return result;
 }
 
@@ -30,7 +30,7 @@ void post(Transaction& tr, EvrakKuruRow& row)
     QVariantMap params{{QStringLiteral("T"), row.EVRTABLO},
                        {QStringLiteral("R"), row.EVRREFNO},
                        {QStringLiteral("D"), row.DOVIZREFNO},
-                       {QStringLiteral("K"), row.KUR}};
+                       {QStringLiteral("K"), row.KUR.toVariant()}};
     if (row.REFNO <= 0) {
         const int key = static_cast<int>(nextKey(tr, QStringLiteral("EVRAKKURU")));
         params.insert(QStringLiteral("REFNO"), key);
@@ -55,8 +55,8 @@ void remove(Transaction& tr, int refNo)
                {{QStringLiteral("R"), refNo}});
 }
 
-std::optional<double> invoiceRate(Transaction& tr, int invoiceRefNo, int currency,
-                                  const QDate& documentDate)
+std::optional<Decimal> invoiceRate(Transaction& tr, int invoiceRefNo, int currency,
+                                   const QDate& documentDate)
 {
     const auto all = rows(tr, kInvoiceTable, invoiceRefNo);
     if (all.isEmpty())
@@ -65,10 +65,10 @@ std::optional<double> invoiceRate(Transaction& tr, int invoiceRefNo, int currenc
         if (r.DOVIZREFNO == currency)
             return r.KUR;
     }
-    return CurrencyRates(tr).dailyRate(documentDate, currency).value_or(0).toDouble();
+    return CurrencyRates(tr).dailyRate(documentDate, currency).value_or(Decimal());
 }
 
-void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, double rate)
+void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, const Decimal& rate)
 {
     EvrakKuruRow row{0, kInvoiceTable, invoiceRefNo, currency, rate};
     for (const EvrakKuruRow& r : rows(tr, kInvoiceTable, invoiceRefNo)) {

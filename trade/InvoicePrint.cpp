@@ -9,6 +9,7 @@
 #include "db/Query.h"
 #include "finance/CariStore.h"
 #include "finance/StatementCalc.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/report/ReportFiles.h"
 #include "trade/DocumentLines.h"
@@ -79,8 +80,9 @@ ReportDataset discountsDataset(DocumentLines& lines)
     MemTable* t = lines.table();
     for (int r = 0; r < t->recordCount(); ++r) {
         if (const LineDiscount* d = lines.discount(r))
-            ds.appendRow({t->valueAt(r, t->fieldIndex(QStringLiteral("SATIRNO"))), d->BFIYAT,
-                          d->ISKONTO, d->ORAN, d->IBFIYAT()});
+            ds.appendRow({t->valueAt(r, t->fieldIndex(QStringLiteral("SATIRNO"))),
+                          d->BFIYAT.toDouble(), d->ISKONTO, d->ORAN.toDouble(),
+                          d->IBFIYAT().toDouble()});
     }
     return ds;
 }
@@ -94,11 +96,10 @@ QString baseAbbreviation(Transaction& tr)
 
 } // namespace
 
-QString invoiceAmountInWords(double grandTotal, const QString& baseCurrencyAbbreviation)
+QString invoiceAmountInWords(const Decimal& grandTotal, const QString& baseCurrencyAbbreviation)
 {
-    // Whole units and hundredths from the total as it is shown: a fraction computed just below
-    // a hundredth (1.01 as 1.00999...) still counts that hundredth.
-    const qint64 cents = std::llround(std::fabs(grandTotal) * 100.0);
+    // Whole units and hundredths from the total as it is shown, to hundredths.
+    const qint64 cents = RoundToHundredths(grandTotal.abs());
     const qint64 whole = cents / 100;
     const int k = int(cents % 100);
     QString text = QStringLiteral("Y/") + AmountToWords(double(whole));
@@ -108,12 +109,12 @@ QString invoiceAmountInWords(double grandTotal, const QString& baseCurrencyAbbre
     return text + baseCurrencyAbbreviation;
 }
 
-QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines, double discountAmount,
-                                         double discountPercent)
+QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
+                                         const Decimal& discountAmount, Percent5 discountPercent)
 {
     // Exact sums per rate; each row's VAT and base are then the shares of the document's
     // rounded totals, so the printed lines add up to the printed VAT and net amount.
-    QList<double> rates;
+    QList<Decimal> rates;
     QList<__int128> vats;
     QList<Decimal> bases;
     LineSums all;
@@ -125,13 +126,13 @@ QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines, double 
             bases.append(Decimal());
             i = rates.size() - 1;
         }
-        const Decimal amount = Decimal::fromDouble(l.TUTAR);
-        const Decimal rate = Decimal::fromDouble(l.KDVORAN);
+        const Decimal& amount = l.TUTAR;
+        const Decimal& rate = l.KDVORAN;
         vats[i] += exactLineVat(amount, rate);
         bases[i] += amount;
         all.add(amount, rate);
     }
-    const Percent5 percent = discountAmount > 0 ? percent5Of(discountPercent) : 0;
+    const Percent5 percent = discountAmount > Decimal() ? discountPercent : 0;
     const DocumentSums document = documentSums(all.s0(), all.s1(), percent);
     // (1 - percent / 100) over 10^7: the percentage has five decimals.
     const qint64 kept = 100 * kPercent5Scale - percent;
@@ -149,8 +150,8 @@ QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines, double 
                            RoundToHundredths(percent != 0 ? document.net() : document.subtotal));
     QList<InvoiceVatRow> rows;
     for (int i = 0; i < rates.size(); ++i)
-        rows.append(InvoiceVatRow{rates[i], Decimal::fromHundredths(vat[i]).toDouble(),
-                                  Decimal::fromHundredths(base[i]).toDouble()});
+        rows.append(InvoiceVatRow{rates[i], Decimal::fromHundredths(vat[i]),
+                                  Decimal::fromHundredths(base[i])});
     return rows;
 }
 
@@ -158,10 +159,9 @@ QString invoiceVatDetail(const QList<InvoiceVatRow>& rows)
 {
     QStringList lines;
     for (const InvoiceVatRow& r : rows)
-        lines << QStringLiteral("%") + formatPlain(r.ORAN) + QStringLiteral(" KDV Matrahı=") +
-                     formatNumber(r.MATRAH, QStringLiteral(",0.00")) +
-                     QStringLiteral(" KDV Tutarı=") +
-                     formatNumber(r.TUTAR, QStringLiteral(",0.00"));
+        lines << QStringLiteral("%") + formatPlain(r.ORAN.toDouble()) +
+                     QStringLiteral(" KDV Matrahı=") + formatFixed(r.MATRAH, 2) +
+                     QStringLiteral(" KDV Tutarı=") + formatFixed(r.TUTAR, 2);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -206,10 +206,11 @@ bool buildInvoiceReport(Report& report, const QString& programFolder, Transactio
         invoiceVatBreakdown(totalsLines, t.discountAmount(), t.discountPercent());
 
     ReportData& d = report.data();
-    d.setVariable(QStringLiteral("AraToplam"), t.subtotal());
-    d.setVariable(QStringLiteral("İskonto"), t.discountAmount());
-    d.setVariable(QStringLiteral("KDV"), t.vat());
-    d.setVariable(QStringLiteral("GenelToplam"), t.grandTotal());
+    // The report engine shows numbers from doubles: each is the exact figure.
+    d.setVariable(QStringLiteral("AraToplam"), t.subtotal().toDouble());
+    d.setVariable(QStringLiteral("İskonto"), t.discountAmount().toDouble());
+    d.setVariable(QStringLiteral("KDV"), t.vat().toDouble());
+    d.setVariable(QStringLiteral("GenelToplam"), t.grandTotal().toDouble());
     // Values are data to our engine, never expressions: texts go in as they are.
     d.setVariable(QStringLiteral("KDVDetay"), invoiceVatDetail(vat));
     d.setVariable(QStringLiteral("CariSonBakiye"), balance);
@@ -232,8 +233,8 @@ bool buildInvoiceReport(Report& report, const QString& programFolder, Transactio
 
     const CompanySettingsRecord& cs = session().CompanySettings;
     if (cs.DVZKULLANIM == 1) {
-        d.setVariable(QStringLiteral("Kur"), p.lines->context().alternateRate);
-        d.setVariable(QStringLiteral("AltDvzToplam"), t.alternateGrandTotal());
+        d.setVariable(QStringLiteral("Kur"), p.lines->context().alternateRate.toDouble());
+        d.setVariable(QStringLiteral("AltDvzToplam"), t.alternateGrandTotal().toDouble());
     } else {
         blankAlternateCurrencyLines(report.reportTemplate());
     }

@@ -17,20 +17,20 @@ class Transaction;
 // One row of the printed VAT breakdown (KDVTmp).
 struct InvoiceVatRow
 {
-    double ORAN = 0;
-    double TUTAR = 0;  // VAT
-    double MATRAH = 0; // base
+    Decimal ORAN;
+    Decimal TUTAR;  // VAT
+    Decimal MATRAH; // base
 };
 
 // The grand total in words: "Y/", the whole units, then "NOKTASIFIR" or "NOKTA" and the
 // hundredths when there are any, then the base currency's abbreviation. The hundredths are
 // those of the total rounded to two decimals, so 1.01 gives one hundredth.
-QString invoiceAmountInWords(double grandTotal, const QString& baseCurrencyAbbreviation);
+QString invoiceAmountInWords(const Decimal& grandTotal, const QString& baseCurrencyAbbreviation);
 
 // The breakdown per VAT rate in the order the rates first appear in the lines; with a general
 // discount each line's VAT and amount are reduced by its percentage.
-QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines, double discountAmount,
-                                         double discountPercent);
+QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
+                                         const Decimal& discountAmount, Percent5 discountPercent);
 // "%18 KDV Matrahı=1.000,00 KDV Tutarı=180,00", one line per rate.
 QString invoiceVatDetail(const QList<InvoiceVatRow>& rows);
 

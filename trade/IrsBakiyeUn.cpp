@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/DataGrid.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/report/Report.h"
 #include "stock/StockKinds.h"
@@ -21,11 +22,10 @@
 namespace {
 
 // ",0.00;(,0.00)": a negative total in brackets.
-QString totalText(double value)
+QString totalText(const Decimal& value)
 {
-    return value < 0 ? QStringLiteral("(") + formatNumber(-value, QStringLiteral(",0.00")) +
-                           QStringLiteral(")")
-                     : formatNumber(value, QStringLiteral(",0.00"));
+    return value < Decimal() ? QStringLiteral("(") + formatFixed(-value, 2) + QStringLiteral(")")
+                             : formatFixed(value, 2);
 }
 
 } // namespace
@@ -86,7 +86,7 @@ TIrsBakiye::TIrsBakiye(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     connect(printButton, &QPushButton::clicked, this, &TIrsBakiye::print);
     connect(kind_, QOverload<int>::of(&QComboBox::activated), this, [this] { rebuild(); });
     resize(560, 480);
-    totalLabel_->setText(totalText(0));
+    totalLabel_->setText(totalText(Decimal()));
 }
 
 void TIrsBakiye::showEvent(QShowEvent* event)
@@ -122,8 +122,8 @@ void TIrsBakiye::rebuild()
     }
     QVector<QVariantList> values;
     for (const UninvoicedWaybill& w : rows)
-        values.append(
-            {w.IRTARIHI.isValid() ? QVariant(w.IRTARIHI) : QVariant(), w.IRSERI, w.IRNO, w.TUTAR});
+        values.append({w.IRTARIHI.isValid() ? QVariant(w.IRTARIHI) : QVariant(), w.IRSERI, w.IRNO,
+                       w.TUTAR.toVariant()});
     IrsBakiyeTmp.emptyTable();
     IrsBakiyeTmp.appendRows(values);
     total_ = UninvoicedWaybills::sum(rows);
@@ -144,7 +144,7 @@ bool TIrsBakiye::buildReport(Report& report, QString* error) const
                       {{QStringLiteral("R"), CariRefNo}})
             .toString());
     report.data().setVariable(QStringLiteral("IrsaliyeTipi"), kind());
-    report.data().setVariable(QStringLiteral("Toplam"), total_);
+    report.data().setVariable(QStringLiteral("Toplam"), total_.toDouble());
     report.data().setDataset(QStringLiteral("frxDBDataset1"),
                              ReportDataset::fromMemTable(IrsBakiyeTmp));
     return true;

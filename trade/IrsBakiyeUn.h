@@ -4,6 +4,8 @@
 // prints the list through irsbakiye.fr3.
 #include "platform/MemTable.h"
 
+#include "db/Decimal.h"
+
 #include <QDialog>
 
 class DataGrid;
@@ -24,7 +26,7 @@ public:
     // "İrsaliye Tipi": "Satış İrsaliyesi" or "Alış İrsaliyesi"; the rows are read again.
     void setKind(const QString& kind);
     QString kind() const;
-    double total() const { return total_; }
+    Decimal total() const { return total_; }
     MemTable& rows() { return IrsBakiyeTmp; }
     QLabel* totalLabel() const { return totalLabel_; }
 
@@ -43,6 +45,6 @@ private:
     DataGrid* grid_ = nullptr;
     QComboBox* kind_ = nullptr;
     QLabel* totalLabel_ = nullptr;
-    double total_ = 0;
+    Decimal total_;
     bool shownOnce_ = false;
 };

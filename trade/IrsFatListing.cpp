@@ -36,7 +36,7 @@ void TIrsFatFrm::instalmentSale()
     const WindowOpener opener = windowOpener(command->windowClass);
     const MainCommand c = *command;
     const IrsFatHeader h = header_;
-    const double total = grandTotal();
+    const Decimal total = grandTotal();
     formtmp().reopen(c.id, c.title, QStringLiteral("TAKSİTLİ SATIŞ"), [&]() -> QWidget* {
         QWidget* w = opener(c);
         if (auto* sale = qobject_cast<TTakSatisFrm*>(w)) {

@@ -1,6 +1,7 @@
 #include "trade/IrsFatPanels.h"
 
 #include "db/Query.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 #include "trade/DocumentLines.h"
@@ -20,21 +21,22 @@
 
 namespace {
 
-// The boxes and cells take only numbers; an empty one counts as 0.
-double typed(const QString& text)
+// The boxes and cells take only numbers, read exactly from their text; an empty one counts
+// as 0.
+Decimal typed(const QString& text)
 {
-    return parseTypedNumber(text).value_or(0);
+    return parseTypedDecimal(text).value_or(Decimal());
 }
 
-QString shown(double v, int decimals = 4)
+QString shown(const Decimal& v, int decimals = 4)
 {
     return formatFixed(v, decimals);
 }
 
-double cell(DocumentLines& lines, int row, const char* field)
+Decimal cell(DocumentLines& lines, int row, const char* field)
 {
     MemTable* t = lines.table();
-    return t->valueAt(row, t->fieldIndex(QString::fromLatin1(field))).toDouble();
+    return Decimal::fromVariant(t->valueAt(row, t->fieldIndex(QString::fromLatin1(field))));
 }
 
 void framed(QFrame* frame, const QString& title, const QString& name)
@@ -102,7 +104,7 @@ bool LineDiscountPanel::applyText(const QString& text)
         text_->setFocus();
         return false;
     }
-    if (linepricing::discountTerms(text)[0] <= 0) {
+    if (linepricing::discountTerms(text)[0] <= Decimal()) {
         hide();
         emit finished();
     }
@@ -111,14 +113,15 @@ bool LineDiscountPanel::applyText(const QString& text)
 
 void LineDiscountPanel::recompute()
 {
-    const double before = typed(price_->text());
+    const Decimal before = typed(price_->text());
     const QString text = text_->text().trimmed();
-    const double rate =
-        linepricing::discountTextValid(text) ? linepricing::discountChainRate(text) : 0;
-    const double after = linepricing::discountedPrice(before, rate);
-    const double qty = row_ >= 0 ? cell(lines_, row_, "MIKTAR") : 0;
+    const Decimal rate =
+        linepricing::discountTextValid(text) ? linepricing::discountChainRate(text) : Decimal();
+    const Decimal after = linepricing::discountedPrice(before, rate);
+    const Decimal qty = row_ >= 0 ? cell(lines_, row_, "MIKTAR") : Decimal();
     discounted_->setText(shown(after));
-    amount_->setText(shown(before * qty - after * qty, 2));
+    // before x qty - after x qty, exact until the shown amount's one rounding.
+    amount_->setText(shown(Decimal::mulDiv(before - after, qty, 1, 2), 2));
 }
 
 LineVatPanel::LineVatPanel(DocumentLines& lines, const LineLookups& lookups, QWidget* parent)
@@ -166,7 +169,7 @@ ColourSizePanel::ColourSizePanel(DocumentLines& lines, Transaction& tr, QWidget*
             [this](const QVector<ColourSizeSplit>& splits) {
                 QList<StoredColourSize> rows;
                 for (const ColourSizeSplit& s : splits)
-                    rows.append({s.RENKREFNO, s.BEDENREFNO, s.MIKTAR});
+                    rows.append({s.RENKREFNO, s.BEDENREFNO, Decimal::fromDouble(s.MIKTAR)});
                 lines_.setColourSize(row_, rows);
                 emit finished();
             });
@@ -177,7 +180,7 @@ void ColourSizePanel::open(int row, bool colour, bool size)
     row_ = row;
     QVector<ColourSizeSplit> splits;
     for (const StoredColourSize& s : lines_.colourSize(row))
-        splits.append({s.RENKREFNO, s.BEDENREFNO, s.MIKTAR});
+        splits.append({s.RENKREFNO, s.BEDENREFNO, s.MIKTAR.toDouble()});
     ColourSizeEntry::open(splits, colour, size);
 }
 
@@ -230,7 +233,7 @@ void MissingDeliveryPanel::open()
     grid_->setFocus();
 }
 
-void MissingDeliveryPanel::setMissing(int row, double quantity)
+void MissingDeliveryPanel::setMissing(int row, const Decimal& quantity)
 {
     const int r = rows_.indexOf(row);
     if (r >= 0)

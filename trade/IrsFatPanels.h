@@ -2,6 +2,7 @@
 // The panels the waybill and invoice window shows over its lines: the line discount, the
 // line's VAT rate, the colour/size detail and the missing deliveries. Each edits one line (or
 // the lines) through DocumentLines and hides itself when done.
+#include "db/Decimal.h"
 #include "stock/ColourSizeEntry.h"
 
 #include <QFrame>
@@ -81,7 +82,7 @@ class MissingDeliveryPanel : public QFrame
 public:
     MissingDeliveryPanel(DocumentLines& lines, QWidget* parent);
     void open();
-    void setMissing(int row, double quantity);
+    void setMissing(int row, const Decimal& quantity);
     QTableWidget* grid() const { return grid_; }
 
 private:

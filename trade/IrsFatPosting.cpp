@@ -176,7 +176,7 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         serial::moveEntered(tr_, kPurchaseSerials, h.REFNO, h.DEPOREFNO);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
         writeLedger(doc.windowKind, doc.grandTotal, h, storedBefore);
-        if (settings_.DVZKULLANIM == 1 && doc.alternateRate > 0)
+        if (settings_.DVZKULLANIM == 1 && doc.alternateRate > Decimal())
             EvrakKuru::storeInvoiceRate(tr_, h.REFNO, settings_.ALTERDVZ, doc.alternateRate);
     } else if (storedBefore && tradekind::isInvoicedWaybill(h.TIPI)) {
         // An invoiced waybill re-saved from its waybill window is still the invoice: its
@@ -268,8 +268,9 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
         m.TIPI = code;
         (purchase ? m.KABULDEPO : m.VERENDEPO) = h.DEPOREFNO;
         m.STOKREFNO = l.STOKREFNO;
-        m.MIKTAR = l.MIKTAR;
-        m.BFIYAT = l.BFIYAT;
+        // The movement writer still takes binary values; each is the line's exact decimal.
+        m.MIKTAR = l.MIKTAR.toDouble();
+        m.BFIYAT = l.BFIYAT.toDouble();
         m.KDVORAN = l.KDVORAN;
         m.GS = l.GS;
         m.ISKONTO = h.ISKONTO;
@@ -286,7 +287,7 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
             continue;
         if (colourSize) {
             for (const StoredColourSize& c : l.colourSize)
-                m.splits.append({c.RENKREFNO, c.BEDENREFNO, c.MIKTAR});
+                m.splits.append({c.RENKREFNO, c.BEDENREFNO, c.MIKTAR.toDouble()});
         }
         rows.append(m);
         stored.append(&l);
@@ -306,9 +307,9 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
                                ":LINE, :STOK, :GBFIYAT, :ORANTEXT, :ORAN)"));
             discount.bind({{QStringLiteral("LINE"), keys[i]},
                            {QStringLiteral("STOK"), l.STOKREFNO},
-                           {QStringLiteral("GBFIYAT"), l.GBFIYAT},
+                           {QStringLiteral("GBFIYAT"), l.GBFIYAT.toVariant()},
                            {QStringLiteral("ORANTEXT"), l.ORANTEXT.left(11)},
-                           {QStringLiteral("ORAN"), l.ORAN}});
+                           {QStringLiteral("ORAN"), l.ORAN.toVariant()}});
             discount.exec();
         }
         if (settings_.FTDETAYACK == 1) {
@@ -323,15 +324,15 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
     }
 }
 
-void IrsFatPosting::writeLedger(const QString& invoiceKind, double grandTotal,
+void IrsFatPosting::writeLedger(const QString& invoiceKind, const Decimal& grandTotal,
                                 const IrsFatHeader& h, bool storedBefore)
 {
     LedgerRow row;
     row.CARIREFNO = h.CARIREFNO;
     const bool sales = tradekind::isSales(invoiceKind);
     row.TIPI = sales ? QStringLiteral("B") : QStringLiteral("A");
-    const double amount = grandTotal > 0 ? grandTotal : 0;
-    (sales ? row.BORC : row.ALACAK) = amount;
+    const Decimal amount = grandTotal > Decimal() ? grandTotal : Decimal();
+    (sales ? row.BORC : row.ALACAK) = amount.toDouble(); // the ledger row still holds a double
     row.EVRAKTIPI = invoiceKind;
     row.EVRAKTARIHI = h.FATTARIHI;
     row.EVRAKSERI = h.FATSERI;

@@ -24,8 +24,8 @@ struct IrsFatDocument
     QString windowKind;      // "Alış İrsaliyesi", "Alış Faturası", "Satış İrsaliyesi", ...
     IrsFatHeader header;     // REFNO 0 for a document not saved yet
     QList<StoredLine> lines; // grid order; lines without a stock or with quantity 0 are skipped
-    double grandTotal = 0;   // as the grand-total box shows it (two decimals)
-    double alternateRate = 0; // the document's alternate-currency rate; 0 = none
+    Decimal grandTotal;      // as the grand-total box shows it (two decimals)
+    Decimal alternateRate;   // the document's alternate-currency rate; 0 = none
 };
 
 // A save that is refused before anything is written.
@@ -93,7 +93,7 @@ public:
 private:
     int writeHeader(IrsFatHeader& h);
     void writeLines(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore);
-    void writeLedger(const QString& invoiceKind, double grandTotal, const IrsFatHeader& h,
+    void writeLedger(const QString& invoiceKind, const Decimal& grandTotal, const IrsFatHeader& h,
                      bool storedBefore);
     bool hasSerialTable();
     // The statement kept in the slot, prepared on first use.

@@ -49,12 +49,28 @@ constexpr int kLinesAt = 18;
 
 QVariantList lineState(const StoredLine& l)
 {
-    QVariantList v{l.STOKREFNO,   l.MIKTAR,  l.BFIYAT,   l.KDVORAN, l.GS,
-                   l.MIKTARHESAP, l.EN,      l.BOY,      l.ADET,    l.GEOMETRI,
-                   l.YATCAP,      l.DIKCAP,  l.ALCEV,    l.EMIKTAR, l.ACK,
-                   l.hasDiscount, l.GBFIYAT, l.ORANTEXT, l.ORAN};
+    // Exact values compare as their units.
+    QVariantList v{l.STOKREFNO,
+                   l.MIKTAR.units(),
+                   l.BFIYAT.units(),
+                   l.KDVORAN,
+                   l.GS,
+                   l.MIKTARHESAP,
+                   l.EN,
+                   l.BOY,
+                   l.ADET,
+                   l.GEOMETRI,
+                   l.YATCAP,
+                   l.DIKCAP,
+                   l.ALCEV,
+                   l.EMIKTAR,
+                   l.ACK,
+                   l.hasDiscount,
+                   l.GBFIYAT.units(),
+                   l.ORANTEXT,
+                   l.ORAN.units()};
     for (const StoredColourSize& c : l.colourSize)
-        v << c.RENKREFNO << c.BEDENREFNO << c.MIKTAR;
+        v << c.RENKREFNO << c.BEDENREFNO << c.MIKTAR.units();
     return v;
 }
 
@@ -90,7 +106,7 @@ IrsFatDocument TIrsFatFrm::postingDocument() const
         h.PERREFNO = personCombo_->currentData().toInt();
     if (!dispatchEdit_->isHidden())
         h.FSEVKTAR = dispatchEdit_->date();
-    h.ISKONTO = totals_.discountPercent() > 0 ? totals_.discountPercent() : 0;
+    h.ISKONTO = totals_.discountPercent() > 0 ? percent5Value(totals_.discountPercent()) : 0;
     doc.header = h;
 
     MemTable* t = lines_->table();
@@ -102,8 +118,8 @@ IrsFatDocument TIrsFatFrm::postingDocument() const
         l.STOKREFNO = value(row, "STOKREFNO").toInt();
         if (l.STOKREFNO <= 0)
             continue;
-        l.MIKTAR = value(row, "MIKTAR").toDouble();
-        l.BFIYAT = value(row, "BFIYAT").toDouble();
+        l.MIKTAR = Decimal::fromVariant(value(row, "MIKTAR"));
+        l.BFIYAT = Decimal::fromVariant(value(row, "BFIYAT"));
         l.KDVORAN = value(row, "KDVORAN");
         l.GS = value(row, "GARANTI");
         l.MIKTARHESAP = value(row, "MIKTARHESABI").toString();
@@ -142,7 +158,7 @@ QVariantList TIrsFatFrm::documentState() const
 {
     const IrsFatDocument doc = postingDocument();
     QVariantList state = headerState(doc.header);
-    state << doc.alternateRate;
+    state << doc.alternateRate.units();
     Q_ASSERT(state.size() == kLinesAt);
     for (const StoredLine& l : doc.lines)
         state << QVariant(lineState(l));

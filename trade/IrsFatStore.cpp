@@ -61,8 +61,8 @@ QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, boo
         StoredLine l;
         l.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-        l.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
-        l.BFIYAT = r.value(QStringLiteral("BFIYAT")).toDouble();
+        l.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        l.BFIYAT = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
         l.KDVORAN = r.value(QStringLiteral("KDVORAN"));
         l.GS = r.value(QStringLiteral("GS"));
         l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
@@ -88,9 +88,9 @@ QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, boo
                                           line);
         if (!discount.isEmpty()) {
             l.hasDiscount = true;
-            l.GBFIYAT = discount.first().value(QStringLiteral("GBFIYAT")).toDouble();
+            l.GBFIYAT = Decimal::fromVariant(discount.first().value(QStringLiteral("GBFIYAT")));
             l.ORANTEXT = discount.first().value(QStringLiteral("ORANTEXT")).toString();
-            l.ORAN = discount.first().value(QStringLiteral("ORAN")).toDouble();
+            l.ORAN = Decimal::fromVariant(discount.first().value(QStringLiteral("ORAN")));
         }
         if (colourSize) {
             const auto splits = Query::rows(
@@ -101,7 +101,7 @@ QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, boo
             for (const QVariantMap& s : splits)
                 l.colourSize.append({s.value(QStringLiteral("RENKREFNO")).toInt(),
                                      s.value(QStringLiteral("BEDENREFNO")).toInt(),
-                                     s.value(QStringLiteral("MIKTAR")).toDouble()});
+                                     Decimal::fromVariant(s.value(QStringLiteral("MIKTAR")))});
         }
         lines.append(l);
     }

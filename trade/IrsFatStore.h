@@ -2,6 +2,8 @@
 // IRSFAT: a waybill or invoice header, finding a document by its series and number, the next
 // number of a new sales document, and the stored lines with their side rows (STKHAREKET,
 // SATIRISKONTO, FTDETAY, RENBEDHRK).
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -22,7 +24,9 @@ struct IrsFatHeader
     QDate FATTARIHI;
     QString FATSERI;
     QVariant FATNO;
-    double ISKONTO = 0; // 0 when empty or not above 0
+    // The general discount percentage (five decimals, a binary column): 0 when empty or not
+    // above 0. It is read into the totals through percent5Of.
+    double ISKONTO = 0;
     QString TOPE = QStringLiteral("P");
     int DEPOREFNO = 0;
     QString FATACK;
@@ -39,7 +43,7 @@ struct StoredColourSize
 {
     int RENKREFNO = 0;
     int BEDENREFNO = 0;
-    double MIKTAR = 0;
+    Decimal MIKTAR;
 };
 
 // One stored line with what the window loads of its side rows.
@@ -47,17 +51,17 @@ struct StoredLine
 {
     int REFNO = 0;
     int STOKREFNO = 0;
-    double MIKTAR = 0;
-    double BFIYAT = 0;
+    Decimal MIKTAR;
+    Decimal BFIYAT;
     QVariant KDVORAN;
     QVariant GS;
     QString MIKTARHESAP;
     QVariant EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, EMIKTAR;
     QString ACK;              // FTDETAY, when line texts are kept
     bool hasDiscount = false; // first SATIRISKONTO row
-    double GBFIYAT = 0;
+    Decimal GBFIYAT;
     QString ORANTEXT;
-    double ORAN = 0;
+    Decimal ORAN;
     QList<StoredColourSize> colourSize; // RENBEDHRK rows with GC other than 4
 };
 

@@ -528,10 +528,10 @@ void TIrsFatFrm::newDocument()
     lines_->context().newDocument = true;
     lines_->context().tope = header_.TOPE;
     totals_.clearDiscount();
-    double rate = 0;
+    Decimal rate;
     if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
         cs.ALTERDVZ > 0) {
-        rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(0).toDouble();
+        rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Decimal());
         const QVariant abbr =
             Query::scalar(tr_, QStringLiteral("SELECT KISALTMA FROM DOVIZTIP WHERE REFNO = :R"),
                           {{QStringLiteral("R"), cs.ALTERDVZ}});
@@ -671,9 +671,9 @@ void TIrsFatFrm::openDocument(int refNo)
     LineContext& c = lines_->context();
     c.newDocument = false;
     showHeader();
-    double rate = 0;
+    Decimal rate;
     if (tradekind::isInvoiceWindowKind(DocKind) && cs.DVZKULLANIM == 1)
-        rate = EvrakKuru::invoiceRate(tr_, refNo, cs.ALTERDVZ, documentDate()).value_or(0);
+        rate = EvrakKuru::invoiceRate(tr_, refNo, cs.ALTERDVZ, documentDate()).value_or(Decimal());
     c.alternateRate = rate;
     totalsBar_->setRate(rate);
     totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
@@ -681,7 +681,7 @@ void TIrsFatFrm::openDocument(int refNo)
                                               cs.RENKVAR == 1 || cs.BEDENVAR == 1));
     totals_.setLines(lines_->totalsLines());
     // Every load takes its own stored discount; nothing carries over from the last document.
-    totals_.setDiscountPercent(header_.ISKONTO);
+    totals_.setDiscountPercent(percent5Of(header_.ISKONTO));
     ensureTrailingLine();
     showTotals();
     documentShown();
@@ -755,7 +755,7 @@ void TIrsFatFrm::RecalcDocumentDiscount()
     showTotals();
 }
 
-void TIrsFatFrm::setDiscountPercent(double percent)
+void TIrsFatFrm::setDiscountPercent(Percent5 percent)
 {
     if (const auto refused = DocumentTotals::discountRefusal(percent)) {
         ShowMsgBox(*refused, QStringLiteral("Dikkat"));
@@ -766,7 +766,7 @@ void TIrsFatFrm::setDiscountPercent(double percent)
     showTotals();
 }
 
-void TIrsFatFrm::setDiscountAmount(double amount)
+void TIrsFatFrm::setDiscountAmount(const Decimal& amount)
 {
     const bool vatInclusive = isSalesKind() ? session().CompanySettings.SFKDVDAHIL == 1
                                             : session().CompanySettings.AFKDVDAHIL == 1;
@@ -808,8 +808,8 @@ void TIrsFatFrm::logVolumes(int row)
     const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), header_.REFNO);
     if (!values)
         return;
-    lines_->setQuantity(row, values->MIKTAR.toDouble());
-    lines_->setLinePrice(row, values->BFIYAT.toDouble());
+    lines_->setQuantity(row, values->MIKTAR);
+    lines_->setLinePrice(row, values->BFIYAT);
 }
 
 void TIrsFatFrm::lineCommand(const QString& command)
@@ -826,14 +826,14 @@ void TIrsFatFrm::lineCommand(const QString& command)
         session().DialogRefNo = stock;
         TFiyatGorFrm viewer(tr_, this);
         viewer.exec();
-        lines_->applyViewerPrice(row, session().DialogPrice);
+        lines_->applyViewerPrice(row, Decimal::fromDouble(session().DialogPrice));
     } else if (command == QLatin1String("Alternatif Birimli Miktar") && stock > 0) {
         const LineStock* s = lookups_.stock(stock);
         TBirimCevirFrm converter(tr_, this);
         converter.StockRefNo = stock;
         converter.StockName = s ? s->STOKADI : QString();
         converter.run();
-        lines_->applyDialogQuantity(row, session().DialogQuantity);
+        lines_->applyDialogQuantity(row, Decimal::fromDouble(session().DialogQuantity));
     } else if (command == QStringLiteral("Alan - Çevre Hesabı") && stock > 0) {
         const QVariant kind = t->valueAt(row, t->fieldIndex(QStringLiteral("ALCEV")));
         const QVariant shape = t->valueAt(row, t->fieldIndex(QStringLiteral("GEO")));
@@ -842,8 +842,9 @@ void TIrsFatFrm::lineCommand(const QString& command)
         TGeometriFrm geo(this);
         geo.exec();
         Session& s = session();
-        lines_->applyGeometry(row, s.GeoCalcKind, s.GeoShape, s.GeoDim1, s.GeoDim2, s.GeoArea,
-                              s.GeoPerimeter);
+        lines_->applyGeometry(row, s.GeoCalcKind, s.GeoShape, Decimal::fromDouble(s.GeoDim1),
+                              Decimal::fromDouble(s.GeoDim2), Decimal::fromDouble(s.GeoArea),
+                              Decimal::fromDouble(s.GeoPerimeter));
     } else if (command == QStringLiteral("İskonto") && stock > 0) {
         placePanel(discountPanel_);
         discountPanel_->open(row);
@@ -920,8 +921,9 @@ void TIrsFatFrm::cellEntered(int row, const QString& field)
     const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
     if (field == QLatin1String("BFIYAT")) {
         lines_->enterPriceCell(row);
-        const double price = t->valueAt(row, t->fieldIndex(QStringLiteral("BFIYAT"))).toDouble();
-        if (QuickSale && price > 0) {
+        const Decimal price =
+            Decimal::fromVariant(t->valueAt(row, t->fieldIndex(QStringLiteral("BFIYAT"))));
+        if (QuickSale && price > Decimal()) {
             // The quick sale takes the list price as it is and goes on to the next line.
             QTimer::singleShot(0, this, [this, row] {
                 ensureTrailingLine();
@@ -951,13 +953,13 @@ void TIrsFatFrm::cellEntered(int row, const QString& field)
     colourSizePanel_->hide();
 }
 
-void TIrsFatFrm::setAlternateRate(double rate)
+void TIrsFatFrm::setAlternateRate(const Decimal& rate)
 {
-    const double previous = lines_->context().alternateRate;
+    const Decimal previous = lines_->context().alternateRate;
     totalsBar_->setRate(rate);
     if (rate == previous)
         return;
-    if (!lines_->totalsLines().isEmpty() && rate > 0) {
+    if (!lines_->totalsLines().isEmpty() && rate > Decimal()) {
         const int answer = ShowMsgBox(
             QStringLiteral("ALTERNATİF DÖVİZ KURUNDA DEĞİŞİKLİK YAPTINIZ\r YENİ KURA GÖRE BİRİM "
                            "FİYATLAR AYARLANACAK  \r   EVET   - BİRİM FİYATLARI DEĞİŞTİR        \r"

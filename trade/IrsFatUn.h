@@ -88,17 +88,17 @@ public:
     bool editGuard() const { return editGuard_.armed(); }
     DocumentLines& lines() { return *lines_; }
     const DocumentTotals& totals() const { return totals_; }
-    double grandTotal() const { return totals_.grandTotal(); }
+    Decimal grandTotal() const { return totals_.grandTotal(); }
     QString defaultSeries() const { return defaultSeries_; }
 
     void setSeries(const QString& series);
     void setNumber(const QVariant& number);
     void setAccount(int cariRefNo);
     void setDepot(int depoRefNo);
-    void setDiscountPercent(double percent);
-    void setDiscountAmount(double amount);
+    void setDiscountPercent(Percent5 percent);
+    void setDiscountAmount(const Decimal& amount);
     // Leaving the alternate rate box: with lines, the question which prices follow.
-    void setAlternateRate(double rate);
+    void setAlternateRate(const Decimal& rate);
     // "Evrak Listesi" (F6): the list of this kind's stored documents; the chosen one opens
     // here (IrsFatListing.cpp).
     void documentList();
@@ -223,7 +223,7 @@ struct SaleCollection
     int cariRefNo = 0;
     QString docSeries;
     QString docNo;
-    double amount = 0;
+    Decimal amount;
     QWidget* opener = nullptr; // the invoice window, in front of which the collection opens
     Transaction* tr = nullptr; // the invoice window's transaction
 };

@@ -1,6 +1,7 @@
 #include "trade/KalemModel.h"
 
 #include "core/TurkishText.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberInput.h"
 #include "trade/DocumentLines.h"
 
@@ -37,13 +38,14 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const QString text = value.toString().trimmed();
     const auto rule = numberRuleOf(data(index, NumberInputRole));
     // A number cell takes a number or nothing (0); other text is refused, never read as 0.
-    const auto typed = text.isEmpty() ? std::optional<double>(0)
-                                      : parseTypedNumber(text, rule.value_or(NumberRule()));
+    // The number is read exactly from the typed text.
+    const auto typed = text.isEmpty() ? std::optional<Decimal>(Decimal())
+                                      : parseTypedDecimal(text, rule.value_or(NumberRule()));
     if (rule && !typed) {
         refuseInput();
         return false;
     }
-    const double number = typed.value_or(0);
+    const Decimal number = typed.value_or(Decimal());
     if (name == QLatin1String("BARKODU"))
         lines_.enterBarcode(row, text);
     else if (name == QLatin1String("STOKADILOOK"))

@@ -72,7 +72,8 @@ void TKonAnalizFrm::refresh()
     QVector<QVariantList> values;
     try {
         for (const ConsignmentBalance& b : Consignment::analysis(tr_))
-            values.append({b.UNVANI, b.STOKADI, b.TOPCMIK, b.TOPGMIK, b.FARK()});
+            values.append({b.UNVANI, b.STOKADI, b.TOPCMIK.toVariant(),
+                           b.TOPGMIK ? b.TOPGMIK->toVariant() : QVariant(), b.FARK().toVariant()});
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         return;

@@ -11,6 +11,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/DataGrid.h"
+#include "platform/DecimalText.h"
 #include "platform/DocumentNavigator.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
@@ -400,7 +401,7 @@ void TKonsinyeFrm::showLines(const QList<ConsignmentLine>& lines)
     for (const ConsignmentLine& l : lines) {
         const int row = appendLine();
         setLineStock(row, l.STKREFNO);
-        grid_->item(row, kQuantity)->setText(formatPlain(l.MIKTAR));
+        grid_->item(row, kQuantity)->setText(formatPlain(l.MIKTAR.toDouble())); // shown
     }
     loading_ = false;
 }
@@ -472,11 +473,11 @@ void TKonsinyeFrm::enterBarcode(int row, const QString& barcode)
     grid_->setCurrentCell(row, kQuantity);
 }
 
-void TKonsinyeFrm::setQuantity(int row, double quantity)
+void TKonsinyeFrm::setQuantity(int row, const Decimal& quantity)
 {
     if (row < 0 || row >= grid_->rowCount())
         return;
-    grid_->item(row, kQuantity)->setText(formatPlain(quantity));
+    grid_->item(row, kQuantity)->setText(formatPlain(quantity.toDouble())); // shown
 }
 
 QList<ConsignmentLine> TKonsinyeFrm::lines() const
@@ -488,7 +489,7 @@ QList<ConsignmentLine> TKonsinyeFrm::lines() const
         // The empty line the clerk has not started is no line.
         if (stock <= 0 && qtyText.trimmed().isEmpty())
             continue;
-        lines.append({stock, parseTypedNumber(qtyText).value_or(0)});
+        lines.append({stock, parseTypedDecimal(qtyText).value_or(Decimal())});
     }
     return lines;
 }
@@ -616,7 +617,9 @@ bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
             continue;
         lines.appendRow({grid_->item(row, kBarcode)->text(), grid_->item(row, kStock)->text(),
                          grid_->item(row, kUnit)->text(),
-                         parseTypedNumber(grid_->item(row, kQuantity)->text()).value_or(0)});
+                         parseTypedDecimal(grid_->item(row, kQuantity)->text())
+                             .value_or(Decimal())
+                             .toDouble()});
     }
     report.data().setDataset(QStringLiteral("StkHrkTmp"), lines);
     return true;

@@ -6,6 +6,8 @@
 #include "platform/MemTable.h"
 #include "trade/Consignment.h"
 
+#include "db/Decimal.h"
+
 #include <QDialog>
 #include <QWidget>
 
@@ -55,7 +57,7 @@ public:
     // A stock chosen by name in "Stok": the line takes it and its barcode; an unknown name
     // leaves the line as it was.
     void chooseStockByName(int row, const QString& name);
-    void setQuantity(int row, double quantity);
+    void setQuantity(int row, const Decimal& quantity);
     int appendLine();
     // Series and number as the clerk leaves their boxes.
     void setSeries(const QString& series);

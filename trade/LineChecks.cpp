@@ -1,19 +1,15 @@
 #include "trade/LineChecks.h"
 
 #include <QLocale>
-#include <QtGlobal>
 
 namespace {
 
-// Quantities are kept to four decimals; a sum of binary fractions must not count as a difference.
-qint64 inTenThousandths(double quantity)
+// The quantity as the message shows it: its exact decimals, without trailing zeros.
+QString shown(const Decimal& quantity)
 {
-    return qRound64(quantity * 10000.0);
-}
-
-QString shown(double quantity)
-{
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(quantity, 'g', 12);
+    QString text = quantity.toCText();
+    text.replace(QLatin1Char('.'), QLocale(QLocale::Turkish, QLocale::Turkey).decimalPoint());
+    return text;
 }
 
 } // namespace
@@ -24,10 +20,11 @@ std::optional<PostingRefusal> colourSizeMismatch(const IrsFatDocument& doc)
         const StoredLine& line = doc.lines.at(i);
         if (line.colourSize.isEmpty())
             continue;
-        double sum = 0;
+        // Exact quantities: equal sums are equal, with no binary residue.
+        Decimal sum;
         for (const StoredColourSize& split : line.colourSize)
             sum += split.MIKTAR;
-        if (inTenThousandths(sum) == inTenThousandths(line.MIKTAR))
+        if (sum == line.MIKTAR)
             continue;
         return PostingRefusal{
             QStringLiteral("%1. Satırın Renk/Beden Miktarları Toplamı (%2) Satır Miktarına (%3) "

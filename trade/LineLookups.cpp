@@ -26,8 +26,8 @@ void LineLookups::refresh(Transaction& tr)
         s.BIRIMREFNO = r.value(QStringLiteral("BIRIMREFNO")).toInt();
         s.BIRIM = r.value(QStringLiteral("BIRIM")).toString();
         s.GARANTI = r.value(QStringLiteral("GARANTI")).toDouble();
-        s.perakendeKdv = r.value(QStringLiteral("PERORAN")).toDouble();
-        s.toptanKdv = r.value(QStringLiteral("TOPORAN")).toDouble();
+        s.perakendeKdv = Decimal::fromVariant(r.value(QStringLiteral("PERORAN")));
+        s.toptanKdv = Decimal::fromVariant(r.value(QStringLiteral("TOPORAN")));
         s.SERITAKIP = r.value(QStringLiteral("SERITAKIP")).toInt();
         s.RENKTAKIP = r.value(QStringLiteral("RENKTAKIP")).toInt();
         s.BEDENTAKIP = r.value(QStringLiteral("BEDENTAKIP")).toInt();

@@ -1,6 +1,8 @@
 #pragma once
 // The lookups a document window keeps open: stock cards with their VAT rates and units,
 // accounts with their price group, and warehouses. Refreshed as a whole.
+#include "db/Decimal.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -14,15 +16,15 @@ struct LineStock
     QString BARKOD;
     int BIRIMREFNO = 0;
     QString BIRIM;
-    double GARANTI = 0;
-    double perakendeKdv = 0; // ORAN of PERKDVREFNO
-    double toptanKdv = 0;    // ORAN of TOPKDVREFNO
+    double GARANTI = 0;   // warranty term, a count
+    Decimal perakendeKdv; // ORAN of PERKDVREFNO
+    Decimal toptanKdv;    // ORAN of TOPKDVREFNO
     int SERITAKIP = 0;
     int RENKTAKIP = 0;
     int BEDENTAKIP = 0;
 
     // The card's VAT rate by trade type ("P" retail, otherwise wholesale).
-    double vatRate(const QString& tope) const
+    Decimal vatRate(const QString& tope) const
     {
         return tope == QLatin1String("P") ? perakendeKdv : toptanKdv;
     }

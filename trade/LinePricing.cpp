@@ -2,22 +2,32 @@
 
 #include "stock/MeasureCalc.h"
 
-#include "core/MathExpression.h"
-#include "core/Rounding.h"
 #include "core/TurkishText.h"
-#include "db/Decimal.h"
 
 #include <QStringList>
 
 namespace linepricing {
 
-double vatExclusive(double price, double ratePercent)
+namespace {
+
+// The chain's remaining share of the price is a product of (100 - dn) / 100 terms; while the
+// product stays this small it is carried exactly in 128 bits.
+constexpr __int128 kExactLimit = static_cast<__int128>(1) << 100;
+
+__int128 absolute(__int128 v)
+{
+    return v < 0 ? -v : v;
+}
+
+} // namespace
+
+Decimal vatExclusive(const Decimal& price, const Decimal& ratePercent)
 {
     // price x 100 / (100 + rate), exact until its one rounding to four decimals.
-    const Decimal divisor = Decimal(100) + Decimal::fromDouble(ratePercent);
-    if (divisor == Decimal())
+    const Decimal divisor = Decimal(100) + ratePercent;
+    if (divisor.isZero())
         return price;
-    return Decimal::mulDiv(Decimal::fromDouble(price), 100, divisor).toDouble();
+    return Decimal::mulDiv(price, 100, divisor);
 }
 
 bool discountTextValid(const QString& text)
@@ -29,61 +39,81 @@ bool discountTextValid(const QString& text)
     return true;
 }
 
-std::array<double, 4> discountTerms(const QString& text)
+std::array<Decimal, 4> discountTerms(const QString& text)
 {
-    std::array<double, 4> terms{0, 0, 0, 0};
+    std::array<Decimal, 4> terms{};
     const QStringList parts = text.split(QLatin1Char('+'));
     for (int i = 0; i < parts.size() && i < 4; ++i)
-        terms[i] = CommaToPoint(parts[i]).toDouble();
+        terms[i] = Decimal::fromCText(CommaToPoint(parts[i]).trimmed()).value_or(Decimal());
     return terms;
 }
 
-double discountChainRate(const QString& text)
+Decimal discountChainRate(const QString& text)
 {
     const auto d = discountTerms(text);
-    double c = d[0];
+    // 100 - c = 100 x prod((100 - dn) / 100): the product's numerator in units of 10^-4 per
+    // factor, over 100^(k-1) x 10^(4(k-1)).
+    const __int128 hundred = static_cast<__int128>(100) * Decimal::Scale;
+    __int128 numerator = hundred - d[0].units();
+    __int128 denominator = 1;
+    Decimal stepwise = d[0]; // the same chain to four decimals, should the product grow too large
+    bool exact = true;
     for (int i = 1; i < 4; ++i) {
-        if (!(d[i] > 0))
+        if (!(d[i] > Decimal()))
             break;
-        c = c + d[i] * (100 - c) / 100;
+        stepwise = stepwise + Decimal::mulDiv(d[i], Decimal(100) - stepwise, 100);
+        const __int128 factor = hundred - d[i].units();
+        if (exact && absolute(numerator) < kExactLimit / (absolute(factor) + 1) &&
+            denominator < kExactLimit / hundred) {
+            numerator *= factor;
+            denominator *= hundred;
+        } else {
+            exact = false;
+        }
     }
-    return c;
+    if (!exact)
+        return stepwise;
+    // c = 100 - numerator / denominator, in units: (100 x den - num) x 10^4 / (den x 10^4)
+    // = (hundred x den - num) / den units.
+    return Decimal::fromUnits(decimalmath::narrow(
+        decimalmath::divideHalfUp(hundred * denominator - numerator, denominator)));
 }
 
-double discountedPrice(double priceBeforeDiscount, double combinedRate)
+Decimal discountedPrice(const Decimal& priceBeforeDiscount, const Decimal& combinedRate)
 {
-    if (combinedRate == 0)
+    if (combinedRate.isZero())
         return priceBeforeDiscount;
-    return priceBeforeDiscount * (1 - combinedRate / 100);
+    return Decimal::mulDiv(priceBeforeDiscount, Decimal(100) - combinedRate, 100);
 }
 
-std::optional<double> listPrice(const std::array<double, 4>& prices, int priceGroup, double factor)
+std::optional<Decimal> listPrice(const std::array<Decimal, 4>& prices, int priceGroup,
+                                 const Decimal& factor)
 {
     if (priceGroup < 1 || priceGroup > 4)
         return std::nullopt;
     return prices[priceGroup - 1] * factor;
 }
 
-AmountResult amountTyped(double amount, double quantity, double price, bool vatInclusive,
-                         bool salesVatInclusive, double stockVatRate)
+AmountResult amountTyped(const Decimal& amount, const Decimal& quantity, const Decimal& price,
+                         bool vatInclusive, bool salesVatInclusive, const Decimal& stockVatRate)
 {
     AmountResult r;
     r.price = price;
     r.quantity = quantity;
-    if (amount == 0)
+    if (amount.isZero())
         return r;
-    if (price == 0 && quantity == 0) {
+    if (price.isZero() && quantity.isZero()) {
         r.kind = AmountResult::Refused;
         return r;
     }
-    if (quantity > 0) {
+    if (quantity > Decimal()) {
         r.kind = AmountResult::PriceSet;
         r.price = amount / quantity;
         r.separateVat = vatInclusive;
         return r;
     }
-    if (price > 0) {
-        double a = amount;
+    if (price > Decimal()) {
+        Decimal a = amount;
         if (salesVatInclusive)
             a = vatExclusive(amount, stockVatRate);
         r.kind = AmountResult::QuantitySet;
@@ -98,20 +128,71 @@ QString amountRefusedMessage()
                           "           TUTAR HANESİNE DEĞER GİREMEZSİNİZ.");
 }
 
-double formulaQuantity(const QString& formula)
+Decimal formulaQuantity(const QString& formula)
 {
-    return measure::formulaQuantity(formula);
+    // The formula calculator gives a binary value; it enters at the decimal it stands for.
+    return Decimal::fromDouble(measure::formulaQuantity(formula));
+}
+
+Decimal measuredQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet)
+{
+    return Decimal::mulMulDiv(en, boy, adet, 10000);
+}
+
+Decimal priceFromCurrency(const Decimal& rate, const Decimal& currencyPrice)
+{
+    return Decimal::mulDiv(rate, currencyPrice, 1, 2);
+}
+
+Decimal currencyPrice(const Decimal& price, const Decimal& rate)
+{
+    if (rate.isZero())
+        return Decimal();
+    return price / rate;
+}
+
+Decimal lineAmount(const Decimal& price, const Decimal& quantity)
+{
+    return price * quantity;
+}
+
+Decimal lineVat(const Decimal& ratePercent, const Decimal& amount)
+{
+    return Decimal::mulDiv(ratePercent, amount, 100);
+}
+
+double vatExclusive(double price, double ratePercent)
+{
+    return vatExclusive(Decimal::fromDouble(price), Decimal::fromDouble(ratePercent)).toDouble();
+}
+
+double discountedPrice(double priceBeforeDiscount, double combinedRate)
+{
+    return discountedPrice(Decimal::fromDouble(priceBeforeDiscount),
+                           Decimal::fromDouble(combinedRate))
+        .toDouble();
+}
+
+std::optional<double> listPrice(const std::array<double, 4>& prices, int priceGroup, double factor)
+{
+    std::array<Decimal, 4> exact;
+    for (int i = 0; i < 4; ++i)
+        exact[i] = Decimal::fromDouble(prices[i]);
+    const auto price = listPrice(exact, priceGroup, Decimal::fromDouble(factor));
+    return price ? std::optional<double>(price->toDouble()) : std::nullopt;
 }
 
 double measuredQuantity(double en, double boy, double adet)
 {
-    return en / 100 * boy / 100 * adet;
+    return measuredQuantity(Decimal::fromDouble(en), Decimal::fromDouble(boy),
+                            Decimal::fromDouble(adet))
+        .toDouble();
 }
 
 double priceFromCurrency(double rate, double currencyPrice)
 {
-    // Rates may carry more decimals than the decimal type; the product is rounded once.
-    return RoundToHundredths(static_cast<long double>(rate) * currencyPrice) / 100.0;
+    return priceFromCurrency(Decimal::fromDouble(rate), Decimal::fromDouble(currencyPrice))
+        .toDouble();
 }
 
 } // namespace linepricing

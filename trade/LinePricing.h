@@ -1,7 +1,10 @@
 #pragma once
 // The price and quantity rules of a document line that need no database: VAT taken out of a
 // typed price, the line-discount chain, the list price by price group, the amount typed into a
-// line and the quantity calculators.
+// line and the quantity calculators. Exact decimals, each result rounded once to the four
+// decimals of a line value unless its rule names another rounding.
+#include "db/Decimal.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -9,43 +12,61 @@
 namespace linepricing {
 
 // "Vergi Ayır": the price without VAT, p / (r / 100 + 1), to four decimals with halves up.
-double vatExclusive(double price, double ratePercent);
+Decimal vatExclusive(const Decimal& price, const Decimal& ratePercent);
 
 // Whether a discount text holds only digits, "+" and ",".
 bool discountTextValid(const QString& text);
-// The terms of a chain text (decimal comma), at most four; later terms are ignored.
-std::array<double, 4> discountTerms(const QString& text);
+// The terms of a chain text (decimal comma), at most four; later terms are ignored. A term
+// with more than four decimals is rounded to four.
+std::array<Decimal, 4> discountTerms(const QString& text);
 // The combined percentage of a chain: c = d1, then c + dn x (100 - c) / 100 for each further
-// term, stopping at the first term not above 0.
-double discountChainRate(const QString& text);
-// The price after a combined discount of c percent.
-double discountedPrice(double priceBeforeDiscount, double combinedRate);
+// term, stopping at the first term not above 0. Carried exactly, rounded once to four decimals.
+Decimal discountChainRate(const QString& text);
+// The price after a combined discount of c percent: p x (1 - c / 100), to four decimals.
+Decimal discountedPrice(const Decimal& priceBeforeDiscount, const Decimal& combinedRate);
 
-// The list price of a price group (1..4) at the currency factor; nullopt for another group.
-std::optional<double> listPrice(const std::array<double, 4>& prices, int priceGroup, double factor);
+// The list price of a price group (1..4) at the currency factor, to four decimals; nullopt for
+// another group.
+std::optional<Decimal> listPrice(const std::array<Decimal, 4>& prices, int priceGroup,
+                                 const Decimal& factor);
 
 // What typing an amount into a line does.
 struct AmountResult
 {
     enum Kind { Refused, PriceSet, QuantitySet, Unchanged } kind = Unchanged;
-    double price = 0;
-    double quantity = 0;
+    Decimal price;
+    Decimal quantity;
     bool separateVat = false; // run "Vergi Ayır" on the new price
 };
 // amount typed into "Tutar" of a line with that quantity and price; vatInclusive: the
 // direction's prices include VAT; salesVatInclusive: SFKDVDAHIL (used for the quantity case);
-// stockVatRate: the stock card's rate by trade type.
-AmountResult amountTyped(double amount, double quantity, double price, bool vatInclusive,
-                         bool salesVatInclusive, double stockVatRate);
+// stockVatRate: the stock card's rate by trade type. The new price or quantity is the exact
+// quotient to four decimals.
+AmountResult amountTyped(const Decimal& amount, const Decimal& quantity, const Decimal& price,
+                         bool vatInclusive, bool salesVatInclusive, const Decimal& stockVatRate);
 QString amountRefusedMessage();
 
 // "Miktar Hesabı": a formula in square centimetres to square metres; 0 on an error.
-double formulaQuantity(const QString& formula);
-// Width and length in cm times pieces, in square metres.
-double measuredQuantity(double en, double boy, double adet);
+Decimal formulaQuantity(const QString& formula);
+// Width and length in cm times pieces, in square metres, to four decimals.
+Decimal measuredQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet);
 
 // The price in the document currency from an alternate-currency price:
-// RoundToHundredths(rate x currency price) / 100.
+// RoundToHundredths(rate x currency price) / 100, the exact product rounded once.
+Decimal priceFromCurrency(const Decimal& rate, const Decimal& currencyPrice);
+// The alternate-currency price of a price: price / rate to four decimals (0 without a rate).
+Decimal currencyPrice(const Decimal& price, const Decimal& rate);
+
+// A line's amount and VAT: price x quantity, and rate / 100 x amount, each to four decimals.
+Decimal lineAmount(const Decimal& price, const Decimal& quantity);
+Decimal lineVat(const Decimal& ratePercent, const Decimal& amount);
+
+// Adapters for callers that still hold binary values: each value enters at the decimal it
+// stands for and the exact result leaves as a double.
+double vatExclusive(double price, double ratePercent);
+double discountedPrice(double priceBeforeDiscount, double combinedRate);
+std::optional<double> listPrice(const std::array<double, 4>& prices, int priceGroup, double factor);
+double measuredQuantity(double en, double boy, double adet);
 double priceFromCurrency(double rate, double currencyPrice);
 
 } // namespace linepricing

@@ -174,7 +174,8 @@ void OrderEditor::chooseStock(int row, int stockRefNo)
     l.line.STOKREFNO = stockRefNo;
     fillStock(l);
     l.line.KDVORAN =
-        s->vatRate(header_.TOPE == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("P"));
+        s->vatRate(header_.TOPE == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("P"))
+            .toDouble();
     postLine(row);
 }
 
@@ -228,7 +229,7 @@ void OrderEditor::setFormula(int row, const QString& formula)
     OrderGridLine& l = lines_[row];
     l.line.MIKTARHESAP = formula;
     if (!formula.isEmpty())
-        l.line.MIKTAR = linepricing::formulaQuantity(formula);
+        l.line.MIKTAR = linepricing::formulaQuantity(formula).toDouble();
     postLine(row);
 }
 
@@ -284,7 +285,7 @@ bool OrderEditor::setDiscountText(int row, const QString& text, double grossPric
     l.ORANTEXT = text.left(11);
     if (linepricing::discountTerms(text)[0] > 0) {
         l.GBFIYAT = grossPrice;
-        l.ORAN = linepricing::discountChainRate(text);
+        l.ORAN = linepricing::discountChainRate(text).toDouble();
         l.BFIYAT = linepricing::discountedPrice(l.GBFIYAT, l.ORAN);
     } else if (l.GBFIYAT > 0 && l.GBFIYAT != l.BFIYAT) {
         l.BFIYAT = l.GBFIYAT;

@@ -34,7 +34,7 @@ IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<OrderLine>
     h.FATTARIHI = day;
     h.VADTAR = day;
     h.FATACK = invoiceNote(order.EVRAKSERI, order.EVRAKNO);
-    doc.alternateRate = order.KUR;
+    doc.alternateRate = Decimal::fromDouble(order.KUR);
 
     QMap<int, double> closedLeft = closedByStock;
     const bool vatIncluded = order.KDVDAHIL == 1;
@@ -49,7 +49,7 @@ IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<OrderLine>
             continue; // closed in full
         StoredLine l;
         l.STOKREFNO = o.STOKREFNO;
-        l.MIKTAR = rest;
+        l.MIKTAR = Decimal::fromDouble(rest);
         l.KDVORAN = o.KDVORAN;
         l.MIKTARHESAP = o.MIKTARHESAP;
         l.EN = o.EN;
@@ -62,12 +62,12 @@ IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<OrderLine>
         auto net = [&](double price) {
             return vatIncluded ? linepricing::vatExclusive(price, o.KDVORAN) : price;
         };
-        l.BFIYAT = net(o.BFIYAT);
+        l.BFIYAT = Decimal::fromDouble(net(o.BFIYAT));
         if (o.ORAN > 0 && o.GBFIYAT > 0) {
             l.hasDiscount = true;
-            l.GBFIYAT = net(o.GBFIYAT);
+            l.GBFIYAT = Decimal::fromDouble(net(o.GBFIYAT));
             l.ORANTEXT = o.ORANTEXT;
-            l.ORAN = o.ORAN;
+            l.ORAN = Decimal::fromDouble(o.ORAN);
         }
         doc.lines.append(l);
     }

@@ -43,7 +43,7 @@ void registerProductionSaleInvoice()
             for (const productionsale::InvoiceLine& l : request.lines) {
                 const int row = lines.appendLine();
                 lines.chooseStock(row, l.STOKREFNO);
-                lines.setQuantity(row, l.MIKTAR.toDouble());
+                lines.setQuantity(row, l.MIKTAR);
                 lines.postLine(row);
             }
             if (auto* hide = invoice->findChild<QToolButton*>(QStringLiteral("HideButton")))

@@ -11,6 +11,7 @@
 #include "finance/CariListUn.h"
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
+#include "platform/DecimalText.h"
 #include "platform/DocumentNavigator.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
@@ -326,7 +327,7 @@ void TTakSatisFrm::clearInvoice()
 {
     sale_.FATURAREFNO = 0;
     invoiceText_->clear();
-    amount_ = 0;
+    amount_ = Decimal();
     amountText_->setText(formatNumber(0, QStringLiteral(",0.00")));
 }
 
@@ -371,7 +372,8 @@ void TTakSatisFrm::showSale()
     firstDate_->setDate(kNoDate);
 }
 
-void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& number, double amount)
+void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& number,
+                            const Decimal& amount)
 {
     std::optional<InstalmentSale> stored;
     QList<Instalment> rows;
@@ -392,7 +394,7 @@ void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& num
     invoiceText_->setText(
         series.isEmpty() && number.isEmpty() ? QString() : series + QStringLiteral(" - ") + number);
     amount_ = amount;
-    amountText_->setText(formatNumber(amount_, QStringLiteral(",0.00")));
+    amountText_->setText(formatFixed(amount_, 2));
     fillPlan(rows);
     customer_->setEnabled(false); // the customer of a saved sale stays
     editing_ = false;
@@ -453,10 +455,10 @@ void TTakSatisFrm::applyInvoicePreset()
     down_->setFocus();
 }
 
-void TTakSatisFrm::setAmount(double amount)
+void TTakSatisFrm::setAmount(const Decimal& amount)
 {
     amount_ = amount;
-    amountText_->setText(formatNumber(amount_, QStringLiteral(",0.00")));
+    amountText_->setText(formatFixed(amount_, 2));
     if (sale_.REFNO > 0 || sale_.FATURAREFNO <= 0)
         return;
     // An invoice spread before opens its sale instead of a second one.
@@ -475,7 +477,7 @@ void TTakSatisFrm::setAmount(double amount)
             const QVariant no = invoice.first().value("FATNO");
             number = no.isNull() ? QString() : QString::number(no.toLongLong());
         }
-        loadSale(*existing, series, number, stored ? stored->TUTAR.toDouble() : amount);
+        loadSale(*existing, series, number, stored ? stored->TUTAR : amount);
         spreadNotice_ = true;
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
@@ -495,7 +497,7 @@ void TTakSatisFrm::checkDownPayment()
 {
     if (invoiceText_->text().isEmpty())
         return;
-    if (toCents(Decimal::fromDouble(down_->value())) < toCents(Decimal::fromDouble(amount_)))
+    if (toCents(Decimal::fromDouble(down_->value())) < toCents(amount_))
         return;
     ShowMsgBox(instalment::nothingLeftToSpreadMessage(), kDikkat);
     down_->setValue(0);
@@ -535,7 +537,7 @@ void TTakSatisFrm::pickInvoice()
 
 void TTakSatisFrm::buildPlan()
 {
-    if (toCents(Decimal::fromDouble(amount_)) == 0) {
+    if (toCents(amount_) == 0) {
         ShowMsgBox(QStringLiteral("Taksitlendirilecek Tutar Yok"), kDikkat);
         return;
     }
@@ -548,7 +550,7 @@ void TTakSatisFrm::buildPlan()
                   QStringLiteral("Dikkat")))
         return;
     PlanInput in;
-    in.amount = toCents(Decimal::fromDouble(amount_));
+    in.amount = toCents(amount_);
     in.downPayment = toCents(Decimal::fromDouble(down_->value()));
     in.count = count_->value();
     in.schedule = schedule_->currentData().toInt();
@@ -579,7 +581,7 @@ InstalmentSale TTakSatisFrm::saleFromScreen() const
     InstalmentSale s = sale_;
     s.TARIH = date_->date();
     s.CARIREFNO = customer();
-    s.TUTAR = Decimal::fromDouble(amount_);
+    s.TUTAR = amount_;
     s.PESTUTARI = Decimal::fromDouble(down_->value());
     s.TAKSITSAY = count_->value();
     s.VADSEKLI = schedule_->currentData().toInt();
@@ -594,7 +596,7 @@ void TTakSatisFrm::save()
         return;
     // Compared in ten-thousandths, as the plan sum is kept.
     const qint64 expected =
-        toCents(Decimal::fromDouble(amount_)) - toCents(Decimal::fromDouble(down_->value()));
+        toCents(amount_) - toCents(Decimal::fromDouble(down_->value()));
     if (expected != toCents(Decimal::fromDouble(planTotal())) &&
         !askYesNo(QStringLiteral(" Taksitler Toplamı Olması Gereken Tutar Değil. \rYinede Bu "
                                  "Şekilde Kayıt Yapmak İstiyormusunuz ?"),
@@ -699,7 +701,7 @@ void TTakSatisFrm::showSalesList()
     if (list.exec() != QDialog::Accepted || list.chosen().sale.REFNO <= 0)
         return;
     const InstalmentSaleListRow r = list.chosen();
-    loadSale(r.sale.REFNO, r.FATSERI, r.FATNO, r.sale.TUTAR.toDouble());
+    loadSale(r.sale.REFNO, r.FATSERI, r.FATNO, r.sale.TUTAR);
 }
 
 void TTakSatisFrm::showEvent(QShowEvent* event)

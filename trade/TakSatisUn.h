@@ -5,6 +5,8 @@
 // of work of its own; nothing waits in the company transaction.
 #include "finance/InstalmentStore.h"
 
+#include "db/Decimal.h"
+
 #include <QWidget>
 
 class DataGrid;
@@ -32,19 +34,19 @@ public:
     int InvoiceRefNo = 0;
     QString InvoiceSeries;
     QString InvoiceNumber;
-    double InvoiceAmount = 0;
+    Decimal InvoiceAmount;
     QString RegistryKey;
 
     // "&Ekle": a new sale.
     void newSale();
     // Loads a saved sale with its plan; the amount field takes `amount`.
-    void loadSale(int refNo, const QString& series, const QString& number, double amount);
+    void loadSale(int refNo, const QString& series, const QString& number, const Decimal& amount);
     // The invoice fields of a pre-filled opening (FromInvoice), run on the first show.
     void applyInvoicePreset();
     // "&Fatura Listesi".
     void pickInvoice();
     // The amount field; a change while the sale has no key runs the already-spread check.
-    void setAmount(double amount);
+    void setAmount(const Decimal& amount);
     // Leaving "Peşinat" or "Vade Farkı Oranı".
     void checkDownPayment();
     // Entering "Peşinat": the already-spread notice, once.
@@ -64,7 +66,7 @@ public:
     void setCustomer(int cariRefNo);
     int customer() const;
     const InstalmentSale& sale() const { return sale_; }
-    double amount() const { return amount_; }
+    Decimal amount() const { return amount_; }
     bool editing() const { return editing_; }
     MemTable* plan() const { return plan_; }
     double planTotal() const;
@@ -105,7 +107,7 @@ private:
 
     Transaction& tr_;
     InstalmentSale sale_;
-    double amount_ = 0;
+    Decimal amount_;
     bool editing_ = false;
     bool spreadNotice_ = false;
     bool shownOnce_ = false;

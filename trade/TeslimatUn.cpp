@@ -7,6 +7,7 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/DataGrid.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
 #include "platform/NumberFormat.h"
@@ -236,10 +237,10 @@ void TTeslimatFrm::fillMissing(MemTable& table, const QList<MissingDelivery>& ro
     const QDate work = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
     QVector<QVariantList> values;
     for (const MissingDelivery& m : rows) {
-        const double onHand = onHand_.value(m.STKREFNO);
-        values.append({dateValue(m.ETARIHI), m.ESERI, m.EVRAKNO, m.UNVANI, m.STOKADI, m.SATMIK,
-                       m.EKSIK, onHand, Deliveries::daysSince(m.ETARIHI, work),
-                       m.EKSIK <= onHand ? 1 : 0});
+        const Decimal onHand = onHand_.value(m.STKREFNO);
+        values.append({dateValue(m.ETARIHI), m.ESERI, m.EVRAKNO, m.UNVANI, m.STOKADI,
+                       m.SATMIK.toVariant(), m.EKSIK.toVariant(), onHand.toVariant(),
+                       Deliveries::daysSince(m.ETARIHI, work), m.EKSIK <= onHand ? 1 : 0});
     }
     table.emptyTable();
     table.appendRows(values);
@@ -250,7 +251,8 @@ void TTeslimatFrm::fillDelivered()
     filling_ = true;
     QVector<QVariantList> values;
     for (const Delivery& d : delivered_)
-        values.append({dateValue(d.TARIH), d.UNVANI, d.STOKADI, d.TESMIKTAR, d.ACK, d.REFNO});
+        values.append(
+            {dateValue(d.TARIH), d.UNVANI, d.STOKADI, d.TESMIKTAR.toVariant(), d.ACK, d.REFNO});
     DeliveredTmp.emptyTable();
     DeliveredTmp.appendRows(values);
     filling_ = false;
@@ -344,8 +346,9 @@ void TTeslimatFrm::saveEntry()
 {
     if (entryTab_ < 0)
         return;
-    const auto quantity = parseTypedNumber(quantity_->text(), NumberRule::decimal());
-    const double q = quantity.value_or(0);
+    // The typed quantity is read exactly from its text.
+    const auto quantity = parseTypedDecimal(quantity_->text(), NumberRule::decimal());
+    const Decimal q = quantity.value_or(Decimal());
     if (const auto refusal = Deliveries::quantityRefusal(entryLine_, q)) {
         ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
         return;

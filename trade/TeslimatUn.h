@@ -5,6 +5,8 @@
 #include "platform/MemTable.h"
 #include "trade/Deliveries.h"
 
+#include "db/Decimal.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -70,7 +72,7 @@ private:
     QList<MissingDelivery> missing_;
     QList<MissingDelivery> carried_;
     QList<Delivery> delivered_;
-    QHash<int, double> onHand_;
+    QHash<int, Decimal> onHand_;
     QTabWidget* tabs_ = nullptr;
     DataGrid* grids_[3] = {nullptr, nullptr, nullptr};
     QGroupBox* entry_ = nullptr;

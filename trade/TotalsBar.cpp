@@ -1,5 +1,6 @@
 #include "trade/TotalsBar.h"
 
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -25,10 +26,15 @@ QLineEdit* box(const QString& name, bool editable, QWidget* parent)
     return e;
 }
 
-// At least two decimals, at most as many as the box holds.
+// At least two decimals, at most as many as the box holds (display only).
 QString shown(double v, int decimals)
 {
     return formatNumber(v, QStringLiteral(",0.00") + QString(qMax(0, decimals - 2), u'#'));
+}
+
+QString shown(const Decimal& v, int decimals)
+{
+    return shown(v.toDouble(), decimals);
 }
 
 } // namespace
@@ -73,9 +79,12 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
     foot->setColumnStretch(0, 1);
 
     // The boxes finish only on a complete number; an emptied box means 0.
-    auto typed = [](const QLineEdit* e) { return parseTypedNumber(e->text()).value_or(0); };
+    // Amounts and rates are read exactly from their text.
+    auto typed = [](const QLineEdit* e) {
+        return parseTypedDecimal(e->text()).value_or(Decimal());
+    };
     connect(CurrencyEdit5, &QLineEdit::editingFinished, this,
-            [this, typed] { emit percentEdited(typed(CurrencyEdit5)); });
+            [this] { emit percentEdited(typedPercent5(CurrencyEdit5->text()).value_or(0)); });
     connect(CurrencyEdit2, &QLineEdit::editingFinished, this,
             [this, typed] { emit amountEdited(typed(CurrencyEdit2)); });
     connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this,
@@ -85,7 +94,7 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
 void TotalsBar::showTotals(const DocumentTotals& totals)
 {
     CurrencyEdit1->setText(shown(totals.subtotal(), 2));
-    CurrencyEdit5->setText(shown(totals.discountPercent(), 5));
+    CurrencyEdit5->setText(shown(percent5Value(totals.discountPercent()), 5));
     CurrencyEdit2->setText(shown(totals.discountAmount(), 4));
     CurrencyEdit3->setText(shown(totals.vat(), 2));
     CurrencyEdit4->setText(shown(totals.grandTotal(), 2));
@@ -108,7 +117,7 @@ void TotalsBar::setCurrencyName(const QString& abbreviation)
     EnterEdit1->setText(abbreviation);
 }
 
-void TotalsBar::setRate(double rate)
+void TotalsBar::setRate(const Decimal& rate)
 {
     EnterCurrencyEdit1->setText(shown(rate, 4));
 }

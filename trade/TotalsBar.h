@@ -2,6 +2,9 @@
 // The boxes under the lines of a waybill or invoice: subtotal, discount percent and amount,
 // VAT, grand total, the quick sale's large total and the alternate-currency boxes. It shows a
 // DocumentTotals and reports what the user typed into its editable boxes.
+#include "core/DocumentSums.h"
+#include "db/Decimal.h"
+
 #include <QWidget>
 
 class DocumentTotals;
@@ -17,12 +20,12 @@ public:
     void setQuickSale(bool quickSale);
     void setCurrencyVisible(bool visible);
     void setCurrencyName(const QString& abbreviation);
-    void setRate(double rate);
+    void setRate(const Decimal& rate);
 
 signals:
-    void percentEdited(double percent);
-    void amountEdited(double amount);
-    void rateEdited(double rate);
+    void percentEdited(Percent5 percent);
+    void amountEdited(const Decimal& amount);
+    void rateEdited(const Decimal& rate);
 
 private:
     QLineEdit* CurrencyEdit1 = nullptr;      // "Ara Toplam"

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "trade/DocumentTotals.h"
 #include "trade/IrsFatStore.h"
+#include "trade/LinePricing.h"
 
 namespace UninvoicedWaybills {
 
@@ -27,30 +28,30 @@ QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kin
     return rows;
 }
 
-double grandTotal(Transaction& tr, int refNo, const QString& kind, double discountPercent)
+Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, double discountPercent)
 {
     QList<TotalsLine> lines;
     for (const StoredLine& l : IrsFatStore::loadLines(tr, refNo, kind, false, false)) {
         if (l.STOKREFNO <= 0)
             continue;
         TotalsLine t;
-        t.TUTAR = l.BFIYAT * l.MIKTAR;
-        t.KDVORAN = l.KDVORAN.toDouble();
-        t.KDVTUTAR = t.KDVORAN / 100 * t.TUTAR;
+        t.TUTAR = linepricing::lineAmount(l.BFIYAT, l.MIKTAR);
+        t.KDVORAN = Decimal::fromVariant(l.KDVORAN);
+        t.KDVTUTAR = linepricing::lineVat(t.KDVORAN, t.TUTAR);
         lines.append(t);
     }
     DocumentTotals totals;
     totals.setLines(lines);
-    totals.setDiscountPercent(discountPercent > 0 ? discountPercent : 0);
+    totals.setDiscountPercent(discountPercent > 0 ? percent5Of(discountPercent) : 0);
     return totals.grandTotal();
 }
 
-double sum(const QList<UninvoicedWaybill>& rows)
+Decimal sum(const QList<UninvoicedWaybill>& rows)
 {
-    double total = 0;
+    Decimal total;
     for (const UninvoicedWaybill& w : rows)
         total += w.TUTAR;
-    return DocumentTotals::box(total, 2);
+    return total;
 }
 
 } // namespace UninvoicedWaybills

@@ -2,6 +2,8 @@
 // The uninvoiced waybills of one account ("Bakiyeli İrsaliye Listesi"), each with its grand
 // total as the waybill window shows it: the stored lines and the waybill's own general
 // discount through the one totals calculator.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -15,7 +17,7 @@ struct UninvoicedWaybill
     QDate IRTARIHI;
     QString IRSERI;
     QVariant IRNO;
-    double TUTAR = 0; // grand total including VAT, two decimals
+    Decimal TUTAR; // grand total including VAT, two decimals
 };
 
 namespace UninvoicedWaybills {
@@ -23,6 +25,7 @@ namespace UninvoicedWaybills {
 // series and number; an invoiced waybill carries another kind and is left out.
 QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kind);
 // The grand total of one stored document under its own general discount percent.
-double grandTotal(Transaction& tr, int refNo, const QString& kind, double discountPercent);
-double sum(const QList<UninvoicedWaybill>& rows);
+// (a binary column, read at its five decimals)
+Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, double discountPercent);
+Decimal sum(const QList<UninvoicedWaybill>& rows);
 } // namespace UninvoicedWaybills

@@ -1,6 +1,7 @@
 #include "trade/WaybillMerge.h"
 
 #include "core/DocumentNumberClaims.h"
+#include "core/DocumentSums.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -27,7 +28,7 @@ struct MergeLine
     int REFNO = 0;
     QString TIPI;
     int STOKREFNO = 0;
-    double MIKTAR = 0;
+    Decimal MIKTAR;
     QVariant BFIYAT, KDVORAN, GS, ISKONTO, EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV;
     QString MIKTARHESAP;
 };
@@ -44,7 +45,7 @@ QList<MergeLine> linesOf(Transaction& tr, int refNo, const QString& kind)
         l.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         l.TIPI = r.value(QStringLiteral("TIPI")).toString();
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-        l.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        l.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         l.BFIYAT = r.value(QStringLiteral("BFIYAT"));
         l.KDVORAN = r.value(QStringLiteral("KDVORAN"));
         l.GS = r.value(QStringLiteral("GS"));
@@ -92,7 +93,7 @@ StockMovementLine movementLine(const MergeLine& l, const QString& kind, int depo
     else
         m.VERENDEPO = depot;
     m.STOKREFNO = l.STOKREFNO;
-    m.MIKTAR = l.MIKTAR;
+    m.MIKTAR = l.MIKTAR.toDouble(); // the movement writer still takes a double
     m.BFIYAT = l.BFIYAT.toDouble();
     m.KDVORAN = l.KDVORAN;
     m.GS = l.GS;
@@ -168,7 +169,7 @@ std::optional<PostingRefusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>
                 QStringLiteral("BİRDEN ÇOK CARİYE AİT İRSALİYELER BİRLEŞTİRİLEMEZ !"),
                 kHataliSecim};
     for (int i = 1; i < selected.size(); ++i)
-        if (selected[i].ISKONTO != selected[i - 1].ISKONTO)
+        if (percent5Of(selected[i].ISKONTO) != percent5Of(selected[i - 1].ISKONTO))
             return PostingRefusal{
                 QStringLiteral("FARKLI İSKONTO ORANLARINA SAHİP İRSALİYELER BİRLEŞTİRİLEMEZ !"),
                 kHataliSecim};
@@ -246,9 +247,10 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
     StockMovementWriter writer(tr_);
     StockMovementWriter::Options options;
     options.skipEmptyLines = false;
-    Query addQuantity(tr_);
-    addQuantity.prepare(
-        QStringLiteral("UPDATE STKHAREKET SET MIKTAR = COALESCE(MIKTAR, 0) + :Q WHERE REFNO = :R"));
+    // The merged quantity is the exact sum of the lines' decimals: summed in the binary
+    // column, 0.1 and 0.2 would be stored as 0.30000000000000004.
+    Query setQuantity(tr_);
+    setQuantity.prepare(QStringLiteral("UPDATE STKHAREKET SET MIKTAR = :Q WHERE REFNO = :R"));
     Query deleteHeader(tr_);
     deleteHeader.prepare(QStringLiteral("DELETE FROM IRSFAT WHERE REFNO=:REFNO"));
     for (int i = 0; i + 1 < selected.size(); ++i) {
@@ -257,10 +259,10 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
             auto match = std::find_if(targetLines.begin(), targetLines.end(),
                                       [&l](const MergeLine& t) { return sameGoods(t, l); });
             if (match != targetLines.end()) {
-                addQuantity.bind(QStringLiteral("Q"), l.MIKTAR)
-                    .bind(QStringLiteral("R"), match->REFNO);
-                addQuantity.exec();
                 match->MIKTAR += l.MIKTAR;
+                setQuantity.bind(QStringLiteral("Q"), match->MIKTAR.toVariant())
+                    .bind(QStringLiteral("R"), match->REFNO);
+                setQuantity.exec();
                 continue;
             }
             const QVector<int> keys =
@@ -366,7 +368,7 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
                  param("A", a.value(QStringLiteral("REFNO"))))) {
             MergeLine l;
             l.STOKREFNO = k.value(QStringLiteral("STOKREFNO")).toInt();
-            l.MIKTAR = k.value(QStringLiteral("MIKTAR")).toDouble();
+            l.MIKTAR = Decimal::fromVariant(k.value(QStringLiteral("MIKTAR")));
             l.BFIYAT = k.value(QStringLiteral("BFIYAT"));
             l.KDVORAN = k.value(QStringLiteral("KDVORAN"));
             l.GS = k.value(QStringLiteral("GS"));

@@ -5,7 +5,10 @@
 
 #include "PostingFixture.h"
 #include "stock/StockOnHand.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
+
+#include "TradeDecimals.h"
 
 #include <gtest/gtest.h>
 
@@ -63,16 +66,16 @@ struct Movement
     const char* tipi;
     int account; // 0 customer, 1 the second customer
     int stock;   // 0 plain, 1 tracked
-    double quantity;
+    int quantity;
 };
 
 struct Expected
 {
     int account;
     int stock;
-    double out;
-    QVariant back;
-    double difference;
+    Decimal out;
+    std::optional<Decimal> back;
+    Decimal difference;
 };
 
 } // namespace
@@ -93,9 +96,9 @@ TEST_F(ConsignmentTest, ExitsReturnsAndTheAnalysisPerCustomer)
     EXPECT_EQ(onHand(s.tracked), 47);
 
     const Expected expected[] = {
-        {0, 0, 10, 4.0, 6},
-        {0, 1, 3, QVariant(), 3},
-        {1, 0, 7, 7.0, 0},
+        {0, 0, 10, Decimal(4), 6},
+        {0, 1, 3, std::nullopt, 3},
+        {1, 0, 7, Decimal(7), 0},
     };
     const QList<ConsignmentBalance> rows = Consignment::analysis(db.tr());
     ASSERT_EQ(rows.size(), 3);
@@ -107,8 +110,7 @@ TEST_F(ConsignmentTest, ExitsReturnsAndTheAnalysisPerCustomer)
         });
         ASSERT_NE(it, rows.end());
         EXPECT_EQ(it->TOPCMIK, e.out);
-        EXPECT_EQ(it->TOPGMIK.isNull(), e.back.isNull());
-        EXPECT_EQ(it->TOPGMIK.toDouble(), e.back.toDouble());
+        EXPECT_EQ(it->TOPGMIK, e.back);
         EXPECT_EQ(it->FARK(), e.difference);
     }
     EXPECT_EQ(rows[0].UNVANI, QStringLiteral("ALICI"));
@@ -139,7 +141,7 @@ TEST_F(ConsignmentTest, ASaveAgainReplacesTheLinesAndADeleteTakesThem)
     EXPECT_EQ(onHand(s.tracked), 50);
     const QList<ConsignmentLine> lines = Consignment::loadLines(db.tr(), k.REFNO, k.TIPI);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines[0].MIKTAR, 6);
+    EXPECT_EQ(lines[0].MIKTAR, Decimal(6));
     EXPECT_EQ(Consignment::load(db.tr(), k.REFNO)->CARIREFNO, s.customer);
 
     Consignment::remove(db.tr(), k.REFNO);
@@ -182,5 +184,76 @@ TEST_F(ConsignmentTest, IncompleteSlipsAreRefused)
         const auto refusal = Consignment::refusal(k, lines);
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->message, QString::fromUtf8(c.message));
+    }
+}
+
+// Quantities of a tenth go out and come back: the analysis takes the view's binary sums at
+// their four decimals, so equal parts leave exactly nothing and the rest is the exact decimal
+// difference (0.1 + 0.2 out and 0.3 back is 0, never 5.55e-17).
+TEST_F(ConsignmentTest, BalancesOfDecimalQuantitiesAreExact)
+{
+    struct Case
+    {
+        const char* name;
+        QList<const char*> out;
+        QList<const char*> back;
+        const char* difference;
+    };
+    const Case cases[] = {
+        {"0.1 + 0.2 out, 0.3 back", {"0.1", "0.2"}, {"0.3"}, "0"},
+        {"1.1 + 1.2 out, 2.3 back", {"1.1", "1.2"}, {"2.3"}, "0"},
+        {"0.3 out, 0.1 + 0.1 back", {"0.3"}, {"0.1", "0.1"}, "0.1"},
+        {"0.7 out, 0.1 x 7 back", {"0.7"}, {"0.1", "0.1", "0.1", "0.1", "0.1", "0.1", "0.1"}, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query::run(db.tr(),
+                   QStringLiteral("DELETE FROM STKHAREKET WHERE EVRAKTIPI LIKE 'Konsinye%'"));
+        QList<ConsignmentLine> out;
+        for (const char* q : c.out)
+            out.append({s.plain, D(q)});
+        QList<ConsignmentLine> back;
+        for (const char* q : c.back)
+            back.append({s.plain, D(q)});
+        Consignment::save(db.tr(), slip(QStringLiteral("Ç"), s.customer), out);
+        Consignment::save(db.tr(), slip(QStringLiteral("G"), s.customer), back);
+        const QList<ConsignmentBalance> rows = Consignment::analysis(db.tr());
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].FARK(), D(c.difference));
+    }
+}
+
+// Many slips of generated quantities (up to three decimals) for two customers and two stocks:
+// each balance is the exact sum of what went out less the exact sum of what came back.
+TEST_F(ConsignmentTest, BalancesAgreeWithExactSumsOverGeneratedSlips)
+{
+    QRandomGenerator rng(4452);
+    const int accounts[] = {s.customer, second};
+    const int stocks[] = {s.plain, s.tracked};
+    mpq_class out[2][2];
+    mpq_class back[2][2];
+    int lines = 0;
+    for (int slipNo = 0; slipNo < 40; ++slipNo) {
+        const bool exit = slipNo % 2 == 0;
+        const int a = static_cast<int>(rng.bounded(2));
+        QList<ConsignmentLine> slipLines;
+        for (int i = 0; i < 250; ++i, ++lines) {
+            const int st = static_cast<int>(rng.bounded(2));
+            const Decimal q = exact::randomDecimal(rng, 99999, 3) + Decimal::fromUnits(10);
+            slipLines.append({stocks[st], q});
+            (exit ? out : back)[a][st] += exact::of(q);
+        }
+        Consignment::save(db.tr(),
+                          slip(exit ? QStringLiteral("Ç") : QStringLiteral("G"), accounts[a]),
+                          slipLines);
+    }
+    EXPECT_GE(lines, 10000);
+    for (const ConsignmentBalance& b : Consignment::analysis(db.tr())) {
+        const int a = b.CARIREFNO == s.customer ? 0 : 1;
+        const int st = b.STOKREFNO == s.plain ? 0 : 1;
+        SCOPED_TRACE(QStringLiteral("account %1 stock %2").arg(a).arg(st).toStdString());
+        EXPECT_EQ(b.TOPCMIK, exact::roundedDecimal(out[a][st], 4));
+        EXPECT_EQ(b.TOPGMIK.value_or(Decimal()), exact::roundedDecimal(back[a][st], 4));
+        EXPECT_EQ(b.FARK(), exact::roundedDecimal(out[a][st] - back[a][st], 4));
     }
 }

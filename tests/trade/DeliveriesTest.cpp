@@ -3,6 +3,7 @@
 #include "trade/Deliveries.h"
 
 #include "PostingFixture.h"
+#include "TradeDecimals.h"
 #include "db/DbError.h"
 #include "support/ExactRational.h"
 #include "support/TempDatabase.h"
@@ -82,7 +83,7 @@ TEST_F(DeliveriesTest, QuantitiesOutsideWhatIsMissingAreRefused)
 {
     struct Case
     {
-        double quantity;
+        int quantity;
         const char* message;
     };
     const Case cases[] = {
@@ -157,7 +158,7 @@ TEST_F(DeliveriesTest, OnHandAndDaysSince)
     Query::run(db.tr(),
                QStringLiteral("UPDATE STKHAREKET SET KABULDEPO = :D WHERE EVRAKREFNO = :R"),
                {{QStringLiteral("D"), s.depot}, {QStringLiteral("R"), bought}});
-    const QHash<int, double> all = Deliveries::onHand(db.tr(), 0, kDay);
+    const QHash<int, Decimal> all = Deliveries::onHand(db.tr(), 0, kDay);
     EXPECT_EQ(all.value(s.plain), 20 - 8);
     EXPECT_EQ(Deliveries::daysSince(kDay.addDays(-3), kDay), 3);
 }
@@ -167,9 +168,9 @@ namespace {
 struct SplitCase
 {
     const char* name;
-    double missing;
-    double first;
-    double second;
+    const char* missing;
+    const char* first;
+    const char* second;
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os)
@@ -188,26 +189,26 @@ TEST_P(DeliveredInTwoParts, TheSecondPartCompletesTheLineExactly)
 {
     const SplitCase& c = GetParam();
     Query::run(db.tr(), QStringLiteral("UPDATE STKHAREKET SET EMIKTAR = :Q WHERE EMIKTAR > 0"),
-               {{QStringLiteral("Q"), c.missing}});
-    Deliveries::deliver(db.tr(), owedLine(), kDay, c.first, QString());
+               {{QStringLiteral("Q"), D(c.missing).toDouble()}}); // a binary column
+    Deliveries::deliver(db.tr(), owedLine(), kDay, D(c.first), QString());
     const MissingDelivery left = owedLine();
-    EXPECT_EQ(left.EKSIK, c.second);
-    EXPECT_EQ(Deliveries::quantityRefusal(left, c.second), std::nullopt);
-    const int second = Deliveries::deliver(db.tr(), left, kDay, c.second, QString());
+    EXPECT_EQ(left.EKSIK, D(c.second));
+    EXPECT_EQ(Deliveries::quantityRefusal(left, D(c.second)), std::nullopt);
+    const int second = Deliveries::deliver(db.tr(), left, kDay, D(c.second), QString());
     EXPECT_TRUE(Deliveries::missing(db.tr()).isEmpty());
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET "
                                                     "WHERE EMIKTAR <> 0"))
                   .toInt(),
               0);
     Deliveries::cancel(db.tr(), second);
-    EXPECT_EQ(owedLine().EKSIK, c.second);
+    EXPECT_EQ(owedLine().EKSIK, D(c.second));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Deliveries, DeliveredInTwoParts,
-    ::testing::Values(SplitCase{"TenthThenTwoTenthsOf0_3", 0.3, 0.1, 0.2},
-                      SplitCase{"OnePointOneThenOnePointTwoOf2_3", 2.3, 1.1, 1.2},
-                      SplitCase{"SmallestStepsOf0_0003", 0.0003, 0.0001, 0.0002}),
+    ::testing::Values(SplitCase{"TenthThenTwoTenthsOf0_3", "0.3", "0.1", "0.2"},
+                      SplitCase{"OnePointOneThenOnePointTwoOf2_3", "2.3", "1.1", "1.2"},
+                      SplitCase{"SmallestStepsOf0_0003", "0.0003", "0.0001", "0.0002"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Against exact decimals: a part is refused exactly when it exceeds what is missing, however
@@ -220,9 +221,10 @@ TEST(DeliveryRefusal, ComparesTheDecimalsOverGeneratedQuantities)
         const Decimal delivered = exact::randomDecimal(rng, ordered.units(), 4);
         const Decimal part = exact::randomDecimal(rng, 99999999, 4);
         MissingDelivery line;
-        line.EKSIK = ordered.toDouble() - delivered.toDouble(); // as the server subtracts
+        // As the server subtracts in its binary column, read back at four decimals.
+        line.EKSIK = Decimal::fromVariant(QVariant(ordered.toDouble() - delivered.toDouble()));
         const bool tooMuch = exact::of(part) > exact::of(ordered) - exact::of(delivered);
-        ASSERT_EQ(Deliveries::quantityRefusal(line, part.toDouble()).has_value(), tooMuch)
+        ASSERT_EQ(Deliveries::quantityRefusal(line, part).has_value(), tooMuch)
             << ordered.toCText().toStdString() << " - " << delivered.toCText().toStdString()
             << " then " << part.toCText().toStdString();
     }

@@ -2,6 +2,7 @@
 #include "trade/LinePricing.h"
 
 #include "TradeBuilders.h"
+#include "TradeDecimals.h"
 #include "core/Session.h"
 #include "stock/StockKinds.h"
 #include "support/ScriptedMessageBox.h"
@@ -167,8 +168,8 @@ TEST_F(DocumentLinesTest, DiscountChainAndItsRemoval)
     EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 162);
     EXPECT_EQ(text(row, "SISKONTO"), QStringLiteral("10+10"));
     ASSERT_NE(lines->discount(row), nullptr);
-    EXPECT_DOUBLE_EQ(lines->discount(row)->ORAN, 19);
-    EXPECT_DOUBLE_EQ(lines->discount(row)->BFIYAT, 200);
+    EXPECT_EQ(lines->discount(row)->ORAN, D("19"));
+    EXPECT_EQ(lines->discount(row)->BFIYAT, D("200"));
 
     // Typing another chain starts again from the price before discount.
     ASSERT_TRUE(lines->setDiscountText(row, QStringLiteral("10+0+5")));
@@ -233,7 +234,7 @@ TEST_F(DocumentLinesTest, StocklessLineIsDiscardedAndLeftOutOfTheTotals)
     EXPECT_TRUE(lines->discardEmptyLine(empty));
     EXPECT_FALSE(lines->discardEmptyLine(kept));
     EXPECT_EQ(lines->table()->recordCount(), 1);
-    EXPECT_DOUBLE_EQ(lines->totalsLines().first().KDVTUTAR, 2.4);
+    EXPECT_EQ(lines->totalsLines().first().KDVTUTAR, D("2.4"));
 }
 
 TEST_F(DocumentLinesTest, AmountRules)
@@ -263,11 +264,12 @@ TEST_F(DocumentLinesTest, QuantityCalculatorsAndCancelledConverter)
     EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 3);
     lines->applyDialogQuantity(row, 0);
     EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 0);
-    lines->applyGeometry(row, 0, 1, 100, 0, 0.785398, 3.141593);
-    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 3 * 0.785398);
+    // The dialog's area enters at four decimals: 3 x 0.7854.
+    lines->applyGeometry(row, 0, 1, 100, 0, D("0.7854"), D("3.1416"));
+    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 2.3562);
     EXPECT_DOUBLE_EQ(value(row, "YATCAP"), 100);
     lines->applyGeometry(row, -1, 0, 1, 1, 1, 1);
-    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 3 * 0.785398);
+    EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 2.3562);
 }
 
 TEST_F(DocumentLinesTest, AvailabilityWarnsAndKeepsTheLine)
@@ -361,9 +363,9 @@ TEST_F(DocumentLinesTest, ColourSizeRowsSetTheQuantityAndMissingQuantityIsKept)
     const int row = lines->appendLine();
     lines->chooseStock(row, paper);
     lines->setQuantity(row, 1);
-    lines->setColourSize(row, {{1, 0, 2}, {2, 0, 3.5}});
+    lines->setColourSize(row, {{1, 0, 2}, {2, 0, D("3.5")}});
     EXPECT_DOUBLE_EQ(value(row, "MIKTAR"), 5.5);
     EXPECT_EQ(lines->colourSize(row).size(), 2);
-    lines->setMissingQuantity(row, 1.5);
+    lines->setMissingQuantity(row, D("1.5"));
     EXPECT_DOUBLE_EQ(value(row, "EMIKTAR"), 1.5);
 }

@@ -51,7 +51,7 @@ Outcome saveInvoice(Transaction& tr, const Seed& s, int refNo, double number)
     IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
     doc.header.REFNO = refNo;
     doc.lines = {line(s.plain, 1, 10)};
-    doc.grandTotal = 11.8;
+    doc.grandTotal = Decimal::fromHundredths(1180);
     IrsFatPosting posting(tr, CompanySettingsRecord(), 0);
     try {
         return {posting.save(doc).REFNO, std::nullopt};

@@ -1,4 +1,5 @@
 #include "trade/DocumentTotals.h"
+#include "TradeDecimals.h"
 #include "finance/AccountingPreReport.h"
 #include "support/ExactRational.h"
 #include "trade/InvoicePrint.h"
@@ -20,30 +21,30 @@ TEST(DocumentTotals, PercentDiscountReducesBaseAndVat)
 {
     DocumentTotals t;
     t.setLines(hundredAt18());
-    t.setDiscountPercent(10);
-    EXPECT_DOUBLE_EQ(t.subtotal(), 100.00);
-    EXPECT_DOUBLE_EQ(t.discountAmount(), 10.0);
-    EXPECT_DOUBLE_EQ(t.vat(), 16.20);
-    EXPECT_DOUBLE_EQ(t.grandTotal(), 106.20);
+    t.setDiscountPercent(P("10"));
+    EXPECT_EQ(t.subtotal(), D("100.00"));
+    EXPECT_EQ(t.discountAmount(), D("10.0"));
+    EXPECT_EQ(t.vat(), D("16.20"));
+    EXPECT_EQ(t.grandTotal(), D("106.20"));
 }
 
 TEST(DocumentTotals, AmountTypedWithVatInclusivePricesBecomesNetPercent)
 {
     DocumentTotals t;
     t.setLines(hundredAt18());
-    t.setDiscountAmount(11.80, true);
-    EXPECT_DOUBLE_EQ(t.discountPercent(), 10.0);
-    EXPECT_DOUBLE_EQ(t.discountAmount(), 10.0);
-    EXPECT_DOUBLE_EQ(t.grandTotal(), 106.20);
+    t.setDiscountAmount(D("11.80"), true);
+    EXPECT_EQ(t.discountPercent(), P("10.0"));
+    EXPECT_EQ(t.discountAmount(), D("10.0"));
+    EXPECT_EQ(t.grandTotal(), D("106.20"));
 }
 
 TEST(DocumentTotals, AmountTypedWithoutVatInclusionIsThePercentOfTheSubtotal)
 {
     DocumentTotals t;
     t.setLines(hundredAt18());
-    t.setDiscountAmount(11.80, false);
-    EXPECT_DOUBLE_EQ(t.discountPercent(), 11.8);
-    EXPECT_DOUBLE_EQ(t.discountAmount(), 11.8);
+    t.setDiscountAmount(D("11.80"), false);
+    EXPECT_EQ(t.discountPercent(), P("11.8"));
+    EXPECT_EQ(t.discountAmount(), D("11.8"));
 }
 
 TEST(DocumentTotals, ClearedPercentClearsAmountAndRecomputesTheGrandTotal)
@@ -51,11 +52,11 @@ TEST(DocumentTotals, ClearedPercentClearsAmountAndRecomputesTheGrandTotal)
     // A VAT-free document: the grand total must follow the cleared discount.
     DocumentTotals t;
     t.setLines({{200, 0, 0}});
-    t.setDiscountPercent(10);
-    EXPECT_DOUBLE_EQ(t.grandTotal(), 180.0);
-    t.setDiscountPercent(0);
-    EXPECT_DOUBLE_EQ(t.discountAmount(), 0.0);
-    EXPECT_DOUBLE_EQ(t.grandTotal(), 200.0);
+    t.setDiscountPercent(P("10"));
+    EXPECT_EQ(t.grandTotal(), D("180.0"));
+    t.setDiscountPercent(P("0"));
+    EXPECT_EQ(t.discountAmount(), D("0.0"));
+    EXPECT_EQ(t.grandTotal(), D("200.0"));
 }
 
 TEST(DocumentTotals, AlternateGrandTotalOnlyWithARate)
@@ -63,33 +64,33 @@ TEST(DocumentTotals, AlternateGrandTotalOnlyWithARate)
     DocumentTotals t;
     t.setAlternateRate(0, true);
     t.setLines(hundredAt18());
-    EXPECT_DOUBLE_EQ(t.alternateGrandTotal(), 0.0);
+    EXPECT_EQ(t.alternateGrandTotal(), D("0.0"));
     t.setAlternateRate(2, true);
-    EXPECT_DOUBLE_EQ(t.alternateGrandTotal(), 59.0);
+    EXPECT_EQ(t.alternateGrandTotal(), D("59.0"));
     t.setAlternateRate(0, true);
     t.setLines({{200, 0, 0}});
-    EXPECT_DOUBLE_EQ(t.alternateGrandTotal(), 59.0); // not recomputed without a rate
+    EXPECT_EQ(t.alternateGrandTotal(), D("59.0")); // not recomputed without a rate
 }
 
 TEST(DocumentTotals, AmountOnAnEmptyDocumentOnlyRecomputes)
 {
     DocumentTotals t;
     t.setLines({});
-    t.setDiscountAmount(5, true);
-    EXPECT_DOUBLE_EQ(t.discountPercent(), 0.0);
-    EXPECT_DOUBLE_EQ(t.subtotal(), 0.0);
+    t.setDiscountAmount(D("5"), true);
+    EXPECT_EQ(t.discountPercent(), P("0.0"));
+    EXPECT_EQ(t.subtotal(), D("0.0"));
 }
 
 TEST(DocumentTotals, NewDocumentLoadDoesNotCarryThePercentage)
 {
     DocumentTotals t;
     t.setLines(hundredAt18());
-    t.setDiscountPercent(10);
+    t.setDiscountPercent(P("10"));
     // The next document is loaded with its own stored discount (none).
     t.setLines({{50, 8, 4}});
-    t.setDiscountPercent(0);
-    EXPECT_DOUBLE_EQ(t.discountAmount(), 0.0);
-    EXPECT_DOUBLE_EQ(t.grandTotal(), 54.0);
+    t.setDiscountPercent(P("0"));
+    EXPECT_EQ(t.discountAmount(), D("0.0"));
+    EXPECT_EQ(t.grandTotal(), D("54.0"));
 }
 
 TEST(DocumentTotals, BoxesRoundAnExactHalfUp)
@@ -98,27 +99,29 @@ TEST(DocumentTotals, BoxesRoundAnExactHalfUp)
     EXPECT_DOUBLE_EQ(DocumentTotals::box(-1.005, 2), -1.00);
     EXPECT_DOUBLE_EQ(DocumentTotals::box(-1.006, 2), -1.01);
     EXPECT_DOUBLE_EQ(DocumentTotals::box(0.015, 2), 0.02);
-    EXPECT_DOUBLE_EQ(DocumentTotals::box(0.123456, 5), 0.12346);
-    EXPECT_DOUBLE_EQ(DocumentTotals::box(-0.123455, 5), -0.12345);
+    // The five-decimal percentage box by the same rule.
+    EXPECT_EQ(percent5Of(0.123456), 12346);
+    EXPECT_EQ(percent5Of(-0.123455), -12345);
+    EXPECT_EQ(typedPercent5(QStringLiteral("11,8")), std::optional<Percent5>(P("11.8")));
 }
 
 // Half a kuruş in the subtotal goes up: 0,5 x 2751,41 = 1375,705 at 8 % VAT.
 TEST(DocumentTotals, AHalfKurusSubtotalGoesUp)
 {
     DocumentTotals t;
-    t.setLines({{0.5 * 2751.41, 8, 0.08 * (0.5 * 2751.41)}});
-    EXPECT_DOUBLE_EQ(t.subtotal(), 1375.71);
-    EXPECT_DOUBLE_EQ(t.vat(), 110.06);
-    EXPECT_DOUBLE_EQ(t.grandTotal(), 1485.77);
+    t.setLines({{D("1375.705"), 8, D("110.0564")}});
+    EXPECT_EQ(t.subtotal(), D("1375.71"));
+    EXPECT_EQ(t.vat(), D("110.06"));
+    EXPECT_EQ(t.grandTotal(), D("1485.77"));
 }
 
 TEST(DocumentTotals, SubtotalAndVatRoundToHundredths)
 {
     DocumentTotals t;
-    t.setLines({{10.005, 18, 1.8009}, {0.0049, 8, 0.0004}});
-    EXPECT_DOUBLE_EQ(t.subtotal(), 10.01);
-    EXPECT_DOUBLE_EQ(t.vat(), 1.80);
-    EXPECT_DOUBLE_EQ(t.grandTotal(), 11.81);
+    t.setLines({{D("10.005"), 18, D("1.8009")}, {D("0.0049"), 8, D("0.0004")}});
+    EXPECT_EQ(t.subtotal(), D("10.01"));
+    EXPECT_EQ(t.vat(), D("1.80"));
+    EXPECT_EQ(t.grandTotal(), D("11.81"));
 }
 
 TEST(DocumentTotals, VatBreakdownGroupsByRateWithTheDiscount)
@@ -126,12 +129,12 @@ TEST(DocumentTotals, VatBreakdownGroupsByRateWithTheDiscount)
     const QList<TotalsLine> lines{{100, 18, 18}, {50, 8, 4}, {200, 18, 36}};
     const auto plain = DocumentTotals::vatBreakdown(lines, 0);
     ASSERT_EQ(plain.size(), 2);
-    EXPECT_DOUBLE_EQ(plain.value(18).base, 300);
-    EXPECT_DOUBLE_EQ(plain.value(18).vat, 54);
-    EXPECT_DOUBLE_EQ(plain.value(8).vat, 4);
-    const auto discounted = DocumentTotals::vatBreakdown(lines, 10);
-    EXPECT_DOUBLE_EQ(discounted.value(18).vat, 48.6);
-    EXPECT_DOUBLE_EQ(discounted.value(8).vat, 3.6);
+    EXPECT_EQ(plain.value(18).base, D("300"));
+    EXPECT_EQ(plain.value(18).vat, D("54"));
+    EXPECT_EQ(plain.value(8).vat, D("4"));
+    const auto discounted = DocumentTotals::vatBreakdown(lines, P("10"));
+    EXPECT_EQ(discounted.value(18).vat, D("48.6"));
+    EXPECT_EQ(discounted.value(8).vat, D("3.6"));
 }
 
 // A general discount at or above the subtotal (100 % or more) is refused, whether typed as a
@@ -143,34 +146,34 @@ TEST(DocumentTotals, DiscountReachingTheSubtotalIsRefused)
         const char* name;
         QList<TotalsLine> lines;
         bool byAmount;
-        double typed;
+        const char* typed;
         bool vatInclusive;
         bool refused;
     };
     const QList<Case> cases{
-        {"percent 99.99999", hundredAt18(), false, 99.99999, false, false},
-        {"percent 100", hundredAt18(), false, 100, false, true},
-        {"percent 250", hundredAt18(), false, 250, false, true},
-        {"amount 10.52 on 0.58", {{0.58, 18, 0.1044}}, true, 10.52, false, true},
-        {"amount equal to the subtotal", hundredAt18(), true, 100, false, true},
-        {"amount just below the subtotal", hundredAt18(), true, 99.99, false, false},
-        {"vat-inclusive amount of the grand total", hundredAt18(), true, 118, true, true},
-        {"vat-inclusive amount below it", hundredAt18(), true, 117.99, true, false},
+        {"percent 99.99999", hundredAt18(), false, "99.99999", false, false},
+        {"percent 100", hundredAt18(), false, "100", false, true},
+        {"percent 250", hundredAt18(), false, "250", false, true},
+        {"amount 10.52 on 0.58", {{D("0.58"), 18, D("0.1044")}}, true, "10.52", false, true},
+        {"amount equal to the subtotal", hundredAt18(), true, "100", false, true},
+        {"amount just below the subtotal", hundredAt18(), true, "99.99", false, false},
+        {"vat-inclusive amount of the grand total", hundredAt18(), true, "118", true, true},
+        {"vat-inclusive amount below it", hundredAt18(), true, "117.99", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DocumentTotals t;
         t.setLines(c.lines);
         if (c.byAmount)
-            t.setDiscountAmount(c.typed, c.vatInclusive);
+            t.setDiscountAmount(D(c.typed), c.vatInclusive);
         else
-            t.setDiscountPercent(c.typed);
+            t.setDiscountPercent(percent5Of(QString::fromLatin1(c.typed).toDouble()));
         EXPECT_EQ(DocumentTotals::discountRefusal(t.discountPercent()).has_value(), c.refused);
         if (!c.refused) {
-            EXPECT_GE(t.grandTotal(), 0);
+            EXPECT_GE(t.grandTotal(), Decimal());
         }
     }
-    EXPECT_EQ(DocumentTotals::discountRefusal(100).value_or(QString()),
+    EXPECT_EQ(DocumentTotals::discountRefusal(P("100")).value_or(QString()),
               QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ"));
 }
 
@@ -182,8 +185,8 @@ struct DiscountRunCase
     const char* name;
     std::function<void(DocumentTotals&)> run;
     QList<TotalsLine> finalLines;
-    double grandTotal;
-    double discountAmount;
+    const char* grandTotal;
+    const char* discountAmount;
 };
 
 void PrintTo(const DiscountRunCase& c, std::ostream* os)
@@ -205,57 +208,57 @@ TEST_P(DiscountAgreesAfterReload, StoredPercentGivesTheSameTotals)
     const DiscountRunCase& c = GetParam();
     DocumentTotals typed;
     c.run(typed);
-    EXPECT_DOUBLE_EQ(typed.grandTotal(), c.grandTotal);
-    EXPECT_DOUBLE_EQ(typed.discountAmount(), c.discountAmount);
+    EXPECT_EQ(typed.grandTotal(), D(c.grandTotal));
+    EXPECT_EQ(typed.discountAmount(), D(c.discountAmount));
     if (!(typed.discountPercent() > 0)) {
-        EXPECT_DOUBLE_EQ(typed.discountAmount(), 0.0);
+        EXPECT_EQ(typed.discountAmount(), D("0.0"));
     }
 
-    const double stored = typed.discountPercent() > 0 ? typed.discountPercent() : 0;
+    const Percent5 stored = typed.discountPercent() > 0 ? typed.discountPercent() : 0;
     DocumentTotals reloaded;
     reloaded.setLines(c.finalLines);
     reloaded.setDiscountPercent(stored);
-    EXPECT_DOUBLE_EQ(reloaded.grandTotal(), typed.grandTotal());
-    EXPECT_DOUBLE_EQ(reloaded.discountAmount(), typed.discountAmount());
+    EXPECT_EQ(reloaded.grandTotal(), typed.grandTotal());
+    EXPECT_EQ(reloaded.discountAmount(), typed.discountAmount());
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentTotals, DiscountAgreesAfterReload,
                          ::testing::Values(DiscountRunCase{"PercentTen",
                                                            [](DocumentTotals& t) {
                                                                t.setLines(hundredAt18());
-                                                               t.setDiscountPercent(10);
+                                                               t.setDiscountPercent(P("10"));
                                                            },
-                                                           hundredAt18(), 106.20, 10.0},
+                                                           hundredAt18(), "106.20", "10"},
                                            DiscountRunCase{"AmountTypedBeforeAnyLine",
                                                            [](DocumentTotals& t) {
                                                                t.setLines({});
-                                                               t.setDiscountAmount(5, false);
+                                                               t.setDiscountAmount(D("5"), false);
                                                                t.setLines(hundredAt18());
                                                            },
-                                                           hundredAt18(), 118.0, 0.0},
+                                                           hundredAt18(), "118", "0"},
                                            DiscountRunCase{"NegativePercentAfterAnAmount",
                                                            [](DocumentTotals& t) {
                                                                t.setLines(hundredAt18());
-                                                               t.setDiscountAmount(5, false);
-                                                               t.setDiscountPercent(-5);
+                                                               t.setDiscountAmount(D("5"), false);
+                                                               t.setDiscountPercent(P("-5"));
                                                            },
-                                                           hundredAt18(), 118.0, 0.0},
+                                                           hundredAt18(), "118", "0"},
                                            DiscountRunCase{"NegativePercentAfterAPercent",
                                                            [](DocumentTotals& t) {
                                                                t.setLines(hundredAt18());
-                                                               t.setDiscountPercent(10);
-                                                               t.setDiscountPercent(-1);
+                                                               t.setDiscountPercent(P("10"));
+                                                               t.setDiscountPercent(P("-1"));
                                                            },
-                                                           hundredAt18(), 118.0, 0.0},
+                                                           hundredAt18(), "118", "0"},
                                            DiscountRunCase{"AmountFollowsItsPercentWhenLinesChange",
                                                            [](DocumentTotals& t) {
                                                                t.setLines(hundredAt18());
-                                                               t.setDiscountAmount(10, false);
+                                                               t.setDiscountAmount(D("10"), false);
                                                                t.setLines({{200, 18, 36}});
                                                            },
                                                            {{200, 18, 36}},
-                                                           212.40,
-                                                           20.0}),
+                                                           "212.40",
+                                                           "20"}),
                          [](const ::testing::TestParamInfo<DiscountRunCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -281,8 +284,8 @@ GeneratedInvoice generateInvoice(QRandomGenerator& rng)
         const Decimal quantity = exact::randomDecimal(rng, 100000, 2) + Decimal::fromUnits(100);
         const Decimal price = exact::randomDecimal(rng, 1000000, 2);
         const Decimal rate = rates[rng.bounded(6)];
-        const double amount = quantity.toDouble() * price.toDouble();
-        g.lines.append({amount, rate.toDouble(), rate.toDouble() / 100 * amount});
+        const Decimal amount = quantity * price;
+        g.lines.append({amount, rate, Decimal::mulDiv(rate, amount, 100)});
         g.preReportLines.append({price, quantity, rate});
         g.typed.append({quantity * price, rate});
     }
@@ -332,25 +335,25 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
         const ExactTotals expected = exactTotals(g);
         DocumentTotals t;
         t.setLines(g.lines);
-        t.setDiscountPercent(g.percent.toDouble());
+        t.setDiscountPercent(g.percent.units() * 10);
         SCOPED_TRACE(i);
-        ASSERT_EQ(Decimal::fromDouble(t.subtotal()), expected.subtotal);
-        ASSERT_EQ(Decimal::fromDouble(t.discountAmount()), expected.discount);
-        ASSERT_EQ(Decimal::fromDouble(t.vat()), expected.vat);
-        ASSERT_EQ(Decimal::fromDouble(t.grandTotal()), expected.grand);
+        ASSERT_EQ(t.subtotal(), expected.subtotal);
+        ASSERT_EQ(t.discountAmount(), expected.discount);
+        ASSERT_EQ(t.vat(), expected.vat);
+        ASSERT_EQ(t.grandTotal(), expected.grand);
 
         Decimal vatLines;
         Decimal baseLines;
         for (const VatShare& share : DocumentTotals::vatBreakdown(g.lines, t.discountPercent())) {
-            vatLines += Decimal::fromDouble(share.vat);
-            baseLines += Decimal::fromDouble(share.base);
+            vatLines += share.vat;
+            baseLines += share.base;
         }
         ASSERT_EQ(vatLines, expected.vat);
         ASSERT_EQ(baseLines, expected.subtotal);
         Decimal printedVat;
         for (const InvoiceVatRow& row :
              invoiceVatBreakdown(g.lines, t.discountAmount(), t.discountPercent()))
-            printedVat += Decimal::fromDouble(row.TUTAR);
+            printedVat += row.TUTAR;
         ASSERT_EQ(printedVat, expected.vat);
 
         PreReportInvoice pre;

@@ -2,6 +2,7 @@
 #include "trade/EvrakKuru.h"
 
 #include "TradeBuilders.h"
+#include "TradeDecimals.h"
 #include "core/Session.h"
 #include "support/TempDatabase.h"
 
@@ -22,11 +23,11 @@ TEST(EvrakKuru, InvoiceRateComesFromTheDocumentThenTheDay)
     trade_build::dayRate(tr, kDay, usd, 30);
     EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::nullopt); // no rows at all
 
-    EvrakKuru::storeInvoiceRate(tr, 7, eur, 33);
-    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<double>(30));
-    EvrakKuru::storeInvoiceRate(tr, 7, usd, 31);
-    EvrakKuru::storeInvoiceRate(tr, 7, usd, 31.5); // edits the row of the currency
-    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<double>(31.5));
+    EvrakKuru::storeInvoiceRate(tr, 7, eur, D("33"));
+    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<Decimal>(D("30")));
+    EvrakKuru::storeInvoiceRate(tr, 7, usd, D("31"));
+    EvrakKuru::storeInvoiceRate(tr, 7, usd, D("31.5")); // edits the row of the currency
+    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<Decimal>(D("31.5")));
     EXPECT_EQ(EvrakKuru::rows(tr, QStringLiteral("IRSFAT"), 7).size(), 2);
     EXPECT_TRUE(EvrakKuru::rows(tr, QStringLiteral("CEK"), 7).isEmpty());
 }
@@ -52,7 +53,7 @@ TEST(EvrKurFrm, TamamPostsTheEditStillOpenAndCommits)
     const auto rows = EvrakKuru::rows(tr, QStringLiteral("IRSFAT"), 12);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().DOVIZREFNO, usd);
-    EXPECT_DOUBLE_EQ(rows.first().KUR, 32.5);
+    EXPECT_EQ(rows.first().KUR, D("32.5"));
 }
 
 // A row left in the dialog waits in the dialog, not in the shared company transaction:
@@ -63,8 +64,8 @@ TEST(EvrKurFrm, RowsLeftSurviveAnotherWindowsRollbackUntilClosing)
     Transaction& tr = db.tr();
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
-    EvrakKuru::storeInvoiceRate(tr, 12, usd, 30);
-    EvrakKuru::storeInvoiceRate(tr, 12, eur, 32);
+    EvrakKuru::storeInvoiceRate(tr, 12, usd, D("30"));
+    EvrakKuru::storeInvoiceRate(tr, 12, eur, D("32"));
     tr.commit();
     session().EvrKurTable = QStringLiteral("IRSFAT");
     session().EvrKurRefNo = 12;
@@ -76,10 +77,10 @@ TEST(EvrKurFrm, RowsLeftSurviveAnotherWindowsRollbackUntilClosing)
         grid->item(0, 1)->setText(QStringLiteral("31"));
         grid->setCurrentCell(1, 1); // the first row is left
         tr.rollbackRetaining();     // another window's save failed
-        EXPECT_DOUBLE_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), 30); // nothing written yet
+        EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), D("30")); // nothing written yet
         dialog.saveAndClose();
     }
     tr.rollback();
-    EXPECT_DOUBLE_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), 31);
-    EXPECT_DOUBLE_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), 32);
+    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), D("31"));
+    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), D("32"));
 }

@@ -5,6 +5,7 @@
 #include "trade/TakSatisUn.h"
 
 #include "TradeBuilders.h"
+#include "TradeDecimals.h"
 #include "core/MainCommands.h"
 #include "core/ModuleOpeners.h"
 #include "core/ModuleRegistry.h"
@@ -85,7 +86,7 @@ protected:
         w->InvoiceRefNo = invoice;
         w->InvoiceSeries = QStringLiteral("A");
         w->InvoiceNumber = QStringLiteral("12");
-        w->InvoiceAmount = amount;
+        w->InvoiceAmount = Decimal::fromDouble(amount);
         w->applyInvoicePreset();
         return w;
     }
@@ -113,7 +114,7 @@ TEST_F(InstalmentSaleWindowTest, F12OfASavedSalesInvoiceOpensTheSaleFilledWithTh
     ASSERT_NE(sale, nullptr);
     EXPECT_EQ(sale->customer(), customer);
     EXPECT_EQ(sale->sale().FATURAREFNO, invoice);
-    EXPECT_DOUBLE_EQ(sale->amount(), 1000);
+    EXPECT_EQ(sale->amount(), D("1000"));
     EXPECT_EQ(sale->invoiceText()->text(), QStringLiteral("A - 12"));
     EXPECT_EQ(sale->FromInvoice, 0);
     EXPECT_TRUE(box.texts().isEmpty());
@@ -210,7 +211,7 @@ TEST_F(InstalmentSaleWindowTest, AnotherCustomerDropsThePickedInvoiceOfANewSale)
     w->customerBox()->setCurrentIndex(index);
     emit w->customerBox()->activated(index);
     EXPECT_EQ(w->sale().FATURAREFNO, 0);
-    EXPECT_DOUBLE_EQ(w->amount(), 0);
+    EXPECT_EQ(w->amount(), D("0"));
     EXPECT_TRUE(w->invoiceText()->text().isEmpty());
     w->buildPlan();
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("Taksitlendirilecek Tutar Yok")});

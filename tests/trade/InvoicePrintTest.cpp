@@ -3,6 +3,7 @@
 // (to a PDF where no printer is installed).
 #include "trade/InvoicePrint.h"
 #include "TradeBuilders.h"
+#include "TradeDecimals.h"
 #include "core/CompanySettings.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -43,7 +44,7 @@ class InvoiceWords : public ::testing::TestWithParam<WordsCase>
 
 TEST_P(InvoiceWords, WholeUnitsThenTheHundredthsThenTheBaseCurrency)
 {
-    EXPECT_EQ(invoiceAmountInWords(GetParam().total, QStringLiteral("TL")),
+    EXPECT_EQ(invoiceAmountInWords(Decimal::fromDouble(GetParam().total), QStringLiteral("TL")),
               QString::fromUtf8(GetParam().words));
 }
 
@@ -61,16 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InvoiceVat, RatesInTheOrderTheyFirstAppearReducedByTheDiscount)
 {
     const QList<TotalsLine> lines{{100, 18, 18}, {50, 8, 4}, {200, 18, 36}};
-    const QList<InvoiceVatRow> plain = invoiceVatBreakdown(lines, 0, 10);
+    const QList<InvoiceVatRow> plain = invoiceVatBreakdown(lines, 0, P("10"));
     ASSERT_EQ(plain.size(), 2);
     EXPECT_EQ(plain[0].ORAN, 18);
-    EXPECT_DOUBLE_EQ(plain[0].MATRAH, 300);
-    EXPECT_DOUBLE_EQ(plain[0].TUTAR, 54);
+    EXPECT_EQ(plain[0].MATRAH, D("300"));
+    EXPECT_EQ(plain[0].TUTAR, D("54"));
     EXPECT_EQ(plain[1].ORAN, 8);
-    const QList<InvoiceVatRow> discounted = invoiceVatBreakdown(lines, 35, 10);
-    EXPECT_DOUBLE_EQ(discounted[0].MATRAH, 270);
-    EXPECT_DOUBLE_EQ(discounted[0].TUTAR, 48.6);
-    EXPECT_DOUBLE_EQ(discounted[1].MATRAH, 45);
+    const QList<InvoiceVatRow> discounted = invoiceVatBreakdown(lines, 35, P("10"));
+    EXPECT_EQ(discounted[0].MATRAH, D("270"));
+    EXPECT_EQ(discounted[0].TUTAR, D("48.6"));
+    EXPECT_EQ(discounted[1].MATRAH, D("45"));
     EXPECT_EQ(invoiceVatDetail(discounted),
               QStringLiteral("%18 KDV Matrahı=270,00 KDV Tutarı=48,60\n"
                              "%8 KDV Matrahı=45,00 KDV Tutarı=3,60"));
@@ -139,8 +140,8 @@ protected:
             if (row > 0)
                 w->lines().appendLine();
             w->lines().chooseStock(row, l.stock);
-            w->lines().setQuantity(row, l.qty);
-            w->lines().typePrice(row, l.price);
+            w->lines().setQuantity(row, Decimal::fromDouble(l.qty));
+            w->lines().typePrice(row, Decimal::fromDouble(l.price));
             w->lines().postLine(row);
             ++row;
         }
@@ -165,7 +166,7 @@ TEST_F(InvoicePrintTest, YazdirShowsLinesVatByRateWordsAndTheBalance)
     w->setNumber(12.0);
     w->save();
     ASSERT_GT(w->header().REFNO, 0);
-    ASSERT_DOUBLE_EQ(w->grandTotal(), 185.8); // 160 + 23.40 + 2.40
+    ASSERT_EQ(w->grandTotal(), D("185.8")); // 160 + 23.40 + 2.40
     box.clear();
     w->findChild<QPushButton*>(QStringLiteral("YazdirBtn"))->click();
     EXPECT_TRUE(box.calls().isEmpty()) << box.texts().join(QLatin1Char('|')).toStdString();

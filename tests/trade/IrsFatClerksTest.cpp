@@ -109,7 +109,7 @@ TEST(IrsFatClerks, SameSeriesAtOnceNoNumberKeptTwiceAndTheLoserIsTold)
                                           .value_or(1);
                 IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
                 doc.lines = {line(s.plain, 1, 10), line(s.tracked, 2, 5)};
-                doc.grandTotal = 23.6;
+                doc.grandTotal = Decimal::fromDouble(23.6);
                 const auto refused = posting.duplicateNumber(doc);
                 rendezvous.meet();
                 if (refused) {

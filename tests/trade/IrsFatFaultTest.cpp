@@ -4,6 +4,7 @@
 #include "trade/IrsFatPosting.h"
 
 #include "PostingFixture.h"
+#include "TradeDecimals.h"
 #include "db/DbError.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
@@ -99,8 +100,8 @@ protected:
         shirt.colourSize = {{7, 0, 1}, {8, 0, 2}};
         shirt.ACK = QStringLiteral("ESKİ");
         d.lines = {discounted(line(s.plain, 2, 90), 100, QStringLiteral("10"), 10), shirt};
-        d.grandTotal = 283.2;
-        d.alternateRate = 30;
+        d.grandTotal = Decimal::fromDouble(283.2);
+        d.alternateRate = D("30");
         return d;
     }
     IrsFatDocument newVersion(int refNo)
@@ -113,8 +114,8 @@ protected:
         shirt.colourSize = {{9, 0, 4}};
         d.lines = {line(s.plain, 1, 10), shirt,
                    discounted(line(s.plain, 6, 45), 50, QStringLiteral("10"), 10)};
-        d.grandTotal = 424.8;
-        d.alternateRate = 32;
+        d.grandTotal = Decimal::fromDouble(424.8);
+        d.alternateRate = D("32");
         return d;
     }
 

@@ -1,6 +1,7 @@
 #include "trade/IrsFatPosting.h"
 
 #include "PostingFixture.h"
+#include "TradeDecimals.h"
 #include "core/DocumentNumbering.h"
 #include "db/DbError.h"
 #include "support/TempDatabase.h"
@@ -60,8 +61,8 @@ TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
     shirt.ACK = QStringLiteral("BEYAZ VE MAVİ");
     doc.lines = {discounted(line(s.plain, 2, 90), 100, QStringLiteral("10"), 10), shirt,
                  line(s.plain, 0, 5), line(0, 4, 5)};
-    doc.grandTotal = 256.5;
-    doc.alternateRate = 31.25;
+    doc.grandTotal = Decimal::fromDouble(256.5);
+    doc.alternateRate = D("31.25");
     const IrsFatHeader h = posting.save(doc);
 
     ASSERT_GT(h.REFNO, 0);
@@ -132,13 +133,13 @@ TEST_F(IrsFatPostingTest, ResaveReplacesLinesSideRowsLedgerAmountAndRate)
     IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
     doc.lines = {discounted(line(s.plain, 2, 90), 100, QStringLiteral("10"), 10),
                  line(s.plain, 1, 10)};
-    doc.grandTotal = 224.2;
-    doc.alternateRate = 30;
+    doc.grandTotal = Decimal::fromDouble(224.2);
+    doc.alternateRate = D("30");
     doc.header = posting.save(doc);
 
     doc.lines = {line(s.plain, 5, 10)};
     doc.grandTotal = 59;
-    doc.alternateRate = 32;
+    doc.alternateRate = D("32");
     posting.save(doc);
     const auto rows = lines(doc.header.REFNO);
     ASSERT_EQ(rows.size(), 1);
@@ -158,7 +159,7 @@ TEST_F(IrsFatPostingTest, GrandTotalNotAboveZeroGivesALedgerRowOfZero)
     for (double total : {0.0, -12.5}) {
         IrsFatDocument doc = salesInvoice(s, QStringLiteral("Z"), total == 0 ? 1 : 2);
         doc.lines = {line(s.plain, 1, 0)};
-        doc.grandTotal = total;
+        doc.grandTotal = Decimal::fromDouble(total);
         const int refNo = posting.save(doc).REFNO;
         const auto rows = ledger(refNo);
         ASSERT_EQ(rows.size(), 1) << total;
@@ -195,7 +196,7 @@ TEST_F(IrsFatPostingTest, DirectionOfEachKind)
         (c.invoice ? doc.header.FATSERI : doc.header.IRSERI) = QStringLiteral("B");
         (c.invoice ? doc.header.FATNO : doc.header.IRNO) = number++;
         doc.lines = {line(s.plain, 2, 10)};
-        doc.grandTotal = 23.6;
+        doc.grandTotal = Decimal::fromDouble(23.6);
         const IrsFatHeader h = posting.save(doc);
         EXPECT_EQ(h.TIPI, c.kind);
         const auto rows = lines(h.REFNO);
@@ -226,7 +227,7 @@ TEST_F(IrsFatPostingTest, InvoicedPurchaseWaybillKeepsItsKindFromEitherWindow)
     doc.header.FATSERI = QStringLiteral("F");
     doc.header.FATNO = 9.0;
     doc.lines = {line(s.plain, 1, 10)};
-    doc.grandTotal = 11.8;
+    doc.grandTotal = Decimal::fromDouble(11.8);
     doc.header = posting.save(doc);
     const QString invoiced = stockkind::faturalasmisAlisIrsaliyesi();
     EXPECT_EQ(doc.header.TIPI, invoiced);
@@ -244,7 +245,7 @@ TEST_F(IrsFatPostingTest, InvoicedPurchaseWaybillKeepsItsKindFromEitherWindow)
 
     doc.windowKind = stockkind::alisIrsaliyesi();
     doc.lines = {line(s.plain, 4, 10)};
-    doc.grandTotal = 47.2;
+    doc.grandTotal = Decimal::fromDouble(47.2);
     EXPECT_EQ(posting.save(doc).TIPI, invoiced);
     rows = lines(doc.header.REFNO);
     ASSERT_EQ(rows.size(), 1);
@@ -415,7 +416,7 @@ TEST_F(IrsFatPostingTest, DeleteRemovesTheDocumentAndKeepsItsRates)
     StoredLine shirt = line(s.tracked, 1, 10);
     shirt.colourSize = {{7, 0, 1}};
     doc.lines = {discounted(line(s.plain, 1, 9), 10, QStringLiteral("10"), 10), shirt};
-    doc.alternateRate = 30;
+    doc.alternateRate = D("30");
     const int refNo = posting.save(doc).REFNO;
     posting.remove(refNo, doc.windowKind);
     for (const char* table :
@@ -434,7 +435,7 @@ TEST_F(IrsFatPostingTest, BackToWaybillKeepsTheMovementsUnderTheWaybillKind)
     doc.header.FATNO = 4.0;
     doc.header.FATACK = QStringLiteral("NOT");
     doc.lines = {line(s.plain, 2, 10), line(s.plain, 1, 5)};
-    doc.grandTotal = 29.5;
+    doc.grandTotal = Decimal::fromDouble(29.5);
     const int refNo = posting.save(doc).REFNO;
     posting.backToWaybill(refNo, doc.windowKind);
     const QVariantMap head =
@@ -459,7 +460,7 @@ TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
     doc.header.FATSERI = QStringLiteral("F");
     doc.header.FATNO = 4.0;
     doc.lines = {line(s.plain, 2, 10)};
-    doc.grandTotal = 23.6;
+    doc.grandTotal = Decimal::fromDouble(23.6);
     const int refNo = posting.save(doc).REFNO;
     EXPECT_FALSE(posting.backToWaybillRefusal(refNo, doc.windowKind));
 

@@ -3,6 +3,7 @@
 #include "trade/IrsFatUn.h"
 
 #include "PostingFixture.h"
+#include "TradeDecimals.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSeries.h"
@@ -63,8 +64,8 @@ protected:
         w.setNumber(number);
         w.setAccount(account);
         w.lines().chooseStock(0, stock);
-        w.lines().setQuantity(0, qty);
-        w.lines().typePrice(0, price);
+        w.lines().setQuantity(0, Decimal::fromDouble(qty));
+        w.lines().typePrice(0, Decimal::fromDouble(price));
     }
     int count(const QString& tableAndCondition)
     {
@@ -132,7 +133,7 @@ TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDele
     w->lines().setText(0, QStringLiteral("İLK SATIR"));
     ASSERT_TRUE(w->lines().setDiscountText(0, QStringLiteral("10")));
     w->lines().setColourSize(second, {{7, 0, 1}});
-    ASSERT_DOUBLE_EQ(w->grandTotal(), 224.2);
+    ASSERT_EQ(w->grandTotal(), D("224.2"));
     auto* kaydet = w->findChild<QPushButton*>(QStringLiteral("KaydetBtn"));
     ASSERT_TRUE(kaydet->isEnabled());
     kaydet->click();
@@ -207,7 +208,7 @@ TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDele
 
     // Re-saving replaces the lines and the ledger amount follows.
     w->lines().setQuantity(0, 4);
-    ASSERT_DOUBLE_EQ(w->grandTotal(), 330.4);
+    ASSERT_EQ(w->grandTotal(), D("330.4"));
     kaydet->click();
     EXPECT_EQ(box.last().Msg, kSaved);
     EXPECT_EQ(w->header().REFNO, refNo);
@@ -268,7 +269,7 @@ TEST_F(IrsFatSaveWindowTest, ColourSizeRowsMustAddUpToTheLineQuantity)
     const int row = w->lines().appendLine();
     w->lines().chooseStock(row, s.tracked);
     w->lines().typePrice(row, 100);
-    w->lines().setColourSize(row, {{7, 0, 1}, {8, 0, 1.5}});
+    w->lines().setColourSize(row, {{7, 0, 1}, {8, 0, D("1.5")}});
     // The quantity changed after the split: the colours no longer cover it.
     w->lines().setQuantity(row, 3);
     box.clear();
@@ -282,8 +283,8 @@ TEST_F(IrsFatSaveWindowTest, ColourSizeRowsMustAddUpToTheLineQuantity)
     EXPECT_EQ(count(QStringLiteral("STKHAREKET")), 0);
 
     // Splits of binary fractions that add up pass.
-    w->lines().setColourSize(row, {{7, 0, 0.1}, {8, 0, 0.2}});
-    w->lines().setQuantity(row, 0.3);
+    w->lines().setColourSize(row, {{7, 0, D("0.1")}, {8, 0, D("0.2")}});
+    w->lines().setQuantity(row, D("0.3"));
     w->save();
     EXPECT_EQ(box.last().Msg, kSaved);
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
@@ -429,7 +430,7 @@ TEST_F(IrsFatSaveWindowTest, QuickSaleAndF2GoOnToTheCollection)
     EXPECT_EQ(collections[0].cariRefNo, s.customer);
     EXPECT_EQ(collections[0].docSeries, QStringLiteral("H"));
     EXPECT_EQ(collections[0].docNo, QStringLiteral("1"));
-    EXPECT_DOUBLE_EQ(collections[0].amount, 23.6);
+    EXPECT_EQ(collections[0].amount, D("23.6"));
     // A new quick sale with the next number is ready.
     EXPECT_EQ(quick->header().REFNO, 0);
     EXPECT_EQ(number(*quick)->text(), QStringLiteral("2"));

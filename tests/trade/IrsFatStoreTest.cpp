@@ -109,8 +109,8 @@ TEST(IrsFatStore, StoredLinesComeBackInTheirKeyOrder)
                     {QStringLiteral("T"), kDay},
                     {QStringLiteral("S"), stock},
                     {QStringLiteral("Q"), double(key - 9000)}});
-    QList<double> quantities;
+    QList<Decimal> quantities;
     for (const StoredLine& l : IrsFatStore::loadLines(tr, doc, kind, true, true))
         quantities << l.MIKTAR;
-    EXPECT_EQ(quantities, (QList<double>{1, 2, 3}));
+    EXPECT_EQ(quantities, (QList<Decimal>{1, 2, 3}));
 }

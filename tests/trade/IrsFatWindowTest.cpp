@@ -2,6 +2,7 @@
 #include "trade/IrsFatUn.h"
 
 #include "TradeBuilders.h"
+#include "TradeDecimals.h"
 #include "core/DocumentSeries.h"
 #include "core/ModuleOpeners.h"
 #include "core/Session.h"
@@ -153,17 +154,17 @@ TEST_F(IrsFatWindowTest, StoredDocumentLoadsWithLinesSideRowsAndItsOwnDiscount)
     EXPECT_EQ(w->header().REFNO, first);
     EXPECT_EQ(w->lines().totalsLines().size(), 2);
     ASSERT_NE(w->lines().discount(1), nullptr);
-    EXPECT_DOUBLE_EQ(w->lines().discount(1)->BFIYAT, 100);
+    EXPECT_EQ(w->lines().discount(1)->BFIYAT, D("100"));
     // 100 at 18 % and 90 at 8 %, 10 % off: 190 - 19 + (18 + 7.2) x 0.9.
-    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 190);
-    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 10);
-    EXPECT_DOUBLE_EQ(w->grandTotal(), 193.68);
+    EXPECT_EQ(w->totals().subtotal(), D("190"));
+    EXPECT_EQ(w->totals().discountPercent(), P("10"));
+    EXPECT_EQ(w->grandTotal(), D("193.68"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("CurrencyEdit4"))->text(),
               QLocale().toString(193.68, 'f', 2));
 
     w->openDocument(second);
-    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 0);
-    EXPECT_DOUBLE_EQ(w->grandTotal(), 215.2);
+    EXPECT_EQ(w->totals().discountPercent(), P("0"));
+    EXPECT_EQ(w->grandTotal(), D("215.2"));
 }
 
 // The general discount boxes refuse a discount that reaches the subtotal and keep the totals
@@ -173,7 +174,7 @@ TEST_F(IrsFatWindowTest, GeneralDiscountReachingTheSubtotalIsRefused)
     const int doc = storedInvoice(QStringLiteral("A"), 7, 0);
     auto w = window(stockkind::satisFaturasi());
     w->openDocument(doc);
-    ASSERT_DOUBLE_EQ(w->totals().subtotal(), 190);
+    ASSERT_EQ(w->totals().subtotal(), D("190"));
     const QString refused =
         QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ");
     QLineEdit* percentBox = w->findChild<QLineEdit*>(QStringLiteral("CurrencyEdit5"));
@@ -182,17 +183,17 @@ TEST_F(IrsFatWindowTest, GeneralDiscountReachingTheSubtotalIsRefused)
     box.clear();
     w->setDiscountAmount(190);
     w->setDiscountAmount(2000);
-    w->setDiscountPercent(100);
+    w->setDiscountPercent(P("100"));
     EXPECT_EQ(box.texts(), (QStringList{refused, refused, refused}));
-    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 0);
-    EXPECT_DOUBLE_EQ(w->grandTotal(), 215.2);
+    EXPECT_EQ(w->totals().discountPercent(), P("0"));
+    EXPECT_EQ(w->grandTotal(), D("215.2"));
     EXPECT_EQ(percentBox->text(), shownBefore);
 
     box.clear();
     w->setDiscountAmount(19);
     EXPECT_TRUE(box.texts().isEmpty());
-    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 10);
-    EXPECT_DOUBLE_EQ(w->grandTotal(), 193.68);
+    EXPECT_EQ(w->totals().discountPercent(), P("10"));
+    EXPECT_EQ(w->grandTotal(), D("193.68"));
 }
 
 TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceOpensIt)
@@ -202,7 +203,7 @@ TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceOpensIt)
     w->setSeries(QStringLiteral("a"));
     w->setNumber(7.0);
     EXPECT_EQ(w->header().REFNO, doc);
-    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 10);
+    EXPECT_EQ(w->totals().discountPercent(), P("10"));
 }
 
 TEST_F(IrsFatWindowTest, PurchaseNumbersAreFoundOnlyWithTheirSupplier)
@@ -270,11 +271,11 @@ TEST_F(IrsFatWindowTest, LinesTypedIntoTheGridReachTheTotals)
     EXPECT_EQ(model->index(1, column(QStringLiteral("Stok Adı"))).data().toString(),
               QStringLiteral("KAĞIT A4"));
     // 100 at 18 %, 125 and 240 at 8 %.
-    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 465);
-    EXPECT_DOUBLE_EQ(w->totals().vat(), 47.2);
-    EXPECT_DOUBLE_EQ(w->grandTotal(), 512.2);
-    w->setDiscountPercent(5);
-    EXPECT_DOUBLE_EQ(w->grandTotal(), 486.59);
+    EXPECT_EQ(w->totals().subtotal(), D("465"));
+    EXPECT_EQ(w->totals().vat(), D("47.2"));
+    EXPECT_EQ(w->grandTotal(), D("512.2"));
+    w->setDiscountPercent(P("5"));
+    EXPECT_EQ(w->grandTotal(), D("486.59"));
     if (qEnvironmentVariableIsSet("RAVO_SHOW_MS")) {
         w->show();
         QElapsedTimer timer;
@@ -331,16 +332,16 @@ TEST_F(IrsFatWindowTest, RateChangeAsksWhichPricesFollow)
     w->lines().chooseStock(row, stock);
     w->lines().setQuantity(row, 1);
     w->lines().setCurrencyPrice(row, 2);
-    ASSERT_DOUBLE_EQ(w->grandTotal(), 70.8); // 60 + 18 %
+    ASSERT_EQ(w->grandTotal(), D("70.8")); // 60 + 18 %
     box.answer(mrYes);
     w->setAlternateRate(40);
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
-    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 80);
-    EXPECT_DOUBLE_EQ(w->totals().alternateGrandTotal(), 2.36);
+    EXPECT_EQ(w->totals().subtotal(), D("80"));
+    EXPECT_EQ(w->totals().alternateGrandTotal(), D("2.36"));
     box.answer(mrNo);
     w->setAlternateRate(50);
-    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 80);
-    EXPECT_DOUBLE_EQ(w->totals().alternateGrandTotal(), 1.888);
+    EXPECT_EQ(w->totals().subtotal(), D("80"));
+    EXPECT_EQ(w->totals().alternateGrandTotal(), D("1.888"));
 }
 
 TEST_F(IrsFatWindowTest, AccountMemosNewestFirst)
@@ -384,7 +385,7 @@ TEST_F(IrsFatWindowTest, StarAndPlusInThePriceOpenTheDiscountAndVatPanels)
     QCoreApplication::sendEvent(grid, &star);
     ASSERT_TRUE(w->discountPanel()->isVisible());
     EXPECT_TRUE(w->discountPanel()->applyText(QStringLiteral("10+10")));
-    EXPECT_DOUBLE_EQ(w->totals().subtotal(), 324);
+    EXPECT_EQ(w->totals().subtotal(), D("324"));
 
     grid->setCurrentIndex(model->index(row, priceColumn));
     QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
@@ -393,7 +394,7 @@ TEST_F(IrsFatWindowTest, StarAndPlusInThePriceOpenTheDiscountAndVatPanels)
     w->vatPanel()->rateEdit()->setText(QStringLiteral("8"));
     emit w->vatPanel()->rateEdit()->editingFinished();
     EXPECT_FALSE(w->vatPanel()->isVisible());
-    EXPECT_DOUBLE_EQ(w->totals().vat(), 25.92);
+    EXPECT_EQ(w->totals().vat(), D("25.92"));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "trade/IrsSecUn.h"
 
 #include "PostingFixture.h"
+#include "TradeDecimals.h"
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "platform/DataGrid.h"
@@ -97,8 +98,8 @@ TEST_F(IrsSecWindowTest, AChosenWaybillOpensWithItsDiscountAndTheSaveInvoicesIt)
     ASSERT_EQ(shown, 1);
     EXPECT_EQ(w->header().REFNO, chosen);
     // 2 x 100 with 10 % off and 18 % VAT.
-    EXPECT_DOUBLE_EQ(w->totals().discountPercent(), 10);
-    EXPECT_DOUBLE_EQ(w->grandTotal(), 212.4);
+    EXPECT_EQ(w->totals().discountPercent(), P("10"));
+    EXPECT_EQ(w->grandTotal(), D("212.4"));
 
     w->findChild<QLineEdit*>(QStringLiteral("SeriesEdit"))->setText(QStringLiteral("F"));
     w->setNumber(5.0);
@@ -145,7 +146,7 @@ TEST_F(IrsSecWindowTest, AChosenWaybillAsksBeforeReplacingUnsavedLines)
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_EQ(w->header().REFNO, 0); // the typing stays
     ASSERT_EQ(w->lines().totalsLines().size(), 1);
-    EXPECT_DOUBLE_EQ(w->lines().totalsLines()[0].TUTAR, 35);
+    EXPECT_EQ(w->lines().totalsLines()[0].TUTAR, D("35"));
 
     box.answer(mrYes);
     pressF7(*w);

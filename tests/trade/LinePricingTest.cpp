@@ -1,20 +1,23 @@
 #include "trade/LinePricing.h"
 
+#include "TradeDecimals.h"
+#include "support/ExactRational.h"
+
 #include <gtest/gtest.h>
 
 using namespace linepricing;
 
 TEST(LinePricing, VatExclusivePriceToFourDecimals)
 {
-    EXPECT_DOUBLE_EQ(vatExclusive(118, 18), 100.0);
-    EXPECT_DOUBLE_EQ(vatExclusive(10, 18), 8.4746);
-    EXPECT_DOUBLE_EQ(vatExclusive(50, 0), 50.0);
+    EXPECT_EQ(vatExclusive(Decimal(118), 18), D("100"));
+    EXPECT_EQ(vatExclusive(Decimal(10), 18), D("8.4746"));
+    EXPECT_EQ(vatExclusive(Decimal(50), 0), D("50"));
 }
 
 struct ChainCase
 {
     const char* text;
-    double rate;
+    const char* rate;
 };
 
 void PrintTo(const ChainCase& c, std::ostream* os)
@@ -28,13 +31,17 @@ class DiscountChain : public ::testing::TestWithParam<ChainCase>
 
 TEST_P(DiscountChain, CombinedRate)
 {
-    EXPECT_NEAR(discountChainRate(QString::fromUtf8(GetParam().text)), GetParam().rate, 1e-9);
+    EXPECT_EQ(discountChainRate(QString::fromUtf8(GetParam().text)), D(GetParam().rate));
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, DiscountChain,
-                         ::testing::Values(ChainCase{"10+10", 19}, ChainCase{"10+0+5", 10},
-                                           ChainCase{"10", 10}, ChainCase{"12,5", 12.5},
-                                           ChainCase{"10+10+10+10+10", 34.39}, ChainCase{"", 0}));
+                         ::testing::Values(ChainCase{"10+10", "19"}, ChainCase{"10+0+5", "10"},
+                                           ChainCase{"10", "10"}, ChainCase{"12,5", "12.5"},
+                                           ChainCase{"10+10+10+10+10", "34.39"}, ChainCase{"", "0"},
+                                           // 33,33 + 33,33 = 55.551111: carried exactly and
+                                           // rounded once, never stepwise in binary.
+                                           ChainCase{"33,33+33,33", "55.5511"},
+                                           ChainCase{"12,5+12,5+12,5", "33.0078"}));
 
 TEST(LinePricing, DiscountTextAcceptsDigitsPlusAndComma)
 {
@@ -46,14 +53,17 @@ TEST(LinePricing, DiscountTextAcceptsDigitsPlusAndComma)
 
 TEST(LinePricing, DiscountedPrice)
 {
-    EXPECT_DOUBLE_EQ(discountedPrice(200, 19), 162);
-    EXPECT_DOUBLE_EQ(discountedPrice(200, 0), 200);
+    EXPECT_EQ(discountedPrice(Decimal(200), 19), D("162"));
+    EXPECT_EQ(discountedPrice(Decimal(200), 0), D("200"));
+    // 0.35 x (1 - 0.15) = 0.2975 exactly; 2.01 x 0.9 = 1.809 (in binary 1.8089999...).
+    EXPECT_EQ(discountedPrice(D("0.35"), 15), D("0.2975"));
+    EXPECT_EQ(discountedPrice(D("2.01"), 10), D("1.809"));
 }
 
 TEST(LinePricing, ListPriceByGroup)
 {
-    const std::array<double, 4> p{10, 20, 30, 40};
-    EXPECT_EQ(listPrice(p, 2, 1.5), std::optional<double>(30));
+    const std::array<Decimal, 4> p{10, 20, 30, 40};
+    EXPECT_EQ(listPrice(p, 2, D("1.5")), std::optional<Decimal>(D("30")));
     EXPECT_EQ(listPrice(p, 0, 1), std::nullopt);
     EXPECT_EQ(listPrice(p, 5, 1), std::nullopt);
 }
@@ -65,26 +75,92 @@ TEST(LinePricing, AmountTyped)
 
     auto price = amountTyped(236, 2, 0, true, true, 18);
     EXPECT_EQ(price.kind, AmountResult::PriceSet);
-    EXPECT_DOUBLE_EQ(price.price, 118);
+    EXPECT_EQ(price.price, D("118"));
     EXPECT_TRUE(price.separateVat);
 
     auto qty = amountTyped(236, 0, 100, true, true, 18);
     EXPECT_EQ(qty.kind, AmountResult::QuantitySet);
-    EXPECT_DOUBLE_EQ(qty.quantity, 2);
+    EXPECT_EQ(qty.quantity, D("2"));
 
     auto plainQty = amountTyped(300, 0, 100, false, false, 18);
-    EXPECT_DOUBLE_EQ(plainQty.quantity, 3);
+    EXPECT_EQ(plainQty.quantity, D("3"));
+
+    // 0.3 typed over a price of 0.1: exactly 3 pieces.
+    EXPECT_EQ(amountTyped(D("0.3"), 0, D("0.1"), false, false, 18).quantity, D("3"));
 }
 
 TEST(LinePricing, QuantityCalculators)
 {
-    EXPECT_DOUBLE_EQ(formulaQuantity(QStringLiteral("120*80")), 0.96);
-    EXPECT_DOUBLE_EQ(formulaQuantity(QStringLiteral("120*(")), 0);
-    EXPECT_DOUBLE_EQ(measuredQuantity(200, 50, 3), 3);
+    EXPECT_EQ(formulaQuantity(QStringLiteral("120*80")), D("0.96"));
+    EXPECT_EQ(formulaQuantity(QStringLiteral("120*(")), Decimal());
+    EXPECT_EQ(measuredQuantity(Decimal(200), 50, 3), D("3"));
+    // 10.1 cm x 10.1 cm = 0.010201 m², to four decimals 0.0102.
+    EXPECT_EQ(measuredQuantity(D("10.1"), D("10.1"), 1), D("0.0102"));
 }
 
 TEST(LinePricing, PriceFromCurrencyRoundsToHundredths)
 {
-    EXPECT_DOUBLE_EQ(priceFromCurrency(32.1234, 10), 321.23);
-    EXPECT_DOUBLE_EQ(priceFromCurrency(2, 0.005), 0.01);
+    EXPECT_EQ(priceFromCurrency(D("32.1234"), 10), D("321.23"));
+    EXPECT_EQ(priceFromCurrency(2, D("0.005")), D("0.01"));
+    // 1.15 x 1.5 = 1.725 exactly: the half goes up (in binary it is 1.72499...).
+    EXPECT_EQ(priceFromCurrency(D("1.15"), D("1.5")), D("1.73"));
+    EXPECT_EQ(currencyPrice(D("10"), D("3")), D("3.3333"));
+    EXPECT_EQ(currencyPrice(D("10"), 0), Decimal());
+}
+
+TEST(LinePricing, LineAmountAndVat)
+{
+    // 0.5 x 2751.41 = 1375.705 and its 8 % VAT 110.0564 are exact at four decimals.
+    EXPECT_EQ(lineAmount(D("2751.41"), D("0.5")), D("1375.705"));
+    EXPECT_EQ(lineVat(8, D("1375.705")), D("110.0564"));
+    EXPECT_EQ(lineAmount(D("0.1"), D("3")), D("0.3"));
+}
+
+// The rules against exact rationals over generated lines: typed prices, quantities, VAT rates,
+// chains of up to four line discounts of two decimals and alternate-currency rates.
+TEST(LinePricing, AgreesWithExactArithmeticOverGeneratedLines)
+{
+    QRandomGenerator rng(4451);
+    static const int rates[] = {0, 1, 8, 10, 18, 20};
+    for (int i = 0; i < 20000; ++i) {
+        SCOPED_TRACE(i);
+        const Decimal price = exact::randomDecimal(rng, 10000000, 4);
+        const Decimal quantity = exact::randomDecimal(rng, 1000000, 3) + Decimal::fromUnits(10);
+        const Decimal vatRate = rates[rng.bounded(6)];
+        const mpq_class p = exact::of(price);
+        const mpq_class q = exact::of(quantity);
+        const mpq_class r = exact::of(vatRate);
+
+        ASSERT_EQ(vatExclusive(price, vatRate), exact::roundedDecimal(p * 100 / (100 + r), 4));
+        const Decimal amount = lineAmount(price, quantity);
+        ASSERT_EQ(amount, exact::roundedDecimal(p * q, 4));
+        ASSERT_EQ(lineVat(vatRate, amount), exact::roundedDecimal(r * exact::of(amount) / 100, 4));
+
+        // The discount chain: c = d1, then c + dn (100 - c) / 100, rounded once.
+        QStringList terms;
+        mpq_class c = 0;
+        const int count = static_cast<int>(rng.bounded(4)) + 1;
+        for (int k = 0; k < count; ++k) {
+            const Decimal d = exact::randomDecimal(rng, 4999, 2) + Decimal::fromUnits(100);
+            terms << d.toCText().replace(QLatin1Char('.'), QLatin1Char(','));
+            c = k == 0 ? exact::of(d) : c + exact::of(d) * (100 - c) / 100;
+        }
+        const Decimal combined = discountChainRate(terms.join(QLatin1Char('+')));
+        ASSERT_EQ(combined, exact::roundedDecimal(c, 4))
+            << terms.join(QLatin1Char('+')).toStdString();
+        ASSERT_EQ(discountedPrice(price, combined),
+                  exact::roundedDecimal(p * (100 - exact::of(combined)) / 100, 4));
+
+        // Alternate currency: the price from a currency price, and back.
+        const Decimal rate = exact::randomDecimal(rng, 999999, 4) + Decimal::fromUnits(1);
+        const Decimal currency = exact::randomDecimal(rng, 1000000, 4);
+        ASSERT_EQ(priceFromCurrency(rate, currency),
+                  exact::roundedDecimal(exact::of(rate) * exact::of(currency), 2));
+        ASSERT_EQ(currencyPrice(price, rate), exact::roundedDecimal(p / exact::of(rate), 4));
+
+        // An amount typed over a quantity gives the exact quotient as the price.
+        const Decimal typed = exact::randomDecimal(rng, 100000000, 2) + Decimal::fromUnits(100);
+        ASSERT_EQ(amountTyped(typed, quantity, price, false, false, vatRate).price,
+                  exact::roundedDecimal(exact::of(typed) / q, 4));
+    }
 }

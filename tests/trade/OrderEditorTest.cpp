@@ -3,6 +3,7 @@
 // the order item labels, and the windows over them.
 #include "trade/OrderEditor.h"
 #include "OrderBuilders.h"
+#include "TradeDecimals.h"
 #include "core/EditGuard.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -216,7 +217,7 @@ TEST_F(OrderEditorTest, OnlyAnApprovedSavedOrderBecomesAnInvoice)
     ASSERT_TRUE(doc.has_value());
     EXPECT_EQ(doc->windowKind, stockkind::alisFaturasi());
     ASSERT_EQ(doc->lines.size(), 1);
-    EXPECT_DOUBLE_EQ(doc->lines[0].MIKTAR, 2);
+    EXPECT_EQ(doc->lines[0].MIKTAR, Decimal(2));
 }
 
 TEST_F(OrderEditorTest, ThePrintedOrderCarriesTheBalanceAfterTheOrderAndWritesAPdf)
@@ -331,8 +332,8 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
     EXPECT_EQ(doc.header.DEPOREFNO, s.depot);
     EXPECT_EQ(doc.header.FATACK, QStringLiteral("A-1 Nolu Sipariş"));
     ASSERT_EQ(doc.lines.size(), 1);
-    EXPECT_DOUBLE_EQ(doc.lines[0].MIKTAR, 3);
-    EXPECT_DOUBLE_EQ(invoice->grandTotal(), 35.4);
+    EXPECT_EQ(doc.lines[0].MIKTAR, Decimal(3));
+    EXPECT_EQ(invoice->grandTotal(), D("35.4"));
     // The invoice outlives the order window.
     QPointer<TIrsFatFrm> kept(invoice);
     QPointer<TSatSipFrm> order(w);

@@ -45,12 +45,13 @@ inline CompanySettingsRecord fullSettings(const Seed& s)
     return cs;
 }
 
+// Literal quantities and prices enter at the decimals they are written with.
 inline StoredLine line(int stock, double qty, double price, double kdv = 18)
 {
     StoredLine l;
     l.STOKREFNO = stock;
-    l.MIKTAR = qty;
-    l.BFIYAT = price;
+    l.MIKTAR = Decimal::fromDouble(qty);
+    l.BFIYAT = Decimal::fromDouble(price);
     l.KDVORAN = kdv;
     l.GS = 0.0;
     return l;
@@ -59,9 +60,9 @@ inline StoredLine line(int stock, double qty, double price, double kdv = 18)
 inline StoredLine discounted(StoredLine l, double before, const QString& text, double oran)
 {
     l.hasDiscount = true;
-    l.GBFIYAT = before;
+    l.GBFIYAT = Decimal::fromDouble(before);
     l.ORANTEXT = text;
-    l.ORAN = oran;
+    l.ORAN = Decimal::fromDouble(oran);
     return l;
 }
 

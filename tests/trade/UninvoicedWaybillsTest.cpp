@@ -3,6 +3,7 @@
 #include "trade/UninvoicedWaybills.h"
 
 #include "PostingFixture.h"
+#include "TradeDecimals.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +53,10 @@ TEST_F(UninvoicedWaybillsTest, EachWaybillIsTotalledWithItsOwnDiscount)
         UninvoicedWaybills::list(db.tr(), s.customer, stockkind::satisIrsaliyesi());
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].IRNO.toInt(), 1); // by date
-    EXPECT_DOUBLE_EQ(rows[0].TUTAR, 106.2);
-    EXPECT_DOUBLE_EQ(rows[1].TUTAR, 118.0);
-    EXPECT_DOUBLE_EQ(rows[2].TUTAR, 51.81);
-    EXPECT_DOUBLE_EQ(UninvoicedWaybills::sum(rows), 276.01);
+    EXPECT_EQ(rows[0].TUTAR, D("106.2"));
+    EXPECT_EQ(rows[1].TUTAR, D("118.0"));
+    EXPECT_EQ(rows[2].TUTAR, D("51.81"));
+    EXPECT_EQ(UninvoicedWaybills::sum(rows), D("276.01"));
 }
 
 TEST_F(UninvoicedWaybillsTest, OnlyTheAccountsWaybillsOfTheKindThatAreNotInvoiced)
@@ -74,9 +75,9 @@ TEST_F(UninvoicedWaybillsTest, OnlyTheAccountsWaybillsOfTheKindThatAreNotInvoice
     const QList<UninvoicedWaybill> sales =
         UninvoicedWaybills::list(db.tr(), s.customer, stockkind::satisIrsaliyesi());
     ASSERT_EQ(sales.size(), 1);
-    EXPECT_DOUBLE_EQ(sales[0].TUTAR, 11.8);
+    EXPECT_EQ(sales[0].TUTAR, D("11.8"));
     EXPECT_EQ(UninvoicedWaybills::list(db.tr(), s.customer, stockkind::alisIrsaliyesi()).size(), 1);
     const auto none = UninvoicedWaybills::list(db.tr(), s.supplier, stockkind::satisIrsaliyesi());
     EXPECT_TRUE(none.isEmpty());
-    EXPECT_EQ(UninvoicedWaybills::sum(none), 0);
+    EXPECT_EQ(UninvoicedWaybills::sum(none), Decimal());
 }

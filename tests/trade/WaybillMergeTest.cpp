@@ -272,3 +272,35 @@ std::string selectionName(const ::testing::TestParamInfo<int>& info)
 
 INSTANTIATE_TEST_SUITE_P(Selections, WaybillMergeRefusalTest, ::testing::Range(0, 5),
                          selectionName);
+
+// Merged quantities of the same goods are added as decimals: 0.1 and 0.2 are stored as the
+// 0.3 that was meant, not the binary sum 0.30000000000000004 the column would make.
+TEST_F(WaybillMergeTest, MergedQuantitiesAreTheExactDecimalSums)
+{
+    struct Case
+    {
+        const char* name;
+        double first, second, merged;
+    };
+    const Case cases[] = {
+        {"0.1 + 0.2", 0.1, 0.2, 0.3},
+        {"1.1 + 1.2", 1.1, 1.2, 2.3},
+        {"0.7 + 0.1", 0.7, 0.1, 0.8},
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int first =
+            waybill(QStringLiteral("A"), number++, kDay, {line(s.plain, c.first, 10)});
+        const int second =
+            waybill(QStringLiteral("B"), number++, kDay, {line(s.plain, c.second, 10)});
+        WaybillMerge merge(db.tr());
+        ASSERT_EQ(merge.merge(rowsOf(merge, {first, second})), second);
+        const double stored =
+            Query::scalar(db.tr(),
+                          QStringLiteral("SELECT MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R"),
+                          {{QStringLiteral("R"), second}})
+                .toDouble();
+        EXPECT_EQ(stored, c.merged);
+    }
+}

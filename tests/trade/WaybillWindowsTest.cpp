@@ -410,7 +410,7 @@ TEST_F(WaybillWindowsTest, TheConsignmentAnalysisGroupsAndSearchesItsRows)
         k.TIPI = QStringLiteral("Ç");
         k.KAYNAKDEPO = s.depot;
         k.CARIREFNO = e.account;
-        Consignment::save(db.tr(), k, {{e.stock, e.quantity}});
+        Consignment::save(db.tr(), k, {{e.stock, Decimal::fromDouble(e.quantity)}});
     }
     db.tr().commitRetaining();
     auto w = open<TKonAnalizFrm>(QStringLiteral("TKonAnalizFrm"));

@@ -167,7 +167,7 @@ TEST_F(WindowConventions, TheInvoiceGridAndTheRateGridShowTheSameDecimalMark)
     ASSERT_NE(invoice, nullptr);
     invoice->lines().chooseStock(0, stock);
     invoice->lines().setQuantity(0, 1000);
-    invoice->lines().typePrice(0, 12.5);
+    invoice->lines().typePrice(0, Decimal::fromHundredths(1250));
     auto* grid = invoice->findChild<QAbstractItemView*>(QStringLiteral("KalemGrid"));
     ASSERT_NE(grid, nullptr);
     QStringList shown;

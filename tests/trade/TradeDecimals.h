@@ -1,0 +1,18 @@
+#pragma once
+// Exact figures written as text in the trade tests: D("1375.71").
+#include "db/Decimal.h"
+
+#include <QString>
+
+#include <ostream>
+
+inline Decimal D(const char* text)
+{
+    return *Decimal::fromCText(QString::fromLatin1(text));
+}
+
+// A five-decimal percentage written as text: P("11.8") is 1180000 hundred-thousandths.
+inline qint64 P(const char* text)
+{
+    return D(text).units() * 10;
+}
