@@ -52,9 +52,9 @@ void MonthlyChart::setMonths(const QVector<salesreports::MonthAmount>& months)
     QStringList names;
     double top = 0;
     for (const salesreports::MonthAmount& m : months) {
-        *set << m.AYTUTARI;
+        *set << m.AYTUTARI.toDouble();
         names << m.AY;
-        top = std::max(top, m.AYTUTARI);
+        top = std::max(top, m.AYTUTARI.toDouble());
     }
     auto* series = new QBarSeries;
     series->setName(seriesName());
@@ -77,9 +77,9 @@ void MonthlyChart::setMonths(const QVector<salesreports::MonthAmount>& months)
     pie->setName(seriesName());
     for (const salesreports::MonthAmount& m : months) {
         // A month without amount keeps its place in the legend at 0.
-        QPieSlice* slice = pie->append(m.AY, std::max(0.0, m.AYTUTARI));
+        QPieSlice* slice = pie->append(m.AY, std::max(0.0, m.AYTUTARI.toDouble()));
         slice->setLabel(m.AY + QStringLiteral(" ") +
-                        formatNumber(m.AYTUTARI, QStringLiteral(",0.00")));
+                        formatNumber(m.AYTUTARI.toDouble(), QStringLiteral(",0.00")));
     }
     pieChart->addSeries(pie);
 }

@@ -9,14 +9,14 @@
 
 namespace OrderClosing {
 
-QMap<int, double> closedByStock(Transaction& tr, int orderRefNo)
+QMap<int, Decimal> closedByStock(Transaction& tr, int orderRefNo)
 {
-    QMap<int, double> closed;
+    QMap<int, Decimal> closed;
     for (const QVariantMap& r : Query::rows(
              tr, QStringLiteral("SELECT STKREFNO, KAPMIKTAR FROM SIPKAPANMA WHERE SIPREFNO = :R"),
              {{QStringLiteral("R"), orderRefNo}}))
         closed.insert(r.value(QStringLiteral("STKREFNO")).toInt(),
-                      r.value(QStringLiteral("KAPMIKTAR")).toDouble());
+                      Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR"))));
     return closed;
 }
 
@@ -36,8 +36,8 @@ QList<OrderStockLine> stockLines(Transaction& tr, int orderRefNo)
         OrderStockLine l;
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
         l.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-        l.SIPMIKTAR = r.value(QStringLiteral("SIPMIKTAR")).toDouble();
-        l.KAPMIKTAR = r.value(QStringLiteral("KAPMIKTAR")).toDouble();
+        l.SIPMIKTAR = Decimal::fromVariant(r.value(QStringLiteral("SIPMIKTAR")));
+        l.KAPMIKTAR = Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR")));
         out.append(l);
     }
     return out;
@@ -57,7 +57,7 @@ QList<ClosingRow> closingRows(Transaction& tr, int orderRefNo, int stockRefNo)
         c.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
         c.EVRSERI = r.value(QStringLiteral("EVRSERI")).toString();
         c.EVRNO = r.value(QStringLiteral("EVRNO")).toDouble();
-        c.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        c.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         c.ACK = r.value(QStringLiteral("ACK")).toString();
         c.EVRTARIH = r.value(QStringLiteral("EVRTARIH")).toDate();
         out.append(c);
@@ -85,7 +85,7 @@ QList<ClosingCandidate> candidates(Transaction& tr, int cariRefNo, int stockRefN
           orderType == order::kPurchase ? QStringLiteral("%Alış%") : QStringLiteral("%Satış%")}});
     // What closings used of a document's stock is taken from its lines in line order, so a
     // stock entered twice on one document still offers its second line.
-    QHash<QString, double> usedLeft;
+    QHash<QString, Decimal> usedLeft;
     QList<ClosingCandidate> out;
     for (const QVariantMap& r : rows) {
         ClosingCandidate c;
@@ -93,23 +93,24 @@ QList<ClosingCandidate> candidates(Transaction& tr, int cariRefNo, int stockRefN
         c.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
         c.EVRAKNO = r.value(QStringLiteral("EVRAKNO")).toDouble();
         c.EVRAKTIPI = r.value(QStringLiteral("EVRAKTIPI")).toString();
-        c.BFIYAT = r.value(QStringLiteral("BFIYAT")).toDouble();
-        c.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
+        c.BFIYAT = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        c.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         const QString key = c.EVRAKSERI + QLatin1Char('\x1f') + QString::number(c.EVRAKNO, 'f', 1) +
                             QLatin1Char('\x1f') + c.EVRAKTIPI;
         if (!usedLeft.contains(key))
-            usedLeft.insert(key, r.value(QStringLiteral("USED")).toDouble());
-        double& left = usedLeft[key];
-        const double usedHere = std::clamp(left, 0.0, std::max(c.MIKTAR, 0.0));
+            usedLeft.insert(key, Decimal::fromVariant(r.value(QStringLiteral("USED"))));
+        Decimal& left = usedLeft[key];
+        const Decimal usedHere = std::clamp(left, Decimal(), std::max(c.MIKTAR, Decimal()));
         left -= usedHere;
         c.available = c.MIKTAR - usedHere;
-        if (c.available > 0)
+        if (c.available > Decimal())
             out.append(c);
     }
     return out;
 }
 
-std::optional<QString> transferRefusal(double amount, double available, double remainder)
+std::optional<QString> transferRefusal(const Decimal& amount, const Decimal& available,
+                                       const Decimal& remainder)
 {
     if (amount > available)
         return QStringLiteral("Seçili Evrakta aktarılabilecek miktar daha az...");
@@ -120,7 +121,7 @@ std::optional<QString> transferRefusal(double amount, double available, double r
 }
 
 int addClosing(Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
-               double amount)
+               const Decimal& amount)
 {
     TransactionScope scope(tr);
     Query q(tr);
@@ -132,7 +133,7 @@ int addClosing(Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCan
             {QStringLiteral("STK"), stockRefNo},
             {QStringLiteral("SERI"), c.EVRAKSERI.isEmpty() ? QVariant() : QVariant(c.EVRAKSERI)},
             {QStringLiteral("NO"), c.EVRAKNO},
-            {QStringLiteral("MIKTAR"), amount},
+            {QStringLiteral("MIKTAR"), amount.toVariant()},
             {QStringLiteral("ACK"), c.EVRAKTIPI.left(30)},
             {QStringLiteral("TARIH"), c.EVRAKTARIHI}});
     q.exec();
@@ -176,10 +177,10 @@ QList<TrackingRow> tracking(Transaction& tr, const QDate& from)
         t.TARIH = r.value(QStringLiteral("TARIH")).toDate();
         t.TIP = r.value(QStringLiteral("TIP")).toInt();
         t.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-        t.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
-        const double amount = r.value(QStringLiteral("TUTAR")).toDouble();
-        t.BFIYAT = t.MIKTAR != 0 ? amount / t.MIKTAR : 0;
-        t.KAPANAN = r.value(QStringLiteral("KAPMIKTAR")).toDouble();
+        t.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        const Decimal amount = Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
+        t.BFIYAT = t.MIKTAR.isZero() ? Decimal() : amount / t.MIKTAR;
+        t.KAPANAN = Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR")));
         out.append(t);
     }
     return out;

@@ -3,6 +3,8 @@
 // quantity per order and stock (the view SIPKAPANMA), the document lines that may still close
 // an order's stock, and the state of every order line from a date (tracking). Each closing row
 // written or deleted is its own unit of work, committed at once.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -16,9 +18,9 @@ struct OrderStockLine
 {
     int STOKREFNO = 0;
     QString STOKADI;
-    double SIPMIKTAR = 0; // sum of the order's lines of the stock
-    double KAPMIKTAR = 0; // closed; 0 without closing rows
-    double BAKIYE() const { return SIPMIKTAR - KAPMIKTAR; }
+    Decimal SIPMIKTAR; // sum of the order's lines of the stock
+    Decimal KAPMIKTAR; // closed; 0 without closing rows
+    Decimal BAKIYE() const { return SIPMIKTAR - KAPMIKTAR; }
 };
 
 struct ClosingRow
@@ -28,7 +30,7 @@ struct ClosingRow
     int STKREFNO = 0;
     QString EVRSERI;
     double EVRNO = 0;
-    double MIKTAR = 0;
+    Decimal MIKTAR;
     QString ACK; // the closing document line's kind
     QDate EVRTARIH;
 };
@@ -40,10 +42,10 @@ struct ClosingCandidate
     QString EVRAKSERI;
     double EVRAKNO = 0;
     QString EVRAKTIPI;
-    double BFIYAT = 0;
-    double MIKTAR = 0;    // the whole line
-    double available = 0; // "Karşılama Miktarı": the line less what closings used of it
-    double used() const { return MIKTAR - available; }
+    Decimal BFIYAT;
+    Decimal MIKTAR;    // the whole line
+    Decimal available; // "Karşılama Miktarı": the line less what closings used of it
+    Decimal used() const { return MIKTAR - available; }
 };
 
 // One row of the tracking list: an order's stock with its lines summed.
@@ -55,16 +57,16 @@ struct TrackingRow
     QDate TARIH;
     int TIP = 0;
     QString STOKADI;
-    double BFIYAT = 0; // the lines' amount over their quantity
-    double MIKTAR = 0;
-    double KAPANAN = 0;
-    double KALAN() const { return MIKTAR - KAPANAN; }
-    double KALTUT() const { return BFIYAT * KALAN(); }
+    Decimal BFIYAT; // the lines' amount over their quantity, to four decimals
+    Decimal MIKTAR;
+    Decimal KAPANAN;
+    Decimal KALAN() const { return MIKTAR - KAPANAN; }
+    Decimal KALTUT() const { return BFIYAT * KALAN(); }
 };
 
 namespace OrderClosing {
 // Closed quantity per stock of the order (SIPKAPANMA).
-QMap<int, double> closedByStock(Transaction& tr, int orderRefNo);
+QMap<int, Decimal> closedByStock(Transaction& tr, int orderRefNo);
 // The order's stocks with ordered and closed quantities, by stock name.
 QList<OrderStockLine> stockLines(Transaction& tr, int orderRefNo);
 // The closing rows of the order's stock, in the order they were written.
@@ -79,10 +81,11 @@ QList<ClosingCandidate> candidates(Transaction& tr, int cariRefNo, int stockRefN
 
 // The refusal of an amount ("Aktarılacak Miktar") for a candidate and the order stock's
 // remainder; nullopt when it may be closed.
-std::optional<QString> transferRefusal(double amount, double available, double remainder);
+std::optional<QString> transferRefusal(const Decimal& amount, const Decimal& available,
+                                       const Decimal& remainder);
 // Writes a closing row of the order's stock; returns its key.
 int addClosing(Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
-               double amount);
+               const Decimal& amount);
 void removeClosing(Transaction& tr, int closingRefNo);
 
 // Every order line from the date, its stock's lines summed and its closings counted once.

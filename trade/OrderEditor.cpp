@@ -1,13 +1,13 @@
 #include "trade/OrderEditor.h"
 
 #include "core/CurrencyRates.h"
+#include "core/DocumentSums.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "stock/SalePrices.h"
-#include "trade/DocumentTotals.h"
 #include "trade/LinePricing.h"
 #include "trade/OrderClosing.h"
 #include "trade/OrderInvoicing.h"
@@ -115,22 +115,32 @@ bool OrderEditor::numberLeft()
     return open(*found);
 }
 
-double OrderEditor::dayRateOfAlternate() const
+Decimal OrderEditor::dayRateOfAlternate() const
 {
     if (settings_.ALTERDVZ <= 0)
-        return 0;
+        return Decimal();
     const QDate day = header_.TARIH.isValid() ? header_.TARIH : QDate::currentDate();
-    return CurrencyRates(tr_).dailyRate(day, settings_.ALTERDVZ).value_or(0).toDouble();
+    return CurrencyRates(tr_).dailyRate(day, settings_.ALTERDVZ).value_or(Decimal());
 }
 
-void OrderEditor::changeAlternateRate(double rate, bool adjustPrices)
+namespace {
+
+// The price of a currency price at the rate, by the line rules' one conversion.
+Decimal priceFromCurrency(const Decimal& rate, const Decimal& currencyPrice)
+{
+    return linepricing::priceFromCurrency(rate, currencyPrice);
+}
+
+} // namespace
+
+void OrderEditor::changeAlternateRate(const Decimal& rate, bool adjustPrices)
 {
     header_.KUR = rate;
-    if (!(rate > 0))
+    if (!(rate > Decimal()))
         return;
     for (OrderGridLine& l : lines_) {
         if (adjustPrices)
-            l.line.BFIYAT = linepricing::priceFromCurrency(rate, l.DVZTUTAR);
+            l.line.BFIYAT = priceFromCurrency(rate, l.DVZTUTAR);
         else
             l.DVZTUTAR = l.line.BFIYAT / rate;
     }
@@ -174,18 +184,17 @@ void OrderEditor::chooseStock(int row, int stockRefNo)
     l.line.STOKREFNO = stockRefNo;
     fillStock(l);
     l.line.KDVORAN =
-        s->vatRate(header_.TOPE == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("P"))
-            .toDouble();
+        s->vatRate(header_.TOPE == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("P"));
     postLine(row);
 }
 
-void OrderEditor::setQuantity(int row, double quantity)
+void OrderEditor::setQuantity(int row, const Decimal& quantity)
 {
     lines_[row].line.MIKTAR = quantity;
     postLine(row);
 }
 
-void OrderEditor::setPrice(int row, double price)
+void OrderEditor::setPrice(int row, const Decimal& price)
 {
     lines_[row].line.BFIYAT = price;
     postLine(row);
@@ -194,29 +203,27 @@ void OrderEditor::setPrice(int row, double price)
 void OrderEditor::enterPriceCell(int row)
 {
     OrderGridLine& l = lines_[row];
-    if (l.line.BFIYAT > 0 || l.line.STOKREFNO <= 0)
+    if (l.line.BFIYAT > Decimal() || l.line.STOKREFNO <= 0)
         return;
     const auto prices = SalePrices::forStock(tr_, l.line.STOKREFNO);
     if (!prices)
         return;
-    double rate = SalePrices::dayRate(tr_, prices->DVZREFNO, session().WorkDate).toDouble();
+    Decimal rate = SalePrices::dayRate(tr_, prices->DVZREFNO, session().WorkDate);
     if (settings_.DVZKULLANIM == 1 && prices->DVZREFNO == settings_.ALTERDVZ) {
-        if (l.DVZTUTAR != 0)
+        if (!l.DVZTUTAR.isZero())
             return;
-        if (header_.KUR > 0)
+        if (header_.KUR > Decimal())
             rate = header_.KUR;
     }
     const LineAccount* account = lookups_.account(header_.CARIREFNO);
-    const std::array<double, 4> list{prices->SF[0].toDouble(), prices->SF[1].toDouble(),
-                                     prices->SF[2].toDouble(), prices->SF[3].toDouble()};
-    const auto price = linepricing::listPrice(list, account ? account->SFGRUBU : 0, rate);
+    const auto price = linepricing::listPrice(prices->SF, account ? account->SFGRUBU : 0, rate);
     if (!price)
         return;
     l.line.BFIYAT = *price;
     postLine(row);
 }
 
-void OrderEditor::setCurrencyPrice(int row, double currencyPrice)
+void OrderEditor::setCurrencyPrice(int row, const Decimal& currencyPrice)
 {
     OrderGridLine& l = lines_[row];
     l.DVZTUTAR = currencyPrice;
@@ -229,7 +236,7 @@ void OrderEditor::setFormula(int row, const QString& formula)
     OrderGridLine& l = lines_[row];
     l.line.MIKTARHESAP = formula;
     if (!formula.isEmpty())
-        l.line.MIKTAR = linepricing::formulaQuantity(formula).toDouble();
+        l.line.MIKTAR = linepricing::formulaQuantity(formula);
     postLine(row);
 }
 
@@ -238,8 +245,9 @@ void OrderEditor::setMeasure(int row, const QString& field, const QVariant& valu
     OrderLine& l = lines_[row].line;
     (field == QLatin1String("EN") ? l.EN : field == QLatin1String("BOY") ? l.BOY : l.ADET) = value;
     const double adet = l.ADET.toDouble();
-    if (adet > 0 && (!saved() || l.MIKTAR == 0))
-        l.MIKTAR = linepricing::measuredQuantity(l.EN.toDouble(), l.BOY.toDouble(), adet);
+    if (adet > 0 && (!saved() || l.MIKTAR.isZero()))
+        l.MIKTAR = Decimal::fromDouble(
+            linepricing::measuredQuantity(l.EN.toDouble(), l.BOY.toDouble(), adet));
     postLine(row);
 }
 
@@ -262,19 +270,20 @@ void OrderEditor::applyGeometry(int row, int kind, int shape, double dim1, doubl
         if (l.ADET.isNull())
             l.ADET = 1.0;
     }
-    const double value = kind == 1 ? perimeter : area;
-    const double adet = l.ADET.toDouble();
-    l.MIKTAR = adet > 0 ? adet * value : value;
+    // The dialog's area or perimeter enters at its four decimals, the count likewise.
+    const Decimal value = Decimal::fromDouble(kind == 1 ? perimeter : area);
+    const Decimal adet = Decimal::fromVariant(l.ADET);
+    l.MIKTAR = adet > Decimal() ? adet * value : value;
     postLine(row);
 }
 
-double OrderEditor::grossPrice(int row) const
+Decimal OrderEditor::grossPrice(int row) const
 {
     const OrderLine& l = lines_[row].line;
-    return l.GBFIYAT > 0 ? l.GBFIYAT : l.BFIYAT;
+    return l.GBFIYAT > Decimal() ? l.GBFIYAT : l.BFIYAT;
 }
 
-bool OrderEditor::setDiscountText(int row, const QString& text, double grossPrice)
+bool OrderEditor::setDiscountText(int row, const QString& text, const Decimal& grossPrice)
 {
     OrderLine& l = lines_[row].line;
     if (!linepricing::discountTextValid(text)) {
@@ -285,11 +294,11 @@ bool OrderEditor::setDiscountText(int row, const QString& text, double grossPric
     l.ORANTEXT = text.left(11);
     if (linepricing::discountTerms(text)[0] > 0) {
         l.GBFIYAT = grossPrice;
-        l.ORAN = linepricing::discountChainRate(text).toDouble();
+        l.ORAN = linepricing::discountChainRate(text);
         l.BFIYAT = linepricing::discountedPrice(l.GBFIYAT, l.ORAN);
-    } else if (l.GBFIYAT > 0 && l.GBFIYAT != l.BFIYAT) {
+    } else if (l.GBFIYAT > Decimal() && l.GBFIYAT != l.BFIYAT) {
         l.BFIYAT = l.GBFIYAT;
-        l.ORAN = 0;
+        l.ORAN = Decimal();
     }
     postLine(row);
     return true;
@@ -313,37 +322,70 @@ bool OrderEditor::setVatIncluded(bool included)
     return true;
 }
 
-double OrderEditor::lineVat(int row) const
+namespace {
+
+OrderAmountLine amountLine(const OrderLine& l)
 {
-    const OrderLine& l = lines_[row].line;
-    const double tutar = lines_[row].TUTAR();
-    if (header_.KDVDAHIL == 1)
-        return tutar - tutar / (1 + l.KDVORAN / 100);
-    return l.MIKTAR * l.BFIYAT * l.KDVORAN / 100;
+    return {l.MIKTAR, l.BFIYAT, l.KDVORAN};
+}
+
+} // namespace
+
+Decimal orderLineVat(const Decimal& amount, const Decimal& ratePercent, bool vatIncluded)
+{
+    if (!vatIncluded)
+        return Decimal::mulDiv(amount, ratePercent, 100);
+    // amount - amount / (1 + rate / 100), one exact quotient.
+    const Decimal divisor = Decimal(100) + ratePercent;
+    return divisor.isZero() ? Decimal() : Decimal::mulDiv(amount, ratePercent, divisor);
+}
+
+OrderTotals orderTotals(const QVector<OrderAmountLine>& lines, bool vatIncluded,
+                        const Decimal& alternateRate)
+{
+    // Without VAT in the prices the lines' VATs are summed exactly, as the invoice sums them;
+    // with it each line's share is a quotient, taken to four decimals before the sum.
+    LineSums sums;
+    Decimal includedVat;
+    for (const OrderAmountLine& l : lines) {
+        const Decimal amount = l.MIKTAR * l.BFIYAT;
+        if (vatIncluded) {
+            sums.add(amount, Decimal());
+            includedVat += orderLineVat(amount, l.KDVORAN, true);
+        } else {
+            sums.add(amount, l.KDVORAN);
+        }
+    }
+    const DocumentSums document = documentSums(sums.s0(), vatIncluded ? includedVat : sums.s1(), 0);
+    OrderTotals t;
+    t.araToplam = document.subtotal;
+    t.kdv = document.vat;
+    t.toplam = vatIncluded ? document.subtotal : document.grand;
+    if (alternateRate > Decimal())
+        t.alternate = t.toplam / alternateRate;
+    return t;
+}
+
+Decimal OrderEditor::lineVat(int row) const
+{
+    const OrderAmountLine l = amountLine(lines_[row].line);
+    return orderLineVat(l.MIKTAR * l.BFIYAT, l.KDVORAN, header_.KDVDAHIL == 1);
 }
 
 OrderTotals OrderEditor::totals() const
 {
-    double ara = 0, kdv = 0;
-    for (int row = 0; row < lines_.size(); ++row) {
-        if (lines_[row].line.STOKREFNO <= 0)
-            continue;
-        ara += lines_[row].TUTAR();
-        kdv += lineVat(row);
-    }
-    OrderTotals t;
-    t.araToplam = DocumentTotals::box(ara, 2);
-    t.kdv = DocumentTotals::box(kdv, 2);
-    t.toplam = header_.KDVDAHIL == 1 ? t.araToplam : DocumentTotals::box(t.araToplam + t.kdv, 2);
-    if (settings_.DVZKULLANIM == 1 && header_.KUR > 0)
-        t.alternate = DocumentTotals::box(t.toplam / header_.KUR, 4);
-    return t;
+    QVector<OrderAmountLine> lines;
+    for (const OrderGridLine& l : lines_)
+        if (l.line.STOKREFNO > 0)
+            lines.append(amountLine(l.line));
+    const bool alternate = settings_.DVZKULLANIM == 1 && header_.KUR > Decimal();
+    return orderTotals(lines, header_.KDVDAHIL == 1, alternate ? header_.KUR : Decimal());
 }
 
 bool OrderEditor::discountShown() const
 {
     for (const OrderGridLine& l : lines_)
-        if (l.line.GBFIYAT > 0 && l.line.BFIYAT != l.line.GBFIYAT)
+        if (l.line.GBFIYAT > Decimal() && l.line.BFIYAT != l.line.GBFIYAT)
             return true;
     return false;
 }
@@ -351,9 +393,9 @@ bool OrderEditor::discountShown() const
 void OrderEditor::postLine(int row)
 {
     OrderGridLine& l = lines_[row];
-    const double rate = header_.KUR;
-    if (settings_.DVZKULLANIM == 1 && rate > 0 &&
-        l.line.BFIYAT != linepricing::priceFromCurrency(rate, l.DVZTUTAR))
+    const Decimal rate = header_.KUR;
+    if (settings_.DVZKULLANIM == 1 && rate > Decimal() &&
+        l.line.BFIYAT != priceFromCurrency(rate, l.DVZTUTAR))
         l.DVZTUTAR = l.line.BFIYAT / rate;
 }
 
@@ -390,7 +432,7 @@ bool OrderEditor::save()
     // The grid keeps what was stored: lines without a quantity are gone.
     QVector<OrderGridLine> kept;
     for (const OrderGridLine& l : lines_)
-        if (l.line.STOKREFNO > 0 && l.line.MIKTAR != 0)
+        if (l.line.STOKREFNO > 0 && !l.line.MIKTAR.isZero())
             kept.append(l);
     lines_ = kept;
     guard_.disarm();

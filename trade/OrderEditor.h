@@ -6,6 +6,7 @@
 // and "Faturalaştır" with their checks and messages. Tests drive it directly.
 #include "core/CompanySettings.h"
 #include "core/EditGuard.h"
+#include "db/Decimal.h"
 #include "trade/IrsFatPosting.h"
 #include "trade/LineLookups.h"
 #include "trade/OrderStore.h"
@@ -23,18 +24,36 @@ struct OrderGridLine
     QString BARKOD;
     QString STOKADI;
     QString BIRIM;
-    double DVZTUTAR = 0; // unit price in the alternate currency; kept in memory only
-    double TUTAR() const { return line.MIKTAR * line.BFIYAT; }
+    Decimal DVZTUTAR; // unit price in the alternate currency; kept in memory only
+    Decimal TUTAR() const { return line.MIKTAR * line.BFIYAT; }
 };
 
 // The boxes under the grid, each as it shows (two decimals; the alternate total four).
 struct OrderTotals
 {
-    double araToplam = 0; // "Ara Toplam"
-    double kdv = 0;       // "KDV"
-    double toplam = 0;    // "Sipariş Toplamı"
-    double alternate = 0; // "Sipariş Toplamı (Alt. Döviz)"
+    Decimal araToplam; // "Ara Toplam"
+    Decimal kdv;       // "KDV"
+    Decimal toplam;    // "Sipariş Toplamı"
+    Decimal alternate; // "Sipariş Toplamı (Alt. Döviz)"
 };
+
+// One line as the totals take it.
+struct OrderAmountLine
+{
+    Decimal MIKTAR;
+    Decimal BFIYAT;
+    Decimal KDVORAN; // percent
+};
+
+// The VAT of a line amount: rate x amount / 100, or with prices including VAT the part of the
+// amount that is VAT, amount x rate / (100 + rate), to four decimals.
+Decimal orderLineVat(const Decimal& amount, const Decimal& ratePercent, bool vatIncluded);
+// The order's totals by the document totals' one calculation (core/DocumentSums), as the
+// invoice computes them for the same lines: each amount MIKTAR x BFIYAT to four decimals; with
+// prices including VAT the order total is the subtotal. The alternate total is the order
+// total over a rate above 0 (0 without one), to four decimals.
+OrderTotals orderTotals(const QVector<OrderAmountLine>& lines, bool vatIncluded,
+                        const Decimal& alternateRate);
 
 class OrderEditor
 {
@@ -68,24 +87,24 @@ public:
     void revert(const QDate& day);
 
     // The alternate-currency rate of the order ("Alternatif Döviz Kuru").
-    double alternateRate() const { return header_.KUR; }
+    Decimal alternateRate() const { return header_.KUR; }
     // The selling rate of the alternate currency on the order date (0 when there is none).
-    double dayRateOfAlternate() const;
+    Decimal dayRateOfAlternate() const;
     // Leaving the rate box with lines and a rate above 0: prices follow their currency
     // prices (adjustPrices) or currency prices follow the prices.
-    void changeAlternateRate(double rate, bool adjustPrices);
+    void changeAlternateRate(const Decimal& rate, bool adjustPrices);
 
     // Line edits.
     int appendLine();
     // Typed barcode; false (the barcode cleared) when no stock has it.
     bool barcodeEntered(int row, const QString& barcode);
     void chooseStock(int row, int stockRefNo);
-    void setQuantity(int row, double quantity);
-    void setPrice(int row, double price);
+    void setQuantity(int row, const Decimal& quantity);
+    void setPrice(int row, const Decimal& price);
     // Entering "Birim Fiyat" on a line without a price: the stock's list price of the
     // customer's price group.
     void enterPriceCell(int row);
-    void setCurrencyPrice(int row, double currencyPrice);
+    void setCurrencyPrice(int row, const Decimal& currencyPrice);
     void setFormula(int row, const QString& formula);
     // "EN", "BOY" or "ADET" changed.
     void setMeasure(int row, const QString& field, const QVariant& value);
@@ -94,15 +113,15 @@ public:
                        double perimeter);
     // Leaving the discount text with the gross price shown; false (message shown) when the
     // text holds anything but digits, "+" and ",".
-    bool setDiscountText(int row, const QString& text, double grossPrice);
+    bool setDiscountText(int row, const QString& text, const Decimal& grossPrice);
     // The gross price the discount group shows for the line.
-    double grossPrice(int row) const;
+    Decimal grossPrice(int row) const;
     void removeLine(int row);
 
     // "Birim Fiyatlar": with lines the change is asked first; false when the answer is No
     // (nothing changes).
     bool setVatIncluded(bool included);
-    double lineVat(int row) const;
+    Decimal lineVat(int row) const;
     OrderTotals totals() const;
     // A line carries a line discount: the "S. İskontosu" column is shown.
     bool discountShown() const;

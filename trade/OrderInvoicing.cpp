@@ -22,7 +22,7 @@ QString invoiceNote(const QString& series, const QVariant& number)
 }
 
 IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<OrderLine>& lines,
-                                const QMap<int, double>& closedByStock, int depoRefNo,
+                                const QMap<int, Decimal>& closedByStock, int depoRefNo,
                                 const QDate& day)
 {
     IrsFatDocument doc;
@@ -34,23 +34,25 @@ IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<OrderLine>
     h.FATTARIHI = day;
     h.VADTAR = day;
     h.FATACK = invoiceNote(order.EVRAKSERI, order.EVRAKNO);
-    doc.alternateRate = Decimal::fromDouble(order.KUR);
+    doc.alternateRate = order.KUR;
 
-    QMap<int, double> closedLeft = closedByStock;
+    // The closed quantities are exact: a line of 0,3 closed by 0,1 and 0,2 has nothing left.
+    QMap<int, Decimal> closedLeft = closedByStock;
     const bool vatIncluded = order.KDVDAHIL == 1;
     for (const OrderLine& o : lines) {
-        double closedHere = 0;
+        const Decimal quantity = o.MIKTAR;
+        Decimal closedHere;
         if (auto it = closedLeft.find(o.STOKREFNO); it != closedLeft.end()) {
-            closedHere = std::clamp(*it, 0.0, std::max(o.MIKTAR, 0.0));
+            closedHere = std::clamp(*it, Decimal(), std::max(quantity, Decimal()));
             *it -= closedHere;
         }
-        const double rest = o.MIKTAR - closedHere;
-        if (closedHere > 0 && !(rest > 0))
+        const Decimal rest = quantity - closedHere;
+        if (closedHere > Decimal() && !(rest > Decimal()))
             continue; // closed in full
         StoredLine l;
         l.STOKREFNO = o.STOKREFNO;
-        l.MIKTAR = Decimal::fromDouble(rest);
-        l.KDVORAN = o.KDVORAN;
+        l.MIKTAR = rest;
+        l.KDVORAN = o.KDVORAN.toVariant();
         l.MIKTARHESAP = o.MIKTARHESAP;
         l.EN = o.EN;
         l.BOY = o.BOY;
@@ -59,15 +61,15 @@ IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<OrderLine>
         l.ALCEV = o.ALCEV;
         l.YATCAP = o.YATCAP;
         l.DIKCAP = o.DIKCAP;
-        auto net = [&](double price) {
+        auto net = [&](const Decimal& price) {
             return vatIncluded ? linepricing::vatExclusive(price, o.KDVORAN) : price;
         };
-        l.BFIYAT = Decimal::fromDouble(net(o.BFIYAT));
-        if (o.ORAN > 0 && o.GBFIYAT > 0) {
+        l.BFIYAT = net(o.BFIYAT);
+        if (o.ORAN > Decimal() && o.GBFIYAT > Decimal()) {
             l.hasDiscount = true;
-            l.GBFIYAT = Decimal::fromDouble(net(o.GBFIYAT));
+            l.GBFIYAT = net(o.GBFIYAT);
             l.ORANTEXT = o.ORANTEXT;
-            l.ORAN = Decimal::fromDouble(o.ORAN);
+            l.ORAN = o.ORAN;
         }
         doc.lines.append(l);
     }

@@ -3,6 +3,7 @@
 // "Satış Faturası", a purchase order an "Alış Faturası", for the order's customer and trade
 // type, with the part of each line not closed yet (SIPKAPANMA) and its line discount. The
 // invoice window shows the document; the clerk numbers and saves it there.
+#include "db/Decimal.h"
 #include "trade/IrsFatPosting.h"
 #include "trade/OrderStore.h"
 
@@ -21,7 +22,7 @@ QString invoiceNote(const QString& series, const QVariant& number);
 // quantity goes on to the stock's next line. With VAT-inclusive order prices the line's price
 // and its price before the line discount are both made net of the line's VAT.
 IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<OrderLine>& lines,
-                                const QMap<int, double>& closedByStock, int depoRefNo,
+                                const QMap<int, Decimal>& closedByStock, int depoRefNo,
                                 const QDate& day);
 
 // The same for a stored order; nullopt when there is no such order.

@@ -9,9 +9,9 @@
 
 namespace OrderPrint {
 
-double balanceAfterOrder(double orderTotal, qint64 balanceCents)
+Decimal balanceAfterOrder(const Decimal& orderTotal, qint64 balanceCents)
 {
-    return orderTotal - static_cast<double>(balanceCents) / 100.0;
+    return orderTotal - Decimal::fromHundredths(balanceCents);
 }
 
 bool build(Report& report, Transaction& tr, const OrderEditor& editor, QString* error)
@@ -30,12 +30,13 @@ bool build(Report& report, Transaction& tr, const OrderEditor& editor, QString* 
             : 0;
     const LineAccount* account = editor.lookups().account(h.CARIREFNO);
     ReportData& d = report.data();
-    d.setVariable(QStringLiteral("ALTTOP"), t.araToplam);
-    d.setVariable(QStringLiteral("Kur"), h.KUR);
-    d.setVariable(QStringLiteral("DvzTutar"), t.alternate);
-    d.setVariable(QStringLiteral("Kdv"), t.kdv);
-    d.setVariable(QStringLiteral("Toplam"), t.toplam);
-    d.setVariable(QStringLiteral("sonbakiye"), balanceAfterOrder(t.toplam, balance));
+    // The template formats binary numbers; the figures are exact to their last decimal.
+    d.setVariable(QStringLiteral("ALTTOP"), t.araToplam.toDouble());
+    d.setVariable(QStringLiteral("Kur"), h.KUR.toDouble());
+    d.setVariable(QStringLiteral("DvzTutar"), t.alternate.toDouble());
+    d.setVariable(QStringLiteral("Kdv"), t.kdv.toDouble());
+    d.setVariable(QStringLiteral("Toplam"), t.toplam.toDouble());
+    d.setVariable(QStringLiteral("sonbakiye"), balanceAfterOrder(t.toplam, balance).toDouble());
     d.setVariable(QStringLiteral("Baslik"), h.TIP == order::kPurchase
                                                 ? QStringLiteral("SATINALMA SİPARİŞİ")
                                                 : QStringLiteral("SATIŞ SİPARİŞİ"));
@@ -51,8 +52,9 @@ bool build(Report& report, Transaction& tr, const OrderEditor& editor, QString* 
                          QStringLiteral("TUTAR"), QStringLiteral("ORANTEXT")});
     for (const OrderGridLine& l : editor.lines())
         if (l.line.STOKREFNO > 0)
-            lines.appendRow({l.BARKOD, l.STOKADI, l.line.MIKTAR, l.BIRIM, l.line.BFIYAT,
-                             l.line.KDVORAN, l.TUTAR(), l.line.ORANTEXT});
+            lines.appendRow({l.BARKOD, l.STOKADI, l.line.MIKTAR.toDouble(), l.BIRIM,
+                             l.line.BFIYAT.toDouble(), l.line.KDVORAN.toDouble(),
+                             l.TUTAR().toDouble(), l.line.ORANTEXT});
     d.setDataset(QStringLiteral("Kalemler"), lines);
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The printed order (".\FRF\siparis.frf"): the header and totals as variables, the lines as
 // the dataset "Kalemler", and the customer's balance after the order ("sonbakiye").
+#include "db/Decimal.h"
+
 #include <QString>
 
 class OrderEditor;
@@ -11,7 +13,7 @@ namespace OrderPrint {
 // The balance line of the print: the order total plus what the customer owes (a debit
 // balance), less what is owed to the customer (a credit balance). balanceCents is the
 // ledger's signed closing balance in hundredths (credit minus debit).
-double balanceAfterOrder(double orderTotal, qint64 balanceCents);
+Decimal balanceAfterOrder(const Decimal& orderTotal, qint64 balanceCents);
 // Loads the template and fills it; false with error set when the template cannot be read.
 bool build(Report& report, Transaction& tr, const OrderEditor& editor, QString* error);
 } // namespace OrderPrint

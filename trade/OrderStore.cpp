@@ -24,7 +24,7 @@ OrderHeader headerOf(const QVariantMap& r)
     h.TARIH = r.value(QStringLiteral("TARIH")).toDate();
     h.ONAY = r.value(QStringLiteral("ONAY")).toInt();
     h.KULID = r.value(QStringLiteral("KULID"));
-    h.KUR = r.value(QStringLiteral("KUR")).toDouble();
+    h.KUR = Decimal::fromVariant(r.value(QStringLiteral("KUR")));
     h.TOPE = r.value(QStringLiteral("TOPE")).toString();
     if (h.TOPE.isEmpty())
         h.TOPE = QStringLiteral("P");
@@ -56,10 +56,10 @@ QList<OrderLine> loadLines(Transaction& tr, int refNo)
              {{QStringLiteral("R"), refNo}})) {
         OrderLine l;
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-        l.MIKTAR = r.value(QStringLiteral("MIKTAR")).toDouble();
-        l.BFIYAT = r.value(QStringLiteral("BFIYAT")).toDouble();
+        l.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        l.BFIYAT = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
         l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
-        l.KDVORAN = r.value(QStringLiteral("KDVORAN")).toDouble();
+        l.KDVORAN = Decimal::fromVariant(r.value(QStringLiteral("KDVORAN")));
         l.EN = r.value(QStringLiteral("EN"));
         l.BOY = r.value(QStringLiteral("BOY"));
         l.ADET = r.value(QStringLiteral("ADET"));
@@ -67,9 +67,9 @@ QList<OrderLine> loadLines(Transaction& tr, int refNo)
         l.YATCAP = r.value(QStringLiteral("YATCAP"));
         l.DIKCAP = r.value(QStringLiteral("DIKCAP"));
         l.ALCEV = r.value(QStringLiteral("ALCEV"));
-        l.GBFIYAT = r.value(QStringLiteral("GBFIYAT")).toDouble();
+        l.GBFIYAT = Decimal::fromVariant(r.value(QStringLiteral("GBFIYAT")));
         l.ORANTEXT = r.value(QStringLiteral("ORANTEXT")).toString();
-        l.ORAN = r.value(QStringLiteral("ORAN")).toDouble();
+        l.ORAN = Decimal::fromVariant(r.value(QStringLiteral("ORAN")));
         lines.append(l);
     }
     return lines;
@@ -134,7 +134,7 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLi
         {QStringLiteral("EVRAKNO"), h.EVRAKNO},
         {QStringLiteral("TARIH"), date(h.TARIH)},
         {QStringLiteral("ONAY"), h.ONAY},
-        {QStringLiteral("KUR"), h.KUR},
+        {QStringLiteral("KUR"), h.KUR.toVariant()},
         {QStringLiteral("TOPE"), textOrNull(h.TOPE)},
         {QStringLiteral("KDVDAHIL"), h.KDVDAHIL},
         {QStringLiteral("SANOKREFNO"), h.SANOKREFNO > 0 ? QVariant(h.SANOKREFNO) : QVariant()},
@@ -174,14 +174,14 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLi
         "(GEN_ID(SIPKALEM_REFGEN, 1), :SIP, :STOK, :MIKTAR, :BFIYAT, :MIKTARHESAP, :KDVORAN, "
         ":EN, :BOY, :ADET, :GEOMETRI, :YATCAP, :DIKCAP, :ALCEV, :GBFIYAT, :ORANTEXT, :ORAN)"));
     for (const OrderLine& l : lines) {
-        if (l.MIKTAR == 0 || l.STOKREFNO <= 0)
+        if (l.MIKTAR.isZero() || l.STOKREFNO <= 0)
             continue;
         insert.bind({{QStringLiteral("SIP"), h.REFNO},
                      {QStringLiteral("STOK"), l.STOKREFNO},
-                     {QStringLiteral("MIKTAR"), l.MIKTAR},
-                     {QStringLiteral("BFIYAT"), l.BFIYAT},
+                     {QStringLiteral("MIKTAR"), l.MIKTAR.toVariant()},
+                     {QStringLiteral("BFIYAT"), l.BFIYAT.toVariant()},
                      {QStringLiteral("MIKTARHESAP"), textOrNull(l.MIKTARHESAP.left(25))},
-                     {QStringLiteral("KDVORAN"), RoundToHundredths(l.KDVORAN) / 100.0},
+                     {QStringLiteral("KDVORAN"), RoundedMoney(l.KDVORAN).toVariant()},
                      {QStringLiteral("EN"), l.EN},
                      {QStringLiteral("BOY"), l.BOY},
                      {QStringLiteral("ADET"), l.ADET},
@@ -189,9 +189,9 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLi
                      {QStringLiteral("YATCAP"), l.YATCAP},
                      {QStringLiteral("DIKCAP"), l.DIKCAP},
                      {QStringLiteral("ALCEV"), l.ALCEV},
-                     {QStringLiteral("GBFIYAT"), l.GBFIYAT},
+                     {QStringLiteral("GBFIYAT"), l.GBFIYAT.toVariant()},
                      {QStringLiteral("ORANTEXT"), textOrNull(l.ORANTEXT.left(11))},
-                     {QStringLiteral("ORAN"), l.ORAN}});
+                     {QStringLiteral("ORAN"), l.ORAN.toVariant()}});
         insert.exec();
     }
     scope.commit();

@@ -3,6 +3,8 @@
 // the next number of a series, the order list, and the save and delete. Save and delete are
 // each one unit of work on the given transaction: everything is written and committed
 // retaining, or on any error rolled back retaining and the DbError thrown on to the caller.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,7 +27,7 @@ struct OrderHeader
     QDate TARIH;
     int ONAY = 0;
     QVariant KULID; // never written by the window; kept as read
-    double KUR = 0;
+    Decimal KUR;
     QString TOPE = QStringLiteral("P");
     int KDVDAHIL = 0;
     int SANOKREFNO = 0;
@@ -36,14 +38,14 @@ struct OrderHeader
 struct OrderLine
 {
     int STOKREFNO = 0;
-    double MIKTAR = 0;
-    double BFIYAT = 0; // after the line discount
+    Decimal MIKTAR;
+    Decimal BFIYAT; // after the line discount
     QString MIKTARHESAP;
-    double KDVORAN = 0;
+    Decimal KDVORAN;
     QVariant EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV;
-    double GBFIYAT = 0; // before the line discount
+    Decimal GBFIYAT; // before the line discount
     QString ORANTEXT;
-    double ORAN = 0;
+    Decimal ORAN;
 };
 
 // One row of the order list.

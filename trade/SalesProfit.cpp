@@ -1,7 +1,6 @@
 #include "trade/SalesProfit.h"
 
 #include "core/CurrencyRates.h"
-#include "core/Rounding.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
 #include "stock/StockKinds.h"
@@ -9,7 +8,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <cmath>
 
 namespace {
 
@@ -31,15 +29,15 @@ bool isIrsFatKind(const QString& evrakTipi)
 struct Line
 {
     int stock = 0;
-    double quantity = 0;
+    Decimal quantity;
 };
 
 struct Invoice
 {
     int key = 0;
     SalesProfitRow row;
-    double gross = 0; // ledger amount
-    long double vat = 0;
+    Decimal gross; // ledger amount
+    salesreports::InvoiceVat vat;
     QVector<Line> lines;
 };
 
@@ -67,29 +65,15 @@ Fine pow10Fine(int n)
     return p;
 }
 
-// A currency rate as a count of 10^-8: rates may carry more decimals than the decimal type.
-constexpr qint64 kRateScale = 100000000;
-qint64 rateUnits(double rate)
-{
-    return std::llround(static_cast<long double>(rate) * kRateScale);
-}
-
-// value / rate (a rate above 0), rounded once to four decimals.
-Decimal divideByRate(const Decimal& value, qint64 rate)
-{
-    return Decimal::fromUnits(decimalmath::narrow(
-        decimalmath::divideHalfUp(static_cast<Fine>(value.units()) * kRateScale, rate)));
-}
-
-// quantity x price x (1 - discount / 100) / rate (a rate above 0 in 10^-8), in 10^-14.
-Fine partCost(const Decimal& quantity, const CostReceipt& r, qint64 rate = kRateScale)
+// quantity x price x (1 - discount / 100) / rate (a rate above 0), in 10^-14.
+Fine partCost(const Decimal& quantity, const CostReceipt& r, const Decimal& rate = Decimal(1))
 {
     const Decimal discount = r.ISKONTO > 0 ? r.ISKONTO : Decimal();
     // (1 - discount / 100) with six decimals: (10^6 - discount units) / 10^6.
     const Fine kept = pow10Fine(6) - discount.units();
     // quantity x price x kept is in 10^-14; over the rate's 10^-8 units it stays in 10^-14.
     const Fine product = static_cast<Fine>(quantity.units()) * r.BFIYAT.units() * kept;
-    return decimalmath::divideHalfUp(product * kRateScale, rate);
+    return decimalmath::divideHalfUp(product * Decimal::Scale, rate.units());
 }
 
 struct StockHistory
@@ -163,7 +147,7 @@ private:
             inv.row.FATSERI = ledger.value(2).toString();
             inv.row.FATNO = ledger.value(3).toDouble();
             inv.row.CARI = ledger.value(4).toString();
-            inv.gross = ledger.value(5).toDouble();
+            inv.gross = Decimal::fromVariant(ledger.value(5));
             byKey[inv.key].append(invoices_.size());
             invoices_.append(inv);
         }
@@ -183,13 +167,13 @@ private:
             if (lineKey == previous) // a document with two ledger rows joins its lines twice
                 continue;
             previous = lineKey;
-            const Line line{lines.value(2).toInt(), lines.value(3).toDouble()};
-            const long double vat =
-                salesreports::lineVat(line.quantity, lines.value(4).toDouble(),
-                                      lines.value(5).toDouble(), lines.value(6).toDouble());
+            const Line line{lines.value(2).toInt(), Decimal::fromVariant(lines.value(3))};
+            const Decimal price = Decimal::fromVariant(lines.value(4));
+            const Decimal discount = Decimal::fromVariant(lines.value(5));
+            const Decimal rate = Decimal::fromVariant(lines.value(6));
             for (int i : byKey.value(lines.value(1).toInt())) {
                 invoices_[i].lines.append(line);
-                invoices_[i].vat += vat;
+                invoices_[i].vat.add(line.quantity, price, discount, rate);
             }
             stocks_.insert(line.stock);
         }
@@ -258,12 +242,11 @@ private:
 
     // The stored rate of the report currency for a document: its own rate (when it is an
     // IRSFAT document), else the day's selling rate; none when neither is stored.
-    std::optional<double> rateOf(const QDate& date, const QString& kind, int key)
+    std::optional<Decimal> rateOf(const QDate& date, const QString& kind, int key)
     {
         const bool own = isIrsFatKind(kind);
-        const std::optional<Decimal> rate =
-            rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
-        return rate ? std::optional<double>(rate->toDouble()) : std::nullopt;
+        return rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(),
+                                 own ? key : 0);
     }
 
     // The exact cost of a line in 10^-14.
@@ -279,7 +262,7 @@ private:
             // Sum of values / sum of quantities x Q, one quotient.
             if (count <= 0 || h.quantityUpTo[count - 1] == 0)
                 return 0;
-            Fine numerator = h.valueUpTo[count - 1] * Decimal::fromDouble(line.quantity).units();
+            Fine numerator = h.valueUpTo[count - 1] * line.quantity.units();
             Fine denominator = h.quantityUpTo[count - 1];
             if (denominator < 0) {
                 numerator = -numerator;
@@ -288,16 +271,16 @@ private:
             return decimalmath::divideHalfUp(numerator, denominator);
         }
         if (!request_.converts())
-            return fifoCostExact(h.receipts, count, before.toDouble(), line.quantity);
+            return fifoCostExact(h.receipts, count, before, line.quantity);
         Fine cost = 0;
         for (const ReceiptHistory::Part& p :
-             h.receipts.fifoParts(count, before, Decimal::fromDouble(line.quantity))) {
+             h.receipts.fifoParts(count, before, line.quantity)) {
             const CostReceipt& r = h.receipts.receipt(p.receipt);
-            qint64 rate = kRateScale;
+            Decimal rate(1);
             const ReceiptDocument& d = h.documents[p.receipt];
-            const std::optional<double> stored = rateOf(d.date, d.kind, d.key);
-            if (stored && rateUnits(*stored) > 0)
-                rate = rateUnits(*stored);
+            const std::optional<Decimal> stored = rateOf(d.date, d.kind, d.key);
+            if (stored && *stored > Decimal())
+                rate = *stored;
             else if (!stored)
                 warnOnce(d.key, d.series, d.number, QStringLiteral("DİKKAT (Maliyet Hesabı)"));
             cost += partCost(p.quantity, r, rate);
@@ -308,14 +291,13 @@ private:
     SalesProfitRow profitOf(const Invoice& invoice)
     {
         SalesProfitRow row = invoice.row;
-        const Decimal net = Decimal::fromDouble(invoice.gross) -
-                            Decimal::fromHundredths(RoundToHundredths(invoice.vat));
+        const Decimal net = invoice.gross - invoice.vat.rounded();
         Decimal amount = net;
         if (request_.converts()) {
-            const std::optional<double> d =
+            const std::optional<Decimal> d =
                 rateOf(invoice.row.TARIH, stockkind::satisFaturasi(), invoice.key);
-            if (d && rateUnits(*d) > 0)
-                amount = divideByRate(net, rateUnits(*d));
+            if (d && *d > Decimal())
+                amount = net / *d;
             else if (!d)
                 warnOnce(invoice.key, invoice.row.FATSERI, invoice.row.FATNO,
                          QStringLiteral("DİKKAT (Fatura Tutarı)"));
@@ -324,9 +306,9 @@ private:
         for (const Line& line : invoice.lines)
             cost += lineCost(invoice, line);
         const Decimal rounded = roundedCost(cost);
-        row.TUTAR = amount.toDouble();
-        row.MALIYET = rounded.toDouble();
-        row.KAZANC = (amount - rounded).toDouble();
+        row.TUTAR = amount;
+        row.MALIYET = rounded;
+        row.KAZANC = amount - rounded;
         return row;
     }
 
@@ -342,12 +324,11 @@ private:
 
 } // namespace
 
-__int128 fifoCostExact(const ReceiptHistory& receipts, int count, double issuedBefore,
-                       double quantity)
+__int128 fifoCostExact(const ReceiptHistory& receipts, int count, const Decimal& issuedBefore,
+                       const Decimal& quantity)
 {
     Fine cost = 0;
-    for (const ReceiptHistory::Part& p : receipts.fifoParts(
-             count, Decimal::fromDouble(issuedBefore), Decimal::fromDouble(quantity)))
+    for (const ReceiptHistory::Part& p : receipts.fifoParts(count, issuedBefore, quantity))
         cost += partCost(p.quantity, receipts.receipt(p.receipt));
     return cost;
 }

@@ -22,9 +22,9 @@ struct SalesProfitRow
     QString FATSERI;
     double FATNO = 0;
     QString CARI;
-    double TUTAR = 0;   // the invoice's net amount in the report currency
-    double MALIYET = 0; // cost of goods sold
-    double KAZANC = 0;  // TUTAR - MALIYET
+    Decimal TUTAR;   // the invoice's net amount in the report currency
+    Decimal MALIYET; // cost of goods sold
+    Decimal KAZANC;  // TUTAR - MALIYET
 };
 
 struct SalesProfitRequest
@@ -54,8 +54,8 @@ QString missingRateText(const QString& series, double number);
 // The FIFO cost of issuing `quantity` from the first `count` receipts once `issuedBefore` was
 // issued, each part priced as quantity x unit cost (price less the receipt's discount) and
 // summed exactly, in 10^-14 of the currency. roundedCost rounds such a sum once to hundredths.
-__int128 fifoCostExact(const ReceiptHistory& receipts, int count, double issuedBefore,
-                       double quantity);
+__int128 fifoCostExact(const ReceiptHistory& receipts, int count, const Decimal& issuedBefore,
+                       const Decimal& quantity);
 Decimal roundedCost(__int128 exact);
 
 // The rows, invoices in date order. Nothing without both dates. Throws DbError.
@@ -65,9 +65,9 @@ QList<SalesProfitRow> computeSalesProfit(Transaction& tr, const SalesProfitReque
 // The three footer sums of the profit page.
 struct SalesProfitTotals
 {
-    double amount = 0; // "Fatura Tutarı"
-    double cost = 0;   // "Satılan Mal Maliyeti"
-    double profit = 0; // "Kazanç"
+    Decimal amount; // "Fatura Tutarı"
+    Decimal cost;   // "Satılan Mal Maliyeti"
+    Decimal profit; // "Kazanç"
 };
 SalesProfitTotals salesProfitTotals(const QList<SalesProfitRow>& rows);
 

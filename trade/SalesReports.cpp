@@ -1,6 +1,5 @@
 #include "trade/SalesReports.h"
 
-#include "core/Rounding.h"
 #include "db/Query.h"
 #include "finance/LedgerKinds.h"
 #include "stock/StockKinds.h"
@@ -22,11 +21,29 @@ QStringList lineKinds(Side side)
     return {stockkind::alisFaturasi(), stockkind::faturalasmisAlisIrsaliyesi()};
 }
 
-double lineVat(double miktar, double bfiyat, double iskonto, double kdvOran)
+void InvoiceVat::add(const Decimal& miktar, const Decimal& bfiyat, const Decimal& iskonto,
+                     const Decimal& kdvOran)
 {
-    if (iskonto > 0)
-        return miktar * bfiyat * (1 - iskonto / 100) * kdvOran / 100;
-    return miktar * bfiyat * kdvOran / 100;
+    // (1 - discount / 100) as a count of 10^-6; a discount of 0 or less is none.
+    const __int128 kept = 1000000 - (iskonto > Decimal() ? iskonto.units() : 0);
+    exact_ += static_cast<__int128>(miktar.units()) * bfiyat.units() * kept * kdvOran.units();
+}
+
+Decimal InvoiceVat::rounded() const
+{
+    __int128 hundredthDivisor = 1;
+    for (int i = 0; i < 18; ++i)
+        hundredthDivisor *= 10;
+    return Decimal::fromHundredths(
+        decimalmath::narrow(decimalmath::divideHalfUp(exact_, hundredthDivisor)));
+}
+
+Decimal lineVat(const Decimal& miktar, const Decimal& bfiyat, const Decimal& iskonto,
+                const Decimal& kdvOran)
+{
+    InvoiceVat vat;
+    vat.add(miktar, bfiyat, iskonto, kdvOran);
+    return vat.rounded();
 }
 
 namespace {
@@ -56,7 +73,7 @@ QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start,
     const QVariantMap params = rangeParams(side, start, end);
 
     // The VAT of every invoice of the range in one statement: its lines through the ledger rows.
-    QHash<int, long double> vat;
+    QHash<int, InvoiceVat> vat;
     Query lines(
         tr, QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.KDVORAN "
                            "FROM CARIHAREKET C JOIN STKHAREKET H ON H.EVRAKREFNO = "
@@ -72,9 +89,9 @@ QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start,
         if (seen.contains(lines.value(0).toInt()))
             continue;
         seen.insert(lines.value(0).toInt());
-        vat[lines.value(1).toInt()] +=
-            lineVat(lines.value(2).toDouble(), lines.value(3).toDouble(), lines.value(4).toDouble(),
-                    lines.value(5).toDouble());
+        vat[lines.value(1).toInt()].add(
+            Decimal::fromVariant(lines.value(2)), Decimal::fromVariant(lines.value(3)),
+            Decimal::fromVariant(lines.value(4)), Decimal::fromVariant(lines.value(5)));
     }
 
     Query ledger(tr, QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTIPI, C.EVRAKTARIHI, C.CARIREFNO, "
@@ -96,9 +113,9 @@ QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start,
         r.CARI = ledger.value(4).toString();
         r.EVRAKSERI = ledger.value(5).toString();
         r.EVRAKNO = ledger.value(6).toDouble();
-        r.GENELTOPLAM = ledger.value(7).toDouble();
+        r.GENELTOPLAM = Decimal::fromVariant(ledger.value(7));
         r.SANOKREFNO = ledger.value(8).toInt();
-        r.KDV = RoundToHundredths(vat.value(r.EVRAKREFNO)) / 100.0;
+        r.KDV = vat.value(r.EVRAKREFNO).rounded();
         r.TUTAR = r.GENELTOPLAM - r.KDV;
         rows.append(r);
     }
@@ -130,18 +147,17 @@ QVector<MonthAmount> monthlyDistribution(Transaction& tr, Side side, int year)
     while (sums.next()) {
         const int m = sums.value(0).toInt();
         if (m >= 1 && m <= 12)
-            months[m - 1].AYTUTARI = sums.value(1).toDouble();
+            months[m - 1].AYTUTARI = Decimal::fromVariant(sums.value(1));
     }
     return months;
 }
 
-double yearTotal(const QVector<MonthAmount>& months)
+Decimal yearTotal(const QVector<MonthAmount>& months)
 {
-    // Amounts are money: summed in hundredths so twelve rows add up exactly.
-    qint64 cents = 0;
+    Decimal total;
     for (const MonthAmount& m : months)
-        cents += RoundToHundredths(m.AYTUTARI);
-    return cents / 100.0;
+        total += m.AYTUTARI;
+    return total;
 }
 
 } // namespace salesreports

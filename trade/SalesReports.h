@@ -2,6 +2,8 @@
 // The figures of the sales and purchase reports, read from the ledger and the stock movements
 // without a window: the invoices of a period with their net amount and VAT, and the invoice
 // amounts of a year by month. Nothing is written.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -29,14 +31,29 @@ struct InvoiceRow
     QString CARI;
     QString EVRAKSERI;
     double EVRAKNO = 0;
-    double TUTAR = 0;       // ledger amount less KDV
-    double KDV = 0;         // the lines' VAT, rounded to hundredths
-    double GENELTOPLAM = 0; // the ledger amount (debit of a sale, credit of a purchase)
-    int SANOKREFNO = 0;     // 0 when the row has none
+    Decimal TUTAR;       // ledger amount less KDV
+    Decimal KDV;         // the lines' VAT, rounded to hundredths
+    Decimal GENELTOPLAM; // the ledger amount (debit of a sale, credit of a purchase)
+    int SANOKREFNO = 0;  // 0 when the row has none
 };
 
-// A line's VAT: quantity x price (less the line discount when there is one) x rate / 100.
-double lineVat(double miktar, double bfiyat, double iskonto, double kdvOran);
+// The VAT of an invoice's lines: each line's quantity x price (less the line discount when
+// there is one) x rate / 100, summed exactly and rounded once to hundredths.
+class InvoiceVat
+{
+public:
+    void add(const Decimal& miktar, const Decimal& bfiyat, const Decimal& iskonto,
+             const Decimal& kdvOran);
+    Decimal rounded() const;
+
+private:
+    __int128 exact_ = 0; // in 10^-20: four decimals each of quantity, price and rate, six of
+                         // the kept share (1 - discount / 100), less the rate's percent
+};
+
+// One line's VAT rounded to hundredths.
+Decimal lineVat(const Decimal& miktar, const Decimal& bfiyat, const Decimal& iskonto,
+                const Decimal& kdvOran);
 
 // The side's invoices dated start..end in date order, with KDV from their lines.
 QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start, const QDate& end);
@@ -45,13 +62,13 @@ QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start,
 struct MonthAmount
 {
     QString AY; // "Ocak" .. "Aralık"
-    double AYTUTARI = 0;
+    Decimal AYTUTARI;
 };
 
 QString monthName(int month); // 1..12
 // Twelve rows, January first: the sum of the ledger amounts of the side's invoices of each
 // month of the year (0 for a month without any).
 QVector<MonthAmount> monthlyDistribution(Transaction& tr, Side side, int year);
-double yearTotal(const QVector<MonthAmount>& months);
+Decimal yearTotal(const QVector<MonthAmount>& months);
 
 } // namespace salesreports

@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "db/DbError.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -15,9 +16,9 @@
 
 namespace {
 
-QString qty(double v)
+QString qty(const Decimal& v)
 {
-    return formatNumber(v, QStringLiteral(",0.00###"));
+    return formatNumber(v.toDouble(), QStringLiteral(",0.00###"));
 }
 
 } // namespace
@@ -88,7 +89,7 @@ void TSatSecFrm::load()
                                 QString::number(c.EVRAKNO, 'f', 0),
                                 c.EVRAKTIPI,
                                 qty(c.available),
-                                formatNumber(c.BFIYAT, QStringLiteral(",0.00##"))};
+                                formatNumber(c.BFIYAT.toDouble(), QStringLiteral(",0.00##"))};
         for (int col = 0; col < cells.size(); ++col)
             grid_->setItem(i, col, new QTableWidgetItem(cells[col]));
     }
@@ -99,9 +100,9 @@ void TSatSecFrm::select(int row)
 {
     current_ = row >= 0 && row < candidates_.size() ? row : -1;
     if (current_ < 0) {
-        total_->setText(qty(0));
-        used_->setText(qty(0));
-        amount_->setText(qty(0));
+        total_->setText(qty(Decimal()));
+        used_->setText(qty(Decimal()));
+        amount_->setText(qty(Decimal()));
         amount_->setEnabled(false);
         return;
     }
@@ -109,12 +110,12 @@ void TSatSecFrm::select(int row)
     amount_->setEnabled(true);
     total_->setText(qty(c.MIKTAR));
     used_->setText(qty(c.used()));
-    amount_->setText(formatPlain(c.available));
+    amount_->setText(editableNumberText(c.available));
 }
 
-void TSatSecFrm::setAmount(double amount)
+void TSatSecFrm::setAmount(const Decimal& amount)
 {
-    amount_->setText(formatPlain(amount));
+    amount_->setText(editableNumberText(amount));
 }
 
 QString TSatSecFrm::shownTotal() const
@@ -129,9 +130,9 @@ QString TSatSecFrm::shownUsed() const
 
 bool TSatSecFrm::transfer()
 {
-    const double amount = parseTypedNumber(amount_->text()).value_or(0);
+    const Decimal amount = parseTypedDecimal(amount_->text()).value_or(Decimal());
     // Nothing to close, and never a negative closing that would reopen the document line.
-    if (current_ < 0 || !(amount > 0))
+    if (current_ < 0 || !(amount > Decimal()))
         return false;
     const ClosingCandidate& c = candidates_[current_];
     if (const auto refusal = OrderClosing::transferRefusal(amount, c.available, Remainder)) {

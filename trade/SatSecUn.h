@@ -23,13 +23,13 @@ public:
     QDate OrderDate;
     int OrderType = 0;
     int OrderRefNo = 0;
-    double Remainder = 0; // the order stock's "Kalan"
+    Decimal Remainder; // the order stock's "Kalan"
 
     // Reads the candidates (also on show).
     void load();
     const QList<ClosingCandidate>& candidates() const { return candidates_; }
     void select(int row);
-    void setAmount(double amount);
+    void setAmount(const Decimal& amount);
     // "&Aktar": true when a closing row was written (the window closes).
     bool transfer();
 

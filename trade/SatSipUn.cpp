@@ -10,6 +10,7 @@
 #include "db/Query.h"
 #include "finance/CariListUn.h"
 #include "finance/CrmUn.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/EnterTableWidget.h"
 #include "platform/NumberFormat.h"
@@ -49,19 +50,20 @@ namespace {
 
 const QString kDikkat = QStringLiteral("Dikkat");
 
-QString quantityText(double v)
+QString quantityText(const Decimal& v)
 {
-    return formatNumber(v, QStringLiteral(",0.00###"));
+    return formatNumber(v.toDouble(), QStringLiteral(",0.00###"));
 }
 
 QString optionalText(const QVariant& v)
 {
-    return v.isNull() ? QString() : quantityText(v.toDouble());
+    return v.isNull() ? QString() : quantityText(Decimal::fromVariant(v));
 }
 
-double typed(const QString& text)
+// A typed number read exactly from its text; 0 for empty or refused text.
+Decimal typed(const QString& text)
 {
-    return parseTypedNumber(text).value_or(0);
+    return parseTypedDecimal(text).value_or(Decimal());
 }
 
 QVariant typedOptional(const QString& text)
@@ -325,7 +327,7 @@ void TSatSipFrm::buildUi()
         if (col == column(QStringLiteral("Birim Fiyat"))) {
             editor_->enterPriceCell(row);
             showLines();
-            if (editor_->lines()[row].line.ORAN > 0)
+            if (editor_->lines()[row].line.ORAN > Decimal())
                 lineCommand(QStringLiteral("İskonto"));
         }
     });
@@ -480,7 +482,7 @@ void TSatSipFrm::showHeader()
     tope_->setCurrentIndex(h.TOPE == QLatin1String("T") ? 1 : 0);
     vatMode_->setCurrentIndex(h.KDVDAHIL == 1 ? 1 : 0);
     note_->setText(h.ACK);
-    rate_->setText(h.KUR > 0 ? formatPlain(h.KUR) : QString());
+    rate_->setText(h.KUR > Decimal() ? editableNumberText(h.KUR) : QString());
     filling_ = false;
 }
 
@@ -514,7 +516,7 @@ void TSatSipFrm::showLines()
         set(row, QStringLiteral("Miktar"), quantityText(l.line.MIKTAR));
         set(row, QStringLiteral("Döviz B.Fiyat"), quantityText(l.DVZTUTAR));
         set(row, QStringLiteral("Birim Fiyat"), quantityText(l.line.BFIYAT));
-        set(row, QStringLiteral("Tutar"), formatNumber(l.TUTAR(), QStringLiteral(",0.00")), false);
+        set(row, QStringLiteral("Tutar"), formatFixed(l.TUTAR(), 2), false);
         set(row, QStringLiteral("S. İskontosu"), l.line.ORANTEXT, false);
     }
     for (int c = 0; c < columns_.size(); ++c)
@@ -683,12 +685,12 @@ void TSatSipFrm::setVatMode(int mode)
     showLines();
 }
 
-void TSatSipFrm::setAlternateRate(double rate)
+void TSatSipFrm::setAlternateRate(const Decimal& rate)
 {
     readHeader();
     const bool anyLine = std::any_of(editor_->lines().begin(), editor_->lines().end(),
                                      [](const OrderGridLine& l) { return l.line.STOKREFNO > 0; });
-    if (anyLine && rate > 0 && rate != editor_->header().KUR) {
+    if (anyLine && rate > Decimal() && rate != editor_->header().KUR) {
         const int answer = ShowMsgBox(
             QStringLiteral("ALTERNATİF DÖVİZ KURUNDA DEĞİŞİKLİK YAPTINIZ\r YENİ KURA GÖRE BİRİM "
                            "FİYATLAR AYARLANACAK  \r   EVET   - BİRİM FİYATLARI DEĞİŞTİR        \r"
@@ -751,7 +753,7 @@ void TSatSipFrm::discountEntered(int row, const QString& text)
 {
     if (row < 0 || row >= editor_->lines().size())
         return;
-    const double gross = parseTypedNumber(gross_->text()).value_or(editor_->grossPrice(row));
+    const Decimal gross = parseTypedDecimal(gross_->text()).value_or(editor_->grossPrice(row));
     if (!editor_->setDiscountText(row, text, gross)) {
         discountText_->clear();
         discountText_->setFocus();
@@ -807,14 +809,15 @@ void TSatSipFrm::lineCommand(const QString& command)
     } else if (command == QLatin1String("İskonto")) {
         discountRow_ = row;
         const OrderLine& l = editor_->lines()[row].line;
-        const double gross = editor_->grossPrice(row);
-        gross_->setText(formatPlain(gross));
+        const Decimal gross = editor_->grossPrice(row);
+        gross_->setText(editableNumberText(gross));
         discountText_->setText(l.ORANTEXT);
         discountQty_->setText(quantityText(l.MIKTAR));
         discounted_->setText(quantityText(l.BFIYAT));
-        discountAmount_->setText(quantityText(l.GBFIYAT > 0 ? l.GBFIYAT - l.BFIYAT : 0));
+        discountAmount_->setText(
+            quantityText(l.GBFIYAT > Decimal() ? l.GBFIYAT - l.BFIYAT : Decimal()));
         discount_->show();
-        (l.ORAN > 0 ? discountText_ : gross_)->setFocus();
+        (l.ORAN > Decimal() ? discountText_ : gross_)->setFocus();
     }
 }
 

@@ -305,8 +305,8 @@ void TTradeRapFrm::reloadInvoices()
     QVector<QVariantList> values;
     values.reserve(rows.size());
     for (const salesreports::InvoiceRow& r : rows)
-        values.append({r.EVRAKTIPI, r.TARIHI, r.CARI, r.EVRAKSERI, r.EVRAKNO, r.TUTAR, r.KDV,
-                       r.GENELTOPLAM,
+        values.append({r.EVRAKTIPI, r.TARIHI, r.CARI, r.EVRAKSERI, r.EVRAKNO, r.TUTAR.toVariant(),
+                       r.KDV.toVariant(), r.GENELTOPLAM.toVariant(),
                        r.SANOKREFNO > 0 ? QVariant(salesPointName(r.SANOKREFNO)) : QVariant(), 1,
                        r.EVRAKREFNO});
     invoices_->emptyTable();
@@ -350,7 +350,8 @@ void TTradeRapFrm::rebuildMonths()
         showError(e);
     }
     chart_->setMonths(months_);
-    yearTotal_->setText(formatNumber(salesreports::yearTotal(months_), QStringLiteral(",0.00")));
+    yearTotal_->setText(
+        formatNumber(salesreports::yearTotal(months_).toDouble(), QStringLiteral(",0.00")));
 }
 
 QString TTradeRapFrm::yearTotalText() const
@@ -373,12 +374,13 @@ bool TTradeRapFrm::buildChartReport(Report& report, QString* error) const
         return false;
     }
     report.data().setVariable(QStringLiteral("Baslik"), chartPrintTitle());
-    report.data().setVariable(QStringLiteral("Toplam"), salesreports::yearTotal(months_));
+    report.data().setVariable(QStringLiteral("Toplam"),
+                              salesreports::yearTotal(months_).toDouble());
     ReportDataset tmp({QStringLiteral("AY"), QStringLiteral("AYTUTARI")});
     QVector<QPair<QString, double>> series;
     for (const salesreports::MonthAmount& m : months_) {
-        tmp.appendRow({m.AY, m.AYTUTARI});
-        series.append({m.AY, m.AYTUTARI});
+        tmp.appendRow({m.AY, m.AYTUTARI.toDouble()});
+        series.append({m.AY, m.AYTUTARI.toDouble()});
     }
     report.data().setDataset(QStringLiteral("tmp"), tmp);
     report.data().setChartSeries(QStringLiteral("Grafik"), series);
@@ -585,7 +587,8 @@ void TSatisRapFrm::calculateProfit()
     QVector<QVariantList> values;
     values.reserve(rows.size());
     for (const SalesProfitRow& r : rows)
-        values.append({r.TARIH, r.FATSERI, r.FATNO, r.CARI, r.TUTAR, r.MALIYET, r.KAZANC});
+        values.append({r.TARIH, r.FATSERI, r.FATNO, r.CARI, r.TUTAR.toVariant(),
+                       r.MALIYET.toVariant(), r.KAZANC.toVariant()});
     karTmp_->emptyTable();
     if (!failed)
         karTmp_->appendRows(values);
@@ -632,7 +635,6 @@ void registerSalesReportWindows()
         hooks.warn = [](const QString& text, const QString& caption) { ShowMsgBox(text, caption); };
         const SalesProfitTotals t =
             salesProfitFigures(tr, query.from, query.to, query.method, hooks);
-        return SalesProfitSums{Decimal::fromDouble(t.amount), Decimal::fromDouble(t.cost),
-                               Decimal::fromDouble(t.profit)};
+        return SalesProfitSums{t.amount, t.cost, t.profit};
     });
 }

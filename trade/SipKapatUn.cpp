@@ -19,9 +19,9 @@
 
 namespace {
 
-QString qty(double v)
+QString qty(const Decimal& v)
 {
-    return formatNumber(v, QStringLiteral(",0.00###"));
+    return formatNumber(v.toDouble(), QStringLiteral(",0.00###"));
 }
 
 QTableWidget* table(const QStringList& captions, QWidget* parent)
@@ -180,7 +180,7 @@ void TSipKapatFrm::showClosings()
 
 void TSipKapatFrm::pickSale()
 {
-    if (line_ < 0 || lines_[line_].BAKIYE() == 0)
+    if (line_ < 0 || lines_[line_].BAKIYE().isZero())
         return;
     {
         TSatSecFrm pick(tr_, this);

@@ -128,8 +128,9 @@ void TSipTakipFrm::refresh()
     }
     QVector<QVariantList> values;
     for (const TrackingRow& r : rows)
-        values.append({r.UNVANI, r.EVRAKSERI, r.EVRAKNO, r.TARIH, r.STOKADI, r.BFIYAT, r.MIKTAR,
-                       r.KAPANAN, r.KALAN(), r.KALTUT(), r.TIP});
+        values.append({r.UNVANI, r.EVRAKSERI, r.EVRAKNO, r.TARIH, r.STOKADI, r.BFIYAT.toVariant(),
+                       r.MIKTAR.toVariant(), r.KAPANAN.toVariant(), r.KALAN().toVariant(),
+                       r.KALTUT().toVariant(), r.TIP});
     SipTakip.emptyTable();
     SipTakip.appendRows(values);
     QApplication::restoreOverrideCursor();

@@ -33,17 +33,17 @@ inline OrderLine orderLine(int stock, double qty, double price, double kdv = 18)
 {
     OrderLine l;
     l.STOKREFNO = stock;
-    l.MIKTAR = qty;
-    l.BFIYAT = price;
-    l.KDVORAN = kdv;
+    l.MIKTAR = Decimal::fromDouble(qty);
+    l.BFIYAT = Decimal::fromDouble(price);
+    l.KDVORAN = Decimal::fromDouble(kdv);
     return l;
 }
 
 inline OrderLine withDiscount(OrderLine l, double gross, const QString& text, double oran)
 {
-    l.GBFIYAT = gross;
+    l.GBFIYAT = Decimal::fromDouble(gross);
     l.ORANTEXT = text;
-    l.ORAN = oran;
+    l.ORAN = Decimal::fromDouble(oran);
     return l;
 }
 
@@ -73,7 +73,7 @@ inline void close(Transaction& tr, int order, int stock, double qty, double numb
     c.EVRAKSERI = QStringLiteral("F");
     c.EVRAKNO = number;
     c.EVRAKTIPI = kind;
-    OrderClosing::addClosing(tr, order, stock, c, qty);
+    OrderClosing::addClosing(tr, order, stock, c, Decimal::fromDouble(qty));
 }
 
 // A saved document of the account dated `date` with one line per (stock, quantity).

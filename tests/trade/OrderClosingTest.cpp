@@ -4,6 +4,7 @@
 #include "OrderBuilders.h"
 #include "core/Session.h"
 #include "support/TempDatabase.h"
+#include "trade/OrderInvoicing.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(OrderClosingTest, LinesWithoutAQuantityAreNotStoredAndASaveRewritesTheLin
     auto lines = OrderStore::loadLines(tr, order);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].STOKREFNO, s.kalem);
-    EXPECT_DOUBLE_EQ(lines[0].KDVORAN, 18.46); // kept to hundredths
+    EXPECT_EQ(lines[0].KDVORAN, Decimal::fromHundredths(1846)); // kept to hundredths
 
     auto h = OrderStore::load(tr, order);
     ASSERT_TRUE(h.has_value());
@@ -76,7 +77,7 @@ TEST_F(OrderClosingTest, DeletingAnOrderTakesItsLinesAndClosingRows)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPKALEM WHERE SIPREFNO = :R"), order), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPKAPAT WHERE SIPREFNO = :R"), order), 0);
     // The other order keeps its closing.
-    EXPECT_EQ(OrderClosing::closedByStock(tr, other).value(s.kalem), 1);
+    EXPECT_EQ(OrderClosing::closedByStock(tr, other).value(s.kalem), Decimal(1));
 }
 
 TEST_F(OrderClosingTest, ADocumentLineOffersWhatOtherClosingsLeftOfIt)
@@ -91,9 +92,9 @@ TEST_F(OrderClosingTest, ADocumentLineOffersWhatOtherClosingsLeftOfIt)
     ASSERT_EQ(offered.size(), 1);
     EXPECT_EQ(offered[0].EVRAKSERI, QStringLiteral("F"));
     EXPECT_EQ(offered[0].EVRAKTIPI, stockkind::satisFaturasi());
-    EXPECT_DOUBLE_EQ(offered[0].MIKTAR, 10);
-    EXPECT_DOUBLE_EQ(offered[0].available, 4);
-    EXPECT_DOUBLE_EQ(offered[0].used(), 6);
+    EXPECT_EQ(offered[0].MIKTAR, Decimal(10));
+    EXPECT_EQ(offered[0].available, Decimal(4));
+    EXPECT_EQ(offered[0].used(), Decimal(6));
 
     // More than the line offers, more than the order line lacks, and what fits.
     EXPECT_EQ(OrderClosing::transferRefusal(5, 4, 10),
@@ -134,7 +135,7 @@ TEST_F(OrderClosingTest, ClosingsOfAnotherSuppliersDocumentWithTheSameNumberDoNo
 
     const auto forA = OrderClosing::candidates(tr, s.supplierA, s.kalem, kDay, order::kPurchase);
     ASSERT_EQ(forA.size(), 1);
-    EXPECT_DOUBLE_EQ(forA[0].available, 10);
+    EXPECT_EQ(forA[0].available, Decimal(10));
     EXPECT_TRUE(
         OrderClosing::candidates(tr, s.supplierB, s.kalem, kDay, order::kPurchase).isEmpty());
 }
@@ -147,8 +148,8 @@ TEST_F(OrderClosingTest, AStockEnteredTwiceOnADocumentStillOffersItsSecondLine)
     close(tr, order, s.kalem, 5);
     const auto offered = OrderClosing::candidates(tr, s.customer, s.kalem, kDay, order::kSales);
     ASSERT_EQ(offered.size(), 1);
-    EXPECT_DOUBLE_EQ(offered[0].available, 5);
-    EXPECT_DOUBLE_EQ(offered[0].used(), 0);
+    EXPECT_EQ(offered[0].available, Decimal(5));
+    EXPECT_EQ(offered[0].used(), Decimal());
 }
 
 TEST_F(OrderClosingTest, TheClosingWindowsStocksSumTheirLinesAndClosings)
@@ -162,16 +163,16 @@ TEST_F(OrderClosingTest, TheClosingWindowsStocksSumTheirLinesAndClosings)
     const auto lines = OrderClosing::stockLines(tr, order);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].STOKADI, QStringLiteral("KALEM"));
-    EXPECT_DOUBLE_EQ(lines[0].KAPMIKTAR, 0);
-    EXPECT_DOUBLE_EQ(lines[0].BAKIYE(), 3);
+    EXPECT_EQ(lines[0].KAPMIKTAR, Decimal(0));
+    EXPECT_EQ(lines[0].BAKIYE(), Decimal(3));
     EXPECT_EQ(lines[1].STOKADI, QStringLiteral("SİLGİ"));
-    EXPECT_DOUBLE_EQ(lines[1].SIPMIKTAR, 10);
-    EXPECT_DOUBLE_EQ(lines[1].KAPMIKTAR, 5);
-    EXPECT_DOUBLE_EQ(lines[1].BAKIYE(), 5);
+    EXPECT_EQ(lines[1].SIPMIKTAR, Decimal(10));
+    EXPECT_EQ(lines[1].KAPMIKTAR, Decimal(5));
+    EXPECT_EQ(lines[1].BAKIYE(), Decimal(5));
     const auto rows = OrderClosing::closingRows(tr, order, s.silgi);
     ASSERT_EQ(rows.size(), 2);
     OrderClosing::removeClosing(tr, rows[0].REFNO);
-    EXPECT_DOUBLE_EQ(OrderClosing::closedByStock(tr, order).value(s.silgi), 3);
+    EXPECT_EQ(OrderClosing::closedByStock(tr, order).value(s.silgi), Decimal(3));
 }
 
 TEST_F(OrderClosingTest, TrackingCountsEachOrderStockOnceWithItsClosings)
@@ -195,15 +196,77 @@ TEST_F(OrderClosingTest, TrackingCountsEachOrderStockOnceWithItsClosings)
             .arg(r.EVRAKNO)
             .arg(r.TIP)
             .arg(r.STOKADI)
-            .arg(r.MIKTAR)
-            .arg(r.KAPANAN)
-            .arg(r.KALAN())
-            .arg(r.KALTUT());
+            .arg(r.MIKTAR.toCText(), r.KAPANAN.toCText(), r.KALAN().toCText(),
+                 r.KALTUT().toCText());
     };
     // KALEM: 10 ordered at 16 on average, 7 closed once; SİLGİ has no closing.
     EXPECT_EQ(text(rows[0]), QStringLiteral("ALICI S-7 0 KALEM 10 7 3 48"));
     EXPECT_EQ(text(rows[1]), QStringLiteral("ALICI S-7 0 SİLGİ 3 0 3 15"));
     EXPECT_EQ(text(rows[2]), QStringLiteral("SATICI A P-1 1 DEFTER 2 0 2 16"));
 }
+
+// Closings that add up to the ordered quantity leave exactly nothing: 0,1 + 0,2 of 0,3 and
+// 1,1 + 1,2 of 2,3 (in binary the sums are 0,30000000000000004 and 2,3000000000000003, and the
+// remainders after the first closing 0,19999999999999998 and 1,1999999999999997).
+struct ExactClosingCase
+{
+    const char* name;
+    const char* ordered;
+    const char* first;
+    const char* second;
+};
+
+void PrintTo(const ExactClosingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ExactClosingTest : public ::testing::TestWithParam<ExactClosingCase>
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        s = seed(db.tr());
+    }
+    void TearDown() override { resetSession(); }
+
+    TempDatabase db;
+    Seed s;
+};
+
+TEST_P(ExactClosingTest, TheSecondClosingTakesTheWholeRestAndLeavesNothing)
+{
+    const ExactClosingCase& c = GetParam();
+    const Decimal ordered = Decimal::fromCText(QString::fromLatin1(c.ordered)).value();
+    const Decimal first = Decimal::fromCText(QString::fromLatin1(c.first)).value();
+    const Decimal second = Decimal::fromCText(QString::fromLatin1(c.second)).value();
+    Transaction& tr = db.tr();
+    const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, ordered.toDouble(), 10)});
+    close(tr, order, s.kalem, first.toDouble());
+
+    // The rest after the first closing takes the second one whole.
+    const Decimal rest = OrderClosing::stockLines(tr, order).value(0).BAKIYE();
+    EXPECT_EQ(rest, second);
+    EXPECT_FALSE(OrderClosing::transferRefusal(second, second, rest).has_value());
+
+    close(tr, order, s.kalem, second.toDouble());
+    const auto lines = OrderClosing::stockLines(tr, order);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].BAKIYE().isZero()) << lines[0].BAKIYE().toCText().toStdString();
+    const auto rows = OrderClosing::tracking(tr, kDay);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].KALAN().isZero());
+    EXPECT_TRUE(rows[0].KALTUT().isZero());
+    // The order is closed in full: its invoice has no line left.
+    const auto invoice = OrderInvoicing::invoiceFromStoredOrder(tr, order, 0, kDay);
+    ASSERT_TRUE(invoice.has_value());
+    EXPECT_TRUE(invoice->lines.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactClosingTest,
+                         ::testing::Values(ExactClosingCase{"TenthsOfAUnit", "0.3", "0.1", "0.2"},
+                                           ExactClosingCase{"UnitsAndTenths", "2.3", "1.1", "1.2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

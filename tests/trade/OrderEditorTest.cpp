@@ -10,9 +10,11 @@
 #include "db/Query.h"
 #include "finance/LedgerWriter.h"
 #include "platform/report/Report.h"
+#include "support/ExactRational.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
+#include "trade/DocumentTotals.h"
 #include "trade/EtiketUn.h"
 #include "trade/IrsFatUn.h"
 #include "trade/OrderPrint.h"
@@ -89,10 +91,11 @@ TEST_F(OrderEditorTest, DiscountChainsGiveTheCombinedRateAndThePrice)
     for (const Case& c : cases) {
         OrderEditor& e = editorWithLine();
         e.setPrice(0, 150);
-        e.lines()[0].line.GBFIYAT = c.gross; // as a previous discount left it
-        ASSERT_TRUE(e.setDiscountText(0, QString::fromUtf8(c.text), c.gross)) << c.text;
-        EXPECT_NEAR(e.lines()[0].line.ORAN, c.rate, 1e-9) << c.text;
-        EXPECT_NEAR(e.lines()[0].line.BFIYAT, c.price, 1e-9) << c.text;
+        const Decimal gross = Decimal::fromDouble(c.gross);
+        e.lines()[0].line.GBFIYAT = gross; // as a previous discount left it
+        ASSERT_TRUE(e.setDiscountText(0, QString::fromUtf8(c.text), gross)) << c.text;
+        EXPECT_EQ(e.lines()[0].line.ORAN, Decimal::fromDouble(c.rate)) << c.text;
+        EXPECT_EQ(e.lines()[0].line.BFIYAT, Decimal::fromDouble(c.price)) << c.text;
     }
     EXPECT_TRUE(box.calls().isEmpty());
 
@@ -100,7 +103,7 @@ TEST_F(OrderEditorTest, DiscountChainsGiveTheCombinedRateAndThePrice)
     EXPECT_FALSE(e.setDiscountText(0, QStringLiteral("10-5"), 100));
     EXPECT_EQ(box.last().Msg, QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
-    EXPECT_DOUBLE_EQ(e.lines()[0].line.BFIYAT, 100);
+    EXPECT_EQ(e.lines()[0].line.BFIYAT, Decimal(100));
 }
 
 TEST_F(OrderEditorTest, TheVatModeChangesOnlyWhenTheClerkAgrees)
@@ -108,7 +111,8 @@ TEST_F(OrderEditorTest, TheVatModeChangesOnlyWhenTheClerkAgrees)
     OrderEditor& e = editorWithLine();
     auto totals = [&e] {
         const OrderTotals t = e.totals();
-        return QStringLiteral("%1 %2 %3").arg(t.araToplam).arg(t.kdv).arg(t.toplam);
+        return QStringLiteral("%1 %2 %3")
+            .arg(t.araToplam.toCText(), t.kdv.toCText(), t.toplam.toCText());
     };
     EXPECT_EQ(totals(), QStringLiteral("200 36 236"));
     box.answer(mrNo);
@@ -130,10 +134,10 @@ TEST_F(OrderEditorTest, AnEmptyPriceTakesTheListPriceOfTheCustomersGroup)
     e.refreshLookups();
     e.setPrice(0, 0);
     e.enterPriceCell(0); // a customer without a group gets no price
-    EXPECT_DOUBLE_EQ(e.lines()[0].line.BFIYAT, 0);
+    EXPECT_EQ(e.lines()[0].line.BFIYAT, Decimal(0));
     e.header().CARIREFNO = grouped;
     e.enterPriceCell(0);
-    EXPECT_DOUBLE_EQ(e.lines()[0].line.BFIYAT, 12.5);
+    EXPECT_EQ(e.lines()[0].line.BFIYAT, Decimal::fromDouble(12.5));
 }
 
 TEST_F(OrderEditorTest, SaveRefusesAnOrderWithoutCustomerLinesOrNumber)
@@ -223,8 +227,8 @@ TEST_F(OrderEditorTest, OnlyAnApprovedSavedOrderBecomesAnInvoice)
 TEST_F(OrderEditorTest, ThePrintedOrderCarriesTheBalanceAfterTheOrderAndWritesAPdf)
 {
     // Owed by the customer adds to the order, owed to the customer is taken off.
-    EXPECT_DOUBLE_EQ(OrderPrint::balanceAfterOrder(236, -10000), 336);
-    EXPECT_DOUBLE_EQ(OrderPrint::balanceAfterOrder(236, 5000), 186);
+    EXPECT_EQ(OrderPrint::balanceAfterOrder(236, -10000), Decimal(336));
+    EXPECT_EQ(OrderPrint::balanceAfterOrder(236, 5000), Decimal(186));
 
     LedgerRow debit;
     debit.CARIREFNO = s.customer;
@@ -374,7 +378,7 @@ TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
     pick.setAmount(8);
     EXPECT_TRUE(pick.transfer());
     closing.load();
-    EXPECT_DOUBLE_EQ(closing.stockLines()[0].BAKIYE(), 0);
+    EXPECT_EQ(closing.stockLines()[0].BAKIYE(), Decimal());
     ASSERT_EQ(closing.closings().size(), 1);
 
     TSipTakipFrm tracking(tr);
@@ -388,7 +392,7 @@ TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
 
     box.answer(mrYes);
     closing.deleteClosing(0);
-    EXPECT_DOUBLE_EQ(closing.stockLines()[0].BAKIYE(), 8);
+    EXPECT_EQ(closing.stockLines()[0].BAKIYE(), Decimal(8));
 }
 
 TEST_F(OrderEditorTest, TheOrderListShowsOrdersOfItsTypeDatesAndCustomer)
@@ -445,11 +449,11 @@ TEST_F(OrderEditorTest, TheOrderWindowsNavigatorCancelsRefreshesAndGuardsEditing
     const int key = w.editor().header().REFNO;
 
     w.typeCell(0, QStringLiteral("Miktar"), QStringLiteral("5"));
-    ASSERT_DOUBLE_EQ(w.editor().lines()[0].line.MIKTAR, 5);
+    ASSERT_EQ(w.editor().lines()[0].line.MIKTAR, Decimal(5));
     w.cancelEdit();
     EXPECT_EQ(w.editor().header().REFNO, key);
     ASSERT_FALSE(w.editor().lines().isEmpty());
-    EXPECT_DOUBLE_EQ(w.editor().lines()[0].line.MIKTAR, 3);
+    EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, Decimal(3));
     EXPECT_EQ(w.totalText(QStringLiteral("Ara Toplam")), QStringLiteral("30,00"));
 
     {
@@ -465,7 +469,7 @@ TEST_F(OrderEditorTest, TheOrderWindowsNavigatorCancelsRefreshesAndGuardsEditing
     w.typeCell(0, QStringLiteral("Miktar"), QStringLiteral("7"));
     w.refresh();
     EXPECT_EQ(w.editor().header().ACK, QStringLiteral("BAŞKA KULLANICI"));
-    EXPECT_DOUBLE_EQ(w.editor().lines()[0].line.MIKTAR, 3);
+    EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, Decimal(3));
 
     // Just saved, the order may still be corrected; opened again, a restricted clerk may not.
     session().EditRestricted = 1;
@@ -517,8 +521,123 @@ TEST_F(OrderEditorTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
         QTest::qWait(50);
         ASSERT_FALSE(w.editor().lines().isEmpty()) << moveOn;
         EXPECT_EQ(w.editor().lines()[0].line.STOKREFNO, s.kalem) << moveOn;
-        EXPECT_DOUBLE_EQ(w.editor().lines()[0].line.MIKTAR, 4) << moveOn;
-        EXPECT_NE(w.editor().lines()[0].line.BFIYAT, 4) << moveOn;
+        EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, Decimal(4)) << moveOn;
+        EXPECT_NE(w.editor().lines()[0].line.BFIYAT, Decimal(4)) << moveOn;
         w.close();
     }
 }
+
+// ---- the order's totals: the invoice's calculation, checked against exact rationals --------
+
+namespace {
+
+struct OrderTotalsCase
+{
+    const char* name;
+    QVector<OrderAmountLine> lines;
+    bool vatIncluded;
+    const char* rate;     // the alternate rate, "0" for none
+    const char* expected; // "subtotal vat total alternate"
+};
+
+void PrintTo(const OrderTotalsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Decimal dec(const char* text)
+{
+    return Decimal::fromCText(QString::fromLatin1(text)).value();
+}
+
+QString totalsText(const OrderTotals& t)
+{
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(t.araToplam.toCText(2), t.kdv.toCText(2), t.toplam.toCText(2), t.alternate.toCText(4));
+}
+
+class OrderTotalsTest : public ::testing::TestWithParam<OrderTotalsCase>
+{
+};
+
+TEST_P(OrderTotalsTest, RoundOnceByTheMoneyRule)
+{
+    const OrderTotalsCase& c = GetParam();
+    EXPECT_EQ(totalsText(orderTotals(c.lines, c.vatIncluded, dec(c.rate))),
+              QString::fromLatin1(c.expected));
+}
+
+// 0,5 x 2751,41 = 1375,705 at 8 %: the subtotal 1375,71 (an exact half up), VAT 110,0564 to
+// 110,06, total 1485,77 (in binary 1375,7049999… gave 1375,70 and 1485,76). 0,015 of VAT goes
+// up to 0,02. 236,00 over 3,0000 is 78,6667.
+INSTANTIATE_TEST_SUITE_P(Cases, OrderTotalsTest,
+                         ::testing::Values(OrderTotalsCase{"AnExactHalfOfTheSubtotalGoesUp",
+                                                           {{dec("0.5"), dec("2751.41"), dec("8")}},
+                                                           false,
+                                                           "0",
+                                                           "1375.71 110.06 1485.77 0.0000"},
+                                           OrderTotalsCase{"AnExactHalfOfTheVatGoesUp",
+                                                           {{dec("1"), dec("0.15"), dec("10")}},
+                                                           false,
+                                                           "0",
+                                                           "0.15 0.02 0.17 0.0000"},
+                                           OrderTotalsCase{"PricesWithVatTotalTheSubtotal",
+                                                           {{dec("2"), dec("100"), dec("18")}},
+                                                           true,
+                                                           "0",
+                                                           "200.00 30.51 200.00 0.0000"},
+                                           OrderTotalsCase{"TheAlternateTotalIsTheTotalOverTheRate",
+                                                           {{dec("2"), dec("100"), dec("18")}},
+                                                           false,
+                                                           "3",
+                                                           "200.00 36.00 236.00 78.6667"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Generated orders: the totals are the invoice window's for the same lines (trade/
+// DocumentTotals) and agree with exact rationals: each amount MIKTAR x BFIYAT to four
+// decimals; VAT rate x amount / 100 summed exactly and taken to four decimals (the running
+// sum), or with VAT in the prices each amount x rate / (100 + rate) to four decimals, summed;
+// subtotal and VAT to hundredths, the total their sum (the subtotal with VAT in the prices).
+TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
+{
+    QRandomGenerator rng(4442);
+    const int rates[] = {0, 1, 8, 10, 18, 20};
+    for (int i = 0; i < 10000; ++i) {
+        const bool included = rng.bounded(3) == 0;
+        QVector<OrderAmountLine> lines;
+        QList<TotalsLine> invoiceLines;
+        mpq_class s0 = 0;
+        mpq_class s1 = 0;
+        mpq_class includedVat = 0;
+        const int count = static_cast<int>(rng.bounded(6)) + 1;
+        for (int k = 0; k < count; ++k) {
+            const Decimal q = exact::randomDecimal(rng, 1000000, 4, rng.bounded(10) == 0);
+            const Decimal p = exact::randomDecimal(rng, 10000000, 4);
+            const Decimal r = Decimal(rates[rng.bounded(6)]);
+            lines.append({q, p, r});
+            const mpq_class amount =
+                exact::of(exact::roundedDecimal(exact::of(q) * exact::of(p), 4));
+            s0 += amount;
+            s1 += amount * exact::of(r) / 100;
+            includedVat +=
+                exact::of(exact::roundedDecimal(amount * exact::of(r) / (100 + exact::of(r)), 4));
+            invoiceLines.append({exact::roundedDecimal(amount, 4).toDouble(), r.toDouble(), 0});
+        }
+        const OrderTotals t = orderTotals(lines, included, Decimal());
+        const Decimal subtotal = exact::roundedDecimal(s0, 2);
+        const Decimal vat = exact::roundedDecimal(
+            included ? includedVat : exact::of(exact::roundedDecimal(s1, 4)), 2);
+        ASSERT_EQ(t.araToplam, subtotal) << "order " << i;
+        ASSERT_EQ(t.kdv, vat) << "order " << i;
+        ASSERT_EQ(t.toplam, included ? subtotal : subtotal + vat) << "order " << i;
+        if (!included) {
+            DocumentTotals invoice;
+            invoice.setLines(invoiceLines);
+            ASSERT_EQ(t.araToplam, Decimal::fromDouble(invoice.subtotal())) << "order " << i;
+            ASSERT_EQ(t.kdv, Decimal::fromDouble(invoice.vat())) << "order " << i;
+            ASSERT_EQ(t.toplam, Decimal::fromDouble(invoice.grandTotal())) << "order " << i;
+        }
+    }
+}
+
+} // namespace

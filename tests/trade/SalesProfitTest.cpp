@@ -142,9 +142,9 @@ TEST_P(SalesProfitTest, RowsMatchTheHandFigures)
         EXPECT_EQ(rows[i].FATSERI, QStringLiteral("A"));
         EXPECT_EQ(rows[i].FATNO, c.rows[i].no);
         EXPECT_EQ(rows[i].CARI, QString::fromUtf8(c.rows[i].cari));
-        EXPECT_NEAR(rows[i].TUTAR, c.rows[i].tutar, 1e-9);
-        EXPECT_NEAR(rows[i].MALIYET, c.rows[i].maliyet, 1e-9);
-        EXPECT_NEAR(rows[i].KAZANC, c.rows[i].kazanc, 1e-9);
+        EXPECT_EQ(rows[i].TUTAR, Decimal::fromDouble(c.rows[i].tutar));
+        EXPECT_EQ(rows[i].MALIYET, Decimal::fromDouble(c.rows[i].maliyet));
+        EXPECT_EQ(rows[i].KAZANC, Decimal::fromDouble(c.rows[i].kazanc));
     }
     EXPECT_EQ(rows[0].TARIH, sales_fixture::jan(20));
     EXPECT_EQ(invoicesDone, rows.size());
@@ -232,21 +232,59 @@ TEST_F(SalesFiguresTest, IncomeStatementFiguresUseTheFirstActiveCurrency)
     hooks.warn = [&](const QString&, const QString&) { ++warnings; };
     const SalesProfitTotals t = salesProfitFigures(db.tr(), sales_fixture::jan(15),
                                                    sales_fixture::jan(31), CostMethod::Fifo, hooks);
-    EXPECT_NEAR(t.amount, 277.00, 1e-9);
-    EXPECT_NEAR(t.cost, 108.00, 1e-9);
-    EXPECT_NEAR(t.profit, 169.00, 1e-9);
+    EXPECT_EQ(t.amount, Decimal::fromDouble(277.00));
+    EXPECT_EQ(t.cost, Decimal::fromDouble(108.00));
+    EXPECT_EQ(t.profit, Decimal::fromDouble(169.00));
     EXPECT_EQ(warnings, 0);
 
     const SalesProfitTotals avg = salesProfitFigures(
         db.tr(), sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Average, hooks);
-    EXPECT_NEAR(avg.cost, 113.00, 1e-9);
-    EXPECT_NEAR(avg.profit, 164.00, 1e-9);
+    EXPECT_EQ(avg.cost, Decimal::fromDouble(113.00));
+    EXPECT_EQ(avg.profit, Decimal::fromDouble(164.00));
 
     const SalesProfitTotals none = salesProfitFigures(
         db.tr(), sales_fixture::jan(26), sales_fixture::jan(31), CostMethod::Fifo, hooks);
-    EXPECT_EQ(none.amount, 0);
-    EXPECT_EQ(none.cost, 0);
-    EXPECT_EQ(none.profit, 0);
+    EXPECT_EQ(none.amount, Decimal());
+    EXPECT_EQ(none.cost, Decimal());
+    EXPECT_EQ(none.profit, Decimal());
+}
+
+// An invoice of February: A 0,5 x 20,0993 at 10 % VAT (1,004965, rounded once to 1,00) and E
+// 3 x 1 without VAT, ledger 14,05. A's half comes from P2 at 6,00 (18 of its 20 were issued
+// before); E's three receipts of 1 at 0,125 cost 0,375: the parts summed unrounded, the
+// invoice's cost rounded once, 3,375 to 3,38. The net amount 14,05 - 1,00.
+TEST_F(SalesFiguresTest, AnInvoiceIsPricedExactlyAndRoundedOnce)
+{
+    const int vat0 = trade_build::vatRate(db.tr(), 0);
+    const int e = trade_build::stock(db.tr(), QStringLiteral("E"), QStringLiteral("5"), vat0, vat0);
+    for (int day = 1; day <= 3; ++day)
+        sales_fixture::movement(db.tr(), 600 + day, stockkind::alisFaturasi(), QStringLiteral("B"),
+                                10 + day, QDate(2026, 2, day), stockkind::in(), e, 1, 0.125);
+    const QDate day(2026, 2, 10);
+    const QString a = QStringLiteral("A");
+    sales_fixture::movement(db.tr(), 250, stockkind::satisFaturasi(), a, 8, day, stockkind::out(),
+                            co.a, 0.5, 20.0993, 10);
+    sales_fixture::movement(db.tr(), 250, stockkind::satisFaturasi(), a, 8, day, stockkind::out(),
+                            e, 3, 1, 0);
+    sales_fixture::ledger(db.tr(), 250, LedgerKind::SatisFaturasi, a, 8, day, co.alici, 14.05);
+
+    SalesProfitRequest request;
+    request.start = day;
+    request.end = day;
+    request.baseCurrency = co.tl;
+    request.currency = co.tl;
+    const QList<SalesProfitRow> fifo = computeSalesProfit(db.tr(), request);
+    ASSERT_EQ(fifo.size(), 1);
+    EXPECT_EQ(fifo[0].TUTAR, Decimal::fromHundredths(1305));
+    EXPECT_EQ(fifo[0].MALIYET, Decimal::fromHundredths(338));
+    EXPECT_EQ(fifo[0].KAZANC, Decimal::fromHundredths(967));
+
+    // The average: A 110 / 20 x 0,5 = 2,75, E 0,125 x 3 = 0,375; 3,125 to 3,13.
+    request.method = CostMethod::Average;
+    const QList<SalesProfitRow> average = computeSalesProfit(db.tr(), request);
+    ASSERT_EQ(average.size(), 1);
+    EXPECT_EQ(average[0].MALIYET, Decimal::fromHundredths(313));
+    EXPECT_EQ(average[0].KAZANC, Decimal::fromHundredths(992));
 }
 
 TEST(ProfitRatioTest, EmptyUnlessGrossSalesAreAboveZero)
@@ -309,7 +347,9 @@ TEST(FifoCost, PartsArePricedUnroundedAndRoundedOnce)
     // A part of a discounted receipt: 0,5 x 2751,41 x 0,92 = 1265,6486.
     ReceiptHistory discounted;
     discounted.append(sales_fixture::jan(1), {1, Decimal::fromHundredths(275141), 8});
-    EXPECT_EQ(roundedCost(fifoCostExact(discounted, 1, 0.5, 0.5)), Decimal::fromHundredths(126565));
+    const Decimal half = Decimal::fromCText(QStringLiteral("0.5")).value();
+    EXPECT_EQ(roundedCost(fifoCostExact(discounted, 1, half, half)),
+              Decimal::fromHundredths(126565));
 }
 
 TEST(FifoCost, AgreesWithExactArithmeticOverGeneratedHistories)
@@ -332,9 +372,8 @@ TEST(FifoCost, AgreesWithExactArithmeticOverGeneratedHistories)
         const Decimal before = exact::randomDecimal(rng, total.units(), 4);
         const Decimal quantity = exact::randomDecimal(rng, total.units() + 10000, 4);
         const mpq_class expected = exactFifo(receipts, exact::of(before), exact::of(quantity));
-        ASSERT_EQ(
-            roundedCost(fifoCostExact(history, count, before.toDouble(), quantity.toDouble())),
-            exact::roundedDecimal(expected, 2))
+        ASSERT_EQ(roundedCost(fifoCostExact(history, count, before, quantity)),
+                  exact::roundedDecimal(expected, 2))
             << "history " << i;
     }
 }

@@ -3,6 +3,7 @@
 #include "trade/SalesReports.h"
 
 #include "SalesReportFixture.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,9 @@ void expectInvoices(const QList<InvoiceRow>& rows, const QVector<ExpectedInvoice
         EXPECT_EQ(rows[i].EVRAKNO, expected[i].no);
         EXPECT_EQ(rows[i].TARIHI, expected[i].date);
         EXPECT_EQ(rows[i].CARI, QString::fromUtf8(expected[i].cari));
-        EXPECT_NEAR(rows[i].TUTAR, expected[i].tutar, 1e-9);
-        EXPECT_NEAR(rows[i].KDV, expected[i].kdv, 1e-9);
-        EXPECT_NEAR(rows[i].GENELTOPLAM, expected[i].genelToplam, 1e-9);
+        EXPECT_EQ(rows[i].TUTAR, Decimal::fromDouble(expected[i].tutar));
+        EXPECT_EQ(rows[i].KDV, Decimal::fromDouble(expected[i].kdv));
+        EXPECT_EQ(rows[i].GENELTOPLAM, Decimal::fromDouble(expected[i].genelToplam));
     }
 }
 
@@ -73,8 +74,8 @@ TEST_F(SalesReportsTest, ARangeEndsOnItsLastDayAndAnEmptyDateGivesNothing)
     const QList<InvoiceRow> oneDay =
         periodInvoices(db.tr(), Side::Sales, sales_fixture::jan(14), sales_fixture::jan(14));
     ASSERT_EQ(oneDay.size(), 1);
-    EXPECT_NEAR(oneDay[0].KDV, 14.40, 1e-9);
-    EXPECT_NEAR(oneDay[0].TUTAR, 80.00, 1e-9);
+    EXPECT_EQ(oneDay[0].KDV, Decimal::fromDouble(14.40));
+    EXPECT_EQ(oneDay[0].TUTAR, Decimal::fromDouble(80.00));
     EXPECT_TRUE(periodInvoices(db.tr(), Side::Sales, QDate(), sales_fixture::jan(31)).isEmpty());
 }
 
@@ -96,7 +97,9 @@ class LineVatTest : public ::testing::TestWithParam<LineVatCase>
 TEST_P(LineVatTest, MatchesTheHandFigure)
 {
     const LineVatCase& c = GetParam();
-    EXPECT_NEAR(lineVat(c.miktar, c.bfiyat, c.iskonto, c.kdv), c.expected, 1e-9);
+    EXPECT_EQ(lineVat(Decimal::fromDouble(c.miktar), Decimal::fromDouble(c.bfiyat),
+                      Decimal::fromDouble(c.iskonto), Decimal::fromDouble(c.kdv)),
+              Decimal::fromDouble(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,8 +107,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineVatCase{"NoDiscount", 3, 10, 0, 18, 5.40},
                       LineVatCase{"DiscountLowersTheBase", 3, 10, 10, 18, 4.86},
                       LineVatCase{"NegativeDiscountIsIgnored", 3, 10, -5, 18, 5.40},
-                      LineVatCase{"ZeroRate", 3, 10, 10, 0, 0}),
+                      LineVatCase{"ZeroRate", 3, 10, 10, 0, 0},
+                      // 1,004965 and 0,504965: rounded once, not first to four decimals.
+                      LineVatCase{"AFifthDecimalDoesNotRoundTwice", 0.5, 20.0993, 0, 10, 1.00},
+                      LineVatCase{"ADiscountedFifthDecimalDoesNotRoundTwice", 1, 100.993, 50, 1,
+                                  0.50}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An invoice's VAT is its lines' exact VATs summed and rounded once: 0,5 x 20,0993 at 10 % is
+// 1,004965, so 1,00 (not 1,01), and the net amount the ledger's 11,05 less 1,00.
+TEST_F(SalesReportsTest, AnInvoicesVatIsRoundedOnceFromItsExactLines)
+{
+    const QDate day(2026, 2, 10);
+    sales_fixture::movement(db.tr(), 250, stockkind::satisFaturasi(), QStringLiteral("A"), 8, day,
+                            stockkind::out(), co.a, 0.5, 20.0993, 10);
+    sales_fixture::ledger(db.tr(), 250, LedgerKind::SatisFaturasi, QStringLiteral("A"), 8, day,
+                          co.alici, 11.05);
+    const QList<InvoiceRow> rows = periodInvoices(db.tr(), Side::Sales, day, day);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].KDV, Decimal::fromHundredths(100));
+    EXPECT_EQ(rows[0].TUTAR, Decimal::fromHundredths(1005));
+    EXPECT_EQ(rows[0].GENELTOPLAM, Decimal::fromHundredths(1105));
+}
+
+// Generated invoices of one to six lines against exact rationals: quantity x price x (1 -
+// discount / 100) x rate / 100 per line (a discount of 0 or less is none), summed, rounded
+// once to hundredths with an exact half up.
+TEST(InvoiceVatProperty, AgreesWithExactArithmeticOverGeneratedInvoices)
+{
+    QRandomGenerator rng(4441);
+    const Decimal rates[] = {Decimal(0),  Decimal(1),  Decimal(8),
+                             Decimal(10), Decimal(18), Decimal(20)};
+    for (int i = 0; i < 10000; ++i) {
+        InvoiceVat vat;
+        mpq_class expected = 0;
+        const int count = static_cast<int>(rng.bounded(6)) + 1;
+        for (int k = 0; k < count; ++k) {
+            const Decimal q = exact::randomDecimal(rng, 10000000, 4, rng.bounded(8) == 0);
+            const Decimal p = exact::randomDecimal(rng, 1000000000, 4);
+            const Decimal d =
+                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2, true) : Decimal();
+            const Decimal r =
+                rng.bounded(4) == 0 ? exact::randomDecimal(rng, 3000, 2) : rates[rng.bounded(6)];
+            vat.add(q, p, d, r);
+            mpq_class line = exact::of(q) * exact::of(p) * exact::of(r) / 100;
+            if (d > Decimal())
+                line *= 1 - exact::of(d) / 100;
+            expected += line;
+        }
+        ASSERT_EQ(vat.rounded(), exact::roundedDecimal(expected, 2)) << "invoice " << i;
+    }
+}
 
 TEST_F(SalesReportsTest, MonthlySalesOfAYearWithEmptyMonthsAtZero)
 {
@@ -118,18 +170,19 @@ TEST_F(SalesReportsTest, MonthlySalesOfAYearWithEmptyMonthsAtZero)
     ASSERT_EQ(months.size(), 12);
     for (int m = 0; m < 12; ++m) {
         EXPECT_EQ(months[m].AY, QString::fromUtf8(names[m]));
-        EXPECT_NEAR(months[m].AYTUTARI, expected[m], 1e-9) << names[m];
+        EXPECT_EQ(months[m].AYTUTARI, Decimal::fromDouble(expected[m])) << names[m];
     }
-    EXPECT_DOUBLE_EQ(yearTotal(months), 1393.65);
+    EXPECT_EQ(yearTotal(months), Decimal::fromDouble(1393.65));
 }
 
 TEST_F(SalesReportsTest, MonthlyPurchasesAndAYearWithoutInvoices)
 {
     const QVector<MonthAmount> purchases = monthlyDistribution(db.tr(), Side::Purchase, 2026);
-    EXPECT_NEAR(purchases[0].AYTUTARI, 129.80, 1e-9);
-    EXPECT_DOUBLE_EQ(yearTotal(purchases), 129.80);
-    EXPECT_DOUBLE_EQ(yearTotal(monthlyDistribution(db.tr(), Side::Sales, 2025)), 7.00);
-    EXPECT_DOUBLE_EQ(yearTotal(monthlyDistribution(db.tr(), Side::Sales, 2024)), 0);
+    EXPECT_EQ(purchases[0].AYTUTARI, Decimal::fromDouble(129.80));
+    EXPECT_EQ(yearTotal(purchases), Decimal::fromDouble(129.80));
+    EXPECT_EQ(yearTotal(monthlyDistribution(db.tr(), Side::Sales, 2025)),
+              Decimal::fromDouble(7.00));
+    EXPECT_EQ(yearTotal(monthlyDistribution(db.tr(), Side::Sales, 2024)), Decimal());
 }
 
 } // namespace
