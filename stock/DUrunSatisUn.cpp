@@ -132,14 +132,15 @@ void TDUrunSatisFrm::showSales()
         production::setCell(salesGrid_, i, 3, production::documentNumberText(s.EVRAKNO));
         production::setNumberCell(salesGrid_, i, 4, s.MIKTAR);
     }
-    total_->setText(production::numberText(totalSold()));
+    total_->setText(production::numberText(totalSold().toDouble()));
 }
 
-double TDUrunSatisFrm::totalSold() const
+Decimal TDUrunSatisFrm::totalSold() const
 {
-    double sum = 0;
+    // The lines' quantities are binary values; each enters at its four-decimal value.
+    Decimal sum;
     for (const ProductionSaleLine& s : sales_)
-        sum += s.MIKTAR;
+        sum += Decimal::fromDouble(s.MIKTAR);
     return sum;
 }
 

@@ -2,6 +2,7 @@
 // TDUrunSatisFrm ("Üretim Satış Listesi"): the products of a non-standard production document
 // (ProductionSaleDocRefNo) with the sales invoices made for them; new sales invoices for marked
 // products start from here, and a double-click on a sale shows its invoice.
+#include "db/Decimal.h"
 #include "stock/NonStandardProduction.h"
 
 #include <QDialog>
@@ -27,7 +28,7 @@ public:
 
     const QList<ProductionSaleProduct>& products() const { return products_; }
     const QList<ProductionSaleLine>& sales() const { return sales_; }
-    double totalSold() const;
+    Decimal totalSold() const;
     QTableWidget* productGrid() const { return productGrid_; }
 
 protected:
