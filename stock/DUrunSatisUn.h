@@ -2,6 +2,7 @@
 // TDUrunSatisFrm ("Üretim Satış Listesi"): the products of a non-standard production document
 // (ProductionSaleDocRefNo) with the sales invoices made for them; new sales invoices for marked
 // products start from here, and a double-click on a sale shows its invoice.
+#include "db/Decimal.h"
 #include "stock/NonStandardProduction.h"
 
 #include <QDialog>

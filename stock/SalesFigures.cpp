@@ -73,8 +73,8 @@ QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QD
 
 ReceiptsBefore::ReceiptsBefore(Transaction& tr)
     : query_(std::make_unique<Query>(
-          tr, QStringLiteral("SELECT SUM(MIKTAR), SUM(MIKTAR * BFIYAT * (1 - COALESCE(ISKONTO, "
-                             "0) / 100)) FROM STKHAREKET WHERE STOKREFNO = :REFNO AND ") +
+          tr, QStringLiteral("SELECT MIKTAR, BFIYAT, ISKONTO FROM STKHAREKET "
+                             "WHERE STOKREFNO = :REFNO AND ") +
                   stockcost::receiptCondition() +
                   QStringLiteral(" AND (EVRAKTARIHI < :TARIH OR (EVRAKTARIHI = :TARIH AND "
                                  "REFNO < :HRKREFNO))")))
@@ -89,10 +89,17 @@ ReceiptsBefore::Sums ReceiptsBefore::of(const QDate& day, int movementRefNo, int
     query_->bind(QStringLiteral("TARIH"), day);
     query_->bind(QStringLiteral("HRKREFNO"), movementRefNo);
     query_->exec();
+    // The receipts are summed here rather than by the server: its sums of binary products
+    // carry residues that decide a half kuruş of the unit price.
     Sums s;
-    if (query_->next()) {
-        s.TOPGIRMIK = Decimal::fromVariant(query_->value(0));
-        s.value = Decimal::fromVariant(query_->value(1));
+    while (query_->next()) {
+        const Decimal quantity = Decimal::fromVariant(query_->value(0));
+        const Decimal price = Decimal::fromVariant(query_->value(1));
+        const Decimal discount = Decimal::fromVariant(query_->value(2)); // empty reads as 0
+        s.TOPGIRMIK += quantity;
+        // (1 - discount / 100) in 10^-6: 10^6 less the discount's units.
+        s.value += static_cast<__int128>(quantity.units()) * price.units() *
+                   (1000000 - static_cast<__int128>(discount.units()));
     }
     query_->close();
     return s;
@@ -103,9 +110,11 @@ Decimal ReceiptsBefore::lineCost(const SalesLine& line)
     const Sums s = of(line.EVRAKTARIHI, line.REFNO, line.STOKREFNO);
     if (s.TOPGIRMIK <= 0)
         return Decimal();
-    // The mean receipt price to hundredths (one quotient), times the quantity.
-    const Decimal unit = Decimal::mulDiv(s.value, 1, s.TOPGIRMIK, 2);
-    return unit * line.MIKTAR;
+    // The mean receipt price to hundredths (one quotient of the exact values), times the
+    // quantity: value (10^-14) / quantity (10^-4) is in 10^-10, hundredths are 10^8 of them.
+    const __int128 hundredths =
+        decimalmath::divideHalfUp(s.value, static_cast<__int128>(s.TOPGIRMIK.units()) * 100000000);
+    return Decimal::fromHundredths(decimalmath::narrow(hundredths)) * line.MIKTAR;
 }
 
 QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QDate& to)

@@ -68,12 +68,15 @@ public:
     struct Sums
     {
         Decimal TOPGIRMIK;
-        Decimal value; // TOPISKONTOLU + TOPNORMAL
+        // TOPISKONTOLU + TOPNORMAL: each receipt's quantity x price x (1 - discount / 100),
+        // summed exactly in 10^-14 (four decimals each of quantity and price, six of the
+        // discount's share).
+        __int128 value = 0;
     };
     // Receipts of the stock dated before the day, or on the day with a smaller key.
     Sums of(const QDate& day, int movementRefNo, int stockRefNo);
-    // The line's cost: the receipts' unit price (to hundredths) times its quantity, rounded
-    // once to four decimals; 0 without receipts.
+    // The line's cost: the receipts' unit price (their exact value over their quantity, to
+    // hundredths) times its quantity, rounded once to four decimals; 0 without receipts.
     Decimal lineCost(const SalesLine& line);
 
 private:

@@ -6,6 +6,7 @@
 #include "DepoHrkTestData.h"
 #include "core/Session.h"
 #include "stock/DepoHrkPosting.h"
+#include "support/ExactRational.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
@@ -383,4 +384,27 @@ TEST_F(DepoHrkEditorTest, AnExitOfWhatTheEntriesBroughtIsNotTooMuch)
     EXPECT_FALSE(out.chooseStock(row, s.plain));
     EXPECT_FALSE(out.setQuantity(row, dec("0.3")));
     EXPECT_EQ(out.setQuantity(row, dec("0.3001")), notEnoughWarning());
+}
+
+// Against exact rationals: each line's amount is quantity x price rounded once to four
+// decimals, and the slip's total their exact sum, over generated slips.
+TEST_F(DepoHrkEditorTest, AmountsAgreeWithExactArithmeticOverGeneratedSlips)
+{
+    QRandomGenerator rng(4433);
+    for (int slip = 0; slip < 4000; ++slip) {
+        DepoHrkEditor e(db.tr(), Kind::Entry, {});
+        mpq_class total = 0;
+        const int lines = static_cast<int>(rng.bounded(5)) + 1;
+        for (int i = 0; i < lines; ++i) {
+            const Decimal q = exact::randomDecimal(rng, 100000000, 4);
+            const Decimal p = exact::randomDecimal(rng, 1000000000, 4);
+            const int row = e.appendLine();
+            e.setQuantity(row, q);
+            e.setPrice(row, p);
+            const Decimal amount = exact::roundedDecimal(exact::of(q) * exact::of(p), 4);
+            ASSERT_EQ(e.lines()[row].TUTAR(), amount) << "slip " << slip << " line " << i;
+            total += exact::of(amount);
+        }
+        ASSERT_EQ(e.total(), exact::roundedDecimal(total, 4)) << "slip " << slip;
+    }
 }

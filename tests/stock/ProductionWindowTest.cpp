@@ -302,7 +302,7 @@ TEST_F(ProductionWindowTest, SalesListNewInvoiceWithoutTheInvoiceWindowSaysItIsN
     session().ProductionSaleDepotRefNo = b;
     TDUrunSatisFrm sales(db.tr());
     ASSERT_EQ(sales.products().size(), 1);
-    EXPECT_DOUBLE_EQ(sales.totalSold().toDouble(), 0);
+    EXPECT_EQ(sales.totalSold(), 0);
     const auto previous = productionSaleInvoiceOpener();
     setProductionSaleInvoiceOpener({});
     sales.newSalesInvoice();
