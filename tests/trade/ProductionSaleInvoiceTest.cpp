@@ -59,7 +59,7 @@ TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
     EXPECT_EQ(typed.header.DEPOREFNO, s.depot);
     ASSERT_EQ(typed.lines.size(), 1);
     EXPECT_EQ(typed.lines[0].STOKREFNO, s.plain);
-    EXPECT_DOUBLE_EQ(typed.lines[0].MIKTAR.toDouble(), 70);
+    EXPECT_DOUBLE_EQ(typed.lines[0].MIKTAR, 70);
 
     w->setSeries(QStringLiteral("A"));
     w->setNumber(1.0);
