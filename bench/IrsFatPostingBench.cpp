@@ -145,7 +145,7 @@ double floorRun(Transaction& tr, const Seed& s, int saves, double& number)
              {QStringLiteral("TARIH"), kDay},
              {QStringLiteral("SERI"), d.header.FATSERI},
              {QStringLiteral("NO"), d.header.FATNO},
-             {QStringLiteral("BORC"), d.grandTotal},
+             {QStringLiteral("BORC"), d.grandTotal.toVariant()},
              {QStringLiteral("ACK"), IrsFatPosting::ledgerText(d.header.FATSERI, d.header.FATNO)},
              {QStringLiteral("DOC"), doc}});
         ledger.exec();

@@ -369,3 +369,45 @@ TEST_F(DocumentLinesTest, ColourSizeRowsSetTheQuantityAndMissingQuantityIsKept)
     lines->setMissingQuantity(row, D("1.5"));
     EXPECT_DOUBLE_EQ(value(row, "EMIKTAR"), 1.5);
 }
+
+// Lines typed into the grid give the totals of their exact decimals: the half kuruş of
+// 0,5 x 2751,41 at 8 % goes up, tenths add up without a binary residue, a discount chain and
+// an amount typed over a quantity are carried exactly and rounded once.
+TEST_F(DocumentLinesTest, TypedLinesGiveTheTotalsOfTheirExactDecimals)
+{
+    struct Case
+    {
+        const char* name;
+        const char* quantity;
+        const char* price;
+        const char* discount; // chain text, or empty
+        const char* amount;   // typed into "Tutar", or empty
+        const char* lineAmount;
+        const char* grandTotal;
+    };
+    const Case cases[] = {
+        {"half a kuruş", "0.5", "2751.41", "", "", "1375.705", "1485.77"},
+        {"tenths", "3", "0.1", "", "", "0.3", "0.32"},
+        {"a chain of thirds", "1", "100", "33,33+33,33", "", "44.4489", "48.01"},
+        {"an amount over three", "3", "1", "", "1", "0.9999", "1.08"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines->clear();
+        const int row = lines->appendLine();
+        lines->chooseStock(row, paper); // 8 %
+        lines->setQuantity(row, D(c.quantity));
+        lines->typePrice(row, D(c.price));
+        if (*c.discount) {
+            ASSERT_TRUE(lines->setDiscountText(row, QString::fromUtf8(c.discount)));
+        }
+        if (*c.amount)
+            lines->typeAmount(row, D(c.amount));
+        const QList<TotalsLine> typed = lines->totalsLines();
+        ASSERT_EQ(typed.size(), 1);
+        EXPECT_EQ(typed[0].TUTAR, D(c.lineAmount));
+        DocumentTotals totals;
+        totals.setLines(typed);
+        EXPECT_EQ(totals.grandTotal(), D(c.grandTotal));
+    }
+}
