@@ -77,10 +77,12 @@ std::optional<Decimal> exactRate(const std::optional<double>& stored)
 // quantity x price x (1 - discount / 100) / rate (a rate above 0), in 10^-14.
 Fine partCost(const Decimal& quantity, const CostReceipt& r, const Decimal& rate = Decimal(1))
 {
-    const Decimal discount = r.ISKONTO > 0 ? Decimal::fromDouble(r.ISKONTO) : Decimal();
+    // The stock cost's receipts still hold binary figures: they enter at four decimals.
+    const Decimal given = Decimal::fromDouble(r.ISKONTO);
+    const Decimal discount = given > Decimal() ? given : Decimal();
     // (1 - discount / 100) with six decimals: (10^6 - discount units) / 10^6.
     const Fine kept = pow10Fine(6) - discount.units();
-    // quantity x price x kept is in 10^-14; over the rate's 10^-8 units it stays in 10^-14.
+    // quantity x price x kept is in 10^-14; over the rate's 10^-4 units it stays in 10^-14.
     const Fine product =
         static_cast<Fine>(quantity.units()) * Decimal::fromDouble(r.BFIYAT).units() * kept;
     return decimalmath::divideHalfUp(product * Decimal::Scale, rate.units());
