@@ -124,7 +124,8 @@ double monthlyRun(Transaction& tr, double& total)
     QElapsedTimer t;
     t.start();
     total = salesreports::yearTotal(
-        salesreports::monthlyDistribution(tr, salesreports::Side::Sales, kStart.year()));
+                salesreports::monthlyDistribution(tr, salesreports::Side::Sales, kStart.year()))
+                .toDouble();
     return ms(t);
 }
 
@@ -155,7 +156,7 @@ double profitRun(Transaction& tr, CostMethod method, double& cost, int& invoices
     t.start();
     const QList<SalesProfitRow> rows = computeSalesProfit(tr, r);
     const double elapsed = ms(t);
-    cost = salesProfitTotals(rows).cost;
+    cost = salesProfitTotals(rows).cost.toDouble();
     invoices = rows.size();
     return elapsed;
 }

@@ -71,7 +71,7 @@ Fine partCost(const Decimal& quantity, const CostReceipt& r, const Decimal& rate
     const Decimal discount = r.ISKONTO > 0 ? r.ISKONTO : Decimal();
     // (1 - discount / 100) with six decimals: (10^6 - discount units) / 10^6.
     const Fine kept = pow10Fine(6) - discount.units();
-    // quantity x price x kept is in 10^-14; over the rate's 10^-8 units it stays in 10^-14.
+    // quantity x price x kept is in 10^-14; over the rate's 10^-4 units it stays in 10^-14.
     const Fine product = static_cast<Fine>(quantity.units()) * r.BFIYAT.units() * kept;
     return decimalmath::divideHalfUp(product * Decimal::Scale, rate.units());
 }

@@ -395,6 +395,34 @@ TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
     EXPECT_EQ(closing.stockLines()[0].BAKIYE(), Decimal(8));
 }
 
+// Typed 0,1 and then 0,2 close a line of 0,3 in full: the second amount is exactly what is
+// left, so it is taken, and nothing remains.
+TEST_F(OrderEditorTest, TypedClosingsOfTenthsCloseTheLineExactly)
+{
+    Transaction& tr = db.tr();
+    document(tr, s.customer, stockkind::satisFaturasi(), kDay, 1, {{s.kalem, 10}});
+    const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 0.3, 10)});
+    TSipKapatFrm closing(tr);
+    closing.OrderRefNo = order;
+    for (const char* typedAmount : {"0,1", "0,2"}) {
+        closing.load();
+        ASSERT_EQ(closing.stockLines().size(), 1);
+        TSatSecFrm pick(tr, &closing);
+        pick.CariRefNo = s.customer;
+        pick.StockRefNo = s.kalem;
+        pick.OrderDate = kDay;
+        pick.OrderRefNo = order;
+        pick.Remainder = closing.stockLines()[0].BAKIYE();
+        pick.load();
+        ASSERT_EQ(pick.candidates().size(), 1);
+        pick.amountEdit()->setText(QString::fromLatin1(typedAmount));
+        EXPECT_TRUE(pick.transfer()) << typedAmount;
+    }
+    closing.load();
+    EXPECT_TRUE(closing.stockLines()[0].BAKIYE().isZero());
+    EXPECT_EQ(closing.closings().size(), 2);
+}
+
 TEST_F(OrderEditorTest, TheOrderListShowsOrdersOfItsTypeDatesAndCustomer)
 {
     Transaction& tr = db.tr();
