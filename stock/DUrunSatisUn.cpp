@@ -132,7 +132,7 @@ void TDUrunSatisFrm::showSales()
         production::setCell(salesGrid_, i, 3, production::documentNumberText(s.EVRAKNO));
         production::setNumberCell(salesGrid_, i, 4, s.MIKTAR);
     }
-    total_->setText(production::numberText(totalSold().toDouble()));
+    total_->setText(production::numberText(totalSold()));
 }
 
 Decimal TDUrunSatisFrm::totalSold() const

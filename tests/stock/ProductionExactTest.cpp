@@ -140,18 +140,15 @@ ExpectedEfficiency expectedEfficiency(const StockSales& s, const LineCostSums& c
                                       const mpq_class& total)
 {
     ExpectedEfficiency e;
-    const Decimal qty = Decimal::fromDouble(s.SMIKTARI);
-    const mpq_class turnover =
-        of(Decimal::fromDouble(s.TOPISKONTOLU)) + of(Decimal::fromDouble(s.TOPNORMAL));
+    const Decimal qty = s.SMIKTARI;
+    const mpq_class turnover = of(s.TOPISKONTOLU) + of(s.TOPNORMAL);
     if (qty <= Decimal())
         return e;
     e.ORTSFIYAT = roundedDecimal(turnover / of(qty), 2);
     if (total > 0)
         e.SATORANI = roundedDecimal(turnover / total * 100, 4);
-    const Decimal costQty = Decimal::fromDouble(c.quantity);
-    const Decimal unit = costQty.isZero()
-                             ? Decimal()
-                             : roundedDecimal(of(Decimal::fromDouble(c.cost)) / of(costQty), 2);
+    const Decimal costQty = c.quantity;
+    const Decimal unit = costQty.isZero() ? Decimal() : roundedDecimal(of(c.cost) / of(costQty), 2);
     const Decimal cost = roundedDecimal(of(qty) * of(unit), 4);
     e.MALIYET = cost;
     e.KAR = roundedDecimal(turnover - of(cost), 4);
@@ -163,9 +160,9 @@ ExpectedEfficiency expectedEfficiency(const StockSales& s, const LineCostSums& c
     return e;
 }
 
-double randomFigure(QRandomGenerator& rng, qint64 limit, int places)
+Decimal randomFigure(QRandomGenerator& rng, qint64 limit, int places)
 {
-    return randomDecimal(rng, limit, places).toDouble();
+    return randomDecimal(rng, limit, places);
 }
 
 TEST(ProductionExact, EfficiencyRowsAgainstExactRationals)
@@ -189,7 +186,7 @@ TEST(ProductionExact, EfficiencyRowsAgainstExactRationals)
         }
         mpq_class total = 0;
         for (const StockSales& s : sales)
-            total += of(Decimal::fromDouble(s.TOPISKONTOLU)) + of(Decimal::fromDouble(s.TOPNORMAL));
+            total += of(s.TOPISKONTOLU) + of(s.TOPNORMAL);
 
         const QList<EfficiencyRow> rows = efficiencyRows(stocks, sales, costs);
         ASSERT_EQ(rows.size(), n);
@@ -228,21 +225,21 @@ TEST(ProductionExact, AbcClassesAgainstExactShares)
             stocks.append({k, QStringLiteral("S%1").arg(k), {}, {}});
             if (rng.bounded(5) == 0)
                 continue;
-            sales.insert(k, {k, randomFigure(rng, 100000, rng.bounded(4)), 0, 0});
-            costs.insert(k, {randomFigure(rng, 10000000, 4), randomFigure(rng, 10000, 2) + 0.01});
+            sales.insert(k, {k, randomFigure(rng, 100000, rng.bounded(4)), Decimal(), Decimal()});
+            costs.insert(k, {randomFigure(rng, 10000000, 4),
+                             randomFigure(rng, 10000, 2) + Decimal::fromHundredths(1)});
         }
         const QList<AbcRow> rows = abcRows(stocks, sales, costs, months);
         mpq_class investment = 0;
         for (const AbcRow& r : rows) {
             const int key = r.STOK.mid(1).toInt();
-            const Decimal qty = Decimal::fromDouble(sales.value(key).SMIKTARI);
+            const Decimal qty = sales.value(key).SMIKTARI;
             const Decimal monthly = roundedDecimal(of(qty) / months, 4);
             ASSERT_EQ(r.AOSATIS, monthly);
             Decimal expected;
             if (qty > Decimal()) {
                 const LineCostSums c = costs.value(key);
-                const Decimal unit = roundedDecimal(
-                    of(Decimal::fromDouble(c.cost)) / of(Decimal::fromDouble(c.quantity)), 2);
+                const Decimal unit = roundedDecimal(of(c.cost) / of(c.quantity), 2);
                 ASSERT_EQ(r.MALIYET, unit);
                 expected = roundedDecimal(of(unit) * of(monthly), 4);
             }

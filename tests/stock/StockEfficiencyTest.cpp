@@ -180,7 +180,10 @@ TEST_P(EfficiencyCaseTest, FiguresOfOneStock)
     };
     const QList<EfficiencyRow> rows =
         efficiencyRows({{1, QStringLiteral("S"), {}, {}}},
-                       {{1, {1, c.qty, c.discounted, c.normal}}}, {{1, {c.lineCost, c.lineQty}}});
+                       {{1,
+                         {1, Decimal::fromDouble(c.qty), Decimal::fromDouble(c.discounted),
+                          Decimal::fromDouble(c.normal)}}},
+                       {{1, {Decimal::fromDouble(c.lineCost), Decimal::fromDouble(c.lineQty)}}});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].ORTSFIYAT, value(c.price));
     EXPECT_EQ(rows[0].MALIYET, value(c.cost));

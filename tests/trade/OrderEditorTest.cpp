@@ -649,7 +649,7 @@ TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
             s1 += amount * exact::of(r) / 100;
             includedVat +=
                 exact::of(exact::roundedDecimal(amount * exact::of(r) / (100 + exact::of(r)), 4));
-            invoiceLines.append({exact::roundedDecimal(amount, 4).toDouble(), r.toDouble(), 0});
+            invoiceLines.append({exact::roundedDecimal(amount, 4), r, Decimal()});
         }
         const OrderTotals t = orderTotals(lines, included, Decimal());
         const Decimal subtotal = exact::roundedDecimal(s0, 2);
@@ -661,9 +661,9 @@ TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
         if (!included) {
             DocumentTotals invoice;
             invoice.setLines(invoiceLines);
-            ASSERT_EQ(t.araToplam, Decimal::fromDouble(invoice.subtotal())) << "order " << i;
-            ASSERT_EQ(t.kdv, Decimal::fromDouble(invoice.vat())) << "order " << i;
-            ASSERT_EQ(t.toplam, Decimal::fromDouble(invoice.grandTotal())) << "order " << i;
+            ASSERT_EQ(t.araToplam, invoice.subtotal()) << "order " << i;
+            ASSERT_EQ(t.kdv, invoice.vat()) << "order " << i;
+            ASSERT_EQ(t.toplam, invoice.grandTotal()) << "order " << i;
         }
     }
 }
