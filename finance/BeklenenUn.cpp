@@ -9,6 +9,7 @@
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridActions.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/report/Report.h"
@@ -183,11 +184,12 @@ void TBeklenenFrm::refresh()
     }
     QVector<QVariantList> rows;
     for (const ExpectedItem& i : items_)
-        rows.append({i.TARIH, i.EVRAKTIPI, i.CARIREFNO, titles_.value(i.CARIREFNO), i.TUTAR});
+        rows.append(
+            {i.TARIH, i.EVRAKTIPI, i.CARIREFNO, titles_.value(i.CARIREFNO), i.TUTAR.toVariant()});
     rows_.emptyTable();
     rows_.appendRows(rows);
     total_ = expectedTotal(items_);
-    totalLabel_->setText(formatNumber(total_, QStringLiteral(",0.00")));
+    totalLabel_->setText(formatFixed(total_, 2));
 }
 
 bool TBeklenenFrm::buildReport(Report& report, QString* error) const
@@ -202,7 +204,7 @@ bool TBeklenenFrm::buildReport(Report& report, QString* error) const
     d.setVariable(QStringLiteral("BasTarih"), from_->date());
     d.setVariable(QStringLiteral("SonTarih"), to_->date());
     d.setVariable(QStringLiteral("CariSec"), chosenKey(account_) > 0 ? 1 : 0);
-    d.setVariable(QStringLiteral("Toplam"), total_);
+    d.setVariable(QStringLiteral("Toplam"), total_.toDouble());
     // The template's heading follows the mode; it cannot choose between texts itself.
     d.setObjectText(QStringLiteral("Baslik"), PaymentMode == ExpectedPayments
                                                   ? QStringLiteral("YAPILACAK ÖDEMELER RAPORU")
@@ -211,7 +213,8 @@ bool TBeklenenFrm::buildReport(Report& report, QString* error) const
                         QStringLiteral("CARIREFNO"), QStringLiteral("CARI"),
                         QStringLiteral("TUTAR")});
     for (const ExpectedItem& i : items_)
-        rows.appendRow({i.TARIH, i.EVRAKTIPI, i.CARIREFNO, titles_.value(i.CARIREFNO), i.TUTAR});
+        rows.appendRow(
+            {i.TARIH, i.EVRAKTIPI, i.CARIREFNO, titles_.value(i.CARIREFNO), i.TUTAR.toDouble()});
     d.setDataset(QStringLiteral("Beklenen"), rows);
     return true;
 }

@@ -33,7 +33,7 @@ public:
     QDate startDate() const;
     QDate endDate() const;
     const QList<ExpectedItem>& items() const { return items_; }
-    double total() const { return total_; }
+    Decimal total() const { return total_; }
     MemTable& rows() { return rows_; }
     DataGrid* grid() const { return grid_; }
     QLabel* totalLabel() const { return totalLabel_; }
@@ -41,7 +41,7 @@ public:
 private:
     Transaction& tr_;
     QList<ExpectedItem> items_;
-    double total_ = 0;
+    Decimal total_;
     QHash<int, QString> titles_;
     MemTable rows_;
     bool filling_ = false;

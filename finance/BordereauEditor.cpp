@@ -5,8 +5,6 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 
-#include <cmath>
-
 using namespace portfolio;
 
 namespace {
@@ -15,17 +13,26 @@ const QString Dikkat = QStringLiteral("DİKKAT");
 
 } // namespace
 
-std::optional<int> averageDueDays(const QList<QPair<QDate, double>>& rows, const QDate& base)
+std::optional<int> averageDueDays(const QList<QPair<QDate, Decimal>>& rows, const QDate& base)
 {
-    double sum = 0, weighted = 0;
+    // Sums of ten-thousandths and of ten-thousandths x days, exactly.
+    __int128 sum = 0, weighted = 0;
     for (const auto& r : rows) {
-        sum += r.second;
-        weighted += r.second * static_cast<double>(base.daysTo(r.first));
+        sum += r.second.units();
+        weighted += static_cast<__int128>(r.second.units()) * base.daysTo(r.first);
     }
-    if (!(sum > 0))
+    if (sum <= 0)
         return std::nullopt;
-    // nearbyint rounds in the current mode, to nearest with halves to even by default.
-    return static_cast<int>(std::nearbyint(weighted / sum));
+    // The quotient to the nearest day, an exact half to the even day.
+    __int128 days = weighted / sum;
+    __int128 rest = weighted - days * sum;
+    if (rest < 0) {
+        --days;
+        rest += sum;
+    }
+    if (2 * rest > sum || (2 * rest == sum && days % 2 != 0))
+        ++days;
+    return static_cast<int>(days);
 }
 
 std::optional<QString> incrementDigits(const QString& number)
@@ -340,11 +347,12 @@ int BordereauEditor::addSeries(int row, int count, SeriesSpacing spacing, int da
     return count;
 }
 
-double BordereauEditor::total() const
+Decimal BordereauEditor::total() const
 {
-    double sum = 0;
+    // The instruments' amounts are still binary: each enters at its four-decimal value.
+    Decimal sum;
     for (const BordereauLine& l : doc_.lines)
-        sum += l.data.TUTAR;
+        sum += Decimal::fromDouble(l.data.TUTAR);
     return sum;
 }
 
@@ -355,10 +363,10 @@ QDate BordereauEditor::averageDate() const
 
 void BordereauEditor::recalc()
 {
-    QList<QPair<QDate, double>> rows;
+    QList<QPair<QDate, Decimal>> rows;
     for (const BordereauLine& l : doc_.lines)
         if (l.data.VADTARIHI.isValid())
-            rows.append({l.data.VADTARIHI, l.data.TUTAR});
+            rows.append({l.data.VADTARIHI, Decimal::fromDouble(l.data.TUTAR)});
     if (const std::optional<int> days = averageDueDays(rows, doc_.header.TARIH))
         averageDays_ = *days;
 }

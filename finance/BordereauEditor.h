@@ -4,6 +4,7 @@
 // only pick, line defaults, removal, sequential instruments), picking, the summary, and the
 // save and delete with their checks and messages. The window shows it; tests drive it.
 #include "core/EditGuard.h"
+#include "db/Decimal.h"
 #include "finance/BordereauPosting.h"
 
 #include <QDate>
@@ -73,7 +74,7 @@ public:
 
     // The summary under the grid.
     int count() const { return doc_.lines.size(); }
-    double total() const;
+    Decimal total() const;
     int averageDays() const { return averageDays_; }
     QDate averageDate() const;
 
@@ -98,7 +99,7 @@ private:
 // The weighted average days of (due date, amount) rows from the base date, rounded to the
 // nearest whole day with halves to the even number; nullopt when the amounts do not add up
 // to more than 0.
-std::optional<int> averageDueDays(const QList<QPair<QDate, double>>& rows, const QDate& base);
+std::optional<int> averageDueDays(const QList<QPair<QDate, Decimal>>& rows, const QDate& base);
 
 // The next number of a decimal digit string, exact for any length ("0099" gives "100");
 // nullopt when the text is not a digit string.

@@ -13,6 +13,7 @@
 #include "finance/CekSecUn.h"
 #include "finance/NoteWords.h"
 #include "finance/SenetSiraliUn.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"

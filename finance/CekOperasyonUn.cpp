@@ -15,6 +15,7 @@
 #include "finance/CekTahsilatUn.h"
 #include "finance/OperationReports.h"
 #include "platform/DateBox.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/report/Report.h"
 
@@ -290,11 +291,13 @@ void TCekOperasyonFrm::relist()
 
 void TCekOperasyonFrm::updateSummary()
 {
-    QList<QPair<QDate, double>> values;
-    double sum = 0;
+    QList<QPair<QDate, Decimal>> values;
+    Decimal sum;
     for (const OperationListRow& r : rows_) {
-        values.append({r.data.VADTARIHI, r.data.TUTAR});
-        sum += r.data.TUTAR;
+        // The instruments' amounts are still binary: each enters at its four-decimal value.
+        const Decimal amount = Decimal::fromDouble(r.data.TUTAR);
+        values.append({r.data.VADTARIHI, amount});
+        sum += amount;
     }
     // The average of the amount-weighted days from the working date; without a positive total
     // the last average stays.
@@ -302,7 +305,7 @@ void TCekOperasyonFrm::updateSummary()
         averageDays_ = *days;
     averageDate_ = session().WorkDate.addDays(averageDays_);
     count_->setText(QString::number(rows_.size()));
-    total_->setText(formatNumber(sum, QStringLiteral(",0.00")));
+    total_->setText(formatFixed(sum, 2));
     days_->setText(QString::number(averageDays_));
     date_->setText(averageDate_.toString(QStringLiteral("dd.MM.yyyy")));
 }

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "finance/BordereauEditor.h"
 #include "platform/DateBox.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 
 #include <QDateEdit>
@@ -154,16 +155,18 @@ QList<int> TCekSecFrm::selectedRows() const
 void TCekSecFrm::updateSummary()
 {
     const QList<int> rows = selectedRows();
-    QList<QPair<QDate, double>> values;
-    double sum = 0;
+    QList<QPair<QDate, Decimal>> values;
+    Decimal sum;
     for (int row : rows) {
-        values.append({cheques_[row].VADTARIHI, cheques_[row].TUTAR});
-        sum += cheques_[row].TUTAR;
+        // The instruments' amounts are still binary: each enters at its four-decimal value.
+        const Decimal amount = Decimal::fromDouble(cheques_[row].TUTAR);
+        values.append({cheques_[row].VADTARIHI, amount});
+        sum += amount;
     }
     if (const std::optional<int> days = averageDueDays(values, Clock::today()))
         averageDays_ = *days;
     count_->setText(QString::number(rows.size()));
-    total_->setText(formatNumber(sum, QStringLiteral(",0.00")));
+    total_->setText(formatFixed(sum, 2));
     days_->setText(QString::number(averageDays_));
     date_->setText(Clock::today().addDays(averageDays_).toString(QStringLiteral("dd.MM.yyyy")));
 }

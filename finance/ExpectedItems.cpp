@@ -30,7 +30,8 @@ void appendInstruments(Transaction& tr, QList<ExpectedItem>& items, const QStrin
     q.bind(params);
     q.exec();
     while (q.next())
-        items.append({q.value(0).toDate(), shownAs, q.value(1).toInt(), q.value(2).toDouble()});
+        items.append(
+            {q.value(0).toDate(), shownAs, q.value(1).toInt(), Decimal::fromVariant(q.value(2))});
 }
 
 } // namespace
@@ -68,14 +69,14 @@ QList<ExpectedItem> expectedItems(Transaction& tr, int paymentMode, const QDate&
     q.exec();
     while (q.next())
         items.append({q.value(0).toDate(), QStringLiteral("Taksit"), q.value(1).toInt(),
-                      q.value(2).toDouble()});
+                      Decimal::fromVariant(q.value(2))});
     return items;
 }
 
-double expectedTotal(const QList<ExpectedItem>& items)
+Decimal expectedTotal(const QList<ExpectedItem>& items)
 {
-    qint64 cents = 0;
+    Decimal sum;
     for (const ExpectedItem& i : items)
-        cents += RoundToHundredths(i.TUTAR);
-    return cents / 100.0;
+        sum += RoundedMoney(i.TUTAR);
+    return sum;
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "db/Decimal.h"
+
 class Transaction;
 
 enum ExpectedMode { ExpectedCollections = 0, ExpectedPayments = 1 }; // TBeklenenFrm.PaymentMode
@@ -16,12 +18,12 @@ struct ExpectedItem
     QDate TARIH;       // the due date
     QString EVRAKTIPI; // "Çek", "Senet" or "Taksit"
     int CARIREFNO = 0; // who gave it (collections) or to whom it was given (payments)
-    double TUTAR = 0;
+    Decimal TUTAR;
 };
 
 // account 0: every account.
 QList<ExpectedItem> expectedItems(Transaction& tr, int paymentMode, const QDate& from,
                                   const QDate& to, int account);
 
-// The sum of the amounts, in hundredths before it is shown.
-double expectedTotal(const QList<ExpectedItem>& items);
+// The sum of the amounts, each at hundredths.
+Decimal expectedTotal(const QList<ExpectedItem>& items);

@@ -70,7 +70,7 @@ bool isNewerStatementTemplate(const QString& name)
     return name.endsWith(QStringLiteral(".fr3"), Qt::CaseInsensitive);
 }
 
-ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, double factor)
+ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Decimal& factor)
 {
     ReportDataset ds({QStringLiteral("REFNO"), QStringLiteral("FATSERI"), QStringLiteral("FATNO"),
                       QStringLiteral("ISKONTO"), QStringLiteral("STOKREFNO"),
@@ -87,20 +87,21 @@ ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, double fac
                        "where I.REFNO = :REFNO and H.EVRAKTIPI like '%Fatura%' order by H.REFNO"),
         {{QStringLiteral("REFNO"), irsfatRefNo}});
     for (const QVariantMap& r : rows) {
-        const double price = factor * r.value(QStringLiteral("BFIYAT")).toDouble();
-        const double amount = r.value(QStringLiteral("MIKTAR")).toDouble() * price;
-        // rate x amount / 100, exact until its one rounding to hundredths.
-        const double vat =
-            Decimal::mulDiv(Decimal::fromDouble(amount),
-                            Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))), 100, 2)
-                .toDouble();
+        const Decimal unitPrice = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        const Decimal quantity = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        // The price in the statement's currency and the line amount, each exact until its one
+        // rounding to four decimals; the VAT, rate x amount / 100, rounded once to hundredths.
+        const Decimal price = factor * unitPrice;
+        const Decimal amount = Decimal::mulMulDiv(quantity, unitPrice, factor, 1);
+        const Decimal vat = Decimal::mulDiv(
+            amount, Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))), 100, 2);
         ds.appendRow({r.value(QStringLiteral("REFNO")), r.value(QStringLiteral("FATSERI")),
                       r.value(QStringLiteral("FATNO")), r.value(QStringLiteral("ISKONTO")),
                       r.value(QStringLiteral("STOKREFNO")), r.value(QStringLiteral("STOKADI")),
                       r.value(QStringLiteral("MIKTAR")), r.value(QStringLiteral("BFIYAT")),
                       r.value(QStringLiteral("KDVORAN")), r.value(QStringLiteral("EN")),
-                      r.value(QStringLiteral("BOY")), r.value(QStringLiteral("ADET")), factor,
-                      price, amount, vat});
+                      r.value(QStringLiteral("BOY")), r.value(QStringLiteral("ADET")),
+                      factor.toDouble(), price.toDouble(), amount.toDouble(), vat.toDouble()});
     }
     return ds;
 }
@@ -165,10 +166,11 @@ bool buildStatementReport(Report& report, const QString& programFolder, Transact
         const QString kind = m.value(QStringLiteral("EVRAKTIPI")).toString();
         const int key = m.value(QStringLiteral("EVRAKREFNO")).toInt();
         if (!detailed || !isInvoiceKind(kind))
-            return statementInvoiceLines(tr, -1000, 1.0);
-        return statementInvoiceLines(tr, key, m.value(QStringLiteral("CAPRAZ")).toDouble());
+            return statementInvoiceLines(tr, -1000, 1);
+        return statementInvoiceLines(tr, key,
+                                     Decimal::fromVariant(m.value(QStringLiteral("CAPRAZ"))));
     };
-    d.setDataset(QStringLiteral("StokHareket"), statementInvoiceLines(tr, -1000, 1.0));
+    d.setDataset(QStringLiteral("StokHareket"), statementInvoiceLines(tr, -1000, 1));
     d.setDetailFill(QStringLiteral("StokHareket"), linesOf);
     d.setDataset(QStringLiteral("ToplamTmp"),
                  ReportDataset({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"),

@@ -3,6 +3,7 @@
 // the invoice-detailed print CariEkstreFD.fr3, else CEXTFD.FRF. The statement's rows are the
 // dataset "Hareketler"; for the detailed print every invoice row brings its lines
 // ("StokHareket") and their totals ("ToplamTmp").
+#include "db/Decimal.h"
 #include "finance/CariStatement.h"
 #include "platform/report/Report.h"
 
@@ -29,7 +30,7 @@ bool isNewerStatementTemplate(const QString& name);
 
 // The lines of an invoice as the detailed statement shows them, converted with the row's
 // factor, and their totals: dataset fields of "StokHareket" and "ToplamTmp".
-ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, double factor);
+ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Decimal& factor);
 ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const ReportDataset& lines);
 
 // Loads the template and fills it; false with error set when it cannot be read.

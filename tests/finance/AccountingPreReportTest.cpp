@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/MuhasebeUn.h"
+#include "finance/StatementReport.h"
 #include "platform/DataGrid.h"
 #include "platform/MemTable.h"
 #include "platform/report/Report.h"
@@ -281,6 +282,34 @@ TEST_F(AccountingPreReportTest, InvoicesExpensesAndVatOfTheMonth)
         EXPECT_EQ(v.vatDeductible, dec(c.expected[2]));
         EXPECT_EQ(v.vatOfPeriod, dec(c.expected[3]));
     }
+}
+
+// The detailed statement's lines of an invoice in another currency: the price and amount at
+// the cross rate, each exact until its one rounding, the VAT to hundredths, and the totals
+// with the general discount.
+TEST_F(AccountingPreReportTest, StatementInvoiceLinesAtACrossRate)
+{
+    const ReportDataset lines = statementInvoiceLines(t.tr(), 1, dec("0.25"));
+    ASSERT_EQ(lines.rowCount(), 2);
+    // 50 x 2 at 18 % and 100 x 1 at 8 %, at a quarter.
+    EXPECT_EQ(Decimal::fromVariant(lines.value(0, QStringLiteral("DVZBFIYAT"))), dec("12.5"));
+    EXPECT_EQ(Decimal::fromVariant(lines.value(0, QStringLiteral("TUTAR"))), 25);
+    EXPECT_EQ(Decimal::fromVariant(lines.value(0, QStringLiteral("KDV"))), dec("4.5"));
+    EXPECT_EQ(Decimal::fromVariant(lines.value(1, QStringLiteral("TUTAR"))), 25);
+    EXPECT_EQ(Decimal::fromVariant(lines.value(1, QStringLiteral("KDV"))), 2);
+    const ReportDataset totals = statementInvoiceTotals(t.tr(), 1, lines);
+    ASSERT_EQ(totals.rowCount(), 1);
+    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("TUTAR"))), 50);
+    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("ISKONTO"))), 5);
+    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("KDV"))), dec("5.85"));
+    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("GENTOPLAM"))), dec("50.85"));
+
+    // 25.125 x 4 at 0.0333 is 3.34665 exactly: an exact half going up to 3.3467; its VAT
+    // 0.602406 to 0.60.
+    const ReportDataset third = statementInvoiceLines(t.tr(), 2, dec("0.0333"));
+    ASSERT_EQ(third.rowCount(), 1);
+    EXPECT_EQ(Decimal::fromVariant(third.value(0, QStringLiteral("TUTAR"))), dec("3.3467"));
+    EXPECT_EQ(Decimal::fromVariant(third.value(0, QStringLiteral("KDV"))), dec("0.60"));
 }
 
 TEST_F(AccountingPreReportTest, WindowTabsSeriesChoiceAndPrintouts)

@@ -59,6 +59,10 @@ TEST(ChequeSummary, AverageDaysWeighsByAmountAndRoundsHalvesToEven)
     EXPECT_EQ(averageDueDays({{base.addDays(-4), 1}, {base.addDays(-3), 1}}, base), -4); // -3.5
     EXPECT_FALSE(averageDueDays({}, base));
     EXPECT_FALSE(averageDueDays({{base.addDays(5), 0}}, base));
+    // 0,10 due in 2 days and 0,10 in 5: exactly 3.5 days, the even 4 (binary sums made it
+    // 3.4999… and 3).
+    const Decimal dime = Decimal::fromHundredths(10);
+    EXPECT_EQ(averageDueDays({{base.addDays(2), dime}, {base.addDays(5), dime}}, base), 4);
 }
 
 class BordereauEditorTest : public ::testing::Test
@@ -248,7 +252,7 @@ TEST_F(BordereauEditorTest, SummaryCountsTotalsAndAveragesFromTheDate)
     e.appendLine();
     e.editLine(1, pf::instrument("2", 300, Day.addDays(30)));
     EXPECT_EQ(e.count(), 2);
-    EXPECT_DOUBLE_EQ(e.total(), 400.0);
+    EXPECT_EQ(e.total(), 400);
     EXPECT_EQ(e.averageDays(), 25);
     EXPECT_EQ(e.averageDate(), Day.addDays(25));
     e.editLine(0, pf::instrument("1", 0, Day.addDays(10)));
@@ -256,7 +260,7 @@ TEST_F(BordereauEditorTest, SummaryCountsTotalsAndAveragesFromTheDate)
     // With no amount at all the previous average stays.
     e.editLine(1, pf::instrument("2", 0, Day.addDays(50)));
     EXPECT_EQ(e.averageDays(), 30);
-    EXPECT_DOUBLE_EQ(e.total(), 0.0);
+    EXPECT_EQ(e.total(), 0);
 }
 
 TEST_F(BordereauEditorTest, SaveNeedsAnAccountAndSomethingToWrite)

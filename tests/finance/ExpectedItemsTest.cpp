@@ -84,7 +84,7 @@ protected:
             out << QStringLiteral("%1 %2 %3 %4")
                        .arg(i.TARIH.toString(QStringLiteral("dd.MM")), i.EVRAKTIPI,
                             i.CARIREFNO == alfa ? QStringLiteral("ALFA") : QStringLiteral("BETA"))
-                       .arg(i.TUTAR);
+                       .arg(i.TUTAR.toCText());
         return out;
     }
 
@@ -101,7 +101,7 @@ TEST_F(ExpectedItemsTest, EachModeListsItsItemsInOrder)
         bool oneAccount; // ALFA, or BETA for the second case of each mode
         bool alfa;
         QStringList rows;
-        double total;
+        Decimal total;
     };
     const Case cases[] = {
         {"collections of every account",
@@ -110,7 +110,7 @@ TEST_F(ExpectedItemsTest, EachModeListsItsItemsInOrder)
          false,
          {"05.03 Çek BETA 250", "20.03 Çek ALFA 1000", "01.03 Senet ALFA 400",
           "03.03 Taksit ALFA 150", "28.03 Taksit BETA 175.5"},
-         1975.5},
+         Decimal::fromHundredths(197550)},
         {"collections of ALFA",
          ExpectedCollections,
          true,
@@ -129,8 +129,7 @@ TEST_F(ExpectedItemsTest, EachModeListsItsItemsInOrder)
     for (const Case& c : cases) {
         const int account = c.oneAccount ? (c.alfa ? alfa : beta) : 0;
         EXPECT_EQ(listed(c.mode, account), c.rows) << c.name;
-        EXPECT_DOUBLE_EQ(expectedTotal(expectedItems(t.tr(), c.mode, Mar1, Mar31, account)),
-                         c.total)
+        EXPECT_EQ(expectedTotal(expectedItems(t.tr(), c.mode, Mar1, Mar31, account)), c.total)
             << c.name;
     }
 }
