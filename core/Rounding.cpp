@@ -8,7 +8,7 @@ qint64 RoundToHundredths(const Decimal& value)
     return value.scaled(2);
 }
 
-qint64 RoundToHundredths(long double value)
+qint64 RoundToHundredths(double value)
 {
     if (std::isnan(value))
         return 0;
@@ -16,7 +16,7 @@ qint64 RoundToHundredths(long double value)
     constexpr qint64 bottom = std::numeric_limits<qint64>::min();
     // Beyond any amount the books hold (a typed 10^20): held at the ends of the 64-bit range,
     // so the column that gets it refuses it rather than a wrapped value.
-    constexpr long double limit = 1e17L;
+    constexpr double limit = 1e17;
     if (value >= limit)
         return top;
     if (value <= -limit)
@@ -25,9 +25,10 @@ qint64 RoundToHundredths(long double value)
     // value is exact); the whole hundredths are counted in integers and the fraction enters at
     // its nearest four-decimal value, so an amount past the decimal's range rounds by the same
     // rule as every other.
-    const long double whole = std::trunc(value);
+    double whole = 0;
+    const double fraction = std::modf(value, &whole);
     const __int128 hundredths = static_cast<__int128>(static_cast<qint64>(whole)) * 100 +
-                                RoundToHundredths(Decimal::fromDouble(value - whole));
+                                RoundToHundredths(Decimal::fromDouble(fraction));
     if (hundredths > top)
         return top;
     if (hundredths < bottom)

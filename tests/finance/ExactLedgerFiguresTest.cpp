@@ -209,8 +209,9 @@ TEST_P(IncomeStatementCases, OperatingProfitAndRatioFromExactValues)
     const IncomeStatementFigures f = incomeStatement(sales, dec(c.expenses));
     EXPECT_EQ(f.operatingProfit, dec(c.profit));
     ASSERT_EQ(f.ratio.has_value(), c.ratio != nullptr);
-    if (c.ratio)
+    if (c.ratio) {
         EXPECT_EQ(*f.ratio, dec(c.ratio));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,10 +237,11 @@ TEST(IncomeStatement, MatchesExactRationalsOverGeneratedPeriods)
             exact::roundedDecimal(exact::of(sales.gain) - exact::of(expenses), 2);
         ASSERT_EQ(f.operatingProfit, profit) << "case " << i;
         ASSERT_EQ(f.ratio.has_value(), sales.invoiceAmount.sign() > 0) << "case " << i;
-        if (f.ratio)
+        if (f.ratio) {
             ASSERT_EQ(*f.ratio, exact::roundedDecimal(
                                     exact::of(profit) * 100 / exact::of(sales.invoiceAmount), 4))
                 << "case " << i;
+        }
     }
 }
 

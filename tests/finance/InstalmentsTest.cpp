@@ -280,8 +280,9 @@ TEST(PaymentPlan, AddsUpExactlyOverGeneratedSales)
         const qint64 each = std::stoll(eachCents.get_str());
         Decimal written;
         for (int i = 0; i < count; ++i) {
-            if (i + 1 < count)
+            if (i + 1 < count) {
                 ASSERT_EQ(rows[i].TAKSIT, each);
+            }
             written += fromCents(rows[i].TAKSIT);
         }
         ASSERT_EQ(exact::of(fromCents(rows.last().TAKSIT)),
