@@ -11,6 +11,7 @@
 #include "designer/OpenReportDesigner.h"
 #include "expense/ExpenseDefinitions.h"
 #include "finance/FormParts.h"
+#include "finance/LedgerKinds.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridActions.h"
 #include "platform/DecimalText.h"
@@ -166,7 +167,8 @@ void TGidereVirmanFrm::reloadChoices()
 
 void TGidereVirmanFrm::newVoucher()
 {
-    voucher_ = TransferVoucherDoc();
+    voucher_ = Voucher();
+    voucher_.EVRAKTIPI = LedgerKind::GidereVirmanDek;
     voucher_.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
     editing_ = true;
     guard_.arm();
@@ -176,9 +178,9 @@ void TGidereVirmanFrm::newVoucher()
 
 bool TGidereVirmanFrm::openVoucher(int refNo)
 {
-    std::optional<TransferVoucherDoc> loaded;
+    std::optional<Voucher> loaded;
     try {
-        loaded = TransferVoucher(tr_).load(refNo);
+        loaded = VoucherPosting(tr_).load(LedgerKind::GidereVirmanDek, refNo);
     } catch (const std::exception& e) {
         ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
         return false;
@@ -204,7 +206,7 @@ void TGidereVirmanFrm::showVoucher()
     for (int i = 0; i <= voucher_.lines.size(); ++i)
         appendEmptyRow();
     for (int i = 0; i < voucher_.lines.size(); ++i) {
-        const TransferLine& l = voucher_.lines[i];
+        const VoucherLine& l = voucher_.lines[i];
         chooseKey(itemBox(i), l.GIDKALREFNO);
         grid_->item(i, ColText)->setText(l.ACK);
         grid_->item(i, ColAmount)->setText(formatFixed(l.BORC, 2));
@@ -238,9 +240,9 @@ QComboBox* TGidereVirmanFrm::itemBox(int row) const
 
 void TGidereVirmanFrm::readLines()
 {
-    QList<TransferLine> lines;
+    QList<VoucherLine> lines;
     for (int row = 0; row < grid_->rowCount(); ++row) {
-        TransferLine l;
+        VoucherLine l;
         l.GIDKALREFNO = chosenKey(itemBox(row));
         l.GIDGRPREFNO = itemGroups_.value(l.GIDKALREFNO);
         l.GIDLOOK = itemBox(row) ? itemBox(row)->currentText() : QString();
@@ -258,7 +260,7 @@ void TGidereVirmanFrm::readLines()
 
 void TGidereVirmanFrm::showTotal()
 {
-    total_->setText(formatFixed(Decimal::fromHundredths(voucher_.total()), 2));
+    total_->setText(formatFixed(Decimal::fromHundredths(voucher_.debitTotal()), 2));
 }
 
 void TGidereVirmanFrm::setAccount(int account)
@@ -288,7 +290,8 @@ void TGidereVirmanFrm::setSeries(const QString& series)
     if (voucher_.REFNO > 0 || !editing_)
         return;
     try {
-        voucher_.EVRAKNO = static_cast<double>(TransferVoucher(tr_).nextNumber(voucher_.EVRAKSERI));
+        voucher_.EVRAKNO = static_cast<double>(
+            VoucherPosting(tr_).nextNumber(LedgerKind::GidereVirmanDek, voucher_.EVRAKSERI));
     } catch (const std::exception& e) {
         ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
         return;
@@ -306,7 +309,8 @@ void TGidereVirmanFrm::setNumber(const QString& number)
         return;
     std::optional<int> found;
     try {
-        found = TransferVoucher(tr_).findByNumber(voucher_.EVRAKSERI, *typed);
+        found = VoucherPosting(tr_).findByNumber(LedgerKind::GidereVirmanDek, voucher_.EVRAKSERI,
+                                                 *typed);
     } catch (const std::exception& e) {
         ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
         return;
@@ -326,12 +330,12 @@ bool TGidereVirmanFrm::save()
     voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
     voucher_.CARIREFNO = chosenKey(account_);
     voucher_.KREFNO = session().UserRefNo;
-    if (const auto refusal = TransferVoucher::check(voucher_)) {
+    if (const auto refusal = VoucherPosting::check(voucher_)) {
         ShowMsgBox(refusal->message, refusal->caption);
         return false;
     }
     try {
-        voucher_.REFNO = TransferVoucher(tr_).save(voucher_);
+        voucher_.REFNO = VoucherPosting(tr_).save(voucher_);
     } catch (const std::exception& e) {
         showSaveError(errorText(e));
         return false;
@@ -351,7 +355,7 @@ bool TGidereVirmanFrm::deleteVoucher()
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return false;
     try {
-        TransferVoucher(tr_).remove(voucher_.REFNO);
+        VoucherPosting(tr_).remove(LedgerKind::GidereVirmanDek, voucher_.REFNO);
     } catch (const std::exception& e) {
         showDeleteError(errorText(e));
         return false;
@@ -403,7 +407,7 @@ void TGidereVirmanFrm::print()
                         QStringLiteral("EVRAKNO"), QStringLiteral("CARILOOK")});
     head.appendRow({voucher_.TARIH, voucher_.EVRAKSERI, voucher_.EVRAKNO, account_->currentText()});
     ReportDataset lines({QStringLiteral("GIDLOOK"), QStringLiteral("ACK"), QStringLiteral("BORC")});
-    for (const TransferLine& l : voucher_.lines)
+    for (const VoucherLine& l : voucher_.lines)
         lines.appendRow({l.GIDLOOK, l.ACK, l.BORC.toVariant()});
     report.data().setDataset(QStringLiteral("frxDBDataset1"), head);
     report.data().setDataset(QStringLiteral("frxDBDataset2"), lines);
@@ -484,14 +488,14 @@ void TGidVirListFrm::reload()
     if (!from_->date().isValid() || !to_->date().isValid())
         return;
     try {
-        rows_ = TransferVoucher(tr_).list(from_->date(), to_->date());
+        rows_ = VoucherPosting(tr_).expenseList(from_->date(), to_->date());
     } catch (const std::exception& e) {
         ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
         return;
     }
     table_->emptyTable();
     QVector<QVariantList> rows;
-    for (const TransferListRow& r : rows_)
+    for (const ExpenseVoucherListRow& r : rows_)
         rows.append({r.REFNO, r.TARIH, r.CARI, r.EVRAKSERI,
                      r.EVRAKNO.isNull() ? QVariant() : QVariant(r.EVRAKNO.toLongLong())});
     table_->appendRows(rows);
@@ -512,7 +516,7 @@ void TGidVirListFrm::showSummary(int row)
     const int key = table_->valueAt(row, table_->fieldIndex(QStringLiteral("REFNO"))).toInt();
     QString text;
     try {
-        text = TransferVoucher(tr_).summary(key);
+        text = VoucherPosting(tr_).expenseSummary(key);
     } catch (const std::exception&) {
         return; // the balloon is a courtesy; the list goes on without it
     }

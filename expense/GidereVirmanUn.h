@@ -1,10 +1,10 @@
 #pragma once
 // TGidereVirmanFrm: the account-to-expense transfer voucher, and its list TGidVirListFrm.
-// Reads and writes are TransferVoucher's; the edit guard and the delete restriction bind a
+// Reads and writes are VoucherPosting's; the edit guard and the delete restriction bind a
 // restricted clerk as in every document window.
 #include "core/EditGuard.h"
 #include "expense/ExpenseWindowParts.h"
-#include "expense/TransferVoucher.h"
+#include "finance/VoucherPosting.h"
 
 #include <QDialog>
 
@@ -39,7 +39,7 @@ public:
     void setNumber(const QString& number); // typed and left
     void setLine(int row, int item, const QString& text, const Decimal& amount);
 
-    const TransferVoucherDoc& voucher() const { return voucher_; }
+    const Voucher& voucher() const { return voucher_; }
     bool editing() const { return editing_; }
     QTableWidget* grid() const { return grid_; }
     QLabel* totalLabel() const { return total_; }
@@ -56,7 +56,7 @@ private:
     void reloadChoices();
     QComboBox* itemBox(int row) const;
 
-    TransferVoucherDoc voucher_;
+    Voucher voucher_;
     EditGuard guard_;
     bool editing_ = true;
     bool filling_ = false;
@@ -89,6 +89,6 @@ private:
     QDateEdit* to_ = nullptr;
     MemTable* table_ = nullptr;
     DataGrid* grid_ = nullptr;
-    QList<TransferListRow> rows_;
+    QList<ExpenseVoucherListRow> rows_;
     int chosen_ = 0;
 };

@@ -219,7 +219,7 @@ bool TDekontFrm::openDocument(int refNo)
 {
     std::optional<Voucher> loaded;
     try {
-        loaded = VoucherPosting(tr_).load(refNo);
+        loaded = VoucherPosting(tr_).load(DocKind, refNo);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         return false;
@@ -422,7 +422,7 @@ bool TDekontFrm::deleteDocument()
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return false;
     try {
-        VoucherPosting(tr_).remove(voucher_.REFNO);
+        VoucherPosting(tr_).remove(DocKind, voucher_.REFNO);
     } catch (const std::exception& e) {
         showDeleteError(errorText(e));
         return false;

@@ -7,10 +7,28 @@
 #include "db/Transaction.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
+#include "platform/DecimalText.h"
 
 #include <stdexcept>
 
 namespace {
+
+bool isExpenseKind(const QString& kind)
+{
+    return kind == LedgerKind::GidereVirmanDek;
+}
+
+// Debit, credit and transfer vouchers live in DEKONT, told apart by EVRAKTIPI; the
+// account-to-expense voucher has a table of its own.
+NumberedDocument numberingOf(const QString& kind)
+{
+    return isExpenseKind(kind) ? NumberedDocument::CashToExpense : NumberedDocument::Voucher;
+}
+
+QString tableOf(const QString& kind)
+{
+    return numberingRule(numberingOf(kind)).table;
+}
 
 QList<VoucherLine> realLines(const QList<VoucherLine>& lines)
 {
@@ -21,22 +39,47 @@ QList<VoucherLine> realLines(const QList<VoucherLine>& lines)
     return out;
 }
 
-} // namespace
+// The ledger row's amount field, whether it holds a double or a decimal.
+[[maybe_unused]] void setAmount(double& field, const Decimal& amount)
+{
+    field = amount.toDouble();
+}
+[[maybe_unused]] void setAmount(Decimal& field, const Decimal& amount)
+{
+    field = amount;
+}
+[[maybe_unused]] Decimal amountOf(double field)
+{
+    return Decimal::fromDouble(field);
+}
+[[maybe_unused]] Decimal amountOf(const Decimal& field)
+{
+    return field;
+}
 
-qint64 Voucher::debitTotal() const
+qint64 sumOfHundredths(const QList<VoucherLine>& lines, Decimal VoucherLine::*amount)
 {
     qint64 sum = 0;
     for (const VoucherLine& l : lines)
-        sum += RoundToHundredths(l.BORC);
+        sum += RoundToHundredths(l.*amount);
     return sum;
+}
+
+} // namespace
+
+bool Voucher::toExpense() const
+{
+    return isExpenseKind(EVRAKTIPI);
+}
+
+qint64 Voucher::debitTotal() const
+{
+    return sumOfHundredths(lines, &VoucherLine::BORC);
 }
 
 qint64 Voucher::creditTotal() const
 {
-    qint64 sum = 0;
-    for (const VoucherLine& l : lines)
-        sum += RoundToHundredths(l.ALACAK);
-    return sum;
+    return sumOfHundredths(lines, &VoucherLine::ALACAK);
 }
 
 VoucherPosting::VoucherPosting(Transaction& tr) : tr_(tr)
@@ -53,54 +96,99 @@ std::optional<VoucherRefusal> VoucherPosting::check(const Voucher& v)
         return VoucherRefusal{QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"), dikkat};
     if (!v.TARIH.isValid())
         return VoucherRefusal{QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ"), dikkat};
+    if (v.toExpense()) {
+        if (v.CARIREFNO == 0)
+            return VoucherRefusal{QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"), dikkat};
+        return std::nullopt;
+    }
     for (const VoucherLine& l : v.lines)
         if (l.BORC.sign() < 0 || l.ALACAK.sign() < 0)
             return VoucherRefusal{QStringLiteral("DEKONT TUTARLARI EKSİ OLAMAZ"), dikkat};
     return std::nullopt;
 }
 
+QString VoucherPosting::expenseLedgerText(const QList<VoucherLine>& lines)
+{
+    QString text;
+    for (const VoucherLine& l : lines) {
+        if (text.size() >= 20)
+            break;
+        QString part = l.GIDLOOK.left(20);
+        if (!text.isEmpty())
+            part.prepend(QLatin1Char('+'));
+        text += part.left(20 - text.size());
+    }
+    return text + QStringLiteral(" vs.Gid.Ö.");
+}
+
 qint64 VoucherPosting::nextNumber(const QString& kind, const QString& series)
 {
-    return nextDocumentNumber(tr_, NumberedDocument::Voucher, series, kind).value_or(1);
+    const QVariant kindValue = isExpenseKind(kind) ? QVariant() : QVariant(kind);
+    return nextDocumentNumber(tr_, numberingOf(kind), series, kindValue).value_or(1);
 }
 
 std::optional<int> VoucherPosting::findByNumber(const QString& kind, const QString& series,
                                                 double number)
 {
-    const QString sql =
-        series.isEmpty()
-            ? QStringLiteral("SELECT FIRST 1 REFNO FROM DEKONT WHERE EVRAKTIPI = :KIND AND "
-                             "(EVRAKSERI IS NULL OR EVRAKSERI = '') AND EVRAKNO = :NO "
-                             "ORDER BY REFNO")
-            : QStringLiteral("SELECT FIRST 1 REFNO FROM DEKONT WHERE EVRAKTIPI = :KIND AND "
-                             "EVRAKSERI = :SERI AND EVRAKNO = :NO ORDER BY REFNO");
-    QVariantMap params{{QStringLiteral("KIND"), kind}, {QStringLiteral("NO"), number}};
-    if (!series.isEmpty())
+    // The series is compared as it is; an empty one selects the vouchers stored without one
+    // (null), the same rows the numbering counts.
+    const NumberingRule& rule = numberingRule(numberingOf(kind));
+    QString sql = QStringLiteral("select first 1 REFNO from %1 where ").arg(rule.table);
+    QVariantMap params{{QStringLiteral("NO"), number}};
+    if (!rule.kindCondition.isEmpty()) {
+        sql += rule.kindCondition + QStringLiteral(" and ");
+        params.insert(QStringLiteral("KIND"), kind);
+    }
+    if (series.isEmpty()) {
+        sql += QStringLiteral("EVRAKSERI is null");
+    } else {
+        sql += QStringLiteral("EVRAKSERI = :SERI");
         params.insert(QStringLiteral("SERI"), series);
+    }
+    sql += QStringLiteral(" and EVRAKNO = :NO order by REFNO");
     const QVariant key = Query::scalar(tr_, sql, params);
     if (key.isNull())
         return std::nullopt;
     return key.toInt();
 }
 
-std::optional<Voucher> VoucherPosting::load(int refNo)
+std::optional<Voucher> VoucherPosting::load(const QString& kind, int refNo)
 {
     const QList<QVariantMap> heads =
-        Query::rows(tr_, QStringLiteral("select * from DEKONT where REFNO=:REFNO"),
+        Query::rows(tr_, QStringLiteral("select * from %1 where REFNO=:REFNO").arg(tableOf(kind)),
                     {{QStringLiteral("REFNO"), refNo}});
     if (heads.isEmpty())
         return std::nullopt;
     const QVariantMap& h = heads.first();
     Voucher v;
     v.REFNO = refNo;
-    v.EVRAKTIPI = h.value(QStringLiteral("EVRAKTIPI")).toString();
     v.TARIH = h.value(QStringLiteral("TARIH")).toDate();
     v.EVRAKSERI = h.value(QStringLiteral("EVRAKSERI")).toString();
     v.EVRAKNO = h.value(QStringLiteral("EVRAKNO"));
+    if (isExpenseKind(kind)) {
+        v.EVRAKTIPI = kind;
+        v.CARIREFNO = h.value(QStringLiteral("CARIREFNO")).toInt();
+        v.KREFNO = h.value(QStringLiteral("KREFNO")).toInt();
+        for (const QVariantMap& r : Query::rows(
+                 tr_,
+                 QStringLiteral("select B.GRUPREFNO, B.GIDREFNO, B.ACK, B.ODTUTAR, K.KALEMADI from "
+                                "GIDBORC B left join GIDERKALEM K on K.REFNO = B.GIDREFNO where "
+                                "B.CRVIRMAN = :REFNO order by B.REFNO"),
+                 {{QStringLiteral("REFNO"), refNo}})) {
+            VoucherLine l;
+            l.GIDGRPREFNO = r.value(QStringLiteral("GRUPREFNO")).toInt();
+            l.GIDKALREFNO = r.value(QStringLiteral("GIDREFNO")).toInt();
+            l.ACK = r.value(QStringLiteral("ACK")).toString();
+            l.BORC = Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")));
+            l.GIDLOOK = r.value(QStringLiteral("KALEMADI")).toString();
+            v.lines << l;
+        }
+        return v;
+    }
+    v.EVRAKTIPI = h.value(QStringLiteral("EVRAKTIPI")).toString();
     v.EVRACK = h.value(QStringLiteral("EVRACK")).toString();
     for (const LedgerRow& r : LedgerWriter(tr_).documentRows(refNo, v.EVRAKTIPI))
-        v.lines << VoucherLine{r.CARIREFNO, r.ACK, Decimal::fromDouble(r.BORC),
-                               Decimal::fromDouble(r.ALACAK)};
+        v.lines << VoucherLine{r.CARIREFNO, r.ACK, amountOf(r.BORC), amountOf(r.ALACAK)};
     return v;
 }
 
@@ -108,61 +196,115 @@ int VoucherPosting::save(const Voucher& v)
 {
     if (const auto refusal = check(v))
         throw std::invalid_argument(refusal->message.toStdString());
-    for (const VoucherLine& l : realLines(v.lines))
-        if (l.CARIREFNO <= 0 && l.CARIREFNO != CashBoxRefNo)
-            throw std::invalid_argument(
-                QStringLiteral("CARİ HESABI SEÇİLMEMİŞ SATIR VAR").toStdString());
+    const QList<VoucherLine> lines = realLines(v.lines);
+    if (!v.toExpense())
+        for (const VoucherLine& l : lines)
+            if (l.CARIREFNO <= 0 && l.CARIREFNO != CashBoxRefNo)
+                throw std::invalid_argument(
+                    QStringLiteral("CARİ HESABI SEÇİLMEMİŞ SATIR VAR").toStdString());
 
     TransactionScope scope(tr_);
-    const int refNo =
-        v.REFNO > 0 ? v.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("DEKONT")));
-    const QVariantMap values{
+    const QString table = tableOf(v.EVRAKTIPI);
+    const bool isNew = v.REFNO <= 0;
+    const int refNo = isNew ? static_cast<int>(nextKey(tr_, table)) : v.REFNO;
+    // The ledger rows carry the series as the header keeps it.
+    const QString series = v.EVRAKSERI.toUpper().left(4);
+    QVariantMap values{
         {QStringLiteral("REFNO"), refNo},
-        {QStringLiteral("EVRAKTIPI"), v.EVRAKTIPI},
         {QStringLiteral("TARIH"), v.TARIH},
-        {QStringLiteral("EVRAKSERI"), textOrNull(v.EVRAKSERI.toUpper().left(4))},
+        {QStringLiteral("EVRAKSERI"), textOrNull(series)},
         {QStringLiteral("EVRAKNO"), v.EVRAKNO},
-        {QStringLiteral("EVRACK"), textOrNull(v.EVRACK)},
     };
-    if (v.REFNO > 0)
+    if (v.toExpense()) {
+        values.insert(QStringLiteral("CARIREFNO"), v.CARIREFNO);
+        values.insert(QStringLiteral("KREFNO"), v.KREFNO);
         Query::run(tr_,
-                   QStringLiteral("UPDATE DEKONT SET EVRAKTIPI = :EVRAKTIPI, TARIH = :TARIH, "
-                                  "EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, EVRACK = :EVRACK "
-                                  "WHERE REFNO = :REFNO"),
+                   isNew ? QStringLiteral("insert into GIDEREVIRMAN (REFNO, CARIREFNO, TARIH, "
+                                          "KREFNO, EVRAKSERI, EVRAKNO) values (:REFNO, "
+                                          ":CARIREFNO, :TARIH, :KREFNO, :EVRAKSERI, :EVRAKNO)")
+                         : QStringLiteral("update GIDEREVIRMAN set CARIREFNO = :CARIREFNO, TARIH "
+                                          "= :TARIH, KREFNO = :KREFNO, EVRAKSERI = :EVRAKSERI, "
+                                          "EVRAKNO = :EVRAKNO where REFNO = :REFNO"),
                    values);
-    else
+    } else {
+        values.insert(QStringLiteral("EVRAKTIPI"), v.EVRAKTIPI);
+        values.insert(QStringLiteral("EVRACK"), textOrNull(v.EVRACK));
         Query::run(tr_,
-                   QStringLiteral("INSERT INTO DEKONT (REFNO, EVRAKTIPI, TARIH, EVRAKSERI, "
-                                  "EVRAKNO, EVRACK) VALUES (:REFNO, :EVRAKTIPI, :TARIH, "
-                                  ":EVRAKSERI, :EVRAKNO, :EVRACK)"),
+                   isNew ? QStringLiteral("insert into DEKONT (REFNO, EVRAKTIPI, TARIH, EVRAKSERI, "
+                                          "EVRAKNO, EVRACK) values (:REFNO, :EVRAKTIPI, :TARIH, "
+                                          ":EVRAKSERI, :EVRAKNO, :EVRACK)")
+                         : QStringLiteral("update DEKONT set EVRAKTIPI = :EVRAKTIPI, TARIH = "
+                                          ":TARIH, EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, "
+                                          "EVRACK = :EVRACK where REFNO = :REFNO"),
                    values);
-    syncDocumentNumbers(tr_, QStringLiteral("DEKONT"), refNo);
+    }
+    syncDocumentNumbers(tr_, table, refNo);
 
+    LedgerRow head;
+    head.EVRAKTARIHI = v.TARIH;
+    head.EVRAKSERI = series;
+    head.EVRAKNO = v.EVRAKNO.toDouble();
     QList<LedgerRow> rows;
-    for (const VoucherLine& l : realLines(v.lines)) {
-        LedgerRow r;
-        r.TIPI = !l.BORC.isZero() ? QStringLiteral("B") : QStringLiteral("A");
-        r.CARIREFNO = l.CARIREFNO;
-        r.EVRAKTARIHI = v.TARIH;
-        r.EVRAKSERI = v.EVRAKSERI.toUpper();
-        r.EVRAKNO = v.EVRAKNO.toDouble();
-        // The ledger row is still binary: it takes the line's amounts at hundredths.
-        r.BORC = RoundedMoney(l.BORC).toDouble();
-        r.ALACAK = RoundedMoney(l.ALACAK).toDouble();
-        r.ACK = l.ACK;
+    if (v.toExpense()) {
+        // One credit row on the account for the whole voucher, named after its items as the
+        // items themselves are named, whatever the caller showed.
+        QList<VoucherLine> named = lines;
+        for (VoucherLine& l : named)
+            l.GIDLOOK = Query::scalar(tr_,
+                                      QStringLiteral("select KALEMADI from GIDERKALEM where "
+                                                     "REFNO = :K"),
+                                      {{QStringLiteral("K"), l.GIDKALREFNO}})
+                            .toString();
+        LedgerRow r = head;
+        r.TIPI = QStringLiteral("A");
+        r.CARIREFNO = v.CARIREFNO;
+        setAmount(r.ALACAK, Decimal::fromHundredths(sumOfHundredths(lines, &VoucherLine::BORC)));
+        r.ACK = expenseLedgerText(named);
         rows << r;
+    } else {
+        for (const VoucherLine& l : lines) {
+            LedgerRow r = head;
+            r.TIPI = !l.BORC.isZero() ? QStringLiteral("B") : QStringLiteral("A");
+            r.CARIREFNO = l.CARIREFNO;
+            setAmount(r.BORC, RoundedMoney(l.BORC));
+            setAmount(r.ALACAK, RoundedMoney(l.ALACAK));
+            r.ACK = l.ACK;
+            rows << r;
+        }
     }
     LedgerWriter(tr_).rewrite(refNo, v.EVRAKTIPI, rows);
+
+    if (v.toExpense()) {
+        Query::run(tr_, QStringLiteral("delete from GIDBORC where CRVIRMAN = :REFNO"),
+                   {{QStringLiteral("REFNO"), refNo}});
+        Query insert(tr_);
+        insert.prepare(
+            QStringLiteral("insert into GIDBORC (REFNO, GRUPREFNO, GIDREFNO, TARIH, ODTUTAR, "
+                           "ACK, CRVIRMAN) values (gen_id(GIDBORC_REFGEN, 1), :GRUPREFNO, "
+                           ":GIDREFNO, :TARIH, :ODTUTAR, :ACK, :CRVIRMAN)"));
+        for (const VoucherLine& l : lines) {
+            insert.bind(QStringLiteral("GRUPREFNO"),
+                        l.GIDGRPREFNO > 0 ? QVariant(l.GIDGRPREFNO) : QVariant());
+            insert.bind(QStringLiteral("GIDREFNO"),
+                        l.GIDKALREFNO > 0 ? QVariant(l.GIDKALREFNO) : QVariant());
+            insert.bind(QStringLiteral("TARIH"), v.TARIH);
+            insert.bind(QStringLiteral("ODTUTAR"), RoundedMoney(l.BORC).toVariant());
+            insert.bind(QStringLiteral("ACK"), textOrNull(l.ACK.left(50)));
+            insert.bind(QStringLiteral("CRVIRMAN"), refNo);
+            insert.exec();
+        }
+    }
     scope.commit();
     return refNo;
 }
 
-void VoucherPosting::remove(int refNo)
+void VoucherPosting::remove(const QString& kind, int refNo)
 {
+    const QString table = tableOf(kind);
     TransactionScope scope(tr_);
-    Query::run(tr_, QStringLiteral("DELETE FROM DEKONT WHERE REFNO = :REFNO"),
+    Query::run(tr_, QStringLiteral("delete from %1 where REFNO = :REFNO").arg(table),
                {{QStringLiteral("REFNO"), refNo}});
-    syncDocumentNumbers(tr_, QStringLiteral("DEKONT"), refNo);
+    syncDocumentNumbers(tr_, table, refNo);
     scope.commit();
 }
 
@@ -196,4 +338,37 @@ QList<VoucherListRow> VoucherPosting::list(const QString& kind, const QDate& fro
         out << row;
     }
     return out;
+}
+
+QList<ExpenseVoucherListRow> VoucherPosting::expenseList(const QDate& from, const QDate& to)
+{
+    QList<ExpenseVoucherListRow> out;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("select V.REFNO, V.TARIH, C.UNVANI, V.EVRAKSERI, V.EVRAKNO from "
+                            "GIDEREVIRMAN V left join CARI C on C.REFNO = V.CARIREFNO where "
+                            "V.TARIH between :BASTARIH and :SONTARIH order by V.TARIH, V.REFNO"),
+             {{QStringLiteral("BASTARIH"), from}, {QStringLiteral("SONTARIH"), to}}))
+        out << ExpenseVoucherListRow{
+            r.value(QStringLiteral("REFNO")).toInt(), r.value(QStringLiteral("TARIH")).toDate(),
+            r.value(QStringLiteral("UNVANI")).toString(),
+            r.value(QStringLiteral("EVRAKSERI")).toString(), r.value(QStringLiteral("EVRAKNO"))};
+    return out;
+}
+
+QString VoucherPosting::expenseSummary(int refNo)
+{
+    QString text;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("select K.KALEMADI, B.ODTUTAR from GIDBORC B join GIDERKALEM K on "
+                            "K.REFNO = B.GIDREFNO where B.CRVIRMAN = :REFNO order by K.KALEMADI"),
+             {{QStringLiteral("REFNO"), refNo}})) {
+        if (text.size() >= 350)
+            break;
+        text += r.value(QStringLiteral("KALEMADI")).toString() + QStringLiteral("  ") +
+                formatFixed(Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR"))), 2) +
+                QLatin1Char('\n');
+    }
+    return text + QStringLiteral(".............");
 }

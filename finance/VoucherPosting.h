@@ -1,8 +1,10 @@
 #pragma once
-// Debit, credit and transfer vouchers (DEKONT with one CARIHAREKET row per line): reading,
-// numbering, the checks of a save, saving and deleting. Save and delete are each one unit of
-// work on the given transaction: everything is written and committed retaining, or on any
-// error rolled back retaining and the error thrown on to the caller.
+// The vouchers of the ledger: debit, credit and transfer vouchers (DEKONT with one CARIHAREKET
+// row per line) and the account-to-expense voucher (GIDEREVIRMAN with one credit row on the
+// account, "Gidere Virman Dek.", and one GIDBORC row per line). Reading, numbering, the checks
+// of a save, saving and deleting for all four kinds. Save and delete are each one unit of work
+// on the given transaction: everything is written and committed retaining, or on any error
+// rolled back retaining and the error thrown on to the caller.
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -15,28 +17,37 @@ class Transaction;
 
 struct VoucherLine
 {
-    int CARIREFNO = 0;
+    int CARIREFNO = 0; // the account of a debit, credit or transfer line
     QString ACK;
     Decimal BORC;
     Decimal ALACAK;
+    // An account-to-expense line debits an expense item instead of an account.
+    int GIDGRPREFNO = 0; // the item's group
+    int GIDKALREFNO = 0; // the item
+    QString GIDLOOK{};   // item name, shown only
 
     // A grid row nobody typed into is no line.
     bool blank() const
     {
-        return CARIREFNO <= 0 && ACK.isEmpty() && BORC.isZero() && ALACAK.isZero();
+        return CARIREFNO <= 0 && GIDKALREFNO <= 0 && ACK.isEmpty() && BORC.isZero() &&
+               ALACAK.isZero();
     }
 };
 
 struct Voucher
 {
     int REFNO = 0;     // 0 until saved
-    QString EVRAKTIPI; // "Borç Dekontu", "Alacak Dekontu" or "Virman Dekontu"
+    QString EVRAKTIPI; // "Borç Dekontu", "Alacak Dekontu", "Virman Dekontu", "Gidere Virman Dek."
     QDate TARIH;       // required by the save
     QString EVRAKSERI; // may be empty
     QVariant EVRAKNO;  // null when not numbered
-    QString EVRACK;    // free note
+    QString EVRACK;    // free note (not kept by an account-to-expense voucher)
+    int CARIREFNO = 0; // the account an account-to-expense voucher credits
+    int KREFNO = 0;    // the user who saved an account-to-expense voucher last
     QList<VoucherLine> lines;
 
+    // Whether this is an account-to-expense voucher (kept in GIDEREVIRMAN).
+    bool toExpense() const;
     // Sums of the lines in hundredths.
     qint64 debitTotal() const;
     qint64 creditTotal() const;
@@ -64,30 +75,54 @@ struct VoucherListRow
     QVariant EVRAKNO;
 };
 
+// One account-to-expense voucher of its list.
+struct ExpenseVoucherListRow
+{
+    int REFNO = 0;
+    QDate TARIH;
+    QString CARI;
+    QString EVRAKSERI;
+    QVariant EVRAKNO;
+};
+
 class VoucherPosting
 {
 public:
     explicit VoucherPosting(Transaction& tr);
 
-    // The checks of "&Kaydet" in their order: a transfer voucher must balance, a voucher needs
-    // lines and a date, and no amount may be negative.
+    // The checks of "&Kaydet" in their order. Debit, credit and transfer: a transfer voucher
+    // must balance, a voucher needs lines and a date, and no amount may be negative. Account
+    // to expense: lines, date, account.
     static std::optional<VoucherRefusal> check(const Voucher& v);
+    // The ledger text of an account-to-expense voucher: the item names joined with "+" up to
+    // 20 characters, then " vs.Gid.Ö.".
+    static QString expenseLedgerText(const QList<VoucherLine>& lines);
 
     // The number proposed for a new voucher of the kind and series (1 for the first).
     qint64 nextNumber(const QString& kind, const QString& series);
-    // The voucher of the kind with that series (or none) and number, if there is one.
+    // The voucher of the kind with that series (an empty series: those without one) and
+    // number, if there is one.
     std::optional<int> findByNumber(const QString& kind, const QString& series, double number);
 
-    // The header with its lines rebuilt from its ledger rows; nullopt when there is none.
-    std::optional<Voucher> load(int refNo);
-    // Writes the header (a new key for a new one), replaces its ledger rows with one per line
-    // and returns the key. Blank lines are left out. Throws on a refusal of check().
+    // The voucher of the kind with its lines; nullopt when there is none. Debit, credit and
+    // transfer vouchers share one table: their kind comes from the header.
+    std::optional<Voucher> load(const QString& kind, int refNo);
+    // Writes the header (a new key for a new one), replaces its ledger rows (and the debit rows
+    // of an account-to-expense voucher) and returns the key. Blank lines are left out. Throws
+    // on a refusal of check().
     int save(const Voucher& v);
-    // Deletes the header; the database removes its ledger rows.
-    void remove(int refNo);
+    // Deletes the header; the database removes its ledger rows and debit rows.
+    void remove(const QString& kind, int refNo);
 
-    // The ledger rows of the kind dated in the range, by date, with their day numbers.
+    // The ledger rows of a debit, credit or transfer kind dated in the range, by date, with
+    // their day numbers.
     QList<VoucherListRow> list(const QString& kind, const QDate& from, const QDate& to);
+    // The account-to-expense vouchers dated in the range, by date.
+    QList<ExpenseVoucherListRow> expenseList(const QDate& from, const QDate& to);
+    // "Dekont İçerik Özeti" of an account-to-expense voucher: item name, two blanks and the
+    // amount per line by item name, while the text is shorter than 350 characters, then
+    // ".............".
+    QString expenseSummary(int refNo);
 
 private:
     Transaction& tr_;

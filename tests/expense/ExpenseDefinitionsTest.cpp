@@ -3,11 +3,12 @@
 // the point-of-sale condition of the payment list and the debit list without voucher rows.
 #include "expense/ExpenseDefinitions.h"
 #include "expense/ExpenseSlips.h"
-#include "expense/TransferVoucher.h"
+#include "finance/VoucherPosting.h"
 
 #include "ExpenseBuilders.h"
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
+#include "finance/LedgerKinds.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -122,11 +123,16 @@ TEST_F(ExpenseDefinitionsTest, DebitListLeavesOutTheRowsOfTransferVouchers)
     const int g = gx::group(t.tr(), QStringLiteral("G"));
     const int i = gx::item(t.tr(), g, QStringLiteral("I"));
     gx::debit(t.tr(), g, i, Day, 15, QStringLiteral("çek"));
-    TransferVoucherDoc v;
+    Voucher v;
+    v.EVRAKTIPI = LedgerKind::GidereVirmanDek;
     v.CARIREFNO = fin::cari(t.tr(), QStringLiteral("CARİ"));
     v.TARIH = Day;
-    v.lines = {{g, i, {}, 99, {}}};
-    const int key = TransferVoucher(t.tr()).save(v);
+    VoucherLine line;
+    line.GIDGRPREFNO = g;
+    line.GIDKALREFNO = i;
+    line.BORC = 99;
+    v.lines = {line};
+    const int key = VoucherPosting(t.tr()).save(v);
     const auto typed = slips.debits(Day);
     ASSERT_EQ(typed.size(), 1);
     EXPECT_EQ(typed[0].TUTAR, Decimal(15));

@@ -1,5 +1,8 @@
-// Vouchers: their checks, their ledger rows on save and again on save, the removal of those
-// rows with the header, numbering per kind and series, and the list's day numbers.
+// Vouchers of all four kinds (debit, credit, transfer, account to expense): their checks, their
+// ledger rows (and expense debit rows) on save and again on save, the removal of those rows with
+// the header, a failing save that leaves nothing, numbering per kind and series and finding by
+// number; then what only some kinds have: the list's day numbers, the expense ledger text, list
+// and summary.
 #include "finance/VoucherPosting.h"
 
 #include "FinanceBuilders.h"
@@ -12,6 +15,336 @@
 namespace {
 
 const QDate Day(2026, 5, 4);
+
+// An expense group and item as the expense definitions write them (finance cannot reach them).
+int expenseGroup(Transaction& tr, const QString& name)
+{
+    const int key = Query::scalar(tr, "select coalesce(max(REFNO), 0) + 1 from GIDERGRP").toInt();
+    Query::run(tr, "insert into GIDERGRP (REFNO, GRUPADI) values (:K, :N)",
+               {{"K", key}, {"N", name}});
+    return key;
+}
+
+int expenseItem(Transaction& tr, int group, const QString& name)
+{
+    const int key = Query::scalar(tr, "select coalesce(max(REFNO), 0) + 1 from GIDERKALEM").toInt();
+    Query::run(tr, "insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) values (:K, :G, :N)",
+               {{"K", key}, {"G", group}, {"N", name}});
+    return key;
+}
+
+int count(Transaction& tr, const QString& sql, const QVariantMap& params = {})
+{
+    return Query::scalar(tr, sql, params).toInt();
+}
+
+// A ledger row as stored, read straight from CARIHAREKET.
+struct StoredRow
+{
+    QString TIPI;
+    int CARIREFNO = 0;
+    Decimal BORC;
+    Decimal ALACAK;
+    QString ACK;
+    QString EVRAKSERI;
+    QVariant EVRAKNO;
+    QDate EVRAKTARIHI;
+};
+
+struct VoucherKind
+{
+    const char* name; // the test's name
+    QString kind;
+};
+
+void PrintTo(const VoucherKind& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+class VoucherKindTest : public ::testing::TestWithParam<VoucherKind>
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+
+    QString kind() const { return GetParam().kind; }
+    bool expense() const { return kind() == LedgerKind::GidereVirmanDek; }
+    QString table() const
+    {
+        return expense() ? QStringLiteral("GIDEREVIRMAN") : QStringLiteral("DEKONT");
+    }
+
+    // The lines a clerk types for the amounts: debits or credits on the accounts in turn, a
+    // transfer's debits balanced by one credit, or the expense items in turn.
+    QList<VoucherLine> lines(const QList<int>& amounts) const
+    {
+        QList<VoucherLine> out;
+        int total = 0;
+        for (int i = 0; i < amounts.size(); ++i) {
+            VoucherLine l;
+            l.ACK = QStringLiteral("satır %1").arg(i + 1);
+            if (expense()) {
+                l.GIDGRPREFNO = g;
+                l.GIDKALREFNO = items[i % items.size()];
+                l.BORC = amounts[i];
+            } else {
+                l.CARIREFNO = i % 2 ? b : a;
+                (kind() == LedgerKind::AlacakDekontu ? l.ALACAK : l.BORC) = amounts[i];
+            }
+            total += amounts[i];
+            out << l;
+        }
+        if (kind() == LedgerKind::VirmanDekontu && !amounts.isEmpty())
+            out << VoucherLine{b, QStringLiteral("karşılık"), 0, total};
+        return out;
+    }
+    // The ledger rows a save of those lines must leave.
+    QList<StoredRow> expected(const QList<VoucherLine>& ls, const QString& series, int number,
+                              const QString& expenseText = {}) const
+    {
+        QList<StoredRow> out;
+        if (expense()) {
+            Decimal total;
+            for (const VoucherLine& l : ls)
+                total = total + l.BORC;
+            out << StoredRow{"A", supplier, {}, total, expenseText, series, number, Day};
+            return out;
+        }
+        for (const VoucherLine& l : ls)
+            out << StoredRow{l.BORC.isZero() ? "A" : "B",
+                             l.CARIREFNO,
+                             l.BORC,
+                             l.ALACAK,
+                             l.ACK,
+                             series,
+                             number,
+                             Day};
+        return out;
+    }
+    // A line the database refuses: without an account, or without an expense item.
+    VoucherLine failingLine() const
+    {
+        VoucherLine l;
+        l.ACK = QStringLiteral("eksik");
+        l.BORC = 5;
+        if (kind() == LedgerKind::AlacakDekontu)
+            std::swap(l.BORC, l.ALACAK);
+        if (expense())
+            l.GIDGRPREFNO = g;
+        return l;
+    }
+    Voucher voucher(const QList<int>& amounts, const QString& series = QStringLiteral("D"))
+    {
+        Voucher v;
+        v.EVRAKTIPI = kind();
+        v.TARIH = Day;
+        v.EVRAKSERI = series;
+        v.EVRAKNO = static_cast<double>(posting.nextNumber(kind(), series));
+        v.CARIREFNO = expense() ? supplier : 0;
+        v.lines = lines(amounts);
+        return v;
+    }
+
+    QList<StoredRow> rows(int key, const QString& rowKind = {})
+    {
+        QList<StoredRow> out;
+        for (const QVariantMap& r :
+             Query::rows(t.tr(),
+                         "select * from CARIHAREKET where EVRAKREFNO = :K and EVRAKTIPI = :T "
+                         "order by REFNO",
+                         {{"K", key}, {"T", rowKind.isEmpty() ? kind() : rowKind}}))
+            out << StoredRow{r.value("TIPI").toString(),
+                             r.value("CARIREFNO").toInt(),
+                             Decimal::fromVariant(r.value("BORC")),
+                             Decimal::fromVariant(r.value("ALACAK")),
+                             r.value("ACK").toString(),
+                             r.value("EVRAKSERI").toString(),
+                             r.value("EVRAKNO"),
+                             r.value("EVRAKTARIHI").toDate()};
+        return out;
+    }
+    void expectRows(int key, const QList<StoredRow>& want)
+    {
+        const QList<StoredRow> got = rows(key);
+        ASSERT_EQ(got.size(), want.size());
+        for (int i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].TIPI, want[i].TIPI);
+            EXPECT_EQ(got[i].CARIREFNO, want[i].CARIREFNO);
+            EXPECT_EQ(got[i].BORC, want[i].BORC);
+            EXPECT_EQ(got[i].ALACAK, want[i].ALACAK);
+            EXPECT_EQ(got[i].ACK, want[i].ACK);
+            EXPECT_EQ(got[i].EVRAKSERI, want[i].EVRAKSERI);
+            EXPECT_EQ(got[i].EVRAKNO.toDouble(), want[i].EVRAKNO.toDouble());
+            EXPECT_EQ(got[i].EVRAKTARIHI, want[i].EVRAKTARIHI);
+        }
+    }
+    // The expense debit rows of an account-to-expense voucher (none for the others).
+    int debitRows(int key)
+    {
+        return count(t.tr(), "select count(*) from GIDBORC where CRVIRMAN = :K", {{"K", key}});
+    }
+    int headers() { return count(t.tr(), "select count(*) from " + table()); }
+    int ledgerCount() { return count(t.tr(), "select count(*) from CARIHAREKET"); }
+
+    TempDatabase t;
+    VoucherPosting posting{t.tr()};
+    int a = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
+    int b = fin::cari(t.tr(), QStringLiteral("BAYİ LTD."));
+    int supplier = fin::cari(t.tr(), QStringLiteral("TEDARİKÇİ A.Ş."));
+    int g = expenseGroup(t.tr(), QStringLiteral("GENEL"));
+    QList<int> items{expenseItem(t.tr(), g, QStringLiteral("KİRA")),
+                     expenseItem(t.tr(), g, QStringLiteral("ELEKTRİK")),
+                     expenseItem(t.tr(), g, QStringLiteral("SU"))};
+};
+
+TEST_P(VoucherKindTest, SavingAgainReplacesItsRowsAndLoadReadsThemBack)
+{
+    Voucher v = voucher({1000, 250});
+    v.lines << VoucherLine{}; // the grid's empty last row is no line
+    v.REFNO = posting.save(v);
+    ASSERT_GT(v.REFNO, 0);
+    expectRows(v.REFNO, expected(lines({1000, 250}), "D", 1, "KİRA+ELEKTRİK vs.Gid.Ö."));
+    EXPECT_EQ(debitRows(v.REFNO), expense() ? 2 : 0);
+
+    // Again with three lines, then with one: the lines the grid lost leave the books too.
+    v.lines = lines({900, 200, 40});
+    EXPECT_EQ(posting.save(v), v.REFNO);
+    expectRows(v.REFNO, expected(v.lines, "D", 1, "KİRA+ELEKTRİK+SU vs.Gid.Ö."));
+    EXPECT_EQ(debitRows(v.REFNO), expense() ? 3 : 0);
+    v.lines = lines({40});
+    EXPECT_EQ(posting.save(v), v.REFNO);
+    expectRows(v.REFNO, expected(v.lines, "D", 1, "KİRA vs.Gid.Ö."));
+    EXPECT_EQ(debitRows(v.REFNO), expense() ? 1 : 0);
+    EXPECT_EQ(headers(), 1);
+
+    const auto loaded = posting.load(kind(), v.REFNO);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->EVRAKTIPI, kind());
+    EXPECT_EQ(loaded->TARIH, Day);
+    EXPECT_EQ(loaded->EVRAKSERI, QStringLiteral("D"));
+    EXPECT_EQ(loaded->EVRAKNO.toDouble(), 1);
+    EXPECT_EQ(loaded->CARIREFNO, v.CARIREFNO);
+    ASSERT_EQ(loaded->lines.size(), v.lines.size());
+    for (int i = 0; i < v.lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(loaded->lines[i].CARIREFNO, v.lines[i].CARIREFNO);
+        EXPECT_EQ(loaded->lines[i].GIDKALREFNO, v.lines[i].GIDKALREFNO);
+        EXPECT_EQ(loaded->lines[i].GIDGRPREFNO, v.lines[i].GIDGRPREFNO);
+        EXPECT_EQ(loaded->lines[i].ACK, v.lines[i].ACK);
+        EXPECT_EQ(loaded->lines[i].BORC, v.lines[i].BORC);
+        EXPECT_EQ(loaded->lines[i].ALACAK, v.lines[i].ALACAK);
+    }
+}
+
+TEST_P(VoucherKindTest, LedgerRowsCarryTheSeriesAsTheHeaderKeepsIt)
+{
+    // A caller that hands a long lower-case series gets the header's four upper-case letters
+    // on the ledger rows too, so the rows are found under the voucher's series.
+    Voucher v = voucher({10});
+    v.EVRAKSERI = QStringLiteral("dknt9");
+    v.REFNO = posting.save(v);
+    EXPECT_EQ(posting.load(kind(), v.REFNO)->EVRAKSERI, QStringLiteral("DKNT"));
+    for (const StoredRow& r : rows(v.REFNO))
+        EXPECT_EQ(r.EVRAKSERI, QStringLiteral("DKNT"));
+}
+
+TEST_P(VoucherKindTest, DeletingTheHeaderRemovesExactlyItsRows)
+{
+    const int gone = posting.save(voucher({10}));
+    const int kept = posting.save(voucher({20}));
+    // Another document's row under the same key must stay.
+    fin::post(t.tr(), fin::row(a, Day, 5, 0, LedgerKind::SatisFaturasi, 0, gone));
+    const int before = ledgerCount();
+    const int goneRows = rows(gone).size();
+    ASSERT_GT(goneRows, 0);
+
+    posting.remove(kind(), gone);
+    EXPECT_FALSE(posting.load(kind(), gone));
+    EXPECT_TRUE(rows(gone).isEmpty());
+    EXPECT_EQ(debitRows(gone), 0);
+    EXPECT_EQ(rows(gone, LedgerKind::SatisFaturasi).size(), 1);
+    EXPECT_TRUE(posting.load(kind(), kept));
+    EXPECT_FALSE(rows(kept).isEmpty());
+    EXPECT_EQ(debitRows(kept), expense() ? 1 : 0);
+    EXPECT_EQ(ledgerCount(), before - goneRows);
+}
+
+TEST_P(VoucherKindTest, ARefusedOrFailingSaveLeavesNothingOfIt)
+{
+    Voucher empty = voucher({});
+    EXPECT_THROW(posting.save(empty), std::invalid_argument);
+
+    Voucher v = voucher({100});
+    v.REFNO = posting.save(v);
+    const QList<StoredRow> stored = rows(v.REFNO);
+
+    // A line the database or the poster refuses: the stored voucher stays as it was.
+    v.lines = lines({70});
+    v.lines << failingLine();
+    if (kind() == LedgerKind::VirmanDekontu)
+        v.lines << VoucherLine{b, {}, 0, 5};
+    EXPECT_ANY_THROW(posting.save(v));
+    expectRows(v.REFNO, stored);
+    EXPECT_EQ(debitRows(v.REFNO), expense() ? 1 : 0);
+
+    Voucher fresh = voucher({});
+    fresh.lines = v.lines;
+    EXPECT_ANY_THROW(posting.save(fresh));
+    EXPECT_EQ(headers(), 1);
+    EXPECT_EQ(ledgerCount(), stored.size());
+}
+
+TEST_P(VoucherKindTest, NumbersPerKindAndSeriesAndFindsByNumber)
+{
+    EXPECT_EQ(posting.nextNumber(kind(), "D"), 1);
+    const int first = posting.save(voucher({1}));
+    const int second = posting.save(voucher({1}));
+    EXPECT_EQ(posting.nextNumber(kind(), "D"), 3);
+    EXPECT_EQ(posting.nextNumber(kind(), "E"), 1);
+    // The series is matched as typed; its wildcards match only themselves.
+    EXPECT_EQ(posting.nextNumber(kind(), "D%"), 1);
+    // Another kind's vouchers of the series are numbered apart.
+    const QString other =
+        kind() == LedgerKind::BorcDekontu ? LedgerKind::AlacakDekontu : LedgerKind::BorcDekontu;
+    Voucher o;
+    o.EVRAKTIPI = other;
+    o.TARIH = Day;
+    o.EVRAKSERI = "D";
+    o.EVRAKNO = 7.0;
+    o.lines = {{a, {}, 0, 3}};
+    if (other == LedgerKind::BorcDekontu)
+        std::swap(o.lines[0].BORC, o.lines[0].ALACAK);
+    const int otherKey = posting.save(o);
+    EXPECT_EQ(posting.nextNumber(kind(), "D"), 3);
+    EXPECT_FALSE(posting.findByNumber(kind(), "D", 7));
+    EXPECT_EQ(posting.findByNumber(other, "D", 7), otherKey);
+
+    const int unseried = posting.save(voucher({1}, {}));
+    EXPECT_EQ(posting.nextNumber(kind(), {}), 2);
+
+    EXPECT_EQ(posting.findByNumber(kind(), "D", 1), first);
+    EXPECT_EQ(posting.findByNumber(kind(), "D", 2), second);
+    EXPECT_FALSE(posting.findByNumber(kind(), "D", 3));
+    EXPECT_EQ(posting.findByNumber(kind(), {}, 1), unseried);
+    // A typed series is a value, not SQL.
+    EXPECT_FALSE(posting.findByNumber(kind(), "D'--", 1));
+
+    // An empty series means the vouchers without one, as for the numbering: a header whose
+    // series is an empty text (written by hand) is neither counted nor found.
+    Query::run(t.tr(), "update " + table() + " set EVRAKSERI = '' where REFNO = :K",
+               {{"K", unseried}});
+    EXPECT_FALSE(posting.findByNumber(kind(), {}, 1));
+    EXPECT_EQ(posting.nextNumber(kind(), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VoucherKindTest,
+                         ::testing::Values(VoucherKind{"Debit", LedgerKind::BorcDekontu},
+                                           VoucherKind{"Credit", LedgerKind::AlacakDekontu},
+                                           VoucherKind{"Transfer", LedgerKind::VirmanDekontu},
+                                           VoucherKind{"ToExpense", LedgerKind::GidereVirmanDek}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class VoucherPostingTest : public ::testing::Test
 {
@@ -29,11 +362,6 @@ protected:
         v.lines = lines;
         return v;
     }
-    QList<LedgerRow> rows(int key, const QString& kind)
-    {
-        return LedgerWriter(t.tr()).documentRows(key, kind);
-    }
-    int ledgerCount() { return Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(); }
 
     TempDatabase t;
     VoucherPosting posting{t.tr()};
@@ -49,45 +377,56 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
         QString kind;
         QList<VoucherLine> lines;
         bool dated;
+        int account;     // the account credited by an account-to-expense voucher
         QString message; // empty: accepted
         QString caption;
     };
     const QString dikkat = QStringLiteral("DİKKAT");
+    VoucherLine expenseLine;
+    expenseLine.GIDGRPREFNO = 1;
+    expenseLine.GIDKALREFNO = 1;
+    expenseLine.BORC = 10;
     const QList<Case> cases{
         {"unbalanced transfer",
          LedgerKind::VirmanDekontu,
          {{1, {}, 100, 0}, {2, {}, 0, Decimal::fromHundredths(9999)}},
          true,
+         0,
          QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"),
          {}},
         {"balanced transfer",
          LedgerKind::VirmanDekontu,
          {{1, {}, 100, 0}, {2, {}, 0, 100}},
          true,
+         0,
          {},
          {}},
         {"empty voucher",
          LedgerKind::BorcDekontu,
          {},
          true,
+         0,
          QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"),
          dikkat},
         {"only blank grid rows",
          LedgerKind::BorcDekontu,
          {VoucherLine{}},
          true,
+         0,
          QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"),
          dikkat},
         {"no date",
          LedgerKind::AlacakDekontu,
          {{1, {}, 0, 5}},
          false,
+         0,
          QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ"),
          dikkat},
         {"negative amount",
          LedgerKind::BorcDekontu,
          {{1, {}, -5, 0}},
          true,
+         0,
          QStringLiteral("DEKONT TUTARLARI EKSİ OLAMAZ"),
          dikkat},
         // An unbalanced transfer is told before the other checks, even when empty of dates.
@@ -95,7 +434,36 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
          LedgerKind::VirmanDekontu,
          {{1, {}, 1, 0}},
          false,
+         0,
          QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"),
+         {}},
+        {"to expense: no lines",
+         LedgerKind::GidereVirmanDek,
+         {VoucherLine{}},
+         false,
+         0,
+         QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"),
+         dikkat},
+        {"to expense: no date",
+         LedgerKind::GidereVirmanDek,
+         {expenseLine, VoucherLine{}},
+         false,
+         0,
+         QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ"),
+         dikkat},
+        {"to expense: no account",
+         LedgerKind::GidereVirmanDek,
+         {expenseLine, VoucherLine{}},
+         true,
+         0,
+         QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"),
+         dikkat},
+        {"to expense: complete",
+         LedgerKind::GidereVirmanDek,
+         {expenseLine, VoucherLine{}},
+         true,
+         7,
+         {},
          {}},
     };
     for (const Case& c : cases) {
@@ -103,6 +471,7 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
         Voucher v;
         v.EVRAKTIPI = c.kind;
         v.lines = c.lines;
+        v.CARIREFNO = c.account;
         if (c.dated)
             v.TARIH = Day;
         const auto refusal = VoucherPosting::check(v);
@@ -114,90 +483,13 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
     }
 }
 
-TEST_F(VoucherPostingTest, SavePostsOneRowPerLineAndSavingAgainReplacesThem)
-{
-    Voucher v = voucher(LedgerKind::VirmanDekontu,
-                        {{a, QStringLiteral("aktarım"), 100, 0}, {b, {}, 0, 60}, {b, {}, 0, 40}});
-    v.REFNO = posting.save(v);
-    auto stored = rows(v.REFNO, LedgerKind::VirmanDekontu);
-    ASSERT_EQ(stored.size(), 3);
-    EXPECT_EQ(stored[0].TIPI, QStringLiteral("B"));
-    EXPECT_EQ(stored[0].CARIREFNO, a);
-    EXPECT_DOUBLE_EQ(stored[0].BORC, 100);
-    EXPECT_EQ(stored[0].ACK, QStringLiteral("aktarım"));
-    EXPECT_EQ(stored[0].EVRAKTARIHI, Day);
-    EXPECT_EQ(stored[0].EVRAKSERI, QStringLiteral("D"));
-    EXPECT_DOUBLE_EQ(stored[0].EVRAKNO, 1);
-    EXPECT_EQ(stored[1].TIPI, QStringLiteral("A"));
-    EXPECT_DOUBLE_EQ(stored[1].ALACAK, 60);
-
-    // The grid lost a line: the ledger loses it too.
-    v.lines = {{a, {}, 100, 0}, {b, {}, 0, 100}};
-    EXPECT_EQ(posting.save(v), v.REFNO);
-    stored = rows(v.REFNO, LedgerKind::VirmanDekontu);
-    ASSERT_EQ(stored.size(), 2);
-    EXPECT_DOUBLE_EQ(stored[1].ALACAK, 100);
-    EXPECT_EQ(ledgerCount(), 2);
-
-    const auto loaded = posting.load(v.REFNO);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->lines.size(), 2);
-    EXPECT_EQ(loaded->EVRAKSERI, QStringLiteral("D"));
-    EXPECT_DOUBLE_EQ(loaded->EVRAKNO.toDouble(), 1);
-}
-
 TEST_F(VoucherPostingTest, ALineWithBothAmountsEmptyIsACreditRowOfZero)
 {
     Voucher v = voucher(LedgerKind::BorcDekontu, {{a, QStringLiteral("not"), 0, 0}});
-    const auto stored = rows(posting.save(v), LedgerKind::BorcDekontu);
+    const auto stored = LedgerWriter(t.tr()).documentRows(posting.save(v), LedgerKind::BorcDekontu);
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].TIPI, QStringLiteral("A"));
     EXPECT_DOUBLE_EQ(stored[0].ALACAK, 0);
-}
-
-TEST_F(VoucherPostingTest, DeletingTheHeaderRemovesExactlyItsRows)
-{
-    const int debit = posting.save(voucher(LedgerKind::BorcDekontu, {{a, {}, 10, 0}}));
-    const int credit = posting.save(voucher(LedgerKind::AlacakDekontu, {{a, {}, 0, 20}}));
-    // Another document's row under the same key must stay.
-    fin::post(t.tr(), fin::row(a, Day, 5, 0, LedgerKind::SatisFaturasi, 0, debit));
-    ASSERT_EQ(ledgerCount(), 3);
-
-    posting.remove(debit);
-    EXPECT_FALSE(posting.load(debit));
-    EXPECT_TRUE(rows(debit, LedgerKind::BorcDekontu).isEmpty());
-    EXPECT_EQ(rows(debit, LedgerKind::SatisFaturasi).size(), 1);
-    EXPECT_EQ(rows(credit, LedgerKind::AlacakDekontu).size(), 1);
-    EXPECT_EQ(ledgerCount(), 2);
-}
-
-TEST_F(VoucherPostingTest, RefusedOrFailingSaveWritesNothing)
-{
-    EXPECT_THROW(posting.save(voucher(LedgerKind::VirmanDekontu, {{a, {}, 1, 0}})),
-                 std::invalid_argument);
-    // A line without an account.
-    EXPECT_THROW(posting.save(voucher(LedgerKind::BorcDekontu, {{a, {}, 1, 0}, {0, {}, 2, 0}})),
-                 std::invalid_argument);
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from DEKONT").toInt(), 0);
-    EXPECT_EQ(ledgerCount(), 0);
-}
-
-TEST_F(VoucherPostingTest, KindsAreNumberedApartWithinASeriesAndFoundByNumber)
-{
-    EXPECT_EQ(posting.nextNumber(LedgerKind::BorcDekontu, "D"), 1);
-    const int first = posting.save(voucher(LedgerKind::BorcDekontu, {{a, {}, 1, 0}}));
-    posting.save(voucher(LedgerKind::BorcDekontu, {{a, {}, 1, 0}}));
-    EXPECT_EQ(posting.nextNumber(LedgerKind::BorcDekontu, "D"), 3);
-    EXPECT_EQ(posting.nextNumber(LedgerKind::AlacakDekontu, "D"), 1);
-    EXPECT_EQ(posting.nextNumber(LedgerKind::BorcDekontu, "E"), 1);
-    const int unseried = posting.save(voucher(LedgerKind::BorcDekontu, {{a, {}, 1, 0}}, {}));
-    EXPECT_EQ(posting.nextNumber(LedgerKind::BorcDekontu, {}), 2);
-
-    EXPECT_EQ(posting.findByNumber(LedgerKind::BorcDekontu, "D", 1), first);
-    EXPECT_EQ(posting.findByNumber(LedgerKind::BorcDekontu, {}, 1), unseried);
-    EXPECT_FALSE(posting.findByNumber(LedgerKind::AlacakDekontu, "D", 1));
-    // A typed series is a value, not SQL.
-    EXPECT_FALSE(posting.findByNumber(LedgerKind::BorcDekontu, "D'--", 1));
 }
 
 TEST_F(VoucherPostingTest, ListNumbersTheDaysSoTheyAlternate)
@@ -218,6 +510,64 @@ TEST_F(VoucherPostingTest, ListNumbersTheDaysSoTheyAlternate)
         days << r.NUMARA;
     EXPECT_EQ(days, (QList<int>{1, 1, 2, 3}));
     EXPECT_TRUE(posting.list(LedgerKind::AlacakDekontu, Day.addDays(4), Day.addDays(9)).isEmpty());
+}
+
+TEST_F(VoucherPostingTest, ExpenseLedgerTextJoinsItemNamesUpToTwentyCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList items;
+        QString text;
+    };
+    const QList<Case> cases{
+        {"two short", {"KİRA", "ELEKTRİK"}, QStringLiteral("KİRA+ELEKTRİK vs.Gid.Ö.")},
+        {"first too long",
+         {"ÇOK UZUN BİR GİDER KALEMİ ADI", "SU"},
+         QStringLiteral("ÇOK UZUN BİR GİDER K vs.Gid.Ö.")},
+        {"third cut",
+         {"KİRA", "ELEKTRİK", "DOĞALGAZ"},
+         QStringLiteral("KİRA+ELEKTRİK+DOĞALG vs.Gid.Ö.")},
+        {"full after two",
+         {"ONBEŞ KARAKTERLİ", "ABCD", "SU"},
+         QStringLiteral("ONBEŞ KARAKTERLİ+ABC vs.Gid.Ö.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<VoucherLine> lines;
+        for (const QString& name : c.items) {
+            VoucherLine l;
+            l.GIDKALREFNO = 1;
+            l.BORC = 1;
+            l.GIDLOOK = name;
+            lines << l;
+        }
+        EXPECT_EQ(VoucherPosting::expenseLedgerText(lines), c.text);
+    }
+}
+
+TEST_F(VoucherPostingTest, ExpenseListShowsTheAccountAndTheSummaryTheItems)
+{
+    const int supplier = fin::cari(t.tr(), QStringLiteral("TEDARİKÇİ A.Ş."));
+    const int g = expenseGroup(t.tr(), QStringLiteral("GENEL"));
+    VoucherLine rent;
+    rent.GIDGRPREFNO = g;
+    rent.GIDKALREFNO = expenseItem(t.tr(), g, QStringLiteral("KİRA"));
+    rent.BORC = 1;
+    Voucher v = voucher(LedgerKind::GidereVirmanDek, {rent}, QStringLiteral("GV"));
+    v.CARIREFNO = supplier;
+    const int key = posting.save(v);
+
+    const auto loaded = posting.load(LedgerKind::GidereVirmanDek, key);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->lines.value(0).GIDLOOK, QStringLiteral("KİRA"));
+    const auto listed = posting.expenseList(Day, Day);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed[0].REFNO, key);
+    EXPECT_EQ(listed[0].CARI, QStringLiteral("TEDARİKÇİ A.Ş."));
+    EXPECT_EQ(listed[0].EVRAKSERI, QStringLiteral("GV"));
+    EXPECT_TRUE(posting.expenseList(Day.addDays(1), Day.addDays(2)).isEmpty());
+    EXPECT_EQ(posting.expenseSummary(key), QStringLiteral("KİRA  1,00\n............."));
 }
 
 } // namespace
