@@ -1,6 +1,7 @@
 #include "admin/AdminLogin.h"
 
 #include "core/AdminFirstPassword.h"
+#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/PasswordHash.h"
 #include "core/ProgramFolder.h"
@@ -58,13 +59,6 @@ QString createAdminRow(Transaction& tr)
                 {QStringLiteral("PS"), hash}});
     scope.commit();
     return hash;
-}
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "core/FormHeader.h"
 #include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
-#include "db/DbError.h"
 #include "expense/ExpenseDefinitions.h"
 #include "finance/FormParts.h"
 
@@ -12,13 +11,6 @@
 #include <QCloseEvent>
 #include <QStatusBar>
 #include <QTableWidget>
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
 
 KeyChoices expenseGroupChoices(Transaction& tr)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // What the expense windows share: the module window frame (header band with the hide button,
-// body, status panels, the registry key told once on close), the error text of an exception,
-// the group and item choices and the grid delete question.
+// body, status panels, the registry key told once on close), the error text of an exception
+// (core's), the group and item choices and the grid delete question.
+#include "core/ErrorText.h"
 #include "finance/KeyChoices.h"
 
 #include <QWidget>
@@ -12,8 +13,6 @@ class QAction;
 class QVBoxLayout;
 class QTableWidget;
 class Transaction;
-
-QString errorText(const std::exception& e);
 
 KeyChoices expenseGroupChoices(Transaction& tr);
 // Items of the group by name; every item when group is 0.

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DocumentSeries.h"
+#include "core/ErrorText.h"
 #include "core/FormHeader.h"
 #include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
@@ -35,13 +36,6 @@
 namespace {
 
 enum Column { ColCari, ColAck, ColBorc, ColAlacak };
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
 
 Decimal cellNumber(const QTableWidget* grid, int row, int column)
 {

@@ -1,5 +1,6 @@
 #include "finance/DetTahUn.h"
 
+#include "core/ErrorText.h"
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Rounding.h"
@@ -60,13 +61,6 @@ Decimal columnSum(const QTableWidget* t, int column)
     for (int r = 0; r < t->rowCount(); ++r)
         sum += toCents(amountCell(t, r, column));
     return fromCents(sum);
-}
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace

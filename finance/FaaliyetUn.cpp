@@ -1,10 +1,10 @@
 #include "finance/FaaliyetUn.h"
 
 #include "core/DateRange.h"
+#include "core/ErrorText.h"
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
-#include "db/DbError.h"
 #include "finance/FinancialActivity.h"
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
@@ -42,13 +42,6 @@ DataGrid* groupedGrid(MemTable* table, QWidget* parent)
     grid->setTable(table);
     grid->setReadOnly(true);
     return grid;
-}
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "finance/HTahUn.h"
 
+#include "core/ErrorText.h"
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
@@ -19,17 +20,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
-namespace {
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
 
 std::function<void(THTahFrm&)>& THTahFrm::runner()
 {

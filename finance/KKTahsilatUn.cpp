@@ -1,6 +1,7 @@
 #include "finance/KKTahsilatUn.h"
 
 #include "core/Clock.h"
+#include "core/ErrorText.h"
 #include "core/FormHeader.h"
 #include "core/HideRequestButton.h"
 #include "core/MsgBox.h"
@@ -27,13 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
 
 KeyChoices machineChoices(const QList<PosMachine>& machines)
 {

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DateRange.h"
 #include "core/DocumentSeries.h"
+#include "core/ErrorText.h"
 #include "core/HelpHook.h"
 #include "core/HideRequestButton.h"
 #include "core/MainCommands.h"
@@ -12,7 +13,6 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
-#include "db/DbError.h"
 #include "db/Query.h"
 #include "finance/CariListUn.h"
 #include "finance/ReceiptReport.h"
@@ -36,17 +36,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
 
 TMakbuzFrm::TMakbuzFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {

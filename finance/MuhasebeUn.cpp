@@ -1,12 +1,12 @@
 #include "finance/MuhasebeUn.h"
 
 #include "core/DateRange.h"
+#include "core/ErrorText.h"
 #include "core/FormHeader.h"
 #include "core/HelpHook.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
-#include "db/DbError.h"
 #include "finance/InvoiceSeriesDialog.h"
 #include "platform/DataGrid.h"
 #include "platform/DateBox.h"
@@ -38,13 +38,6 @@ void field(MemTable* t, const QString& name, MemFieldType type, int size, const 
     MemField& f = t->addField(name, type, size);
     f.label = label;
     f.displayFormat = format;
-}
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 void failed(const std::exception& e)

@@ -1,6 +1,7 @@
 #include "finance/PosMakUn.h"
 
 #include "core/EditGuard.h"
+#include "core/ErrorText.h"
 #include "core/FormHeader.h"
 #include "core/HelpHook.h"
 #include "core/HideRequestButton.h"
@@ -28,13 +29,6 @@
 namespace {
 
 enum RateColumn { ColTaksit, ColOran };
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "finance/TakTahUn.h"
 
 #include "core/EditGuard.h"
+#include "core/ErrorText.h"
 #include "core/FormHeader.h"
 #include "core/HelpHook.h"
 #include "core/MainCommands.h"
@@ -48,13 +49,6 @@ const QString kDikkat = QStringLiteral("DİKKAT");
 QString money(const Decimal& v)
 {
     return formatFixed(v, 2);
-}
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 // TTakTahYazSec ("Yazdırılacak Taksitler"): which receipts to print.

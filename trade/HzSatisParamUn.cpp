@@ -1,6 +1,7 @@
 #include "trade/HzSatisParamUn.h"
 
 #include "core/EditGuard.h"
+#include "core/ErrorText.h"
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -19,13 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
 
 KeyChoices depotChoices(Transaction& tr)
 {

@@ -1,5 +1,6 @@
 // Saving and deleting in the waybill and invoice window: the checks and messages around the
 // posting (IrsFatPosting), which does every write of a save or delete as one unit of work.
+#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -22,13 +23,6 @@ std::function<void(const SaleCollection&)>& collectionHandler()
 {
     static std::function<void(const SaleCollection&)> handler;
     return handler;
-}
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 bool ask(const QString& text)

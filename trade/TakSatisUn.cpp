@@ -1,6 +1,7 @@
 #include "trade/TakSatisUn.h"
 
 #include "core/EditGuard.h"
+#include "core/ErrorText.h"
 #include "core/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -47,13 +48,6 @@ bool askYesNo(const QString& text, const QString& caption)
 {
     return ShowMsgBox(text, caption, 0, 0, MsgDlgType::Confirmation,
                       MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
-}
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace

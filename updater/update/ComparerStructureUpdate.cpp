@@ -1,6 +1,6 @@
 #include "updater/update/ComparerStructureUpdate.h"
 
-#include "db/DbError.h"
+#include "core/ErrorText.h"
 #include "updater/comparer/connection/DBCConnectionFb.h"
 #include "updater/comparer/engine/DBComparer.h"
 #include "updater/comparer/engine/DBStructure.h"
@@ -28,13 +28,6 @@ bool isHeader(TStatementKind kind)
     default:
         return false;
     }
-}
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 // One database and the template it is brought up to, with the components of one comparison.

@@ -4,6 +4,7 @@
 #include "admin/SirketStore.h"
 #include "core/DbCredentials.h"
 #include "core/DocumentNumberClaims.h"
+#include "core/ErrorText.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -24,13 +25,6 @@
 namespace {
 
 const QString kWarning = QStringLiteral("DİKKAT");
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
 
 void detachQuietly(Database& db)
 {

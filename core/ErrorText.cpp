@@ -1,0 +1,10 @@
+#include "core/ErrorText.h"
+
+#include "db/DbError.h"
+
+QString errorText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
