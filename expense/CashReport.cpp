@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QMap>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -213,8 +212,8 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         row.EVRAKTIPI = m.EVRAKTIPI;
         row.CARI = m.CARI;
         row.ACK = m.ACK;
-        row.BORC = cashInHundredths / 100.0;
-        row.ALACAK = cashOutHundredths / 100.0;
+        row.BORC = Decimal::fromHundredths(cashInHundredths);
+        row.ALACAK = Decimal::fromHundredths(cashOutHundredths);
         tmp << row;
     }
     for (const PaymentMove& m : payments) {
@@ -225,7 +224,7 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         row.EVRAKTIPI = PaymentKind;
         row.CARI = m.GIDER;
         row.ACK = m.ACK;
-        row.ALACAK = paymentHundredths(m) / 100.0;
+        row.ALACAK = Decimal::fromHundredths(paymentHundredths(m));
         tmp << row;
     }
     for (const CashReportRow& r : tmp) {
@@ -237,10 +236,10 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         return a.TARIH < b.TARIH;
     });
     res.rows = tmp;
-    res.opening.signedValue = opening / 100.0;
-    res.debitTotal = debit / 100.0;
-    res.creditTotal = credit / 100.0;
-    res.balance.signedValue = (opening + credit - debit) / 100.0;
+    res.opening.signedValue = Decimal::fromHundredths(opening);
+    res.debitTotal = Decimal::fromHundredths(debit);
+    res.creditTotal = Decimal::fromHundredths(credit);
+    res.balance.signedValue = Decimal::fromHundredths(opening + credit - debit);
 
     qint64 difference = 0;
     for (CashCurrencyCheck& c : checks) {
@@ -249,8 +248,8 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
             difference += c.kurFarkiHundredths();
         res.currencies << c;
     }
-    res.exchangeDifference = difference / 100.0;
-    res.result = (RoundToHundredths(res.balance.shown()) + difference) / 100.0;
+    res.exchangeDifference = Decimal::fromHundredths(difference);
+    res.result = res.balance.shown() + res.exchangeDifference;
 
     // "Kasa Son Durumu": the cash held per currency, unconverted. A receipt without a currency
     // is in the base currency, as everywhere in the ledger.
@@ -288,12 +287,12 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     const QString firstAbbreviation =
         abbreviations.isEmpty() ? QString() : abbreviations.value(base);
     if (held.value(base) != 0)
-        parts << formatNumber(held.value(base) / 100.0, ",0.00") + QLatin1Char(' ') +
-                     firstAbbreviation;
+        parts << formatNumber(Decimal::fromHundredths(held.value(base)).toDouble(), ",0.00") +
+                     QLatin1Char(' ') + firstAbbreviation;
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         if (it.key() != base && it.value() != 0)
-            parts << formatNumber(it.value() / 100.0, ",0.00") + QLatin1Char(' ') +
-                         abbreviations.value(it.key());
+            parts << formatNumber(Decimal::fromHundredths(it.value()).toDouble(), ",0.00") +
+                         QLatin1Char(' ') + abbreviations.value(it.key());
     res.position = parts.join(QStringLiteral(" + "));
     return res;
 }

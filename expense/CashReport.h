@@ -30,8 +30,8 @@ struct CashReportRow
     QString EVRAKTIPI;
     QString CARI; // account title, or the item name of a "Gider Ödeme Fişi"
     QString ACK;
-    double BORC = 0;   // cash in
-    double ALACAK = 0; // cash out
+    Decimal BORC;   // cash in
+    Decimal ALACAK; // cash out
 };
 
 // Cash in and out of one currency over every ledger move read (KurKontTmp).
@@ -57,12 +57,12 @@ struct CashReportResult
 {
     QList<CashReportRow> rows;
     MarkedBalance opening;
-    double debitTotal = 0;
-    double creditTotal = 0;
+    Decimal debitTotal;
+    Decimal creditTotal;
     MarkedBalance balance;
-    double exchangeDifference = 0; // "Gerçekleşmiş Kur Farkı (+Kar;-Zarar)"
-    double result = 0;             // "Sonuç Bakiye": "Bakiye" as shown + the difference
-    QString position;              // "Kasa Son Durumu"
+    Decimal exchangeDifference; // "Gerçekleşmiş Kur Farkı (+Kar;-Zarar)"
+    Decimal result;             // "Sonuç Bakiye": "Bakiye" as shown + the difference
+    QString position;           // "Kasa Son Durumu"
     QList<CashCurrencyCheck> currencies;
 };
 

@@ -22,9 +22,9 @@ qint64 cents(const QVariant& v)
     return RoundToHundredths(Decimal::fromVariant(v));
 }
 
-double amountOf(qint64 c)
+Decimal amountOf(qint64 c)
 {
-    return c / 100.0;
+    return Decimal::fromHundredths(c);
 }
 
 } // namespace
@@ -93,7 +93,7 @@ ExpenseShares ExpenseAnalysis::shares(const QList<KeySum>& payments, const QList
     for (int i = 0; i < names.size(); ++i) {
         ExpenseShareRow row{names[i], amountOf(rowCents[i]), QVariant()};
         if (total != 0)
-            row.share = double(rowCents[i]) / double(total) * 100;
+            row.share = Decimal::mulDiv(amountOf(rowCents[i]), 100, amountOf(total)).toVariant();
         out.rows << row;
     }
     return out;
@@ -123,7 +123,7 @@ ExpenseShares ExpenseAnalysis::byItem(int group, const QDate& from, const QDate&
                        QStringLiteral("GIDREFNO"), name, group, from, to));
 }
 
-double ExpenseAnalysis::total(const QDate& from, const QDate& to)
+Decimal ExpenseAnalysis::total(const QDate& from, const QDate& to)
 {
     return byGroup(from, to).total;
 }

@@ -4,6 +4,8 @@
 // its expense by month. Spending is the cash payments (GIDODEME) plus the debits by other means
 // (GIDBORC) except the opening-balance debits the year-end transfer writes with the text
 // "DEVİR". All amounts are in the base currency. Nothing is written.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -16,29 +18,29 @@ class Transaction;
 struct ExpenseShareRow
 {
     QString name;
-    double amount = 0;
-    QVariant share; // amount / total x 100; null when the total is 0
+    Decimal amount;
+    QVariant share; // amount / total x 100 to four decimals (a Decimal); null when the total is 0
 };
 
 struct ExpenseShares
 {
     QList<ExpenseShareRow> rows;
-    double total = 0; // "Toplam Gider Miktarı"
+    Decimal total; // "Toplam Gider Miktarı"
 };
 
 // A month of the year (AylikGider).
 struct ExpenseMonth
 {
     QString month;
-    double amount = 0;
+    Decimal amount;
 };
 
 // A month of one item (AlacakTmp): the quantity accrued and the expense.
 struct ExpenseItemMonth
 {
     QString month;
-    double quantity = 0; // ALATUTAR
-    double expense = 0;  // ODTUTAR
+    Decimal quantity; // ALATUTAR
+    Decimal expense;  // ODTUTAR
 };
 
 // "Ocak" to "Aralık", in month order.
@@ -55,7 +57,7 @@ public:
     // The group's items over the range; items of the same name share one row.
     ExpenseShares byItem(int group, const QDate& from, const QDate& to);
     // The range's expense: payments + debits other than "DEVİR"; 0 unless both dates are valid.
-    double total(const QDate& from, const QDate& to);
+    Decimal total(const QDate& from, const QDate& to);
     // Twelve months, January to December of the year; every group when group is 0.
     QList<ExpenseMonth> byMonth(int year, int group = 0);
     // Twelve months of one item.

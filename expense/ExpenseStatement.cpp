@@ -4,16 +4,15 @@
 #include "db/Query.h"
 
 #include <QHash>
-#include <cmath>
 
-double MarkedBalance::shown() const
+Decimal MarkedBalance::shown() const
 {
-    return std::fabs(signedValue);
+    return signedValue.sign() < 0 ? -signedValue : signedValue;
 }
 
 QString MarkedBalance::mark() const
 {
-    return signedValue >= 0 ? QStringLiteral("[A]") : QStringLiteral("[B]");
+    return signedValue.sign() >= 0 ? QStringLiteral("[A]") : QStringLiteral("[B]");
 }
 
 QList<ExpenseMovement> mergeDebitSide(const QList<ExpenseMovement>& payments,
@@ -38,7 +37,7 @@ ExpenseStatementResult computeExpenseStatement(const ExpenseStatementInput& in, 
     qint64 credit = 0, debit = 0;
     bool carried = false;
     const auto carry = [&] {
-        res.opening.signedValue = (credit - debit) / 100.0;
+        res.opening.signedValue = Decimal::fromHundredths(credit - debit);
         res.rows.clear();
         carried = true;
     };
@@ -57,10 +56,10 @@ ExpenseStatementResult computeExpenseStatement(const ExpenseStatementInput& in, 
         row.ACK = m.ACK;
         const qint64 amount = RoundToHundredths(m.TUTAR);
         if (takeAccrual) {
-            row.ALACAK = amount / 100.0;
+            row.ALACAK = Decimal::fromHundredths(amount);
             credit += amount;
         } else {
-            row.BORC = amount / 100.0;
+            row.BORC = Decimal::fromHundredths(amount);
             debit += amount;
         }
         res.rows << row;
@@ -73,10 +72,10 @@ ExpenseStatementResult computeExpenseStatement(const ExpenseStatementInput& in, 
         shownDebit += RoundToHundredths(r.BORC);
         shownCredit += RoundToHundredths(r.ALACAK);
     }
-    res.debitTotal = shownDebit / 100.0;
-    res.creditTotal = shownCredit / 100.0;
-    res.closing.signedValue =
-        (RoundToHundredths(res.opening.signedValue) + shownCredit - shownDebit) / 100.0;
+    res.debitTotal = Decimal::fromHundredths(shownDebit);
+    res.creditTotal = Decimal::fromHundredths(shownCredit);
+    res.closing.signedValue = Decimal::fromHundredths(RoundToHundredths(res.opening.signedValue) +
+                                                      shownCredit - shownDebit);
     return res;
 }
 

@@ -28,25 +28,25 @@ struct ExpenseStatementRow
     int KALEMREFNO = 0;
     QString KALEM;
     QString ACK;
-    double BORC = 0;
-    double ALACAK = 0;
+    Decimal BORC;
+    Decimal ALACAK;
 };
 
 // A balance as shown: the absolute value and its mark "[A]" (0 or more) or "[B]".
 struct MarkedBalance
 {
-    double signedValue = 0;
-    double shown() const;
+    Decimal signedValue;
+    Decimal shown() const;
     QString mark() const;
-    int printType() const { return signedValue < 0 ? 1 : 0; } // "DevirTipi"/"BakiyeTipi"
+    int printType() const { return signedValue.sign() < 0 ? 1 : 0; } // "DevirTipi"/"BakiyeTipi"
 };
 
 struct ExpenseStatementResult
 {
     QList<ExpenseStatementRow> rows;
     MarkedBalance opening;
-    double debitTotal = 0;
-    double creditTotal = 0;
+    Decimal debitTotal;
+    Decimal creditTotal;
     MarkedBalance closing;
 };
 

@@ -10,6 +10,7 @@
 #include "expense/ExpenseWindowParts.h"
 #include "platform/DataGrid.h"
 #include "platform/DateBox.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
@@ -73,9 +74,9 @@ ChartPoints shortMonths(ChartPoints points)
     return points;
 }
 
-QString totalText(double total)
+QString totalText(const Decimal& total)
 {
-    return formatNumber(total, ",0.00");
+    return formatFixed(total, 2);
 }
 
 } // namespace
@@ -333,7 +334,7 @@ void TGidAnalizFrm::fillShares(MemTable* table, const ExpenseShares& shares)
 {
     QVector<QVariantList> rows;
     for (const ExpenseShareRow& r : shares.rows)
-        rows << QVariantList{r.name, r.amount, r.share};
+        rows << QVariantList{r.name, r.amount.toVariant(), r.share};
     table->emptyTable();
     table->appendRows(rows);
     table->first();
@@ -343,7 +344,7 @@ void TGidAnalizFrm::fillMonths(const QList<ExpenseMonth>& months)
 {
     QVector<QVariantList> rows;
     for (const ExpenseMonth& m : months)
-        rows << QVariantList{m.month, m.amount};
+        rows << QVariantList{m.month, m.amount.toVariant()};
     aylikGider_->emptyTable();
     aylikGider_->appendRows(rows);
 }
@@ -413,7 +414,7 @@ void TGidAnalizFrm::computeItem()
     try {
         for (const ExpenseItemMonth& m :
              ExpenseAnalysis(tr_).itemByMonth(chosenKey(item_), workingYear()))
-            rows << QVariantList{m.month, m.quantity, m.expense};
+            rows << QVariantList{m.month, m.quantity.toVariant(), m.expense.toVariant()};
     } catch (const std::exception& e) {
         failed(e);
     }

@@ -37,8 +37,8 @@ public:
     void print(Printout which);
 
     // What the tabs show.
-    double cumulativeTotal() const { return cumulative_.total; }
-    double groupTotal() const { return groupShares_.total; }
+    Decimal cumulativeTotal() const { return cumulative_.total; }
+    Decimal groupTotal() const { return groupShares_.total; }
     MemTable* groupsTable() const { return giderTmp_; }      // GiderTmp
     MemTable* itemsTable() const { return grupGiderTmp_; }   // GrupGiderTmp
     MemTable* monthsTable() const { return aylikGider_; }    // AylikGider

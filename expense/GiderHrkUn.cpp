@@ -23,7 +23,7 @@ namespace {
 
 QString marked(const MarkedBalance& b)
 {
-    return formatNumber(b.shown(), ",0.00") + QLatin1Char(' ') + b.mark();
+    return formatNumber(b.shown().toDouble(), ",0.00") + QLatin1Char(' ') + b.mark();
 }
 
 } // namespace
@@ -176,7 +176,8 @@ void TGiderHrkFrm::showResult()
     for (int i = 0; i < result_.rows.size(); ++i) {
         const ExpenseStatementRow& r = result_.rows[i];
         const QStringList cells{r.TARIH.toString(QStringLiteral("dd.MM.yyyy")), r.KALEM, r.ACK,
-                                formatNumber(r.BORC, ",0.00"), formatNumber(r.ALACAK, ",0.00")};
+                                formatNumber(r.BORC.toDouble(), ",0.00"),
+                                formatNumber(r.ALACAK.toDouble(), ",0.00")};
         for (int c = 0; c < cells.size(); ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
             if (c >= 3)
@@ -185,8 +186,8 @@ void TGiderHrkFrm::showResult()
         }
     }
     opening_->setText(marked(result_.opening));
-    totals_->setText(formatNumber(result_.debitTotal, ",0.00") + QStringLiteral(" / ") +
-                     formatNumber(result_.creditTotal, ",0.00"));
+    totals_->setText(formatNumber(result_.debitTotal.toDouble(), ",0.00") + QStringLiteral(" / ") +
+                     formatNumber(result_.creditTotal.toDouble(), ",0.00"));
     closing_->setText(marked(result_.closing));
     if (!result_.rows.isEmpty())
         grid_->setCurrentCell(0, 0);
@@ -202,10 +203,10 @@ bool TGiderHrkFrm::buildReport(Report& report, QString* error) const
     ReportData& d = report.data();
     d.setVariable(QStringLiteral("BasTarih"), from_->date());
     d.setVariable(QStringLiteral("SonTarih"), to_->date());
-    d.setVariable(QStringLiteral("Devir"), result_.opening.shown());
-    d.setVariable(QStringLiteral("Borc"), result_.debitTotal);
-    d.setVariable(QStringLiteral("Alacak"), result_.creditTotal);
-    d.setVariable(QStringLiteral("Bakiye"), result_.closing.shown());
+    d.setVariable(QStringLiteral("Devir"), result_.opening.shown().toDouble());
+    d.setVariable(QStringLiteral("Borc"), result_.debitTotal.toDouble());
+    d.setVariable(QStringLiteral("Alacak"), result_.creditTotal.toDouble());
+    d.setVariable(QStringLiteral("Bakiye"), result_.closing.shown().toDouble());
     d.setVariable(QStringLiteral("DevirTipi"), result_.opening.printType());
     d.setVariable(QStringLiteral("BakiyeTipi"), result_.closing.printType());
     d.setVariable(QStringLiteral("DevirIsareti"), result_.opening.mark());
@@ -214,7 +215,8 @@ bool TGiderHrkFrm::buildReport(Report& report, QString* error) const
                         QStringLiteral("KALEM"), QStringLiteral("ACK"), QStringLiteral("BORC"),
                         QStringLiteral("ALACAK")});
     for (const ExpenseStatementRow& r : result_.rows)
-        rows.appendRow({r.TARIH, r.KALEMREFNO, r.KALEM, r.ACK, r.BORC, r.ALACAK});
+        rows.appendRow(
+            {r.TARIH, r.KALEMREFNO, r.KALEM, r.ACK, r.BORC.toVariant(), r.ALACAK.toVariant()});
     d.setDataset(QStringLiteral("GiderHrkTmp"), rows);
     return true;
 }

@@ -32,7 +32,7 @@ namespace {
 
 QString marked(const MarkedBalance& b)
 {
-    return formatNumber(b.shown(), ",0.00") + QLatin1Char(' ') + b.mark();
+    return formatNumber(b.shown().toDouble(), ",0.00") + QLatin1Char(' ') + b.mark();
 }
 
 bool hasDateRule(const QString& key)
@@ -217,8 +217,8 @@ void TKasaRapFrm::showResult()
                                 r.EVRAKTIPI,
                                 r.CARI,
                                 r.ACK,
-                                formatNumber(r.BORC, ",0.00"),
-                                formatNumber(r.ALACAK, ",0.00")};
+                                formatNumber(r.BORC.toDouble(), ",0.00"),
+                                formatNumber(r.ALACAK.toDouble(), ",0.00")};
         for (int c = 0; c < cells.size(); ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
             if (c >= 4)
@@ -227,11 +227,11 @@ void TKasaRapFrm::showResult()
         }
     }
     opening_->setText(marked(result_.opening));
-    totals_->setText(formatNumber(result_.debitTotal, ",0.00") + QStringLiteral(" / ") +
-                     formatNumber(result_.creditTotal, ",0.00"));
+    totals_->setText(formatNumber(result_.debitTotal.toDouble(), ",0.00") + QStringLiteral(" / ") +
+                     formatNumber(result_.creditTotal.toDouble(), ",0.00"));
     balance_->setText(marked(result_.balance));
-    difference_->setText(formatNumber(result_.exchangeDifference, ",0.00"));
-    final_->setText(formatNumber(result_.result, ",0.00"));
+    difference_->setText(formatNumber(result_.exchangeDifference.toDouble(), ",0.00"));
+    final_->setText(formatNumber(result_.result.toDouble(), ",0.00"));
     memo_->setPlainText(result_.position);
     memo_->document()->setDefaultTextOption(QTextOption(Qt::AlignCenter));
 }
@@ -246,17 +246,18 @@ bool TKasaRapFrm::buildReport(Report& report, QString* error) const
     ReportData& d = report.data();
     d.setVariable(QStringLiteral("BasTarih"), from_->date());
     d.setVariable(QStringLiteral("SonTarih"), to_->date());
-    d.setVariable(QStringLiteral("Devir"), result_.opening.shown());
-    d.setVariable(QStringLiteral("Borc"), result_.debitTotal);
-    d.setVariable(QStringLiteral("Alacak"), result_.creditTotal);
-    d.setVariable(QStringLiteral("Sonuc"), result_.result);
-    d.setVariable(QStringLiteral("KurFarki"), result_.exchangeDifference);
+    d.setVariable(QStringLiteral("Devir"), result_.opening.shown().toDouble());
+    d.setVariable(QStringLiteral("Borc"), result_.debitTotal.toDouble());
+    d.setVariable(QStringLiteral("Alacak"), result_.creditTotal.toDouble());
+    d.setVariable(QStringLiteral("Sonuc"), result_.result.toDouble());
+    d.setVariable(QStringLiteral("KurFarki"), result_.exchangeDifference.toDouble());
     d.setVariable(QStringLiteral("SonDurum"), result_.position.left(100));
     ReportDataset rows({QStringLiteral("TARIH"), QStringLiteral("EVRAKTIPI"),
                         QStringLiteral("CARI"), QStringLiteral("ACK"), QStringLiteral("BORC"),
                         QStringLiteral("ALACAK")});
     for (const CashReportRow& r : result_.rows)
-        rows.appendRow({r.TARIH, r.EVRAKTIPI, r.CARI, r.ACK, r.BORC, r.ALACAK});
+        rows.appendRow(
+            {r.TARIH, r.EVRAKTIPI, r.CARI, r.ACK, r.BORC.toVariant(), r.ALACAK.toVariant()});
     d.setDataset(QStringLiteral("TmpSon"), rows);
     ReportDataset one({QStringLiteral("SONDURUM"), QStringLiteral("DEVIRTIPI"),
                        QStringLiteral("BAKIYETIPI"), QStringLiteral("SANOK")});

@@ -15,5 +15,5 @@ std::optional<IncomeStatementFigures> periodIncomeStatement(Transaction& tr, con
     q.method = method;
     q.currency = baseCurrency(tr);
     const SalesProfitSums sales = salesProfit(tr, q);
-    return incomeStatement(sales, Decimal::fromDouble(ExpenseAnalysis(tr).total(from, to)));
+    return incomeStatement(sales, ExpenseAnalysis(tr).total(from, to));
 }

@@ -17,6 +17,11 @@ namespace {
 
 const QDate Day(2026, 6, 10);
 
+Decimal dec(const char* text)
+{
+    return *Decimal::fromCText(QString::fromLatin1(text));
+}
+
 class CashReportTest : public ::testing::Test
 {
 protected:
@@ -55,11 +60,11 @@ TEST_F(CashReportTest, BaseCurrencyReceiptAndExpensePayment)
     gx::payment(t.tr(), g, rent, Day, 300, QStringLiteral("haziran"));
     ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 1000);
     const CashReportResult r = run(Day.addDays(-9), Day);
-    EXPECT_DOUBLE_EQ(r.opening.shown(), 0);
+    EXPECT_EQ(r.opening.shown(), Decimal(0));
     EXPECT_EQ(r.opening.mark(), QStringLiteral("[A]"));
-    EXPECT_DOUBLE_EQ(r.debitTotal, 1000);
-    EXPECT_DOUBLE_EQ(r.creditTotal, 300);
-    EXPECT_DOUBLE_EQ(r.balance.shown(), 700);
+    EXPECT_EQ(r.debitTotal, Decimal(1000));
+    EXPECT_EQ(r.creditTotal, Decimal(300));
+    EXPECT_EQ(r.balance.shown(), Decimal(700));
     EXPECT_EQ(r.balance.mark(), QStringLiteral("[B]"));
     EXPECT_EQ(r.position, QStringLiteral("700,00 TL"));
     // On one day the ledger move comes before the expense payment, which names its item.
@@ -81,12 +86,12 @@ TEST_F(CashReportTest, ForeignCurrencyDayGivesTheRealisedExchangeDifference)
     t.tr().commitRetaining();
 
     const CashReportResult r = run(Day, Day);
-    EXPECT_DOUBLE_EQ(r.debitTotal, 3000);
-    EXPECT_DOUBLE_EQ(r.creditTotal, 2200);
-    EXPECT_DOUBLE_EQ(r.balance.shown(), 800);
+    EXPECT_EQ(r.debitTotal, Decimal(3000));
+    EXPECT_EQ(r.creditTotal, Decimal(2200));
+    EXPECT_EQ(r.balance.shown(), Decimal(800));
     EXPECT_EQ(r.balance.mark(), QStringLiteral("[B]"));
-    EXPECT_DOUBLE_EQ(r.exchangeDifference, 300); // 60 x (35 - 30)
-    EXPECT_DOUBLE_EQ(r.result, 1100);
+    EXPECT_EQ(r.exchangeDifference, Decimal(300)); // 60 x (35 - 30)
+    EXPECT_EQ(r.result, Decimal(1100));
     EXPECT_EQ(r.position, QStringLiteral("-100,00 TL + 40,00 USD"));
     ASSERT_EQ(r.currencies.size(), 1);
     EXPECT_EQ(r.currencies[0].DVZADI, QStringLiteral("USD"));
@@ -97,8 +102,8 @@ TEST_F(CashReportTest, ForeignCurrencyDayGivesTheRealisedExchangeDifference)
     fin::dailyRate(t.tr(), Day, usd, 32);
     t.tr().commitRetaining();
     const CashReportResult u = run(Day, Day, usd);
-    EXPECT_DOUBLE_EQ(u.debitTotal, 100);
-    EXPECT_DOUBLE_EQ(u.creditTotal, 63.13); // 60 USD and 100 TL / 32, to the cent
+    EXPECT_EQ(u.debitTotal, Decimal(100));
+    EXPECT_EQ(u.creditTotal, dec("63.13")); // 60 USD and 100 TL / 32, to the cent
     EXPECT_TRUE(warnings.isEmpty());
 }
 
@@ -113,16 +118,16 @@ TEST_F(CashReportTest, MovesBeforeTheRangeOnlyMakeTheOpeningBalance)
     ledger(LedgerKind::CekTahsilati, Day, 0, 25, 0, CashBoxRefNo);
 
     const CashReportResult r = run(Day, Day);
-    EXPECT_DOUBLE_EQ(r.opening.signedValue, -380);
+    EXPECT_EQ(r.opening.signedValue, Decimal(-380));
     EXPECT_EQ(r.opening.mark(), QStringLiteral("[B]"));
     ASSERT_EQ(r.rows.size(), 2);
-    EXPECT_DOUBLE_EQ(r.debitTotal, 25);
-    EXPECT_DOUBLE_EQ(r.creditTotal, 50);
-    EXPECT_DOUBLE_EQ(r.balance.signedValue, -355);
+    EXPECT_EQ(r.debitTotal, Decimal(25));
+    EXPECT_EQ(r.creditTotal, Decimal(50));
+    EXPECT_EQ(r.balance.signedValue, Decimal(-355));
     EXPECT_EQ(r.position, QStringLiteral("355,00 TL"));
 
     const CashReportResult day0 = run(Day.addDays(-1), Day.addDays(-1));
-    EXPECT_DOUBLE_EQ(day0.opening.signedValue, 120);
+    EXPECT_EQ(day0.opening.signedValue, Decimal(120));
     ASSERT_EQ(day0.rows.size(), 1);
 
     EXPECT_TRUE(run(Day, Day.addDays(-1)).rows.isEmpty()); // last date before the first
@@ -136,12 +141,12 @@ TEST_F(CashReportTest, PointOfSaleConditionIsPartOfEveryRead)
     gx::payment(t.tr(), g, rent, Day, 9, {}, 0);
 
     const CashReportResult point = run(Day, Day, 0, 3);
-    EXPECT_DOUBLE_EQ(point.debitTotal, 100);
-    EXPECT_DOUBLE_EQ(point.creditTotal, 7);
+    EXPECT_EQ(point.debitTotal, Decimal(100));
+    EXPECT_EQ(point.creditTotal, Decimal(7));
     EXPECT_EQ(point.position, QStringLiteral("93,00 TL"));
     const CashReportResult none = run(Day, Day, 0, 0);
-    EXPECT_DOUBLE_EQ(none.debitTotal, 40);
-    EXPECT_DOUBLE_EQ(none.creditTotal, 9);
+    EXPECT_EQ(none.debitTotal, Decimal(40));
+    EXPECT_EQ(none.creditTotal, Decimal(9));
 }
 
 TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
@@ -152,7 +157,7 @@ TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
         std::optional<double> dayRate; // USD's rate of the day; none: no row
         int reportCurrency;
         int warnings;
-        double debit;
+        Decimal debit;
     };
     const QList<Case> cases{
         {"no rate, base report", std::nullopt, 0, 1, 100},
@@ -176,7 +181,7 @@ TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
             EXPECT_EQ(warnings[0], QStringLiteral("10.06.2026 tarihli kur bilgileri girilmemiş !\n"
                                                   "            Kur 1,00 olarak alındı .."));
         }
-        EXPECT_DOUBLE_EQ(r.debitTotal, c.debit);
+        EXPECT_EQ(r.debitTotal, c.debit);
     }
 }
 
@@ -187,13 +192,13 @@ TEST_F(CashReportTest, AConvertedMoveIsRoundedOnceToTheCent)
     const int in = ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 0.50, usd);
     fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), in, usd, 2.0099);
     t.tr().commitRetaining();
-    EXPECT_DOUBLE_EQ(run(Day, Day).debitTotal, 1.00);
-    EXPECT_DOUBLE_EQ(run(Day.addDays(1), Day.addDays(1)).opening.shown(), 1.00);
+    EXPECT_EQ(run(Day, Day).debitTotal, Decimal(1));
+    EXPECT_EQ(run(Day.addDays(1), Day.addDays(1)).opening.shown(), Decimal(1));
 
     gx::payment(t.tr(), g, rent, Day.addDays(2), 0.01);
     fin::dailyRate(t.tr(), Day.addDays(2), usd, 2.0202);
     t.tr().commitRetaining();
-    EXPECT_DOUBLE_EQ(run(Day.addDays(2), Day.addDays(2), usd).creditTotal, 0);
+    EXPECT_EQ(run(Day.addDays(2), Day.addDays(2), usd).creditTotal, Decimal(0));
 }
 
 // Generated receipts in lira and dollars at generated rates and generated payments, reported

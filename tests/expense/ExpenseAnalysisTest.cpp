@@ -5,17 +5,33 @@
 #include "expense/ExpenseAnalysis.h"
 
 #include "ExpenseBuilders.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+Decimal dec(const char* text)
+{
+    return *Decimal::fromCText(QString::fromLatin1(text));
+}
+
+QList<Decimal> decs(const QStringList& texts)
+{
+    QList<Decimal> out;
+    for (const QString& t : texts)
+        out << *Decimal::fromCText(t);
+    return out;
+}
+
+// A row with its share of `whole`: amount / whole x 100, exact and rounded once to four
+// decimals.
 struct ShareRow
 {
     const char* name;
-    double amount;
-    double share; // < 0: empty
+    const char* amount;
+    const char* whole;
 };
 
 class ExpenseAnalysisTest : public ::testing::Test
@@ -49,18 +65,18 @@ protected:
         ExpenseSlips(t.tr()).saveAccrual(a);
     }
 
-    static void expectShares(const ExpenseShares& got, const QList<ShareRow>& rows, double total)
+    static void expectShares(const ExpenseShares& got, const QList<ShareRow>& rows,
+                             const Decimal& total)
     {
-        EXPECT_DOUBLE_EQ(got.total, total);
+        EXPECT_EQ(got.total, total);
         ASSERT_EQ(got.rows.size(), rows.size());
         for (int i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(rows[i].name);
             EXPECT_EQ(got.rows[i].name, QString::fromUtf8(rows[i].name));
-            EXPECT_DOUBLE_EQ(got.rows[i].amount, rows[i].amount);
-            if (rows[i].share < 0)
-                EXPECT_TRUE(got.rows[i].share.isNull());
-            else
-                EXPECT_NEAR(got.rows[i].share.toDouble(), rows[i].share, 1e-9);
+            EXPECT_EQ(got.rows[i].amount, dec(rows[i].amount));
+            const mpq_class share =
+                exact::of(dec(rows[i].amount)) / exact::of(dec(rows[i].whole)) * 100;
+            EXPECT_EQ(Decimal::fromVariant(got.rows[i].share), exact::roundedDecimal(share, 4));
         }
     }
 
@@ -81,28 +97,28 @@ TEST_F(ExpenseAnalysisTest, SharesPerGroupOverARange)
         const char* name;
         QDate from, to;
         QList<ShareRow> rows;
-        double total;
+        Decimal total;
     };
     const QList<Case> cases{
         {"March: payments and debits of each group, SU and Su one row",
          QDate(2024, 3, 1),
          QDate(2024, 3, 31),
-         {{"GENEL", 1250.50, 1250.50 / 1750.50 * 100}, {"SU", 500, 500 / 1750.50 * 100}},
-         1750.50},
+         {{"GENEL", "1250.50", "1750.50"}, {"SU", "500", "1750.50"}},
+         dec("1750.50")},
         {"SU and Su alone: one row of 500 at 100 %",
          QDate(2024, 3, 10),
          QDate(2024, 3, 12),
-         {{"SU", 500, 100}},
+         {{"SU", "500", "500"}},
          500},
         {"February of a leap year ends on the 29th",
          QDate(2024, 2, 1),
          QDate(2024, 2, 29),
-         {{"GENEL", 1000, 100}},
+         {{"GENEL", "1000", "1000"}},
          1000},
         {"January: the DEVİR debit left out, another text counted",
          QDate(2024, 1, 1),
          QDate(2024, 1, 31),
-         {{"GENEL", 100, 100}},
+         {{"GENEL", "100", "100"}},
          100},
         {"June: nothing spent, no rows and a total of 0",
          QDate(2024, 6, 1),
@@ -115,18 +131,16 @@ TEST_F(ExpenseAnalysisTest, SharesPerGroupOverARange)
         SCOPED_TRACE(c.name);
         ExpenseAnalysis a(t.tr());
         expectShares(a.byGroup(c.from, c.to), c.rows, c.total);
-        EXPECT_DOUBLE_EQ(a.total(c.from, c.to), c.total);
+        EXPECT_EQ(a.total(c.from, c.to), c.total);
     }
 }
 
 TEST_F(ExpenseAnalysisTest, SharesPerItemOfOneGroup)
 {
     ExpenseAnalysis a(t.tr());
-    expectShares(
-        a.byItem(general, QDate(2024, 3, 1), QDate(2024, 3, 31)),
-        {{"KİRA", 1000, 1000 / 1250.50 * 100}, {"ELEKTRİK", 250.50, 250.50 / 1250.50 * 100}},
-        1250.50);
-    expectShares(a.byItem(water, QDate(2024, 3, 1), QDate(2024, 3, 31)), {{"ŞEBEKE", 300, 100}},
+    expectShares(a.byItem(general, QDate(2024, 3, 1), QDate(2024, 3, 31)),
+                 {{"KİRA", "1000", "1250.50"}, {"ELEKTRİK", "250.50", "1250.50"}}, dec("1250.50"));
+    expectShares(a.byItem(water, QDate(2024, 3, 1), QDate(2024, 3, 31)), {{"ŞEBEKE", "300", "300"}},
                  300);
     expectShares(a.byItem(0, QDate(2024, 3, 1), QDate(2024, 3, 31)), {}, 0);
 }
@@ -137,12 +151,16 @@ TEST_F(ExpenseAnalysisTest, TwelveMonthsOfTheYear)
     {
         const char* name;
         int group;
-        QList<double> months;
+        QStringList months;
     };
     const QList<Case> cases{
-        {"every group", 0, {100, 1000, 1750.50, 999, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"GENEL", general, {100, 1000, 1250.50, 999, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"Su", waterToo, {0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"every group",
+         0,
+         {"100", "1000", "1750.50", "999", "0", "0", "0", "0", "0", "0", "0", "0"}},
+        {"GENEL",
+         general,
+         {"100", "1000", "1250.50", "999", "0", "0", "0", "0", "0", "0", "0", "0"}},
+        {"Su", waterToo, {"0", "0", "200", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +168,7 @@ TEST_F(ExpenseAnalysisTest, TwelveMonthsOfTheYear)
         ASSERT_EQ(got.size(), 12);
         for (int m = 0; m < 12; ++m) {
             EXPECT_EQ(got[m].month, turkishMonthNames()[m]);
-            EXPECT_DOUBLE_EQ(got[m].amount, c.months[m]) << m + 1;
+            EXPECT_EQ(got[m].amount, decs(c.months)[m]) << m + 1;
         }
     }
     EXPECT_EQ(turkishMonthNames().first(), QStringLiteral("Ocak"));
@@ -163,26 +181,26 @@ TEST_F(ExpenseAnalysisTest, OneItemsQuantityAgainstItsSpendingByMonth)
     {
         const char* name;
         int item;
-        QList<double> quantities;
-        QList<double> expenses;
+        QStringList quantities;
+        QStringList expenses;
     };
     const QList<Case> cases{
         {"KİRA",
          rent,
-         {0, 2, 1.5, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         {0, 1000, 1000, 999, 0, 0, 0, 0, 0, 0, 0, 0}},
+         {"0", "2", "1.5", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+         {"0", "1000", "1000", "999", "0", "0", "0", "0", "0", "0", "0", "0"}},
         {"ELEKTRİK",
          power,
-         {0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         {100, 0, 250.50, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+         {"0", "0", "40", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+         {"100", "0", "250.50", "0", "0", "0", "0", "0", "0", "0", "0", "0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QList<ExpenseItemMonth> got = ExpenseAnalysis(t.tr()).itemByMonth(c.item, 2024);
         ASSERT_EQ(got.size(), 12);
         for (int m = 0; m < 12; ++m) {
-            EXPECT_DOUBLE_EQ(got[m].quantity, c.quantities[m]) << m + 1;
-            EXPECT_DOUBLE_EQ(got[m].expense, c.expenses[m]) << m + 1;
+            EXPECT_EQ(got[m].quantity, decs(c.quantities)[m]) << m + 1;
+            EXPECT_EQ(got[m].expense, decs(c.expenses)[m]) << m + 1;
         }
     }
     EXPECT_TRUE(ExpenseAnalysis(t.tr()).itemByMonth(0, 2024).isEmpty());

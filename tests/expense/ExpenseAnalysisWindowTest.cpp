@@ -92,7 +92,7 @@ TEST_F(ExpenseAnalysisWindowTest, EachTabShowsItsFiguresAndCharts)
 {
     TGidAnalizFrm w(t.tr());
     // Opening takes the working year and shows the first tab.
-    EXPECT_DOUBLE_EQ(w.cumulativeTotal(), 2550.50);
+    EXPECT_EQ(w.cumulativeTotal(), Decimal::fromHundredths(255050));
 
     w.setRange(QDate(2024, 3, 1), QDate(2024, 3, 31));
     EXPECT_EQ(w.cumulativeTotalLabel()->text(), QStringLiteral("1.550,50"));
@@ -110,14 +110,14 @@ TEST_F(ExpenseAnalysisWindowTest, EachTabShowsItsFiguresAndCharts)
 
     w.showPage(TGidAnalizFrm::Groups);
     w.chooseGroup(general);
-    EXPECT_DOUBLE_EQ(w.groupTotal(), 1250.50);
+    EXPECT_EQ(w.groupTotal(), Decimal::fromHundredths(125050));
     EXPECT_EQ(column(w.itemsTable(), QStringLiteral("TUTAR")), (QList<double>{1000, 250.50}));
     EXPECT_EQ(column(w.monthsTable(), QStringLiteral("AYTUTARI")).mid(1, 2),
               (QList<double>{1000, 1250.50}));
     EXPECT_TRUE(drawn(w.groupMonthChart()));
     // A date change while the tab is shown recomputes it.
     w.setRange(QDate(2024, 2, 1), QDate(2024, 2, 29));
-    EXPECT_DOUBLE_EQ(w.groupTotal(), 1000);
+    EXPECT_EQ(w.groupTotal(), Decimal(1000));
 
     w.showPage(TGidAnalizFrm::Items);
     w.chooseItemGroup(general);

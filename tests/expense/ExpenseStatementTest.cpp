@@ -7,6 +7,7 @@
 #include "ExpenseBuilders.h"
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ QStringList shown(const ExpenseStatementResult& r)
     QStringList out;
     for (const ExpenseStatementRow& row : r.rows)
         out << row.ACK + (row.BORC != 0 ? QStringLiteral(":B") : QStringLiteral(":A")) +
-                   QString::number(row.BORC != 0 ? row.BORC : row.ALACAK);
+                   (row.BORC != 0 ? row.BORC : row.ALACAK).toCText();
     return out;
 }
 
@@ -39,8 +40,8 @@ struct MergeCase
     ExpenseStatementInput in;
     QDate from;
     QStringList rows;
-    double opening;
-    double closing;
+    Decimal opening;
+    Decimal closing;
 };
 
 void PrintTo(const MergeCase& c, std::ostream* os)
@@ -57,8 +58,8 @@ TEST_P(ExpenseStatementMerge, OrdersRowsAndCarriesTheOpeningBalance)
     const MergeCase& c = GetParam();
     const ExpenseStatementResult r = computeExpenseStatement(c.in, c.from);
     EXPECT_EQ(shown(r), c.rows);
-    EXPECT_DOUBLE_EQ(r.opening.signedValue, c.opening);
-    EXPECT_DOUBLE_EQ(r.closing.signedValue, c.closing);
+    EXPECT_EQ(r.opening.signedValue, c.opening);
+    EXPECT_EQ(r.closing.signedValue, c.closing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,13 +119,60 @@ TEST(ExpenseStatementMarks, MoreDebitThanCreditShowsPositiveWithB)
 {
     const ExpenseStatementResult r =
         computeExpenseStatement({{mv(d(3, 5), 100, "f")}, {mv(d(3, 6), 250, "ö")}, {}}, d(3, 1));
-    EXPECT_DOUBLE_EQ(r.closing.shown(), 150);
+    EXPECT_EQ(r.closing.shown(), Decimal(150));
     EXPECT_EQ(r.closing.mark(), QStringLiteral("[B]"));
     EXPECT_EQ(r.closing.printType(), 1);
     EXPECT_EQ(r.opening.mark(), QStringLiteral("[A]"));
     EXPECT_EQ(r.opening.printType(), 0);
-    EXPECT_DOUBLE_EQ(r.debitTotal, 250);
-    EXPECT_DOUBLE_EQ(r.creditTotal, 100);
+    EXPECT_EQ(r.debitTotal, Decimal(250));
+    EXPECT_EQ(r.creditTotal, Decimal(100));
+}
+
+// Generated movements of any sign with up to four decimals, around a generated first date: the
+// opening balance, the totals and the closing balance are the exact sums of the movements each
+// rounded once to the cent, whatever their number.
+TEST(ExpenseStatementProperty, BalancesMatchExactRationals)
+{
+    QRandomGenerator rng(4406);
+    for (int i = 0; i < 10000; ++i) {
+        ExpenseStatementInput in;
+        const QDate from = d(3, 1).addDays(int(rng.bounded(30)));
+        const auto generate = [&](QList<ExpenseMovement>& list) {
+            QDate day = d(2, 1);
+            for (int k = int(rng.bounded(6)); k > 0; --k) {
+                day = day.addDays(int(rng.bounded(15)));
+                list << ExpenseMovement{
+                    day, 1, 7, exact::randomDecimal(rng, 1'000'000'000, 4, true), {}};
+            }
+        };
+        generate(in.accruals);
+        generate(in.payments);
+        generate(in.debits);
+
+        qint64 opening = 0, credit = 0, debit = 0;
+        int rows = 0;
+        for (const QList<ExpenseMovement>* list : {&in.accruals, &in.payments, &in.debits}) {
+            const int sign = list == &in.accruals ? 1 : -1;
+            for (const ExpenseMovement& m : *list) {
+                const qint64 cents = exact::roundHalfUp(exact::of(m.TUTAR), 2);
+                if (m.TARIH < from) {
+                    opening += sign * cents;
+                } else {
+                    ++rows;
+                    (sign > 0 ? credit : debit) += cents;
+                }
+            }
+        }
+        const ExpenseStatementResult r = computeExpenseStatement(in, from);
+        ASSERT_EQ(r.rows.size(), rows) << "case " << i;
+        ASSERT_EQ(r.opening.signedValue, Decimal::fromHundredths(opening)) << "case " << i;
+        ASSERT_EQ(r.creditTotal, Decimal::fromHundredths(credit)) << "case " << i;
+        ASSERT_EQ(r.debitTotal, Decimal::fromHundredths(debit)) << "case " << i;
+        ASSERT_EQ(r.closing.signedValue, Decimal::fromHundredths(opening + credit - debit))
+            << "case " << i;
+        ASSERT_EQ(r.closing.shown(), Decimal::fromHundredths(std::abs(opening + credit - debit)))
+            << "case " << i;
+    }
 }
 
 class ExpenseStatementDbTest : public ::testing::Test
@@ -154,11 +202,11 @@ TEST_F(ExpenseStatementDbTest, GroupOrItemSelectsTheRowsAndNamesTheirItems)
     ASSERT_EQ(whole.rows.size(), 3);
     EXPECT_EQ(whole.rows[0].KALEM, QStringLiteral("KİRA"));
     EXPECT_EQ(whole.rows[1].KALEM, QStringLiteral("ELEKTRİK"));
-    EXPECT_DOUBLE_EQ(whole.closing.signedValue, 620);
+    EXPECT_EQ(whole.closing.signedValue, Decimal(620));
 
     const auto one = st.compute(g, rent, d(3, 1), d(3, 31));
     ASSERT_EQ(one.rows.size(), 2);
-    EXPECT_DOUBLE_EQ(one.closing.signedValue, 700);
+    EXPECT_EQ(one.closing.signedValue, Decimal(700));
 
     EXPECT_TRUE(st.compute(0, 0, d(3, 1), d(3, 31)).rows.isEmpty());
 }
@@ -189,11 +237,11 @@ TEST_F(ExpenseStatementDbTest, DevirRowsCountInTheStatementButNotAsCash)
         const auto st = ExpenseStatement(t.tr()).compute(g, rent, d(1, 1), d(1, 31));
         ASSERT_EQ(st.rows.size(), 1);
         EXPECT_EQ(st.rows[0].ACK, c.text);
-        EXPECT_DOUBLE_EQ(st.closing.signedValue, c.accrual ? 500 : -500);
+        EXPECT_EQ(st.closing.signedValue, Decimal(c.accrual ? 500 : -500));
 
         const auto cash = CashReport(t.tr()).compute({d(1, 1), d(1, 31), 0, 0});
         EXPECT_TRUE(cash.rows.isEmpty());
-        EXPECT_DOUBLE_EQ(cash.balance.signedValue, 0);
+        EXPECT_EQ(cash.balance.signedValue, Decimal(0));
         EXPECT_TRUE(cash.position.isEmpty());
     }
 }
