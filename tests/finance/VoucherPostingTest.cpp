@@ -275,6 +275,11 @@ TEST_P(VoucherKindTest, ARefusedOrFailingSaveLeavesNothingOfIt)
 {
     Voucher empty = voucher({});
     EXPECT_THROW(posting.save(empty), std::invalid_argument);
+    if (kind() == LedgerKind::VirmanDekontu) {
+        Voucher unbalanced = voucher({100});
+        unbalanced.lines.last().ALACAK = 99;
+        EXPECT_THROW(posting.save(unbalanced), std::invalid_argument);
+    }
 
     Voucher v = voucher({100});
     v.REFNO = posting.save(v);
@@ -291,7 +296,11 @@ TEST_P(VoucherKindTest, ARefusedOrFailingSaveLeavesNothingOfIt)
 
     Voucher fresh = voucher({});
     fresh.lines = v.lines;
-    EXPECT_ANY_THROW(posting.save(fresh));
+    if (expense()) {
+        EXPECT_ANY_THROW(posting.save(fresh)); // the database refuses a line without an item
+    } else {
+        EXPECT_THROW(posting.save(fresh), std::invalid_argument); // the poster, before writing
+    }
     EXPECT_EQ(headers(), 1);
     EXPECT_EQ(ledgerCount(), stored.size());
 }
