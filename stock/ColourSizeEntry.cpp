@@ -89,7 +89,7 @@ void ColourSizeEntry::open(const QVector<ColourSizeSplit>& splits, bool colour, 
     loadLists();
     grid_->setRowCount(0);
     for (const ColourSizeSplit& s : splits)
-        addRow(Decimal::fromVariant(QVariant::fromValue(s.MIKTAR)), s.RENKREFNO, s.BEDENREFNO);
+        addRow(s.MIKTAR, s.RENKREFNO, s.BEDENREFNO);
     if (grid_->rowCount() == 0)
         addRow(0, 0, 0);
     grid_->setColumnHidden(kColour, !colour);
@@ -113,9 +113,9 @@ QVector<ColourSizeSplit> ColourSizeEntry::splits() const
     for (int r = 0; r < grid_->rowCount(); ++r) {
         ColourSizeSplit s;
         const QTableWidgetItem* q = grid_->item(r, kQuantity);
-        // Read exactly from the typed text; the split hands it on as the nearest binary value.
+        // Read exactly from the typed text.
         const Decimal typed = q ? parseTypedDecimal(q->text()).value_or(Decimal()) : Decimal();
-        s.MIKTAR = typed.toDouble();
+        s.MIKTAR = typed;
         s.RENKREFNO =
             qobject_cast<QComboBox*>(grid_->cellWidget(r, kColour))->currentData().toInt();
         s.BEDENREFNO = qobject_cast<QComboBox*>(grid_->cellWidget(r, kSize))->currentData().toInt();

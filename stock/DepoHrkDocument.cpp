@@ -68,14 +68,14 @@ std::optional<QString> warehouseRefusal(Kind kind, int sourceDepot, int targetDe
 }
 
 std::optional<Decimal> quantityFromMeasures(bool documentSaved, const Decimal& currentQuantity,
-                                            double en, double boy, double adet)
+                                            const Decimal& en, const Decimal& boy,
+                                            const Decimal& adet)
 {
-    if (adet <= 0)
+    if (!(adet > Decimal()))
         return std::nullopt;
     if (documentSaved && !currentQuantity.isZero())
         return std::nullopt;
-    return measure::area(Decimal::fromDouble(en), Decimal::fromDouble(boy),
-                         Decimal::fromDouble(adet));
+    return measure::area(en, boy, adet);
 }
 
 } // namespace depohrk

@@ -29,9 +29,9 @@ std::optional<QString> warehouseRefusal(Kind kind, int sourceDepot, int targetDe
 
 // MIKTAR from EN x BOY x ADET, when ADET changed: only on a new document or on a line whose
 // quantity is still empty or 0; otherwise nullopt (the quantity is kept).
-// The measures are sizes (binary values of the measure calculator); the quantity is exact.
 std::optional<Decimal> quantityFromMeasures(bool documentSaved, const Decimal& currentQuantity,
-                                            double en, double boy, double adet);
+                                            const Decimal& en, const Decimal& boy,
+                                            const Decimal& adet);
 
 } // namespace depohrk
 

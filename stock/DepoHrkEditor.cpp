@@ -210,8 +210,9 @@ void DepoHrkEditor::setMeasures(int row, const QVariant& en, const QVariant& boy
     l.ADET = adet;
     if (!adetChanged)
         return;
-    if (const std::optional<Decimal> q = depohrk::quantityFromMeasures(
-            saved(), l.MIKTAR, en.toDouble(), boy.toDouble(), adet.toDouble()))
+    if (const std::optional<Decimal> q =
+            depohrk::quantityFromMeasures(saved(), l.MIKTAR, Decimal::fromVariant(en),
+                                          Decimal::fromVariant(boy), Decimal::fromVariant(adet)))
         l.MIKTAR = *q;
 }
 
@@ -248,7 +249,7 @@ std::optional<QString> DepoHrkEditor::setSplits(int row, const QVector<ColourSiz
     lines_[row].line.splits = splits;
     Decimal sum;
     for (const ColourSizeSplit& s : splits)
-        sum += Decimal::fromDouble(s.MIKTAR);
+        sum += s.MIKTAR;
     if (sum == lines_[row].line.MIKTAR)
         return std::nullopt;
     return setQuantity(row, sum);

@@ -23,9 +23,8 @@ StockMovementLine movementLine(const DepoHrkDocument& doc, const DepoHrkLine& l)
     m.KABULDEPO = doc.header.HEDEFDEPO;
     m.VERENDEPO = doc.header.KAYNAKDEPO;
     m.STOKREFNO = l.STOKREFNO;
-    // The movement row's columns are binary; the exact values enter them here.
-    m.MIKTAR = l.MIKTAR.toDouble();
-    m.BFIYAT = l.BFIYAT.toDouble();
+    m.MIKTAR = l.MIKTAR;
+    m.BFIYAT = l.BFIYAT;
     m.GS = l.GS;
     m.MIKTARHESAP = l.MIKTARHESAP;
     m.EN = l.EN;
@@ -113,7 +112,7 @@ std::optional<DepoHrkDocument> DepoHrkPosting::load(int refNo)
                      {{QStringLiteral("L"), r.value(QStringLiteral("REFNO"))}}))
                 l.splits.append({sp.value(QStringLiteral("RENKREFNO")).toInt(),
                                  sp.value(QStringLiteral("BEDENREFNO")).toInt(),
-                                 sp.value(QStringLiteral("MIKTAR")).toDouble()});
+                                 Decimal::fromVariant(sp.value(QStringLiteral("MIKTAR")))});
         }
         doc.lines.append(l);
     }

@@ -195,7 +195,7 @@ void THStokFrm::appendRow()
 }
 
 void THStokFrm::setRow(int row, const QString& name, int brand, int group, int unit,
-                       const QString& barcode, double price)
+                       const QString& barcode, const Decimal& price)
 {
     grid_->item(row, ColName)->setText(name);
     const std::pair<int, const QHash<int, QString>*> lists[] = {

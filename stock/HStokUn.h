@@ -24,7 +24,7 @@ public:
     void appendRow();
     // What the clerk types into a row; lists by key.
     void setRow(int row, const QString& name, int brand, int group, int unit,
-                const QString& barcode, double price);
+                const QString& barcode, const Decimal& price);
     // "Otomatik Barkod" (F11) on the current row.
     void generateBarcode();
     // Writes the rows typed since they were last written; false after an error message.

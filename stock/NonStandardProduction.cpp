@@ -206,8 +206,8 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         l.TIPI = stockkind::in();
         l.KABULDEPO = h.HEDEFDEPO;
         l.STOKREFNO = p.STKREFNO;
-        l.MIKTAR = p.MIKTAR.toDouble();
-        l.BFIYAT = (p.MIKTAR > 0 ? doc.materialCost(p.STKREFNO) / p.MIKTAR : Decimal()).toDouble();
+        l.MIKTAR = p.MIKTAR;
+        l.BFIYAT = p.MIKTAR > 0 ? doc.materialCost(p.STKREFNO) / p.MIKTAR : Decimal();
         l.EN = p.EN;
         l.BOY = p.BOY;
         l.ADET = p.ADET;
@@ -222,8 +222,7 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         l.TIPI = stockkind::out();
         l.VERENDEPO = h.KAYNAKDEPO;
         l.STOKREFNO = m.STKREFNO;
-        l.MIKTAR = m.MIKTAR.toDouble();
-        l.BFIYAT = 0;
+        l.MIKTAR = m.MIKTAR;
         l.EN = m.EN;
         l.BOY = m.BOY;
         l.ADET = m.ADET;

@@ -228,7 +228,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc, const QDate& wor
         product.TIPI = stockkind::in();
         product.KABULDEPO = h.DEPOREFNO;
         product.STOKREFNO = line.STKREFNO;
-        product.MIKTAR = line.SONUCMIKTAR.toDouble();
+        product.MIKTAR = line.SONUCMIKTAR;
         const int productRow = writer.insertLines(sd, {product}, options).value(0);
 
         const QList<QVariantMap> recipe = Query::rows(
@@ -272,7 +272,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc, const QDate& wor
             m.TIPI = stockkind::out();
             m.VERENDEPO = h.KAYNAKDEPO;
             m.STOKREFNO = use.STOKREFNO;
-            m.MIKTAR = use.UTUKMIK().toDouble();
+            m.MIKTAR = use.UTUKMIK();
             m.EN = use.EN;
             m.BOY = use.BOY;
             m.ADET = use.UTUKADET().toVariant();

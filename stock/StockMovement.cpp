@@ -31,7 +31,7 @@ StockMovementWriter::Options StockMovementWriter::defaultOptions(bool skipEmptyL
 
 bool StockMovementWriter::isStorable(const StockMovementLine& line)
 {
-    return line.STOKREFNO > 0 && line.MIKTAR != 0;
+    return line.STOKREFNO > 0 && !line.MIKTAR.isZero();
 }
 
 void StockMovementWriter::deleteDocument(int evrakRefNo, const QStringList& kinds)
@@ -89,8 +89,8 @@ QVector<int> StockMovementWriter::insertLines(const StockDocument& doc,
                 {QStringLiteral("VERENDEPO"), depotValue(line.VERENDEPO)},
                 {QStringLiteral("STOKREFNO"),
                  line.STOKREFNO > 0 ? QVariant(line.STOKREFNO) : QVariant()},
-                {QStringLiteral("MIKTAR"), line.MIKTAR},
-                {QStringLiteral("BFIYAT"), line.BFIYAT},
+                {QStringLiteral("MIKTAR"), line.MIKTAR.toVariant()},
+                {QStringLiteral("BFIYAT"), line.BFIYAT.toVariant()},
                 {QStringLiteral("KDVORAN"), line.KDVORAN},
                 {QStringLiteral("GS"), line.GS},
                 {QStringLiteral("ISKONTO"), line.ISKONTO},
@@ -165,7 +165,7 @@ void StockMovementWriter::insertSplits(int movementRefNo, const StockMovementLin
                     {QStringLiteral("STKHRKREFNO"), movementRefNo},
                     {QStringLiteral("DEPO"), depotValue(side.depot)},
                     {QStringLiteral("GC"), side.gc},
-                    {QStringLiteral("MIKTAR"), split.MIKTAR}});
+                    {QStringLiteral("MIKTAR"), split.MIKTAR.toVariant()}});
             q.exec();
         }
     }

@@ -2,6 +2,8 @@
 // Writes the STKHAREKET rows of one document. Every document that moves stock saves its
 // lines through here: the document's old rows (named by header key and kind) are deleted
 // and the current lines inserted, with their colour/size splits, in one unit of work.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,7 +29,7 @@ struct ColourSizeSplit
 {
     int RENKREFNO = 0;
     int BEDENREFNO = 0;
-    double MIKTAR = 0;
+    Decimal MIKTAR;
 };
 
 // One document line. Warehouses are 0 when empty; optional columns stay NULL while their
@@ -38,8 +40,8 @@ struct StockMovementLine
     int KABULDEPO = 0;
     int VERENDEPO = 0;
     int STOKREFNO = 0;
-    double MIKTAR = 0;
-    double BFIYAT = 0;
+    Decimal MIKTAR;
+    Decimal BFIYAT;
     QVariant KDVORAN;
     QVariant GS;
     QVariant ISKONTO;

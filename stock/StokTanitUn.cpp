@@ -355,7 +355,7 @@ void TStokTanitFrm::reloadLookups()
     const auto vat = Query::rows(tr_, QStringLiteral("select * from KDVORAN order by VERGIADI"));
     vatRates_.clear();
     for (const QVariantMap& r : vat)
-        vatRates_.insert(r["REFNO"].toInt(), r["ORAN"].toDouble());
+        vatRates_.insert(r["REFNO"].toInt(), Decimal::fromVariant(r["ORAN"]));
     fillCombo(wholesaleVat_, vat, QStringLiteral("VERGIADI"));
     fillCombo(retailVat_, vat, QStringLiteral("VERGIADI"));
     refreshVatLabels();
@@ -690,8 +690,9 @@ void TStokTanitFrm::refreshVatLabels()
 {
     auto rateText = [this](QComboBox* combo) {
         const int refNo = combo->currentData().toInt();
-        return vatRates_.contains(refNo) ? QStringLiteral("% ") + formatPlain(vatRates_[refNo])
-                                         : QString();
+        return vatRates_.contains(refNo)
+                   ? QStringLiteral("% ") + formatPlain(vatRates_[refNo].toDouble())
+                   : QString();
     };
     wholesaleRate_->setText(rateText(wholesaleVat_));
     retailRate_->setText(rateText(retailVat_));

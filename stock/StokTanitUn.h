@@ -3,6 +3,7 @@
 // technical features and chain of alternative units, and generates EAN-13 barcodes.
 // Opened as a module window from the main menu, or modally from the stock list
 // (FromPicker) to add a stock.
+#include "db/Decimal.h"
 #include "stock/StockCard.h"
 
 #include <QDialog>
@@ -96,7 +97,7 @@ private:
     int shownBeforeNew_ = 0;  // the stored card "&Ekle" left; cancelling the new one returns to it
     bool filling_ = false;    // fields are being filled from the card
     std::function<int()> random_;
-    QMap<int, double> vatRates_; // KDVORAN.REFNO -> ORAN
+    QMap<int, Decimal> vatRates_; // KDVORAN.REFNO -> ORAN
 
     QTabWidget* pages_ = nullptr;
     EnterLineEdit* name_ = nullptr;

@@ -175,8 +175,8 @@ int save(Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& li
         m.KABULDEPO = slip.HEDEFDEPO;
         m.VERENDEPO = slip.KAYNAKDEPO;
         m.STOKREFNO = l.STKREFNO;
-        m.MIKTAR = l.MIKTAR.toDouble(); // the movement writer still takes a double
-        m.BFIYAT = 0;
+        m.MIKTAR = l.MIKTAR;
+        m.BFIYAT = Decimal();
         movements.append(m);
     }
     StockMovementWriter writer(tr);

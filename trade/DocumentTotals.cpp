@@ -26,11 +26,6 @@ double percent5Value(Percent5 percent)
     return static_cast<double>(percent) / kPercent5Scale;
 }
 
-double DocumentTotals::box(double value, int decimals)
-{
-    return Decimal::fromDouble(value).rounded(decimals).toDouble();
-}
-
 void DocumentTotals::setSums(const Decimal& s0, const Decimal& s1)
 {
     s0_ = s0;

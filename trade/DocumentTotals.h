@@ -65,11 +65,6 @@ public:
     // rates' bases add up to the subtotal and their VATs to the VAT.
     static QMap<Decimal, VatShare> vatBreakdown(const QList<TotalsLine>& lines, Percent5 percent);
 
-    // A binary value as a box of that many decimals (0..4) holds it: the decimal the value
-    // stands for, rounded by the money rule (an exact half up). For callers still holding
-    // binary values.
-    static double box(double value, int decimals);
-
 private:
     Decimal s0_;
     Decimal s1_;

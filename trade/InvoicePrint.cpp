@@ -188,10 +188,10 @@ bool buildInvoiceReport(Report& report, const QString& programFolder, Transactio
     // The prepared row.
     const QString words = invoiceAmountInWords(t.grandTotal(), baseAbbreviation(tr));
     QString balanceSide;
-    double balance = 0;
+    Decimal balance;
     if (session().ParamsFaturadaCariBakiye == QLatin1String("Evet")) {
         const ClosingBalance b = statementClosingBalance(tr, account, StatementUnregistered);
-        balance = b.value();
+        balance = Decimal::fromHundredths(b.amount);
         balanceSide =
             b.mark == QLatin1String("[B]") ? QStringLiteral("BORÇ") : QStringLiteral("ALACAK");
     }
@@ -213,7 +213,7 @@ bool buildInvoiceReport(Report& report, const QString& programFolder, Transactio
     d.setVariable(QStringLiteral("GenelToplam"), t.grandTotal().toDouble());
     // Values are data to our engine, never expressions: texts go in as they are.
     d.setVariable(QStringLiteral("KDVDetay"), invoiceVatDetail(vat));
-    d.setVariable(QStringLiteral("CariSonBakiye"), balance);
+    d.setVariable(QStringLiteral("CariSonBakiye"), balance.toDouble());
 
     // The invoice address: the account's separate one when it is to be printed, else the
     // card's own fields (what the shipped layout shows by default).

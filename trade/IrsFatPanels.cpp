@@ -169,7 +169,7 @@ ColourSizePanel::ColourSizePanel(DocumentLines& lines, Transaction& tr, QWidget*
             [this](const QVector<ColourSizeSplit>& splits) {
                 QList<StoredColourSize> rows;
                 for (const ColourSizeSplit& s : splits)
-                    rows.append({s.RENKREFNO, s.BEDENREFNO, Decimal::fromDouble(s.MIKTAR)});
+                    rows.append({s.RENKREFNO, s.BEDENREFNO, s.MIKTAR});
                 lines_.setColourSize(row_, rows);
                 emit finished();
             });
@@ -180,7 +180,7 @@ void ColourSizePanel::open(int row, bool colour, bool size)
     row_ = row;
     QVector<ColourSizeSplit> splits;
     for (const StoredColourSize& s : lines_.colourSize(row))
-        splits.append({s.RENKREFNO, s.BEDENREFNO, s.MIKTAR.toDouble()});
+        splits.append({s.RENKREFNO, s.BEDENREFNO, s.MIKTAR});
     ColourSizeEntry::open(splits, colour, size);
 }
 

@@ -268,9 +268,8 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
         m.TIPI = code;
         (purchase ? m.KABULDEPO : m.VERENDEPO) = h.DEPOREFNO;
         m.STOKREFNO = l.STOKREFNO;
-        // The movement writer still takes binary values; each is the line's exact decimal.
-        m.MIKTAR = l.MIKTAR.toDouble();
-        m.BFIYAT = l.BFIYAT.toDouble();
+        m.MIKTAR = l.MIKTAR;
+        m.BFIYAT = l.BFIYAT;
         m.KDVORAN = l.KDVORAN;
         m.GS = l.GS;
         m.ISKONTO = h.ISKONTO;
@@ -287,7 +286,7 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
             continue;
         if (colourSize) {
             for (const StoredColourSize& c : l.colourSize)
-                m.splits.append({c.RENKREFNO, c.BEDENREFNO, c.MIKTAR.toDouble()});
+                m.splits.append({c.RENKREFNO, c.BEDENREFNO, c.MIKTAR});
         }
         rows.append(m);
         stored.append(&l);

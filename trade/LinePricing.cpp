@@ -161,38 +161,4 @@ Decimal lineVat(const Decimal& ratePercent, const Decimal& amount)
     return Decimal::mulDiv(ratePercent, amount, 100);
 }
 
-double vatExclusive(double price, double ratePercent)
-{
-    return vatExclusive(Decimal::fromDouble(price), Decimal::fromDouble(ratePercent)).toDouble();
-}
-
-double discountedPrice(double priceBeforeDiscount, double combinedRate)
-{
-    return discountedPrice(Decimal::fromDouble(priceBeforeDiscount),
-                           Decimal::fromDouble(combinedRate))
-        .toDouble();
-}
-
-std::optional<double> listPrice(const std::array<double, 4>& prices, int priceGroup, double factor)
-{
-    std::array<Decimal, 4> exact;
-    for (int i = 0; i < 4; ++i)
-        exact[i] = Decimal::fromDouble(prices[i]);
-    const auto price = listPrice(exact, priceGroup, Decimal::fromDouble(factor));
-    return price ? std::optional<double>(price->toDouble()) : std::nullopt;
-}
-
-double measuredQuantity(double en, double boy, double adet)
-{
-    return measuredQuantity(Decimal::fromDouble(en), Decimal::fromDouble(boy),
-                            Decimal::fromDouble(adet))
-        .toDouble();
-}
-
-double priceFromCurrency(double rate, double currencyPrice)
-{
-    return priceFromCurrency(Decimal::fromDouble(rate), Decimal::fromDouble(currencyPrice))
-        .toDouble();
-}
-
 } // namespace linepricing

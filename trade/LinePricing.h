@@ -61,12 +61,4 @@ Decimal currencyPrice(const Decimal& price, const Decimal& rate);
 Decimal lineAmount(const Decimal& price, const Decimal& quantity);
 Decimal lineVat(const Decimal& ratePercent, const Decimal& amount);
 
-// Adapters for callers that still hold binary values: each value enters at the decimal it
-// stands for and the exact result leaves as a double.
-double vatExclusive(double price, double ratePercent);
-double discountedPrice(double priceBeforeDiscount, double combinedRate);
-std::optional<double> listPrice(const std::array<double, 4>& prices, int priceGroup, double factor);
-double measuredQuantity(double en, double boy, double adet);
-double priceFromCurrency(double rate, double currencyPrice);
-
 } // namespace linepricing

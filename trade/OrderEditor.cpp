@@ -244,10 +244,10 @@ void OrderEditor::setMeasure(int row, const QString& field, const QVariant& valu
 {
     OrderLine& l = lines_[row].line;
     (field == QLatin1String("EN") ? l.EN : field == QLatin1String("BOY") ? l.BOY : l.ADET) = value;
-    const double adet = l.ADET.toDouble();
-    if (adet > 0 && (!saved() || l.MIKTAR.isZero()))
-        l.MIKTAR = Decimal::fromDouble(
-            linepricing::measuredQuantity(l.EN.toDouble(), l.BOY.toDouble(), adet));
+    const Decimal adet = Decimal::fromVariant(l.ADET);
+    if (adet > Decimal() && (!saved() || l.MIKTAR.isZero()))
+        l.MIKTAR = linepricing::measuredQuantity(Decimal::fromVariant(l.EN),
+                                                 Decimal::fromVariant(l.BOY), adet);
     postLine(row);
 }
 

@@ -9,7 +9,7 @@ QList<OrderLabel> build(const QList<OrderLabelSource>& lines, const QString& cus
 {
     QList<OrderLabel> labels;
     for (const OrderLabelSource& l : lines) {
-        for (double c = l.ADET; c > 0; c -= 1)
+        for (Decimal c = l.ADET; c > Decimal(); c -= 1)
             labels.append({l.STOKADI, l.EN, l.BOY, customer, series, number, QString()});
     }
     sortBy(labels, QStringLiteral("BOY"), false);

@@ -2,6 +2,8 @@
 // The measure labels of an order's pieces (EtiketTmp): one label per piece of every line
 // (as many as its count ADET, a fraction counting as one more), with the customer, the stock,
 // width and length and the order's series and number, longest first.
+#include "db/Decimal.h"
+
 #include <QList>
 #include <QString>
 
@@ -22,7 +24,7 @@ struct OrderLabelSource
     QString STOKADI;
     double EN = 0;
     double BOY = 0;
-    double ADET = 0;
+    Decimal ADET; // pieces
 };
 
 namespace OrderLabels {

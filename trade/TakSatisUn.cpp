@@ -356,12 +356,12 @@ void TTakSatisFrm::showSale()
 {
     date_->setDate(sale_.TARIH);
     setCustomer(sale_.CARIREFNO);
-    down_->setValue(sale_.PESTUTARI.toDouble());
+    down_->setDecimalValue(sale_.PESTUTARI);
     count_->setValue(sale_.TAKSITSAY);
     schedule_->setCurrentIndex(sale_.VADSEKLI == SameDayEveryMonth ? 1 : 0);
     days_->setValue(sale_.GUN);
     days_->setEnabled(sale_.VADSEKLI != SameDayEveryMonth);
-    rate_->setValue(sale_.VADEORANI.toDouble());
+    rate_->setDecimalValue(sale_.VADEORANI);
     firstTicked_->setChecked(false);
     firstDate_->setDate(kNoDate);
 }
@@ -406,15 +406,15 @@ void TTakSatisFrm::fillPlan(const QList<Instalment>& rows)
         plan_->post();
     }
     plan_->first();
-    total_->setText(formatNumber(planTotal(), QStringLiteral(",0.00")));
+    total_->setText(formatNumber(planTotal().toDouble(), QStringLiteral(",0.00")));
 }
 
-double TTakSatisFrm::planTotal() const
+Decimal TTakSatisFrm::planTotal() const
 {
     qint64 cents = 0;
     for (const PlanRow& r : planRows())
         cents += r.TAKSIT;
-    return fromCents(cents).toDouble();
+    return fromCents(cents);
 }
 
 QList<PlanRow> TTakSatisFrm::planRows() const
@@ -433,7 +433,7 @@ QList<PlanRow> TTakSatisFrm::planRows() const
 void TTakSatisFrm::planChanged()
 {
     editing_ = true;
-    total_->setText(formatNumber(planTotal(), QStringLiteral(",0.00")));
+    total_->setText(formatNumber(planTotal().toDouble(), QStringLiteral(",0.00")));
 }
 
 void TTakSatisFrm::applyInvoicePreset()
@@ -491,7 +491,7 @@ void TTakSatisFrm::checkDownPayment()
 {
     if (invoiceText_->text().isEmpty())
         return;
-    if (toCents(Decimal::fromDouble(down_->value())) < toCents(amount_))
+    if (toCents(down_->decimalValue()) < toCents(amount_))
         return;
     ShowMsgBox(instalment::nothingLeftToSpreadMessage(), kDikkat);
     down_->setValue(0);
@@ -545,7 +545,7 @@ void TTakSatisFrm::buildPlan()
         return;
     PlanInput in;
     in.amount = toCents(amount_);
-    in.downPayment = toCents(Decimal::fromDouble(down_->value()));
+    in.downPayment = toCents(down_->decimalValue());
     in.count = count_->value();
     in.schedule = schedule_->currentData().toInt();
     in.days = days_->value();
@@ -576,11 +576,11 @@ InstalmentSale TTakSatisFrm::saleFromScreen() const
     s.TARIH = date_->date();
     s.CARIREFNO = customer();
     s.TUTAR = amount_;
-    s.PESTUTARI = Decimal::fromDouble(down_->value());
+    s.PESTUTARI = down_->decimalValue();
     s.TAKSITSAY = count_->value();
     s.VADSEKLI = schedule_->currentData().toInt();
     s.GUN = days_->value();
-    s.VADEORANI = Decimal::fromDouble(rate_->value());
+    s.VADEORANI = rate_->decimalValue();
     return s;
 }
 
@@ -589,9 +589,8 @@ void TTakSatisFrm::save()
     if (!allowSaveRecord(sale_.REFNO > 0))
         return;
     // Compared in ten-thousandths, as the plan sum is kept.
-    const qint64 expected =
-        toCents(amount_) - toCents(Decimal::fromDouble(down_->value()));
-    if (expected != toCents(Decimal::fromDouble(planTotal())) &&
+    const qint64 expected = toCents(amount_) - toCents(down_->decimalValue());
+    if (expected != toCents(planTotal()) &&
         !askYesNo(QStringLiteral(" Taksitler Toplamı Olması Gereken Tutar Değil. \rYinede Bu "
                                  "Şekilde Kayıt Yapmak İstiyormusunuz ?"),
                   kDikkat))

@@ -6,6 +6,7 @@
 #include "finance/InstalmentStore.h"
 
 #include "db/Decimal.h"
+#include "platform/EnterEdits.h"
 
 #include <QWidget>
 
@@ -69,7 +70,7 @@ public:
     Decimal amount() const { return amount_; }
     bool editing() const { return editing_; }
     MemTable* plan() const { return plan_; }
-    double planTotal() const;
+    Decimal planTotal() const;
     QList<instalment::PlanRow> planRows() const;
 
     // The widgets tests fill.
@@ -118,11 +119,11 @@ private:
     QComboBox* customer_ = nullptr;
     QLineEdit* invoiceText_ = nullptr;
     QLineEdit* amountText_ = nullptr;
-    QDoubleSpinBox* down_ = nullptr;
+    EnterMoneyEdit* down_ = nullptr;
     QSpinBox* count_ = nullptr;
     QComboBox* schedule_ = nullptr;
     QSpinBox* days_ = nullptr;
-    QDoubleSpinBox* rate_ = nullptr;
+    EnterDoubleEdit* rate_ = nullptr;
     QCheckBox* firstTicked_ = nullptr;
     QDateEdit* firstDate_ = nullptr;
     MemTable* plan_ = nullptr;

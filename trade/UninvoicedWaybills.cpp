@@ -21,14 +21,16 @@ QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kin
         w.IRTARIHI = r.value(QStringLiteral("IRTARIHI")).toDate();
         w.IRSERI = r.value(QStringLiteral("IRSERI")).toString();
         w.IRNO = r.value(QStringLiteral("IRNO"));
-        // Each waybill is totalled with its own discount, never the previous one's.
-        w.TUTAR = grandTotal(tr, w.REFNO, kind, r.value(QStringLiteral("ISKONTO")).toDouble());
+        // Each waybill is totalled with its own discount, never the previous one's; the binary
+        // column is read at its five decimals.
+        w.TUTAR = grandTotal(tr, w.REFNO, kind,
+                             percent5Of(r.value(QStringLiteral("ISKONTO")).toDouble()));
         rows.append(w);
     }
     return rows;
 }
 
-Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, double discountPercent)
+Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, Percent5 discountPercent)
 {
     QList<TotalsLine> lines;
     for (const StoredLine& l : IrsFatStore::loadLines(tr, refNo, kind, false, false)) {
@@ -42,7 +44,7 @@ Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, double disco
     }
     DocumentTotals totals;
     totals.setLines(lines);
-    totals.setDiscountPercent(discountPercent > 0 ? percent5Of(discountPercent) : 0);
+    totals.setDiscountPercent(discountPercent > 0 ? discountPercent : 0);
     return totals.grandTotal();
 }
 

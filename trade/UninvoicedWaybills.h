@@ -2,6 +2,7 @@
 // The uninvoiced waybills of one account ("Bakiyeli İrsaliye Listesi"), each with its grand
 // total as the waybill window shows it: the stored lines and the waybill's own general
 // discount through the one totals calculator.
+#include "core/DocumentSums.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -25,7 +26,6 @@ namespace UninvoicedWaybills {
 // series and number; an invoiced waybill carries another kind and is left out.
 QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kind);
 // The grand total of one stored document under its own general discount percent.
-// (a binary column, read at its five decimals)
-Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, double discountPercent);
+Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, Percent5 discountPercent);
 Decimal sum(const QList<UninvoicedWaybill>& rows);
 } // namespace UninvoicedWaybills

@@ -63,13 +63,13 @@ QList<MergeLine> linesOf(Transaction& tr, int refNo, const QString& kind)
     return lines;
 }
 
-// Two stored values equal as the database compares them, an empty value equal only to an
-// empty one.
+// Two stored values equal as exact decimals (a binary column at its four decimals), an empty
+// value equal only to an empty one.
 bool same(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
-    return a.toDouble() == b.toDouble();
+    return Decimal::fromVariant(a) == Decimal::fromVariant(b);
 }
 
 bool sameGoods(const MergeLine& a, const MergeLine& b)
@@ -93,8 +93,8 @@ StockMovementLine movementLine(const MergeLine& l, const QString& kind, int depo
     else
         m.VERENDEPO = depot;
     m.STOKREFNO = l.STOKREFNO;
-    m.MIKTAR = l.MIKTAR.toDouble(); // the movement writer still takes a double
-    m.BFIYAT = l.BFIYAT.toDouble();
+    m.MIKTAR = l.MIKTAR;
+    m.BFIYAT = Decimal::fromVariant(l.BFIYAT);
     m.KDVORAN = l.KDVORAN;
     m.GS = l.GS;
     m.ISKONTO = l.ISKONTO;

@@ -296,7 +296,9 @@ TEST_F(DepoHrkEditorTest, ColourSizeSplitsFollowTheCompanyAndTheStock)
     e.header().KAYNAKDEPO = s.a;
     const int row = e.appendLine();
     e.chooseStock(row, s.shirt);
-    EXPECT_EQ(e.setSplits(row, {{s.red, 0, 2}, {s.blue, 0, 1.5}}), notEnoughWarning())
+    EXPECT_EQ(e.setSplits(row, {{s.red, 0, 2},
+                                {s.blue, 0, Decimal::fromCText(QStringLiteral("1.5")).value()}}),
+              notEnoughWarning())
         << "the quantity the splits give is checked like a typed one";
     EXPECT_EQ(e.lines()[row].line.MIKTAR, Decimal::fromCText(QStringLiteral("3.5")).value());
     e.setSplits(row, {{s.red, 0, 1}});
@@ -319,7 +321,7 @@ struct ExactLineCase
 {
     const char* name;
     const char* quantity;
-    QVector<double> splits; // the colour/size panel's values
+    QVector<const char*> splits; // the colour/size panel's typed values
     const char* price;
     const char* amount; // TUTAR
 };
@@ -346,8 +348,8 @@ TEST_P(DepoHrkExactLineTest, KeepsTheTypedDecimals)
     e.setPrice(row, dec(c.price));
     if (!c.splits.isEmpty()) {
         QVector<ColourSizeSplit> splits;
-        for (double q : c.splits)
-            splits.append({s.blue, 0, q});
+        for (const char* q : c.splits)
+            splits.append({s.blue, 0, dec(q)});
         EXPECT_FALSE(e.setSplits(row, splits));
     }
     EXPECT_EQ(e.lines()[row].line.MIKTAR, dec(c.quantity));
@@ -357,10 +359,11 @@ TEST_P(DepoHrkExactLineTest, KeepsTheTypedDecimals)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DepoHrkExactLineTest,
-    ::testing::Values(ExactLineCase{"TenthsOfSplitsMatchTheLine", "0.3", {0.1, 0.2}, "1", "0.3"},
-                      ExactLineCase{"SplitsOfTwoPointThree", "2.3", {1.1, 1.2}, "3", "6.9"},
-                      ExactLineCase{"HalfAKurusIsKept", "1", {}, "1.005", "1.005"},
-                      ExactLineCase{"FourDecimalProduct", "0.5", {}, "2751.41", "1375.705"}),
+    ::testing::Values(
+        ExactLineCase{"TenthsOfSplitsMatchTheLine", "0.3", {"0.1", "0.2"}, "1", "0.3"},
+        ExactLineCase{"SplitsOfTwoPointThree", "2.3", {"1.1", "1.2"}, "3", "6.9"},
+        ExactLineCase{"HalfAKurusIsKept", "1", {}, "1.005", "1.005"},
+        ExactLineCase{"FourDecimalProduct", "0.5", {}, "2751.41", "1375.705"}),
     [](const ::testing::TestParamInfo<ExactLineCase>& info) {
         return std::string(info.param.name);
     });

@@ -48,7 +48,7 @@ protected:
         d.EVRAKNO = key;
         d.EVRAKTARIHI = kDay.addDays(-1);
         StockMovementLine l = build::line(stockkind::in(), a, 0, stock, qty);
-        l.BFIYAT = price;
+        l.BFIYAT = Decimal::fromDouble(price);
         StockMovementWriter(db.tr()).insertLines(d, {l}, StockMovementWriter::Options{});
     }
 

@@ -125,7 +125,8 @@ TEST_F(QuickStockTest, TheWindowWritesARowWhenItIsLeftAndSaysTheOutcome)
     w.setRandomSource([] { return 42; });
     ASSERT_EQ(w.grid()->rowCount(), 1);
     w.appendRow();
-    w.setRow(1, QStringLiteral("LİMONATA"), brand, group, unit, QString(), 4.25);
+    w.setRow(1, QStringLiteral("LİMONATA"), brand, group, unit, QString(),
+             Decimal::fromCText(QStringLiteral("4.25")).value());
     w.grid()->setCurrentCell(1, 4);
     w.generateBarcode();
     EXPECT_EQ(w.grid()->item(1, 4)->text(), autoBarcode(42));

@@ -106,7 +106,7 @@ protected:
         d.EVRAKTARIHI = date;
         StockMovementLine l = tipi == stockkind::in() ? build::line(tipi, depot, 0, masa, qty)
                                                       : build::line(tipi, 0, depot, masa, qty);
-        l.BFIYAT = price;
+        l.BFIYAT = Decimal::fromDouble(price);
         StockMovementWriter(db.tr()).insertLines(d, {l}, StockMovementWriter::Options{});
     }
 

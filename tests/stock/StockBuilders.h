@@ -43,7 +43,7 @@ inline StockMovementLine line(const QString& tipi, int kabul, int veren, int sto
     l.KABULDEPO = kabul;
     l.VERENDEPO = veren;
     l.STOKREFNO = stock;
-    l.MIKTAR = miktar;
+    l.MIKTAR = Decimal::fromDouble(miktar);
     l.ADET = adet;
     return l;
 }

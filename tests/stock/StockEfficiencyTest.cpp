@@ -245,7 +245,7 @@ protected:
                                   double price)
     {
         StockMovementLine l = build::line(tipi, kabul, veren, stock, qty);
-        l.BFIYAT = price;
+        l.BFIYAT = Decimal::fromDouble(price);
         return l;
     }
 

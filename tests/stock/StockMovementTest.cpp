@@ -155,7 +155,7 @@ TEST_F(StockMovementTest, RowsCopyTheHeaderIdentity)
     d.EVRAKSERI = QStringLiteral("ÇĞ");
     d.EVRAKNO = 123.5;
     StockMovementLine l = line(stockkind::in(), a, 0, s, 2.5);
-    l.BFIYAT = 12.75;
+    l.BFIYAT = Decimal::fromCText(QStringLiteral("12.75")).value();
     l.KDVORAN = 18;
     l.MIKTARHESAP = QStringLiteral("2,5");
     w.rewriteDocument(d, {l}, plain);

@@ -95,10 +95,11 @@ TEST(DocumentTotals, NewDocumentLoadDoesNotCarryThePercentage)
 
 TEST(DocumentTotals, BoxesRoundAnExactHalfUp)
 {
-    EXPECT_DOUBLE_EQ(DocumentTotals::box(1.005, 2), 1.01);
-    EXPECT_DOUBLE_EQ(DocumentTotals::box(-1.005, 2), -1.00);
-    EXPECT_DOUBLE_EQ(DocumentTotals::box(-1.006, 2), -1.01);
-    EXPECT_DOUBLE_EQ(DocumentTotals::box(0.015, 2), 0.02);
+    // A box holds the exact value rounded to its decimals.
+    EXPECT_EQ(D("1.005").rounded(2), D("1.01"));
+    EXPECT_EQ(D("-1.005").rounded(2), D("-1.00"));
+    EXPECT_EQ(D("-1.006").rounded(2), D("-1.01"));
+    EXPECT_EQ(D("0.015").rounded(2), D("0.02"));
     // The five-decimal percentage box by the same rule.
     EXPECT_EQ(percent5Of(0.123456), 12346);
     EXPECT_EQ(percent5Of(-0.123455), -12345);

@@ -133,7 +133,7 @@ TEST_F(InstalmentSaleWindowTest, PlanSaveAndTheCheckAgainstTheAmount)
     w->count()->setValue(3);
     w->buildPlan();
     ASSERT_EQ(w->plan()->recordCount(), 3);
-    EXPECT_DOUBLE_EQ(w->planTotal(), 1000);
+    EXPECT_EQ(w->planTotal(), D("1000"));
     EXPECT_EQ(w->planRows().last().TAKSIT, 33334);
 
     // A plan edited so that it no longer adds up asks; No saves nothing.

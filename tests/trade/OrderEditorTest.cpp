@@ -261,7 +261,7 @@ TEST_F(OrderEditorTest, ThePrintedOrderCarriesTheBalanceAfterTheOrderAndWritesAP
 TEST(OrderLabels, OneLabelPerPieceLongestFirst)
 {
     const auto labels = OrderLabels::build({{QStringLiteral("CAM"), 50, 120, 3},
-                                            {QStringLiteral("AYNA"), 40, 200, 2.5},
+                                            {QStringLiteral("AYNA"), 40, 200, D("2.5")},
                                             {QStringLiteral("ÇERÇEVE"), 10, 300, 0}},
                                            QStringLiteral("ALICI"), QStringLiteral("A"), 12);
     ASSERT_EQ(labels.size(), 6); // 3 + 3 (2.5 gives three) + none
@@ -273,6 +273,27 @@ TEST(OrderLabels, OneLabelPerPieceLongestFirst)
     EXPECT_EQ(labels[5].SIPSERI, QStringLiteral("A"));
     EXPECT_EQ(labels[5].SIPNO, 12);
     EXPECT_TRUE(labels[5].ACK.isEmpty());
+}
+
+// A count is exact: three pieces stored as a binary 0.1 x 30 (3.0000000000000004) are three
+// labels, not four; a count just above a whole number still takes one more.
+TEST(OrderLabels, CountsAreExact)
+{
+    struct Case
+    {
+        const char* name;
+        Decimal count;
+        int labels;
+    };
+    const Case cases[] = {{"binary three", Decimal::fromDouble(0.1 * 30), 3},
+                          {"binary point three", Decimal::fromDouble(0.1 + 0.2), 1},
+                          {"just above two", D("2.0001"), 3},
+                          {"negative", D("-1"), 0}};
+    for (const Case& c : cases) {
+        const auto labels = OrderLabels::build({{QStringLiteral("CAM"), 50, 120, c.count}},
+                                               QStringLiteral("ALICI"), QStringLiteral("A"), 1);
+        EXPECT_EQ(labels.size(), c.labels) << c.name;
+    }
 }
 
 TEST_F(OrderEditorTest, TheLabelWindowSortsByTitleAndPrintsItsNotes)

@@ -304,3 +304,39 @@ TEST_F(WaybillMergeTest, MergedQuantitiesAreTheExactDecimalSums)
         EXPECT_EQ(stored, c.merged);
     }
 }
+
+// Lines of the same goods become one line: a count stored from a binary sum (0.1 + 0.2) is the
+// same count as a typed 0.3, so the two lines merge instead of standing side by side.
+TEST_F(WaybillMergeTest, SameGoodsCompareAsExactDecimals)
+{
+    struct Case
+    {
+        const char* name;
+        QVariant firstCount, secondCount;
+        int mergedRows;
+    };
+    const Case cases[] = {
+        {"binary and typed tenths", QVariant(0.1 + 0.2), QVariant(0.3), 1},
+        {"equal counts", QVariant(2.0), QVariant(2.0), 1},
+        {"different counts", QVariant(0.3), QVariant(0.4), 2},
+        {"one empty", QVariant(), QVariant(0.3), 2},
+    };
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoredLine a = line(s.plain, 1, 10);
+        a.ADET = c.firstCount;
+        StoredLine b = line(s.plain, 2, 10);
+        b.ADET = c.secondCount;
+        const int first = waybill(QStringLiteral("A"), number++, kDay, {a});
+        const int second = waybill(QStringLiteral("B"), number++, kDay, {b});
+        WaybillMerge merge(db.tr());
+        ASSERT_EQ(merge.merge(rowsOf(merge, {first, second})), second);
+        EXPECT_EQ(Query::scalar(db.tr(),
+                                QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
+                                               "EVRAKREFNO = :R"),
+                                {{QStringLiteral("R"), second}})
+                      .toInt(),
+                  c.mergedRows);
+    }
+}
