@@ -1,6 +1,40 @@
 #include "core/StandardMessages.h"
 
 #include "core/MsgBox.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+
+#include <exception>
+
+namespace {
+
+// The engine's own message for a database error, the plain text of any other one.
+QString failureText(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool runTold(const std::function<bool()>& work, DoneMessage done, void (*showDone)(),
+             void (*showError)(const QString&))
+{
+    try {
+        if (!work())
+            return false;
+    } catch (const std::exception& e) {
+        showError(failureText(e));
+        return false;
+    } catch (...) {
+        showError(QString());
+        return false;
+    }
+    if (done == DoneMessage::Show)
+        showDone();
+    return true;
+}
+
+} // namespace
 
 void showSaveDone()
 {
@@ -20,4 +54,30 @@ void showDeleteDone()
 void showDeleteError(const QString& error)
 {
     ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + error, QStringLiteral("Dikkat"));
+}
+
+bool runSaveStep(const std::function<bool()>& work, DoneMessage done)
+{
+    return runTold(work, done, showSaveDone, showSaveError);
+}
+
+bool runDeleteStep(const std::function<bool()>& work, DoneMessage done)
+{
+    return runTold(work, done, showDeleteDone, showDeleteError);
+}
+
+void commitPendingWork(Transaction& tr)
+{
+    if (!tr.isActive())
+        return;
+    try {
+        tr.commit();
+    } catch (const std::exception& e) {
+        showSaveError(failureText(e));
+        try {
+            tr.rollback();
+        } catch (const std::exception&) {
+            // The transaction is gone with the failed commit.
+        }
+    }
 }
