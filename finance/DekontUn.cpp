@@ -36,13 +36,6 @@ namespace {
 
 enum Column { ColCari, ColAck, ColBorc, ColAlacak };
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 Decimal cellNumber(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
@@ -57,7 +50,7 @@ std::function<void(Transaction&, QWidget*)>& TDekontFrm::documentRatesDialog()
     return dialog;
 }
 
-TDekontFrm::TDekontFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TDekontFrm::TDekontFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("DekontFrm"));
     setWindowTitle(QStringLiteral("Dekont İşlemleri"));
@@ -403,13 +396,8 @@ bool TDekontFrm::save()
         ShowMsgBox(refusal->message, refusal->caption);
         return false;
     }
-    try {
-        voucher_.REFNO = VoucherPosting(tr_).save(voucher_);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] { voucher_.REFNO = VoucherPosting(tr_).save(voucher_); }))
         return false;
-    }
-    showSaveDone();
     guard_.disarm();
     return true;
 }
@@ -421,13 +409,8 @@ bool TDekontFrm::deleteDocument()
     if (ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return false;
-    try {
-        VoucherPosting(tr_).remove(voucher_.REFNO);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete([&] { VoucherPosting(tr_).remove(voucher_.REFNO); }))
         return false;
-    }
-    showDeleteDone();
     newDocument();
     return true;
 }
@@ -498,14 +481,4 @@ void TDekontFrm::changeEvent(QEvent* event)
         filling_ = was;
     }
     QWidget::changeEvent(event);
-}
-
-void TDekontFrm::closeEvent(QCloseEvent* event)
-{
-    if (!closedOnce_) {
-        closedOnce_ = true;
-        if (!RegistryKey.isEmpty())
-            emit moduleClosed(RegistryKey);
-    }
-    event->accept();
 }

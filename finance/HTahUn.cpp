@@ -20,17 +20,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace {
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
-
 std::function<void(THTahFrm&)>& THTahFrm::runner()
 {
     static std::function<void(THTahFrm&)> run = [](THTahFrm& w) { w.exec(); };
@@ -264,17 +253,15 @@ bool THTahFrm::collect()
     r.posRefNo = chosenKey(machine_);
     r.instalment = instalment_->currentText();
     SaleCollectionPosting posting(tr_);
-    try {
-        if (const auto refused = posting.refusal(r)) {
-            ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
-            return false;
-        }
-        posting.post(r);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] {
+            if (const auto refused = posting.refusal(r)) {
+                ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+                return false;
+            }
+            posting.post(r);
+            return true;
+        }))
         return false;
-    }
-    showSaveDone();
     accept();
     return true;
 }

@@ -37,17 +37,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
-
 TMakbuzFrm::TMakbuzFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("MakbuzFrm"));
@@ -327,12 +316,8 @@ void TMakbuzFrm::save()
     if (!guard_.allowSave(receipt_.REFNO > 0))
         return;
     LedgerRow r = typedReceipt();
-    try {
-        Receipts::save(tr_, DocKind, r);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] { Receipts::save(tr_, DocKind, r); }, DoneMessage::Skip))
         return;
-    }
     receipt_ = r;
     guard_.disarm();
     if (!Quiet)
@@ -347,12 +332,8 @@ void TMakbuzFrm::remove()
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        Receipts::remove(tr_, receipt_.REFNO);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete([&] { Receipts::remove(tr_, receipt_.REFNO); }, DoneMessage::Skip))
         return;
-    }
     newReceipt();
     showDeleteDone();
 }

@@ -126,7 +126,7 @@ std::function<void(TTakTahFrm&)>& TTakTahFrm::printChoiceRunner()
     return runner;
 }
 
-TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("TakTahFrm"));
     setWindowTitle(QStringLiteral("Taksit Tahsilatı"));
@@ -684,15 +684,6 @@ void TTakTahFrm::showEvent(QShowEvent* event)
             PresetCariRefNo = 0;
         }
     }
-}
-
-void TTakTahFrm::closeEvent(QCloseEvent* event)
-{
-    if (!closedOnce_ && !RegistryKey.isEmpty()) {
-        closedOnce_ = true;
-        emit moduleClosed(RegistryKey);
-    }
-    QWidget::closeEvent(event);
 }
 
 void TTakTahFrm::changeEvent(QEvent* event)
