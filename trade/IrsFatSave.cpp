@@ -24,13 +24,6 @@ std::function<void(const SaleCollection&)>& collectionHandler()
     return handler;
 }
 
-QString errorText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 bool ask(const QString& text)
 {
     return ShowMsgBox(text, kDikkat, 0, 0, MsgDlgType::Confirmation,
@@ -218,18 +211,21 @@ void TIrsFatFrm::save()
     if (header_.REFNO > 0 && documentState() == shownState_)
         return;
 
-    try {
-        header_ = posting.save(doc);
-    } catch (const DbError& e) {
-        if (const auto duplicate = IrsFatPosting::duplicateNumberError(e, DocKind))
-            refuse(*duplicate);
-        else
-            showSaveError(e.message());
+    if (!runSave(
+            [&] {
+                try {
+                    header_ = posting.save(doc);
+                } catch (const DbError& e) {
+                    const auto duplicate = IrsFatPosting::duplicateNumberError(e, DocKind);
+                    if (!duplicate)
+                        throw;
+                    refuse(*duplicate);
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return;
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
-        return;
-    }
     editGuard_.disarm();
     shownState_ = documentState();
     lines_->context().newDocument = false;
@@ -290,12 +286,9 @@ void TIrsFatFrm::deleteDocument()
                     return;
                 }
                 // Protected like the delete: a failure leaves nothing half changed.
-                try {
-                    posting.backToWaybill(header_.REFNO, DocKind);
-                } catch (const std::exception& e) {
-                    showDeleteError(errorText(e));
+                if (!runDelete([&] { posting.backToWaybill(header_.REFNO, DocKind); },
+                               DoneMessage::Skip))
                     return;
-                }
                 newDocument();
                 showDeleteDone();
                 return;
@@ -318,12 +311,8 @@ void TIrsFatFrm::deleteDocument()
 
 void TIrsFatFrm::fullDelete()
 {
-    try {
-        IrsFatPosting(tr_).remove(header_.REFNO, DocKind);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete([&] { IrsFatPosting(tr_).remove(header_.REFNO, DocKind); }, DoneMessage::Skip))
         return;
-    }
     emptyAfterDelete();
     showDeleteDone();
     dateEdit_->setFocus();
