@@ -78,12 +78,8 @@ AdminLogin::Result AdminLogin::check(Transaction& tr, QString& password)
     if (!row.found) {
         ShowMsgBox(QStringLiteral("ADMIN KULLANICISI BULUNAMADI, OLUŞTURULACAK"),
                    QStringLiteral("DİKKAT"));
-        try {
-            row.ps = createAdminRow(tr);
-        } catch (const std::exception& e) {
-            showSaveError(errorText(e));
+        if (!runSave([&] { row.ps = createAdminRow(tr); }, DoneMessage::Skip))
             return Result::EndProgram;
-        }
         ShowMsgBox(QStringLiteral("ADMIN KULLANICISI OLUŞTURULDU."), QStringLiteral("DİKKAT"));
         try {
             row = readAdminRow(tr);
@@ -102,15 +98,15 @@ AdminLogin::Result AdminLogin::check(Transaction& tr, QString& password)
                    : Result::Retry;
     if (match == PasswordHash::Match::YesPlain) {
         // A password left in plain text by an older program: replaced by its hash now.
-        try {
-            TransactionScope scope(tr);
-            Query::run(tr, QStringLiteral("update PRGUSER set PS = :PS where REFNO = :REFNO"),
-                       {{QStringLiteral("PS"), PasswordHash::hash(password)},
-                        {QStringLiteral("REFNO"), row.refNo}});
-            scope.commit();
-        } catch (const std::exception& e) {
-            showSaveError(errorText(e));
-        }
+        runSave(
+            [&] {
+                TransactionScope scope(tr);
+                Query::run(tr, QStringLiteral("update PRGUSER set PS = :PS where REFNO = :REFNO"),
+                           {{QStringLiteral("PS"), PasswordHash::hash(password)},
+                            {QStringLiteral("REFNO"), row.refNo}});
+                scope.commit();
+            },
+            DoneMessage::Skip);
     }
     session().UserName = kAdmin;
     return Result::LoggedIn;

@@ -227,12 +227,8 @@ void TDonemFrm::KaydetClick()
     if (!exists && adding_) {
         // A row without its file counts too: a second row of one code would be a second
         // period under the same name.
-        try {
-            exists = store_.hasPeriod(companyRefNo(), code);
-        } catch (const DbError& e) {
-            showSaveError(e.message());
+        if (!runSave([&] { exists = store_.hasPeriod(companyRefNo(), code); }, DoneMessage::Skip))
             return;
-        }
     }
     if (exists) {
         ShowMsgBox(QStringLiteral("BU DÖNEM ZATEN MEVCUT"), QStringLiteral("DİKKAT"));
@@ -240,16 +236,9 @@ void TDonemFrm::KaydetClick()
     }
     if (!adding_)
         return;
-    try {
-        store_.open(cfg, companyRefNo(), code, companyTemplatePath());
-    } catch (const PeriodFileError& e) {
-        showSaveError(e.text());
+    // A period file that cannot be made is told as the save's error too.
+    if (!runSave([&] { store_.open(cfg, companyRefNo(), code, companyTemplatePath()); }))
         return;
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        return;
-    }
-    showSaveDone();
     stopAdding();
     reloadPeriods(code);
 }
@@ -263,27 +252,21 @@ void TDonemFrm::SilClick()
     if (adding_ || !period)
         return;
     const DonemRow row = *period;
-    try {
-        const DonemStore::DropResult dropped =
-            DonemStore::dropDatabase(session().LinkCfg, row.FIRMAREFNO, row.DONEM);
-        if (dropped == DonemStore::DropResult::FileMissing &&
-            ShowMsgBox(QStringLiteral("DÖNEME AİT VERİTABANI DOSYASI BULUNAMADI.\r"
-                                      "DÖNEM KAYDI SİLİNSİN Mİ ?"),
-                       kDikkat, 0, 0, MsgDlgType::Confirmation,
-                       MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
-            return;
-    } catch (const DbError& e) {
-        // The engine refuses while someone works in the period: the row stays.
-        showDeleteError(e.message());
+    // The engine refuses while someone works in the period: the row stays.
+    if (!runDelete(
+            [&] {
+                const DonemStore::DropResult dropped =
+                    DonemStore::dropDatabase(session().LinkCfg, row.FIRMAREFNO, row.DONEM);
+                return dropped != DonemStore::DropResult::FileMissing ||
+                       ShowMsgBox(QStringLiteral("DÖNEME AİT VERİTABANI DOSYASI BULUNAMADI.\r"
+                                                 "DÖNEM KAYDI SİLİNSİN Mİ ?"),
+                                  kDikkat, 0, 0, MsgDlgType::Confirmation,
+                                  MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+            },
+            DoneMessage::Skip))
         return;
-    }
-    try {
-        store_.removeRow(row.REFNO);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { store_.removeRow(row.REFNO); }))
         return;
-    }
-    showDeleteDone();
     reloadPeriods(QString());
 }
 

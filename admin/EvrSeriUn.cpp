@@ -404,14 +404,17 @@ void TEvrSeriFrm::KaydetClick()
         cancel();
     const int failedRow = pending_;
     const EvrSeriRow typed = failedRow >= 0 ? rows_[failedRow] : EvrSeriRow();
-    try {
-        TransactionScope scope(tr_);
-        writePending();
-        scope.commit();
-    } catch (const DbError& e) {
-        if (isDuplicateSeries(e))
-            ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
-        showSaveError(e.message());
+    if (!runSave([&] {
+            try {
+                TransactionScope scope(tr_);
+                writePending();
+                scope.commit();
+            } catch (const DbError& e) {
+                if (isDuplicateSeries(e))
+                    ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
+                throw;
+            }
+        })) {
         // The scope rolled back everything since the last save: show the rows as stored and
         // keep the failed row in edit, as typed.
         reload();
@@ -431,9 +434,7 @@ void TEvrSeriFrm::KaydetClick()
         pending_ = row;
         pendingModified_ = true;
         focusKind(row);
-        return;
     }
-    showSaveDone();
 }
 
 void TEvrSeriFrm::done(int result)
@@ -445,18 +446,7 @@ void TEvrSeriFrm::done(int result)
 void TEvrSeriFrm::endWork()
 {
     // Posted rows stay, as they would when the program ends; an unposted one is dropped.
-    if (!tr_.isActive())
-        return;
-    try {
-        tr_.commit();
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        try {
-            tr_.rollback();
-        } catch (const DbError&) {
-            // The transaction is gone with the failed commit.
-        }
-    }
+    commitPendingWork(tr_);
 }
 
 } // namespace ravon

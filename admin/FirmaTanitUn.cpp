@@ -227,12 +227,8 @@ void TFirmaTanitFrm::EkleClick()
     }
     cancelPending();
     SirketRow row;
-    try {
-        row.REFNO = store_.newKey();
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { row.REFNO = store_.newKey(); }, DoneMessage::Skip))
         return;
-    }
     rows_.append(row);
     current_ = static_cast<int>(rows_.size()) - 1;
     fillGrid();
@@ -254,16 +250,13 @@ void TFirmaTanitFrm::KaydetClick()
     }
     if (state_ == State::Browse)
         return;
-    try {
-        if (state_ == State::Insert)
-            store_.insert(row);
-        else
-            store_.update(rows_[current_].REFNO, row);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] {
+            if (state_ == State::Insert)
+                store_.insert(row);
+            else
+                store_.update(rows_[current_].REFNO, row);
+        }))
         return;
-    }
-    showSaveDone();
     reload(row.REFNO);
 }
 
@@ -271,15 +264,15 @@ void TFirmaTanitFrm::SilClick()
 {
     // A company that still has periods or points of sale is refused before anything is asked.
     if (state_ == State::Browse && current_ >= 0) {
-        try {
-            if (const auto refusal = store_.removeRefusal(rows_[current_].REFNO)) {
-                ShowMsgBox(*refusal, kDikkat);
-                return;
-            }
-        } catch (const DbError& e) {
-            showDeleteError(e.message());
+        if (!runDelete(
+                [&] {
+                    const auto refusal = store_.removeRefusal(rows_[current_].REFNO);
+                    if (refusal)
+                        ShowMsgBox(*refusal, kDikkat);
+                    return !refusal;
+                },
+                DoneMessage::Skip))
             return;
-        }
     }
     ShowMsgBox(QStringLiteral("Bu İşlem Firmayı Sadece RAVO Firma Listesinden Siler,\r"
                               "Bu Firmaya Ait Veri Dosyalarını Fiziksel Olarak Silmez."),
@@ -290,13 +283,8 @@ void TFirmaTanitFrm::SilClick()
     if (state_ != State::Browse || current_ < 0)
         return;
     const int refNo = rows_[current_].REFNO;
-    try {
-        store_.remove(refNo);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { store_.remove(refNo); }))
         return;
-    }
-    showDeleteDone();
     reload(0);
 }
 

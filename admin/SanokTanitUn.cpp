@@ -341,17 +341,18 @@ void TSanokTanitFrm::KaydetClick()
     if (state_ == State::Browse && !assignmentsPending_)
         return;
     SanokRow row = editedPoint();
-    try {
-        TransactionScope scope(tr_);
-        if (state_ == State::Insert)
-            row.REFNO = store_.insertPoint(row);
-        else if (state_ == State::Edit)
-            store_.updatePoint(row);
-        scope.commit();
-    } catch (const DbError& e) {
+    if (!runSave(
+            [&] {
+                TransactionScope scope(tr_);
+                if (state_ == State::Insert)
+                    row.REFNO = store_.insertPoint(row);
+                else if (state_ == State::Edit)
+                    store_.updatePoint(row);
+                scope.commit();
+            },
+            DoneMessage::Skip)) {
         // The scope rolled back: the assignments made since the last save are gone too.
         assignmentsPending_ = false;
-        showSaveError(e.message());
         reloadPointUsers();
         return;
     }
@@ -433,16 +434,7 @@ void TSanokTanitFrm::endWork()
     // is dropped.
     if (!tr_.isActive())
         return;
-    try {
-        tr_.commit();
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        try {
-            tr_.rollback();
-        } catch (const DbError&) {
-            // The transaction is gone with the failed commit.
-        }
-    }
+    commitPendingWork(tr_);
     assignmentsPending_ = false;
 }
 

@@ -65,16 +65,7 @@ void Tdm::Disconnect()
 {
     // The ending action of the transaction is commit: rows written without a commit of
     // their own become permanent when the program closes.
-    try {
-        if (RavonTR.isActive())
-            RavonTR.commit();
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        try {
-            RavonTR.rollback();
-        } catch (const DbError&) {
-        }
-    }
+    commitPendingWork(RavonTR);
     try {
         if (RavonDB.isConnected())
             RavonDB.detach();

@@ -121,18 +121,7 @@ CompanySwitch::Result CompanySwitch::run(Transaction& ownSystemTr, const Company
 
 void CompanySwitch::endPendingWork()
 {
-    if (!companyTr_.isActive())
-        return;
-    try {
-        companyTr_.commit();
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        try {
-            companyTr_.rollback();
-        } catch (const DbError&) {
-            // The attachment goes next; detaching drops what is left.
-        }
-    }
+    commitPendingWork(companyTr_);
 }
 
 void CompanySwitch::reload()

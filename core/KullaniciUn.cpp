@@ -307,22 +307,15 @@ void TKullaniciFrm::KaydetClick()
         ShowMsgBox(problem, kDikkatUpper);
         return;
     }
-    try {
-        const QString refused = store_->save(
-            user, given ? std::optional<QString>(Sifre->text()) : std::nullopt, actingUser());
-        if (!refused.isEmpty()) {
-            ShowMsgBox(refused, kDikkatUpper);
-            return;
-        }
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    // A failing hashing library throws too: nothing was written then.
+    if (!runSave([&] {
+            const QString refused = store_->save(
+                user, given ? std::optional<QString>(Sifre->text()) : std::nullopt, actingUser());
+            if (!refused.isEmpty())
+                ShowMsgBox(refused, kDikkatUpper);
+            return refused.isEmpty();
+        }))
         return;
-    } catch (const std::runtime_error& e) {
-        // The hashing library could not work: nothing was written.
-        showSaveError(QString::fromUtf8(e.what()));
-        return;
-    }
-    showSaveDone();
     state_ = State::Browse;
     reload(user.REFNO);
 }
@@ -341,16 +334,12 @@ void TKullaniciFrm::SilClick()
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        const QString refused = store_->remove(current_);
-        if (!refused.isEmpty()) {
-            ShowMsgBox(refused, kDikkatUpper);
-            return;
-        }
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] {
+            const QString refused = store_->remove(current_);
+            if (!refused.isEmpty())
+                ShowMsgBox(refused, kDikkatUpper);
+            return refused.isEmpty();
+        }))
         return;
-    }
-    showDeleteDone();
     reload(0);
 }

@@ -246,13 +246,7 @@ QWidget* TNetFrm::buildOrderPage()
 
 bool TNetFrm::store(const std::function<void()>& work)
 {
-    try {
-        work();
-        return true;
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        return false;
-    }
+    return runSave(work, DoneMessage::Skip);
 }
 
 void TNetFrm::loadGroups()
@@ -433,23 +427,18 @@ void TNetFrm::SilClick()
     if (ShowMsgBox(QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        WebShopStore::removeCustomer(tr_, customers_[row].REFNO);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { WebShopStore::removeCustomer(tr_, customers_[row].REFNO); }))
         return;
-    }
-    showDeleteDone();
     loadCustomers();
 }
 
 TNetFrm::~TNetFrm()
 {
     // Every change was committed as it was made; this ends what the grids left open.
-    try {
-        if (tr_.isActive())
-            tr_.commitRetaining();
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-    }
+    runSave(
+        [&] {
+            if (tr_.isActive())
+                tr_.commitRetaining();
+        },
+        DoneMessage::Skip);
 }

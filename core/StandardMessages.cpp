@@ -1,6 +1,32 @@
 #include "core/StandardMessages.h"
 
+#include "core/ErrorText.h"
 #include "core/MsgBox.h"
+#include "db/Transaction.h"
+
+#include <exception>
+
+namespace {
+
+bool runTold(const std::function<bool()>& work, DoneMessage done, void (*showDone)(),
+             void (*showError)(const QString&))
+{
+    try {
+        if (!work())
+            return false;
+    } catch (const std::exception& e) {
+        showError(errorText(e));
+        return false;
+    } catch (...) {
+        showError(QString());
+        return false;
+    }
+    if (done == DoneMessage::Show)
+        showDone();
+    return true;
+}
+
+} // namespace
 
 void showSaveDone()
 {
@@ -20,4 +46,30 @@ void showDeleteDone()
 void showDeleteError(const QString& error)
 {
     ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + error, QStringLiteral("Dikkat"));
+}
+
+bool runSaveStep(const std::function<bool()>& work, DoneMessage done)
+{
+    return runTold(work, done, showSaveDone, showSaveError);
+}
+
+bool runDeleteStep(const std::function<bool()>& work, DoneMessage done)
+{
+    return runTold(work, done, showDeleteDone, showDeleteError);
+}
+
+void commitPendingWork(Transaction& tr)
+{
+    if (!tr.isActive())
+        return;
+    try {
+        tr.commit();
+    } catch (const std::exception& e) {
+        showSaveError(errorText(e));
+        try {
+            tr.rollback();
+        } catch (const std::exception&) {
+            // The transaction is gone with the failed commit.
+        }
+    }
 }

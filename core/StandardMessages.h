@@ -3,7 +3,49 @@
 // window says them the same way.
 #include <QString>
 
+#include <functional>
+#include <type_traits>
+
+class Transaction;
+
 void showSaveDone(); // "KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI" under "Tebrikler"
 void showSaveError(const QString& error); // "KAYIT İŞLEMİNDE HATA :" and the text, "Dikkat"
 void showDeleteDone(); // "SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI" under "Tebrikler"
 void showDeleteError(const QString& error); // "SİLME İŞLEMİNDE HATA :" and the text, "Dikkat"
+
+// Whether a successful run says so; some windows show only their refreshed rows.
+enum class DoneMessage { Show, Skip };
+
+// Run a save or a delete and tell its outcome. The work commits or rolls back its own
+// transaction; whatever it throws is caught here and shown as the error message, so no
+// failure ends the program. Work that returns a bool may stop on its own by returning false
+// (it has told the user why): then no message follows. Returns whether the work finished.
+bool runSaveStep(const std::function<bool()>& work, DoneMessage done);
+bool runDeleteStep(const std::function<bool()>& work, DoneMessage done);
+
+// Commits what a window leaves written in `tr` when its work ends. A failing commit is told as
+// the save's error and the rest is rolled back, so nothing half-written stays pending.
+void commitPendingWork(Transaction& tr);
+
+namespace outcome_detail {
+template <class Work> std::function<bool()> asStep(Work& work)
+{
+    if constexpr (std::is_same_v<std::invoke_result_t<Work&>, bool>)
+        return [&work] { return work(); };
+    else
+        return [&work] {
+            work();
+            return true;
+        };
+}
+} // namespace outcome_detail
+
+template <class Work> bool runSave(Work&& work, DoneMessage done = DoneMessage::Show)
+{
+    return runSaveStep(outcome_detail::asStep(work), done);
+}
+
+template <class Work> bool runDelete(Work&& work, DoneMessage done = DoneMessage::Show)
+{
+    return runDeleteStep(outcome_detail::asStep(work), done);
+}

@@ -41,7 +41,7 @@ QString cellText(const QTableWidget* grid, int row, int column)
 }
 
 ExpenseWindow::ExpenseWindow(Transaction& tr, const QString& caption, QWidget* parent)
-    : QWidget(parent), tr_(tr)
+    : ModuleWindow(parent), tr_(tr)
 {
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,14 +74,4 @@ QAction* ExpenseWindow::addWindowAction(const QString& text, const QKeySequence&
     connect(action, &QAction::triggered, this, run);
     addAction(action);
     return action;
-}
-
-void ExpenseWindow::closeEvent(QCloseEvent* event)
-{
-    if (!closedOnce_) {
-        closedOnce_ = true;
-        if (!RegistryKey.isEmpty())
-            emit moduleClosed(RegistryKey);
-    }
-    event->accept();
 }

@@ -1,11 +1,11 @@
 #pragma once
 // What the expense windows share: the module window frame (header band with the hide button,
-// body, status panels, the registry key told once on close), the error text of an exception
-// (core's), the group and item choices and the grid delete question.
+// body, status panels, on ModuleWindow), the error text of an exception (core's),
+// the group and item choices and the grid delete question.
 #include "core/ErrorText.h"
+#include "core/ModuleWindow.h"
 #include "finance/KeyChoices.h"
 
-#include <QWidget>
 #include <exception>
 #include <functional>
 
@@ -24,17 +24,11 @@ bool confirmRowDelete();
 // The text of a grid cell; empty when the cell has no item.
 QString cellText(const QTableWidget* grid, int row, int column);
 
-class ExpenseWindow : public QWidget
+class ExpenseWindow : public ModuleWindow
 {
     Q_OBJECT
 public:
     ExpenseWindow(Transaction& tr, const QString& caption, QWidget* parent = nullptr);
-
-    QString RegistryKey; // the formtmp key, set by the opener
-
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
 
 protected:
     // The band, then the body the window fills, then the status panels.
@@ -42,12 +36,10 @@ protected:
     void addStatusPanels(const QStringList& texts);
     QAction* addWindowAction(const QString& text, const QKeySequence& key,
                              const std::function<void()>& run);
-    void closeEvent(QCloseEvent* event) override;
 
     Transaction& tr_;
     QVBoxLayout* body_ = nullptr;
 
 private:
     QVBoxLayout* outer_ = nullptr;
-    bool closedOnce_ = false;
 };

@@ -363,20 +363,22 @@ bool ExpenseDaySlip::postLine(int line)
         reload(); // the stored row shows again as it was
         return false;
     }
-    try {
-        if (kind_ == Kind::Payment && RoundedMoney(m.TUTAR).isZero()) {
-            ShowMsgBox(zeroPaymentMessage(), QStringLiteral("DİKKAT"));
-            if (stored)
-                ExpenseSlips(tr_).removePayment(m.REFNO);
-            reload();
-            return false;
-        }
-        if (kind_ == Kind::Payment)
-            ExpenseSlips(tr_).savePayment(m);
-        else
-            ExpenseSlips(tr_).saveDebit(m);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    // A zero payment is not kept either; both ways the stored rows show again.
+    if (!runSave(
+            [&] {
+                if (kind_ == Kind::Payment && RoundedMoney(m.TUTAR).isZero()) {
+                    ShowMsgBox(zeroPaymentMessage(), QStringLiteral("DİKKAT"));
+                    if (stored)
+                        ExpenseSlips(tr_).removePayment(m.REFNO);
+                    return false;
+                }
+                if (kind_ == Kind::Payment)
+                    ExpenseSlips(tr_).savePayment(m);
+                else
+                    ExpenseSlips(tr_).saveDebit(m);
+                return true;
+            },
+            DoneMessage::Skip)) {
         reload();
         return false;
     }
@@ -393,15 +395,15 @@ bool ExpenseDaySlip::deleteRow(int row)
     // The payment grid deletes without asking; the debit grid asks the grid's question.
     if (kind_ == Kind::Debit && !confirmRowDelete())
         return false;
-    try {
-        if (kind_ == Kind::Payment)
-            ExpenseSlips(tr_).removePayment(lines_.value(line).REFNO);
-        else
-            ExpenseSlips(tr_).removeDebit(lines_.value(line).REFNO);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete(
+            [&] {
+                if (kind_ == Kind::Payment)
+                    ExpenseSlips(tr_).removePayment(lines_.value(line).REFNO);
+                else
+                    ExpenseSlips(tr_).removeDebit(lines_.value(line).REFNO);
+            },
+            DoneMessage::Skip))
         return false;
-    }
     if (dirtyLine_ == line)
         dirtyLine_ = -1;
     reload();

@@ -230,12 +230,8 @@ bool TGiderAlacakFrm::save()
     if (!editing_ || !guard_.allowSave(slip_.REFNO > 0))
         return false;
     readFields();
-    try {
-        ExpenseSlips(tr_).saveAccrual(slip_);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] { ExpenseSlips(tr_).saveAccrual(slip_); }, DoneMessage::Skip))
         return false;
-    }
     guard_.disarm();
     setEditing(false);
     showSaveDone();
@@ -246,13 +242,8 @@ bool TGiderAlacakFrm::remove()
 {
     if (editing_ || !allowDeleteRecord(slip_.REFNO > 0))
         return false;
-    try {
-        ExpenseSlips(tr_).removeAccrual(slip_.REFNO);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete([&] { ExpenseSlips(tr_).removeAccrual(slip_.REFNO); }))
         return false;
-    }
-    showDeleteDone();
     newSlip();
     return true;
 }

@@ -195,22 +195,23 @@ void TGiderTanitFrm::postGroupRow(int row)
         showGroups(); // the stored row shows again as it is
         return;
     }
-    try {
-        ExpenseDefinitions(tr_).saveGroup(g);
-        groupRow_ = row;
-        status_->setText(savedText());
-        if (g.GRUPADI.isEmpty()) {
-            status_->clear();
-            ShowMsgBox(emptyGroupNameMessage(), QStringLiteral("DİKKAT"));
-            // The row goes unless something refers to it; then it keeps the empty name.
-            if (!ExpenseDefinitions(tr_).removeGroup(g.REFNO))
-                ShowMsgBox(groupInUseMessage(), QStringLiteral("DİKKAT"));
-        }
-        showGroups();
-        fillPersonnelBox();
-    } catch (const std::exception& e) {
+    if (!runSave(
+            [&] {
+                ExpenseDefinitions(tr_).saveGroup(g);
+                groupRow_ = row;
+                status_->setText(savedText());
+                if (g.GRUPADI.isEmpty()) {
+                    status_->clear();
+                    ShowMsgBox(emptyGroupNameMessage(), QStringLiteral("DİKKAT"));
+                    // The row goes unless something refers to it; then it keeps the empty name.
+                    if (!ExpenseDefinitions(tr_).removeGroup(g.REFNO))
+                        ShowMsgBox(groupInUseMessage(), QStringLiteral("DİKKAT"));
+                }
+                showGroups();
+                fillPersonnelBox();
+            },
+            DoneMessage::Skip)) {
         status_->clear();
-        showSaveError(errorText(e));
         reload();
     }
 }
@@ -228,19 +229,20 @@ void TGiderTanitFrm::postItemRow(int row)
         showItems(); // the stored row shows again as it is
         return;
     }
-    try {
-        ExpenseDefinitions(tr_).saveItem(item);
-        status_->setText(savedText());
-        if (item.KALEMADI.isEmpty()) {
-            status_->clear();
-            ShowMsgBox(emptyItemNameMessage(), QStringLiteral("DİKKAT"));
-            if (!ExpenseDefinitions(tr_).removeItem(item.REFNO))
-                ShowMsgBox(itemInUseMessage(), QStringLiteral("DİKKAT"));
-        }
-        showItems();
-    } catch (const std::exception& e) {
+    if (!runSave(
+            [&] {
+                ExpenseDefinitions(tr_).saveItem(item);
+                status_->setText(savedText());
+                if (item.KALEMADI.isEmpty()) {
+                    status_->clear();
+                    ShowMsgBox(emptyItemNameMessage(), QStringLiteral("DİKKAT"));
+                    if (!ExpenseDefinitions(tr_).removeItem(item.REFNO))
+                        ShowMsgBox(itemInUseMessage(), QStringLiteral("DİKKAT"));
+                }
+                showItems();
+            },
+            DoneMessage::Skip)) {
         status_->clear();
-        showSaveError(errorText(e));
         reload();
     }
 }
@@ -250,15 +252,16 @@ bool TGiderTanitFrm::deleteGroupRow(int row)
     const int key = rowKey(groups_, row);
     if (!allowDeleteRecord(key > 0) || !confirmRowDelete())
         return false;
-    try {
-        if (!ExpenseDefinitions(tr_).removeGroup(key)) {
-            ShowMsgBox(groupInUseMessage(), QStringLiteral("DİKKAT"));
-            return false;
-        }
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete(
+            [&] {
+                if (!ExpenseDefinitions(tr_).removeGroup(key)) {
+                    ShowMsgBox(groupInUseMessage(), QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return false;
-    }
     groupRow_ = qMax(0, row - 1);
     reload();
     status_->setText(deletedText());
@@ -270,15 +273,16 @@ bool TGiderTanitFrm::deleteItemRow(int row)
     const int key = rowKey(items_, row);
     if (!allowDeleteRecord(key > 0) || !confirmRowDelete())
         return false;
-    try {
-        if (!ExpenseDefinitions(tr_).removeItem(key)) {
-            ShowMsgBox(itemInUseMessage(), QStringLiteral("DİKKAT"));
-            return false;
-        }
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete(
+            [&] {
+                if (!ExpenseDefinitions(tr_).removeItem(key)) {
+                    ShowMsgBox(itemInUseMessage(), QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return false;
-    }
     showItems();
     status_->setText(deletedText());
     return true;
@@ -286,16 +290,16 @@ bool TGiderTanitFrm::deleteItemRow(int row)
 
 void TGiderTanitFrm::choosePersonnelGroup(int group)
 {
-    try {
-        // The settings row is stored: a restricted user's choice is not written.
-        const int stored = ExpenseDefinitions(tr_).personnelGroup();
-        if (group != stored && !allowSaveRecord(true))
-            group = stored;
-        else if (group != stored)
-            ExpenseDefinitions(tr_).setPersonnelGroup(group);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
-    }
+    runSave(
+        [&] {
+            // The settings row is stored: a restricted user's choice is not written.
+            const int stored = ExpenseDefinitions(tr_).personnelGroup();
+            if (group != stored && !allowSaveRecord(true))
+                group = stored;
+            else if (group != stored)
+                ExpenseDefinitions(tr_).setPersonnelGroup(group);
+        },
+        DoneMessage::Skip);
     if (chosenKey(personnel_) != group) {
         filling_ = true;
         chooseKey(personnel_, group);

@@ -334,12 +334,8 @@ bool TGidereVirmanFrm::save()
         ShowMsgBox(refusal->message, refusal->caption);
         return false;
     }
-    try {
-        voucher_.REFNO = VoucherPosting(tr_).save(voucher_);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] { voucher_.REFNO = VoucherPosting(tr_).save(voucher_); }, DoneMessage::Skip))
         return false;
-    }
     guard_.disarm();
     editing_ = false;
     showSaveDone();
@@ -354,13 +350,8 @@ bool TGidereVirmanFrm::deleteVoucher()
     if (ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return false;
-    try {
-        VoucherPosting(tr_).remove(LedgerKind::GidereVirmanDek, voucher_.REFNO);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete([&] { VoucherPosting(tr_).remove(LedgerKind::GidereVirmanDek, voucher_.REFNO); }))
         return false;
-    }
-    showDeleteDone();
     newVoucher();
     return true;
 }

@@ -274,10 +274,7 @@ bool TPerTakipFrm::postRow(int row)
         refresh(); // the stored count shows again as it is
         return false;
     }
-    try {
-        PersonnelProduction(tr_).saveCount(c);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] { PersonnelProduction(tr_).saveCount(c); }, DoneMessage::Skip)) {
         refresh();
         return false;
     }
@@ -289,12 +286,9 @@ bool TPerTakipFrm::deleteRow(int row)
 {
     if (row < 0 || row >= rows_.size() || !allowDeleteRecord(rows_[row].REFNO > 0))
         return false;
-    try {
-        PersonnelProduction(tr_).removeCount(rows_[row].REFNO);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete([&] { PersonnelProduction(tr_).removeCount(rows_[row].REFNO); },
+                   DoneMessage::Skip))
         return false;
-    }
     refresh();
     return true;
 }
@@ -302,13 +296,13 @@ bool TPerTakipFrm::deleteRow(int row)
 ScanResult TPerTakipFrm::scan(const QString& code, const Decimal& increment)
 {
     ScanResult r;
-    try {
-        r = PersonnelProduction(tr_).scan(code, ExpenseDefinitions(tr_).personnelGroup(), day(),
-                                          product(), increment);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave(
+            [&] {
+                r = PersonnelProduction(tr_).scan(code, ExpenseDefinitions(tr_).personnelGroup(),
+                                                  day(), product(), increment);
+            },
+            DoneMessage::Skip))
         return r;
-    }
     if (r.outcome == ScanOutcome::ProductChosen)
         chooseProduct(r.productRefNo);
     refresh();

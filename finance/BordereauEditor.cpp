@@ -393,18 +393,18 @@ bool BordereauEditor::save()
     if (!dirty_)
         return false;
     int refNo = 0;
-    try {
-        refNo = BordereauPosting(tr_, doc_.family).save(doc_);
-    } catch (const BordereauRefusal& r) {
-        ShowMsgBox(r.message(), r.caption());
+    if (!runSave(
+            [&] {
+                try {
+                    refNo = BordereauPosting(tr_, doc_.family).save(doc_);
+                } catch (const BordereauRefusal& r) {
+                    ShowMsgBox(r.message(), r.caption());
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return false;
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        return false;
-    } catch (const std::exception& e) {
-        showSaveError(QString::fromUtf8(e.what()));
-        return false;
-    }
     guard_.disarm();
     try {
         reloadAfterSave(refNo);
@@ -421,24 +421,21 @@ bool BordereauEditor::remove()
 {
     if (!allowDeleteRecord(saved()))
         return false;
-    try {
-        for (int row = 0; row < doc_.lines.size(); ++row)
-            if (!lineStored(row)) {
-                ShowMsgBox(texts(doc_.family).deleteMoved, QStringLiteral("Dikkat"));
+    if (!runDelete([&] {
+            try {
+                for (int row = 0; row < doc_.lines.size(); ++row)
+                    if (!lineStored(row)) {
+                        ShowMsgBox(texts(doc_.family).deleteMoved, QStringLiteral("Dikkat"));
+                        return false;
+                    }
+                BordereauPosting(tr_, doc_.family).remove(doc_.header.REFNO);
+            } catch (const BordereauRefusal& r) {
+                ShowMsgBox(r.message(), r.caption());
                 return false;
             }
-        BordereauPosting(tr_, doc_.family).remove(doc_.header.REFNO);
-    } catch (const BordereauRefusal& r) {
-        ShowMsgBox(r.message(), r.caption());
+            return true;
+        }))
         return false;
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
-        return false;
-    } catch (const std::exception& e) {
-        showDeleteError(QString::fromUtf8(e.what()));
-        return false;
-    }
-    showDeleteDone();
     newDocument(Clock::today());
     return true;
 }

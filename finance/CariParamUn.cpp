@@ -178,12 +178,8 @@ void TCariParamFrm::saveGroup()
     g.GRUPADI = grupAdi_->text().trimmed();
     g.ACK = grupAck_->text().trimmed();
     g.SFGRUBU = static_cast<qint16>(sfGrubu_->currentIndex() + 1);
-    try {
-        CariParams::saveGroup(tr_, g);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { CariParams::saveGroup(tr_, g); }, DoneMessage::Skip))
         return;
-    }
     loadGroups(g.REFNO);
 }
 
@@ -191,12 +187,8 @@ void TCariParamFrm::deleteGroup()
 {
     if (state_ != State::Browse || !allowDeleteRecord(group_.REFNO > 0))
         return;
-    try {
-        CariParams::removeGroup(tr_, group_.REFNO);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { CariParams::removeGroup(tr_, group_.REFNO); }, DoneMessage::Skip))
         return;
-    }
     loadGroups();
 }
 
@@ -223,12 +215,8 @@ void TCariParamFrm::typeEdited(QTableWidgetItem* item)
         return;
     }
     t.TIPI = TrUpperCase(item->text().trimmed());
-    try {
-        CariParams::saveType(tr_, t);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { CariParams::saveType(tr_, t); }, DoneMessage::Skip))
         return;
-    }
     typeRows_[item->row()] = t;
     filling_ = true;
     item->setText(t.TIPI);
@@ -255,12 +243,9 @@ void TCariParamFrm::deleteType()
     if (typeRows_.at(row).REFNO > 0) {
         if (!allowDeleteRecord(true))
             return;
-        try {
-            CariParams::removeType(tr_, typeRows_.at(row).REFNO);
-        } catch (const DbError& e) {
-            showDeleteError(e.message());
+        if (!runDelete([&] { CariParams::removeType(tr_, typeRows_.at(row).REFNO); },
+                       DoneMessage::Skip))
             return;
-        }
     }
     loadTypes();
 }

@@ -412,12 +412,13 @@ bool TCariTanitFrm::saveCard()
     const CariCard before = card_;
     const auto addressBefore = address_;
     readCard();
-    try {
-        CariStore::save(tr_, card_, addressModified_ || address_ ? address_ : std::nullopt);
-    } catch (const DbError& e) {
+    if (!runSave(
+            [&] {
+                CariStore::save(tr_, card_, addressModified_ || address_ ? address_ : std::nullopt);
+            },
+            DoneMessage::Skip)) {
         card_ = before;
         address_ = addressBefore;
-        showSaveError(e.message());
         return false;
     }
     modified_ = false;
@@ -445,13 +446,8 @@ void TCariTanitFrm::deleteCard()
     if (ShowMsgBox(QStringLiteral("BU CARİ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"), 0,
                    0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        CariStore::remove(tr_, card_.REFNO);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { CariStore::remove(tr_, card_.REFNO); }))
         return;
-    }
-    showDeleteDone();
     appendCard();
 }
 

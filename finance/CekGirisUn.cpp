@@ -96,7 +96,7 @@ private:
 } // namespace
 
 TCekGirisFrm::TCekGirisFrm(Transaction& tr, QWidget* parent, Family family)
-    : QWidget(parent), tr_(tr), family_(family)
+    : ModuleWindow(parent), tr_(tr), family_(family)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     if (family_ == Family::Note) {
@@ -804,13 +804,4 @@ void TCekGirisFrm::showEvent(QShowEvent* event)
     }
     showHeader();
     QWidget::showEvent(event);
-}
-
-void TCekGirisFrm::closeEvent(QCloseEvent* event)
-{
-    if (!closedOnce_ && !RegistryKey.isEmpty()) {
-        closedOnce_ = true;
-        emit moduleClosed(RegistryKey);
-    }
-    QWidget::closeEvent(event);
 }

@@ -3,9 +3,9 @@
 // title and decides the kind; the opener sets it (and RegistryKey, PresetCariRefNo) before the
 // first show. The rules live in BordereauEditor, which this window shows and feeds. The note
 // family's window (TSenetGirisFrm) is this one on the note tables and texts.
+#include "core/ModuleWindow.h"
 #include "finance/BordereauEditor.h"
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -19,7 +19,7 @@ class Report;
 class ReportData;
 class Transaction;
 
-class TCekGirisFrm : public QWidget
+class TCekGirisFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -27,7 +27,6 @@ public:
                           portfolio::Family family = portfolio::Family::Cheque);
     ~TCekGirisFrm() override;
 
-    QString RegistryKey;     // the formtmp key; empty for an unregistered instance
     int PresetCariRefNo = 0; // applied and cleared by the next show
     // "Evrak Kur Bilgileri" opens the document-rate dialog through this (set by the program);
     // without it the command says it is not in this version.
@@ -66,13 +65,8 @@ public:
     void setAccount(int refNo);
     void typeCell(int row, const QString& column, const QString& text);
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -89,7 +83,6 @@ private:
     std::unique_ptr<BordereauEditor> editor_;
     QString defaultSeries_;
     bool filling_ = false;
-    bool closedOnce_ = false;
 
     QLabel* heading_ = nullptr;
     QLabel* subheading_ = nullptr;

@@ -404,13 +404,15 @@ void TCekOperasyonFrm::cancelInstrument()
     if (ShowMsgBox(question, QStringLiteral("ONAY"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        PortfolioOperations(tr_, family_).cancel(current()->data.REFNO);
-    } catch (const OperationRefusal& r) {
-        ShowMsgBox(r.message(), r.caption());
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-    }
+    runSave(
+        [&] {
+            try {
+                PortfolioOperations(tr_, family_).cancel(current()->data.REFNO);
+            } catch (const OperationRefusal& r) {
+                ShowMsgBox(r.message(), r.caption());
+            }
+        },
+        DoneMessage::Skip);
     relist();
 }
 
@@ -426,13 +428,16 @@ void TCekOperasyonFrm::undoLast()
     if (ShowMsgBox(question, QStringLiteral("ONAY"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        PortfolioOperations(tr_, family_).undo(current()->data.REFNO, current()->data.POZISYON);
-    } catch (const OperationRefusal& r) {
-        ShowMsgBox(r.message(), r.caption());
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-    }
+    runSave(
+        [&] {
+            try {
+                PortfolioOperations(tr_, family_)
+                    .undo(current()->data.REFNO, current()->data.POZISYON);
+            } catch (const OperationRefusal& r) {
+                ShowMsgBox(r.message(), r.caption());
+            }
+        },
+        DoneMessage::Skip);
     relist();
 }
 

@@ -161,15 +161,19 @@ bool TCekTahsilatFrm::save()
     const Operation op = static_cast<Operation>(Mode);
     const double amount = parseTypedNumber(amount_->text(), NumberRule{false, 2}).value_or(0);
     const int bank = Mode == 3 ? bank_->currentData().toInt() : 0;
-    try {
-        PortfolioOperations(tr_, family_).collect(CekRefNo, op, date_->date(), amount, bank);
-    } catch (const OperationRefusal& r) {
-        ShowMsgBox(r.message(), r.caption());
+    if (!runSave(
+            [&] {
+                try {
+                    PortfolioOperations(tr_, family_)
+                        .collect(CekRefNo, op, date_->date(), amount, bank);
+                } catch (const OperationRefusal& r) {
+                    ShowMsgBox(r.message(), r.caption());
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return false;
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        return false;
-    }
     editing_ = false;
     showSaveDone();
     return true;

@@ -139,12 +139,12 @@ void TCrmFrm::storeRow(int row)
     m.AKTIF = grid_->item(row, Aktif)->checkState() == Qt::Checked ? 1 : 0;
     m.TARIH = static_cast<QDateEdit*>(grid_->cellWidget(row, Tarih))->date();
     m.MEMTIPI = static_cast<QComboBox*>(grid_->cellWidget(row, Tipi))->currentText();
-    try {
-        CrmStore::save(tr_, cariRefNo_, m);
-        memos_[row] = m;
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-    }
+    runSave(
+        [&] {
+            CrmStore::save(tr_, cariRefNo_, m);
+            memos_[row] = m;
+        },
+        DoneMessage::Skip);
 }
 
 void TCrmFrm::showStoredRow(int row)
@@ -161,12 +161,8 @@ void TCrmFrm::showStoredRow(int row)
 void TCrmFrm::appendMemo()
 {
     CariMemo m = CrmStore::newMemo(cariRefNo_);
-    try {
-        CrmStore::save(tr_, cariRefNo_, m);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { CrmStore::save(tr_, cariRefNo_, m); }, DoneMessage::Skip))
         return;
-    }
     added_.insert(m.REFNO);
     memos_.prepend(m);
     fill();
@@ -181,12 +177,8 @@ void TCrmFrm::editMemoText(int row, const QString& text)
     if (!allowSaveRecord(storedBefore(m)))
         return;
     m.MEMO = text;
-    try {
-        CrmStore::save(tr_, cariRefNo_, m);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { CrmStore::save(tr_, cariRefNo_, m); }, DoneMessage::Skip))
         return;
-    }
     memos_[row] = m;
     fill();
 }
@@ -200,12 +192,8 @@ void TCrmFrm::deleteCurrentMemo()
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        CrmStore::remove(tr_, memos_.at(row).REFNO);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { CrmStore::remove(tr_, memos_.at(row).REFNO); }, DoneMessage::Skip))
         return;
-    }
     memos_.removeAt(row);
     fill();
 }

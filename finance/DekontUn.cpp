@@ -51,7 +51,7 @@ std::function<void(Transaction&, QWidget*)>& TDekontFrm::documentRatesDialog()
     return dialog;
 }
 
-TDekontFrm::TDekontFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TDekontFrm::TDekontFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("DekontFrm"));
     setWindowTitle(QStringLiteral("Dekont İşlemleri"));
@@ -397,13 +397,8 @@ bool TDekontFrm::save()
         ShowMsgBox(refusal->message, refusal->caption);
         return false;
     }
-    try {
-        voucher_.REFNO = VoucherPosting(tr_).save(voucher_);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] { voucher_.REFNO = VoucherPosting(tr_).save(voucher_); }))
         return false;
-    }
-    showSaveDone();
     guard_.disarm();
     return true;
 }
@@ -415,13 +410,8 @@ bool TDekontFrm::deleteDocument()
     if (ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return false;
-    try {
-        VoucherPosting(tr_).remove(DocKind, voucher_.REFNO);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete([&] { VoucherPosting(tr_).remove(DocKind, voucher_.REFNO); }))
         return false;
-    }
-    showDeleteDone();
     newDocument();
     return true;
 }
@@ -492,14 +482,4 @@ void TDekontFrm::changeEvent(QEvent* event)
         filling_ = was;
     }
     QWidget::changeEvent(event);
-}
-
-void TDekontFrm::closeEvent(QCloseEvent* event)
-{
-    if (!closedOnce_) {
-        closedOnce_ = true;
-        if (!RegistryKey.isEmpty())
-            emit moduleClosed(RegistryKey);
-    }
-    event->accept();
 }

@@ -3,10 +3,10 @@
 // Dekontu") voucher window. The opener sets DocKind (and PresetCariRefNo) and calls prepare();
 // the voucher's reads and writes are VoucherPosting's.
 #include "core/EditGuard.h"
+#include "core/ModuleWindow.h"
 #include "finance/KeyChoices.h"
 #include "finance/VoucherPosting.h"
 
-#include <QWidget>
 #include <functional>
 
 class QDateEdit;
@@ -18,7 +18,7 @@ class QToolButton;
 class EnterLineEdit;
 class Transaction;
 
-class TDekontFrm : public QWidget
+class TDekontFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -27,7 +27,6 @@ public:
     // Set by the opener before prepare().
     QString DocKind;
     int PresetCariRefNo = 0; // the account of a first line; cleared once applied
-    QString RegistryKey;     // the formtmp key of the module window
     QString DefaultSeries;   // from the default series of the kind when empty at prepare()
 
     // The document-rate dialog of a stored voucher (EvrKurTable/EvrKurRefNo set); the trade
@@ -59,12 +58,7 @@ public:
     QDateEdit* dateEdit() const { return date_; }
     QLineEdit* numberEdit() const { return number_; }
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -83,7 +77,6 @@ private:
     EditGuard guard_;
     KeyChoices accounts_;
     bool filling_ = false;
-    bool closedOnce_ = false;
     int noteHints_ = 0;
 
     QLabel* title_ = nullptr;

@@ -278,18 +278,17 @@ bool TDetTahFrm::collect()
     posting_ = true;
     const DetailedCollection c = entries();
     DetailedCollectionPosting posting(tr_);
-    bool done = false;
-    try {
-        if (const auto refused = posting.refusal(c))
-            ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
-        else {
+    // On an error nothing of this run stays; the entries stay for another try.
+    const bool done = runSave(
+        [&] {
+            if (const auto refused = posting.refusal(c)) {
+                ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+                return false;
+            }
             posting.post(c);
-            done = true;
-        }
-    } catch (const std::exception& e) {
-        // Nothing of this run stays; the entries stay for another try.
-        showSaveError(errorText(e));
-    }
+            return true;
+        },
+        DoneMessage::Skip);
     posting_ = false;
     if (done)
         showSaveDone();

@@ -233,12 +233,8 @@ void TGDvzKurGirFrm::saveRates()
     if (!changed_ || !allowSaveRecord(storedChanged_))
         return;
     // The flag is cleared and the clerk told only once the rates are committed.
-    try {
-        DailyRates::save(tr_, tarih_->date(), lines_);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { DailyRates::save(tr_, tarih_->date(), lines_); }, DoneMessage::Skip))
         return;
-    }
     changed_ = false;
     storedChanged_ = false;
     ShowMsgBox(QStringLiteral("     KAYDEDİLDİ     "), QStringLiteral("Döviz"));
@@ -333,12 +329,8 @@ void TGDvzKurGirFrm::currencyEdited(QTableWidgetItem* item)
         filling_ = false;
         return;
     }
-    try {
-        CurrencyList::save(tr_, c);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { CurrencyList::save(tr_, c); }, DoneMessage::Skip))
         return;
-    }
     currencyRows_[row] = c;
     filling_ = true;
     item->setText(item->column() == ColAktif ? c.AKTIF : item->text().trimmed());
@@ -375,12 +367,9 @@ void TGDvzKurGirFrm::deleteCurrency()
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
     if (currencyRows_.at(row).REFNO > 0) {
-        try {
-            CurrencyList::remove(tr_, currencyRows_.at(row).REFNO);
-        } catch (const DbError& e) {
-            showDeleteError(e.message());
+        if (!runDelete([&] { CurrencyList::remove(tr_, currencyRows_.at(row).REFNO); },
+                       DoneMessage::Skip))
             return;
-        }
     }
     loadCurrencies();
 }
@@ -396,12 +385,8 @@ void TGDvzKurGirFrm::storeSettings()
     CurrencySettings s;
     s.DVZKULLANIM = dvzKullanim_->isChecked() ? 1 : 0;
     s.ALTERDVZ = alterDvz_->currentData().toInt();
-    try {
-        CurrencyList::storeSettings(tr_, s);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { CurrencyList::storeSettings(tr_, s); }, DoneMessage::Skip))
         return;
-    }
     settingsModified_ = false;
 }
 

@@ -254,17 +254,15 @@ bool THTahFrm::collect()
     r.posRefNo = chosenKey(machine_);
     r.instalment = instalment_->currentText();
     SaleCollectionPosting posting(tr_);
-    try {
-        if (const auto refused = posting.refusal(r)) {
-            ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
-            return false;
-        }
-        posting.post(r);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] {
+            if (const auto refused = posting.refusal(r)) {
+                ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+                return false;
+            }
+            posting.post(r);
+            return true;
+        }))
         return false;
-    }
-    showSaveDone();
     accept();
     return true;
 }

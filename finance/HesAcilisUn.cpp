@@ -309,15 +309,18 @@ void THesAcilisFrm::saveClicked()
                                            [](const auto& r) { return r.REFNO != 0 && r.changed; });
     if (!allowSaveRecord(changesStored))
         return;
-    try {
-        openingslip::save(tr_, slipDate(), rows_);
-    } catch (const openingslip::SlipRefusal& refusal) {
-        showSaveError(refusal.message);
+    if (!runSave(
+            [&] {
+                try {
+                    openingslip::save(tr_, slipDate(), rows_);
+                } catch (const openingslip::SlipRefusal& refusal) {
+                    showSaveError(refusal.message);
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return;
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        return;
-    }
     Changed = false;
     showSaveDone();
 }

@@ -39,7 +39,8 @@ KeyChoices machineChoices(const QList<PosMachine>& machines)
 
 } // namespace
 
-TKKTahsilatFrm::TKKTahsilatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TKKTahsilatFrm::TKKTahsilatFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("KKTahsilatFrm"));
     setWindowTitle(QStringLiteral("Kredi Kartlı Tahsilat"));
@@ -275,21 +276,22 @@ bool TKKTahsilatFrm::save()
     if (!guard_.allowSave(c_.REFNO > 0))
         return false;
     readFields();
-    try {
-        CardCollectionPosting posting(tr_);
-        // An incomplete collection is not saved; nothing is said.
-        if (!posting.complete(c_))
-            return false;
-        if (const auto refused = posting.refusal(c_)) {
-            ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
-            return false;
-        }
-        c_.REFNO = posting.save(c_);
-        c_ = *posting.load(c_.REFNO);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave(
+            [&] {
+                CardCollectionPosting posting(tr_);
+                // An incomplete collection is not saved; nothing is said.
+                if (!posting.complete(c_))
+                    return false;
+                if (const auto refused = posting.refusal(c_)) {
+                    ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                c_.REFNO = posting.save(c_);
+                c_ = *posting.load(c_.REFNO);
+                return true;
+            },
+            DoneMessage::Skip))
         return false;
-    }
     guard_.disarm();
     showSaveDone();
     return true;
@@ -303,13 +305,8 @@ bool TKKTahsilatFrm::deleteCollection()
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return false;
-    try {
-        CardCollectionPosting(tr_).remove(c_.REFNO);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete([&] { CardCollectionPosting(tr_).remove(c_.REFNO); }))
         return false;
-    }
-    showDeleteDone();
     newCollection();
     return true;
 }
@@ -364,13 +361,4 @@ void TKKTahsilatFrm::changeEvent(QEvent* event)
         }
     }
     QWidget::changeEvent(event);
-}
-
-void TKKTahsilatFrm::closeEvent(QCloseEvent* event)
-{
-    if (!closedOnce_) {
-        closedOnce_ = true;
-        emit moduleClosed(QLatin1String(ModuleKey));
-    }
-    event->accept();
 }

@@ -3,11 +3,10 @@
 // the commission shown; the save (CardCollectionPosting) fixes the commission and posts the
 // customer's and the bank's rows.
 #include "core/EditGuard.h"
+#include "core/ModuleWindow.h"
 #include "finance/CardCollection.h"
 #include "finance/KeyChoices.h"
 #include "finance/PosMachines.h"
-
-#include <QWidget>
 
 class QComboBox;
 class QDateEdit;
@@ -16,7 +15,7 @@ class QLineEdit;
 class EnterMoneyEdit;
 class Transaction;
 
-class TKKTahsilatFrm : public QWidget
+class TKKTahsilatFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -47,12 +46,7 @@ public:
     QLabel* commissionLabel() const { return commission_; }
     QComboBox* instalmentBox() const { return instalment_; }
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -69,7 +63,6 @@ private:
     QList<PosMachine> machines_;
     QList<PosRate> rates_;
     bool filling_ = false;
-    bool closedOnce_ = false;
 
     QDateEdit* date_ = nullptr;
     QComboBox* account_ = nullptr;

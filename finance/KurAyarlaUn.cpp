@@ -92,25 +92,22 @@ void TKurAyarlaFrm::apply()
     const int currency = doviz_->currentData().toInt();
     if (!first.isValid() || !last.isValid() || last < first || currency == 0)
         return;
-    try {
+    runSave([&] {
         const bool overwrites = DailyRates::countInRange(tr_, currency, first, last) > 0;
         if (!allowSaveRecord(overwrites))
-            return;
+            return false;
         if (overwrites &&
             ShowMsgBox(QStringLiteral("BU TARİH ARALIĞINDA GİRİLMİŞ KUR VAR. ÜSTÜNE YAZILACAK, "
                                       "EMİN MİSİNİZ ?"),
                        QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                        MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
-            return;
+            return false;
         RateSet rates;
         rates.ALIS = alis_->value();
         rates.SATIS = satis_->value();
         rates.EFALIS = efAlis_->value();
         rates.EFSATIS = efSatis_->value();
         DailyRates::fillRange(tr_, currency, first, last, rates);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        return;
-    }
-    showSaveDone();
+        return true;
+    });
 }

@@ -316,12 +316,8 @@ void TMakbuzFrm::save()
     if (!guard_.allowSave(receipt_.REFNO > 0))
         return;
     LedgerRow r = typedReceipt();
-    try {
-        Receipts::save(tr_, DocKind, r);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] { Receipts::save(tr_, DocKind, r); }, DoneMessage::Skip))
         return;
-    }
     receipt_ = r;
     guard_.disarm();
     if (!Quiet)
@@ -336,12 +332,8 @@ void TMakbuzFrm::remove()
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        Receipts::remove(tr_, receipt_.REFNO);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete([&] { Receipts::remove(tr_, receipt_.REFNO); }, DoneMessage::Skip))
         return;
-    }
     newReceipt();
     showDeleteDone();
 }

@@ -32,7 +32,8 @@ enum RateColumn { ColTaksit, ColOran };
 
 } // namespace
 
-TPosMakFrm::TPosMakFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TPosMakFrm::TPosMakFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("PosMakFrm"));
     setWindowTitle(QStringLiteral("Pos Makinesi ve Tahsilat Tipleri Tanımları"));
@@ -215,12 +216,8 @@ bool TPosMakFrm::postRates()
         ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
         return false;
     }
-    try {
-        PosStore(tr_).saveRates(current_.REFNO, rates_);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] { PosStore(tr_).saveRates(current_.REFNO, rates_); }, DoneMessage::Skip))
         return false;
-    }
     ratesChanged_ = false;
     return true;
 }
@@ -416,12 +413,8 @@ bool TPosMakFrm::save()
         return false;
     }
     int refNo = 0;
-    try {
-        refNo = PosStore(tr_).save(current_, rates_);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] { refNo = PosStore(tr_).save(current_, rates_); }, DoneMessage::Skip))
         return false;
-    }
     editing_ = false;
     ratesChanged_ = false;
     showSaveDone();
@@ -438,13 +431,8 @@ bool TPosMakFrm::removeMachine()
         return false;
     if (editing_ || current_.REFNO <= 0)
         return false;
-    try {
-        PosStore(tr_).remove(current_.REFNO);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete([&] { PosStore(tr_).remove(current_.REFNO); }))
         return false;
-    }
-    showDeleteDone();
     loadMachines(0);
     return true;
 }
@@ -461,13 +449,4 @@ void TPosMakFrm::changeEvent(QEvent* event)
         }
     }
     QWidget::changeEvent(event);
-}
-
-void TPosMakFrm::closeEvent(QCloseEvent* event)
-{
-    if (!closedOnce_) {
-        closedOnce_ = true;
-        emit moduleClosed(QLatin1String(ModuleKey));
-    }
-    event->accept();
 }

@@ -2,9 +2,8 @@
 // TPosMakFrm: the card terminals and their instalment commission rates. A terminal and its
 // rates are one unit of work: they are kept in the window while being added or edited and
 // written together by "&Kaydet" (PosStore).
+#include "core/ModuleWindow.h"
 #include "finance/PosMachines.h"
-
-#include <QWidget>
 
 class QComboBox;
 class QLineEdit;
@@ -13,7 +12,7 @@ class QSpinBox;
 class QTableWidget;
 class Transaction;
 
-class TPosMakFrm : public QWidget
+class TPosMakFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -49,12 +48,7 @@ public:
     QTableWidget* rateGrid() const { return rateGrid_; }
     QLineEdit* singleRateEdit() const { return single_; }
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -76,7 +70,6 @@ private:
     bool editing_ = false;
     bool ratesChanged_ = false; // rates typed into the grid and not written yet
     bool filling_ = false;
-    bool closedOnce_ = false;
 
     QListWidget* list_ = nullptr;
     QLineEdit* name_ = nullptr;

@@ -120,7 +120,7 @@ std::function<void(TTakTahFrm&)>& TTakTahFrm::printChoiceRunner()
     return runner;
 }
 
-TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("TakTahFrm"));
     setWindowTitle(QStringLiteral("Taksit Tahsilatı"));
@@ -678,15 +678,6 @@ void TTakTahFrm::showEvent(QShowEvent* event)
             PresetCariRefNo = 0;
         }
     }
-}
-
-void TTakTahFrm::closeEvent(QCloseEvent* event)
-{
-    if (!closedOnce_ && !RegistryKey.isEmpty()) {
-        closedOnce_ = true;
-        emit moduleClosed(RegistryKey);
-    }
-    QWidget::closeEvent(event);
 }
 
 void TTakTahFrm::changeEvent(QEvent* event)

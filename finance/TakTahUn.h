@@ -2,9 +2,9 @@
 // TTakTahFrm ("Taksit Tahsilatı"): an account's instalments, collected one at a time in due
 // order in cash with the late fee of the sale's monthly rate, in part by splitting, cancelled,
 // printed as receipts with the remaining plan; the detailed collection opens from here.
+#include "core/ModuleWindow.h"
 #include "finance/InstalmentStore.h"
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -18,7 +18,7 @@ class QLabel;
 class QPushButton;
 class Transaction;
 
-class TTakTahFrm : public QWidget
+class TTakTahFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -27,7 +27,6 @@ public:
 
     int PresetCariRefNo = 0;
     int PrintChoice = -2;
-    QString RegistryKey;
 
     void setAccount(int cariRefNo);
     int account() const;
@@ -63,13 +62,8 @@ public:
     // The print-choice dialog; tests replace it (it sets PrintChoice).
     static std::function<void(TTakTahFrm& opener)>& printChoiceRunner();
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -87,7 +81,6 @@ private:
     Decimal saleTotal_;
     bool busy_ = false;                // a collection runs: no recalculation meanwhile
     std::unique_ptr<Database> events_; // "TAK" is listened for while the detailed collection runs
-    bool closedOnce_ = false;
     bool shownOnce_ = false;
 
     QComboBox* account_ = nullptr;

@@ -211,12 +211,8 @@ bool TBarkodAyarFrm::save()
     BarcodeLabelLayout l = layout();
     if (!allowSaveRecord(l.REFNO > 0))
         return false;
-    try {
-        BarcodeLabels::saveLayout(*tr_, l);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { BarcodeLabels::saveLayout(*tr_, l); }, DoneMessage::Skip))
         return false;
-    }
     row_ = l;
     showSaveDone();
     return true;

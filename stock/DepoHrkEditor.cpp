@@ -313,13 +313,14 @@ bool DepoHrkEditor::save()
     doc.header = header_;
     for (const DepoHrkGridLine& l : lines_)
         doc.lines.append(l.line);
-    try {
-        header_.REFNO =
-            DepoHrkPosting(tr_, settings_.RENKVAR == 1 || settings_.BEDENVAR == 1).save(doc);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave(
+            [&] {
+                header_.REFNO =
+                    DepoHrkPosting(tr_, settings_.RENKVAR == 1 || settings_.BEDENVAR == 1)
+                        .save(doc);
+            },
+            DoneMessage::Skip))
         return false;
-    }
     guard_.disarm();
     showSaveDone();
     return true;
@@ -347,13 +348,8 @@ bool DepoHrkEditor::remove()
 {
     if (!editable_ || !allowDeleteRecord(saved()))
         return false;
-    try {
-        DepoHrkPosting(tr_, false).remove(header_.REFNO, kind_);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { DepoHrkPosting(tr_, false).remove(header_.REFNO, kind_); }))
         return false;
-    }
-    showDeleteDone();
     newDocument(header_.EVRAKTARIHI);
     return true;
 }

@@ -110,7 +110,7 @@ QVariant typedOptional(const QString& text)
 
 } // namespace
 
-TDepoHrkFrm::TDepoHrkFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TDepoHrkFrm::TDepoHrkFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Depo İşlemleri"));
@@ -772,13 +772,4 @@ void TDepoHrkFrm::showEvent(QShowEvent* event)
     fillLookups();
     showHeader();
     QWidget::showEvent(event);
-}
-
-void TDepoHrkFrm::closeEvent(QCloseEvent* event)
-{
-    if (!closedOnce_ && !RegistryKey.isEmpty()) {
-        closedOnce_ = true;
-        emit moduleClosed(RegistryKey);
-    }
-    QWidget::closeEvent(event);
 }

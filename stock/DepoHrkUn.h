@@ -2,9 +2,9 @@
 // TDepoHrkFrm: the warehouse entry ("Depo Giriş Fişi"), exit ("Depo Çıkış Fişi") and transfer
 // ("Depolar Arası Sevk") document window. The opener sets DocKind and calls prepare(); the
 // document's rules live in DepoHrkEditor, which this window shows and feeds.
+#include "core/ModuleWindow.h"
 #include "stock/DepoHrkEditor.h"
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -21,7 +21,7 @@ class Report;
 class TSeriNoFrm;
 class Transaction;
 
-class TDepoHrkFrm : public QWidget
+class TDepoHrkFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -32,7 +32,6 @@ public:
 
     // Set by the opener before prepare().
     QString DocKind;
-    QString RegistryKey; // the formtmp key of a module instance; empty for the viewer
     bool Viewer = false;
 
     // Applies the kind (caption, hidden boxes, reasons, widths) and starts a new document.
@@ -67,13 +66,8 @@ public:
     // Grid edits as typed in a cell (column names as in the grid).
     void typeCell(int row, const QString& column, const QString& text);
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -98,7 +92,6 @@ private:
     QString defaultSeries_;
     bool prepared_ = false;
     bool filling_ = false;
-    bool closedOnce_ = false;
 
     QLabel* title_ = nullptr;
     QLabel* notice_ = nullptr;

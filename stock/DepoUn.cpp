@@ -16,7 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TDepoFrm::TDepoFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TDepoFrm::TDepoFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("DepoFrm"));
     setWindowTitle(QStringLiteral("Depo Tanımları"));
@@ -122,15 +123,15 @@ void TDepoFrm::saveWarehouse()
     if (!editing_ || !allowSaveRecord(refNo_ > 0))
         return;
     int refNo = 0;
-    try {
-        refNo = list_->store().save({{QStringLiteral("REFNO"), refNo_},
-                                     {QStringLiteral("DEPOADI"), name_->text().trimmed()},
-                                     {QStringLiteral("ADRES"), address_->text()},
-                                     {QStringLiteral("TEL"), phone_->text()}});
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave(
+            [&] {
+                refNo = list_->store().save({{QStringLiteral("REFNO"), refNo_},
+                                             {QStringLiteral("DEPOADI"), name_->text().trimmed()},
+                                             {QStringLiteral("ADRES"), address_->text()},
+                                             {QStringLiteral("TEL"), phone_->text()}});
+            },
+            DoneMessage::Skip))
         return;
-    }
     list_->reload();
     list_->rows().locate(QStringLiteral("REFNO"), refNo);
     showCurrent();
@@ -157,22 +158,16 @@ void TDepoFrm::confirmAndClose()
         return;
     }
     if (defaultChanged_) {
-        try {
-            // Only DEFDEPO is written; the program's copy follows.
-            const int chosen = default_->currentData().toInt();
-            CompanySettingsStore(tr_).update(
-                {{QStringLiteral("DEFDEPO"), chosen > 0 ? QVariant(chosen) : QVariant()}});
-        } catch (const DbError& e) {
-            showSaveError(e.message());
+        if (!runSave(
+                [&] {
+                    // Only DEFDEPO is written; the program's copy follows.
+                    const int chosen = default_->currentData().toInt();
+                    CompanySettingsStore(tr_).update(
+                        {{QStringLiteral("DEFDEPO"), chosen > 0 ? QVariant(chosen) : QVariant()}});
+                },
+                DoneMessage::Skip))
             return;
-        }
         defaultChanged_ = false;
     }
     close();
-}
-
-void TDepoFrm::closeEvent(QCloseEvent* event)
-{
-    emit moduleClosed(QLatin1String(ModuleKey));
-    QWidget::closeEvent(event);
 }

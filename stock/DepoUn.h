@@ -1,14 +1,14 @@
 #pragma once
+#include "core/ModuleWindow.h"
 // The warehouses window: warehouses with their address and telephone, and the company's
 // default warehouse, stored by "&Tamam".
-#include <QWidget>
 
 class EnterLineEdit;
 class QComboBox;
 class ReferenceList;
 class Transaction;
 
-class TDepoFrm : public QWidget
+class TDepoFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -26,13 +26,6 @@ public:
     // "&Tamam": stores a changed default warehouse, then closes.
     void confirmAndClose();
     void setFields(const QString& name, const QString& address, const QString& phone);
-
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void showCurrent();

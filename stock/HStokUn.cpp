@@ -255,12 +255,8 @@ bool THStokFrm::postRows()
     QList<int> pending = typed_.values();
     std::sort(pending.begin(), pending.end());
     for (const int r : pending) {
-        try {
-            quickstock::saveRow(tr_, rows_[r]);
-        } catch (const DbError& e) {
-            showSaveError(e.message());
+        if (!runSave([&] { quickstock::saveRow(tr_, rows_[r]); }, DoneMessage::Skip))
             return false;
-        }
         typed_.remove(r);
     }
     return true;

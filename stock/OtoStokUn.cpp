@@ -236,15 +236,15 @@ QVector<int> TOtoStok::createStocks()
                    MsgDlgButton::Yes | MsgDlgButton::No) == mrNo)
         return {};
     QVector<int> keys;
-    try {
-        keys = bulkvariants::create(tr_, r);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] {
+            try {
+                keys = bulkvariants::create(tr_, r);
+            } catch (const std::invalid_argument&) {
+                ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
+                return false;
+            }
+            return true;
+        }))
         return {};
-    } catch (const std::invalid_argument&) {
-        ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
-        return {};
-    }
-    showSaveDone();
     return keys;
 }

@@ -155,12 +155,8 @@ bool ReferenceList::removeRow(int refNo)
 {
     if (!allowDeleteRecord(refNo > 0))
         return false;
-    try {
-        store_.remove(refNo);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { store_.remove(refNo); }, DoneMessage::Skip))
         return false;
-    }
     reload();
     return true;
 }

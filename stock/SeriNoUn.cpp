@@ -115,10 +115,7 @@ bool TSeriNoFrm::saveAndClose()
         done(Accepted);
         return true;
     }
-    try {
-        entry_->save();
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { entry_->save(); }, DoneMessage::Skip)) {
         // Nothing was kept: the rows are read again so what is shown is what is stored.
         load();
         return false;

@@ -56,7 +56,8 @@ Decimal measuredQuantity(const QVariant& en, const QVariant& boy, const QVariant
 
 } // namespace
 
-TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setWindowTitle(QStringLiteral("Standart Dışı Üretim"));
     setObjectName(QStringLiteral("StdDisUrFrm"));
@@ -621,15 +622,18 @@ void TStdDisUrFrm::save()
     if (!guard_.allowSave(doc_.header.REFNO > 0))
         return;
     readHeader();
-    try {
-        doc_.header.REFNO = NonStandardProductionStore(tr_).save(doc_);
-    } catch (const DuretimRefusal& e) {
-        ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
+    if (!runSave(
+            [&] {
+                try {
+                    doc_.header.REFNO = NonStandardProductionStore(tr_).save(doc_);
+                } catch (const DuretimRefusal& e) {
+                    ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return;
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        return;
-    }
     modified_ = false;
     guard_.disarm();
     showSaveDone();
@@ -642,12 +646,7 @@ void TStdDisUrFrm::remove()
     if (ShowMsgBox(QStringLiteral("BU ÜRETİM SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        NonStandardProductionStore(tr_).remove(doc_.header.REFNO);
-        showDeleteDone();
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
-    }
+    runDelete([&] { NonStandardProductionStore(tr_).remove(doc_.header.REFNO); });
     newDocument();
 }
 
@@ -760,12 +759,6 @@ bool TStdDisUrFrm::eventFilter(QObject* watched, QEvent* event)
     if (watched == series_ && event->type() == QEvent::FocusIn)
         applyDefaultSeries();
     return QWidget::eventFilter(watched, event);
-}
-
-void TStdDisUrFrm::closeEvent(QCloseEvent* event)
-{
-    emit moduleClosed(QLatin1String(ModuleKey));
-    QWidget::closeEvent(event);
 }
 
 TStdDisiListFrm::TStdDisiListFrm(Transaction& tr, QWidget* parent)

@@ -2,10 +2,9 @@
 // TStdDisUrFrm ("Standart Dışı Üretim"): products made without a recipe and, for each product,
 // the materials used; posted by NonStandardProductionStore. TStdDisiListFrm lists the documents.
 #include "core/EditGuard.h"
+#include "core/ModuleWindow.h"
 #include "stock/NonStandardProduction.h"
 #include "stock/ProductionUi.h"
-
-#include <QWidget>
 
 class QComboBox;
 class QDateEdit;
@@ -15,7 +14,7 @@ class QTableWidget;
 class Transaction;
 class Report;
 
-class TStdDisUrFrm : public QWidget
+class TStdDisUrFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -64,12 +63,7 @@ public:
     QTableWidget* productGrid() const { return products_; }
     QTableWidget* materialGrid() const { return materials_; }
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -107,12 +107,9 @@ void NamedReferencePanel::saveRow()
                     {nameColumn_, name_->text().trimmed()},
                     {QStringLiteral("ACK"), note_->text()}};
     NamedSaveResult result;
-    try {
-        result = saveNamedRow(list_->store(), row, nameColumn_);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { result = saveNamedRow(list_->store(), row, nameColumn_); },
+                 DoneMessage::Skip))
         return;
-    }
     if (result != NamedSaveResult::Saved) {
         ShowMsgBox(result == NamedSaveResult::Duplicate ? texts_.duplicate : texts_.empty,
                    QStringLiteral("DİKKAT"));
@@ -229,15 +226,16 @@ void TStkParamFrm::closeEvent(QCloseEvent* event)
     QVariantMap values;
     for (auto it = switches_.cbegin(); it != switches_.cend(); ++it)
         values.insert(it.key(), it.value()->isChecked() ? 1 : 0);
-    try {
-        const QVariantMap stored = CompanySettingsStore(tr_).row();
-        const bool changed = std::any_of(values.keyBegin(), values.keyEnd(), [&](const QString& k) {
-            return stored.value(k).toInt() != values.value(k).toInt();
-        });
-        if (changed && allowSaveRecord(true))
-            CompanySettingsStore(tr_).update(values);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-    }
+    runSave(
+        [&] {
+            const QVariantMap stored = CompanySettingsStore(tr_).row();
+            const bool changed =
+                std::any_of(values.keyBegin(), values.keyEnd(), [&](const QString& k) {
+                    return stored.value(k).toInt() != values.value(k).toInt();
+                });
+            if (changed && allowSaveRecord(true))
+                CompanySettingsStore(tr_).update(values);
+        },
+        DoneMessage::Skip);
     QWidget::closeEvent(event);
 }

@@ -522,12 +522,8 @@ void TStokTanitFrm::saveCard()
     std::optional<QVector<AlternativeUnit>> units;
     if (unitsShown_)
         units = unitRows();
-    try {
-        store_.save(card_, units);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { store_.save(card_, units); }, DoneMessage::Skip))
         return;
-    }
     state_ = CardState::Saved;
     if (unitsShown_)
         loadUnitRows(); // the stored chain with its multipliers
@@ -551,12 +547,8 @@ void TStokTanitFrm::deleteCard()
     if (ShowMsgBox(QStringLiteral("BU STOK SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"), 0,
                    0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        store_.remove(card_.REFNO);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { store_.remove(card_.REFNO); }, DoneMessage::Skip))
         return;
-    }
     card_ = StockCardRecord();
     state_ = CardState::Empty;
     showCard();

@@ -352,12 +352,8 @@ void TTomrukFrm::save()
         return;
     readList();
     TomrukList saved = list_;
-    try {
-        TomrukStore::save(*tr_, saved);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { TomrukStore::save(*tr_, saved); }, DoneMessage::Skip))
         return;
-    }
     list_.REFNO = saved.REFNO;
     setEditing(false);
     showSaveDone();
@@ -367,12 +363,8 @@ void TTomrukFrm::remove()
 {
     if (editing_ || !allowDeleteRecord(stored()))
         return;
-    try {
-        TomrukStore::remove(*tr_, list_.REFNO);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { TomrukStore::remove(*tr_, list_.REFNO); }, DoneMessage::Skip))
         return;
-    }
     // The window shows a new, empty list for the document.
     list_ = TomrukList{};
     list_.EVRAKTIPI = DocKind.left(20);

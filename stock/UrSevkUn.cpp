@@ -29,7 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setWindowTitle(QStringLiteral("Üretime Sevk"));
     setObjectName(QStringLiteral("UrSevkFrm"));
@@ -349,12 +350,9 @@ void TUrSevkFrm::save()
         return;
     if (!guard_.allowSave(refNo_ > 0))
         return;
-    try {
-        refNo_ = ProductionOrderStore(tr_).save(currentOrder());
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { refNo_ = ProductionOrderStore(tr_).save(currentOrder()); },
+                 DoneMessage::Skip))
         return;
-    }
     modified_ = false;
     guard_.disarm();
     showSaveDone();
@@ -368,16 +366,16 @@ void TUrSevkFrm::remove()
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        ProductionOrderStore(tr_).remove(refNo_);
-    } catch (const OrderInUse&) {
-        ShowMsgBox(orderInUseMessage(), QStringLiteral("DİKKAT"));
+    if (!runDelete([&] {
+            try {
+                ProductionOrderStore(tr_).remove(refNo_);
+            } catch (const OrderInUse&) {
+                ShowMsgBox(orderInUseMessage(), QStringLiteral("DİKKAT"));
+                return false;
+            }
+            return true;
+        }))
         return;
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
-        return;
-    }
-    showDeleteDone();
     loading_ = true;
     grid_->setRowCount(0);
     loading_ = false;
@@ -445,12 +443,6 @@ bool TUrSevkFrm::eventFilter(QObject* watched, QEvent* event)
     if (watched == series_ && event->type() == QEvent::FocusIn)
         applyDefaultSeries();
     return QWidget::eventFilter(watched, event);
-}
-
-void TUrSevkFrm::closeEvent(QCloseEvent* event)
-{
-    emit moduleClosed(QLatin1String(ModuleKey));
-    QWidget::closeEvent(event);
 }
 
 TSevkListFrm::TSevkListFrm(Transaction& tr, QWidget* parent)

@@ -2,10 +2,9 @@
 // TUrSevkFrm ("Üretime Sevk"): production orders for products that have a recipe;
 // TSevkListFrm ("Üretime Sevk Listesi") picks an order for it and for the production result.
 #include "core/EditGuard.h"
+#include "core/ModuleWindow.h"
 #include "stock/ProductionOrder.h"
 #include "stock/ProductionUi.h"
-
-#include <QWidget>
 
 class QComboBox;
 class QDateEdit;
@@ -14,7 +13,7 @@ class QTableWidget;
 class Transaction;
 class Report;
 
-class TUrSevkFrm : public QWidget
+class TUrSevkFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -54,12 +53,7 @@ public:
     int refNo() const { return refNo_; }
     QString defaultSeries() const { return defaultSeries_; }
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -43,7 +43,8 @@ void balloon(QWidget* at, const QString& title, const QString& text, int ms)
 
 } // namespace
 
-TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setWindowTitle(QStringLiteral("Üretim Sonuç Fişi"));
     setObjectName(QStringLiteral("UrSonucFrm"));
@@ -385,15 +386,18 @@ void TUrSonucFrm::save()
         return;
     const ProductionResultDoc d = currentResult();
     int key = 0;
-    try {
-        key = ProductionResultStore(tr_).save(d, session().WorkDate);
-    } catch (const MissingRecipe&) {
-        ShowMsgBox(missingRecipeMessage(), QStringLiteral("DİKKAT"));
+    if (!runSave(
+            [&] {
+                try {
+                    key = ProductionResultStore(tr_).save(d, session().WorkDate);
+                } catch (const MissingRecipe&) {
+                    ShowMsgBox(missingRecipeMessage(), QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return;
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        return;
-    }
     header_ = d.header;
     header_.REFNO = key;
     order_->setEnabled(false);
@@ -410,12 +414,7 @@ void TUrSonucFrm::remove()
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        ProductionResultStore(tr_).remove(header_.REFNO);
-        showDeleteDone();
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
-    }
+    runDelete([&] { ProductionResultStore(tr_).remove(header_.REFNO); });
     newResult();
 }
 
@@ -488,12 +487,6 @@ bool TUrSonucFrm::eventFilter(QObject* watched, QEvent* event)
     if (watched == series_ && event->type() == QEvent::FocusIn)
         applyDefaultSeries();
     return QWidget::eventFilter(watched, event);
-}
-
-void TUrSonucFrm::closeEvent(QCloseEvent* event)
-{
-    emit moduleClosed(QLatin1String(ModuleKey));
-    QWidget::closeEvent(event);
 }
 
 TBarkodGirFrm::TBarkodGirFrm(TUrSonucFrm* result, QWidget* parent)

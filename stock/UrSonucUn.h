@@ -2,11 +2,11 @@
 // TUrSonucFrm ("Üretim Sonuç Fişi"): what an order produced, posted by ProductionResultStore;
 // TUrSonListFrm lists results and TBarkodGirFrm adds produced quantities by scanned barcodes.
 #include "core/EditGuard.h"
+#include "core/ModuleWindow.h"
 #include "stock/ProductionResult.h"
 #include "stock/ProductionUi.h"
 
 #include <QDialog>
-#include <QWidget>
 
 class QComboBox;
 class QDateEdit;
@@ -16,7 +16,7 @@ class QTableWidget;
 class Transaction;
 class Report;
 
-class TUrSonucFrm : public QWidget
+class TUrSonucFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -53,12 +53,7 @@ public:
     int refNo() const { return header_.REFNO; }
     bool orderBoxEnabled() const;
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

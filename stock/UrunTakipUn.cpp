@@ -15,7 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TUrunTakipFrm::TUrunTakipFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TUrunTakipFrm::TUrunTakipFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setWindowTitle(QStringLiteral("Ürün Takip İşlemleri"));
     setObjectName(QStringLiteral("UrunTakipFrm"));
@@ -73,10 +74,4 @@ void TUrunTakipFrm::list(const QString& number)
         for (int c = 0; c < cells.size(); ++c)
             grid_->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
-}
-
-void TUrunTakipFrm::closeEvent(QCloseEvent* event)
-{
-    emit moduleClosed(QLatin1String(ModuleKey));
-    QWidget::closeEvent(event);
 }

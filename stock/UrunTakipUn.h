@@ -1,13 +1,13 @@
 #pragma once
+#include "core/ModuleWindow.h"
 // TUrunTakipFrm ("Ürün Takip İşlemleri"): the history of one serial number, an entry line and
 // (once it left) an exit line for every unit that carried it.
-#include <QWidget>
 
 class EnterLineEdit;
 class QTableWidget;
 class Transaction;
 
-class TUrunTakipFrm : public QWidget
+class TUrunTakipFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -18,13 +18,6 @@ public:
     // "&Listele" with the typed number; a number without rows leaves the list as it was.
     void list(const QString& number);
     QTableWidget* grid() const { return grid_; }
-
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     Transaction& tr_;

@@ -50,7 +50,8 @@ void showValue(QLineEdit* e, const QVariant& v)
 
 } // namespace
 
-TUrunFrm::TUrunFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TUrunFrm::TUrunFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setWindowTitle(QStringLiteral("Ürün ve Ürün İçeriği Tanımları"));
     setObjectName(QStringLiteral("UrunFrm"));
@@ -392,16 +393,17 @@ void TUrunFrm::save()
         return;
     if (!allowSaveRecord(refNo_ > 0))
         return;
-    try {
-        if (recipe::otherRecipeOfProduct(tr_, r) > 0) {
-            ShowMsgBox(recipe::duplicateProductMessage(), QStringLiteral("DİKKAT"));
-            return;
-        }
-        refNo_ = RecipeStore(tr_).save(r);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave(
+            [&] {
+                if (recipe::otherRecipeOfProduct(tr_, r) > 0) {
+                    ShowMsgBox(recipe::duplicateProductMessage(), QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                refNo_ = RecipeStore(tr_).save(r);
+                return true;
+            },
+            DoneMessage::Skip))
         return;
-    }
     modified_ = false;
     showSaveDone();
 }
@@ -414,12 +416,8 @@ void TUrunFrm::remove()
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        RecipeStore(tr_).remove(refNo_);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { RecipeStore(tr_).remove(refNo_); }, DoneMessage::Skip))
         return;
-    }
     loading_ = true;
     grid_->setRowCount(0);
     loading_ = false;
@@ -472,12 +470,6 @@ void TUrunFrm::print()
         return;
     }
     report.preview(this, windowTitle());
-}
-
-void TUrunFrm::closeEvent(QCloseEvent* event)
-{
-    emit moduleClosed(QLatin1String(ModuleKey));
-    QWidget::closeEvent(event);
 }
 
 TUrunLstFrm::TUrunLstFrm(Transaction& tr, QWidget* parent)

@@ -1,10 +1,9 @@
 #pragma once
 // TUrunFrm ("Ürün ve Ürün İçeriği Tanımları"): one recipe per product stock, its batch quantity
 // and its materials; TUrunLstFrm ("Ürün Listesi") picks a recipe.
+#include "core/ModuleWindow.h"
 #include "stock/ProductionRecipe.h"
 #include "stock/ProductionUi.h"
-
-#include <QWidget>
 
 class QComboBox;
 class QLabel;
@@ -13,7 +12,7 @@ class QTableWidget;
 class Transaction;
 class Report;
 
-class TUrunFrm : public QWidget
+class TUrunFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -45,13 +44,6 @@ public:
     Recipe currentRecipe() const;
     bool modified() const { return modified_; }
     bool hasRecord() const { return hasRecord_; }
-
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void showRecipe(const Recipe& r);

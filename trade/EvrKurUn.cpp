@@ -117,16 +117,15 @@ void TEvrKurFrm::writeTakenRows()
     if (!allowSaveRecord(changesStored))
         return;
     QList<EvrakKuruRow> written = rows_;
-    try {
-        TransactionScope scope(tr_);
-        for (int index : order)
-            EvrakKuru::post(tr_, written[index]);
-        scope.commit();
-    } catch (const std::exception& e) {
-        const auto* db = dynamic_cast<const DbError*>(&e);
-        showSaveError(db ? db->message() : QString::fromUtf8(e.what()));
+    if (!runSave(
+            [&] {
+                TransactionScope scope(tr_);
+                for (int index : order)
+                    EvrakKuru::post(tr_, written[index]);
+                scope.commit();
+            },
+            DoneMessage::Skip))
         return;
-    }
     rows_ = written;
     taken_.clear();
 }

@@ -176,27 +176,18 @@ bool THzSatisParamFrm::saveCompany()
     // The company's presets live in its stored settings row.
     if (!allowSaveRecord(true))
         return false;
-    try {
-        QuickSaleSettings(tr_).saveCompany(presets(0));
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    if (!runSave([&] { QuickSaleSettings(tr_).saveCompany(presets(0)); }))
         return false;
-    }
-    showSaveDone();
     return true;
 }
 
 bool THzSatisParamFrm::savePoint()
 {
     const int point = point_->currentIndex() < 0 ? 0 : chosenKey(point_);
-    try {
+    return runSave([&] {
         if (!allowSaveRecord(QuickSaleSettings(tr_).salesPoint(point).has_value()))
             return false;
         QuickSaleSettings(tr_).saveSalesPoint(point, presets(1));
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
-        return false;
-    }
-    showSaveDone();
-    return true;
+        return true;
+    });
 }

@@ -212,18 +212,21 @@ void TIrsFatFrm::save()
     if (header_.REFNO > 0 && documentState() == shownState_)
         return;
 
-    try {
-        header_ = posting.save(doc);
-    } catch (const DbError& e) {
-        if (const auto duplicate = IrsFatPosting::duplicateNumberError(e, DocKind))
-            refuse(*duplicate);
-        else
-            showSaveError(e.message());
+    if (!runSave(
+            [&] {
+                try {
+                    header_ = posting.save(doc);
+                } catch (const DbError& e) {
+                    const auto duplicate = IrsFatPosting::duplicateNumberError(e, DocKind);
+                    if (!duplicate)
+                        throw;
+                    refuse(*duplicate);
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return;
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
-        return;
-    }
     editGuard_.disarm();
     shownState_ = documentState();
     lines_->context().newDocument = false;
@@ -284,12 +287,9 @@ void TIrsFatFrm::deleteDocument()
                     return;
                 }
                 // Protected like the delete: a failure leaves nothing half changed.
-                try {
-                    posting.backToWaybill(header_.REFNO, DocKind);
-                } catch (const std::exception& e) {
-                    showDeleteError(errorText(e));
+                if (!runDelete([&] { posting.backToWaybill(header_.REFNO, DocKind); },
+                               DoneMessage::Skip))
                     return;
-                }
                 newDocument();
                 showDeleteDone();
                 return;
@@ -312,12 +312,8 @@ void TIrsFatFrm::deleteDocument()
 
 void TIrsFatFrm::fullDelete()
 {
-    try {
-        IrsFatPosting(tr_).remove(header_.REFNO, DocKind);
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
+    if (!runDelete([&] { IrsFatPosting(tr_).remove(header_.REFNO, DocKind); }, DoneMessage::Skip))
         return;
-    }
     emptyAfterDelete();
     showDeleteDone();
     dateEdit_->setFocus();

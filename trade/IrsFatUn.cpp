@@ -54,7 +54,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-TIrsFatFrm::TIrsFatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TIrsFatFrm::TIrsFatFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("IrsFatFrm"));
     setWindowTitle(QStringLiteral("Satınalma ve Satış Yönetimi"));
@@ -1066,12 +1066,8 @@ void TIrsFatFrm::accountChanged()
 void TIrsFatFrm::closeEvent(QCloseEvent* event)
 {
     // Only a registered instance gives up its row, by its own key.
-    if (!closedOnce_ && !RegistryKey.isEmpty()) {
-        closedOnce_ = true;
-        emit moduleClosed(RegistryKey);
-    }
+    ModuleWindow::closeEvent(event);
     QuickSale = false;
-    QWidget::closeEvent(event);
 }
 
 void TIrsFatFrm::changeEvent(QEvent* event)

@@ -6,6 +6,7 @@
 // are not, and closing them leaves the registered windows alone.
 #include "core/CompanySettings.h"
 #include "core/EditGuard.h"
+#include "core/ModuleWindow.h"
 #include "trade/DocumentLines.h"
 #include "trade/DocumentTotals.h"
 #include "trade/IrsFatPosting.h"
@@ -13,8 +14,6 @@
 #include "trade/LineLookups.h"
 
 #include <functional>
-
-#include <QWidget>
 
 class Transaction;
 class QComboBox;
@@ -30,7 +29,7 @@ class ColourSizePanel;
 class MissingDeliveryPanel;
 class TotalsBar;
 
-class TIrsFatFrm : public QWidget
+class TIrsFatFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -47,7 +46,6 @@ public:
     bool QuickSale = false;
     QString DocKind;
     int PresetCariRefNo = 0;
-    QString RegistryKey; // the formtmp key of a module instance; empty for viewers
 
     // The first-showing steps (quick-sale start, optional columns, default series, preset
     // account); run once, also by show.
@@ -128,11 +126,6 @@ public:
     ColourSizePanel* colourSizePanel() const { return colourSizePanel_; }
     MissingDeliveryPanel* missingPanel() const { return missingPanel_; }
 
-signals:
-    // A registered instance gives up its registry row when it closes; viewers never do.
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -210,7 +203,6 @@ private:
     LineVatPanel* vatPanel_ = nullptr;
     ColourSizePanel* colourSizePanel_ = nullptr;
     MissingDeliveryPanel* missingPanel_ = nullptr;
-    bool closedOnce_ = false;
     EditGuard editGuard_;
     bool collectAfterSave_ = false;
     QVariantList shownState_;

@@ -169,23 +169,21 @@ void TIrsSecFrm::mergeSelected()
     if (!allowSaveRecord(true) || !allowDeleteRecord(true))
         return;
     WaybillMerge merge(tr_);
-    try {
-        if (const auto refusal = merge.mergeRefusal(selected)) {
-            ShowMsgBox(refusal->message, refusal->caption);
-            return;
-        }
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave(
+            [&] {
+                if (const auto refusal = merge.mergeRefusal(selected)) {
+                    ShowMsgBox(refusal->message, refusal->caption);
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return;
-    }
     if (ShowMsgBox(WaybillMerge::mergeQuestion(), QStringLiteral("DİKKAT"), 0, 0,
                    MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
     int target = 0;
-    try {
-        target = merge.merge(selected);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { target = merge.merge(selected); }, DoneMessage::Skip)) {
         refresh(selected.last().REFNO);
         return;
     }

@@ -12,7 +12,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TKonAnalizFrm::TKonAnalizFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TKonAnalizFrm::TKonAnalizFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("KonAnalizFrm"));
     setWindowTitle(QStringLiteral("Konsinye Stok Analiz İşlemi"));
@@ -59,12 +60,6 @@ void TKonAnalizFrm::showEvent(QShowEvent* event)
         refresh();
     }
     QWidget::showEvent(event);
-}
-
-void TKonAnalizFrm::closeEvent(QCloseEvent* event)
-{
-    emit moduleClosed(QLatin1String(ModuleKey));
-    QWidget::closeEvent(event);
 }
 
 void TKonAnalizFrm::refresh()

@@ -1,14 +1,13 @@
 #pragma once
 // TKonAnalizFrm ("Konsinye Stok Analiz İşlemi"): per customer and stock, what went out on
 // consignment, what came back and the difference (the view KONFARK).
+#include "core/ModuleWindow.h"
 #include "platform/MemTable.h"
-
-#include <QWidget>
 
 class DataGrid;
 class Transaction;
 
-class TKonAnalizFrm : public QWidget
+class TKonAnalizFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -20,13 +19,8 @@ public:
     MemTable& rows() { return KonFarkTmp; }
     DataGrid* grid() const { return grid_; }
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     Transaction& tr_;

@@ -109,7 +109,7 @@ QTableWidgetItem* readOnlyItem(const QString& text)
 
 } // namespace
 
-TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("KonsinyeFrm"));
     setWindowFlags(Qt::Window);
@@ -283,13 +283,6 @@ void TKonsinyeFrm::showEvent(QShowEvent* event)
 {
     prepare();
     QWidget::showEvent(event);
-}
-
-void TKonsinyeFrm::closeEvent(QCloseEvent* event)
-{
-    if (!RegistryKey.isEmpty())
-        emit moduleClosed(RegistryKey);
-    QWidget::closeEvent(event);
 }
 
 bool TKonsinyeFrm::eventFilter(QObject* watched, QEvent* event)
@@ -556,12 +549,8 @@ void TKonsinyeFrm::save()
         return;
     if (!guard_.allowSave(slip_.REFNO > 0))
         return;
-    try {
-        slip_.REFNO = Consignment::save(tr_, slip_, current);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { slip_.REFNO = Consignment::save(tr_, slip_, current); }, DoneMessage::Skip))
         return;
-    }
     guard_.disarm();
     editing_ = false;
     showSaveDone();
@@ -574,12 +563,7 @@ void TKonsinyeFrm::remove()
     if (ShowMsgBox(QStringLiteral("BU FİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"), 0,
                    0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        Consignment::remove(tr_, slip_.REFNO);
-        showDeleteDone();
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
-    }
+    runDelete([&] { Consignment::remove(tr_, slip_.REFNO); });
     newSlip();
 }
 

@@ -3,13 +3,13 @@
 // its header and lines (Consignment); TKonEvrListFrm ("Konsiye Evrak Listesi"): the slips of
 // one kind in a date range, picked into SelectedSlipRefNo.
 #include "core/EditGuard.h"
+#include "core/ModuleWindow.h"
 #include "platform/MemTable.h"
 #include "trade/Consignment.h"
 
 #include "db/Decimal.h"
 
 #include <QDialog>
-#include <QWidget>
 
 class DataGrid;
 class QComboBox;
@@ -20,7 +20,7 @@ class QTableWidget;
 class Report;
 class Transaction;
 
-class TKonsinyeFrm : public QWidget
+class TKonsinyeFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -28,7 +28,6 @@ public:
 
     // Set by the opener right after creation: Consignment::exitKind() or entryKind().
     QString DocKind;
-    QString RegistryKey; // "KonsinyeFrm" or "KonGirFrm"
 
     // The first-showing steps: caption, warehouse box, a new slip, the default series.
     void prepare();
@@ -71,13 +70,8 @@ public:
     QTableWidget* grid() const { return grid_; }
     QString defaultSeries() const { return defaultSeries_; }
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -423,12 +423,8 @@ bool OrderEditor::save()
     h.TIP = type_;
     if (session().SalesPointRefNo > 0)
         h.SANOKREFNO = session().SalesPointRefNo;
-    try {
-        header_ = OrderStore::save(tr_, h, lines);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
+    if (!runSave([&] { header_ = OrderStore::save(tr_, h, lines); }, DoneMessage::Skip))
         return false;
-    }
     // The grid keeps what was stored: lines without a quantity are gone.
     QVector<OrderGridLine> kept;
     for (const OrderGridLine& l : lines_)
@@ -446,13 +442,8 @@ bool OrderEditor::remove(const QDate& today)
         return false;
     if (!ask(QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat")))
         return false;
-    try {
-        OrderStore::remove(tr_, header_.REFNO);
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete([&] { OrderStore::remove(tr_, header_.REFNO); }))
         return false;
-    }
-    showDeleteDone();
     newOrder(today);
     return true;
 }

@@ -52,7 +52,7 @@ bool askYesNo(const QString& text, const QString& caption)
 
 } // namespace
 
-TTakSatisFrm::TTakSatisFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TTakSatisFrm::TTakSatisFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("TakSatisFrm"));
     setWindowTitle(QStringLiteral("Taksitli Satış İşlemleri"));
@@ -598,17 +598,20 @@ void TTakSatisFrm::save()
     if (!editing_)
         return;
     const InstalmentSale s = saleFromScreen();
-    try {
-        const int refNo = InstalmentStore(tr_).saveSale(s, planRows());
-        sale_ = s;
-        sale_.REFNO = refNo;
-    } catch (const InstalmentRefusal& r) {
-        ShowMsgBox(r.message(), r.caption());
+    if (!runSave(
+            [&] {
+                try {
+                    const int refNo = InstalmentStore(tr_).saveSale(s, planRows());
+                    sale_ = s;
+                    sale_.REFNO = refNo;
+                } catch (const InstalmentRefusal& r) {
+                    ShowMsgBox(r.message(), r.caption());
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return;
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
-        return;
-    }
     editing_ = false;
     customer_->setEnabled(false);
     showSaveDone();
@@ -619,14 +622,15 @@ void TTakSatisFrm::remove()
     if (!allowDeleteRecord(sale_.REFNO > 0))
         return;
     InstalmentStore store(tr_);
-    try {
-        if (store.hasPaidInstalment(sale_.REFNO)) {
-            ShowMsgBox(paidInstalmentsMessage(), kDikkat);
-            newSale();
-            return;
-        }
-    } catch (const DbError& e) {
-        showDeleteError(e.message());
+    if (!runDelete(
+            [&] {
+                if (store.hasPaidInstalment(sale_.REFNO)) {
+                    ShowMsgBox(paidInstalmentsMessage(), kDikkat);
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip)) {
         newSale();
         return;
     }
@@ -635,14 +639,15 @@ void TTakSatisFrm::remove()
         newSale();
         return;
     }
-    try {
-        store.removeSale(sale_.REFNO);
-        showDeleteDone();
-    } catch (const InstalmentRefusal& r) {
-        ShowMsgBox(r.message(), r.caption());
-    } catch (const std::exception& e) {
-        showDeleteError(errorText(e));
-    }
+    runDelete([&] {
+        try {
+            store.removeSale(sale_.REFNO);
+        } catch (const InstalmentRefusal& r) {
+            ShowMsgBox(r.message(), r.caption());
+            return false;
+        }
+        return true;
+    });
     newSale();
 }
 
@@ -704,15 +709,6 @@ void TTakSatisFrm::showEvent(QShowEvent* event)
         shownOnce_ = true;
         applyInvoicePreset();
     }
-}
-
-void TTakSatisFrm::closeEvent(QCloseEvent* event)
-{
-    if (!closedOnce_ && !RegistryKey.isEmpty()) {
-        closedOnce_ = true;
-        emit moduleClosed(RegistryKey);
-    }
-    QWidget::closeEvent(event);
 }
 
 void TTakSatisFrm::changeEvent(QEvent* event)

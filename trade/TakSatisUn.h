@@ -3,12 +3,11 @@
 // and dated instalments, saves the sale with its plan and down payment (InstalmentStore),
 // finds saved sales (TTakSatListFrm) and prints the plan. Every save and delete is one unit
 // of work of its own; nothing waits in the company transaction.
+#include "core/ModuleWindow.h"
 #include "finance/InstalmentStore.h"
 
 #include "db/Decimal.h"
 #include "platform/EnterEdits.h"
-
-#include <QWidget>
 
 class DataGrid;
 class DocumentNavigator;
@@ -23,7 +22,7 @@ class QPushButton;
 class QSpinBox;
 class Transaction;
 
-class TTakSatisFrm : public QWidget
+class TTakSatisFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -36,7 +35,6 @@ public:
     QString InvoiceSeries;
     QString InvoiceNumber;
     Decimal InvoiceAmount;
-    QString RegistryKey;
 
     // "&Ekle": a new sale.
     void newSale();
@@ -85,13 +83,8 @@ public:
     QLineEdit* invoiceText() const { return invoiceText_; }
     QComboBox* customerBox() const { return customer_; }
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -112,7 +105,6 @@ private:
     bool editing_ = false;
     bool spreadNotice_ = false;
     bool shownOnce_ = false;
-    bool closedOnce_ = false;
     bool loading_ = false;
 
     QDateEdit* date_ = nullptr;

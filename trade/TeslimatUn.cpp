@@ -85,7 +85,8 @@ private:
 
 } // namespace
 
-TTeslimatFrm::TTeslimatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TTeslimatFrm::TTeslimatFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("TeslimatFrm"));
     setWindowTitle(QStringLiteral("Eksik Teslimat Tamamlama İşlemleri"));
@@ -208,11 +209,7 @@ TTeslimatFrm::TTeslimatFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
             DeliveredTmp.valueAt(row, DeliveredTmp.fieldIndex(QStringLiteral("ACK"))).toString();
         if (!allowSaveRecord(true))
             return;
-        try {
-            Deliveries::setNote(tr_, refNo, note);
-        } catch (const DbError& e) {
-            showSaveError(e.message());
-        }
+        runSave([&] { Deliveries::setNote(tr_, refNo, note); }, DoneMessage::Skip);
     });
     resize(1100, 640);
 }
@@ -224,12 +221,6 @@ void TTeslimatFrm::showEvent(QShowEvent* event)
         refresh();
     }
     QWidget::showEvent(event);
-}
-
-void TTeslimatFrm::closeEvent(QCloseEvent* event)
-{
-    emit moduleClosed(QLatin1String(ModuleKey));
-    QWidget::closeEvent(event);
 }
 
 void TTeslimatFrm::fillMissing(MemTable& table, const QList<MissingDelivery>& rows)
@@ -353,17 +344,17 @@ void TTeslimatFrm::saveEntry()
         ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
         return;
     }
-    try {
-        Deliveries::deliver(tr_, entryLine_, date_->date(), q, note_->text());
-    } catch (const DeliveryRefusal& e) {
-        ShowMsgBox(QString::fromStdString(e.what()), QStringLiteral("DİKKAT"));
-        refresh();
+    if (!runSave([&] {
+            try {
+                Deliveries::deliver(tr_, entryLine_, date_->date(), q, note_->text());
+            } catch (const DeliveryRefusal& e) {
+                ShowMsgBox(QString::fromStdString(e.what()), QStringLiteral("DİKKAT"));
+                refresh();
+                return false;
+            }
+            return true;
+        }))
         return;
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        return;
-    }
-    showSaveDone();
     cancelEntry();
     refresh();
 }

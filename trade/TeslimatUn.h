@@ -2,13 +2,13 @@
 // TTeslimatFrm ("Eksik Teslimat Tamamlama İşlemleri"): the sales lines with a missing quantity,
 // the deliveries made since and the missing quantities carried over from the previous period;
 // F2 records a delivery, F3 cancels one (Deliveries).
+#include "core/ModuleWindow.h"
 #include "platform/MemTable.h"
 #include "trade/Deliveries.h"
 
 #include "db/Decimal.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class DataGrid;
 class QDateEdit;
@@ -18,7 +18,7 @@ class QLineEdit;
 class QTabWidget;
 class Transaction;
 
-class TTeslimatFrm : public QWidget
+class TTeslimatFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -49,13 +49,8 @@ public:
     QLineEdit* noteEdit() const { return note_; }
     QDateEdit* dateEdit() const { return date_; }
 
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fillMissing(MemTable& table, const QList<MissingDelivery>& rows);

@@ -1,0 +1,29 @@
+#pragma once
+// The conduct every company module window shares: it stays open beside the others, gives
+// up its registry row when it closes, and may ask to be hidden (the "Pencereyi Gizle"
+// button, core/HideRequestButton.h). Its owner is set by the opener (platform/WindowOwnership),
+// which also makes Esc close it.
+#include <QString>
+#include <QWidget>
+
+class ModuleWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // key: the registry key of a window that always has one; a window opened both as a module
+    // and as a viewer gets it from its opener through RegistryKey.
+    explicit ModuleWindow(QWidget* parent = nullptr, const QString& key = QString());
+
+    QString RegistryKey; // the formtmp key of the module window; empty for a viewer
+
+signals:
+    void moduleClosed(const QString& key);
+    void hideRequested();
+
+protected:
+    // Says moduleClosed once, for a window with a key, and lets the window close.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool closedOnce_ = false;
+};

@@ -1,0 +1,185 @@
+// A save or delete run through runSave / runDelete tells its outcome with the standard
+// texts and never lets the failure escape.
+#include "core/StandardMessages.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+enum class Work { Succeeds, StopsOnItsOwn, ThrowsDbError, ThrowsRuntimeError, ThrowsNonException };
+
+struct OutcomeCase
+{
+    const char* name;
+    bool isDelete;
+    Work work;
+    DoneMessage done;
+    bool expectedResult;
+    const char* expectedText; // empty: no box
+    const char* expectedCaption;
+};
+
+bool perform(Work work)
+{
+    switch (work) {
+    case Work::Succeeds:
+        return true;
+    case Work::StopsOnItsOwn:
+        return false;
+    case Work::ThrowsDbError:
+        throw DbError(QStringLiteral("lock conflict on no wait transaction"));
+    case Work::ThrowsRuntimeError:
+        throw std::runtime_error("hash library failed");
+    case Work::ThrowsNonException:
+        throw 42;
+    }
+    return true;
+}
+
+class StandardOutcome : public ::testing::TestWithParam<OutcomeCase>
+{
+};
+
+TEST_P(StandardOutcome, TellsTheOutcomeOnce)
+{
+    const OutcomeCase& c = GetParam();
+    ScriptedMessageBox box;
+    bool ran = false;
+    const auto work = [&] {
+        ran = true;
+        return perform(c.work);
+    };
+    const bool result = c.isDelete ? runDelete(work, c.done) : runSave(work, c.done);
+
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(result, c.expectedResult);
+    const QString text = QString::fromUtf8(c.expectedText);
+    if (text.isEmpty()) {
+        EXPECT_TRUE(box.calls().isEmpty());
+        return;
+    }
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.last().Msg, text);
+    EXPECT_EQ(box.last().Caption, QString::fromUtf8(c.expectedCaption));
+    EXPECT_EQ(box.last().Buttons, MsgDlgButtons(MsgDlgButton::OK));
+}
+
+const OutcomeCase kCases[] = {
+    {"SaveDone", false, Work::Succeeds, DoneMessage::Show, true,
+     "KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI", "Tebrikler"},
+    {"SaveDoneSkipped", false, Work::Succeeds, DoneMessage::Skip, true, "", ""},
+    {"SaveStoppedByTheWork", false, Work::StopsOnItsOwn, DoneMessage::Show, false, "", ""},
+    {"SaveDbError", false, Work::ThrowsDbError, DoneMessage::Show, false,
+     "KAYIT İŞLEMİNDE HATA :lock conflict on no wait transaction", "Dikkat"},
+    {"SaveDbErrorDoneSkipped", false, Work::ThrowsDbError, DoneMessage::Skip, false,
+     "KAYIT İŞLEMİNDE HATA :lock conflict on no wait transaction", "Dikkat"},
+    {"SaveRuntimeError", false, Work::ThrowsRuntimeError, DoneMessage::Show, false,
+     "KAYIT İŞLEMİNDE HATA :hash library failed", "Dikkat"},
+    {"SaveNonException", false, Work::ThrowsNonException, DoneMessage::Show, false,
+     "KAYIT İŞLEMİNDE HATA :", "Dikkat"},
+    {"DeleteDone", true, Work::Succeeds, DoneMessage::Show, true,
+     "SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI", "Tebrikler"},
+    {"DeleteDoneSkipped", true, Work::Succeeds, DoneMessage::Skip, true, "", ""},
+    {"DeleteStoppedByTheWork", true, Work::StopsOnItsOwn, DoneMessage::Show, false, "", ""},
+    {"DeleteDbError", true, Work::ThrowsDbError, DoneMessage::Show, false,
+     "SİLME İŞLEMİNDE HATA :lock conflict on no wait transaction", "Dikkat"},
+    {"DeleteRuntimeErrorDoneSkipped", true, Work::ThrowsRuntimeError, DoneMessage::Skip, false,
+     "SİLME İŞLEMİNDE HATA :hash library failed", "Dikkat"},
+    {"DeleteNonException", true, Work::ThrowsNonException, DoneMessage::Show, false,
+     "SİLME İŞLEMİNDE HATA :", "Dikkat"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, StandardOutcome, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<OutcomeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Work that returns nothing finishes unless it throws.
+TEST(StandardOutcomeVoidWork, FinishesUnlessItThrows)
+{
+    ScriptedMessageBox box;
+    int runs = 0;
+    EXPECT_TRUE(runSave([&] { ++runs; }));
+    EXPECT_FALSE(runDelete([&] {
+        ++runs;
+        throw DbError(QStringLiteral("in use"));
+    }));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(box.texts(), QStringList({QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"),
+                                        QStringLiteral("SİLME İŞLEMİNDE HATA :in use")}));
+}
+
+} // namespace
+
+// What a window leaves written is committed when its work ends; a commit that fails is told
+// and rolled back.
+namespace {
+
+class CommitPendingWork : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Query::run(db.tr(), QStringLiteral("CREATE TABLE PENDING_MARK (ID INTEGER, FAIL INTEGER)"));
+        db.tr().commit();
+        // A commit that meets a row marked to fail raises an error in the engine.
+        Query::run(db.tr(),
+                   QStringLiteral("CREATE TRIGGER PENDING_MARK_COMMIT ON TRANSACTION COMMIT AS "
+                                  "DECLARE X INTEGER; BEGIN "
+                                  "IF (EXISTS(SELECT 1 FROM PENDING_MARK WHERE FAIL = 1)) THEN "
+                                  "X = 1 / 0; END"));
+        db.tr().commit();
+    }
+
+    int storedRows()
+    {
+        Transaction other(db.db());
+        const int n =
+            Query::scalar(other, QStringLiteral("SELECT COUNT(*) FROM PENDING_MARK")).toInt();
+        other.commit();
+        return n;
+    }
+
+    void write(int fail)
+    {
+        Query::run(db.tr(), QStringLiteral("INSERT INTO PENDING_MARK (ID, FAIL) VALUES (1, :F)"),
+                   {{QStringLiteral("F"), fail}});
+    }
+
+    TempDatabase db{QStringLiteral("SABSYS.GDB")};
+};
+
+} // namespace
+
+TEST_F(CommitPendingWork, CommitsWhatWasWrittenWithoutAWord)
+{
+    ScriptedMessageBox box;
+    write(0);
+    commitPendingWork(db.tr());
+    EXPECT_FALSE(db.tr().isActive());
+    EXPECT_EQ(storedRows(), 1);
+    EXPECT_TRUE(box.calls().isEmpty());
+    commitPendingWork(db.tr()); // nothing left pending: nothing to do
+    EXPECT_TRUE(box.calls().isEmpty());
+}
+
+TEST_F(CommitPendingWork, AFailedCommitIsToldAndRolledBack)
+{
+    ScriptedMessageBox box;
+    write(1);
+    commitPendingWork(db.tr());
+    EXPECT_FALSE(db.tr().isActive());
+    EXPECT_EQ(storedRows(), 0);
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+    EXPECT_GT(box.last().Msg.size(), QStringLiteral("KAYIT İŞLEMİNDE HATA :").size());
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+}
