@@ -187,3 +187,23 @@ void ExpenseDefinitions::setPersonnelGroup(int group)
     scope.commit();
     session().CompanySettings.PERGRPREFNO = group;
 }
+
+NamedKeys ExpenseDefinitions::salesPersons(int personnelGroup)
+{
+    NamedKeys persons;
+    const bool expenses =
+        Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                          "RDB$RELATION_NAME = 'GIDERKALEM'"))
+            .toInt() > 0;
+    if (!expenses)
+        return persons;
+    for (const QVariantMap& r :
+         Query::rows(tr_, QStringLiteral("SELECT * FROM GIDERKALEM WHERE GREFNO = :REFNO"),
+                     {{QStringLiteral("REFNO"), personnelGroup}})) {
+        const QString name = r.contains(QStringLiteral("KALEMADI"))
+                                 ? r.value(QStringLiteral("KALEMADI")).toString()
+                                 : r.value(QStringLiteral("ADI")).toString();
+        persons.append({r.value(QStringLiteral("REFNO")).toInt(), name});
+    }
+    return persons;
+}

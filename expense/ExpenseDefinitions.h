@@ -2,6 +2,8 @@
 // Expense groups and items (GIDERGRP, GIDERKALEM) and the personnel group setting
 // (AYARLAR.PERGRPREFNO). Each write is its own unit of work, committed at once, so a row
 // typed in the definitions window never waits in the shared company transaction.
+#include "core/MasterLookups.h"
+
 #include <QList>
 #include <QString>
 
@@ -58,6 +60,10 @@ public:
     // The personnel group: AYARLAR.PERGRPREFNO, written alone, and the session's copy.
     int personnelGroup();
     void setPersonnelGroup(int group);
+
+    // The items of the group as the invoice's sales person box offers them, in stored order;
+    // none when this company's database has no expense tables yet.
+    NamedKeys salesPersons(int personnelGroup);
 
 private:
     Transaction& tr_;

@@ -5,10 +5,10 @@
 #include "core/DateRangeRules.h"
 #include "core/FormHeader.h"
 #include "core/HelpHook.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
-#include "db/Query.h"
 #include "expense/ExpenseWindowParts.h"
 #include "finance/FormParts.h"
 #include "platform/EnterEdits.h"
@@ -143,13 +143,7 @@ TKasaRapFrm::TKasaRapFrm(Transaction& tr, const KeyChoices& salesPoints, QWidget
 
     filling_ = true;
     try {
-        KeyChoices currencies;
-        for (const QVariantMap& r : Query::rows(
-                 tr_, QStringLiteral(
-                          "select REFNO, KISALTMA from DOVIZTIP where AKTIF = 'E' order by REFNO")))
-            currencies << qMakePair(r.value(QStringLiteral("REFNO")).toInt(),
-                                    r.value(QStringLiteral("KISALTMA")).toString());
-        fillKeyChoices(currency_, currencies, false);
+        fillKeyChoices(currency_, keyChoicesOf(lookups::activeCurrenciesByKey(tr_)), false);
         chooseKey(currency_, baseCurrency(tr_));
     } catch (const std::exception& e) {
         ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));

@@ -2,8 +2,8 @@
 
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
-#include "db/Query.h"
 #include "expense/ExpenseWindowParts.h"
+#include "expense/PersonnelProduction.h"
 #include "platform/DataGrid.h"
 #include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
@@ -71,12 +71,7 @@ void TPerCiroFrm::list()
 {
     QList<QVariantMap> rows;
     try {
-        rows = Query::rows(
-            tr_,
-            QStringLiteral("select PERSONEL, KALEMADI, SATIS from PERSATISPRC(:BASTARIH, "
-                           ":SONTARIH) order by KALEMADI"),
-            {{QStringLiteral("BASTARIH"), from_->date()},
-             {QStringLiteral("SONTARIH"), to_->date()}});
+        rows = PersonnelProduction(tr_).salesByPerson(from_->date(), to_->date());
     } catch (const std::exception& e) {
         ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
         return;

@@ -6,9 +6,9 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/Database.h"
-#include "db/Query.h"
 #include "db/Transaction.h"
 #include "expense/ExpenseDefinitions.h"
+#include "expense/PersonnelProduction.h"
 #include "platform/DataGrid.h"
 #include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
@@ -146,12 +146,7 @@ TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
         persons_ = group > 0 ? expenseItemChoices(tr_, group) : KeyChoices();
         for (const ExpenseItem& i : ExpenseDefinitions(tr_).items(group > 0 ? group : -1))
             barcodes_.insert(i.REFNO, i.BARKOD);
-        KeyChoices stocks;
-        for (const QVariantMap& r :
-             Query::rows(tr_, QStringLiteral("select REFNO, STOKADI from STOK order by STOKADI")))
-            stocks << qMakePair(r.value(QStringLiteral("REFNO")).toInt(),
-                                r.value(QStringLiteral("STOKADI")).toString());
-        fillKeyChoices(product_, stocks, false);
+        fillKeyChoices(product_, keyChoicesOf(PersonnelProduction(tr_).products()), false);
     } catch (const std::exception& e) {
         ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
     }

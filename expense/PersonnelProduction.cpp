@@ -184,3 +184,18 @@ ScanResult PersonnelProduction::scan(const QString& code, int personnelGroup, co
     r.outcome = ScanOutcome::NotFound;
     return r;
 }
+
+NamedKeys PersonnelProduction::products()
+{
+    return lookups::namedKeys(tr_,
+                              QStringLiteral("select REFNO, STOKADI from STOK order by STOKADI"));
+}
+
+QList<QVariantMap> PersonnelProduction::salesByPerson(const QDate& from, const QDate& to)
+{
+    return Query::rows(
+        tr_,
+        QStringLiteral("select PERSONEL, KALEMADI, SATIS from PERSATISPRC(:BASTARIH, "
+                       ":SONTARIH) order by KALEMADI"),
+        {{QStringLiteral("BASTARIH"), from}, {QStringLiteral("SONTARIH"), to}});
+}

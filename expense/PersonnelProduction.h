@@ -4,6 +4,7 @@
 // committed at once: several stations count at the same time, and a scan adds to the stored
 // quantity in the database itself, never writes back a copy a window read earlier. The
 // database posts "PER_EVENT" whenever a count changes.
+#include "core/MasterLookups.h"
 #include "db/Decimal.h"
 #include <QDate>
 #include <QList>
@@ -70,6 +71,11 @@ public:
     // product; else a stock barcode chooses the product; else not found.
     ScanResult scan(const QString& code, int personnelGroup, const QDate& day, int product,
                     const Decimal& n);
+
+    // The stock cards a count can be of, by name.
+    NamedKeys products();
+    // The sales per sales person over the range (PERSONEL, KALEMADI, SATIS), by name.
+    QList<QVariantMap> salesByPerson(const QDate& from, const QDate& to);
 
 private:
     Transaction& tr_;

@@ -4,13 +4,13 @@
 #include "core/HideRequestButton.h"
 #include "core/MainCommands.h"
 #include "core/MainUn.h"
+#include "core/MasterLookups.h"
 #include "core/ModuleOpeners.h"
 #include "core/ModuleRegistry.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
-#include "db/Query.h"
 #include "designer/OpenReportDesigner.h"
 #include "finance/CariListUn.h"
 #include "finance/LedgerKinds.h"
@@ -326,18 +326,13 @@ void TCariHrk::reloadAccounts()
     const int account = this->account();
     account_->clear();
     account_->addItem(QString(), 0);
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("select REFNO, UNVANI from CARI order by UNVANI")))
-        account_->addItem(r.value(QStringLiteral("UNVANI")).toString(),
-                          r.value(QStringLiteral("REFNO")));
+    for (const NamedKey& a : lookups::accountsByName(tr_))
+        account_->addItem(a.name, a.refNo);
     account_->setCurrentIndex(qMax(0, account_->findData(account)));
     const int currency = this->currency();
     currency_->clear();
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("select REFNO, KISALTMA from DOVIZTIP where AKTIF = 'E' "
-                                         "order by REFNO")))
-        currency_->addItem(r.value(QStringLiteral("KISALTMA")).toString(),
-                           r.value(QStringLiteral("REFNO")));
+    for (const NamedKey& c : lookups::activeCurrenciesByKey(tr_))
+        currency_->addItem(c.name, c.refNo);
     currency_->setCurrentIndex(currency_->findData(currency));
 }
 

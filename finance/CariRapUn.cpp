@@ -8,7 +8,7 @@
 #include "core/Session.h"
 #include "core/XlsExport.h"
 #include "db/DbError.h"
-#include "db/Query.h"
+#include "finance/FinanceLookups.h"
 #include "finance/FinanceWindows.h"
 #include "finance/FormParts.h"
 #include "finance/KeyChoices.h"
@@ -38,15 +38,6 @@ QString failureText(const std::exception& e)
     if (const auto* db = dynamic_cast<const DbError*>(&e))
         return db->message();
     return QString::fromLocal8Bit(e.what());
-}
-
-KeyChoices choicesOf(Transaction& tr, const QString& sql)
-{
-    KeyChoices out;
-    for (const QVariantMap& r : Query::rows(tr, sql))
-        out << qMakePair(r.value(QStringLiteral("REFNO")).toInt(),
-                         r.value(QStringLiteral("TEXT")).toString());
-    return out;
 }
 
 } // namespace
@@ -270,18 +261,9 @@ void TCariRapFrm::fillLookups()
 {
     date_->setDate(session().WorkDate);
     try {
-        fillKeyChoices(type_,
-                       choicesOf(tr_, QStringLiteral("select REFNO, TIPI as TEXT from CRTIP "
-                                                     "order by TIPI")),
-                       true);
-        fillKeyChoices(group_,
-                       choicesOf(tr_, QStringLiteral("select REFNO, GRUPADI as TEXT from CRGRP "
-                                                     "order by GRUPADI")),
-                       true);
-        fillKeyChoices(currency_,
-                       choicesOf(tr_, QStringLiteral("select REFNO, KISALTMA as TEXT from "
-                                                     "DOVIZTIP where AKTIF = 'E' order by REFNO")),
-                       false);
+        fillKeyChoices(type_, keyChoicesOf(FinanceLookups::accountTypes(tr_)), true);
+        fillKeyChoices(group_, keyChoicesOf(FinanceLookups::accountGroups(tr_)), true);
+        fillKeyChoices(currency_, keyChoicesOf(lookups::activeCurrenciesByKey(tr_)), false);
         BaseCurrencyRefNo = baseCurrency(tr_);
         chooseKey(currency_, BaseCurrencyRefNo);
     } catch (const std::exception& e) {

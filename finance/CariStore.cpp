@@ -184,4 +184,13 @@ QList<CariListRow> list(Transaction& tr)
     return rows;
 }
 
+QVariantMap contactFields(Transaction& tr, int refNo)
+{
+    return Query::rows(tr,
+                       QStringLiteral("select UNVANI, YETKILI, ADRES, ILCE, IL, TEL1, TEL2, FAX, "
+                                      "GSM, EMAIL, VERDAIRESI, VERGINO from CARI where REFNO = :R"),
+                       {{QStringLiteral("R"), refNo}})
+        .value(0);
+}
+
 } // namespace CariStore

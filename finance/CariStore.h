@@ -4,6 +4,7 @@
 // NETPAROLA, CARIWEB) are kept by the web-shop settings and never read here.
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 class Transaction;
@@ -75,5 +76,10 @@ bool titleExists(Transaction& tr, const QString& title);
 
 // Every account ordered by title, with its type name.
 QList<CariListRow> list(Transaction& tr);
+
+// The account's title, contact and tax columns (UNVANI, YETKILI, ADRES, ILCE, IL, TEL1, TEL2,
+// FAX, GSM, EMAIL, VERDAIRESI, VERGINO) by name, for prints and hints; empty when there is no
+// such account.
+QVariantMap contactFields(Transaction& tr, int refNo);
 
 } // namespace CariStore

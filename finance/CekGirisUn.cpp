@@ -2,13 +2,14 @@
 
 #include "core/DocumentSeries.h"
 #include "core/HideRequestButton.h"
+#include "core/MasterLookups.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "designer/OpenReportDesigner.h"
+#include "finance/CariStore.h"
 #include "finance/CekBrdListUn.h"
 #include "finance/CekSecUn.h"
 #include "finance/NoteWords.h"
@@ -334,10 +335,8 @@ void TCekGirisFrm::fillAccounts()
     account_->clear();
     account_->addItem(QString(), 0);
     try {
-        for (const QVariantMap& r :
-             Query::rows(tr_, QStringLiteral("select REFNO, UNVANI from CARI order by UNVANI")))
-            account_->addItem(r.value(QStringLiteral("UNVANI")).toString(),
-                              r.value(QStringLiteral("REFNO")));
+        for (const NamedKey& a : lookups::accountsByName(tr_))
+            account_->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }
@@ -622,12 +621,7 @@ bool TCekGirisFrm::setReportHeader(ReportData& d, QString* error) const
         QStringLiteral("TEL2"),   QStringLiteral("FAX"),        QStringLiteral("GSM"),
         QStringLiteral("EMAIL"),  QStringLiteral("VERDAIRESI"), QStringLiteral("VERGINO")};
     try {
-        const QList<QVariantMap> account =
-            Query::rows(tr_,
-                        QStringLiteral("select ") + fields.join(QStringLiteral(", ")) +
-                            QStringLiteral(" from CARI where REFNO = :R"),
-                        {{QStringLiteral("R"), h.CARIREFNO}});
-        const QVariantMap a = account.value(0);
+        const QVariantMap a = CariStore::contactFields(tr_, h.CARIREFNO);
         for (const QString& f : fields)
             d.setVariable(f, a.value(f).toString());
     } catch (const DbError& e) {

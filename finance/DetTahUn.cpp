@@ -2,12 +2,12 @@
 
 #include "core/ErrorText.h"
 #include "core/FormHeader.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Rounding.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "finance/InstalmentStore.h"
 #include "finance/PosMachines.h"
 #include "platform/DecimalText.h"
@@ -116,11 +116,10 @@ TDetTahFrm::TDetTahFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
 
     // The choices of the card and voucher rows.
     QList<PosMachine> machines;
-    QList<QVariantMap> accounts;
+    NamedKeys accounts;
     try {
         machines = PosStore(tr_).machinesByName();
-        accounts =
-            Query::rows(tr_, QStringLiteral("select REFNO, UNVANI from CARI order by UNVANI"));
+        accounts = lookups::accountsByName(tr_);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }
@@ -146,8 +145,8 @@ TDetTahFrm::TDetTahFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
         fillCounts();
         auto* other = new QComboBox(voucher_);
         other->addItem(QString(), 0);
-        for (const QVariantMap& a : accounts)
-            other->addItem(a.value("UNVANI").toString(), a.value("REFNO"));
+        for (const NamedKey& a : accounts)
+            other->addItem(a.name, a.refNo);
         voucher_->setCellWidget(r, 0, other);
     }
 
@@ -190,9 +189,7 @@ TDetTahFrm::TDetTahFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
 void TDetTahFrm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    title_->setText(Query::scalar(tr_, QStringLiteral("select UNVANI from CARI where REFNO = :R"),
-                                  {{"R", CariRefNo}})
-                        .toString());
+    title_->setText(lookups::accountName(tr_, CariRefNo));
 }
 
 void TDetTahFrm::refreshSummary()

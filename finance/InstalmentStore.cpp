@@ -129,6 +129,12 @@ std::optional<InstalmentSale> InstalmentStore::loadSale(int refNo)
     return saleOf(rows.first());
 }
 
+QList<QVariantMap> InstalmentStore::invoiceNumber(int invoiceRefNo)
+{
+    return Query::rows(tr_, QStringLiteral("select FATSERI, FATNO from IRSFAT where REFNO = :R"),
+                       {{QStringLiteral("R"), invoiceRefNo}});
+}
+
 std::optional<int> InstalmentStore::saleOfInvoice(int invoiceRefNo)
 {
     const QVariant v = Query::scalar(

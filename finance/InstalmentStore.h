@@ -77,6 +77,8 @@ public:
     std::optional<InstalmentSale> loadSale(int refNo);
     // The sale that spreads the invoice, if any.
     std::optional<int> saleOfInvoice(int invoiceRefNo);
+    // The series and number (FATSERI, FATNO) of the invoice: one row, none when it is gone.
+    QList<QVariantMap> invoiceNumber(int invoiceRefNo);
     // The sale's instalments by due date.
     QList<Instalment> saleInstalments(int saleRefNo);
     bool hasPaidInstalment(int saleRefNo);

@@ -1,17 +1,18 @@
 #include "finance/KeyChoices.h"
 
-#include "db/Query.h"
-
 #include <QComboBox>
 #include <QSignalBlocker>
 
 KeyChoices accountChoices(Transaction& tr)
 {
+    return keyChoicesOf(lookups::accountsByName(tr));
+}
+
+KeyChoices keyChoicesOf(const NamedKeys& names)
+{
     KeyChoices out;
-    for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("select REFNO, UNVANI from CARI order by UNVANI")))
-        out << qMakePair(r.value(QStringLiteral("REFNO")).toInt(),
-                         r.value(QStringLiteral("UNVANI")).toString());
+    for (const NamedKey& n : names)
+        out << qMakePair(n.refNo, n.name);
     return out;
 }
 

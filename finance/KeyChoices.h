@@ -1,6 +1,8 @@
 #pragma once
 // Choice boxes over (key, text) rows, as the finance windows' lookups of accounts, terminals,
 // banks and warehouses show them: the text shown, the key kept as the item's data.
+#include "core/MasterLookups.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,6 +14,8 @@ using KeyChoices = QList<QPair<int, QString>>;
 
 // Every account as (REFNO, UNVANI) by title.
 KeyChoices accountChoices(Transaction& tr);
+// The looked-up names as choices, in their order.
+KeyChoices keyChoicesOf(const NamedKeys& names);
 
 // Refills the box, keeping the chosen key when it is still there; an empty first item when
 // asked.

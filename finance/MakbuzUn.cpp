@@ -8,12 +8,13 @@
 #include "core/HideRequestButton.h"
 #include "core/MainCommands.h"
 #include "core/MainUn.h"
+#include "core/MasterLookups.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
-#include "db/Query.h"
+#include "db/DbError.h"
 #include "finance/CariListUn.h"
 #include "finance/ReceiptReport.h"
 #include "finance/Receipts.h"
@@ -167,17 +168,12 @@ void TMakbuzFrm::reloadLookups()
     const int currency = currency_->currentData().toInt();
     account_->clear();
     account_->addItem(QString(), 0);
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("select REFNO, UNVANI from CARI order by UNVANI")))
-        account_->addItem(r.value(QStringLiteral("UNVANI")).toString(),
-                          r.value(QStringLiteral("REFNO")));
+    for (const NamedKey& a : lookups::accountsByName(tr_))
+        account_->addItem(a.name, a.refNo);
     account_->setCurrentIndex(qMax(0, account_->findData(account)));
     currency_->clear();
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("select REFNO, KISALTMA from DOVIZTIP where AKTIF = 'E' "
-                                         "order by REFNO")))
-        currency_->addItem(r.value(QStringLiteral("KISALTMA")).toString(),
-                           r.value(QStringLiteral("REFNO")));
+    for (const NamedKey& c : lookups::activeCurrenciesByKey(tr_))
+        currency_->addItem(c.name, c.refNo);
     currency_->setCurrentIndex(currency_->findData(currency));
 }
 

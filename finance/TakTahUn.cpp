@@ -5,15 +5,16 @@
 #include "core/FormHeader.h"
 #include "core/HelpHook.h"
 #include "core/MainCommands.h"
+#include "core/MasterLookups.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/CariListUn.h"
+#include "finance/CariStore.h"
 #include "finance/DetTahUn.h"
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
@@ -306,10 +307,8 @@ void TTakTahFrm::refreshAccounts()
     account_->clear();
     account_->addItem(QString(), 0);
     try {
-        for (const QVariantMap& r :
-             Query::rows(tr_, QStringLiteral("select REFNO, UNVANI from CARI order by UNVANI")))
-            account_->addItem(r.value(QStringLiteral("UNVANI")).toString(),
-                              r.value(QStringLiteral("REFNO")));
+        for (const NamedKey& a : lookups::accountsByName(tr_))
+            account_->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }
@@ -341,12 +340,9 @@ void TTakTahFrm::showAccountInfo()
     info_->clear();
     if (account() <= 0)
         return;
-    const auto rows = Query::rows(
-        tr_, QStringLiteral("select ADRES, ILCE, IL, TEL1, GSM from CARI where REFNO = :R"),
-        {{"R", account()}});
-    if (rows.isEmpty())
+    const QVariantMap r = CariStore::contactFields(tr_, account());
+    if (r.isEmpty())
         return;
-    const QVariantMap& r = rows.first();
     info_->setText(r.value("ADRES").toString() + QStringLiteral("  ") + r.value("ILCE").toString() +
                    QStringLiteral(" / ") + r.value("IL").toString() + QStringLiteral("  Tel: ") +
                    r.value("TEL1").toString() + QStringLiteral("  GSM: ") +

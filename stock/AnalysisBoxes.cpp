@@ -2,7 +2,6 @@
 
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
-#include "db/Query.h"
 #include "platform/report/Report.h"
 
 #include <QChartView>
@@ -13,17 +12,15 @@
 
 namespace analysis {
 
-void fillKeyedBox(QComboBox* box, Transaction& tr, const QString& sql)
+void fillKeyedBox(QComboBox* box, const NamedKeys& rows)
 {
     box->clear();
     // Names are up to 50 characters: the box shows a good part of one however empty it is.
     box->setMinimumContentsLength(20);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->addItem(QString(), 0);
-    Query q(tr, sql);
-    q.exec();
-    while (q.next())
-        box->addItem(q.value(1).toString(), q.value(0).toInt());
+    for (const NamedKey& r : rows)
+        box->addItem(r.name, r.refNo);
 }
 
 int boxKey(const QComboBox* box)

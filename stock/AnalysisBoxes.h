@@ -2,6 +2,8 @@
 // Small pieces the stock analysis windows share: boxes of keyed names read from a reference
 // table (an empty first entry meaning "not chosen"), a date-range pair of boxes, and the print
 // of a chart picture under title lines.
+#include "core/MasterLookups.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -15,9 +17,9 @@ class Transaction;
 
 namespace analysis {
 
-// Fills the box with the rows of a "SELECT key, name ..." statement, keys as item data, after
-// an empty entry with key 0.
-void fillKeyedBox(QComboBox* box, Transaction& tr, const QString& sql);
+// Fills the box with the names in their order, keys as item data, after an empty entry with
+// key 0.
+void fillKeyedBox(QComboBox* box, const NamedKeys& rows);
 int boxKey(const QComboBox* box);      // 0 for the empty entry
 QString boxName(const QComboBox* box); // empty for the empty entry
 void setBoxKey(QComboBox* box, int key);

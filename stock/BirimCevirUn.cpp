@@ -2,10 +2,10 @@
 
 #include "core/MsgBox.h"
 #include "core/Session.h"
-#include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
+#include "stock/StockLookups.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -46,11 +46,7 @@ bool TBirimCevirFrm::load()
 {
     session().DialogQuantity = -1;
     stockLabel_->setText(QStringLiteral("Seçilen Stok : ") + StockName.left(50));
-    const auto units = Query::rows(tr_,
-                                   QStringLiteral("SELECT A.CARPAN, B.BIRIM FROM STKALTBR A "
-                                                  "LEFT JOIN STKBIRIM B ON B.REFNO = A.BRREFNO "
-                                                  "WHERE A.STKREFNO = :REFNO ORDER BY A.REFNO"),
-                                   {{QStringLiteral("REFNO"), StockRefNo}});
+    const auto units = StockLookups::alternateUnits(tr_, StockRefNo);
     if (units.isEmpty()) {
         ShowMsgBox(QStringLiteral("SEÇİLEN STOĞA AİT ALTERNATİF BİRİM TANIMI YOK"),
                    QStringLiteral("Dikkat"));
@@ -59,11 +55,11 @@ bool TBirimCevirFrm::load()
     QSignalBlocker block(grid_);
     rows_.clear();
     grid_->setRowCount(0);
-    for (const QVariantMap& u : units) {
+    for (const AlternateUnit& u : units) {
         const int row = grid_->rowCount();
         grid_->insertRow(row);
-        rows_.append({Decimal::fromVariant(u.value(QStringLiteral("CARPAN"))), Decimal()});
-        auto* unit = new QTableWidgetItem(u.value(QStringLiteral("BIRIM")).toString());
+        rows_.append({u.CARPAN, Decimal()});
+        auto* unit = new QTableWidgetItem(u.BIRIM);
         unit->setFlags(unit->flags() & ~Qt::ItemIsEditable);
         grid_->setItem(row, 0, unit);
         auto* factor = new QTableWidgetItem(editableNumberText(rows_.last().CARPAN));

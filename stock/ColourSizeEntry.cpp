@@ -1,8 +1,8 @@
 #include "stock/ColourSizeEntry.h"
 
-#include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
+#include "stock/StockLookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,14 +52,10 @@ void ColourSizeEntry::loadLists()
 {
     colours_.clear();
     sizes_.clear();
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("SELECT REFNO, RENK FROM STKRENK ORDER BY RENK")))
-        colours_.append(
-            {r.value(QStringLiteral("REFNO")).toInt(), r.value(QStringLiteral("RENK")).toString()});
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("SELECT REFNO, BEDEN FROM STKBEDEN ORDER BY BEDEN")))
-        sizes_.append({r.value(QStringLiteral("REFNO")).toInt(),
-                       r.value(QStringLiteral("BEDEN")).toString()});
+    for (const NamedKey& c : StockLookups::colours(tr_))
+        colours_.append({c.refNo, c.name});
+    for (const NamedKey& s : StockLookups::sizes(tr_))
+        sizes_.append({s.refNo, s.name});
 }
 
 void ColourSizeEntry::addRow(const Decimal& quantity, int colour, int size)

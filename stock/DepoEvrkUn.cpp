@@ -1,9 +1,10 @@
 #include "stock/DepoEvrkUn.h"
 
 #include "core/DateRange.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
-#include "db/Query.h"
+#include "stock/StockLookups.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -66,17 +67,9 @@ void TDepoEvrkFrm::reload()
     QList<QVariantMap> rows;
     QHash<int, QString> depots;
     try {
-        rows = Query::rows(tr_,
-                           QStringLiteral("SELECT * FROM DEPOHRK WHERE EVRAKTARIHI BETWEEN "
-                                          ":BASTARIH AND :SONTARIH AND TIPI = :TIPI ORDER BY "
-                                          "EVRAKTARIHI, EVRAKNO, EVRAKSERI"),
-                           {{QStringLiteral("BASTARIH"), start_->date()},
-                            {QStringLiteral("SONTARIH"), end_->date()},
-                            {QStringLiteral("TIPI"), depohrk::tipiOf(kind_)}});
-        for (const QVariantMap& d :
-             Query::rows(tr_, QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO")))
-            depots.insert(d.value(QStringLiteral("REFNO")).toInt(),
-                          d.value(QStringLiteral("DEPOADI")).toString());
+        rows = StockLookups::warehouseDocuments(tr_, depohrk::tipiOf(kind_), start_->date(),
+                                                end_->date());
+        depots = lookups::depotNames(tr_);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         return;

@@ -3,12 +3,12 @@
 
 #include "core/DocumentSeries.h"
 #include "core/HideRequestButton.h"
+#include "core/MasterLookups.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/EnterEdits.h"
 #include "platform/EnterTableWidget.h"
@@ -18,6 +18,7 @@
 #include "stock/DepoEvrkUn.h"
 #include "stock/SeriNoUn.h"
 #include "stock/StkListUn.h"
+#include "stock/StockLookups.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -288,18 +289,14 @@ void TDepoHrkFrm::fillLookups()
         for (QComboBox* box : {source_, target_}) {
             box->clear();
             box->addItem(QString(), 0);
-            for (const QVariantMap& r : Query::rows(
-                     tr_, QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI")))
-                box->addItem(r.value(QStringLiteral("DEPOADI")).toString(),
-                             r.value(QStringLiteral("REFNO")));
+            for (const NamedKey& d : lookups::depotsByName(tr_))
+                box->addItem(d.name, d.refNo);
         }
         source_->setCurrentIndex(qMax(0, source_->findData(s)));
         target_->setCurrentIndex(qMax(0, target_->findData(t)));
         stocks_.clear();
-        for (const QVariantMap& r :
-             Query::rows(tr_, QStringLiteral("SELECT REFNO, STOKADI FROM STOK ORDER BY STOKADI")))
-            stocks_.append({r.value(QStringLiteral("REFNO")).toInt(),
-                            r.value(QStringLiteral("STOKADI")).toString()});
+        for (const NamedKey& s : StockLookups::stocks(tr_))
+            stocks_.append({s.refNo, s.name});
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

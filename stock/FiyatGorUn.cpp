@@ -1,9 +1,10 @@
 #include "stock/FiyatGorUn.h"
 
+#include "core/MasterLookups.h"
 #include "core/Session.h"
-#include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "stock/SalePrices.h"
+#include "stock/StockLookups.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -17,10 +18,8 @@ TFiyatGorFrm::TFiyatGorFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
     auto* layout = new QFormLayout(this);
     const int stock = session().DialogRefNo;
     session().DialogPrice = 0;
-    const QVariant name =
-        Query::scalar(tr_, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :REFNO"),
-                      {{QStringLiteral("REFNO"), stock}});
-    layout->addRow(QStringLiteral("Stok"), new QLabel(name.toString(), this));
+    const QString name = StockLookups::stockName(tr_, stock);
+    layout->addRow(QStringLiteral("Stok"), new QLabel(name, this));
     const auto row = SalePrices::forStock(tr_, stock);
     for (int i = 0; i < 4; ++i) {
         prices_[i] = new QLineEdit(this);
@@ -31,11 +30,8 @@ TFiyatGorFrm::TFiyatGorFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
         prices_[i]->installEventFilter(this);
         layout->addRow(QStringLiteral("Fiyat (%1)").arg(i + 1), prices_[i]);
     }
-    const QVariant currency =
-        row ? Query::scalar(tr_, QStringLiteral("SELECT ADI FROM DOVIZTIP WHERE REFNO = :R"),
-                            {{QStringLiteral("R"), row->DVZREFNO}})
-            : QVariant();
-    layout->addRow(QStringLiteral("Para Birimi"), new QLabel(currency.toString(), this));
+    const QString currency = row ? lookups::currencyName(tr_, row->DVZREFNO) : QString();
+    layout->addRow(QStringLiteral("Para Birimi"), new QLabel(currency, this));
     layout->addRow(new QLabel(QStringLiteral("Seçeceğiniz Fiyat Üzerinde Çift Tıklayınız"), this));
 }
 

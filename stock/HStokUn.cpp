@@ -3,11 +3,11 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 #include "stock/StockCard.h"
+#include "stock/StockLookups.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,13 +29,12 @@ enum Column { ColName = 0, ColBrand = 1, ColGroup = 2, ColUnit = 3, ColBarcode =
 
 using NameList = QList<QPair<QString, int>>;
 
-// A reference list by name: (name, key) in the order of the statement.
-NameList listOf(Transaction& tr, const QString& sql)
+// A reference list by name: (name, key) in the order of the lookup.
+NameList listOf(const NamedKeys& keys)
 {
     NameList out;
-    for (const QVariantMap& r : Query::rows(tr, sql))
-        out.append(
-            {r.value(QStringLiteral("ADI")).toString(), r.value(QStringLiteral("REFNO")).toInt()});
+    for (const NamedKey& k : keys)
+        out.append({k.name, k.refNo});
     return out;
 }
 
@@ -104,14 +103,11 @@ THStokFrm::THStokFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     resize(1000, 600);
     random_ = [] { return static_cast<int>(QRandomGenerator::global()->bounded(999999)); };
 
-    const QString brandSql = QStringLiteral("SELECT REFNO, MARKAADI AS ADI FROM STKMRK ORDER BY 2");
-    const QString groupSql = QStringLiteral("SELECT REFNO, GRUPADI AS ADI FROM STKGRP ORDER BY 2");
-    const QString unitSql = QStringLiteral("SELECT REFNO, BIRIM AS ADI FROM STKBIRIM ORDER BY 2");
     NameList brandList, groupList, unitList;
     try {
-        brandList = listOf(tr_, brandSql);
-        groupList = listOf(tr_, groupSql);
-        unitList = listOf(tr_, unitSql);
+        brandList = listOf(StockLookups::brands(tr_));
+        groupList = listOf(StockLookups::groups(tr_));
+        unitList = listOf(StockLookups::units(tr_));
         brands_ = namesOf(brandList);
         groups_ = namesOf(groupList);
         units_ = namesOf(unitList);

@@ -3,10 +3,10 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
+#include "stock/StockLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,11 +39,11 @@ QTableWidget* numberGrid(const QStringList& captions, QWidget* parent)
     return grid;
 }
 
-void fill(QComboBox* combo, const QString& sql, const QString& nameColumn, Transaction& tr)
+void fill(QComboBox* combo, const NamedKeys& rows)
 {
     combo->addItem(QString(), 0);
-    for (const QVariantMap& r : Query::rows(tr, sql))
-        combo->addItem(r.value(nameColumn).toString(), r.value(QStringLiteral("REFNO")).toInt());
+    for (const NamedKey& r : rows)
+        combo->addItem(r.name, r.refNo);
 }
 
 } // namespace
@@ -59,10 +59,8 @@ TOtoStok::TOtoStok(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
     unit_ = new EnterComboBox(this);
     unit_->setObjectName(QStringLiteral("AltBirim"));
     try {
-        fill(example_, QStringLiteral("SELECT REFNO, STOKADI FROM STOK ORDER BY STOKADI"),
-             QStringLiteral("STOKADI"), tr_);
-        fill(unit_, QStringLiteral("SELECT REFNO, BIRIM FROM STKBIRIM ORDER BY BIRIM"),
-             QStringLiteral("BIRIM"), tr_);
+        fill(example_, StockLookups::stocks(tr_));
+        fill(unit_, StockLookups::units(tr_));
     } catch (const DbError& e) {
         ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
     }

@@ -1,7 +1,7 @@
 #include "stock/RBDurumUn.h"
 
-#include "db/Query.h"
 #include "platform/DataGrid.h"
+#include "stock/StockLookups.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,29 +56,14 @@ QString TRBDurumFrm::stockName() const
 
 void TRBDurumFrm::load()
 {
-    const auto stock = Query::rows(
-        tr_, QStringLiteral("select STOKADI, RENKTAKIP, BEDENTAKIP from STOK where REFNO=:REFNO"),
-        {{QStringLiteral("REFNO"), StockRefNo}});
-    const QVariantMap s = stock.value(0);
+    const QVariantMap s = StockLookups::stockTracking(tr_, StockRefNo);
     name_->setText(s.value(QStringLiteral("STOKADI")).toString());
     grid_->setColumnVisible(QStringLiteral("RENK"),
                             s.value(QStringLiteral("RENKTAKIP")).toInt() == 1);
     grid_->setColumnVisible(QStringLiteral("BEDEN"),
                             s.value(QStringLiteral("BEDENTAKIP")).toInt() == 1);
 
-    // Colour and size names are looked up with outer joins so every balance row stays.
-    const QString source = DepotRefNo > 0 ? QStringLiteral("RBBAKIYEDEPO(:REFNO, :DREFNO)")
-                                          : QStringLiteral("RBBAKIYE(:REFNO)");
-    QVariantMap params{{QStringLiteral("REFNO"), StockRefNo}};
-    if (DepotRefNo > 0)
-        params.insert(QStringLiteral("DREFNO"), DepotRefNo);
-    const auto rows = Query::rows(
-        tr_,
-        QStringLiteral("select distinct R.RENK, B.BEDEN, P.TOPGMIK, P.TOPCMIK from %1 P "
-                       "left join STKRENK R on R.REFNO = P.RENKREFNO "
-                       "left join STKBEDEN B on B.REFNO = P.BEDENREFNO order by 1, 2")
-            .arg(source),
-        params);
+    const auto rows = StockLookups::colourSizeBalances(tr_, StockRefNo, DepotRefNo);
     QVector<QVariantList> values;
     for (const QVariantMap& r : rows)
         values.append({r["RENK"], r["BEDEN"], r["TOPGMIK"], r["TOPCMIK"]});

@@ -1,17 +1,18 @@
 #include "stock/SatFiyatUn.h"
 
 #include "core/EditGuard.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/DataGrid.h"
 #include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
 #include "platform/MemTableModel.h"
 #include "stock/SalePrices.h"
+#include "stock/StockLookups.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,12 +29,12 @@ namespace {
 
 const char* const kPriceFields[4] = {"FSF1", "FSF2", "FSF3", "FSF4"};
 
-void fillCombo(QComboBox* box, Transaction& tr, const QString& sql, const QString& textColumn)
+void fillCombo(QComboBox* box, const NamedKeys& rows)
 {
     box->clear();
     box->addItem(QString(), 0);
-    for (const QVariantMap& r : Query::rows(tr, sql))
-        box->addItem(r.value(textColumn).toString(), r.value(QStringLiteral("REFNO")));
+    for (const NamedKey& r : rows)
+        box->addItem(r.name, r.refNo);
 }
 
 } // namespace
@@ -101,12 +102,9 @@ TSatFiyatFrm::TSatFiyatFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
     connect(cancel, &QPushButton::clicked, this, &TSatFiyatFrm::cancel);
     connect(print, &QPushButton::clicked, this, &TSatFiyatFrm::printList);
 
-    fillCombo(group_, tr_, QStringLiteral("SELECT * FROM STKGRP ORDER BY GRUPADI"),
-              QStringLiteral("GRUPADI"));
-    fillCombo(brand_, tr_, QStringLiteral("SELECT * FROM STKMRK ORDER BY MARKAADI"),
-              QStringLiteral("MARKAADI"));
-    fillCombo(currencyBox_, tr_, QStringLiteral("SELECT * FROM DOVIZTIP WHERE AKTIF = 'E'"),
-              QStringLiteral("KISALTMA"));
+    fillCombo(group_, StockLookups::groups(tr_));
+    fillCombo(brand_, StockLookups::brands(tr_));
+    fillCombo(currencyBox_, lookups::activeCurrencies(tr_));
     salesVat_->setChecked(session().CompanySettings.SFKDVDAHIL == 1);
     purchaseVat_->setChecked(session().CompanySettings.AFKDVDAHIL == 1);
     for (QCheckBox* box : {salesVat_, purchaseVat_})

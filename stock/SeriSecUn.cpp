@@ -2,8 +2,8 @@
 
 #include "core/MsgBox.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/StockLookups.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,12 +30,7 @@ bool TSeriSecFrm::load()
     list_->clear();
     try {
         Transaction tr(db_);
-        for (const QVariantMap& r : Query::rows(
-                 tr,
-                 QStringLiteral("SELECT SERINO FROM SERI WHERE STOKREFNO = :REFNO AND CEVRREFNO "
-                                "IS NULL ORDER BY SERINO"),
-                 {{QStringLiteral("REFNO"), StockRefNo}}))
-            list_->addItem(r.value(QStringLiteral("SERINO")).toString());
+        list_->addItems(StockLookups::freeSerials(tr, StockRefNo));
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         return false;

@@ -11,12 +11,12 @@
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/report/Report.h"
 #include "stock/DUrunSatisUn.h"
 #include "stock/MeasureCalc.h"
+#include "stock/ProductionLists.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -769,11 +769,7 @@ TStdDisiListFrm::TStdDisiListFrm(Transaction& tr, QWidget* parent)
           QStringLiteral("StdDisiListFrm"),
           [&tr](const QDate& from, const QDate& to) {
               QList<Row> rows;
-              for (const QVariantMap& r : Query::rows(
-                       tr,
-                       QStringLiteral("SELECT REFNO, TARIH, EVRSERI, EVRNO, ACK FROM DURETIM WHERE "
-                                      "TARIH BETWEEN :BASTARIH AND :SONTARIH ORDER BY TARIH"),
-                       {{QStringLiteral("BASTARIH"), from}, {QStringLiteral("SONTARIH"), to}}))
+              for (const QVariantMap& r : ProductionLists::nonStandardDocuments(tr, from, to))
                   rows.append({r.value(QStringLiteral("REFNO")).toInt(),
                                {r.value(QStringLiteral("TARIH"))
                                     .toDate()

@@ -2,9 +2,9 @@
 
 #include "core/Clock.h"
 #include "core/ImportFileBox.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/NumberFormat.h"
 
 #include <QComboBox>
@@ -40,10 +40,8 @@ TStkAlFrm::TStkAlFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     warehouse_ = new QComboBox(this);
     warehouse_->setObjectName(QStringLiteral("Depo"));
     try {
-        for (const QVariantMap& d :
-             Query::rows(tr_, QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI")))
-            warehouse_->addItem(d.value(QStringLiteral("DEPOADI")).toString(),
-                                d.value(QStringLiteral("REFNO")).toInt());
+        for (const NamedKey& d : lookups::depotsByName(tr_))
+            warehouse_->addItem(d.name, d.refNo);
     } catch (const DbError& e) {
         ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
     }

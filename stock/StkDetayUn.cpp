@@ -1,6 +1,6 @@
 #include "stock/StkDetayUn.h"
 
-#include "db/Query.h"
+#include "stock/StockLookups.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -27,9 +27,7 @@ TStkDetayFrm::TStkDetayFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
 
 void TStkDetayFrm::showEvent(QShowEvent* event)
 {
-    const auto rows =
-        Query::rows(tr_, QStringLiteral("select * from STOKDETAY where STOKREFNO=:REFNO"),
-                    {{QStringLiteral("REFNO"), StockRefNo}});
+    const auto rows = StockLookups::details(tr_, StockRefNo);
     const QByteArray jpeg = rows.isEmpty() ? QByteArray() : rows[0]["RESIM"].toByteArray();
     QPixmap pixmap;
     if (!jpeg.isEmpty() && pixmap.loadFromData(jpeg))

@@ -10,6 +10,7 @@
 #include "platform/NumberFormat.h"
 #include "stock/AnalysisBoxes.h"
 #include "stock/MonthlySeriesChart.h"
+#include "stock/StockLookups.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -227,12 +228,9 @@ QWidget* TStkEtkinlikRapFrm::buildMonthlyPage()
     brand_ = new QComboBox(page);
     stock_ = new QComboBox(page);
     try {
-        analysis::fillKeyedBox(
-            group_, tr_, QStringLiteral("SELECT REFNO, GRUPADI FROM STKGRP ORDER BY GRUPADI"));
-        analysis::fillKeyedBox(
-            brand_, tr_, QStringLiteral("SELECT REFNO, MARKAADI FROM STKMRK ORDER BY MARKAADI"));
-        analysis::fillKeyedBox(
-            stock_, tr_, QStringLiteral("SELECT REFNO, STOKADI FROM STKLIST ORDER BY STOKADI"));
+        analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
+        analysis::fillKeyedBox(brand_, StockLookups::brands(tr_));
+        analysis::fillKeyedBox(stock_, StockLookups::stockList(tr_));
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

@@ -2,11 +2,13 @@
 
 #include "core/DateRange.h"
 #include "core/HelpHook.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "db/DbError.h"
 #include "platform/report/Report.h"
 #include "stock/AnalysisBoxes.h"
+#include "stock/StockLookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,14 +37,10 @@ TStkHrkCDFrm::TStkHrkCDFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
     group_ = new QComboBox(this);
     brand_ = new QComboBox(this);
     try {
-        analysis::fillKeyedBox(account_, tr_,
-                               QStringLiteral("SELECT REFNO, UNVANI FROM CARI ORDER BY UNVANI"));
-        analysis::fillKeyedBox(stock_, tr_,
-                               QStringLiteral("SELECT REFNO, STOKADI FROM STOK ORDER BY STOKADI"));
-        analysis::fillKeyedBox(
-            group_, tr_, QStringLiteral("SELECT REFNO, GRUPADI FROM STKGRP ORDER BY GRUPADI"));
-        analysis::fillKeyedBox(
-            brand_, tr_, QStringLiteral("SELECT REFNO, MARKAADI FROM STKMRK ORDER BY MARKAADI"));
+        analysis::fillKeyedBox(account_, lookups::accountsByName(tr_));
+        analysis::fillKeyedBox(stock_, StockLookups::stocks(tr_));
+        analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
+        analysis::fillKeyedBox(brand_, StockLookups::brands(tr_));
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

@@ -3,13 +3,13 @@
 #include "core/DateRange.h"
 #include "core/HideRequestButton.h"
 #include "core/MainCommands.h"
+#include "core/MasterLookups.h"
 #include "core/ModuleOpeners.h"
 #include "core/ModuleRegistry.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
-#include "db/Query.h"
 #include "platform/DataGrid.h"
 #include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
@@ -18,6 +18,7 @@
 #include "stock/LedgerDocuments.h"
 #include "stock/StkListUn.h"
 #include "stock/StockLedgerReport.h"
+#include "stock/StockLookups.h"
 #include "stock/StockOpeners.h"
 
 #include <QAction>
@@ -286,18 +287,12 @@ void TStkHrkFrm::reloadLookups()
     const int depot = this->depot();
     stock_->clear();
     stock_->addItem(QString(), 0);
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("SELECT S.REFNO, S.STOKADI, B.BIRIM FROM STOK S LEFT "
-                                         "JOIN STKBIRIM B ON B.REFNO = S.BIRIMREFNO ORDER BY "
-                                         "S.STOKADI")))
-        stock_->addItem(r.value(QStringLiteral("STOKADI")).toString(),
-                        r.value(QStringLiteral("REFNO")));
+    for (const NamedKey& s : StockLookups::stocks(tr_))
+        stock_->addItem(s.name, s.refNo);
     depot_->clear();
     depot_->addItem(QString(), 0);
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("SELECT * FROM DEPO ORDER BY DEPOADI")))
-        depot_->addItem(r.value(QStringLiteral("DEPOADI")).toString(),
-                        r.value(QStringLiteral("REFNO")));
+    for (const NamedKey& d : lookups::depotsByName(tr_))
+        depot_->addItem(d.name, d.refNo);
     setStock(stock);
     setDepot(depot);
 }

@@ -1,5 +1,6 @@
 #include "stock/StkListRBUn.h"
 
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "platform/DataGrid.h"
@@ -49,8 +50,7 @@ TStkListRB::TStkListRB(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     depot_ = new QComboBox(this);
     depot_->setObjectName(QStringLiteral("DepotBox"));
     try {
-        analysis::fillKeyedBox(depot_, tr_,
-                               QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI"));
+        analysis::fillKeyedBox(depot_, lookups::depotsByName(tr_));
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

@@ -1,13 +1,13 @@
 #include "stock/StkListUn.h"
 
 #include "core/CpIni.h"
+#include "core/MasterLookups.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/XlsExport.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/DataGrid.h"
 #include "platform/EnterEdits.h"
 #include "platform/GridPrinter.h"
@@ -16,6 +16,7 @@
 #include "stock/StkDetayUn.h"
 #include "stock/StockList.h"
 #include "stock/StockListLayout.h"
+#include "stock/StockLookups.h"
 #include "stock/StockOnHand.h"
 #include "stock/StockOpeners.h"
 #include "stock/StokTanitUn.h"
@@ -37,14 +38,14 @@ namespace {
 
 const QString kColumnPrefix = QStringLiteral("cxGrid1DBTableView1");
 
-void fillCombo(QComboBox* combo, const QList<QVariantMap>& rows, const QString& nameColumn)
+void fillCombo(QComboBox* combo, const NamedKeys& rows)
 {
     const QVariant kept = combo->currentData();
     combo->blockSignals(true);
     combo->clear();
     combo->addItem(QString(), 0); // no choice
-    for (const QVariantMap& r : rows)
-        combo->addItem(r.value(nameColumn).toString(), r.value(QStringLiteral("REFNO")).toInt());
+    for (const NamedKey& r : rows)
+        combo->addItem(r.name, r.refNo);
     const int at = combo->findData(kept);
     combo->setCurrentIndex(at >= 0 ? at : 0);
     combo->blockSignals(false);
@@ -231,20 +232,13 @@ QAction* TStkListFrm::action(const QString& objectName) const
 
 void TStkListFrm::fillWarehouses()
 {
-    fillCombo(warehouses_,
-              Query::rows(tr_, QStringLiteral("select REFNO,DEPOADI from DEPO order by DEPOADI")),
-              QStringLiteral("DEPOADI"));
+    fillCombo(warehouses_, lookups::depotsByName(tr_));
 }
 
 void TStkListFrm::fillLookups()
 {
-    fillCombo(groups_,
-              Query::rows(tr_, QStringLiteral("select REFNO,GRUPADI from STKGRP order by GRUPADI")),
-              QStringLiteral("GRUPADI"));
-    fillCombo(
-        brands_,
-        Query::rows(tr_, QStringLiteral("select REFNO,MARKAADI  from STKMRK order by MARKAADI")),
-        QStringLiteral("MARKAADI"));
+    fillCombo(groups_, StockLookups::groups(tr_));
+    fillCombo(brands_, StockLookups::brands(tr_));
 }
 
 void TStkListFrm::showEvent(QShowEvent* event)

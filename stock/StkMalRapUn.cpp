@@ -8,11 +8,11 @@
 #include "core/Session.h"
 #include "core/XlsExport.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/MemTable.h"
 #include "platform/report/Report.h"
 #include "stock/ProductionUi.h"
+#include "stock/StockLookups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,18 +27,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QStringList names(Transaction& tr, const QString& sql)
-{
-    QStringList out;
-    for (const QVariantMap& r : Query::rows(tr, sql))
-        out << r.first().toString();
-    return out;
-}
-
-} // namespace
 
 TStkMalRapFrm::TStkMalRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
@@ -65,10 +53,9 @@ TStkMalRapFrm::TStkMalRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     try {
         production::fillStockCombo(stock_, production::loadStocks(tr_), true);
         group_->addItem(QString());
-        group_->addItems(names(tr_, QStringLiteral("SELECT GRUPADI FROM STKGRP ORDER BY GRUPADI")));
+        group_->addItems(StockLookups::groupNames(tr_));
         brand_->addItem(QString());
-        brand_->addItems(
-            names(tr_, QStringLiteral("SELECT MARKAADI FROM STKMRK ORDER BY MARKAADI")));
+        brand_->addItems(StockLookups::brandNames(tr_));
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

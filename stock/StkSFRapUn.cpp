@@ -1,5 +1,6 @@
 #include "stock/StkSFRapUn.h"
 
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
@@ -52,8 +53,7 @@ TStkSFRap::TStkSFRap(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     depot_ = new QComboBox(this);
     depot_->setObjectName(QStringLiteral("DepotBox"));
     try {
-        analysis::fillKeyedBox(depot_, tr_,
-                               QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI"));
+        analysis::fillKeyedBox(depot_, lookups::depotsByName(tr_));
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

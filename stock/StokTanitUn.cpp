@@ -7,11 +7,11 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 #include "stock/StkListUn.h"
+#include "stock/StockLookups.h"
 #include "stock/StockOpeners.h"
 
 #include <QAction>
@@ -36,14 +36,14 @@
 
 namespace {
 
-void fillCombo(QComboBox* combo, const QList<QVariantMap>& rows, const QString& nameColumn)
+void fillCombo(QComboBox* combo, const NamedKeys& rows)
 {
     const QVariant kept = combo->currentData();
     combo->blockSignals(true);
     combo->clear();
     combo->addItem(QString(), 0);
-    for (const QVariantMap& r : rows)
-        combo->addItem(r.value(nameColumn).toString(), r.value(QStringLiteral("REFNO")).toInt());
+    for (const NamedKey& r : rows)
+        combo->addItem(r.name, r.refNo);
     const int at = combo->findData(kept);
     combo->setCurrentIndex(at >= 0 ? at : 0);
     combo->blockSignals(false);
@@ -341,23 +341,20 @@ void TStokTanitFrm::reloadLookups()
 {
     const bool wasFilling = filling_;
     filling_ = true;
-    fillCombo(group_,
-              Query::rows(tr_, QStringLiteral("select REFNO,GRUPADI from STKGRP order by GRUPADI")),
-              QStringLiteral("GRUPADI"));
-    fillCombo(
-        brand_,
-        Query::rows(tr_, QStringLiteral("select REFNO,MARKAADI from STKMRK order by MARKAADI")),
-        QStringLiteral("MARKAADI"));
-    const auto units = Query::rows(tr_, QStringLiteral("select * from STKBIRIM order by REFNO"));
-    fillCombo(unit_, units, QStringLiteral("BIRIM"));
+    fillCombo(group_, StockLookups::groups(tr_));
+    fillCombo(brand_, StockLookups::brands(tr_));
+    const NamedKeys units = StockLookups::unitsByKey(tr_);
+    fillCombo(unit_, units);
     for (int r = 0; r < units_->rowCount(); ++r)
-        fillCombo(unitCombo(units_, r), units, QStringLiteral("BIRIM"));
-    const auto vat = Query::rows(tr_, QStringLiteral("select * from KDVORAN order by VERGIADI"));
+        fillCombo(unitCombo(units_, r), units);
+    NamedKeys vat;
     vatRates_.clear();
-    for (const QVariantMap& r : vat)
-        vatRates_.insert(r["REFNO"].toInt(), Decimal::fromVariant(r["ORAN"]));
-    fillCombo(wholesaleVat_, vat, QStringLiteral("VERGIADI"));
-    fillCombo(retailVat_, vat, QStringLiteral("VERGIADI"));
+    for (const VatRateRow& r : StockLookups::vatRates(tr_)) {
+        vatRates_.insert(r.REFNO, r.ORAN);
+        vat.append({r.REFNO, r.VERGIADI});
+    }
+    fillCombo(wholesaleVat_, vat);
+    fillCombo(retailVat_, vat);
     refreshVatLabels();
     filling_ = wasFilling;
 }
@@ -617,8 +614,7 @@ void TStokTanitFrm::addUnitRow(int unitRefNo, double altCarpan)
     filling_ = true;
     units_->insertRow(row);
     auto* combo = new QComboBox;
-    fillCombo(combo, Query::rows(tr_, QStringLiteral("select * from STKBIRIM order by REFNO")),
-              QStringLiteral("BIRIM"));
+    fillCombo(combo, StockLookups::unitsByKey(tr_));
     choose(combo, unitRefNo);
     units_->setCellWidget(row, 0, combo);
     units_->setItem(row, 1, new QTableWidgetItem(formatPlain(altCarpan)));

@@ -1,10 +1,10 @@
 #include "stock/TomrukUn.h"
 
 #include "core/EditGuard.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/DataGrid.h"
 #include "platform/EnterEdits.h"
@@ -199,10 +199,8 @@ void TTomrukFrm::load()
     filling_ = true;
     account_->clear();
     account_->addItem(QString(), 0);
-    for (const QVariantMap& r :
-         Query::rows(*tr_, QStringLiteral("SELECT REFNO, UNVANI FROM CARI ORDER BY UNVANI")))
-        account_->addItem(r.value(QStringLiteral("UNVANI")).toString(),
-                          r.value(QStringLiteral("REFNO")));
+    for (const NamedKey& a : lookups::accountsByName(*tr_))
+        account_->addItem(a.name, a.refNo);
     filling_ = false;
     const QString kind = DocKind.left(20);
     if (auto stored = TomrukStore::load(*tr_, kind, DocRefNo)) {

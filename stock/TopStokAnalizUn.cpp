@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "platform/report/Report.h"
 #include "stock/AnalysisBoxes.h"
+#include "stock/StockLookups.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,10 +39,8 @@ TTopStokAnalizBase::TTopStokAnalizBase(Transaction& tr, TradeSide side, QWidget*
     brand_ = new QComboBox(this);
     brand_->setObjectName(QStringLiteral("BrandBox"));
     try {
-        analysis::fillKeyedBox(
-            group_, tr_, QStringLiteral("SELECT REFNO, GRUPADI FROM STKGRP ORDER BY GRUPADI"));
-        analysis::fillKeyedBox(
-            brand_, tr_, QStringLiteral("SELECT REFNO, MARKAADI FROM STKMRK ORDER BY MARKAADI"));
+        analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
+        analysis::fillKeyedBox(brand_, StockLookups::brands(tr_));
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

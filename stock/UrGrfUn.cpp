@@ -6,6 +6,7 @@
 #include "platform/NumberFormat.h"
 #include "stock/AnalysisBoxes.h"
 #include "stock/MonthlySeriesChart.h"
+#include "stock/StockLookups.h"
 
 #include <QApplication>
 #include <QChart>
@@ -31,10 +32,8 @@ TUrGrfFrm::TUrGrfFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     stock_ = new QComboBox(this);
     stock_->setObjectName(QStringLiteral("StockBox"));
     try {
-        analysis::fillKeyedBox(
-            group_, tr_, QStringLiteral("SELECT REFNO, GRUPADI FROM STKGRP ORDER BY GRUPADI"));
-        analysis::fillKeyedBox(stock_, tr_,
-                               QStringLiteral("SELECT REFNO, STOKADI FROM STOK ORDER BY STOKADI"));
+        analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
+        analysis::fillKeyedBox(stock_, StockLookups::stocks(tr_));
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

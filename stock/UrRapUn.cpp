@@ -8,6 +8,7 @@
 #include "platform/DataGridActions.h"
 #include "platform/GridPrinter.h"
 #include "stock/AnalysisBoxes.h"
+#include "stock/StockLookups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,10 +91,8 @@ TUrRapFrm::TUrRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     stock_ = new QComboBox(this);
     stock_->setObjectName(QStringLiteral("StockBox"));
     try {
-        analysis::fillKeyedBox(
-            group_, tr_, QStringLiteral("SELECT REFNO, GRUPADI FROM STKGRP ORDER BY GRUPADI"));
-        analysis::fillKeyedBox(stock_, tr_,
-                               QStringLiteral("SELECT REFNO, STOKADI FROM STOK ORDER BY STOKADI"));
+        analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
+        analysis::fillKeyedBox(stock_, StockLookups::stocks(tr_));
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

@@ -11,10 +11,10 @@
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/report/Report.h"
 #include "stock/AlanUn.h"
+#include "stock/ProductionLists.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -141,11 +141,7 @@ TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
     series_->installEventFilter(this);
 
     try {
-        for (const QVariantMap& r : Query::rows(
-                 tr_, QStringLiteral("SELECT URUN.REFNO, URUN.STOKREFNO, STOK.STOKADI, "
-                                     "STKBIRIM.BIRIM FROM STOK INNER JOIN URUN ON URUN.STOKREFNO "
-                                     "= STOK.REFNO LEFT JOIN STKBIRIM ON STKBIRIM.REFNO = "
-                                     "STOK.BIRIMREFNO ORDER BY STOK.STOKADI")))
+        for (const QVariantMap& r : ProductionLists::recipeProducts(tr_))
             recipes_.append({r.value(QStringLiteral("REFNO")).toInt(),
                              r.value(QStringLiteral("STOKREFNO")).toInt(),
                              r.value(QStringLiteral("STOKADI")).toString(),
@@ -453,14 +449,7 @@ TSevkListFrm::TSevkListFrm(Transaction& tr, QWidget* parent)
           QStringLiteral("SevkListFrm"),
           [&tr](const QDate& from, const QDate& to) {
               QList<Row> rows;
-              for (const QVariantMap& r : Query::rows(
-                       tr,
-                       QStringLiteral("SELECT S.REFNO, S.TARIH, S.EVRAKSERI, S.EVRAKNO, S.ACK, "
-                                      "(SELECT FIRST 1 R.EVRTARIHI FROM URSONUC R WHERE "
-                                      "R.SEVKREFNO = S.REFNO ORDER BY R.REFNO) AS DONUS FROM "
-                                      "URSEVK S WHERE S.TARIH BETWEEN :BASTARIH AND :SONTARIH "
-                                      "ORDER BY S.TARIH, S.EVRAKSERI, S.EVRAKNO"),
-                       {{QStringLiteral("BASTARIH"), from}, {QStringLiteral("SONTARIH"), to}}))
+              for (const QVariantMap& r : ProductionLists::shipments(tr, from, to))
                   rows.append({r.value(QStringLiteral("REFNO")).toInt(),
                                {r.value(QStringLiteral("TARIH"))
                                     .toDate()

@@ -11,9 +11,9 @@
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/report/Report.h"
+#include "stock/ProductionLists.h"
 #include "stock/UrSevkUn.h"
 
 #include <QAction>
@@ -181,9 +181,7 @@ void TUrSonucFrm::loadOrders()
 {
     order_->clear();
     order_->addItem(QString(), 0);
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("SELECT REFNO, EVRAKSERI, EVRAKNO FROM URSEVK ORDER BY "
-                                         "EVRAKSERI, EVRAKNO")))
+    for (const QVariantMap& r : ProductionLists::shipmentChoices(tr_))
         order_->addItem(r.value(QStringLiteral("EVRAKSERI")).toString() + QLatin1Char(' ') +
                             production::documentNumberText(r.value(QStringLiteral("EVRAKNO"))),
                         r.value(QStringLiteral("REFNO")));
@@ -531,15 +529,7 @@ TUrSonListFrm::TUrSonListFrm(Transaction& tr, QWidget* parent)
           [&tr](const QDate& from, const QDate& to) {
               QList<Row> rows;
               const QString date = QStringLiteral("dd.MM.yyyy");
-              for (const QVariantMap& r : Query::rows(
-                       tr,
-                       QStringLiteral("SELECT URSONUC.REFNO, URSONUC.EVRTARIHI, URSONUC.EVRSERI, "
-                                      "URSONUC.EVRNO, URSONUC.ACIKLAMA, URSEVK.EVRAKSERI, "
-                                      "URSEVK.EVRAKNO, URSEVK.TARIH FROM URSEVK RIGHT OUTER JOIN "
-                                      "URSONUC ON URSEVK.REFNO = URSONUC.SEVKREFNO WHERE "
-                                      "URSONUC.EVRTARIHI BETWEEN :BASTARIH AND :SONTARIH ORDER BY "
-                                      "URSONUC.EVRTARIHI, URSONUC.EVRSERI, URSONUC.EVRNO"),
-                       {{QStringLiteral("BASTARIH"), from}, {QStringLiteral("SONTARIH"), to}}))
+              for (const QVariantMap& r : ProductionLists::results(tr, from, to))
                   rows.append(
                       {r.value(QStringLiteral("REFNO")).toInt(),
                        {r.value(QStringLiteral("EVRTARIHI")).toDate().toString(date),

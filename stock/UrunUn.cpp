@@ -8,9 +8,9 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/report/Report.h"
+#include "stock/ProductionLists.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -479,11 +479,7 @@ TUrunLstFrm::TUrunLstFrm(Transaction& tr, QWidget* parent)
           QString(),
           [&tr](const QDate&, const QDate&) {
               QList<Row> rows;
-              for (const QVariantMap& r : Query::rows(
-                       tr, QStringLiteral("SELECT URUN.REFNO, STOK.STOKADI, STKGRP.GRUPADI, "
-                                          "URUN.URETIMMIKTARI FROM STOK INNER JOIN URUN ON "
-                                          "URUN.STOKREFNO = STOK.REFNO LEFT JOIN STKGRP ON "
-                                          "STKGRP.REFNO = STOK.GRUPREFNO ORDER BY STOK.STOKADI")))
+              for (const QVariantMap& r : ProductionLists::recipes(tr))
                   rows.append({r.value(QStringLiteral("REFNO")).toInt(),
                                {r.value(QStringLiteral("GRUPADI")).toString(),
                                 r.value(QStringLiteral("STOKADI")).toString(),

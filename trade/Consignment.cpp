@@ -217,4 +217,40 @@ QList<ConsignmentBalance> analysis(Transaction& tr)
     return rows;
 }
 
+namespace {
+
+std::optional<ConsignmentStock> stockBy(Transaction& tr, const QString& condition,
+                                        const QVariant& value)
+{
+    const auto rows = Query::rows(
+        tr,
+        QStringLiteral("SELECT FIRST 1 S.REFNO, S.STOKADI, S.BARKOD, B.BIRIM FROM STOK S "
+                       "LEFT JOIN STKBIRIM B ON B.REFNO = S.BIRIMREFNO WHERE ") +
+            condition + QStringLiteral(" ORDER BY S.REFNO"),
+        {{QStringLiteral("V"), value}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariantMap& r = rows.first();
+    return ConsignmentStock{
+        r.value(QStringLiteral("REFNO")).toInt(), r.value(QStringLiteral("STOKADI")).toString(),
+        r.value(QStringLiteral("BARKOD")).toString(), r.value(QStringLiteral("BIRIM")).toString()};
+}
+
+} // namespace
+
+std::optional<ConsignmentStock> stockByKey(Transaction& tr, int refNo)
+{
+    return stockBy(tr, QStringLiteral("S.REFNO = :V"), refNo);
+}
+
+std::optional<ConsignmentStock> stockByName(Transaction& tr, const QString& name)
+{
+    return stockBy(tr, QStringLiteral("S.STOKADI = :V"), name);
+}
+
+std::optional<ConsignmentStock> stockByBarcode(Transaction& tr, const QString& barcode)
+{
+    return stockBy(tr, QStringLiteral("S.BARKOD = :V"), barcode);
+}
+
 } // namespace Consignment

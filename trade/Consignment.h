@@ -34,6 +34,15 @@ struct ConsignmentLine
     Decimal MIKTAR;
 };
 
+// A stock card as a slip's line shows it: name, barcode and unit.
+struct ConsignmentStock
+{
+    int REFNO = 0;
+    QString STOKADI;
+    QString BARKOD;
+    QString BIRIM;
+};
+
 // One row of the analysis: per customer and stock what went out and what came back.
 struct ConsignmentBalance
 {
@@ -73,4 +82,9 @@ int save(Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& li
 void remove(Transaction& tr, int refNo);
 
 QList<ConsignmentBalance> analysis(Transaction& tr);
+
+// The stock a line names by key, by name or by barcode: the first of equal ones by key.
+std::optional<ConsignmentStock> stockByKey(Transaction& tr, int refNo);
+std::optional<ConsignmentStock> stockByName(Transaction& tr, const QString& name);
+std::optional<ConsignmentStock> stockByBarcode(Transaction& tr, const QString& barcode);
 } // namespace Consignment

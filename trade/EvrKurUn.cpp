@@ -1,10 +1,10 @@
 #include "trade/EvrKurUn.h"
 
 #include "core/EditGuard.h"
+#include "core/MasterLookups.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -51,10 +51,8 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
         grid_->setCurrentCell(grid_->rowCount() - 1, 0);
     });
 
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("SELECT REFNO, KISALTMA FROM DOVIZTIP ORDER BY KISALTMA")))
-        currencies_.append({r.value(QStringLiteral("REFNO")).toInt(),
-                            r.value(QStringLiteral("KISALTMA")).toString()});
+    for (const NamedKey& c : lookups::currenciesByAbbreviation(tr_))
+        currencies_.append({c.refNo, c.name});
     for (const EvrakKuruRow& r : EvrakKuru::rows(tr_, session().EvrKurTable, session().EvrKurRefNo))
         addRow(r);
     if (grid_->rowCount() == 0)

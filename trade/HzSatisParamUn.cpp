@@ -3,11 +3,11 @@
 #include "core/EditGuard.h"
 #include "core/ErrorText.h"
 #include "core/FormHeader.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "finance/KeyChoices.h"
 #include "platform/EnterEdits.h"
 
@@ -23,12 +23,7 @@ namespace {
 
 KeyChoices depotChoices(Transaction& tr)
 {
-    KeyChoices out;
-    for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("select REFNO, DEPOADI from DEPO order by DEPOADI")))
-        out << qMakePair(r.value(QStringLiteral("REFNO")).toInt(),
-                         r.value(QStringLiteral("DEPOADI")).toString());
-    return out;
+    return keyChoicesOf(lookups::depotsByName(tr));
 }
 
 } // namespace

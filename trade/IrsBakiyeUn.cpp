@@ -1,9 +1,9 @@
 #include "trade/IrsBakiyeUn.h"
 
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/DataGrid.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -138,11 +138,7 @@ bool TIrsBakiye::buildReport(Report& report, QString* error) const
             *error = report.error();
         return false;
     }
-    report.data().setVariable(
-        QStringLiteral("Cari"),
-        Query::scalar(tr_, QStringLiteral("SELECT UNVANI FROM CARI WHERE REFNO = :R"),
-                      {{QStringLiteral("R"), CariRefNo}})
-            .toString());
+    report.data().setVariable(QStringLiteral("Cari"), lookups::accountName(tr_, CariRefNo));
     report.data().setVariable(QStringLiteral("IrsaliyeTipi"), kind());
     report.data().setVariable(QStringLiteral("Toplam"), total_.toDouble());
     report.data().setDataset(QStringLiteral("frxDBDataset1"),

@@ -1,10 +1,10 @@
 #include "trade/IrsFatListUn.h"
 
 #include "core/DateRange.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "finance/FormParts.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridActions.h"
@@ -127,10 +127,8 @@ void TIrsFatListFrm::prepare()
     account_->clear();
     account_->addItem(QString(), 0);
     try {
-        for (const QVariantMap& r :
-             Query::rows(tr_, QStringLiteral("select REFNO, UNVANI from CARI order by UNVANI")))
-            account_->addItem(r.value(QStringLiteral("UNVANI")).toString(),
-                              r.value(QStringLiteral("REFNO")));
+        for (const NamedKey& a : lookups::accountsByName(tr_))
+            account_->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

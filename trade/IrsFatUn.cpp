@@ -2,16 +2,18 @@
 
 #include "core/CurrencyRates.h"
 #include "core/DocumentSeries.h"
+#include "core/MasterLookups.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "db/Transaction.h"
 #include "designer/OpenReportDesigner.h"
+#include "expense/ExpenseDefinitions.h"
 #include "finance/CariListUn.h"
+#include "finance/CrmStore.h"
 #include "platform/EnterEdits.h"
 #include "platform/EnterGrid.h"
 #include "platform/MemTableModel.h"
@@ -360,20 +362,9 @@ void TIrsFatFrm::refreshLookups()
     const int person = personCombo_->currentData().toInt();
     personCombo_->clear();
     personCombo_->addItem(QString(), 0);
-    const bool expenses =
-        Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
-                                          "RDB$RELATION_NAME = 'GIDERKALEM'"))
-            .toInt() > 0;
-    if (expenses) {
-        for (const QVariantMap& r :
-             Query::rows(tr_, QStringLiteral("SELECT * FROM GIDERKALEM WHERE GREFNO = :REFNO"),
-                         {{QStringLiteral("REFNO"), session().CompanySettings.PERGRPREFNO}})) {
-            const QString name = r.contains(QStringLiteral("KALEMADI"))
-                                     ? r.value(QStringLiteral("KALEMADI")).toString()
-                                     : r.value(QStringLiteral("ADI")).toString();
-            personCombo_->addItem(name, r.value(QStringLiteral("REFNO")));
-        }
-    }
+    for (const NamedKey& p :
+         ExpenseDefinitions(tr_).salesPersons(session().CompanySettings.PERGRPREFNO))
+        personCombo_->addItem(p.name, p.refNo);
     personCombo_->setCurrentIndex(qMax(0, personCombo_->findData(person)));
 }
 
@@ -532,10 +523,7 @@ void TIrsFatFrm::newDocument()
     if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
         cs.ALTERDVZ > 0) {
         rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Decimal());
-        const QVariant abbr =
-            Query::scalar(tr_, QStringLiteral("SELECT KISALTMA FROM DOVIZTIP WHERE REFNO = :R"),
-                          {{QStringLiteral("R"), cs.ALTERDVZ}});
-        totalsBar_->setCurrencyName(abbr.toString());
+        totalsBar_->setCurrencyName(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
     }
     lines_->context().alternateRate = rate;
     totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
@@ -1034,17 +1022,9 @@ void TIrsFatFrm::missingDeliveries()
 QString TIrsFatFrm::accountMemos(int cariRefNo) const
 {
     QStringList memos;
-    const auto rows =
-        Query::rows(tr_,
-                    QStringLiteral("SELECT MEMTIPI, TARIH, MEMO FROM CRM WHERE CARIREFNO = :C "
-                                   "AND AKTIF = 1 ORDER BY TARIH DESC"),
-                    {{QStringLiteral("C"), cariRefNo}});
-    for (const QVariantMap& r : rows)
-        memos << r.value(QStringLiteral("MEMTIPI")).toString() + QStringLiteral(" -> ") +
-                     r.value(QStringLiteral("TARIH"))
-                         .toDate()
-                         .toString(QStringLiteral("dd.MM.yyyy")) +
-                     QStringLiteral(" ") + r.value(QStringLiteral("MEMO")).toString();
+    for (const CariMemo& m : CrmStore::activeMemos(tr_, cariRefNo))
+        memos << m.MEMTIPI + QStringLiteral(" -> ") +
+                     m.TARIH.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" ") + m.MEMO;
     return memos.join(QLatin1Char('\n'));
 }
 

@@ -3,13 +3,13 @@
 #include "core/DateRange.h"
 #include "core/DocumentSeries.h"
 #include "core/HideRequestButton.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/DataGrid.h"
 #include "platform/DecimalText.h"
 #include "platform/DocumentNavigator.h"
@@ -18,6 +18,7 @@
 #include "platform/NumberInput.h"
 #include "platform/report/Report.h"
 #include "stock/StkListUn.h"
+#include "stock/StockLookups.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -38,30 +39,6 @@ namespace {
 
 enum Column { kBarcode = 0, kStock = 1, kUnit = 2, kQuantity = 3 };
 
-struct StockInfo
-{
-    int REFNO = 0;
-    QString STOKADI;
-    QString BARKOD;
-    QString BIRIM;
-};
-
-std::optional<StockInfo> stockBy(Transaction& tr, const QString& condition, const QVariant& value)
-{
-    const auto rows = Query::rows(
-        tr,
-        QStringLiteral("SELECT FIRST 1 S.REFNO, S.STOKADI, S.BARKOD, B.BIRIM FROM STOK S "
-                       "LEFT JOIN STKBIRIM B ON B.REFNO = S.BIRIMREFNO WHERE ") +
-            condition + QStringLiteral(" ORDER BY S.REFNO"),
-        {{QStringLiteral("V"), value}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    const QVariantMap& r = rows.first();
-    return StockInfo{
-        r.value(QStringLiteral("REFNO")).toInt(), r.value(QStringLiteral("STOKADI")).toString(),
-        r.value(QStringLiteral("BARKOD")).toString(), r.value(QStringLiteral("BIRIM")).toString()};
-}
-
 // The "Stok" column offers the stock list by name; the chosen name goes into the cell and the
 // window takes the stock from it.
 class StockNameDelegate : public QStyledItemDelegate
@@ -75,9 +52,7 @@ public:
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("StockNameBox"));
         try {
-            for (const QVariantMap& r :
-                 Query::rows(tr_, QStringLiteral("SELECT STOKADI FROM STOK ORDER BY STOKADI")))
-                box->addItem(r.value(QStringLiteral("STOKADI")).toString());
+            box->addItems(StockLookups::stockNames(tr_));
         } catch (const DbError& e) {
             ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         }
@@ -264,16 +239,12 @@ void TKonsinyeFrm::prepare()
     depotLabel_->setText(exit ? QStringLiteral("Kaynak Depo") : QStringLiteral("Hedef Depo"));
     account_->clear();
     account_->addItem(QString(), 0);
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("SELECT REFNO, UNVANI FROM CARI ORDER BY UNVANI")))
-        account_->addItem(r.value(QStringLiteral("UNVANI")).toString(),
-                          r.value(QStringLiteral("REFNO")));
+    for (const NamedKey& a : lookups::accountsByName(tr_))
+        account_->addItem(a.name, a.refNo);
     depot_->clear();
     depot_->addItem(QString(), 0);
-    for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI")))
-        depot_->addItem(r.value(QStringLiteral("DEPOADI")).toString(),
-                        r.value(QStringLiteral("REFNO")));
+    for (const NamedKey& d : lookups::depotsByName(tr_))
+        depot_->addItem(d.name, d.refNo);
     if (defaultSeries_.isEmpty())
         defaultSeries_ = EvrSeri().defaultSeries(DocKind).left(4);
     newSlip();
@@ -415,7 +386,7 @@ int TKonsinyeFrm::appendLine()
 
 void TKonsinyeFrm::setLineStock(int row, int stockRefNo)
 {
-    const auto stock = stockBy(tr_, QStringLiteral("S.REFNO = :V"), stockRefNo);
+    const auto stock = Consignment::stockByKey(tr_, stockRefNo);
     const bool wasLoading = loading_;
     loading_ = true;
     grid_->item(row, kBarcode)->setData(Qt::UserRole, stock ? stock->REFNO : 0);
@@ -437,9 +408,9 @@ void TKonsinyeFrm::chooseStockByName(int row, const QString& name)
 {
     if (row < 0 || row >= grid_->rowCount())
         return;
-    std::optional<StockInfo> stock;
+    std::optional<ConsignmentStock> stock;
     try {
-        stock = stockBy(tr_, QStringLiteral("S.STOKADI = :V"), name);
+        stock = Consignment::stockByName(tr_, name);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }
@@ -453,7 +424,7 @@ void TKonsinyeFrm::enterBarcode(int row, const QString& barcode)
 {
     if (row < 0 || row >= grid_->rowCount() || barcode.trimmed().isEmpty())
         return;
-    const auto stock = stockBy(tr_, QStringLiteral("S.BARKOD = :V"), barcode.trimmed());
+    const auto stock = Consignment::stockByBarcode(tr_, barcode.trimmed());
     if (!stock) {
         ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
         const bool wasLoading = loading_;
@@ -687,10 +658,7 @@ void TKonEvrListFrm::refresh()
     try {
         for (const ConsignmentSlip& k :
              Consignment::list(tr_, SlipType, from_->date(), to_->date())) {
-            const QString name =
-                Query::scalar(tr_, QStringLiteral("SELECT UNVANI FROM CARI WHERE REFNO = :R"),
-                              {{QStringLiteral("R"), k.CARIREFNO}})
-                    .toString();
+            const QString name = lookups::accountName(tr_, k.CARIREFNO);
             values.append({k.TARIH.isValid() ? QVariant(k.TARIH) : QVariant(), k.EVRSERI, k.EVRNO,
                            k.ACK, name, k.REFNO});
         }

@@ -20,6 +20,15 @@ QMap<int, Decimal> closedByStock(Transaction& tr, int orderRefNo)
     return closed;
 }
 
+QList<QVariantMap> heading(Transaction& tr, int orderRefNo)
+{
+    return Query::rows(tr,
+                       QStringLiteral("SELECT S.EVRAKSERI, S.EVRAKNO, S.TARIH, S.TIP, S.CARIREFNO, "
+                                      "C.UNVANI FROM SIPARIS S JOIN CARI C ON C.REFNO = "
+                                      "S.CARIREFNO WHERE S.REFNO = :R"),
+                       {{QStringLiteral("R"), orderRefNo}});
+}
+
 QList<OrderStockLine> stockLines(Transaction& tr, int orderRefNo)
 {
     QList<OrderStockLine> out;

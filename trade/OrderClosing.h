@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 class Transaction;
@@ -65,6 +66,9 @@ struct TrackingRow
 };
 
 namespace OrderClosing {
+// The order with its customer's title: one row (EVRAKSERI, EVRAKNO, TARIH, TIP, CARIREFNO,
+// UNVANI), none when there is no such order.
+QList<QVariantMap> heading(Transaction& tr, int orderRefNo);
 // Closed quantity per stock of the order (SIPKAPANMA).
 QMap<int, Decimal> closedByStock(Transaction& tr, int orderRefNo);
 // The order's stocks with ordered and closed quantities, by stock name.

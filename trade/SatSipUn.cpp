@@ -3,12 +3,13 @@
 #include "platform/DocumentNavigator.h"
 
 #include "core/DocumentSeries.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "finance/CariListUn.h"
+#include "finance/CrmStore.h"
 #include "finance/CrmUn.h"
 #include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
@@ -388,10 +389,7 @@ void TSatSipFrm::prepare()
     currencyBox_->setVisible(cs.DVZKULLANIM == 1);
     if (cs.DVZKULLANIM == 1 && cs.ALTERDVZ > 0) {
         try {
-            currencyName_->setText(
-                Query::scalar(tr_, QStringLiteral("SELECT KISALTMA FROM DOVIZTIP WHERE REFNO = :R"),
-                              {{QStringLiteral("R"), cs.ALTERDVZ}})
-                    .toString());
+            currencyName_->setText(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
         } catch (const DbError& e) {
             ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
         }
@@ -641,16 +639,9 @@ void TSatSipFrm::setAccount(int cariRefNo)
     // The customer's active notes, newest first.
     QStringList notes;
     try {
-        for (const QVariantMap& r : Query::rows(
-                 tr_,
-                 QStringLiteral("SELECT MEMTIPI, TARIH, MEMO FROM CRM WHERE CARIREFNO = :C AND "
-                                "AKTIF = 1 ORDER BY TARIH DESC"),
-                 {{QStringLiteral("C"), cariRefNo}}))
-            notes << r.value(QStringLiteral("MEMTIPI")).toString() + QLatin1Char(' ') +
-                         r.value(QStringLiteral("TARIH"))
-                             .toDate()
-                             .toString(QStringLiteral("dd.MM.yyyy")) +
-                         QLatin1Char(' ') + r.value(QStringLiteral("MEMO")).toString();
+        for (const CariMemo& m : CrmStore::activeMemos(tr_, cariRefNo))
+            notes << m.MEMTIPI + QLatin1Char(' ') + m.TARIH.toString(QStringLiteral("dd.MM.yyyy")) +
+                         QLatin1Char(' ') + m.MEMO;
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
     }

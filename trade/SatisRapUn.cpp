@@ -4,13 +4,13 @@
 #include "core/DateRange.h"
 #include "core/FormHeader.h"
 #include "core/HelpHook.h"
+#include "core/MasterLookups.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridActions.h"
 #include "platform/EnterEdits.h"
@@ -489,10 +489,8 @@ void TSatisRapFrm::loadCurrencies()
     try {
         if (CurrencyRefNo == 0)
             CurrencyRefNo = baseCurrency(tr_);
-        for (const QVariantMap& r : Query::rows(
-                 tr_, QStringLiteral("SELECT REFNO, KISALTMA FROM DOVIZTIP ORDER BY REFNO")))
-            currency_->addItem(r.value(QStringLiteral("KISALTMA")).toString(),
-                               r.value(QStringLiteral("REFNO")).toInt());
+        for (const NamedKey& c : lookups::currenciesByKey(tr_))
+            currency_->addItem(c.name, c.refNo);
     } catch (const DbError& e) {
         showError(e);
     }

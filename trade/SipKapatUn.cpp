@@ -3,7 +3,6 @@
 #include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/NumberFormat.h"
 #include "trade/SatSecUn.h"
 
@@ -108,12 +107,7 @@ void TSipKapatFrm::load()
     if (OrderRefNo <= 0)
         return;
     try {
-        const auto rows = Query::rows(
-            tr_,
-            QStringLiteral("SELECT S.EVRAKSERI, S.EVRAKNO, S.TARIH, S.TIP, S.CARIREFNO, C.UNVANI "
-                           "FROM SIPARIS S JOIN CARI C ON C.REFNO = S.CARIREFNO "
-                           "WHERE S.REFNO = :R"),
-            {{QStringLiteral("R"), OrderRefNo}});
+        const auto rows = OrderClosing::heading(tr_, OrderRefNo);
         if (!rows.isEmpty()) {
             const QVariantMap& r = rows.first();
             order_->setText(QStringLiteral("Seçilen Sipariş Seri -Sıra No: ") +

@@ -1,10 +1,10 @@
 #include "trade/SiparisListUn.h"
 
 #include "core/DateRange.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "platform/EnterEdits.h"
 
 #include <QComboBox>
@@ -43,10 +43,8 @@ TSiparisListFrm::TSiparisListFrm(Transaction& tr, QWidget* parent) : QDialog(par
     resize(640, 420);
     account_->addItem(QString(), 0);
     try {
-        for (const QVariantMap& r :
-             Query::rows(tr_, QStringLiteral("SELECT REFNO, UNVANI FROM CARI ORDER BY UNVANI")))
-            account_->addItem(r.value(QStringLiteral("UNVANI")).toString(),
-                              r.value(QStringLiteral("REFNO")));
+        for (const NamedKey& a : lookups::accountsByName(tr_))
+            account_->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

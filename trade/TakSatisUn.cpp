@@ -3,14 +3,16 @@
 #include "core/EditGuard.h"
 #include "core/ErrorText.h"
 #include "core/FormHeader.h"
+#include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
-#include "db/Query.h"
 #include "finance/CariListUn.h"
+#include "finance/CariStore.h"
 #include "finance/FormParts.h"
+#include "finance/InstalmentStore.h"
 #include "platform/DataGrid.h"
 #include "platform/DecimalText.h"
 #include "platform/DocumentNavigator.h"
@@ -272,10 +274,8 @@ void TTakSatisFrm::refreshCustomers()
     customer_->clear();
     customer_->addItem(QString(), 0);
     try {
-        for (const QVariantMap& r :
-             Query::rows(tr_, QStringLiteral("select REFNO, UNVANI from CARI order by UNVANI")))
-            customer_->addItem(r.value(QStringLiteral("UNVANI")).toString(),
-                               r.value(QStringLiteral("REFNO")));
+        for (const NamedKey& a : lookups::accountsByName(tr_))
+            customer_->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }
@@ -304,11 +304,9 @@ void TTakSatisFrm::customerChosen()
     const int account = customer();
     if (account <= 0 || !isVisible())
         return;
-    const auto rows = Query::rows(
-        tr_, QStringLiteral("select ADRES, ILCE, IL from CARI where REFNO = :R"), {{"R", account}});
-    if (rows.isEmpty())
+    const QVariantMap r = CariStore::contactFields(tr_, account);
+    if (r.isEmpty())
         return;
-    const QVariantMap& r = rows.first();
     const QString text = r.value("ADRES").toString() + QStringLiteral(" ") +
                          r.value("ILCE").toString() + QStringLiteral("/") +
                          r.value("IL").toString();
@@ -462,9 +460,7 @@ void TTakSatisFrm::setAmount(const Decimal& amount)
         if (!existing)
             return;
         const auto stored = store.loadSale(*existing);
-        const auto invoice =
-            Query::rows(tr_, QStringLiteral("select FATSERI, FATNO from IRSFAT where REFNO = :R"),
-                        {{"R", sale_.FATURAREFNO}});
+        const auto invoice = store.invoiceNumber(sale_.FATURAREFNO);
         QString series, number;
         if (!invoice.isEmpty()) {
             series = invoice.first().value("FATSERI").toString();

@@ -4,13 +4,16 @@
 #include "expense/ExpenseDefinitions.h"
 #include "expense/ExpenseSlips.h"
 #include "finance/VoucherPosting.h"
+#include "expense/PersonnelProduction.h"
 
 #include "ExpenseBuilders.h"
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
+#include "support/TableRows.h"
 #include "support/TempDatabase.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +88,63 @@ TEST_F(ExpenseDefinitionsTest, PersonnelGroupIsStoredAndTakenAtOnce)
     EXPECT_EQ(defs.personnelGroup(), g);
     ASSERT_EQ(defs.groups().size(), 1);
     EXPECT_EQ(defs.groups()[0].GRUPADI, QStringLiteral("PERSONEL"));
+}
+
+TEST_F(ExpenseDefinitionsTest, SalesPersonsAreTheItemsOfThePersonnelGroup)
+{
+    const int staff = gx::group(t.tr(), QStringLiteral("PERSONEL"));
+    const int other = gx::group(t.tr(), QStringLiteral("KIRA"));
+    const int ayse = gx::item(t.tr(), staff, QStringLiteral("Ayşe"));
+    gx::item(t.tr(), other, QStringLiteral("Dükkan"));
+    const int ali = gx::item(t.tr(), staff, QStringLiteral("Ali"));
+    NamedKeys persons = defs.salesPersons(staff);
+    std::sort(persons.begin(), persons.end(),
+              [](const NamedKey& a, const NamedKey& b) { return a.refNo < b.refNo; });
+    EXPECT_EQ(persons, (NamedKeys{{ayse, QStringLiteral("Ayşe")}, {ali, QStringLiteral("Ali")}}));
+    EXPECT_TRUE(defs.salesPersons(0).isEmpty());
+}
+
+TEST_F(ExpenseDefinitionsTest, ProductsByNameAndSalesPerPersonInTheRange)
+{
+    Transaction& tr = t.tr();
+    const int screw =
+        testrows::row(tr, QStringLiteral("STOK"), {{QStringLiteral("STOKADI"), "Vida"}});
+    const int paint =
+        testrows::row(tr, QStringLiteral("STOK"), {{QStringLiteral("STOKADI"), "Boya"}});
+    NamedKeys products;
+    for (const NamedKey& k : PersonnelProduction(tr).products())
+        if (k.refNo == screw || k.refNo == paint)
+            products.append(k);
+    EXPECT_EQ(products,
+              (NamedKeys{{paint, QStringLiteral("Boya")}, {screw, QStringLiteral("Vida")}}));
+
+    const int staff = gx::group(tr, QStringLiteral("PERSONEL"));
+    const int zeynep = gx::item(tr, staff, QStringLiteral("Zeynep"));
+    const int can = gx::item(tr, staff, QStringLiteral("Can"));
+    auto invoice = [&](int person, const QDate& day, double quantity, double price) {
+        const QString kind = QStringLiteral("Satış Faturası");
+        const int f = testrows::row(tr, QStringLiteral("IRSFAT"),
+                                    {{QStringLiteral("TIPI"), kind},
+                                     {QStringLiteral("PERREFNO"), person},
+                                     {QStringLiteral("FATTARIHI"), day}});
+        testrows::row(tr, QStringLiteral("STKHAREKET"),
+                      {{QStringLiteral("EVRAKREFNO"), f},
+                       {QStringLiteral("EVRAKTIPI"), kind},
+                       {QStringLiteral("STOKREFNO"), screw},
+                       {QStringLiteral("MIKTAR"), quantity},
+                       {QStringLiteral("BFIYAT"), price}});
+    };
+    invoice(zeynep, Day, 2, 10);
+    invoice(zeynep, Day.addDays(1), 1, 5);
+    invoice(can, Day, 3, 1);
+    invoice(can, Day.addDays(40), 100, 1); // outside the range
+    const auto sales = PersonnelProduction(tr).salesByPerson(Day, Day.addDays(5));
+    ASSERT_EQ(sales.size(), 2);
+    EXPECT_EQ(sales[0].value(QStringLiteral("KALEMADI")).toString(), QStringLiteral("Can"));
+    EXPECT_EQ(sales[0].value(QStringLiteral("PERSONEL")).toInt(), can);
+    EXPECT_EQ(Decimal::fromVariant(sales[0].value(QStringLiteral("SATIS"))), Decimal(3));
+    EXPECT_EQ(sales[1].value(QStringLiteral("KALEMADI")).toString(), QStringLiteral("Zeynep"));
+    EXPECT_EQ(Decimal::fromVariant(sales[1].value(QStringLiteral("SATIS"))), Decimal(25));
 }
 
 TEST_F(ExpenseDefinitionsTest, ZeroPaymentIsRefusedAndNothingIsStored)

@@ -1,0 +1,17 @@
+#include "finance/FinanceLookups.h"
+
+namespace FinanceLookups {
+
+NamedKeys accountTypes(Transaction& tr)
+{
+    return lookups::namedKeys(tr, QStringLiteral("select REFNO, TIPI as TEXT from CRTIP "
+                                                 "order by TIPI"));
+}
+
+NamedKeys accountGroups(Transaction& tr)
+{
+    return lookups::namedKeys(tr, QStringLiteral("select REFNO, GRUPADI as TEXT from CRGRP "
+                                                 "order by GRUPADI"));
+}
+
+} // namespace FinanceLookups
