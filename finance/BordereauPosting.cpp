@@ -141,10 +141,10 @@ LedgerRow BordereauPosting::ledgerRow(Family family, int kind, const BordereauHe
     r.CARIREFNO = h.CARIREFNO;
     if (isEntryKind(kind)) {
         r.TIPI = QStringLiteral("A");
-        r.ALACAK = line.TUTAR;
+        r.ALACAK = Decimal::fromDouble(line.TUTAR);
     } else {
         r.TIPI = QStringLiteral("B");
-        r.BORC = line.TUTAR;
+        r.BORC = Decimal::fromDouble(line.TUTAR);
     }
     r.EVRAKTIPI = ledgerKind(family, kind);
     r.EVRAKTARIHI = h.TARIH;

@@ -146,14 +146,14 @@ int CardCollectionPosting::save(const CardCollection& input)
     customer.CARIREFNO = c.CARIREFNO;
     customer.TIPI = QStringLiteral("A");
     customer.EVRAKTARIHI = c.TARIH;
-    customer.ALACAK = RoundedMoney(c.TUTAR).toDouble(); // the ledger row is still binary
+    customer.ALACAK = RoundedMoney(c.TUTAR);
     customer.ACK = machine.ADI + QStringLiteral("/") + c.TAHTIPI + QStringLiteral(" ") + c.ACK;
     customer.DVZREFNO = currency;
     LedgerRow bank;
     bank.CARIREFNO = machine.BANKAREFNO;
     bank.TIPI = QStringLiteral("B");
     bank.EVRAKTARIHI = c.TARIH.addDays(machine.GUN);
-    bank.BORC = netOfCommission(c.TUTAR, c.KOMORANI).toDouble();
+    bank.BORC = netOfCommission(c.TUTAR, c.KOMORANI);
     bank.ACK = titleOf(tr_, c.CARIREFNO) + QStringLiteral("/") + c.TAHTIPI;
     bank.DVZREFNO = currency;
     LedgerWriter(tr_).rewrite(c.REFNO, LedgerKind::KKIleTahsilat, {customer, bank});

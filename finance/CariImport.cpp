@@ -45,7 +45,7 @@ void postBalance(LedgerWriter& writer, int account, const QDate& date, bool debi
     r.TIPI = debit ? QStringLiteral("B") : QStringLiteral("A");
     r.EVRAKTIPI = LedgerKind::AcilisFisi;
     r.EVRAKTARIHI = date;
-    (debit ? r.BORC : r.ALACAK) = amount;
+    (debit ? r.BORC : r.ALACAK) = Decimal::fromDouble(amount);
     r.ACK = ImportNote;
     r.EVRAKREFNO = -2;
     writer.insert(r);

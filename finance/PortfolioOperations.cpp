@@ -202,9 +202,9 @@ LedgerRow operationRow(const Instrument& i, int account, const QString& tipi, co
     r.CARIREFNO = account;
     r.TIPI = tipi;
     if (tipi == QLatin1String("A"))
-        r.ALACAK = amount;
+        r.ALACAK = Decimal::fromDouble(amount);
     else
-        r.BORC = amount;
+        r.BORC = Decimal::fromDouble(amount);
     r.EVRAKTIPI = kind;
     r.EVRAKTARIHI = date;
     r.EVRAKREFNO = i.REFNO;

@@ -76,7 +76,7 @@ int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
     row.EVRAKSERI = series;
     row.EVRAKNO = static_cast<double>(
         nextDocumentNumber(tr_, NumberedDocument::CollectionReceipt, series).value_or(1));
-    row.ALACAK = r.cash;
+    row.ALACAK = Decimal::fromDouble(r.cash);
     row.ACK = (quick(r.saleMode) ? QStringLiteral("Hız.Sat.Ft.N:") : QStringLiteral("Sat.Ft.N:")) +
               r.docSeries + QStringLiteral("-") + r.docNo;
     row.EVRAKREFNO = 0;

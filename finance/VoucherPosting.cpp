@@ -99,8 +99,7 @@ std::optional<Voucher> VoucherPosting::load(int refNo)
     v.EVRAKNO = h.value(QStringLiteral("EVRAKNO"));
     v.EVRACK = h.value(QStringLiteral("EVRACK")).toString();
     for (const LedgerRow& r : LedgerWriter(tr_).documentRows(refNo, v.EVRAKTIPI))
-        v.lines << VoucherLine{r.CARIREFNO, r.ACK, Decimal::fromDouble(r.BORC),
-                               Decimal::fromDouble(r.ALACAK)};
+        v.lines << VoucherLine{r.CARIREFNO, r.ACK, r.BORC, r.ALACAK};
     return v;
 }
 
@@ -146,9 +145,8 @@ int VoucherPosting::save(const Voucher& v)
         r.EVRAKTARIHI = v.TARIH;
         r.EVRAKSERI = v.EVRAKSERI.toUpper();
         r.EVRAKNO = v.EVRAKNO.toDouble();
-        // The ledger row is still binary: it takes the line's amounts at hundredths.
-        r.BORC = RoundedMoney(l.BORC).toDouble();
-        r.ALACAK = RoundedMoney(l.ALACAK).toDouble();
+        r.BORC = RoundedMoney(l.BORC);
+        r.ALACAK = RoundedMoney(l.ALACAK);
         r.ACK = l.ACK;
         rows << r;
     }

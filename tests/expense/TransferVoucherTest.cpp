@@ -131,8 +131,8 @@ TEST_F(TransferVoucherTest, SaveResaveAndDeleteLeaveOneLedgerRowAndOneDebitRowPe
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].TIPI, QStringLiteral("A"));
     EXPECT_EQ(rows[0].CARIREFNO, supplier);
-    EXPECT_DOUBLE_EQ(rows[0].ALACAK, 1250);
-    EXPECT_DOUBLE_EQ(rows[0].BORC, 0);
+    EXPECT_EQ(rows[0].ALACAK, Decimal(1250));
+    EXPECT_EQ(rows[0].BORC, Decimal());
     EXPECT_EQ(rows[0].ACK, QStringLiteral("KİRA+ELEKTRİK vs.Gid.Ö."));
     EXPECT_EQ(rows[0].EVRAKSERI, QStringLiteral("GV"));
     EXPECT_DOUBLE_EQ(rows[0].EVRAKNO, 1);
@@ -146,8 +146,8 @@ TEST_F(TransferVoucherTest, SaveResaveAndDeleteLeaveOneLedgerRowAndOneDebitRowPe
     posting.save(v);
     EXPECT_EQ(ledgerRows(v.REFNO), 1);
     EXPECT_EQ(debitRows(v.REFNO), 1);
-    EXPECT_DOUBLE_EQ(
-        LedgerWriter(t.tr()).documentRows(v.REFNO, LedgerKind::GidereVirmanDek)[0].ALACAK, 40);
+    EXPECT_EQ(LedgerWriter(t.tr()).documentRows(v.REFNO, LedgerKind::GidereVirmanDek)[0].ALACAK,
+              Decimal(40));
 
     const auto loaded = posting.load(v.REFNO);
     ASSERT_TRUE(loaded);
@@ -170,8 +170,8 @@ TEST_F(TransferVoucherTest, AFailingLineLeavesNothingOfTheSave)
     EXPECT_ANY_THROW(posting.save(v));
     EXPECT_EQ(ledgerRows(v.REFNO), 1);
     EXPECT_EQ(debitRows(v.REFNO), 1);
-    EXPECT_DOUBLE_EQ(
-        LedgerWriter(t.tr()).documentRows(v.REFNO, LedgerKind::GidereVirmanDek)[0].ALACAK, 100);
+    EXPECT_EQ(LedgerWriter(t.tr()).documentRows(v.REFNO, LedgerKind::GidereVirmanDek)[0].ALACAK,
+              Decimal(100));
 
     TransferVoucherDoc fresh = voucher({{0, 0, QStringLiteral("kalemsiz"), 5, {}}});
     EXPECT_ANY_THROW(posting.save(fresh));

@@ -120,13 +120,13 @@ TEST_F(CardCollectionTest, PostsTheCustomerCreditAndTheBankDebitNetOfCommission)
     ASSERT_EQ(ledger.size(), 2);
     EXPECT_EQ(ledger[0].CARIREFNO, customer);
     EXPECT_EQ(ledger[0].TIPI, QStringLiteral("A"));
-    EXPECT_DOUBLE_EQ(ledger[0].ALACAK, 1000);
+    EXPECT_EQ(ledger[0].ALACAK, Decimal(1000));
     EXPECT_EQ(ledger[0].EVRAKTARIHI, Day);
     EXPECT_EQ(ledger[0].ACK, QStringLiteral("ZİRAAT POS/Tek Çekim peşin"));
     EXPECT_EQ(ledger[0].DVZREFNO, tl);
     EXPECT_EQ(ledger[1].CARIREFNO, bank);
     EXPECT_EQ(ledger[1].TIPI, QStringLiteral("B"));
-    EXPECT_DOUBLE_EQ(ledger[1].BORC, 975);
+    EXPECT_EQ(ledger[1].BORC, Decimal(975));
     EXPECT_EQ(ledger[1].EVRAKTARIHI, Day.addDays(30));
     EXPECT_EQ(ledger[1].ACK, QStringLiteral("ALICI A.Ş./Tek Çekim"));
 }
@@ -137,15 +137,15 @@ TEST_F(CardCollectionTest, InstalmentsTakeTheirRateAndSavingAgainReplacesBothRow
     CardCollection c = collection(m, QStringLiteral("3"), 500);
     c.REFNO = posting.save(c);
     EXPECT_EQ(posting.load(c.REFNO)->KOMORANI, 4);
-    EXPECT_DOUBLE_EQ(rows(c.REFNO)[1].BORC, 480);
+    EXPECT_EQ(rows(c.REFNO)[1].BORC, Decimal(480));
 
     c.TUTAR = 200;
     c.TAHTIPI = singlePaymentText();
     EXPECT_EQ(posting.save(c), c.REFNO);
     const auto ledger = rows(c.REFNO);
     ASSERT_EQ(ledger.size(), 2);
-    EXPECT_DOUBLE_EQ(ledger[0].ALACAK, 200);
-    EXPECT_DOUBLE_EQ(ledger[1].BORC, 195);
+    EXPECT_EQ(ledger[0].ALACAK, Decimal(200));
+    EXPECT_EQ(ledger[1].BORC, Decimal(195));
     EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 2);
 
     posting.remove(c.REFNO);

@@ -64,8 +64,9 @@ inline LedgerRow row(int account, const QDate& date, double debit, double credit
     r.TIPI = debit > 0 ? QStringLiteral("B") : QStringLiteral("A");
     r.EVRAKTIPI = kind;
     r.EVRAKTARIHI = date;
-    r.BORC = debit;
-    r.ALACAK = credit;
+    // The builders' figures are written as binary literals: each enters at its decimal value.
+    r.BORC = Decimal::fromDouble(debit);
+    r.ALACAK = Decimal::fromDouble(credit);
     r.EVRAKREFNO = docKey;
     r.DVZREFNO = currency;
     return r;

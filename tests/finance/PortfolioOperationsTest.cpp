@@ -223,8 +223,8 @@ TEST_P(OperationTableTest, OperationWritesPositionAmountsAndRowsAndUndoTakesThem
         EXPECT_EQ(r.TIPI, QString::fromLatin1(e.tipi));
         EXPECT_EQ(r.EVRAKTIPI, family == Family::Cheque ? e.chequeKind : e.noteKind);
         EXPECT_EQ(r.ACK, family == Family::Cheque ? e.chequeAck : e.noteAck);
-        EXPECT_DOUBLE_EQ(r.TIPI == "A" ? r.ALACAK : r.BORC, 1234.56);
-        EXPECT_DOUBLE_EQ(r.TIPI == "A" ? r.BORC : r.ALACAK, 0.0);
+        EXPECT_EQ(r.TIPI == "A" ? r.ALACAK : r.BORC, Decimal::fromHundredths(123456));
+        EXPECT_EQ(r.TIPI == "A" ? r.BORC : r.ALACAK, Decimal());
         EXPECT_EQ(r.EVRAKTARIHI, OpDay);
         EXPECT_TRUE(r.EVRAKSERI.isEmpty());
     }

@@ -194,8 +194,8 @@ TEST_P(PortfolioTransitionTest, SavingTheKindSetsPositionHolderMovementAndLedger
     const LedgerRow& r = ledger.first();
     EXPECT_EQ(r.CARIREFNO, acc.of(c.step.account));
     EXPECT_EQ(r.TIPI, isEntryKind(c.step.kind) ? QStringLiteral("A") : QStringLiteral("B"));
-    EXPECT_DOUBLE_EQ(isEntryKind(c.step.kind) ? r.ALACAK : r.BORC, 2500.5);
-    EXPECT_DOUBLE_EQ(isEntryKind(c.step.kind) ? r.BORC : r.ALACAK, 0.0);
+    EXPECT_EQ(isEntryKind(c.step.kind) ? r.ALACAK : r.BORC, Decimal::fromHundredths(250050));
+    EXPECT_EQ(isEntryKind(c.step.kind) ? r.BORC : r.ALACAK, Decimal());
     EXPECT_EQ(r.EVRAKTARIHI, date);
     EXPECT_EQ(r.EVRAKSERI, QStringLiteral("B"));
     EXPECT_DOUBLE_EQ(r.EVRAKNO, 7.0);

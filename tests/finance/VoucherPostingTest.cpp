@@ -123,20 +123,20 @@ TEST_F(VoucherPostingTest, SavePostsOneRowPerLineAndSavingAgainReplacesThem)
     ASSERT_EQ(stored.size(), 3);
     EXPECT_EQ(stored[0].TIPI, QStringLiteral("B"));
     EXPECT_EQ(stored[0].CARIREFNO, a);
-    EXPECT_DOUBLE_EQ(stored[0].BORC, 100);
+    EXPECT_EQ(stored[0].BORC, Decimal(100));
     EXPECT_EQ(stored[0].ACK, QStringLiteral("aktarım"));
     EXPECT_EQ(stored[0].EVRAKTARIHI, Day);
     EXPECT_EQ(stored[0].EVRAKSERI, QStringLiteral("D"));
     EXPECT_DOUBLE_EQ(stored[0].EVRAKNO, 1);
     EXPECT_EQ(stored[1].TIPI, QStringLiteral("A"));
-    EXPECT_DOUBLE_EQ(stored[1].ALACAK, 60);
+    EXPECT_EQ(stored[1].ALACAK, Decimal(60));
 
     // The grid lost a line: the ledger loses it too.
     v.lines = {{a, {}, 100, 0}, {b, {}, 0, 100}};
     EXPECT_EQ(posting.save(v), v.REFNO);
     stored = rows(v.REFNO, LedgerKind::VirmanDekontu);
     ASSERT_EQ(stored.size(), 2);
-    EXPECT_DOUBLE_EQ(stored[1].ALACAK, 100);
+    EXPECT_EQ(stored[1].ALACAK, Decimal(100));
     EXPECT_EQ(ledgerCount(), 2);
 
     const auto loaded = posting.load(v.REFNO);
@@ -152,7 +152,7 @@ TEST_F(VoucherPostingTest, ALineWithBothAmountsEmptyIsACreditRowOfZero)
     const auto stored = rows(posting.save(v), LedgerKind::BorcDekontu);
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].TIPI, QStringLiteral("A"));
-    EXPECT_DOUBLE_EQ(stored[0].ALACAK, 0);
+    EXPECT_EQ(stored[0].ALACAK, Decimal(0));
 }
 
 TEST_F(VoucherPostingTest, DeletingTheHeaderRemovesExactlyItsRows)
