@@ -120,7 +120,7 @@ QList<BordereauListRow> BordereauPosting::list(int kind, const QDate& from, cons
         row.EVRAKNO = r.value(QStringLiteral("EVRAKNO"));
         row.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
         row.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
-        row.total = r.value(QStringLiteral("TOPLAM")).toDouble();
+        row.total = Decimal::fromVariant(r.value(QStringLiteral("TOPLAM")));
         rows.append(row);
     }
     return rows;
@@ -141,10 +141,10 @@ LedgerRow BordereauPosting::ledgerRow(Family family, int kind, const BordereauHe
     r.CARIREFNO = h.CARIREFNO;
     if (isEntryKind(kind)) {
         r.TIPI = QStringLiteral("A");
-        r.ALACAK = Decimal::fromDouble(line.TUTAR);
+        r.ALACAK = line.TUTAR;
     } else {
         r.TIPI = QStringLiteral("B");
-        r.BORC = Decimal::fromDouble(line.TUTAR);
+        r.BORC = line.TUTAR;
     }
     r.EVRAKTIPI = ledgerKind(family, kind);
     r.EVRAKTARIHI = h.TARIH;
@@ -207,7 +207,7 @@ QVariantMap BordereauPosting::instrumentParams(const Bordereau& b, const Instrum
     QVariantMap p{
         {QStringLiteral("VADTARIHI"), i.VADTARIHI},
         {QStringLiteral("NUMBER"), textOrNull(i.NUMBER)},
-        {QStringLiteral("TUTAR"), i.TUTAR},
+        {QStringLiteral("TUTAR"), i.TUTAR.toVariant()},
         {QStringLiteral("TYPE"), textOrNull(i.TYPE)},
         {QStringLiteral("ASILBORCLU"), textOrNull(i.ASILBORCLU)},
         {QStringLiteral("POZ"), positionOfKind(b.kind)},

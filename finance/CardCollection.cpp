@@ -80,9 +80,8 @@ std::optional<QString> CardCollectionPosting::refusal(const CardCollection& c)
         return std::nullopt;
     if (machine->BANKAREFNO <= 0)
         return noBankMessage();
-    const std::optional<double> rate = commissionRate(*machine, pos.rates(c.POSREFNO), c.TAHTIPI);
-    // The terminal's rates are still binary: each enters at its four-decimal value.
-    if (rate && netOfCommission(c.TUTAR, Decimal::fromDouble(*rate)).sign() < 0)
+    const std::optional<Decimal> rate = commissionRate(*machine, pos.rates(c.POSREFNO), c.TAHTIPI);
+    if (rate && netOfCommission(c.TUTAR, *rate).sign() < 0)
         return negativeBankAmountMessage();
     return std::nullopt;
 }
@@ -97,7 +96,7 @@ int CardCollectionPosting::save(const CardCollection& input)
         throw std::invalid_argument(noBankMessage().toStdString());
 
     CardCollection c = input;
-    c.KOMORANI = Decimal::fromDouble(*commissionRate(machine, pos.rates(c.POSREFNO), c.TAHTIPI));
+    c.KOMORANI = *commissionRate(machine, pos.rates(c.POSREFNO), c.TAHTIPI);
     // The point of sale that took the collection stays with it when it is edited.
     const int salesPoint = session().SalesPointRefNo;
     if (input.REFNO > 0)

@@ -78,9 +78,9 @@ protected:
 
     int machine(const QString& name, int bankRefNo, double single, int days)
     {
-        PosMachine m{0, name, bankRefNo, single, days};
+        PosMachine m{0, name, bankRefNo, Decimal::fromDouble(single), days};
         QList<PosRate> rates = defaultPosRates(0);
-        rates[1].ORAN = 4.00; // 3 instalments
+        rates[1].ORAN = Decimal(4); // 3 instalments
         return pos.save(m, rates);
     }
     CardCollection collection(int machineRefNo, const QString& instalment, const Decimal& amount)
@@ -222,12 +222,13 @@ TEST_F(CardCollectionTest, PointOfSaleIsStampedAndLimitsTheListInTheQuery)
 
 TEST_F(CardCollectionTest, NewMachineSavesItsDefaultRatesUnderItsNewKey)
 {
-    const int m = pos.save(PosMachine{0, QStringLiteral("YENİ"), bank, 1.5, 3}, defaultPosRates(0));
+    const int m = pos.save(PosMachine{0, QStringLiteral("YENİ"), bank, fin::dec("1.5"), 3},
+                           defaultPosRates(0));
     const auto rates = pos.rates(m);
     ASSERT_EQ(rates.size(), 11);
     for (int i = 0; i < rates.size(); ++i) {
         EXPECT_EQ(rates[i].TAKSIT, i + 2);
-        EXPECT_DOUBLE_EQ(rates[i].ORAN, 0);
+        EXPECT_EQ(rates[i].ORAN, Decimal());
         EXPECT_EQ(rates[i].POSREFNO, m);
     }
     EXPECT_TRUE(pos.rates(0).isEmpty()); // nothing left under key 0
@@ -236,12 +237,12 @@ TEST_F(CardCollectionTest, NewMachineSavesItsDefaultRatesUnderItsNewKey)
 
     // A rate changed and one removed in the grid: saved under the same key.
     QList<PosRate> edited = rates;
-    edited[0].ORAN = 3.25;
+    edited[0].ORAN = fin::dec("3.25");
     edited.removeLast();
     pos.save(*pos.machine(m), edited);
     const auto back = pos.rates(m);
     ASSERT_EQ(back.size(), 10);
-    EXPECT_DOUBLE_EQ(back[0].ORAN, 3.25);
+    EXPECT_EQ(back[0].ORAN, fin::dec("3.25"));
     EXPECT_EQ(back.last().TAKSIT, 11);
 }
 
@@ -269,10 +270,10 @@ TEST_F(CardCollectionTest, DeletingAMachineDeletesItsRatesEvenWhenCollectionsNam
 
 TEST_F(CardCollectionTest, CommissionRateFollowsTheChoice)
 {
-    PosMachine m{1, QStringLiteral("P"), 1, 1.25, 0};
-    const QList<PosRate> rates{{0, 1, 3.5, 3}, {0, 1, 6, 6}};
-    EXPECT_EQ(commissionRate(m, rates, singlePaymentText()), 1.25);
-    EXPECT_EQ(commissionRate(m, rates, QStringLiteral("6")), 6.0);
+    PosMachine m{1, QStringLiteral("P"), 1, fin::dec("1.25"), 0};
+    const QList<PosRate> rates{{0, 1, fin::dec("3.5"), 3}, {0, 1, 6, 6}};
+    EXPECT_EQ(commissionRate(m, rates, singlePaymentText()), fin::dec("1.25"));
+    EXPECT_EQ(commissionRate(m, rates, QStringLiteral("6")), Decimal(6));
     EXPECT_FALSE(commissionRate(m, rates, QStringLiteral("4")));
     EXPECT_FALSE(commissionRate(m, rates, QStringLiteral("x")));
 }

@@ -11,6 +11,12 @@
 
 namespace fin {
 
+// An exact decimal written as its C text ("1234.56").
+inline Decimal dec(const char* text)
+{
+    return *Decimal::fromCText(QString::fromLatin1(text));
+}
+
 inline int currency(Transaction& tr, const QString& abbr, bool active = true)
 {
     Currency c;
