@@ -290,7 +290,7 @@ bool BordereauEditor::canSequence(int row) const
     if (doc_.kind != 1 && doc_.kind != 5)
         return false;
     if (doc_.lines.isEmpty() || row < 0 || row >= doc_.lines.size() ||
-        !doc_.lines[row].data.VADTARIHI.isValid() || doc_.lines[row].data.TUTAR == 0 ||
+        !doc_.lines[row].data.VADTARIHI.isValid() || doc_.lines[row].data.TUTAR.isZero() ||
         doc_.lines[row].data.NUMBER.trimmed().isEmpty()) {
         ShowMsgBox(texts(doc_.family).sequentialNeedsLine, Dikkat);
         return false;
@@ -349,10 +349,9 @@ int BordereauEditor::addSeries(int row, int count, SeriesSpacing spacing, int da
 
 Decimal BordereauEditor::total() const
 {
-    // The instruments' amounts are still binary: each enters at its four-decimal value.
     Decimal sum;
     for (const BordereauLine& l : doc_.lines)
-        sum += Decimal::fromDouble(l.data.TUTAR);
+        sum += l.data.TUTAR;
     return sum;
 }
 
@@ -366,7 +365,7 @@ void BordereauEditor::recalc()
     QList<QPair<QDate, Decimal>> rows;
     for (const BordereauLine& l : doc_.lines)
         if (l.data.VADTARIHI.isValid())
-            rows.append({l.data.VADTARIHI, Decimal::fromDouble(l.data.TUTAR)});
+            rows.append({l.data.VADTARIHI, l.data.TUTAR});
     if (const std::optional<int> days = averageDueDays(rows, doc_.header.TARIH))
         averageDays_ = *days;
 }

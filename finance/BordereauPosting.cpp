@@ -120,7 +120,7 @@ QList<BordereauListRow> BordereauPosting::list(int kind, const QDate& from, cons
         row.EVRAKNO = r.value(QStringLiteral("EVRAKNO"));
         row.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
         row.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
-        row.total = r.value(QStringLiteral("TOPLAM")).toDouble();
+        row.total = Decimal::fromVariant(r.value(QStringLiteral("TOPLAM")));
         rows.append(row);
     }
     return rows;
@@ -207,7 +207,7 @@ QVariantMap BordereauPosting::instrumentParams(const Bordereau& b, const Instrum
     QVariantMap p{
         {QStringLiteral("VADTARIHI"), i.VADTARIHI},
         {QStringLiteral("NUMBER"), textOrNull(i.NUMBER)},
-        {QStringLiteral("TUTAR"), i.TUTAR},
+        {QStringLiteral("TUTAR"), i.TUTAR.toVariant()},
         {QStringLiteral("TYPE"), textOrNull(i.TYPE)},
         {QStringLiteral("ASILBORCLU"), textOrNull(i.ASILBORCLU)},
         {QStringLiteral("POZ"), positionOfKind(b.kind)},

@@ -56,7 +56,7 @@ struct BordereauListRow
     QVariant EVRAKNO;
     int CARIREFNO = 0;
     QString UNVANI;
-    double total = 0; // sum of the TUTAR of its instruments
+    Decimal total; // sum of the TUTAR of its instruments
 };
 
 // A save or delete the portfolio's state does not allow; nothing was written.

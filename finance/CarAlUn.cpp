@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 
@@ -36,16 +37,22 @@ public:
     }
 };
 
-QString amountText(const std::optional<double>& v)
+QString amountText(const std::optional<Decimal>& v)
 {
-    return v ? formatNumber(*v, QStringLiteral(",0.00")) : QString();
+    return v ? formatFixed(*v, 2) : QString();
 }
 
-std::optional<double> amountOf(const QTableWidgetItem* item)
+// A number too large for an amount is refused with its line, as the file's reading refuses it.
+std::optional<Decimal> amountOf(const QTableWidgetItem* item, int line, const char* name)
 {
     if (!item || item->text().trimmed().isEmpty())
         return std::nullopt;
-    return parseTypedNumber(item->text(), NumberRule::signedDecimal());
+    const std::optional<Decimal> exact =
+        parseTypedDecimal(item->text(), NumberRule::signedDecimal());
+    if (!exact && parseTypedNumber(item->text(), NumberRule::signedDecimal()))
+        throw ImportError(line, QStringLiteral("%1 \"%2\" tutar olarak okunamıyor")
+                                    .arg(QLatin1String(name), item->text()));
+    return exact;
 }
 
 // The opening balances are opening-slip rows: only a user who may enter opening slips posts
@@ -156,8 +163,8 @@ QVector<CariImportRow> TCarAlFrm::gridRows() const
             const QTableWidgetItem* item = grid_->item(r, c);
             row.*texts.at(c).member = item ? item->text().trimmed() : QString();
         }
-        row.BBAKIYE = amountOf(grid_->item(r, ColBorc));
-        row.ABAKIYE = amountOf(grid_->item(r, ColAlacak));
+        row.BBAKIYE = amountOf(grid_->item(r, ColBorc), row.line, "BBAKIYE");
+        row.ABAKIYE = amountOf(grid_->item(r, ColAlacak), row.line, "ABAKIYE");
         rows.append(row);
     }
     return rows;
@@ -165,7 +172,14 @@ QVector<CariImportRow> TCarAlFrm::gridRows() const
 
 void TCarAlFrm::createAccounts()
 {
-    const QVector<CariImportRow> rows = gridRows();
+    const QString failed = QStringLiteral("CARİ OLUŞTURMADA HATA :");
+    QVector<CariImportRow> rows;
+    try {
+        rows = gridRows();
+    } catch (const ImportError& e) {
+        ShowMsgBox(failed + e.text(), QStringLiteral("Dikkat"));
+        return;
+    }
     if (rows.isEmpty())
         return;
     const bool balances = std::any_of(rows.begin(), rows.end(),
@@ -174,7 +188,6 @@ void TCarAlFrm::createAccounts()
         ShowMsgBox(rightsMessage(), rightsCaption());
         return;
     }
-    const QString failed = QStringLiteral("CARİ OLUŞTURMADA HATA :");
     try {
         cariimport::run(tr_, rows, Clock::today());
     } catch (const ImportError& e) {

@@ -80,9 +80,8 @@ std::optional<QString> CardCollectionPosting::refusal(const CardCollection& c)
         return std::nullopt;
     if (machine->BANKAREFNO <= 0)
         return noBankMessage();
-    const std::optional<double> rate = commissionRate(*machine, pos.rates(c.POSREFNO), c.TAHTIPI);
-    // The terminal's rates are still binary: each enters at its four-decimal value.
-    if (rate && netOfCommission(c.TUTAR, Decimal::fromDouble(*rate)).sign() < 0)
+    const std::optional<Decimal> rate = commissionRate(*machine, pos.rates(c.POSREFNO), c.TAHTIPI);
+    if (rate && netOfCommission(c.TUTAR, *rate).sign() < 0)
         return negativeBankAmountMessage();
     return std::nullopt;
 }
@@ -97,7 +96,7 @@ int CardCollectionPosting::save(const CardCollection& input)
         throw std::invalid_argument(noBankMessage().toStdString());
 
     CardCollection c = input;
-    c.KOMORANI = Decimal::fromDouble(*commissionRate(machine, pos.rates(c.POSREFNO), c.TAHTIPI));
+    c.KOMORANI = *commissionRate(machine, pos.rates(c.POSREFNO), c.TAHTIPI);
     // The point of sale that took the collection stays with it when it is edited.
     const int salesPoint = session().SalesPointRefNo;
     if (input.REFNO > 0)
@@ -146,14 +145,14 @@ int CardCollectionPosting::save(const CardCollection& input)
     customer.CARIREFNO = c.CARIREFNO;
     customer.TIPI = QStringLiteral("A");
     customer.EVRAKTARIHI = c.TARIH;
-    customer.ALACAK = RoundedMoney(c.TUTAR).toDouble(); // the ledger row is still binary
+    customer.ALACAK = RoundedMoney(c.TUTAR);
     customer.ACK = machine.ADI + QStringLiteral("/") + c.TAHTIPI + QStringLiteral(" ") + c.ACK;
     customer.DVZREFNO = currency;
     LedgerRow bank;
     bank.CARIREFNO = machine.BANKAREFNO;
     bank.TIPI = QStringLiteral("B");
     bank.EVRAKTARIHI = c.TARIH.addDays(machine.GUN);
-    bank.BORC = netOfCommission(c.TUTAR, c.KOMORANI).toDouble();
+    bank.BORC = netOfCommission(c.TUTAR, c.KOMORANI);
     bank.ACK = titleOf(tr_, c.CARIREFNO) + QStringLiteral("/") + c.TAHTIPI;
     bank.DVZREFNO = currency;
     LedgerWriter(tr_).rewrite(c.REFNO, LedgerKind::KKIleTahsilat, {customer, bank});

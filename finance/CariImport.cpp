@@ -38,7 +38,8 @@ private:
     int first_ = 0;
 };
 
-void postBalance(LedgerWriter& writer, int account, const QDate& date, bool debit, double amount)
+void postBalance(LedgerWriter& writer, int account, const QDate& date, bool debit,
+                 const Decimal& amount)
 {
     LedgerRow r;
     r.CARIREFNO = account;
@@ -55,7 +56,7 @@ void postBalance(LedgerWriter& writer, int account, const QDate& date, bool debi
 
 bool CariImportRow::hasBalance() const
 {
-    return (BBAKIYE && *BBAKIYE > 0) || (ABAKIYE && *ABAKIYE > 0);
+    return (BBAKIYE && BBAKIYE->sign() > 0) || (ABAKIYE && ABAKIYE->sign() > 0);
 }
 
 namespace cariimport {
@@ -98,7 +99,7 @@ ParsedFile parse(const QByteArray& bytes)
             row.*texts.at(i).member = line.fields.at(i);
         std::optional<QString> problem = rowProblem(row);
         const char* names[] = {"BBAKIYE", "ABAKIYE"};
-        std::optional<double>* amounts[] = {&row.BBAKIYE, &row.ABAKIYE};
+        std::optional<Decimal>* amounts[] = {&row.BBAKIYE, &row.ABAKIYE};
         for (int a = 0; a < 2 && !problem; ++a) {
             const QString& text = line.fields.at(14 + a);
             const ImportAmount amount = readImportAmount(text);
@@ -106,7 +107,7 @@ ParsedFile parse(const QByteArray& bytes)
                 problem = QStringLiteral("%1 \"%2\" tutar olarak okunamıyor")
                               .arg(QLatin1String(names[a]), text);
             else if (amount.state == AmountState::Number)
-                *amounts[a] = amount.value.toDouble();
+                *amounts[a] = amount.value;
         }
         if (problem)
             parsed.errors.append({line.number, *problem});
@@ -142,11 +143,11 @@ Outcome run(Transaction& tr, const QVector<CariImportRow>& rows, const QDate& da
         card.ACK = row.NOTLAR;
         const int account = CariStore::save(tr, card, std::nullopt);
         ++outcome.accounts;
-        if (row.BBAKIYE && *row.BBAKIYE > 0) {
+        if (row.BBAKIYE && row.BBAKIYE->sign() > 0) {
             postBalance(ledger, account, date, true, *row.BBAKIYE);
             ++outcome.ledgerRows;
         }
-        if (row.ABAKIYE && *row.ABAKIYE > 0) {
+        if (row.ABAKIYE && row.ABAKIYE->sign() > 0) {
             postBalance(ledger, account, date, false, *row.ABAKIYE);
             ++outcome.ledgerRows;
         }

@@ -28,8 +28,8 @@ struct CariImportRow
     QString VDAIRESI;
     QString VNO;
     QString NOTLAR;
-    std::optional<double> BBAKIYE; // empty when the field was empty
-    std::optional<double> ABAKIYE;
+    std::optional<Decimal> BBAKIYE; // empty when the field was empty
+    std::optional<Decimal> ABAKIYE;
 
     // Whether the row would post an opening balance (one above 0).
     bool hasBalance() const;

@@ -6,6 +6,7 @@
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/Rounding.h"
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "designer/OpenReportDesigner.h"
@@ -371,7 +372,7 @@ void TCekGirisFrm::showLines()
         const Instrument i = line ? lines[row].data : Instrument();
         const QString due =
             i.VADTARIHI.isValid() ? i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-        const QString amount = line ? formatNumber(i.TUTAR, QStringLiteral(",0.00")) : QString();
+        const QString amount = line ? formatFixed(i.TUTAR, 2) : QString();
         const QStringList cells =
             family_ == Family::Note
                 ? QStringList{due, i.NUMBER, amount, i.TYPE, i.ASILBORCLU}
@@ -435,10 +436,12 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
         } else if (c == CekNo || c == SenetNo) {
             i.NUMBER = text.left(20);
         } else if (c == Tutar) {
-            if (const std::optional<double> v = parseTypedNumber(text, NumberRule::decimal()))
-                i.TUTAR = *v;
+            // The instrument keeps hundredths: a typed 1,005 is the 1,01 it shows, stored and
+            // summed alike.
+            if (const std::optional<Decimal> v = parseTypedDecimal(text, NumberRule::decimal()))
+                i.TUTAR = RoundedMoney(*v);
             else if (text.trimmed().isEmpty())
-                i.TUTAR = 0;
+                i.TUTAR = Decimal();
         } else if (c == Tipi) {
             i.TYPE = text.left(family_ == Family::Note ? 14 : 12);
         } else if (c == Borclu) {
@@ -649,8 +652,8 @@ bool TCekGirisFrm::buildReport(Report& report, QString* error) const
                              QStringLiteral("TUTAR"), QStringLiteral("SENETTIPI"),
                              QStringLiteral("ASILBORCLU")});
         for (const BordereauLine& l : editor_->lines())
-            lines.appendRow(
-                {l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR, l.data.TYPE, l.data.ASILBORCLU});
+            lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR.toDouble(), l.data.TYPE,
+                             l.data.ASILBORCLU});
         d.setDataset(QStringLiteral("Senetler"), lines);
         return true;
     }
@@ -659,8 +662,9 @@ bool TCekGirisFrm::buildReport(Report& report, QString* error) const
          QStringLiteral("TUTAR"), QStringLiteral("CEKTIPI"), QStringLiteral("SUBE"),
          QStringLiteral("KESIDEYERI"), QStringLiteral("ASILBORCLU"), QStringLiteral("BANKHESNO")});
     for (const BordereauLine& l : editor_->lines())
-        lines.appendRow({l.data.VADTARIHI, l.data.BANKA, l.data.NUMBER, l.data.TUTAR, l.data.TYPE,
-                         l.data.SUBE, l.data.KESIDEYERI, l.data.ASILBORCLU, l.data.BANKHESNO});
+        lines.appendRow({l.data.VADTARIHI, l.data.BANKA, l.data.NUMBER, l.data.TUTAR.toDouble(),
+                         l.data.TYPE, l.data.SUBE, l.data.KESIDEYERI, l.data.ASILBORCLU,
+                         l.data.BANKHESNO});
     d.setDataset(QStringLiteral("Cekler"), lines);
     return true;
 }
@@ -681,8 +685,8 @@ bool TCekGirisFrm::buildNoteReport(Report& report, QString* error) const
                          QStringLiteral("ASILBORCLU"), QStringLiteral("YAZTL"),
                          QStringLiteral("YAZKR")});
     for (const BordereauLine& l : editor_->lines()) {
-        const NoteAmountWords words = noteAmountWords(l.data.TUTAR);
-        lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR, l.data.TYPE,
+        const NoteAmountWords words = noteAmountWords(l.data.TUTAR.toDouble());
+        lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR.toDouble(), l.data.TYPE,
                          l.data.ASILBORCLU, words.lira, words.kurus});
     }
     d.setDataset(QStringLiteral("Senetler"), lines);

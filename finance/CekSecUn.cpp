@@ -127,7 +127,7 @@ void TCekSecFrm::reload()
     for (int row = 0; row < cheques_.size(); ++row) {
         const Instrument& i = cheques_[row];
         const QString due = i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy"));
-        const QString amount = formatNumber(i.TUTAR, QStringLiteral(",0.00"));
+        const QString amount = formatFixed(i.TUTAR, 2);
         const QStringList cells =
             family_ == Family::Note
                 ? QStringList{due, i.NUMBER, amount, i.TYPE, i.ASILBORCLU, i.POZISYON}
@@ -158,8 +158,7 @@ void TCekSecFrm::updateSummary()
     QList<QPair<QDate, Decimal>> values;
     Decimal sum;
     for (int row : rows) {
-        // The instruments' amounts are still binary: each enters at its four-decimal value.
-        const Decimal amount = Decimal::fromDouble(cheques_[row].TUTAR);
+        const Decimal amount = cheques_[row].TUTAR;
         values.append({cheques_[row].VADTARIHI, amount});
         sum += amount;
     }

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -124,7 +125,7 @@ bool TCekTahsilatFrm::prepare()
     dueValue_->setText(cheque_.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy")));
     numberValue_->setText(cheque_.NUMBER);
     bankValue_->setText(cheque_.BANKA);
-    faceValue_->setText(formatNumber(cheque_.TUTAR, QStringLiteral(",0.00")));
+    faceValue_->setText(formatFixed(cheque_.TUTAR, 2));
     date_->setDate(Clock::today());
     amount_->setText(editableNumberText(cheque_.TUTAR));
 
@@ -159,7 +160,8 @@ bool TCekTahsilatFrm::save()
     if (!editing_)
         return false; // posted already: a second press does nothing
     const Operation op = static_cast<Operation>(Mode);
-    const double amount = parseTypedNumber(amount_->text(), NumberRule{false, 2}).value_or(0);
+    const Decimal amount =
+        parseTypedDecimal(amount_->text(), NumberRule{false, 2}).value_or(Decimal());
     const int bank = Mode == 3 ? bank_->currentData().toInt() : 0;
     if (!runSave(
             [&] {

@@ -238,7 +238,7 @@ DetailedCollection TDetTahFrm::entries() const
         i.VADTARIHI = dateCell(cheques_, r, 0);
         i.BANKA = cell(cheques_, r, 1);
         i.SUBE = cell(cheques_, r, 2);
-        i.TUTAR = RoundedMoney(amount).toDouble(); // the instrument record is still binary
+        i.TUTAR = RoundedMoney(amount);
         i.BANKHESNO = cell(cheques_, r, 4);
         i.KESIDEYERI = cell(cheques_, r, 5);
         i.NUMBER = cell(cheques_, r, 6);
@@ -252,7 +252,7 @@ DetailedCollection TDetTahFrm::entries() const
         Instrument i;
         i.VADTARIHI = dateCell(notes_, r, 0);
         i.NUMBER = cell(notes_, r, 1);
-        i.TUTAR = RoundedMoney(amount).toDouble(); // the instrument record is still binary
+        i.TUTAR = RoundedMoney(amount);
         i.ASILBORCLU = cell(notes_, r, 3);
         c.notes.append(i);
     }

@@ -83,7 +83,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         row.EVRAKTARIHI = c.workDate;
         row.EVRAKSERI = detailedSeries();
         row.EVRAKNO = last.isNull() ? 1 : static_cast<double>(last.toLongLong() + 1);
-        row.ALACAK = RoundedMoney(c.cash).toDouble(); // the ledger row is still binary
+        row.ALACAK = RoundedMoney(c.cash);
         row.ACK = QStringLiteral("Taksit Tutarı");
         row.EVRAKREFNO = 0;
         row.DVZREFNO = currency;
@@ -105,7 +105,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         const int key = CardCollectionPosting(tr_).save(kk);
         for (const LedgerRow& r : ledger.documentRows(key, LedgerKind::KKIleTahsilat))
             if (r.TIPI == QStringLiteral("A"))
-                allocate(c, r.REFNO, Decimal::fromDouble(r.ALACAK), QStringLiteral("Kredi Kartı"));
+                allocate(c, r.REFNO, r.ALACAK, QStringLiteral("Kredi Kartı"));
         partDone(QStringLiteral("Kredi Kartı"));
     }
 
@@ -130,7 +130,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         }
         const int key = posting.save(b);
         for (const LedgerRow& r : ledger.documentRows(key, portfolio::ledgerKind(family, 1)))
-            allocate(c, r.REFNO, Decimal::fromDouble(r.ALACAK), text);
+            allocate(c, r.REFNO, r.ALACAK, text);
         partDone(text);
     };
     bordereau(portfolio::Family::Cheque, c.cheques, QStringLiteral("Çek"));
@@ -155,7 +155,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         const int key = posting.save(v);
         for (const LedgerRow& r : ledger.documentRows(key, v.EVRAKTIPI))
             if (r.CARIREFNO == c.cariRefNo && r.TIPI == QStringLiteral("A")) {
-                allocate(c, r.REFNO, Decimal::fromDouble(r.ALACAK), QStringLiteral("Virman"));
+                allocate(c, r.REFNO, r.ALACAK, QStringLiteral("Virman"));
                 break;
             }
         partDone(QStringLiteral("Virman"));

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "finance/FormParts.h"
 #include "finance/KeyChoices.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 
@@ -55,13 +56,14 @@ void THTahFrm::buildUi()
     card_->setObjectName(QStringLiteral("KKTutar"));
     for (EnterMoneyEdit* e : {cash_, card_})
         e->setMaximum(1e12);
-    connect(cash_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+    // The typed amount is read from its text, never from the box's binary value.
+    connect(cash_, &QDoubleSpinBox::valueChanged, this, [this] {
         if (!filling_)
-            typeCash(v);
+            typeCash(cash_->decimalValue());
     });
-    connect(card_, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+    connect(card_, &QDoubleSpinBox::valueChanged, this, [this] {
         if (!filling_)
-            typeCard(v);
+            typeCard(card_->decimalValue());
     });
     machine_ = new EnterComboBox(this);
     machine_->setObjectName(QStringLiteral("PosMakinesi"));
@@ -129,7 +131,7 @@ void THTahFrm::buildUi()
 
 void THTahFrm::prepare()
 {
-    amount_->setText(formatNumber(Amount, ",0.00"));
+    amount_->setText(formatFixed(Amount, 2));
     try {
         machines_ = PosStore(tr_).machinesByName();
     } catch (const DbError& e) {
@@ -175,8 +177,8 @@ void THTahFrm::chooseCash()
 {
     kind_ = SaleCollectionKind::Cash;
     filling_ = true;
-    card_->setValue(0);
-    cash_->setValue(Amount);
+    card_->setDecimalValue(Decimal());
+    cash_->setDecimalValue(Amount);
     filling_ = false;
     showKind();
 }
@@ -185,8 +187,8 @@ void THTahFrm::chooseCard()
 {
     kind_ = SaleCollectionKind::Card;
     filling_ = true;
-    cash_->setValue(0);
-    card_->setValue(Amount);
+    cash_->setDecimalValue(Decimal());
+    card_->setDecimalValue(Amount);
     filling_ = false;
     instalment_->setCurrentIndex(0);
     showKind();
@@ -202,21 +204,21 @@ void THTahFrm::chooseSplit()
     showKind();
 }
 
-void THTahFrm::typeCash(double amount)
+void THTahFrm::typeCash(const Decimal& amount)
 {
     filling_ = true;
-    cash_->setValue(amount);
-    if (kind_ == SaleCollectionKind::CashAndCard && cash_->value() != 0)
-        card_->setValue(Amount - cash_->value());
+    cash_->setDecimalValue(amount);
+    if (kind_ == SaleCollectionKind::CashAndCard && !cash_->decimalValue().isZero())
+        card_->setDecimalValue(Amount - cash_->decimalValue());
     filling_ = false;
 }
 
-void THTahFrm::typeCard(double amount)
+void THTahFrm::typeCard(const Decimal& amount)
 {
     filling_ = true;
-    card_->setValue(amount);
-    if (kind_ == SaleCollectionKind::CashAndCard && card_->value() != 0)
-        cash_->setValue(Amount - card_->value());
+    card_->setDecimalValue(amount);
+    if (kind_ == SaleCollectionKind::CashAndCard && !card_->decimalValue().isZero())
+        cash_->setDecimalValue(Amount - card_->decimalValue());
     filling_ = false;
 }
 
@@ -231,14 +233,14 @@ void THTahFrm::setInstalment(const QString& text)
     instalment_->setCurrentIndex(instalment_->findText(text));
 }
 
-double THTahFrm::cash() const
+Decimal THTahFrm::cash() const
 {
-    return cash_->value();
+    return cash_->decimalValue();
 }
 
-double THTahFrm::card() const
+Decimal THTahFrm::card() const
 {
-    return card_->value();
+    return card_->decimalValue();
 }
 
 bool THTahFrm::collect()
@@ -249,8 +251,8 @@ bool THTahFrm::collect()
     r.docSeries = DocSeries;
     r.docNo = DocNo;
     r.kind = kind_;
-    r.cash = kind_ == SaleCollectionKind::Card ? 0 : cash_->value();
-    r.card = kind_ == SaleCollectionKind::Cash ? 0 : card_->value();
+    r.cash = kind_ == SaleCollectionKind::Card ? Decimal() : cash();
+    r.card = kind_ == SaleCollectionKind::Cash ? Decimal() : card();
     r.posRefNo = chosenKey(machine_);
     r.instalment = instalment_->currentText();
     SaleCollectionPosting posting(tr_);

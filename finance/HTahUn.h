@@ -26,7 +26,7 @@ public:
     int CariRefNo = 0;
     QString DocSeries;
     QString DocNo;
-    double Amount = 0; // "Tahsil Edilecek Tutar"
+    Decimal Amount; // "Tahsil Edilecek Tutar"
 
     // Shows the amount; the whole of it as cash.
     void prepare();
@@ -34,15 +34,15 @@ public:
     void chooseCash();  // "Nakit Tahsilat", F9
     void chooseCard();  // "Kredi Kartlı Tahsilat", F10
     void chooseSplit(); // "Nakit + Kredi Kartlı Tahsilat", F11
-    void typeCash(double amount);
-    void typeCard(double amount);
+    void typeCash(const Decimal& amount);
+    void typeCard(const Decimal& amount);
     void setMachine(int posRefNo);
     void setInstalment(const QString& text);
     bool collect(); // "Tahsil Et", F2
 
     SaleCollectionKind kind() const { return kind_; }
-    double cash() const;
-    double card() const;
+    Decimal cash() const;
+    Decimal card() const;
     QComboBox* instalmentBox() const { return instalment_; }
 
     // How the invoice window runs the prepared dialog (modally); tests replace it.

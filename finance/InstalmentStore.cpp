@@ -276,7 +276,7 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
         r.CARIREFNO = s.CARIREFNO;
         r.TIPI = QStringLiteral("A");
         r.EVRAKTARIHI = s.TARIH;
-        r.ALACAK = RoundedMoney(s.PESTUTARI).toDouble(); // the ledger row is still binary
+        r.ALACAK = RoundedMoney(s.PESTUTARI);
         r.ACK = QStringLiteral("Taksitli Satış PEŞİNATI");
         r.DVZREFNO = baseCurrency(tr_);
         down.append(r);
@@ -363,7 +363,7 @@ void InstalmentStore::collect(int instalmentRefNo, const Decimal& amount, const 
     row.TIPI = QStringLiteral("A");
     row.EVRAKTIPI = LedgerKind::TaksitTahsilati;
     row.EVRAKTARIHI = date;
-    row.ALACAK = fromCents(cents).toDouble();
+    row.ALACAK = fromCents(cents);
     row.ACK = saleTotalText + QStringLiteral(" Tut. Satış Taksidi");
     row.EVRAKREFNO = instalmentRefNo;
     row.DVZREFNO = baseCurrency(tr_);

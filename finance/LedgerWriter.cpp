@@ -17,11 +17,6 @@ QVariant nullIfZero(int v)
     return v == 0 ? QVariant() : QVariant(v);
 }
 
-double hundredths(double amount)
-{
-    return static_cast<double>(RoundToHundredths(amount)) / 100.0;
-}
-
 LedgerRow fromQuery(const Query& q)
 {
     LedgerRow r;
@@ -32,8 +27,8 @@ LedgerRow fromQuery(const Query& q)
     r.EVRAKTARIHI = q.value("EVRAKTARIHI").toDate();
     r.EVRAKSERI = q.value("EVRAKSERI").toString();
     r.EVRAKNO = q.value("EVRAKNO").toDouble();
-    r.BORC = q.value("BORC").toDouble();
-    r.ALACAK = q.value("ALACAK").toDouble();
+    r.BORC = Decimal::fromVariant(q.value("BORC"));
+    r.ALACAK = Decimal::fromVariant(q.value("ALACAK"));
     r.ACK = q.value("ACK").toString();
     r.EVRAKREFNO = q.value("EVRAKREFNO").toInt();
     r.DVZREFNO = q.value("DVZREFNO").toInt();
@@ -68,8 +63,8 @@ LedgerRow LedgerWriter::fitted(const LedgerRow& row)
     r.EVRAKTIPI = r.EVRAKTIPI.left(20);
     r.EVRAKSERI = r.EVRAKSERI.left(4);
     r.ACK = r.ACK.left(30);
-    r.BORC = hundredths(r.BORC);
-    r.ALACAK = hundredths(r.ALACAK);
+    r.BORC = RoundedMoney(r.BORC);
+    r.ALACAK = RoundedMoney(r.ALACAK);
     return r;
 }
 
@@ -86,9 +81,9 @@ QVariantMap LedgerWriter::params(const LedgerRow& row, const QVariant& stamp) co
     // The column of the other direction stays empty unless the kind keeps both; so do the
     // series and number of kinds that have none.
     const bool both = LedgerKind::carriesBothAmounts(r.EVRAKTIPI);
-    const auto amount = [&](double value, const char* direction) {
-        const bool unused = !both && value == 0 && r.TIPI != QLatin1String(direction);
-        return unused ? QVariant() : QVariant(value);
+    const auto amount = [&](const Decimal& value, const char* direction) {
+        const bool unused = !both && value.isZero() && r.TIPI != QLatin1String(direction);
+        return unused ? QVariant() : value.toVariant();
     };
     const bool numbered = LedgerKind::carriesDocumentNumber(r.EVRAKTIPI);
     return {
@@ -158,7 +153,7 @@ void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bo
             removedPayers_.append(p);
         }
         removedPayers_.last().instalments.append(
-            {r.value("REFNO").toInt(), r.value("TAHTUTARI").toDouble(),
+            {r.value("REFNO").toInt(), Decimal::fromVariant(r.value("TAHTUTARI")),
              r.value("TAHTARIHI").toDate(), r.value("TAHTIPI").toString()});
     }
 }
@@ -178,7 +173,7 @@ void LedgerWriter::repointInstalments(const LedgerRow& row, int newRefNo)
                                "TAHTARIHI = :TAHTARIHI, TAHTIPI = :TAHTIPI, EVRAKREFNO = "
                                ":EVRAKREFNO where REFNO = :REFNO"),
                 {{"PAID", instalment::paid()},
-                 {"TAHTUTARI", t.TAHTUTARI},
+                 {"TAHTUTARI", t.TAHTUTARI.toVariant()},
                  {"TAHTARIHI", t.TAHTARIHI},
                  {"TAHTIPI", t.TAHTIPI},
                  {"EVRAKREFNO", newRefNo},

@@ -3,6 +3,8 @@
 // It fits texts to their columns, stamps the clerk's point of sale on the kinds that carry
 // it and rewrites a document's rows by (document key, kind). It runs inside the caller's
 // unit of work (a TransactionScope) and never commits.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -22,9 +24,9 @@ struct LedgerRow
     QString EVRAKTIPI;
     QDate EVRAKTARIHI;
     QString EVRAKSERI;
-    double EVRAKNO = 0;
-    double BORC = 0;
-    double ALACAK = 0;
+    double EVRAKNO = 0; // the document number (NUMERIC(18,1)), not an amount
+    Decimal BORC;
+    Decimal ALACAK;
     QString ACK;
     int EVRAKREFNO = 0;
     int DVZREFNO = 0;   // 0 is stored empty: the base currency
@@ -85,7 +87,7 @@ private:
     struct PaidInstalment
     {
         int REFNO = 0;
-        double TAHTUTARI = 0;
+        Decimal TAHTUTARI;
         QDate TAHTARIHI;
         QString TAHTIPI;
     };

@@ -230,7 +230,7 @@ void TMakbuzFrm::showReceipt()
                          : QString());
     account_->setCurrentIndex(qMax(0, account_->findData(receipt_.CARIREFNO)));
     const bool collection = Receipts::isCollection(DocKind);
-    amount_->setValue(collection ? receipt_.ALACAK : receipt_.BORC);
+    amount_->setDecimalValue(collection ? receipt_.ALACAK : receipt_.BORC);
     setCurrency(receipt_.DVZREFNO > 0 ? receipt_.DVZREFNO : baseCurrency_);
     note_->setText(receipt_.ACK);
 }
@@ -242,8 +242,8 @@ LedgerRow TMakbuzFrm::typedReceipt() const
     r.EVRAKSERI = series();
     r.EVRAKNO = number_->text().isEmpty() ? 0 : parseTypedNumber(number_->text()).value_or(0);
     r.CARIREFNO = account();
-    r.ALACAK = Receipts::isCollection(DocKind) ? amount() : 0;
-    r.BORC = Receipts::isCollection(DocKind) ? 0 : amount();
+    r.ALACAK = Receipts::isCollection(DocKind) ? amount() : Decimal();
+    r.BORC = Receipts::isCollection(DocKind) ? Decimal() : amount();
     r.DVZREFNO = currency();
     r.ACK = note_->text();
     return r;
@@ -417,9 +417,9 @@ void TMakbuzFrm::setAccount(int cariRefNo)
         setCurrency(statementCurrency(tr_, account(), StatementModule));
 }
 
-void TMakbuzFrm::setAmount(double amount)
+void TMakbuzFrm::setAmount(const Decimal& amount)
 {
-    amount_->setValue(amount);
+    amount_->setDecimalValue(amount);
 }
 
 void TMakbuzFrm::setCurrency(int currencyRefNo)
@@ -443,9 +443,9 @@ QString TMakbuzFrm::numberText() const
     return number_->text();
 }
 
-double TMakbuzFrm::amount() const
+Decimal TMakbuzFrm::amount() const
 {
-    return amount_->value();
+    return amount_->decimalValue();
 }
 
 int TMakbuzFrm::currency() const
@@ -557,8 +557,8 @@ void TMakbuzListFrm::reopen()
     QVector<QVariantList> rows;
     for (const Receipts::ListRow& r :
          Receipts::list(tr_, PaymentMode, from_->date(), to_->date(), session().SalesPointRefNo))
-        rows.append({r.REFNO, r.UNVAN, r.EVRAKTARIHI, r.EVRAKSERI, r.EVRAKNO, r.BORC, r.ALACAK,
-                     r.KISALTMA, r.SANOKREFNO});
+        rows.append({r.REFNO, r.UNVAN, r.EVRAKTARIHI, r.EVRAKSERI, r.EVRAKNO, r.BORC.toVariant(),
+                     r.ALACAK.toVariant(), r.KISALTMA, r.SANOKREFNO});
     table_->emptyTable();
     table_->appendRows(rows);
 }

@@ -53,7 +53,7 @@ public:
     void setSeries(const QString& series);
     void setNumber(double number);
     void setAccount(int cariRefNo); // a new receipt takes the account's currency
-    void setAmount(double amount);
+    void setAmount(const Decimal& amount);
     void setCurrency(int currencyRefNo);
     void setNote(const QString& note);
 
@@ -61,7 +61,7 @@ public:
     int refNo() const { return receipt_.REFNO; }
     QString series() const;
     QString numberText() const;
-    double amount() const;
+    Decimal amount() const;
     int currency() const;
     int account() const;
     bool editGuard() const { return guard_.armed(); }

@@ -70,9 +70,8 @@ void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
         row.TIPI = tipiFor(r.BORC, r.ALACAK);
         row.EVRAKTIPI = LedgerKind::AcilisFisi;
         row.EVRAKTARIHI = date;
-        // The ledger row is still binary; the slip's amounts are at hundredths.
-        row.BORC = RoundedMoney(r.BORC).toDouble();
-        row.ALACAK = RoundedMoney(r.ALACAK).toDouble();
+        row.BORC = RoundedMoney(r.BORC);
+        row.ALACAK = RoundedMoney(r.ALACAK);
         row.ACK = r.ACK;
         row.EVRAKREFNO = -2;
         if (r.REFNO == 0)

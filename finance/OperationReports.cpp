@@ -30,8 +30,9 @@ bool buildOperationReceipt(Report& report, const QString& programFolder, Family 
                         QStringLiteral("BANKHESNO"), t.number, QStringLiteral("TUTAR"), t.type,
                         QStringLiteral("POZISYON"), QStringLiteral("TAHTARIHI"),
                         QStringLiteral("TAHTUTARI"), QStringLiteral("UNVANI")});
-    list.appendRow({dateOrNull(i.VADTARIHI), i.BANKA, i.BANKHESNO, i.NUMBER, i.TUTAR, i.TYPE,
-                    i.POZISYON, dateOrNull(i.TAHTARIHI), i.TAHTUTARI, row.lastTitle});
+    list.appendRow({dateOrNull(i.VADTARIHI), i.BANKA, i.BANKHESNO, i.NUMBER, i.TUTAR.toDouble(),
+                    i.TYPE, i.POZISYON, dateOrNull(i.TAHTARIHI), i.TAHTUTARI.toDouble(),
+                    row.lastTitle});
     ReportDataset sentence({QStringLiteral("MAKBUZ")});
     sentence.appendRow({receiptSentence(family, i.POZISYON, row.lastTitle, i.TAHTUTARI)});
     report.data().setDataset(QStringLiteral("Liste"), list);
@@ -55,8 +56,8 @@ bool buildChequeList(Report& report, const QString& programFolder,
          QStringLiteral("GUN"), QStringLiteral("CARPIM")});
     for (const OperationListRow& r : rows) {
         const Instrument& i = r.data;
-        list.appendRow({dateOrNull(i.VADTARIHI), i.BANKA, i.BANKHESNO, i.NUMBER, i.TUTAR, i.TYPE,
-                        i.POZISYON, r.firstTitle, r.lastTitle, r.GUN, r.CARPIM});
+        list.appendRow({dateOrNull(i.VADTARIHI), i.BANKA, i.BANKHESNO, i.NUMBER, i.TUTAR.toDouble(),
+                        i.TYPE, i.POZISYON, r.firstTitle, r.lastTitle, r.GUN, r.CARPIM.toDouble()});
     }
     ReportData& d = report.data();
     d.setDataset(QStringLiteral("frxDBDataset1"), list);

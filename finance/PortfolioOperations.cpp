@@ -105,14 +105,14 @@ QString positionBeforeOperation(const QString& position)
 }
 
 QString receiptSentence(Family family, const QString& position, const QString& accountTitle,
-                        double amount)
+                        const Decimal& amount)
 {
     const QString noun = family == Family::Cheque ? QStringLiteral("çek") : QStringLiteral("senet");
     const QString above = QStringLiteral("Yukarıda dökümü çıkarılan 1 adet ") + noun +
                           QStringLiteral(" karşılığında ");
     // The sentence's own fixed form, not the display format: no thousands separators and a
     // point before the two decimals, whole amounts as "1500.00".
-    const QString lira = QString::number(amount, 'f', 2) + QStringLiteral(" lira");
+    const QString lira = amount.toCText(2) + QStringLiteral(" lira");
     QString s;
     if (position == Position::TahsilEdildi)
         s = QStringLiteral("Sayın ") + accountTitle + QLatin1Char(' ') + above + lira +
@@ -196,7 +196,7 @@ const OperationKinds& operationKinds(Family family)
 }
 
 LedgerRow operationRow(const Instrument& i, int account, const QString& tipi, const QString& kind,
-                       const QString& suffix, const QDate& date, double amount)
+                       const QString& suffix, const QDate& date, const Decimal& amount)
 {
     LedgerRow r;
     r.CARIREFNO = account;
@@ -283,7 +283,7 @@ QList<OperationListRow> PortfolioOperations::list(const QDate& from, const QDate
         row.firstTitle = r.value(QStringLiteral("GIRISUNVANI")).toString();
         row.lastTitle = r.value(QStringLiteral("CARIUNVANI")).toString();
         row.GUN = static_cast<int>(workDate.daysTo(row.data.VADTARIHI));
-        row.CARPIM = row.data.TUTAR * row.GUN;
+        row.CARPIM = row.data.TUTAR * Decimal(row.GUN);
         list.append(row);
     }
     if (!orphans.isEmpty()) {
@@ -317,10 +317,10 @@ Instrument PortfolioOperations::loadOrRefuse(int refNo)
     return *i;
 }
 
-void PortfolioOperations::collect(int refNo, Operation op, const QDate& date, double amount,
+void PortfolioOperations::collect(int refNo, Operation op, const QDate& date, const Decimal& amount,
                                   int bank)
 {
-    if (!(amount > 0))
+    if (amount.sign() <= 0)
         throw OperationRefusal(operationAmountMessage(op), QStringLiteral("Dikkat"));
     if (op == Operation::BankPayment && bank == 0)
         throw OperationRefusal(operationBankMessage(), QStringLiteral("Dikkat"));
@@ -334,7 +334,7 @@ void PortfolioOperations::collect(int refNo, Operation op, const QDate& date, do
     QString condition;
     QVariantMap params{{QStringLiteral("R"), refNo},
                        {QStringLiteral("D"), date},
-                       {QStringLiteral("A"), amount},
+                       {QStringLiteral("A"), amount.toVariant()},
                        {QStringLiteral("TO"), positionOfOperation(op)}};
     switch (op) {
     case Operation::CashCollection:

@@ -60,7 +60,7 @@ QString positionBeforeOperation(const QString& position);
 // any other. The amount is written without thousands separators and with two decimals after a
 // point ("1500.00 lira", "1500.50 lira"), so a fractional amount prints as it was collected.
 QString receiptSentence(Family family, const QString& position, const QString& accountTitle,
-                        double amount);
+                        const Decimal& amount);
 
 // The ledger text of an operation row: due date, "-", number and the suffix, cut to 30.
 QString operationLedgerText(const Instrument& i, const QString& suffix);
@@ -76,7 +76,7 @@ struct OperationListRow
     QString firstTitle;   // UNVANI of GIRISCARI
     QString lastTitle;    // UNVANI of CARIREFNO
     int GUN = 0;
-    double CARPIM = 0;
+    Decimal CARPIM;
 };
 
 // One movement of the history window.
@@ -118,7 +118,7 @@ public:
     // Collects or pays the instrument (bank: the paying bank of a bank payment). Refused when
     // the amount is not above 0, a bank payment has no bank, or the instrument is no longer in
     // the position the operation starts from.
-    void collect(int refNo, portfolio::Operation op, const QDate& date, double amount,
+    void collect(int refNo, portfolio::Operation op, const QDate& date, const Decimal& amount,
                  int bank = 0);
     // Cancels an instrument of the portfolio that came from no account.
     void cancel(int refNo);

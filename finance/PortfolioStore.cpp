@@ -17,14 +17,14 @@ Instrument instrumentFromRow(Family family, const QVariantMap& r)
         i.KESIDEYERI = r.value(QStringLiteral("KESIDEYERI")).toString();
     }
     i.NUMBER = r.value(t.number).toString();
-    i.TUTAR = r.value(QStringLiteral("TUTAR")).toDouble();
+    i.TUTAR = Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
     i.TYPE = r.value(t.type).toString();
     i.ASILBORCLU = r.value(QStringLiteral("ASILBORCLU")).toString();
     i.POZISYON = r.value(QStringLiteral("POZISYON")).toString();
     i.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
     i.GIRISCARI = r.value(QStringLiteral("GIRISCARI")).toInt();
     i.TAHTARIHI = r.value(QStringLiteral("TAHTARIHI")).toDate();
-    i.TAHTUTARI = r.value(QStringLiteral("TAHTUTARI")).toDouble();
+    i.TAHTUTARI = Decimal::fromVariant(r.value(QStringLiteral("TAHTUTARI")));
     i.TAHBANKA = r.value(QStringLiteral("TAHBANKA")).toInt();
     return i;
 }

@@ -3,6 +3,7 @@
 // its movement history, the "moved" rule, the last-movement rule, the reversal of a last
 // movement and the instruments a bordereau kind may take. Runs inside the caller's unit of
 // work and never commits.
+#include "db/Decimal.h"
 #include "finance/PortfolioKinds.h"
 
 #include <QDate>
@@ -23,14 +24,14 @@ struct Instrument
     QString BANKHESNO;
     QString KESIDEYERI;
     QString NUMBER; // CEKNO / SENETNO
-    double TUTAR = 0;
+    Decimal TUTAR;
     QString TYPE; // CEKTIPI / SENETTIPI
     QString ASILBORCLU;
     QString POZISYON;
     int CARIREFNO = 0;
     int GIRISCARI = 0;
     QDate TAHTARIHI;
-    double TAHTUTARI = 0;
+    Decimal TAHTUTARI;
     int TAHBANKA = 0;
 };
 

@@ -13,7 +13,7 @@ PosMachine machineOf(const QVariantMap& r)
     m.REFNO = r.value(QStringLiteral("REFNO")).toInt();
     m.ADI = r.value(QStringLiteral("ADI")).toString();
     m.BANKAREFNO = r.value(QStringLiteral("BANKAREFNO")).toInt();
-    m.TEKORAN = r.value(QStringLiteral("TEKORAN")).toDouble();
+    m.TEKORAN = Decimal::fromVariant(r.value(QStringLiteral("TEKORAN")));
     m.GUN = r.value(QStringLiteral("GUN")).toInt();
     return m;
 }
@@ -38,8 +38,8 @@ QStringList instalmentTexts(const QList<PosRate>& rates)
     return texts;
 }
 
-std::optional<double> commissionRate(const PosMachine& machine, const QList<PosRate>& rates,
-                                     const QString& instalmentText)
+std::optional<Decimal> commissionRate(const PosMachine& machine, const QList<PosRate>& rates,
+                                      const QString& instalmentText)
 {
     if (instalmentText == singlePaymentText())
         return machine.TEKORAN;
@@ -57,7 +57,7 @@ QList<PosRate> defaultPosRates(int posRefNo)
 {
     QList<PosRate> rates;
     for (int taksit = 2; taksit <= 12; ++taksit)
-        rates << PosRate{0, posRefNo, 0, taksit};
+        rates << PosRate{0, posRefNo, Decimal(), taksit};
     return rates;
 }
 
@@ -100,9 +100,10 @@ QList<PosRate> PosStore::rates(int posRefNo)
                      QStringLiteral("select * from POSORAN WHERE POSREFNO=:REFNO ORDER BY "
                                     "TAKSIT, REFNO"),
                      {{QStringLiteral("REFNO"), posRefNo}}))
-        out << PosRate{
-            r.value(QStringLiteral("REFNO")).toInt(), r.value(QStringLiteral("POSREFNO")).toInt(),
-            r.value(QStringLiteral("ORAN")).toDouble(), r.value(QStringLiteral("TAKSIT")).toInt()};
+        out << PosRate{r.value(QStringLiteral("REFNO")).toInt(),
+                       r.value(QStringLiteral("POSREFNO")).toInt(),
+                       Decimal::fromVariant(r.value(QStringLiteral("ORAN"))),
+                       r.value(QStringLiteral("TAKSIT")).toInt()};
     return out;
 }
 
@@ -117,7 +118,7 @@ QList<PosRate> PosStore::ratesWithDefaults(int posRefNo)
                    QStringLiteral("insert into POSORAN (REFNO, POSREFNO, ORAN, TAKSIT) values "
                                   "(gen_id(POSORAN_REFGEN, 1), :POSREFNO, :ORAN, :TAKSIT)"),
                    {{QStringLiteral("POSREFNO"), posRefNo},
-                    {QStringLiteral("ORAN"), r.ORAN},
+                    {QStringLiteral("ORAN"), r.ORAN.toVariant()},
                     {QStringLiteral("TAKSIT"), r.TAKSIT}});
     scope.commit();
     return rates(posRefNo);
@@ -151,7 +152,7 @@ int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
                              {QStringLiteral("ADI"), machine.ADI.left(30)},
                              {QStringLiteral("BANKAREFNO"), keyOrNull(machine.BANKAREFNO)},
-                             {QStringLiteral("TEKORAN"), machine.TEKORAN},
+                             {QStringLiteral("TEKORAN"), machine.TEKORAN.toVariant()},
                              {QStringLiteral("GUN"), machine.GUN}};
     if (machine.REFNO > 0)
         Query::run(tr_,
@@ -182,7 +183,7 @@ std::optional<QString> PosStore::rateRefusal(const PosMachine& machine, const QL
 {
     // A commission is a share of the amount: outside 0-100 the bank would be owed a negative
     // amount or more than the customer paid.
-    const auto outside = [](double rate) { return rate < 0 || rate > 100; };
+    const auto outside = [](const Decimal& rate) { return rate.sign() < 0 || rate > Decimal(100); };
     bool refused = outside(machine.TEKORAN);
     for (const PosRate& r : rates)
         refused = refused || outside(r.ORAN);
@@ -205,7 +206,7 @@ void PosStore::writeRates(int refNo, const QList<PosRate>& rates)
     for (const PosRate& r : rates) {
         const QVariantMap p{{QStringLiteral("REFNO"), r.REFNO},
                             {QStringLiteral("POSREFNO"), refNo},
-                            {QStringLiteral("ORAN"), r.ORAN},
+                            {QStringLiteral("ORAN"), r.ORAN.toVariant()},
                             {QStringLiteral("TAKSIT"), r.TAKSIT}};
         if (r.REFNO > 0)
             Query::run(tr_,

@@ -2,6 +2,8 @@
 // The card terminals (POSMAK) with their instalment commission rates (POSORAN), and the rule
 // by which a card collection finds its commission: "Tek Çekim" takes the terminal's TEKORAN,
 // an instalment count the ORAN of the terminal's row with that TAKSIT.
+#include "db/Decimal.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -15,7 +17,7 @@ struct PosMachine
     int REFNO = 0; // 0 until saved
     QString ADI;
     int BANKAREFNO = 0;
-    double TEKORAN = 0;
+    Decimal TEKORAN;
     int GUN = 0;
 };
 
@@ -23,7 +25,7 @@ struct PosRate
 {
     int REFNO = 0; // 0 until saved
     int POSREFNO = 0;
-    double ORAN = 0;
+    Decimal ORAN;
     int TAKSIT = 0;
 };
 
@@ -34,8 +36,8 @@ QString singlePaymentText();
 QStringList instalmentTexts(const QList<PosRate>& rates);
 
 // The commission percentage of the choice, or nullopt when the terminal has no such count.
-std::optional<double> commissionRate(const PosMachine& machine, const QList<PosRate>& rates,
-                                     const QString& instalmentText);
+std::optional<Decimal> commissionRate(const PosMachine& machine, const QList<PosRate>& rates,
+                                      const QString& instalmentText);
 
 // The eleven rates a terminal starts with: TAKSIT 2 to 12, each at 0 % (a single payment is
 // TEKORAN, so there is no row for 1).

@@ -9,6 +9,7 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "finance/KeyChoices.h"
+#include "platform/DecimalText.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -277,7 +278,7 @@ void TPosMakFrm::showRates()
     rateGrid_->setRowCount(rates_.size());
     for (int i = 0; i < rates_.size(); ++i) {
         rateGrid_->setItem(i, ColTaksit, new QTableWidgetItem(QString::number(rates_[i].TAKSIT)));
-        auto* oran = new QTableWidgetItem(formatNumber(rates_[i].ORAN, ",0.00"));
+        auto* oran = new QTableWidgetItem(formatFixed(rates_[i].ORAN, 2));
         oran->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rateGrid_->setItem(i, ColOran, oran);
     }
@@ -291,7 +292,8 @@ void TPosMakFrm::readRates()
             rates_[i].TAKSIT =
                 static_cast<int>(parseTypedNumber(t->text(), NumberRule::whole()).value_or(0));
         if (const QTableWidgetItem* o = rateGrid_->item(i, ColOran))
-            rates_[i].ORAN = parseTypedNumber(o->text(), NumberRule::decimal()).value_or(0);
+            rates_[i].ORAN =
+                parseTypedDecimal(o->text(), NumberRule::decimal()).value_or(Decimal());
     }
 }
 
@@ -363,12 +365,12 @@ void TPosMakFrm::setDays(int days)
     startEdit();
 }
 
-void TPosMakFrm::setSingleRate(double rate)
+void TPosMakFrm::setSingleRate(const Decimal& rate)
 {
     single_->setText(editableNumberText(rate));
 }
 
-void TPosMakFrm::setRate(int row, int instalments, double rate)
+void TPosMakFrm::setRate(int row, int instalments, const Decimal& rate)
 {
     if (row < 0 || row >= rates_.size())
         return;
@@ -381,7 +383,7 @@ void TPosMakFrm::setRate(int row, int instalments, double rate)
 
 void TPosMakFrm::addRateRow()
 {
-    rates_ << PosRate{0, current_.REFNO, 0, 0};
+    rates_ << PosRate{0, current_.REFNO, Decimal(), 0};
     ratesChanged_ = true;
     startEdit();
     showRates();
@@ -407,7 +409,7 @@ bool TPosMakFrm::save()
     current_.BANKAREFNO = chosenKey(bank_);
     current_.GUN = days_->value();
     current_.TEKORAN =
-        parseTypedNumber(single_->text(), NumberRule::decimal()).value_or(current_.TEKORAN);
+        parseTypedDecimal(single_->text(), NumberRule::decimal()).value_or(current_.TEKORAN);
     if (const auto refused = PosStore::rateRefusal(current_, rates_)) {
         ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
         return false;

@@ -36,8 +36,9 @@ public:
     void setName(const QString& name);
     void setBank(int bankRefNo);
     void setDays(int days);
-    void setSingleRate(double rate); // "Tek Çekim Komisyonu" (not bound: does not start an edit)
-    void setRate(int row, int instalments, double rate);
+    void
+    setSingleRate(const Decimal& rate); // "Tek Çekim Komisyonu" (not bound: does not start an edit)
+    void setRate(int row, int instalments, const Decimal& rate);
     void addRateRow();
     void removeRateRow(int row);
 

@@ -74,7 +74,7 @@ NegativeAmount::NegativeAmount() : std::runtime_error("MAKBUZ TUTARI EKSİ OLAMA
 
 void save(Transaction& tr, const QString& kind, LedgerRow& receipt)
 {
-    if (receipt.BORC < 0 || receipt.ALACAK < 0)
+    if (receipt.BORC.sign() < 0 || receipt.ALACAK.sign() < 0)
         throw NegativeAmount();
     // The account is required: a receipt without one is refused before it is written.
     if (receipt.CARIREFNO == 0)
@@ -84,10 +84,10 @@ void save(Transaction& tr, const QString& kind, LedgerRow& receipt)
     row.EVRAKREFNO = 0;
     if (isCollection(kind)) {
         row.TIPI = QStringLiteral("A");
-        row.BORC = 0;
+        row.BORC = Decimal();
     } else {
         row.TIPI = QStringLiteral("B");
-        row.ALACAK = 0;
+        row.ALACAK = Decimal();
     }
     TransactionScope scope(tr);
     LedgerWriter writer(tr);
@@ -133,8 +133,8 @@ QList<ListRow> list(Transaction& tr, bool payments, const QDate& from, const QDa
         l.EVRAKTARIHI = r.value(QStringLiteral("EVRAKTARIHI")).toDate();
         l.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
         l.EVRAKNO = r.value(QStringLiteral("EVRAKNO")).toDouble();
-        l.BORC = r.value(QStringLiteral("BORC")).toDouble();
-        l.ALACAK = r.value(QStringLiteral("ALACAK")).toDouble();
+        l.BORC = Decimal::fromVariant(r.value(QStringLiteral("BORC")));
+        l.ALACAK = Decimal::fromVariant(r.value(QStringLiteral("ALACAK")));
         l.KISALTMA = r.value(QStringLiteral("KISALTMA")).toString();
         l.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
         rows.append(l);

@@ -47,9 +47,9 @@ struct ListRow
     QString UNVAN;
     QDate EVRAKTARIHI;
     QString EVRAKSERI;
-    double EVRAKNO = 0;
-    double BORC = 0;
-    double ALACAK = 0;
+    double EVRAKNO = 0; // the document number
+    Decimal BORC;
+    Decimal ALACAK;
     QString KISALTMA;
     int SANOKREFNO = 0;
 };

@@ -46,19 +46,19 @@ QString SaleCollectionPosting::receiptSeries(const QString& saleMode)
 
 std::optional<QString> SaleCollectionPosting::refusal(const SaleCollectionRequest& r)
 {
-    if (r.cash < 0 || r.card < 0)
+    if (r.cash.sign() < 0 || r.card.sign() < 0)
         return QStringLiteral("TAHSİLAT TUTARI EKSİ OLAMAZ");
     if (!takesCard(r.kind))
         return std::nullopt;
     if (r.posRefNo <= 0)
         return QStringLiteral("KREDİ KARTLI TAHSİLAT İÇİN POS MAKİNESİ SEÇİNİZ");
-    if (!(r.card > 0))
+    if (r.card.sign() <= 0)
         return QStringLiteral("KREDİ KARTI TUTARI GİRİLMEDEN TAHSİLAT YAPILAMAZ");
     CardCollection probe;
     probe.CARIREFNO = r.cariRefNo;
     probe.POSREFNO = r.posRefNo;
     probe.TAHTIPI = r.instalment;
-    probe.TUTAR = Decimal::fromDouble(r.card);
+    probe.TUTAR = r.card;
     CardCollectionPosting cards(tr_);
     if (!cards.complete(probe))
         return QStringLiteral("KREDİ KARTLI TAHSİLAT BİLGİLERİ EKSİK");
@@ -95,7 +95,7 @@ int SaleCollectionPosting::postCard(const SaleCollectionRequest& r)
     c.CARIREFNO = r.cariRefNo;
     c.POSREFNO = r.posRefNo;
     c.TAHTIPI = r.instalment;
-    c.TUTAR = Decimal::fromDouble(r.card);
+    c.TUTAR = r.card;
     c.ACK = (quick(r.saleMode) ? QStringLiteral("H.Sat.") : QStringLiteral("Sat.")) + r.docSeries +
             QStringLiteral("-") + r.docNo;
     return CardCollectionPosting(tr_).save(c);
@@ -107,9 +107,9 @@ SaleCollectionResult SaleCollectionPosting::post(const SaleCollectionRequest& r)
         throw std::invalid_argument(refused->toStdString());
     SaleCollectionResult result;
     TransactionScope scope(tr_);
-    if (takesCash(r.kind) && r.cash > 0)
+    if (takesCash(r.kind) && r.cash.sign() > 0)
         result.receiptRefNo = postReceipt(r);
-    if (takesCard(r.kind) && r.card > 0)
+    if (takesCard(r.kind) && r.card.sign() > 0)
         result.cardRefNo = postCard(r);
     scope.commit();
     return result;

@@ -2,6 +2,8 @@
 // The collection right after a sale: the cash part becomes a collection receipt ("Tahsilat
 // Makbuzu") and the card part a credit-card collection, as the clerk would enter them by hand,
 // both written as one unit of work.
+#include "db/Decimal.h"
+
 #include <QString>
 #include <optional>
 
@@ -16,8 +18,8 @@ struct SaleCollectionRequest
     QString docSeries; // the invoice's series and number as shown
     QString docNo;
     SaleCollectionKind kind = SaleCollectionKind::Cash;
-    double cash = 0;
-    double card = 0;
+    Decimal cash;
+    Decimal card;
     int posRefNo = 0;
     QString instalment; // "Tek Çekim" or the count as text
 };

@@ -39,24 +39,6 @@ QList<VoucherLine> realLines(const QList<VoucherLine>& lines)
     return out;
 }
 
-// The ledger row's amount field, whether it holds a double or a decimal.
-[[maybe_unused]] void setAmount(double& field, const Decimal& amount)
-{
-    field = amount.toDouble();
-}
-[[maybe_unused]] void setAmount(Decimal& field, const Decimal& amount)
-{
-    field = amount;
-}
-[[maybe_unused]] Decimal amountOf(double field)
-{
-    return Decimal::fromDouble(field);
-}
-[[maybe_unused]] Decimal amountOf(const Decimal& field)
-{
-    return field;
-}
-
 qint64 sumOfHundredths(const QList<VoucherLine>& lines, Decimal VoucherLine::*amount)
 {
     qint64 sum = 0;
@@ -188,7 +170,7 @@ std::optional<Voucher> VoucherPosting::load(const QString& kind, int refNo)
     v.EVRAKTIPI = h.value(QStringLiteral("EVRAKTIPI")).toString();
     v.EVRACK = h.value(QStringLiteral("EVRACK")).toString();
     for (const LedgerRow& r : LedgerWriter(tr_).documentRows(refNo, v.EVRAKTIPI))
-        v.lines << VoucherLine{r.CARIREFNO, r.ACK, amountOf(r.BORC), amountOf(r.ALACAK)};
+        v.lines << VoucherLine{r.CARIREFNO, r.ACK, r.BORC, r.ALACAK};
     return v;
 }
 
@@ -258,7 +240,7 @@ int VoucherPosting::save(const Voucher& v)
         LedgerRow r = head;
         r.TIPI = QStringLiteral("A");
         r.CARIREFNO = v.CARIREFNO;
-        setAmount(r.ALACAK, Decimal::fromHundredths(sumOfHundredths(lines, &VoucherLine::BORC)));
+        r.ALACAK = Decimal::fromHundredths(sumOfHundredths(lines, &VoucherLine::BORC));
         r.ACK = expenseLedgerText(named);
         rows << r;
     } else {
@@ -266,8 +248,8 @@ int VoucherPosting::save(const Voucher& v)
             LedgerRow r = head;
             r.TIPI = !l.BORC.isZero() ? QStringLiteral("B") : QStringLiteral("A");
             r.CARIREFNO = l.CARIREFNO;
-            setAmount(r.BORC, RoundedMoney(l.BORC));
-            setAmount(r.ALACAK, RoundedMoney(l.ALACAK));
+            r.BORC = RoundedMoney(l.BORC);
+            r.ALACAK = RoundedMoney(l.ALACAK);
             r.ACK = l.ACK;
             rows << r;
         }

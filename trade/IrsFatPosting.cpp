@@ -331,7 +331,7 @@ void IrsFatPosting::writeLedger(const QString& invoiceKind, const Decimal& grand
     const bool sales = tradekind::isSales(invoiceKind);
     row.TIPI = sales ? QStringLiteral("B") : QStringLiteral("A");
     const Decimal amount = grandTotal > Decimal() ? grandTotal : Decimal();
-    (sales ? row.BORC : row.ALACAK) = amount.toDouble(); // the ledger row still holds a double
+    (sales ? row.BORC : row.ALACAK) = amount;
     row.EVRAKTIPI = invoiceKind;
     row.EVRAKTARIHI = h.FATTARIHI;
     row.EVRAKSERI = h.FATSERI;

@@ -21,7 +21,7 @@ void collectSale(const SaleCollection& sale)
     dialog.CariRefNo = sale.cariRefNo;
     dialog.DocSeries = sale.docSeries;
     dialog.DocNo = sale.docNo;
-    dialog.Amount = sale.amount.toDouble(); // the collection dialog still holds a double
+    dialog.Amount = sale.amount;
     dialog.prepare();
     THTahFrm::runner()(dialog);
     // Given up: nothing was collected, but the sale itself was saved and says so.

@@ -101,7 +101,7 @@ TEST_F(BordereauEditorTest, KindsThatOnlyPickRefuseTypedLinesAndEdits)
     changed.TUTAR = 1;
     EXPECT_FALSE(e.editLine(0, changed));
     EXPECT_EQ(box.last().Msg, QStringLiteral("Bu Pozisyonda Çek Bilgileri Değiştirilemez"));
-    EXPECT_DOUBLE_EQ(e.lines()[0].data.TUTAR, 100.0);
+    EXPECT_EQ(e.lines()[0].data.TUTAR, Decimal(100));
 }
 
 TEST_F(BordereauEditorTest, NewLinesTakeTheKindsDefaultType)
@@ -214,7 +214,7 @@ TEST_F(BordereauEditorTest, SequentialChequeGoesOneMonthOnWithTheNextNumber)
     const Instrument& next = e.lines()[1].data;
     EXPECT_EQ(next.VADTARIHI, QDate(2027, 2, 28));
     EXPECT_EQ(next.NUMBER, QStringLiteral("100"));
-    EXPECT_DOUBLE_EQ(next.TUTAR, 250.0);
+    EXPECT_EQ(next.TUTAR, Decimal(250));
     EXPECT_EQ(next.BANKA, first.BANKA);
     EXPECT_EQ(next.SUBE, first.SUBE);
     EXPECT_EQ(next.BANKHESNO, first.BANKHESNO);
@@ -302,8 +302,8 @@ TEST_F(BordereauEditorTest, AnEditRestrictedClerkCorrectsOnlyWhatHeJustSaved)
     EXPECT_FALSE(loaded.save());
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
-    EXPECT_DOUBLE_EQ(PortfolioStore(t.tr(), Family::Cheque).load(e.lines()[0].data.REFNO)->TUTAR,
-                     120.0);
+    EXPECT_EQ(PortfolioStore(t.tr(), Family::Cheque).load(e.lines()[0].data.REFNO)->TUTAR,
+              Decimal(120));
 }
 
 TEST_F(BordereauEditorTest, DeleteIsRefusedWhileALineIsNotStoredOnTheBordereau)

@@ -78,9 +78,9 @@ protected:
 
     int machine(const QString& name, int bankRefNo, double single, int days)
     {
-        PosMachine m{0, name, bankRefNo, single, days};
+        PosMachine m{0, name, bankRefNo, Decimal::fromDouble(single), days};
         QList<PosRate> rates = defaultPosRates(0);
-        rates[1].ORAN = 4.00; // 3 instalments
+        rates[1].ORAN = Decimal(4); // 3 instalments
         return pos.save(m, rates);
     }
     CardCollection collection(int machineRefNo, const QString& instalment, const Decimal& amount)
@@ -120,13 +120,13 @@ TEST_F(CardCollectionTest, PostsTheCustomerCreditAndTheBankDebitNetOfCommission)
     ASSERT_EQ(ledger.size(), 2);
     EXPECT_EQ(ledger[0].CARIREFNO, customer);
     EXPECT_EQ(ledger[0].TIPI, QStringLiteral("A"));
-    EXPECT_DOUBLE_EQ(ledger[0].ALACAK, 1000);
+    EXPECT_EQ(ledger[0].ALACAK, Decimal(1000));
     EXPECT_EQ(ledger[0].EVRAKTARIHI, Day);
     EXPECT_EQ(ledger[0].ACK, QStringLiteral("ZİRAAT POS/Tek Çekim peşin"));
     EXPECT_EQ(ledger[0].DVZREFNO, tl);
     EXPECT_EQ(ledger[1].CARIREFNO, bank);
     EXPECT_EQ(ledger[1].TIPI, QStringLiteral("B"));
-    EXPECT_DOUBLE_EQ(ledger[1].BORC, 975);
+    EXPECT_EQ(ledger[1].BORC, Decimal(975));
     EXPECT_EQ(ledger[1].EVRAKTARIHI, Day.addDays(30));
     EXPECT_EQ(ledger[1].ACK, QStringLiteral("ALICI A.Ş./Tek Çekim"));
 }
@@ -137,15 +137,15 @@ TEST_F(CardCollectionTest, InstalmentsTakeTheirRateAndSavingAgainReplacesBothRow
     CardCollection c = collection(m, QStringLiteral("3"), 500);
     c.REFNO = posting.save(c);
     EXPECT_EQ(posting.load(c.REFNO)->KOMORANI, 4);
-    EXPECT_DOUBLE_EQ(rows(c.REFNO)[1].BORC, 480);
+    EXPECT_EQ(rows(c.REFNO)[1].BORC, Decimal(480));
 
     c.TUTAR = 200;
     c.TAHTIPI = singlePaymentText();
     EXPECT_EQ(posting.save(c), c.REFNO);
     const auto ledger = rows(c.REFNO);
     ASSERT_EQ(ledger.size(), 2);
-    EXPECT_DOUBLE_EQ(ledger[0].ALACAK, 200);
-    EXPECT_DOUBLE_EQ(ledger[1].BORC, 195);
+    EXPECT_EQ(ledger[0].ALACAK, Decimal(200));
+    EXPECT_EQ(ledger[1].BORC, Decimal(195));
     EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 2);
 
     posting.remove(c.REFNO);
@@ -222,12 +222,13 @@ TEST_F(CardCollectionTest, PointOfSaleIsStampedAndLimitsTheListInTheQuery)
 
 TEST_F(CardCollectionTest, NewMachineSavesItsDefaultRatesUnderItsNewKey)
 {
-    const int m = pos.save(PosMachine{0, QStringLiteral("YENİ"), bank, 1.5, 3}, defaultPosRates(0));
+    const int m = pos.save(PosMachine{0, QStringLiteral("YENİ"), bank, fin::dec("1.5"), 3},
+                           defaultPosRates(0));
     const auto rates = pos.rates(m);
     ASSERT_EQ(rates.size(), 11);
     for (int i = 0; i < rates.size(); ++i) {
         EXPECT_EQ(rates[i].TAKSIT, i + 2);
-        EXPECT_DOUBLE_EQ(rates[i].ORAN, 0);
+        EXPECT_EQ(rates[i].ORAN, Decimal());
         EXPECT_EQ(rates[i].POSREFNO, m);
     }
     EXPECT_TRUE(pos.rates(0).isEmpty()); // nothing left under key 0
@@ -236,12 +237,12 @@ TEST_F(CardCollectionTest, NewMachineSavesItsDefaultRatesUnderItsNewKey)
 
     // A rate changed and one removed in the grid: saved under the same key.
     QList<PosRate> edited = rates;
-    edited[0].ORAN = 3.25;
+    edited[0].ORAN = fin::dec("3.25");
     edited.removeLast();
     pos.save(*pos.machine(m), edited);
     const auto back = pos.rates(m);
     ASSERT_EQ(back.size(), 10);
-    EXPECT_DOUBLE_EQ(back[0].ORAN, 3.25);
+    EXPECT_EQ(back[0].ORAN, fin::dec("3.25"));
     EXPECT_EQ(back.last().TAKSIT, 11);
 }
 
@@ -269,10 +270,10 @@ TEST_F(CardCollectionTest, DeletingAMachineDeletesItsRatesEvenWhenCollectionsNam
 
 TEST_F(CardCollectionTest, CommissionRateFollowsTheChoice)
 {
-    PosMachine m{1, QStringLiteral("P"), 1, 1.25, 0};
-    const QList<PosRate> rates{{0, 1, 3.5, 3}, {0, 1, 6, 6}};
-    EXPECT_EQ(commissionRate(m, rates, singlePaymentText()), 1.25);
-    EXPECT_EQ(commissionRate(m, rates, QStringLiteral("6")), 6.0);
+    PosMachine m{1, QStringLiteral("P"), 1, fin::dec("1.25"), 0};
+    const QList<PosRate> rates{{0, 1, fin::dec("3.5"), 3}, {0, 1, 6, 6}};
+    EXPECT_EQ(commissionRate(m, rates, singlePaymentText()), fin::dec("1.25"));
+    EXPECT_EQ(commissionRate(m, rates, QStringLiteral("6")), Decimal(6));
     EXPECT_FALSE(commissionRate(m, rates, QStringLiteral("4")));
     EXPECT_FALSE(commissionRate(m, rates, QStringLiteral("x")));
 }

@@ -69,7 +69,7 @@ TEST_F(CariImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     EXPECT_EQ(parsed.rows[0].UNVANI, QStringLiteral("ÇİÇEKÇİ AYŞE"));
     EXPECT_EQ(parsed.rows[0].YETKILI, QStringLiteral("ŞÜKRÜ IŞIK"));
     EXPECT_EQ(parsed.rows[0].NOTLAR, QStringLiteral("ÖZEL NOT"));
-    EXPECT_EQ(parsed.rows[0].BBAKIYE, 1200.0);
+    EXPECT_EQ(parsed.rows[0].BBAKIYE, Decimal(1200));
     EXPECT_FALSE(parsed.rows[0].ABAKIYE);
 
     // The duplicate title is imported twice: titles are not checked against each other.
@@ -115,6 +115,45 @@ TEST_F(CariImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     cariimport::run(t.tr(), parsed.rows, QDate(2026, 1, 2));
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARI")), 6);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARIHAREKET")), 6);
+}
+
+// A file's amount is read from its text and posted at hundredths by the money rule, never
+// through a binary value.
+TEST_F(CariImportTest, FileAmountsArePostedFromTheirTextAtHundredths)
+{
+    struct Case
+    {
+        const char* name;
+        const char* debit;
+        const char* credit;
+        const char* borc;
+        const char* alacak;
+    };
+    const Case cases[] = {
+        {"a half kurus goes up", "1.001,005", "", "100101", "0"},
+        {"fifteen digits", "123.456.789.012,345", "", "12345678901235", "0"},
+        {"a credit of many digits", "", "4,127,828,174.755", "0", "412782817476"},
+        {"a fraction only", "0,125", "", "13", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query::run(t.tr(), QStringLiteral("delete from CARIHAREKET"));
+        const cariimport::ParsedFile parsed = cariimport::parse(cp1254::encode(
+            Header + line(QStringLiteral("TUTAR"), QString(), QString::fromLatin1(c.debit),
+                          QString::fromLatin1(c.credit))));
+        ASSERT_TRUE(parsed.errors.isEmpty());
+        cariimport::run(t.tr(), parsed.rows, QDate(2026, 1, 2));
+        const auto stored = Query::rows(
+            t.tr(), QStringLiteral("select cast(coalesce(BORC, 0) * 100 as bigint) as B, "
+                                   "cast(coalesce(ALACAK, 0) * 100 as bigint) as A "
+                                   "from CARIHAREKET"));
+        ASSERT_EQ(stored.size(), 1);
+        const auto hundredths = [](const char* v) {
+            return Decimal::fromCText(QString::fromLatin1(v))->truncatedWhole();
+        };
+        EXPECT_EQ(stored[0].value("B").toLongLong(), hundredths(c.borc));
+        EXPECT_EQ(stored[0].value("A").toLongLong(), hundredths(c.alacak));
+    }
 }
 
 TEST_F(CariImportTest, TheTypeFallsBackToTheFirstWhenThereIsNoCustomerType)

@@ -109,6 +109,53 @@ TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
               2);
 }
 
+// A typed amount with a third decimal is the amount the line shows: each line, the total and
+// the ledger rows agree over many cheques (1,005 typed three times is 3,03, not 3,015 shown as
+// 3,02 beside rows of 1,01).
+TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList typed;
+        QString shownFirst;
+        QString total;
+        qint64 ledgerHundredths;
+    };
+    const QList<Case> cases{
+        {"three halves of a kurus", {"1,005", "1,005", "1,005"}, "1,01", "3,03", 303},
+        {"mixed fractions", {"0,125", "2,675", "10,1", "0,004"}, "0,13", "12,91", 1291},
+        {"beyond the binary digits",
+         {"6958357388210,555"},
+         "6.958.357.388.210,56",
+         "6.958.357.388.210,56",
+         695835738821056},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto w = window(1);
+        w->setAccount(customer);
+        for (int row = 0; row < c.typed.size(); ++row) {
+            w->typeCell(row, QStringLiteral("Vade"), QStringLiteral("31/01/2027"));
+            w->typeCell(row, QStringLiteral("Banka"), QStringLiteral("ZİRAAT"));
+            w->typeCell(row, QStringLiteral("Çek No"), QString::number(100 + row));
+            w->typeCell(row, QStringLiteral("Tutar"), c.typed[row]);
+        }
+        ASSERT_EQ(w->editor().count(), c.typed.size());
+        EXPECT_EQ(w->grid()->item(0, 6)->text(), c.shownFirst);
+        EXPECT_TRUE(w->summaryText().endsWith(QLatin1Char('|') + c.total))
+            << w->summaryText().toStdString();
+        ASSERT_TRUE(w->save());
+        const QString sum =
+            Query::scalar(t.tr(),
+                          "select cast(sum(ALACAK) * 100 as bigint) from CARIHAREKET where "
+                          "EVRAKTIPI = :K and EVRAKREFNO = :R",
+                          {{"K", LedgerKind::CekGirisBrd}, {"R", w->editor().header().REFNO}})
+                .toString();
+        EXPECT_EQ(sum, QString::number(c.ledgerHundredths));
+    }
+}
+
 TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerOpensTheBordereauForm)
 {
     const auto w = window(1);

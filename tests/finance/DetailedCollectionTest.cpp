@@ -26,7 +26,7 @@ Instrument cheque(double amount, const QString& no)
     i.VADTARIHI = QDate(2026, 8, 1);
     i.BANKA = QStringLiteral("ZİRAAT");
     i.NUMBER = no;
-    i.TUTAR = amount;
+    i.TUTAR = Decimal::fromDouble(amount);
     return i;
 }
 
@@ -197,7 +197,7 @@ TEST_F(DetailedCollectionTest, RemovingAChequeLineOpensOnlyTheInstalmentItPaid)
     ASSERT_TRUE(key);
     Bordereau b = *posting.load(*key);
     ASSERT_EQ(b.lines.size(), 2);
-    ASSERT_DOUBLE_EQ(b.lines[0].data.TUTAR, 400);
+    ASSERT_EQ(b.lines[0].data.TUTAR, Decimal(400));
     b.removedInstruments.append(b.lines[0].data.REFNO);
     b.lines.removeFirst();
     posting.save(b);
@@ -220,7 +220,7 @@ TEST_F(DetailedCollectionTest, CardPartPostsTheBankNetOfCommissionOnThePaymentDa
     const int bank =
         fin::cari(t.tr(), QStringLiteral("BANKA"), fin::cariType(t.tr(), QStringLiteral("BANKA")));
     QList<PosRate> rates = defaultPosRates(0);
-    rates[1].ORAN = 2.50; // 3 instalments
+    rates[1].ORAN = fin::dec("2.50"); // 3 instalments
     const int machine =
         PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 1, 30}, rates);
     openInstalments({2000});

@@ -11,6 +11,12 @@
 
 namespace fin {
 
+// An exact decimal written as its C text ("1234.56").
+inline Decimal dec(const char* text)
+{
+    return *Decimal::fromCText(QString::fromLatin1(text));
+}
+
 inline int currency(Transaction& tr, const QString& abbr, bool active = true)
 {
     Currency c;
@@ -64,8 +70,9 @@ inline LedgerRow row(int account, const QDate& date, double debit, double credit
     r.TIPI = debit > 0 ? QStringLiteral("B") : QStringLiteral("A");
     r.EVRAKTIPI = kind;
     r.EVRAKTARIHI = date;
-    r.BORC = debit;
-    r.ALACAK = credit;
+    // The builders' figures are written as binary literals: each enters at its decimal value.
+    r.BORC = Decimal::fromDouble(debit);
+    r.ALACAK = Decimal::fromDouble(credit);
     r.EVRAKREFNO = docKey;
     r.DVZREFNO = currency;
     return r;

@@ -205,8 +205,8 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowNeedsABankAndGivesTerminalsTheirDefa
     w->addMachine();
     w->setName(QStringLiteral("YENİ POS"));
     w->setBank(bank);
-    w->setSingleRate(1.75);
-    w->setRate(0, 2, 3.5);
+    w->setSingleRate(fin::dec("1.75"));
+    w->setRate(0, 2, fin::dec("3.5"));
     box.clear();
     ASSERT_TRUE(w->save());
     EXPECT_EQ(box.texts(), QStringList{Saved});
@@ -215,8 +215,8 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowNeedsABankAndGivesTerminalsTheirDefa
     EXPECT_EQ(count("select count(*) from POSORAN where POSREFNO = 0"), 0);
     const auto rates = PosStore(t.tr()).rates(key);
     ASSERT_EQ(rates.size(), 11);
-    EXPECT_DOUBLE_EQ(rates[0].ORAN, 3.5);
-    EXPECT_DOUBLE_EQ(PosStore(t.tr()).machine(key)->TEKORAN, 1.75);
+    EXPECT_EQ(rates[0].ORAN, fin::dec("3.5"));
+    EXPECT_EQ(PosStore(t.tr()).machine(key)->TEKORAN, fin::dec("1.75"));
     EXPECT_EQ(PosStore(t.tr()).machine(key)->BANKAREFNO, bank);
 }
 
@@ -230,7 +230,7 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowSavesOnlyEditsAndDeletesOnlyWhenNotE
     // Only the single-payment box changed: not an edit, nothing stored.
     w->setSingleRate(9);
     EXPECT_FALSE(w->save());
-    EXPECT_DOUBLE_EQ(PosStore(t.tr()).machine(key)->TEKORAN, 2);
+    EXPECT_EQ(PosStore(t.tr()).machine(key)->TEKORAN, Decimal(2));
     w->selectMachine(0);
     EXPECT_EQ(w->singleRateEdit()->text(), QStringLiteral("2"));
 
@@ -260,11 +260,12 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
         bool saved;
     };
     // The boxes take no minus sign; the store refuses a negative rate as well.
-    EXPECT_THROW(PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, -0.01, 0}, {}),
-                 std::invalid_argument);
     EXPECT_THROW(
-        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, 2, 0}, {{0, 0, -5, 2}}),
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, fin::dec("-0.01"), 0}, {}),
         std::invalid_argument);
+    EXPECT_THROW(PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, 2, 0},
+                                       {{0, 0, Decimal(-5), 2}}),
+                 std::invalid_argument);
     const QList<Case> cases{{"single 150", 150, 0, false},
                             {"instalment 100.01", 2, 100.01, false},
                             {"both at the limits", 100, 0, true}};
@@ -275,8 +276,8 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
         w->addMachine();
         w->setName(QStringLiteral("POS"));
         w->setBank(bank);
-        w->setSingleRate(c.single);
-        w->setRate(0, 2, c.instalment);
+        w->setSingleRate(Decimal::fromDouble(c.single));
+        w->setRate(0, 2, Decimal::fromDouble(c.instalment));
         box.clear();
         EXPECT_EQ(w->save(), c.saved);
         if (c.saved) {
@@ -286,8 +287,9 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
         EXPECT_EQ(box.texts(), QStringList{Refused});
         EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
         EXPECT_EQ(count("select count(*) from POSMAK"), 0);
-        EXPECT_THROW(PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, c.single, 0},
-                                           {{0, 0, c.instalment, 2}}),
+        EXPECT_THROW(PosStore(t.tr()).save(
+                         PosMachine{0, QStringLiteral("P"), bank, Decimal::fromDouble(c.single), 0},
+                         {{0, 0, Decimal::fromDouble(c.instalment), 2}}),
                      std::invalid_argument);
         EXPECT_EQ(count("select count(*) from POSMAK"), 0);
     }
@@ -311,8 +313,8 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowWritesTypedRatesWhenAnotherTerminalI
     w->selectMachine(1);
     EXPECT_EQ(w->current().REFNO, second);
     EXPECT_TRUE(box.texts().isEmpty());
-    EXPECT_DOUBLE_EQ(store.rates(first)[1].ORAN, 4.25);
-    EXPECT_DOUBLE_EQ(store.rates(second)[1].ORAN, 0);
+    EXPECT_EQ(store.rates(first)[1].ORAN, fin::dec("4.25"));
+    EXPECT_EQ(store.rates(second)[1].ORAN, Decimal());
 
     w->rateGrid()->item(0, 1)->setText(QStringLiteral("150"));
     w->selectMachine(0);
@@ -320,12 +322,12 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowWritesTypedRatesWhenAnotherTerminalI
                                                       "OLMALIDIR")});
     EXPECT_EQ(w->current().REFNO, second);
     EXPECT_EQ(w->machineList()->currentRow(), 1);
-    EXPECT_DOUBLE_EQ(store.rates(second)[0].ORAN, 0);
+    EXPECT_EQ(store.rates(second)[0].ORAN, Decimal());
     // Cancelled, the typed rate is dropped and the terminal can be left.
     w->cancelEdit();
     w->selectMachine(0);
     EXPECT_EQ(w->current().REFNO, first);
-    EXPECT_DOUBLE_EQ(store.rates(second)[0].ORAN, 0);
+    EXPECT_EQ(store.rates(second)[0].ORAN, Decimal());
 }
 
 // A terminal stored with a commission above 100 (before rates were checked) would leave the
@@ -366,9 +368,9 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionWindowFollowsTheTerminalAndSave
 {
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
     QList<PosRate> rates = defaultPosRates(0);
-    rates[1].ORAN = 4; // 3 instalments
-    const int first =
-        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("A POS"), bank, 2.5, 30}, rates);
+    rates[1].ORAN = Decimal(4); // 3 instalments
+    const int first = PosStore(t.tr()).save(
+        PosMachine{0, QStringLiteral("A POS"), bank, fin::dec("2.5"), 30}, rates);
     QList<PosRate> few{{0, 0, 1, 2}};
     const int second =
         PosStore(t.tr()).save(PosMachine{0, QStringLiteral("B POS"), bank, 1, 0}, few);
@@ -422,8 +424,8 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionOnATerminalWithoutABankIsRefuse
 TEST_F(FinanceDocumentWindowsTest, ListsShowTheirRowsAndHandTheChosenDocumentBack)
 {
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
-    const int pos = PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 2.5, 0},
-                                          defaultPosRates(0));
+    const int pos = PosStore(t.tr()).save(
+        PosMachine{0, QStringLiteral("POS"), bank, fin::dec("2.5"), 0}, defaultPosRates(0));
     CardCollectionPosting cards(t.tr());
     CardCollection c;
     c.TARIH = Day;

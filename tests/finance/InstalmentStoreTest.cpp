@@ -95,7 +95,7 @@ TEST_F(InstalmentStoreTest, SaleWritesThePlanAndOneDownPaymentRowInTheBaseCurren
     ASSERT_EQ(down.size(), 1);
     EXPECT_EQ(down[0].CARIREFNO, customer);
     EXPECT_EQ(down[0].TIPI, QStringLiteral("A"));
-    EXPECT_DOUBLE_EQ(down[0].ALACAK, 100);
+    EXPECT_EQ(down[0].ALACAK, Decimal(100));
     EXPECT_EQ(down[0].ACK, QStringLiteral("Taksitli Satış PEŞİNATI"));
     EXPECT_EQ(down[0].EVRAKTARIHI, SaleDay);
     EXPECT_EQ(down[0].DVZREFNO, tl);
@@ -219,7 +219,7 @@ TEST_P(InstalmentCollectTest, CollectsSplitsOrRefuses)
         return;
     }
     ASSERT_EQ(ledger.size(), 1);
-    EXPECT_EQ(Decimal::fromDouble(ledger[0].ALACAK), c.amount);
+    EXPECT_EQ(ledger[0].ALACAK, c.amount);
     EXPECT_EQ(ledger[0].EVRAKTARIHI, c.date);
     EXPECT_EQ(ledger[0].ACK, QStringLiteral("1.000,00 Tut. Satış Taksidi"));
     EXPECT_EQ(ledger[0].DVZREFNO, tl);

@@ -32,8 +32,8 @@ TEST_F(LedgerWriterTest, StoresTextsCutToTheirColumnsAndAmountsInHundredths)
     EXPECT_EQ(back.EVRAKTIPI, LedgerKind::SenetTahsilatiAlac);
     EXPECT_EQ(back.EVRAKSERI, QStringLiteral("ABCD"));
     EXPECT_EQ(back.ACK, QString(30, QChar(u'Ş')));
-    EXPECT_DOUBLE_EQ(back.ALACAK, 10.01);
-    EXPECT_DOUBLE_EQ(back.BORC, 0.0);
+    EXPECT_EQ(back.ALACAK, Decimal::fromHundredths(1001));
+    EXPECT_EQ(back.BORC, Decimal());
     EXPECT_DOUBLE_EQ(back.EVRAKNO, 12345.5);
     EXPECT_EQ(back.TIPI, QStringLiteral("A"));
     EXPECT_EQ(back.DVZREFNO, 0);
@@ -89,7 +89,7 @@ TEST_F(LedgerWriterTest, TheUnusedColumnsOfARowStayEmpty)
         EXPECT_EQ(stored[0].value("EVRAKNO").isNull(), c.numberNull);
         // Read back, an empty column is 0 and the balance is what was posted.
         const LedgerRow back = writer.load(key);
-        EXPECT_DOUBLE_EQ(back.BORC - back.ALACAK, c.debit - c.credit);
+        EXPECT_EQ(back.BORC - back.ALACAK, Decimal::fromDouble(c.debit - c.credit));
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(LedgerWriterTest, RewriteReplacesOnlyTheRowsOfThatKeyAndKind)
     ASSERT_EQ(keys.size(), 1);
     const QList<LedgerRow> rows = writer.documentRows(9, LedgerKind::SatisFaturasi);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_DOUBLE_EQ(rows.first().BORC, 120.0);
+    EXPECT_EQ(rows.first().BORC, Decimal(120));
     EXPECT_EQ(rows.first().EVRAKREFNO, 9);
     EXPECT_EQ(writer.load(voucherRow).REFNO, voucherRow);
     EXPECT_EQ(writer.load(otherInvoice).REFNO, otherInvoice);
@@ -150,7 +150,7 @@ TEST_F(LedgerWriterTest, SaveForAccountEditsTheExistingRowOfAccountKeyAndKind)
     const int second =
         writer.saveForAccount(fin::row(account, Day, 0, 25, LedgerKind::TaksitTahsilati, 0, 21));
     EXPECT_EQ(first, second);
-    EXPECT_DOUBLE_EQ(writer.load(first).ALACAK, 25.0);
+    EXPECT_EQ(writer.load(first).ALACAK, Decimal(25));
     const int cash = writer.saveForAccount(
         fin::row(CashBoxRefNo, Day, 0, 25, LedgerKind::TaksitTahsilati, 0, 21));
     EXPECT_NE(cash, first);

@@ -208,7 +208,7 @@ TEST_F(NoteWindowsTest, PrintedNoteCarriesTheAmountInWordsAndExportsToPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("Yalnız : ") + AmountToWords(300) +
                               QStringLiteral(" TL SIFIR KR")));
     EXPECT_TRUE(text.contains(QStringLiteral("Borçlu : MÜŞTERİ")));
-    EXPECT_EQ(w->editor().lines()[0].data.TUTAR, 1250.75); // print fields only
+    EXPECT_EQ(w->editor().lines()[0].data.TUTAR, fin::dec("1250.75")); // print fields only
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("senet.pdf"));

@@ -309,7 +309,8 @@ TEST_P(OperationWindowsTest, CancelAndUndoAskAndHonourTheRestrictions)
 TEST_P(OperationWindowsTest, ReceiptAndListPrintsCarryTheirData)
 {
     const int c = place({{1, customer}}, "C1");
-    PortfolioOperations(t.tr(), family()).collect(c, Operation::CashCollection, Day, 1500.5);
+    PortfolioOperations(t.tr(), family())
+        .collect(c, Operation::CashCollection, Day, fin::dec("1500.5"));
     const auto w = window();
     w->selectRow(rowOf(*w, c));
     setProgramFolder(builtProgramDir());

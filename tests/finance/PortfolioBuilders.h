@@ -22,7 +22,7 @@ inline Instrument instrument(const QString& number, double amount, const QDate& 
 {
     Instrument i;
     i.NUMBER = number;
-    i.TUTAR = amount;
+    i.TUTAR = Decimal::fromDouble(amount); // the builders' figures are binary literals
     i.VADTARIHI = due;
     i.BANKA = bank;
     i.SUBE = QStringLiteral("MERKEZ");

@@ -202,14 +202,15 @@ TEST_P(OperationTableTest, OperationWritesPositionAmountsAndRowsAndUndoTakesThem
     if (c.mode < 0)
         ops.cancel(instrument);
     else
-        ops.collect(instrument, static_cast<Operation>(c.mode), OpDay, 1234.56, acc.of(c.bank));
+        ops.collect(instrument, static_cast<Operation>(c.mode), OpDay, fin::dec("1234.56"),
+                    acc.of(c.bank));
 
     const Instrument after = store.load(instrument).value();
     EXPECT_EQ(after.POZISYON, c.position);
     EXPECT_EQ(after.CARIREFNO, before.CARIREFNO);
     EXPECT_EQ(after.GIRISCARI, before.GIRISCARI);
     EXPECT_EQ(after.TAHTARIHI, c.mode < 0 ? QDate() : OpDay);
-    EXPECT_DOUBLE_EQ(after.TAHTUTARI, c.mode < 0 ? 0.0 : 1234.56);
+    EXPECT_EQ(after.TAHTUTARI, c.mode < 0 ? Decimal() : fin::dec("1234.56"));
     EXPECT_EQ(after.TAHBANKA, acc.of(c.bank));
     EXPECT_EQ(store.movementCount(instrument), static_cast<int>(c.before.size()));
 
@@ -223,8 +224,8 @@ TEST_P(OperationTableTest, OperationWritesPositionAmountsAndRowsAndUndoTakesThem
         EXPECT_EQ(r.TIPI, QString::fromLatin1(e.tipi));
         EXPECT_EQ(r.EVRAKTIPI, family == Family::Cheque ? e.chequeKind : e.noteKind);
         EXPECT_EQ(r.ACK, family == Family::Cheque ? e.chequeAck : e.noteAck);
-        EXPECT_DOUBLE_EQ(r.TIPI == "A" ? r.ALACAK : r.BORC, 1234.56);
-        EXPECT_DOUBLE_EQ(r.TIPI == "A" ? r.BORC : r.ALACAK, 0.0);
+        EXPECT_EQ(r.TIPI == "A" ? r.ALACAK : r.BORC, Decimal::fromHundredths(123456));
+        EXPECT_EQ(r.TIPI == "A" ? r.BORC : r.ALACAK, Decimal());
         EXPECT_EQ(r.EVRAKTARIHI, OpDay);
         EXPECT_TRUE(r.EVRAKSERI.isEmpty());
     }
@@ -280,7 +281,7 @@ protected:
         const Instrument after = load(instrument);
         EXPECT_EQ(after.POZISYON, before.POZISYON);
         EXPECT_EQ(after.TAHTARIHI, before.TAHTARIHI);
-        EXPECT_DOUBLE_EQ(after.TAHTUTARI, before.TAHTUTARI);
+        EXPECT_EQ(after.TAHTUTARI, before.TAHTUTARI);
         EXPECT_EQ(ledgerRows(), rows);
     }
     QString moved(const QString& number = QStringLiteral("1001"))
@@ -353,7 +354,7 @@ TEST_P(OperationRefusalTest, ASecondPostingOrUndoOfTheSameOperationIsRefused)
 TEST_P(OperationRefusalTest, TheAmountMustBeAboveZeroAndABankPaymentNeedsTheBank)
 {
     const int own = placeInstrument(t.tr(), family(), acc, {{5, Role::Party}});
-    for (double amount : {0.0, -10.0}) {
+    for (const Decimal amount : {Decimal(), Decimal(-10)}) {
         expectRefused(own, QStringLiteral("ÖDEME TUTARI SIFIRDAN BÜYÜK OLMALIDIR"),
                       [&] { ops.collect(own, Operation::CashPayment, OpDay, amount); });
     }
@@ -363,8 +364,8 @@ TEST_P(OperationRefusalTest, TheAmountMustBeAboveZeroAndABankPaymentNeedsTheBank
     expectRefused(customers, QStringLiteral("TAHSİLAT TUTARI SIFIRDAN BÜYÜK OLMALIDIR"),
                   [&] { ops.collect(customers, Operation::CashCollection, OpDay, 0); });
     // Any positive amount goes, whatever the face amount.
-    ops.collect(customers, Operation::CashCollection, OpDay, 0.01);
-    EXPECT_DOUBLE_EQ(load(customers).TAHTUTARI, 0.01);
+    ops.collect(customers, Operation::CashCollection, OpDay, fin::dec("0.01"));
+    EXPECT_EQ(load(customers).TAHTUTARI, fin::dec("0.01"));
 }
 
 TEST_P(OperationRefusalTest, AFailureHalfwayLeavesNothingWritten)
@@ -400,7 +401,7 @@ TEST_P(OperationRefusalTest, AFailureHalfwayLeavesNothingWritten)
     failing(true);
     EXPECT_THROW(ops.undo(c, Position::TahsilEdildiBanka), DbError);
     EXPECT_EQ(load(c).POZISYON, Position::TahsilEdildiBanka);
-    EXPECT_DOUBLE_EQ(load(c).TAHTUTARI, 500.0);
+    EXPECT_EQ(load(c).TAHTUTARI, Decimal(500));
     EXPECT_EQ(operationRows(t.tr(), family(), c).size(), 2);
 }
 
@@ -465,28 +466,28 @@ TEST(OperationReceipt, SentencePerPositionKeepsTheAmountsDecimals)
     {
         Family family;
         QString position;
-        double amount;
+        const char* amount;
         QString expected;
     } cases[] = {
-        {Family::Cheque, Position::TahsilEdildi, 1500,
+        {Family::Cheque, Position::TahsilEdildi, "1500",
          "Sayın ACME " + chq + "1500.00 lira nakit tahsilat yapılmıştır."},
-        {Family::Cheque, Position::TahsilEdildiBanka, 1234.5,
+        {Family::Cheque, Position::TahsilEdildiBanka, "1234.5",
          chq + "1234.50 lira bedel ACME vasıtası ile tahsil edilmiştir."},
-        {Family::Cheque, Position::Odendi, 1234567.89,
+        {Family::Cheque, Position::Odendi, "1234567.89",
          "Sayın ACME " + chq + "1234567.89 lira nakit ödeme yapılmıştır."},
-        {Family::Cheque, Position::OdendiBanka, 0.05,
+        {Family::Cheque, Position::OdendiBanka, "0.05",
          chq + "0.05 lira bedel ACME vasıtası ile ödenmiştir."},
-        {Family::Note, Position::TahsilEdildi, 10,
+        {Family::Note, Position::TahsilEdildi, "10",
          "Sayın ACME " + snt + "10.00 lira nakit tahsilat yapılmıştır."},
-        {Family::Note, Position::Odendi, 99.9,
+        {Family::Note, Position::Odendi, "99.9",
          "Sayın ACME " + snt + "99.90 lira nakit ödeme yapılmıştır."},
-        {Family::Note, Position::OdendiBanka, 7,
+        {Family::Note, Position::OdendiBanka, "7",
          snt + "7.00 lira bedel ACME vasıtası ile ödenmiştir."},
-        {Family::Cheque, Position::Iptal, 7, QString()},
-        {Family::Cheque, Position::Portfoyde, 7, QString()},
+        {Family::Cheque, Position::Iptal, "7", QString()},
+        {Family::Cheque, Position::Portfoyde, "7", QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(receiptSentence(c.family, c.position, QStringLiteral("ACME"), c.amount),
+        EXPECT_EQ(receiptSentence(c.family, c.position, QStringLiteral("ACME"), fin::dec(c.amount)),
                   c.expected)
             << c.position.toStdString() << " " << c.amount;
     // The sentence field holds 200 characters.
@@ -565,7 +566,7 @@ TEST_P(OperationListTest, FiltersByPositionAndCleansCheckOrphansOnly)
                                  [&](const OperationListRow& r) { return r.data.REFNO == p; });
     ASSERT_NE(it, rows.end());
     EXPECT_EQ(it->GUN, Day.daysTo(Due));
-    EXPECT_DOUBLE_EQ(it->CARPIM, 2500.5 * Day.daysTo(Due));
+    EXPECT_EQ(it->CARPIM, fin::dec("2500.5") * Decimal(int(Day.daysTo(Due))));
     EXPECT_EQ(it->firstTitle, QStringLiteral("MÜŞTERİ A.Ş."));
     EXPECT_EQ(it->lastTitle, QStringLiteral("MÜŞTERİ A.Ş."));
     EXPECT_EQ(it->enteredFrom.toInt(), acc.customer);

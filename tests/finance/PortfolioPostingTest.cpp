@@ -179,7 +179,7 @@ TEST_P(PortfolioTransitionTest, SavingTheKindSetsPositionHolderMovementAndLedger
     EXPECT_EQ(i->CARIREFNO, acc.of(c.holder));
     EXPECT_EQ(i->GIRISCARI, acc.of(c.enteredFrom));
     EXPECT_EQ(i->NUMBER, QStringLiteral("1001"));
-    EXPECT_DOUBLE_EQ(i->TUTAR, 2500.5);
+    EXPECT_EQ(i->TUTAR, Decimal::fromHundredths(250050));
 
     const QList<Movement> history = PortfolioStore(t.tr(), family).history(instrument);
     ASSERT_EQ(history.size(), static_cast<int>(c.before.size()) + 1);
@@ -194,8 +194,8 @@ TEST_P(PortfolioTransitionTest, SavingTheKindSetsPositionHolderMovementAndLedger
     const LedgerRow& r = ledger.first();
     EXPECT_EQ(r.CARIREFNO, acc.of(c.step.account));
     EXPECT_EQ(r.TIPI, isEntryKind(c.step.kind) ? QStringLiteral("A") : QStringLiteral("B"));
-    EXPECT_DOUBLE_EQ(isEntryKind(c.step.kind) ? r.ALACAK : r.BORC, 2500.5);
-    EXPECT_DOUBLE_EQ(isEntryKind(c.step.kind) ? r.BORC : r.ALACAK, 0.0);
+    EXPECT_EQ(isEntryKind(c.step.kind) ? r.ALACAK : r.BORC, Decimal::fromHundredths(250050));
+    EXPECT_EQ(isEntryKind(c.step.kind) ? r.BORC : r.ALACAK, Decimal());
     EXPECT_EQ(r.EVRAKTARIHI, date);
     EXPECT_EQ(r.EVRAKSERI, QStringLiteral("B"));
     EXPECT_DOUBLE_EQ(r.EVRAKNO, 7.0);
@@ -643,10 +643,10 @@ TEST_F(PortfolioPostingTest, ListShowsTheKindsBordereauxWithTheirTotals)
     const QList<BordereauListRow> list = posting.list(1, Day, Day.addDays(5));
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].REFNO, key);
-    EXPECT_DOUBLE_EQ(list[0].total, 150.25);
+    EXPECT_EQ(list[0].total, fin::dec("150.25"));
     EXPECT_EQ(list[0].UNVANI, QStringLiteral("MÜŞTERİ A.Ş."));
     EXPECT_EQ(list[1].REFNO, emptyKey);
-    EXPECT_DOUBLE_EQ(list[1].total, 0.0);
+    EXPECT_EQ(list[1].total, Decimal());
     EXPECT_TRUE(posting.list(1, Day.addDays(10), Day.addDays(20)).isEmpty());
 }
 

@@ -45,7 +45,7 @@ protected:
         resetSession();
     }
 
-    int stored(const QString& kind, const QString& series, double number, double amount,
+    int stored(const QString& kind, const QString& series, double number, const Decimal& amount,
                int salesPoint = 0)
     {
         session().SalesPointRefNo = salesPoint;
@@ -110,7 +110,7 @@ TEST_F(ReceiptTest, SaveWritesOneLedgerRowAndDeleteRemovesIt)
         w->setSeries(QStringLiteral("MK"));
         w->seriesLeft();
         w->setAccount(account);
-        w->setAmount(150.25);
+        w->setAmount(Decimal::fromHundredths(15025));
         w->setNote(QStringLiteral("PEŞİN"));
         w->save();
         EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
@@ -161,7 +161,7 @@ TEST_F(ReceiptTest, ARefusedSaveWritesNothing)
     auto w = window(Collection);
     EXPECT_GE(w->amountEdit()->minimum(), 0.0);
     w->setAmount(-20);
-    EXPECT_EQ(w->amount(), 0.0);
+    EXPECT_EQ(w->amount(), Decimal());
     w->setAmount(20);
     w->save();
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
@@ -199,7 +199,7 @@ TEST_F(ReceiptTest, AStoredReceiptKeepsItsNumberAndNeedsTheEditRight)
     w->save();
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
-    EXPECT_DOUBLE_EQ(Receipts::load(t.tr(), old).ALACAK, 10);
+    EXPECT_EQ(Receipts::load(t.tr(), old).ALACAK, Decimal(10));
 
     // A receipt the restricted clerk has just created can be corrected right away.
     w->newReceipt();
@@ -211,7 +211,7 @@ TEST_F(ReceiptTest, AStoredReceiptKeepsItsNumberAndNeedsTheEditRight)
     w->save();
     w->setAmount(6);
     w->save();
-    EXPECT_DOUBLE_EQ(Receipts::load(t.tr(), w->refNo()).ALACAK, 6);
+    EXPECT_EQ(Receipts::load(t.tr(), w->refNo()).ALACAK, Decimal(6));
 }
 
 TEST_F(ReceiptTest, TheListOfAPointOfSaleHoldsOnlyItsReceipts)
@@ -244,7 +244,7 @@ TEST_F(ReceiptTest, AnEditKeepsThePointOfSaleThatPostedTheReceipt)
         SCOPED_TRACE(editor);
         session().SalesPointRefNo = editor;
         LedgerRow r = Receipts::load(t.tr(), key);
-        r.ALACAK += 1;
+        r.ALACAK += Decimal(1);
         Receipts::save(t.tr(), Collection, r);
         EXPECT_EQ(Receipts::load(t.tr(), key).SANOKREFNO, 5);
         EXPECT_EQ(Receipts::list(t.tr(), false, Day, Day, 5).size(), 1);

@@ -32,7 +32,7 @@ protected:
         resetSession();
     }
 
-    SaleCollectionRequest request(SaleCollectionKind kind, double cash, double card)
+    SaleCollectionRequest request(SaleCollectionKind kind, const Decimal& cash, const Decimal& card)
     {
         SaleCollectionRequest r;
         r.cariRefNo = customer;

@@ -498,7 +498,7 @@ TEST_F(VoucherPostingTest, ALineWithBothAmountsEmptyIsACreditRowOfZero)
     const auto stored = LedgerWriter(t.tr()).documentRows(posting.save(v), LedgerKind::BorcDekontu);
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].TIPI, QStringLiteral("A"));
-    EXPECT_DOUBLE_EQ(stored[0].ALACAK, 0);
+    EXPECT_EQ(stored[0].ALACAK, Decimal(0));
 }
 
 TEST_F(VoucherPostingTest, ListNumbersTheDaysSoTheyAlternate)

@@ -34,8 +34,9 @@ protected:
         session().CompanySettings.HSCARIREFNO = s.customer;
         session().CompanySettings.HSFATSERI = QStringLiteral("H");
         bank = trade_build::account(db.tr(), QStringLiteral("BANKA A.Ş."), 0);
-        machine = PosStore(db.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 2.5, 0},
-                                         defaultPosRates(0));
+        machine = PosStore(db.tr()).save(
+            PosMachine{0, QStringLiteral("POS"), bank, Decimal::fromHundredths(250), 0},
+            defaultPosRates(0));
         registerSaleWindows();
     }
     void TearDown() override
@@ -86,11 +87,11 @@ TEST_F(SaleCollectionWindowTest, QuickSaleHalfCashHalfCardShowsInBothStatements)
     THTahFrm::runner() = [&](THTahFrm& d) {
         ++shown;
         EXPECT_EQ(d.SaleMode, QStringLiteral("Hızlı"));
-        EXPECT_DOUBLE_EQ(d.Amount, 23.6);
-        EXPECT_DOUBLE_EQ(d.cash(), 23.6); // all in cash until told otherwise
+        EXPECT_EQ(d.Amount, Decimal::fromHundredths(2360));
+        EXPECT_EQ(d.cash(), Decimal::fromHundredths(2360)); // all in cash until told otherwise
         d.chooseSplit();
-        d.typeCash(11.8);
-        EXPECT_DOUBLE_EQ(d.card(), 11.8);
+        d.typeCash(Decimal::fromHundredths(1180));
+        EXPECT_EQ(d.card(), Decimal::fromHundredths(1180));
         d.setMachine(machine);
         EXPECT_TRUE(d.collect());
     };
