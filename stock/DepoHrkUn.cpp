@@ -662,12 +662,10 @@ void TDepoHrkFrm::pickStock()
     if (col != column(QStringLiteral("Barkodu")) && col != column(QStringLiteral("Stok Adı")))
         return;
     int row = grid_->currentRow();
-    session().SelectedStockRefNo = 0;
-    TStkListFrm picker(tr_, this);
-    picker.exec();
-    const int stock = session().SelectedStockRefNo;
-    if (stock <= 0)
+    const std::optional<int> picked = TStkListFrm::pickStock(tr_, this);
+    if (!picked)
         return;
+    const int stock = *picked;
     if (row < 0 || row >= editor_->lines().size())
         row = editor_->appendLine();
     readHeader();

@@ -136,10 +136,7 @@ QVariant typedDocumentNumber(const QString& text)
 
 int pickStock(Transaction& tr, QWidget* parent)
 {
-    session().SelectedStockRefNo = 0;
-    TStkListFrm picker(tr, parent);
-    picker.exec();
-    return session().SelectedStockRefNo;
+    return TStkListFrm::pickStock(tr, parent).value_or(0);
 }
 
 std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,

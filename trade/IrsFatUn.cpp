@@ -863,15 +863,10 @@ void TIrsFatFrm::lineCommand(const QString& command)
         const QString field = t->field(model_->fieldOfColumn(index.column())).name;
         if (field != QLatin1String("BARKODU") && field != QLatin1String("STOKADILOOK"))
             return;
-        session().SelectedStockRefNo = 0;
-        {
-            TStkListFrm picker(tr_, this);
-            picker.exec();
-        }
+        const std::optional<int> picked = TStkListFrm::pickStock(tr_, this);
         lookups_.refresh(tr_);
-        if (session().SelectedStockRefNo > 0)
-            lines_->chooseStock(row,
-                                session().SelectedStockRefNo); // the cursor follows stockEntered
+        if (picked)
+            lines_->chooseStock(row, *picked); // the cursor follows stockEntered
     }
 }
 

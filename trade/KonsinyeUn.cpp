@@ -213,15 +213,13 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : QWidget(parent), 
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), grid_);
     f10->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f10, &QShortcut::activated, this, [this] {
-        session().SelectedStockRefNo = 0;
-        TStkListFrm picker(tr_, this);
-        picker.exec();
-        if (session().SelectedStockRefNo <= 0)
+        const std::optional<int> stock = TStkListFrm::pickStock(tr_, this);
+        if (!stock)
             return;
         int row = grid_->currentRow();
         if (row < 0)
             row = appendLine();
-        chooseStock(row, session().SelectedStockRefNo);
+        chooseStock(row, *stock);
     });
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (loading_)
