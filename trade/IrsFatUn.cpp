@@ -315,12 +315,10 @@ void TIrsFatFrm::buildUi()
     auto* accountList = new QShortcut(QKeySequence(Qt::Key_F10), accountCombo_);
     accountList->setContext(Qt::WidgetWithChildrenShortcut);
     connect(accountList, &QShortcut::activated, this, [this] {
-        session().SelectedCariRefNo = 0;
-        TCariListFrm picker(tr_, this);
-        picker.exec();
+        const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
         refreshLookups();
-        if (session().SelectedCariRefNo > 0)
-            setAccount(session().SelectedCariRefNo);
+        if (account)
+            setAccount(*account);
     });
 
     const QList<QPair<QKeySequence, QString>> commands{

@@ -346,14 +346,10 @@ void TSatSipFrm::buildUi()
     auto* accountList = new QShortcut(QKeySequence(Qt::Key_F10), account_);
     accountList->setContext(Qt::WidgetWithChildrenShortcut);
     auto pickAccount = [this] {
-        session().SelectedCariRefNo = 0;
-        {
-            TCariListFrm picker(tr_, this);
-            picker.exec();
-        }
+        const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
         fillLookups();
-        if (session().SelectedCariRefNo > 0)
-            setAccount(session().SelectedCariRefNo);
+        if (account)
+            setAccount(*account);
     };
     connect(accountList, &QShortcut::activated, this, pickAccount);
     connect(accounts, &QAction::triggered, this, pickAccount);
