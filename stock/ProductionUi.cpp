@@ -213,6 +213,15 @@ void ProductionListDialog::reload()
             production::setCell(grid_, r, c, rows_[r].cells[c]);
 }
 
+std::optional<int> ProductionListDialog::pickKey()
+{
+    chosen_ = 0;
+    exec();
+    if (result() != QDialog::Accepted || chosen_ <= 0)
+        return std::nullopt;
+    return chosen_;
+}
+
 void ProductionListDialog::choose(int row)
 {
     if (row < 0 || row >= rows_.size())

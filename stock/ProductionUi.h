@@ -82,6 +82,9 @@ public:
                          Loader loader, QWidget* parent);
 
     void reload();
+    // Shows the list modally; the key of the row chosen, or none when it was closed without
+    // a choice.
+    std::optional<int> pickKey();
     // Chooses the row (as a double-click does).
     void choose(int row);
     int chosenKey() const { return chosen_; }

@@ -386,11 +386,9 @@ void TUrSevkFrm::remove()
 
 void TUrSevkFrm::orderList()
 {
-    session().SelectedDocRefNo = 0;
     TSevkListFrm list(tr_, this);
-    list.exec();
-    if (session().SelectedDocRefNo > 0)
-        openOrder(session().SelectedDocRefNo);
+    if (const std::optional<int> order = list.pickKey())
+        openOrder(*order);
 }
 
 void TUrSevkFrm::areaQuantity()
@@ -483,5 +481,4 @@ TSevkListFrm::TSevkListFrm(Transaction& tr, QWidget* parent)
           },
           parent)
 {
-    connect(this, &QDialog::accepted, this, [this] { session().SelectedDocRefNo = chosenKey(); });
 }
