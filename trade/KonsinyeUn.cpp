@@ -583,12 +583,11 @@ void TKonsinyeFrm::remove()
 
 void TKonsinyeFrm::slipList()
 {
-    session().SelectedSlipRefNo = 0;
     TKonEvrListFrm list(tr_, this);
     list.SlipType = tipi();
     TKonEvrListFrm::runner()(list);
-    if (session().SelectedSlipRefNo > 0)
-        openSlip(session().SelectedSlipRefNo);
+    if (const std::optional<int> slip = list.chosenSlip())
+        openSlip(*slip);
 }
 
 bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
@@ -720,7 +719,7 @@ void TKonEvrListFrm::pick(int row)
 {
     if (row < 0 || row >= KonEvrTmp.recordCount())
         return;
-    session().SelectedSlipRefNo =
-        KonEvrTmp.valueAt(row, KonEvrTmp.fieldIndex(QStringLiteral("REFNO"))).toInt();
+    const int refNo = KonEvrTmp.valueAt(row, KonEvrTmp.fieldIndex(QStringLiteral("REFNO"))).toInt();
+    chosen_ = refNo > 0 ? std::optional<int>(refNo) : std::nullopt; // no key is no pick
     accept();
 }
