@@ -821,10 +821,8 @@ void TIrsFatFrm::lineCommand(const QString& command)
     if (command == QStringLiteral("Vergi Ayır")) {
         lines_->separateVat(row);
     } else if (command == QStringLiteral("Fiyat Gör") && isSalesKind() && stock > 0) {
-        session().DialogRefNo = stock;
-        TFiyatGorFrm viewer(tr_, this);
-        viewer.exec();
-        lines_->applyViewerPrice(row, Decimal::fromDouble(session().DialogPrice));
+        if (const std::optional<Decimal> price = TFiyatGorFrm::askPrice(tr_, stock, this))
+            lines_->applyViewerPrice(row, *price); // a zero price changes nothing
     } else if (command == QLatin1String("Alternatif Birimli Miktar") && stock > 0) {
         const LineStock* s = lookups_.stock(stock);
         TBirimCevirFrm converter(tr_, this);
