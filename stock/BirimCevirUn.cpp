@@ -1,7 +1,6 @@
 #include "stock/BirimCevirUn.h"
 
 #include "core/MsgBox.h"
-#include "core/Session.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -44,7 +43,7 @@ TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
 
 bool TBirimCevirFrm::load()
 {
-    session().DialogQuantity = -1;
+    chosen_.reset();
     stockLabel_->setText(QStringLiteral("Seçilen Stok : ") + StockName.left(50));
     const auto units = Query::rows(tr_,
                                    QStringLiteral("SELECT A.CARPAN, B.BIRIM FROM STKALTBR A "
@@ -78,12 +77,13 @@ bool TBirimCevirFrm::load()
     return true;
 }
 
-void TBirimCevirFrm::run()
+std::optional<Decimal> TBirimCevirFrm::run()
 {
     if (!load())
-        return;
+        return std::nullopt;
     grid_->setCurrentCell(0, 2);
     exec();
+    return chosen_;
 }
 
 void TBirimCevirFrm::setQuantity(int row, const Decimal& quantity)
@@ -109,6 +109,6 @@ void TBirimCevirFrm::showTotal()
 
 void TBirimCevirFrm::confirm()
 {
-    session().DialogQuantity = total().toDouble(); // the callers' binary hand-over
+    chosen_ = total();
     accept();
 }

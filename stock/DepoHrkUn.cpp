@@ -711,9 +711,8 @@ void TDepoHrkFrm::alternativeUnits()
     TBirimCevirFrm dialog(tr_, this);
     dialog.StockRefNo = editor_->lines()[row].line.STOKREFNO;
     dialog.StockName = editor_->lines()[row].STOKADILOOK;
-    dialog.run();
-    if (session().DialogQuantity != -1) {
-        warn(editor_->setQuantity(row, Decimal::fromDouble(session().DialogQuantity)));
+    if (const std::optional<Decimal> quantity = dialog.run()) {
+        warn(editor_->setQuantity(row, *quantity));
         showLines();
     }
 }

@@ -2,7 +2,6 @@
 
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
-#include "core/Session.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -142,16 +141,10 @@ int pickStock(Transaction& tr, QWidget* parent)
 std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
                                          const QString& stockName)
 {
-    session().DialogQuantity = -1;
     TBirimCevirFrm dialog(tr, parent);
     dialog.StockRefNo = stockRefNo;
     dialog.StockName = stockName;
-    dialog.run();
-    // The dialog hands its four-decimal total over through the session's binary value.
-    const Decimal q = Decimal::fromDouble(session().DialogQuantity);
-    if (q == Decimal(-1))
-        return std::nullopt;
-    return q;
+    return dialog.run();
 }
 
 void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)>& build)

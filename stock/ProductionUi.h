@@ -55,7 +55,7 @@ QVariant typedDocumentNumber(const QString& text); // null when empty or not a n
 // The stock list picker; the chosen stock, or 0.
 int pickStock(Transaction& tr, QWidget* parent);
 // The unit converter for a stock: the quantity in the base unit, or none when it was
-// cancelled (DialogQuantity -1 never becomes a quantity).
+// cancelled.
 std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
                                          const QString& stockName);
 

@@ -396,11 +396,8 @@ void TUrSevkFrm::areaQuantity()
     const int row = grid_->currentRow();
     if (row < 0 || grid_->currentColumn() != ColMiktar)
         return;
-    session().DialogQuantity = 0;
     TAlanFrm dialog(this);
-    dialog.exec();
-    // The area dialog hands its four-decimal area over through the session's binary value.
-    const Decimal area = Decimal::fromDouble(session().DialogQuantity);
+    const Decimal area = dialog.run().value_or(Decimal()); // a cancel enters nothing
     if (area > 0) {
         grid_->item(row, ColMiktar)->setText(editableNumberText(area));
         lineChanged(row);

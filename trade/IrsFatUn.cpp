@@ -828,8 +828,8 @@ void TIrsFatFrm::lineCommand(const QString& command)
         TBirimCevirFrm converter(tr_, this);
         converter.StockRefNo = stock;
         converter.StockName = s ? s->STOKADI : QString();
-        converter.run();
-        lines_->applyDialogQuantity(row, Decimal::fromDouble(session().DialogQuantity));
+        if (const std::optional<Decimal> quantity = converter.run())
+            lines_->applyDialogQuantity(row, *quantity);
     } else if (command == QStringLiteral("Alan - Çevre Hesabı") && stock > 0) {
         const QVariant kind = t->valueAt(row, t->fieldIndex(QStringLiteral("ALCEV")));
         const QVariant shape = t->valueAt(row, t->fieldIndex(QStringLiteral("GEO")));
