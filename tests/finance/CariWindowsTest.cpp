@@ -94,7 +94,7 @@ TEST_F(CariWindows, PickCariHandsTheChoiceToItsOpener)
     struct Case
     {
         const char* name;
-        int key; // Qt::Key_Return chooses the current row, Qt::Key_Escape cancels
+        Qt::Key key; // Qt::Key_Return chooses the current row, Qt::Key_Escape cancels
         bool chosen;
     };
     for (const Case& c :

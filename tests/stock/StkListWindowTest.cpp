@@ -195,28 +195,33 @@ TEST_F(StkListWindowTest, PickStockHandsThePickToItsOpener)
     struct Case
     {
         const char* name;
-        int key; // Qt::Key_Return picks the current row, Qt::Key_Escape cancels
+        Qt::Key key; // Qt::Key_Return picks the current row, Qt::Key_Escape cancels
         bool picked;
     };
     for (const Case& c :
          {Case{"Enter", Qt::Key_Return, true}, Case{"Esc", Qt::Key_Escape, false}}) {
         SCOPED_TRACE(c.name);
         QWidget opener;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            auto* w = qobject_cast<TStkListFrm*>(modal);
+        // The list loads while it is built, which runs the event loop: wait for it to be shown.
+        QTimer poll;
+        int tries = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<TStkListFrm*>(QApplication::activeModalWidget());
             if (!w) {
-                ADD_FAILURE() << "no stock list shown";
-                if (modal)
-                    modal->close();
+                if (++tries > 500) {
+                    poll.stop();
+                    ADD_FAILURE() << "no stock list shown";
+                }
                 return;
             }
+            poll.stop();
             EXPECT_EQ(w->parentWidget(), &opener);
             w->grid()->setCurrentRow(rowOf(*w, kagit));
             QTest::keyClick(w->grid()->view(), c.key);
             if (w->isVisible())
                 w->close();
         });
+        poll.start(10);
         const std::optional<int> stock = TStkListFrm::pickStock(t.tr(), &opener);
         EXPECT_EQ(stock, c.picked ? std::optional<int>(kagit) : std::nullopt);
     }
