@@ -5,7 +5,6 @@
 Session::Session() : WorkDate(Clock::today())
 {
     RightsList.fill(-1);
-    PickedChequeRefNos.fill(0);
 }
 
 Session& session()

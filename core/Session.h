@@ -36,14 +36,7 @@ struct Session
 
     // Values handed between windows: the opener sets what it hands over before the modal show
     // and reads the result right after the window closes.
-    int SelectedStockRefNo = 0; // 0 = cancelled
-    int SelectedCariRefNo = 0;  // 0 = cancelled
-    int SelectedDocRefNo = 0;
-    int SelectedSlipRefNo = 0;
-    int DialogRefNo = 0;
-    double DialogPrice = 0;    // 0 = none
-    double DialogQuantity = 0; // -1 = cancelled
-    QString EvrKurTable;       // "IRSFAT", "CARIHAREKET", "CEK", "SENET" or "DEKONT"
+    QString EvrKurTable; // "IRSFAT", "CARIHAREKET", "CEK", "SENET" or "DEKONT"
     int EvrKurRefNo = 0;
     int GeoCalcKind = 0;     // 0 area, 1 perimeter, -1 none / cancelled
     int GeoShape = 0;        // 0 rectangle, 1 circle, 2 ellipse, -1 none
@@ -53,9 +46,6 @@ struct Session
     double GeoPerimeter = 0; // metres
     int ProductionSaleDocRefNo = 0;
     int ProductionSaleDepotRefNo = 0;
-    int PickedChequeCount = 0;
-    std::array<int, 100> PickedChequeRefNos; // the first PickedChequeCount are valid
-    int PickedNoteRefNo = 0;                 // 0 = none
 };
 
 // The one instance, alive for the whole run.

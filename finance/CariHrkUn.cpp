@@ -472,13 +472,10 @@ void TCariHrk::designStatement()
 
 void TCariHrk::pickAccount()
 {
-    {
-        TCariListFrm picker(tr_, this);
-        picker.exec();
-    }
-    const int chosen = session().SelectedCariRefNo;
-    if (chosen <= 0)
+    const std::optional<int> picked = TCariListFrm::pickCari(tr_, this);
+    if (!picked)
         return;
+    const int chosen = *picked;
     if (account_->findData(chosen) < 0)
         reloadAccounts();
     setAccount(chosen);

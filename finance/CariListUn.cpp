@@ -3,7 +3,6 @@
 #include "core/FormHeader.h"
 #include "core/ModuleOpeners.h"
 #include "core/MsgBox.h"
-#include "core/Session.h"
 #include "core/XlsExport.h"
 #include "db/DbError.h"
 #include "finance/CariStore.h"
@@ -31,7 +30,6 @@ std::function<void(Transaction&, int, QWidget*)> TCariListFrm::OpenStatement;
 TCariListFrm::TCariListFrm(Transaction& tr, QWidget* parent)
     : QDialog(parent), tr_(tr), cari_(new MemTable(this)), searchReset_(new QTimer(this))
 {
-    session().SelectedCariRefNo = 0;
     setObjectName(QStringLiteral("CariListFrm"));
     setWindowTitle(QStringLiteral("Cari Listesi"));
     setModal(true);
@@ -132,6 +130,13 @@ void TCariListFrm::reopen()
         grid_->setCurrentRow(cari_->recNo());
 }
 
+std::optional<int> TCariListFrm::pickCari(Transaction& tr, QWidget* parent)
+{
+    TCariListFrm picker(tr, parent);
+    picker.exec();
+    return picker.chosenCari();
+}
+
 int TCariListFrm::currentRefNo() const
 {
     return grid_->currentRow() < 0 ? 0 : grid_->currentValue(QStringLiteral("REFNO")).toInt();
@@ -142,13 +147,13 @@ void TCariListFrm::chooseCurrent()
     const int refNo = currentRefNo();
     if (refNo <= 0)
         return;
-    session().SelectedCariRefNo = refNo;
+    chosen_ = refNo;
     QDialog::accept();
 }
 
 void TCariListFrm::reject()
 {
-    session().SelectedCariRefNo = 0;
+    chosen_.reset();
     QDialog::reject();
 }
 

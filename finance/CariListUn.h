@@ -1,9 +1,10 @@
 #pragma once
 // The account list and picker: every account by title; Enter or a double click hands the
-// chosen key back in SelectedCariRefNo, Esc hands back 0. Always shown modally.
+// chosen key back to the opener, Esc hands back none. Always shown modally.
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class DataGrid;
 class MemTable;
@@ -18,6 +19,12 @@ public:
     explicit TCariListFrm(Transaction& tr, QWidget* parent = nullptr);
     TCariListFrm(const TCariListFrm&) = delete;
     TCariListFrm& operator=(const TCariListFrm&) = delete;
+
+    // Shows the list modally over parent; the account chosen, or none when it was left
+    // without a choice.
+    static std::optional<int> pickCari(Transaction& tr, QWidget* parent);
+    // The account chosen by Enter or a double click; none before a choice and after a cancel.
+    std::optional<int> chosenCari() const { return chosen_; }
 
     // Set by the main window: whether the statement menu item is enabled for the user, and
     // how the statement of an account is shown. Without a way to show it the statement is not
@@ -39,7 +46,7 @@ public:
     void addNewCari();          // Insert
     void exportToSpreadsheet(); // "Excel'e Gönder"
 
-    void reject() override; // Esc and the title bar leave 0
+    void reject() override; // Esc and the title bar leave none
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,4 +61,5 @@ private:
     DataGrid* grid_;
     QTimer* searchReset_;
     QString search_;
+    std::optional<int> chosen_;
 };

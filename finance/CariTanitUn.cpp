@@ -455,10 +455,8 @@ void TCariTanitFrm::showCariList()
 {
     if (FromPicker)
         return;
-    TCariListFrm list(tr_, this);
-    list.exec();
-    if (session().SelectedCariRefNo > 0)
-        loadCard(session().SelectedCariRefNo);
+    if (const std::optional<int> account = TCariListFrm::pickCari(tr_, this))
+        loadCard(*account);
 }
 
 void TCariTanitFrm::showMemos()

@@ -527,36 +527,22 @@ void TCekGirisFrm::pickCheques()
     if (editor_->kind() == 1)
         return;
     if (family_ == Family::Note) {
-        session().PickedNoteRefNo = 0;
-        {
-            TCekSecFrm picker(tr_, this, family_);
-            picker.BordroKind = editor_->kind();
-            picker.CariRefNo = editor_->header().CARIREFNO;
-            picker.exec();
-        }
-        if (session().PickedNoteRefNo <= 0)
+        const std::optional<int> note =
+            TCekSecFrm::pickNote(tr_, this, editor_->kind(), editor_->header().CARIREFNO);
+        if (!note)
             return;
         try {
-            editor_->pick({session().PickedNoteRefNo});
+            editor_->pick({*note});
         } catch (const DbError& e) {
             ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         }
         showLines();
         return;
     }
-    session().PickedChequeCount = 0;
-    {
-        TCekSecFrm picker(tr_, this);
-        picker.BordroKind = editor_->kind();
-        picker.CariRefNo = editor_->header().CARIREFNO;
-        picker.exec();
-    }
-    const int count = qBound(0, session().PickedChequeCount, MaxPicked);
-    if (count == 0)
+    const QList<int> picked =
+        TCekSecFrm::pickCheques(tr_, this, editor_->kind(), editor_->header().CARIREFNO);
+    if (picked.isEmpty())
         return;
-    QList<int> picked;
-    for (int i = 0; i < count; ++i)
-        picked << session().PickedChequeRefNos[static_cast<size_t>(i)];
     try {
         editor_->pick(picked);
     } catch (const DbError& e) {

@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
-#include "core/Session.h"
 #include "db/DbError.h"
 #include "finance/BordereauEditor.h"
 #include "platform/DateBox.h"
@@ -176,6 +175,25 @@ QString TCekSecFrm::summaryText() const
            QLatin1Char('|') + date_->text();
 }
 
+QList<int> TCekSecFrm::pickCheques(Transaction& tr, QWidget* parent, int bordroKind, int cariRefNo)
+{
+    TCekSecFrm picker(tr, parent);
+    picker.BordroKind = bordroKind;
+    picker.CariRefNo = cariRefNo;
+    picker.exec();
+    return picker.pickedCheques();
+}
+
+std::optional<int> TCekSecFrm::pickNote(Transaction& tr, QWidget* parent, int bordroKind,
+                                        int cariRefNo)
+{
+    TCekSecFrm picker(tr, parent, Family::Note);
+    picker.BordroKind = bordroKind;
+    picker.CariRefNo = cariRefNo;
+    picker.exec();
+    return picker.pickedNote();
+}
+
 bool TCekSecFrm::takeSelection()
 {
     const QList<int> rows = selectedRows();
@@ -185,10 +203,9 @@ bool TCekSecFrm::takeSelection()
         ShowMsgBox(texts(Family::Cheque).tooManyPicked, QStringLiteral("DİKKAT"));
         return false;
     }
-    Session& s = session();
-    s.PickedChequeCount = rows.size();
-    for (int i = 0; i < rows.size(); ++i)
-        s.PickedChequeRefNos[static_cast<size_t>(i)] = cheques_[rows[i]].REFNO;
+    pickedCheques_.clear();
+    for (const int row : rows)
+        pickedCheques_ << cheques_[row].REFNO;
     accept();
     return true;
 }
@@ -198,11 +215,11 @@ void TCekSecFrm::takeRow(int row)
     if (row < 0 || row >= cheques_.size())
         return;
     if (family_ == Family::Note) {
-        session().PickedNoteRefNo = cheques_[row].REFNO;
+        const int refNo = cheques_[row].REFNO;
+        pickedNote_ = refNo > 0 ? std::optional<int>(refNo) : std::nullopt; // no key is no pick
         accept();
         return;
     }
-    session().PickedChequeCount = 1;
-    session().PickedChequeRefNos[0] = cheques_[row].REFNO;
+    pickedCheques_ = {cheques_[row].REFNO};
     accept();
 }

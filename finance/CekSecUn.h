@@ -1,13 +1,14 @@
 #pragma once
 // TCekSecFrm ("Çek Listesi"): the cheques a bordereau of one kind may take, due in a date range.
-// The opener sets BordroKind and CariRefNo and shows it modally; the chosen cheques come back
-// through the session's PickedChequeCount and PickedChequeRefNos (a double-click takes one,
-// "Tamam" the selected rows in list order, at most 100). For notes it is "Senet Listesi": one
-// note is taken by double-click into the session's PickedNoteRefNo; there is no selection
-// summary or "Tamam".
+// The opener runs it modally through pickCheques, which hands the chosen cheques back (a
+// double-click takes one, "Tamam" the selected rows in list order, at most 100). For notes it
+// is "Senet Listesi", run through pickNote: one note is taken by double-click; there is no
+// selection summary or "Tamam".
 #include "finance/PortfolioStore.h"
 
 #include <QDialog>
+#include <QList>
+#include <optional>
 
 class QDateEdit;
 class QLabel;
@@ -23,6 +24,16 @@ public:
 
     int BordroKind = 0;
     int CariRefNo = 0;
+
+    // Show the cheque (note) list of a bordereau of that kind modally over parent. The cheques
+    // taken in list order, empty when none were; the note taken, or none.
+    static QList<int> pickCheques(Transaction& tr, QWidget* parent, int bordroKind, int cariRefNo);
+    static std::optional<int> pickNote(Transaction& tr, QWidget* parent, int bordroKind,
+                                       int cariRefNo);
+
+    // What was taken so far: the cheques (empty for none) and the note (none).
+    const QList<int>& pickedCheques() const { return pickedCheques_; }
+    std::optional<int> pickedNote() const { return pickedNote_; }
 
     // Sets the range from the window's date defaults and lists the cheques (showing does it).
     void prepare();
@@ -58,4 +69,6 @@ private:
     QLabel* date_ = nullptr;
     QList<Instrument> cheques_;
     int averageDays_ = 0;
+    QList<int> pickedCheques_;
+    std::optional<int> pickedNote_;
 };

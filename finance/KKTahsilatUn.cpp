@@ -322,12 +322,10 @@ void TKKTahsilatFrm::openList()
 
 void TKKTahsilatFrm::pickAccount()
 {
-    TCariListFrm picker(tr_, this);
-    session().SelectedCariRefNo = 0;
-    picker.exec();
+    const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
     loadChoices();
-    if (session().SelectedCariRefNo > 0)
-        setAccount(session().SelectedCariRefNo);
+    if (account)
+        setAccount(*account);
 }
 
 void TKKTahsilatFrm::cancelEdit()

@@ -385,13 +385,10 @@ void TMakbuzFrm::printReceipt()
 
 void TMakbuzFrm::pickAccount()
 {
-    {
-        TCariListFrm picker(tr_, this);
-        picker.exec();
-    }
+    const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
     reloadLookups();
-    if (session().SelectedCariRefNo > 0)
-        setAccount(session().SelectedCariRefNo);
+    if (account)
+        setAccount(*account);
 }
 
 void TMakbuzFrm::setDate(const QDate& date)

@@ -105,7 +105,7 @@ struct Texts
 };
 const Texts& texts(Family family);
 
-// How many instruments one pick hands over (the size of PickedChequeRefNos).
+// How many instruments one pick may hand over.
 constexpr int MaxPicked = 100;
 
 } // namespace portfolio

@@ -290,12 +290,10 @@ void TTakTahFrm::buildUi()
     auto* accounts = new QShortcut(QKeySequence(Qt::Key_F10), account_);
     accounts->setContext(Qt::WidgetWithChildrenShortcut);
     connect(accounts, &QShortcut::activated, this, [this] {
-        session().SelectedCariRefNo = 0;
-        TCariListFrm picker(tr_, this);
-        picker.exec();
+        const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
         refreshAccounts();
-        if (session().SelectedCariRefNo > 0)
-            setAccount(session().SelectedCariRefNo);
+        if (account)
+            setAccount(*account);
     });
     resize(1000, 620);
 }

@@ -1,6 +1,5 @@
 #include "stock/AlanUn.h"
 
-#include "core/Session.h"
 #include "platform/EnterEdits.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -64,6 +63,12 @@ void TAlanFrm::recompute()
 
 void TAlanFrm::confirm()
 {
-    session().DialogQuantity = area();
+    chosen_ = Decimal::fromDouble(area()); // area() is already rounded to four decimals
     accept();
+}
+
+std::optional<Decimal> TAlanFrm::run()
+{
+    exec();
+    return chosen_;
 }

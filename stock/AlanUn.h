@@ -1,7 +1,10 @@
 #pragma once
 // TAlanFrm ("Alan Hesabı ( En*Boy*Adet )"): width x length x count as an area in square
-// metres, handed back in DialogQuantity on "&Tamam".
+// metres, handed back to the opener on "&Tamam".
+#include "db/Decimal.h"
+
 #include <QDialog>
+#include <optional>
 
 class QLineEdit;
 class QLabel;
@@ -18,6 +21,10 @@ public:
     double area() const;
     // "&Tamam".
     void confirm();
+    // Shows the dialog modally; the area confirmed, or none.
+    std::optional<Decimal> run();
+    // The area confirmed; none before "&Tamam".
+    std::optional<Decimal> chosenArea() const { return chosen_; }
 
 private:
     void recompute();
@@ -26,4 +33,5 @@ private:
     QLineEdit* length_ = nullptr;
     QLineEdit* count_ = nullptr;
     QLabel* area_ = nullptr;
+    std::optional<Decimal> chosen_;
 };

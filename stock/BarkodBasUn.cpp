@@ -266,17 +266,13 @@ void TBarkodBasFrm::setStock(int row, int stockRefNo)
 
 void TBarkodBasFrm::pickStock()
 {
-    session().SelectedStockRefNo = 0;
-    {
-        TStkListFrm picker(tr_, this);
-        picker.exec();
-    }
-    if (session().SelectedStockRefNo <= 0)
+    const std::optional<int> stock = TStkListFrm::pickStock(tr_, this);
+    if (!stock)
         return;
     int row = grid_->currentRow();
     if (row < 0 || row >= rows_.size())
         row = rows_.size() - 1;
-    setStock(row, session().SelectedStockRefNo);
+    setStock(row, *stock);
 }
 
 void TBarkodBasFrm::openSettings()

@@ -1,7 +1,6 @@
 #include "stock/BirimCevirUn.h"
 
 #include "core/MsgBox.h"
-#include "core/Session.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -44,7 +43,7 @@ TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
 
 bool TBirimCevirFrm::load()
 {
-    session().DialogQuantity = -1;
+    chosen_.reset();
     stockLabel_->setText(QStringLiteral("Seçilen Stok : ") + StockName.left(50));
     const auto units = StockLookups::alternateUnits(tr_, StockRefNo);
     if (units.isEmpty()) {
@@ -74,12 +73,13 @@ bool TBirimCevirFrm::load()
     return true;
 }
 
-void TBirimCevirFrm::run()
+std::optional<Decimal> TBirimCevirFrm::run()
 {
     if (!load())
-        return;
+        return std::nullopt;
     grid_->setCurrentCell(0, 2);
     exec();
+    return chosen_;
 }
 
 void TBirimCevirFrm::setQuantity(int row, const Decimal& quantity)
@@ -105,6 +105,6 @@ void TBirimCevirFrm::showTotal()
 
 void TBirimCevirFrm::confirm()
 {
-    session().DialogQuantity = total().toDouble(); // the callers' binary hand-over
+    chosen_ = total();
     accept();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // TBirimCevirFrm ("Alternatif Birimli Hareket"): quantities typed in a stock's alternative
-// units (STKALTBR) become one quantity in its base unit, handed back in DialogQuantity
-// (-1 when there is no result).
+// units (STKALTBR) become one quantity in its base unit, handed back to the opener (none when
+// there is no result).
 #include "stock/MeasureCalc.h"
 
 #include <QDialog>
+#include <optional>
 
 class Transaction;
 class QTableWidget;
@@ -22,14 +23,16 @@ public:
     QString StockName;
 
     // Loads the units and shows the dialog modally; a stock without alternative units is
-    // refused with a message. DialogQuantity holds the result afterwards.
-    void run();
+    // refused with a message. The quantity confirmed, or none.
+    std::optional<Decimal> run();
     // Loads the stock's units; false when it has none (message shown).
     bool load();
     void setQuantity(int row, const Decimal& quantity);
     Decimal total() const;
     // "Tamam" (F2).
     void confirm();
+    // The quantity confirmed; none before "Tamam".
+    std::optional<Decimal> chosenQuantity() const { return chosen_; }
 
 private:
     void showTotal();
@@ -39,4 +42,5 @@ private:
     QLabel* stockLabel_ = nullptr;
     QLabel* totalLabel_ = nullptr;
     QList<measure::AltUnitQuantity> rows_;
+    std::optional<Decimal> chosen_;
 };

@@ -659,12 +659,10 @@ void TDepoHrkFrm::pickStock()
     if (col != column(QStringLiteral("Barkodu")) && col != column(QStringLiteral("Stok Adı")))
         return;
     int row = grid_->currentRow();
-    session().SelectedStockRefNo = 0;
-    TStkListFrm picker(tr_, this);
-    picker.exec();
-    const int stock = session().SelectedStockRefNo;
-    if (stock <= 0)
+    const std::optional<int> picked = TStkListFrm::pickStock(tr_, this);
+    if (!picked)
         return;
+    const int stock = *picked;
     if (row < 0 || row >= editor_->lines().size())
         row = editor_->appendLine();
     readHeader();
@@ -710,9 +708,8 @@ void TDepoHrkFrm::alternativeUnits()
     TBirimCevirFrm dialog(tr_, this);
     dialog.StockRefNo = editor_->lines()[row].line.STOKREFNO;
     dialog.StockName = editor_->lines()[row].STOKADILOOK;
-    dialog.run();
-    if (session().DialogQuantity != -1) {
-        warn(editor_->setQuantity(row, Decimal::fromDouble(session().DialogQuantity)));
+    if (const std::optional<Decimal> quantity = dialog.run()) {
+        warn(editor_->setQuantity(row, *quantity));
         showLines();
     }
 }

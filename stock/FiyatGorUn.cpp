@@ -11,16 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TFiyatGorFrm::TFiyatGorFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TFiyatGorFrm::TFiyatGorFrm(Transaction& tr, int stockRefNo, QWidget* parent)
+    : QDialog(parent), tr_(tr), stock_(stockRefNo)
 {
     setObjectName(QStringLiteral("FiyatGorFrm"));
     setWindowTitle(QStringLiteral("Stok Satış Fiyatları"));
     auto* layout = new QFormLayout(this);
-    const int stock = session().DialogRefNo;
-    session().DialogPrice = 0;
-    const QString name = StockLookups::stockName(tr_, stock);
+    const QString name = StockLookups::stockName(tr_, stock_);
     layout->addRow(QStringLiteral("Stok"), new QLabel(name, this));
-    const auto row = SalePrices::forStock(tr_, stock);
+    const auto row = SalePrices::forStock(tr_, stock_);
     for (int i = 0; i < 4; ++i) {
         prices_[i] = new QLineEdit(this);
         prices_[i]->setReadOnly(true);
@@ -35,11 +34,16 @@ TFiyatGorFrm::TFiyatGorFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
     layout->addRow(new QLabel(QStringLiteral("Seçeceğiniz Fiyat Üzerinde Çift Tıklayınız"), this));
 }
 
+std::optional<Decimal> TFiyatGorFrm::askPrice(Transaction& tr, int stockRefNo, QWidget* parent)
+{
+    TFiyatGorFrm viewer(tr, stockRefNo, parent);
+    viewer.exec();
+    return viewer.chosenPrice();
+}
+
 void TFiyatGorFrm::choose(int index)
 {
-    // The shared dialog value is still binary; the exact price enters it here.
-    session().DialogPrice =
-        SalePrices::viewerPrice(tr_, session().DialogRefNo, index, session().WorkDate).toDouble();
+    chosen_ = SalePrices::viewerPrice(tr_, stock_, index, session().WorkDate);
     accept();
 }
 

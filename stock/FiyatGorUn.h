@@ -1,8 +1,11 @@
 #pragma once
-// TFiyatGorFrm ("Stok Satış Fiyatları"): the four sale prices of the stock DialogRefNo; a
-// double-click on one hands it back in DialogPrice, converted to the base currency at the
-// day's rate of the price row's currency (0 when none was chosen).
+// TFiyatGorFrm ("Stok Satış Fiyatları"): the four sale prices of one stock; a double-click on
+// one hands it back to the opener, converted to the base currency at the day's rate of the
+// price row's currency (none when no price was chosen).
+#include "db/Decimal.h"
+
 #include <QDialog>
+#include <optional>
 
 class Transaction;
 class QLineEdit;
@@ -11,17 +14,24 @@ class TFiyatGorFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFiyatGorFrm(Transaction& tr, QWidget* parent = nullptr);
+    TFiyatGorFrm(Transaction& tr, int stockRefNo, QWidget* parent = nullptr);
     TFiyatGorFrm(const TFiyatGorFrm&) = delete;
     TFiyatGorFrm& operator=(const TFiyatGorFrm&) = delete;
 
+    // Shows the prices of the stock modally over parent; the price chosen, or none.
+    static std::optional<Decimal> askPrice(Transaction& tr, int stockRefNo, QWidget* parent);
+
     // A double-click on "Fiyat (index)", 1..4.
     void choose(int index);
+    // The price chosen; none before a choice.
+    std::optional<Decimal> chosenPrice() const { return chosen_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Transaction& tr_;
+    int stock_;
     QLineEdit* prices_[4] = {};
+    std::optional<Decimal> chosen_;
 };

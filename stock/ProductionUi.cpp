@@ -2,7 +2,6 @@
 
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
-#include "core/Session.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -136,25 +135,16 @@ QVariant typedDocumentNumber(const QString& text)
 
 int pickStock(Transaction& tr, QWidget* parent)
 {
-    session().SelectedStockRefNo = 0;
-    TStkListFrm picker(tr, parent);
-    picker.exec();
-    return session().SelectedStockRefNo;
+    return TStkListFrm::pickStock(tr, parent).value_or(0);
 }
 
 std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
                                          const QString& stockName)
 {
-    session().DialogQuantity = -1;
     TBirimCevirFrm dialog(tr, parent);
     dialog.StockRefNo = stockRefNo;
     dialog.StockName = stockName;
-    dialog.run();
-    // The dialog hands its four-decimal total over through the session's binary value.
-    const Decimal q = Decimal::fromDouble(session().DialogQuantity);
-    if (q == Decimal(-1))
-        return std::nullopt;
-    return q;
+    return dialog.run();
 }
 
 void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)>& build)
@@ -214,6 +204,15 @@ void ProductionListDialog::reload()
     for (int r = 0; r < rows_.size(); ++r)
         for (int c = 0; c < rows_[r].cells.size() && c < grid_->columnCount(); ++c)
             production::setCell(grid_, r, c, rows_[r].cells[c]);
+}
+
+std::optional<int> ProductionListDialog::pickKey()
+{
+    chosen_ = 0;
+    exec();
+    if (result() != QDialog::Accepted || chosen_ <= 0)
+        return std::nullopt;
+    return chosen_;
 }
 
 void ProductionListDialog::choose(int row)

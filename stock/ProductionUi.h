@@ -55,7 +55,7 @@ QVariant typedDocumentNumber(const QString& text); // null when empty or not a n
 // The stock list picker; the chosen stock, or 0.
 int pickStock(Transaction& tr, QWidget* parent);
 // The unit converter for a stock: the quantity in the base unit, or none when it was
-// cancelled (DialogQuantity -1 never becomes a quantity).
+// cancelled.
 std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
                                          const QString& stockName);
 
@@ -82,6 +82,9 @@ public:
                          Loader loader, QWidget* parent);
 
     void reload();
+    // Shows the list modally; the key of the row chosen, or none when it was closed without
+    // a choice.
+    std::optional<int> pickKey();
     // Chooses the row (as a double-click does).
     void choose(int row);
     int chosenKey() const { return chosen_; }

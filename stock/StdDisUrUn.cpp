@@ -652,11 +652,9 @@ void TStdDisUrFrm::remove()
 
 void TStdDisUrFrm::documentList()
 {
-    session().SelectedDocRefNo = 0;
     TStdDisiListFrm list(tr_, this);
-    list.exec();
-    if (session().SelectedDocRefNo > 0)
-        openDocument(session().SelectedDocRefNo);
+    if (const std::optional<int> document = list.pickKey())
+        openDocument(*document);
 }
 
 void TStdDisUrFrm::productionSales()
@@ -781,5 +779,4 @@ TStdDisiListFrm::TStdDisiListFrm(Transaction& tr, QWidget* parent)
           },
           parent)
 {
-    connect(this, &QDialog::accepted, this, [this] { session().SelectedDocRefNo = chosenKey(); });
 }

@@ -372,14 +372,9 @@ void TStkHrkFrm::toggleCounts()
 
 void TStkHrkFrm::pickStock()
 {
-    session().SelectedStockRefNo = 0;
-    {
-        TStkListFrm picker(tr_, this);
-        picker.exec();
-    }
-    if (session().SelectedStockRefNo > 0) {
+    if (const std::optional<int> stock = TStkListFrm::pickStock(tr_, this)) {
         reloadLookups();
-        setStock(session().SelectedStockRefNo);
+        setStock(*stock);
     }
 }
 

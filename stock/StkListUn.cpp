@@ -55,7 +55,6 @@ void fillCombo(QComboBox* combo, const NamedKeys& rows)
 
 TStkListFrm::TStkListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
-    session().SelectedStockRefNo = 0;
     setObjectName(QStringLiteral("StkListFrm"));
     setWindowTitle(QStringLiteral("Stok Listesi"));
     buildUi();
@@ -284,16 +283,23 @@ int TStkListFrm::currentStock() const
     return grid_->currentValue(QStringLiteral("REFNO")).toInt();
 }
 
+std::optional<int> TStkListFrm::pickStock(Transaction& tr, QWidget* parent)
+{
+    TStkListFrm picker(tr, parent);
+    picker.exec();
+    return picker.chosenStock();
+}
+
 void TStkListFrm::pick(int row)
 {
-    session().SelectedStockRefNo =
-        table_.valueAt(row, table_.fieldIndex(QStringLiteral("REFNO"))).toInt();
+    const int refNo = table_.valueAt(row, table_.fieldIndex(QStringLiteral("REFNO"))).toInt();
+    chosen_ = refNo > 0 ? std::optional<int>(refNo) : std::nullopt; // no key is no pick
     accept();
 }
 
 void TStkListFrm::cancelPick()
 {
-    session().SelectedStockRefNo = 0;
+    chosen_.reset();
     reject();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The stock list and picker: every stock card with its quantities in, out and remaining in
 // one warehouse or all warehouses up to a date. Windows that need a stock show it modally
-// and read SelectedStockRefNo afterwards (0 when nothing was chosen).
+// through pickStock, which hands the chosen stock back (none when nothing was chosen).
 #include "platform/MemTable.h"
 
 #include <QDialog>
+#include <optional>
 
 class DataGrid;
 class EnterDateEdit;
@@ -23,6 +24,12 @@ public:
     ~TStkListFrm() override;
     TStkListFrm(const TStkListFrm&) = delete;
     TStkListFrm& operator=(const TStkListFrm&) = delete;
+
+    // Shows the list modally over parent; the stock picked, or none when it was closed
+    // without a pick.
+    static std::optional<int> pickStock(Transaction& tr, QWidget* parent);
+    // The stock picked by double-click or Enter; none before a pick and after a cancel.
+    std::optional<int> chosenStock() const { return chosen_; }
 
     DataGrid* grid() const { return grid_; }
     MemTable& list() { return table_; }
@@ -64,4 +71,5 @@ private:
     QMenu* menu_ = nullptr;
     bool loadedOnce_ = false;
     bool settingFirstWarehouse_ = false;
+    std::optional<int> chosen_;
 };

@@ -565,10 +565,8 @@ void TStokTanitFrm::pickFromList()
 {
     if (FromPicker)
         return;
-    TStkListFrm list(tr_, this);
-    list.exec();
-    if (session().SelectedStockRefNo > 0)
-        loadCard(session().SelectedStockRefNo);
+    if (const std::optional<int> stock = TStkListFrm::pickStock(tr_, this))
+        loadCard(*stock);
 }
 
 void TStokTanitFrm::checkDuplicateName()

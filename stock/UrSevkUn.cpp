@@ -380,11 +380,9 @@ void TUrSevkFrm::remove()
 
 void TUrSevkFrm::orderList()
 {
-    session().SelectedDocRefNo = 0;
     TSevkListFrm list(tr_, this);
-    list.exec();
-    if (session().SelectedDocRefNo > 0)
-        openOrder(session().SelectedDocRefNo);
+    if (const std::optional<int> order = list.pickKey())
+        openOrder(*order);
 }
 
 void TUrSevkFrm::areaQuantity()
@@ -392,11 +390,8 @@ void TUrSevkFrm::areaQuantity()
     const int row = grid_->currentRow();
     if (row < 0 || grid_->currentColumn() != ColMiktar)
         return;
-    session().DialogQuantity = 0;
     TAlanFrm dialog(this);
-    dialog.exec();
-    // The area dialog hands its four-decimal area over through the session's binary value.
-    const Decimal area = Decimal::fromDouble(session().DialogQuantity);
+    const Decimal area = dialog.run().value_or(Decimal()); // a cancel enters nothing
     if (area > 0) {
         grid_->item(row, ColMiktar)->setText(editableNumberText(area));
         lineChanged(row);
@@ -464,5 +459,4 @@ TSevkListFrm::TSevkListFrm(Transaction& tr, QWidget* parent)
           },
           parent)
 {
-    connect(this, &QDialog::accepted, this, [this] { session().SelectedDocRefNo = chosenKey(); });
 }

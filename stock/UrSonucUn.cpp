@@ -418,26 +418,22 @@ void TUrSonucFrm::remove()
 
 void TUrSonucFrm::resultList()
 {
-    session().SelectedDocRefNo = 0;
     TUrSonListFrm list(tr_, this);
-    list.exec();
-    if (session().SelectedDocRefNo > 0)
-        openResult(session().SelectedDocRefNo);
+    if (const std::optional<int> result = list.pickKey())
+        openResult(*result);
 }
 
 void TUrSonucFrm::orderList()
 {
     if (!order_->isEnabled())
         return;
-    session().SelectedDocRefNo = 0;
     TSevkListFrm list(tr_, this);
-    list.exec();
-    if (session().SelectedDocRefNo > 0) {
+    if (const std::optional<int> order = list.pickKey()) {
         try {
             loadOrders();
         } catch (const DbError&) {
         }
-        chooseOrder(session().SelectedDocRefNo);
+        chooseOrder(*order);
     }
 }
 
@@ -543,5 +539,4 @@ TUrSonListFrm::TUrSonListFrm(Transaction& tr, QWidget* parent)
           },
           parent)
 {
-    connect(this, &QDialog::accepted, this, [this] { session().SelectedDocRefNo = chosenKey(); });
 }

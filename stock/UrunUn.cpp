@@ -430,9 +430,8 @@ void TUrunFrm::remove()
 void TUrunFrm::recipeList()
 {
     TUrunLstFrm list(tr_, this);
-    list.exec();
-    if (session().SelectedStockRefNo != 0)
-        openRecipe(session().SelectedStockRefNo);
+    if (const std::optional<int> recipe = list.pickKey())
+        openRecipe(*recipe);
 }
 
 bool TUrunFrm::buildReport(Report& report, QString* error) const
@@ -489,6 +488,4 @@ TUrunLstFrm::TUrunLstFrm(Transaction& tr, QWidget* parent)
           },
           parent)
 {
-    session().SelectedStockRefNo = 0;
-    connect(this, &QDialog::accepted, this, [this] { session().SelectedStockRefNo = chosenKey(); });
 }

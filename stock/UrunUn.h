@@ -69,7 +69,7 @@ private:
     QTableWidget* grid_ = nullptr;
 };
 
-// "Ürün Listesi": every recipe by product name; the chosen recipe key in SelectedStockRefNo.
+// "Ürün Listesi": every recipe by product name; pickKey hands the chosen recipe key back.
 class TUrunLstFrm : public ProductionListDialog
 {
     Q_OBJECT

@@ -317,12 +317,10 @@ void TIrsFatFrm::buildUi()
     auto* accountList = new QShortcut(QKeySequence(Qt::Key_F10), accountCombo_);
     accountList->setContext(Qt::WidgetWithChildrenShortcut);
     connect(accountList, &QShortcut::activated, this, [this] {
-        session().SelectedCariRefNo = 0;
-        TCariListFrm picker(tr_, this);
-        picker.exec();
+        const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
         refreshLookups();
-        if (session().SelectedCariRefNo > 0)
-            setAccount(session().SelectedCariRefNo);
+        if (account)
+            setAccount(*account);
     });
 
     const QList<QPair<QKeySequence, QString>> commands{
@@ -811,17 +809,15 @@ void TIrsFatFrm::lineCommand(const QString& command)
     if (command == QStringLiteral("Vergi Ayır")) {
         lines_->separateVat(row);
     } else if (command == QStringLiteral("Fiyat Gör") && isSalesKind() && stock > 0) {
-        session().DialogRefNo = stock;
-        TFiyatGorFrm viewer(tr_, this);
-        viewer.exec();
-        lines_->applyViewerPrice(row, Decimal::fromDouble(session().DialogPrice));
+        if (const std::optional<Decimal> price = TFiyatGorFrm::askPrice(tr_, stock, this))
+            lines_->applyViewerPrice(row, *price); // a zero price changes nothing
     } else if (command == QLatin1String("Alternatif Birimli Miktar") && stock > 0) {
         const LineStock* s = lookups_.stock(stock);
         TBirimCevirFrm converter(tr_, this);
         converter.StockRefNo = stock;
         converter.StockName = s ? s->STOKADI : QString();
-        converter.run();
-        lines_->applyDialogQuantity(row, Decimal::fromDouble(session().DialogQuantity));
+        if (const std::optional<Decimal> quantity = converter.run())
+            lines_->applyDialogQuantity(row, *quantity);
     } else if (command == QStringLiteral("Alan - Çevre Hesabı") && stock > 0) {
         const QVariant kind = t->valueAt(row, t->fieldIndex(QStringLiteral("ALCEV")));
         const QVariant shape = t->valueAt(row, t->fieldIndex(QStringLiteral("GEO")));
@@ -851,15 +847,10 @@ void TIrsFatFrm::lineCommand(const QString& command)
         const QString field = t->field(model_->fieldOfColumn(index.column())).name;
         if (field != QLatin1String("BARKODU") && field != QLatin1String("STOKADILOOK"))
             return;
-        session().SelectedStockRefNo = 0;
-        {
-            TStkListFrm picker(tr_, this);
-            picker.exec();
-        }
+        const std::optional<int> picked = TStkListFrm::pickStock(tr_, this);
         lookups_.refresh(tr_);
-        if (session().SelectedStockRefNo > 0)
-            lines_->chooseStock(row,
-                                session().SelectedStockRefNo); // the cursor follows stockEntered
+        if (picked)
+            lines_->chooseStock(row, *picked); // the cursor follows stockEntered
     }
 }
 

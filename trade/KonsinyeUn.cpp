@@ -188,15 +188,13 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : ModuleWindow(pare
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), grid_);
     f10->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f10, &QShortcut::activated, this, [this] {
-        session().SelectedStockRefNo = 0;
-        TStkListFrm picker(tr_, this);
-        picker.exec();
-        if (session().SelectedStockRefNo <= 0)
+        const std::optional<int> stock = TStkListFrm::pickStock(tr_, this);
+        if (!stock)
             return;
         int row = grid_->currentRow();
         if (row < 0)
             row = appendLine();
-        chooseStock(row, session().SelectedStockRefNo);
+        chooseStock(row, *stock);
     });
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (loading_)
@@ -540,12 +538,11 @@ void TKonsinyeFrm::remove()
 
 void TKonsinyeFrm::slipList()
 {
-    session().SelectedSlipRefNo = 0;
     TKonEvrListFrm list(tr_, this);
     list.SlipType = tipi();
     TKonEvrListFrm::runner()(list);
-    if (session().SelectedSlipRefNo > 0)
-        openSlip(session().SelectedSlipRefNo);
+    if (const std::optional<int> slip = list.chosenSlip())
+        openSlip(*slip);
 }
 
 bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
@@ -674,7 +671,7 @@ void TKonEvrListFrm::pick(int row)
 {
     if (row < 0 || row >= KonEvrTmp.recordCount())
         return;
-    session().SelectedSlipRefNo =
-        KonEvrTmp.valueAt(row, KonEvrTmp.fieldIndex(QStringLiteral("REFNO"))).toInt();
+    const int refNo = KonEvrTmp.valueAt(row, KonEvrTmp.fieldIndex(QStringLiteral("REFNO"))).toInt();
+    chosen_ = refNo > 0 ? std::optional<int>(refNo) : std::nullopt; // no key is no pick
     accept();
 }

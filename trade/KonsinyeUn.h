@@ -1,7 +1,7 @@
 #pragma once
 // TKonsinyeFrm ("Konsinye Stok Çıkış Fişi" / "Konsinye Stok Giriş Fişi"): one consignment slip,
 // its header and lines (Consignment); TKonEvrListFrm ("Konsiye Evrak Listesi"): the slips of
-// one kind in a date range, picked into SelectedSlipRefNo.
+// one kind in a date range, one of them picked for the slip window.
 #include "core/EditGuard.h"
 #include "core/ModuleWindow.h"
 #include "platform/MemTable.h"
@@ -10,6 +10,7 @@
 #include "db/Decimal.h"
 
 #include <QDialog>
+#include <optional>
 
 class DataGrid;
 class QComboBox;
@@ -110,8 +111,10 @@ public:
 
     void setRange(const QDate& from, const QDate& to);
     void refresh();
-    // Double-click or Enter: SelectedSlipRefNo takes the row's key and the list closes.
+    // Double-click or Enter: the row's slip is picked and the list closes.
     void pick(int row);
+    // The slip picked; none before a pick (a list closed without one).
+    std::optional<int> chosenSlip() const { return chosen_; }
     MemTable& rows() { return KonEvrTmp; }
 
     // How the slip window runs the list (modally); tests replace it.
@@ -127,4 +130,5 @@ private:
     QDateEdit* to_ = nullptr;
     DataGrid* grid_ = nullptr;
     bool shownOnce_ = false;
+    std::optional<int> chosen_;
 };

@@ -347,14 +347,10 @@ void TSatSipFrm::buildUi()
     auto* accountList = new QShortcut(QKeySequence(Qt::Key_F10), account_);
     accountList->setContext(Qt::WidgetWithChildrenShortcut);
     auto pickAccount = [this] {
-        session().SelectedCariRefNo = 0;
-        {
-            TCariListFrm picker(tr_, this);
-            picker.exec();
-        }
+        const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
         fillLookups();
-        if (session().SelectedCariRefNo > 0)
-            setAccount(session().SelectedCariRefNo);
+        if (account)
+            setAccount(*account);
     };
     connect(accountList, &QShortcut::activated, this, pickAccount);
     connect(accounts, &QAction::triggered, this, pickAccount);
@@ -763,17 +759,13 @@ void TSatSipFrm::lineCommand(const QString& command)
     if (command == QLatin1String("Stok Listesi")) {
         if (c != QLatin1String("Barkodu") && c != QLatin1String("Stok Adı"))
             return;
-        session().SelectedStockRefNo = 0;
-        {
-            TStkListFrm picker(tr_, this);
-            picker.exec();
-        }
+        const std::optional<int> stock = TStkListFrm::pickStock(tr_, this);
         fillLookups();
-        if (session().SelectedStockRefNo < 1 || row < 0)
+        if (!stock || row < 0)
             return;
         readHeader();
         const int line = row < editor_->lines().size() ? row : editor_->appendLine();
-        editor_->chooseStock(line, session().SelectedStockRefNo);
+        editor_->chooseStock(line, *stock);
         showLines();
         grid_->setCurrentCell(line, column(firstEntryColumn()));
         return;

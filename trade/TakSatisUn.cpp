@@ -255,12 +255,10 @@ void TTakSatisFrm::buildUi()
     auto* accounts = new QShortcut(QKeySequence(Qt::Key_F10), customer_);
     accounts->setContext(Qt::WidgetWithChildrenShortcut);
     connect(accounts, &QShortcut::activated, this, [this] {
-        session().SelectedCariRefNo = 0;
-        TCariListFrm picker(tr_, this);
-        picker.exec();
+        const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
         refreshCustomers();
-        if (session().SelectedCariRefNo > 0 && customer_->isEnabled()) {
-            setCustomer(session().SelectedCariRefNo);
+        if (account && customer_->isEnabled()) {
+            setCustomer(*account);
             customerChosen();
         }
     });

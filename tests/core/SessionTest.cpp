@@ -13,8 +13,8 @@ TEST(Session, ResetGivesTheBeforeLoginState)
     s.ShowBackground = false;
     s.StockListWidth = 900;
     s.CompanySettings.HSFATSERI = QStringLiteral("HS");
-    s.DialogQuantity = -1;
-    s.PickedChequeRefNos[3] = 44;
+    s.GeoCalcKind = -1;
+    s.EvrKurRefNo = 44;
 
     resetSession();
 
@@ -26,8 +26,8 @@ TEST(Session, ResetGivesTheBeforeLoginState)
     EXPECT_TRUE(s.ShowBackground);
     EXPECT_EQ(s.StockListWidth, 0);
     EXPECT_TRUE(s.CompanySettings.HSFATSERI.isEmpty());
-    EXPECT_EQ(s.DialogQuantity, 0);
-    EXPECT_EQ(s.PickedChequeRefNos[3], 0);
+    EXPECT_EQ(s.GeoCalcKind, 0);
+    EXPECT_EQ(s.EvrKurRefNo, 0);
 }
 
 TEST(Session, AResetKeepsTheInstanceItsHoldersReferTo)
@@ -37,10 +37,10 @@ TEST(Session, AResetKeepsTheInstanceItsHoldersReferTo)
     // new one in its place.
     Session& held = session();
     held.UserName = QStringLiteral("AHMET");
-    held.SelectedStockRefNo = 42;
+    held.ProductionSaleDocRefNo = 42;
     resetSession();
     EXPECT_TRUE(held.UserName.isEmpty());
-    EXPECT_EQ(held.SelectedStockRefNo, 0);
+    EXPECT_EQ(held.ProductionSaleDocRefNo, 0);
     held.FirmRefNo = 7;
     EXPECT_EQ(session().FirmRefNo, 7);
     resetSession();

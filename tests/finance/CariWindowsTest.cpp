@@ -10,6 +10,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -62,18 +63,17 @@ protected:
     int customer = 0, ilgaz = 0, inci = 0, cicek = 0;
 };
 
-TEST_F(CariWindows, PickerHandsBackTheChosenKeyOrZero)
+TEST_F(CariWindows, PickerHandsBackTheChosenKeyOrNone)
 {
-    session().SelectedCariRefNo = 77; // a stale value from an earlier pick
     {
         TCariListFrm list(t.tr());
-        EXPECT_EQ(session().SelectedCariRefNo, 0);
+        EXPECT_EQ(list.chosenCari(), std::nullopt);
         list.show();
         typeText(list.grid(), QStringLiteral("inc"));
         EXPECT_EQ(currentKey(list), inci);
         QTest::keyClick(list.grid(), Qt::Key_Return);
         EXPECT_EQ(list.result(), QDialog::Accepted);
-        EXPECT_EQ(session().SelectedCariRefNo, inci);
+        EXPECT_EQ(list.chosenCari(), inci);
     }
     for (const bool byTitleBar : {false, true}) {
         TCariListFrm list(t.tr());
@@ -84,7 +84,40 @@ TEST_F(CariWindows, PickerHandsBackTheChosenKeyOrZero)
         else
             QTest::keyClick(list.grid(), Qt::Key_Escape);
         EXPECT_FALSE(list.isVisible());
-        EXPECT_EQ(session().SelectedCariRefNo, 0) << byTitleBar;
+        EXPECT_EQ(list.chosenCari(), std::nullopt) << byTitleBar;
+    }
+}
+
+// The modal run hands the choice to the window that opened it; a cancel hands none.
+TEST_F(CariWindows, PickCariHandsTheChoiceToItsOpener)
+{
+    struct Case
+    {
+        const char* name;
+        Qt::Key key; // Qt::Key_Return chooses the current row, Qt::Key_Escape cancels
+        bool chosen;
+    };
+    for (const Case& c :
+         {Case{"Enter", Qt::Key_Return, true}, Case{"Esc", Qt::Key_Escape, false}}) {
+        SCOPED_TRACE(c.name);
+        QWidget opener;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* list = qobject_cast<TCariListFrm*>(modal);
+            if (!list) {
+                ADD_FAILURE() << "no account list shown";
+                if (modal)
+                    modal->close();
+                return;
+            }
+            EXPECT_EQ(list->parentWidget(), &opener);
+            typeText(list->grid(), QStringLiteral("inc"));
+            QTest::keyClick(list->grid(), c.key);
+            if (list->isVisible())
+                list->close();
+        });
+        const std::optional<int> account = TCariListFrm::pickCari(t.tr(), &opener);
+        EXPECT_EQ(account, c.chosen ? std::optional<int>(inci) : std::nullopt);
     }
 }
 

@@ -14,14 +14,18 @@
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace portfolio;
 
@@ -249,13 +253,65 @@ TEST_F(ChequeWindowsTest, PickerHandsOverTheSelectionOrTheDoubleClickedCheque)
               QStringLiteral("2|150,00|") +
                   QString::number(QDate::currentDate().daysTo(Day.addMonths(1))) + '|' + due);
     ASSERT_TRUE(picker.takeSelection());
-    EXPECT_EQ(session().PickedChequeCount, 2);
-    EXPECT_EQ(session().PickedChequeRefNos[0], picker.cheques()[0].REFNO);
-    EXPECT_EQ(session().PickedChequeRefNos[1], picker.cheques()[2].REFNO);
+    EXPECT_EQ(picker.pickedCheques(),
+              (QList<int>{picker.cheques()[0].REFNO, picker.cheques()[2].REFNO}));
 
     picker.takeRow(1);
-    EXPECT_EQ(session().PickedChequeCount, 1);
-    EXPECT_EQ(session().PickedChequeRefNos[0], picker.cheques()[1].REFNO);
+    EXPECT_EQ(picker.pickedCheques(), QList<int>{picker.cheques()[1].REFNO});
+    EXPECT_EQ(picker.pickedNote(), std::nullopt);
+}
+
+// The picker run from a bordereau window (F10) hands its cheques to that window: "Tamam" the
+// selected rows, a double-click one, a close none.
+TEST_F(ChequeWindowsTest, PickedChequesReachTheBordereauThatOpenedThePicker)
+{
+    entry({{"1", 100}, {"2", 300}, {"3", 50}});
+    struct Case
+    {
+        const char* name;
+        std::function<void(TCekSecFrm&)> act;
+        QList<int> rows; // the picker's rows that become lines
+    };
+    const std::vector<Case> cases{
+        {"Tamam",
+         [](TCekSecFrm& p) {
+             p.grid()->selectRow(0);
+             p.grid()->selectionModel()->select(p.grid()->model()->index(2, 0),
+                                                QItemSelectionModel::Select |
+                                                    QItemSelectionModel::Rows);
+             EXPECT_TRUE(p.takeSelection());
+         },
+         {0, 2}},
+        {"double-click", [](TCekSecFrm& p) { p.takeRow(1); }, {1}},
+        {"closed", [](TCekSecFrm& p) { p.close(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto w = window(5);
+        QList<int> expected;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* picker = qobject_cast<TCekSecFrm*>(modal);
+            if (!picker) {
+                ADD_FAILURE() << "no cheque list shown";
+                if (modal)
+                    modal->close();
+                return;
+            }
+            EXPECT_EQ(picker->parentWidget(), w.get());
+            picker->setRange(Day, Day.addMonths(2));
+            for (const int row : c.rows)
+                expected << picker->cheques()[row].REFNO;
+            c.act(*picker);
+            if (picker->isVisible())
+                picker->close();
+        });
+        w->pickCheques();
+        QList<int> lines;
+        for (const BordereauLine& l : w->editor().lines())
+            lines << l.data.REFNO;
+        EXPECT_EQ(lines, expected);
+    }
 }
 
 TEST_F(ChequeWindowsTest, PickerRefusesMoreThanTheHandOverHolds)
@@ -271,14 +327,14 @@ TEST_F(ChequeWindowsTest, PickerRefusesMoreThanTheHandOverHolds)
     picker.grid()->selectAll();
     EXPECT_FALSE(picker.takeSelection());
     EXPECT_EQ(box.last().Msg, QStringLiteral("BİR SEFERDE EN FAZLA 100 ÇEK SEÇİLEBİLİR"));
-    EXPECT_EQ(session().PickedChequeCount, 0);
+    EXPECT_TRUE(picker.pickedCheques().isEmpty());
     picker.grid()->clearSelection();
     for (int row = 0; row < MaxPicked; ++row)
         picker.grid()->selectionModel()->select(picker.grid()->model()->index(row, 0),
                                                 QItemSelectionModel::Select |
                                                     QItemSelectionModel::Rows);
     EXPECT_TRUE(picker.takeSelection());
-    EXPECT_EQ(session().PickedChequeCount, MaxPicked);
+    EXPECT_EQ(picker.pickedCheques().size(), MaxPicked);
 }
 
 TEST_F(ChequeWindowsTest, ListShowsTotalsAndLoadsTheChosenBordereauIntoItsWindow)

@@ -16,6 +16,7 @@
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -237,6 +239,44 @@ TEST_F(NoteWindowsTest, PrintedNoteCarriesTheAmountInWordsAndExportsToPdf)
     EXPECT_TRUE(lines.contains(QStringLiteral("1.550,75")));
 }
 
+// The note list run from a note bordereau window (F10) hands the double-clicked note to that
+// window; a close hands none.
+TEST_F(NoteWindowsTest, PickedNoteReachesTheBordereauThatOpenedThePicker)
+{
+    Bordereau b = pf::bordereau(Family::Note, 1, customer, Day, "A", 1);
+    pf::typed(b, pf::instrument("1", 100, Day.addMonths(1)));
+    pf::typed(b, pf::instrument("2", 200, Day.addMonths(1)));
+    BordereauPosting(t.tr(), Family::Note).save(b);
+    for (const bool picks : {true, false}) {
+        SCOPED_TRACE(picks ? "double-click" : "closed");
+        const auto w = window(5);
+        int expected = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* picker = qobject_cast<TCekSecFrm*>(modal);
+            if (!picker) {
+                ADD_FAILURE() << "no note list shown";
+                if (modal)
+                    modal->close();
+                return;
+            }
+            EXPECT_EQ(picker->windowTitle(), QStringLiteral("Senet Listesi"));
+            picker->setRange(Day, Day.addMonths(2));
+            if (picks) {
+                expected = picker->cheques()[1].REFNO;
+                picker->takeRow(1);
+            }
+            if (picker->isVisible())
+                picker->close();
+        });
+        w->pickCheques();
+        ASSERT_EQ(w->editor().count(), picks ? 1 : 0);
+        if (picks) {
+            EXPECT_EQ(w->editor().lines()[0].data.REFNO, expected);
+        }
+    }
+}
+
 TEST_F(NoteWindowsTest, PickerTakesOneNoteAndTheListLoadsIntoItsWindow)
 {
     Bordereau b = pf::bordereau(Family::Note, 1, customer, Day, "A", 1);
@@ -252,13 +292,13 @@ TEST_F(NoteWindowsTest, PickerTakesOneNoteAndTheListLoadsIntoItsWindow)
     EXPECT_EQ(picker.grid()->item(0, 2)->text(), QStringLiteral("100,00"));
     EXPECT_FALSE(picker.takeSelection()); // no "Tamam" for notes
     picker.takeRow(1);
-    EXPECT_EQ(session().PickedNoteRefNo, picker.cheques()[1].REFNO);
-    EXPECT_EQ(session().PickedChequeCount, 0);
+    ASSERT_EQ(picker.pickedNote(), picker.cheques()[1].REFNO);
+    EXPECT_TRUE(picker.pickedCheques().isEmpty());
 
     // Picking a note that is a line already adds nothing.
     const auto out = window(5);
-    ASSERT_TRUE(out->editor().pick({session().PickedNoteRefNo}));
-    EXPECT_FALSE(out->editor().pick({session().PickedNoteRefNo}));
+    ASSERT_TRUE(out->editor().pick({*picker.pickedNote()}));
+    EXPECT_FALSE(out->editor().pick({*picker.pickedNote()}));
     EXPECT_EQ(box.last().Msg, QStringLiteral("Bu Senet Zaten Aktarıldı"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_EQ(out->editor().count(), 1);

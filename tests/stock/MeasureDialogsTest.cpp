@@ -8,6 +8,10 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(MeasureDialogs, UnitConverterTotalsAndRefusesAStockWithoutUnits)
@@ -25,16 +29,16 @@ TEST(MeasureDialogs, UnitConverterTotalsAndRefusesAStockWithoutUnits)
     TBirimCevirFrm converter(db.tr());
     converter.StockRefNo = stock;
     ASSERT_TRUE(converter.load());
-    EXPECT_DOUBLE_EQ(session().DialogQuantity, -1);
+    EXPECT_EQ(converter.chosenQuantity(), std::nullopt);
     converter.setQuantity(0, 2);
     converter.setQuantity(1, 1);
     converter.confirm();
-    EXPECT_DOUBLE_EQ(session().DialogQuantity, 70);
+    EXPECT_EQ(converter.chosenQuantity(), Decimal(70));
 
     TBirimCevirFrm none(db.tr());
     none.StockRefNo = build::stock(db.tr(), QStringLiteral("KUM"));
     EXPECT_FALSE(none.load());
-    EXPECT_DOUBLE_EQ(session().DialogQuantity, -1);
+    EXPECT_EQ(none.run(), std::nullopt);
     EXPECT_EQ(box.last().Msg, QStringLiteral("SEÇİLEN STOĞA AİT ALTERNATİF BİRİM TANIMI YOK"));
 }
 
@@ -62,9 +66,85 @@ TEST(MeasureDialogs, GeometryHandsBackTheShapeOrNothing)
 
 TEST(MeasureDialogs, AreaDialog)
 {
-    session().DialogQuantity = 0;
     TAlanFrm alan;
     alan.setValues(120, 50, 3);
     alan.confirm();
-    EXPECT_DOUBLE_EQ(session().DialogQuantity, 1.8);
+    EXPECT_EQ(alan.chosenArea(), *Decimal::fromCText("1.8"));
+}
+
+namespace {
+
+// Runs run() while act drives the dialog it shows modally; a dialog act leaves open is closed.
+template <class Dialog, class Run> auto runDriven(Run run, const std::function<void(Dialog&)>& act)
+{
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "no dialog shown";
+            if (modal)
+                modal->close();
+            return;
+        }
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    return run();
+}
+
+} // namespace
+
+// The modal runs hand the confirmed quantity to the opener; Esc or the title bar hand none.
+TEST(MeasureDialogs, ModalRunsHandTheQuantityOrNone)
+{
+    TempDatabase db;
+    ScriptedMessageBox box;
+    const int stock = build::stock(db.tr(), QStringLiteral("TUĞLA"));
+    build::row(db.tr(), QStringLiteral("STKALTBR"),
+               {{QStringLiteral("STKREFNO"), stock},
+                {QStringLiteral("BRREFNO"), build::unit(db.tr(), QStringLiteral("KOLİ"))},
+                {QStringLiteral("CARPAN"), 12.5}});
+    struct Case
+    {
+        const char* name;
+        bool confirms;
+        bool byEscape;
+    };
+    for (const Case& c :
+         {Case{"Tamam", true, false}, Case{"Esc", false, true}, Case{"title bar", false, false}}) {
+        SCOPED_TRACE(c.name);
+        const auto leave = [&](QDialog& d) {
+            if (c.byEscape)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                d.close();
+        };
+        QWidget opener;
+        TBirimCevirFrm converter(db.tr(), &opener);
+        converter.StockRefNo = stock;
+        const auto quantity =
+            runDriven<TBirimCevirFrm>([&] { return converter.run(); },
+                                      [&](TBirimCevirFrm& d) {
+                                          d.setQuantity(0, *Decimal::fromCText("0.3"));
+                                          if (c.confirms)
+                                              d.confirm();
+                                          else
+                                              leave(d);
+                                      });
+        EXPECT_EQ(quantity,
+                  c.confirms ? std::optional<Decimal>(*Decimal::fromCText("3.75")) : std::nullopt);
+
+        TAlanFrm alan(&opener);
+        const auto area = runDriven<TAlanFrm>([&] { return alan.run(); },
+                                              [&](TAlanFrm& d) {
+                                                  d.setValues(120, 50, 3);
+                                                  if (c.confirms)
+                                                      d.confirm();
+                                                  else
+                                                      leave(d);
+                                              });
+        EXPECT_EQ(area,
+                  c.confirms ? std::optional<Decimal>(*Decimal::fromCText("1.8")) : std::nullopt);
+    }
 }

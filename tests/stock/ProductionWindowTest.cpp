@@ -24,13 +24,18 @@
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -104,6 +109,50 @@ TEST(ProductionWindows, MainMenuCommandsReachTheirWindows)
         const MainCommand* c = findCommand(QString::fromLatin1(id));
         ASSERT_TRUE(c) << id;
         EXPECT_TRUE(hasWindowOpener(c->windowClass)) << id;
+    }
+}
+
+// A production document list run modally hands the key of the chosen row to its opener;
+// Esc or the title bar hand none.
+TEST(ProductionWindows, DocumentListHandsTheChosenKeyToItsOpener)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ProductionListDialog&)> act;
+        std::optional<int> expected;
+    };
+    const auto enterOn = [](int row) {
+        return [row](ProductionListDialog& list) {
+            list.grid()->setCurrentCell(row, 0);
+            QTest::keyClick(list.grid(), Qt::Key_Return);
+        };
+    };
+    const std::vector<Case> cases{
+        {"Enter on the second row", enterOn(1), 31},
+        {"double-click on the first row",
+         [](ProductionListDialog& list) { emit list.grid()->cellDoubleClicked(0, 0); }, 17},
+        {"Esc", [](ProductionListDialog& list) { QTest::keyClick(list.grid(), Qt::Key_Escape); },
+         std::nullopt},
+        {"title bar", [](ProductionListDialog& list) { list.close(); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget opener;
+        ProductionListDialog list(
+            QStringLiteral("Liste"), {QStringLiteral("Evrak")}, QString(),
+            [](const QDate&, const QDate&) {
+                return QList<ProductionListDialog::Row>{{17, {QStringLiteral("A")}},
+                                                        {31, {QStringLiteral("B")}}};
+            },
+            &opener);
+        QTimer::singleShot(0, [&] {
+            EXPECT_EQ(QApplication::activeModalWidget(), &list);
+            c.act(list);
+            if (list.isVisible())
+                list.close();
+        });
+        EXPECT_EQ(list.pickKey(), c.expected);
     }
 }
 

@@ -3,12 +3,17 @@
 #include "StockBuilders.h"
 #include "core/Session.h"
 #include "db/Query.h"
+#include "stock/FiyatGorUn.h"
 #include "stock/SalePrices.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +72,40 @@ protected:
 };
 
 } // namespace
+
+// The price viewer run modally hands the double-clicked price, in the base currency, to the
+// window that opened it; a zero price is still a choice, a close is none.
+TEST_F(SatFiyatWindowTest, PriceViewerHandsTheChosenPriceToItsOpener)
+{
+    struct Case
+    {
+        const char* name;
+        const char* field; // the price double-clicked; empty closes the viewer
+        std::optional<Decimal> expected;
+    };
+    for (const Case& c : {Case{"Fiyat1", "Fiyat1", Decimal(960)},
+                          Case{"Fiyat2", "Fiyat2", Decimal(0)}, Case{"closed", "", std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        QWidget opener;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* viewer = qobject_cast<TFiyatGorFrm*>(modal);
+            if (!viewer) {
+                ADD_FAILURE() << "no price viewer shown";
+                if (modal)
+                    modal->close();
+                return;
+            }
+            EXPECT_EQ(viewer->parentWidget(), &opener);
+            if (*c.field)
+                QTest::mouseDClick(viewer->findChild<QLineEdit*>(QString::fromLatin1(c.field)),
+                                   Qt::LeftButton);
+            if (viewer->isVisible())
+                viewer->close();
+        });
+        EXPECT_EQ(TFiyatGorFrm::askPrice(db.tr(), pen, &opener), c.expected);
+    }
+}
 
 TEST_F(SatFiyatWindowTest, SaveWritesTheEditsWithTheSwitches)
 {

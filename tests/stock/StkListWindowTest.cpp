@@ -159,7 +159,7 @@ TEST_F(StkListWindowTest, SearchBoxAndInStockBoxFilter)
     EXPECT_EQ(w.list().recordCount(), 2); // SİLGİ has nothing
 }
 
-TEST_F(StkListWindowTest, EnterPicksEscapeAndOtherClosesGiveZero)
+TEST_F(StkListWindowTest, EnterPicksEscapeAndOtherClosesGiveNone)
 {
     {
         TStkListFrm w(t.tr());
@@ -169,24 +169,61 @@ TEST_F(StkListWindowTest, EnterPicksEscapeAndOtherClosesGiveZero)
         w.grid()->view()->setFocus();
         QTest::keyClick(w.grid()->view(), Qt::Key_Return);
         EXPECT_EQ(w.result(), QDialog::Accepted);
-        EXPECT_EQ(session().SelectedStockRefNo, kagit);
+        EXPECT_EQ(w.chosenStock(), kagit);
     }
     {
-        TStkListFrm w(t.tr()); // a new picker forgets the earlier pick
-        EXPECT_EQ(session().SelectedStockRefNo, 0);
+        TStkListFrm w(t.tr()); // a new picker has no pick of its own
+        EXPECT_EQ(w.chosenStock(), std::nullopt);
         w.show();
         w.close();
-        EXPECT_EQ(session().SelectedStockRefNo, 0);
+        EXPECT_EQ(w.chosenStock(), std::nullopt);
     }
     {
         TStkListFrm w(t.tr());
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         w.grid()->setCurrentRow(0);
-        session().SelectedStockRefNo = 99;
         QTest::keyClick(w.grid()->view(), Qt::Key_Escape);
-        EXPECT_EQ(session().SelectedStockRefNo, 0);
+        EXPECT_EQ(w.chosenStock(), std::nullopt);
         EXPECT_FALSE(w.isVisible());
+    }
+}
+
+// The modal run hands the pick to the window that opened it; a cancel hands none.
+TEST_F(StkListWindowTest, PickStockHandsThePickToItsOpener)
+{
+    struct Case
+    {
+        const char* name;
+        Qt::Key key; // Qt::Key_Return picks the current row, Qt::Key_Escape cancels
+        bool picked;
+    };
+    for (const Case& c :
+         {Case{"Enter", Qt::Key_Return, true}, Case{"Esc", Qt::Key_Escape, false}}) {
+        SCOPED_TRACE(c.name);
+        QWidget opener;
+        // The list loads while it is built, which runs the event loop: wait for it to be shown.
+        QTimer poll;
+        int tries = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<TStkListFrm*>(QApplication::activeModalWidget());
+            if (!w) {
+                if (++tries > 500) {
+                    poll.stop();
+                    ADD_FAILURE() << "no stock list shown";
+                }
+                return;
+            }
+            poll.stop();
+            EXPECT_EQ(w->parentWidget(), &opener);
+            w->grid()->setCurrentRow(rowOf(*w, kagit));
+            QTest::keyClick(w->grid()->view(), c.key);
+            if (w->isVisible())
+                w->close();
+        });
+        poll.start(10);
+        const std::optional<int> stock = TStkListFrm::pickStock(t.tr(), &opener);
+        EXPECT_EQ(stock, c.picked ? std::optional<int>(kagit) : std::nullopt);
     }
 }
 
@@ -202,13 +239,13 @@ TEST_F(StkListWindowTest, EnterInTheSearchBoxPicksTheOnlyMatch)
     QTest::keyClicks(search, QStringLiteral("ka"));
     QTest::keyClick(search, Qt::Key_Return);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(session().SelectedStockRefNo, 0);
+    EXPECT_EQ(w.chosenStock(), std::nullopt);
     search->setFocus();
     typeText(search, QStringLiteral("ğ"));
     ASSERT_EQ(w.list().recordCount(), 1);
     QTest::keyClick(search, Qt::Key_Return);
     EXPECT_EQ(w.result(), QDialog::Accepted);
-    EXPECT_EQ(session().SelectedStockRefNo, kagit);
+    EXPECT_EQ(w.chosenStock(), kagit);
 }
 
 TEST_F(StkListWindowTest, SalesPointOpensOnItsQuickSaleWarehouse)

@@ -299,6 +299,36 @@ TEST_F(WaybillWindowsTest, TheSlipListOpensTheChosenSlip)
     EXPECT_TRUE(pages[0].texts().contains(QStringLiteral("KALEM")));
 }
 
+// A list closed without a pick hands no slip back: the slip window stays on its new slip.
+TEST_F(WaybillWindowsTest, TheSlipListClosedWithoutAPickOpensNothing)
+{
+    ConsignmentSlip k;
+    k.TARIH = kDay;
+    k.EVRSERI = QStringLiteral("K");
+    k.EVRNO = 5.0;
+    k.TIPI = QStringLiteral("G");
+    k.HEDEFDEPO = s.depot;
+    k.CARIREFNO = s.customer;
+    Consignment::save(db.tr(), k, {{s.plain, 3}});
+    auto w =
+        open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
+                           QStringLiteral("Konsinye Stok Giriş Fişi"), QStringLiteral("KonGirFrm"));
+    ASSERT_TRUE(w);
+    const auto kept = TKonEvrListFrm::runner();
+    std::optional<int> handed = -1;
+    TKonEvrListFrm::runner() = [&](TKonEvrListFrm& list) {
+        list.setRange(kDay.addDays(-1), kDay);
+        EXPECT_EQ(list.rows().recordCount(), 1);
+        list.reject();
+        handed = list.chosenSlip();
+    };
+    w->slipList();
+    TKonEvrListFrm::runner() = kept;
+    EXPECT_EQ(handed, std::nullopt);
+    EXPECT_EQ(w->slip().REFNO, 0);
+    EXPECT_TRUE(w->lines().isEmpty());
+}
+
 TEST_F(WaybillWindowsTest, TheConsignmentSlipNavigatorEditsAndGoesBackToTheStoredSlip)
 {
     ConsignmentSlip k;
