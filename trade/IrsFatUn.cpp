@@ -531,7 +531,7 @@ void TIrsFatFrm::newDocument()
     Decimal rate;
     if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
         cs.ALTERDVZ > 0) {
-        rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Decimal());
+        rate = Decimal::roundedFrom(CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Rate()));
         const QVariant abbr =
             Query::scalar(tr_, QStringLiteral("SELECT KISALTMA FROM DOVIZTIP WHERE REFNO = :R"),
                           {{QStringLiteral("R"), cs.ALTERDVZ}});
