@@ -230,7 +230,8 @@ TEST(Rate, StoredBinaryRatesEnterAtTheirSixDecimals)
     EXPECT_EQ(Rate::fromDouble(35.123456), rate("35.123456"));
     EXPECT_EQ(Rate::fromDouble(0.1 + 0.2), rate("0.3"));
     EXPECT_EQ(Rate::fromDouble(1.0000005), rate("1.000001"));
-    EXPECT_EQ(Rate::fromDouble(-1.0000005), rate("-1"));
+    // The double of 1.0000005 lies just beyond the half, on either side of zero.
+    EXPECT_EQ(Rate::fromDouble(-1.0000005), rate("-1.000001"));
     EXPECT_EQ(Rate::fromDouble(1e-300), Rate());
     EXPECT_EQ(Rate::fromVariant(dec("2.5").toVariant()), rate("2.5"));
     EXPECT_EQ(Decimal::fromVariant(rate("2.123456").toVariant()), dec("2.1235"));
@@ -314,15 +315,17 @@ TEST(Rate, ConversionAgreesWithExactRationals)
             ASSERT_THROW(Decimal::mulDiv(amount, r, Decimal(1), places), std::overflow_error)
                 << shown;
         const mpq_class quotient = qa / qr;
-        if (fits(quotient))
+        if (fits(quotient)) {
             ASSERT_EQ(Decimal::mulDiv(amount, Decimal(1), r, places),
                       exact::roundedDecimal(quotient, places))
                 << shown;
+        }
         const mpq_class converted = qa * qr / qt;
-        if (fits(converted))
+        if (fits(converted)) {
             ASSERT_EQ(Decimal::mulDiv(amount, r, target, places),
                       exact::roundedDecimal(converted, places))
                 << shown;
+        }
         ASSERT_EQ(exact::of(Rate(amount)), qa);
         ASSERT_EQ(Rate::fromCText(r.toCText()), r);
         ASSERT_EQ(exact::of(Rate::fromDouble(r.toDouble())), qr) << shown;
