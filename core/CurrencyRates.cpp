@@ -4,11 +4,11 @@
 
 namespace {
 
-std::optional<Decimal> positive(const QVariant& v)
+std::optional<Rate> positive(const QVariant& v)
 {
     if (v.isNull())
         return std::nullopt;
-    const Decimal x = Decimal::fromVariant(v);
+    const Rate x = Rate::fromVariant(v);
     if (x.sign() <= 0)
         return std::nullopt;
     return x;
@@ -69,7 +69,7 @@ void CurrencyRates::loadAllDocumentRates()
     allDocumentRates_ = true;
 }
 
-std::optional<Decimal> CurrencyRates::documentRate(const QString& table, int key, int currency)
+std::optional<Rate> CurrencyRates::documentRate(const QString& table, int key, int currency)
 {
     const QString cacheKey = documentRateKey(table, key, currency);
     const auto cached = documentRates_.constFind(cacheKey);
@@ -85,14 +85,14 @@ std::optional<Decimal> CurrencyRates::documentRate(const QString& table, int key
     }
     documentQuery_->bind({{"TABLO", table}, {"REFNO", key}, {"DVZREFNO", currency}});
     documentQuery_->exec();
-    const std::optional<Decimal> rate =
+    const std::optional<Rate> rate =
         documentQuery_->next() ? positive(documentQuery_->value(0)) : std::nullopt;
     documentQuery_->close();
     documentRates_.insert(cacheKey, rate);
     return rate;
 }
 
-std::optional<Decimal> CurrencyRates::dailyRate(const QDate& day, int currency)
+std::optional<Rate> CurrencyRates::dailyRate(const QDate& day, int currency)
 {
     const qint64 cacheKey = day.toJulianDay() * (qint64(1) << 20) + currency;
     const auto cached = dailyRates_.constFind(cacheKey);
@@ -105,14 +105,14 @@ std::optional<Decimal> CurrencyRates::dailyRate(const QDate& day, int currency)
     }
     dailyQuery_->bind({{"TARIH", day}, {"DVZREFNO", currency}});
     dailyQuery_->exec();
-    const std::optional<Decimal> rate =
+    const std::optional<Rate> rate =
         dailyQuery_->next() ? positive(dailyQuery_->value(0)) : std::nullopt;
     dailyQuery_->close();
     dailyRates_.insert(cacheKey, rate);
     return rate;
 }
 
-std::optional<Decimal> CurrencyRates::storedRate(int currency, const QDate& day,
+std::optional<Rate> CurrencyRates::storedRate(int currency, const QDate& day,
                                                  const QString& docTable, int docKey)
 {
     if (!docTable.isEmpty() && docKey != 0) {

@@ -2,8 +2,9 @@
 // The base currency and the one rate lookup every writer and report converts with (stock's
 // sale prices as well as finance's ledger). A rate is the value of one unit of a currency in
 // base-currency units; the base currency's rate is 1 whatever DOVIZKUR holds for it. A missing
-// rate row and a stored rate of 0 are the same thing: no rate. Rates are exact decimals (a
-// rate too small to hold at four decimals is no rate either).
+// rate row and a stored rate of 0 are the same thing: no rate. Rates are exact six-decimal
+// values (a stored DOUBLE PRECISION rate enters at its nearest six decimals; one too small to
+// hold there is no rate either).
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@ int baseCurrency(Transaction& tr);
 // missing set, so the caller warns.
 struct RateResult
 {
-    Decimal rate = 1;
+    Rate rate = 1;
     bool missing = false;
 };
 
@@ -43,9 +44,9 @@ public:
     // then asks the database nothing more for them.
     void loadAllDocumentRates();
     // EVRAKKURU.KUR of (table, key, currency) when above 0.
-    std::optional<Decimal> documentRate(const QString& table, int key, int currency);
+    std::optional<Rate> documentRate(const QString& table, int key, int currency);
     // DOVIZKUR.SATIS of (day, currency) when above 0.
-    std::optional<Decimal> dailyRate(const QDate& day, int currency);
+    std::optional<Rate> dailyRate(const QDate& day, int currency);
 
     // 1 for the base currency; else the document rate, else the day's rate, else
     // 1 with missing. An empty table or key 0 skips the document rate.
@@ -53,7 +54,7 @@ public:
 
     // The document rate (when a table and key are given), else the day's rate; nullopt when
     // neither is stored. Does not know the base currency: callers ask isBase() first.
-    std::optional<Decimal> storedRate(int currency, const QDate& day, const QString& docTable,
+    std::optional<Rate> storedRate(int currency, const QDate& day, const QString& docTable,
                                       int docKey);
 
 private:
@@ -61,7 +62,7 @@ private:
     std::optional<int> base_;
     std::unique_ptr<Query> documentQuery_;
     std::unique_ptr<Query> dailyQuery_;
-    QHash<QString, std::optional<Decimal>> documentRates_; // "table|key|currency"
+    QHash<QString, std::optional<Rate>> documentRates_; // "table|key|currency"
     bool allDocumentRates_ = false;
-    QHash<qint64, std::optional<Decimal>> dailyRates_; // julian day x 2^20 + currency
+    QHash<qint64, std::optional<Rate>> dailyRates_; // julian day x 2^20 + currency
 };

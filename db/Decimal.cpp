@@ -1,5 +1,8 @@
 #include "db/Decimal.h"
 
+#include <QLocale>
+#include <QStringList>
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -8,12 +11,16 @@ namespace decimalmath {
 
 __int128 divideHalfUp(__int128 numerator, __int128 denominator)
 {
-    // floor(n / d + 1/2) = floor((2n + d) / 2d), with a floor that also holds below zero.
-    const __int128 n = 2 * numerator + denominator;
-    const __int128 d = 2 * denominator;
-    __int128 q = n / d;
-    if (n % d != 0 && n < 0)
+    // floor(n / d + 1/2): the floored quotient, one more when the remainder is at least half
+    // the divisor (compared without doubling, so no intermediate can overflow).
+    __int128 q = numerator / denominator;
+    __int128 r = numerator % denominator;
+    if (r < 0) {
         --q;
+        r += denominator;
+    }
+    if (r >= denominator - r)
+        ++q;
     return q;
 }
 
@@ -24,13 +31,6 @@ qint64 narrow(__int128 value)
     return static_cast<qint64>(value);
 }
 
-} // namespace decimalmath
-
-namespace {
-
-using decimalmath::divideHalfUp;
-using decimalmath::narrow;
-
 __int128 pow10(int n)
 {
     __int128 p = 1;
@@ -39,43 +39,118 @@ __int128 pow10(int n)
     return p;
 }
 
-void checkPlaces(int places)
+namespace {
+
+__int128 checkedProduct(__int128 a, __int128 b)
 {
-    if (places < 0 || places > Decimal::Places)
-        throw std::invalid_argument("Decimal places out of range");
+    __int128 product;
+    if (__builtin_mul_overflow(a, b, &product))
+        throw std::overflow_error("Decimal value out of range");
+    return product;
 }
 
-void registerConversions()
+// numerator / denominator rounded by the rule, the denominator of either sign (not zero).
+qint64 quotient(__int128 numerator, __int128 denominator)
 {
-    static const bool done = [] {
-        QMetaType::registerConverter<Decimal, double>(&Decimal::toDouble);
-        QMetaType::registerConverter<Decimal, QString>(
-            static_cast<QString (Decimal::*)() const>(&Decimal::toCText));
-        return true;
-    }();
-    (void)done;
+    if (denominator == 0)
+        throw std::domain_error("Decimal division by zero");
+    if (denominator < 0) {
+        numerator = checkedProduct(numerator, -1);
+        denominator = checkedProduct(denominator, -1);
+    }
+    return narrow(divideHalfUp(numerator, denominator));
+}
+
+// The exact fraction product(factors) / (divisor x 10^shift) (a negative shift multiplies the
+// numerator), rounded by the rule.
+qint64 scaledQuotient(std::initializer_list<qint64> factors, qint64 divisor, int shift)
+{
+    __int128 numerator = 1;
+    for (qint64 f : factors)
+        numerator = checkedProduct(numerator, f);
+    __int128 denominator = divisor;
+    // The places of both types keep |shift| far below 38, where 10^shift still fits.
+    if (shift < 0)
+        numerator = checkedProduct(numerator, pow10(-shift));
+    else
+        denominator = checkedProduct(denominator, pow10(shift));
+    return quotient(numerator, denominator);
 }
 
 } // namespace
 
-Decimal Decimal::fromScaled(qint64 value, int places)
+qint64 rescale(qint64 value, int from, int to)
 {
-    if (places >= Places)
-        return fromUnits(narrow(divideHalfUp(value, pow10(places - Places))));
-    return fromUnits(narrow(static_cast<__int128>(value) * pow10(Places - places)));
+    if (to >= from) {
+        if (value != 0 && to - from > 18)
+            throw std::overflow_error("Decimal value out of range");
+        return narrow(checkedProduct(value, pow10(to - from)));
+    }
+    if (from - to > 36)
+        return 0;
+    return narrow(divideHalfUp(value, pow10(from - to)));
 }
 
-Decimal Decimal::fromDouble(long double value)
+qint64 mulDivScaled(qint64 a, int aPlaces, qint64 b, int bPlaces, qint64 c, int cPlaces,
+                    int places)
 {
-    const long double scaled = value * static_cast<long double>(Scale);
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18L)
+    if (c == 0)
+        throw std::domain_error("Decimal division by zero");
+    // (a 10^-ap)(b 10^-bp) / (c 10^-cp) in steps of 10^-places is a x b / c x 10^(cp + places
+    // - ap - bp).
+    return scaledQuotient({a, b}, c, aPlaces + bPlaces - cPlaces - places);
+}
+
+qint64 mulMulDivScaled(qint64 a, int aPlaces, qint64 b, int bPlaces, qint64 c, int cPlaces,
+                       qint64 d, int dPlaces, int places)
+{
+    if (d == 0)
+        throw std::domain_error("Decimal division by zero");
+    return scaledQuotient({a, b, c}, d, aPlaces + bPlaces + cPlaces - dPlaces - places);
+}
+
+qint64 scaledOfBinary(long double value, int places)
+{
+    if (!std::isfinite(value))
         throw std::overflow_error("Decimal value out of range");
-    // The binary value lies within far less than a ten-thousandth of the decimal it stands
-    // for, so the nearest count is that decimal; a true half (rare in binary) goes up.
-    return fromUnits(static_cast<qint64>(std::floor(scaled + 0.5L)));
+    if (value == 0)
+        return 0;
+    // The binary value is exactly mantissa x 2^exponent with a 64-bit integer mantissa; its
+    // decimal steps are mantissa x 10^places x 2^exponent, rounded once.
+    int exponent = 0;
+    const long double fraction = std::frexp(value, &exponent);
+    const auto mantissa = static_cast<__int128>(std::ldexp(fraction, 64));
+    const int shift = exponent - 64;
+    if (shift >= 0)
+        throw std::overflow_error("Decimal value out of range");
+    if (-shift > 120)
+        return 0; // below 2^-36 steps
+    return narrow(divideHalfUp(mantissa * pow10(places), static_cast<__int128>(1) << -shift));
 }
 
-std::optional<Decimal> Decimal::fromCText(const QString& text)
+QString scaledText(qint64 units, int places, int decimals)
+{
+    const qint64 value = rescale(units, places, decimals);
+    // The magnitude in 128 bits, so the smallest 64-bit value has one too.
+    const __int128 magnitude = value < 0 ? -static_cast<__int128>(value) : value;
+    const __int128 unit = pow10(decimals);
+    QString whole = QString::number(static_cast<quint64>(magnitude / unit));
+    if (value < 0)
+        whole.prepend(QLatin1Char('-'));
+    if (decimals == 0)
+        return whole;
+    const QString fraction = QString::number(static_cast<quint64>(magnitude % unit))
+                                 .rightJustified(decimals, QLatin1Char('0'));
+    return whole + QLatin1Char('.') + fraction;
+}
+
+double nearestDouble(qint64 value, int places)
+{
+    // The text's reading is correctly rounded where a division of two rounded doubles is not.
+    return QLocale::c().toDouble(scaledText(value, places, places));
+}
+
+std::optional<qint64> scaledOfCText(const QString& text, int places)
 {
     int i = 0;
     bool negative = false;
@@ -108,16 +183,16 @@ std::optional<Decimal> Decimal::fromCText(const QString& text)
         return std::nullopt;
     const __int128 signedDigits = negative ? -digits : digits;
     __int128 units;
-    if (decimals <= Places)
-        units = signedDigits * pow10(Places - decimals);
+    if (decimals <= places)
+        units = signedDigits * pow10(places - decimals);
     else
-        units = divideHalfUp(signedDigits, pow10(decimals - Places));
+        units = divideHalfUp(signedDigits, pow10(decimals - places));
     if (units > std::numeric_limits<qint64>::max() || units < std::numeric_limits<qint64>::min())
         return std::nullopt;
-    return fromUnits(static_cast<qint64>(units));
+    return static_cast<qint64>(units);
 }
 
-std::optional<Decimal> Decimal::parse(const QString& typed)
+std::optional<QString> plainTextOfTyped(const QString& typed)
 {
     QString text = typed.trimmed();
     QString sign;
@@ -148,15 +223,49 @@ std::optional<Decimal> Decimal::parse(const QString& typed)
     } else {
         return std::nullopt;
     }
-    return fromCText(sign + c);
+    return sign + c;
 }
 
-Decimal Decimal::fromVariant(const QVariant& value)
+} // namespace decimalmath
+
+namespace {
+
+template <int P>
+QString plainText(const FixedDecimal<P>& d)
+{
+    return d.toCText();
+}
+
+void registerConversions()
+{
+    static const bool done = [] {
+        QMetaType::registerConverter<Decimal, double>(&Decimal::toDouble);
+        QMetaType::registerConverter<Decimal, QString>(&plainText<4>);
+        QMetaType::registerConverter<Rate, double>(&Rate::toDouble);
+        QMetaType::registerConverter<Rate, QString>(&plainText<6>);
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace
+
+template <int P>
+void FixedDecimal<P>::checkPlaces(int places)
+{
+    if (places < 0 || places > P)
+        throw std::invalid_argument("Decimal places out of range");
+}
+
+template <int P>
+FixedDecimal<P> FixedDecimal<P>::fromVariant(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return {};
     if (value.metaType() == QMetaType::fromType<Decimal>())
-        return value.value<Decimal>();
+        return fromScaled(value.value<Decimal>().units(), Decimal::Places);
+    if (value.metaType() == QMetaType::fromType<Rate>())
+        return fromScaled(value.value<Rate>().units(), Rate::Places);
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -166,118 +275,31 @@ Decimal Decimal::fromVariant(const QVariant& value)
     case QMetaType::Long:
         return fromScaled(value.toLongLong(), 0);
     case QMetaType::QString:
-        return parse(value.toString()).value_or(Decimal());
+        return parse(value.toString()).value_or(FixedDecimal());
     default:
         return fromDouble(value.toDouble());
     }
 }
 
-qint64 Decimal::scaled(int places) const
-{
-    checkPlaces(places);
-    return narrow(divideHalfUp(units_, pow10(Places - places)));
-}
-
-Decimal Decimal::rounded(int places) const
-{
-    checkPlaces(places);
-    return fromScaled(scaled(places), places);
-}
-
-QVariant Decimal::toVariant() const
+template <int P>
+QVariant FixedDecimal<P>::toVariant() const
 {
     registerConversions();
     return QVariant::fromValue(*this);
 }
 
-QString Decimal::toCText() const
+template <int P>
+QString FixedDecimal<P>::toCText() const
 {
-    QString text = toCText(Places);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
+    QString text = toCText(P);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
-QString Decimal::toCText(int decimals) const
-{
-    const qint64 value = scaled(decimals);
-    // The magnitude in 128 bits, so the smallest 64-bit value has one too.
-    const __int128 magnitude = value < 0 ? -static_cast<__int128>(value) : value;
-    const __int128 unit = pow10(decimals);
-    QString whole = QString::number(static_cast<quint64>(magnitude / unit));
-    if (value < 0)
-        whole.prepend(QLatin1Char('-'));
-    if (decimals == 0)
-        return whole;
-    const QString fraction = QString::number(static_cast<quint64>(magnitude % unit))
-                                 .rightJustified(decimals, QLatin1Char('0'));
-    return whole + QLatin1Char('.') + fraction;
-}
-
-Decimal Decimal::abs() const
-{
-    return units_ < 0 ? -*this : *this;
-}
-
-Decimal Decimal::operator-() const
-{
-    return fromUnits(narrow(-static_cast<__int128>(units_)));
-}
-
-Decimal& Decimal::operator+=(const Decimal& other)
-{
-    units_ = narrow(static_cast<__int128>(units_) + other.units_);
-    return *this;
-}
-
-Decimal& Decimal::operator-=(const Decimal& other)
-{
-    units_ = narrow(static_cast<__int128>(units_) - other.units_);
-    return *this;
-}
-
-Decimal operator/(const Decimal& a, const Decimal& b)
-{
-    return Decimal::mulDiv(a, 1, b, Decimal::Places);
-}
-
-Decimal Decimal::mulDiv(const Decimal& a, const Decimal& b, const Decimal& c, int places)
-{
-    checkPlaces(places);
-    if (c.units_ == 0)
-        throw std::domain_error("Decimal division by zero");
-    // a x b / c in units is (A x B / C) with A, B, C the unit counts; rounded to `places`
-    // that is A x B / (C x 10^(4 - places)) whole steps of 10^-places.
-    __int128 n = static_cast<__int128>(a.units_) * b.units_;
-    __int128 d = static_cast<__int128>(c.units_) * pow10(Places - places);
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    return fromScaled(narrow(divideHalfUp(n, d)), places);
-}
-
-Decimal Decimal::mulMulDiv(const Decimal& a, const Decimal& b, const Decimal& c, const Decimal& d,
-                           int places)
-{
-    checkPlaces(places);
-    if (d.units_ == 0)
-        throw std::domain_error("Decimal division by zero");
-    // A x B x C / (D x 10^4) units; each count is below 2^63, so the triple product is kept
-    // within 128 bits by dividing out what it can first only when it must.
-    const __int128 ab = static_cast<__int128>(a.units_) * b.units_;
-    const __int128 limit = static_cast<__int128>(1) << 126;
-    const __int128 cu = c.units_ < 0 ? -static_cast<__int128>(c.units_) : c.units_;
-    const __int128 abAbs = ab < 0 ? -ab : ab;
-    if (cu != 0 && abAbs > limit / cu)
-        throw std::overflow_error("Decimal value out of range");
-    __int128 n = ab * c.units_;
-    __int128 den = static_cast<__int128>(d.units_) * Scale * pow10(Places - places);
-    if (den < 0) {
-        n = -n;
-        den = -den;
-    }
-    return fromScaled(narrow(divideHalfUp(n, den)), places);
-}
+template class FixedDecimal<4>;
+template class FixedDecimal<6>;

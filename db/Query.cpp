@@ -242,14 +242,23 @@ struct Query::Impl
                 builder->setType(&st, i, SQL_BLOB);
                 continue;
             }
-            if (v.metaType() == QMetaType::fromType<Decimal>()) {
-                // Sent as a scaled integer of the column's own scale (up to the type's four
+            const bool isRate = v.metaType() == QMetaType::fromType<Rate>();
+            if (isRate && (target == SQL_DOUBLE || target == SQL_FLOAT || target == SQL_D_FLOAT)) {
+                // A rate column of binary values gets the double nearest to the rate, which
+                // reads back as the same rate.
+                builder->setType(&st, i, SQL_DOUBLE);
+                builder->setScale(&st, i, 0);
+                builder->setLength(&st, i, 8);
+                continue;
+            }
+            if (isRate || v.metaType() == QMetaType::fromType<Decimal>()) {
+                // Sent as a scaled integer of the column's own scale (up to the type's
                 // decimals), so the value reaches the column exactly or rounded by its rule.
+                const int places = isRate ? Rate::Places : Decimal::Places;
                 const bool scaledColumn =
                     (target == SQL_SHORT || target == SQL_LONG || target == SQL_INT64) && scale < 0;
                 builder->setType(&st, i, SQL_INT64);
-                builder->setScale(
-                    &st, i, scaledColumn ? std::max(scale, -Decimal::Places) : -Decimal::Places);
+                builder->setScale(&st, i, scaledColumn ? std::max(scale, -places) : -places);
                 builder->setLength(&st, i, 8);
                 continue;
             }
@@ -366,6 +375,8 @@ struct Query::Impl
                 qint64 x;
                 if (v.metaType() == QMetaType::fromType<Decimal>()) {
                     x = v.value<Decimal>().scaled(-scale);
+                } else if (v.metaType() == QMetaType::fromType<Rate>()) {
+                    x = v.value<Rate>().scaled(-scale);
                 } else if (scale < 0 && -scale <= Decimal::Places &&
                            std::fabs(v.toDouble()) < 9.2e14) {
                     // A binary value stands for the decimal nearest to it; that decimal is

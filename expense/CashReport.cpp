@@ -145,20 +145,20 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         rates.loadAllDocumentRates(); // one read instead of one per row
 
     // A stored rate as an exact decimal; one too small to show at four decimals is missing.
-    const auto exactRate = [](const std::optional<Decimal>& stored) -> std::optional<Decimal> {
+    const auto exactRate = [](const std::optional<Rate>& stored) -> std::optional<Rate> {
         return stored && stored->sign() > 0 ? stored : std::nullopt;
     };
     // A payment in hundredths of the report currency: the amount / the report currency's day
     // rate, rounded once; a missing (or 0) rate is 1 with W1.
     const auto paymentHundredths = [&](const PaymentMove& m) {
-        Decimal rate = 1;
+        Rate rate = 1;
         if (!reportIsBase) {
             if (const auto r = exactRate(rates.dailyRate(m.TARIH, report)))
                 rate = *r;
             else
                 say(missingRateMessage(m.TARIH));
         }
-        return Decimal::mulDiv(m.TUTAR, 1, rate, 2).scaled(2);
+        return Decimal::mulDiv(m.TUTAR, Decimal(1), rate, 2).scaled(2);
     };
     // A ledger row's conversion: own rate / report rate (the rate fixed on the row, else the
     // day's).

@@ -16,18 +16,18 @@ class CurrencyRates;
 double GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate, int sourceKey,
                      int rowRefNo, int rowCurrency, int targetCurrency);
 
-// The two rates of a row's conversion as exact decimals (a stored rate enters at its four
+// The two rates of a row's conversion as exact decimals (a stored rate enters at its six
 // decimals).
 struct LedgerConversion
 {
-    Decimal rowRate = 1;
-    Decimal targetRate = 1;
+    Rate rowRate = 1;
+    Rate targetRate = 1;
 
     // The amount in the target currency, in hundredths: amount x row rate / target rate,
     // exact until the one rounding to hundredths (a factor rounded first, or a product
     // rounded to four decimals and then to two, would move an amount by a kuruş).
     qint64 convertToHundredths(const Decimal& amount) const;
-    // The factor as shown beside the row.
+    // The factor as shown beside the row (display only).
     double factor() const { return rowRate.toDouble() / targetRate.toDouble(); }
 };
 

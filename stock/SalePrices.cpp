@@ -89,7 +89,7 @@ Decimal dayRate(Transaction& tr, int currency, const QDate& day, bool* missing)
     const RateResult rate = CurrencyRates(tr).rate(currency, day);
     if (missing)
         *missing = rate.missing;
-    return rate.rate;
+    return Decimal::roundedFrom(rate.rate);
 }
 
 PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newCurrency,
@@ -97,7 +97,7 @@ PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newC
 {
     PriceConversion result;
     CurrencyRates lookup(tr);
-    QHash<int, Decimal> rates; // currency -> rate, looked up once
+    QHash<int, Rate> rates; // currency -> rate, looked up once
     auto rateOf = [&](int currency) {
         auto it = rates.find(currency);
         if (it != rates.end())
@@ -105,16 +105,16 @@ PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newC
         const RateResult r = lookup.rate(currency, day);
         if (r.missing && !result.currenciesWithoutRate.contains(currency))
             result.currenciesWithoutRate.append(currency);
-        const Decimal rate = r.rate;
+        const Rate rate = r.rate;
         rates.insert(currency, rate);
         return rate;
     };
-    const Decimal newRate = rateOf(newCurrency);
+    const Rate newRate = rateOf(newCurrency);
     for (SalePriceListRow& row : rows) {
         if (!row.anyPrice())
             continue;
         // Each row converts from its own currency: rows may differ.
-        const Decimal oldRate = rateOf(row.DVZREFNO);
+        const Rate oldRate = rateOf(row.DVZREFNO);
         for (Decimal& v : row.FSF)
             v = Decimal::mulDiv(v, oldRate, newRate);
         row.DVZREFNO = newCurrency;

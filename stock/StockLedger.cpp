@@ -125,16 +125,16 @@ StockLedger listStockLedger(Transaction& tr, const StockLedgerQuery& q)
         r.CARI = accounts.of(kind, documentRefNo);
 
         if (q.alternateCurrency > 0) {
-            std::optional<Decimal> rate;
+            std::optional<Rate> rate;
             if (ledgerUsesDocumentRate(kind))
                 rate = rates.documentRate(kIrsFat, documentRefNo, q.alternateCurrency);
             if (!rate)
                 rate = rates.dailyRate(m.value(QStringLiteral("EVRAKTARIHI")).toDate(),
                                        q.alternateCurrency);
-            const Decimal kur = rate ? *rate : Decimal();
-            if (kur > 0) {
-                r.KUR = kur;
-                r.DVZFIYAT = Decimal::fromVariant(m.value(QStringLiteral("BFIYAT"))) / kur;
+            if (rate && *rate > 0) {
+                r.KUR = Decimal::roundedFrom(*rate);
+                r.DVZFIYAT = Decimal::mulDiv(Decimal::fromVariant(m.value(QStringLiteral("BFIYAT"))),
+                                             Decimal(1), *rate);
             }
         }
 

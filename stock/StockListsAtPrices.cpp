@@ -47,13 +47,13 @@ SalePriceValuation salePriceValuation(Transaction& tr, int depotRefNo, const QDa
         const RateResult rate = rates.rate(r.DVZREFNO, date);
         if (rate.missing && !out.currenciesWithoutRate.contains(r.DVZREFNO))
             out.currenciesWithoutRate.append(r.DVZREFNO);
-        const Decimal factor = rate.rate;
+        const Rate factor = rate.rate;
         std::array<Decimal, 4> stored;
         for (int i = 0; i < 4; ++i) {
             stored[i] = Decimal::fromVariant(q.value(6 + i));
-            r.SF[i] = stored[i] * factor;
+            r.SF[i] = Decimal::mulDiv(stored[i], factor, Decimal(1));
         }
-        r.TUTAR = Decimal::mulMulDiv(r.MIKTAR, stored[index], factor, 1);
+        r.TUTAR = Decimal::mulMulDiv(r.MIKTAR, stored[index], factor, Decimal(1));
         out.rows.append(r);
     }
     return out;

@@ -65,7 +65,7 @@ std::optional<Decimal> invoiceRate(Transaction& tr, int invoiceRefNo, int curren
         if (r.DOVIZREFNO == currency)
             return r.KUR;
     }
-    return CurrencyRates(tr).dailyRate(documentDate, currency).value_or(Decimal());
+    return Decimal::roundedFrom(CurrencyRates(tr).dailyRate(documentDate, currency).value_or(Rate()));
 }
 
 void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, const Decimal& rate)

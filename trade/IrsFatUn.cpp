@@ -520,7 +520,8 @@ void TIrsFatFrm::newDocument()
     Decimal rate;
     if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
         cs.ALTERDVZ > 0) {
-        rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Decimal());
+        rate = Decimal::roundedFrom(
+            CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Rate()));
         totalsBar_->setCurrencyName(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
     }
     lines_->context().alternateRate = rate;

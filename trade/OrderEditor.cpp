@@ -120,7 +120,7 @@ Decimal OrderEditor::dayRateOfAlternate() const
     if (settings_.ALTERDVZ <= 0)
         return Decimal();
     const QDate day = header_.TARIH.isValid() ? header_.TARIH : QDate::currentDate();
-    return CurrencyRates(tr_).dailyRate(day, settings_.ALTERDVZ).value_or(Decimal());
+    return Decimal::roundedFrom(CurrencyRates(tr_).dailyRate(day, settings_.ALTERDVZ).value_or(Rate()));
 }
 
 namespace {

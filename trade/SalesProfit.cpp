@@ -245,8 +245,11 @@ private:
     std::optional<Decimal> rateOf(const QDate& date, const QString& kind, int key)
     {
         const bool own = isIrsFatKind(kind);
-        return rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(),
-                                 own ? key : 0);
+        const std::optional<Rate> stored = rates_.storedRate(
+            request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
+        if (!stored)
+            return std::nullopt;
+        return Decimal::roundedFrom(*stored);
     }
 
     // The exact cost of a line in 10^-14.

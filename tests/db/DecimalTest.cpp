@@ -171,3 +171,166 @@ TEST(Decimal, AgreesWithExactRationals)
         ASSERT_EQ(a < b, qa < qb);
     }
 }
+
+namespace {
+
+Rate rate(const char* text)
+{
+    const auto r = Rate::fromCText(QString::fromLatin1(text));
+    if (!r)
+        throw std::invalid_argument(text);
+    return *r;
+}
+
+} // namespace
+
+// Rates keep six decimals: the values below would change their meaning at four.
+TEST(Rate, KeepsSixDecimalsExactly)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"35,123456", "35.123456"},     {"1.234,567891", "1234.567891"},
+        {"0,000051", "0.000051"},       {"-2,5000005", "-2.5"},
+        {"2,0000005", "2.000001"},      {"0,00000049", "0"},
+        {"12,345675", "12.345675"},     {"12.3456785", "12.345679"},
+        {"-12,3456785", "-12.345678"},  {"7", "7"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Rate> r = Rate::parse(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(r.has_value()) << c.typed;
+        EXPECT_EQ(r->toCText(), QLatin1String(c.text)) << c.typed;
+    }
+    // Four places would round these to another rate.
+    EXPECT_NE(rate("35.123456"), Rate(Decimal::roundedFrom(rate("35.123456"))));
+    EXPECT_EQ(Decimal::roundedFrom(rate("35.123456")), dec("35.1235"));
+    EXPECT_EQ(Decimal::roundedFrom(rate("-0.00005")), Decimal());
+    EXPECT_EQ(Rate(dec("1.2345")), rate("1.2345"));
+    EXPECT_EQ(rate("1.000001").toCText(4), QStringLiteral("1.0000"));
+    EXPECT_EQ(rate("1.00005").toCText(4), QStringLiteral("1.0001"));
+    EXPECT_EQ(rate("-1.00005").rounded(4), rate("-1.0000"));
+    EXPECT_FALSE(Rate::parse(QStringLiteral("1,2,3")).has_value());
+}
+
+// A DOUBLE PRECISION rate enters at its nearest six decimals and goes back as the double
+// nearest to the rate, so a stored rate reads, computes and writes as itself.
+TEST(Rate, StoredBinaryRatesEnterAtTheirSixDecimals)
+{
+    const double stored[] = {35.123456, 0.000001, 1.1, 18.654321, 9999.999999, 0.3, 123456.789012};
+    for (double x : stored) {
+        const Rate r = Rate::fromDouble(x);
+        EXPECT_EQ(r.toDouble(), x) << x;
+        EXPECT_EQ(Rate::fromVariant(QVariant(x)), r) << x;
+        EXPECT_EQ(Rate::fromVariant(r.toVariant()), r) << x;
+        EXPECT_EQ(r.toVariant().toDouble(), x) << x;
+    }
+    EXPECT_EQ(Rate::fromDouble(35.123456), rate("35.123456"));
+    EXPECT_EQ(Rate::fromDouble(0.1 + 0.2), rate("0.3"));
+    EXPECT_EQ(Rate::fromDouble(1.0000005), rate("1.000001"));
+    // The double of 1.0000005 lies just beyond the half, on either side of zero.
+    EXPECT_EQ(Rate::fromDouble(-1.0000005), rate("-1.000001"));
+    EXPECT_EQ(Rate::fromDouble(1e-300), Rate());
+    EXPECT_EQ(Rate::fromVariant(dec("2.5").toVariant()), rate("2.5"));
+    EXPECT_EQ(Decimal::fromVariant(rate("2.123456").toVariant()), dec("2.1235"));
+    EXPECT_THROW(Rate::fromDouble(1e13), std::overflow_error);
+    EXPECT_THROW(Rate::fromDouble(std::numeric_limits<double>::infinity()), std::overflow_error);
+    // Past 2^53 steps the nearest double still comes from the exact value.
+    const Rate big = Rate::fromUnits((qint64(1) << 53) + 1);
+    EXPECT_EQ(big.toDouble(), 9007199254.740993);
+}
+
+// An amount times a rate is carried exactly and rounded once, where its caller says.
+TEST(Rate, AmountTimesRateRoundsOnce)
+{
+    struct Case
+    {
+        const char* amount;
+        const char* rate;
+        int places;
+        const char* product;
+        const char* quotient; // amount / rate at the same places
+    };
+    const Case cases[] = {
+        // 100 x 35.123456 = 3512.3456; at four places the rate would give 3512.35.
+        {"100", "35.123456", 2, "3512.35", "2.85"},
+        {"1000", "35.123456", 4, "35123.456", "28.471"},
+        {"12.5", "1.000004", 2, "12.5", "12.5"},
+        // At four places this rate would be 0 and the quotient a division by zero.
+        {"0.5", "0.000009", 4, "0", "55555.5556"},
+        {"1375.705", "1", 2, "1375.71", "1375.71"},
+        {"-1375.705", "1", 2, "-1375.7", "-1375.7"},
+        // 2.5 x 18.654322 = 46.635805: one rounding to hundredths gives 46.64.
+        {"2.5", "18.654322", 2, "46.64", "0.13"},
+        {"0.01", "0.500001", 2, "0.01", "0.02"},
+    };
+    for (const Case& c : cases) {
+        const Decimal amount = dec(c.amount);
+        const Rate r = rate(c.rate);
+        EXPECT_EQ(Decimal::mulDiv(amount, r, Decimal(1), c.places), dec(c.product))
+            << c.amount << " x " << c.rate;
+        EXPECT_EQ(Decimal::mulDiv(amount, Decimal(1), r, c.places), dec(c.quotient))
+            << c.amount << " / " << c.rate;
+    }
+    // amount x row rate / target rate, rounded once.
+    EXPECT_EQ(Decimal::mulDiv(dec("1000"), rate("35.123456"), rate("38.654321"), 2), dec("908.66"));
+    EXPECT_EQ(rate("1.5") * rate("1.000001"), rate("1.500002"));
+    EXPECT_EQ(rate("1") / rate("3"), rate("0.333333"));
+    EXPECT_EQ(rate("2") / rate("3"), rate("0.666667"));
+    EXPECT_THROW(Decimal::mulDiv(dec("1"), rate("1"), Rate(), 2), std::domain_error);
+    EXPECT_THROW(Decimal::mulDiv(Decimal::fromUnits(std::numeric_limits<qint64>::max()),
+                                 rate("1000000"), Decimal(1), 4),
+                 std::overflow_error);
+    EXPECT_THROW(Rate::fromUnits(std::numeric_limits<qint64>::max()) + rate("0.000001"),
+                 std::overflow_error);
+    EXPECT_THROW(Rate(Decimal::fromUnits(std::numeric_limits<qint64>::max())),
+                 std::overflow_error);
+}
+
+// Amount x rate and amount / rate against exact rationals over generated values, with the
+// amount's and the rate's full places and every rounding the callers ask for.
+TEST(Rate, ConversionAgreesWithExactRationals)
+{
+    const mpq_class range = exact::scaled(std::numeric_limits<qint64>::max(), 4);
+    const auto fits = [&range](const mpq_class& q) { return abs(q) < range - 1; };
+    QRandomGenerator rng(4406);
+    for (int i = 0; i < 20000; ++i) {
+        const int places = static_cast<int>(rng.bounded(5));
+        const Decimal amount = exact::randomDecimal(rng, 999999999999999, 4, true);
+        const Rate r = Rate::fromScaled(exact::randomScaled(rng, 99999999999, false) + 1, 6);
+        const Rate target = Rate::fromScaled(exact::randomScaled(rng, 999999999, false) + 1, 6);
+        const mpq_class qa = exact::of(amount);
+        const mpq_class qr = exact::of(r);
+        const mpq_class qt = exact::of(target);
+        const std::string shown = amount.toCText().toStdString() + " " + r.toCText().toStdString() +
+                                  " " + target.toCText().toStdString();
+        const mpq_class product = qa * qr;
+        if (fits(product))
+            ASSERT_EQ(Decimal::mulDiv(amount, r, Decimal(1), places),
+                      exact::roundedDecimal(product, places))
+                << shown;
+        else
+            ASSERT_THROW(Decimal::mulDiv(amount, r, Decimal(1), places), std::overflow_error)
+                << shown;
+        const mpq_class quotient = qa / qr;
+        if (fits(quotient)) {
+            ASSERT_EQ(Decimal::mulDiv(amount, Decimal(1), r, places),
+                      exact::roundedDecimal(quotient, places))
+                << shown;
+        }
+        const mpq_class converted = qa * qr / qt;
+        if (fits(converted)) {
+            ASSERT_EQ(Decimal::mulDiv(amount, r, target, places),
+                      exact::roundedDecimal(converted, places))
+                << shown;
+        }
+        ASSERT_EQ(exact::of(Rate(amount)), qa);
+        ASSERT_EQ(Rate::fromCText(r.toCText()), r);
+        ASSERT_EQ(exact::of(Rate::fromDouble(r.toDouble())), qr) << shown;
+        ASSERT_EQ(exact::of(Decimal::roundedFrom(r)),
+                  exact::of(exact::roundedDecimal(qr, 4)))
+            << shown;
+    }
+}

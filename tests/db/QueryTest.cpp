@@ -324,3 +324,31 @@ TEST(Query, DecimalReadsLargeScaledValuesExactly)
     EXPECT_THROW(q.decimal(QStringLiteral("NONE")), DbError);
     EXPECT_THROW(q.decimal(6), DbError);
 }
+
+// A rate bound to a DOUBLE PRECISION column is written as the double nearest to it and reads
+// back as the same rate; into a scaled column it goes with up to six decimals.
+TEST(Query, RatesKeepSixDecimalsInBinaryAndScaledColumns)
+{
+    TempDatabase t;
+    Query::run(t.tr(), QStringLiteral("CREATE TABLE RATES (ID INTEGER NOT NULL PRIMARY KEY, "
+                                      "D DOUBLE PRECISION, N6 NUMERIC(18,6), N4 NUMERIC(18,4))"));
+    t.tr().commit();
+    const char* rates[] = {"35.123456", "0.000001", "18.654321", "-1.000005", "1234567.891234"};
+    int id = 0;
+    for (const char* text : rates) {
+        const Rate r = Rate::fromCText(QLatin1String(text)).value();
+        Query::run(
+            t.tr(), QStringLiteral("INSERT INTO RATES (ID, D, N6, N4) VALUES (:ID, :D, :N6, :N4)"),
+            {{"ID", ++id}, {"D", r.toVariant()}, {"N6", r.toVariant()}, {"N4", r.toVariant()}});
+    }
+    Query q(t.tr(), QStringLiteral("SELECT D, N6, N4 FROM RATES ORDER BY ID"));
+    q.exec();
+    for (const char* text : rates) {
+        ASSERT_TRUE(q.next());
+        const Rate r = Rate::fromCText(QLatin1String(text)).value();
+        EXPECT_EQ(q.value(0).toDouble(), QString::fromLatin1(text).toDouble()) << text;
+        EXPECT_EQ(Rate::fromVariant(q.value(0)), r) << text;
+        EXPECT_EQ(Rate::fromVariant(q.value(1)), r) << text;
+        EXPECT_EQ(q.decimal(2), Decimal::roundedFrom(r)) << text;
+    }
+}

@@ -36,8 +36,8 @@ TEST_P(LedgerConversionCases, RoundsTheExactValueOnce)
 {
     const ConversionCase& c = GetParam();
     LedgerConversion conversion;
-    conversion.rowRate = *Decimal::fromCText(QString::fromLatin1(c.rowRate));
-    conversion.targetRate = *Decimal::fromCText(QString::fromLatin1(c.targetRate));
+    conversion.rowRate = *Rate::fromCText(QString::fromLatin1(c.rowRate));
+    conversion.targetRate = *Rate::fromCText(QString::fromLatin1(c.targetRate));
     EXPECT_EQ(conversion.convertToHundredths(*Decimal::fromCText(QString::fromLatin1(c.amount))),
               c.hundredths);
 }
@@ -54,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 1000 / 3: a factor rounded to 0.3333 before the product would give 333.30.
         ConversionCase{"QuotientOfRatesIsNotRoundedFirst", "1000.00", "1", "3", 33333},
         ConversionCase{"CrossRateExactHalf", "10.00", "30.0150", "30", 1001},
-        ConversionCase{"ExactHalfOfAQuotient", "3.03", "1", "6", 51}),
+        ConversionCase{"ExactHalfOfAQuotient", "3.03", "1", "6", 51},
+        // Stored rates keep six decimals: at four they would be 35.1235 and 1.0000.
+        ConversionCase{"SixDecimalRate", "1000.00", "35.123456", "1", 3512346},
+        ConversionCase{"SixDecimalRateBelowFourPlaces", "100000.00", "1.000049", "1", 10000490},
+        ConversionCase{"SixDecimalCrossRate", "1000.00", "35.123456", "38.654321", 90866}),
     [](const ::testing::TestParamInfo<ConversionCase>& info) {
         return std::string(info.param.name);
     });
@@ -65,9 +69,9 @@ TEST(LedgerConversion, MatchesExactRationalsOverGeneratedRows)
     for (int i = 0; i < 20000; ++i) {
         const Decimal amount = exact::randomDecimal(rng, 1'000'000'000, 2, true);
         LedgerConversion conversion;
-        conversion.rowRate = Decimal::fromUnits(1 + qint64(rng.bounded(1'000'000)));
+        conversion.rowRate = Rate::fromUnits(1 + qint64(rng.bounded(100'000'000)));
         conversion.targetRate =
-            i % 3 == 0 ? Decimal(1) : Decimal::fromUnits(1 + qint64(rng.bounded(1'000'000)));
+            i % 3 == 0 ? Rate(1) : Rate::fromUnits(1 + qint64(rng.bounded(100'000'000)));
         const qint64 expected = exact::roundHalfUp(
             exact::of(amount) * exact::of(conversion.rowRate) / exact::of(conversion.targetRate),
             2);

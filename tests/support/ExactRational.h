@@ -17,6 +17,11 @@ inline void PrintTo(const Decimal& d, std::ostream* os)
     *os << d.toCText().toStdString();
 }
 
+inline void PrintTo(const Rate& r, std::ostream* os)
+{
+    *os << r.toCText().toStdString();
+}
+
 namespace exact {
 
 inline mpq_class pow10q(int n)
@@ -37,6 +42,11 @@ inline mpq_class scaled(qint64 value, int places)
 inline mpq_class of(const Decimal& d)
 {
     return scaled(d.units(), Decimal::Places);
+}
+
+inline mpq_class of(const Rate& r)
+{
+    return scaled(r.units(), Rate::Places);
 }
 
 // The nearest multiple of 10^-places, an exact half going up (floor(v x 10^p + 1/2)), as
