@@ -1,0 +1,38 @@
+#include "finance/ui/KeyChoices.h"
+
+#include "db/Query.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+KeyChoices accountChoices(Transaction& tr)
+{
+    KeyChoices out;
+    for (const QVariantMap& r :
+         Query::rows(tr, QStringLiteral("select REFNO, UNVANI from CARI order by UNVANI")))
+        out << qMakePair(r.value(QStringLiteral("REFNO")).toInt(),
+                         r.value(QStringLiteral("UNVANI")).toString());
+    return out;
+}
+
+void fillKeyChoices(QComboBox* box, const KeyChoices& choices, bool emptyFirst)
+{
+    const int kept = chosenKey(box);
+    const QSignalBlocker block(box);
+    box->clear();
+    if (emptyFirst)
+        box->addItem(QString(), 0);
+    for (const auto& [key, text] : choices)
+        box->addItem(text, key);
+    chooseKey(box, kept);
+}
+
+int chosenKey(const QComboBox* box)
+{
+    return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
+}
+
+void chooseKey(QComboBox* box, int key)
+{
+    box->setCurrentIndex(box->findData(key));
+}

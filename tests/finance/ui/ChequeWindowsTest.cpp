@@ -1,0 +1,264 @@
+// The cheque bordereau window, the cheque picker and the bordereau list offscreen: the kind
+// from the caption, lines typed into the grid and saved, keys refused in the kinds that only
+// pick, the picker's hand-over through the session, the list's totals and loading, the print.
+#include "finance/PortfolioBuilders.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "designer/ui/OpenReportDesigner.h"
+#include "finance/ui/CekBrdListUn.h"
+#include "finance/ui/CekGirisUn.h"
+#include "finance/ui/CekSecUn.h"
+#include "finance/LedgerKinds.h"
+#include "platform/ui/report/Report.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "support/TestPaths.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace portfolio;
+
+namespace {
+
+const QDate Day(2027, 1, 10);
+
+class ChequeWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+
+    std::unique_ptr<TCekGirisFrm> window(int kind)
+    {
+        auto w = std::make_unique<TCekGirisFrm>(t.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setWindowTitle(kindTitle(Family::Cheque, kind));
+        w->prepare();
+        return w;
+    }
+    // A kind-1 bordereau of the customer with cheques of these numbers and amounts.
+    int entry(const QList<QPair<QString, double>>& cheques, const QDate& date = Day)
+    {
+        Bordereau b = pf::bordereau(Family::Cheque, 1, customer, date, "A", ++number_);
+        for (const auto& c : cheques)
+            pf::typed(b, pf::instrument(c.first, c.second, Day.addMonths(1)));
+        return BordereauPosting(t.tr(), Family::Cheque).save(b);
+    }
+
+    TempDatabase t;
+    ScriptedMessageBox box;
+    int customer = fin::cari(t.tr(), QStringLiteral("MÜŞTERİ"));
+    int bank = fin::cari(t.tr(), QStringLiteral("BANKA"));
+    double number_ = 0;
+};
+
+TEST_F(ChequeWindowsTest, TheCaptionDecidesKindAndHeadings)
+{
+    const QString in =
+        QStringLiteral("Çek Giriş İşlemi|Portföyümüze giriş yapan çeklerin işlenmesi işlemi");
+    const QString out =
+        QStringLiteral("Çek Çıkış İşlemi|Portföyümüzden çıkan çeklerin işlenmesi işlemi");
+    for (int kind = 1; kind <= KindCount; ++kind) {
+        const auto w = window(kind);
+        EXPECT_EQ(w->editor().kind(), kind);
+        EXPECT_EQ(w->editor().ledgerKind(), ledgerKind(Family::Cheque, kind));
+        EXPECT_EQ(w->headingText(), kind <= 4 ? in : out) << kind;
+    }
+}
+
+TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
+{
+    const auto w = window(1);
+    w->setAccount(customer);
+    w->typeCell(0, QStringLiteral("Vade"), QStringLiteral("31/01/2027"));
+    w->typeCell(0, QStringLiteral("Banka"), QStringLiteral("ZİRAAT"));
+    w->typeCell(0, QStringLiteral("Çek No"), QStringLiteral("0099"));
+    w->typeCell(0, QStringLiteral("Tutar"), QStringLiteral("1.250,50"));
+    ASSERT_EQ(w->editor().count(), 1);
+    EXPECT_EQ(w->editor().lines()[0].data.TYPE, QStringLiteral("Müşteri Çeki"));
+    EXPECT_EQ(w->grid()->item(0, 6)->text(), QStringLiteral("1.250,50"));
+    w->grid()->setCurrentCell(0, 0);
+    w->sequentialCheque();
+    ASSERT_EQ(w->editor().count(), 2);
+    EXPECT_EQ(w->grid()->item(1, 0)->text(), QStringLiteral("28.02.2027"));
+    // A narrow window keeps the last column's caption whole.
+    w->resize(500, 400);
+    w->show();
+    QHeaderView* header = w->grid()->horizontalHeader();
+    EXPECT_GE(header->sectionSize(header->count() - 1),
+              header->fontMetrics().horizontalAdvance(QStringLiteral("Asıl Borçlu")));
+    EXPECT_EQ(w->grid()->item(1, 5)->text(), QStringLiteral("100"));
+    EXPECT_TRUE(w->summaryText().endsWith(QStringLiteral("|2.501,00")));
+
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(Query::scalar(t.tr(), "select sum(TUTAR) from CEKV2 where GIRISCARI = :C",
+                            {{"C", customer}})
+                  .toDouble(),
+              2501.0);
+    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
+                            {{"K", LedgerKind::CekGirisBrd}})
+                  .toInt(),
+              2);
+}
+
+TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerOpensTheBordereauForm)
+{
+    const auto w = window(1);
+    TCekGirisFrm::OpenDocumentRates = nullptr;
+    w->documentRates();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BORDRO KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    QString designed;
+    const ReportDesignerRun previous =
+        setReportDesignerRun([&](QWidget* owner, const QString& path) {
+            EXPECT_EQ(owner, w.get());
+            designed = path;
+        });
+    w->formDesign();
+    setReportDesignerRun(previous);
+    // The test program folder has no templates: the designer gets the name the print uses.
+    EXPECT_TRUE(designed.endsWith(QStringLiteral("/FRF/CekBordro.fr3"))) << designed.toStdString();
+
+    w->loadBordereau(entry({{"1", 100}}));
+    ASSERT_TRUE(w->editor().saved());
+    int opened = 0;
+    TCekGirisFrm::OpenDocumentRates = [&](QWidget* parent, Transaction&) {
+        ++opened;
+        EXPECT_EQ(parent, w.get());
+    };
+    w->documentRates();
+    TCekGirisFrm::OpenDocumentRates = nullptr;
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(session().EvrKurTable, QStringLiteral("CEK"));
+    EXPECT_EQ(session().EvrKurRefNo, w->editor().header().REFNO);
+
+    // Kind 1 takes no cheque from the portfolio: F10 does nothing.
+    box.clear();
+    w->pickCheques();
+    EXPECT_TRUE(box.texts().isEmpty());
+}
+
+TEST_F(ChequeWindowsTest, KindsThatOnlyPickDropTypedKeysWithTheMessage)
+{
+    const auto w = window(3);
+    w->show();
+    w->grid()->setFocus();
+    QTest::keyClick(w->grid(), Qt::Key_A);
+    EXPECT_EQ(box.last().Msg, texts(Family::Cheque).pickOnly);
+    EXPECT_EQ(w->editor().count(), 0);
+    w->close();
+}
+
+TEST_F(ChequeWindowsTest, ASavedExitBordereauReloadsWithDateAndAccountLocked)
+{
+    const int key = entry({{"1", 100}, {"2", 200}});
+    Bordereau out = pf::bordereau(Family::Cheque, 7, bank, Day, "T", 1);
+    for (int c : pf::instrumentsOf(t.tr(), Family::Cheque, key))
+        pf::picked(t.tr(), out, c);
+    const int outKey = BordereauPosting(t.tr(), Family::Cheque).save(out);
+
+    const auto w = window(7);
+    w->loadBordereau(outKey);
+    EXPECT_EQ(w->grid()->rowCount(), 2); // no free row: kind 7 only picks
+    EXPECT_FALSE(w->dateBox()->isEnabled());
+    EXPECT_FALSE(w->accountBox()->isEnabled());
+    EXPECT_EQ(w->accountBox()->currentData().toInt(), bank);
+
+    // Print: the header, account and lines reach the template.
+    setProgramFolder(builtProgramDir());
+    Report report;
+    QString error;
+    ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
+    const ReportPages pages = report.layout(Day);
+    setProgramFolder(QString());
+    ASSERT_FALSE(pages.isEmpty());
+    const QStringList textOnPage = pages.first().texts();
+    EXPECT_TRUE(textOnPage.contains(QStringLiteral("Tahsile Çek Çıkış Bordrosu")));
+    EXPECT_TRUE(textOnPage.contains(QStringLiteral("Cari : BANKA")));
+    EXPECT_TRUE(textOnPage.contains(QStringLiteral("300,00")));
+}
+
+TEST_F(ChequeWindowsTest, PickerHandsOverTheSelectionOrTheDoubleClickedCheque)
+{
+    entry({{"1", 100}, {"2", 300}, {"3", 50}});
+    TCekSecFrm picker(t.tr());
+    picker.BordroKind = 5;
+    picker.setRange(Day, Day.addMonths(2));
+    ASSERT_EQ(picker.grid()->rowCount(), 3);
+    picker.grid()->selectRow(2);
+    picker.grid()->selectionModel()->select(picker.grid()->model()->index(0, 0),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
+    const QString due = Day.addMonths(1).toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(picker.summaryText(),
+              QStringLiteral("2|150,00|") +
+                  QString::number(QDate::currentDate().daysTo(Day.addMonths(1))) + '|' + due);
+    ASSERT_TRUE(picker.takeSelection());
+    EXPECT_EQ(session().PickedChequeCount, 2);
+    EXPECT_EQ(session().PickedChequeRefNos[0], picker.cheques()[0].REFNO);
+    EXPECT_EQ(session().PickedChequeRefNos[1], picker.cheques()[2].REFNO);
+
+    picker.takeRow(1);
+    EXPECT_EQ(session().PickedChequeCount, 1);
+    EXPECT_EQ(session().PickedChequeRefNos[0], picker.cheques()[1].REFNO);
+}
+
+TEST_F(ChequeWindowsTest, PickerRefusesMoreThanTheHandOverHolds)
+{
+    QList<QPair<QString, double>> many;
+    for (int i = 1; i <= MaxPicked + 1; ++i)
+        many.append({QString::number(i), 10});
+    entry(many);
+    TCekSecFrm picker(t.tr());
+    picker.BordroKind = 8;
+    picker.setRange(Day, Day.addMonths(2));
+    ASSERT_EQ(picker.grid()->rowCount(), MaxPicked + 1);
+    picker.grid()->selectAll();
+    EXPECT_FALSE(picker.takeSelection());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BİR SEFERDE EN FAZLA 100 ÇEK SEÇİLEBİLİR"));
+    EXPECT_EQ(session().PickedChequeCount, 0);
+    picker.grid()->clearSelection();
+    for (int row = 0; row < MaxPicked; ++row)
+        picker.grid()->selectionModel()->select(picker.grid()->model()->index(row, 0),
+                                                QItemSelectionModel::Select |
+                                                    QItemSelectionModel::Rows);
+    EXPECT_TRUE(picker.takeSelection());
+    EXPECT_EQ(session().PickedChequeCount, MaxPicked);
+}
+
+TEST_F(ChequeWindowsTest, ListShowsTotalsAndLoadsTheChosenBordereauIntoItsWindow)
+{
+    const int key = entry({{"1", 100}, {"2", 25.5}});
+    const auto w = window(1);
+    {
+        TCekBrdListFrm list(t.tr(), w.get());
+        list.BordroCaption = w->editor().title();
+        list.OpenBordereau = [&](int refNo) { w->loadBordereau(refNo); };
+        list.setRange(Day, Day);
+        ASSERT_EQ(list.grid()->rowCount(), 1);
+        EXPECT_EQ(list.grid()->item(0, 3)->text(), QStringLiteral("MÜŞTERİ"));
+        EXPECT_EQ(list.grid()->item(0, 4)->text(), QStringLiteral("125,50"));
+        list.choose(0);
+    }
+    EXPECT_EQ(w->editor().header().REFNO, key);
+    EXPECT_EQ(w->grid()->rowCount(), 3); // two lines and the free row
+
+    // An empty list just closes.
+    bool called = false;
+    TCekBrdListFrm empty(t.tr(), w.get());
+    empty.BordroCaption = w->editor().title();
+    empty.OpenBordereau = [&](int) { called = true; };
+    empty.setRange(Day.addYears(1), Day.addYears(1));
+    empty.choose(0);
+    EXPECT_FALSE(called);
+}
+
+} // namespace
