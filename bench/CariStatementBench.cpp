@@ -12,7 +12,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "finance/CariHrkUn.h"
+#include "finance/ui/CariHrkUn.h"
 #include "finance/CariStatement.h"
 #include "finance/LedgerKinds.h"
 

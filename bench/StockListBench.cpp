@@ -11,7 +11,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/MemTable.h"
-#include "stock/StkListUn.h"
+#include "stock/ui/StkListUn.h"
 #include "stock/StockList.h"
 #include "stock/StockOnHand.h"
 

@@ -44,3 +44,61 @@ function(ravo_folder_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RAVO_PROGRAM_DIR=${RAVO_PROGRAM_DIR}"
                TIMEOUT 120)
 endfunction()
+
+# Each business folder builds two libraries: its logic (ravo_<folder>: Qt Core and Gui, no
+# widgets) and its windows in ui/ (ravo_<folder>_ui, linking the logic and Qt Widgets). A logic
+# library never has Qt Widgets, Charts or PrintSupport on its include path, so a logic file that
+# includes a widget header does not build. This check walks each logic library's link closure
+# at configure time and stops when it reaches a widget module or a ui library.
+function(ravo_check_logic_links)
+  foreach(logic IN LISTS ARGN)
+    set(seen "")
+    set(queue ${logic})
+    while(queue)
+      list(POP_FRONT queue current)
+      if(current IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${current})
+      if(current MATCHES "^Qt[0-9]*::(Widgets|Charts|PrintSupport|OpenGLWidgets)$"
+         OR current MATCHES "^ravo_.*_ui$")
+        message(FATAL_ERROR "The logic library ${logic} links ${current}: widgets belong in "
+                            "the folder's ui/ library.")
+      endif()
+      if(NOT TARGET ${current})
+        continue()
+      endif()
+      get_target_property(type ${current} TYPE)
+      set(links "")
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(direct ${current} LINK_LIBRARIES)
+        if(direct)
+          list(APPEND links ${direct})
+        endif()
+      endif()
+      get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+      if(interface)
+        list(APPEND links ${interface})
+      endif()
+      foreach(link IN LISTS links)
+        # $<LINK_ONLY:x> names x; other generator expressions name no target.
+        if(link MATCHES "^\\$<LINK_ONLY:([^>]+)>$")
+          set(link ${CMAKE_MATCH_1})
+        elseif(link MATCHES "^\\$<")
+          continue()
+        endif()
+        if(TARGET ${link})
+          get_target_property(aliased ${link} ALIASED_TARGET)
+          if(aliased)
+            set(link ${aliased})
+          endif()
+        endif()
+        list(APPEND queue ${link})
+      endforeach()
+    endwhile()
+  endforeach()
+endfunction()
+
+# The logic libraries that the check above and the include check of the tests cover.
+set(RAVO_LOGIC_LIBRARIES ravo_db ravo_platform ravo_core ravo_designer ravo_stock ravo_finance
+                         ravo_expense ravo_trade ravo_admin ravo_updater ravo_comparer)

@@ -1,6 +1,5 @@
 #include "core/LoginService.h"
 
-#include "core/Connection.h"
 #include "core/DatabaseNames.h"
 #include "core/DbCredentials.h"
 #include "core/IniFile.h"
@@ -297,4 +296,16 @@ void LoginService::readInvoiceSwitches()
     s_.ParamsKayittaYaz = ini.readString(section, QStringLiteral("KayıttaYaz"), saveDefault);
     s_.ParamsFaturadaCariBakiye =
         ini.readString(section, QStringLiteral("FaturadaCariBakiye"), balanceDefault);
+}
+
+bool offerConnectionFix(const std::function<void()>& editConnection)
+{
+    if (ShowMsgBox(QStringLiteral("          BAĞLANTI SAĞLANAMADI !          \r"
+                                  "LÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !"),
+                   QString(), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return false;
+    if (editConnection)
+        editConnection();
+    return true;
 }

@@ -89,3 +89,8 @@ private:
     QString connectedName_;
     LoginAttempts attempts_;
 };
+
+// After a failed connection: asks "BAĞLANTI SAĞLANAMADI !" whether to check the settings and,
+// on yes, runs editConnection when there is one. True: the caller reads its settings again
+// and tries once more.
+bool offerConnectionFix(const std::function<void()>& editConnection);

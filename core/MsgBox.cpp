@@ -1,4 +1,4 @@
-#include "core/MsgBox.h"
+#include "core/MsgBoxDialogSlot.h"
 
 #include <utility>
 
@@ -10,6 +10,12 @@ MsgBoxHandler& currentHandler()
     return handler;
 }
 
+MsgBoxDialog& currentDialog()
+{
+    static MsgBoxDialog dialog = nullptr;
+    return dialog;
+}
+
 } // namespace
 
 int ShowMsgBox(const QString& Msg, const QString& Caption, int X, int Y, MsgDlgType DlgType,
@@ -17,10 +23,17 @@ int ShowMsgBox(const QString& Msg, const QString& Caption, int X, int Y, MsgDlgT
 {
     const MsgBoxRequest request{Msg, Caption, X, Y, DlgType, Buttons, HelpCtx};
     const MsgBoxHandler& handler = currentHandler();
-    return handler ? handler(request) : showMsgBoxDialog(request);
+    if (handler)
+        return handler(request);
+    return currentDialog() ? currentDialog()(request) : mrNone;
 }
 
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler)
 {
     return std::exchange(currentHandler(), std::move(handler));
+}
+
+void setMsgBoxDialog(MsgBoxDialog dialog)
+{
+    currentDialog() = dialog;
 }

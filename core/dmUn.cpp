@@ -1,7 +1,6 @@
 #include "core/dmUn.h"
 
 #include "core/Clock.h"
-#include "core/Connection.h"
 #include "core/DatabaseNames.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"

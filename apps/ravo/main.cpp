@@ -1,9 +1,9 @@
-#include "core/HelpHook.h"
-#include "core/MainUn.h"
-#include "core/ProgramApplication.h"
-#include "core/ProgramStart.h"
+#include "core/ui/HelpHook.h"
+#include "core/ui/MainUn.h"
+#include "core/ui/ProgramApplication.h"
+#include "core/ui/ProgramStart.h"
 #include "core/dmUn.h"
-#include "trade/ProgramWindows.h"
+#include "trade/ui/ProgramWindows.h"
 
 #include <QTimer>
 

@@ -1,5 +1,5 @@
-#include "admin/RavonStart.h"
-#include "core/ProgramApplication.h"
+#include "admin/ui/RavonStart.h"
+#include "core/ui/ProgramApplication.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,5 +1,5 @@
 #include "core/MsgBox.h"
-#include "core/ProgramApplication.h"
+#include "core/ui/ProgramApplication.h"
 #include "updater/comparer/base/ComparerUi.h"
 #include "updater/ui/Update.h"
 #include "updater/update/ComparerStructureUpdate.h"

@@ -1,5 +1,5 @@
-#include "core/ProgramApplication.h"
-#include "designer/DesignerLauncher.h"
+#include "core/ui/ProgramApplication.h"
+#include "designer/ui/DesignerLauncher.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,8 +1,8 @@
 #pragma once
 // An installation (program folder, data folder with the system database) with the
 // administration program's data module connected to it, and the scripted message box.
-#include "admin/AdminLinkCfg.h"
-#include "admin/dmUn.h"
+#include "admin/ui/AdminLinkCfg.h"
+#include "admin/ui/dmUn.h"
 #include "core/Session.h"
 #include "db/Query.h"
 #include "support/ScriptedMessageBox.h"

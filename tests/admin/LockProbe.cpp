@@ -1,7 +1,7 @@
 // Runs the administration program's single-copy step with the lock file given as the only
 // argument. Prints "HELD" and waits for a line on stdin while it holds the lock; otherwise
 // prints the message the program would show ("text|caption") and ends as the program does.
-#include "admin/RavonStart.h"
+#include "admin/ui/RavonStart.h"
 #include "core/MsgBox.h"
 #include "platform/SingleInstance.h"
 

@@ -3,7 +3,7 @@
 #include "finance/FinanceLookups.h"
 #include "finance/CariStore.h"
 #include "finance/InstalmentStore.h"
-#include "finance/KeyChoices.h"
+#include "finance/ui/KeyChoices.h"
 
 #include "support/TableRows.h"
 #include "support/TempDatabase.h"

@@ -1,6 +1,7 @@
 // Test programs run with a QApplication (offscreen) so windows can be driven.
+#include "core/ui/MsgBoxDialog.h"
 #include "db/EngineSettings.h"
-#include "platform/ApplicationSetup.h"
+#include "platform/ui/ApplicationSetup.h"
 #include "support/TestPaths.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The programs' own start: Turkish locale and Qt's Turkish texts.
     setUpTurkishDesktop(app);
+    setMsgBoxDialog(&showMsgBoxDialog);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 // Run on a real X server (QT_QPA_PLATFORM=xcb) by X11OwnerTest: opens a main window and windows
 // owned the way the program owns its module windows, then prints, one line per window,
 // "<name> <X window id> <WM_TRANSIENT_FOR read back from the server, 0 when absent>".
-#include "platform/WindowOwnership.h"
+#include "platform/ui/WindowOwnership.h"
 
 #include <QApplication>
 #include <QTest>

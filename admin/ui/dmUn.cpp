@@ -1,0 +1,76 @@
+#include "admin/ui/dmUn.h"
+
+#include "admin/ui/AdminLinkCfg.h"
+#include "core/Clock.h"
+#include "core/LoginService.h"
+#include "core/DatabaseNames.h"
+#include "core/DbCredentials.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+
+namespace ravon {
+
+Tdm* dm = nullptr;
+
+Tdm::Tdm(QObject* parent) : QObject(parent)
+{
+}
+
+Tdm::~Tdm()
+{
+    Disconnect();
+    if (dm == this)
+        dm = nullptr;
+}
+
+void Tdm::ConnectSystemDB()
+{
+    if (RavonDB.isConnected())
+        Disconnect();
+    connectSystemDatabase(RavonDB);
+    RavonTR.start();
+    session().WorkDate = Clock::today();
+}
+
+bool Tdm::DataModuleCreate()
+{
+    try {
+        ConnectSystemDB();
+        return true;
+    } catch (const DbCredentialsRefused& e) {
+        // The connection settings could not mend a password file others can read.
+        if (beforeRecovery)
+            beforeRecovery();
+        ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
+        return false;
+    } catch (const DbError&) {
+    }
+    if (beforeRecovery)
+        beforeRecovery();
+    if (!offerConnectionFix(editConnection))
+        return false;
+    ReadLinkCfg();
+    try {
+        ConnectSystemDB();
+        return true;
+    } catch (const DbError& e) {
+        ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+        return false;
+    }
+}
+
+void Tdm::Disconnect()
+{
+    // The ending action of the transaction is commit: rows written without a commit of
+    // their own become permanent when the program closes.
+    commitPendingWork(RavonTR);
+    try {
+        if (RavonDB.isConnected())
+            RavonDB.detach();
+    } catch (const DbError&) {
+    }
+}
+
+} // namespace ravon

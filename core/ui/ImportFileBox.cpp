@@ -1,0 +1,64 @@
+#include "core/ui/ImportFileBox.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ImportFileBox::ImportFileBox(QWidget* parent) : QWidget(parent)
+{
+    auto* label = new QLabel(QStringLiteral("Kaynak Dosya ( CSV formatında kaydedilmiş , ayraç "
+                                            "olarak ; kullanılmış olmalıdır. )"),
+                             this);
+    edit_ = new QLineEdit(this);
+    edit_->setObjectName(QStringLiteral("KaynakDosya"));
+    auto* browse = new QToolButton(this);
+    browse->setObjectName(QStringLiteral("GozatBtn"));
+    browse->setText(QStringLiteral("..."));
+    connect(browse, &QToolButton::clicked, this, &ImportFileBox::browse);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(edit_, 1);
+    row->addWidget(browse);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label);
+    layout->addLayout(row);
+}
+
+QString ImportFileBox::fileName() const
+{
+    return edit_->text().trimmed();
+}
+
+void ImportFileBox::setFileName(const QString& name)
+{
+    edit_->setText(name);
+}
+
+void ImportFileBox::browse()
+{
+    QFileDialog dialog(this, QString(), fileName(), QStringLiteral("Excel Format (*.csv)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        setFileName(dialog.selectedFiles().first());
+}
+
+bool readImportFileBytes(const QString& fileName, QByteArray& bytes, QString& error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,682 @@
+#include "core/ui/MainUn.h"
+#include "core/SettingsFolder.h"
+
+#include "core/ui/AboutUn.h"
+#include "core/ui/CalculatorDialog.h"
+#include "core/ui/Connection.h"
+#include "core/CpIni.h"
+#include "core/DateRangeRules.h"
+#include "core/DocumentSeries.h"
+#include "core/ui/HelpHook.h"
+#include "core/MainCommands.h"
+#include "core/MainFrmSetup.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
+#include "core/MsgBox.h"
+#include "core/ProgramEnd.h"
+#include "core/ProgramFolder.h"
+#include "core/ui/SaNokAnaUn.h"
+#include "core/Session.h"
+#include "core/dmUn.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "platform/ui/WindowOwnership.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDockWidget>
+#include <QEventLoop>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TMainFrm* MainFrm = nullptr;
+
+namespace {
+
+constexpr int kCommandRole = Qt::UserRole;
+
+// The client area: a plain background picture when the user wants one.
+class Background : public QWidget
+{
+public:
+    explicit Background(QWidget* parent) : QWidget(parent) {}
+    bool picture = true;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (!picture) {
+            p.fillRect(rect(), palette().window());
+            return;
+        }
+        QLinearGradient g(rect().topLeft(), rect().bottomRight());
+        g.setColorAt(0, QColor(0xdd, 0xe8, 0xf4));
+        g.setColorAt(1, QColor(0x7f, 0xa7, 0xd0));
+        p.fillRect(rect(), g);
+        QFont f = font();
+        f.setPointSize(48);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(255, 255, 255, 150));
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("R.A.V.O."));
+    }
+};
+
+QString joined(const QStringList& path, int count)
+{
+    return path.mid(0, count).join(QLatin1Char('>'));
+}
+
+void endConnection(Database* db, Transaction* tr)
+{
+    if (tr && tr->isActive())
+        tr->rollback();
+    if (db && db->isConnected())
+        db->detach();
+}
+
+} // namespace
+
+MainFrmDatabases MainFrmDatabases::of(Tdm& dm)
+{
+    MainFrmDatabases d;
+    d.companyDb = &dm.KondDB;
+    d.companyTr = &dm.KondTR;
+    d.systemDb = &dm.RavoSysDB;
+    d.systemTr = &dm.RavoSysTR;
+    d.connectSystemDB = [&dm] { dm.ConnectSystemDB(); };
+    d.disconnectAll = [&dm] { dm.DisconnectAll(); };
+    return d;
+}
+
+void showModal(QWidget* window)
+{
+    ownBy(window, ownerWindow());
+    QPointer<QWidget> guard(window);
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->exec();
+    } else {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+        window->show();
+        loop.exec();
+    }
+    delete guard.data();
+}
+
+TMainFrm::TMainFrm(MainFrmDatabases databases, QWidget* parent)
+    : QMainWindow(parent), db_(std::move(databases))
+{
+    setObjectName(QStringLiteral("MainFrm"));
+    setWindowTitle(QStringLiteral("R.A.V.O. Ravo"));
+    resize(1180, 760);
+    MainFrm = this;
+    setMainWindow(this);
+    FormCreate();
+    addProgramEndStep(this, [this] { endSession(true); });
+}
+
+TMainFrm::~TMainFrm()
+{
+    if (MainFrm == this)
+        MainFrm = nullptr;
+}
+
+void TMainFrm::FormCreate()
+{
+    Session& s = session();
+    buildStatusBar();
+    TconHTMLHelp::instance().setHelpFile(programPath(QStringLiteral("ravo.chm")));
+    buildMenu();
+    buildToolBar();
+    buildContextMenu();
+    buildNavigation();
+
+    try {
+        loadCompanySettings(*db_.companyTr);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    TarihTmp() = readCustomDateIni(customDateIniPath(programFolder()));
+
+    // Web-shop orders are announced only where the web shop is set up.
+    if (QFile::exists(QStringLiteral("CFG/VCONFIG.CFG")) && db_.companyDb) {
+        webOrders_ = true;
+        connect(db_.companyDb, &Database::eventPosted, this,
+                [this](const QString& name, int) { IBEvents1EventAlert(name); });
+        listenForWebOrders();
+    }
+
+    setWindowTitle(QStringLiteral("R.A.V.O. Ravo <") + s.FirmName + QStringLiteral(">"));
+    readCpIni(settingsFilesFolder(programFolder()));
+    auto* background = new Background(this);
+    background->setObjectName(QStringLiteral("Background"));
+    background->picture = s.ShowBackground;
+    background->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(background, &QWidget::customContextMenuRequested, this, [this, background](QPoint p) {
+        if (auto* menu = findChild<QMenu*>(QStringLiteral("PopupMenu1")))
+            menu->popup(background->mapToGlobal(p));
+    });
+    setCentralWidget(background);
+
+    try {
+        if (db_.connectSystemDB && db_.systemDb && !db_.systemDb->isConnected())
+            db_.connectSystemDB();
+        launcherDue_ = loadSalesPoint(*db_.companyTr, *db_.systemTr);
+        // The series are loaded before the launcher, so documents opened from it get theirs.
+        loadDefaultSeries(*db_.systemTr);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    refreshHiddenList();
+    connect(&formtmp(), &ModuleRegistry::hiddenItemsChanged, this, &TMainFrm::refreshHiddenList);
+}
+
+void TMainFrm::buildStatusBar()
+{
+    const Session& s = session();
+    auto add = [this](const QString& name, const QString& text, int stretch = 0) {
+        auto* label = new QLabel(text, this);
+        label->setObjectName(name);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        statusBar()->addWidget(label, stretch);
+    };
+    add(QStringLiteral("DonemLabel"), QStringLiteral("Dönem"));
+    add(QStringLiteral("DonemValue"), s.CurrentPeriod);
+    add(QStringLiteral("CapsLabel"), QStringLiteral(" CAPS "));
+    add(QStringLiteral("NumLabel"), QStringLiteral(" NUM "));
+    add(QStringLiteral("TarihLabel"), QStringLiteral("Tarih"));
+    add(QStringLiteral("TarihValue"), s.WorkDate.toString(QStringLiteral("dd.MM.yyyy")));
+    add(QStringLiteral("UserValue"), s.UserName, 1);
+}
+
+void TMainFrm::buildMenu()
+{
+    const Session& s = session();
+    QHash<QString, QMenu*> menus;
+    for (const TopMenu& top : topMenus()) {
+        const bool enabled = menuItemEnabled(1, top.tag, s.UserName, s.RightsList);
+        if (top.tag == -5) {
+            const QString id = top.caption == QStringLiteral("RAVO Hakkında")
+                                   ? QStringLiteral("About")
+                                   : QStringLiteral("Exit");
+            QAction* a = menuBar()->addAction(top.caption);
+            a->setProperty("Tag", top.tag);
+            connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+            commandItems_.insert(id, a);
+            continue;
+        }
+        QMenu* menu = menuBar()->addMenu(top.caption);
+        menu->menuAction()->setProperty("Tag", top.tag);
+        menu->menuAction()->setEnabled(enabled);
+        tagItems_.insert(top.tag, menu->menuAction());
+        menus.insert(top.caption, menu);
+    }
+
+    for (const MainCommand& c : mainCommands()) {
+        if (c.path.isEmpty() || !menus.contains(c.path[0]))
+            continue;
+        QMenu* parentMenu = menus.value(c.path[0]);
+        for (int depth = 2; depth <= c.path.size(); ++depth) {
+            const QString key = joined(c.path, depth);
+            if (!menus.contains(key)) {
+                QMenu* sub = parentMenu->addMenu(c.path[depth - 1]);
+                if (depth == 2) { // a second-level item: its rights number is the gate
+                    sub->menuAction()->setProperty("Tag", c.gate);
+                    sub->menuAction()->setEnabled(
+                        menuItemEnabled(2, c.gate, s.UserName, s.RightsList));
+                    tagItems_.insert(c.gate, sub->menuAction());
+                }
+                menus.insert(key, sub);
+            }
+            parentMenu = menus.value(key);
+        }
+        QAction* a = parentMenu->addAction(c.caption);
+        const QString id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        commandItems_.insert(c.id, a);
+        if (c.path.size() == 1) {
+            a->setProperty("Tag", c.gate);
+            a->setEnabled(menuItemEnabled(2, c.gate, s.UserName, s.RightsList));
+            tagItems_.insert(c.gate, a);
+        }
+    }
+    // The items other windows read by name.
+    const QList<QPair<int, QString>> named{
+        {41, QStringLiteral("Tahsilat1")},        {43, QStringLiteral("Dekont1")},
+        {34, QStringLiteral("Satlemleri1")},      {35, QStringLiteral("TaksitliSatlemleri1")},
+        {32, QStringLiteral("CariHareketKart1")}, {23, QStringLiteral("StokHareketKart1")}};
+    for (const auto& [tag, name] : named) {
+        if (QAction* a = tagItems_.value(tag))
+            a->setObjectName(name);
+    }
+}
+
+bool TMainFrm::gateOpen(const MainCommand& command) const
+{
+    if (command.gate == 0)
+        return true;
+    const QAction* gate = tagItems_.value(command.gate);
+    return gate && gate->isEnabled();
+}
+
+void TMainFrm::buildToolBar()
+{
+    auto* bar = addToolBar(QStringLiteral("Araçlar"));
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const QHash<QString, QStyle::StandardPixmap> icons{
+        {QStringLiteral("HSatFrm"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("GDvzKurGirFrm"), QStyle::SP_BrowserReload},
+        {QStringLiteral("Calculator"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("Help"), QStyle::SP_DialogHelpButton},
+        {QStringLiteral("About"), QStyle::SP_MessageBoxInformation},
+        {QStringLiteral("KullaniciFrm"), QStyle::SP_DirHomeIcon},
+        {QStringLiteral("THakFrm"), QStyle::SP_MessageBoxWarning},
+        {QStringLiteral("TConnectionEditFrm"), QStyle::SP_DriveNetIcon},
+    };
+    for (const ToolbarEntry& entry : toolbarEntries()) {
+        const MainCommand* c = findCommand(entry.commandId);
+        QAction* a =
+            bar->addAction(style()->standardIcon(icons.value(entry.commandId)), entry.caption);
+        Q_UNUSED(c) // the button stays clickable: the command itself says why it does not open
+        const QString id = entry.commandId;
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        toolbarItems_ << a;
+    }
+}
+
+QAction* TMainFrm::toolbarAction(const QString& caption) const
+{
+    for (QAction* a : toolbarItems_) {
+        if (a->text() == caption)
+            return a;
+    }
+    return nullptr;
+}
+
+void TMainFrm::buildContextMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const QString& id : contextCommandIds()) {
+        const MainCommand* c = findCommand(id);
+        QAction* a = menu->addAction(c->caption);
+        a->setShortcut(c->shortcut);
+        a->setShortcutContext(Qt::WidgetShortcut); // the window's shortcut below runs it
+        a->setEnabled(gateOpen(*c));
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        contextItems_.insert(id, a);
+        // The key works even when the item is greyed, so it can say why nothing opens.
+        auto* shortcut = new QShortcut(c->shortcut, this);
+        shortcut->setObjectName(QStringLiteral("Shortcut_") + id);
+        connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id); });
+    }
+}
+
+void TMainFrm::buildNavigation()
+{
+    const Session& s = session();
+    auto* dock = new QDockWidget(QStringLiteral("Gezinti"), this);
+    dock->setObjectName(QStringLiteral("NavigationDock"));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    auto* holder = new QWidget(dock);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(2, 2, 2, 2);
+    navigation_ = new QToolBox(holder);
+    navigation_->setObjectName(QStringLiteral("NavPane"));
+
+    const QList<NavPage>& pages = navigationPages();
+    for (int p = 0; p < pages.size(); ++p) {
+        const NavPage& page = pages[p];
+        const bool pageOpen =
+            page.topTag == 0 || menuItemEnabled(1, page.topTag, s.UserName, s.RightsList);
+        auto* tree = new QTreeWidget(navigation_);
+        tree->setObjectName(QStringLiteral("NavTree%1").arg(p));
+        tree->setHeaderHidden(true);
+        tree->setExpandsOnDoubleClick(true);
+        std::function<void(QTreeWidgetItem*, const QList<NavNode>&)> add =
+            [&](QTreeWidgetItem* parent, const QList<NavNode>& nodes) {
+                for (const NavNode& node : nodes) {
+                    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+                    item->setText(0, node.caption);
+                    if (node.commandId.isEmpty()) {
+                        item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+                        add(item, node.children);
+                        continue;
+                    }
+                    item->setData(0, kCommandRole, node.commandId);
+                    item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+                    const MainCommand* c = findCommand(node.commandId);
+                    if (!pageOpen || !c || !gateOpen(*c)) // greyed; a double-click says why
+                        item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+                }
+            };
+        add(nullptr, page.nodes);
+        tree->expandAll();
+        tree->viewport()->installEventFilter(this);
+        navigation_->addItem(tree, page.caption);
+    }
+    navigation_->setCurrentIndex(kFirstNavigationPage);
+    layout->addWidget(navigation_, 1);
+    buildHiddenPanel();
+    layout->addWidget(JvXPBar1);
+    dock->setWidget(holder);
+    dock->setMinimumWidth(270);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+}
+
+QTreeWidget* TMainFrm::navigationTree(int page) const
+{
+    return navigation_ ? qobject_cast<QTreeWidget*>(navigation_->widget(page)) : nullptr;
+}
+
+QTreeWidgetItem* TMainFrm::navigationItem(int page, const QString& caption) const
+{
+    QTreeWidget* tree = navigationTree(page);
+    if (!tree)
+        return nullptr;
+    const auto found = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+void TMainFrm::navigationDoubleClick(int page, QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const QString id = item->data(0, kCommandRole).toString();
+    if (id.isEmpty())
+        return; // a group node
+    const NavPage& nav = navigationPages().value(page);
+    const MainCommand* c = findCommand(id);
+    if (c && windowMissing(*c)) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
+    if (nav.topTag != 0) {
+        const QAction* top = tagItems_.value(nav.topTag);
+        if (!top || !top->isEnabled()) {
+            ShowMsgBox(rightsMessage(), rightsCaption());
+            return;
+        }
+    }
+    RunCommand(id);
+}
+
+bool TMainFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && navigation_) {
+        for (int p = 0; p < navigation_->count(); ++p) {
+            QTreeWidget* tree = navigationTree(p);
+            if (tree && watched == tree->viewport()) {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                QTreeWidgetItem* item = tree->itemAt(mouse->position().toPoint());
+                if (item && !item->data(0, kCommandRole).toString().isEmpty()) {
+                    navigationDoubleClick(p, item);
+                    return true;
+                }
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainFrm::buildHiddenPanel()
+{
+    JvXPBar1 = new QWidget(this);
+    JvXPBar1->setObjectName(QStringLiteral("JvXPBar1"));
+    auto* layout = new QVBoxLayout(JvXPBar1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* header = new QToolButton(JvXPBar1);
+    header->setObjectName(QStringLiteral("JvXPBar1Header"));
+    header->setText(QStringLiteral("Pencere Yönetim Paneli"));
+    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header->setCheckable(true);
+    header->setAutoRaise(true);
+    JvListView1 = new QListWidget(JvXPBar1);
+    JvListView1->setObjectName(QStringLiteral("JvListView1"));
+    JvListView1->setMaximumHeight(150);
+    connect(header, &QToolButton::toggled, this, [this, header](bool expanded) {
+        JvListView1->setVisible(expanded);
+        header->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    });
+    connect(JvListView1, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { formtmp().restore(JvListView1->row(item)); });
+    layout->addWidget(header);
+    layout->addWidget(JvListView1);
+}
+
+void TMainFrm::refreshHiddenList()
+{
+    if (!JvListView1)
+        return;
+    JvListView1->clear();
+    const QIcon icon = style()->standardIcon(QStyle::SP_TitleBarNormalButton);
+    for (const ModuleRegistry::HiddenItem& item : formtmp().hiddenItems())
+        JvListView1->addItem(new QListWidgetItem(icon, item.caption));
+    // Collapsed while nothing is hidden.
+    auto* header = JvXPBar1->findChild<QToolButton*>(QStringLiteral("JvXPBar1Header"));
+    header->setChecked(JvListView1->count() > 0);
+    JvListView1->setVisible(JvListView1->count() > 0);
+    header->setArrowType(JvListView1->count() > 0 ? Qt::DownArrow : Qt::RightArrow);
+}
+
+void TMainFrm::RunCommand(const QString& commandId)
+{
+    const MainCommand* c = findCommand(commandId);
+    // A window of a later version is said to be missing whatever the user's rights: telling
+    // him he may not use it would send him to the administrator for nothing.
+    if (!c || windowMissing(*c)) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
+    if (!gateOpen(*c)) {
+        ShowMsgBox(rightsMessage(), rightsCaption());
+        return;
+    }
+    if (c->kind == CommandKind::Action)
+        runAction(*c);
+    else
+        runWindow(*c);
+}
+
+bool TMainFrm::windowMissing(const MainCommand& command) const
+{
+    if (command.kind == CommandKind::Action)
+        return false;
+    if (command.kind == CommandKind::Module && formtmp().isRegistered(command.id))
+        return false;
+    return !hasWindowOpener(command.windowClass);
+}
+
+void TMainFrm::runWindow(const MainCommand& command)
+{
+    const WindowOpener opener = windowOpener(command.windowClass);
+    if (command.kind == CommandKind::Module && formtmp().isRegistered(command.id)) {
+        formtmp().openOrShow(command.id, command.title, {});
+        return;
+    }
+    if (!opener) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
+    auto create = [&command, &opener]() -> QWidget* {
+        QWidget* w = nullptr;
+        try {
+            w = opener(command);
+        } catch (const DbError& e) {
+            // A window that cannot read its tables does not open; the program goes on.
+            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+            return nullptr;
+        }
+        if (w && command.helpContext != 0 && !w->property(kHelpContextProperty).isValid())
+            setHelpContext(w, command.helpContext);
+        return w;
+    };
+    if (command.kind == CommandKind::Module) {
+        formtmp().openOrShow(command.id, command.title, create);
+        return;
+    }
+    if (command.id == QStringLiteral("TConnectionEditFrm"))
+        ConnectionChanged = false;
+    if (QWidget* w = create())
+        showModal(w);
+    if (command.id == QStringLiteral("TConnectionEditFrm") && ConnectionChanged) {
+        ShowMsgBox(QStringLiteral("BAĞLANTI AYARLARINIZIN GEÇERLİ OLABİLMESİ İÇİN\r      "
+                                  "PROGRAMI YENİDEN BAŞLATMANIZ GEREKLİ    "),
+                   QStringLiteral("Dikkat"));
+        close();
+    }
+}
+
+void TMainFrm::runAction(const MainCommand& command)
+{
+    if (command.id == QStringLiteral("About"))
+        showModal(new TAboutFrm(this));
+    else if (command.id == QStringLiteral("Exit"))
+        close();
+    else if (command.id == QStringLiteral("Calculator"))
+        showModal(new CalculatorDialog(this));
+    else if (command.id == QStringLiteral("Help"))
+        TconHTMLHelp::instance().helpJump(QStringLiteral("Ravo"));
+    else if (command.id == QStringLiteral("Launcher"))
+        ShowSalesPointLauncher();
+}
+
+void TMainFrm::ShowSalesPointLauncher()
+{
+    auto* launcher = new TSaNokAnaFrm([this](const QString& id) { RunCommand(id); },
+                                      [this] { return close(); }, this);
+    // Modal to the main window only, so the module windows it opens can be worked in.
+    launcher->setWindowModality(Qt::WindowModal);
+    showModal(launcher);
+}
+
+void TMainFrm::listenForWebOrders()
+{
+    if (!webOrders_ || !db_.companyDb || !db_.companyDb->isConnected())
+        return;
+    try {
+        db_.companyDb->listenForEvents(
+            {QStringLiteral("CARI_SIPARIS"), QStringLiteral("X_SIPARIS")});
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+}
+
+void TMainFrm::CompanyChanged()
+{
+    const Session& s = session();
+    if (auto* period = findChild<QLabel*>(QStringLiteral("DonemValue")))
+        period->setText(s.CurrentPeriod);
+    setWindowTitle(QStringLiteral("R.A.V.O. Ravo <") + s.FirmName + QStringLiteral(">"));
+    // The company database was attached anew: its event registration went with the old one.
+    listenForWebOrders();
+}
+
+void TMainFrm::IBEvents1EventAlert(const QString& eventName)
+{
+    QString text;
+    if (eventName == QStringLiteral("X_SIPARIS"))
+        text = QStringLiteral("RAVOnet YENİ ÜYE SİPARİŞİ VAR, LÜTFEN KONTROL EDİNİZ");
+    else if (eventName == QStringLiteral("CARI_SIPARIS"))
+        text = QStringLiteral("RAVOnet BAYİ SİPARİŞİ VAR, LÜTFEN KONTROL EDİNİZ");
+    else
+        return;
+    QApplication::beep();
+    ShowMsgBox(text, QStringLiteral("DİKKAT"));
+}
+
+void TMainFrm::closeEvent(QCloseEvent* event)
+{
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (formtmp().count() > 0 &&
+        ShowMsgBox(QStringLiteral("AÇIK MODÜLLER GÖRÜNÜYOR, YİNEDE KAPATMAK İSTİYORMUSUNUZ"),
+                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes) {
+        event->ignore();
+        return;
+    }
+    endSession(false);
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TMainFrm::endSession(bool quietly)
+{
+    if (closed_)
+        return;
+    EvrSeri().close();
+    try {
+        if (db_.systemDb && !db_.systemDb->isConnected() && db_.connectSystemDB)
+            db_.connectSystemDB();
+        if (db_.systemTr)
+            endSessionRow(*db_.systemTr);
+    } catch (const DbError& e) {
+        if (!(e.isConnectionLost() && endSessionOnNewConnection()) && !quietly)
+            // The program closes all the same; the session row is left for the
+            // administrator.
+            ShowMsgBox(QStringLiteral("OTURUM KAYDI SİLİNEMEDİ, SİSTEM VERİTABANINA "
+                                      "ULAŞILAMIYOR :\r") +
+                           e.message(),
+                       QStringLiteral("DİKKAT"));
+    }
+    // Open module windows go without their own close steps, while the databases are there.
+    QList<QPointer<QWidget>> modules;
+    for (const ModuleRegistry::Row& row : formtmp().rows())
+        modules << row.window;
+    formtmp().clear();
+    for (const QPointer<QWidget>& w : modules)
+        delete w.data();
+    if (db_.disconnectAll) {
+        db_.disconnectAll();
+    } else {
+        endConnection(db_.systemDb, db_.systemTr);
+        endConnection(db_.companyDb, db_.companyTr);
+    }
+    closed_ = true;
+}
+
+bool TMainFrm::endSessionOnNewConnection()
+{
+    if (!db_.systemDb || !db_.systemTr)
+        return false;
+    try {
+        try {
+            db_.systemTr->rollback();
+        } catch (const DbError&) {
+            // Went with the lost attachment.
+        }
+        db_.systemDb->reattach();
+        endSessionRow(*db_.systemTr);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}

@@ -1,0 +1,124 @@
+// The real message box behind ShowMsgBox.
+#include "core/ui/MsgBoxDialog.h"
+
+#include "platform/ui/WindowOwnership.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+struct ButtonSpec
+{
+    MsgDlgButton button;
+    const char16_t* text;
+    QMessageBox::ButtonRole role;
+    int result;
+};
+
+// In the order the buttons appear in the box.
+const ButtonSpec kButtons[] = {
+    {MsgDlgButton::Yes, u"&Evet", QMessageBox::YesRole, mrYes},
+    {MsgDlgButton::No, u"&Hayır", QMessageBox::NoRole, mrNo},
+    {MsgDlgButton::OK, u"Tamam", QMessageBox::AcceptRole, mrOk},
+    {MsgDlgButton::Cancel, u"İptal", QMessageBox::RejectRole, mrCancel},
+    {MsgDlgButton::Abort, u"&Durdur", QMessageBox::RejectRole, mrAbort},
+    {MsgDlgButton::Retry, u"&Yeniden Dene", QMessageBox::AcceptRole, mrRetry},
+    {MsgDlgButton::Ignore, u"&Yoksay", QMessageBox::AcceptRole, mrIgnore},
+    {MsgDlgButton::All, u"&Tümü", QMessageBox::YesRole, mrAll},
+    {MsgDlgButton::NoToAll, u"Tümüne H&ayır", QMessageBox::NoRole, mrNoToAll},
+    {MsgDlgButton::YesToAll, u"Tümüne E&vet", QMessageBox::YesRole, mrYesToAll},
+    {MsgDlgButton::Help, u"&Yardım", QMessageBox::HelpRole, mrNone},
+};
+
+QMessageBox::Icon iconFor(MsgDlgType type)
+{
+    switch (type) {
+    case MsgDlgType::Warning:
+        return QMessageBox::Warning;
+    case MsgDlgType::Error:
+        return QMessageBox::Critical;
+    case MsgDlgType::Information:
+        return QMessageBox::Information;
+    case MsgDlgType::Confirmation:
+        return QMessageBox::Question;
+    case MsgDlgType::Custom:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The default button is OK, else Yes; Escape presses Cancel, else No, else OK.
+MsgDlgButton defaultButton(MsgDlgButtons buttons)
+{
+    return buttons.testFlag(MsgDlgButton::OK) ? MsgDlgButton::OK : MsgDlgButton::Yes;
+}
+
+MsgDlgButton escapeButton(MsgDlgButtons buttons)
+{
+    if (buttons.testFlag(MsgDlgButton::Cancel))
+        return MsgDlgButton::Cancel;
+    return buttons.testFlag(MsgDlgButton::No) ? MsgDlgButton::No : MsgDlgButton::OK;
+}
+
+void placeBox(QMessageBox& box, int x, int y)
+{
+    // 0, 0 and two negatives both leave the box centred on the screen.
+    if (x <= 0 && y <= 0)
+        return;
+    box.adjustSize();
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    QPoint pos = area.center() - QPoint(box.width() / 2, box.height() / 2);
+    if (x > 0)
+        pos.setX(x);
+    if (y > 0)
+        pos.setY(y);
+    box.move(pos);
+}
+
+} // namespace
+
+int showMsgBoxDialog(const MsgBoxRequest& request)
+{
+    // On the heap: the owner deletes what it owns should it go while the box is open.
+    QPointer<QMessageBox> owned = new QMessageBox(ownerWindow());
+    QMessageBox& box = *owned;
+    box.setIcon(iconFor(request.DlgType));
+    box.setTextFormat(Qt::PlainText);
+    QString text = request.Msg;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    box.setText(text);
+    box.setWindowTitle(request.Caption.isEmpty() ? QGuiApplication::applicationDisplayName()
+                                                 : request.Caption);
+
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Window, QColor(0xF4, 0xFF, 0x6C));
+    box.setPalette(palette);
+    box.setAutoFillBackground(true);
+
+    QHash<QAbstractButton*, int> results;
+    for (const ButtonSpec& entry : kButtons) {
+        if (!request.Buttons.testFlag(entry.button))
+            continue;
+        QPushButton* button = box.addButton(QString::fromUtf16(entry.text), entry.role);
+        results.insert(button, entry.result);
+        if (entry.button == defaultButton(request.Buttons))
+            box.setDefaultButton(button);
+        if (entry.button == escapeButton(request.Buttons))
+            box.setEscapeButton(button);
+    }
+
+    placeBox(box, request.X, request.Y);
+    box.exec();
+    if (!owned)
+        return mrCancel;
+    const int result = results.value(box.clickedButton(), mrCancel);
+    delete owned.data();
+    return result;
+}

@@ -1,0 +1,49 @@
+#include "core/ui/ProgramStart.h"
+
+#include "core/Clock.h"
+#include "core/ui/Connection.h"
+#include "core/ui/LogonUnit.h"
+#include "core/ui/MainShell.h"
+#include "core/Session.h"
+#include "core/ui/SplashUn.h"
+#include "core/dmUn.h"
+
+#include <QApplication>
+#include <memory>
+
+int RunRavo(const MainWindowFactory& createMainWindow)
+{
+    session().WorkDate = Clock::today();
+
+    auto splash = std::make_unique<TSplashFrm>();
+    splash->showNow();
+    auto* logon = new TLogonFrm;
+    logon->setAttribute(Qt::WA_DeleteOnClose);
+    const bool ready = logon->FormCreate();
+    splash.reset();
+
+    if (!ready || logon->exec() != QDialog::Accepted) {
+        if (!ready)
+            delete logon;
+        QApplication::processEvents();
+        return 0;
+    }
+
+    splash = std::make_unique<TSplashFrm>();
+    splash->showNow();
+    dm = new Tdm(qApp);
+    dm->editConnection = [] { editConnectionSettings(nullptr); };
+    const bool connected = dm->DataModuleCreate();
+    splash.reset();
+    if (!connected) {
+        QApplication::processEvents();
+        return 0;
+    }
+
+    QWidget* mainWindow = createMainWindow ? createMainWindow() : new MainShell;
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    mainWindow->show();
+    const int code = QApplication::exec();
+    delete dm;
+    return code;
+}

@@ -1,0 +1,54 @@
+#include "expense/ui/ExpenseWindows.h"
+
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
+#include "core/dmUn.h"
+#include "expense/ui/GidOdFisUn.h"
+#include "expense/ui/GiderAlacakUn.h"
+#include "expense/ui/GiderHrkUn.h"
+#include "expense/ui/GiderTanitUn.h"
+#include "expense/ui/GidereVirmanUn.h"
+#include "expense/ui/KasaRapUn.h"
+#include "expense/ui/PerBarkodUn.h"
+#include "expense/ui/PerCiroUn.h"
+#include "expense/ui/PerTakipUn.h"
+#include "finance/ui/SalesPointChoices.h"
+
+namespace {
+
+// A module window on the company database that gives up its registry row when it closes and
+// can be hidden into the main window's list.
+template <class Window> void registerExpenseWindow(const QString& windowClass)
+{
+    registerWindowOpener(windowClass, [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new Window(dm->KondTR);
+        w->RegistryKey = c.id;
+        QObject::connect(w, &Window::moduleClosed, &formtmp(),
+                         [](const QString& key) { formtmp().unregister(key); });
+        QObject::connect(w, &Window::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });
+        return w;
+    });
+}
+
+} // namespace
+
+void registerExpenseWindows()
+{
+    registerExpenseWindow<TGiderTanitFrm>(QStringLiteral("TGiderTanitFrm"));
+    registerExpenseWindow<TGiderAlacakFrm>(QStringLiteral("TGiderAlacakFrm"));
+    registerExpenseWindow<TGidOdFisFrm>(QStringLiteral("TGidOdFisFrm"));
+    registerExpenseWindow<TGidBorcFrm>(QStringLiteral("TGidBorcFrm"));
+    registerExpenseWindow<TGiderHrkFrm>(QStringLiteral("TGiderHrkFrm"));
+    registerExpenseWindow<TGidereVirmanFrm>(QStringLiteral("TGidereVirmanFrm"));
+    registerExpenseWindow<TPerBarkodFrm>(QStringLiteral("TPerBarkodFrm"));
+    registerExpenseWindow<TPerTakipFrm>(QStringLiteral("TPerTakipFrm"));
+    registerWindowOpener(QStringLiteral("TKasaRapFrm"), [](const MainCommand&) -> QWidget* {
+        return dm ? new TKasaRapFrm(dm->KondTR, companySalesPoints()) : nullptr;
+    });
+    registerWindowOpener(QStringLiteral("TPerCiroFrm"), [](const MainCommand&) -> QWidget* {
+        return dm ? new TPerCiroFrm(dm->KondTR) : nullptr;
+    });
+}

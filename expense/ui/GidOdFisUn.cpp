@@ -1,0 +1,463 @@
+#include "expense/ui/GidOdFisUn.h"
+
+#include "core/Clock.h"
+#include "core/EditGuard.h"
+#include "core/ui/HelpHook.h"
+#include "core/MsgBox.h"
+#include "core/Rounding.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "expense/ExpenseDefinitions.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridActions.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/MemTableModel.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/NumberEditing.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace {
+
+const QString kLine = QStringLiteral("NO");
+const QString kItem = QStringLiteral("GIDREFNO");
+const QString kItemName = QStringLiteral("KALEM");
+const QString kText = QStringLiteral("ACK");
+const QString kAmount = QStringLiteral("TUTAR");
+
+// The editors of the slip's cells. What the clerk leaves in a cell goes to the window
+// (editCurrentRow), which keeps the row and shows it in the grid's table.
+class SlipCellDelegate : public QStyledItemDelegate
+{
+public:
+    enum class Cell { Item, Text, Amount };
+    SlipCellDelegate(Cell cell, ExpenseDaySlip* slip)
+        : QStyledItemDelegate(slip), cell_(cell), slip_(slip)
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
+    {
+        if (cell_ == Cell::Item) {
+            auto* box = new QComboBox(parent);
+            fillKeyChoices(box, slip_->itemChoices(), true);
+            return box;
+        }
+        auto* edit = new QLineEdit(parent);
+        if (cell_ == Cell::Text)
+            edit->setMaxLength(50);
+        else
+            numbercell::prepareEditor(edit, NumberRule::decimal());
+        return edit;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (cell_ == Cell::Item) {
+            auto* box = static_cast<QComboBox*>(editor);
+            box->setCurrentIndex(qMax(0, box->findText(index.data().toString())));
+        } else if (cell_ == Cell::Text) {
+            static_cast<QLineEdit*>(editor)->setText(index.data(Qt::EditRole).toString());
+        } else {
+            numbercell::setEditorData(editor, index);
+        }
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
+    {
+        if (cell_ == Cell::Item) {
+            slip_->editCurrentRow(kItem, chosenKey(static_cast<QComboBox*>(editor)));
+            return;
+        }
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        if (cell_ == Cell::Text) {
+            slip_->editCurrentRow(kText, text);
+            return;
+        }
+        const std::optional<Decimal> value = parseTypedDecimal(text, NumberRule::decimal());
+        if (!text.trimmed().isEmpty() && !value) {
+            refuseInput(); // the cell keeps its value
+            return;
+        }
+        slip_->editCurrentRow(kAmount, value.value_or(Decimal()).toVariant());
+    }
+
+private:
+    Cell cell_;
+    ExpenseDaySlip* slip_;
+};
+
+} // namespace
+
+ExpenseDaySlip::ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent)
+    : ExpenseWindow(tr,
+                    kind == Kind::Payment ? QStringLiteral("Gider Ödeme Fişi")
+                                          : QStringLiteral("Gider Borç Dekontu"),
+                    parent),
+      kind_(kind)
+{
+    const bool payment = kind == Kind::Payment;
+    if (payment)
+        addHeader(QStringLiteral("Gider Ödeme Fişi"),
+                  QStringLiteral("Alacaklandırılmış Gider Kalemlerine Yapılan  Ödemeler"));
+    else
+        addHeader(QStringLiteral("Gider Borç Dekontu"),
+                  QStringLiteral("Giderlerin Çek-Senet vs. Evrak İle Ödenmesi Durumunda "
+                                 "Hesaplarının Denkleştirilmesi İşlemi"));
+    date_ = new EnterDateEdit(this);
+    date_->setObjectName(QStringLiteral("TARIH"));
+    date_->setCalendarPopup(true);
+
+    // The line number ties a grid row to the row kept here, whatever the filter or grouping.
+    table_.addField(kLine, MemFieldType::Integer);
+    table_.addField(kItem, MemFieldType::Integer);
+    table_.addField(kItemName, MemFieldType::Text, 50).label = QStringLiteral("Gider Kalemi");
+    table_.addField(kText, MemFieldType::Text, 50).label = QStringLiteral("Açıklama");
+    MemField& amount = table_.addField(kAmount, MemFieldType::Money);
+    amount.label = payment ? QStringLiteral("Ödeme Tutarı") : QStringLiteral("Borç");
+    amount.displayFormat = QStringLiteral(",0.00");
+    table_.setFieldVisible(kLine, false);
+    table_.setFieldVisible(kItem, false);
+
+    grid_ = new DataGrid(this);
+    grid_->setObjectName(QStringLiteral("SlipGrid"));
+    grid_->setTable(&table_);
+    grid_->setReadOnly(false);
+    grid_->setColumnWidth(kItemName, 220);
+    grid_->setColumnWidth(kText, 300);
+    grid_->addFooterSum(kAmount);
+    grid_->markDesignedLayout();
+    const auto cellDelegate = [this](const QString& field, SlipCellDelegate::Cell cell) {
+        grid_->view()->setItemDelegateForColumn(grid_->model()->columnOfField(field),
+                                                new SlipCellDelegate(cell, this));
+    };
+    cellDelegate(kItemName, SlipCellDelegate::Cell::Item);
+    cellDelegate(kText, SlipCellDelegate::Cell::Text);
+    cellDelegate(kAmount, SlipCellDelegate::Cell::Amount);
+    connect(grid_, &DataGrid::currentRowChanged, this, &ExpenseDaySlip::leaveLine);
+
+    total_ = new QLabel(this);
+    total_->setObjectName(QStringLiteral("Toplam"));
+    branch_ = new QLabel(QStringLiteral("Şube"), this);
+    branch_->setVisible(payment && session().SalesPointRefNo > 0);
+
+    auto* del = new QAction(QStringLiteral("Sil"), grid_->view());
+    del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    del->setShortcutContext(Qt::WidgetShortcut);
+    connect(del, &QAction::triggered, this, [this] { deleteRow(grid_->currentRow()); });
+    grid_->view()->addAction(del);
+    grid_->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Tarih"), this));
+    top->addWidget(date_);
+    top->addStretch();
+    top->addWidget(branch_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(new QLabel(QStringLiteral("Toplam"), this));
+    bottom->addWidget(total_);
+    auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &ExpenseDaySlip::finish);
+    bottom->addWidget(ok);
+    body_->addLayout(top);
+    body_->addWidget(grid_, 1);
+    body_->addLayout(bottom);
+    if (payment) {
+        // The window's menu offers the grid's filter row and grouping box.
+        addGridToggleActions(this, grid_);
+        addStatusPanels({QStringLiteral("Ctrl+F - Filtreleme Satırı"),
+                         QStringLiteral("Ctrl+G - Gruplama Alanı")});
+    }
+    resize(720, 480);
+    {
+        const QSignalBlocker block(date_);
+        date_->setDate(Clock::today());
+    }
+    connect(date_, &QDateEdit::dateChanged, this, [this] { reload(); });
+    reload();
+}
+
+void ExpenseDaySlip::setDate(const QDate& day)
+{
+    date_->setDate(day);
+    reload();
+}
+
+void ExpenseDaySlip::reload()
+{
+    if (dirtyLine_ >= 0)
+        postLine(dirtyLine_);
+    QList<ExpenseMove> stored;
+    try {
+        items_ = expenseItemChoices(tr_);
+        itemGroups_.clear();
+        for (const ExpenseItem& i : ExpenseDefinitions(tr_).items())
+            itemGroups_.insert(i.REFNO, i.GREFNO);
+        stored = kind_ == Kind::Payment
+                     ? ExpenseSlips(tr_).payments(date_->date(), session().SalesPointRefNo)
+                     : ExpenseSlips(tr_).debits(date_->date());
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        return;
+    }
+    lines_.clear();
+    nextLine_ = 1;
+    for (const ExpenseMove& m : stored)
+        lines_.insert(nextLine_++, m);
+    showRows();
+}
+
+void ExpenseDaySlip::showRows()
+{
+    filling_ = true;
+    QVector<QVariantList> rows;
+    for (auto it = lines_.cbegin(); it != lines_.cend(); ++it)
+        rows.append(
+            {it.key(), it->GIDREFNO, itemName(it->GIDREFNO), it->ACK, it->TUTAR.toVariant()});
+    table_.emptyTable();
+    table_.appendRows(rows);
+    appendEmptyLine();
+    table_.first();
+    dirtyLine_ = -1;
+    filling_ = false;
+    showTotal();
+}
+
+void ExpenseDaySlip::appendEmptyLine()
+{
+    const bool was = filling_;
+    filling_ = true;
+    newLine_ = nextLine_++;
+    lines_.insert(newLine_, ExpenseMove());
+    // The cursor stays where the clerk types.
+    const int at = table_.recNo();
+    table_.append();
+    table_.setValue(kLine, newLine_);
+    table_.post();
+    if (at >= 0)
+        table_.moveTo(at);
+    filling_ = was;
+}
+
+QString ExpenseDaySlip::itemName(int item) const
+{
+    for (const auto& choice : items_)
+        if (choice.first == item)
+            return choice.second;
+    return {};
+}
+
+int ExpenseDaySlip::lineOfRow(int row) const
+{
+    if (row < 0 || row >= table_.recordCount())
+        return -1;
+    return table_.valueAt(row, table_.fieldIndex(kLine)).toInt();
+}
+
+int ExpenseDaySlip::rowOfLine(int line) const
+{
+    const int field = table_.fieldIndex(kLine);
+    for (int row = 0; row < table_.recordCount(); ++row)
+        if (table_.valueAt(row, field).toInt() == line)
+            return row;
+    return -1;
+}
+
+void ExpenseDaySlip::leaveLine(int row)
+{
+    if (filling_ || dirtyLine_ < 0 || lineOfRow(row) == dirtyLine_)
+        return;
+    postLine(dirtyLine_);
+}
+
+void ExpenseDaySlip::editCurrentRow(const QString& field, const QVariant& value)
+{
+    editRow(grid_->currentRow(), {{field, value}});
+}
+
+void ExpenseDaySlip::setRow(int row, int item, const QString& text, const Decimal& amount)
+{
+    while (table_.recordCount() <= row)
+        appendEmptyLine();
+    editRow(row, {{kItem, item}, {kText, text}, {kAmount, amount.toVariant()}});
+}
+
+void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
+{
+    int line = lineOfRow(row);
+    if (line < 0)
+        return;
+    if (dirtyLine_ >= 0 && dirtyLine_ != line) {
+        postLine(dirtyLine_);
+        if (!lines_.contains(line)) // the list was read again: the row is not there any more
+            return;
+    }
+    ExpenseMove& m = lines_[line];
+    if (values.contains(kItem))
+        m.GIDREFNO = values.value(kItem).toInt();
+    if (values.contains(kText))
+        m.ACK = values.value(kText).toString().left(50);
+    if (values.contains(kAmount))
+        m.TUTAR = Decimal::fromVariant(values.value(kAmount));
+    filling_ = true;
+    const int column = grid_->view()->currentIndex().column();
+    try {
+        table_.moveTo(row);
+        table_.edit();
+        table_.setValue(kItem, m.GIDREFNO);
+        table_.setValue(kItemName, itemName(m.GIDREFNO));
+        table_.setValue(kText, m.ACK);
+        table_.setValue(kAmount, m.TUTAR.toVariant());
+        table_.post();
+    } catch (const std::exception&) {
+        table_.cancel(); // the row is kept here; only the grid shows it as it was
+    }
+    dirtyLine_ = line;
+    if (line == newLine_)
+        appendEmptyLine();
+    // A grouped grid builds its rows again when the table changes: the cursor goes back to
+    // the cell typed in (unless the filter hides the row now).
+    const int at = rowOfLine(line);
+    if (at >= 0) {
+        grid_->setCurrentRow(at);
+        QTableView* view = grid_->view();
+        if (column >= 0 && view->currentIndex().isValid())
+            view->setCurrentIndex(view->model()->index(view->currentIndex().row(), column));
+    }
+    filling_ = false;
+    showTotal();
+}
+
+bool ExpenseDaySlip::postRow(int row)
+{
+    return postLine(lineOfRow(row));
+}
+
+bool ExpenseDaySlip::postLine(int line)
+{
+    if (line == dirtyLine_)
+        dirtyLine_ = -1;
+    if (!lines_.contains(line))
+        return false;
+    ExpenseMove m = lines_.value(line);
+    m.TARIH = date_->date();
+    m.GRUPREFNO = itemGroups_.value(m.GIDREFNO);
+    const bool stored = m.REFNO > 0;
+    if (kind_ == Kind::Payment && m.REFNO <= 0)
+        m.SANOKREFNO = session().SalesPointRefNo;
+    if (!stored && m.GIDREFNO == 0 && m.ACK.isEmpty() && m.TUTAR.isZero())
+        return false; // an untouched new row is no row
+    if (!allowSaveRecord(stored)) {
+        reload(); // the stored row shows again as it was
+        return false;
+    }
+    // A zero payment is not kept either; both ways the stored rows show again.
+    if (!runSave(
+            [&] {
+                if (kind_ == Kind::Payment && RoundedMoney(m.TUTAR).isZero()) {
+                    ShowMsgBox(zeroPaymentMessage(), QStringLiteral("DİKKAT"));
+                    if (stored)
+                        ExpenseSlips(tr_).removePayment(m.REFNO);
+                    return false;
+                }
+                if (kind_ == Kind::Payment)
+                    ExpenseSlips(tr_).savePayment(m);
+                else
+                    ExpenseSlips(tr_).saveDebit(m);
+                return true;
+            },
+            DoneMessage::Skip)) {
+        reload();
+        return false;
+    }
+    lines_[line] = m;
+    showTotal();
+    return true;
+}
+
+bool ExpenseDaySlip::deleteRow(int row)
+{
+    const int line = lineOfRow(row);
+    if (line < 0 || lines_.value(line).REFNO <= 0 || !allowDeleteRecord(true))
+        return false;
+    // The payment grid deletes without asking; the debit grid asks the grid's question.
+    if (kind_ == Kind::Debit && !confirmRowDelete())
+        return false;
+    if (!runDelete(
+            [&] {
+                if (kind_ == Kind::Payment)
+                    ExpenseSlips(tr_).removePayment(lines_.value(line).REFNO);
+                else
+                    ExpenseSlips(tr_).removeDebit(lines_.value(line).REFNO);
+            },
+            DoneMessage::Skip))
+        return false;
+    if (dirtyLine_ == line)
+        dirtyLine_ = -1;
+    reload();
+    return true;
+}
+
+QList<ExpenseMove> ExpenseDaySlip::rows() const
+{
+    QList<ExpenseMove> out;
+    for (const ExpenseMove& m : lines_)
+        if (m.REFNO > 0)
+            out << m;
+    return out;
+}
+
+void ExpenseDaySlip::showTotal()
+{
+    Decimal sum;
+    for (const ExpenseMove& m : lines_)
+        sum += RoundedMoney(m.TUTAR);
+    total_->setText(formatFixed(sum, 2));
+}
+
+void ExpenseDaySlip::finish()
+{
+    if (dirtyLine_ >= 0 && !postLine(dirtyLine_))
+        return;
+    close();
+}
+
+void ExpenseDaySlip::changeEvent(QEvent* event)
+{
+    // Items defined meanwhile become choosable.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && dirtyLine_ < 0) {
+        try {
+            items_ = expenseItemChoices(tr_);
+            for (const ExpenseItem& i : ExpenseDefinitions(tr_).items())
+                itemGroups_.insert(i.REFNO, i.GREFNO);
+        } catch (const std::exception&) {
+            // The choices shown stay; the next activation tries again.
+        }
+    }
+    ExpenseWindow::changeEvent(event);
+}
+
+TGidOdFisFrm::TGidOdFisFrm(Transaction& tr, QWidget* parent)
+    : ExpenseDaySlip(tr, Kind::Payment, parent)
+{
+    setObjectName(QStringLiteral("GidOdFisFrm"));
+    setHelpContext(this, 1075);
+}
+
+TGidBorcFrm::TGidBorcFrm(Transaction& tr, QWidget* parent) : ExpenseDaySlip(tr, Kind::Debit, parent)
+{
+    setObjectName(QStringLiteral("GidBorcFrm"));
+    setHelpContext(this, 1074);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The two day slips of expenses: TGidOdFisFrm (cash payments, GIDODEME) and TGidBorcFrm
+// (debits by other means, GIDBORC rows typed by hand). One editable list grid (DataGrid, with
+// its filter row and grouping box) of the chosen day's rows; a row is written when the clerk
+// leaves it (each its own unit of work), so nothing waits in the shared company transaction.
+// A clerk of a point of sale sees and writes only that point's payments: the condition is
+// bound in the query.
+#include "expense/ExpenseSlips.h"
+#include "expense/ui/ExpenseWindowParts.h"
+#include "platform/MemTable.h"
+
+#include <QMap>
+
+class DataGrid;
+class QDateEdit;
+class QLabel;
+
+class ExpenseDaySlip : public ExpenseWindow
+{
+    Q_OBJECT
+public:
+    enum class Kind { Payment, Debit };
+    ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent = nullptr);
+
+    void setDate(const QDate& day);
+    // Typing a row of the grid as it shows (the last row is the new one), as the clerk does;
+    // postRow writes it. Rows are the grid table's visible rows.
+    void setRow(int row, int item, const QString& text, const Decimal& amount);
+    bool postRow(int row);
+    bool deleteRow(int row);
+    void finish(); // "Tamam": the row being typed is written, the window closes
+
+    DataGrid* grid() const { return grid_; }
+    MemTable& table() { return table_; }
+    QLabel* totalLabel() const { return total_; }
+    // The stored rows, in the order they were listed and added.
+    QList<ExpenseMove> rows() const;
+    // A cell of the grid's current row as its editor leaves it: "GIDREFNO" (the item list of
+    // "Gider Kalemi"), "ACK" or "TUTAR". Every edit comes here, so the row the clerk typed is
+    // known even when the grid's filter then hides it.
+    void editCurrentRow(const QString& field, const QVariant& value);
+    const KeyChoices& itemChoices() const { return items_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void reload();
+    void showRows();
+    void appendEmptyLine();
+    int lineOfRow(int row) const;  // -1 for none
+    int rowOfLine(int line) const; // -1 when the filter hides it
+    void editRow(int row, const QVariantMap& values);
+    bool postLine(int line);
+    void leaveLine(int row);
+    void showTotal();
+    QString itemName(int item) const;
+
+    Kind kind_;
+    QDateEdit* date_ = nullptr;
+    MemTable table_;
+    DataGrid* grid_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* branch_ = nullptr;
+    KeyChoices items_;
+    QHash<int, int> itemGroups_;   // item -> group
+    QMap<int, ExpenseMove> lines_; // by line number (the grid's hidden NO), the new one last
+    int newLine_ = -1;             // the line of the empty row at the end
+    int nextLine_ = 1;
+    int dirtyLine_ = -1;
+    bool filling_ = false;
+};
+
+class TGidOdFisFrm : public ExpenseDaySlip
+{
+    Q_OBJECT
+public:
+    explicit TGidOdFisFrm(Transaction& tr, QWidget* parent = nullptr);
+};
+
+class TGidBorcFrm : public ExpenseDaySlip
+{
+    Q_OBJECT
+public:
+    explicit TGidBorcFrm(Transaction& tr, QWidget* parent = nullptr);
+};

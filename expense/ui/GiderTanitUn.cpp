@@ -1,0 +1,313 @@
+#include "expense/ui/GiderTanitUn.h"
+
+#include "core/EditGuard.h"
+#include "core/ui/HelpHook.h"
+#include "core/MsgBox.h"
+#include "core/StandardMessages.h"
+#include "expense/ExpenseDefinitions.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+QTableWidget* makeGrid(const QStringList& captions, QWidget* parent)
+{
+    auto* grid = new QTableWidget(0, captions.size(), parent);
+    grid->setHorizontalHeaderLabels(captions);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return grid;
+}
+
+int rowKey(const QTableWidget* grid, int row)
+{
+    const QTableWidgetItem* item = grid->item(row, 0);
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void setRow(QTableWidget* grid, int row, int key, const QString& name, const QString& ack)
+{
+    auto* nameItem = new QTableWidgetItem(name);
+    nameItem->setData(Qt::UserRole, key);
+    grid->setItem(row, 0, nameItem);
+    grid->setItem(row, 1, new QTableWidgetItem(ack));
+}
+
+QString savedText()
+{
+    return QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
+}
+
+QString deletedText()
+{
+    return QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI");
+}
+
+} // namespace
+
+TGiderTanitFrm::TGiderTanitFrm(Transaction& tr, QWidget* parent)
+    : ExpenseWindow(tr, QStringLiteral("Gider Grupları ve Kalemleri Tanıtım Kartı"), parent)
+{
+    setObjectName(QStringLiteral("GiderTanitFrm"));
+    setHelpContext(this, 1072);
+    addHeader(QStringLiteral("Giderlerin Tanıtılması"),
+              QStringLiteral("İşletmeye ait gider gruplarının ve kalemlerinin tanıtılması "));
+
+    groups_ = makeGrid({QStringLiteral("Grup Adı"), QStringLiteral("Grup Açıklaması")}, this);
+    groups_->setObjectName(QStringLiteral("GroupGrid"));
+    items_ =
+        makeGrid({QStringLiteral("Gider Kalemi"), QStringLiteral("Gider Kalemi Açıklaması")}, this);
+    items_->setObjectName(QStringLiteral("ItemGrid"));
+    connect(groups_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
+        if (!filling_)
+            postGroupRow(i->row());
+    });
+    connect(items_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
+        if (!filling_)
+            postItemRow(i->row());
+    });
+    connect(groups_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!filling_)
+            chooseGroupRow(row);
+    });
+    auto* delGroup = new QAction(QStringLiteral("Sil"), groups_);
+    delGroup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    delGroup->setShortcutContext(Qt::WidgetShortcut);
+    connect(delGroup, &QAction::triggered, this, [this] { deleteGroupRow(groups_->currentRow()); });
+    groups_->addAction(delGroup);
+    groups_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* delItem = new QAction(QStringLiteral("Sil"), items_);
+    delItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    delItem->setShortcutContext(Qt::WidgetShortcut);
+    connect(delItem, &QAction::triggered, this, [this] { deleteItemRow(items_->currentRow()); });
+    items_->addAction(delItem);
+    items_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto* groupBox =
+        new QGroupBox(QStringLiteral(" Gider Grupları ( İşletmeye Ait Giderlerin Belli "
+                                     "Kriterler Çerçevesinde Gruplandırılması ) "),
+                      this);
+    (new QVBoxLayout(groupBox))->addWidget(groups_);
+    auto* itemBox =
+        new QGroupBox(QStringLiteral(" Yukarıdaki Seçili Gruba Ait Gider Kalemleri "), this);
+    (new QVBoxLayout(itemBox))->addWidget(items_);
+
+    personnel_ = new QComboBox(this);
+    personnel_->setObjectName(QStringLiteral("PERGRPREFNO"));
+    connect(personnel_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            choosePersonnelGroup(chosenKey(personnel_));
+    });
+    auto* ok = new QPushButton(QStringLiteral("&Tamam"), this);
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Personel Grubunu Belirleyiniz"), this));
+    bottom->addWidget(personnel_, 1);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("Durum"));
+    bottom->addWidget(status_, 1);
+    bottom->addWidget(ok);
+
+    body_->addWidget(groupBox, 1);
+    body_->addWidget(itemBox, 1);
+    body_->addLayout(bottom);
+    resize(640, 560);
+    reload();
+}
+
+void TGiderTanitFrm::reload()
+{
+    try {
+        showGroups();
+        fillPersonnelBox();
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+    }
+}
+
+void TGiderTanitFrm::showGroups()
+{
+    filling_ = true;
+    const QList<ExpenseGroup> list = ExpenseDefinitions(tr_).groups();
+    groups_->setRowCount(list.size() + 1);
+    for (int i = 0; i < list.size(); ++i)
+        setRow(groups_, i, list[i].REFNO, list[i].GRUPADI, list[i].ACK);
+    setRow(groups_, list.size(), 0, {}, {});
+    groupRow_ = qBound(0, groupRow_, list.size());
+    groups_->setCurrentCell(groupRow_, 0);
+    filling_ = false;
+    showItems();
+}
+
+int TGiderTanitFrm::currentGroup() const
+{
+    return rowKey(groups_, groupRow_);
+}
+
+void TGiderTanitFrm::chooseGroupRow(int row)
+{
+    groupRow_ = row;
+    try {
+        showItems();
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+    }
+}
+
+void TGiderTanitFrm::showItems()
+{
+    filling_ = true;
+    const int group = currentGroup();
+    const QList<ExpenseItem> list =
+        group > 0 ? ExpenseDefinitions(tr_).items(group) : QList<ExpenseItem>();
+    items_->setRowCount(group > 0 ? list.size() + 1 : 0);
+    for (int i = 0; i < list.size(); ++i)
+        setRow(items_, i, list[i].REFNO, list[i].KALEMADI, list[i].ACK);
+    if (group > 0)
+        setRow(items_, list.size(), 0, {}, {});
+    filling_ = false;
+}
+
+void TGiderTanitFrm::fillPersonnelBox()
+{
+    filling_ = true;
+    fillKeyChoices(personnel_, expenseGroupChoices(tr_), true);
+    chooseKey(personnel_, ExpenseDefinitions(tr_).personnelGroup());
+    filling_ = false;
+}
+
+void TGiderTanitFrm::postGroupRow(int row)
+{
+    if (row < 0 || row >= groups_->rowCount())
+        return;
+    ExpenseGroup g{rowKey(groups_, row), cellText(groups_, row, 0).left(50),
+                   cellText(groups_, row, 1).left(50)};
+    if (!allowSaveRecord(g.REFNO > 0)) {
+        showGroups(); // the stored row shows again as it is
+        return;
+    }
+    if (!runSave(
+            [&] {
+                ExpenseDefinitions(tr_).saveGroup(g);
+                groupRow_ = row;
+                status_->setText(savedText());
+                if (g.GRUPADI.isEmpty()) {
+                    status_->clear();
+                    ShowMsgBox(emptyGroupNameMessage(), QStringLiteral("DİKKAT"));
+                    // The row goes unless something refers to it; then it keeps the empty name.
+                    if (!ExpenseDefinitions(tr_).removeGroup(g.REFNO))
+                        ShowMsgBox(groupInUseMessage(), QStringLiteral("DİKKAT"));
+                }
+                showGroups();
+                fillPersonnelBox();
+            },
+            DoneMessage::Skip)) {
+        status_->clear();
+        reload();
+    }
+}
+
+void TGiderTanitFrm::postItemRow(int row)
+{
+    const int group = currentGroup();
+    if (row < 0 || row >= items_->rowCount() || group <= 0)
+        return;
+    ExpenseItem item = ExpenseDefinitions(tr_).item(rowKey(items_, row));
+    item.GREFNO = group;
+    item.KALEMADI = cellText(items_, row, 0).left(50);
+    item.ACK = cellText(items_, row, 1).left(50);
+    if (!allowSaveRecord(item.REFNO > 0)) {
+        showItems(); // the stored row shows again as it is
+        return;
+    }
+    if (!runSave(
+            [&] {
+                ExpenseDefinitions(tr_).saveItem(item);
+                status_->setText(savedText());
+                if (item.KALEMADI.isEmpty()) {
+                    status_->clear();
+                    ShowMsgBox(emptyItemNameMessage(), QStringLiteral("DİKKAT"));
+                    if (!ExpenseDefinitions(tr_).removeItem(item.REFNO))
+                        ShowMsgBox(itemInUseMessage(), QStringLiteral("DİKKAT"));
+                }
+                showItems();
+            },
+            DoneMessage::Skip)) {
+        status_->clear();
+        reload();
+    }
+}
+
+bool TGiderTanitFrm::deleteGroupRow(int row)
+{
+    const int key = rowKey(groups_, row);
+    if (!allowDeleteRecord(key > 0) || !confirmRowDelete())
+        return false;
+    if (!runDelete(
+            [&] {
+                if (!ExpenseDefinitions(tr_).removeGroup(key)) {
+                    ShowMsgBox(groupInUseMessage(), QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
+        return false;
+    groupRow_ = qMax(0, row - 1);
+    reload();
+    status_->setText(deletedText());
+    return true;
+}
+
+bool TGiderTanitFrm::deleteItemRow(int row)
+{
+    const int key = rowKey(items_, row);
+    if (!allowDeleteRecord(key > 0) || !confirmRowDelete())
+        return false;
+    if (!runDelete(
+            [&] {
+                if (!ExpenseDefinitions(tr_).removeItem(key)) {
+                    ShowMsgBox(itemInUseMessage(), QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
+        return false;
+    showItems();
+    status_->setText(deletedText());
+    return true;
+}
+
+void TGiderTanitFrm::choosePersonnelGroup(int group)
+{
+    runSave(
+        [&] {
+            // The settings row is stored: a restricted user's choice is not written.
+            const int stored = ExpenseDefinitions(tr_).personnelGroup();
+            if (group != stored && !allowSaveRecord(true))
+                group = stored;
+            else if (group != stored)
+                ExpenseDefinitions(tr_).setPersonnelGroup(group);
+        },
+        DoneMessage::Skip);
+    if (chosenKey(personnel_) != group) {
+        filling_ = true;
+        chooseKey(personnel_, group);
+        filling_ = false;
+    }
+}
+
+QString TGiderTanitFrm::statusText() const
+{
+    return status_->text();
+}

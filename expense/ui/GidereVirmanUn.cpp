@@ -1,0 +1,519 @@
+#include "expense/ui/GidereVirmanUn.h"
+
+#include "core/DateRange.h"
+#include "core/DocumentSeries.h"
+#include "core/ui/FormHeader.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "designer/ui/OpenReportDesigner.h"
+#include "expense/ExpenseDefinitions.h"
+#include "finance/ui/FormParts.h"
+#include "finance/LedgerKinds.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridActions.h"
+#include "finance/ui/FormParts.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridActions.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/MemTable.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/NumberEditing.h"
+#include "platform/ui/report/Report.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolTip>
+
+namespace {
+
+enum Column { ColItem, ColText, ColAmount };
+
+} // namespace
+
+TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
+    : ExpenseWindow(tr, QStringLiteral("Cariden Gidere Virman Dekontu"), parent)
+{
+    setObjectName(QStringLiteral("GidereVirmanFrm"));
+    addHeader(QStringLiteral("Cariden Gidere Virman"),
+              QStringLiteral("Giderin Cari Hesaptan Ödenmesi İşlemleri"));
+    date_ = new EnterDateEdit(this);
+    date_->setObjectName(QStringLiteral("TARIH"));
+    series_ = new EnterLineEdit(this);
+    series_->setObjectName(QStringLiteral("EVRAKSERI"));
+    series_->setMaxLength(4);
+    series_->setValidator(new TurkishUpperValidator(series_));
+    number_ = new QLineEdit(this);
+    number_->setObjectName(QStringLiteral("EVRAKNO"));
+    setNumberInput(number_, NumberRule::decimal());
+    connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
+    connect(number_, &QLineEdit::editingFinished, this, [this] { setNumber(number_->text()); });
+    account_ = new QComboBox(this);
+    account_->setObjectName(QStringLiteral("CARIREFNO"));
+    connect(account_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            voucher_.CARIREFNO = chosenKey(account_);
+    });
+
+    grid_ = new QTableWidget(0, 3, this);
+    grid_->setObjectName(QStringLiteral("VirmanGrid"));
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("Gider Kalemi"), QStringLiteral("Açıklama"), QStringLiteral("Borç")});
+    grid_->setColumnWidth(ColItem, 240);
+    grid_->horizontalHeader()->setSectionResizeMode(ColText, QHeaderView::Stretch);
+    grid_->setItemDelegateForColumn(ColAmount,
+                                    new NumberItemDelegate(NumberRule::decimal(), grid_));
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (filling_)
+            return;
+        if (item->column() == ColAmount) {
+            const QSignalBlocker block(grid_);
+            item->setText(formatFixed(parseTypedDecimal(item->text()).value_or(Decimal()), 2));
+        }
+        readLines();
+    });
+    auto* autoTextAction = new QAction(QStringLiteral("Otomatik Açıklama"), grid_);
+    autoTextAction->setShortcut(Qt::Key_F11);
+    autoTextAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(autoTextAction, &QAction::triggered, this, &TGidereVirmanFrm::autoText);
+    grid_->addAction(autoTextAction);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    total_ = new QLabel(this);
+    total_->setObjectName(QStringLiteral("Toplam"));
+
+    auto* buttons = new QHBoxLayout;
+    const auto button = [&](const QString& text, auto slot) {
+        auto* b = new QPushButton(text, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, slot);
+        buttons->addWidget(b);
+    };
+    button(QStringLiteral("&Yeni"), [this] { newVoucher(); });
+    button(QStringLiteral("&Sil"), [this] { deleteVoucher(); });
+    button(QStringLiteral("&Kaydet"), [this] { save(); });
+    button(QStringLiteral("Düzelt"), [this] { edit(); });
+    button(QStringLiteral("Vazgeç"), [this] { cancelEdit(); });
+    button(QStringLiteral("Yenile"), [this] {
+        reloadChoices();
+        cancelEdit();
+    });
+    buttons->addStretch();
+    button(QStringLiteral("Tamam"), [this] { close(); });
+    addWindowAction(QStringLiteral("Dekont Listesi"), Qt::Key_F6, [this] { openList(); });
+    addWindowAction(QStringLiteral("Yazdır"), Qt::Key_F8, [this] { print(); });
+    addWindowAction(QStringLiteral("Form Tasarımı"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+        openReportDesigner(this, programFolder(), QStringLiteral(".\\FRF\\GidereVirman.fr3"));
+    });
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this));
+    head->addWidget(date_);
+    head->addSpacing(12);
+    head->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this));
+    head->addWidget(series_);
+    head->addWidget(new QLabel(QStringLiteral("-"), this));
+    head->addWidget(number_);
+    head->addSpacing(12);
+    head->addWidget(new QLabel(QStringLiteral("Cari"), this));
+    head->addWidget(account_, 1);
+    auto* totals = new QHBoxLayout;
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Toplam"), this));
+    totals->addWidget(total_);
+    body_->addLayout(head);
+    body_->addWidget(grid_, 1);
+    body_->addLayout(totals);
+    body_->addLayout(buttons);
+    addStatusPanels({QStringLiteral("F6 - Dekont Listesi"),
+                     QStringLiteral("F11 - Otomatik Açıklama"), QStringLiteral("F8 - Yazdır"),
+                     QStringLiteral("Ctrl+D - Form Tasarımı")});
+    resize(760, 500);
+    reloadChoices();
+    newVoucher();
+}
+
+void TGidereVirmanFrm::reloadChoices()
+{
+    try {
+        accounts_ = accountChoices(tr_);
+        items_ = expenseItemChoices(tr_);
+        itemGroups_.clear();
+        for (const ExpenseItem& i : ExpenseDefinitions(tr_).items())
+            itemGroups_.insert(i.REFNO, i.GREFNO);
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        return;
+    }
+    const bool was = filling_;
+    filling_ = true;
+    fillKeyChoices(account_, accounts_, true);
+    chooseKey(account_, voucher_.CARIREFNO);
+    for (int row = 0; row < grid_->rowCount(); ++row)
+        fillKeyChoices(itemBox(row), items_, true);
+    filling_ = was;
+}
+
+void TGidereVirmanFrm::newVoucher()
+{
+    voucher_ = Voucher();
+    voucher_.EVRAKTIPI = LedgerKind::GidereVirmanDek;
+    voucher_.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    editing_ = true;
+    guard_.arm();
+    showVoucher();
+    date_->setFocus();
+}
+
+bool TGidereVirmanFrm::openVoucher(int refNo)
+{
+    std::optional<Voucher> loaded;
+    try {
+        loaded = VoucherPosting(tr_).load(LedgerKind::GidereVirmanDek, refNo);
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        return false;
+    }
+    if (!loaded)
+        return false;
+    voucher_ = *loaded;
+    editing_ = true;
+    guard_.arm();
+    showVoucher();
+    return true;
+}
+
+void TGidereVirmanFrm::showVoucher()
+{
+    filling_ = true;
+    date_->setDate(voucher_.TARIH);
+    series_->setText(voucher_.EVRAKSERI);
+    number_->setText(voucher_.EVRAKNO.isNull() ? QString()
+                                               : QString::number(voucher_.EVRAKNO.toLongLong()));
+    chooseKey(account_, voucher_.CARIREFNO);
+    grid_->setRowCount(0);
+    for (int i = 0; i <= voucher_.lines.size(); ++i)
+        appendEmptyRow();
+    for (int i = 0; i < voucher_.lines.size(); ++i) {
+        const VoucherLine& l = voucher_.lines[i];
+        chooseKey(itemBox(i), l.GIDKALREFNO);
+        grid_->item(i, ColText)->setText(l.ACK);
+        grid_->item(i, ColAmount)->setText(formatFixed(l.BORC, 2));
+    }
+    filling_ = false;
+    showTotal();
+}
+
+void TGidereVirmanFrm::appendEmptyRow()
+{
+    const int row = grid_->rowCount();
+    const bool was = filling_;
+    filling_ = true;
+    grid_->insertRow(row);
+    auto* box = new QComboBox(grid_);
+    fillKeyChoices(box, items_, true);
+    connect(box, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            readLines();
+    });
+    grid_->setCellWidget(row, ColItem, box);
+    grid_->setItem(row, ColText, new QTableWidgetItem);
+    grid_->setItem(row, ColAmount, new QTableWidgetItem);
+    filling_ = was;
+}
+
+QComboBox* TGidereVirmanFrm::itemBox(int row) const
+{
+    return qobject_cast<QComboBox*>(grid_->cellWidget(row, ColItem));
+}
+
+void TGidereVirmanFrm::readLines()
+{
+    QList<VoucherLine> lines;
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        VoucherLine l;
+        l.GIDKALREFNO = chosenKey(itemBox(row));
+        l.GIDGRPREFNO = itemGroups_.value(l.GIDKALREFNO);
+        l.GIDLOOK = itemBox(row) ? itemBox(row)->currentText() : QString();
+        l.ACK = cellText(grid_, row, ColText).left(50);
+        l.BORC = parseTypedDecimal(cellText(grid_, row, ColAmount)).value_or(Decimal());
+        lines << l;
+    }
+    if (!lines.isEmpty() && !lines.last().blank())
+        appendEmptyRow();
+    while (!lines.isEmpty() && lines.last().blank())
+        lines.removeLast();
+    voucher_.lines = lines;
+    showTotal();
+}
+
+void TGidereVirmanFrm::showTotal()
+{
+    total_->setText(formatFixed(Decimal::fromHundredths(voucher_.debitTotal()), 2));
+}
+
+void TGidereVirmanFrm::setAccount(int account)
+{
+    chooseKey(account_, account);
+    voucher_.CARIREFNO = chosenKey(account_);
+}
+
+void TGidereVirmanFrm::setLine(int row, int item, const QString& text, const Decimal& amount)
+{
+    while (grid_->rowCount() <= row)
+        appendEmptyRow();
+    filling_ = true;
+    chooseKey(itemBox(row), item);
+    grid_->item(row, ColText)->setText(text);
+    grid_->item(row, ColAmount)->setText(formatFixed(amount, 2));
+    filling_ = false;
+    readLines();
+}
+
+void TGidereVirmanFrm::setSeries(const QString& series)
+{
+    voucher_.EVRAKSERI = series.toUpper().left(4);
+    if (series_->text() != voucher_.EVRAKSERI)
+        series_->setText(voucher_.EVRAKSERI);
+    // Only a voucher not saved yet takes a new number; a stored one keeps its own.
+    if (voucher_.REFNO > 0 || !editing_)
+        return;
+    try {
+        voucher_.EVRAKNO = static_cast<double>(
+            VoucherPosting(tr_).nextNumber(LedgerKind::GidereVirmanDek, voucher_.EVRAKSERI));
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        return;
+    }
+    number_->setText(QString::number(voucher_.EVRAKNO.toLongLong()));
+}
+
+void TGidereVirmanFrm::setNumber(const QString& number)
+{
+    if (number_->text() != number)
+        number_->setText(number);
+    const auto typed = parseTypedNumber(number, NumberRule::decimal());
+    voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
+    if (!typed)
+        return;
+    std::optional<int> found;
+    try {
+        found = VoucherPosting(tr_).findByNumber(LedgerKind::GidereVirmanDek, voucher_.EVRAKSERI,
+                                                 *typed);
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        return;
+    }
+    if (found && *found != voucher_.REFNO)
+        openVoucher(*found);
+}
+
+bool TGidereVirmanFrm::save()
+{
+    if (!editing_ || !guard_.allowSave(voucher_.REFNO > 0))
+        return false;
+    readLines();
+    voucher_.TARIH = date_->date();
+    voucher_.EVRAKSERI = series_->text().toUpper().left(4);
+    const auto typed = parseTypedNumber(number_->text(), NumberRule::decimal());
+    voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
+    voucher_.CARIREFNO = chosenKey(account_);
+    voucher_.KREFNO = session().UserRefNo;
+    if (const auto refusal = VoucherPosting::check(voucher_)) {
+        ShowMsgBox(refusal->message, refusal->caption);
+        return false;
+    }
+    if (!runSave([&] { voucher_.REFNO = VoucherPosting(tr_).save(voucher_); }, DoneMessage::Skip))
+        return false;
+    guard_.disarm();
+    editing_ = false;
+    showSaveDone();
+    return true;
+}
+
+bool TGidereVirmanFrm::deleteVoucher()
+{
+    // A voucher never saved is no voucher to delete.
+    if (!allowDeleteRecord(voucher_.REFNO > 0))
+        return false;
+    if (ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
+                   0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return false;
+    if (!runDelete([&] { VoucherPosting(tr_).remove(LedgerKind::GidereVirmanDek, voucher_.REFNO); }))
+        return false;
+    newVoucher();
+    return true;
+}
+
+void TGidereVirmanFrm::cancelEdit()
+{
+    if (voucher_.REFNO <= 0 || !openVoucher(voucher_.REFNO)) {
+        newVoucher();
+        return;
+    }
+    editing_ = false;
+}
+
+void TGidereVirmanFrm::edit()
+{
+    if (voucher_.REFNO > 0)
+        editing_ = true;
+}
+
+void TGidereVirmanFrm::openList()
+{
+    TGidVirListFrm list(tr_, this);
+    if (list.exec() == QDialog::Accepted && list.chosenRefNo() > 0)
+        openVoucher(list.chosenRefNo());
+}
+
+void TGidereVirmanFrm::autoText()
+{
+    const int row = grid_->currentRow();
+    if (row < 0 || grid_->currentColumn() != ColText || !editing_)
+        return;
+    grid_->item(row, ColText)
+        ->setText(account_->currentText().left(25) + QStringLiteral(". Virman"));
+}
+
+void TGidereVirmanFrm::print()
+{
+    Report report;
+    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\GidereVirman.fr3"))) {
+        ShowMsgBox(report.error(), QStringLiteral("Dikkat"));
+        return;
+    }
+    ReportDataset head({QStringLiteral("TARIH"), QStringLiteral("EVRAKSERI"),
+                        QStringLiteral("EVRAKNO"), QStringLiteral("CARILOOK")});
+    head.appendRow({voucher_.TARIH, voucher_.EVRAKSERI, voucher_.EVRAKNO, account_->currentText()});
+    ReportDataset lines({QStringLiteral("GIDLOOK"), QStringLiteral("ACK"), QStringLiteral("BORC")});
+    for (const VoucherLine& l : voucher_.lines)
+        lines.appendRow({l.GIDLOOK, l.ACK, l.BORC.toVariant()});
+    report.data().setDataset(QStringLiteral("frxDBDataset1"), head);
+    report.data().setDataset(QStringLiteral("frxDBDataset2"), lines);
+    report.preview(this, windowTitle());
+}
+
+void TGidereVirmanFrm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        reloadChoices();
+    ExpenseWindow::changeEvent(event);
+}
+
+TGidVirListFrm::TGidVirListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("GidVirListFrm"));
+    setWindowTitle(QStringLiteral("Cariden Gidere Virman Dekontu Listesi"));
+    from_ = new EnterDateEdit(this);
+    to_ = new EnterDateEdit(this);
+    table_ = new MemTable(this);
+    table_->addField(QStringLiteral("REFNO"), MemFieldType::Integer);
+    table_->addField(QStringLiteral("TARIH"), MemFieldType::Date);
+    table_->addField(QStringLiteral("CARI"), MemFieldType::Text, 50);
+    table_->addField(QStringLiteral("EVRAKSERI"), MemFieldType::Text, 4);
+    table_->addField(QStringLiteral("EVRAKNO"), MemFieldType::LargeInt);
+    table_->setFieldVisible(QStringLiteral("REFNO"), false);
+    table_->setFieldLabel(QStringLiteral("TARIH"), QStringLiteral("Tarih"));
+    table_->setFieldLabel(QStringLiteral("CARI"), QStringLiteral("Cari"));
+    table_->setFieldLabel(QStringLiteral("EVRAKSERI"), QStringLiteral("Evrak Seri"));
+    table_->setFieldLabel(QStringLiteral("EVRAKNO"), QStringLiteral("Evrak No"));
+    grid_ = new DataGrid(this);
+    grid_->setTable(table_);
+    grid_->setReadOnly(true);
+    grid_->setColumnWidth(QStringLiteral("CARI"), 300);
+    connect(grid_, &DataGrid::rowActivated, this, [this](int row) { choose(row); });
+    connect(grid_->view(), &QTableView::clicked, this,
+            [this](const QModelIndex& index) { showSummary(index.row()); });
+
+    addGridToggleActions(this, grid_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Tarih Aralığı"), this));
+    top->addWidget(from_);
+    top->addWidget(to_);
+    top->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(
+        makeHeaderBand(QStringLiteral("Cariden Gidere Virman Dekontu Listesi"),
+                       QStringLiteral("Virman ile yapılan gider ödemelerine ait liste"), this));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 4);
+    body->addLayout(top);
+    body->addWidget(grid_, 1);
+    layout->addLayout(body, 1);
+    layout->addWidget(makeStatusPanels(
+        {QStringLiteral("Ctrl+F - Filtreleme Satırı"), QStringLiteral("Ctrl+G - Gruplama Alanı")},
+        this));
+    resize(700, 440);
+    QDate from, to;
+    GetDefaultDateRange(QStringLiteral("GidVirListFrm"), 0, from, to);
+    setRange(from, to);
+    connect(from_, &QDateEdit::dateChanged, this, &TGidVirListFrm::reload);
+    connect(to_, &QDateEdit::dateChanged, this, &TGidVirListFrm::reload);
+}
+
+void TGidVirListFrm::setRange(const QDate& from, const QDate& to)
+{
+    const QSignalBlocker a(from_), b(to_);
+    from_->setDate(from);
+    to_->setDate(to);
+    reload();
+}
+
+void TGidVirListFrm::reload()
+{
+    if (!from_->date().isValid() || !to_->date().isValid())
+        return;
+    try {
+        rows_ = VoucherPosting(tr_).expenseList(from_->date(), to_->date());
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        return;
+    }
+    table_->emptyTable();
+    QVector<QVariantList> rows;
+    for (const ExpenseVoucherListRow& r : rows_)
+        rows.append({r.REFNO, r.TARIH, r.CARI, r.EVRAKSERI,
+                     r.EVRAKNO.isNull() ? QVariant() : QVariant(r.EVRAKNO.toLongLong())});
+    table_->appendRows(rows);
+}
+
+void TGidVirListFrm::choose(int row)
+{
+    if (row < 0 || row >= table_->recordCount())
+        return;
+    chosen_ = table_->valueAt(row, table_->fieldIndex(QStringLiteral("REFNO"))).toInt();
+    accept();
+}
+
+void TGidVirListFrm::showSummary(int row)
+{
+    if (row < 0 || row >= table_->recordCount())
+        return;
+    const int key = table_->valueAt(row, table_->fieldIndex(QStringLiteral("REFNO"))).toInt();
+    QString text;
+    try {
+        text = VoucherPosting(tr_).expenseSummary(key);
+    } catch (const std::exception&) {
+        return; // the balloon is a courtesy; the list goes on without it
+    }
+    QToolTip::showText(QCursor::pos(), QStringLiteral("Dekont İçerik Özeti\n") + text, this,
+                       QRect(), 2000);
+}

@@ -1,0 +1,374 @@
+#include "expense/ui/PerTakipUn.h"
+
+#include "core/DateRange.h"
+#include "core/EditGuard.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
+#include "expense/ExpenseDefinitions.h"
+#include "expense/PersonnelProduction.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/GridPrinter.h"
+#include "platform/MemTable.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/NumberEditing.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolTip>
+
+namespace {
+
+enum Column { ColBarcode, ColPerson, ColQuantity };
+
+const QString PerEvent = QStringLiteral("PER_EVENT");
+
+} // namespace
+
+TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
+    : ExpenseWindow(tr, QStringLiteral("Personel Üretim Takibi"), parent)
+{
+    setObjectName(QStringLiteral("PerTakipFrm"));
+    addHeader(QStringLiteral("Personel Üretim Takibi"),
+              QStringLiteral("Seçili Tarihteki Personele Ait Üretim Miktarı Giriş ve Raporlama "
+                             "İşlemleri"));
+    pages_ = new QTabWidget(this);
+
+    auto* entry = new QWidget(pages_);
+    day_ = new EnterDateEdit(entry);
+    day_->setObjectName(QStringLiteral("TARIH"));
+    product_ = new QComboBox(entry);
+    product_->setObjectName(QStringLiteral("Urun"));
+    grid_ = new QTableWidget(0, 3, entry);
+    grid_->setObjectName(QStringLiteral("UretimGrid"));
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Barkod"), QStringLiteral("Personel Adı"),
+                                      QStringLiteral("Üretim Miktarı")});
+    grid_->horizontalHeader()->setSectionResizeMode(ColPerson, QHeaderView::Stretch);
+    grid_->setColumnWidth(ColBarcode, 130);
+    grid_->setItemDelegateForColumn(ColQuantity,
+                                    new NumberItemDelegate(NumberRule::decimal(), grid_));
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
+        if (!filling_ && i->column() == ColQuantity)
+            postRow(i->row());
+    });
+    auto* del = new QAction(QStringLiteral("Sil"), grid_);
+    del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    del->setShortcutContext(Qt::WidgetShortcut);
+    connect(del, &QAction::triggered, this, [this] {
+        if (confirmRowDelete())
+            deleteRow(grid_->currentRow());
+    });
+    grid_->addAction(del);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(day_, &QDateEdit::dateChanged, this, [this] {
+        if (!filling_)
+            refresh();
+    });
+    connect(product_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            refresh();
+    });
+    auto* entryTop = new QHBoxLayout;
+    entryTop->addWidget(new QLabel(QStringLiteral("Tarih"), entry));
+    entryTop->addWidget(day_);
+    entryTop->addWidget(new QLabel(QStringLiteral("Ürün"), entry));
+    entryTop->addWidget(product_, 1);
+    auto* entryLayout = new QVBoxLayout(entry);
+    entryLayout->addLayout(entryTop);
+    entryLayout->addWidget(grid_, 1);
+    pages_->addTab(entry, QStringLiteral("Üretim Bilgi Girişi"));
+
+    auto* reportPage = new QWidget(pages_);
+    from_ = new EnterDateEdit(reportPage);
+    to_ = new EnterDateEdit(reportPage);
+    report_ = new MemTable(this);
+    report_->addField(QStringLiteral("TARIH"), MemFieldType::Date);
+    report_->addField(QStringLiteral("URUN"), MemFieldType::Text, 50);
+    report_->addField(QStringLiteral("PERSONEL"), MemFieldType::Text, 50);
+    report_->addField(QStringLiteral("MIKTAR"), MemFieldType::Float).displayFormat =
+        QStringLiteral(",0.00##");
+    report_->setFieldLabel(QStringLiteral("TARIH"), QStringLiteral("Tarih"));
+    report_->setFieldLabel(QStringLiteral("URUN"), QStringLiteral("Üretilen Ürün"));
+    report_->setFieldLabel(QStringLiteral("PERSONEL"), QStringLiteral("Personel"));
+    report_->setFieldLabel(QStringLiteral("MIKTAR"), QStringLiteral("Üretim Miktarı"));
+    reportGrid_ = new DataGrid(reportPage);
+    reportGrid_->setTable(report_);
+    reportGrid_->setReadOnly(true);
+    reportGrid_->setObjectName(QStringLiteral("RaporGrid"));
+    reportGrid_->addFooterSum(QStringLiteral("MIKTAR"), QStringLiteral(",0.00##"));
+    // The report is grouped by dragging titles into its grouping box (Ctrl+G hides it).
+    reportGrid_->setGroupBoxVisible(true);
+    for (QDateEdit* d : {from_, to_})
+        connect(d, &QDateEdit::dateChanged, this, [this] {
+            if (!filling_)
+                reloadReport();
+        });
+    auto* reportTop = new QHBoxLayout;
+    reportTop->addWidget(new QLabel(QStringLiteral("Tarih Aralığı"), reportPage));
+    reportTop->addWidget(from_);
+    reportTop->addWidget(to_);
+    reportTop->addStretch();
+    auto* reportLayout = new QVBoxLayout(reportPage);
+    reportLayout->addLayout(reportTop);
+    reportLayout->addWidget(reportGrid_, 1);
+    pages_->addTab(reportPage, QStringLiteral("Personel Üretim Raporu"));
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1 && !reportDatesSet_) {
+            QDate from, to;
+            GetPeriodDateRange(0, from, to);
+            setReportRange(from, to);
+        }
+    });
+
+    addWindowAction(QStringLiteral("Barkodlu Giriş"), Qt::Key_F9, [this] { openScanner(); });
+    addWindowAction(QStringLiteral("Rapor Yazdır"), Qt::Key_F8, [this] { printReport(); });
+    body_->addWidget(pages_, 1);
+    addStatusPanels({QStringLiteral("F9 - Barkodlu Giriş"), QStringLiteral("F8 - Rapor Yazdır")});
+    resize(720, 560);
+
+    filling_ = true;
+    try {
+        const int group = ExpenseDefinitions(tr_).personnelGroup();
+        persons_ = group > 0 ? expenseItemChoices(tr_, group) : KeyChoices();
+        for (const ExpenseItem& i : ExpenseDefinitions(tr_).items(group > 0 ? group : -1))
+            barcodes_.insert(i.REFNO, i.BARKOD);
+        fillKeyChoices(product_, keyChoicesOf(PersonnelProduction(tr_).products()), false);
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+    }
+    day_->setDate(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
+    filling_ = false;
+    refresh();
+
+    try {
+        tr_.database().listenForEvents({PerEvent});
+        listening_ = true;
+        connect(&tr_.database(), &Database::eventPosted, this, [this](const QString& name) {
+            if (name == PerEvent)
+                refresh();
+        });
+    } catch (const std::exception&) {
+        // Without the event the rows still refresh with every change made here.
+    }
+}
+
+TPerTakipFrm::~TPerTakipFrm()
+{
+    if (listening_)
+        tr_.database().stopListening({PerEvent});
+}
+
+int TPerTakipFrm::product() const
+{
+    return chosenKey(product_);
+}
+
+QDate TPerTakipFrm::day() const
+{
+    return day_->date();
+}
+
+void TPerTakipFrm::setDay(const QDate& day)
+{
+    day_->setDate(day);
+}
+
+void TPerTakipFrm::chooseProduct(int product)
+{
+    chooseKey(product_, product);
+}
+
+void TPerTakipFrm::refresh()
+{
+    try {
+        rows_ = PersonnelProduction(tr_).counts(day(), product());
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        return;
+    }
+    showRows();
+}
+
+void TPerTakipFrm::appendEmptyRow()
+{
+    const int row = grid_->rowCount();
+    grid_->insertRow(row);
+    auto* box = new QComboBox(grid_);
+    fillKeyChoices(box, persons_, true);
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box] {
+        if (filling_)
+            return;
+        for (int r = 0; r < grid_->rowCount(); ++r)
+            if (grid_->cellWidget(r, ColPerson) == box) {
+                grid_->item(r, ColBarcode)->setText(barcodes_.value(chosenKey(box)));
+                postRow(r);
+            }
+    });
+    grid_->setCellWidget(row, ColPerson, box);
+    auto* barcode = new QTableWidgetItem;
+    barcode->setFlags(barcode->flags() & ~Qt::ItemIsEditable);
+    grid_->setItem(row, ColBarcode, barcode);
+    grid_->setItem(row, ColQuantity, new QTableWidgetItem);
+}
+
+void TPerTakipFrm::showRows()
+{
+    filling_ = true;
+    grid_->setRowCount(0);
+    // A day and product without rows gets one empty row ready for typing; there is always one.
+    for (int i = 0; i <= rows_.size(); ++i)
+        appendEmptyRow();
+    for (int i = 0; i < rows_.size(); ++i) {
+        chooseKey(personBox(i), rows_[i].PERREFNO);
+        grid_->item(i, ColBarcode)->setText(rows_[i].BARKOD);
+        grid_->item(i, ColQuantity)->setText(formatNumber(rows_[i].MIKTAR.toDouble(), ",0.00##"));
+    }
+    filling_ = false;
+}
+
+QComboBox* TPerTakipFrm::personBox(int row) const
+{
+    return qobject_cast<QComboBox*>(grid_->cellWidget(row, ColPerson));
+}
+
+void TPerTakipFrm::setRow(int row, int person, const Decimal& quantity)
+{
+    filling_ = true;
+    chooseKey(personBox(row), person);
+    grid_->item(row, ColQuantity)->setText(formatNumber(quantity.toDouble(), ",0.00##"));
+    filling_ = false;
+    postRow(row);
+}
+
+bool TPerTakipFrm::postRow(int row)
+{
+    if (row < 0 || row >= grid_->rowCount())
+        return false;
+    ProductionCount c = row < rows_.size() ? rows_[row] : ProductionCount();
+    c.PERREFNO = chosenKey(personBox(row));
+    c.TARIH = day();
+    c.URUNREFNO = product();
+    c.MIKTAR = parseTypedDecimal(cellText(grid_, row, ColQuantity)).value_or(Decimal());
+    if (c.REFNO <= 0 && c.PERREFNO <= 0)
+        return false; // a row without a person waits for one
+    if (!allowSaveRecord(c.REFNO > 0)) {
+        refresh(); // the stored count shows again as it is
+        return false;
+    }
+    if (!runSave([&] { PersonnelProduction(tr_).saveCount(c); }, DoneMessage::Skip)) {
+        refresh();
+        return false;
+    }
+    refresh();
+    return true;
+}
+
+bool TPerTakipFrm::deleteRow(int row)
+{
+    if (row < 0 || row >= rows_.size() || !allowDeleteRecord(rows_[row].REFNO > 0))
+        return false;
+    if (!runDelete([&] { PersonnelProduction(tr_).removeCount(rows_[row].REFNO); },
+                   DoneMessage::Skip))
+        return false;
+    refresh();
+    return true;
+}
+
+ScanResult TPerTakipFrm::scan(const QString& code, const Decimal& increment)
+{
+    ScanResult r;
+    if (!runSave(
+            [&] {
+                r = PersonnelProduction(tr_).scan(code, ExpenseDefinitions(tr_).personnelGroup(),
+                                                  day(), product(), increment);
+            },
+            DoneMessage::Skip))
+        return r;
+    if (r.outcome == ScanOutcome::ProductChosen)
+        chooseProduct(r.productRefNo);
+    refresh();
+    return r;
+}
+
+void TPerTakipFrm::openScanner()
+{
+    TPBarkodGirFrm scanner(this);
+    scanner.exec();
+}
+
+void TPerTakipFrm::setReportRange(const QDate& from, const QDate& to)
+{
+    reportDatesSet_ = true;
+    filling_ = true;
+    from_->setDate(from);
+    to_->setDate(to);
+    filling_ = false;
+    reloadReport();
+}
+
+void TPerTakipFrm::reloadReport()
+{
+    QList<ProductionCount> counts;
+    try {
+        counts = PersonnelProduction(tr_).report(from_->date(), to_->date());
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        return;
+    }
+    report_->emptyTable();
+    QVector<QVariantList> rows;
+    for (const ProductionCount& c : counts)
+        rows.append({c.TARIH, c.URUN, c.PERSONEL, c.MIKTAR.toVariant()});
+    report_->appendRows(rows);
+}
+
+void TPerTakipFrm::printReport()
+{
+    GridPrinter printer(*reportGrid_);
+    printer.setTitleLines({QStringLiteral("Personel Üretim Raporu")});
+    printer.preview(this, QStringLiteral("Baskı Önizleme"));
+}
+
+TPBarkodGirFrm::TPBarkodGirFrm(TPerTakipFrm* entry) : QDialog(entry), entry_(entry)
+{
+    setObjectName(QStringLiteral("PBarkodGirFrm"));
+    setWindowTitle(QStringLiteral("Barkodlu Giriş"));
+    code_ = new QLineEdit(this);
+    code_->setObjectName(QStringLiteral("Barkod"));
+    increment_ = new QSpinBox(this);
+    increment_->setRange(1, 999999);
+    increment_->setValue(1);
+    connect(code_, &QLineEdit::returnPressed, this, [this] { enter(code_->text()); });
+    auto* form = new QFormLayout(this);
+    form->addRow(QStringLiteral("Ürün/Personel Barkodu"), code_);
+    form->addRow(QStringLiteral("Artırım Miktarı"), increment_);
+    resize(380, 100);
+}
+
+void TPBarkodGirFrm::enter(const QString& code)
+{
+    const ScanResult r = entry_->scan(code.trimmed(), Decimal(increment_->value()));
+    const QPoint at = code_->mapToGlobal(QPoint(0, code_->height()));
+    if (r.outcome == ScanOutcome::ProductChosen)
+        QToolTip::showText(at, QStringLiteral("Bilgi\nÜrün Seçildi"), code_, QRect(), 2000);
+    else if (r.outcome == ScanOutcome::NotFound)
+        QToolTip::showText(at, QStringLiteral("Bilgi\nBu Barkodlu Personel Bulunamadı"), code_,
+                           QRect(), 2500);
+    code_->clear();
+    code_->setFocus(); // the next scan follows at once
+}

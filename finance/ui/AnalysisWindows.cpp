@@ -1,0 +1,29 @@
+#include "finance/ui/AnalysisWindows.h"
+
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
+#include "core/dmUn.h"
+#include "finance/ui/BeklenenUn.h"
+#include "finance/ui/CariRapUn.h"
+
+void registerAccountAnalysisWindows()
+{
+    registerWindowOpener(QStringLiteral("TCariRapFrm"), [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TCariRapFrm(dm->KondTR);
+        w->RegistryKey = c.id;
+        QObject::connect(w, &TCariRapFrm::moduleClosed, &formtmp(),
+                         [](const QString& key) { formtmp().unregister(key); });
+        QObject::connect(w, &TCariRapFrm::hideRequested, &formtmp(),
+                         [w] { formtmp().hideWindow(w); });
+        return w;
+    });
+    registerWindowOpener(QStringLiteral("TBeklenenFrm"), [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        return new TBeklenenFrm(dm->KondTR, c.variant == ExpectedPayments ? ExpectedPayments
+                                                                          : ExpectedCollections);
+    });
+}

@@ -1,0 +1,53 @@
+#pragma once
+// TBeklenenFrm: expected collections (PaymentMode 0) or payments (1) falling due in a date
+// range, for every account or one (finance/ExpectedItems), with their total and the print
+// Beklenen.FRF.
+#include "finance/ExpectedItems.h"
+#include "finance/ui/KeyChoices.h"
+#include "platform/MemTable.h"
+
+#include <QDialog>
+
+class DataGrid;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class Report;
+class Transaction;
+
+class TBeklenenFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    // The opener sets the mode before showing (the caption, header and defaults follow it).
+    TBeklenenFrm(Transaction& tr, int paymentMode, QWidget* parent = nullptr);
+
+    const int PaymentMode;
+
+    void setRange(const QDate& from, const QDate& to); // lists again
+    void setAccount(int account);                      // lists again; 0 for every account
+    void refresh();
+    bool buildReport(Report& report, QString* error) const;
+    void print(); // "Raporu Yazdır" (F8)
+
+    QDate startDate() const;
+    QDate endDate() const;
+    const QList<ExpectedItem>& items() const { return items_; }
+    Decimal total() const { return total_; }
+    MemTable& rows() { return rows_; }
+    DataGrid* grid() const { return grid_; }
+    QLabel* totalLabel() const { return totalLabel_; }
+
+private:
+    Transaction& tr_;
+    QList<ExpectedItem> items_;
+    Decimal total_;
+    QHash<int, QString> titles_;
+    MemTable rows_;
+    bool filling_ = false;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QComboBox* account_ = nullptr;
+    DataGrid* grid_ = nullptr;
+    QLabel* totalLabel_ = nullptr;
+};

@@ -1,0 +1,201 @@
+#include "finance/ui/CarAlUn.h"
+
+#include "core/Clock.h"
+#include "core/ui/ImportFileBox.h"
+#include "core/MainCommands.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "db/DbError.h"
+#include "platform/DecimalText.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/NumberEditing.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ColBorc = 14;
+constexpr int ColAlacak = 15;
+
+// Text cells take no more than their column keeps.
+class WidthDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(cariimport::textFields().at(index.column()).width);
+        return editor;
+    }
+};
+
+QString amountText(const std::optional<Decimal>& v)
+{
+    return v ? formatFixed(*v, 2) : QString();
+}
+
+// A number too large for an amount is refused with its line, as the file's reading refuses it.
+std::optional<Decimal> amountOf(const QTableWidgetItem* item, int line, const char* name)
+{
+    if (!item || item->text().trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<Decimal> exact =
+        parseTypedDecimal(item->text(), NumberRule::signedDecimal());
+    if (!exact && parseTypedNumber(item->text(), NumberRule::signedDecimal()))
+        throw ImportError(line, QStringLiteral("%1 \"%2\" tutar olarak okunamıyor")
+                                    .arg(QLatin1String(name), item->text()));
+    return exact;
+}
+
+// The opening balances are opening-slip rows: only a user who may enter opening slips posts
+// them.
+bool mayPostOpeningBalances()
+{
+    const MainCommand* slip = findCommand(QStringLiteral("THesAcilisFrm"));
+    return slip && commandAllowed(*slip, session().UserName, session().RightsList);
+}
+
+} // namespace
+
+TCarAlFrm::TCarAlFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("CarAlFrm"));
+    setWindowTitle(QStringLiteral("Dış Veri Alımı"));
+    resize(1200, 600);
+
+    file_ = new ImportFileBox(this);
+    auto* load = new QPushButton(QStringLiteral("Verileri Getir"), this);
+    load->setObjectName(QStringLiteral("GetirBtn"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(file_, 1);
+    top->addWidget(load, 0, Qt::AlignBottom);
+
+    grid_ = new QTableWidget(0, cariimport::FieldCount, this);
+    grid_->setObjectName(QStringLiteral("Grid"));
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("Ünvanı"), QStringLiteral("Yetkili"), QStringLiteral("Tipi"),
+         QStringLiteral("Adres"), QStringLiteral("İlçe"), QStringLiteral("İl"),
+         QStringLiteral("TEL"), QStringLiteral("Telefon 2"), QStringLiteral("Fax"),
+         QStringLiteral("Gsm"), QStringLiteral("e-mail"), QStringLiteral("V.Dairesi"),
+         QStringLiteral("V.No"), QStringLiteral("Not"), QStringLiteral("Borç Bakiye"),
+         QStringLiteral("Alacak Bakiye")});
+    grid_->setItemDelegate(new WidthDelegate(grid_));
+    for (const int c : {ColBorc, ColAlacak})
+        grid_->setItemDelegateForColumn(c,
+                                        new NumberItemDelegate(NumberRule::signedDecimal(), grid_));
+    grid_->setColumnWidth(0, 200);
+
+    auto* create = new QPushButton(QStringLiteral("&Carileri Oluştur"), this);
+    create->setObjectName(QStringLiteral("OlusturBtn"));
+    auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
+    ok->setObjectName(QStringLiteral("TamamBtn"));
+    for (QPushButton* b : {load, create, ok})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(create);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+
+    connect(load, &QPushButton::clicked, this, &TCarAlFrm::loadFile);
+    connect(create, &QPushButton::clicked, this, &TCarAlFrm::createAccounts);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(buttons);
+}
+
+void TCarAlFrm::loadFile()
+{
+    QByteArray bytes;
+    QString error;
+    if (!readImportFileBytes(file_->fileName(), bytes, error)) {
+        ShowMsgBox(QStringLiteral("DOSYA OKUNAMADI : ") + error, QStringLiteral("Dikkat"));
+        return;
+    }
+    const cariimport::ParsedFile parsed = cariimport::parse(bytes);
+    if (!parsed.errors.isEmpty()) {
+        showRows({});
+        ShowMsgBox(QStringLiteral("DOSYADA HATALI SATIRLAR VAR, VERİLER ALINMADI :\r") +
+                       importErrorsText(parsed.errors),
+                   QStringLiteral("Dikkat"));
+        return;
+    }
+    showRows(parsed.rows);
+}
+
+void TCarAlFrm::showRows(const QVector<CariImportRow>& rows)
+{
+    grid_->setRowCount(0);
+    grid_->setRowCount(rows.size());
+    lineNumbers_.clear();
+    const QVector<cariimport::TextField>& texts = cariimport::textFields();
+    for (int r = 0; r < rows.size(); ++r) {
+        const CariImportRow& row = rows.at(r);
+        lineNumbers_.append(row.line);
+        for (int c = 0; c < texts.size(); ++c)
+            grid_->setItem(r, c, new QTableWidgetItem(row.*texts.at(c).member));
+        for (const int c : {ColBorc, ColAlacak}) {
+            auto* item = new QTableWidgetItem(amountText(c == ColBorc ? row.BBAKIYE : row.ABAKIYE));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid_->setItem(r, c, item);
+        }
+    }
+}
+
+QVector<CariImportRow> TCarAlFrm::gridRows() const
+{
+    QVector<CariImportRow> rows;
+    const QVector<cariimport::TextField>& texts = cariimport::textFields();
+    for (int r = 0; r < grid_->rowCount(); ++r) {
+        CariImportRow row;
+        row.line = lineNumbers_.value(r);
+        for (int c = 0; c < texts.size(); ++c) {
+            const QTableWidgetItem* item = grid_->item(r, c);
+            row.*texts.at(c).member = item ? item->text().trimmed() : QString();
+        }
+        row.BBAKIYE = amountOf(grid_->item(r, ColBorc), row.line, "BBAKIYE");
+        row.ABAKIYE = amountOf(grid_->item(r, ColAlacak), row.line, "ABAKIYE");
+        rows.append(row);
+    }
+    return rows;
+}
+
+void TCarAlFrm::createAccounts()
+{
+    const QString failed = QStringLiteral("CARİ OLUŞTURMADA HATA :");
+    QVector<CariImportRow> rows;
+    try {
+        rows = gridRows();
+    } catch (const ImportError& e) {
+        ShowMsgBox(failed + e.text(), QStringLiteral("Dikkat"));
+        return;
+    }
+    if (rows.isEmpty())
+        return;
+    const bool balances = std::any_of(rows.begin(), rows.end(),
+                                      [](const CariImportRow& r) { return r.hasBalance(); });
+    if (balances && !mayPostOpeningBalances()) {
+        ShowMsgBox(rightsMessage(), rightsCaption());
+        return;
+    }
+    try {
+        cariimport::run(tr_, rows, Clock::today());
+    } catch (const ImportError& e) {
+        ShowMsgBox(failed + e.text(), QStringLiteral("Dikkat"));
+        return;
+    } catch (const DbError& e) {
+        ShowMsgBox(failed + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    ShowMsgBox(QStringLiteral("CARİ OLUŞTURMA BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+}

@@ -1,0 +1,592 @@
+#include "finance/ui/CariHrkUn.h"
+
+#include "core/ui/HelpHook.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/MainCommands.h"
+#include "core/ui/MainUn.h"
+#include "core/MasterLookups.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
+#include "core/ui/MainUn.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/dmUn.h"
+#include "designer/ui/OpenReportDesigner.h"
+#include "finance/ui/CariListUn.h"
+#include "db/Query.h"
+#include "designer/ui/OpenReportDesigner.h"
+#include "finance/ui/CariListUn.h"
+#include "finance/LedgerKinds.h"
+#include "finance/ui/MakbuzUn.h"
+#include "finance/ui/StatementReport.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/report/Report.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kNoRight =
+    "BU MODÜLÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN SİSTEM YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ.";
+
+// An item of "Yeni Hareket Ekle": the window it opens by the key of its main-menu command,
+// whose right it needs (so the statement refuses exactly what the menu refuses).
+struct NewDocumentItem
+{
+    const char* caption;
+    const char* key;
+    const char* moduleName;
+    const char* group; // the submenu, or empty
+    const char* refusal;
+    bool needsAccount; // receipts and instalments stop silently without an account
+    bool separatorBefore;
+};
+
+const QList<NewDocumentItem>& newDocumentItems()
+{
+    static const QList<NewDocumentItem> items{
+        {"Tahsilat Makbuzu", "TahMakFrm", "TAHSİLAT MAKBUZU", "",
+         "TAHSİLAT MAKBUZU MODÜLÜNÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN SİSTEM YÖNETİCİNİZ İLE "
+         "GÖRÜŞÜNÜZ.",
+         true, false},
+        {"Çek Giriş Bordrosu", "CekGirisFrm", "ÇEK GİRİŞ BORDROSU", "Çek Girişi", kNoRight, false,
+         false},
+        {"İade Çek Giriş Bordrosu", "ICekGirisFrm", "İADE ÇEK GİRİŞ BORDROSU", "Çek Girişi",
+         kNoRight, false, false},
+        {"Tahsilden İade Çek Giriş Bordrosu", "TICekGirisFrm", "TAHSİLDEN İADE ÇEK GİRİŞ BORDROSU",
+         "Çek Girişi", kNoRight, false, false},
+        {"Teminattan İade Çek Giriş Bordrosu", "TeICekGirisFrm",
+         "TEMİNATTAN İADE ÇEK GİRİŞ BORDROSU", "Çek Girişi", kNoRight, false, false},
+        {"Senet Giriş Bordrosu", "SenetGirisFrm", "SENET GİRİŞ BORDROSU", "Senet Girişi", kNoRight,
+         false, false},
+        {"İade Senet Giriş Bordrosu", "ISenetGirisFrm", "İADE SENET GİRİŞ BORDROSU", "Senet Girişi",
+         kNoRight, false, false},
+        {"Tahsilden İade Senet Giriş Bordrosu", "TISenetGirisFrm",
+         "TAHSİLDEN İADE SENET GİRİŞ BORDROSU", "Senet Girişi", kNoRight, false, false},
+        {"Teminattan İade Senet Giriş Bordrosu", "TeISenetGirisFrm",
+         "TEMİNATTAN İADE SENET GİRİŞ BORDROSU", "Senet Girişi", kNoRight, false, false},
+        {"Kredi Kartlı Tahsilat", "KKTahsilatFrm", "KREDİ KARTLI TAHSİLAT", "", kNoRight, false,
+         false},
+        {"Ödeme Makbuzu", "OdeMakFrm", "ÖDEME MAKBUZU", "",
+         "BU MODÜLÜNÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN SİSTEM YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ.", true,
+         false},
+        {"Çek Çıkış Bordrosu", "CekCikisFrm", "ÇEK ÇIKIŞ BORDROSU", "Çek Çıkışı", kNoRight, false,
+         false},
+        {"İade Çek Çıkış Bordrosu", "ICekCikisFrm", "İADE ÇEK ÇIKIŞ BORDROSU", "Çek Çıkışı",
+         kNoRight, false, false},
+        {"Tahsile Çek Çıkış Bordrosu", "TCekCikisFrm", "TAHSİLE ÇEK ÇIKIŞ BORDROSU", "Çek Çıkışı",
+         kNoRight, false, false},
+        {"Teminata Çek Çıkış Bordrosu", "TeCekCikisFrm", "TEMİNATA ÇEK ÇIKIŞ BORDROSU",
+         "Çek Çıkışı", kNoRight, false, false},
+        {"Senet Çıkış Bordrosu", "SenetCikisFrm", "SENET ÇIKIŞ BORDROSU", "Senet Çıkışı", kNoRight,
+         false, false},
+        {"İade Senet Çıkış Bordrosu", "ISenetCikisFrm", "İADE SENET ÇIKIŞ BORDROSU", "Senet Çıkışı",
+         kNoRight, false, false},
+        {"Tahsile Senet Çıkış Bordrosu", "TSenetCikisFrm", "TAHSİLE SENET ÇIKIŞ BORDROSU",
+         "Senet Çıkışı", kNoRight, false, false},
+        {"Teminata Senet Çıkış Bordrosu", "TeSenetCikisFrm", "TEMİNATA SENET ÇIKIŞ BORDROSU",
+         "Senet Çıkışı", kNoRight, false, false},
+        {"Borç Dekontu", "BorcDekontFrm", "BORÇ DEKONTU", "Dekont", kNoRight, false, false},
+        {"Alacak Dekontu", "AlacakDekontFrm", "ALACAK DEKONTU", "Dekont", kNoRight, false, false},
+        {"Virman Dekontu", "VirmanDekontFrm", "VİRMAN DEKONTU", "Dekont", kNoRight, false, false},
+        {"Taksit Tahsilatı", "TakTahFrm", "TAKSİT TAHSİLATI", "", kNoRight, true, true},
+        {"Satış Faturası", "SatFatFrm", "SATIŞ FATURASI", "", kNoRight, false, true},
+    };
+    return items;
+}
+
+const NewDocumentItem* newDocumentItem(const QString& key)
+{
+    for (const NewDocumentItem& item : newDocumentItems())
+        if (QLatin1String(item.key) == key)
+            return &item;
+    return nullptr;
+}
+
+QString amountText(qint64 hundredths)
+{
+    return formatNumber(hundredths / 100.0, QStringLiteral(",0.00"));
+}
+
+// The invoice behind a row opens through the menu's invoice command of its kind.
+QString invoiceCommandOf(const QString& kind)
+{
+    if (kind == LedgerKind::SatisFaturasi)
+        return QStringLiteral("SatFatFrm");
+    if (kind == LedgerKind::AlisFaturasi)
+        return QStringLiteral("AlFatFrm");
+    return {};
+}
+
+} // namespace
+
+TCariHrk::TCariHrk(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("CariHrk"));
+    setWindowTitle(QStringLiteral("Cari Hareket Kartı"));
+    buildUi();
+    reloadAccounts();
+    const StatementPeriod p = defaultStatementPeriod();
+    setRange(p.start, p.end);
+    BaseCurrencyRefNo = currency_->count() > 0 ? currency_->itemData(0).toInt() : 0;
+    setCurrency(BaseCurrencyRefNo);
+    resize(900, 600);
+}
+
+void TCariHrk::buildUi()
+{
+    struct F
+    {
+        const char* name;
+        MemFieldType type;
+        const char* label;
+        int size;
+        const char* format;
+    };
+    const F fields[] = {
+        {"CARIREFNO", MemFieldType::Integer, "", 0, ""},
+        {"EVRAKTARIHI", MemFieldType::Date, "Tarih", 0, ""},
+        {"EVRAKTIPI", MemFieldType::Text, "Evrak", 20, ""},
+        {"TIPI", MemFieldType::Text, "Tipi", 1, ""},
+        {"ACK", MemFieldType::Text, "Açıklama", 30, ""},
+        {"BORC", MemFieldType::Float, "Borç", 0, ",0.00"},
+        {"ALACAK", MemFieldType::Float, "Alacak", 0, ",0.00"},
+        {"BAKIYE", MemFieldType::Float, "Bakiye", 0, ",0.00"},
+        {"BAKIYETIP", MemFieldType::Text, "B.Tipi", 1, ""},
+        {"EVRAKREFNO", MemFieldType::Integer, "", 0, ""},
+        {"CAPRAZ", MemFieldType::Float, "", 0, ""},
+    };
+    for (const F& f : fields) {
+        MemField& m = tmp_.addField(QString::fromLatin1(f.name), f.type, f.size);
+        m.label = QString::fromUtf8(f.label);
+        m.displayFormat = QString::fromLatin1(f.format);
+        m.readOnly = true;
+        // The title is a lookup of the account, not a value stored with every row.
+        if (qstrcmp(f.name, "CARIREFNO") == 0)
+            tmp_.addCalculatedField(QStringLiteral("UNVAN"), MemFieldType::Text,
+                                    [this](const MemRecord&) { return QVariant(listedTitle_); })
+                .label = QStringLiteral("Ünvan");
+    }
+    for (const char* hidden : {"CARIREFNO", "UNVAN", "EVRAKREFNO", "CAPRAZ"})
+        tmp_.setFieldVisible(QString::fromLatin1(hidden), false);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("<b>Cari Hareket Kartı</b><br/>Cariye Ait Hesabın "
+                                            "Hareket Bilgileri"),
+                             this);
+    heading->addWidget(title, 1);
+    hideButton_ = makeHideRequestButton(this);
+    heading->addWidget(hideButton_, 0, Qt::AlignTop);
+    layout->addLayout(heading);
+
+    auto* top = new QHBoxLayout;
+    auto* accountBox = new QGroupBox(QStringLiteral("Cari"), this);
+    auto* accountLayout = new QHBoxLayout(accountBox);
+    account_ = new EnterComboBox(accountBox);
+    account_->setObjectName(QStringLiteral("CariCombo"));
+    account_->setMinimumWidth(260);
+    accountLayout->addWidget(account_);
+    top->addWidget(accountBox, 1);
+    auto* range = new QGroupBox(QStringLiteral("Tarih Aralığı"), this);
+    auto* rangeLayout = new QHBoxLayout(range);
+    start_ = new EnterDateEdit(range);
+    end_ = new EnterDateEdit(range);
+    start_->setObjectName(QStringLiteral("BasTarih"));
+    end_->setObjectName(QStringLiteral("SonTarih"));
+    rangeLayout->addWidget(start_);
+    rangeLayout->addWidget(end_);
+    top->addWidget(range);
+    auto* currencyBox = new QGroupBox(QStringLiteral("Para Birimi"), this);
+    auto* currencyLayout = new QHBoxLayout(currencyBox);
+    currency_ = new EnterComboBox(currencyBox);
+    currency_->setObjectName(QStringLiteral("ParaBr"));
+    currencyLayout->addWidget(currency_);
+    top->addWidget(currencyBox);
+    auto* listButton = new QPushButton(QStringLiteral("&Listele"), this);
+    listButton->setObjectName(QStringLiteral("ListeleBtn"));
+    listButton->setAutoDefault(false);
+    top->addWidget(listButton, 0, Qt::AlignBottom);
+    connect(listButton, &QPushButton::clicked, this, &TCariHrk::CalcCariStatement);
+
+    auto* newButton = new QToolButton(this);
+    newButton->setObjectName(QStringLiteral("YeniHareketBtn"));
+    newButton->setText(QStringLiteral("Yeni Hareket Ekle"));
+    newButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* newMenu = new QMenu(newButton);
+    newMenu->setObjectName(QStringLiteral("YeniHareketMenu"));
+    QHash<QString, QMenu*> groups;
+    for (const NewDocumentItem& item : newDocumentItems()) {
+        if (item.separatorBefore)
+            newMenu->addSeparator();
+        QMenu* target = newMenu;
+        const QString group = QString::fromUtf8(item.group);
+        if (!group.isEmpty()) {
+            if (!groups.contains(group))
+                groups.insert(group, newMenu->addMenu(group));
+            target = groups.value(group);
+        }
+        QAction* a = target->addAction(QString::fromUtf8(item.caption));
+        a->setObjectName(QString::fromLatin1(item.key));
+        const QString key = QString::fromLatin1(item.key);
+        connect(a, &QAction::triggered, this, [this, key] { newDocument(key); });
+    }
+    newButton->setMenu(newMenu);
+    connect(newButton, &QToolButton::clicked, this,
+            [this] { newDocument(QStringLiteral("TahMakFrm")); });
+    top->addWidget(newButton, 0, Qt::AlignBottom);
+    layout->addLayout(top);
+
+    grid_ = new DataGrid(this);
+    grid_->setObjectName(QStringLiteral("HareketGrid"));
+    grid_->setTable(&tmp_);
+    grid_->setReadOnly(true);
+    layout->addWidget(grid_, 1);
+    connect(grid_, &DataGrid::rowActivated, this, &TCariHrk::openRow);
+
+    auto* totals = new QGridLayout;
+    auto addResult = [this, totals](int row, int column, const QString& caption,
+                                    const QString& name) {
+        totals->addWidget(new QLabel(caption, this), row, column);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setReadOnly(true);
+        edit->setAlignment(Qt::AlignRight);
+        totals->addWidget(edit, row, column + 1);
+        return edit;
+    };
+    carried_ = addResult(0, 0, QStringLiteral("Devir"), QStringLiteral("CurrencyEdit1"));
+    carriedMark_ = new QLabel(this);
+    carriedMark_->setObjectName(QStringLiteral("Label7"));
+    totals->addWidget(carriedMark_, 0, 2);
+    debit_ = addResult(0, 3, QStringLiteral("Toplam Borç"), QStringLiteral("CurrencyEdit2"));
+    credit_ = addResult(0, 5, QStringLiteral("Toplam Alacak"), QStringLiteral("CurrencyEdit3"));
+    closing_ = addResult(0, 7, QStringLiteral("Bakiye"), QStringLiteral("CurrencyEdit4"));
+    closingMark_ = new QLabel(this);
+    closingMark_->setObjectName(QStringLiteral("Label8"));
+    totals->addWidget(closingMark_, 0, 9);
+    layout->addLayout(totals);
+
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    for (const char* text :
+         {"F8 - Cari Ekstre Yazdır", "F9 - Fatura Detaylı Cari Ekstre Yazdır",
+          "Alış - Satış Faturaları Üzerine Çift Klikleyerek İlgili Evrağa Gidebilirsiniz."})
+        status->addWidget(new QLabel(QString::fromUtf8(text), status));
+    layout->addWidget(status);
+
+    auto addAction = [this](const QString& name, const QString& caption, const QKeySequence& keys,
+                            auto slot) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(name);
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        QWidget::addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    addAction(QStringLiteral("EkstreYazdir"), QStringLiteral("Ekstre Yazdır"),
+              QKeySequence(Qt::Key_F8), &TCariHrk::printStatement);
+    addAction(QStringLiteral("FaturaDetayli"), QStringLiteral("Fatura Detaylı Ekstre Yazdır"),
+              QKeySequence(Qt::Key_F9), &TCariHrk::printDetailedStatement);
+    addAction(QStringLiteral("CariListesi"), QStringLiteral("Cari Listesi"),
+              QKeySequence(Qt::Key_F10), &TCariHrk::pickAccount);
+    addAction(QStringLiteral("SifirDegerli"), QStringLiteral("Sıfır Değerlileri Listeden Çıkar"),
+              QKeySequence(Qt::Key_F12), &TCariHrk::removeZeroRows);
+    addAction(QStringLiteral("English"), QStringLiteral("Ekstre Yazdır (English)"),
+              QKeySequence(Qt::CTRL | Qt::Key_F8), &TCariHrk::printEnglish);
+    addAction(QStringLiteral("Tasarim"), QStringLiteral("Ekstre Tasarımını Düzenle"),
+              QKeySequence(Qt::CTRL | Qt::Key_D), &TCariHrk::designStatement);
+    addAction(QStringLiteral("IrsaliyeListesi"), QStringLiteral("İrsaliye Listesi"),
+              QKeySequence(Qt::CTRL | Qt::Key_I), &TCariHrk::waybillList);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(account_, &QComboBox::activated, this,
+            [this] { setAccount(account_->currentData().toInt()); });
+    showResults();
+}
+
+void TCariHrk::setUnregisteredInstance()
+{
+    UsageMode = StatementUnregistered;
+    hideButton_->hide();
+}
+
+void TCariHrk::reloadAccounts()
+{
+    const int account = this->account();
+    account_->clear();
+    account_->addItem(QString(), 0);
+    for (const NamedKey& a : lookups::accountsByName(tr_))
+        account_->addItem(a.name, a.refNo);
+    account_->setCurrentIndex(qMax(0, account_->findData(account)));
+    const int currency = this->currency();
+    currency_->clear();
+    for (const NamedKey& c : lookups::activeCurrenciesByKey(tr_))
+        currency_->addItem(c.name, c.refNo);
+    currency_->setCurrentIndex(currency_->findData(currency));
+}
+
+void TCariHrk::setAccount(int cariRefNo)
+{
+    account_->setCurrentIndex(qMax(0, account_->findData(cariRefNo)));
+    // The currency follows the account, unless this instance is unregistered.
+    setCurrency(statementCurrency(tr_, account(), UsageMode));
+}
+
+int TCariHrk::account() const
+{
+    return account_->currentData().toInt();
+}
+
+void TCariHrk::setCurrency(int currencyRefNo)
+{
+    currency_->setCurrentIndex(currency_->findData(currencyRefNo));
+}
+
+int TCariHrk::currency() const
+{
+    return currency_->currentIndex() < 0 ? BaseCurrencyRefNo : currency_->currentData().toInt();
+}
+
+void TCariHrk::setRange(const QDate& start, const QDate& end)
+{
+    start_->setDate(start);
+    end_->setDate(end);
+}
+
+void TCariHrk::CalcCariStatement()
+{
+    CariStatement::MissingRateHandler onMissing = warnMissingRate();
+    if (UsageMode == StatementAnalysis)
+        onMissing = [](const QDate& date) {
+            ShowMsgBox(missingRateMessage(date), QStringLiteral("DİKKAT"));
+            return false;
+        };
+    result_ = CariStatement(tr_).CalcCariStatement(account(), start_->date(), end_->date(),
+                                                   currency(), onMissing);
+    listedTitle_ = account_->currentText();
+    QVector<QVariantList> rows;
+    rows.reserve(result_.rows.size());
+    for (const StatementRow& r : std::as_const(result_.rows))
+        rows.append({r.CARIREFNO, QVariant(), r.EVRAKTARIHI, r.EVRAKTIPI, r.TIPI, r.ACK,
+                     r.BORC / 100.0, r.ALACAK / 100.0, r.BAKIYE / 100.0, r.BAKIYETIP, r.EVRAKREFNO,
+                     r.CAPRAZ});
+    tmp_.emptyTable();
+    tmp_.appendRows(rows);
+    showResults();
+}
+
+void TCariHrk::showResults()
+{
+    carried_->setText(amountText(result_.carriedAbs()));
+    debit_->setText(amountText(result_.debitTotal));
+    credit_->setText(amountText(result_.creditTotal));
+    closing_->setText(amountText(result_.closingAbs()));
+    carriedMark_->setText(result_.carriedMark());
+    closingMark_->setText(result_.closingMark());
+}
+
+QString TCariHrk::resultText(const QString& control) const
+{
+    if (auto* edit = findChild<QLineEdit*>(control))
+        return edit->text();
+    if (auto* label = findChild<QLabel*>(control))
+        return label->text();
+    return {};
+}
+
+void TCariHrk::removeZeroRows()
+{
+    // Only the shown table changes; the results stay those of the calculation.
+    QVector<StatementRow> kept;
+    for (const StatementRow& r : std::as_const(result_.rows))
+        if (r.BORC != 0 || r.ALACAK != 0)
+            kept.append(r);
+    result_.rows = QList<StatementRow>(kept.begin(), kept.end());
+    tmp_.first();
+    while (!tmp_.eof()) {
+        if (tmp_.value(QStringLiteral("BORC")).toDouble() == 0 &&
+            tmp_.value(QStringLiteral("ALACAK")).toDouble() == 0)
+            tmp_.remove();
+        else
+            tmp_.next();
+    }
+}
+
+bool TCariHrk::buildReport(Report& report, bool detailed, QString* error) const
+{
+    StatementPrint p;
+    p.start = start_->date();
+    p.end = end_->date();
+    p.result = result_;
+    p.accountTitle = listedTitle_;
+    p.currency = currency();
+    p.language = ReportLanguage;
+    p.detailed = detailed;
+    return buildStatementReport(report, programFolder(), tr_, p, error);
+}
+
+void TCariHrk::print(bool detailed)
+{
+    DetailPrinting = detailed;
+    Report report;
+    QString error;
+    if (buildReport(report, detailed, &error))
+        report.preview(this);
+    else
+        ShowMsgBox(error, QStringLiteral("Dikkat"));
+    DetailPrinting = false;
+    ReportLanguage = QStringLiteral("Turkish");
+}
+
+void TCariHrk::printStatement()
+{
+    print(false);
+}
+
+void TCariHrk::printDetailedStatement()
+{
+    print(true);
+}
+
+void TCariHrk::printEnglish()
+{
+    ReportLanguage = QStringLiteral("English");
+    print(false);
+}
+
+void TCariHrk::designStatement()
+{
+    openReportDesigner(this, programFolder(), statementTemplateName(programFolder(), false));
+}
+
+void TCariHrk::pickAccount()
+{
+    const std::optional<int> picked = TCariListFrm::pickCari(tr_, this);
+    if (!picked)
+        return;
+    const int chosen = *picked;
+    if (account_->findData(chosen) < 0)
+        reloadAccounts();
+    setAccount(chosen);
+}
+
+void TCariHrk::waybillList()
+{
+    if (account() <= 0)
+        return;
+    const WindowOpener opener = windowOpener(QStringLiteral("TIrsBakiye"));
+    if (!opener) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
+    MainCommand c;
+    c.id = QStringLiteral("TIrsBakiye");
+    c.kind = CommandKind::Modal;
+    c.windowClass = c.id;
+    c.variant = account();
+    if (QWidget* w = opener(c)) {
+        w->setParent(this, w->windowFlags() | Qt::Window);
+        showModal(w);
+    }
+}
+
+void TCariHrk::openRow(int row)
+{
+    if (row < 0 || row >= tmp_.recordCount())
+        return;
+    const QString kind = tmp_.valueAt(row, tmp_.fieldIndex(QStringLiteral("EVRAKTIPI"))).toString();
+    const QString commandId = invoiceCommandOf(kind);
+    if (commandId.isEmpty())
+        return;
+    const WindowOpener opener = windowOpener(QStringLiteral("IrsFatViewFrm"));
+    if (!opener) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
+    // The invoice needs the right of its menu command, as anywhere else.
+    const MainCommand* menu = findCommand(commandId);
+    if (!menu || !commandAllowed(*menu, session().UserName, session().RightsList)) {
+        ShowMsgBox(rightsMessage(), rightsCaption());
+        return;
+    }
+    MainCommand c;
+    c.id = QStringLiteral("IrsFatViewFrm");
+    c.kind = CommandKind::Modal;
+    c.windowClass = c.id;
+    c.docKind = kind;
+    c.variant = tmp_.valueAt(row, tmp_.fieldIndex(QStringLiteral("EVRAKREFNO"))).toInt();
+    if (QWidget* viewer = opener(c)) {
+        viewer->setParent(this, viewer->windowFlags() | Qt::Window);
+        showModal(viewer);
+    }
+}
+
+void TCariHrk::newDocument(const QString& key)
+{
+    const NewDocumentItem* item = newDocumentItem(key);
+    const MainCommand* command = findCommand(key);
+    if (!item || !command)
+        return;
+    if (!hasWindowOpener(command->windowClass)) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
+    if (!commandAllowed(*command, session().UserName, session().RightsList)) {
+        ShowMsgBox(QString::fromUtf8(item->refusal), QStringLiteral("GÜVENLİK UYARISI"));
+        return;
+    }
+    if (item->needsAccount && account() <= 0)
+        return;
+    // Without a chosen account the preset is the account the list stands on: the first.
+    int preset = account();
+    if (preset <= 0 && account_->count() > 1)
+        preset = account_->itemData(1).toInt();
+    const int presetCurrency = currency();
+    MainCommand c = *command;
+    c.variant = preset;
+    const WindowOpener opener = windowOpener(c.windowClass);
+    formtmp().reopen(c.id, c.title, QString::fromUtf8(item->moduleName),
+                     [&c, &opener, presetCurrency]() -> QWidget* {
+                         QWidget* w = opener(c);
+                         if (!w)
+                             return nullptr;
+                         if (auto* receipt = qobject_cast<TMakbuzFrm*>(w))
+                             receipt->PresetCurrencyRefNo = presetCurrency;
+                         if (c.helpContext != 0)
+                             setHelpContext(w, c.helpContext);
+                         return w;
+                     });
+}
+
+void TCariHrk::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        reloadAccounts();
+}
+
+void TCariHrk::done(int result)
+{
+    if (UsageMode == StatementModule && !closedOnce_) {
+        closedOnce_ = true;
+        emit moduleClosed(QLatin1String(ModuleKey));
+    }
+    QDialog::done(result);
+}

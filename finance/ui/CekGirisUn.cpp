@@ -1,0 +1,797 @@
+#include "finance/ui/CekGirisUn.h"
+
+#include "core/DocumentSeries.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/MasterLookups.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Rounding.h"
+#include "core/Session.h"
+#include "db/DbError.h"
+#include "designer/ui/OpenReportDesigner.h"
+#include "finance/CariStore.h"
+#include "finance/ui/CekBrdListUn.h"
+#include "finance/ui/CekSecUn.h"
+#include "db/Query.h"
+#include "designer/ui/OpenReportDesigner.h"
+#include "finance/ui/CekBrdListUn.h"
+#include "finance/ui/CekSecUn.h"
+#include "finance/NoteWords.h"
+#include "finance/ui/SenetSiraliUn.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/NumberEditing.h"
+#include "platform/ui/report/Report.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace portfolio;
+
+std::function<void(QWidget*, Transaction&)> TCekGirisFrm::OpenDocumentRates;
+
+namespace {
+
+const QString Vade = QStringLiteral("Vade");
+const QString Banka = QStringLiteral("Banka");
+const QString Sube = QStringLiteral("Şube");
+const QString HesNo = QStringLiteral("Banka Hes. No");
+const QString Keside = QStringLiteral("Keşide Yeri");
+const QString CekNo = QStringLiteral("Çek No");
+const QString SenetNo = QStringLiteral("Senet No");
+const QString Tutar = QStringLiteral("Tutar");
+const QString Tipi = QStringLiteral("Tipi");
+const QString Borclu = QStringLiteral("Asıl Borçlu");
+
+QDate typedDate(const QString& text)
+{
+    for (const QString& format : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd.MM.yyyy"),
+                                  QStringLiteral("d.M.yyyy"), QStringLiteral("d/M/yyyy")}) {
+        const QDate d = QDate::fromString(text.trimmed(), format);
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+// The "Tipi" column offers the family's two types.
+class TypeDelegate : public QStyledItemDelegate
+{
+public:
+    TypeDelegate(const QStringList& types, QObject* parent)
+        : QStyledItemDelegate(parent), types_(types)
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->addItems(types_);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        box->setCurrentIndex(qMax(0, types_.indexOf(index.data().toString())));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+
+private:
+    QStringList types_;
+};
+
+} // namespace
+
+TCekGirisFrm::TCekGirisFrm(Transaction& tr, QWidget* parent, Family family)
+    : ModuleWindow(parent), tr_(tr), family_(family)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    if (family_ == Family::Note) {
+        setObjectName(QStringLiteral("SenetGirisFrm"));
+        columns_ = {Vade, SenetNo, Tutar, Tipi, Borclu};
+        noun_ = QStringLiteral("Senet");
+    } else {
+        setObjectName(QStringLiteral("CekGirisFrm"));
+        columns_ = {Vade, Banka, Sube, HesNo, Keside, CekNo, Tutar, Tipi, Borclu};
+        noun_ = QStringLiteral("Çek");
+    }
+    buildUi();
+}
+
+TCekGirisFrm::~TCekGirisFrm() = default;
+
+int TCekGirisFrm::column(const QString& name) const
+{
+    return columns_.indexOf(name);
+}
+
+void TCekGirisFrm::buildUi()
+{
+    const bool note = family_ == Family::Note;
+    heading_ = new QLabel(noun_ + QStringLiteral(" Giriş İşlemi"), this);
+    heading_->setObjectName(QStringLiteral("Heading"));
+    QFont big = heading_->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    heading_->setFont(big);
+    subheading_ = new QLabel(note ? QStringLiteral("Portföyümüze giriş yapan senetlerin işlenmesi "
+                                                   "işlemi")
+                                  : QStringLiteral("Portföyümüze giriş yapan çeklerin işlenmesi "
+                                                   "işlemi"),
+                             this);
+
+    date_ = new QDateEdit(this);
+    date_->setObjectName(QStringLiteral("DateEdit"));
+    date_->setCalendarPopup(true);
+    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    series_ = new EnterLineEdit(this);
+    series_->setObjectName(QStringLiteral("SeriesEdit"));
+    series_->setMaxLength(4);
+    series_->setUpperCase(true);
+    number_ = new QLineEdit(this);
+    number_->setObjectName(QStringLiteral("NumberEdit"));
+    setNumberInput(number_, NumberRule::whole());
+    account_ = new QComboBox(this);
+    account_->setObjectName(QStringLiteral("AccountBox"));
+
+    auto* head = new QGridLayout;
+    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
+    head->addWidget(date_, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
+    auto* sn = new QHBoxLayout;
+    sn->addWidget(series_);
+    sn->addWidget(number_);
+    head->addLayout(sn, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("Cari"), this), 2, 0);
+    head->addWidget(account_, 2, 1, 1, 3);
+
+    grid_ = new QTableWidget(0, columns_.size(), this);
+    grid_->setObjectName(QStringLiteral("LineGrid"));
+    grid_->setHorizontalHeaderLabels(columns_);
+    grid_->horizontalHeader()->setSectionResizeMode(column(Borclu), QHeaderView::Stretch);
+    // The stretched last column keeps room for its caption when the window is narrow.
+    grid_->horizontalHeader()->setMinimumSectionSize(
+        grid_->horizontalHeader()->fontMetrics().horizontalAdvance(Borclu) + 24);
+    grid_->setItemDelegateForColumn(column(Tutar),
+                                    new NumberItemDelegate(NumberRule::decimal(), grid_));
+    grid_->setItemDelegateForColumn(column(Tipi),
+                                    new TypeDelegate(instrumentTypes(family_), grid_));
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_->installEventFilter(this);
+
+    count_ = new QLabel(this);
+    count_->setObjectName(QStringLiteral("CountLabel"));
+    days_ = new QLabel(this);
+    averageDate_ = new QLabel(this);
+    total_ = new QLabel(this);
+    total_->setObjectName(QStringLiteral("TotalLabel"));
+    total_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+
+    auto* newButton = new QPushButton(QStringLiteral("&Yeni"), this);
+    auto* deleteButton = new QPushButton(QStringLiteral("&Sil"), this);
+    auto* saveButton = new QPushButton(QStringLiteral("&Kaydet"), this);
+    saveButton->setObjectName(QStringLiteral("SaveButton"));
+    auto* okButton = new QPushButton(QStringLiteral("Tamam"), this);
+    auto* hide = makeHideRequestButton(this, this);
+
+    auto* top = new QHBoxLayout;
+    auto* headings = new QVBoxLayout;
+    headings->addWidget(heading_);
+    headings->addWidget(subheading_);
+    top->addLayout(headings, 1);
+    top->addWidget(hide);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {newButton, deleteButton, saveButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    auto* summary = new QHBoxLayout;
+    summary->addWidget(new QLabel(noun_ + QStringLiteral(" Sayısı"), this));
+    summary->addWidget(count_);
+    summary->addWidget(new QLabel(QStringLiteral("Ortalama Gün"), this));
+    summary->addWidget(days_);
+    summary->addWidget(new QLabel(QStringLiteral("Ortalama Tarih"), this));
+    summary->addWidget(averageDate_);
+    summary->addStretch();
+    summary->addWidget(
+        new QLabel(note ? QStringLiteral("Bordro Toplamı") : QStringLiteral("Toplam"), this));
+    summary->addWidget(total_);
+    auto* status = new QHBoxLayout;
+    const QStringList statusTexts =
+        note ? QStringList{QStringLiteral("F8 - Bordro Yazdır"),
+                           QStringLiteral("Ctrl+P - Senet Dökümü")}
+             : QStringList{QStringLiteral("F8 - Bordro Yazdır"),
+                           QStringLiteral("F9 - Evrak Kur Bilgisi"),
+                           QStringLiteral("F6 - Bordro Listesi"),
+                           QStringLiteral("F10 - Çek Listesi (Portföy)")};
+    for (const QString& s : statusTexts)
+        status->addWidget(new QLabel(s, this));
+    status->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addLayout(top);
+    layout->addLayout(head);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(summary);
+    layout->addLayout(status);
+    resize(900, 560);
+
+    connect(newButton, &QPushButton::clicked, this, &TCekGirisFrm::newDocument);
+    connect(deleteButton, &QPushButton::clicked, this, &TCekGirisFrm::deleteDocument);
+    connect(saveButton, &QPushButton::clicked, this, &TCekGirisFrm::save);
+    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(series_, &QLineEdit::editingFinished, this, [this] {
+        if (!filling_)
+            setSeries(series_->text());
+    });
+    connect(number_, &QLineEdit::editingFinished, this, [this] {
+        if (!filling_)
+            setNumber(number_->text());
+    });
+    series_->installEventFilter(this);
+    connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (filling_ || !editor_)
+            return;
+        editor_->setDate(d);
+        showSummary();
+    });
+    connect(account_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+        if (!filling_)
+            setAccount(account_->currentData().toInt());
+    });
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!filling_)
+            typeCell(item->row(), columns_.value(item->column()), item->text());
+    });
+
+    // The window menu and the lines menu, with their keys.
+    auto* windowMenu = new QMenu(this);
+    auto* linesMenu = new QMenu(this);
+    auto add = [this](QMenu* menu, const QString& text, const QKeySequence& key,
+                      void (TCekGirisFrm::*slot)()) {
+        QAction* a = menu->addAction(text);
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    add(windowMenu, QStringLiteral("Bordro Listesi"), Qt::Key_F6, &TCekGirisFrm::openList);
+    add(windowMenu, QStringLiteral("Bordro Yazdır"), Qt::Key_F8, &TCekGirisFrm::print);
+    add(windowMenu, QStringLiteral("Evrak Kur Bilgileri"), Qt::Key_F9,
+        &TCekGirisFrm::documentRates);
+    add(windowMenu, QStringLiteral("Form Tasarımı"), QKeySequence(Qt::CTRL | Qt::Key_D),
+        &TCekGirisFrm::formDesign);
+    if (note)
+        add(windowMenu, QStringLiteral("Senet Dökümü"), QKeySequence(Qt::CTRL | Qt::Key_P),
+            &TCekGirisFrm::notePrint);
+    add(linesMenu, noun_ + QStringLiteral(" Listesi"), Qt::Key_F10, &TCekGirisFrm::pickCheques);
+    if (!note)
+        add(linesMenu, QStringLiteral("Bordro Yazdır"), Qt::Key_F8, &TCekGirisFrm::print);
+    add(linesMenu, QStringLiteral("Sıralı ") + noun_ + QStringLiteral(" Oluştur"),
+        QKeySequence(Qt::CTRL | Qt::Key_S), &TCekGirisFrm::sequentialCheque);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this, windowMenu](const QPoint& p) { windowMenu->popup(mapToGlobal(p)); });
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this, linesMenu](const QPoint& p) {
+        linesMenu->popup(grid_->viewport()->mapToGlobal(p));
+    });
+    QList<QPair<QKeySequence, void (TCekGirisFrm::*)()>> keys{
+        {Qt::Key_F6, &TCekGirisFrm::openList},
+        {Qt::Key_F8, &TCekGirisFrm::print},
+        {Qt::Key_F9, &TCekGirisFrm::documentRates},
+        {QKeySequence(Qt::CTRL | Qt::Key_D), &TCekGirisFrm::formDesign},
+        {Qt::Key_F10, &TCekGirisFrm::pickCheques},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), &TCekGirisFrm::sequentialCheque},
+    };
+    if (note)
+        keys.append({QKeySequence(Qt::CTRL | Qt::Key_P), &TCekGirisFrm::notePrint});
+    for (const auto& k : keys) {
+        auto* sc = new QShortcut(k.first, this);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(sc, &QShortcut::activated, this, k.second);
+    }
+}
+
+QString TCekGirisFrm::headingText() const
+{
+    return heading_->text() + QLatin1Char('|') + subheading_->text();
+}
+
+void TCekGirisFrm::prepare()
+{
+    if (editor_)
+        return;
+    const int kind = kindOfTitle(family_, windowTitle());
+    editor_ = std::make_unique<BordereauEditor>(tr_, family_, kind > 0 ? kind : 1);
+    if (!isEntryKind(editor_->kind())) {
+        heading_->setText(noun_ + QStringLiteral(" Çıkış İşlemi"));
+        subheading_->setText(
+            family_ == Family::Note
+                ? QStringLiteral("Portföyümüzden çıkan senetlerin işlenmesi işlemi")
+                : QStringLiteral("Portföyümüzden çıkan çeklerin işlenmesi işlemi"));
+    }
+    fillAccounts();
+    editor_->newDocument(QDate::currentDate());
+    showHeader();
+    showLines();
+}
+
+void TCekGirisFrm::fillAccounts()
+{
+    filling_ = true;
+    const int current = account_->currentData().toInt();
+    account_->clear();
+    account_->addItem(QString(), 0);
+    try {
+        for (const NamedKey& a : lookups::accountsByName(tr_))
+            account_->addItem(a.name, a.refNo);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    account_->setCurrentIndex(qMax(0, account_->findData(current)));
+    filling_ = false;
+}
+
+void TCekGirisFrm::showHeader()
+{
+    filling_ = true;
+    const BordereauHeader& h = editor_->header();
+    date_->setDate(h.TARIH.isValid() ? h.TARIH : QDate::currentDate());
+    series_->setText(h.EVRAKSERI);
+    number_->setText(h.EVRAKNO.isNull() || !h.EVRAKNO.isValid()
+                         ? QString()
+                         : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
+    account_->setCurrentIndex(qMax(0, account_->findData(h.CARIREFNO)));
+    const bool locked = editor_->headerLocked();
+    date_->setEnabled(!locked);
+    account_->setEnabled(!locked);
+    filling_ = false;
+}
+
+void TCekGirisFrm::showLines()
+{
+    filling_ = true;
+    const QVector<BordereauLine>& lines = editor_->lines();
+    const bool typing = typesLines(editor_->kind());
+    grid_->setRowCount(lines.size() + (typing ? 1 : 0)); // a free row to type into
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        const bool line = row < lines.size();
+        const Instrument i = line ? lines[row].data : Instrument();
+        const QString due =
+            i.VADTARIHI.isValid() ? i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+        const QString amount = line ? formatFixed(i.TUTAR, 2) : QString();
+        const QStringList cells =
+            family_ == Family::Note
+                ? QStringList{due, i.NUMBER, amount, i.TYPE, i.ASILBORCLU}
+                : QStringList{due,      i.BANKA, i.SUBE, i.BANKHESNO, i.KESIDEYERI,
+                              i.NUMBER, amount,  i.TYPE, i.ASILBORCLU};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == column(Tutar))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (line && lines[row].moved)
+                item->setForeground(Qt::darkGray);
+            grid_->setItem(row, c, item);
+        }
+    }
+    filling_ = false;
+    showSummary();
+    showHeader();
+}
+
+void TCekGirisFrm::showSummary()
+{
+    count_->setText(QString::number(editor_->count()));
+    days_->setText(QString::number(editor_->averageDays()));
+    averageDate_->setText(editor_->averageDate().toString(QStringLiteral("dd.MM.yyyy")));
+    total_->setText(formatFixed(editor_->total(), 2));
+}
+
+QString TCekGirisFrm::summaryText() const
+{
+    return count_->text() + QLatin1Char('|') + days_->text() + QLatin1Char('|') +
+           averageDate_->text() + QLatin1Char('|') + total_->text();
+}
+
+void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
+{
+    if (row < 0 || !editor_)
+        return;
+    try {
+        if (row >= editor_->lines().size()) {
+            if (text.trimmed().isEmpty()) {
+                showLines();
+                return;
+            }
+            row = editor_->appendLine();
+            if (row < 0) {
+                showLines();
+                return;
+            }
+        }
+        Instrument i = editor_->lines()[row].data;
+        if (c == Vade) {
+            i.VADTARIHI = typedDate(text);
+        } else if (c == Banka) {
+            i.BANKA = text.left(40);
+        } else if (c == Sube) {
+            i.SUBE = text.left(40);
+        } else if (c == HesNo) {
+            i.BANKHESNO = text.left(40);
+        } else if (c == Keside) {
+            i.KESIDEYERI = text.left(30);
+        } else if (c == CekNo || c == SenetNo) {
+            i.NUMBER = text.left(20);
+        } else if (c == Tutar) {
+            // The instrument keeps hundredths: a typed 1,005 is the 1,01 it shows, stored and
+            // summed alike.
+            if (const std::optional<Decimal> v = parseTypedDecimal(text, NumberRule::decimal()))
+                i.TUTAR = RoundedMoney(*v);
+            else if (text.trimmed().isEmpty())
+                i.TUTAR = Decimal();
+        } else if (c == Tipi) {
+            i.TYPE = text.left(family_ == Family::Note ? 14 : 12);
+        } else if (c == Borclu) {
+            i.ASILBORCLU = text.left(50);
+        }
+        editor_->editLine(row, i);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    showLines();
+}
+
+void TCekGirisFrm::setSeries(const QString& series)
+{
+    editor_->setSeries(series);
+    try {
+        editor_->numberDocument();
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    showHeader();
+}
+
+void TCekGirisFrm::setNumber(const QString& number)
+{
+    const std::optional<double> n = parseTypedNumber(number, NumberRule::whole());
+    editor_->setNumber(n ? QVariant(*n) : QVariant());
+    try {
+        if (editor_->numberEntered())
+            showLines();
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    showHeader();
+}
+
+void TCekGirisFrm::setAccount(int refNo)
+{
+    editor_->setAccount(refNo);
+    showHeader();
+}
+
+void TCekGirisFrm::newDocument()
+{
+    prepare();
+    editor_->newDocument(QDate::currentDate());
+    showLines();
+    date_->setFocus();
+}
+
+bool TCekGirisFrm::save()
+{
+    prepare();
+    const bool saved = editor_->save();
+    showLines();
+    return saved;
+}
+
+bool TCekGirisFrm::deleteDocument()
+{
+    prepare();
+    const bool removed = editor_->remove();
+    showLines();
+    return removed;
+}
+
+bool TCekGirisFrm::removeLine(int row)
+{
+    prepare();
+    bool removed = false;
+    try {
+        removed = editor_->removeLine(row);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    showLines();
+    return removed;
+}
+
+void TCekGirisFrm::pickCheques()
+{
+    prepare();
+    if (editor_->kind() == 1)
+        return;
+    if (family_ == Family::Note) {
+        const std::optional<int> note =
+            TCekSecFrm::pickNote(tr_, this, editor_->kind(), editor_->header().CARIREFNO);
+        if (!note)
+            return;
+        try {
+            editor_->pick({*note});
+        } catch (const DbError& e) {
+            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        }
+        showLines();
+        return;
+    }
+    const QList<int> picked =
+        TCekSecFrm::pickCheques(tr_, this, editor_->kind(), editor_->header().CARIREFNO);
+    if (picked.isEmpty())
+        return;
+    try {
+        editor_->pick(picked);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    showLines();
+}
+
+void TCekGirisFrm::loadBordereau(int refNo)
+{
+    prepare();
+    try {
+        editor_->open(refNo);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    showLines();
+}
+
+void TCekGirisFrm::openList()
+{
+    prepare();
+    // The note window sets its edit guard before the list opens, the cheque window after.
+    if (family_ == Family::Note)
+        editor_->guard().arm();
+    {
+        TCekBrdListFrm list(tr_, this, family_);
+        list.BordroCaption = editor_->title();
+        list.OpenBordereau = [this](int refNo) { loadBordereau(refNo); };
+        list.exec();
+    }
+    if (family_ == Family::Cheque)
+        editor_->guard().arm();
+}
+
+void TCekGirisFrm::sequentialCheque()
+{
+    prepare();
+    const int current = grid_->currentRow();
+    const int row = current >= 0 && current < editor_->count() ? current : editor_->count() - 1;
+    if (family_ == Family::Note) {
+        if (editor_->canSequence(row)) {
+            TSenetSirali series(*editor_, row, this);
+            series.exec();
+        }
+    } else {
+        editor_->sequential(row);
+    }
+    showLines();
+}
+
+bool TCekGirisFrm::setReportHeader(ReportData& d, QString* error) const
+{
+    const BordereauHeader& h = editor_->header();
+    d.setVariable(QStringLiteral("BRDTIPI"), editor_->title());
+    d.setVariable(QStringLiteral("TARIH"), h.TARIH);
+    d.setVariable(QStringLiteral("EVRAKSERI"), h.EVRAKSERI);
+    d.setVariable(QStringLiteral("EVRAKNO"), h.EVRAKNO.isValid() && !h.EVRAKNO.isNull()
+                                                 ? QString::number(h.EVRAKNO.toDouble(), 'f', 0)
+                                                 : QString());
+    // The note forms print the account's address and contacts too.
+    const QStringList fields{
+        QStringLiteral("UNVANI"), QStringLiteral("YETKILI"),    QStringLiteral("ADRES"),
+        QStringLiteral("ILCE"),   QStringLiteral("IL"),         QStringLiteral("TEL1"),
+        QStringLiteral("TEL2"),   QStringLiteral("FAX"),        QStringLiteral("GSM"),
+        QStringLiteral("EMAIL"),  QStringLiteral("VERDAIRESI"), QStringLiteral("VERGINO")};
+    try {
+        const QVariantMap a = CariStore::contactFields(tr_, h.CARIREFNO);
+        for (const QString& f : fields)
+            d.setVariable(f, a.value(f).toString());
+    } catch (const DbError& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
+}
+
+bool TCekGirisFrm::buildReport(Report& report, QString* error) const
+{
+    const QString name = family_ == Family::Note ? QStringLiteral(".\\FRF\\SenetBordro.fr3")
+                                                 : QStringLiteral(".\\FRF\\CekBordro.fr3");
+    if (!report.load(programFolder(), name)) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    ReportData& d = report.data();
+    if (!setReportHeader(d, error))
+        return false;
+    if (family_ == Family::Note) {
+        ReportDataset lines({QStringLiteral("VADTARIHI"), QStringLiteral("SENETNO"),
+                             QStringLiteral("TUTAR"), QStringLiteral("SENETTIPI"),
+                             QStringLiteral("ASILBORCLU")});
+        for (const BordereauLine& l : editor_->lines())
+            lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR.toDouble(), l.data.TYPE,
+                             l.data.ASILBORCLU});
+        d.setDataset(QStringLiteral("Senetler"), lines);
+        return true;
+    }
+    ReportDataset lines(
+        {QStringLiteral("VADTARIHI"), QStringLiteral("BANKA"), QStringLiteral("CEKNO"),
+         QStringLiteral("TUTAR"), QStringLiteral("CEKTIPI"), QStringLiteral("SUBE"),
+         QStringLiteral("KESIDEYERI"), QStringLiteral("ASILBORCLU"), QStringLiteral("BANKHESNO")});
+    for (const BordereauLine& l : editor_->lines())
+        lines.appendRow({l.data.VADTARIHI, l.data.BANKA, l.data.NUMBER, l.data.TUTAR.toDouble(),
+                         l.data.TYPE, l.data.SUBE, l.data.KESIDEYERI, l.data.ASILBORCLU,
+                         l.data.BANKHESNO});
+    d.setDataset(QStringLiteral("Cekler"), lines);
+    return true;
+}
+
+bool TCekGirisFrm::buildNoteReport(Report& report, QString* error) const
+{
+    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\senet.frf"))) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    ReportData& d = report.data();
+    if (!setReportHeader(d, error))
+        return false;
+    // The words are print fields only: the lines' stored data stay as they are.
+    ReportDataset lines({QStringLiteral("VADTARIHI"), QStringLiteral("SENETNO"),
+                         QStringLiteral("TUTAR"), QStringLiteral("SENETTIPI"),
+                         QStringLiteral("ASILBORCLU"), QStringLiteral("YAZTL"),
+                         QStringLiteral("YAZKR")});
+    for (const BordereauLine& l : editor_->lines()) {
+        const NoteAmountWords words = noteAmountWords(l.data.TUTAR.toDouble());
+        lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR.toDouble(), l.data.TYPE,
+                         l.data.ASILBORCLU, words.lira, words.kurus});
+    }
+    d.setDataset(QStringLiteral("Senetler"), lines);
+    return true;
+}
+
+void TCekGirisFrm::notePrint()
+{
+    prepare();
+    if (family_ != Family::Note)
+        return;
+    Report report;
+    QString error;
+    if (!buildNoteReport(report, &error)) {
+        ShowMsgBox(error, QStringLiteral("Dikkat"));
+        return;
+    }
+    if (grid_->rowCount() > 0)
+        grid_->setCurrentCell(0, 0);
+    report.preview(this, editor_->title());
+}
+
+void TCekGirisFrm::print()
+{
+    prepare();
+    Report report;
+    QString error;
+    if (!buildReport(report, &error)) {
+        ShowMsgBox(error, QStringLiteral("Dikkat"));
+        return;
+    }
+    report.preview(this, editor_->title());
+}
+
+void TCekGirisFrm::documentRates()
+{
+    prepare();
+    if (!editor_->saved()) {
+        ShowMsgBox(QStringLiteral("BORDRO KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ"),
+                   QStringLiteral("DİKKAT"));
+        return;
+    }
+    if (number_->text().trimmed().isEmpty())
+        return;
+    if (!OpenDocumentRates) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
+    session().EvrKurTable = tables(family_).rateTable;
+    session().EvrKurRefNo = editor_->header().REFNO;
+    OpenDocumentRates(this, tr_);
+}
+
+void TCekGirisFrm::formDesign()
+{
+    openReportDesigner(this, programFolder(),
+                       family_ == Family::Note ? QStringLiteral(".\\FRF\\SenetBordro.fr3")
+                                               : QStringLiteral(".\\FRF\\CekBordro.fr3"));
+}
+
+bool TCekGirisFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == series_ && event->type() == QEvent::FocusIn && editor_ && !editor_->saved() &&
+        series_->text().isEmpty() && !defaultSeries_.isEmpty()) {
+        setSeries(defaultSeries_);
+        QTimer::singleShot(0, account_, [this] { account_->setFocus(); });
+    }
+    // Keys reach the grid itself only while no cell editor is open.
+    if (watched == grid_ && event->type() == QEvent::KeyPress && editor_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int row = grid_->currentRow();
+        const bool hasLine = row >= 0 && row < editor_->lines().size();
+        if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier)) {
+            if (hasLine)
+                removeLine(row);
+            return true;
+        }
+        if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
+            const Texts& t = texts(family_);
+            if (!typesLines(editor_->kind())) {
+                // The key is dropped and the grid goes back to its first column.
+                ShowMsgBox(hasLine && editor_->lines()[row].data.REFNO > 0 ? t.noEditInPosition
+                                                                           : t.pickOnly,
+                           QStringLiteral("DİKKAT"));
+                if (row >= 0)
+                    grid_->setCurrentCell(row, 0);
+                return true;
+            }
+            if (hasLine && editor_->lines()[row].moved) {
+                ShowMsgBox(t.movedLine, QStringLiteral("Dikkat"));
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TCekGirisFrm::showEvent(QShowEvent* event)
+{
+    prepare();
+    fillAccounts(); // each activation rereads the accounts
+    if (defaultSeries_.isEmpty())
+        defaultSeries_ = EvrSeri().defaultSeries(editor_->ledgerKind()).left(4);
+    if (PresetCariRefNo > 0) {
+        setAccount(PresetCariRefNo);
+        PresetCariRefNo = 0;
+        if (!editor_->saved() && series_->text().isEmpty() && !defaultSeries_.isEmpty())
+            setSeries(defaultSeries_);
+        QTimer::singleShot(0, grid_, [this] {
+            if (isVisible())
+                grid_->setFocus();
+        });
+    }
+    showHeader();
+    QWidget::showEvent(event);
+}

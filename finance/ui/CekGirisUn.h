@@ -1,0 +1,100 @@
+#pragma once
+// TCekGirisFrm: the one window behind the eight cheque bordereau kinds. Its caption is the kind
+// title and decides the kind; the opener sets it (and RegistryKey, PresetCariRefNo) before the
+// first show. The rules live in BordereauEditor, which this window shows and feeds. The note
+// family's window (TSenetGirisFrm) is this one on the note tables and texts.
+#include "core/ui/ModuleWindow.h"
+#include "finance/BordereauEditor.h"
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class EnterLineEdit;
+class Report;
+class ReportData;
+class Transaction;
+
+class TCekGirisFrm : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TCekGirisFrm(Transaction& tr, QWidget* parent = nullptr,
+                          portfolio::Family family = portfolio::Family::Cheque);
+    ~TCekGirisFrm() override;
+
+    int PresetCariRefNo = 0; // applied and cleared by the next show
+    // "Evrak Kur Bilgileri" opens the document-rate dialog through this (set by the program);
+    // without it the command says it is not in this version.
+    static std::function<void(QWidget*, Transaction&)> OpenDocumentRates;
+
+    // Takes the kind from the caption and starts a new bordereau (the first show does it).
+    void prepare();
+    BordereauEditor& editor() { return *editor_; }
+    QTableWidget* grid() const { return grid_; }
+    QDateEdit* dateBox() const { return date_; }
+    QComboBox* accountBox() const { return account_; }
+    QString headingText() const;
+    QString summaryText() const; // "count|average days|average date|total"
+
+    // The commands.
+    void newDocument();       // "&Yeni"
+    bool save();              // "&Kaydet"
+    bool deleteDocument();    // "&Sil"
+    void pickCheques();       // F10
+    void openList();          // F6
+    void sequentialCheque();  // Ctrl+S (for notes the series dialog)
+    void notePrint();         // Ctrl+P "Senet Dökümü" (notes only)
+    void print();             // F8
+    void documentRates();     // F9
+    void formDesign();        // Ctrl+D
+    bool removeLine(int row); // the grid's delete
+    void loadBordereau(int refNo);
+    // The report "Bordro Yazdır" previews; false (with the reason) when the template is missing.
+    bool buildReport(Report& report, QString* error = nullptr) const;
+    // The report "Senet Dökümü" previews: every line with its amount in words.
+    bool buildNoteReport(Report& report, QString* error = nullptr) const;
+
+    // Header and grid edits as typed (tests use them too).
+    void setSeries(const QString& series);
+    void setNumber(const QString& number);
+    void setAccount(int refNo);
+    void typeCell(int row, const QString& column, const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void fillAccounts();
+    void showHeader();
+    void showLines();
+    void showSummary();
+    int column(const QString& name) const;
+    bool setReportHeader(ReportData& data, QString* error) const;
+
+    Transaction& tr_;
+    portfolio::Family family_;
+    std::unique_ptr<BordereauEditor> editor_;
+    QString defaultSeries_;
+    bool filling_ = false;
+
+    QLabel* heading_ = nullptr;
+    QLabel* subheading_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    EnterLineEdit* series_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QComboBox* account_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* days_ = nullptr;
+    QLabel* averageDate_ = nullptr;
+    QLabel* total_ = nullptr;
+    QStringList columns_;
+    QString noun_; // "Çek" / "Senet" in captions
+};

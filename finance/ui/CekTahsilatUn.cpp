@@ -1,0 +1,183 @@
+#include "finance/ui/CekTahsilatUn.h"
+
+#include "core/Clock.h"
+#include "core/MsgBox.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/NumberEditing.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace portfolio;
+
+TCekTahsilatFrm::TCekTahsilatFrm(Transaction& tr, QWidget* parent, Family family)
+    : QDialog(parent), tr_(tr), family_(family)
+{
+    const bool cheque = family_ == Family::Cheque;
+    setObjectName(cheque ? QStringLiteral("CekTahsilatFrm") : QStringLiteral("SenetTahsilatFrm"));
+    setWindowTitle(cheque ? QStringLiteral("Çek Tahsilatı - Ödemesi")
+                          : QStringLiteral("Senet Tahsilatı - Ödemesi"));
+
+    auto* group = new QGroupBox(cheque ? QStringLiteral(" Seçilen Çek Bilgileri ")
+                                       : QStringLiteral(" Seçilen Senet Bilgileri "),
+                                this);
+    auto* info = new QGridLayout(group);
+    dueValue_ = new QLabel(group);
+    numberValue_ = new QLabel(group);
+    bankValue_ = new QLabel(group);
+    faceValue_ = new QLabel(group);
+    int row = 0;
+    auto addInfo = [&](const QString& caption, QLabel* value) {
+        info->addWidget(new QLabel(caption, group), row, 0);
+        info->addWidget(value, row++, 1);
+    };
+    addInfo(QStringLiteral("Vade Tarihi"), dueValue_);
+    addInfo(cheque ? QStringLiteral("Çek No") : QStringLiteral("Senet No"), numberValue_);
+    if (cheque)
+        addInfo(QStringLiteral("Banka"), bankValue_);
+    else
+        bankValue_->hide();
+    addInfo(QStringLiteral("Tutar"), faceValue_);
+
+    dateLabel_ = new QLabel(QStringLiteral("Tahsilat Tarihi"), this);
+    amountLabel_ = new QLabel(QStringLiteral("Tahsilat Tutarı"), this);
+    bankLabel_ = new QLabel(QStringLiteral("Banka"), this);
+    date_ = new EnterDateEdit(this);
+    auto* amount = new EnterLineEdit(this);
+    amount->setEnterPressesDefault(true);
+    amount_ = amount;
+    amount_->setAlignment(Qt::AlignRight);
+    setNumberInput(amount_, NumberRule{false, 2});
+    bank_ = new QComboBox(this);
+    auto* save = new QPushButton(QStringLiteral("&Kaydet"), this);
+    save->setObjectName(QStringLiteral("SaveButton"));
+    save->setDefault(true);
+    auto* close = new QPushButton(QStringLiteral("Tamam"), this);
+
+    auto* form = new QGridLayout;
+    form->addWidget(dateLabel_, 0, 0);
+    form->addWidget(date_, 0, 1);
+    form->addWidget(amountLabel_, 1, 0);
+    form->addWidget(amount_, 1, 1);
+    form->addWidget(bankLabel_, 2, 0);
+    form->addWidget(bank_, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(420, 300);
+
+    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TCekTahsilatFrm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!prepared_ && !prepare())
+        reject();
+}
+
+bool TCekTahsilatFrm::prepare()
+{
+    prepared_ = true;
+    editing_ = false;
+    if (!isOperationMode(Mode))
+        return false;
+    PortfolioOperations ops(tr_, family_);
+    std::optional<Instrument> i;
+    QList<QPair<int, QString>> banks;
+    try {
+        i = PortfolioStore(tr_, family_).load(CekRefNo);
+        if (Mode == 1 || Mode == 3)
+            banks = ops.banks();
+        if (i && Mode == 1) {
+            // The rows go on the bank that holds the instrument, whether or not it is among
+            // the bank accounts; the box shows it either way.
+            bool listed = false;
+            for (const auto& b : banks)
+                listed = listed || b.first == i->CARIREFNO;
+            if (!listed)
+                banks.append({i->CARIREFNO, ops.accountTitle(i->CARIREFNO)});
+        }
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return false;
+    }
+    if (!i) {
+        ShowMsgBox(operationGoneMessage(family_), QStringLiteral("DİKKAT"));
+        return false;
+    }
+    cheque_ = *i;
+    dueValue_->setText(cheque_.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy")));
+    numberValue_->setText(cheque_.NUMBER);
+    bankValue_->setText(cheque_.BANKA);
+    faceValue_->setText(formatFixed(cheque_.TUTAR, 2));
+    date_->setDate(Clock::today());
+    amount_->setText(editableNumberText(cheque_.TUTAR));
+
+    const bool payment = Mode == 2 || Mode == 3;
+    dateLabel_->setText(payment ? QStringLiteral("Ödeme Tarihi")
+                                : QStringLiteral("Tahsilat Tarihi"));
+    amountLabel_->setText(payment ? QStringLiteral("Ödeme Tutarı")
+                                  : QStringLiteral("Tahsilat Tutarı"));
+    const bool withBank = Mode == 1 || Mode == 3;
+    bank_->setVisible(withBank);
+    bankLabel_->setVisible(withBank);
+    bank_->clear();
+    for (const auto& b : banks)
+        bank_->addItem(b.second, b.first);
+    if (Mode == 1) {
+        bank_->setCurrentIndex(bank_->findData(cheque_.CARIREFNO));
+        bank_->setEnabled(false);
+    } else if (Mode == 3) {
+        bank_->setCurrentIndex(bank_->count() > 0 ? 0 : -1);
+        bank_->setEnabled(true);
+    }
+    if (Mode == 0 || Mode == 2)
+        amount_->setFocus();
+    editing_ = true;
+    return true;
+}
+
+bool TCekTahsilatFrm::save()
+{
+    if (!prepared_ && !prepare())
+        return false;
+    if (!editing_)
+        return false; // posted already: a second press does nothing
+    const Operation op = static_cast<Operation>(Mode);
+    const Decimal amount =
+        parseTypedDecimal(amount_->text(), NumberRule{false, 2}).value_or(Decimal());
+    const int bank = Mode == 3 ? bank_->currentData().toInt() : 0;
+    if (!runSave(
+            [&] {
+                try {
+                    PortfolioOperations(tr_, family_)
+                        .collect(CekRefNo, op, date_->date(), amount, bank);
+                } catch (const OperationRefusal& r) {
+                    ShowMsgBox(r.message(), r.caption());
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
+        return false;
+    editing_ = false;
+    showSaveDone();
+    return true;
+}

@@ -1,0 +1,487 @@
+#include "finance/ui/DekontUn.h"
+
+#include "core/Clock.h"
+#include "core/DocumentSeries.h"
+#include "core/ErrorText.h"
+#include "core/ui/FormHeader.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/ui/FormHeader.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "finance/ui/DekontListUn.h"
+#include "finance/ui/FormParts.h"
+#include "finance/LedgerKinds.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/NumberEditing.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { ColCari, ColAck, ColBorc, ColAlacak };
+
+Decimal cellNumber(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? parseTypedDecimal(item->text()).value_or(Decimal()) : Decimal();
+}
+
+} // namespace
+
+std::function<void(Transaction&, QWidget*)>& TDekontFrm::documentRatesDialog()
+{
+    static std::function<void(Transaction&, QWidget*)> dialog;
+    return dialog;
+}
+
+TDekontFrm::TDekontFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("DekontFrm"));
+    setWindowTitle(QStringLiteral("Dekont İşlemleri"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildUi();
+}
+
+void TDekontFrm::buildUi()
+{
+    auto* header = makeHeaderBand(QString(),
+                                  QStringLiteral("Borçlandırma veya Alacaklandırma "
+                                                 "İşlemleri"),
+                                  this);
+    title_ = header->findChildren<QLabel*>().value(0);
+    headerBandLayout(header)->addWidget(makeHideRequestButton(this, header), 0, Qt::AlignTop);
+
+    date_ = new EnterDateEdit(this);
+    date_->setObjectName(QStringLiteral("TARIH"));
+    series_ = new EnterLineEdit(this);
+    series_->setObjectName(QStringLiteral("EVRAKSERI"));
+    series_->setMaxLength(4);
+    series_->setValidator(new TurkishUpperValidator(series_));
+    series_->installEventFilter(this);
+    number_ = new QLineEdit(this);
+    number_->setObjectName(QStringLiteral("EVRAKNO"));
+    setNumberInput(number_, NumberRule::decimal());
+    connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
+    connect(number_, &QLineEdit::editingFinished, this, [this] { setNumber(number_->text()); });
+
+    noteToggle_ = new QToolButton(this);
+    noteToggle_->setText(QStringLiteral("Açıklama"));
+    noteToggle_->setCheckable(true);
+    note_ = new QPlainTextEdit(this);
+    note_->setObjectName(QStringLiteral("EVRACK"));
+    note_->setMaximumHeight(60);
+    connect(noteToggle_, &QToolButton::toggled, note_, &QWidget::setVisible);
+
+    grid_ = new QTableWidget(0, 4, this);
+    grid_->setObjectName(QStringLiteral("DekontGrid"));
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Cari Ünvanı"), QStringLiteral("Açıklama"),
+                                      QStringLiteral("Borç"), QStringLiteral("Alacak")});
+    grid_->horizontalHeader()->setSectionResizeMode(ColCari, QHeaderView::Stretch);
+    grid_->setColumnWidth(ColAck, 200);
+    for (int c : {ColBorc, ColAlacak})
+        grid_->setItemDelegateForColumn(c, new NumberItemDelegate(NumberRule::decimal(), grid_));
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (filling_)
+            return;
+        if (item->column() == ColBorc || item->column() == ColAlacak) {
+            const QSignalBlocker block(grid_);
+            item->setText(formatNumber(parseTypedNumber(item->text()).value_or(0), ",0.00"));
+        }
+        readLines();
+    });
+
+    debitTotal_ = new QLabel(this);
+    debitTotal_->setObjectName(QStringLiteral("BorcToplam"));
+    creditTotal_ = new QLabel(this);
+    creditTotal_->setObjectName(QStringLiteral("AlacakToplam"));
+
+    auto* yeni = new QPushButton(QStringLiteral("&Yeni"), this);
+    auto* sil = new QPushButton(QStringLiteral("&Sil"), this);
+    auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
+    kaydet->setObjectName(QStringLiteral("SaveButton"));
+    auto* vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
+    auto* yenile = new QPushButton(QStringLiteral("Yenile"), this);
+    auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
+    for (QPushButton* b : {yeni, sil, kaydet, vazgec, yenile, tamam})
+        b->setAutoDefault(false);
+    connect(vazgec, &QPushButton::clicked, this, &TDekontFrm::cancelEdit);
+    connect(yenile, &QPushButton::clicked, this, &TDekontFrm::refresh);
+    connect(yeni, &QPushButton::clicked, this, &TDekontFrm::newDocument);
+    connect(sil, &QPushButton::clicked, this, &TDekontFrm::deleteDocument);
+    connect(kaydet, &QPushButton::clicked, this, &TDekontFrm::save);
+    connect(tamam, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* list = new QAction(QStringLiteral("Evrak Listesi"), this);
+    list->setShortcut(Qt::Key_F6);
+    connect(list, &QAction::triggered, this, &TDekontFrm::openList);
+    auto* rates = new QAction(QStringLiteral("Evrak Kur Bilgileri"), this);
+    rates->setShortcut(Qt::Key_F9);
+    connect(rates, &QAction::triggered, this, &TDekontFrm::documentRates);
+    for (QAction* a : {list, rates}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this));
+    head->addWidget(date_);
+    head->addSpacing(12);
+    head->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this));
+    head->addWidget(series_);
+    head->addWidget(new QLabel(QStringLiteral("-"), this));
+    head->addWidget(number_);
+    head->addStretch();
+    head->addWidget(noteToggle_);
+    auto* totals = new QHBoxLayout;
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Toplam"), this));
+    totals->addWidget(debitTotal_);
+    totals->addWidget(creditTotal_);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {yeni, sil, kaydet, vazgec, yenile})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(tamam);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(header);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 4, 8, 4);
+    body->addLayout(head);
+    body->addWidget(note_);
+    body->addWidget(grid_, 1);
+    body->addLayout(totals);
+    body->addLayout(buttons);
+    layout->addLayout(body, 1);
+    layout->addWidget(makeStatusPanels({QStringLiteral("F6 - Dekont Listesi")}, this));
+    resize(720, 480);
+}
+
+void TDekontFrm::prepare()
+{
+    setWindowTitle(DocKind);
+    if (title_)
+        title_->setText(DocKind);
+    const bool debit = DocKind == LedgerKind::BorcDekontu;
+    const bool credit = DocKind == LedgerKind::AlacakDekontu;
+    grid_->setColumnHidden(ColAlacak, debit);
+    grid_->setColumnHidden(ColBorc, credit);
+    // A credit voucher shows its credit total where the debit total stands.
+    debitTotal_->setVisible(!credit);
+    creditTotal_->setVisible(!debit);
+    accounts_ = accountChoices(tr_);
+    if (DefaultSeries.isEmpty())
+        DefaultSeries = EvrSeri().defaultSeries(DocKind).left(4);
+    newDocument();
+    if (PresetCariRefNo > 0) {
+        enterSeries();
+        setLine(0, PresetCariRefNo, {}, 0, 0);
+        PresetCariRefNo = 0;
+    }
+}
+
+void TDekontFrm::newDocument()
+{
+    guard_.arm();
+    voucher_ = Voucher();
+    voucher_.EVRAKTIPI = DocKind;
+    voucher_.TARIH = Clock::today();
+    showVoucher();
+    date_->setFocus();
+}
+
+bool TDekontFrm::openDocument(int refNo)
+{
+    std::optional<Voucher> loaded;
+    try {
+        loaded = VoucherPosting(tr_).load(DocKind, refNo);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return false;
+    }
+    if (!loaded || loaded->EVRAKTIPI != DocKind)
+        return false;
+    voucher_ = *loaded;
+    guard_.arm();
+    showVoucher();
+    return true;
+}
+
+void TDekontFrm::showVoucher()
+{
+    filling_ = true;
+    date_->setDate(voucher_.TARIH.isValid() ? voucher_.TARIH : Clock::today());
+    series_->setText(voucher_.EVRAKSERI);
+    number_->setText(voucher_.EVRAKNO.isNull() ? QString()
+                                               : QString::number(voucher_.EVRAKNO.toLongLong()));
+    note_->setPlainText(voucher_.EVRACK);
+    grid_->setRowCount(0);
+    for (int i = 0; i < voucher_.lines.size(); ++i) {
+        appendEmptyRow();
+        showLine(i, voucher_.lines[i]);
+    }
+    appendEmptyRow();
+    filling_ = false;
+    showTotals();
+    showNotePanel();
+}
+
+void TDekontFrm::showNotePanel()
+{
+    const bool hasNote = !voucher_.EVRACK.isEmpty();
+    noteToggle_->setChecked(hasNote);
+    note_->setVisible(hasNote);
+    if (!hasNote && noteHints_ < 3 && isVisible()) {
+        ++noteHints_;
+        QToolTip::showText(noteToggle_->mapToGlobal(QPoint(0, noteToggle_->height())),
+                           QStringLiteral("Dekonta açıklama eklemek için burayı tıklatın"),
+                           noteToggle_, QRect(), 3000);
+    }
+}
+
+void TDekontFrm::appendEmptyRow()
+{
+    const int row = grid_->rowCount();
+    const bool was = filling_;
+    filling_ = true;
+    grid_->insertRow(row);
+    auto* box = new QComboBox(grid_);
+    fillKeyChoices(box, accounts_, true);
+    connect(box, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            readLines();
+    });
+    grid_->setCellWidget(row, ColCari, box);
+    for (int c : {ColAck, ColBorc, ColAlacak})
+        grid_->setItem(row, c, new QTableWidgetItem);
+    filling_ = was;
+}
+
+QComboBox* TDekontFrm::accountBox(int row) const
+{
+    return qobject_cast<QComboBox*>(grid_->cellWidget(row, ColCari));
+}
+
+void TDekontFrm::showLine(int row, const VoucherLine& line)
+{
+    const bool was = filling_;
+    filling_ = true;
+    chooseKey(accountBox(row), line.CARIREFNO);
+    grid_->item(row, ColAck)->setText(line.ACK);
+    grid_->item(row, ColBorc)->setText(!line.BORC.isZero() ? formatFixed(line.BORC, 2) : QString());
+    grid_->item(row, ColAlacak)
+        ->setText(!line.ALACAK.isZero() ? formatFixed(line.ALACAK, 2) : QString());
+    filling_ = was;
+}
+
+void TDekontFrm::readLines()
+{
+    QList<VoucherLine> lines;
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        VoucherLine l;
+        l.CARIREFNO = chosenKey(accountBox(row));
+        l.ACK = grid_->item(row, ColAck)->text().left(30);
+        l.BORC = cellNumber(grid_, row, ColBorc);
+        l.ALACAK = cellNumber(grid_, row, ColAlacak);
+        lines << l;
+    }
+    // Lines typed on the last row open a new empty one.
+    if (!lines.isEmpty() && !lines.last().blank())
+        appendEmptyRow();
+    while (!lines.isEmpty() && lines.last().blank())
+        lines.removeLast();
+    voucher_.lines = lines;
+    showTotals();
+}
+
+void TDekontFrm::showTotals()
+{
+    debitTotal_->setText(formatFixed(Decimal::fromHundredths(voucher_.debitTotal()), 2));
+    creditTotal_->setText(formatFixed(Decimal::fromHundredths(voucher_.creditTotal()), 2));
+}
+
+void TDekontFrm::setLine(int row, int account, const QString& text, const Decimal& debit,
+                         const Decimal& credit)
+{
+    while (grid_->rowCount() <= row)
+        appendEmptyRow();
+    showLine(row, VoucherLine{account, text, debit, credit});
+    readLines();
+}
+
+void TDekontFrm::removeLine(int row)
+{
+    if (row < 0 || row >= grid_->rowCount() - 1)
+        return;
+    grid_->removeRow(row);
+    readLines();
+}
+
+void TDekontFrm::enterSeries()
+{
+    if (voucher_.REFNO == 0 && series_->text().isEmpty() && !DefaultSeries.isEmpty()) {
+        series_->setText(DefaultSeries);
+        setSeries(DefaultSeries);
+        grid_->setFocus();
+    }
+}
+
+void TDekontFrm::setSeries(const QString& series)
+{
+    voucher_.EVRAKSERI = series.toUpper().left(4);
+    if (series_->text() != voucher_.EVRAKSERI)
+        series_->setText(voucher_.EVRAKSERI);
+    // Only a voucher not yet saved takes a new number; a stored one keeps its own.
+    if (voucher_.REFNO > 0)
+        return;
+    try {
+        voucher_.EVRAKNO =
+            static_cast<double>(VoucherPosting(tr_).nextNumber(DocKind, voucher_.EVRAKSERI));
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    number_->setText(QString::number(voucher_.EVRAKNO.toLongLong()));
+}
+
+void TDekontFrm::setNumber(const QString& number)
+{
+    if (number_->text() != number)
+        number_->setText(number);
+    const auto typed = parseTypedNumber(number, NumberRule::decimal());
+    voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
+    if (!typed)
+        return;
+    std::optional<int> found;
+    try {
+        found = VoucherPosting(tr_).findByNumber(DocKind, voucher_.EVRAKSERI, *typed);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    if (found && *found != voucher_.REFNO)
+        openDocument(*found);
+}
+
+bool TDekontFrm::save()
+{
+    if (!guard_.allowSave(voucher_.REFNO > 0))
+        return false;
+    readLines();
+    voucher_.EVRAKTIPI = DocKind;
+    voucher_.TARIH = date_->date();
+    voucher_.EVRACK = note_->toPlainText();
+    voucher_.EVRAKSERI = series_->text().toUpper().left(4);
+    const auto typed = parseTypedNumber(number_->text(), NumberRule::decimal());
+    voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
+    if (const auto refusal = VoucherPosting::check(voucher_)) {
+        ShowMsgBox(refusal->message, refusal->caption);
+        return false;
+    }
+    if (!runSave([&] { voucher_.REFNO = VoucherPosting(tr_).save(voucher_); }))
+        return false;
+    guard_.disarm();
+    return true;
+}
+
+bool TDekontFrm::deleteDocument()
+{
+    if (!allowDeleteRecord(voucher_.REFNO > 0))
+        return false;
+    if (ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
+                   0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return false;
+    if (!runDelete([&] { VoucherPosting(tr_).remove(DocKind, voucher_.REFNO); }))
+        return false;
+    newDocument();
+    return true;
+}
+
+void TDekontFrm::openList()
+{
+    guard_.arm();
+    TDekontListFrm list(tr_, DocKind, this);
+    if (list.exec() == QDialog::Accepted && list.chosenRefNo() > 0)
+        openDocument(list.chosenRefNo());
+}
+
+void TDekontFrm::documentRates()
+{
+    if (voucher_.REFNO <= 0) {
+        ShowMsgBox(QStringLiteral("DEKONT KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ"),
+                   QStringLiteral("DİKKAT"));
+        return;
+    }
+    if (number_->text().isEmpty())
+        return;
+    session().EvrKurTable = QStringLiteral("DEKONT");
+    session().EvrKurRefNo = voucher_.REFNO;
+    if (documentRatesDialog())
+        documentRatesDialog()(tr_, this);
+}
+
+void TDekontFrm::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (voucher_.REFNO <= 0 || !openDocument(voucher_.REFNO))
+        newDocument();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded voucher
+}
+
+void TDekontFrm::refresh()
+{
+    try {
+        accounts_ = accountChoices(tr_);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    cancelEdit();
+}
+
+bool TDekontFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == series_ && event->type() == QEvent::FocusIn)
+        enterSeries();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDekontFrm::changeEvent(QEvent* event)
+{
+    // Accounts opened meanwhile in another window become choosable.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        try {
+            accounts_ = accountChoices(tr_);
+        } catch (const DbError&) {
+            // The choices shown stay; the next activation tries again.
+        }
+        const bool was = filling_;
+        filling_ = true;
+        for (int row = 0; row < grid_->rowCount(); ++row)
+            fillKeyChoices(accountBox(row), accounts_, true);
+        filling_ = was;
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,92 @@
+#pragma once
+// TDekontFrm: the debit ("Borç Dekontu"), credit ("Alacak Dekontu") and transfer ("Virman
+// Dekontu") voucher window. The opener sets DocKind (and PresetCariRefNo) and calls prepare();
+// the voucher's reads and writes are VoucherPosting's.
+#include "core/EditGuard.h"
+#include "core/ui/ModuleWindow.h"
+#include "finance/ui/KeyChoices.h"
+#include "finance/ui/KeyChoices.h"
+#include "finance/VoucherPosting.h"
+
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableWidget;
+class QToolButton;
+class EnterLineEdit;
+class Transaction;
+
+class TDekontFrm : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TDekontFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    // Set by the opener before prepare().
+    QString DocKind;
+    int PresetCariRefNo = 0; // the account of a first line; cleared once applied
+    QString DefaultSeries;   // from the default series of the kind when empty at prepare()
+
+    // The document-rate dialog of a stored voucher (EvrKurTable/EvrKurRefNo set); the trade
+    // folder, which owns that dialog, sets it.
+    static std::function<void(Transaction&, QWidget* parent)>& documentRatesDialog();
+
+    void prepare();
+    void newDocument();           // "&Yeni"
+    bool openDocument(int refNo); // loads a stored voucher of the window's kind
+    bool save();                  // "&Kaydet"
+    bool deleteDocument();        // "&Sil"
+    void openList();              // F6
+    void documentRates();         // F9
+    void cancelEdit();            // "Vazgeç": back to the stored voucher (or a new one)
+    void refresh();               // "Yenile": the stored voucher and the accounts read again
+
+    // Typing, as the clerk does it (the tests use these too).
+    void enterSeries();                    // the focus enters the series field
+    void setSeries(const QString& series); // typed and left
+    void setNumber(const QString& number); // typed and left
+    void setLine(int row, int account, const QString& text, const Decimal& debit,
+                 const Decimal& credit);
+    void removeLine(int row);
+
+    const Voucher& voucher() const { return voucher_; }
+    QTableWidget* grid() const { return grid_; }
+    QLabel* debitTotal() const { return debitTotal_; }
+    QLabel* creditTotal() const { return creditTotal_; }
+    QDateEdit* dateEdit() const { return date_; }
+    QLineEdit* numberEdit() const { return number_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildUi();
+    void showVoucher();
+    void showLine(int row, const VoucherLine& line);
+    void appendEmptyRow();
+    void readLines();
+    void showTotals();
+    void showNotePanel();
+    QComboBox* accountBox(int row) const;
+
+    Transaction& tr_;
+    Voucher voucher_;
+    EditGuard guard_;
+    KeyChoices accounts_;
+    bool filling_ = false;
+    int noteHints_ = 0;
+
+    QLabel* title_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    EnterLineEdit* series_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QToolButton* noteToggle_ = nullptr;
+    QPlainTextEdit* note_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QLabel* debitTotal_ = nullptr;
+    QLabel* creditTotal_ = nullptr;
+};

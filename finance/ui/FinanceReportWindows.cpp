@@ -1,0 +1,18 @@
+#include "finance/ui/FinanceReportWindows.h"
+
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/dmUn.h"
+#include "finance/ui/FaaliyetUn.h"
+#include "finance/ui/MuhasebeUn.h"
+#include "finance/ui/SalesPointChoices.h"
+
+void registerFinanceReportWindows()
+{
+    registerWindowOpener(QStringLiteral("TFaaliyetFrm"), [](const MainCommand&) -> QWidget* {
+        return dm ? new TFaaliyetFrm(dm->KondTR, companySalesPoints()) : nullptr;
+    });
+    registerWindowOpener(QStringLiteral("TMuhasebeFrm"), [](const MainCommand&) -> QWidget* {
+        return dm ? new TMuhasebeFrm(dm->KondTR) : nullptr;
+    });
+}

@@ -1,0 +1,140 @@
+#include "finance/ui/KKTahListUn.h"
+
+#include "core/DateRange.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
+#include "db/DbError.h"
+#include "finance/ui/FormParts.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridActions.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/GridPrinter.h"
+#include "platform/MemTable.h"
+#include "platform/NumberFormat.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TKKTahListFrm::TKKTahListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("KKTahListFrm"));
+    setWindowTitle(QStringLiteral("Tahsilat Listesi"));
+    start_ = new EnterDateEdit(this);
+    end_ = new EnterDateEdit(this);
+
+    table_ = new MemTable(this);
+    table_->addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
+    table_->addField(QStringLiteral("TARIH"), MemFieldType::Date).label = QStringLiteral("Tarih");
+    table_->addField(QStringLiteral("CARI"), MemFieldType::Text, 50).label = QStringLiteral("Cari");
+    table_->addField(QStringLiteral("TAHTIPI"), MemFieldType::Text, 25).label =
+        QStringLiteral("Taksit Miktarı");
+    MemField& tutar = table_->addField(QStringLiteral("TUTAR"), MemFieldType::Money);
+    tutar.label = QStringLiteral("Tahsilat Tutarı");
+    tutar.displayFormat = QStringLiteral(",0.00");
+    table_->addField(QStringLiteral("ACK"), MemFieldType::Text, 30).label =
+        QStringLiteral("Açıklama");
+    // The rate reads with its sign: "2,50 %".
+    table_->addField(QStringLiteral("KOMORANI"), MemFieldType::Text, 12).label =
+        QStringLiteral("Kom. Oranı");
+    MemField& komisyon = table_->addField(QStringLiteral("KOMISYON"), MemFieldType::Money);
+    komisyon.label = QStringLiteral("Komisyon");
+    komisyon.displayFormat = QStringLiteral(",0.00");
+    table_->addField(QStringLiteral("SANOKREFNO"), MemFieldType::Integer).visible = false;
+
+    grid_ = new DataGrid(this);
+    grid_->setObjectName(QStringLiteral("KKTahListGrid"));
+    grid_->setTable(table_);
+    grid_->setReadOnly(true);
+    grid_->addFooterSum(QStringLiteral("TUTAR"));
+    grid_->addFooterSum(QStringLiteral("KOMISYON"));
+    connect(grid_, &DataGrid::rowActivated, this, [this] { choose(); });
+    connect(grid_, &DataGrid::escapePressed, this, &QDialog::reject);
+
+    addGridToggleActions(this, grid_);
+    auto* printAction = new QAction(QStringLiteral("Yazdır"), this);
+    printAction->setObjectName(QStringLiteral("Yazdir"));
+    printAction->setShortcut(Qt::Key_F8);
+    printAction->setShortcutContext(Qt::WindowShortcut);
+    connect(printAction, &QAction::triggered, this, &TKKTahListFrm::print);
+    addAction(printAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Tarih Aralığı"), this));
+    top->addWidget(start_);
+    top->addWidget(end_);
+    top->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(
+        makeStatusPanels({QStringLiteral("Ctrl+F - Filtreleme Satırı"),
+                          QStringLiteral("Ctrl+G - Gruplama Alanı"), QStringLiteral("F8 - Yazdır")},
+                         this));
+    resize(820, 440);
+
+    QDate start, end;
+    GetDefaultDateRange(QStringLiteral("KKTahListFrm"), 0, start, end);
+    setRange(start, end);
+    connect(start_, &QDateEdit::dateChanged, this, &TKKTahListFrm::reload);
+    connect(end_, &QDateEdit::dateChanged, this, &TKKTahListFrm::reload);
+}
+
+void TKKTahListFrm::setRange(const QDate& start, const QDate& end)
+{
+    const QSignalBlocker a(start_), b(end_);
+    start_->setDate(start);
+    end_->setDate(end);
+    reload();
+}
+
+void TKKTahListFrm::reload()
+{
+    if (!start_->date().isValid() || !end_->date().isValid())
+        return;
+    QList<CardCollectionListRow> rows;
+    try {
+        // A clerk at a point of sale sees that point's collections only: the query says so,
+        // not a filter the clerk could clear.
+        rows = CardCollectionPosting(tr_).list(start_->date(), end_->date(),
+                                               session().SalesPointRefNo);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    // One load for the whole list: a grouped grid builds its groups once, not once per row.
+    QVector<QVariantList> values;
+    for (const CardCollectionListRow& r : rows)
+        values.append({r.collection.REFNO, r.collection.TARIH, r.UNVANI, r.collection.TAHTIPI,
+                       r.collection.TUTAR.toVariant(), r.collection.ACK,
+                       formatFixed(r.collection.KOMORANI, 2) + QStringLiteral(" %"),
+                       r.KOMISYON.toVariant(), r.collection.SANOKREFNO});
+    table_->emptyTable();
+    table_->appendRows(values);
+    table_->first();
+}
+
+void TKKTahListFrm::choose()
+{
+    const int refNo = grid_->currentValue(QStringLiteral("REFNO")).toInt();
+    if (refNo <= 0)
+        return;
+    chosen_ = refNo;
+    accept();
+}
+
+void TKKTahListFrm::print()
+{
+    GridPrinter printer(*grid_);
+    printer.setTitleLines({QStringLiteral("KREDİ KARTI TAHSİLAT LİSTESİ"),
+                           QStringLiteral("Tarih Aralığı : ") +
+                               start_->date().toString(QStringLiteral("dd.MM.yyyy")) +
+                               QStringLiteral(" - ") +
+                               end_->date().toString(QStringLiteral("dd.MM.yyyy"))});
+    printer.preview(this, windowTitle());
+}

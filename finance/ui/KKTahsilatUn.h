@@ -1,0 +1,74 @@
+#pragma once
+// TKKTahsilatFrm: credit-card collections. The terminal chosen gives the instalment list and
+// the commission shown; the save (CardCollectionPosting) fixes the commission and posts the
+// customer's and the bank's rows.
+#include "core/EditGuard.h"
+#include "core/ui/ModuleWindow.h"
+#include "finance/CardCollection.h"
+#include "finance/ui/KeyChoices.h"
+#include "finance/PosMachines.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class EnterMoneyEdit;
+class Transaction;
+
+class TKKTahsilatFrm : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TKKTahsilatFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    static constexpr const char* ModuleKey = "KKTahsilatFrm";
+
+    int PresetCariRefNo = 0; // the account to choose; cleared once applied
+
+    void prepare();
+    void newCollection();           // "&Yeni"
+    bool openCollection(int refNo); // a stored collection
+    bool save();                    // "&Kaydet"
+    bool deleteCollection();        // "&Sil"
+    void openList();                // F6
+    void pickAccount();             // F10
+    void cancelEdit();              // "Vazgeç": back to the stored collection (or a new one)
+    void refresh();                 // "Yenile": the lists and the stored collection read again
+
+    // Choosing, as the clerk does it.
+    void setAccount(int cariRefNo);
+    void setMachine(int posRefNo);
+    void setInstalment(const QString& text);
+    void setAmount(const Decimal& amount);
+    void setNote(const QString& note);
+
+    const CardCollection& collection() const { return c_; }
+    QLabel* commissionLabel() const { return commission_; }
+    QComboBox* instalmentBox() const { return instalment_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildUi();
+    void loadChoices();
+    void showCollection();
+    void machineChosen(bool keepInstalment);
+    void showCommission();
+    void readFields();
+
+    Transaction& tr_;
+    CardCollection c_;
+    EditGuard guard_;
+    QList<PosMachine> machines_;
+    QList<PosRate> rates_;
+    bool filling_ = false;
+
+    QDateEdit* date_ = nullptr;
+    QComboBox* account_ = nullptr;
+    QComboBox* machine_ = nullptr;
+    QComboBox* instalment_ = nullptr;
+    EnterMoneyEdit* amount_ = nullptr;
+    QLabel* commission_ = nullptr;
+    QLineEdit* note_ = nullptr;
+};

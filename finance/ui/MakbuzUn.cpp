@@ -1,0 +1,576 @@
+#include "finance/ui/MakbuzUn.h"
+
+#include "core/Clock.h"
+#include "core/DateRange.h"
+#include "core/DocumentSeries.h"
+#include "core/ErrorText.h"
+#include "core/ui/HelpHook.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/MainCommands.h"
+#include "core/ui/MainUn.h"
+#include "core/MasterLookups.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/HelpHook.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/ui/MainUn.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "finance/ui/CariListUn.h"
+#include "finance/ui/ReceiptReport.h"
+#include "db/Query.h"
+#include "finance/ui/CariListUn.h"
+#include "finance/ui/ReceiptReport.h"
+#include "finance/Receipts.h"
+#include "finance/StatementCalc.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridActions.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/MemTable.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/NumberEditing.h"
+#include "platform/ui/report/Report.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TMakbuzFrm::TMakbuzFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("MakbuzFrm"));
+    setWindowTitle(QStringLiteral("Makbuz İşlemleri"));
+    buildUi();
+    reloadLookups();
+    baseCurrency_ = currency_->count() > 0 ? currency_->itemData(0).toInt() : 0;
+    newReceipt();
+}
+
+void TMakbuzFrm::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QHBoxLayout;
+    auto* texts = new QVBoxLayout;
+    kindLabel_ = new QLabel(this);
+    kindLabel_->setObjectName(QStringLiteral("KindLabel"));
+    QFont bold = kindLabel_->font();
+    bold.setBold(true);
+    kindLabel_->setFont(bold);
+    texts->addWidget(kindLabel_);
+    texts->addWidget(new QLabel(QStringLiteral("Çalışılan cari hesap ile yapılan para alışverişi "
+                                               "karşılığı makbuz tanzim işlemleri"),
+                                this));
+    heading->addLayout(texts, 1);
+    hideButton_ = makeHideRequestButton(this);
+    heading->addWidget(hideButton_, 0, Qt::AlignTop);
+    layout->addLayout(heading);
+
+    auto* form = new QFormLayout;
+    date_ = new EnterDateEdit(this);
+    date_->setObjectName(QStringLiteral("EvrakTarihi"));
+    form->addRow(QStringLiteral("Evrak Tarihi"), date_);
+    auto* numberRow = new QHBoxLayout;
+    auto* series = new EnterLineEdit(this);
+    series->setUpperCase(true);
+    series_ = series;
+    series_->setObjectName(QStringLiteral("EvrakSeri"));
+    series_->setMaxLength(4);
+    number_ = new EnterLineEdit(this);
+    number_->setObjectName(QStringLiteral("EvrakNo"));
+    setNumberInput(number_);
+    numberRow->addWidget(series_);
+    numberRow->addWidget(new QLabel(QStringLiteral("-"), this));
+    numberRow->addWidget(number_, 1);
+    form->addRow(QStringLiteral("Evrak Seri -Sıra No"), numberRow);
+    account_ = new EnterComboBox(this);
+    account_->setObjectName(QStringLiteral("CariCombo"));
+    account_->setMinimumWidth(280);
+    form->addRow(QStringLiteral("Cari"), account_);
+    auto* amountRow = new QHBoxLayout;
+    amount_ = new EnterMoneyEdit(this); // starts at 0: a minus cannot be typed
+    amount_->setObjectName(QStringLiteral("Tutar"));
+    amount_->setMaximum(1e15);
+    currency_ = new EnterComboBox(this);
+    currency_->setObjectName(QStringLiteral("ParaBr"));
+    amountRow->addWidget(amount_, 1);
+    amountRow->addWidget(currency_);
+    amountLabel_ = new QLabel(this);
+    amountLabel_->setObjectName(QStringLiteral("Label8"));
+    form->addRow(amountLabel_, amountRow);
+    note_ = new EnterLineEdit(this);
+    note_->setObjectName(QStringLiteral("Aciklama"));
+    note_->setMaxLength(30);
+    form->addRow(QStringLiteral("Açıklama"), note_);
+    layout->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    auto addButton = [this, buttons](const QString& caption, const QString& name, auto slot) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, slot);
+    };
+    addButton(QStringLiteral("&Yeni"), QStringLiteral("YeniBtn"), &TMakbuzFrm::newReceipt);
+    addButton(QStringLiteral("&Sil"), QStringLiteral("SilBtn"), &TMakbuzFrm::remove);
+    addButton(QStringLiteral("&Kaydet"), QStringLiteral("KaydetBtn"), &TMakbuzFrm::save);
+    addButton(QStringLiteral("Tamam"), QStringLiteral("TamamBtn"), &QDialog::close);
+    layout->addLayout(buttons);
+
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    for (const char* text :
+         {"F6 - Evrak Listesi", "F8 - Makbuz Yazdır", "F9 - Evrak Kur Bilgileri"})
+        status->addWidget(new QLabel(QString::fromUtf8(text), status));
+    layout->addWidget(status);
+
+    auto addAction = [this](const QString& name, const QString& caption, const QKeySequence& keys,
+                            auto slot) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(name);
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        QWidget::addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    addAction(QStringLiteral("MakbuzListesi"), QStringLiteral("Makbuz Listesi"),
+              QKeySequence(Qt::Key_F6), &TMakbuzFrm::showList);
+    addAction(QStringLiteral("EvrakKur"), QStringLiteral("Evrak Kur Bilgileri"),
+              QKeySequence(Qt::Key_F9), &TMakbuzFrm::documentRates);
+    addAction(QStringLiteral("MakbuzYazdir"), QStringLiteral("Makbuz Yazdır"),
+              QKeySequence(Qt::Key_F8), &TMakbuzFrm::printReceipt);
+    addAction(QStringLiteral("CariListesi"), QStringLiteral("Cari Listesi"),
+              QKeySequence(Qt::Key_F10), &TMakbuzFrm::pickAccount);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    series_->installEventFilter(this);
+    number_->installEventFilter(this);
+    connect(account_, &QComboBox::activated, this,
+            [this] { setAccount(account_->currentData().toInt()); });
+}
+
+bool TMakbuzFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn && watched == series_)
+        seriesEntered();
+    else if (event->type() == QEvent::FocusOut && watched == series_)
+        seriesLeft();
+    else if (event->type() == QEvent::FocusOut && watched == number_)
+        numberLeft();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TMakbuzFrm::reloadLookups()
+{
+    const int account = this->account();
+    const int currency = currency_->currentData().toInt();
+    account_->clear();
+    account_->addItem(QString(), 0);
+    for (const NamedKey& a : lookups::accountsByName(tr_))
+        account_->addItem(a.name, a.refNo);
+    account_->setCurrentIndex(qMax(0, account_->findData(account)));
+    currency_->clear();
+    for (const NamedKey& c : lookups::activeCurrenciesByKey(tr_))
+        currency_->addItem(c.name, c.refNo);
+    currency_->setCurrentIndex(currency_->findData(currency));
+}
+
+void TMakbuzFrm::prepare()
+{
+    if (prepared_)
+        return;
+    prepared_ = true;
+    kindLabel_->setText(DocKind);
+    const bool collection = DocKind == QLatin1String("Tahsilat Makbuzu");
+    amountLabel_->setText(collection ? QStringLiteral("Tahsilat Tutarı")
+                                     : QStringLiteral("Ödeme Tutarı"));
+    if (DefaultSeries.isEmpty())
+        DefaultSeries = EvrSeri().defaultSeries(DocKind);
+    if (PresetCariRefNo > 0) {
+        account_->setCurrentIndex(qMax(0, account_->findData(PresetCariRefNo)));
+        setCurrency(PresetCurrencyRefNo);
+        seriesEntered();
+        if (isVisible())
+            amount_->setFocus();
+        PresetCariRefNo = 0;
+    }
+}
+
+void TMakbuzFrm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    prepare();
+}
+
+void TMakbuzFrm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        reloadLookups();
+}
+
+void TMakbuzFrm::newReceipt()
+{
+    receipt_ = LedgerRow();
+    receipt_.DVZREFNO = baseCurrency_;
+    showReceipt();
+    guard_.arm();
+    date_->setFocus();
+}
+
+void TMakbuzFrm::showReceipt()
+{
+    // A receipt without a date takes today's when it is edited.
+    date_->setDate(receipt_.EVRAKTARIHI.isValid() ? receipt_.EVRAKTARIHI : Clock::today());
+    series_->setText(receipt_.EVRAKSERI);
+    number_->setText(receipt_.REFNO > 0 || receipt_.EVRAKNO != 0
+                         ? QString::number(qint64(receipt_.EVRAKNO))
+                         : QString());
+    account_->setCurrentIndex(qMax(0, account_->findData(receipt_.CARIREFNO)));
+    const bool collection = Receipts::isCollection(DocKind);
+    amount_->setDecimalValue(collection ? receipt_.ALACAK : receipt_.BORC);
+    setCurrency(receipt_.DVZREFNO > 0 ? receipt_.DVZREFNO : baseCurrency_);
+    note_->setText(receipt_.ACK);
+}
+
+LedgerRow TMakbuzFrm::typedReceipt() const
+{
+    LedgerRow r = receipt_;
+    r.EVRAKTARIHI = date_->date();
+    r.EVRAKSERI = series();
+    r.EVRAKNO = number_->text().isEmpty() ? 0 : parseTypedNumber(number_->text()).value_or(0);
+    r.CARIREFNO = account();
+    r.ALACAK = Receipts::isCollection(DocKind) ? amount() : Decimal();
+    r.BORC = Receipts::isCollection(DocKind) ? Decimal() : amount();
+    r.DVZREFNO = currency();
+    r.ACK = note_->text();
+    return r;
+}
+
+void TMakbuzFrm::seriesEntered()
+{
+    if (receipt_.REFNO > 0 || !series_->text().isEmpty() || DefaultSeries.isEmpty())
+        return;
+    series_->setText(DefaultSeries.left(4));
+    seriesLeft();
+    if (isVisible())
+        account_->setFocus();
+}
+
+void TMakbuzFrm::seriesLeft()
+{
+    // A stored receipt keeps its number whatever the series field says.
+    if (receipt_.REFNO > 0)
+        return;
+    setNumber(Receipts::nextNumber(tr_, DocKind, series()));
+}
+
+void TMakbuzFrm::numberLeft()
+{
+    if (series().isEmpty() && number_->text().isEmpty())
+        return;
+    const auto number = parseTypedNumber(number_->text());
+    if (!number)
+        return;
+    const auto found = Receipts::find(tr_, DocKind, series(), *number);
+    if (!found || *found == receipt_.REFNO)
+        return;
+    // Typed work is not thrown away without asking; kept, the number is given up instead.
+    if (hasUnsavedWork() &&
+        ShowMsgBox(QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR MAKBUZ VAR.\r"
+                                  "MAKBUZ AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ BİLGİLER SİLİNECEK.\r"
+                                  "KAYITLI MAKBUZU AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
+                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes) {
+        number_->clear();
+        return;
+    }
+    loadReceipt(*found);
+}
+
+bool TMakbuzFrm::hasUnsavedWork() const
+{
+    const LedgerRow typed = typedReceipt();
+    return typed.CARIREFNO != receipt_.CARIREFNO || typed.ALACAK != receipt_.ALACAK ||
+           typed.BORC != receipt_.BORC || typed.ACK != receipt_.ACK;
+}
+
+void TMakbuzFrm::loadReceipt(int refNo)
+{
+    const LedgerRow r = Receipts::load(tr_, refNo);
+    if (r.REFNO == 0)
+        return;
+    receipt_ = r;
+    showReceipt();
+    guard_.arm();
+}
+
+void TMakbuzFrm::save()
+{
+    if (!guard_.allowSave(receipt_.REFNO > 0))
+        return;
+    LedgerRow r = typedReceipt();
+    if (!runSave([&] { Receipts::save(tr_, DocKind, r); }, DoneMessage::Skip))
+        return;
+    receipt_ = r;
+    guard_.disarm();
+    if (!Quiet)
+        showSaveDone();
+}
+
+void TMakbuzFrm::remove()
+{
+    if (!allowDeleteRecord(receipt_.REFNO > 0))
+        return;
+    if (ShowMsgBox(QStringLiteral("BU MAKBUZU SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"),
+                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return;
+    if (!runDelete([&] { Receipts::remove(tr_, receipt_.REFNO); }, DoneMessage::Skip))
+        return;
+    newReceipt();
+    showDeleteDone();
+}
+
+void TMakbuzFrm::showList()
+{
+    ListedRefNo = 0;
+    {
+        TMakbuzListFrm list(tr_, this);
+        list.PaymentMode = !Receipts::isCollection(DocKind);
+        list.exec();
+        ListedRefNo = list.ChosenRefNo;
+    }
+    if (ListedRefNo > 0)
+        loadReceipt(ListedRefNo);
+}
+
+void TMakbuzFrm::documentRates()
+{
+    if (number_->text().isEmpty() || receipt_.REFNO <= 0)
+        return;
+    const WindowOpener opener = windowOpener(QStringLiteral("TEvrKurFrm"));
+    if (!opener) {
+        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        return;
+    }
+    session().EvrKurTable = QStringLiteral("CARIHAREKET");
+    session().EvrKurRefNo = receipt_.REFNO;
+    MainCommand c;
+    c.id = QStringLiteral("TEvrKurFrm");
+    c.kind = CommandKind::Modal;
+    c.windowClass = c.id;
+    if (QWidget* w = opener(c)) {
+        w->setParent(this, w->windowFlags() | Qt::Window);
+        showModal(w);
+    }
+}
+
+void TMakbuzFrm::printReceipt()
+{
+    if (receipt_.REFNO <= 0) {
+        ShowMsgBox(QStringLiteral("Kaydetmeden yazdırma yapamazsınız!"), QStringLiteral("Dikkat"));
+        return;
+    }
+    Report report;
+    QString error;
+    if (!buildReceiptReport(report, programFolder(), tr_, DocKind, receipt_.REFNO, &error)) {
+        ShowMsgBox(error, QStringLiteral("Dikkat"));
+        return;
+    }
+    report.preview(this);
+}
+
+void TMakbuzFrm::pickAccount()
+{
+    const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
+    reloadLookups();
+    if (account)
+        setAccount(*account);
+}
+
+void TMakbuzFrm::setDate(const QDate& date)
+{
+    date_->setDate(date);
+}
+
+void TMakbuzFrm::setSeries(const QString& series)
+{
+    series_->setText(series);
+}
+
+void TMakbuzFrm::setNumber(double number)
+{
+    number_->setText(QString::number(qint64(number)));
+}
+
+void TMakbuzFrm::setAccount(int cariRefNo)
+{
+    account_->setCurrentIndex(qMax(0, account_->findData(cariRefNo)));
+    // A new receipt is kept in the account's own currency when that one is active.
+    if (receipt_.REFNO == 0)
+        setCurrency(statementCurrency(tr_, account(), StatementModule));
+}
+
+void TMakbuzFrm::setAmount(const Decimal& amount)
+{
+    amount_->setDecimalValue(amount);
+}
+
+void TMakbuzFrm::setCurrency(int currencyRefNo)
+{
+    const int i = currency_->findData(currencyRefNo);
+    currency_->setCurrentIndex(i >= 0 ? i : currency_->findData(baseCurrency_));
+}
+
+void TMakbuzFrm::setNote(const QString& note)
+{
+    note_->setText(note);
+}
+
+QString TMakbuzFrm::series() const
+{
+    return series_->text().trimmed();
+}
+
+QString TMakbuzFrm::numberText() const
+{
+    return number_->text();
+}
+
+Decimal TMakbuzFrm::amount() const
+{
+    return amount_->decimalValue();
+}
+
+int TMakbuzFrm::currency() const
+{
+    return currency_->currentIndex() < 0 ? baseCurrency_ : currency_->currentData().toInt();
+}
+
+int TMakbuzFrm::account() const
+{
+    return account_->currentData().toInt();
+}
+
+void TMakbuzFrm::done(int result)
+{
+    if (!RegistryKey.isEmpty() && !closedOnce_) {
+        closedOnce_ = true;
+        emit moduleClosed(RegistryKey);
+    }
+    QDialog::done(result);
+}
+
+// The receipt list.
+
+TMakbuzListFrm::TMakbuzListFrm(Transaction& tr, QWidget* parent)
+    : QDialog(parent), tr_(tr), table_(new MemTable(this))
+{
+    setObjectName(QStringLiteral("MakbuzListFrm"));
+    setWindowTitle(QStringLiteral("Makbuz Listesi"));
+    setModal(true);
+    resize(760, 480);
+    struct F
+    {
+        const char* name;
+        MemFieldType type;
+        const char* label;
+        const char* format;
+    };
+    const F fields[] = {
+        {"REFNO", MemFieldType::Integer, "", ""},
+        {"UNVAN", MemFieldType::Text, "Cari Ünvanı", ""},
+        {"EVRAKTARIHI", MemFieldType::Date, "E.Tarihi", ""},
+        {"EVRAKSERI", MemFieldType::Text, "Seri", ""},
+        {"EVRAKNO", MemFieldType::Float, "Evrak No", "0.#"},
+        {"BORC", MemFieldType::Float, "Borç", ",0.00"},
+        {"ALACAK", MemFieldType::Float, "Alacak", ",0.00"},
+        {"KISALTMA", MemFieldType::Text, "Para Br.", ""},
+        {"SANOKREFNO", MemFieldType::Integer, "Şube", ""},
+    };
+    for (const F& f : fields) {
+        MemField& m = table_->addField(QString::fromLatin1(f.name), f.type);
+        m.label = QString::fromUtf8(f.label);
+        m.displayFormat = QString::fromLatin1(f.format);
+        m.readOnly = true;
+    }
+    table_->setFieldVisible(QStringLiteral("REFNO"), false);
+    table_->setFieldVisible(QStringLiteral("SANOKREFNO"), false);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("Tarih Aralığı"), this));
+    from_ = new EnterDateEdit(this);
+    to_ = new EnterDateEdit(this);
+    from_->setObjectName(QStringLiteral("BasTarih"));
+    to_->setObjectName(QStringLiteral("SonTarih"));
+    range->addWidget(from_);
+    range->addWidget(to_);
+    range->addStretch();
+    layout->addLayout(range);
+    grid_ = new DataGrid(this);
+    grid_->setObjectName(QStringLiteral("MakbuzGrid"));
+    grid_->setTable(table_);
+    grid_->setReadOnly(true);
+    layout->addWidget(grid_, 1);
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    status->addWidget(new QLabel(QStringLiteral("Ctrl+F - Filtreleme Satırı"), status));
+    status->addWidget(new QLabel(QStringLiteral("Ctrl+G - Gruplama Alanı"), status));
+    layout->addWidget(status);
+    addGridToggleActions(this, grid_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(grid_, &DataGrid::rowActivated, this, &TMakbuzListFrm::choose);
+    connect(grid_, &DataGrid::escapePressed, this, &QDialog::reject);
+
+    QDate from, to;
+    GetDefaultDateRange(QStringLiteral("MakbuzListFrm"), 0, from, to);
+    from_->setDate(from);
+    to_->setDate(to);
+    connect(from_, &QDateEdit::dateChanged, this, &TMakbuzListFrm::reopen);
+    connect(to_, &QDateEdit::dateChanged, this, &TMakbuzListFrm::reopen);
+}
+
+void TMakbuzListFrm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    reopen();
+}
+
+void TMakbuzListFrm::setRange(const QDate& from, const QDate& to)
+{
+    from_->setDate(from);
+    to_->setDate(to);
+    reopen();
+}
+
+void TMakbuzListFrm::reopen()
+{
+    if (!from_->date().isValid() || !to_->date().isValid())
+        return;
+    QVector<QVariantList> rows;
+    for (const Receipts::ListRow& r :
+         Receipts::list(tr_, PaymentMode, from_->date(), to_->date(), session().SalesPointRefNo))
+        rows.append({r.REFNO, r.UNVAN, r.EVRAKTARIHI, r.EVRAKSERI, r.EVRAKNO, r.BORC.toVariant(),
+                     r.ALACAK.toVariant(), r.KISALTMA, r.SANOKREFNO});
+    table_->emptyTable();
+    table_->appendRows(rows);
+}
+
+void TMakbuzListFrm::choose(int row)
+{
+    if (row < 0 || row >= table_->recordCount())
+        return;
+    ChosenRefNo = table_->valueAt(row, table_->fieldIndex(QStringLiteral("REFNO"))).toInt();
+    accept();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// TPosMakFrm: the card terminals and their instalment commission rates. A terminal and its
+// rates are one unit of work: they are kept in the window while being added or edited and
+// written together by "&Kaydet" (PosStore).
+#include "core/ui/ModuleWindow.h"
+#include "finance/PosMachines.h"
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+class QTableWidget;
+class Transaction;
+
+class TPosMakFrm : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TPosMakFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    static constexpr const char* ModuleKey = "PosMakFrm";
+
+    // Loads banks and terminals; false (after the message) when there is no bank account to
+    // give a terminal, and the window is not to be opened.
+    bool prepare();
+
+    void addMachine();    // "&Ekle"
+    void editMachine();   // "Düzelt"
+    void cancelEdit();    // "Vazgeç"
+    void refresh();       // "Yenile"
+    bool save();          // "&Kaydet"
+    bool removeMachine(); // "&Sil"
+    void selectMachine(int row);
+
+    // Typing, as the clerk does it.
+    void setName(const QString& name);
+    void setBank(int bankRefNo);
+    void setDays(int days);
+    void
+    setSingleRate(const Decimal& rate); // "Tek Çekim Komisyonu" (not bound: does not start an edit)
+    void setRate(int row, int instalments, const Decimal& rate);
+    void addRateRow();
+    void removeRateRow(int row);
+
+    bool editing() const { return editing_; }
+    const PosMachine& current() const { return current_; }
+    const QList<PosRate>& rates() const { return rates_; }
+    QListWidget* machineList() const { return list_; }
+    QTableWidget* rateGrid() const { return rateGrid_; }
+    QLineEdit* singleRateEdit() const { return single_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildUi();
+    void loadBanks();
+    void loadMachines(int keepRefNo);
+    void showCurrent();
+    void showRates();
+    void readRates();
+    void startEdit();
+    // Writes a stored terminal's rates typed since they were shown; false when refused.
+    bool postRates();
+    void showListRowOfCurrent();
+
+    Transaction& tr_;
+    QList<PosMachine> machines_;
+    PosMachine current_;
+    QList<PosRate> rates_;
+    bool editing_ = false;
+    bool ratesChanged_ = false; // rates typed into the grid and not written yet
+    bool filling_ = false;
+
+    QListWidget* list_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QComboBox* bank_ = nullptr;
+    QLineEdit* single_ = nullptr;
+    QSpinBox* days_ = nullptr;
+    QTableWidget* rateGrid_ = nullptr;
+};

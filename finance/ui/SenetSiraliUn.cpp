@@ -1,0 +1,78 @@
+#include "finance/ui/SenetSiraliUn.h"
+
+#include "finance/BordereauEditor.h"
+#include "platform/ui/NumberEditing.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString DayInterval = QStringLiteral("Gün Aralıklı");
+const QString SameDay = QStringLiteral("Her Ayın Aynı Günü");
+
+int wholeOf(const QLineEdit* box)
+{
+    return static_cast<int>(parseTypedNumber(box->text(), NumberRule::whole()).value_or(0));
+}
+} // namespace
+
+TSenetSirali::TSenetSirali(BordereauEditor& editor, int baseRow, QWidget* parent)
+    : QDialog(parent), editor_(editor), baseRow_(baseRow)
+{
+    setObjectName(QStringLiteral("SenetSirali"));
+    setWindowTitle(QStringLiteral("Sıralı Senet Oluşturma Parametreleri"));
+    count_ = new QLineEdit(this);
+    count_->setObjectName(QStringLiteral("CountEdit"));
+    setNumberInput(count_, NumberRule::whole());
+    // Four digits keep a mistyped count from filling memory with notes (and the int in range).
+    count_->setMaxLength(4);
+    spacing_ = new QComboBox(this);
+    spacing_->setObjectName(QStringLiteral("SpacingBox"));
+    spacing_->addItems({DayInterval, SameDay});
+    spacing_->setCurrentText(SameDay);
+    days_ = new QLineEdit(QStringLiteral("0"), this);
+    days_->setObjectName(QStringLiteral("DaysEdit"));
+    setNumberInput(days_, NumberRule::whole());
+    days_->setMaxLength(4);
+    days_->setEnabled(false);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Seçilen Senetten Sonra Oluşturulacak Senet Sayısı"), count_);
+    form->addRow(QStringLiteral("Vade Şekli"), spacing_);
+    form->addRow(QStringLiteral("Gün"), days_);
+    auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(spacing_, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        const bool byDays = text == DayInterval;
+        if (!byDays)
+            days_->setText(QStringLiteral("0"));
+        days_->setEnabled(byDays);
+    });
+    connect(ok, &QPushButton::clicked, this, &TSenetSirali::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TSenetSirali::confirm()
+{
+    const int count = wholeOf(count_);
+    if (count <= 0)
+        return false;
+    const auto spacing = spacing_->currentText() == DayInterval
+                             ? BordereauEditor::SeriesSpacing::DayInterval
+                             : BordereauEditor::SeriesSpacing::SameDayEachMonth;
+    editor_.addSeries(baseRow_, count, spacing, wholeOf(days_));
+    accept();
+    return true;
+}

@@ -1,0 +1,188 @@
+#include "finance/ui/StatementReport.h"
+
+#include "core/DocumentSums.h"
+#include "core/Rounding.h"
+#include "db/Query.h"
+#include "finance/LedgerKinds.h"
+#include "platform/report/ReportFiles.h"
+
+namespace {
+
+bool isInvoiceKind(const QString& kind)
+{
+    return kind == LedgerKind::AlisFaturasi || kind == LedgerKind::SatisFaturasi;
+}
+
+double cents(qint64 hundredths)
+{
+    return hundredths / 100.0;
+}
+
+ReportDataset rowsDataset(const StatementPrint& p)
+{
+    ReportDataset ds({QStringLiteral("CARIREFNO"), QStringLiteral("UNVAN"), QStringLiteral("TIPI"),
+                      QStringLiteral("EVRAKTIPI"), QStringLiteral("EVRAKTARIHI"),
+                      QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"), QStringLiteral("ACK"),
+                      QStringLiteral("EVRAKREFNO"), QStringLiteral("BORC"),
+                      QStringLiteral("ALACAK"), QStringLiteral("BAKIYE"),
+                      QStringLiteral("BAKIYETIP"), QStringLiteral("CAPRAZ")});
+    for (const StatementRow& r : p.result.rows)
+        ds.appendRow({r.CARIREFNO, p.accountTitle, r.TIPI, r.EVRAKTIPI, r.EVRAKTARIHI, r.EVRAKSERI,
+                      r.EVRAKNO, r.ACK, r.EVRAKREFNO, cents(r.BORC), cents(r.ALACAK),
+                      cents(r.BAKIYE), r.BAKIYETIP, r.CAPRAZ});
+    return ds;
+}
+
+ReportDataset currencyDataset(Transaction& tr, int currency)
+{
+    ReportDataset ds({QStringLiteral("REFNO"), QStringLiteral("ADI"), QStringLiteral("KISALTMA")});
+    const auto rows = Query::rows(
+        tr, QStringLiteral("select REFNO, ADI, KISALTMA from DOVIZTIP where REFNO = :R"),
+        {{QStringLiteral("R"), currency}});
+    for (const QVariantMap& r : rows)
+        ds.appendRow({r.value(QStringLiteral("REFNO")), r.value(QStringLiteral("ADI")),
+                      r.value(QStringLiteral("KISALTMA"))});
+    return ds;
+}
+
+QString markLetter(const QString& mark, bool english)
+{
+    const bool debit = mark == QLatin1String("[B]");
+    if (english)
+        return debit ? QStringLiteral("D") : QStringLiteral("C");
+    return debit ? QStringLiteral("B") : QStringLiteral("A");
+}
+
+} // namespace
+
+QString statementTemplateName(const QString& programFolder, bool detailed)
+{
+    const QString newer = detailed ? QStringLiteral(".\\FRF\\CariEkstreFD.fr3")
+                                   : QStringLiteral(".\\FRF\\CariEkstre.fr3");
+    const QString found = findReportTemplate(programFolder, newer);
+    if (found.endsWith(QStringLiteral(".fr3"), Qt::CaseInsensitive))
+        return newer;
+    return detailed ? QStringLiteral(".\\FRF\\CEXTFD.FRF") : QStringLiteral(".\\FRF\\CEXT.FRF");
+}
+
+bool isNewerStatementTemplate(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".fr3"), Qt::CaseInsensitive);
+}
+
+ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Decimal& factor)
+{
+    ReportDataset ds({QStringLiteral("REFNO"), QStringLiteral("FATSERI"), QStringLiteral("FATNO"),
+                      QStringLiteral("ISKONTO"), QStringLiteral("STOKREFNO"),
+                      QStringLiteral("STOKADI"), QStringLiteral("MIKTAR"), QStringLiteral("BFIYAT"),
+                      QStringLiteral("KDVORAN"), QStringLiteral("EN"), QStringLiteral("BOY"),
+                      QStringLiteral("ADET"), QStringLiteral("CAPRAZ"), QStringLiteral("DVZBFIYAT"),
+                      QStringLiteral("TUTAR"), QStringLiteral("KDV")});
+    const auto rows = Query::rows(
+        tr,
+        QStringLiteral("select I.REFNO, I.FATSERI, I.FATNO, I.ISKONTO, H.STOKREFNO, S.STOKADI, "
+                       "H.MIKTAR, H.BFIYAT, H.KDVORAN, H.EN, H.BOY, H.ADET "
+                       "from STKHAREKET H join IRSFAT I on H.EVRAKREFNO = I.REFNO "
+                       "left join STOK S on S.REFNO = H.STOKREFNO "
+                       "where I.REFNO = :REFNO and H.EVRAKTIPI like '%Fatura%' order by H.REFNO"),
+        {{QStringLiteral("REFNO"), irsfatRefNo}});
+    for (const QVariantMap& r : rows) {
+        const Decimal unitPrice = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        const Decimal quantity = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        // The price in the statement's currency and the line amount, each exact until its one
+        // rounding to four decimals; the VAT, rate x amount / 100, rounded once to hundredths.
+        const Decimal price = factor * unitPrice;
+        const Decimal amount = Decimal::mulMulDiv(quantity, unitPrice, factor, 1);
+        const Decimal vat = Decimal::mulDiv(
+            amount, Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))), 100, 2);
+        ds.appendRow({r.value(QStringLiteral("REFNO")), r.value(QStringLiteral("FATSERI")),
+                      r.value(QStringLiteral("FATNO")), r.value(QStringLiteral("ISKONTO")),
+                      r.value(QStringLiteral("STOKREFNO")), r.value(QStringLiteral("STOKADI")),
+                      r.value(QStringLiteral("MIKTAR")), r.value(QStringLiteral("BFIYAT")),
+                      r.value(QStringLiteral("KDVORAN")), r.value(QStringLiteral("EN")),
+                      r.value(QStringLiteral("BOY")), r.value(QStringLiteral("ADET")),
+                      factor.toDouble(), price.toDouble(), amount.toDouble(), vat.toDouble()});
+    }
+    return ds;
+}
+
+ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const ReportDataset& lines)
+{
+    ReportDataset ds({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"), QStringLiteral("KDV"),
+                      QStringLiteral("GENTOPLAM")});
+    Decimal amountSum;
+    Decimal vatSum;
+    for (int i = 0; i < lines.rowCount(); ++i) {
+        amountSum += Decimal::fromVariant(lines.value(i, QStringLiteral("TUTAR")));
+        vatSum += Decimal::fromVariant(lines.value(i, QStringLiteral("KDV")));
+    }
+    const double discountPercent =
+        Query::scalar(tr, QStringLiteral("select ISKONTO from IRSFAT where REFNO = :R"),
+                      {{QStringLiteral("R"), irsfatRefNo}})
+            .toDouble();
+    const Percent5 percent = percent5Of(discountPercent);
+    const Decimal amount = RoundedMoney(amountSum);
+    const Decimal discount = percentOf(amount, percent, 2);
+    Decimal vat = RoundedMoney(vatSum);
+    if (discount > Decimal())
+        vat = lessPercent(vat, percent, 2);
+    ds.appendRow({amount.toDouble(), discount.toDouble(), vat.toDouble(),
+                  (amount - discount + vat).toDouble()});
+    return ds;
+}
+
+bool buildStatementReport(Report& report, const QString& programFolder, Transaction& tr,
+                          const StatementPrint& p, QString* error)
+{
+    const QString name = statementTemplateName(programFolder, p.detailed);
+    if (!report.load(programFolder, name)) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    const bool english = p.language == QLatin1String("English");
+    ReportData& d = report.data();
+    d.setVariable(QStringLiteral("BasTarih"), p.start);
+    d.setVariable(QStringLiteral("SonTarih"), p.end);
+    d.setVariable(QStringLiteral("Devir"), cents(p.result.carriedAbs()));
+    d.setVariable(QStringLiteral("Bakiye"), cents(p.result.closingAbs()));
+    d.setDataset(QStringLiteral("Hareketler"), rowsDataset(p));
+    if (isNewerStatementTemplate(name)) {
+        d.setObjectText(QStringLiteral("Memo8"), markLetter(p.result.carriedMark(), english));
+        d.setObjectText(QStringLiteral("Memo22"), markLetter(p.result.closingMark(), english));
+        d.setVariable(QStringLiteral("dil"), p.language);
+        d.setDataset(QStringLiteral("ParaBr"), currencyDataset(tr, p.currency));
+    } else {
+        d.setVariable(QStringLiteral("Borc"), cents(p.result.debitTotal));
+        d.setVariable(QStringLiteral("Alacak"), cents(p.result.creditTotal));
+        d.setVariable(QStringLiteral("DevirTipi"),
+                      p.result.carriedMark() == QLatin1String("[B]") ? 1 : 0);
+        d.setVariable(QStringLiteral("BakiyeTipi"),
+                      p.result.closingMark() == QLatin1String("[B]") ? 1 : 0);
+    }
+    // Each row the detailed print moves to brings its invoice's lines (none for other kinds)
+    // and their totals; the plain print has them empty.
+    auto linesOf = [&tr, detailed = p.detailed](const ReportMasterRow& m) {
+        const QString kind = m.value(QStringLiteral("EVRAKTIPI")).toString();
+        const int key = m.value(QStringLiteral("EVRAKREFNO")).toInt();
+        if (!detailed || !isInvoiceKind(kind))
+            return statementInvoiceLines(tr, -1000, 1);
+        return statementInvoiceLines(tr, key,
+                                     Decimal::fromVariant(m.value(QStringLiteral("CAPRAZ"))));
+    };
+    d.setDataset(QStringLiteral("StokHareket"), statementInvoiceLines(tr, -1000, 1));
+    d.setDetailFill(QStringLiteral("StokHareket"), linesOf);
+    d.setDataset(QStringLiteral("ToplamTmp"),
+                 ReportDataset({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"),
+                                QStringLiteral("KDV"), QStringLiteral("GENTOPLAM")}));
+    d.setDetailFill(QStringLiteral("ToplamTmp"), [&tr, linesOf,
+                                                  detailed = p.detailed](const ReportMasterRow& m) {
+        const QString kind = m.value(QStringLiteral("EVRAKTIPI")).toString();
+        if (!detailed || !isInvoiceKind(kind))
+            return ReportDataset({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"),
+                                  QStringLiteral("KDV"), QStringLiteral("GENTOPLAM")});
+        return statementInvoiceTotals(tr, m.value(QStringLiteral("EVRAKREFNO")).toInt(),
+                                      linesOf(m));
+    });
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The printed account statement: CariEkstre.fr3 when the program folder has it, else CEXT.FRF;
+// the invoice-detailed print CariEkstreFD.fr3, else CEXTFD.FRF. The statement's rows are the
+// dataset "Hareketler"; for the detailed print every invoice row brings its lines
+// ("StokHareket") and their totals ("ToplamTmp").
+#include "db/Decimal.h"
+#include "finance/CariStatement.h"
+#include "platform/ui/report/Report.h"
+
+#include <QDate>
+#include <QString>
+
+class Transaction;
+
+struct StatementPrint
+{
+    QDate start;
+    QDate end;
+    StatementResult result;
+    QString accountTitle;
+    int currency = 0;                             // DOVIZTIP.REFNO of the statement's currency
+    QString language = QStringLiteral("Turkish"); // "English" for the English print
+    bool detailed = false;                        // "Fatura Detaylı Ekstre Yazdır"
+};
+
+// The name of the template the print uses in that program folder.
+QString statementTemplateName(const QString& programFolder, bool detailed);
+// Whether that name is one of the newer templates (CariEkstre*.fr3).
+bool isNewerStatementTemplate(const QString& name);
+
+// The lines of an invoice as the detailed statement shows them, converted with the row's
+// factor, and their totals: dataset fields of "StokHareket" and "ToplamTmp".
+ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Decimal& factor);
+ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const ReportDataset& lines);
+
+// Loads the template and fills it; false with error set when it cannot be read.
+bool buildStatementReport(Report& report, const QString& programFolder, Transaction& tr,
+                          const StatementPrint& print, QString* error);

@@ -1,0 +1,103 @@
+#pragma once
+// TTakTahFrm ("Taksit Tahsilatı"): an account's instalments, collected one at a time in due
+// order in cash with the late fee of the sale's monthly rate, in part by splitting, cancelled,
+// printed as receipts with the remaining plan; the detailed collection opens from here.
+#include "core/ui/ModuleWindow.h"
+#include "finance/InstalmentStore.h"
+
+#include <functional>
+#include <memory>
+
+class DataGrid;
+class Database;
+class MemTable;
+class QComboBox;
+class QDateEdit;
+class EnterDoubleEdit;
+class QLabel;
+class QPushButton;
+class Transaction;
+
+class TTakTahFrm : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TTakTahFrm(Transaction& tr, QWidget* parent = nullptr);
+    ~TTakTahFrm() override;
+
+    int PresetCariRefNo = 0;
+    int PrintChoice = -2;
+
+    void setAccount(int cariRefNo);
+    int account() const;
+    // "Tamamı" (false) or "Ödenmemişler" (true).
+    void setUnpaidOnly(bool unpaidOnly);
+    void reload();
+    // The selected instalment's figures, computed again (row change, rate change).
+    void selectRow(int row);
+    void setRate(const Decimal& rate);
+    void setCollectAmount(const Decimal& amount);
+    void setCollectDate(const QDate& date);
+    // "&Tahsil Et", "&Tahsilatı İptal Et", "Yazdır".
+    void collect();
+    void cancelCollection();
+    void print();
+    // "Takside Ait Satış Faturası" (Ctrl+F).
+    void showSaleInvoice();
+    // "Detaylı Tahsilat" (Ctrl+T).
+    void detailedCollection();
+    // A "TAK" event: the list is read again, the same instalment selected.
+    void instalmentsChanged();
+
+    MemTable* list() const { return list_; }
+    int selectedRow() const { return selected_; }
+    const CollectionFigures& figures() const { return figures_; }
+    Decimal rate() const;
+    QPushButton* collectButton() const { return collectButton_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+
+    // Runs the detailed collection modally; tests replace it.
+    static std::function<void(TTakTahFrm& opener, Transaction& tr, int cariRefNo)>&
+    detailedRunner();
+    // The print-choice dialog; tests replace it (it sets PrintChoice).
+    static std::function<void(TTakTahFrm& opener)>& printChoiceRunner();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildUi();
+    void refreshAccounts();
+    void showAccountInfo();
+    void showFigures();
+    std::optional<Instalment> selected() const;
+    void listenForInstalmentEvents();
+
+    Transaction& tr_;
+    QList<Instalment> rows_;
+    int selected_ = -1;
+    CollectionFigures figures_;
+    Decimal saleTotal_;
+    bool busy_ = false;                // a collection runs: no recalculation meanwhile
+    std::unique_ptr<Database> events_; // "TAK" is listened for while the detailed collection runs
+    bool shownOnce_ = false;
+
+    QComboBox* account_ = nullptr;
+    QComboBox* filter_ = nullptr;
+    QLabel* info_ = nullptr;
+    MemTable* list_ = nullptr;
+    DataGrid* grid_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* dueDate_ = nullptr;
+    QLabel* days_ = nullptr;
+    QLabel* amount_ = nullptr;
+    QLabel* fee_ = nullptr;
+    QLabel* due_ = nullptr;
+    QLabel* status_ = nullptr;
+    EnterDoubleEdit* rate_ = nullptr;
+    EnterDoubleEdit* collectAmount_ = nullptr;
+    QDateEdit* collectDate_ = nullptr;
+    QPushButton* collectButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+};

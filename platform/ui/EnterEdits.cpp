@@ -1,0 +1,216 @@
+#include "EnterEdits.h"
+
+#include "platform/DecimalText.h"
+#include "platform/ui/NumberEditing.h"
+#include "platform/TurkishText.h"
+
+#include <QKeyEvent>
+
+#include <climits>
+
+bool isEnterKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier;
+}
+
+QValidator::State TurkishUpperValidator::validate(QString& input, int&) const
+{
+    input = turkish::upper(input); // same length, so the cursor stays put
+    return Acceptable;
+}
+
+// EnterLineEdit
+
+EnterLineEdit::EnterLineEdit(QWidget* parent) : QLineEdit(parent)
+{
+}
+
+void EnterLineEdit::setUpperCase(bool upperCase)
+{
+    upperCase_ = upperCase;
+    setValidator(upperCase ? new TurkishUpperValidator(this) : nullptr);
+    if (upperCase)
+        setText(turkish::upper(text()));
+}
+
+void EnterLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    QLineEdit::keyPressEvent(event); // returnPressed and editingFinished go out as usual
+    if (isEnterKey(event) && pressesDefault_)
+        return; // the line edit left the event unhandled, so the dialog takes it
+    if (isEnterKey(event)) {
+        event->accept(); // not on to the dialog's default button
+        focusNextChild();
+    }
+}
+
+// EnterComboBox
+
+EnterComboBox::EnterComboBox(QWidget* parent) : QComboBox(parent)
+{
+}
+
+void EnterComboBox::setUpperCase(bool upperCase)
+{
+    upperCase_ = upperCase;
+    applyUpperCase();
+}
+
+// The line edit comes and goes with the editable flag, so the validator is
+// put on again whenever the box takes focus.
+void EnterComboBox::applyUpperCase()
+{
+    if (!lineEdit())
+        return;
+    const bool has = qobject_cast<const TurkishUpperValidator*>(validator()) != nullptr;
+    if (upperCase_ && !has) {
+        setValidator(new TurkishUpperValidator(this));
+        lineEdit()->setText(turkish::upper(lineEdit()->text()));
+    } else if (!upperCase_ && has) {
+        setValidator(nullptr);
+    }
+}
+
+void EnterComboBox::focusInEvent(QFocusEvent* event)
+{
+    applyUpperCase();
+    QComboBox::focusInEvent(event);
+}
+
+void EnterComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // Not passed on: an editable box would add the typed text to its items.
+    if (isEnterKey(event)) {
+        event->accept();
+        focusNextChild();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+// EnterCheckBox
+
+EnterCheckBox::EnterCheckBox(QWidget* parent) : QCheckBox(parent)
+{
+}
+
+EnterCheckBox::EnterCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
+{
+}
+
+void EnterCheckBox::keyPressEvent(QKeyEvent* event)
+{
+    if (isEnterKey(event)) {
+        event->accept();
+        focusNextChild();
+        return;
+    }
+    QCheckBox::keyPressEvent(event);
+}
+
+namespace {
+
+// A spin box's empty or partial text keeps the last value rather than becoming 0.
+QValidator::State validateNumber(QString& text, int& pos, const NumberRule& rule)
+{
+    const QValidator::State state = NumberValidator(rule).validate(text, pos);
+    return state == QValidator::Acceptable && text.trimmed().isEmpty() ? QValidator::Intermediate
+                                                                       : state;
+}
+
+} // namespace
+
+EnterSpinBox::EnterSpinBox(QWidget* parent) : QSpinBox(parent)
+{
+    setRange(0, INT_MAX);
+}
+
+QValidator::State EnterSpinBox::validate(QString& text, int& pos) const
+{
+    return validateNumber(text, pos, {minimum() < 0, 0});
+}
+
+int EnterSpinBox::valueFromText(const QString& text) const
+{
+    const auto v = parseTypedNumber(text, {minimum() < 0, 0});
+    return v ? int(qBound<double>(minimum(), *v, maximum())) : value();
+}
+
+void EnterSpinBox::keyPressEvent(QKeyEvent* event)
+{
+    // Leaving the box emits editingFinished; the base class would emit it on Enter too.
+    if (isEnterKey(event)) {
+        interpretText();
+        event->accept();
+        focusNextChild();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+EnterDoubleEdit::EnterDoubleEdit(QWidget* parent) : QDoubleSpinBox(parent)
+{
+    setRange(0, 1e15);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+    setGroupSeparatorShown(true);
+}
+
+void EnterDoubleEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Leaving the box emits editingFinished; the base class would emit it on Enter too.
+    if (isEnterKey(event)) {
+        interpretText();
+        event->accept();
+        focusNextChild();
+        return;
+    }
+    QDoubleSpinBox::keyPressEvent(event);
+}
+
+QValidator::State EnterDoubleEdit::validate(QString& text, int& pos) const
+{
+    return validateNumber(text, pos, {minimum() < 0, decimals()});
+}
+
+double EnterDoubleEdit::valueFromText(const QString& text) const
+{
+    return parseTypedNumber(text, {minimum() < 0, decimals()}).value_or(value());
+}
+
+Decimal EnterDoubleEdit::decimalValue() const
+{
+    const std::optional<Decimal> typed = parseTypedDecimal(cleanText(), {minimum() < 0, -1});
+    const Decimal value = typed ? *typed : Decimal::fromDouble(this->value());
+    return value.rounded(qBound(0, decimals(), Decimal::Places));
+}
+
+void EnterDoubleEdit::setDecimalValue(const Decimal& value)
+{
+    setValue(value.toDouble());
+}
+
+EnterMoneyEdit::EnterMoneyEdit(QWidget* parent) : EnterDoubleEdit(parent)
+{
+    setDecimals(2);
+}
+
+EnterDateEdit::EnterDateEdit(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
+{
+    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setCalendarPopup(true);
+}
+
+void EnterDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Leaving the box emits editingFinished; the base class would emit it on Enter too.
+    if (isEnterKey(event)) {
+        interpretText();
+        event->accept();
+        // The date box's own focusNextPrevChild steps through day, month and year.
+        QWidget::focusNextPrevChild(true);
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}

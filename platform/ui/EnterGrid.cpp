@@ -1,0 +1,100 @@
+#include "EnterGrid.h"
+
+#include "platform/ui/EnterEdits.h"
+#include "platform/MemTableModel.h"
+#include "platform/ui/NumberEditing.h"
+
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Text cells upper-case what is typed when the grid asks for it; number cells (the model's
+// NumberInputRole) take only a number.
+class EnterGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit EnterGridDelegate(EnterGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (const auto rule = numberRuleOf(index.data(NumberInputRole))) {
+            numbercell::prepareEditor(editor, *rule);
+            return editor;
+        }
+        auto* lineEdit = qobject_cast<QLineEdit*>(editor);
+        if (lineEdit && grid_->upperCase())
+            lineEdit->setValidator(new TurkishUpperValidator(lineEdit));
+        if (lineEdit && index.data(TextLengthRole).toInt() > 0)
+            lineEdit->setMaxLength(index.data(TextLengthRole).toInt());
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (numberRuleOf(index.data(NumberInputRole)))
+            numbercell::setEditorData(editor, index);
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        if (numberRuleOf(index.data(NumberInputRole)))
+            numbercell::setModelData(editor, model, index);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    EnterGrid* grid_;
+};
+
+} // namespace
+
+EnterGrid::EnterGrid(QWidget* parent) : QTableView(parent)
+{
+    gridkeys::setEditTriggers(this);
+    setItemDelegate(new EnterGridDelegate(this));
+}
+
+bool EnterGrid::moveToNextCell()
+{
+    return gridkeys::moveToNextEditableCell(this);
+}
+
+void EnterGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (gridkeys::movesOn(event) && state() != EditingState) {
+        event->accept();
+        if (!moveToNextCell())
+            leaveGrid();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+bool EnterGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opened = QTableView::edit(index, trigger, event);
+    if (opened)
+        edited_.opened(index);
+    return opened;
+}
+
+void EnterGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool movesOn = edited_.movesOnAfter(this, hint);
+    QTableView::closeEditor(editor, gridkeys::EditedCell::closingHint(hint));
+    if (movesOn && !moveToNextCell())
+        leaveGrid();
+}
+
+// The item view's own focusNextPrevChild would only move to the next cell.
+void EnterGrid::leaveGrid()
+{
+    QWidget::focusNextPrevChild(true);
+}

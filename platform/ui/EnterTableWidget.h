@@ -1,0 +1,26 @@
+#pragma once
+// A table widget that is typed into, with the keys of every such grid (platform/GridKeys):
+// typing or a double-click edits the selected cell, Enter and Tab move on to the next cell the
+// clerk fills and, past the last one, to the next control.
+#include "platform/ui/GridKeys.h"
+
+#include <QTableWidget>
+
+class EnterTableWidget : public QTableWidget
+{
+    Q_OBJECT
+public:
+    EnterTableWidget(int rows, int columns, QWidget* parent = nullptr);
+
+    using QTableWidget::edit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void moveOn();
+
+    gridkeys::EditedCell edited_;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The number input's editors: line edits, grid cells and the item widgets' delegate take only
+// what the number rules of NumberInput.h let be typed; a refused key beeps.
+#include "platform/NumberInput.h"
+
+#include <QStyledItemDelegate>
+#include <QValidator>
+
+#include <functional>
+
+class QLineEdit;
+
+// The sound of a refused key; tests replace it to count refusals. An empty function brings
+// back QApplication::beep.
+void setRefusedInputHandler(std::function<void()> handler);
+void refuseInput();
+
+class NumberValidator : public QValidator
+{
+    Q_OBJECT
+public:
+    explicit NumberValidator(const NumberRule& rule, QObject* parent = nullptr);
+    const NumberRule& rule() const { return rule_; }
+    State validate(QString& input, int& pos) const override;
+
+private:
+    NumberRule rule_;
+};
+
+// Makes a line edit a number box (replaces its validator).
+void setNumberInput(QLineEdit* edit, const NumberRule& rule = {});
+
+// The editing part shared by the grids' delegates: a number cell's editor takes only a number,
+// opens on the value in its editable form and hands the model the typed value in the locale's
+// plain form ("12,5"), which every reader of the cell understands.
+namespace numbercell {
+// Adds the validator when the cell is a number cell; true when it did.
+bool prepareEditor(QWidget* editor, const NumberRule& rule);
+void setEditorData(QWidget* editor, const QModelIndex& index);
+// False (after the beep) when the editor holds no complete number; the cell keeps its value.
+bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index);
+} // namespace numbercell
+
+// A delegate for the number columns of item widgets (setItemDelegateForColumn).
+class NumberItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit NumberItemDelegate(const NumberRule& rule, QObject* parent = nullptr);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+
+private:
+    NumberRule rule_;
+};

@@ -1,0 +1,219 @@
+#include "stock/ui/BarkodAyarUn.h"
+
+#include "core/EditGuard.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "platform/ui/NumberEditing.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct FieldBoxes
+{
+    const char* flag;    // the print flag's column
+    const char* caption; // its check box
+    const char* x;       // the position's columns
+    const char* y;
+};
+
+const FieldBoxes kFields[] = {
+    {"BASLIKVAR", "Etiket Başlığı", "BASLIKX", "BASLIKY"},
+    {"STOKADI", "Stok Adı", "STKADIX", "STKADIY"},
+    {"SATISFIYAT", "Satış Fiyatı", "SATISFX", "SATISFY"},
+    {"BARKOD", "Stok Barkodu", "BARKODX", "BARKODY"},
+};
+
+QLineEdit* wholeNumberBox(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    setNumberInput(e, NumberRule::whole());
+    e->setMaximumWidth(70);
+    return e;
+}
+
+int* column(BarcodeLabelLayout& l, const QString& name)
+{
+    static const QList<QPair<QString, int BarcodeLabelLayout::*>> columns{
+        {QStringLiteral("BASLIKVAR"), &BarcodeLabelLayout::BASLIKVAR},
+        {QStringLiteral("STOKADI"), &BarcodeLabelLayout::STOKADI},
+        {QStringLiteral("SATISFIYAT"), &BarcodeLabelLayout::SATISFIYAT},
+        {QStringLiteral("BARKOD"), &BarcodeLabelLayout::BARKOD},
+        {QStringLiteral("ETIKETEN"), &BarcodeLabelLayout::ETIKETEN},
+        {QStringLiteral("ETIKETBOY"), &BarcodeLabelLayout::ETIKETBOY},
+        {QStringLiteral("ETIKETADET"), &BarcodeLabelLayout::ETIKETADET},
+        {QStringLiteral("BASLIKX"), &BarcodeLabelLayout::BASLIKX},
+        {QStringLiteral("BASLIKY"), &BarcodeLabelLayout::BASLIKY},
+        {QStringLiteral("STKADIX"), &BarcodeLabelLayout::STKADIX},
+        {QStringLiteral("STKADIY"), &BarcodeLabelLayout::STKADIY},
+        {QStringLiteral("SATISFX"), &BarcodeLabelLayout::SATISFX},
+        {QStringLiteral("SATISFY"), &BarcodeLabelLayout::SATISFY},
+        {QStringLiteral("BARKODX"), &BarcodeLabelLayout::BARKODX},
+        {QStringLiteral("BARKODY"), &BarcodeLabelLayout::BARKODY}};
+    for (const auto& c : columns) {
+        if (c.first == name)
+            return &(l.*(c.second));
+    }
+    return nullptr;
+}
+
+const QStringList kNumberColumns{
+    QStringLiteral("ETIKETEN"), QStringLiteral("ETIKETBOY"), QStringLiteral("ETIKETADET"),
+    QStringLiteral("BASLIKX"),  QStringLiteral("BASLIKY"),   QStringLiteral("STKADIX"),
+    QStringLiteral("STKADIY"),  QStringLiteral("SATISFX"),   QStringLiteral("SATISFY"),
+    QStringLiteral("BARKODX"),  QStringLiteral("BARKODY")};
+
+// The fixed picture of four labels; it shows the idea, not the settings.
+QGroupBox* sampleLabels(QWidget* parent)
+{
+    auto* box = new QGroupBox(QStringLiteral(" Barkod Etiketinin Temsili Görünümü  "), parent);
+    auto* row = new QHBoxLayout(box);
+    for (int i = 1; i <= 4; ++i) {
+        auto* label = new QFrame(box);
+        label->setFrameShape(QFrame::Box);
+        auto* l = new QVBoxLayout(label);
+        l->addWidget(new QLabel(QStringLiteral("Etiket %1").arg(i), label));
+        l->addWidget(new QLabel(QStringLiteral("BAŞLIK : MAĞAZAMIZ"), label));
+        l->addWidget(new QLabel(QStringLiteral("Stok Adı : ÖRNEK ÜRÜN"), label));
+        l->addWidget(new QLabel(QStringLiteral("Satış Fiyatı : 95.00"), label));
+        l->addWidget(new QLabel(QStringLiteral("BARKOD"), label));
+        row->addWidget(label);
+    }
+    return box;
+}
+
+} // namespace
+
+TBarkodAyarFrm::TBarkodAyarFrm(Transaction& companyTr, QWidget* parent)
+    : QDialog(parent), tr_(std::make_unique<Transaction>(companyTr.database()))
+{
+    setObjectName(QStringLiteral("BarkodAyarFrm"));
+    setWindowTitle(QStringLiteral("Barkod Etiket Ayarları"));
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Barkod Basım Ayarları"), this);
+    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
+    layout->addWidget(title);
+    layout->addWidget(new QLabel(
+        QStringLiteral("Barkod Yazıcının Ayarları ( Basımı Yapılan Barkod Standardı Code 128)"),
+        this));
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(new QLabel(QStringLiteral("Etiket Başlığı"), this));
+    auto* baslik = new QLineEdit(this);
+    baslik->setObjectName(QStringLiteral("BASLIK"));
+    baslik->setMaxLength(30);
+    header->addWidget(baslik, 1);
+    layout->addLayout(header);
+
+    auto* sizes = new QGroupBox(QStringLiteral(" Etiket Ölçüleri (mm) "), this);
+    auto* sl = new QHBoxLayout(sizes);
+    sl->addWidget(new QLabel(QStringLiteral("En"), sizes));
+    sl->addWidget(wholeNumberBox(sizes, QStringLiteral("ETIKETEN")));
+    sl->addWidget(new QLabel(QStringLiteral("Boy"), sizes));
+    sl->addWidget(wholeNumberBox(sizes, QStringLiteral("ETIKETBOY")));
+    sl->addWidget(new QLabel(QStringLiteral("Yanyana Etiket Sayısı"), sizes));
+    sl->addWidget(wholeNumberBox(sizes, QStringLiteral("ETIKETADET")));
+    sl->addWidget(new QLabel(QStringLiteral("Adet"), sizes));
+    auto* direction = new QGroupBox(QStringLiteral(" Yazım Yönü "), this);
+    auto* dl = new QHBoxLayout(direction);
+    horizontal_ = new QRadioButton(QStringLiteral("Yatay"), direction);
+    vertical_ = new QRadioButton(QStringLiteral("Dikey"), direction);
+    dl->addWidget(horizontal_);
+    dl->addWidget(vertical_);
+    auto* sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(sizes, 1);
+    sizeRow->addWidget(direction);
+    layout->addLayout(sizeRow);
+
+    auto* fields = new QGroupBox(QStringLiteral(" Etikete Çıkmasını İstediğiniz Alanlar "), this);
+    auto* fl = new QGridLayout(fields);
+    int r = 0;
+    for (const FieldBoxes& f : kFields) {
+        auto* check = new QCheckBox(QString::fromUtf8(f.caption), fields);
+        check->setObjectName(QString::fromLatin1(f.flag));
+        fl->addWidget(check, r, 0);
+        fl->addWidget(new QLabel(QStringLiteral("X (mm)"), fields), r, 1);
+        fl->addWidget(wholeNumberBox(fields, QString::fromLatin1(f.x)), r, 2);
+        fl->addWidget(new QLabel(QStringLiteral("Y (mm)"), fields), r, 3);
+        fl->addWidget(wholeNumberBox(fields, QString::fromLatin1(f.y)), r, 4);
+        ++r;
+    }
+    layout->addWidget(fields);
+    layout->addWidget(sampleLabels(this));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* saveButton = new QPushButton(QStringLiteral("&Kaydet"), this);
+    saveButton->setObjectName(QStringLiteral("Kaydet"));
+    auto* close = new QPushButton(QStringLiteral("Tamam"), this);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    // A table without a row starts a new one (print flags off); it is stored by "&Kaydet".
+    row_ = BarcodeLabels::readLayout(*tr_).value_or(BarcodeLabelLayout{});
+    tr_->commit(); // nothing of this window waits in an open transaction between saves
+    show(row_);
+}
+
+TBarkodAyarFrm::~TBarkodAyarFrm() = default;
+
+QLineEdit* TBarkodAyarFrm::edit(const QString& name) const
+{
+    return findChild<QLineEdit*>(name);
+}
+
+QCheckBox* TBarkodAyarFrm::flag(const QString& name) const
+{
+    return findChild<QCheckBox*>(name);
+}
+
+void TBarkodAyarFrm::show(const BarcodeLabelLayout& l)
+{
+    BarcodeLabelLayout copy = l;
+    edit(QStringLiteral("BASLIK"))->setText(l.BASLIK);
+    for (const QString& name : kNumberColumns)
+        edit(name)->setText(QString::number(*column(copy, name)));
+    for (const FieldBoxes& f : kFields)
+        flag(QString::fromLatin1(f.flag))
+            ->setChecked(*column(copy, QString::fromLatin1(f.flag)) == 1);
+    (l.YON == 1 ? vertical_ : horizontal_)->setChecked(true);
+}
+
+BarcodeLabelLayout TBarkodAyarFrm::layout() const
+{
+    BarcodeLabelLayout l = row_;
+    l.BASLIK = edit(QStringLiteral("BASLIK"))->text();
+    for (const QString& name : kNumberColumns)
+        *column(l, name) = int(parseTypedNumber(edit(name)->text()).value_or(0));
+    for (const FieldBoxes& f : kFields)
+        *column(l, QString::fromLatin1(f.flag)) =
+            flag(QString::fromLatin1(f.flag))->isChecked() ? 1 : 0;
+    l.YON = vertical_->isChecked() ? 1 : 0;
+    return l;
+}
+
+bool TBarkodAyarFrm::save()
+{
+    BarcodeLabelLayout l = layout();
+    if (!allowSaveRecord(l.REFNO > 0))
+        return false;
+    if (!runSave([&] { BarcodeLabels::saveLayout(*tr_, l); }, DoneMessage::Skip))
+        return false;
+    row_ = l;
+    showSaveDone();
+    return true;
+}

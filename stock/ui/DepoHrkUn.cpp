@@ -1,0 +1,779 @@
+#include "stock/ui/DepoHrkUn.h"
+#include "stock/ui/TomrukUn.h"
+
+#include "core/DocumentSeries.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/MasterLookups.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
+#include "platform/ui/report/Report.h"
+#include "stock/ui/BirimCevirUn.h"
+#include "stock/ui/ColourSizeEntry.h"
+#include "stock/ui/DepoEvrkUn.h"
+#include "stock/ui/SeriNoUn.h"
+#include "stock/ui/StkListUn.h"
+#include "stock/StockLookups.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
+#include "platform/ui/report/Report.h"
+#include "stock/ui/BirimCevirUn.h"
+#include "stock/ui/ColourSizeEntry.h"
+#include "stock/ui/DepoEvrkUn.h"
+#include "stock/ui/SeriNoUn.h"
+#include "stock/ui/StkListUn.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QLocale& trLocale()
+{
+    static const QLocale l(QLocale::Turkish, QLocale::Turkey);
+    return l;
+}
+
+// The exact value grouped the Turkish way with that many decimals (rounded by the rule).
+QString groupedText(const Decimal& value, int decimals)
+{
+    const QString c = value.toCText(decimals);
+    const bool negative = c.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? c.mid(1) : c;
+    const int point = static_cast<int>(digits.indexOf(QLatin1Char('.')));
+    QString text = trLocale().toString((point < 0 ? digits : digits.left(point)).toULongLong());
+    if (point >= 0)
+        text += trLocale().decimalPoint() + digits.mid(point + 1);
+    const bool zero = !digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return negative && !zero ? trLocale().negativeSign() + text : text;
+}
+
+// ",0.00###": grouped, two to four decimals (all the value holds).
+QString quantityText(const Decimal& value)
+{
+    QString text = groupedText(value, Decimal::Places);
+    while (text.endsWith(QLatin1Char('0')) &&
+           text.size() - text.lastIndexOf(trLocale().decimalPoint()) > 3)
+        text.chop(1);
+    return text;
+}
+
+QString moneyText(const Decimal& value)
+{
+    return groupedText(value, 2);
+}
+
+// A quantity or price as typed the Turkish way (grouping dots, decimal comma) or plainly with
+// a point, read from its text; empty or unreadable is 0.
+Decimal typedDecimal(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool turkish = false;
+    trLocale().toDouble(t, &turkish);
+    if (turkish) {
+        QString plain = t;
+        plain.remove(trLocale().groupSeparator());
+        plain.replace(trLocale().decimalPoint(), QStringLiteral("."));
+        plain.replace(trLocale().negativeSign(), QStringLiteral("-"));
+        if (const std::optional<Decimal> d = Decimal::fromCText(plain))
+            return *d;
+    }
+    return Decimal::fromCText(t).value_or(Decimal());
+}
+
+// A number as typed the Turkish way (grouping dots, decimal comma); empty is 0.
+double typedNumber(const QString& text, bool* ok = nullptr)
+{
+    bool good = false;
+    double v = trLocale().toDouble(text.trimmed(), &good);
+    if (!good)
+        v = QLocale::c().toDouble(text.trimmed(), &good);
+    if (ok)
+        *ok = good || text.trimmed().isEmpty();
+    return good ? v : 0;
+}
+
+QVariant typedOptional(const QString& text)
+{
+    bool ok = false;
+    const double v = typedNumber(text, &ok);
+    return text.trimmed().isEmpty() || !ok ? QVariant() : QVariant(v);
+}
+
+} // namespace
+
+TDepoHrkFrm::TDepoHrkFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Depo İşlemleri"));
+    columns_ = {QStringLiteral("Barkodu"),       QStringLiteral("Stok Adı"),
+                QStringLiteral("Miktar Hesabı"), QStringLiteral("En"),
+                QStringLiteral("Boy"),           QStringLiteral("Adet"),
+                QStringLiteral("Miktar"),        QStringLiteral("Birim"),
+                QStringLiteral("B.Fiyat"),       QStringLiteral("Tutar")};
+    buildUi();
+}
+
+TDepoHrkFrm::~TDepoHrkFrm() = default;
+
+int TDepoHrkFrm::column(const QString& name) const
+{
+    return columns_.indexOf(name);
+}
+
+void TDepoHrkFrm::buildUi()
+{
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("TitleLabel"));
+    QFont big = title_->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    title_->setFont(big);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("NoticeLabel"));
+    notice_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    serialWarning_ = new QLabel(serialsMissingText(), this);
+    serialWarning_->setObjectName(QStringLiteral("SerialWarning"));
+    serialWarning_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    serialWarning_->hide();
+    blink_ = new QTimer(this);
+    blink_->setInterval(600);
+    connect(blink_, &QTimer::timeout, this, [this] {
+        serialWarning_->setText(serialWarning_->text().isEmpty() ? serialsMissingText()
+                                                                 : QString());
+    });
+
+    date_ = new QDateEdit(this);
+    date_->setObjectName(QStringLiteral("DateEdit"));
+    date_->setCalendarPopup(true);
+    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    series_ = new EnterLineEdit(this);
+    series_->setObjectName(QStringLiteral("SeriesEdit"));
+    series_->setMaxLength(4);
+    series_->setUpperCase(true);
+    number_ = new QLineEdit(this);
+    number_->setObjectName(QStringLiteral("NumberEdit"));
+    number_->setValidator(new QDoubleValidator(0, 1e17, 1, number_));
+    number_->installEventFilter(this);
+    reason_ = new QComboBox(this);
+    reason_->setObjectName(QStringLiteral("ReasonBox"));
+    source_ = new QComboBox(this);
+    source_->setObjectName(QStringLiteral("SourceBox"));
+    target_ = new QComboBox(this);
+    target_->setObjectName(QStringLiteral("TargetBox"));
+    note_ = new QLineEdit(this);
+    note_->setObjectName(QStringLiteral("NoteEdit"));
+    note_->setMaxLength(50);
+    reasonLabel_ = new QLabel(QStringLiteral("Hareket Nedeni"), this);
+    sourceLabel_ = new QLabel(QStringLiteral("Kaynak Depo"), this);
+    targetLabel_ = new QLabel(QStringLiteral("Hedef Depo"), this);
+
+    auto* head = new QGridLayout;
+    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
+    head->addWidget(date_, 0, 1);
+    head->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
+    auto* sn = new QHBoxLayout;
+    sn->addWidget(series_);
+    sn->addWidget(number_);
+    head->addLayout(sn, 1, 1);
+    head->addWidget(reasonLabel_, 2, 0);
+    head->addWidget(reason_, 2, 1);
+    head->addWidget(sourceLabel_, 0, 2);
+    head->addWidget(source_, 0, 3);
+    head->addWidget(targetLabel_, 1, 2);
+    head->addWidget(target_, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 2, 2);
+    head->addWidget(note_, 2, 3);
+
+    grid_ = new EnterTableWidget(0, columns_.size(), this);
+    grid_->setObjectName(QStringLiteral("LineGrid"));
+    grid_->setHorizontalHeaderLabels(columns_);
+    grid_->horizontalHeader()->setSectionResizeMode(column(QStringLiteral("Stok Adı")),
+                                                    QHeaderView::Stretch);
+    for (const QString& c : {QStringLiteral("Miktar Hesabı"), QStringLiteral("En"),
+                             QStringLiteral("Boy"), QStringLiteral("Adet")})
+        grid_->setColumnHidden(column(c), true);
+    total_ = new QLabel(this);
+    total_->setObjectName(QStringLiteral("TotalLabel"));
+
+    auto* newButton = new QPushButton(QStringLiteral("&Yeni"), this);
+    deleteButton_ = new QPushButton(QStringLiteral("&Sil"), this);
+    deleteButton_->setObjectName(QStringLiteral("DeleteButton"));
+    saveButton_ = new QPushButton(QStringLiteral("&Kaydet"), this);
+    saveButton_->setObjectName(QStringLiteral("SaveButton"));
+    auto* printButton = new QPushButton(QStringLiteral("Yazdır"), this);
+    auto* okButton = new QPushButton(QStringLiteral("Tamam"), this);
+    auto* hide = makeHideRequestButton(this, this);
+    hideButton_ = hide;
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(title_);
+    top->addWidget(notice_, 1);
+    top->addWidget(hide);
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(serialWarning_);
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("Toplam Tutar"), this));
+    totals->addWidget(total_);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {newButton, deleteButton_, saveButton_, printButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    auto* status = new QHBoxLayout;
+    status->addWidget(new QLabel(QStringLiteral("F6 - Fiş Listesi"), this));
+    status->addWidget(new QLabel(QStringLiteral("F11 - Ürün Seri No Bilgileri"), this));
+    status->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(head);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(totals);
+    layout->addLayout(buttons);
+    layout->addLayout(status);
+    resize(820, 560);
+
+    connect(newButton, &QPushButton::clicked, this, &TDepoHrkFrm::newDocument);
+    connect(deleteButton_, &QPushButton::clicked, this, &TDepoHrkFrm::deleteDocument);
+    connect(saveButton_, &QPushButton::clicked, this, &TDepoHrkFrm::save);
+    connect(printButton, &QPushButton::clicked, this, &TDepoHrkFrm::print);
+    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(series_, &QLineEdit::editingFinished, this, [this] {
+        if (!filling_)
+            setSeries(series_->text());
+    });
+    connect(number_, &QLineEdit::editingFinished, this, [this] {
+        if (!filling_)
+            setNumber(number_->text());
+    });
+    series_->installEventFilter(this);
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!filling_)
+            typeCell(item->row(), columns_.value(item->column()), item->text());
+    });
+
+    colourSize_ = new ColourSizeEntry(tr_, QStringLiteral("&Tamam"), this);
+    colourSize_->setConfirmOnLeave(true);
+    connect(colourSize_, &ColourSizeEntry::confirmed, this, &TDepoHrkFrm::splitsConfirmed);
+    connect(grid_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int col) { cellEntered(row, col); });
+
+    const QList<QPair<QKeySequence, void (TDepoHrkFrm::*)()>> keys{
+        {QKeySequence(Qt::Key_F6), &TDepoHrkFrm::openList},
+        {QKeySequence(Qt::Key_F11), &TDepoHrkFrm::serialNumbers},
+        {QKeySequence(Qt::Key_F10), &TDepoHrkFrm::pickStock},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), &TDepoHrkFrm::logVolumes},
+        {QKeySequence(Qt::CTRL | Qt::Key_B), &TDepoHrkFrm::alternativeUnits},
+    };
+    for (const auto& k : keys) {
+        auto* sc = new QShortcut(k.first, this);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(sc, &QShortcut::activated, this, k.second);
+    }
+}
+
+void TDepoHrkFrm::fillLookups()
+{
+    filling_ = true;
+    try {
+        const int s = source_->currentData().toInt(), t = target_->currentData().toInt();
+        for (QComboBox* box : {source_, target_}) {
+            box->clear();
+            box->addItem(QString(), 0);
+            for (const NamedKey& d : lookups::depotsByName(tr_))
+                box->addItem(d.name, d.refNo);
+        }
+        source_->setCurrentIndex(qMax(0, source_->findData(s)));
+        target_->setCurrentIndex(qMax(0, target_->findData(t)));
+        stocks_.clear();
+        for (const NamedKey& s : StockLookups::stocks(tr_))
+            stocks_.append({s.refNo, s.name});
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    filling_ = false;
+}
+
+void TDepoHrkFrm::prepare()
+{
+    if (prepared_)
+        return;
+    prepared_ = true;
+    const std::optional<depohrk::Kind> kind = depohrk::kindOf(DocKind);
+    editor_ = std::make_unique<DepoHrkEditor>(tr_, kind.value_or(depohrk::Kind::Entry),
+                                              session().CompanySettings);
+    if (!Viewer)
+        setWindowTitle(DocKind);
+    else
+        hideButton_->hide();
+    title_->setText(DocKind);
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    if (cs.MIKTARHESABI == 1) {
+        grid_->setColumnHidden(column(QStringLiteral("Miktar Hesabı")), false);
+        resize(width() + 100, height());
+    }
+    if (cs.EBA == 1) {
+        for (const QString& c :
+             {QStringLiteral("En"), QStringLiteral("Boy"), QStringLiteral("Adet")})
+            grid_->setColumnHidden(column(c), false);
+        resize(width() + 183, height());
+    }
+    const depohrk::Kind k = editor_->kind();
+    sourceLabel_->setVisible(k != depohrk::Kind::Entry);
+    source_->setVisible(k != depohrk::Kind::Entry);
+    targetLabel_->setVisible(k != depohrk::Kind::Exit);
+    target_->setVisible(k != depohrk::Kind::Exit);
+    reasonLabel_->setVisible(k != depohrk::Kind::Transfer);
+    reason_->setVisible(k != depohrk::Kind::Transfer);
+    const QStringList reasons = depohrk::reasonTexts(k);
+    for (int i = 0; i < reasons.size(); ++i)
+        reason_->addItem(reasons[i], i + 1);
+    defaultSeries_ = EvrSeri().defaultSeries(editor_->kindText()).left(4);
+    fillLookups();
+    newDocument();
+}
+
+void TDepoHrkFrm::newDocument()
+{
+    editor_->newDocument(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
+    showHeader();
+    showLines();
+    date_->setFocus();
+}
+
+bool TDepoHrkFrm::openDocument(int refNo)
+{
+    bool opened = false;
+    try {
+        opened = editor_->open(refNo);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    showHeader();
+    showLines();
+    return opened;
+}
+
+void TDepoHrkFrm::showHeader()
+{
+    filling_ = true;
+    const DepoHrkHeader& h = editor_->header();
+    date_->setDate(h.EVRAKTARIHI);
+    series_->setText(h.EVRAKSERI);
+    number_->setText(h.EVRAKNO.isNull() ? QString()
+                                        : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
+    reason_->setCurrentIndex(qMax(0, reason_->findData(h.HRKNEDENI)));
+    source_->setCurrentIndex(qMax(0, source_->findData(h.KAYNAKDEPO)));
+    target_->setCurrentIndex(qMax(0, target_->findData(h.HEDEFDEPO)));
+    note_->setText(h.ACK);
+    filling_ = false;
+    showState();
+}
+
+void TDepoHrkFrm::readHeader()
+{
+    DepoHrkHeader& h = editor_->header();
+    h.EVRAKTARIHI = date_->date();
+    h.EVRAKSERI = series_->text().trimmed();
+    h.EVRAKNO =
+        number_->text().trimmed().isEmpty() ? QVariant() : QVariant(typedNumber(number_->text()));
+    h.HRKNEDENI = editor_->kind() == depohrk::Kind::Transfer ? 0 : reason_->currentData().toInt();
+    h.KAYNAKDEPO = source_->isVisible() || editor_->kind() != depohrk::Kind::Entry
+                       ? source_->currentData().toInt()
+                       : 0;
+    h.HEDEFDEPO = target_->isVisible() || editor_->kind() != depohrk::Kind::Exit
+                      ? target_->currentData().toInt()
+                      : 0;
+    h.ACK = note_->text();
+}
+
+void TDepoHrkFrm::showState()
+{
+    notice_->setText(editor_->notice());
+    saveButton_->setEnabled(editor_->editable());
+    deleteButton_->setEnabled(editor_->editable());
+    const bool warn = editor_->serialWarning();
+    serialWarning_->setVisible(warn);
+    if (warn)
+        blink_->start();
+    else
+        blink_->stop();
+}
+
+void TDepoHrkFrm::showLine(int row)
+{
+    const DepoHrkGridLine& l = editor_->lines()[row];
+    auto set = [&](const QString& c, const QString& text, bool editable = true) {
+        auto* item = new QTableWidgetItem(text);
+        if (!editable)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        if (c != QStringLiteral("Barkodu") && c != QStringLiteral("Stok Adı") &&
+            c != QStringLiteral("Birim") && c != QStringLiteral("Miktar Hesabı"))
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid_->setItem(row, column(c), item);
+    };
+    auto optional = [](const QVariant& v) {
+        return v.isNull() ? QString() : quantityText(Decimal::fromVariant(v));
+    };
+    set(QStringLiteral("Barkodu"), l.BARKOD);
+    set(QStringLiteral("Stok Adı"), l.STOKADILOOK);
+    set(QStringLiteral("Miktar Hesabı"), l.line.MIKTARHESAP);
+    set(QStringLiteral("En"), optional(l.line.EN));
+    set(QStringLiteral("Boy"), optional(l.line.BOY));
+    set(QStringLiteral("Adet"), optional(l.line.ADET));
+    set(QStringLiteral("Miktar"), quantityText(l.line.MIKTAR));
+    set(QStringLiteral("Birim"), l.BIRIM, false);
+    set(QStringLiteral("B.Fiyat"), quantityText(l.line.BFIYAT));
+    set(QStringLiteral("Tutar"), moneyText(l.TUTAR()), false);
+}
+
+void TDepoHrkFrm::showLines()
+{
+    filling_ = true;
+    const int n = editor_->lines().size();
+    grid_->setRowCount(n + 1); // a free row to type a new line into
+    for (int row = 0; row < n; ++row)
+        showLine(row);
+    for (int c = 0; c < columns_.size(); ++c)
+        grid_->setItem(n, c, new QTableWidgetItem);
+    filling_ = false;
+    showTotals();
+    showState();
+}
+
+void TDepoHrkFrm::showTotals()
+{
+    total_->setText(moneyText(editor_->total()));
+}
+
+void TDepoHrkFrm::warn(const std::optional<QString>& warning)
+{
+    if (warning)
+        ShowMsgBox(*warning, QStringLiteral("DİKKAT"));
+}
+
+int TDepoHrkFrm::currentLine() const
+{
+    const int row = grid_->currentRow();
+    return row >= 0 && row < editor_->lines().size() ? row : -1;
+}
+
+void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
+{
+    if (row < 0)
+        return;
+    try {
+        readHeader();
+        if (row >= editor_->lines().size()) {
+            if (text.trimmed().isEmpty())
+                return;
+            row = editor_->appendLine();
+        }
+        DepoHrkLine& l = editor_->lines()[row].line;
+        if (c == QStringLiteral("Barkodu")) {
+            if (!editor_->barcodeEntered(row, text.trimmed())) {
+                ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
+            } else {
+                // A known barcode goes on to the line's first entry, once the grid has moved.
+                QTimer::singleShot(0, this, [this, row] {
+                    if (row < grid_->rowCount())
+                        grid_->setCurrentCell(row, column(entryColumnAfterStock()));
+                });
+            }
+        } else if (c == QStringLiteral("Stok Adı")) {
+            for (const auto& s : stocks_)
+                if (s.second.compare(text.trimmed(), Qt::CaseInsensitive) == 0) {
+                    warn(editor_->chooseStock(row, s.first));
+                    break;
+                }
+        } else if (c == QStringLiteral("Miktar Hesabı")) {
+            editor_->setFormula(row, text.trimmed());
+        } else if (c == QStringLiteral("En") || c == QStringLiteral("Boy") ||
+                   c == QStringLiteral("Adet")) {
+            QVariant en = l.EN, boy = l.BOY, adet = l.ADET;
+            (c == QStringLiteral("En")    ? en
+             : c == QStringLiteral("Boy") ? boy
+                                          : adet) = typedOptional(text);
+            editor_->setMeasures(row, en, boy, adet);
+        } else if (c == QStringLiteral("Miktar")) {
+            warn(editor_->setQuantity(row, typedDecimal(text)));
+        } else if (c == QStringLiteral("B.Fiyat")) {
+            editor_->setPrice(row, typedDecimal(text));
+        }
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    showLines();
+}
+
+void TDepoHrkFrm::cellEntered(int row, int col)
+{
+    if (filling_ || !editor_)
+        return;
+    if (col != column(QStringLiteral("Miktar")) || row < 0 || row >= editor_->lines().size()) {
+        colourSize_->hide();
+        return;
+    }
+    std::optional<DepoHrkEditor::SplitColumns> columns;
+    try {
+        columns = editor_->splitColumns(row);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    if (!columns) {
+        colourSize_->hide();
+        return;
+    }
+    splitRow_ = row;
+    // Beside the line: right of its quantity cell, clamped into the window.
+    const QRect cell = grid_->visualRect(grid_->model()->index(row, col));
+    QPoint at = grid_->viewport()->mapTo(this, cell.topRight() + QPoint(4, 0));
+    colourSize_->adjustSize();
+    at.setX(qMax(0, qMin(at.x(), width() - colourSize_->width())));
+    at.setY(qMax(0, qMin(at.y(), height() - colourSize_->height())));
+    colourSize_->move(at);
+    const QVector<ColourSizeSplit>& splits = editor_->lines()[row].line.splits;
+    colourSize_->open(splits, columns->colour, columns->size);
+    if (!splits.isEmpty())
+        colourSize_->appendSplit();
+}
+
+void TDepoHrkFrm::splitsConfirmed(const QVector<ColourSizeSplit>& splits)
+{
+    const int row = splitRow_;
+    splitRow_ = -1;
+    if (row < 0 || row >= editor_->lines().size())
+        return;
+    readHeader();
+    warn(editor_->setSplits(row, splits));
+    showLines();
+    grid_->setCurrentCell(row, column(QStringLiteral("B.Fiyat")));
+    grid_->setFocus();
+}
+
+void TDepoHrkFrm::setSeries(const QString& series)
+{
+    filling_ = true;
+    series_->setText(series.trimmed().toUpper());
+    filling_ = false;
+    readHeader();
+    try {
+        editor_->numberDocument();
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    showHeader();
+}
+
+void TDepoHrkFrm::setNumber(const QString& number)
+{
+    filling_ = true;
+    number_->setText(number);
+    filling_ = false;
+    readHeader();
+    try {
+        if (editor_->numberEntered())
+            showLines();
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    showHeader();
+}
+
+void TDepoHrkFrm::setSourceDepot(int refNo)
+{
+    source_->setCurrentIndex(qMax(0, source_->findData(refNo)));
+    readHeader();
+}
+
+void TDepoHrkFrm::setTargetDepot(int refNo)
+{
+    target_->setCurrentIndex(qMax(0, target_->findData(refNo)));
+    readHeader();
+}
+
+bool TDepoHrkFrm::save()
+{
+    readHeader();
+    const bool saved = editor_->save();
+    showHeader();
+    showLines();
+    return saved;
+}
+
+bool TDepoHrkFrm::deleteDocument()
+{
+    if (!editor_->saved() || !editor_->confirmRemove())
+        return false;
+    const bool removed = editor_->remove();
+    if (removed)
+        newDocument();
+    return removed;
+}
+
+void TDepoHrkFrm::openList()
+{
+    auto* list = new TDepoEvrkFrm(tr_, editor_->kind(), this);
+    list->OpenDocument = [this](int refNo) { openDocument(refNo); };
+    list->show();
+}
+
+void TDepoHrkFrm::serialNumbers()
+{
+    if (!editor_->saved())
+        return;
+    if (editor_->kind() == depohrk::Kind::Transfer) {
+        ShowMsgBox(QStringLiteral("      Seri Numaralı Ürünlerin Depolar Arası Sevkini           "
+                                  "\rDepo Çıkış Fişi ve Depo Giriş Fişini Kullanarak "
+                                  "Yapabilirsiniz"),
+                   QString());
+        return;
+    }
+    TSeriNoFrm w(tr_.database(), editor_->serialLines(), this);
+    w.DocKind = editor_->serialKind();
+    w.Mode = editor_->kind() == depohrk::Kind::Entry ? 3 : 2;
+    w.DocRefNo = editor_->header().REFNO;
+    w.DepotRefNo = editor_->serialDepot();
+    if (w.load())
+        TSeriNoFrm::runner()(w);
+    try {
+        editor_->rereadSerials();
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    showState();
+}
+
+void TDepoHrkFrm::pickStock()
+{
+    const int col = grid_->currentColumn();
+    if (col != column(QStringLiteral("Barkodu")) && col != column(QStringLiteral("Stok Adı")))
+        return;
+    int row = grid_->currentRow();
+    const std::optional<int> picked = TStkListFrm::pickStock(tr_, this);
+    if (!picked)
+        return;
+    const int stock = *picked;
+    if (row < 0 || row >= editor_->lines().size())
+        row = editor_->appendLine();
+    readHeader();
+    warn(editor_->chooseStock(row, stock));
+    showLines();
+    grid_->setCurrentCell(row, column(entryColumnAfterStock()));
+}
+
+QString TDepoHrkFrm::entryColumnAfterStock() const
+{
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    return cs.MIKTARHESABI == 1 ? QStringLiteral("Miktar Hesabı")
+           : cs.EBA == 1        ? QStringLiteral("En")
+                                : QStringLiteral("Miktar");
+}
+
+void TDepoHrkFrm::logVolumes()
+{
+    const int row = currentLine();
+    if (row < 0 || grid_->currentColumn() != column(QStringLiteral("Miktar")) ||
+        editor_->lines()[row].line.STOKREFNO <= 0)
+        return;
+    readHeader();
+    if (!editor_->ensureSavedForLogVolumes()) {
+        showHeader();
+        return;
+    }
+    showHeader();
+    const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), editor_->header().REFNO);
+    if (!values)
+        return;
+    warn(editor_->setQuantity(row, values->MIKTAR));
+    editor_->setPrice(row, values->BFIYAT);
+    showLines();
+}
+
+void TDepoHrkFrm::alternativeUnits()
+{
+    const int row = currentLine();
+    if (row < 0 || grid_->currentColumn() != column(QStringLiteral("Miktar")) ||
+        editor_->lines()[row].line.STOKREFNO <= 0)
+        return;
+    TBirimCevirFrm dialog(tr_, this);
+    dialog.StockRefNo = editor_->lines()[row].line.STOKREFNO;
+    dialog.StockName = editor_->lines()[row].STOKADILOOK;
+    if (const std::optional<Decimal> quantity = dialog.run()) {
+        warn(editor_->setQuantity(row, *quantity));
+        showLines();
+    }
+}
+
+bool TDepoHrkFrm::buildReport(Report& report, QString* error) const
+{
+    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\DepoHrk.FRF"))) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    report.data().setVariable(QStringLiteral("HareketTipi"), static_cast<int>(editor_->kind()));
+    report.data().setVariable(QStringLiteral("Toplam"), editor_->total().toDouble());
+    ReportDataset lines({QStringLiteral("SATIRNO"), QStringLiteral("STOKADILOOK"),
+                         QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
+                         QStringLiteral("BFIYAT"), QStringLiteral("TUTAR"),
+                         QStringLiteral("BARKOD")});
+    for (const DepoHrkGridLine& l : editor_->lines())
+        lines.appendRow({l.line.SATIRNO, l.STOKADILOOK, l.line.MIKTAR.toDouble(), l.BIRIM,
+                         l.line.BFIYAT.toDouble(), l.TUTAR().toDouble(), l.BARKOD});
+    report.data().setDataset(QStringLiteral("Kalemler"), lines);
+    return true;
+}
+
+void TDepoHrkFrm::print()
+{
+    Report report;
+    QString error;
+    if (!buildReport(report, &error)) {
+        ShowMsgBox(error, QStringLiteral("Dikkat"));
+        return;
+    }
+    report.preview(this, DocKind);
+}
+
+bool TDepoHrkFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The proposed number is selected on entry, so typing replaces it instead of adding to it.
+    if (watched == number_ && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, number_, [this] { number_->selectAll(); });
+    // Entering the empty series box of a new document fills in the default series.
+    if (watched == series_ && event->type() == QEvent::FocusIn && editor_ && !editor_->saved() &&
+        series_->text().isEmpty() && !defaultSeries_.isEmpty()) {
+        setSeries(defaultSeries_);
+        QWidget* next = editor_->kind() == depohrk::Kind::Transfer ? source_ : reason_;
+        QTimer::singleShot(0, next, [next] { next->setFocus(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDepoHrkFrm::showEvent(QShowEvent* event)
+{
+    prepare();
+    fillLookups();
+    showHeader();
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// TDepoHrkFrm: the warehouse entry ("Depo Giriş Fişi"), exit ("Depo Çıkış Fişi") and transfer
+// ("Depolar Arası Sevk") document window. The opener sets DocKind and calls prepare(); the
+// document's rules live in DepoHrkEditor, which this window shows and feeds.
+#include "core/ui/ModuleWindow.h"
+#include "stock/DepoHrkEditor.h"
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class EnterLineEdit;
+class ColourSizeEntry;
+class Report;
+class TSeriNoFrm;
+class Transaction;
+
+class TDepoHrkFrm : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TDepoHrkFrm(Transaction& tr, QWidget* parent = nullptr);
+    ~TDepoHrkFrm() override;
+    TDepoHrkFrm(const TDepoHrkFrm&) = delete;
+    TDepoHrkFrm& operator=(const TDepoHrkFrm&) = delete;
+
+    // Set by the opener before prepare().
+    QString DocKind;
+    bool Viewer = false;
+
+    // Applies the kind (caption, hidden boxes, reasons, widths) and starts a new document.
+    void prepare();
+    void newDocument();
+    bool openDocument(int refNo);
+
+    // The commands.
+    bool save();             // "&Kaydet"
+    bool deleteDocument();   // "&Sil"
+    void openList();         // F6
+    void serialNumbers();    // F11
+    void pickStock();        // F10
+    void logVolumes();       // Ctrl+O
+    void alternativeUnits(); // Ctrl+B
+    void print();            // "Yazdır"
+    // The report "Yazdır" previews; false (with the reason) when the template is missing.
+    bool buildReport(Report& report, QString* error = nullptr) const;
+
+    DepoHrkEditor& editor() { return *editor_; }
+    QTableWidget* grid() const { return grid_; }
+    QLabel* noticeLabel() const { return notice_; }
+    QLabel* serialLabel() const { return serialWarning_; }
+    QPushButton* saveButton() const { return saveButton_; }
+    QPushButton* deleteButton() const { return deleteButton_; }
+    ColourSizeEntry* colourSizePanel() const { return colourSize_; }
+    // Header edits as typed (the tests and the viewer use them too).
+    void setSeries(const QString& series);
+    void setNumber(const QString& number);
+    void setSourceDepot(int refNo);
+    void setTargetDepot(int refNo);
+    // Grid edits as typed in a cell (column names as in the grid).
+    void typeCell(int row, const QString& column, const QString& text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void fillLookups();
+    void showHeader();
+    void readHeader();
+    void showLines();
+    void showLine(int row);
+    void showTotals();
+    void showState();
+    void warn(const std::optional<QString>& warning);
+    int column(const QString& name) const;
+    // The column the clerk fills after choosing a line's stock.
+    QString entryColumnAfterStock() const;
+    int currentLine() const;
+    void cellEntered(int row, int column);
+    void splitsConfirmed(const QVector<ColourSizeSplit>& splits);
+
+    Transaction& tr_;
+    std::unique_ptr<DepoHrkEditor> editor_;
+    QString defaultSeries_;
+    bool prepared_ = false;
+    bool filling_ = false;
+
+    QLabel* title_ = nullptr;
+    QLabel* notice_ = nullptr;
+    QLabel* serialWarning_ = nullptr;
+    QTimer* blink_ = nullptr;
+    QDateEdit* date_ = nullptr;
+    EnterLineEdit* series_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QLabel* reasonLabel_ = nullptr;
+    QComboBox* reason_ = nullptr;
+    QLabel* sourceLabel_ = nullptr;
+    QComboBox* source_ = nullptr;
+    QLabel* targetLabel_ = nullptr;
+    QComboBox* target_ = nullptr;
+    QLineEdit* note_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QLabel* total_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
+    QWidget* hideButton_ = nullptr;
+    ColourSizeEntry* colourSize_ = nullptr;
+    int splitRow_ = -1; // the line the colour/size panel edits
+    QStringList columns_;
+    QList<QPair<int, QString>> stocks_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+#include "core/ui/ModuleWindow.h"
+// The warehouses window: warehouses with their address and telephone, and the company's
+// default warehouse, stored by "&Tamam".
+
+class EnterLineEdit;
+class QComboBox;
+class ReferenceList;
+class Transaction;
+
+class TDepoFrm : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TDepoFrm(Transaction& tr, QWidget* parent = nullptr);
+    ~TDepoFrm() override;
+
+    static constexpr const char* ModuleKey = "DepoFrm";
+    static constexpr const char* ModuleTitle = "Depo Tanımları";
+
+    ReferenceList* warehouses() const { return list_; }
+    QComboBox* defaultWarehouse() const { return default_; }
+    void appendWarehouse();
+    void saveWarehouse();
+    void removeWarehouse();
+    // "&Tamam": stores a changed default warehouse, then closes.
+    void confirmAndClose();
+    void setFields(const QString& name, const QString& address, const QString& phone);
+
+private:
+    void showCurrent();
+    void fillDefaults();
+
+    Transaction& tr_;
+    ReferenceList* list_ = nullptr;
+    EnterLineEdit* name_ = nullptr;
+    EnterLineEdit* address_ = nullptr;
+    EnterLineEdit* phone_ = nullptr;
+    QComboBox* default_ = nullptr;
+    int refNo_ = 0;
+    bool editing_ = false;
+    bool defaultChanged_ = false;
+};

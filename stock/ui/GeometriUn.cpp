@@ -1,0 +1,128 @@
+#include "stock/ui/GeometriUn.h"
+
+#include "core/Session.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/NumberEditing.h"
+#include "stock/MeasureCalc.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+
+TGeometriFrm::TGeometriFrm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("GeometriFrm"));
+    setWindowTitle(QStringLiteral("Alan veya Çevre Hesabı"));
+    auto* layout = new QGridLayout(this);
+    const QString names[3] = {QStringLiteral("Dikdörtgen && Kare"), QStringLiteral("Daire"),
+                              QStringLiteral("Elips")};
+    const QString labels[3][2] = {{QStringLiteral("En"), QStringLiteral("Boy")},
+                                  {QStringLiteral("Çap"), QString()},
+                                  {QStringLiteral("U.Çap"), QStringLiteral("K.Çap")}};
+    for (int s = 0; s < 3; ++s) {
+        shapes_[s] = new EnterCheckBox(names[s], this);
+        layout->addWidget(shapes_[s], s, 0);
+        for (int d = 0; d < 2; ++d) {
+            if (labels[s][d].isEmpty())
+                continue;
+            layout->addWidget(new QLabel(labels[s][d], this), s, 1 + 2 * d);
+            dims_[s][d] = new EnterLineEdit(this);
+            setNumberInput(dims_[s][d]);
+            layout->addWidget(dims_[s][d], s, 2 + 2 * d);
+            connect(dims_[s][d], &QLineEdit::textChanged, this, &TGeometriFrm::recompute);
+        }
+        connect(shapes_[s], &QCheckBox::clicked, this, [this, s] { setShape(s); });
+    }
+    auto* kindBox = new QGroupBox(QStringLiteral(" Hesap Tipi "), this);
+    auto* kindLayout = new QHBoxLayout(kindBox);
+    areaKind_ = new QRadioButton(QStringLiteral("Alan"), kindBox);
+    perimeterKind_ = new QRadioButton(QStringLiteral("Çevre"), kindBox);
+    areaKind_->setChecked(true);
+    kindLayout->addWidget(areaKind_);
+    kindLayout->addWidget(perimeterKind_);
+    layout->addWidget(kindBox, 3, 0, 1, 5);
+    result_ = new QLabel(this);
+    layout->addWidget(result_, 4, 0, 1, 5);
+    auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
+    layout->addWidget(ok, 5, 3);
+    layout->addWidget(cancel, 5, 4);
+    connect(ok, &QPushButton::clicked, this, &TGeometriFrm::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    const Session& s = session();
+    setShape(s.GeoShape == 1 || s.GeoShape == 2 ? s.GeoShape : 0);
+    if (s.GeoCalcKind != -1)
+        setKind(s.GeoCalcKind);
+}
+
+void TGeometriFrm::setShape(int shape)
+{
+    shape_ = shape;
+    for (int s = 0; s < 3; ++s) {
+        shapes_[s]->setChecked(s == shape);
+        if (s != shape) {
+            for (QLineEdit* e : dims_[s]) {
+                if (e)
+                    e->clear();
+            }
+        }
+    }
+    area_ = 0;
+    perimeter_ = 0;
+    recompute();
+    if (dims_[shape][0])
+        dims_[shape][0]->setFocus();
+}
+
+void TGeometriFrm::setKind(int kind)
+{
+    (kind == 1 ? perimeterKind_ : areaKind_)->setChecked(true);
+}
+
+void TGeometriFrm::setDimensions(double dim1, double dim2)
+{
+    if (dims_[shape_][0])
+        dims_[shape_][0]->setText(formatPlain(dim1));
+    if (dims_[shape_][1])
+        dims_[shape_][1]->setText(formatPlain(dim2));
+}
+
+void TGeometriFrm::recompute()
+{
+    auto value = [this](int d) {
+        return dims_[shape_][d] ? parseTypedNumber(dims_[shape_][d]->text()).value_or(0) : 0.0;
+    };
+    const auto r = measure::geometry(shape_, value(0), value(1));
+    area_ = r.area;
+    perimeter_ = r.perimeter;
+    result_->setText(QStringLiteral("Hesaplanan Alan : %1 m2    Hesaplanan Çevre : %2 mt. (mtul)")
+                         .arg(formatFixed(area_, 4), formatFixed(perimeter_, 4)));
+}
+
+void TGeometriFrm::confirm()
+{
+    Session& s = session();
+    s.GeoCalcKind = perimeterKind_->isChecked() ? 1 : 0;
+    s.GeoShape = shape_;
+    s.GeoDim1 = dims_[shape_][0] ? parseTypedNumber(dims_[shape_][0]->text()).value_or(0) : 0;
+    s.GeoDim2 = dims_[shape_][1] ? parseTypedNumber(dims_[shape_][1]->text()).value_or(0) : 0;
+    s.GeoArea = area_;
+    s.GeoPerimeter = perimeter_;
+    confirmed_ = true;
+    accept();
+}
+
+void TGeometriFrm::done(int result)
+{
+    if (!confirmed_)
+        session().GeoCalcKind = -1; // "Vazgeç" or the title-bar button: no result
+    QDialog::done(result);
+}

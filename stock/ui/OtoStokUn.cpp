@@ -1,0 +1,251 @@
+#include "stock/ui/OtoStokUn.h"
+
+#include "core/MsgBox.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
+#include "stock/StockLookups.h"
+#include "db/Query.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/NumberEditing.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+std::optional<double> cellNumber(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    if (!item || item->text().trimmed().isEmpty())
+        return std::nullopt;
+    return parseTypedNumber(item->text(), NumberRule::decimal());
+}
+
+QTableWidget* numberGrid(const QStringList& captions, QWidget* parent)
+{
+    auto* grid = new QTableWidget(1, captions.size(), parent);
+    grid->setHorizontalHeaderLabels(captions);
+    grid->setItemDelegate(new NumberItemDelegate(NumberRule::decimal(), grid));
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    return grid;
+}
+
+void fill(QComboBox* combo, const NamedKeys& rows)
+{
+    combo->addItem(QString(), 0);
+    for (const NamedKey& r : rows)
+        combo->addItem(r.name, r.refNo);
+}
+
+} // namespace
+
+TOtoStok::TOtoStok(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("OtoStok"));
+    setWindowTitle(QStringLiteral("Otomatik Stok Oluşturma"));
+    resize(720, 600);
+
+    example_ = new EnterComboBox(this);
+    example_->setObjectName(QStringLiteral("OrnekStok"));
+    unit_ = new EnterComboBox(this);
+    unit_->setObjectName(QStringLiteral("AltBirim"));
+    try {
+        fill(example_, StockLookups::stocks(tr_));
+        fill(unit_, StockLookups::units(tr_));
+    } catch (const DbError& e) {
+        ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+    }
+    start_ = new EnterLineEdit(this);
+    start_->setObjectName(QStringLiteral("AdBaslangic"));
+    end_ = new EnterLineEdit(this);
+    end_->setObjectName(QStringLiteral("AdBitis"));
+    for (QLineEdit* e : {start_, end_})
+        e->setMaxLength(50);
+
+    sizes_ = numberGrid({QStringLiteral("En"), QStringLiteral("Boy")}, this);
+    sizes_->setObjectName(QStringLiteral("Olculer"));
+    weights_ = numberGrid({QStringLiteral("Ağırlık")}, this);
+    weights_->setObjectName(QStringLiteral("Agirliklar"));
+    for (QTableWidget* g : {sizes_, weights_}) {
+        connect(g, &QTableWidget::itemChanged, this, [this, g] {
+            keepEmptyLastRow(g);
+            refreshPreview();
+        });
+    }
+
+    altUnit_ = new QCheckBox(QStringLiteral("Alternatif Birim Oluşturulsun"), this);
+    altUnit_->setObjectName(QStringLiteral("AltBirimVar"));
+    factor_ = new EnterLineEdit(this);
+    factor_->setObjectName(QStringLiteral("Katsayi"));
+    setNumberInput(factor_, NumberRule::decimal());
+    factor_->setText(editableNumberText(1));
+    apply_ = new EnterComboBox(this);
+    apply_->setObjectName(QStringLiteral("Uygulama"));
+    apply_->addItems({QStringLiteral("1 / Bulunan Ağırlık"), QStringLiteral("Bulunan Ağırlık")});
+    weightShown_ = new QLineEdit(this);
+    weightShown_->setObjectName(QStringLiteral("IlkAgirlik"));
+    multiplierShown_ = new QLineEdit(this);
+    multiplierShown_->setObjectName(QStringLiteral("Carpan"));
+    for (QLineEdit* e : {weightShown_, multiplierShown_}) {
+        e->setReadOnly(true);
+        e->setText(QStringLiteral("0"));
+    }
+    connect(altUnit_, &QCheckBox::toggled, this, &TOtoStok::refreshPreview);
+    connect(factor_, &QLineEdit::textChanged, this, &TOtoStok::refreshPreview);
+    connect(apply_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &TOtoStok::refreshPreview);
+
+    auto* names = new QFormLayout;
+    names->addRow(QStringLiteral("Örnek Stok"), example_);
+    names->addRow(QStringLiteral("Stok Adı Başlangıcı"), start_);
+    names->addRow(QStringLiteral("Stok Adı Bitişi"), end_);
+
+    auto* sizeBox = new QGroupBox(QStringLiteral("Stok Adına Eklenecek Ölçüler"), this);
+    (new QVBoxLayout(sizeBox))->addWidget(sizes_);
+    auto* weightBox = new QGroupBox(QStringLiteral("Ağırlık Çeşitleri"), this);
+    (new QVBoxLayout(weightBox))->addWidget(weights_);
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(sizeBox, 2);
+    grids->addWidget(weightBox, 1);
+
+    auto* unitBox = new QGroupBox(this);
+    auto* unitForm = new QFormLayout(unitBox);
+    unitForm->addRow(altUnit_);
+    unitForm->addRow(QStringLiteral("Alternatif Birim"), unit_);
+    unitForm->addRow(QStringLiteral("İlk Ölçü Alternatif Birim Katsayısı"), factor_);
+    unitForm->addRow(QStringLiteral(" Alt. Birime Uygulama "), apply_);
+    unitForm->addRow(QStringLiteral("İlk Ölçünün Ağırlığı ( En x Boy x Gram x Çarpan )"),
+                     weightShown_);
+    unitForm->addRow(QStringLiteral("Çarpan"), multiplierShown_);
+
+    auto* create = new QPushButton(QStringLiteral("&Stokları Oluştur"), this);
+    create->setObjectName(QStringLiteral("OlusturBtn"));
+    auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
+    ok->setObjectName(QStringLiteral("TamamBtn"));
+    for (QPushButton* b : {create, ok})
+        b->setAutoDefault(false);
+    connect(create, &QPushButton::clicked, this, [this] { createStocks(); });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(create);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(names);
+    layout->addLayout(grids, 1);
+    layout->addWidget(unitBox);
+    layout->addLayout(buttons);
+}
+
+void TOtoStok::chooseExample(int stockRefNo)
+{
+    example_->setCurrentIndex(std::max(0, example_->findData(stockRefNo)));
+}
+
+void TOtoStok::chooseUnit(int unitRefNo)
+{
+    unit_->setCurrentIndex(std::max(0, unit_->findData(unitRefNo)));
+}
+
+void TOtoStok::addSize(double en, double boy)
+{
+    const int row = sizes_->rowCount() - 1; // the empty last row
+    sizes_->setItem(row, 0, new QTableWidgetItem(editableNumberText(en)));
+    sizes_->setItem(row, 1, new QTableWidgetItem(editableNumberText(boy)));
+}
+
+void TOtoStok::addWeight(double weight)
+{
+    weights_->setItem(weights_->rowCount() - 1, 0,
+                      new QTableWidgetItem(editableNumberText(weight)));
+}
+
+void TOtoStok::keepEmptyLastRow(QTableWidget* grid)
+{
+    const int last = grid->rowCount() - 1;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (last >= 0 && cellNumber(grid, last, c)) {
+            grid->setRowCount(grid->rowCount() + 1);
+            return;
+        }
+    }
+}
+
+BulkVariantRequest TOtoStok::request() const
+{
+    BulkVariantRequest r;
+    r.exampleStock = example_->currentData().toInt();
+    r.nameStart = start_->text();
+    r.nameEnd = end_->text();
+    for (int row = 0; row < sizes_->rowCount(); ++row) {
+        const std::optional<double> en = cellNumber(sizes_, row, 0);
+        const std::optional<double> boy = cellNumber(sizes_, row, 1);
+        if (en || boy)
+            r.sizes.append({en.value_or(0), boy.value_or(0)});
+    }
+    for (int row = 0; row < weights_->rowCount(); ++row) {
+        if (const std::optional<double> w = cellNumber(weights_, row, 0))
+            r.weights.append(*w);
+    }
+    r.alternativeUnit = altUnit_->isChecked();
+    r.unitRefNo = unit_->currentData().toInt();
+    r.factor = parseTypedNumber(factor_->text(), NumberRule::decimal()).value_or(0);
+    r.apply = apply_->currentIndex();
+    return r;
+}
+
+void TOtoStok::refreshPreview()
+{
+    const BulkVariantRequest r = request();
+    const double weight = r.alternativeUnit ? bulkvariants::firstWeight(r) : 0;
+    const double multiplier = r.alternativeUnit ? bulkvariants::firstMultiplier(r) : 0;
+    // Multipliers are small fractions: shown with their digits, never in exponent form.
+    weightShown_->setText(formatNumber(weight, QStringLiteral("0.##########")));
+    multiplierShown_->setText(formatNumber(multiplier, QStringLiteral("0.##########")));
+}
+
+QVector<int> TOtoStok::createStocks()
+{
+    const BulkVariantRequest r = request();
+    if (r.exampleStock == 0) {
+        ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
+        return {};
+    }
+    if (r.alternativeUnit && r.unitRefNo == 0) {
+        ShowMsgBox(QStringLiteral("ALTERNATİF BİRİMİ SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
+        return {};
+    }
+    const int n = bulkvariants::count(r);
+    if (n == 0)
+        return {};
+    if (ShowMsgBox(QStringLiteral("Toplam ") + QString::number(n) +
+                       QStringLiteral(" Stok Oluşturulacak. Eminmisiniz?"),
+                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) == mrNo)
+        return {};
+    QVector<int> keys;
+    if (!runSave([&] {
+            try {
+                keys = bulkvariants::create(tr_, r);
+            } catch (const std::invalid_argument&) {
+                ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
+                return false;
+            }
+            return true;
+        }))
+        return {};
+    return keys;
+}

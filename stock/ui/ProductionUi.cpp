@@ -1,0 +1,236 @@
+#include "stock/ui/ProductionUi.h"
+
+#include "core/DateRange.h"
+#include "core/MsgBox.h"
+#include "db/Query.h"
+#include "platform/DecimalText.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/NumberEditing.h"
+#include "platform/ui/report/Report.h"
+#include "stock/ui/BirimCevirUn.h"
+#include "stock/ui/StkListUn.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace production {
+
+QList<StockChoice> loadStocks(Transaction& tr)
+{
+    QList<StockChoice> out;
+    for (const QVariantMap& r : Query::rows(
+             tr, QStringLiteral("SELECT STOK.REFNO, STOK.STOKADI, STKBIRIM.BIRIM, STOK.BARKOD FROM "
+                                "STOK LEFT JOIN STKBIRIM ON STKBIRIM.REFNO = STOK.BIRIMREFNO "
+                                "ORDER BY STOK.STOKADI, STOK.REFNO")))
+        out.append({r.value(QStringLiteral("REFNO")).toInt(),
+                    r.value(QStringLiteral("STOKADI")).toString(),
+                    r.value(QStringLiteral("BIRIM")).toString(),
+                    r.value(QStringLiteral("BARKOD")).toString()});
+    return out;
+}
+
+QList<std::pair<int, QString>> loadDepots(Transaction& tr)
+{
+    QList<std::pair<int, QString>> out;
+    for (const QVariantMap& r :
+         Query::rows(tr, QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI, REFNO")))
+        out.append({r.value(QStringLiteral("REFNO")).toInt(),
+                    r.value(QStringLiteral("DEPOADI")).toString()});
+    return out;
+}
+
+void fillStockCombo(QComboBox* box, const QList<StockChoice>& stocks, bool withEmpty)
+{
+    const int keep = comboKey(box);
+    box->blockSignals(true);
+    box->clear();
+    if (withEmpty)
+        box->addItem(QString(), 0);
+    for (const StockChoice& s : stocks)
+        box->addItem(s.STOKADI, s.REFNO);
+    setComboKey(box, keep);
+    box->blockSignals(false);
+}
+
+void fillDepotCombo(QComboBox* box, const QList<std::pair<int, QString>>& depots)
+{
+    const int keep = comboKey(box);
+    box->blockSignals(true);
+    box->clear();
+    for (const auto& d : depots)
+        box->addItem(d.second, d.first);
+    if (keep > 0)
+        setComboKey(box, keep);
+    box->blockSignals(false);
+}
+
+int comboKey(const QComboBox* box)
+{
+    return box->currentIndex() < 0 ? 0 : box->currentData().toInt();
+}
+
+void setComboKey(QComboBox* box, int key)
+{
+    box->setCurrentIndex(box->findData(key));
+}
+
+QTableWidget* makeGrid(QWidget* parent, const QStringList& headers, const QList<int>& numberColumns)
+{
+    auto* grid = new QTableWidget(0, headers.size(), parent);
+    grid->setHorizontalHeaderLabels(headers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+    for (int c : numberColumns)
+        grid->setItemDelegateForColumn(c, new NumberItemDelegate(NumberRule::decimal(), grid));
+    return grid;
+}
+
+void setCell(QTableWidget* grid, int row, int column, const QString& text, bool editable)
+{
+    auto* item = new QTableWidgetItem(text);
+    if (!editable)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    grid->setItem(row, column, item);
+}
+
+void setNumberCell(QTableWidget* grid, int row, int column, const Decimal& value, bool editable)
+{
+    setCell(grid, row, column, editable ? editableNumberText(value) : numberText(value), editable);
+    grid->item(row, column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+Decimal cellNumber(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    if (!item)
+        return {};
+    return parseTypedDecimal(item->text()).value_or(Decimal());
+}
+
+QString numberText(const Decimal& value)
+{
+    return formatNumber(value.toDouble(), QStringLiteral(",0.00###")); // display only
+}
+
+QString documentNumberText(const QVariant& number)
+{
+    if (number.isNull() || !number.isValid())
+        return {};
+    return QString::number(static_cast<qint64>(number.toDouble()));
+}
+
+QVariant typedDocumentNumber(const QString& text)
+{
+    const auto n = parseTypedNumber(text.trimmed(), NumberRule::decimal());
+    return n ? QVariant(*n) : QVariant();
+}
+
+int pickStock(Transaction& tr, QWidget* parent)
+{
+    return TStkListFrm::pickStock(tr, parent).value_or(0);
+}
+
+std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
+                                         const QString& stockName)
+{
+    TBirimCevirFrm dialog(tr, parent);
+    dialog.StockRefNo = stockRefNo;
+    dialog.StockName = stockName;
+    return dialog.run();
+}
+
+void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)>& build)
+{
+    Report report;
+    QString error;
+    if (!build(report, &error)) {
+        ShowMsgBox(error, QStringLiteral("Dikkat"));
+        return;
+    }
+    report.preview(owner, owner->windowTitle());
+}
+
+} // namespace production
+
+ProductionListDialog::ProductionListDialog(const QString& caption, const QStringList& headers,
+                                           const QString& dateKey, Loader loader, QWidget* parent)
+    : QDialog(parent), loader_(std::move(loader))
+{
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    if (!dateKey.isEmpty()) {
+        QDate start, end;
+        GetDefaultDateRange(dateKey, 0, start, end);
+        from_ = new QDateEdit(start, this);
+        to_ = new QDateEdit(end, this);
+        from_->setCalendarPopup(true);
+        to_->setCalendarPopup(true);
+        auto* dates = new QHBoxLayout;
+        dates->addWidget(new QLabel(QStringLiteral("Başlangıç Tarihi"), this));
+        dates->addWidget(from_);
+        dates->addWidget(new QLabel(QStringLiteral("Bitiş Tarihi"), this));
+        dates->addWidget(to_);
+        dates->addStretch();
+        layout->addLayout(dates);
+        connect(from_, &QDateEdit::dateChanged, this, [this] { reload(); });
+        connect(to_, &QDateEdit::dateChanged, this, [this] { reload(); });
+    }
+    grid_ = production::makeGrid(this, headers);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(grid_);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { choose(row); });
+    grid_->installEventFilter(this);
+    resize(640, 420);
+    reload();
+}
+
+void ProductionListDialog::reload()
+{
+    const QDate from = from_ ? from_->date() : QDate();
+    const QDate to = to_ ? to_->date() : QDate();
+    if (from_ && (!from.isValid() || !to.isValid()))
+        return;
+    rows_ = loader_(from, to);
+    grid_->setRowCount(rows_.size());
+    for (int r = 0; r < rows_.size(); ++r)
+        for (int c = 0; c < rows_[r].cells.size() && c < grid_->columnCount(); ++c)
+            production::setCell(grid_, r, c, rows_[r].cells[c]);
+}
+
+std::optional<int> ProductionListDialog::pickKey()
+{
+    chosen_ = 0;
+    exec();
+    if (result() != QDialog::Accepted || chosen_ <= 0)
+        return std::nullopt;
+    return chosen_;
+}
+
+void ProductionListDialog::choose(int row)
+{
+    if (row < 0 || row >= rows_.size())
+        return;
+    chosen_ = rows_[row].key;
+    accept();
+}
+
+bool ProductionListDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            choose(grid_->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

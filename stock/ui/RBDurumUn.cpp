@@ -1,0 +1,80 @@
+#include "stock/ui/RBDurumUn.h"
+
+#include "platform/ui/DataGrid.h"
+#include "stock/StockLookups.h"
+#include "db/Query.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TRBDurumFrm::TRBDurumFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("RBDurumFrm"));
+    setWindowTitle(QStringLiteral("Renk / Beden Dağılımı"));
+    resize(520, 360);
+    const QString format = QStringLiteral(",0.00###");
+    table_.addField(QStringLiteral("RENK"), MemFieldType::Text, 30).label = QStringLiteral("Renk");
+    table_.addField(QStringLiteral("BEDEN"), MemFieldType::Text, 20).label =
+        QStringLiteral("Beden");
+    MemField& in = table_.addField(QStringLiteral("TOPGMIK"), MemFieldType::Float);
+    in.label = QStringLiteral("Top. Giren");
+    in.displayFormat = format;
+    MemField& out = table_.addField(QStringLiteral("TOPCMIK"), MemFieldType::Float);
+    out.label = QStringLiteral("Top. Çıkan");
+    out.displayFormat = format;
+    MemField& balance = table_.addCalculatedField(
+        QStringLiteral("BAKIYE"), MemFieldType::Float, [](const MemRecord& r) {
+            return r.value(QStringLiteral("TOPGMIK")).toDouble() -
+                   r.value(QStringLiteral("TOPCMIK")).toDouble();
+        });
+    balance.label = QStringLiteral("Bakiye");
+    balance.displayFormat = format;
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Seçilen Stok :")));
+    name_ = new QLabel;
+    name_->setObjectName(QStringLiteral("StokAdi"));
+    top->addWidget(name_, 1);
+    grid_ = new DataGrid;
+    grid_->setObjectName(QStringLiteral("cxGrid1"));
+    grid_->setTable(&table_);
+    grid_->setReadOnly(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid_, 1);
+}
+
+TRBDurumFrm::~TRBDurumFrm()
+{
+    grid_->setTable(nullptr);
+}
+
+QString TRBDurumFrm::stockName() const
+{
+    return name_->text();
+}
+
+void TRBDurumFrm::load()
+{
+    const QVariantMap s = StockLookups::stockTracking(tr_, StockRefNo);
+    name_->setText(s.value(QStringLiteral("STOKADI")).toString());
+    grid_->setColumnVisible(QStringLiteral("RENK"),
+                            s.value(QStringLiteral("RENKTAKIP")).toInt() == 1);
+    grid_->setColumnVisible(QStringLiteral("BEDEN"),
+                            s.value(QStringLiteral("BEDENTAKIP")).toInt() == 1);
+
+    const auto rows = StockLookups::colourSizeBalances(tr_, StockRefNo, DepotRefNo);
+    QVector<QVariantList> values;
+    for (const QVariantMap& r : rows)
+        values.append({r["RENK"], r["BEDEN"], r["TOPGMIK"], r["TOPCMIK"]});
+    table_.emptyTable();
+    table_.appendRows(values);
+}
+
+void TRBDurumFrm::showEvent(QShowEvent* event)
+{
+    load();
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,162 @@
+#include "stock/ui/ReferenceEditor.h"
+
+#include "core/EditGuard.h"
+#include "core/MsgBox.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QKeyEvent>
+#include <QTableView>
+
+ReferenceList::ReferenceList(Transaction& tr, const ReferenceTable& table,
+                             const QStringList& captions, QObject* parent)
+    : QObject(parent), table_(table), store_(tr, table)
+{
+    for (int i = 0; i < table_.columns.size(); ++i) {
+        const QString& c = table_.columns[i];
+        const bool rate = c == QLatin1String("ORAN");
+        MemField& f = rows_.addField(c, rate ? MemFieldType::Float : MemFieldType::Text);
+        f.label = captions.value(i, c);
+        if (rate)
+            f.displayFormat = QStringLiteral(",0.00");
+    }
+    rows_.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
+    reload();
+}
+
+ReferenceList::~ReferenceList()
+{
+    if (grid_)
+        grid_->setTable(nullptr);
+}
+
+DataGrid* ReferenceList::makeEditableGrid(QWidget* parent)
+{
+    grid_ = new DataGrid(parent);
+    grid_->setTable(&rows_);
+    grid_->setReadOnly(false);
+    grid_->view()->installEventFilter(this);
+    connect(&rows_, &MemTable::rowChanged, this, &ReferenceList::storeRow);
+    return grid_;
+}
+
+DataGrid* ReferenceList::makeBrowseGrid(QWidget* parent)
+{
+    grid_ = new DataGrid(parent);
+    grid_->setTable(&rows_);
+    grid_->setReadOnly(true);
+    return grid_;
+}
+
+void ReferenceList::reload()
+{
+    QVector<QVariantList> values;
+    for (const QVariantMap& r : store_.rows()) {
+        QVariantList row;
+        for (int f = 0; f < rows_.fieldCount(); ++f)
+            row << r.value(rows_.field(f).name);
+        values << row;
+    }
+    rows_.emptyTable();
+    rows_.appendRows(values);
+}
+
+QVariantMap ReferenceList::currentRow() const
+{
+    QVariantMap row;
+    if (rows_.recNo() < 0)
+        return row;
+    for (int f = 0; f < rows_.fieldCount(); ++f)
+        row.insert(rows_.field(f).name, rows_.value(rows_.field(f).name));
+    return row;
+}
+
+void ReferenceList::storeRow(int row)
+{
+    if (storing_)
+        return;
+    QVariantMap values;
+    for (int f = 0; f < rows_.fieldCount(); ++f)
+        values.insert(rows_.field(f).name, rows_.valueAt(row, f));
+    const int stored = values.value(QStringLiteral("REFNO")).toInt();
+    if (!allowSaveRecord(stored > 0)) {
+        restoreRow(row, stored);
+        return;
+    }
+    try {
+        const int refNo = store_.save(values);
+        if (values.value(QStringLiteral("REFNO")).toInt() != refNo) {
+            storing_ = true;
+            rows_.moveTo(row);
+            rows_.edit();
+            rows_.setValue(QStringLiteral("REFNO"), refNo);
+            rows_.post();
+            storing_ = false;
+        }
+    } catch (const DbError& e) {
+        ShowMsgBox(e.message(), QStringLiteral("Hata"));
+    }
+}
+
+void ReferenceList::restoreRow(int row, int refNo)
+{
+    for (const QVariantMap& r : store_.rows()) {
+        if (r.value(QStringLiteral("REFNO")).toInt() != refNo)
+            continue;
+        storing_ = true;
+        rows_.moveTo(row);
+        rows_.edit();
+        for (int f = 0; f < rows_.fieldCount(); ++f)
+            rows_.setValue(rows_.field(f).name, r.value(rows_.field(f).name));
+        rows_.post();
+        storing_ = false;
+        return;
+    }
+}
+
+bool ReferenceList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Insert) {
+        rows_.append();
+        rows_.post();
+        grid_->setCurrentRow(rows_.recordCount() - 1);
+        return true;
+    }
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+        removeCurrent();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ReferenceList::removeCurrent()
+{
+    if (rows_.recNo() < 0)
+        return false;
+    const int refNo = rows_.value(QStringLiteral("REFNO")).toInt();
+    if (refNo > 0 && !allowDeleteRecord(true))
+        return false;
+    try {
+        if (refNo > 0)
+            store_.remove(refNo);
+    } catch (const DbError& e) {
+        ShowMsgBox(e.message(), QStringLiteral("Hata"));
+        return false;
+    }
+    rows_.remove();
+    return true;
+}
+
+bool ReferenceList::removeRow(int refNo)
+{
+    if (!allowDeleteRecord(refNo > 0))
+        return false;
+    if (!runDelete([&] { store_.remove(refNo); }, DoneMessage::Skip))
+        return false;
+    reload();
+    return true;
+}

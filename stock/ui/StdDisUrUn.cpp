@@ -1,0 +1,782 @@
+#include "stock/ui/StdDisUrUn.h"
+#include "platform/ui/DocumentNavigator.h"
+
+#include "core/DocumentSeries.h"
+#include "core/EditGuard.h"
+#include "core/ui/HelpHook.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "core/TurkishText.h"
+#include "db/DbError.h"
+#include "platform/DecimalText.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/report/Report.h"
+#include "stock/ui/DUrunSatisUn.h"
+#include "stock/MeasureCalc.h"
+#include "stock/ProductionLists.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QVariant measureValue(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    if (!item || item->text().trimmed().isEmpty())
+        return {};
+    return production::cellNumber(grid, row, column).toVariant();
+}
+
+QString measureText(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : editableNumberText(Decimal::fromVariant(v));
+}
+
+// The quantity of width x length x count typed in centimetres, in square metres.
+Decimal measuredQuantity(const QVariant& en, const QVariant& boy, const QVariant& adet)
+{
+    return measure::area(Decimal::fromVariant(en), Decimal::fromVariant(boy),
+                         Decimal::fromVariant(adet));
+}
+
+} // namespace
+
+TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
+{
+    setWindowTitle(QStringLiteral("Standart Dışı Üretim"));
+    setObjectName(QStringLiteral("StdDisUrFrm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setHelpContext(this, 5000);
+    const bool eba = session().CompanySettings.EBA == 1;
+
+    auto* header = new QLabel(QStringLiteral("<b>Reçetesi Olmayan Ürün Üretimi</b><br>Reçetesi "
+                                             "Olmayan Ürün Üretimi, Sonuçlarının Girişi"),
+                              this);
+    auto* notice = new QLabel(QStringLiteral("Yaptığınız Değişikliklerin Etkili Olması İçin "
+                                             "Muhakkak Kaydet Butonuna Basmalısınız !"),
+                              this);
+    notice->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    date_ = new QDateEdit(this);
+    date_->setCalendarPopup(true);
+    series_ = new QLineEdit(this);
+    series_->setObjectName(QStringLiteral("SeriesEdit"));
+    series_->setMaxLength(4);
+    number_ = new QLineEdit(this);
+    number_->setObjectName(QStringLiteral("NumberEdit"));
+    source_ = new QComboBox(this);
+    target_ = new QComboBox(this);
+    ack_ = new QLineEdit(this);
+    ack_->setMaxLength(50);
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
+    form->addWidget(date_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
+    auto* seriesRow = new QHBoxLayout;
+    seriesRow->addWidget(series_);
+    seriesRow->addWidget(number_);
+    form->addLayout(seriesRow, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("Kaynak Depo"), this), 0, 2);
+    form->addWidget(source_, 0, 3);
+    form->addWidget(new QLabel(QStringLiteral("Hedef Depo"), this), 1, 2);
+    form->addWidget(target_, 1, 3);
+    form->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 2, 0);
+    form->addWidget(ack_, 2, 1, 1, 3);
+
+    products_ = production::makeGrid(this,
+                                     {QStringLiteral("Ürün"), QStringLiteral("En (cm)"),
+                                      QStringLiteral("Boy (cm)"), QStringLiteral("Adet"),
+                                      QStringLiteral("Üretim Miktarı"), QStringLiteral("Birim")},
+                                     {ColEn, ColBoy, ColAdet, ColMiktar});
+    products_->setObjectName(QStringLiteral("ProductGrid"));
+    materials_ = production::makeGrid(this,
+                                      {QStringLiteral("Stok"), QStringLiteral("En (cm)"),
+                                       QStringLiteral("Boy (cm)"), QStringLiteral("Adet"),
+                                       QStringLiteral("Tüketim Miktarı"), QStringLiteral("Birim")},
+                                      {ColEn, ColBoy, ColAdet, ColMiktar});
+    materials_->setObjectName(QStringLiteral("MaterialGrid"));
+    for (QTableWidget* g : {products_, materials_})
+        for (int c : {ColEn, ColBoy, ColAdet})
+            g->setColumnHidden(c, !eba);
+    footer_ = new QLabel(this);
+    footer_->setAlignment(Qt::AlignRight);
+    auto* left = new QGroupBox(QStringLiteral("Üretilen Ürünler Listesi"), this);
+    (new QVBoxLayout(left))->addWidget(products_);
+    auto* right =
+        new QGroupBox(QStringLiteral("Seçili Ürünün Üretiminde Kullanılan Hammadde Listesi"), this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->addWidget(materials_);
+    rightLayout->addWidget(footer_);
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(left);
+    grids->addWidget(right);
+
+    auto* newButton = new QPushButton(QStringLiteral("&Yeni"), this);
+    auto* deleteButton = new QPushButton(QStringLiteral("&Sil"), this);
+    auto* saveButton = new QPushButton(QStringLiteral("&Kaydet"), this);
+    auto* printButton = new QPushButton(QStringLiteral("Yazdır"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("Tamam"), this);
+    auto* salesButton = new QPushButton(QStringLiteral("Üretim Satışları"), this);
+    salesButton->setObjectName(QStringLiteral("SalesButton"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b :
+         {newButton, deleteButton, saveButton, printButton, closeButton, salesButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* navigator = new DocumentNavigator(this);
+    buttons->addWidget(navigator);
+    connect(navigator, &DocumentNavigator::editRequested, this, &TStdDisUrFrm::editDocument);
+    connect(navigator, &DocumentNavigator::cancelRequested, this, &TStdDisUrFrm::cancelEdit);
+    connect(navigator, &DocumentNavigator::refreshRequested, this, &TStdDisUrFrm::refresh);
+    buttons->addWidget(makeHideRequestButton(this, this));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addWidget(notice);
+    layout->addLayout(form);
+    layout->addLayout(grids);
+    layout->addLayout(buttons);
+    layout->addWidget(new QLabel(QStringLiteral("F6 - Evrak Listesi"), this));
+    resize(eba ? 1100 : 900, 560);
+
+    auto addKey = [this](const QString& text, const QKeySequence& key, auto fn, QWidget* on) {
+        auto* a = new QAction(text, on);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        on->addAction(a);
+        connect(a, &QAction::triggered, this, fn);
+    };
+    addKey(
+        QStringLiteral("Evrak Listesi"), Qt::Key_F6, [this] { documentList(); }, this);
+    for (bool productGrid : {true, false}) {
+        QTableWidget* g = productGrid ? products_ : materials_;
+        addKey(
+            QStringLiteral("Stok Listesi"), Qt::Key_F10,
+            [this, productGrid] { stockList(productGrid); }, g);
+        addKey(
+            QStringLiteral("Alternatif Birimli Miktar"), QKeySequence(Qt::CTRL | Qt::Key_B),
+            [this, productGrid] { alternativeUnits(productGrid); }, g);
+        g->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    addKey(
+        QStringLiteral("Satırı Sil"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+        [this] { deleteProduct(products_->currentRow()); }, products_);
+
+    connect(newButton, &QPushButton::clicked, this, &TStdDisUrFrm::newDocument);
+    connect(deleteButton, &QPushButton::clicked, this, &TStdDisUrFrm::remove);
+    connect(saveButton, &QPushButton::clicked, this, &TStdDisUrFrm::save);
+    connect(printButton, &QPushButton::clicked, this, &TStdDisUrFrm::print);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(salesButton, &QPushButton::clicked, this, &TStdDisUrFrm::productionSales);
+    connect(series_, &QLineEdit::editingFinished, this, [this] {
+        if (!loading_)
+            setSeries(series_->text());
+    });
+    connect(number_, &QLineEdit::editingFinished, this, [this] {
+        if (!loading_)
+            setNumber(number_->text());
+    });
+    connect(date_, &QDateEdit::dateChanged, this, [this] {
+        if (!loading_)
+            modified_ = true;
+    });
+    connect(ack_, &QLineEdit::textEdited, this, [this] { modified_ = true; });
+    for (QComboBox* box : {source_, target_})
+        connect(box, qOverload<int>(&QComboBox::activated), this, [this] { modified_ = true; });
+    connect(products_, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (!loading_)
+            productCellChanged(row, column);
+    });
+    connect(materials_, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (!loading_)
+            materialCellChanged(row, column);
+    });
+    connect(products_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { selectProduct(row); });
+    series_->installEventFilter(this);
+
+    try {
+        stocks_ = production::loadStocks(tr_);
+        const auto depots = production::loadDepots(tr_);
+        production::fillDepotCombo(source_, depots);
+        production::fillDepotCombo(target_, depots);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
+    newDocument();
+}
+
+QString TStdDisUrFrm::unitOf(int stockRefNo) const
+{
+    for (const auto& s : stocks_)
+        if (s.REFNO == stockRefNo)
+            return s.BIRIM;
+    return {};
+}
+
+QString TStdDisUrFrm::nameOf(int stockRefNo) const
+{
+    for (const auto& s : stocks_)
+        if (s.REFNO == stockRefNo)
+            return s.STOKADI;
+    return {};
+}
+
+QComboBox* TStdDisUrFrm::stockBox(QTableWidget* grid, int row) const
+{
+    return qobject_cast<QComboBox*>(grid->cellWidget(row, ColStok));
+}
+
+int TStdDisUrFrm::productStockOfRow(int row) const
+{
+    return row >= 0 && row < doc_.products.size() ? doc_.products[row].STKREFNO : 0;
+}
+
+void TStdDisUrFrm::putStockCombo(QTableWidget* grid, int row, int stockRefNo, bool productGrid)
+{
+    auto* box = new QComboBox(grid);
+    production::fillStockCombo(box, stocks_, true);
+    box->setCurrentIndex(std::max(0, box->findData(stockRefNo)));
+    grid->setCellWidget(row, ColStok, box);
+    connect(box, qOverload<int>(&QComboBox::activated), this, [this, grid, box, productGrid] {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (stockBox(grid, r) != box)
+                continue;
+            if (productGrid)
+                productCellChanged(r, ColStok);
+            else
+                materialCellChanged(r, ColStok);
+        }
+    });
+}
+
+void TStdDisUrFrm::showProducts()
+{
+    // Emptying the grid moves its current cell, which shows the materials again: that nested
+    // showing must not end the loading of this one.
+    const bool was = loading_;
+    loading_ = true;
+    products_->setRowCount(0);
+    products_->setRowCount(doc_.products.size() + 1);
+    for (int i = 0; i <= doc_.products.size(); ++i) {
+        const DuretimProduct p = i < doc_.products.size() ? doc_.products[i] : DuretimProduct{};
+        putStockCombo(products_, i, p.STKREFNO, true);
+        production::setCell(products_, i, ColEn, measureText(p.EN), true);
+        production::setCell(products_, i, ColBoy, measureText(p.BOY), true);
+        production::setCell(products_, i, ColAdet, measureText(p.ADET), true);
+        production::setCell(products_, i, ColMiktar,
+                            p.STKREFNO > 0 ? editableNumberText(p.MIKTAR) : QString(), true);
+        production::setCell(products_, i, ColBirim, unitOf(p.STKREFNO));
+    }
+    loading_ = was;
+}
+
+void TStdDisUrFrm::showMaterials()
+{
+    const bool was = loading_;
+    loading_ = true;
+    shownMaterials_.clear();
+    for (int i = 0; i < doc_.materials.size(); ++i)
+        if (currentProduct_ > 0 && doc_.materials[i].URREFNO == currentProduct_)
+            shownMaterials_.append(i);
+    materials_->setRowCount(0);
+    const int rows = shownMaterials_.size() + (currentProduct_ > 0 ? 1 : 0);
+    materials_->setRowCount(rows);
+    for (int r = 0; r < rows; ++r) {
+        const DuretimMaterial m =
+            r < shownMaterials_.size() ? doc_.materials[shownMaterials_[r]] : DuretimMaterial{};
+        putStockCombo(materials_, r, m.STKREFNO, false);
+        production::setCell(materials_, r, ColEn, measureText(m.EN), true);
+        production::setCell(materials_, r, ColBoy, measureText(m.BOY), true);
+        production::setCell(materials_, r, ColAdet, measureText(m.ADET), true);
+        production::setCell(materials_, r, ColMiktar,
+                            m.STKREFNO > 0 ? editableNumberText(m.MIKTAR) : QString(), true);
+        production::setCell(materials_, r, ColBirim, unitOf(m.STKREFNO));
+    }
+    loading_ = was;
+    footer_->setText(formatFixed(materialsFooter(), 2));
+}
+
+QVector<DuretimMaterial> TStdDisUrFrm::shownMaterials() const
+{
+    QVector<DuretimMaterial> out;
+    for (int i : shownMaterials_)
+        out.append(doc_.materials[i]);
+    return out;
+}
+
+Decimal TStdDisUrFrm::materialsFooter() const
+{
+    return doc_.materialCost(currentProduct_);
+}
+
+void TStdDisUrFrm::showDocument()
+{
+    loading_ = true;
+    const DuretimHeader& h = doc_.header;
+    date_->setDate(h.TARIH);
+    series_->setText(h.EVRSERI);
+    number_->setText(production::documentNumberText(h.EVRNO));
+    ack_->setText(h.ACK);
+    production::setComboKey(source_, h.KAYNAKDEPO);
+    production::setComboKey(target_, h.HEDEFDEPO);
+    loading_ = false;
+    currentProduct_ = productStockOfRow(0);
+    showProducts();
+    showMaterials();
+    guard_.arm();
+}
+
+void TStdDisUrFrm::costMaterial(DuretimMaterial& m)
+{
+    try {
+        duretim::costMaterial(tr_, m, date_->date(), doc_.header.REFNO);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+}
+
+void TStdDisUrFrm::newDocument()
+{
+    doc_ = DuretimDoc{};
+    doc_.header.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    // Both warehouses start on the first one by name.
+    doc_.header.KAYNAKDEPO = source_->count() > 0 ? source_->itemData(0).toInt() : 0;
+    doc_.header.HEDEFDEPO = doc_.header.KAYNAKDEPO;
+    showDocument();
+    modified_ = true;
+    date_->setFocus();
+}
+
+bool TStdDisUrFrm::openDocument(int refNo)
+{
+    try {
+        auto d = NonStandardProductionStore(tr_).load(refNo);
+        if (!d)
+            return false;
+        doc_ = *d;
+        // Every loaded material line is costed again on the document date.
+        duretim::costMaterials(tr_, doc_);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return false;
+    }
+    showDocument();
+    modified_ = false;
+    return true;
+}
+
+void TStdDisUrFrm::editDocument()
+{
+    if (guard_.allowSave(doc_.header.REFNO > 0))
+        date_->setFocus();
+}
+
+void TStdDisUrFrm::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (doc_.header.REFNO <= 0 || !openDocument(doc_.header.REFNO))
+        newDocument();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded document
+}
+
+void TStdDisUrFrm::refresh()
+{
+    // Reading the stored document again is what going back to it does.
+    cancelEdit();
+}
+
+void TStdDisUrFrm::applyDefaultSeries()
+{
+    if (doc_.header.REFNO > 0 || !series_->text().isEmpty() || defaultSeries_.isEmpty())
+        return;
+    series_->setText(defaultSeries_);
+    setSeries(defaultSeries_);
+    QTimer::singleShot(0, source_, [this] { source_->setFocus(); });
+}
+
+void TStdDisUrFrm::setSeries(const QString& series)
+{
+    series_->setText(TrUpperCase(series).left(4));
+    if (doc_.header.REFNO > 0)
+        return;
+    try {
+        number_->setText(
+            QString::number(NonStandardProductionStore(tr_).nextNumber(series_->text())));
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+}
+
+void TStdDisUrFrm::setNumber(const QString& number)
+{
+    number_->setText(number);
+    const QVariant n = production::typedDocumentNumber(number);
+    if (n.isNull())
+        return;
+    try {
+        const auto key =
+            NonStandardProductionStore(tr_).findByNumber(series_->text(), n.toDouble());
+        if (key && *key != doc_.header.REFNO)
+            openDocument(*key);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+}
+
+void TStdDisUrFrm::setDate(const QDate& date)
+{
+    date_->setDate(date);
+}
+
+void TStdDisUrFrm::setDepots(int source, int target)
+{
+    production::setComboKey(source_, source);
+    production::setComboKey(target_, target);
+    modified_ = true;
+}
+
+void TStdDisUrFrm::productCellChanged(int row, int column)
+{
+    if (row < 0)
+        return;
+    if (column == ColStok) {
+        const int stock = production::comboKey(stockBox(products_, row));
+        const int old = productStockOfRow(row);
+        if (stock == old)
+            return;
+        for (int i = 0; i < doc_.products.size(); ++i) {
+            if (i != row && stock > 0 && doc_.products[i].STKREFNO == stock) {
+                // Materials hang on the product's stock: two lines would share them.
+                ShowMsgBox(duretim::duplicateProductMessage(), QStringLiteral("DİKKAT"));
+                stockBox(products_, row)
+                    ->setCurrentIndex(std::max(0, stockBox(products_, row)->findData(old)));
+                return;
+            }
+        }
+        if (stock <= 0) {
+            // A product line keeps its stock; it goes by deleting the line.
+            stockBox(products_, row)
+                ->setCurrentIndex(std::max(0, stockBox(products_, row)->findData(old)));
+            return;
+        }
+        if (row >= doc_.products.size()) {
+            doc_.products.append(DuretimProduct{stock, 0, {}, {}, {}});
+        } else {
+            doc_.products[row].STKREFNO = stock;
+            for (DuretimMaterial& m : doc_.materials)
+                if (m.URREFNO == old)
+                    m.URREFNO = stock;
+        }
+        modified_ = true;
+        currentProduct_ = stock;
+        showProducts();
+        products_->setCurrentCell(row, ColMiktar);
+        showMaterials();
+        return;
+    }
+    if (row >= doc_.products.size())
+        return;
+    DuretimProduct& p = doc_.products[row];
+    if (column == ColMiktar) {
+        p.MIKTAR = production::cellNumber(products_, row, ColMiktar);
+    } else if (column == ColEn || column == ColBoy || column == ColAdet) {
+        p.EN = measureValue(products_, row, ColEn);
+        p.BOY = measureValue(products_, row, ColBoy);
+        p.ADET = measureValue(products_, row, ColAdet);
+        p.MIKTAR = measuredQuantity(p.EN, p.BOY, p.ADET);
+        loading_ = true;
+        products_->item(row, ColMiktar)->setText(editableNumberText(p.MIKTAR));
+        loading_ = false;
+    }
+    modified_ = true;
+}
+
+void TStdDisUrFrm::materialCellChanged(int row, int column)
+{
+    if (row < 0 || currentProduct_ <= 0)
+        return;
+    if (row >= shownMaterials_.size()) {
+        if (column != ColStok)
+            return;
+        const int stock = production::comboKey(stockBox(materials_, row));
+        if (stock <= 0)
+            return;
+        doc_.materials.append(DuretimMaterial{currentProduct_, stock, {}, {}, {}, {}, {}});
+        costMaterial(doc_.materials.last());
+        modified_ = true;
+        showMaterials();
+        materials_->setCurrentCell(row, ColEn);
+        return;
+    }
+    DuretimMaterial& m = doc_.materials[shownMaterials_[row]];
+    if (column == ColStok) {
+        m.STKREFNO = production::comboKey(stockBox(materials_, row));
+    } else if (column == ColMiktar) {
+        m.MIKTAR = production::cellNumber(materials_, row, ColMiktar);
+    } else if (column == ColEn || column == ColBoy || column == ColAdet) {
+        m.EN = measureValue(materials_, row, ColEn);
+        m.BOY = measureValue(materials_, row, ColBoy);
+        m.ADET = measureValue(materials_, row, ColAdet);
+        m.MIKTAR = measuredQuantity(m.EN, m.BOY, m.ADET);
+    }
+    costMaterial(m);
+    modified_ = true;
+    showMaterials();
+}
+
+bool TStdDisUrFrm::setProduct(int row, int stockRefNo, const Decimal& quantity)
+{
+    row = std::min(row, static_cast<int>(doc_.products.size()));
+    QComboBox* box = stockBox(products_, row);
+    box->setCurrentIndex(std::max(0, box->findData(stockRefNo)));
+    productCellChanged(row, ColStok);
+    if (productStockOfRow(row) != stockRefNo)
+        return false;
+    products_->item(row, ColMiktar)->setText(editableNumberText(quantity));
+    return true;
+}
+
+void TStdDisUrFrm::selectProduct(int row)
+{
+    const int stock = productStockOfRow(row);
+    if (stock == currentProduct_ && row >= 0)
+        return;
+    currentProduct_ = stock;
+    showMaterials();
+}
+
+void TStdDisUrFrm::setMaterial(int row, int stockRefNo, const Decimal& quantity)
+{
+    row = std::min(row, static_cast<int>(shownMaterials_.size()));
+    QComboBox* box = stockBox(materials_, row);
+    if (!box)
+        return;
+    box->setCurrentIndex(std::max(0, box->findData(stockRefNo)));
+    materialCellChanged(row, ColStok);
+    materials_->item(row, ColMiktar)->setText(editableNumberText(quantity));
+}
+
+void TStdDisUrFrm::setMeasures(bool productGrid, int row, const Decimal& en, const Decimal& boy,
+                               const Decimal& adet)
+{
+    QTableWidget* g = productGrid ? products_ : materials_;
+    loading_ = true;
+    g->item(row, ColEn)->setText(editableNumberText(en));
+    g->item(row, ColBoy)->setText(editableNumberText(boy));
+    loading_ = false;
+    g->item(row, ColAdet)->setText(editableNumberText(adet));
+}
+
+void TStdDisUrFrm::deleteProduct(int row)
+{
+    if (row < 0 || row >= doc_.products.size())
+        return;
+    const int stock = doc_.products[row].STKREFNO;
+    doc_.products.removeAt(row);
+    for (int i = doc_.materials.size() - 1; i >= 0; --i)
+        if (doc_.materials[i].URREFNO == stock)
+            doc_.materials.removeAt(i);
+    modified_ = true;
+    currentProduct_ = productStockOfRow(std::min(row, static_cast<int>(doc_.products.size()) - 1));
+    showProducts();
+    showMaterials();
+}
+
+void TStdDisUrFrm::readHeader()
+{
+    DuretimHeader& h = doc_.header;
+    h.TARIH = date_->date();
+    h.EVRSERI = series_->text();
+    h.EVRNO = production::typedDocumentNumber(number_->text());
+    h.ACK = ack_->text();
+    h.KAYNAKDEPO = production::comboKey(source_);
+    h.HEDEFDEPO = production::comboKey(target_);
+}
+
+void TStdDisUrFrm::save()
+{
+    if (!modified_)
+        return;
+    if (number_->text().trimmed().isEmpty()) {
+        ShowMsgBox(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
+        return;
+    }
+    if (!guard_.allowSave(doc_.header.REFNO > 0))
+        return;
+    readHeader();
+    if (!runSave(
+            [&] {
+                try {
+                    doc_.header.REFNO = NonStandardProductionStore(tr_).save(doc_);
+                } catch (const DuretimRefusal& e) {
+                    ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
+        return;
+    modified_ = false;
+    guard_.disarm();
+    showSaveDone();
+}
+
+void TStdDisUrFrm::remove()
+{
+    if (!allowDeleteRecord(doc_.header.REFNO > 0))
+        return;
+    if (ShowMsgBox(QStringLiteral("BU ÜRETİM SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
+                   0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return;
+    runDelete([&] { NonStandardProductionStore(tr_).remove(doc_.header.REFNO); });
+    newDocument();
+}
+
+void TStdDisUrFrm::documentList()
+{
+    TStdDisiListFrm list(tr_, this);
+    if (const std::optional<int> document = list.pickKey())
+        openDocument(*document);
+}
+
+void TStdDisUrFrm::productionSales()
+{
+    if (doc_.header.REFNO <= 0) {
+        ShowMsgBox(duretim::unsavedSaleMessage(), QStringLiteral("Dikkat"));
+        return;
+    }
+    session().ProductionSaleDocRefNo = doc_.header.REFNO;
+    session().ProductionSaleDepotRefNo = doc_.header.HEDEFDEPO;
+    TDUrunSatisFrm sales(tr_, this);
+    sales.exec();
+}
+
+void TStdDisUrFrm::stockList(bool productGrid)
+{
+    QTableWidget* g = productGrid ? products_ : materials_;
+    if (g->currentColumn() != ColStok || g->currentRow() < 0)
+        return;
+    const int row = g->currentRow();
+    const int stock = production::pickStock(tr_, this);
+    try {
+        stocks_ = production::loadStocks(tr_);
+    } catch (const DbError&) {
+    }
+    if (stock <= 0)
+        return;
+    if (productGrid) {
+        showProducts();
+        QComboBox* box = stockBox(products_, row);
+        box->setCurrentIndex(std::max(0, box->findData(stock)));
+        productCellChanged(row, ColStok);
+        products_->setCurrentCell(row, ColEn);
+    } else {
+        showMaterials();
+        if (QComboBox* box = stockBox(materials_, row)) {
+            box->setCurrentIndex(std::max(0, box->findData(stock)));
+            materialCellChanged(row, ColStok);
+            materials_->setCurrentCell(row, ColEn);
+        }
+    }
+}
+
+void TStdDisUrFrm::alternativeUnits(bool productGrid)
+{
+    QTableWidget* g = productGrid ? products_ : materials_;
+    const int row = g->currentRow();
+    if (g->currentColumn() != ColEn || row < 0)
+        return;
+    const int stock =
+        productGrid
+            ? productStockOfRow(row)
+            : (row < shownMaterials_.size() ? doc_.materials[shownMaterials_[row]].STKREFNO : 0);
+    if (stock <= 0)
+        return;
+    // A cancelled converter (-1) leaves the line's quantity alone.
+    const auto q = production::convertedQuantity(tr_, this, stock, nameOf(stock));
+    if (!q)
+        return;
+    g->item(row, ColMiktar)->setText(editableNumberText(*q));
+}
+
+bool TStdDisUrFrm::buildReport(Report& report, QString* error) const
+{
+    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\stddisi.frf"))) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    ReportDataset products({QStringLiteral("STKREFNO"), QStringLiteral("STOK"),
+                            QStringLiteral("BIRIM"), QStringLiteral("MIKTAR"),
+                            QStringLiteral("MALIYET")});
+    for (const DuretimProduct& p : doc_.products)
+        products.appendRow({p.STKREFNO, nameOf(p.STKREFNO), unitOf(p.STKREFNO),
+                            p.MIKTAR.toVariant(), doc_.materialCost(p.STKREFNO).toVariant()});
+    ReportDataset materials({QStringLiteral("URREFNO"), QStringLiteral("STOK"),
+                             QStringLiteral("BIRIM"), QStringLiteral("MIKTAR")});
+    for (const DuretimMaterial& m : doc_.materials)
+        materials.appendRow(
+            {m.URREFNO, nameOf(m.STKREFNO), unitOf(m.STKREFNO), m.MIKTAR.toVariant()});
+    report.data().setVariable(QStringLiteral("Tarih"), date_->date());
+    report.data().setVariable(QStringLiteral("Seri"), series_->text());
+    report.data().setVariable(QStringLiteral("No"), number_->text());
+    report.data().setVariable(QStringLiteral("Aciklama"), ack_->text());
+    report.data().setDataset(QStringLiteral("UrunTmp"), products);
+    report.data().setDataset(QStringLiteral("Tmp"), materials);
+    report.data().setDetailKey(QStringLiteral("Tmp"), QStringLiteral("STKREFNO"),
+                               QStringLiteral("URREFNO"));
+    return true;
+}
+
+void TStdDisUrFrm::print()
+{
+    production::previewDocument(
+        this, [this](Report& report, QString* error) { return buildReport(report, error); });
+}
+
+bool TStdDisUrFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == series_ && event->type() == QEvent::FocusIn)
+        applyDefaultSeries();
+    return QWidget::eventFilter(watched, event);
+}
+
+TStdDisiListFrm::TStdDisiListFrm(Transaction& tr, QWidget* parent)
+    : ProductionListDialog(
+          QStringLiteral("Evrak Listesi"),
+          {QStringLiteral("Tarih"), QStringLiteral("Evr. Seri"), QStringLiteral("Evr. No"),
+           QStringLiteral("Açıklama")},
+          QStringLiteral("StdDisiListFrm"),
+          [&tr](const QDate& from, const QDate& to) {
+              QList<Row> rows;
+              for (const QVariantMap& r : ProductionLists::nonStandardDocuments(tr, from, to))
+                  rows.append({r.value(QStringLiteral("REFNO")).toInt(),
+                               {r.value(QStringLiteral("TARIH"))
+                                    .toDate()
+                                    .toString(QStringLiteral("dd.MM.yyyy")),
+                                r.value(QStringLiteral("EVRSERI")).toString(),
+                                production::documentNumberText(r.value(QStringLiteral("EVRNO"))),
+                                r.value(QStringLiteral("ACK")).toString()}});
+              return rows;
+          },
+          parent)
+{
+}

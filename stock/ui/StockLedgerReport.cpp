@@ -1,0 +1,61 @@
+#include "stock/ui/StockLedgerReport.h"
+
+namespace {
+
+ReportDataset ledgerDataset(const StockLedger& ledger, const StockLedgerPrint& print)
+{
+    ReportDataset ds({QStringLiteral("STOKADI"), QStringLiteral("DEPOADI"),
+                      QStringLiteral("EVRAKTARIHI"), QStringLiteral("EVRAKSERI"),
+                      QStringLiteral("EVRAKNO"), QStringLiteral("EVRAKTIPI"),
+                      QStringLiteral("TIPI"), QStringLiteral("CARI"), QStringLiteral("KUR"),
+                      QStringLiteral("DVZFIYAT"), QStringLiteral("BFIYAT"), QStringLiteral("GIREN"),
+                      QStringLiteral("CIKAN"), QStringLiteral("GADET"), QStringLiteral("CADET"),
+                      QStringLiteral("BAKIYE"), QStringLiteral("BAKIYEADET")});
+    const QString depot =
+        print.depotName.isEmpty() ? QStringLiteral("Tüm Depolar") : print.depotName;
+    for (const StockLedgerRow& r : ledger.rows) {
+        const QVariantMap& m = r.movement;
+        ds.appendRow({print.stockName, depot, m.value(QStringLiteral("EVRAKTARIHI")),
+                      m.value(QStringLiteral("EVRAKSERI")), m.value(QStringLiteral("EVRAKNO")),
+                      m.value(QStringLiteral("EVRAKTIPI")), m.value(QStringLiteral("TIPI")), r.CARI,
+                      shownFigure(r.KUR), shownFigure(r.DVZFIYAT),
+                      m.value(QStringLiteral("BFIYAT")), shownFigure(r.GIREN), shownFigure(r.CIKAN),
+                      shownFigure(r.GADET), shownFigure(r.CADET), shownFigure(r.BAKIYE),
+                      shownFigure(r.BAKIYEADET)});
+    }
+    return ds;
+}
+
+} // namespace
+
+QString stockLedgerTemplateName(bool counts)
+{
+    return counts ? QStringLiteral(".\\FRF\\STKEXTEBA.FRF") : QStringLiteral(".\\FRF\\STKEXT.FRF");
+}
+
+bool buildStockLedgerReport(Report& report, const QString& programFolder, const StockLedger& ledger,
+                            const StockLedgerPrint& print, QString* error)
+{
+    if (!report.load(programFolder, stockLedgerTemplateName(print.counts))) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    ReportData& d = report.data();
+    const StockLedgerTotals& t = ledger.totals;
+    d.setVariable(QStringLiteral("BasTarih"), print.from);
+    d.setVariable(QStringLiteral("SonTarih"), print.to);
+    d.setVariable(QStringLiteral("Devir"), shownFigure(t.Devir));
+    d.setVariable(QStringLiteral("Borc"), shownFigure(t.Giren));
+    d.setVariable(QStringLiteral("Alacak"), shownFigure(t.Cikan));
+    d.setVariable(QStringLiteral("Bakiye"), shownFigure(t.Kalan()));
+    d.setVariable(QStringLiteral("Depo"), print.depotName.isEmpty() ? 0 : 1);
+    if (print.counts) {
+        d.setVariable(QStringLiteral("DevirAdet"), shownFigure(t.DevirAdet));
+        d.setVariable(QStringLiteral("BorcAdet"), shownFigure(t.GirenAdet));
+        d.setVariable(QStringLiteral("AlacakAdet"), shownFigure(t.CikanAdet));
+        d.setVariable(QStringLiteral("BakiyeAdet"), shownFigure(t.KalanAdet()));
+    }
+    d.setDataset(QStringLiteral("Hareketler"), ledgerDataset(ledger, print));
+    return true;
+}

@@ -1,0 +1,51 @@
+#include "stock/ui/StockWindows.h"
+
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
+#include "core/dmUn.h"
+#include "stock/ui/DepoHrkUn.h"
+#include "stock/ui/UrunTakipUn.h"
+
+void registerStockDocumentWindows()
+{
+    registerWindowOpener(QStringLiteral("TDepoHrkFrm"), [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TDepoHrkFrm(dm->KondTR);
+        w->DocKind = c.docKind;
+        w->RegistryKey = c.id;
+        w->prepare();
+        QObject::connect(w, &TDepoHrkFrm::moduleClosed, &formtmp(),
+                         [](const QString& key) { formtmp().unregister(key); });
+        QObject::connect(w, &TDepoHrkFrm::hideRequested, &formtmp(),
+                         [w] { formtmp().hideWindow(w); });
+        return w;
+    });
+    // The stored document of the key in variant, of the kind in docKind, as a modal viewer:
+    // never registered, so closing it leaves the menu's window alone.
+    registerWindowOpener(QStringLiteral("DepoHrkViewFrm"), [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TDepoHrkFrm(dm->KondTR);
+        w->DocKind = c.docKind;
+        w->Viewer = true;
+        w->prepare();
+        if (!w->openDocument(c.variant)) {
+            delete w;
+            return nullptr;
+        }
+        w->setWindowModality(Qt::ApplicationModal);
+        return w;
+    });
+    registerWindowOpener(QStringLiteral("TUrunTakipFrm"), [](const MainCommand&) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TUrunTakipFrm(dm->KondTR);
+        QObject::connect(w, &TUrunTakipFrm::moduleClosed, &formtmp(),
+                         [](const QString& key) { formtmp().unregister(key); });
+        QObject::connect(w, &TUrunTakipFrm::hideRequested, &formtmp(),
+                         [w] { formtmp().hideWindow(w); });
+        return w;
+    });
+}

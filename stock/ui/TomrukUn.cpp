@@ -1,0 +1,396 @@
+#include "stock/ui/TomrukUn.h"
+
+#include "core/EditGuard.h"
+#include "core/MasterLookups.h"
+#include "core/MsgBox.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/MemTableModel.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+const QDate kNoDate(1900, 1, 1);
+
+// The grid counts pieces in whole numbers.
+int wholePieces(const Decimal& count)
+{
+    return static_cast<int>(count.rounded(0).truncatedWhole());
+}
+
+const char* const kKindCaptions[5] = {"Kereste", "Tomruk", "Maden Direği", "Tel Direği",
+                                      "Sanayi Odunu"};
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("E") : QStringLiteral("H");
+}
+
+} // namespace
+
+QString logVolumesNeedSavedDocumentMessage()
+{
+    return QStringLiteral("ORMAN EMVALİ İŞLEMLERİ İÇİN LÜTFEN ÖNCE EVRAKI KAYDEDİNİZ.");
+}
+
+TTomrukFrm::TTomrukFrm(Transaction& companyTr, QWidget* parent)
+    : QDialog(parent), tr_(std::make_unique<Transaction>(companyTr.database()))
+{
+    setObjectName(QStringLiteral("TomrukFrm"));
+    setWindowTitle(QStringLiteral("Tomruk İşlemleri"));
+    buildUi();
+    resize(760, 560);
+}
+
+TTomrukFrm::~TTomrukFrm() = default;
+
+void TTomrukFrm::buildUi()
+{
+    pieces_.addField(QStringLiteral("ADET"), MemFieldType::Integer).label = QStringLiteral("Adet");
+    MemField& cap = pieces_.addField(QStringLiteral("CAP"), MemFieldType::Float);
+    cap.label = QStringLiteral("Çap ( Kutur ) (cm)");
+    cap.displayFormat = QStringLiteral(",0.00");
+    MemField& boy = pieces_.addField(QStringLiteral("BOY"), MemFieldType::Float);
+    boy.label = QStringLiteral("Boy (mt)");
+    boy.displayFormat = QStringLiteral(",0.00");
+    MemField& m3 = pieces_.addCalculatedField(
+        QStringLiteral("M3"), MemFieldType::Float, [](const MemRecord& r) -> QVariant {
+            try {
+                return logRowVolume(Decimal::fromVariant(r.value(QStringLiteral("ADET"))),
+                                    Decimal::fromVariant(r.value(QStringLiteral("CAP"))),
+                                    Decimal::fromVariant(r.value(QStringLiteral("BOY"))))
+                    .toVariant();
+            } catch (const std::overflow_error&) {
+                return QVariant(); // measures beyond any log have no volume
+            }
+        });
+    m3.label = QStringLiteral("M3");
+    m3.displayFormat = QStringLiteral(",0.00000");
+    m3.readOnly = true;
+
+    auto* layout = new QVBoxLayout(this);
+    headerPart_ = new QWidget(this);
+    auto* header = new QGridLayout(headerPart_);
+    header->setContentsMargins(0, 0, 0, 0);
+    auto* top = new QFormLayout;
+    account_ = new EnterComboBox(headerPart_);
+    account_->setObjectName(QStringLiteral("CariCombo"));
+    place_ = new EnterLineEdit(headerPart_);
+    place_->setMaxLength(40);
+    top->addRow(QStringLiteral("Cari (İşletme, Şeflik)"), account_);
+    top->addRow(QStringLiteral("Emval Yeri"), place_);
+    header->addLayout(top, 0, 0, 1, 2);
+
+    auto* sale = new QGroupBox(QStringLiteral(" Satış Kararı "), headerPart_);
+    auto* saleForm = new QFormLayout(sale);
+    saleDate_ = new EnterDateEdit(sale);
+    saleDate_->setMinimumDate(kNoDate);
+    saleDate_->setSpecialValueText(QStringLiteral(" "));
+    saleDate_->setDate(kNoDate);
+    saleNo_ = new EnterLineEdit(sale);
+    saleNo_->setMaxLength(10);
+    price_ = new EnterMoneyEdit(sale);
+    price_->setObjectName(QStringLiteral("Mt3Bedeli"));
+    price_->setRange(0, 1e13);
+    saleForm->addRow(QStringLiteral("Tarihi"), saleDate_);
+    saleForm->addRow(QStringLiteral("Nosu"), saleNo_);
+    saleForm->addRow(QStringLiteral("MT3 Bedeli"), price_);
+    header->addWidget(sale, 1, 0);
+
+    auto* kinds = new QGroupBox(QStringLiteral(" Ürünlerin Cinsleri "), headerPart_);
+    auto* kindsLayout = new QVBoxLayout(kinds);
+    for (int i = 0; i < 5; ++i) {
+        kinds_[i] = new EnterCheckBox(QString::fromUtf8(kKindCaptions[i]), kinds);
+        kindsLayout->addWidget(kinds_[i]);
+    }
+    header->addWidget(kinds, 1, 1, 2, 1);
+
+    auto* freight = new QGroupBox(QStringLiteral(" Nakliye ve Tartı Bilgileri "), headerPart_);
+    auto* freightForm = new QFormLayout(freight);
+    plate_ = new EnterLineEdit(freight);
+    plate_->setMaxLength(10);
+    driver_ = new EnterLineEdit(freight);
+    driver_->setMaxLength(40);
+    freight_ = new EnterMoneyEdit(freight);
+    freight_->setRange(0, 1e13);
+    weighNo_ = new EnterLineEdit(freight);
+    weighNo_->setMaxLength(10);
+    weight_ = new EnterMoneyEdit(freight);
+    weight_->setRange(0, 1e13);
+    freightForm->addRow(QStringLiteral("Araç Plakası"), plate_);
+    freightForm->addRow(QStringLiteral("Araç Şoförü"), driver_);
+    freightForm->addRow(QStringLiteral("Nakliye Tutarı"), freight_);
+    freightForm->addRow(QStringLiteral("Tartı Fiş No"), weighNo_);
+    freightForm->addRow(QStringLiteral("Net Ağırlık (kg)"), weight_);
+    header->addWidget(freight, 2, 0);
+    layout->addWidget(headerPart_);
+
+    grid_ = new DataGrid(this);
+    grid_->setObjectName(QStringLiteral("TomrukGrid"));
+    grid_->setTable(&pieces_);
+    grid_->model()->setEditable(true);
+    grid_->setColumnWidth(QStringLiteral("CAP"), 140);
+    layout->addWidget(grid_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    saveButton_ = new QPushButton(QStringLiteral("&Kaydet"), this);
+    deleteButton_ = new QPushButton(QStringLiteral("&Sil"), this);
+    auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
+    for (QPushButton* b : {saveButton_, deleteButton_, ok}) {
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+    }
+    bottom->addStretch();
+    bottom->addWidget(new QLabel(QStringLiteral("Toplam"), this));
+    total_ = new EnterDoubleEdit(this);
+    total_->setObjectName(QStringLiteral("Toplam"));
+    total_->setDecimals(3);
+    total_->setRange(0, 1e13);
+    bottom->addWidget(total_);
+    layout->addLayout(bottom);
+    connect(saveButton_, &QPushButton::clicked, this, &TTomrukFrm::save);
+    connect(deleteButton_, &QPushButton::clicked, this, &TTomrukFrm::remove);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Any edit of the header's fields puts it in edit state; "Toplam" typed by hand stays.
+    auto changed = [this] {
+        if (!filling_)
+            setEditing(true);
+    };
+    for (QLineEdit* e : {place_, saleNo_, plate_, driver_, weighNo_})
+        connect(e, &QLineEdit::textEdited, this, changed);
+    for (EnterDoubleEdit* e : {price_, freight_, weight_, total_})
+        connect(e, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, changed);
+    for (QCheckBox* c : kinds_)
+        connect(c, &QCheckBox::toggled, this, changed);
+    connect(saleDate_, &QDateEdit::dateChanged, this, changed);
+    connect(account_, QOverload<int>::of(&QComboBox::activated), this, changed);
+    auto pieceEdited = [this] {
+        if (!filling_)
+            piecesChanged();
+    };
+    connect(&pieces_, &MemTable::rowChanged, this, pieceEdited);
+    connect(&pieces_, &MemTable::rowInserted, this, pieceEdited);
+    connect(&pieces_, &MemTable::rowRemoved, this, pieceEdited);
+}
+
+void TTomrukFrm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!loaded_)
+        load();
+}
+
+void TTomrukFrm::load()
+{
+    loaded_ = true;
+    filling_ = true;
+    account_->clear();
+    account_->addItem(QString(), 0);
+    for (const NamedKey& a : lookups::accountsByName(*tr_))
+        account_->addItem(a.name, a.refNo);
+    filling_ = false;
+    const QString kind = DocKind.left(20);
+    if (auto stored = TomrukStore::load(*tr_, kind, DocRefNo)) {
+        list_ = *stored;
+        showList();
+        setEditing(false);
+    } else {
+        list_ = TomrukList{};
+        list_.EVRAKTIPI = kind;
+        list_.EVRAKREFNO = DocRefNo;
+        showList();
+        setEditing(true); // a new list is being inserted
+    }
+    // Goods going out: only the pieces are edited.
+    headerPart_->setEnabled(!tomrukPiecesOnly(DocKind));
+}
+
+void TTomrukFrm::showList()
+{
+    filling_ = true;
+    account_->setCurrentIndex(qMax(0, account_->findData(list_.CARIREFNO)));
+    place_->setText(list_.SEFLIK);
+    saleDate_->setDate(list_.SATTARIHI.isValid() ? list_.SATTARIHI : kNoDate);
+    saleNo_->setText(list_.SATNOSU);
+    price_->setDecimalValue(list_.MT3BEDELI);
+    const QString flags[5] = {list_.KERESTE, list_.TOMRUK, list_.MDIREK, list_.TELDIREK,
+                              list_.SANAYI};
+    for (int i = 0; i < 5; ++i)
+        kinds_[i]->setChecked(flags[i] == QLatin1String("E"));
+    plate_->setText(list_.NAKPLAKA);
+    driver_->setText(list_.NAKADISOYADI);
+    freight_->setDecimalValue(list_.NAKTUTARI);
+    weighNo_->setText(list_.TARTIFISNO);
+    weight_->setDecimalValue(list_.AGIRLIK);
+    total_->setDecimalValue(list_.TOPMT3);
+    pieces_.emptyTable();
+    QVector<QVariantList> rows;
+    for (const TomrukPiece& p : list_.pieces)
+        rows.append({wholePieces(p.ADET), p.CAP.toVariant(), p.BOY.toVariant()});
+    pieces_.appendRows(rows);
+    ensureTrailingRow();
+    filling_ = false;
+}
+
+void TTomrukFrm::ensureTrailingRow()
+{
+    // The grid types new pieces into an empty last row.
+    const int count = pieces_.recordCount();
+    if (count > 0) {
+        bool empty = true;
+        for (const char* f : {"ADET", "CAP", "BOY"})
+            empty =
+                empty && pieces_.valueAt(count - 1, pieces_.fieldIndex(QLatin1String(f))).isNull();
+        if (empty)
+            return;
+    }
+    pieces_.appendRows({QVariantList{QVariant(), QVariant(), QVariant()}});
+}
+
+void TTomrukFrm::readList()
+{
+    list_.CARIREFNO = account_->currentData().toInt();
+    list_.SEFLIK = place_->text();
+    list_.SATTARIHI = saleDate_->date() == kNoDate ? QDate() : saleDate_->date();
+    list_.SATNOSU = saleNo_->text();
+    list_.MT3BEDELI = price_->decimalValue();
+    list_.KERESTE = flag(kinds_[0]->isChecked());
+    list_.TOMRUK = flag(kinds_[1]->isChecked());
+    list_.MDIREK = flag(kinds_[2]->isChecked());
+    list_.TELDIREK = flag(kinds_[3]->isChecked());
+    list_.SANAYI = flag(kinds_[4]->isChecked());
+    list_.NAKPLAKA = plate_->text();
+    list_.NAKADISOYADI = driver_->text();
+    list_.NAKTUTARI = freight_->decimalValue();
+    list_.TARTIFISNO = weighNo_->text();
+    list_.AGIRLIK = weight_->decimalValue();
+    list_.TOPMT3 = total_->decimalValue();
+    list_.EVRAKTIPI = DocKind.left(20);
+    list_.EVRAKREFNO = DocRefNo;
+    list_.pieces.clear();
+    const int adet = pieces_.fieldIndex(QStringLiteral("ADET"));
+    const int cap = pieces_.fieldIndex(QStringLiteral("CAP"));
+    const int boy = pieces_.fieldIndex(QStringLiteral("BOY"));
+    for (int row = 0; row < pieces_.recordCount(); ++row) {
+        TomrukPiece p{Decimal::fromVariant(pieces_.valueAt(row, adet)),
+                      Decimal::fromVariant(pieces_.valueAt(row, cap)),
+                      Decimal::fromVariant(pieces_.valueAt(row, boy))};
+        if (!p.ADET.isZero() || !p.CAP.isZero() || !p.BOY.isZero())
+            list_.pieces << p;
+    }
+}
+
+void TTomrukFrm::piecesChanged()
+{
+    // While the header is being edited its total follows the pieces.
+    setEditing(true);
+    Decimal sum;
+    const int m3 = pieces_.fieldIndex(QStringLiteral("M3"));
+    for (int row = 0; row < pieces_.recordCount(); ++row)
+        sum += Decimal::fromVariant(pieces_.valueAt(row, m3));
+    filling_ = true;
+    total_->setDecimalValue(sum);
+    ensureTrailingRow();
+    filling_ = false;
+}
+
+void TTomrukFrm::setEditing(bool editing)
+{
+    editing_ = editing;
+    saveButton_->setEnabled(editing_);
+    deleteButton_->setEnabled(!editing_ && stored());
+}
+
+void TTomrukFrm::setPiece(int row, const Decimal& adet, const Decimal& cap, const Decimal& boy)
+{
+    if (row >= pieces_.recordCount()) {
+        pieces_.append();
+    } else {
+        pieces_.moveTo(row);
+        pieces_.edit();
+    }
+
+    pieces_.setValue(QStringLiteral("ADET"), wholePieces(adet));
+    pieces_.setValue(QStringLiteral("CAP"), cap.toVariant());
+    pieces_.setValue(QStringLiteral("BOY"), boy.toVariant());
+    pieces_.post();
+}
+
+void TTomrukFrm::setTotal(const Decimal& total)
+{
+    total_->setDecimalValue(total);
+}
+
+void TTomrukFrm::setPrice(const Decimal& price)
+{
+    price_->setDecimalValue(price);
+}
+
+Decimal TTomrukFrm::shownTotal() const
+{
+    return total_->decimalValue();
+}
+
+void TTomrukFrm::save()
+{
+    if (!editing_ || !allowSaveRecord(stored()))
+        return;
+    readList();
+    TomrukList saved = list_;
+    if (!runSave([&] { TomrukStore::save(*tr_, saved); }, DoneMessage::Skip))
+        return;
+    list_.REFNO = saved.REFNO;
+    setEditing(false);
+    showSaveDone();
+}
+
+void TTomrukFrm::remove()
+{
+    if (editing_ || !allowDeleteRecord(stored()))
+        return;
+    if (!runDelete([&] { TomrukStore::remove(*tr_, list_.REFNO); }, DoneMessage::Skip))
+        return;
+    // The window shows a new, empty list for the document.
+    list_ = TomrukList{};
+    list_.EVRAKTIPI = DocKind.left(20);
+    list_.EVRAKREFNO = DocRefNo;
+    showList();
+    setEditing(true);
+    showDeleteDone();
+}
+
+void TTomrukFrm::done(int result)
+{
+    // Only a list that exists goes into the line; an empty new one would wipe its quantity
+    // and price.
+    if (stored())
+        lineValues_ = TomrukLineValues{total_->decimalValue(), price_->decimalValue()};
+    else
+        lineValues_.reset();
+    QDialog::done(result);
+}
+
+std::optional<TomrukLineValues> TTomrukFrm::run(QWidget* parent, Transaction& companyTr,
+                                                const QString& docKind, int docRefNo)
+{
+    if (docRefNo <= 0)
+        return std::nullopt; // never a list for a header that is not saved
+    TTomrukFrm w(companyTr, parent);
+    w.DocKind = docKind;
+    w.DocRefNo = docRefNo;
+    w.exec();
+    return w.lineValues();
+}

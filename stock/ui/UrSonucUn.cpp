@@ -1,0 +1,544 @@
+#include "stock/ui/UrSonucUn.h"
+#include "platform/ui/DocumentNavigator.h"
+
+#include "core/DocumentSeries.h"
+#include "core/EditGuard.h"
+#include "core/ui/HelpHook.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "core/TurkishText.h"
+#include "db/DbError.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/report/Report.h"
+#include "stock/ProductionLists.h"
+#include "stock/ui/UrSevkUn.h"
+#include "platform/ui/report/Report.h"
+#include "stock/ui/UrSevkUn.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+void balloon(QWidget* at, const QString& title, const QString& text, int ms)
+{
+    QToolTip::showText(
+        at->mapToGlobal(QPoint(0, at->height())),
+        QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped()), at,
+        QRect(), ms);
+}
+
+} // namespace
+
+TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
+{
+    setWindowTitle(QStringLiteral("Üretim Sonuç Fişi"));
+    setObjectName(QStringLiteral("UrSonucFrm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setHelpContext(this, 5000);
+    auto* header = new QLabel(QStringLiteral("<b>Üretim Sonuç Girişi</b><br>Üretime Sevk Emri "
+                                             "Sonucu Üretilen Ürünlerin Giriş İşlemleri"),
+                              this);
+    date_ = new QDateEdit(this);
+    date_->setCalendarPopup(true);
+    series_ = new QLineEdit(this);
+    series_->setMaxLength(4);
+    number_ = new QLineEdit(this);
+    order_ = new QComboBox(this);
+    order_->setObjectName(QStringLiteral("OrderBox"));
+    orderNumber_ = new QLineEdit(this);
+    orderNumber_->setEnabled(false);
+    ack_ = new QLineEdit(this);
+    ack_->setMaxLength(50);
+    source_ = new QComboBox(this);
+    target_ = new QComboBox(this);
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
+    form->addWidget(date_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
+    auto* seriesRow = new QHBoxLayout;
+    seriesRow->addWidget(series_);
+    seriesRow->addWidget(number_);
+    form->addLayout(seriesRow, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("Sevk No"), this), 2, 0);
+    auto* orderRow = new QHBoxLayout;
+    orderRow->addWidget(order_);
+    orderRow->addWidget(orderNumber_);
+    form->addLayout(orderRow, 2, 1);
+    form->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 3, 0);
+    form->addWidget(ack_, 3, 1);
+    form->addWidget(new QLabel(QStringLiteral("Kaynak Depo"), this), 0, 2);
+    form->addWidget(source_, 0, 3);
+    form->addWidget(new QLabel(QStringLiteral("Hedef Depo"), this), 1, 2);
+    form->addWidget(target_, 1, 3);
+
+    grid_ = production::makeGrid(this,
+                                 {QStringLiteral("Barkod"), QStringLiteral("Stok"),
+                                  QStringLiteral("Sevk Miktarı"), QStringLiteral("Sonuç Miktarı")},
+                                 {ColSonuc});
+    grid_->setObjectName(QStringLiteral("LineGrid"));
+
+    auto* addButton = new QPushButton(QStringLiteral("&Ekle"), this);
+    auto* deleteButton = new QPushButton(QStringLiteral("&Sil"), this);
+    auto* saveButton = new QPushButton(QStringLiteral("&Kaydet"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("Tamam"), this);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {addButton, deleteButton, saveButton, closeButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* navigator = new DocumentNavigator(this);
+    buttons->addWidget(navigator);
+    connect(navigator, &DocumentNavigator::editRequested, this, &TUrSonucFrm::editResult);
+    connect(navigator, &DocumentNavigator::cancelRequested, this, &TUrSonucFrm::cancelEdit);
+    connect(navigator, &DocumentNavigator::refreshRequested, this, &TUrSonucFrm::refresh);
+    buttons->addWidget(makeHideRequestButton(this, this));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addLayout(form);
+    layout->addWidget(grid_);
+    layout->addLayout(buttons);
+    layout->addWidget(
+        new QLabel(QStringLiteral("F6 - Evrak Listesi    F10 - Üretime Sevk Listesi"), this));
+    resize(760, 520);
+
+    auto addKey = [this](const QString& text, const QKeySequence& key, auto fn, QWidget* on) {
+        auto* a = new QAction(text, on);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        on->addAction(a);
+        connect(a, &QAction::triggered, this, fn);
+    };
+    addKey(
+        QStringLiteral("Barkodlu Giriş"), Qt::Key_F9, [this] { barcodeEntry(); }, this);
+    addKey(
+        QStringLiteral("Evrak Yazdır"), Qt::Key_F8, [this] { print(); }, this);
+    addKey(
+        QStringLiteral("Evrak Listesi"), Qt::Key_F6, [this] { resultList(); }, this);
+    addKey(
+        QStringLiteral("Üretime Sevk Listesi"), Qt::Key_F10, [this] { orderList(); }, order_);
+    order_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(addButton, &QPushButton::clicked, this, &TUrSonucFrm::newResult);
+    connect(deleteButton, &QPushButton::clicked, this, &TUrSonucFrm::remove);
+    connect(saveButton, &QPushButton::clicked, this, &TUrSonucFrm::save);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(series_, &QLineEdit::editingFinished, this, [this] {
+        if (!loading_)
+            setSeries(series_->text());
+    });
+    connect(number_, &QLineEdit::editingFinished, this, [this] {
+        if (!loading_)
+            setNumber(number_->text());
+    });
+    connect(order_, qOverload<int>(&QComboBox::activated), this,
+            [this] { chooseOrder(production::comboKey(order_)); });
+    for (QComboBox* box : {source_, target_})
+        connect(box, qOverload<int>(&QComboBox::activated), this, [this] {
+            modified_ = true;
+            grid_->setFocus();
+            grid_->setCurrentCell(0, ColSonuc);
+        });
+    connect(ack_, &QLineEdit::textEdited, this, [this] { modified_ = true; });
+    connect(date_, &QDateEdit::dateChanged, this, [this] {
+        if (!loading_)
+            modified_ = true;
+    });
+    connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (loading_ || column != ColSonuc || row >= lines_.size())
+            return;
+        lines_[row].SONUCMIKTAR = production::cellNumber(grid_, row, ColSonuc);
+        modified_ = true;
+    });
+    series_->installEventFilter(this);
+
+    try {
+        stocks_ = production::loadStocks(tr_);
+        production::fillDepotCombo(source_, production::loadDepots(tr_));
+        production::fillDepotCombo(target_, production::loadDepots(tr_));
+        loadOrders();
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
+    newResult();
+}
+
+void TUrSonucFrm::loadOrders()
+{
+    order_->clear();
+    order_->addItem(QString(), 0);
+    for (const QVariantMap& r : ProductionLists::shipmentChoices(tr_))
+        order_->addItem(r.value(QStringLiteral("EVRAKSERI")).toString() + QLatin1Char(' ') +
+                            production::documentNumberText(r.value(QStringLiteral("EVRAKNO"))),
+                        r.value(QStringLiteral("REFNO")));
+}
+
+QString TUrSonucFrm::stockName(int stockRefNo) const
+{
+    for (const auto& s : stocks_)
+        if (s.REFNO == stockRefNo)
+            return s.STOKADI;
+    return {};
+}
+
+bool TUrSonucFrm::orderBoxEnabled() const
+{
+    return order_->isEnabled();
+}
+
+void TUrSonucFrm::showLines()
+{
+    loading_ = true;
+    grid_->setRowCount(lines_.size());
+    for (int i = 0; i < lines_.size(); ++i) {
+        const ResultLine& l = lines_[i];
+        production::setCell(grid_, i, ColBarkod, l.BARKOD);
+        production::setCell(grid_, i, ColStok, stockName(l.STKREFNO));
+        production::setNumberCell(grid_, i, ColSevk, l.SEVKMIKTAR);
+        production::setNumberCell(grid_, i, ColSonuc, l.SONUCMIKTAR, true);
+    }
+    loading_ = false;
+}
+
+void TUrSonucFrm::showResult(const ProductionResultDoc& d)
+{
+    loading_ = true;
+    header_ = d.header;
+    lines_ = d.lines;
+    date_->setDate(header_.EVRTARIHI);
+    series_->setText(header_.EVRSERI);
+    number_->setText(production::documentNumberText(header_.EVRNO));
+    ack_->setText(header_.ACIKLAMA);
+    production::setComboKey(order_, header_.SEVKREFNO);
+    if (header_.SEVKREFNO <= 0)
+        order_->setCurrentIndex(0);
+    orderNumber_->setText(header_.SEVKREFNO > 0 ? order_->currentText() : QString());
+    production::setComboKey(source_, header_.KAYNAKDEPO);
+    production::setComboKey(target_, header_.DEPOREFNO);
+    order_->setEnabled(header_.REFNO <= 0);
+    loading_ = false;
+    showLines();
+    modified_ = false;
+    guard_.arm();
+}
+
+void TUrSonucFrm::newResult()
+{
+    ProductionResultDoc d;
+    d.header.EVRTARIHI = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    // Both warehouses start on the first one of the list.
+    d.header.KAYNAKDEPO = source_->count() > 0 ? source_->itemData(0).toInt() : 0;
+    d.header.DEPOREFNO = d.header.KAYNAKDEPO;
+    showResult(d);
+    modified_ = true;
+    date_->setFocus();
+}
+
+bool TUrSonucFrm::openResult(int refNo)
+{
+    try {
+        const auto d = ProductionResultStore(tr_).load(refNo);
+        if (!d)
+            return false;
+        showResult(*d);
+        return true;
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return false;
+    }
+}
+
+void TUrSonucFrm::editResult()
+{
+    if (guard_.allowSave(header_.REFNO > 0))
+        date_->setFocus();
+}
+
+void TUrSonucFrm::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (header_.REFNO <= 0 || !openResult(header_.REFNO))
+        newResult();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded result
+}
+
+void TUrSonucFrm::refresh()
+{
+    // Reading the stored result again is what going back to it does.
+    cancelEdit();
+}
+
+void TUrSonucFrm::applyDefaultSeries()
+{
+    if (header_.REFNO > 0 || !series_->text().isEmpty() || defaultSeries_.isEmpty())
+        return;
+    series_->setText(defaultSeries_);
+    setSeries(defaultSeries_);
+    QTimer::singleShot(0, order_, [this] { order_->setFocus(); });
+}
+
+void TUrSonucFrm::setSeries(const QString& series)
+{
+    series_->setText(TrUpperCase(series).left(4));
+    header_.EVRSERI = series_->text();
+    if (header_.REFNO > 0)
+        return;
+    try {
+        number_->setText(QString::number(ProductionResultStore(tr_).nextNumber(series_->text())));
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+}
+
+void TUrSonucFrm::setNumber(const QString& number)
+{
+    number_->setText(number);
+    const QVariant n = production::typedDocumentNumber(number);
+    if (n.isNull())
+        return;
+    try {
+        const auto key = ProductionResultStore(tr_).findByNumber(series_->text(), n.toDouble());
+        if (key && *key != header_.REFNO && openResult(*key))
+            balloon(number_, QStringLiteral("Bilgi"), QStringLiteral("Girilmiş Dönüş Fişi"), 2500);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+}
+
+void TUrSonucFrm::chooseOrder(int orderRefNo)
+{
+    if (header_.REFNO > 0)
+        return;
+    header_.SEVKREFNO = orderRefNo;
+    production::setComboKey(order_, orderRefNo);
+    orderNumber_->setText(orderRefNo > 0 ? order_->currentText() : QString());
+    try {
+        lines_ = orderRefNo > 0 ? ProductionResultStore(tr_).orderLines(orderRefNo)
+                                : QVector<ResultLine>{};
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    modified_ = true;
+    showLines();
+}
+
+void TUrSonucFrm::setDepots(int source, int target)
+{
+    production::setComboKey(source_, source);
+    production::setComboKey(target_, target);
+    modified_ = true;
+}
+
+void TUrSonucFrm::setProduced(int row, const Decimal& quantity)
+{
+    if (row < 0 || row >= lines_.size())
+        return;
+    grid_->item(row, ColSonuc)->setText(editableNumberText(quantity));
+}
+
+bool TUrSonucFrm::addByBarcode(const QString& barcode, int increment)
+{
+    for (int i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].BARKOD.compare(barcode, Qt::CaseInsensitive) == 0 && !barcode.isEmpty()) {
+            setProduced(i, lines_[i].SONUCMIKTAR + Decimal(increment));
+            return true;
+        }
+    }
+    return false;
+}
+
+ProductionResultDoc TUrSonucFrm::currentResult() const
+{
+    ProductionResultDoc d;
+    d.header = header_;
+    d.header.EVRTARIHI = date_->date();
+    d.header.EVRSERI = series_->text();
+    d.header.EVRNO = production::typedDocumentNumber(number_->text());
+    d.header.ACIKLAMA = ack_->text();
+    d.header.KAYNAKDEPO = production::comboKey(source_);
+    d.header.DEPOREFNO = production::comboKey(target_);
+    d.lines = lines_;
+    return d;
+}
+
+void TUrSonucFrm::save()
+{
+    if (!modified_)
+        return;
+    if (!guard_.allowSave(header_.REFNO > 0))
+        return;
+    const ProductionResultDoc d = currentResult();
+    int key = 0;
+    if (!runSave(
+            [&] {
+                try {
+                    key = ProductionResultStore(tr_).save(d, session().WorkDate);
+                } catch (const MissingRecipe&) {
+                    ShowMsgBox(missingRecipeMessage(), QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
+        return;
+    header_ = d.header;
+    header_.REFNO = key;
+    order_->setEnabled(false);
+    modified_ = false;
+    guard_.disarm();
+    showSaveDone();
+}
+
+void TUrSonucFrm::remove()
+{
+    if (!allowDeleteRecord(header_.REFNO > 0))
+        return;
+    if (ShowMsgBox(QStringLiteral("BU SONUÇ FİŞİ SİLİNECEK EMİN MİSİNİZ ?"),
+                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return;
+    runDelete([&] { ProductionResultStore(tr_).remove(header_.REFNO); });
+    newResult();
+}
+
+void TUrSonucFrm::resultList()
+{
+    TUrSonListFrm list(tr_, this);
+    if (const std::optional<int> result = list.pickKey())
+        openResult(*result);
+}
+
+void TUrSonucFrm::orderList()
+{
+    if (!order_->isEnabled())
+        return;
+    TSevkListFrm list(tr_, this);
+    if (const std::optional<int> order = list.pickKey()) {
+        try {
+            loadOrders();
+        } catch (const DbError&) {
+        }
+        chooseOrder(*order);
+    }
+}
+
+void TUrSonucFrm::barcodeEntry()
+{
+    TBarkodGirFrm dialog(this, this);
+    dialog.exec();
+}
+
+bool TUrSonucFrm::buildReport(Report& report, QString* error) const
+{
+    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\URSONUC.FRF"))) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    const ProductionResultDoc d = currentResult();
+    ReportDataset head({QStringLiteral("EVRTARIHI"), QStringLiteral("EVRSERI"),
+                        QStringLiteral("EVRNO"), QStringLiteral("ACIKLAMA"),
+                        QStringLiteral("SEVKNO"), QStringLiteral("KAYNAKDEPO"),
+                        QStringLiteral("HEDEFDEPO")});
+    head.appendRow({d.header.EVRTARIHI, d.header.EVRSERI,
+                    production::documentNumberText(d.header.EVRNO), d.header.ACIKLAMA,
+                    orderNumber_->text(), source_->currentText(), target_->currentText()});
+    ReportDataset lines({QStringLiteral("BARKOD"), QStringLiteral("STOK"),
+                         QStringLiteral("SEVKMIKTAR"), QStringLiteral("SONUCMIKTAR")});
+    for (const ResultLine& l : d.lines)
+        lines.appendRow(
+            {l.BARKOD, stockName(l.STKREFNO), l.SEVKMIKTAR.toVariant(), l.SONUCMIKTAR.toVariant()});
+    report.data().setDataset(QStringLiteral("UrSonuc"), head);
+    report.data().setDataset(QStringLiteral("DonusTmp"), lines);
+    report.data().setDetailFill(QStringLiteral("DonusTmp"),
+                                [lines](const ReportMasterRow&) { return lines; });
+    return true;
+}
+
+void TUrSonucFrm::print()
+{
+    production::previewDocument(
+        this, [this](Report& report, QString* error) { return buildReport(report, error); });
+}
+
+bool TUrSonucFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == series_ && event->type() == QEvent::FocusIn)
+        applyDefaultSeries();
+    return QWidget::eventFilter(watched, event);
+}
+
+TBarkodGirFrm::TBarkodGirFrm(TUrSonucFrm* result, QWidget* parent)
+    : QDialog(parent), result_(result)
+{
+    setWindowTitle(QStringLiteral("Ürün Barkod Girişi"));
+    barcode_ = new QLineEdit(this);
+    barcode_->setObjectName(QStringLiteral("BarcodeEdit"));
+    increment_ = new QSpinBox(this);
+    increment_->setRange(1, 999999);
+    increment_->setValue(1);
+    auto* form = new QGridLayout(this);
+    form->addWidget(new QLabel(QStringLiteral("Ürün Barkodu"), this), 0, 0);
+    form->addWidget(barcode_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Artırım Miktarı"), this), 1, 0);
+    form->addWidget(increment_, 1, 1);
+    connect(barcode_, &QLineEdit::returnPressed, this, [this] { scan(barcode_->text()); });
+}
+
+void TBarkodGirFrm::scan(const QString& barcode)
+{
+    if (barcode.trimmed().isEmpty())
+        return;
+    if (result_->addByBarcode(barcode.trimmed(), increment_->value())) {
+        notice_ = QStringLiteral("Ürün İşlendi");
+        balloon(barcode_, QStringLiteral("Bilgi"), notice_, 1000);
+    } else {
+        notice_ = QStringLiteral("Bu Evrakta Bu Barkodlu Ürün Yok");
+        balloon(barcode_, QStringLiteral("Bilgi"), notice_, 2500);
+    }
+    barcode_->clear();
+    barcode_->setFocus();
+}
+
+TUrSonListFrm::TUrSonListFrm(Transaction& tr, QWidget* parent)
+    : ProductionListDialog(
+          QStringLiteral("Üretim Sonuç Fişi Listesi"),
+          {QStringLiteral("Tarih"), QStringLiteral("E. Seri"), QStringLiteral("E. No"),
+           QStringLiteral("Açıklama"), QStringLiteral("Sevk Tar."), QStringLiteral("Sevk Seri"),
+           QStringLiteral("Sevk No")},
+          QStringLiteral("UrSonListFrm"),
+          [&tr](const QDate& from, const QDate& to) {
+              QList<Row> rows;
+              const QString date = QStringLiteral("dd.MM.yyyy");
+              for (const QVariantMap& r : ProductionLists::results(tr, from, to))
+                  rows.append(
+                      {r.value(QStringLiteral("REFNO")).toInt(),
+                       {r.value(QStringLiteral("EVRTARIHI")).toDate().toString(date),
+                        r.value(QStringLiteral("EVRSERI")).toString(),
+                        production::documentNumberText(r.value(QStringLiteral("EVRNO"))),
+                        r.value(QStringLiteral("ACIKLAMA")).toString(),
+                        r.value(QStringLiteral("TARIH")).toDate().toString(date),
+                        r.value(QStringLiteral("EVRAKSERI")).toString(),
+                        production::documentNumberText(r.value(QStringLiteral("EVRAKNO")))}});
+              return rows;
+          },
+          parent)
+{
+}

@@ -1,0 +1,108 @@
+#pragma once
+// TUrSonucFrm ("Üretim Sonuç Fişi"): what an order produced, posted by ProductionResultStore;
+// TUrSonListFrm lists results and TBarkodGirFrm adds produced quantities by scanned barcodes.
+#include "core/EditGuard.h"
+#include "core/ui/ModuleWindow.h"
+#include "stock/ProductionResult.h"
+#include "stock/ui/ProductionUi.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QSpinBox;
+class QTableWidget;
+class Transaction;
+class Report;
+
+class TUrSonucFrm : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TUrSonucFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    static constexpr const char* ModuleKey = "UrSonucFrm";
+    enum Column { ColBarkod, ColStok, ColSevk, ColSonuc };
+
+    void newResult(); // "&Ekle"
+    bool openResult(int refNo);
+    // The navigator: "Düzenle" (refused to a clerk who may not change a loaded result),
+    // "Vazgeç" and "Yenile" (the stored result read again; a new one when it was never saved).
+    void editResult();
+    void cancelEdit();
+    void refresh();
+    void applyDefaultSeries();
+    void setSeries(const QString& series);
+    void setNumber(const QString& number);
+    // Choosing an order: its lines with produced = ordered.
+    void chooseOrder(int orderRefNo);
+    void setDepots(int source, int target);
+    void setProduced(int row, const Decimal& quantity);
+    // A scanned barcode adds the increment to its line; false when no line has it.
+    bool addByBarcode(const QString& barcode, int increment);
+    void save();         // "&Kaydet"
+    void remove();       // "&Sil"
+    void resultList();   // F6
+    void orderList();    // F10 on the order box
+    void barcodeEntry(); // F9
+    bool buildReport(Report& report, QString* error) const;
+    void print(); // F8
+
+    ProductionResultDoc currentResult() const;
+    int refNo() const { return header_.REFNO; }
+    bool orderBoxEnabled() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showResult(const ProductionResultDoc& d);
+    void showLines();
+    void loadOrders();
+    QString stockName(int stockRefNo) const;
+
+    Transaction& tr_;
+    ResultHeader header_;
+    EditGuard guard_;
+    QVector<ResultLine> lines_;
+    QList<production::StockChoice> stocks_;
+    QString defaultSeries_;
+    bool modified_ = false;
+    bool loading_ = false;
+    QDateEdit* date_ = nullptr;
+    QLineEdit* series_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QComboBox* order_ = nullptr;
+    QLineEdit* orderNumber_ = nullptr;
+    QLineEdit* ack_ = nullptr;
+    QComboBox* source_ = nullptr;
+    QComboBox* target_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+};
+
+// "Ürün Barkod Girişi": scanned barcodes raise the produced quantities of the result window.
+class TBarkodGirFrm : public QDialog
+{
+    Q_OBJECT
+public:
+    TBarkodGirFrm(TUrSonucFrm* result, QWidget* parent = nullptr);
+    // Leaving the barcode edit.
+    void scan(const QString& barcode);
+    QLineEdit* barcodeEdit() const { return barcode_; }
+    QString lastNotice() const { return notice_; }
+
+private:
+    TUrSonucFrm* result_;
+    QLineEdit* barcode_ = nullptr;
+    QSpinBox* increment_ = nullptr;
+    QString notice_;
+};
+
+// "Üretim Sonuç Fişi Listesi".
+class TUrSonListFrm : public ProductionListDialog
+{
+    Q_OBJECT
+public:
+    TUrSonListFrm(Transaction& tr, QWidget* parent = nullptr);
+};

@@ -1,0 +1,493 @@
+#include "stock/ui/UrunUn.h"
+
+#include "core/EditGuard.h"
+#include "core/ui/HelpHook.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/report/Report.h"
+#include "stock/ProductionLists.h"
+#include "platform/ui/report/Report.h"
+#include "platform/ui/NumberEditing.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A typed number read exactly from its text; null when empty or not a number.
+QVariant typedValue(const QString& text)
+{
+    const auto v = parseTypedDecimal(text, NumberRule::decimal());
+    return v ? v->toVariant() : QVariant();
+}
+
+QVariant editValue(const QLineEdit* e)
+{
+    return typedValue(e->text());
+}
+
+QString valueText(const QVariant& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : editableNumberText(Decimal::fromVariant(v));
+}
+
+void showValue(QLineEdit* e, const QVariant& v)
+{
+    e->setText(valueText(v));
+}
+
+} // namespace
+
+TUrunFrm::TUrunFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
+{
+    setWindowTitle(QStringLiteral("Ürün ve Ürün İçeriği Tanımları"));
+    setObjectName(QStringLiteral("UrunFrm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setHelpContext(this, 5000);
+    const bool eba = session().CompanySettings.EBA == 1;
+
+    auto* header = new QLabel(QStringLiteral("<b>Üretimi Yapılan Ürünün Tanıtımı</b><br>Üretimi "
+                                             "yapılan ürün ve ürünün oluşum bilgileri"),
+                              this);
+    product_ = new QComboBox(this);
+    product_->setObjectName(QStringLiteral("ProductBox"));
+    unit_ = new QLabel(this);
+    batch_ = new QLineEdit(this);
+    batch_->setObjectName(QStringLiteral("BatchEdit"));
+    en_ = new QLineEdit(this);
+    boy_ = new QLineEdit(this);
+    adet_ = new QLineEdit(this);
+    for (QLineEdit* e : {batch_, en_, boy_, adet_})
+        setNumberInput(e, NumberRule::decimal());
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("Ürün"), this), 0, 0);
+    form->addWidget(product_, 0, 1);
+    form->addWidget(unit_, 0, 2);
+    auto* measures = new QLabel(QStringLiteral("Ürün En(cm),Boy(cm),Adet"), this);
+    form->addWidget(measures, 1, 0);
+    auto* measureRow = new QHBoxLayout;
+    measureRow->addWidget(en_);
+    measureRow->addWidget(boy_);
+    measureRow->addWidget(adet_);
+    form->addLayout(measureRow, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("Tek Seferde Üretilen Miktar"), this), 2, 0);
+    form->addWidget(batch_, 2, 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{measures, en_, boy_, adet_})
+        w->setVisible(eba);
+
+    grid_ =
+        production::makeGrid(this,
+                             {QStringLiteral("Sıra No"), QStringLiteral("Stok"),
+                              QStringLiteral("Miktar"), QStringLiteral("Birim"),
+                              QStringLiteral("En"), QStringLiteral("Boy"), QStringLiteral("Adet")},
+                             {ColMiktar, ColEn, ColBoy, ColAdet});
+    grid_->setObjectName(QStringLiteral("LineGrid"));
+    for (int c : {ColEn, ColBoy, ColAdet})
+        grid_->setColumnHidden(c, !eba);
+    auto* lines = new QGroupBox(QStringLiteral(" Ürünü Oluşturan Hammaddeler "), this);
+    auto* linesLayout = new QVBoxLayout(lines);
+    linesLayout->addWidget(grid_);
+
+    auto* addButton = new QPushButton(QStringLiteral("&Ekle"), this);
+    auto* deleteButton = new QPushButton(QStringLiteral("&Sil"), this);
+    auto* saveButton = new QPushButton(QStringLiteral("&Kaydet"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("Tamam"), this);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {addButton, deleteButton, saveButton, closeButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(makeHideRequestButton(this, this));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addLayout(form);
+    layout->addWidget(lines);
+    layout->addLayout(buttons);
+    layout->addWidget(
+        new QLabel(QStringLiteral("F6 - Ürün Listesi    F8 - Ürün Bilgisi Yazdır"), this));
+    resize(eba ? 760 : 620, 520);
+
+    auto addKey = [this](const QString& text, const QKeySequence& key, auto fn, QWidget* on) {
+        auto* a = new QAction(text, on);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        on->addAction(a);
+        connect(a, &QAction::triggered, this, fn);
+        return a;
+    };
+    addKey(
+        QStringLiteral("Ürün Listesi"), Qt::Key_F6, [this] { recipeList(); }, this);
+    addKey(
+        QStringLiteral("Ürün Bilgisi Yazdır"), Qt::Key_F8, [this] { print(); }, this);
+    addKey(
+        QStringLiteral("Stok Listesi"), Qt::Key_F10, [this] { productFromStockList(); }, product_);
+    // The item is on the product box's menu; it has no action in this window.
+    addKey(
+        QStringLiteral("Alternatif Birimli Miktar"), QKeySequence(Qt::CTRL | Qt::Key_B), [] {},
+        product_);
+    product_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(addButton, &QPushButton::clicked, this, &TUrunFrm::newRecipe);
+    connect(deleteButton, &QPushButton::clicked, this, &TUrunFrm::remove);
+    connect(saveButton, &QPushButton::clicked, this, &TUrunFrm::save);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(product_, qOverload<int>(&QComboBox::activated), this,
+            [this] { chooseProduct(production::comboKey(product_)); });
+    connect(batch_, &QLineEdit::textEdited, this, [this] { modified_ = true; });
+    for (QLineEdit* e : {en_, boy_, adet_})
+        connect(e, &QLineEdit::textEdited, this, [this] { productMeasuresChanged(); });
+    connect(grid_, &QTableWidget::cellChanged, this, &TUrunFrm::lineChanged);
+
+    try {
+        stocks_ = production::loadStocks(tr_);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    production::fillStockCombo(product_, stocks_, true);
+    newRecipe();
+}
+
+QString TUrunFrm::unitOf(int stockRefNo) const
+{
+    for (const auto& s : stocks_)
+        if (s.REFNO == stockRefNo)
+            return s.BIRIM;
+    return {};
+}
+
+QString TUrunFrm::nameOf(int stockRefNo) const
+{
+    for (const auto& s : stocks_)
+        if (s.REFNO == stockRefNo)
+            return s.STOKADI;
+    return {};
+}
+
+QComboBox* TUrunFrm::lineStockBox(int row) const
+{
+    return qobject_cast<QComboBox*>(grid_->cellWidget(row, ColStok));
+}
+
+void TUrunFrm::newRecipe()
+{
+    Recipe r;
+    showRecipe(r);
+    hasRecord_ = true;
+    modified_ = false;
+    product_->setFocus();
+}
+
+bool TUrunFrm::openRecipe(int refNo)
+{
+    std::optional<Recipe> r;
+    try {
+        r = RecipeStore(tr_).load(refNo);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return false;
+    }
+    if (!r)
+        return false;
+    showRecipe(*r);
+    hasRecord_ = true;
+    modified_ = false;
+    return true;
+}
+
+void TUrunFrm::showRecipe(const Recipe& r)
+{
+    loading_ = true;
+    refNo_ = r.REFNO;
+    production::setComboKey(product_, r.STOKREFNO);
+    if (r.STOKREFNO <= 0)
+        product_->setCurrentIndex(0);
+    unit_->setText(unitOf(r.STOKREFNO));
+    batch_->setText(r.REFNO > 0 ? editableNumberText(r.URETIMMIKTARI) : QString());
+    showValue(en_, r.EN);
+    showValue(boy_, r.BOY);
+    showValue(adet_, r.ADET);
+    grid_->setRowCount(0);
+    for (int i = 0; i < r.lines.size(); ++i) {
+        const RecipeLine& l = r.lines[i];
+        grid_->insertRow(i);
+        auto* box = new QComboBox(grid_);
+        production::fillStockCombo(box, stocks_, true);
+        production::setComboKey(box, l.STKREFNO);
+        grid_->setCellWidget(i, ColStok, box);
+        connect(box, qOverload<int>(&QComboBox::activated), this, [this, box] {
+            for (int row = 0; row < grid_->rowCount(); ++row)
+                if (lineStockBox(row) == box)
+                    lineChanged(row, ColStok);
+        });
+        production::setCell(grid_, i, ColSira, QString::number(l.SIRANO));
+        production::setNumberCell(grid_, i, ColMiktar, l.MIKTAR, true);
+        production::setCell(grid_, i, ColBirim, unitOf(l.STKREFNO));
+        for (auto [col, v] : {std::pair{ColEn, l.EN}, {ColBoy, l.BOY}, {ColAdet, l.ADET}})
+            production::setCell(grid_, i, col, valueText(v), true);
+    }
+    ensureTrailingLine();
+    loading_ = false;
+}
+
+void TUrunFrm::ensureTrailingLine()
+{
+    const int n = grid_->rowCount();
+    if (n > 0 && lineStockBox(n - 1) && production::comboKey(lineStockBox(n - 1)) <= 0)
+        return;
+    const bool wasLoading = loading_;
+    loading_ = true;
+    grid_->insertRow(n);
+    auto* box = new QComboBox(grid_);
+    production::fillStockCombo(box, stocks_, true);
+    box->setCurrentIndex(0);
+    grid_->setCellWidget(n, ColStok, box);
+    connect(box, qOverload<int>(&QComboBox::activated), this, [this, box] {
+        for (int row = 0; row < grid_->rowCount(); ++row)
+            if (lineStockBox(row) == box)
+                lineChanged(row, ColStok);
+    });
+    production::setCell(grid_, n, ColSira, QString::number(n + 1));
+    production::setCell(grid_, n, ColMiktar, QString(), true);
+    production::setCell(grid_, n, ColBirim, QString());
+    for (int c : {ColEn, ColBoy, ColAdet})
+        production::setCell(grid_, n, c, QString(), true);
+    loading_ = wasLoading;
+}
+
+void TUrunFrm::lineChanged(int row, int column)
+{
+    if (loading_)
+        return;
+    modified_ = true;
+    loading_ = true;
+    if (column == ColStok)
+        production::setCell(grid_, row, ColBirim, unitOf(production::comboKey(lineStockBox(row))));
+    if ((column == ColEn || column == ColBoy || column == ColAdet)) {
+        // Square metres from the measures, while the recipe is new or the quantity empty.
+        const Decimal adet = production::cellNumber(grid_, row, ColAdet);
+        const bool emptyQty = grid_->item(row, ColMiktar)->text().trimmed().isEmpty();
+        if ((refNo_ <= 0 || emptyQty) && adet > 0)
+            production::setNumberCell(
+                grid_, row, ColMiktar,
+                recipe::areaQuantity(production::cellNumber(grid_, row, ColEn),
+                                     production::cellNumber(grid_, row, ColBoy), adet),
+                true);
+    }
+    loading_ = false;
+    ensureTrailingLine();
+}
+
+void TUrunFrm::productMeasuresChanged()
+{
+    modified_ = true;
+    if (refNo_ <= 0 || batch_->text().trimmed().isEmpty()) {
+        const Decimal en = Decimal::fromVariant(editValue(en_));
+        const Decimal boy = Decimal::fromVariant(editValue(boy_));
+        const Decimal adet = Decimal::fromVariant(editValue(adet_));
+        batch_->setText(editableNumberText(recipe::areaQuantity(en, boy, adet)));
+    }
+}
+
+void TUrunFrm::setBatchQuantity(const Decimal& quantity)
+{
+    batch_->setText(editableNumberText(quantity));
+    modified_ = true;
+}
+
+void TUrunFrm::setLine(int row, int stockRefNo, const Decimal& quantity)
+{
+    while (grid_->rowCount() <= row) {
+        const int last = grid_->rowCount() - 1;
+        if (last >= 0 && production::comboKey(lineStockBox(last)) <= 0)
+            break;
+        ensureTrailingLine();
+    }
+    row = std::min(row, grid_->rowCount() - 1);
+    production::setComboKey(lineStockBox(row), stockRefNo);
+    lineChanged(row, ColStok);
+    grid_->item(row, ColMiktar)->setText(editableNumberText(quantity));
+}
+
+void TUrunFrm::chooseProduct(int stockRefNo)
+{
+    if (production::comboKey(product_) != stockRefNo)
+        production::setComboKey(product_, stockRefNo);
+    modified_ = true;
+    unit_->setText(unitOf(stockRefNo));
+    if (stockRefNo <= 0)
+        return;
+    try {
+        const int existing = RecipeStore(tr_).findByProduct(stockRefNo);
+        if (existing > 0 && existing != refNo_)
+            openRecipe(existing);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+}
+
+void TUrunFrm::productFromStockList()
+{
+    const int stock = production::pickStock(tr_, this);
+    try {
+        stocks_ = production::loadStocks(tr_);
+    } catch (const DbError&) {
+    }
+    production::fillStockCombo(product_, stocks_, true);
+    if (stock != 0) {
+        production::setComboKey(product_, stock);
+        // The same check as choosing in the box: one recipe per product.
+        chooseProduct(stock);
+    }
+}
+
+Recipe TUrunFrm::currentRecipe() const
+{
+    Recipe r;
+    r.REFNO = refNo_;
+    r.STOKREFNO = production::comboKey(product_);
+    r.URETIMMIKTARI = Decimal::fromVariant(editValue(batch_));
+    r.EN = editValue(en_);
+    r.BOY = editValue(boy_);
+    r.ADET = editValue(adet_);
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        const int stock = production::comboKey(lineStockBox(row));
+        if (stock <= 0)
+            continue;
+        RecipeLine l;
+        l.SIRANO = r.lines.size() + 1;
+        l.STKREFNO = stock;
+        l.MIKTAR = production::cellNumber(grid_, row, ColMiktar);
+        auto cell = [&](int c) {
+            return typedValue(grid_->item(row, c) ? grid_->item(row, c)->text() : QString());
+        };
+        l.EN = cell(ColEn);
+        l.BOY = cell(ColBoy);
+        l.ADET = cell(ColAdet);
+        r.lines.append(l);
+    }
+    return r;
+}
+
+void TUrunFrm::save()
+{
+    const Recipe r = currentRecipe();
+    const QString refusal = recipe::saveRefusal(r);
+    if (!refusal.isEmpty()) {
+        ShowMsgBox(refusal, QStringLiteral("DİKKAT"));
+        return;
+    }
+    if (!hasRecord_ || (refNo_ > 0 && !modified_))
+        return;
+    if (!allowSaveRecord(refNo_ > 0))
+        return;
+    if (!runSave(
+            [&] {
+                if (recipe::otherRecipeOfProduct(tr_, r) > 0) {
+                    ShowMsgBox(recipe::duplicateProductMessage(), QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                refNo_ = RecipeStore(tr_).save(r);
+                return true;
+            },
+            DoneMessage::Skip))
+        return;
+    modified_ = false;
+    showSaveDone();
+}
+
+void TUrunFrm::remove()
+{
+    if (!hasRecord_ || !allowDeleteRecord(refNo_ > 0))
+        return;
+    if (ShowMsgBox(QStringLiteral("BU ÜRÜN TANIMLAMASI SİLİNECEK EMİN MİSİNİZ ?"),
+                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return;
+    if (!runDelete([&] { RecipeStore(tr_).remove(refNo_); }, DoneMessage::Skip))
+        return;
+    loading_ = true;
+    grid_->setRowCount(0);
+    loading_ = false;
+    refNo_ = 0;
+    hasRecord_ = false;
+    modified_ = false;
+    showDeleteDone();
+}
+
+void TUrunFrm::recipeList()
+{
+    TUrunLstFrm list(tr_, this);
+    if (const std::optional<int> recipe = list.pickKey())
+        openRecipe(*recipe);
+}
+
+bool TUrunFrm::buildReport(Report& report, QString* error) const
+{
+    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\URUN.FRF"))) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    const Recipe r = currentRecipe();
+    ReportDataset head({QStringLiteral("STOKADI"), QStringLiteral("BIRIM"),
+                        QStringLiteral("URETIMMIKTARI"), QStringLiteral("EN"),
+                        QStringLiteral("BOY"), QStringLiteral("ADET")});
+    head.appendRow({nameOf(r.STOKREFNO), unitOf(r.STOKREFNO), r.URETIMMIKTARI.toVariant(), r.EN,
+                    r.BOY, r.ADET});
+    ReportDataset lines({QStringLiteral("SIRANO"), QStringLiteral("STOK"), QStringLiteral("MIKTAR"),
+                         QStringLiteral("BIRIM"), QStringLiteral("EN"), QStringLiteral("BOY"),
+                         QStringLiteral("ADET")});
+    for (const RecipeLine& l : r.lines)
+        lines.appendRow({l.SIRANO, nameOf(l.STKREFNO), l.MIKTAR.toVariant(), unitOf(l.STKREFNO),
+                         l.EN, l.BOY, l.ADET});
+    report.data().setDataset(QStringLiteral("Urun"), head);
+    report.data().setDataset(QStringLiteral("HamTmp"), lines);
+    report.data().setDetailFill(QStringLiteral("HamTmp"),
+                                [lines](const ReportMasterRow&) { return lines; });
+    return true;
+}
+
+void TUrunFrm::print()
+{
+    Report report;
+    QString error;
+    if (!buildReport(report, &error)) {
+        ShowMsgBox(error, QStringLiteral("Dikkat"));
+        return;
+    }
+    report.preview(this, windowTitle());
+}
+
+TUrunLstFrm::TUrunLstFrm(Transaction& tr, QWidget* parent)
+    : ProductionListDialog(
+          QStringLiteral("Ürün Listesi"),
+          {QStringLiteral("Ürün Grubu"), QStringLiteral("Ürün"), QStringLiteral("Üretim Miktarı")},
+          QString(),
+          [&tr](const QDate&, const QDate&) {
+              QList<Row> rows;
+              for (const QVariantMap& r : ProductionLists::recipes(tr))
+                  rows.append({r.value(QStringLiteral("REFNO")).toInt(),
+                               {r.value(QStringLiteral("GRUPADI")).toString(),
+                                r.value(QStringLiteral("STOKADI")).toString(),
+                                production::numberText(Decimal::fromVariant(
+                                    r.value(QStringLiteral("URETIMMIKTARI"))))}});
+              return rows;
+          },
+          parent)
+{
+}

@@ -1,0 +1,76 @@
+#include "admin/ui/MainUn.h"
+#include "admin/ui/RavonStart.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/Session.h"
+#include "support/ScriptedMessageBox.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AdminMainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().UserName = QStringLiteral("ADMIN");
+        session().WorkDate = QDate(2011, 5, 17);
+    }
+    void TearDown() override { resetSession(); }
+    ScriptedMessageBox box;
+};
+
+TEST_F(AdminMainWindow, MenusStatusBarAndColour)
+{
+    ravon::TMainFrm main;
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("R.A.V.O. Yönetim Programı"));
+    QStringList menus;
+    for (QAction* act : main.menuBar()->actions())
+        menus << act->text();
+    EXPECT_EQ(menus,
+              (QStringList{QStringLiteral("Parametreler"), QStringLiteral("Dönemsel İşlemler"),
+                           QStringLiteral("Yedekleme"), QStringLiteral("Çıkış")}));
+    EXPECT_FALSE(main.action(QStringLiteral("Yedekleme"))->isEnabled());
+    for (const ravon::AdminMenuItem& item : ravon::adminMenuItems())
+        EXPECT_NE(main.action(item.caption), nullptr) << item.caption.toStdString();
+
+    QStringList panels;
+    for (QLabel* label : main.statusBar()->findChildren<QLabel*>())
+        panels << label->text();
+    EXPECT_EQ(panels, (QStringList{QStringLiteral("Dönem"), QStringLiteral("RAVOSYS"),
+                                   QStringLiteral(" CAPS "), QStringLiteral(" NUM "),
+                                   QStringLiteral("Ctrl+T"), QStringLiteral("17.05.2011"),
+                                   QStringLiteral("ADMIN")}));
+    EXPECT_EQ(main.centralWidget()->palette().color(QPalette::Window), QColor(57, 107, 165));
+}
+
+TEST_F(AdminMainWindow, ItemWithoutItsWindowSaysTheModuleIsNotThere)
+{
+    ravon::TMainFrm main;
+    main.action(QStringLiteral("Devir İşlemleri"))->trigger();
+    EXPECT_EQ(box.texts(), QStringList{moduleNotAvailableMessage()});
+}
+
+TEST_F(AdminMainWindow, ModalItemsAreShownAndGoneWhenTheyClose)
+{
+    QPointer<QDialog> made;
+    ravon::registerAdminWindow(QStringLiteral("TEvrSeriFrm"), [&made](QWidget* parent) {
+        made = new QDialog(parent);
+        QTimer::singleShot(0, made.data(), &QDialog::accept);
+        return made.data();
+    });
+    ravon::TMainFrm main;
+    main.action(QStringLiteral("Evrak Serileri Ayarları"))->trigger();
+    EXPECT_TRUE(made.isNull());
+    ravon::registerAdminWindow(QStringLiteral("TEvrSeriFrm"), {});
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "core/MainCommands.h"
+#include "core/ui/SaNokAnaUn.h"
+#include "core/Session.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SaNokAnaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().UserName = QStringLiteral("KASA");
+        session().SalesPointName = QStringLiteral("MERKEZ ŞUBE");
+        session().RightsList.fill(-1);
+        session().RightsList[0] = 3;
+        session().RightsList[1] = 34;
+    }
+    void TearDown() override { resetSession(); }
+
+    QStringList ran;
+    bool mainCloses = false;
+    int closeAsked = 0;
+    std::unique_ptr<TSaNokAnaFrm> make()
+    {
+        return std::make_unique<TSaNokAnaFrm>([this](const QString& id) { ran << id; },
+                                              [this] {
+                                                  ++closeAsked;
+                                                  return mainCloses;
+                                              });
+    }
+};
+
+} // namespace
+
+TEST_F(SaNokAnaTest, ButtonsRunTheMainWindowsCommandsWithTheirRights)
+{
+    auto launcher = make();
+    EXPECT_EQ(launcher->windowTitle(), QStringLiteral("Ravo Satış Noktası Uygulaması"));
+    EXPECT_EQ(launcher->findChild<QLabel*>(QStringLiteral("SalesPointName"))->text(),
+              QStringLiteral("MERKEZ ŞUBE"));
+    int buttons = 0;
+    for (const auto& row : launcherRows()) {
+        for (const LauncherButton& b : row) {
+            ++buttons;
+            QPushButton* button = launcher->button(b.commandId);
+            ASSERT_NE(button, nullptr) << b.commandId.toStdString();
+            EXPECT_EQ(button->text(), b.caption);
+            // Clickable without the right too: the main window's command says why it refuses.
+            EXPECT_TRUE(button->isEnabled()) << b.commandId.toStdString();
+        }
+    }
+    EXPECT_EQ(buttons, 13);
+    ASSERT_FALSE(commandAllowed(*findCommand(QStringLiteral("TahMakFrm")), session().UserName,
+                                session().RightsList));
+    launcher->button(QStringLiteral("HSatFrm"))->click();
+    launcher->button(QStringLiteral("TSatSipFrm.Satis"))->click();
+    launcher->button(QStringLiteral("TahMakFrm"))->click();
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("HSatFrm"), QStringLiteral("TSatSipFrm.Satis"),
+                                QStringLiteral("TahMakFrm")}));
+}
+
+TEST_F(SaNokAnaTest, ClosingClosesTheMainWindowOrStaysWhenItRefuses)
+{
+    auto launcher = make();
+    launcher->show();
+    mainCloses = false;
+    EXPECT_FALSE(launcher->close());
+    EXPECT_TRUE(launcher->isVisible());
+    EXPECT_EQ(closeAsked, 1);
+
+    mainCloses = true;
+    EXPECT_TRUE(launcher->close());
+    EXPECT_FALSE(launcher->isVisible());
+    EXPECT_EQ(closeAsked, 2);
+}

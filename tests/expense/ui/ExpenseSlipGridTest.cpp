@@ -1,0 +1,295 @@
+// The expense day slips on the list grid: the payment slip's filter row and grouping box from
+// its menu, and typing through the grid's cell editors (flat, filtered and grouped) writing the
+// same rows as before: a row is written when the clerk leaves it, and a row the filter hides
+// after it was typed is written all the same. And the personnel production report page with
+// its grouping box.
+#include "expense/ExpenseBuilders.h"
+#include "core/Session.h"
+#include "expense/ui/GidOdFisUn.h"
+#include "expense/ui/PerTakipUn.h"
+#include "finance/FinanceBuilders.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/GroupedRowsModel.h"
+#include "platform/MemTableModel.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QAbstractItemDelegate>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Day(2026, 9, 14);
+
+class ExpenseSlipGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = Day;
+    }
+    void TearDown() override { resetSession(); }
+
+    template <class W> std::unique_ptr<W> open()
+    {
+        auto w = std::make_unique<W>(t.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setDate(Day);
+        return w;
+    }
+
+    // Types into a cell of the grid's current row through the column's own editor, as the
+    // clerk does: a combo box for the item, a line for the text and the amount.
+    static void type(ExpenseDaySlip& w, const QString& field, const QVariant& value)
+    {
+        QTableView* view = w.grid()->view();
+        const int column = w.grid()->model()->columnOfField(field);
+        const QModelIndex index = view->model()->index(view->currentIndex().row(), column);
+        QAbstractItemDelegate* delegate = view->itemDelegateForColumn(column);
+        ASSERT_NE(delegate, nullptr);
+        QWidget* editor = delegate->createEditor(view->viewport(), QStyleOptionViewItem(), index);
+        delegate->setEditorData(editor, index);
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            box->setCurrentIndex(box->findData(value));
+        else
+            static_cast<QLineEdit*>(editor)->setText(value.toString());
+        delegate->setModelData(editor, view->model(), index);
+        delete editor;
+    }
+
+    // "item/group text amount" of the day's stored payments (GIDODEME) or debits (GIDBORC),
+    // by amount.
+    QStringList stored(const QString& table)
+    {
+        const QString day = table == QStringLiteral("GIDODEME") ? QStringLiteral("ODTARIHI")
+                                                                : QStringLiteral("TARIH");
+        QStringList out;
+        for (const QVariantMap& r :
+             Query::rows(t.tr(),
+                         QStringLiteral("select GIDREFNO, GRUPREFNO, ACK, ODTUTAR from %1 where "
+                                        "%2 = :D order by ODTUTAR")
+                             .arg(table, day),
+                         {{"D", Day}}))
+            out << QStringLiteral("%1/%2 %3 %4")
+                       .arg(r.value("GIDREFNO").toInt() == rent ? "KİRA" : "ELEKTRİK")
+                       .arg(r.value("GRUPREFNO").toInt() == g ? "GENEL" : "?")
+                       .arg(r.value("ACK").toString())
+                       .arg(r.value("ODTUTAR").toDouble());
+        return out;
+    }
+
+    static QAction* action(QWidget& w, const QString& text)
+    {
+        for (QAction* a : w.actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+
+    FixedClock clock{Day};
+    ScriptedMessageBox box;
+    TempDatabase t;
+    int g = gx::group(t.tr(), QStringLiteral("GENEL"));
+    int rent = gx::item(t.tr(), g, QStringLiteral("KİRA"));
+    int power = gx::item(t.tr(), g, QStringLiteral("ELEKTRİK"));
+};
+
+// The payment slip's grid takes the keys of every grid that is typed into: typing into the
+// selected cell edits it, Enter moves on, a double-click edits.
+TEST_F(ExpenseSlipGridTest, TypingIntoTheSelectedCellAndADoubleClickEdit)
+{
+    auto w = open<TGidOdFisFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTableView* view = w->grid()->view();
+    // The new line of an empty day; typing into it brings the next new line under it.
+    const auto cell = [&](const QString& field) {
+        return view->model()->index(0, w->grid()->model()->columnOfField(field));
+    };
+    const auto typeKeys = [](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+    };
+    view->setFocus();
+    view->setCurrentIndex(cell(QStringLiteral("ACK")));
+    typeKeys(QStringLiteral("ekim"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(QStringLiteral("ACK")).data().toString(), QStringLiteral("ekim"));
+    EXPECT_EQ(view->currentIndex(), cell(QStringLiteral("TUTAR"))) << "Enter moves on";
+
+    const QPoint at = view->visualRect(cell(QStringLiteral("ACK"))).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && view->isAncestorOf(editor)) << "a double-click opens the cell";
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), QStringLiteral("ekim"));
+}
+
+TEST_F(ExpenseSlipGridTest, PaymentSlipOffersTheFilterRowAndTheGroupingBox)
+{
+    gx::payment(t.tr(), g, rent, Day, 100, QStringLiteral("ekim"));
+    gx::payment(t.tr(), g, power, Day, 40, QStringLiteral("ekim"));
+    gx::payment(t.tr(), g, rent, Day, 60, QStringLiteral("kasım"));
+    auto w = open<TGidOdFisFrm>();
+    ASSERT_EQ(w->table().recordCount(), 4); // three stored rows and the new one
+
+    QAction* filterRow = action(*w, QStringLiteral("Filtreleme Satırı"));
+    ASSERT_NE(filterRow, nullptr);
+    EXPECT_EQ(filterRow->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    filterRow->trigger();
+    EXPECT_TRUE(w->grid()->isFilterRowVisible());
+    w->grid()->setColumnFilterText(QStringLiteral("KALEM"), QStringLiteral("kir"));
+    EXPECT_EQ(w->table().recordCount(), 2);
+    EXPECT_EQ(w->grid()->footerText(QStringLiteral("TUTAR")), QStringLiteral("160,00"));
+    EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("200,00")); // the day's total
+    w->grid()->setColumnFilterText(QStringLiteral("KALEM"), QString());
+
+    QAction* groupBox = action(*w, QStringLiteral("Gruplama Alanı"));
+    ASSERT_NE(groupBox, nullptr);
+    EXPECT_EQ(groupBox->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    groupBox->trigger();
+    EXPECT_TRUE(w->grid()->isGroupBoxVisible());
+    w->grid()->groupBy({QStringLiteral("KALEM")});
+    ASSERT_TRUE(w->grid()->isGrouped());
+    w->grid()->collapseAllGroups();
+    QStringList groups;
+    GroupedRowsModel* shown = w->grid()->groupedRows();
+    for (int r = 0; r < shown->rowCount(); ++r)
+        groups << shown->index(r, 0).data(GroupedRowsModel::GroupTextRole).toString();
+    // The new row waits in a group of its own until an item is chosen for it.
+    EXPECT_EQ(groups.size(), 3);
+    EXPECT_TRUE(groups.filter(QStringLiteral("ELEKTRİK")).size() == 1)
+        << groups.join('|').toStdString();
+    EXPECT_TRUE(groups.filter(QStringLiteral("KİRA")).size() == 1)
+        << groups.join('|').toStdString();
+    EXPECT_TRUE(box.calls().isEmpty()); // no "not in this version" any more
+}
+
+TEST_F(ExpenseSlipGridTest, TypingInTheCellsWritesTheRowWhenItIsLeft)
+{
+    session().SalesPointRefNo = 3;
+    gx::payment(t.tr(), g, rent, Day, 100, QStringLiteral("ekim"), 3);
+    auto w = open<TGidOdFisFrm>();
+    ASSERT_EQ(w->table().recordCount(), 2);
+
+    // A new row: typing it adds the next empty row; nothing is written while it is typed.
+    w->grid()->setCurrentRow(1);
+    type(*w, QStringLiteral("KALEM"), power);
+    EXPECT_EQ(w->table().recordCount(), 3);
+    type(*w, QStringLiteral("ACK"), QStringLiteral("fatura"));
+    type(*w, QStringLiteral("TUTAR"), QStringLiteral("45,5"));
+    type(*w, QStringLiteral("TUTAR"), QStringLiteral("abc")); // refused: the amount stays
+    EXPECT_EQ(stored(QStringLiteral("GIDODEME")).size(), 1);
+    w->grid()->setCurrentRow(0);
+    EXPECT_EQ(stored(QStringLiteral("GIDODEME")),
+              (QStringList{QStringLiteral("ELEKTRİK/GENEL fatura 45.5"),
+                           QStringLiteral("KİRA/GENEL ekim 100")}));
+    EXPECT_EQ(gx::count(t.tr(), QStringLiteral("select count(*) from GIDODEME where "
+                                               "SANOKREFNO = 3")),
+              2);
+    EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("145,50"));
+
+    // A stored row changed and left through "Tamam".
+    type(*w, QStringLiteral("TUTAR"), QStringLiteral("120"));
+    w->finish();
+    EXPECT_EQ(stored(QStringLiteral("GIDODEME")),
+              (QStringList{QStringLiteral("ELEKTRİK/GENEL fatura 45.5"),
+                           QStringLiteral("KİRA/GENEL ekim 120")}));
+    EXPECT_TRUE(box.calls().isEmpty()) << box.texts().join('|').toStdString();
+}
+
+TEST_F(ExpenseSlipGridTest, ARowTheFilterHidesAfterTypingIsWrittenAllTheSame)
+{
+    gx::payment(t.tr(), g, power, Day, 40, QStringLiteral("ekim"));
+    auto w = open<TGidOdFisFrm>();
+    w->grid()->setColumnFilterText(QStringLiteral("KALEM"), QStringLiteral("ELEK"));
+    ASSERT_EQ(w->table().recordCount(), 1);
+    w->grid()->setCurrentRow(0);
+    type(*w, QStringLiteral("KALEM"), rent); // the row no longer passes the filter
+    EXPECT_EQ(w->table().recordCount(), 0);
+    w->finish();
+    EXPECT_EQ(stored(QStringLiteral("GIDODEME")),
+              QStringList{QStringLiteral("KİRA/GENEL ekim 40")});
+}
+
+TEST_F(ExpenseSlipGridTest, DebitSlipIsTypedInWhileGrouped)
+{
+    gx::debit(t.tr(), g, rent, Day, 10, QStringLiteral("a"));
+    gx::debit(t.tr(), g, power, Day, 20, QStringLiteral("b"));
+    auto w = open<TGidBorcFrm>();
+    w->grid()->groupBy({QStringLiteral("KALEM")});
+    w->grid()->expandAllGroups();
+    int rentRow = -1;
+    for (int r = 0; r < w->table().recordCount(); ++r)
+        if (w->table().valueAt(r, w->table().fieldIndex(QStringLiteral("GIDREFNO"))).toInt() ==
+            rent)
+            rentRow = r;
+    ASSERT_GE(rentRow, 0);
+    w->grid()->setCurrentRow(rentRow);
+    ASSERT_EQ(w->grid()->currentRow(), rentRow);
+    type(*w, QStringLiteral("ACK"), QStringLiteral("düzeltme"));
+    EXPECT_EQ(w->grid()->currentRow(), rentRow);
+    type(*w, QStringLiteral("TUTAR"), QStringLiteral("0")); // a debit of 0 is accepted
+    w->finish();
+    EXPECT_EQ(stored(QStringLiteral("GIDBORC")),
+              (QStringList{QStringLiteral("KİRA/GENEL düzeltme 0"),
+                           QStringLiteral("ELEKTRİK/GENEL b 20")}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExpenseSlipGridTest, PersonnelReportShowsItsGroupingBoxAndGroupsWithTheirSums)
+{
+    const int chair = static_cast<int>(nextKey(t.tr(), QStringLiteral("STOK")));
+    Query::run(t.tr(), QStringLiteral("insert into STOK (REFNO, STOKADI) values (:K, 'SANDALYE')"),
+               {{"K", chair}});
+    const int ali = gx::item(t.tr(), g, QStringLiteral("ALİ"));
+    const int veli = gx::item(t.tr(), g, QStringLiteral("VELİ"));
+    const auto count = [&](int person, const QDate& day, double quantity) {
+        Query::run(t.tr(),
+                   QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR, "
+                                  "URUNREFNO) values (gen_id(PERURETIM_REFGEN, 1), :P, :T, :M, "
+                                  ":U)"),
+                   {{"P", person}, {"T", day}, {"M", quantity}, {"U", chair}});
+    };
+    count(ali, Day, 3);
+    count(ali, Day.addDays(1), 4);
+    count(veli, Day, 5);
+    t.tr().commitRetaining();
+
+    TPerTakipFrm w(t.tr());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    DataGrid* grid = w.reportGrid();
+    EXPECT_TRUE(grid->isGroupBoxVisible());
+    w.setReportRange(Day, Day.addDays(1));
+    grid->groupBy({QStringLiteral("PERSONEL")});
+    grid->collapseAllGroups();
+    GroupedRowsModel* shown = grid->groupedRows();
+    ASSERT_NE(shown, nullptr);
+    QStringList groups;
+    for (int r = 0; r < shown->rowCount(); ++r)
+        groups << shown->index(r, 0).data(GroupedRowsModel::GroupTextRole).toString();
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_TRUE(groups[0].contains(QStringLiteral("ALİ"))) << groups[0].toStdString();
+    EXPECT_TRUE(groups[1].contains(QStringLiteral("VELİ"))) << groups[1].toStdString();
+    EXPECT_EQ(grid->footerText(QStringLiteral("MIKTAR")), QStringLiteral("12,00"));
+}
+
+} // namespace

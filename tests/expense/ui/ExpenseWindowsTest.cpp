@@ -1,0 +1,304 @@
+// The expense windows as the clerk uses them: the transfer voucher's save, resave and delete
+// with the restrictions and the series numbering, the definitions window's refusals, the
+// payment slip's zero amount and point of sale, the statement and cash report figures, and a
+// personnel scan from another station arriving in the production window through "PER_EVENT".
+#include "expense/ui/ExpenseWindows.h"
+#include "expense/ExpenseBuilders.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "db/Database.h"
+#include "expense/ui/GidOdFisUn.h"
+#include "expense/ui/GiderHrkUn.h"
+#include "expense/ui/GiderTanitUn.h"
+#include "expense/ui/GidereVirmanUn.h"
+#include "expense/ui/KasaRapUn.h"
+#include "expense/ui/PerBarkodUn.h"
+#include "expense/ui/PerTakipUn.h"
+#include "finance/FinanceBuilders.h"
+#include "finance/LedgerKinds.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/report/Report.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "support/TestPaths.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Day(2026, 9, 14);
+const QString Saved = QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
+const QString Restricted = QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ");
+
+class ExpenseWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = Day;
+        setProgramFolder(builtProgramDir()); // the shipped print templates
+    }
+    void TearDown() override
+    {
+        setProgramFolder(QString());
+        resetSession();
+    }
+
+    template <class W> std::unique_ptr<W> make()
+    {
+        auto w = std::make_unique<W>(t.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    }
+    int count(const QString& sql, const QVariantMap& p = {}) { return gx::count(t.tr(), sql, p); }
+
+    FixedClock clock{Day};
+    ScriptedMessageBox box;
+    TempDatabase t;
+    int tl = fin::currency(t.tr(), QStringLiteral("TL"));
+    int supplier = fin::cari(t.tr(), QStringLiteral("TEDARİKÇİ"));
+    int g = gx::group(t.tr(), QStringLiteral("GENEL"));
+    int rent = gx::item(t.tr(), g, QStringLiteral("KİRA"));
+    int power = gx::item(t.tr(), g, QStringLiteral("ELEKTRİK"));
+};
+
+TEST_F(ExpenseWindowsTest, TransferVoucherSavesAgainAndDeletesItsRowsWithTheRestrictions)
+{
+    auto w = make<TGidereVirmanFrm>();
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"));
+    w->setLine(0, rent, QStringLiteral("eylül"), 1000);
+    w->setLine(1, power, {}, 250);
+    EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("1.250,00"));
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"));
+    w->setAccount(supplier);
+    w->setSeries(QStringLiteral("gv"));
+    EXPECT_EQ(w->numberEdit()->text(), QStringLiteral("1"));
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(box.last().Msg, Saved);
+    const int key = w->voucher().REFNO;
+    const QVariantMap k{{"K", key}};
+    EXPECT_EQ(count("select count(*) from CARIHAREKET where EVRAKREFNO = :K", k), 1);
+    EXPECT_EQ(count("select count(*) from GIDBORC where CRVIRMAN = :K", k), 2);
+    EXPECT_EQ(count("select ALACAK from CARIHAREKET where EVRAKREFNO = :K", k), 1250);
+
+    // The clerk corrects the fresh voucher even when edit-restricted; a loaded one is refused.
+    session().EditRestricted = 1;
+    w->edit();
+    w->setLine(1, power, {}, 300);
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(count("select count(*) from CARIHAREKET where EVRAKREFNO = :K", k), 1);
+    EXPECT_EQ(count("select count(*) from GIDBORC where CRVIRMAN = :K", k), 2);
+    auto other = make<TGidereVirmanFrm>();
+    other->setSeries(QStringLiteral("GV"));
+    EXPECT_EQ(other->numberEdit()->text(), QStringLiteral("2"));
+    other->setNumber(QStringLiteral("1"));
+    ASSERT_EQ(other->voucher().REFNO, key);
+    // A stored voucher keeps its number when the series field is left.
+    other->setSeries(QStringLiteral("GV"));
+    EXPECT_EQ(other->numberEdit()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(other->save());
+    EXPECT_EQ(box.last().Msg, Restricted);
+
+    session().DeleteRestricted = 1;
+    EXPECT_FALSE(other->deleteVoucher());
+    EXPECT_EQ(box.last().Msg, Restricted);
+    session().DeleteRestricted = 0;
+    box.answer(mrYes);
+    ASSERT_TRUE(other->deleteVoucher());
+    EXPECT_EQ(count("select count(*) from CARIHAREKET where EVRAKREFNO = :K", k), 0);
+    EXPECT_EQ(count("select count(*) from GIDBORC where CRVIRMAN = :K", k), 0);
+    // A new, never-saved voucher has nothing to delete and asks nothing.
+    const int shown = box.calls().size();
+    EXPECT_FALSE(other->deleteVoucher());
+    EXPECT_EQ(box.calls().size(), shown);
+}
+
+TEST_F(ExpenseWindowsTest, DefinitionsWindowRefusesEmptyNamesAndDeletesInUse)
+{
+    gx::payment(t.tr(), g, rent, Day, 5);
+    auto w = make<TGiderTanitFrm>();
+    QTableWidget* groups = w->groupGrid();
+    ASSERT_EQ(groups->rowCount(), 2); // GENEL and the new row
+    // A group posted without a name is gone again.
+    groups->item(1, 1)->setText(QStringLiteral("açıklama"));
+    EXPECT_EQ(box.texts().filter(QStringLiteral("GRUP ADI BOŞ BIRAKILAMAZ")).size(), 1);
+    EXPECT_EQ(count("select count(*) from GIDERGRP"), 1);
+    // Clearing the name of a group in use: both messages, and the group stays.
+    groups->item(0, 0)->setText(QString());
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("BU GİDER GRUBUNA AİT İŞLEM VAR, ÖNCE İŞLEMLERİ SİLMENİZ GEREKİYOR"));
+    EXPECT_EQ(count("select count(*) from GIDERGRP"), 1);
+
+    // An item with a payment is not deleted; a new group is offered as personnel group.
+    w->chooseGroupRow(0);
+    ASSERT_GE(w->itemGrid()->rowCount(), 3);
+    int rentRow = 0;
+    for (int r = 0; r < w->itemGrid()->rowCount(); ++r)
+        if (w->itemGrid()->item(r, 0)->text() == QStringLiteral("KİRA"))
+            rentRow = r;
+    box.answer(mrYes);
+    EXPECT_FALSE(w->deleteItemRow(rentRow));
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("BU GİDER KALEMİNE AİT İŞLEM VAR, ÖNCE İŞLEMLERİ SİLMENİZ GEREKİYOR"));
+    const int before = w->personnelBox()->count();
+    groups->item(groups->rowCount() - 1, 0)->setText(QStringLiteral("PERSONEL"));
+    EXPECT_EQ(w->personnelBox()->count(), before + 1);
+}
+
+TEST_F(ExpenseWindowsTest, PaymentSlipDropsZeroRowsAndKeepsToItsPointOfSale)
+{
+    session().SalesPointRefNo = 7;
+    gx::payment(t.tr(), g, rent, Day, 11, {}, 8); // another point's
+    auto w = make<TGidOdFisFrm>();
+    w->setDate(Day);
+    EXPECT_TRUE(w->rows().isEmpty());
+    w->setRow(0, rent, QStringLiteral("nakit"), 0);
+    EXPECT_FALSE(w->postRow(0));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("ÖDEME TUTARI GİRİLMEDEN KAYIT YAPILAMAZ"));
+    w->setRow(0, power, QStringLiteral("nakit"), 40);
+    ASSERT_TRUE(w->postRow(0));
+    EXPECT_EQ(
+        count("select count(*) from GIDODEME where SANOKREFNO = 7 and GRUPREFNO = :G", {{"G", g}}),
+        1);
+    EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(w->rows().size(), 1);
+
+    // A restricted clerk neither changes nor deletes a stored row.
+    session().EditRestricted = 1;
+    session().DeleteRestricted = 1;
+    w->setRow(0, power, QStringLiteral("nakit"), 45);
+    EXPECT_FALSE(w->postRow(0));
+    EXPECT_EQ(box.last().Msg, Restricted);
+    EXPECT_FALSE(w->deleteRow(0));
+    EXPECT_EQ(count("select ODTUTAR from GIDODEME where SANOKREFNO = 7"), 40);
+}
+
+TEST_F(ExpenseWindowsTest, StatementAndCashReportShowTheirFiguresAndPrint)
+{
+    gx::accrual(t.tr(), g, rent, Day.addDays(-4), 1000);
+    gx::payment(t.tr(), g, rent, Day, 400);
+    auto st = make<TGiderHrkFrm>();
+    st->setRange(Day.addDays(-10), Day);
+    st->chooseGroup(g);
+    st->chooseItem(rent);
+    EXPECT_EQ(st->grid()->rowCount(), 2);
+    EXPECT_EQ(st->closingLabel()->text(), QStringLiteral("600,00 [A]"));
+    Report report;
+    QString error;
+    ASSERT_TRUE(st->buildReport(report, &error)) << error.toStdString();
+    EXPECT_FALSE(report.layout().isEmpty());
+
+    LedgerRow receipt = fin::row(supplier, Day, 0, 900, LedgerKind::TahsilatMakbuzu);
+    fin::post(t.tr(), receipt);
+    t.tr().commitRetaining();
+    TKasaRapFrm cash(t.tr(), {});
+    cash.setRange(Day, Day);
+    EXPECT_EQ(cash.grid()->rowCount(), 2);
+    EXPECT_EQ(cash.positionMemo()->toPlainText(), QStringLiteral("500,00 TL"));
+    Report cashReport;
+    ASSERT_TRUE(cash.buildReport(cashReport, &error)) << error.toStdString();
+    EXPECT_FALSE(cashReport.layout().isEmpty());
+}
+
+TEST_F(ExpenseWindowsTest, PersonnelScanFromAnotherStationArrivesThroughTheEvent)
+{
+    Query::run(t.tr(),
+               QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
+               {{"G", g}});
+    const int chair = static_cast<int>(nextKey(t.tr(), QStringLiteral("STOK")));
+    Query::run(
+        t.tr(),
+        QStringLiteral("insert into STOK (REFNO, STOKADI, BARKOD) values (:K, 'SANDALYE', 'S1')"),
+        {{"K", chair}});
+    t.tr().commitRetaining();
+    gx::item(t.tr(), g, QStringLiteral("AYŞE"), QStringLiteral("900000000123"));
+
+    auto w = make<TPerTakipFrm>();
+    w->chooseProduct(chair);
+    ASSERT_EQ(w->product(), chair);
+    EXPECT_TRUE(w->rows().isEmpty());
+    QTest::qWait(200); // the first delivery only reports the current counts
+
+    Database station;
+    station.attach(t.params());
+    Transaction stationTr(station);
+    PersonnelProduction(stationTr).scan(QStringLiteral("900000000123"), g, Day, chair, 1);
+    PersonnelProduction(stationTr).scan(QStringLiteral("900000000123"), g, Day, chair, 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !w->rows().isEmpty() && w->rows()[0].MIKTAR == Decimal(2); }, 10000));
+
+    // A scan here adds to what the other station stored.
+    EXPECT_EQ(w->scan(QStringLiteral("900000000123"), 3).outcome, ScanOutcome::PersonCounted);
+    ASSERT_EQ(w->rows().size(), 1);
+    EXPECT_EQ(w->rows()[0].MIKTAR, Decimal(5));
+    EXPECT_EQ(w->scan(QStringLiteral("s1"), 1).outcome, ScanOutcome::ProductChosen);
+    w.reset(); // stops listening for its event only
+}
+
+TEST_F(ExpenseWindowsTest, EveryExpenseCommandHasAnOpener)
+{
+    registerExpenseWindows();
+    for (const char* windowClass :
+         {"TGiderTanitFrm", "TGiderAlacakFrm", "TGidOdFisFrm", "TGidBorcFrm", "TGiderHrkFrm",
+          "TGidereVirmanFrm", "TKasaRapFrm", "TPerBarkodFrm", "TPerTakipFrm", "TPerCiroFrm"})
+        EXPECT_TRUE(hasWindowOpener(QString::fromLatin1(windowClass))) << windowClass;
+}
+
+TEST_F(ExpenseWindowsTest, PersonnelBarcodesAreCheckedAsRowsArePosted)
+{
+    const int staff = gx::group(t.tr(), QStringLiteral("PERSONEL"));
+    Query::run(t.tr(),
+               QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
+               {{"G", staff}});
+    t.tr().commitRetaining();
+    gx::item(t.tr(), staff, QStringLiteral("ALİ"), QStringLiteral("900000000001"));
+    auto w = make<TPerBarkodFrm>();
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+    w->setRow(1, QStringLiteral("VELİ"), QStringLiteral("12345"));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BARKODUN 12 HANE OLMASI GEREKMEKTEDİR"));
+    w->setRow(1, QStringLiteral("VELİ"), QStringLiteral("900000000001"));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BU BARKODLU PERSONEL VAR"));
+    ASSERT_TRUE(w->generateBarcode(1));
+    const QString code = w->grid()->item(1, 1)->text();
+    EXPECT_EQ(code.size(), 12);
+    EXPECT_EQ(count("select count(*) from GIDERKALEM where GREFNO = :G and BARKOD = :B",
+                    {{"G", staff}, {"B", code}}),
+              1);
+}
+
+} // namespace
+
+namespace {
+
+// The voucher list offers the grid's two commands on its right-click menu; "Gruplama Alanı"
+// shows the grid's grouping box and groups the vouchers, for example by account.
+TEST_F(ExpenseWindowsTest, VoucherListOffersTheFilterRowAndTheGroupingBox)
+{
+    TGidVirListFrm list(t.tr());
+    list.setRange(Day, Day);
+    QStringList commands;
+    for (QAction* a : list.actions())
+        commands << a->text() + QStringLiteral(" ") + a->shortcut().toString();
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("Filtreleme Satırı Ctrl+F"),
+                                     QStringLiteral("Gruplama Alanı Ctrl+G")}));
+    EXPECT_EQ(list.contextMenuPolicy(), Qt::ActionsContextMenu);
+    list.actions().at(1)->trigger();
+    EXPECT_TRUE(list.grid()->isGroupBoxVisible());
+    list.actions().at(0)->trigger();
+    EXPECT_TRUE(list.grid()->isFilterRowVisible());
+    EXPECT_TRUE(box.texts().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,361 @@
+// The accounting pre-report over a small company of June 2026 whose figures are worked out by
+// hand: each invoice's amounts from its lines and general discount, the sales (an invoiced
+// waybill among them), purchase and expense invoices with their sums, the series filter, the
+// VAT position, and the window's tabs, series choice and printouts.
+#include "finance/AccountingPreReport.h"
+
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "finance/FinanceBuilders.h"
+#include "finance/ui/MuhasebeUn.h"
+#include "finance/ui/StatementReport.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/MemTable.h"
+#include "platform/ui/report/Report.h"
+#include "support/ExactRational.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate From(2026, 6, 1);
+const QDate To(2026, 6, 30);
+
+// A decimal written as C text.
+Decimal dec(const char* text)
+{
+    return *Decimal::fromCText(QString::fromLatin1(text));
+}
+
+struct Amounts
+{
+    const char *ara, *iskonto, *tutar, *kdv, *gtoplam;
+};
+
+void expectAmounts(const PreReportInvoice& i, const Amounts& a)
+{
+    EXPECT_EQ(i.ARATOPLAM, dec(a.ara));
+    EXPECT_EQ(i.ISKONTO, dec(a.iskonto));
+    EXPECT_EQ(i.TUTAR, dec(a.tutar));
+    EXPECT_EQ(i.KDV, dec(a.kdv));
+    EXPECT_EQ(i.GTOPLAM(), dec(a.gtoplam));
+}
+
+PreReportLine line(const char* price, const char* quantity, const char* rate)
+{
+    return {dec(price), dec(quantity), dec(rate)};
+}
+
+TEST(InvoiceAmounts, FromTheLinesAndTheGeneralDiscount)
+{
+    struct Case
+    {
+        const char* name;
+        QList<PreReportLine> lines;
+        double discount;
+        Amounts expected;
+    };
+    const QList<Case> cases{
+        {"two rates and 10 % off",
+         {line("50", "2", "18"), line("100", "1", "8")},
+         10,
+         {"200", "20", "180", "23.40", "203.40"}},
+        {"no discount",
+         {line("25.125", "4", "18")},
+         0,
+         {"100.50", "0", "100.50", "18.09", "118.59"}},
+        {"a third off rounds each amount to the cent",
+         {line("10", "1", "18")},
+         100.0 / 3,
+         {"10", "3.33", "6.67", "1.20", "7.87"}},
+        {"no lines", {}, 10, {"0", "0", "0", "0", "0"}},
+        // 0.5 x 2751.41 at 8 %: the subtotal 1375.705 is an exact half, so 1375.71 and a
+        // grand total of 1485.77 (binary products made it 1485.76).
+        {"an exact half of a kurus in the subtotal",
+         {line("2751.41", "0.5", "8")},
+         0,
+         {"1375.71", "0", "1375.71", "110.06", "1485.77"}},
+        // 0.1 x 0.15 at 10 %: 0.015 goes up to 0.02, its VAT 0.0015 to 0.00.
+        {"an exact half of a kurus from a tiny line",
+         {line("0.15", "0.1", "10")},
+         0,
+         {"0.02", "0", "0.02", "0", "0.02"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreReportInvoice i;
+        computeInvoiceAmounts(i, c.lines, percent5Of(c.discount));
+        expectAmounts(i, c.expected);
+    }
+}
+
+// Each invoice of the pre-report has the totals of the invoice calculator for the same lines
+// and the same totals as exact rationals: the rows, the sums over them and the VAT position
+// never differ from the window by a kurus.
+TEST(InvoiceAmounts, EqualTheInvoiceCalculatorOverGeneratedInvoices)
+{
+    static const int rates[] = {0, 1, 8, 10, 18, 20};
+    QRandomGenerator rng(4460);
+    for (int n = 0; n < 10000; ++n) {
+        QList<PreReportLine> lines;
+        LineSums sums;
+        mpq_class s0 = 0, vat = 0;
+        const int count = static_cast<int>(rng.bounded(6));
+        for (int k = 0; k < count; ++k) {
+            // Prices of up to four decimals and quantities of two or three: the products are
+            // rounded to four decimals as the window's line amounts are.
+            const Decimal price = exact::randomDecimal(rng, 100'000'000, 4);
+            const Decimal quantity = exact::randomDecimal(rng, 1'000'000, 1 + int(rng.bounded(3)));
+            const Decimal rate = rates[rng.bounded(6)];
+            lines << PreReportLine{price, quantity, rate};
+            const Decimal amount = exact::roundedDecimal(exact::of(price) * exact::of(quantity), 4);
+            sums.add(amount, rate);
+            s0 += exact::of(amount);
+            vat += exact::of(amount) * exact::of(rate) / 100;
+        }
+        const Decimal percent =
+            rng.bounded(3) == 0 ? exact::randomDecimal(rng, 99'999, 3) : Decimal();
+        const Percent5 p5 = percent.units() * 10;
+        PreReportInvoice invoice;
+        computeInvoiceAmounts(invoice, lines, p5);
+
+        const DocumentSums calc = documentSums(sums.s0(), sums.s1(), p5);
+        SCOPED_TRACE(n);
+        ASSERT_EQ(invoice.ARATOPLAM, calc.subtotal);
+        ASSERT_EQ(invoice.KDV, calc.vat);
+        ASSERT_EQ(invoice.GTOPLAM(), calc.grand);
+
+        // The rule on exact rationals.
+        const mpq_class s1 = exact::of(exact::roundedDecimal(vat, 4));
+        const mpq_class share = exact::of(percent) / 100;
+        const Decimal subtotal = exact::roundedDecimal(s0, 2);
+        Decimal expectedVat = exact::roundedDecimal(s1, 2);
+        Decimal grand = exact::roundedDecimal(exact::of(subtotal) + exact::of(expectedVat), 2);
+        if (!percent.isZero()) {
+            const Decimal discount = exact::roundedDecimal(s0 * share, 4);
+            expectedVat = exact::roundedDecimal(s1 - s1 * share, 2);
+            grand = exact::roundedDecimal(s0 - exact::of(discount) + exact::of(expectedVat), 2);
+        }
+        ASSERT_EQ(invoice.ARATOPLAM, subtotal);
+        ASSERT_EQ(invoice.KDV, expectedVat);
+        ASSERT_EQ(invoice.GTOPLAM(), grand);
+        ASSERT_EQ(invoice.TUTAR + invoice.ISKONTO, invoice.ARATOPLAM);
+    }
+}
+
+class AccountingPreReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = QDate(2026, 6, 15);
+        setProgramFolder(builtProgramDir());
+        const QString sale = QStringLiteral("Satış Faturası");
+        invoice(1, sale, "A", 1, QDate(2026, 6, 5), 10,
+                {::line("50", "2", "18"), ::line("100", "1", "8")});
+        invoice(2, QStringLiteral("Faturalaşmış Satış İrsaliyesi"), "B", 7, QDate(2026, 6, 10), 0,
+                {::line("25.125", "4", "18")});
+        invoice(3, sale, "C", 3, QDate(2026, 6, 20), -1, {::line("1000", "1", "18")});
+        invoice(4, sale, "A", 2, QDate(2026, 7, 1), 0, {::line("500", "1", "18")});
+        invoice(5, QStringLiteral("Satış İrsaliyesi"), "", 0, QDate(), 0,
+                {::line("70", "1", "18")});
+        invoice(6, QStringLiteral("Alış Faturası"), "X", 5, QDate(2026, 6, 8), 5,
+                {::line("20", "10", "8")});
+        // A row of another document that happens to carry an invoice's key is no line of it.
+        line(3, QStringLiteral("Depo Çıkış Fişi"), ::line("999", "1", "18"));
+        Query::run(t.tr(),
+                   QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI) values (1, 'GENEL')"));
+        Query::run(t.tr(), QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) values "
+                                          "(11, 1, 'KİRA')"));
+        accrual(QDate(2026, 6, 12), 118, 18, QStringLiteral("F-1"));
+        accrual(QDate(2026, 6, 15), 59, 9, QString());
+        accrual(QDate(2026, 6, 16), 500, 0, QString()); // neither invoice nor VAT
+        t.tr().commitRetaining();
+    }
+    void TearDown() override
+    {
+        setProgramFolder(QString());
+        resetSession();
+    }
+
+    void invoice(int key, const QString& kind, const char* series, int number, const QDate& day,
+                 double discount, const QList<PreReportLine>& lines)
+    {
+        Query::run(t.tr(),
+                   QStringLiteral("insert into IRSFAT (REFNO, TIPI, CARIREFNO, FATTARIHI, FATSERI, "
+                                  "FATNO, ISKONTO) values (:K, :T, :C, :D, :S, :N, :I)"),
+                   {{"K", key},
+                    {"T", kind},
+                    {"C", customer},
+                    {"D", day.isValid() ? QVariant(day) : QVariant()},
+                    {"S", *series ? QVariant(QString::fromLatin1(series)) : QVariant()},
+                    {"N", number ? QVariant(number) : QVariant()},
+                    {"I", discount >= 0 ? QVariant(discount) : QVariant()}});
+        for (const PreReportLine& l : lines)
+            line(key, kind, l);
+    }
+    void line(int invoice, const QString& kind, const PreReportLine& l)
+    {
+        Query::run(t.tr(),
+                   QStringLiteral("insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKREFNO, "
+                                  "MIKTAR, BFIYAT, KDVORAN) values (gen_id(STKHAREKET_REFGEN, 1), "
+                                  "'Ç', :T, :K, :M, :F, :V)"),
+                   {{"T", kind},
+                    {"K", invoice},
+                    {"M", l.MIKTAR.toVariant()},
+                    {"F", l.BFIYAT.toVariant()},
+                    {"V", l.KDVORAN.toVariant()}});
+    }
+    void accrual(const QDate& day, double amount, double vat, const QString& number)
+    {
+        Query::run(
+            t.tr(),
+            QStringLiteral("insert into GIDERHRK (REFNO, GIDERREFNO, GIDERGRPREFNO, TARIH, "
+                           "TUTAR, KDV, FATNO) values (gen_id(GIDERHRK_REFGEN, 1), 11, 1, :D, "
+                           ":T, :V, :F)"),
+            {{"D", day},
+             {"T", amount},
+             {"V", vat},
+             {"F", number.isEmpty() ? QVariant() : QVariant(number)}});
+    }
+
+    ScriptedMessageBox box;
+    TempDatabase t;
+    int customer = fin::cari(t.tr(), QStringLiteral("MÜŞTERİ A.Ş."));
+};
+
+TEST_F(AccountingPreReportTest, InvoicesExpensesAndVatOfTheMonth)
+{
+    AccountingPreReport r(t.tr());
+    const PreReportInvoices sales = r.invoices(InvoiceSide::Sales, From, To);
+    ASSERT_EQ(sales.rows.size(), 3);
+    expectAmounts(sales.rows[0], {"200", "20", "180", "23.40", "203.40"});
+    expectAmounts(sales.rows[1], {"100.50", "0", "100.50", "18.09", "118.59"});
+    expectAmounts(sales.rows[2], {"1000", "0", "1000", "180", "1180"});
+    EXPECT_EQ(sales.rows[0].CARI, QStringLiteral("MÜŞTERİ A.Ş."));
+    EXPECT_EQ(sales.rows[1].FATSERI, QStringLiteral("B"));
+    EXPECT_DOUBLE_EQ(sales.rows[1].FATNO, 7);
+    EXPECT_EQ(sales.series, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(sales.araToplam, dec("1300.50"));
+    EXPECT_EQ(sales.iskonto, 20);
+    EXPECT_EQ(sales.tutar, dec("1280.50"));
+    EXPECT_EQ(sales.kdv, dec("221.49"));
+    EXPECT_EQ(sales.gToplam, dec("1501.99"));
+
+    const PreReportInvoices chosen = r.invoices(InvoiceSide::Sales, From, To, {"A", "B"});
+    ASSERT_EQ(chosen.rows.size(), 2);
+    EXPECT_EQ(chosen.tutar, dec("280.50"));
+    EXPECT_EQ(chosen.kdv, dec("41.49"));
+
+    const PreReportInvoices purchases = r.invoices(InvoiceSide::Purchases, From, To);
+    ASSERT_EQ(purchases.rows.size(), 1);
+    expectAmounts(purchases.rows[0], {"200", "10", "190", "15.20", "205.20"});
+
+    const PreReportExpenses expenses = r.expenseInvoices(From, To);
+    ASSERT_EQ(expenses.rows.size(), 2); // the VAT-only accrual listed, the plain one not
+    EXPECT_EQ(expenses.rows[0].KALEM, QStringLiteral("KİRA"));
+    EXPECT_EQ(expenses.rows[0].FATNO, QStringLiteral("F-1"));
+    EXPECT_EQ(expenses.rows[0].ARATOPLAM(), 100);
+    EXPECT_EQ(expenses.araToplam, 150);
+    EXPECT_EQ(expenses.kdv, 27);
+    EXPECT_EQ(expenses.gToplam, 177);
+
+    struct Case
+    {
+        const char* name;
+        QStringList salesSeries;
+        const char* expected[4];
+    };
+    const QList<Case> cases{
+        {"every series", {}, {"1280.50", "221.49", "42.20", "179.29"}},
+        {"sales of A and B only", {"A", "B"}, {"280.50", "41.49", "42.20", "-0.71"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VatPosition v = r.vatPosition(From, To, c.salesSeries, {});
+        EXPECT_EQ(v.salesTotal, dec(c.expected[0]));
+        EXPECT_EQ(v.vatCharged, dec(c.expected[1]));
+        EXPECT_EQ(v.vatDeductible, dec(c.expected[2]));
+        EXPECT_EQ(v.vatOfPeriod, dec(c.expected[3]));
+    }
+}
+
+// The detailed statement's lines of an invoice in another currency: the price and amount at
+// the cross rate, each exact until its one rounding, the VAT to hundredths, and the totals
+// with the general discount.
+TEST_F(AccountingPreReportTest, StatementInvoiceLinesAtACrossRate)
+{
+    const ReportDataset lines = statementInvoiceLines(t.tr(), 1, dec("0.25"));
+    ASSERT_EQ(lines.rowCount(), 2);
+    // 50 x 2 at 18 % and 100 x 1 at 8 %, at a quarter.
+    EXPECT_EQ(Decimal::fromVariant(lines.value(0, QStringLiteral("DVZBFIYAT"))), dec("12.5"));
+    EXPECT_EQ(Decimal::fromVariant(lines.value(0, QStringLiteral("TUTAR"))), 25);
+    EXPECT_EQ(Decimal::fromVariant(lines.value(0, QStringLiteral("KDV"))), dec("4.5"));
+    EXPECT_EQ(Decimal::fromVariant(lines.value(1, QStringLiteral("TUTAR"))), 25);
+    EXPECT_EQ(Decimal::fromVariant(lines.value(1, QStringLiteral("KDV"))), 2);
+    const ReportDataset totals = statementInvoiceTotals(t.tr(), 1, lines);
+    ASSERT_EQ(totals.rowCount(), 1);
+    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("TUTAR"))), 50);
+    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("ISKONTO"))), 5);
+    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("KDV"))), dec("5.85"));
+    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("GENTOPLAM"))), dec("50.85"));
+
+    // 25.125 x 4 at 0.0333 is 3.34665 exactly: an exact half going up to 3.3467; its VAT
+    // 0.602406 to 0.60.
+    const ReportDataset third = statementInvoiceLines(t.tr(), 2, dec("0.0333"));
+    ASSERT_EQ(third.rowCount(), 1);
+    EXPECT_EQ(Decimal::fromVariant(third.value(0, QStringLiteral("TUTAR"))), dec("3.3467"));
+    EXPECT_EQ(Decimal::fromVariant(third.value(0, QStringLiteral("KDV"))), dec("0.60"));
+}
+
+TEST_F(AccountingPreReportTest, WindowTabsSeriesChoiceAndPrintouts)
+{
+    TMuhasebeFrm w(t.tr());
+    EXPECT_EQ(w.invoices(InvoiceSide::Sales)->recordCount(), 0); // nothing read before shown
+    w.show();
+    EXPECT_EQ(w.invoices(InvoiceSide::Sales)->recordCount(), 3);
+    EXPECT_DOUBLE_EQ(w.invoiceGrid(InvoiceSide::Sales)->footerSum(QStringLiteral("GTOPLAM")),
+                     1501.99);
+
+    w.applySeriesChoice(InvoiceSide::Sales, {"C"}, {"A", "B"});
+    EXPECT_EQ(w.invoices(InvoiceSide::Sales)->recordCount(), 2);
+    w.showPage(TMuhasebeFrm::VatPage);
+    EXPECT_EQ(w.shownVat(), (QStringList{"280,50", "41,49", "42,20", "-0,71"}));
+
+    // A new range drops the choice.
+    w.showPage(TMuhasebeFrm::SalesPage);
+    w.setRange(From.addDays(5), To);
+    EXPECT_TRUE(w.seriesFilter(InvoiceSide::Sales).isEmpty());
+    EXPECT_EQ(w.invoices(InvoiceSide::Sales)->recordCount(), 2);
+    EXPECT_EQ(w.dialogAll(InvoiceSide::Sales), (QStringList{"B", "C"}));
+
+    w.showPage(TMuhasebeFrm::ExpensePage);
+    EXPECT_EQ(w.expenseInvoices()->recordCount(), 2);
+    EXPECT_DOUBLE_EQ(w.expenseGrid()->footerSum(QStringLiteral("KDV")), 27);
+
+    QString error;
+    Report expenses;
+    ASSERT_TRUE(w.buildReport(TMuhasebeFrm::ExpensePage, expenses, &error)) << error.toStdString();
+    QStringList texts;
+    for (const ReportPage& p : expenses.layout(From))
+        texts += p.texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("177,00")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("F-1")));
+
+    w.showPage(TMuhasebeFrm::PurchasePage);
+    Report purchases;
+    ASSERT_TRUE(w.buildReport(TMuhasebeFrm::PurchasePage, purchases, &error))
+        << error.toStdString();
+    texts.clear();
+    for (const ReportPage& p : purchases.layout(From))
+        texts += p.texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("ALIŞ FATURALARI")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("205,20")));
+    EXPECT_TRUE(box.calls().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,304 @@
+// The account windows where their wiring matters: what the picker hands back, which
+// messages the card shows, and which registry row a closing card gives up.
+#include "finance/FinanceBuilders.h"
+#include "core/Session.h"
+#include "db/Cp1254.h"
+#include "finance/ui/CariListUn.h"
+#include "finance/ui/CariTanitUn.h"
+#include "finance/ui/CrmUn.h"
+#include "platform/MemTable.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types text key by key; QTest's key clicks know only ASCII.
+void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+class CariWindows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        customer = fin::cariType(t.tr(), QStringLiteral("MÜŞTERİ"));
+        ilgaz = fin::cari(t.tr(), QStringLiteral("ILGAZ TİCARET"), customer);
+        inci = fin::cari(t.tr(), QStringLiteral("İNCİ GIDA"), customer);
+        cicek = fin::cari(t.tr(), QStringLiteral("ÇİÇEK EVİ"), customer);
+    }
+    void TearDown() override { resetSession(); }
+
+    int currentKey(TCariListFrm& list)
+    {
+        const int row = list.grid()->currentIndex().row();
+        return list.table()->valueAt(row, list.table()->fieldIndex("REFNO")).toInt();
+    }
+
+    TempDatabase t;
+    ScriptedMessageBox box;
+    int customer = 0, ilgaz = 0, inci = 0, cicek = 0;
+};
+
+TEST_F(CariWindows, PickerHandsBackTheChosenKeyOrNone)
+{
+    {
+        TCariListFrm list(t.tr());
+        EXPECT_EQ(list.chosenCari(), std::nullopt);
+        list.show();
+        typeText(list.grid(), QStringLiteral("inc"));
+        EXPECT_EQ(currentKey(list), inci);
+        QTest::keyClick(list.grid(), Qt::Key_Return);
+        EXPECT_EQ(list.result(), QDialog::Accepted);
+        EXPECT_EQ(list.chosenCari(), inci);
+    }
+    for (const bool byTitleBar : {false, true}) {
+        TCariListFrm list(t.tr());
+        list.show();
+        QTest::keyClick(list.grid(), Qt::Key_Down);
+        if (byTitleBar)
+            list.close();
+        else
+            QTest::keyClick(list.grid(), Qt::Key_Escape);
+        EXPECT_FALSE(list.isVisible());
+        EXPECT_EQ(list.chosenCari(), std::nullopt) << byTitleBar;
+    }
+}
+
+// The modal run hands the choice to the window that opened it; a cancel hands none.
+TEST_F(CariWindows, PickCariHandsTheChoiceToItsOpener)
+{
+    struct Case
+    {
+        const char* name;
+        Qt::Key key; // Qt::Key_Return chooses the current row, Qt::Key_Escape cancels
+        bool chosen;
+    };
+    for (const Case& c :
+         {Case{"Enter", Qt::Key_Return, true}, Case{"Esc", Qt::Key_Escape, false}}) {
+        SCOPED_TRACE(c.name);
+        QWidget opener;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* list = qobject_cast<TCariListFrm*>(modal);
+            if (!list) {
+                ADD_FAILURE() << "no account list shown";
+                if (modal)
+                    modal->close();
+                return;
+            }
+            EXPECT_EQ(list->parentWidget(), &opener);
+            typeText(list->grid(), QStringLiteral("inc"));
+            QTest::keyClick(list->grid(), c.key);
+            if (list->isVisible())
+                list->close();
+        });
+        const std::optional<int> account = TCariListFrm::pickCari(t.tr(), &opener);
+        EXPECT_EQ(account, c.chosen ? std::optional<int>(inci) : std::nullopt);
+    }
+}
+
+TEST_F(CariWindows, IncrementalSearchUsesTurkishUpperCase)
+{
+    TCariListFrm list(t.tr());
+    list.show();
+    typeText(list.grid(), QStringLiteral("ı")); // dotless: ILGAZ
+    EXPECT_EQ(currentKey(list), ilgaz);
+    QTest::keyClick(list.grid(), Qt::Key_Backspace);
+    typeText(list.grid(), QStringLiteral("i")); // dotted: İNCİ, not ILGAZ
+    EXPECT_EQ(currentKey(list), inci);
+    QTest::keyClick(list.grid(), Qt::Key_Backspace);
+    typeText(list.grid(), QStringLiteral("çi"));
+    EXPECT_EQ(currentKey(list), cicek);
+}
+
+TEST_F(CariWindows, StatementFromThePickerNeedsTheRight)
+{
+    TCariListFrm list(t.tr());
+    // Before the statement window exists F10 says so, even to a user who has every right.
+    session().UserName = QStringLiteral("ADMIN");
+    TCariListFrm::StatementAllowed = [] { return true; };
+    list.showStatement();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BU MODÜL PROGRAMIN BU SÜRÜMÜNDE HENÜZ BULUNMUYOR."));
+    int opened = 0;
+    TCariListFrm::OpenStatement = [&](Transaction&, int refNo, QWidget*) { opened = refNo; };
+    TCariListFrm::StatementAllowed = [] { return false; };
+    list.showStatement();
+    EXPECT_EQ(box.last().Caption, QStringLiteral("GÜVENLİK UYARISI"));
+    EXPECT_EQ(opened, 0);
+    TCariListFrm::StatementAllowed = [] { return true; };
+    list.showStatement();
+    EXPECT_EQ(opened, currentKey(list));
+    TCariListFrm::StatementAllowed = nullptr;
+    TCariListFrm::OpenStatement = nullptr;
+}
+
+TEST_F(CariWindows, SpreadsheetExportCarriesTheListButNoWebShopPassword)
+{
+    Query::run(t.tr(), "update CARI set NETPAROLA = 'GIZLI123' where REFNO = :R", {{"R", inci}});
+    t.tr().commitRetaining();
+    QTemporaryDir dir;
+    TCariListFrm list(t.tr());
+    list.ExportFolder = dir.path();
+    list.exportToSpreadsheet();
+    const QString base = dir.filePath("CariListesi");
+    EXPECT_EQ(box.last().Msg, QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") + base + ".xls");
+    QFile file(base + ".xls");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains(cp1254::encode(QStringLiteral("İNCİ GIDA"))));
+    EXPECT_FALSE(bytes.contains("GIZLI123"));
+}
+
+TEST_F(CariWindows, NewCardFromThePickerAppearsAndLeavesTheModuleRowAlone)
+{
+    TCariTanitFrm module(t.tr());
+    QSignalSpy moduleClosed(&module, &TCariTanitFrm::moduleClosed);
+    TCariListFrm list(t.tr());
+    bool pickerCardSignalled = false;
+    QTimer::singleShot(0, [&] {
+        auto* card = list.findChild<TCariTanitFrm*>();
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->FromPicker);
+        EXPECT_FALSE(card->findChild<QWidget*>("HideButton")->isVisible());
+        QObject::connect(card, &TCariTanitFrm::moduleClosed, [&] { pickerCardSignalled = true; });
+        card->findChild<QLineEdit*>("UNVANI")->setText(QStringLiteral("YENİ MÜŞTERİ"));
+        typeText(card->findChild<QLineEdit*>("YETKILI"), "a");
+        auto* type = card->findChild<QComboBox*>("TIPREFNO");
+        type->setCurrentIndex(type->findData(customer));
+        EXPECT_TRUE(card->saveCard());
+        card->accept();
+    });
+    list.addNewCari();
+    EXPECT_FALSE(pickerCardSignalled);
+    EXPECT_EQ(moduleClosed.count(), 0);
+    EXPECT_EQ(list.table()->recordCount(), 4);
+    EXPECT_TRUE(list.table()->locate("UNVANI", QStringLiteral("YENİ MÜŞTERİ")));
+
+    module.accept();
+    ASSERT_EQ(moduleClosed.count(), 1);
+    EXPECT_EQ(moduleClosed.first().first().toString(), QStringLiteral("CariTanitFrm"));
+}
+
+TEST_F(CariWindows, CardSaveChecksTypeAndTitleAndWarnsOfADuplicateTitle)
+{
+    TCariTanitFrm card(t.tr());
+    card.show();
+    auto* title = card.findChild<QLineEdit*>("UNVANI");
+    auto* type = card.findChild<QComboBox*>("TIPREFNO");
+
+    EXPECT_FALSE(card.saveCard());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("CARİ TİPİ SEÇİLMEDEN KAYIT YAPILAMAZ"));
+    type->setCurrentIndex(type->findData(customer));
+    EXPECT_FALSE(card.saveCard());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("CARİ ÜNVANI GİRİLMEDEN KAYIT YAPILAMAZ"));
+
+    box.clear();
+    title->setFocus();
+    typeText(title, QStringLiteral("inci gıda")); // typed in upper case
+    EXPECT_EQ(title->text(), QStringLiteral("İNCİ GIDA"));
+    EXPECT_TRUE(card.saveCard());
+    EXPECT_EQ(box.texts(), (QStringList{QStringLiteral("BİLGİ : BU ÜNVANLI CARİ VAR ..."),
+                                        QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")}));
+    EXPECT_GT(card.currentRefNo(), cicek);
+    EXPECT_EQ(CariStore::load(t.tr(), card.currentRefNo())->TIPREFNO, customer);
+}
+
+TEST_F(CariWindows, CardWithLedgerRowsIsNotDeletedAndMemosNeedASavedCard)
+{
+    fin::post(t.tr(), fin::row(ilgaz, QDate(2026, 1, 2), 10, 0));
+    TCariTanitFrm card(t.tr());
+    card.showMemos();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Cari seçmeden veya kaydetmeden hafıza kayıtları "
+                                             "oluşturamazsınız."));
+    card.loadCard(ilgaz);
+    card.deleteCard();
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("BU CARİ HAREKET GÖRMÜŞ, HAREKETLER SİLİNMEDEN SİLİNEMEZ"));
+    EXPECT_TRUE(CariStore::load(t.tr(), ilgaz));
+
+    card.loadCard(cicek);
+    box.answer(mrYes);
+    card.deleteCard();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_FALSE(CariStore::load(t.tr(), cicek));
+    EXPECT_EQ(card.currentRefNo(), 0);
+}
+
+TEST_F(CariWindows, AFailedSaveShowsTheErrorAndKeepsTheCardNew)
+{
+    TCariTanitFrm card(t.tr());
+    auto* type = card.findChild<QComboBox*>("TIPREFNO");
+    type->setCurrentIndex(type->findData(customer));
+    card.findChild<QLineEdit*>("UNVANI")->setText(QStringLiteral("KİLİTLİ"));
+    // Another clerk deletes the type meanwhile: the database refuses the card.
+    Query::run(t.tr(), "update CARI set TIPREFNO = null");
+    CariParams::removeType(t.tr(), customer);
+    EXPECT_FALSE(card.saveCard());
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+    EXPECT_EQ(card.currentRefNo(), 0);
+    EXPECT_TRUE(card.isModified());
+}
+
+TEST_F(CariWindows, InvoiceAddressTypedOnTheSecondPageIsSavedWithTheCard)
+{
+    TCariTanitFrm card(t.tr());
+    card.loadCard(inci);
+    typeText(card.findChild<QLineEdit*>("EK_UNVAN"), QStringLiteral("inci gıda a.ş."));
+    card.findChild<QPlainTextEdit*>("EK_ADRES")->setPlainText(QStringLiteral("SATIR 1\nSATIR 2"));
+    card.findChild<QCheckBox*>("FATADRES")->click();
+    EXPECT_TRUE(card.isModified());
+    EXPECT_TRUE(card.saveCard());
+    const auto address = CariStore::loadInvoiceAddress(t.tr(), inci);
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->UNVAN, QStringLiteral("İNCİ GIDA A.Ş."));
+    EXPECT_EQ(address->ADRES, QStringLiteral("SATIR 1\nSATIR 2"));
+    EXPECT_EQ(address->FATADRES, 1);
+
+    card.loadCard(ilgaz); // the next card shows its own (empty) address
+    EXPECT_TRUE(card.findChild<QLineEdit*>("EK_UNVAN")->text().isEmpty());
+    EXPECT_FALSE(card.isModified());
+}
+
+TEST_F(CariWindows, MemoWindowStoresANewMemoAsForbiddenAndActiveAtOnce)
+{
+    TCrmFrm memos(t.tr(), inci);
+    EXPECT_EQ(memos.findChild<QLineEdit*>("Cari")->text(), QStringLiteral("İNCİ GIDA"));
+    memos.appendMemo();
+    QList<CariMemo> stored = CrmStore::memos(t.tr(), inci);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].MEMTIPI, QStringLiteral("YASAK"));
+    EXPECT_EQ(stored[0].AKTIF, 1);
+
+    memos.grid()->item(0, 0)->setCheckState(Qt::Unchecked);
+    memos.editMemoText(0, QStringLiteral("Çek ile ödeme kabul edilmez"));
+    stored = CrmStore::memos(t.tr(), inci);
+    EXPECT_EQ(stored[0].AKTIF, 0);
+    EXPECT_EQ(stored[0].MEMO, QStringLiteral("Çek ile ödeme kabul edilmez"));
+}
+
+} // namespace

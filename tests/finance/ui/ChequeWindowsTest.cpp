@@ -1,0 +1,367 @@
+// The cheque bordereau window, the cheque picker and the bordereau list offscreen: the kind
+// from the caption, lines typed into the grid and saved, keys refused in the kinds that only
+// pick, the picker's hand-over through the session, the list's totals and loading, the print.
+#include "finance/PortfolioBuilders.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "designer/ui/OpenReportDesigner.h"
+#include "finance/ui/CekBrdListUn.h"
+#include "finance/ui/CekGirisUn.h"
+#include "finance/ui/CekSecUn.h"
+#include "finance/LedgerKinds.h"
+#include "platform/ui/report/Report.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "support/TestPaths.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace portfolio;
+
+namespace {
+
+const QDate Day(2027, 1, 10);
+
+class ChequeWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+
+    std::unique_ptr<TCekGirisFrm> window(int kind)
+    {
+        auto w = std::make_unique<TCekGirisFrm>(t.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->setWindowTitle(kindTitle(Family::Cheque, kind));
+        w->prepare();
+        return w;
+    }
+    // A kind-1 bordereau of the customer with cheques of these numbers and amounts.
+    int entry(const QList<QPair<QString, double>>& cheques, const QDate& date = Day)
+    {
+        Bordereau b = pf::bordereau(Family::Cheque, 1, customer, date, "A", ++number_);
+        for (const auto& c : cheques)
+            pf::typed(b, pf::instrument(c.first, c.second, Day.addMonths(1)));
+        return BordereauPosting(t.tr(), Family::Cheque).save(b);
+    }
+
+    TempDatabase t;
+    ScriptedMessageBox box;
+    int customer = fin::cari(t.tr(), QStringLiteral("MÜŞTERİ"));
+    int bank = fin::cari(t.tr(), QStringLiteral("BANKA"));
+    double number_ = 0;
+};
+
+TEST_F(ChequeWindowsTest, TheCaptionDecidesKindAndHeadings)
+{
+    const QString in =
+        QStringLiteral("Çek Giriş İşlemi|Portföyümüze giriş yapan çeklerin işlenmesi işlemi");
+    const QString out =
+        QStringLiteral("Çek Çıkış İşlemi|Portföyümüzden çıkan çeklerin işlenmesi işlemi");
+    for (int kind = 1; kind <= KindCount; ++kind) {
+        const auto w = window(kind);
+        EXPECT_EQ(w->editor().kind(), kind);
+        EXPECT_EQ(w->editor().ledgerKind(), ledgerKind(Family::Cheque, kind));
+        EXPECT_EQ(w->headingText(), kind <= 4 ? in : out) << kind;
+    }
+}
+
+TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
+{
+    const auto w = window(1);
+    w->setAccount(customer);
+    w->typeCell(0, QStringLiteral("Vade"), QStringLiteral("31/01/2027"));
+    w->typeCell(0, QStringLiteral("Banka"), QStringLiteral("ZİRAAT"));
+    w->typeCell(0, QStringLiteral("Çek No"), QStringLiteral("0099"));
+    w->typeCell(0, QStringLiteral("Tutar"), QStringLiteral("1.250,50"));
+    ASSERT_EQ(w->editor().count(), 1);
+    EXPECT_EQ(w->editor().lines()[0].data.TYPE, QStringLiteral("Müşteri Çeki"));
+    EXPECT_EQ(w->grid()->item(0, 6)->text(), QStringLiteral("1.250,50"));
+    w->grid()->setCurrentCell(0, 0);
+    w->sequentialCheque();
+    ASSERT_EQ(w->editor().count(), 2);
+    EXPECT_EQ(w->grid()->item(1, 0)->text(), QStringLiteral("28.02.2027"));
+    // A narrow window keeps the last column's caption whole.
+    w->resize(500, 400);
+    w->show();
+    QHeaderView* header = w->grid()->horizontalHeader();
+    EXPECT_GE(header->sectionSize(header->count() - 1),
+              header->fontMetrics().horizontalAdvance(QStringLiteral("Asıl Borçlu")));
+    EXPECT_EQ(w->grid()->item(1, 5)->text(), QStringLiteral("100"));
+    EXPECT_TRUE(w->summaryText().endsWith(QStringLiteral("|2.501,00")));
+
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(Query::scalar(t.tr(), "select sum(TUTAR) from CEKV2 where GIRISCARI = :C",
+                            {{"C", customer}})
+                  .toDouble(),
+              2501.0);
+    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
+                            {{"K", LedgerKind::CekGirisBrd}})
+                  .toInt(),
+              2);
+}
+
+// A typed amount with a third decimal is the amount the line shows: each line, the total and
+// the ledger rows agree over many cheques (1,005 typed three times is 3,03, not 3,015 shown as
+// 3,02 beside rows of 1,01).
+TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList typed;
+        QString shownFirst;
+        QString total;
+        qint64 ledgerHundredths;
+    };
+    const QList<Case> cases{
+        {"three halves of a kurus", {"1,005", "1,005", "1,005"}, "1,01", "3,03", 303},
+        {"mixed fractions", {"0,125", "2,675", "10,1", "0,004"}, "0,13", "12,91", 1291},
+        {"beyond the binary digits",
+         {"6958357388210,555"},
+         "6.958.357.388.210,56",
+         "6.958.357.388.210,56",
+         695835738821056},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto w = window(1);
+        w->setAccount(customer);
+        for (int row = 0; row < c.typed.size(); ++row) {
+            w->typeCell(row, QStringLiteral("Vade"), QStringLiteral("31/01/2027"));
+            w->typeCell(row, QStringLiteral("Banka"), QStringLiteral("ZİRAAT"));
+            w->typeCell(row, QStringLiteral("Çek No"), QString::number(100 + row));
+            w->typeCell(row, QStringLiteral("Tutar"), c.typed[row]);
+        }
+        ASSERT_EQ(w->editor().count(), c.typed.size());
+        EXPECT_EQ(w->grid()->item(0, 6)->text(), c.shownFirst);
+        EXPECT_TRUE(w->summaryText().endsWith(QLatin1Char('|') + c.total))
+            << w->summaryText().toStdString();
+        ASSERT_TRUE(w->save());
+        const QString sum =
+            Query::scalar(t.tr(),
+                          "select cast(sum(ALACAK) * 100 as bigint) from CARIHAREKET where "
+                          "EVRAKTIPI = :K and EVRAKREFNO = :R",
+                          {{"K", LedgerKind::CekGirisBrd}, {"R", w->editor().header().REFNO}})
+                .toString();
+        EXPECT_EQ(sum, QString::number(c.ledgerHundredths));
+    }
+}
+
+TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerOpensTheBordereauForm)
+{
+    const auto w = window(1);
+    TCekGirisFrm::OpenDocumentRates = nullptr;
+    w->documentRates();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BORDRO KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    QString designed;
+    const ReportDesignerRun previous =
+        setReportDesignerRun([&](QWidget* owner, const QString& path) {
+            EXPECT_EQ(owner, w.get());
+            designed = path;
+        });
+    w->formDesign();
+    setReportDesignerRun(previous);
+    // The test program folder has no templates: the designer gets the name the print uses.
+    EXPECT_TRUE(designed.endsWith(QStringLiteral("/FRF/CekBordro.fr3"))) << designed.toStdString();
+
+    w->loadBordereau(entry({{"1", 100}}));
+    ASSERT_TRUE(w->editor().saved());
+    int opened = 0;
+    TCekGirisFrm::OpenDocumentRates = [&](QWidget* parent, Transaction&) {
+        ++opened;
+        EXPECT_EQ(parent, w.get());
+    };
+    w->documentRates();
+    TCekGirisFrm::OpenDocumentRates = nullptr;
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(session().EvrKurTable, QStringLiteral("CEK"));
+    EXPECT_EQ(session().EvrKurRefNo, w->editor().header().REFNO);
+
+    // Kind 1 takes no cheque from the portfolio: F10 does nothing.
+    box.clear();
+    w->pickCheques();
+    EXPECT_TRUE(box.texts().isEmpty());
+}
+
+TEST_F(ChequeWindowsTest, KindsThatOnlyPickDropTypedKeysWithTheMessage)
+{
+    const auto w = window(3);
+    w->show();
+    w->grid()->setFocus();
+    QTest::keyClick(w->grid(), Qt::Key_A);
+    EXPECT_EQ(box.last().Msg, texts(Family::Cheque).pickOnly);
+    EXPECT_EQ(w->editor().count(), 0);
+    w->close();
+}
+
+TEST_F(ChequeWindowsTest, ASavedExitBordereauReloadsWithDateAndAccountLocked)
+{
+    const int key = entry({{"1", 100}, {"2", 200}});
+    Bordereau out = pf::bordereau(Family::Cheque, 7, bank, Day, "T", 1);
+    for (int c : pf::instrumentsOf(t.tr(), Family::Cheque, key))
+        pf::picked(t.tr(), out, c);
+    const int outKey = BordereauPosting(t.tr(), Family::Cheque).save(out);
+
+    const auto w = window(7);
+    w->loadBordereau(outKey);
+    EXPECT_EQ(w->grid()->rowCount(), 2); // no free row: kind 7 only picks
+    EXPECT_FALSE(w->dateBox()->isEnabled());
+    EXPECT_FALSE(w->accountBox()->isEnabled());
+    EXPECT_EQ(w->accountBox()->currentData().toInt(), bank);
+
+    // Print: the header, account and lines reach the template.
+    setProgramFolder(builtProgramDir());
+    Report report;
+    QString error;
+    ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
+    const ReportPages pages = report.layout(Day);
+    setProgramFolder(QString());
+    ASSERT_FALSE(pages.isEmpty());
+    const QStringList textOnPage = pages.first().texts();
+    EXPECT_TRUE(textOnPage.contains(QStringLiteral("Tahsile Çek Çıkış Bordrosu")));
+    EXPECT_TRUE(textOnPage.contains(QStringLiteral("Cari : BANKA")));
+    EXPECT_TRUE(textOnPage.contains(QStringLiteral("300,00")));
+}
+
+TEST_F(ChequeWindowsTest, PickerHandsOverTheSelectionOrTheDoubleClickedCheque)
+{
+    entry({{"1", 100}, {"2", 300}, {"3", 50}});
+    TCekSecFrm picker(t.tr());
+    picker.BordroKind = 5;
+    picker.setRange(Day, Day.addMonths(2));
+    ASSERT_EQ(picker.grid()->rowCount(), 3);
+    picker.grid()->selectRow(2);
+    picker.grid()->selectionModel()->select(picker.grid()->model()->index(0, 0),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
+    const QString due = Day.addMonths(1).toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(picker.summaryText(),
+              QStringLiteral("2|150,00|") +
+                  QString::number(QDate::currentDate().daysTo(Day.addMonths(1))) + '|' + due);
+    ASSERT_TRUE(picker.takeSelection());
+    EXPECT_EQ(picker.pickedCheques(),
+              (QList<int>{picker.cheques()[0].REFNO, picker.cheques()[2].REFNO}));
+
+    picker.takeRow(1);
+    EXPECT_EQ(picker.pickedCheques(), QList<int>{picker.cheques()[1].REFNO});
+    EXPECT_EQ(picker.pickedNote(), std::nullopt);
+}
+
+// The picker run from a bordereau window (F10) hands its cheques to that window: "Tamam" the
+// selected rows, a double-click one, a close none.
+TEST_F(ChequeWindowsTest, PickedChequesReachTheBordereauThatOpenedThePicker)
+{
+    entry({{"1", 100}, {"2", 300}, {"3", 50}});
+    struct Case
+    {
+        const char* name;
+        std::function<void(TCekSecFrm&)> act;
+        QList<int> rows; // the picker's rows that become lines
+    };
+    const std::vector<Case> cases{
+        {"Tamam",
+         [](TCekSecFrm& p) {
+             p.grid()->selectRow(0);
+             p.grid()->selectionModel()->select(p.grid()->model()->index(2, 0),
+                                                QItemSelectionModel::Select |
+                                                    QItemSelectionModel::Rows);
+             EXPECT_TRUE(p.takeSelection());
+         },
+         {0, 2}},
+        {"double-click", [](TCekSecFrm& p) { p.takeRow(1); }, {1}},
+        {"closed", [](TCekSecFrm& p) { p.close(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto w = window(5);
+        QList<int> expected;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* picker = qobject_cast<TCekSecFrm*>(modal);
+            if (!picker) {
+                ADD_FAILURE() << "no cheque list shown";
+                if (modal)
+                    modal->close();
+                return;
+            }
+            EXPECT_EQ(picker->parentWidget(), w.get());
+            picker->setRange(Day, Day.addMonths(2));
+            for (const int row : c.rows)
+                expected << picker->cheques()[row].REFNO;
+            c.act(*picker);
+            if (picker->isVisible())
+                picker->close();
+        });
+        w->pickCheques();
+        QList<int> lines;
+        for (const BordereauLine& l : w->editor().lines())
+            lines << l.data.REFNO;
+        EXPECT_EQ(lines, expected);
+    }
+}
+
+TEST_F(ChequeWindowsTest, PickerRefusesMoreThanTheHandOverHolds)
+{
+    QList<QPair<QString, double>> many;
+    for (int i = 1; i <= MaxPicked + 1; ++i)
+        many.append({QString::number(i), 10});
+    entry(many);
+    TCekSecFrm picker(t.tr());
+    picker.BordroKind = 8;
+    picker.setRange(Day, Day.addMonths(2));
+    ASSERT_EQ(picker.grid()->rowCount(), MaxPicked + 1);
+    picker.grid()->selectAll();
+    EXPECT_FALSE(picker.takeSelection());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BİR SEFERDE EN FAZLA 100 ÇEK SEÇİLEBİLİR"));
+    EXPECT_TRUE(picker.pickedCheques().isEmpty());
+    picker.grid()->clearSelection();
+    for (int row = 0; row < MaxPicked; ++row)
+        picker.grid()->selectionModel()->select(picker.grid()->model()->index(row, 0),
+                                                QItemSelectionModel::Select |
+                                                    QItemSelectionModel::Rows);
+    EXPECT_TRUE(picker.takeSelection());
+    EXPECT_EQ(picker.pickedCheques().size(), MaxPicked);
+}
+
+TEST_F(ChequeWindowsTest, ListShowsTotalsAndLoadsTheChosenBordereauIntoItsWindow)
+{
+    const int key = entry({{"1", 100}, {"2", 25.5}});
+    const auto w = window(1);
+    {
+        TCekBrdListFrm list(t.tr(), w.get());
+        list.BordroCaption = w->editor().title();
+        list.OpenBordereau = [&](int refNo) { w->loadBordereau(refNo); };
+        list.setRange(Day, Day);
+        ASSERT_EQ(list.grid()->rowCount(), 1);
+        EXPECT_EQ(list.grid()->item(0, 3)->text(), QStringLiteral("MÜŞTERİ"));
+        EXPECT_EQ(list.grid()->item(0, 4)->text(), QStringLiteral("125,50"));
+        list.choose(0);
+    }
+    EXPECT_EQ(w->editor().header().REFNO, key);
+    EXPECT_EQ(w->grid()->rowCount(), 3); // two lines and the free row
+
+    // An empty list just closes.
+    bool called = false;
+    TCekBrdListFrm empty(t.tr(), w.get());
+    empty.BordroCaption = w->editor().title();
+    empty.OpenBordereau = [&](int) { called = true; };
+    empty.setRange(Day.addYears(1), Day.addYears(1));
+    empty.choose(0);
+    EXPECT_FALSE(called);
+}
+
+} // namespace

@@ -1,0 +1,541 @@
+// The voucher, POS terminal and card collection windows: what the clerk types reaches the
+// tables through them, with their refusals, questions and messages.
+#include "finance/FinanceBuilders.h"
+#include "core/Session.h"
+#include "finance/ui/DekontListUn.h"
+#include "finance/ui/DekontUn.h"
+#include "finance/ui/KKTahListUn.h"
+#include "finance/ui/KKTahsilatUn.h"
+#include "finance/LedgerKinds.h"
+#include "finance/ui/PosMakUn.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/MemTable.h"
+#include "platform/MemTableModel.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Day(2026, 8, 3);
+const QString Saved = QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
+
+class FinanceDocumentWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+
+    template <class W> std::unique_ptr<W> make()
+    {
+        auto w = std::make_unique<W>(t.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    }
+    std::unique_ptr<TDekontFrm> voucher(const QString& kind)
+    {
+        auto w = make<TDekontFrm>();
+        w->DocKind = kind;
+        w->prepare();
+        return w;
+    }
+    int count(const QString& sql) { return Query::scalar(t.tr(), sql).toInt(); }
+    int bankAccount(const QString& title)
+    {
+        if (bankType == 0)
+            bankType = fin::cariType(t.tr(), QStringLiteral("BANKA"));
+        return fin::cari(t.tr(), title, bankType);
+    }
+
+    FixedClock clock{Day};
+    ScriptedMessageBox box;
+    TempDatabase t;
+    int tl = fin::currency(t.tr(), QStringLiteral("TL"));
+    int a = fin::cari(t.tr(), QStringLiteral("ALICI"));
+    int b = fin::cari(t.tr(), QStringLiteral("BAYİ"));
+    int bankType = 0;
+};
+
+TEST_F(FinanceDocumentWindowsTest, DebitVoucherIsTypedSavedChangedAndDeleted)
+{
+    auto w = voucher(LedgerKind::BorcDekontu);
+    EXPECT_EQ(w->windowTitle(), LedgerKind::BorcDekontu);
+    EXPECT_TRUE(w->grid()->isColumnHidden(3)); // no credit column on a debit voucher
+    EXPECT_FALSE(w->grid()->isColumnHidden(2));
+    w->setSeries(QStringLiteral("d"));
+    EXPECT_EQ(w->numberEdit()->text(), QStringLiteral("1"));
+    w->setLine(0, a, QStringLiteral("masraf"), 100, 0);
+    w->setLine(1, b, {}, Decimal::fromHundredths(5050), 0);
+    EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("150,50"));
+    EXPECT_EQ(w->grid()->rowCount(), 3); // an empty row waits for the next line
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(box.texts(), QStringList{Saved});
+    const int key = w->voucher().REFNO;
+    EXPECT_EQ(count("select count(*) from CARIHAREKET where EVRAKTIPI = 'Borç Dekontu' and "
+                    "EVRAKSERI = 'D' and TIPI = 'B'"),
+              2);
+
+    w->removeLine(0);
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(count("select count(*) from CARIHAREKET"), 1);
+    EXPECT_EQ(w->voucher().REFNO, key);
+
+    box.answer(mrYes);
+    ASSERT_TRUE(w->deleteDocument());
+    EXPECT_EQ(box.calls()[box.calls().size() - 2].Msg,
+              QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"));
+    EXPECT_EQ(box.texts().last(), QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(count("select count(*) from DEKONT"), 0);
+    EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
+    EXPECT_EQ(w->voucher().REFNO, 0);
+}
+
+TEST_F(FinanceDocumentWindowsTest, VoucherRefusalsAndTheEditRestriction)
+{
+    auto w = voucher(LedgerKind::VirmanDekontu);
+    EXPECT_FALSE(w->grid()->isColumnHidden(2));
+    EXPECT_FALSE(w->grid()->isColumnHidden(3));
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"));
+    w->setLine(0, a, {}, 100, 0);
+    w->setLine(1, b, {}, 0, Decimal::fromHundredths(9999));
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"));
+    EXPECT_EQ(box.last().Caption, QString());
+    w->setLine(1, b, {}, 0, 100);
+    ASSERT_TRUE(w->save());
+    const int key = w->voucher().REFNO;
+
+    // Saved by this clerk: may be corrected at once; loaded again: refused.
+    session().EditRestricted = 1;
+    EXPECT_TRUE(w->save());
+    auto other = voucher(LedgerKind::VirmanDekontu);
+    ASSERT_TRUE(other->openDocument(key));
+    EXPECT_FALSE(other->save());
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
+    // A voucher of another kind is not opened in this window.
+    auto credit = voucher(LedgerKind::AlacakDekontu);
+    EXPECT_FALSE(credit->openDocument(key));
+}
+
+TEST_F(FinanceDocumentWindowsTest, VoucherNumberTypedLoadsThatVoucherAndPresetFillsALine)
+{
+    auto w = voucher(LedgerKind::AlacakDekontu);
+    w->setSeries(QStringLiteral("K"));
+    w->setLine(0, a, {}, 0, 5);
+    ASSERT_TRUE(w->save());
+    const int key = w->voucher().REFNO;
+
+    auto preset = make<TDekontFrm>();
+    preset->DocKind = LedgerKind::AlacakDekontu;
+    preset->PresetCariRefNo = b;
+    preset->prepare();
+    EXPECT_EQ(preset->PresetCariRefNo, 0);
+    ASSERT_EQ(preset->voucher().lines.size(), 1);
+    EXPECT_EQ(preset->voucher().lines[0].CARIREFNO, b);
+    preset->setSeries(QStringLiteral("K"));
+    EXPECT_EQ(preset->numberEdit()->text(), QStringLiteral("2"));
+    preset->setNumber(QStringLiteral("1"));
+    EXPECT_EQ(preset->voucher().REFNO, key);
+    EXPECT_EQ(preset->voucher().lines[0].CARIREFNO, a);
+    // A stored voucher keeps its number when the series field is left.
+    preset->setSeries(QStringLiteral("K"));
+    EXPECT_EQ(preset->numberEdit()->text(), QStringLiteral("1"));
+}
+
+TEST_F(FinanceDocumentWindowsTest, GivingUpAnEditShowsTheStoredDocumentAgain)
+{
+    auto w = voucher(LedgerKind::BorcDekontu);
+    w->setLine(0, a, {}, 10, 0);
+    ASSERT_TRUE(w->save());
+    w->setLine(1, b, {}, 20, 0);
+    w->cancelEdit();
+    ASSERT_EQ(w->voucher().lines.size(), 1);
+    EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("10,00"));
+    session().EditRestricted = 1; // still the clerk's own fresh voucher
+    EXPECT_TRUE(w->save());
+
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 1, 0}, defaultPosRates(0));
+    auto k = make<TKKTahsilatFrm>();
+    k->prepare();
+    k->setAccount(a);
+    k->setAmount(100);
+    ASSERT_TRUE(k->save());
+    k->setAmount(300);
+    k->cancelEdit();
+    EXPECT_EQ(k->collection().TUTAR, 100);
+    k->newCollection();
+    k->setAmount(5);
+    k->cancelEdit(); // never saved: a new collection
+    EXPECT_EQ(k->collection().REFNO, 0);
+    EXPECT_EQ(k->collection().TUTAR, 0);
+}
+
+TEST_F(FinanceDocumentWindowsTest, PosWindowNeedsABankAndGivesTerminalsTheirDefaultRates)
+{
+    {
+        auto w = make<TPosMakFrm>();
+        EXPECT_FALSE(w->prepare());
+        EXPECT_EQ(box.last().Msg,
+                  QStringLiteral("Pos Makinesi Tanımlamadan Önce İlgili Banka İçin Cari "
+                                 "Tanımlayınız"));
+        EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    }
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    Query::run(t.tr(), "insert into POSMAK (REFNO, ADI, BANKAREFNO, TEKORAN, GUN) values "
+                       "(gen_id(POSMAK_REFGEN, 1), 'ESKİ', null, 2, 0)");
+    auto w = make<TPosMakFrm>();
+    ASSERT_TRUE(w->prepare());
+    EXPECT_EQ(w->rates().size(), 11);
+    EXPECT_EQ(count("select count(*) from POSORAN"), 11);
+
+    // A new terminal: its defaults are saved under its new key, nothing under key 0.
+    w->addMachine();
+    w->setName(QStringLiteral("YENİ POS"));
+    w->setBank(bank);
+    w->setSingleRate(fin::dec("1.75"));
+    w->setRate(0, 2, fin::dec("3.5"));
+    box.clear();
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(box.texts(), QStringList{Saved});
+    const int key = w->current().REFNO;
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(count("select count(*) from POSORAN where POSREFNO = 0"), 0);
+    const auto rates = PosStore(t.tr()).rates(key);
+    ASSERT_EQ(rates.size(), 11);
+    EXPECT_EQ(rates[0].ORAN, fin::dec("3.5"));
+    EXPECT_EQ(PosStore(t.tr()).machine(key)->TEKORAN, fin::dec("1.75"));
+    EXPECT_EQ(PosStore(t.tr()).machine(key)->BANKAREFNO, bank);
+}
+
+TEST_F(FinanceDocumentWindowsTest, PosWindowSavesOnlyEditsAndDeletesOnlyWhenNotEditing)
+{
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    const int key =
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
+    auto w = make<TPosMakFrm>();
+    ASSERT_TRUE(w->prepare());
+    // Only the single-payment box changed: not an edit, nothing stored.
+    w->setSingleRate(9);
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(PosStore(t.tr()).machine(key)->TEKORAN, Decimal(2));
+    w->selectMachine(0);
+    EXPECT_EQ(w->singleRateEdit()->text(), QStringLiteral("2"));
+
+    w->setDays(5);
+    box.answer(mrYes);
+    EXPECT_FALSE(w->removeMachine()); // being edited
+    EXPECT_TRUE(PosStore(t.tr()).machine(key));
+    w->cancelEdit();
+    box.answer(mrYes);
+    EXPECT_TRUE(w->removeMachine());
+    EXPECT_FALSE(PosStore(t.tr()).machine(key));
+    EXPECT_EQ(count("select count(*) from POSORAN"), 0);
+    EXPECT_EQ(w->machineList()->count(), 0);
+}
+
+// A commission is a share of the amount: a rate outside 0-100 is refused when it is saved,
+// with nothing written and no success message.
+TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundred)
+{
+    const QString Refused = QStringLiteral("KOMİSYON ORANI 0 İLE 100 ARASINDA OLMALIDIR");
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    struct Case
+    {
+        const char* name;
+        double single;
+        double instalment;
+        bool saved;
+    };
+    // The boxes take no minus sign; the store refuses a negative rate as well.
+    EXPECT_THROW(
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, fin::dec("-0.01"), 0}, {}),
+        std::invalid_argument);
+    EXPECT_THROW(PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, 2, 0},
+                                       {{0, 0, Decimal(-5), 2}}),
+                 std::invalid_argument);
+    const QList<Case> cases{{"single 150", 150, 0, false},
+                            {"instalment 100.01", 2, 100.01, false},
+                            {"both at the limits", 100, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = make<TPosMakFrm>();
+        ASSERT_TRUE(w->prepare());
+        w->addMachine();
+        w->setName(QStringLiteral("POS"));
+        w->setBank(bank);
+        w->setSingleRate(Decimal::fromDouble(c.single));
+        w->setRate(0, 2, Decimal::fromDouble(c.instalment));
+        box.clear();
+        EXPECT_EQ(w->save(), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(box.texts(), QStringList{Saved});
+            continue;
+        }
+        EXPECT_EQ(box.texts(), QStringList{Refused});
+        EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+        EXPECT_EQ(count("select count(*) from POSMAK"), 0);
+        EXPECT_THROW(PosStore(t.tr()).save(
+                         PosMachine{0, QStringLiteral("P"), bank, Decimal::fromDouble(c.single), 0},
+                         {{0, 0, Decimal::fromDouble(c.instalment), 2}}),
+                     std::invalid_argument);
+        EXPECT_EQ(count("select count(*) from POSMAK"), 0);
+    }
+}
+
+// A rate typed into a stored terminal's grid is written when the clerk moves to another
+// terminal, as the grid posts the row it leaves; a rate out of range keeps him there.
+TEST_F(FinanceDocumentWindowsTest, PosWindowWritesTypedRatesWhenAnotherTerminalIsChosen)
+{
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    PosStore store(t.tr());
+    const int first =
+        store.save(PosMachine{0, QStringLiteral("A POS"), bank, 2, 0}, defaultPosRates(0));
+    const int second =
+        store.save(PosMachine{0, QStringLiteral("B POS"), bank, 1, 0}, defaultPosRates(0));
+    auto w = make<TPosMakFrm>();
+    ASSERT_TRUE(w->prepare());
+    ASSERT_EQ(w->current().REFNO, first);
+    box.clear();
+    w->rateGrid()->item(1, 1)->setText(QStringLiteral("4,25"));
+    w->selectMachine(1);
+    EXPECT_EQ(w->current().REFNO, second);
+    EXPECT_TRUE(box.texts().isEmpty());
+    EXPECT_EQ(store.rates(first)[1].ORAN, fin::dec("4.25"));
+    EXPECT_EQ(store.rates(second)[1].ORAN, Decimal());
+
+    w->rateGrid()->item(0, 1)->setText(QStringLiteral("150"));
+    w->selectMachine(0);
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KOMİSYON ORANI 0 İLE 100 ARASINDA "
+                                                      "OLMALIDIR")});
+    EXPECT_EQ(w->current().REFNO, second);
+    EXPECT_EQ(w->machineList()->currentRow(), 1);
+    EXPECT_EQ(store.rates(second)[0].ORAN, Decimal());
+    // Cancelled, the typed rate is dropped and the terminal can be left.
+    w->cancelEdit();
+    w->selectMachine(0);
+    EXPECT_EQ(w->current().REFNO, first);
+    EXPECT_EQ(store.rates(second)[0].ORAN, Decimal());
+}
+
+// A terminal stored with a commission above 100 (before rates were checked) would leave the
+// bank a negative amount: the collection is refused and nothing is written.
+TEST_F(FinanceDocumentWindowsTest, CardCollectionLeavingTheBankANegativeAmountIsRefused)
+{
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    const int machine =
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
+    Query::run(t.tr(), "update POSMAK set TEKORAN = 150 where REFNO = :R", {{"R", machine}});
+    CardCollection c;
+    c.TARIH = Day;
+    c.CARIREFNO = a;
+    c.POSREFNO = machine;
+    c.TAHTIPI = singlePaymentText();
+    c.TUTAR = 100;
+    CardCollectionPosting posting(t.tr());
+    EXPECT_EQ(posting.refusal(c), CardCollectionPosting::negativeBankAmountMessage());
+    EXPECT_THROW(posting.save(c), std::invalid_argument);
+
+    auto w = make<TKKTahsilatFrm>();
+    w->prepare();
+    w->setAccount(a);
+    w->setMachine(machine);
+    w->setAmount(100);
+    box.clear();
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(box.texts(), QStringList{CardCollectionPosting::negativeBankAmountMessage()});
+    EXPECT_EQ(count("select count(*) from KKTAHSILAT"), 0);
+    EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
+
+    // At 100 the bank is owed nothing, which may be posted.
+    Query::run(t.tr(), "update POSMAK set TEKORAN = 100 where REFNO = :R", {{"R", machine}});
+    EXPECT_FALSE(posting.refusal(c).has_value());
+}
+
+TEST_F(FinanceDocumentWindowsTest, CardCollectionWindowFollowsTheTerminalAndSaves)
+{
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    QList<PosRate> rates = defaultPosRates(0);
+    rates[1].ORAN = Decimal(4); // 3 instalments
+    const int first = PosStore(t.tr()).save(
+        PosMachine{0, QStringLiteral("A POS"), bank, fin::dec("2.5"), 30}, rates);
+    QList<PosRate> few{{0, 0, 1, 2}};
+    const int second =
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("B POS"), bank, 1, 0}, few);
+    auto w = make<TKKTahsilatFrm>();
+    w->PresetCariRefNo = a;
+    w->prepare();
+    EXPECT_EQ(w->PresetCariRefNo, 0);
+    EXPECT_EQ(w->collection().POSREFNO, first); // the first terminal by name
+    EXPECT_EQ(w->instalmentBox()->count(), 12);
+    EXPECT_EQ(w->commissionLabel()->text(), QStringLiteral("Komisyon Oranı : %2,50"));
+    w->setInstalment(QStringLiteral("3"));
+    EXPECT_EQ(w->commissionLabel()->text(), QStringLiteral("Komisyon Oranı : %4,00"));
+    // A terminal without that count falls back to a single payment.
+    w->setMachine(second);
+    EXPECT_EQ(w->instalmentBox()->currentText(), QStringLiteral("Tek Çekim"));
+    w->setMachine(first);
+    w->setInstalment(QStringLiteral("3"));
+
+    // Without an amount nothing is saved and nothing is said.
+    EXPECT_FALSE(w->save());
+    EXPECT_TRUE(box.calls().isEmpty());
+    w->setAmount(1000);
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(box.texts(), QStringList{Saved});
+    EXPECT_EQ(w->collection().KOMORANI, 4);
+    EXPECT_EQ(count("select count(*) from CARIHAREKET where EVRAKTIPI = 'K.K. ile Tahsilat'"), 2);
+    EXPECT_EQ(
+        Query::scalar(t.tr(), "select BORC from CARIHAREKET where CARIREFNO = :B", {{"B", bank}})
+            .toDouble(),
+        960);
+
+    box.answer(mrYes);
+    ASSERT_TRUE(w->deleteCollection());
+    EXPECT_EQ(count("select count(*) from KKTAHSILAT"), 0);
+    EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
+}
+
+TEST_F(FinanceDocumentWindowsTest, CardCollectionOnATerminalWithoutABankIsRefused)
+{
+    PosStore(t.tr()).save(PosMachine{0, QStringLiteral("BANKASIZ"), 0, 1, 0}, {});
+    auto w = make<TKKTahsilatFrm>();
+    w->prepare();
+    w->setAccount(a);
+    w->setAmount(10);
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(box.last().Msg, CardCollectionPosting::noBankMessage());
+    EXPECT_EQ(count("select count(*) from KKTAHSILAT"), 0);
+    EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
+}
+
+TEST_F(FinanceDocumentWindowsTest, ListsShowTheirRowsAndHandTheChosenDocumentBack)
+{
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    const int pos = PosStore(t.tr()).save(
+        PosMachine{0, QStringLiteral("POS"), bank, fin::dec("2.5"), 0}, defaultPosRates(0));
+    CardCollectionPosting cards(t.tr());
+    CardCollection c;
+    c.TARIH = Day;
+    c.CARIREFNO = a;
+    c.POSREFNO = pos;
+    c.TAHTIPI = singlePaymentText();
+    c.TUTAR = 200;
+    session().SalesPointRefNo = 4;
+    const int own = cards.save(c);
+    session().SalesPointRefNo = 0;
+    c.TUTAR = 1000;
+    cards.save(c);
+
+    session().SalesPointRefNo = 4; // a clerk at point 4 sees its own collection only
+    TKKTahListFrm list(t.tr(), nullptr);
+    list.setRange(Day, Day);
+    ASSERT_EQ(list.table()->recordCount(), 1);
+    list.table()->first();
+    EXPECT_EQ(list.table()->value(QStringLiteral("KOMORANI")).toString(), QStringLiteral("2,50 %"));
+    EXPECT_DOUBLE_EQ(list.table()->value(QStringLiteral("KOMISYON")).toDouble(), 5);
+    list.choose();
+    EXPECT_EQ(list.chosenRefNo(), own);
+
+    VoucherPosting vouchers(t.tr());
+    Voucher v;
+    v.EVRAKTIPI = LedgerKind::BorcDekontu;
+    v.TARIH = Day;
+    v.lines = {{a, {}, 1, 0}, {b, {}, 2, 0}};
+    const int first = vouchers.save(v);
+    v.TARIH = Day.addDays(1);
+    vouchers.save(v);
+    TDekontListFrm dekontList(t.tr(), LedgerKind::BorcDekontu, nullptr);
+    dekontList.setRange(Day, Day.addDays(1));
+    ASSERT_EQ(dekontList.grid()->rowCount(), 4);
+    EXPECT_EQ(dekontList.grid()->item(0, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(dekontList.grid()->item(1, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(dekontList.grid()->item(2, 0)->foreground().color(), QColor(Qt::blue));
+    dekontList.choose(1);
+    EXPECT_EQ(dekontList.chosenRefNo(), first);
+}
+
+// The collection list: right-click commands and hints, Ctrl+G's grouping box, and groups by
+// account with the sums of the amount and the commission under each.
+TEST_F(FinanceDocumentWindowsTest, TheCollectionListGroupsWithSumsUnderEachGroup)
+{
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    const int pos =
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
+    CardCollectionPosting cards(t.tr());
+    int last = 0;
+    // The list orders by date first: the later collection of ALICI comes second.
+    for (const auto& [account, amount, day] :
+         {std::tuple{a, 100, Day}, {b, 40, Day}, {a, 50, Day.addDays(1)}}) {
+        CardCollection c;
+        c.TARIH = day;
+        c.CARIREFNO = account;
+        c.POSREFNO = pos;
+        c.TAHTIPI = singlePaymentText();
+        c.TUTAR = amount;
+        last = cards.save(c);
+    }
+
+    TKKTahListFrm list(t.tr(), nullptr);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setRange(Day, Day.addDays(1));
+    QStringList commands, hints;
+    for (QAction* act : list.actions())
+        commands << act->text() + QStringLiteral(" ") + act->shortcut().toString();
+    EXPECT_EQ(commands,
+              (QStringList{QStringLiteral("Filtreleme Satırı Ctrl+F"),
+                           QStringLiteral("Gruplama Alanı Ctrl+G"), QStringLiteral("Yazdır F8")}));
+    for (QLabel* l : list.findChild<QStatusBar*>()->findChildren<QLabel*>())
+        hints << l->text();
+    EXPECT_EQ(hints, (QStringList{QStringLiteral("Ctrl+F - Filtreleme Satırı"),
+                                  QStringLiteral("Ctrl+G - Gruplama Alanı"),
+                                  QStringLiteral("F8 - Yazdır")}));
+
+    auto* grid = list.findChild<DataGrid*>(QStringLiteral("KKTahListGrid"));
+    ASSERT_NE(grid, nullptr);
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(grid->isGroupBoxVisible());
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(grid->isGroupBoxVisible());
+
+    grid->groupBy({QStringLiteral("CARI")});
+    grid->expandAllGroups();
+    const GroupedRowsModel* m = grid->groupedRows();
+    const int amount = grid->model()->columnOfField(QStringLiteral("TUTAR"));
+    const int commission = grid->model()->columnOfField(QStringLiteral("KOMISYON"));
+    QStringList shown;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->kind(r) == GroupedRowsModel::Kind::Group)
+            shown << m->groupText(m->groupOf(r));
+        else
+            shown << m->index(r, amount).data().toString() + QStringLiteral(" / ") +
+                         m->index(r, commission).data().toString();
+    }
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Cari : ALICI (2)"), QStringLiteral("100,00 / 2,00"),
+                           QStringLiteral("50,00 / 1,00"), QStringLiteral("150,00 / 3,00"),
+                           QStringLiteral("Cari : BAYİ (1)"), QStringLiteral("40,00 / 0,80"),
+                           QStringLiteral("40,00 / 0,80")}));
+    EXPECT_EQ(grid->footerText(QStringLiteral("TUTAR")), QStringLiteral("190,00"));
+
+    // The row under its group is the collection handed back.
+    grid->view()->setCurrentIndex(m->index(2, 0));
+    list.choose();
+    EXPECT_EQ(list.chosenRefNo(), last);
+}
+
+} // namespace

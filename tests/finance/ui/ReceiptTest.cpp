@@ -1,0 +1,338 @@
+// Collection and payment receipts: numbering per kind and series, finding by number, the
+// ledger row a save writes and a delete removes, the refusals, the list's point-of-sale
+// condition and the printed receipt with the account's balance.
+#include "finance/FinanceBuilders.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "finance/LedgerKinds.h"
+#include "finance/ui/MakbuzUn.h"
+#include "finance/Receipts.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/MemTable.h"
+#include "platform/ui/report/ReportRenderer.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "support/TestPaths.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Day(2026, 3, 5);
+const QString Collection = LedgerKind::TahsilatMakbuzu;
+const QString Payment = LedgerKind::OdemeMakbuzu;
+
+class ReceiptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = Day;
+        session().UserName = QStringLiteral("ADMIN");
+        tl = fin::currency(t.tr(), QStringLiteral("TL"));
+        account = fin::cari(t.tr(), QStringLiteral("ALICI"));
+    }
+    void TearDown() override
+    {
+        setProgramFolder(QString());
+        resetSession();
+    }
+
+    int stored(const QString& kind, const QString& series, double number, const Decimal& amount,
+               int salesPoint = 0)
+    {
+        session().SalesPointRefNo = salesPoint;
+        LedgerRow r;
+        r.CARIREFNO = account;
+        r.EVRAKTARIHI = Day;
+        r.EVRAKSERI = series;
+        r.EVRAKNO = number;
+        (Receipts::isCollection(kind) ? r.ALACAK : r.BORC) = amount;
+        Receipts::save(t.tr(), kind, r);
+        session().SalesPointRefNo = 0;
+        return r.REFNO;
+    }
+
+    std::unique_ptr<TMakbuzFrm> window(const QString& kind)
+    {
+        auto w = std::make_unique<TMakbuzFrm>(t.tr());
+        w->DocKind = kind;
+        w->prepare();
+        return w;
+    }
+
+    TempDatabase t;
+    ScriptedMessageBox box;
+    int tl = 0, account = 0;
+};
+
+TEST_F(ReceiptTest, NumbersFollowTheKindAndTheSeries)
+{
+    EXPECT_EQ(Receipts::nextNumber(t.tr(), Collection, QStringLiteral("A")), 1);
+    stored(Collection, QStringLiteral("A"), 7, 10);
+    stored(Collection, QString(), 3, 10);
+    stored(Payment, QStringLiteral("A"), 20, 10);
+    EXPECT_EQ(Receipts::nextNumber(t.tr(), Collection, QStringLiteral("A")), 8);
+    EXPECT_EQ(Receipts::nextNumber(t.tr(), Collection, QString()), 4);
+    EXPECT_EQ(Receipts::nextNumber(t.tr(), Payment, QStringLiteral("A")), 21);
+    EXPECT_EQ(Receipts::nextNumber(t.tr(), Payment, QStringLiteral("B")), 1);
+    // A quote in the series is a value, never SQL.
+    EXPECT_EQ(Receipts::nextNumber(t.tr(), Collection, QStringLiteral("A'--")), 1);
+
+    EXPECT_TRUE(Receipts::find(t.tr(), Collection, QStringLiteral("A"), 7));
+    EXPECT_FALSE(Receipts::find(t.tr(), Payment, QStringLiteral("A"), 7));
+    EXPECT_FALSE(Receipts::find(t.tr(), Collection, QStringLiteral("A"), 3));
+}
+
+TEST_F(ReceiptTest, SaveWritesOneLedgerRowAndDeleteRemovesIt)
+{
+    struct Case
+    {
+        const char* name;
+        QString kind;
+        const char* tipi;
+        double alacak, borc;
+    };
+    for (const Case& c : {Case{"collection", Collection, "A", 150.25, 0},
+                          Case{"payment", Payment, "B", 0, 150.25}}) {
+        SCOPED_TRACE(c.name);
+        box.clear();
+        auto w = window(c.kind);
+        session().SalesPointRefNo = 4;
+        w->setDate(Day);
+        w->setSeries(QStringLiteral("MK"));
+        w->seriesLeft();
+        w->setAccount(account);
+        w->setAmount(Decimal::fromHundredths(15025));
+        w->setNote(QStringLiteral("PEŞİN"));
+        w->save();
+        EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+        const int key = w->refNo();
+        ASSERT_GT(key, 0);
+        const auto rows =
+            Query::rows(t.tr(), "select * from CARIHAREKET where REFNO = :R", {{"R", key}});
+        ASSERT_EQ(rows.size(), 1);
+        const QVariantMap& r = rows[0];
+        EXPECT_EQ(r.value("EVRAKTIPI").toString(), c.kind);
+        EXPECT_EQ(r.value("TIPI").toString(), QLatin1String(c.tipi));
+        EXPECT_DOUBLE_EQ(r.value("ALACAK").toDouble(), c.alacak);
+        EXPECT_DOUBLE_EQ(r.value("BORC").toDouble(), c.borc);
+        EXPECT_EQ(r.value("EVRAKNO").toInt(), 1);
+        EXPECT_EQ(r.value("EVRAKREFNO").toInt(), 0);
+        EXPECT_EQ(r.value("SANOKREFNO").toInt(), 4);
+        EXPECT_EQ(r.value("ACK").toString(), QStringLiteral("PEŞİN"));
+
+        // Saved again: the same row is changed in place, not a second one.
+        w->setAmount(99);
+        w->save();
+        EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
+                                {{"K", c.kind}})
+                      .toInt(),
+                  1);
+
+        box.answer(mrYes);
+        w->remove();
+        EXPECT_EQ(box.calls()[box.calls().size() - 2].Msg,
+                  QStringLiteral("BU MAKBUZU SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"));
+        EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+        EXPECT_TRUE(
+            Query::scalar(t.tr(), "select REFNO from CARIHAREKET where REFNO = :R", {{"R", key}})
+                .isNull());
+        EXPECT_EQ(w->refNo(), 0);
+    }
+}
+
+TEST_F(ReceiptTest, ARefusedSaveWritesNothing)
+{
+    LedgerRow negative;
+    negative.CARIREFNO = account;
+    negative.EVRAKTARIHI = Day;
+    negative.ALACAK = -5;
+    EXPECT_THROW(Receipts::save(t.tr(), Collection, negative), Receipts::NegativeAmount);
+
+    // The amount box takes no minus; a receipt without an account is told as a save error.
+    auto w = window(Collection);
+    EXPECT_GE(w->amountEdit()->minimum(), 0.0);
+    w->setAmount(-20);
+    EXPECT_EQ(w->amount(), Decimal());
+    w->setAmount(20);
+    w->save();
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+    EXPECT_EQ(w->refNo(), 0);
+    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
+}
+
+TEST_F(ReceiptTest, AStoredReceiptKeepsItsNumberAndNeedsTheEditRight)
+{
+    const int old = stored(Collection, QStringLiteral("A"), 5, 10);
+    stored(Collection, QStringLiteral("A"), 9, 10);
+    auto w = window(Collection);
+    w->setAccount(account);
+    w->setAmount(3);
+    w->setSeries(QStringLiteral("A"));
+    w->setNumber(5);
+    box.answer(mrNo);
+    w->numberLeft(); // typed work is kept when the clerk says so
+    EXPECT_TRUE(
+        box.last().Msg.startsWith(QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR MAKBUZ")));
+    EXPECT_EQ(w->refNo(), 0);
+    EXPECT_TRUE(w->numberText().isEmpty());
+    EXPECT_EQ(w->amount(), 3);
+    w->newReceipt();
+    w->setSeries(QStringLiteral("A"));
+    w->setNumber(5);
+    w->numberLeft(); // nothing typed: the typed number finds the stored receipt
+    ASSERT_EQ(w->refNo(), old);
+    EXPECT_TRUE(w->editGuard());
+    w->seriesLeft(); // leaving the series again proposes nothing for a stored receipt
+    EXPECT_EQ(w->numberText(), QStringLiteral("5"));
+
+    session().EditRestricted = 1;
+    w->setAmount(77);
+    w->save();
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
+    EXPECT_EQ(Receipts::load(t.tr(), old).ALACAK, Decimal(10));
+
+    // A receipt the restricted clerk has just created can be corrected right away.
+    w->newReceipt();
+    w->setSeries(QStringLiteral("A"));
+    w->seriesLeft();
+    EXPECT_EQ(w->numberText(), QStringLiteral("10"));
+    w->setAccount(account);
+    w->setAmount(5);
+    w->save();
+    w->setAmount(6);
+    w->save();
+    EXPECT_EQ(Receipts::load(t.tr(), w->refNo()).ALACAK, Decimal(6));
+}
+
+TEST_F(ReceiptTest, TheListOfAPointOfSaleHoldsOnlyItsReceipts)
+{
+    stored(Collection, QStringLiteral("A"), 1, 10, 2);
+    stored(Collection, QStringLiteral("A"), 2, 20, 3);
+    stored(Collection, QStringLiteral("A"), 3, 30);
+    stored(Payment, QStringLiteral("A"), 4, 40, 2);
+    EXPECT_EQ(Receipts::list(t.tr(), false, Day, Day, 0).size(), 3);
+    const auto mine = Receipts::list(t.tr(), false, Day, Day, 2);
+    ASSERT_EQ(mine.size(), 1);
+    EXPECT_EQ(mine[0].EVRAKNO, 1);
+    EXPECT_EQ(Receipts::list(t.tr(), true, Day, Day, 2).size(), 1);
+
+    // The window's list asks the same of the session's point of sale.
+    session().SalesPointRefNo = 3;
+    TMakbuzListFrm list(t.tr());
+    list.setRange(Day, Day);
+    ASSERT_EQ(list.table()->recordCount(), 1);
+    list.choose(0);
+    EXPECT_GT(list.ChosenRefNo, 0);
+}
+
+// Head office edits a branch's receipt: the receipt stays in the branch's list.
+TEST_F(ReceiptTest, AnEditKeepsThePointOfSaleThatPostedTheReceipt)
+{
+    const int key = stored(Collection, QStringLiteral("A"), 1, 10, 5);
+    ASSERT_EQ(Receipts::list(t.tr(), false, Day, Day, 5).size(), 1);
+    for (const int editor : {0, 6}) {
+        SCOPED_TRACE(editor);
+        session().SalesPointRefNo = editor;
+        LedgerRow r = Receipts::load(t.tr(), key);
+        r.ALACAK += Decimal(1);
+        Receipts::save(t.tr(), Collection, r);
+        EXPECT_EQ(Receipts::load(t.tr(), key).SANOKREFNO, 5);
+        EXPECT_EQ(Receipts::list(t.tr(), false, Day, Day, 5).size(), 1);
+    }
+}
+
+// Ctrl+G shows the grouping box; grouped by the account, a receipt under its group is still
+// the one a double click or Enter hands back.
+TEST_F(ReceiptTest, TheListGroupsByAColumnThroughItsGroupingBox)
+{
+    stored(Collection, QStringLiteral("A"), 1, 10);
+    stored(Collection, QStringLiteral("A"), 2, 20);
+    LedgerRow r;
+    r.CARIREFNO = fin::cari(t.tr(), QStringLiteral("BAYİ"));
+    r.EVRAKTARIHI = Day;
+    r.EVRAKSERI = QStringLiteral("A");
+    r.EVRAKNO = 3;
+    r.ALACAK = 30;
+    Receipts::save(t.tr(), Collection, r);
+
+    TMakbuzListFrm list(t.tr());
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setRange(Day, Day);
+    QStringList commands;
+    for (QAction* a : list.actions())
+        commands << a->text() + QStringLiteral(" ") + a->shortcut().toString();
+    EXPECT_EQ(commands, (QStringList{QStringLiteral("Filtreleme Satırı Ctrl+F"),
+                                     QStringLiteral("Gruplama Alanı Ctrl+G")}));
+    EXPECT_EQ(list.contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList hints;
+    for (QLabel* l : list.findChild<QStatusBar*>()->findChildren<QLabel*>())
+        hints << l->text();
+    EXPECT_TRUE(hints.contains(QStringLiteral("Ctrl+G - Gruplama Alanı")));
+
+    DataGrid* grid = list.grid();
+    grid->view()->setFocus();
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(grid->isGroupBoxVisible());
+    QTest::keyClick(grid->view(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(grid->isFilterRowVisible());
+    QTest::keyClick(grid->view(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_FALSE(grid->isGroupBoxVisible());
+
+    grid->groupBy({QStringLiteral("UNVAN")});
+    const GroupedRowsModel* groups = grid->groupedRows();
+    ASSERT_EQ(groups->rowCount(), 2);
+    EXPECT_EQ(groups->groupText(groups->groupOf(0)), QStringLiteral("Cari Ünvanı : ALICI (2)"));
+    EXPECT_EQ(groups->groupText(groups->groupOf(1)), QStringLiteral("Cari Ünvanı : BAYİ (1)"));
+    grid->view()->setCurrentIndex(groups->index(1, 0));
+    QTest::keyClick(grid->view(), Qt::Key_Return); // opens BAYİ
+    EXPECT_EQ(list.ChosenRefNo, 0);
+    EXPECT_TRUE(list.isVisible());
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QTest::keyClick(grid->view(), Qt::Key_Return);
+    EXPECT_EQ(list.ChosenRefNo, r.REFNO);
+    EXPECT_FALSE(list.isVisible());
+}
+
+TEST_F(ReceiptTest, PrintNeedsASavedReceiptAndShowsTheBalance)
+{
+    setProgramFolder(builtProgramDir());
+    QList<ReportPages> shown;
+    ReportPrompts prompts;
+    prompts.preview = [&](const ReportPages& pages, QWidget*, const QString&) {
+        shown.append(pages);
+    };
+    const ReportPrompts previous = setReportPrompts(prompts);
+    fin::post(t.tr(), fin::row(account, Day.addDays(-3), 500, 0, LedgerKind::SatisFaturasi, 0, 9));
+    const int key = stored(Collection, QStringLiteral("A"), 1, 120);
+
+    auto w = window(Collection);
+    w->findChild<QAction*>(QStringLiteral("MakbuzYazdir"))->trigger();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Kaydetmeden yazdırma yapamazsınız!"));
+    EXPECT_TRUE(shown.isEmpty());
+
+    w->loadReceipt(key);
+    w->findChild<QAction*>(QStringLiteral("MakbuzYazdir"))->trigger();
+    setReportPrompts(previous);
+    ASSERT_EQ(shown.size(), 1);
+    QMap<QString, QString> named;
+    for (const ReportItem& i : shown[0][0].items)
+        if (!i.name.isEmpty())
+            named.insert(i.name, i.text);
+    EXPECT_EQ(named.value(QStringLiteral("Unvan")), QStringLiteral("ALICI"));
+    EXPECT_EQ(named.value(QStringLiteral("Alacak")), QStringLiteral("120,00"));
+    EXPECT_EQ(named.value(QStringLiteral("SonBakiye")), QStringLiteral("380,00"));
+    EXPECT_EQ(named.value(QStringLiteral("BakiyeTipi")), QStringLiteral("0")); // a debit balance
+}
+
+} // namespace

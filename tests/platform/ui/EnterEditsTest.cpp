@@ -1,0 +1,212 @@
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterGrid.h"
+#include "platform/MemTableModel.h"
+
+#include "support/DefaultLocale.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types text as a keyboard would, one character per key event, Turkish letters too.
+void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+// A dialog with one of each control in tab order and a default button that
+// Enter must not reach.
+class EnterEditsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&dialog);
+        for (QWidget* w : std::initializer_list<QWidget*>{line, combo, check, spin, number, money,
+                                                          date, grid, last, ok}) {
+            layout->addWidget(w);
+        }
+        combo->addItems({QStringLiteral("Bir"), QStringLiteral("İki")});
+        ok->setDefault(true);
+        table.addField(QStringLiteral("ADI"), MemFieldType::Text, 20);
+        table.addField(QStringLiteral("KOD"), MemFieldType::Text, 5).visible = true;
+        table.addField(QStringLiteral("GIZLI"), MemFieldType::Text, 5);
+        table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float);
+        for (int i = 0; i < 2; ++i) {
+            table.append();
+            table.post();
+        }
+        model.setEditable(true);
+        grid->setModel(&model);
+        grid->setColumnHidden(model.columnOfField(QStringLiteral("GIZLI")), true);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    }
+
+    DefaultLocale numbersAsWritten{QLocale::c()}; // first: the widgets below take it
+    QDialog dialog;
+    // Owned by the dialog from the start: a fixture built without its SetUp frees them too.
+    EnterLineEdit* line = new EnterLineEdit(&dialog);
+    EnterComboBox* combo = new EnterComboBox(&dialog);
+    EnterCheckBox* check = new EnterCheckBox(QStringLiteral("Seç"), &dialog);
+    EnterSpinBox* spin = new EnterSpinBox(&dialog);
+    EnterDoubleEdit* number = new EnterDoubleEdit(&dialog);
+    EnterMoneyEdit* money = new EnterMoneyEdit(&dialog);
+    EnterDateEdit* date = new EnterDateEdit(&dialog);
+    EnterGrid* grid = new EnterGrid(&dialog);
+    QLineEdit* last = new QLineEdit(&dialog);
+    QPushButton* ok = new QPushButton(QStringLiteral("Tamam"), &dialog);
+    MemTable table;
+    MemTableModel model{&table};
+};
+
+} // namespace
+
+// The fixture alone, built the way a test of it is.
+class EnterEditsFixture : public EnterEditsTest
+{
+public:
+    using EnterEditsTest::money;
+
+private:
+    void TestBody() override {}
+};
+
+TEST(EnterEditsLocale, TheFixturesNumberBoxesDoNotDependOnWhatRanBefore)
+{
+    // A test before this one in the same process left another default locale.
+    DefaultLocale earlier(QLocale(QLocale::Turkish, QLocale::Turkey));
+    EnterEditsFixture fixture;
+    EXPECT_EQ(fixture.money->locale(), QLocale::c());
+    fixture.money->setValue(1234.56);
+    EXPECT_EQ(fixture.money->text(), QStringLiteral("1234.56"));
+}
+
+TEST(EnterEditsDecimal, TheBoxValueIsReadExactlyFromItsText)
+{
+    DefaultLocale turkish(QLocale(QLocale::Turkish, QLocale::Turkey));
+    EnterDoubleEdit box;
+    box.setDecimals(4);
+    box.setRange(-1e9, 1e9);
+    box.findChild<QLineEdit*>()->setText(QStringLiteral("1375,7050"));
+    EXPECT_EQ(box.decimalValue(), Decimal::fromScaled(13757050, 4));
+    EnterMoneyEdit money;
+    money.setRange(0, 1e12);
+    money.setDecimalValue(Decimal::fromScaled(29200000000001, 2));
+    EXPECT_EQ(money.decimalValue(), Decimal::fromScaled(29200000000001, 2));
+    money.findChild<QLineEdit*>()->setText(QStringLiteral("-"));
+    EXPECT_EQ(money.decimalValue(), Decimal::fromScaled(29200000000001, 2));
+}
+
+TEST_F(EnterEditsTest, EnterMovesToTheNextControlWithoutPressingTheDefaultButton)
+{
+    QSignalSpy clicked(ok, &QPushButton::clicked);
+    const QList<QWidget*> chain = {line, combo, check, spin, number, money, date};
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        chain[i]->setFocus();
+        ASSERT_EQ(focused(), chain[i]);
+        QTest::keyClick(chain[i], Qt::Key_Return);
+        EXPECT_EQ(focused(), chain[i + 1]) << chain[i]->metaObject()->className();
+    }
+    QTest::keyClick(date, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(focused(), grid);
+    EXPECT_EQ(clicked.count(), 0);
+
+    // Shift+Enter is left to the control.
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), line);
+}
+
+TEST_F(EnterEditsTest, NumberBoxesTakeTheTypedValueOnEnterAndFinishOnce)
+{
+    money->setFocus();
+    money->selectAll();
+    type(money, QStringLiteral("1234.567"));
+    QSignalSpy finished(money, &QAbstractSpinBox::editingFinished);
+    QTest::keyClick(money, Qt::Key_Return);
+    EXPECT_EQ(money->value(), 1234.56);                  // a third decimal cannot be typed
+    EXPECT_EQ(money->text(), QStringLiteral("1234.56")); // the C locale groups no digits
+    EXPECT_EQ(finished.count(), 1);
+
+    spin->setFocus();
+    spin->selectAll();
+    type(spin, QStringLiteral("123456"));
+    QTest::keyClick(spin, Qt::Key_Return);
+    EXPECT_EQ(spin->value(), 123456);
+
+    QSignalSpy lineFinished(line, &QLineEdit::editingFinished);
+    QSignalSpy returned(line, &QLineEdit::returnPressed);
+    line->setFocus();
+    type(line, QStringLiteral("abc"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(returned.count(), 1);
+    EXPECT_EQ(lineFinished.count(), 1);
+}
+
+TEST_F(EnterEditsTest, UpperCaseSwitchTurnsTypedTextIntoTurkishCapitals)
+{
+    line->setFocus();
+    type(line, QStringLiteral("iı "));
+    EXPECT_EQ(line->text(), QStringLiteral("iı "));
+    line->setUpperCase(true);
+    EXPECT_EQ(line->text(), QStringLiteral("İI "));
+    type(line, QStringLiteral("çğöşü az"));
+    EXPECT_EQ(line->text(), QStringLiteral("İI ÇĞÖŞÜ AZ"));
+    line->setUpperCase(false);
+    type(line, QStringLiteral("i"));
+    EXPECT_EQ(line->text(), QStringLiteral("İI ÇĞÖŞÜ AZi"));
+
+    combo->setEditable(true);
+    combo->setUpperCase(true);
+    combo->setFocus();
+    combo->lineEdit()->clear();
+    type(combo, QStringLiteral("şişli"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("ŞİŞLİ"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(combo->count(), 2); // the typed text did not become an item
+    EXPECT_EQ(focused(), check);
+}
+
+TEST_F(EnterEditsTest, GridEnterMovesCellByCellSkippingHiddenColumnsThenLeaves)
+{
+    grid->setUpperCase(true);
+    grid->setFocus();
+    grid->setCurrentIndex(model.index(0, 0));
+
+    // Enter in an open editor stores the cell and moves on.
+    grid->edit(grid->currentIndex());
+    QWidget* editor = focused();
+    ASSERT_NE(editor, grid);
+    type(editor, QStringLiteral("çiğ köfte"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    table.first();
+    EXPECT_EQ(table.value(QStringLiteral("ADI")).toString(), QStringLiteral("ÇİĞ KÖFTE"));
+    EXPECT_EQ(grid->currentIndex(), model.index(0, 1));
+
+    const int quantity = model.columnOfField(QStringLiteral("MIKTAR"));
+    QTest::keyClick(grid, Qt::Key_Return); // over the hidden column
+    EXPECT_EQ(grid->currentIndex(), model.index(0, quantity));
+    QTest::keyClick(grid, Qt::Key_Return); // to the next row
+    EXPECT_EQ(grid->currentIndex(), model.index(1, 0));
+
+    grid->setCurrentIndex(model.index(1, quantity));
+    QTest::keyClick(grid, Qt::Key_Return); // past the last cell
+    EXPECT_EQ(focused(), last);
+}

@@ -1,0 +1,330 @@
+#include "platform/ui/NumberEditing.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterGrid.h"
+#include "platform/MemTableModel.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+// The program runs in Turkish: a decimal comma, a point between thousands. Set before any
+// widget is made, and put back after.
+class TurkishLocale
+{
+public:
+    TurkishLocale() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+    ~TurkishLocale() { QLocale::setDefault(previous_); }
+
+private:
+    QLocale previous_;
+};
+
+// Counts the beeps of refused keys while it lives.
+class BeepCounter
+{
+public:
+    BeepCounter()
+    {
+        setRefusedInputHandler([this] { ++count; });
+    }
+    ~BeepCounter() { setRefusedInputHandler({}); }
+    int count = 0;
+};
+
+struct TypedCase
+{
+    const char* name;
+    const char* text;
+    NumberRule rule;
+    QValidator::State state;
+    std::optional<double> value; // of the complete text
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TypedNumber : public ::testing::TestWithParam<TypedCase>
+{
+protected:
+    TurkishLocale turkish;
+    BeepCounter beeps;
+};
+
+const NumberRule kPlain{};
+const NumberRule kSigned = NumberRule::signedDecimal();
+const NumberRule kWhole = NumberRule::whole();
+const NumberRule kMoney{false, 2};
+
+const TypedCase kTypedCases[] = {
+    {"DecimalComma", "12,5", kPlain, QValidator::Acceptable, 12.5},
+    {"DecimalPoint", "12.5", kPlain, QValidator::Acceptable, 12.5},
+    {"SinglePointIsADecimalMark", "1.234", kPlain, QValidator::Acceptable, 1.234},
+    {"LeadingMark", ",5", kPlain, QValidator::Acceptable, 0.5},
+    {"ShownWithThousands", "1.234,50", kPlain, QValidator::Acceptable, 1234.5},
+    {"ShownMillions", "1.234.567", kPlain, QValidator::Acceptable, 1234567},
+    {"Empty", "", kPlain, QValidator::Acceptable, std::nullopt},
+    {"BareMark", ",", kPlain, QValidator::Intermediate, std::nullopt},
+    {"Letters", "12a", kPlain, QValidator::Invalid, std::nullopt},
+    {"TwoCommas", "1,2,3", kPlain, QValidator::Invalid, std::nullopt},
+    {"CommaThenPoint", "1,2.3", kPlain, QValidator::Invalid, std::nullopt},
+    {"Blank", "1 2", kPlain, QValidator::Invalid, std::nullopt},
+    {"Exponent", "1e5", kPlain, QValidator::Invalid, std::nullopt},
+    {"MinusRefused", "-5", kPlain, QValidator::Invalid, std::nullopt},
+    {"MinusWhereAllowed", "-5,25", kSigned, QValidator::Acceptable, -5.25},
+    {"BareMinus", "-", kSigned, QValidator::Intermediate, std::nullopt},
+    {"MinusInside", "5-", kSigned, QValidator::Invalid, std::nullopt},
+    {"WholeNumber", "42", kWhole, QValidator::Acceptable, 42},
+    {"WholeRefusesAMark", "4,2", kWhole, QValidator::Invalid, std::nullopt},
+    {"TwoDecimals", "3,14", kMoney, QValidator::Acceptable, 3.14},
+    {"ThirdDecimalRefused", "3,141", kMoney, QValidator::Invalid, std::nullopt},
+};
+
+} // namespace
+
+TEST_P(TypedNumber, IsAcceptedOrRefusedAsTyped)
+{
+    const TypedCase& c = GetParam();
+    NumberValidator validator(c.rule);
+    QString text = QString::fromUtf8(c.text);
+    int pos = text.size();
+    EXPECT_EQ(validator.validate(text, pos), c.state);
+    // A refused key beeps; nothing else does.
+    EXPECT_EQ(beeps.count, c.state == QValidator::Invalid ? 1 : 0);
+    EXPECT_EQ(parseTypedNumber(QString::fromUtf8(c.text), c.rule), c.value);
+    const std::optional<Decimal> exact = parseTypedDecimal(QString::fromUtf8(c.text), c.rule);
+    ASSERT_EQ(exact.has_value(), c.value.has_value());
+    if (exact) {
+        EXPECT_EQ(exact->toDouble(), *c.value);
+    }
+}
+
+TEST(NumberInput, TypedTextIsReadExactly)
+{
+    TurkishLocale turkish;
+    const auto typed = [](const char* text) {
+        return parseTypedDecimal(QString::fromLatin1(text)).value();
+    };
+    EXPECT_EQ(typed("0,1") + typed("0,2"), typed("0,3"));
+    EXPECT_EQ(typed("1,005").units(), 10050);
+    EXPECT_EQ(typed("1.234.567,8912").units(), Q_INT64_C(12345678912));
+    EXPECT_EQ(typed("-0,00005").units(), 0);
+    EXPECT_EQ(editableNumberText(typed("-1.234,50")), QStringLiteral("-1234,5"));
+    EXPECT_EQ(editableNumberText(typed("0,0001")), QStringLiteral("0,0001"));
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberInput, TypedNumber, ::testing::ValuesIn(kTypedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NumberInput, EditableTextHasNoThousandsAndNoExponent)
+{
+    TurkishLocale turkish;
+    EXPECT_EQ(editableNumberText(1234.5), QStringLiteral("1234,5"));
+    EXPECT_EQ(editableNumberText(-0.25), QStringLiteral("-0,25"));
+    EXPECT_EQ(editableNumberText(12345678901.0), QStringLiteral("12345678901"));
+    EXPECT_EQ(parseTypedNumber(editableNumberText(0.1 + 0.2)), 0.1 + 0.2);
+}
+
+namespace {
+
+// A grid of one line: a name, a quantity, a signed difference, a whole count, a calculated
+// total and a read-only code.
+class NumberCells : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        table.addField(QStringLiteral("ADI"), MemFieldType::Text, 20);
+        table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float);
+        table.addField(QStringLiteral("FARK"), MemFieldType::Float).allowNegative = true;
+        table.addField(QStringLiteral("ADET"), MemFieldType::Integer);
+        table.addField(QStringLiteral("TOPLAM"), MemFieldType::Float).calculate =
+            [](const MemRecord& r) { return r.value(QStringLiteral("MIKTAR")).toDouble() * 2; };
+        table.append();
+        table.setValue(QStringLiteral("MIKTAR"), 3);
+        table.setValue(QStringLiteral("FARK"), 0);
+        table.post();
+        table.addField(QStringLiteral("KOD"), MemFieldType::Text, 5).readOnly = true;
+    }
+
+    // Opens the cell's editor, types over it and presses Enter.
+    void typeInto(QAbstractItemView* view, const QString& field, const QString& text)
+    {
+        const auto* model = static_cast<const MemTableModel*>(view->model());
+        const QModelIndex cell = model->index(0, model->columnOfField(field));
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << field.toStdString();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    double value(const QString& field) const { return table.value(field).toDouble(); }
+
+    TurkishLocale turkish;
+    BeepCounter beeps;
+    MemTable table;
+};
+
+} // namespace
+
+// Letters and a misplaced minus never reach the cell: each key is refused with a beep and the
+// value stays as it was; a decimal comma and a decimal point both count.
+TEST_F(NumberCells, EnterGridCellsTakeOnlyNumbers)
+{
+    MemTableModel model(&table);
+    model.setEditable(true);
+    EnterGrid grid;
+    grid.setModel(&model);
+    grid.setUpperCase(true);
+    grid.show();
+
+    typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("ab"));
+    EXPECT_EQ(beeps.count, 2);
+    EXPECT_EQ(value(QStringLiteral("MIKTAR")), 3); // not 0
+    typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("-2,5"));
+    EXPECT_EQ(value(QStringLiteral("MIKTAR")), 2.5);
+    EXPECT_EQ(beeps.count, 3);
+    typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("12.75"));
+    EXPECT_EQ(value(QStringLiteral("MIKTAR")), 12.75);
+    typeInto(&grid, QStringLiteral("FARK"), QStringLiteral("-1,5"));
+    EXPECT_EQ(value(QStringLiteral("FARK")), -1.5);
+    typeInto(&grid, QStringLiteral("ADET"), QStringLiteral("7,5"));
+    EXPECT_EQ(table.value(QStringLiteral("ADET")).toInt(), 75); // the comma was refused
+    EXPECT_EQ(beeps.count, 4);
+    // Text cells still take text, upper-cased.
+    typeInto(&grid, QStringLiteral("ADI"), QStringLiteral("kalem 2"));
+    EXPECT_EQ(table.value(QStringLiteral("ADI")).toString(), QStringLiteral("KALEM 2"));
+    EXPECT_EQ(beeps.count, 4);
+}
+
+TEST_F(NumberCells, ShownValueOpensInTheFormThatIsTyped)
+{
+    table.edit();
+    table.setValue(QStringLiteral("MIKTAR"), 1234.5);
+    table.post();
+    MemTableModel model(&table);
+    model.setEditable(true);
+    EnterGrid grid;
+    grid.setModel(&model);
+    grid.show();
+    const QModelIndex cell = model.index(0, model.columnOfField(QStringLiteral("MIKTAR")));
+    grid.edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("1234,5"));
+    QTest::keyClick(editor, Qt::Key_Return); // unchanged, it stays the same number
+    EXPECT_EQ(value(QStringLiteral("MIKTAR")), 1234.5);
+}
+
+TEST_F(NumberCells, DataGridCellsTakeOnlyNumbers)
+{
+    DataGrid grid;
+    grid.setTable(&table);
+    grid.setReadOnly(false);
+    grid.show();
+    typeInto(grid.view(), QStringLiteral("MIKTAR"), QStringLiteral("x1,5y"));
+    EXPECT_EQ(beeps.count, 2);
+    EXPECT_EQ(value(QStringLiteral("MIKTAR")), 1.5);
+    grid.setTable(nullptr);
+}
+
+TEST_F(NumberCells, EnterPassesOverReadOnlyCells)
+{
+    MemTableModel model(&table);
+    model.setEditable(true);
+    EnterGrid grid;
+    grid.setModel(&model);
+    grid.setCurrentIndex(model.index(0, model.columnOfField(QStringLiteral("ADET"))));
+    // After ADET come the calculated TOPLAM and the read-only KOD: no cell left to type in.
+    EXPECT_FALSE(grid.moveToNextCell());
+    grid.setCurrentIndex(model.index(0, model.columnOfField(QStringLiteral("ADI"))));
+    ASSERT_TRUE(grid.moveToNextCell());
+    EXPECT_EQ(grid.currentIndex().column(), model.columnOfField(QStringLiteral("MIKTAR")));
+}
+
+TEST(NumberItems, ItemWidgetColumnTakesOnlyNumbersAndStoresThePlainForm)
+{
+    TurkishLocale turkish;
+    BeepCounter beeps;
+    QTableWidget grid(1, 2);
+    grid.setItemDelegateForColumn(1, new NumberItemDelegate(NumberRule::decimal(), &grid));
+    grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("USD")));
+    grid.setItem(0, 1, new QTableWidgetItem(QStringLiteral("1.234,5")));
+    grid.show();
+    grid.setCurrentCell(0, 1);
+    grid.editItem(grid.item(0, 1));
+    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.model()->index(0, 1)));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("1234,5"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("32.5 TL"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the delegate commits on the next turn of the loop
+    EXPECT_EQ(beeps.count, 3);     // the blank, "T" and "L"
+    EXPECT_EQ(grid.item(0, 1)->text(), QStringLiteral("32,5"));
+}
+
+TEST(NumberBoxes, SpinBoxesRefuseLettersAndAMinusBelowTheirMinimum)
+{
+    TurkishLocale turkish;
+    BeepCounter beeps;
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* amount = new EnterDoubleEdit;
+    auto* difference = new EnterDoubleEdit;
+    difference->setMinimum(-1e9);
+    auto* count = new EnterSpinBox;
+    for (QWidget* w : std::initializer_list<QWidget*>{amount, difference, count})
+        layout->addWidget(w);
+    form.show();
+
+    auto typeInto = [](QAbstractSpinBox* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    typeInto(amount, QStringLiteral("-7.5x"));
+    EXPECT_EQ(amount->value(), 7.5); // the point counts as the decimal mark
+    EXPECT_EQ(beeps.count, 2);
+    typeInto(difference, QStringLiteral("-7,25"));
+    EXPECT_EQ(difference->value(), -7.25);
+    typeInto(count, QStringLiteral("1a2"));
+    EXPECT_EQ(count->value(), 12);
+    EXPECT_EQ(beeps.count, 3);
+}
+
+// The login's last field: one Enter presses the default button, not two.
+TEST(NumberBoxes, EnterInTheLastFieldPressesTheDefaultButton)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* password = new EnterLineEdit;
+    password->setEnterPressesDefault(true);
+    auto* ok = new QPushButton(QStringLiteral("Tamam"));
+    ok->setDefault(true);
+    layout->addWidget(password);
+    layout->addWidget(ok);
+    QSignalSpy clicked(ok, &QPushButton::clicked);
+    dialog.show();
+    password->setFocus();
+    QTest::keyClick(password, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 1);
+}

@@ -1,0 +1,463 @@
+// The warehouse document window offscreen: the kinds' layout, a save typed into the window
+// telling its outcome, F11 opening the serial window on the document, the printed report's
+// variables and lines, and the main menu's commands reaching their windows.
+#include "stock/ui/DepoHrkUn.h"
+
+#include "stock/DepoHrkTestData.h"
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "platform/ui/report/Report.h"
+#include "stock/ui/ColourSizeEntry.h"
+#include "stock/ui/DepoEvrkUn.h"
+#include "stock/DepoHrkPosting.h"
+#include "stock/ui/SeriNoUn.h"
+#include "stock/ui/StockWindows.h"
+#include "stock/TomrukStore.h"
+#include "stock/ui/TomrukUn.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "support/TestPaths.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace depohrk_test;
+
+namespace {
+
+// With RAVO_SCREENSHOT_DIR set (a look at the windows under a real display), the window is
+// saved there as a picture.
+void screenshot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("RAVO_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class DepoHrkWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = kDay;
+        s = seed(db.tr());
+        db.tr().commit();
+    }
+    void TearDown() override
+    {
+        TSeriNoFrm::runner() = [](TSeriNoFrm& w) { w.exec(); };
+        resetSession();
+    }
+
+    std::unique_ptr<TDepoHrkFrm> window(const QString& kind)
+    {
+        auto w = std::make_unique<TDepoHrkFrm>(db.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->DocKind = kind;
+        w->prepare();
+        return w;
+    }
+
+    ScriptedMessageBox box;
+    TempDatabase db;
+    Seed s;
+};
+
+} // namespace
+
+// The number box proposes a number; entering it selects that number, so the clerk's typing
+// replaces it ("5", not "15").
+TEST_F(DepoHrkWindowTest, EnteringTheNumberBoxSelectsTheProposedNumber)
+{
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->show();
+    auto* number = w->findChild<QLineEdit*>(QStringLiteral("NumberEdit"));
+    number->setText(QStringLiteral("1"));
+    number->deselect();
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(number, &focus);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(number->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(number, QStringLiteral("5"));
+    EXPECT_EQ(number->text(), QStringLiteral("5"));
+}
+
+TEST_F(DepoHrkWindowTest, EachKindShowsItsWarehousesAndReasons)
+{
+    auto entry = window(QStringLiteral("Depo Giriş Fişi"));
+    auto exit = window(QStringLiteral("Depo Çıkış Fişi"));
+    auto transfer = window(QStringLiteral("Depolar Arası Sevk"));
+    for (TDepoHrkFrm* w : {entry.get(), exit.get(), transfer.get()})
+        w->show();
+    auto box_ = [](TDepoHrkFrm* w, const char* name) {
+        return w->findChild<QComboBox*>(QString::fromLatin1(name));
+    };
+    EXPECT_FALSE(box_(entry.get(), "SourceBox")->isVisible());
+    EXPECT_TRUE(box_(entry.get(), "TargetBox")->isVisible());
+    EXPECT_EQ(box_(entry.get(), "ReasonBox")->itemText(1),
+              QStringLiteral("Sayım Neticesi Çıkan Fazla"));
+    EXPECT_FALSE(box_(exit.get(), "TargetBox")->isVisible());
+    EXPECT_EQ(box_(exit.get(), "ReasonBox")->itemText(0), QStringLiteral("Zayi Olan Malın Çıkışı"));
+    EXPECT_FALSE(box_(transfer.get(), "ReasonBox")->isVisible());
+    EXPECT_TRUE(box_(transfer.get(), "SourceBox")->isVisible());
+    EXPECT_EQ(transfer->windowTitle(), QStringLiteral("Depolar Arası Sevk"));
+    screenshot(entry.get(), QStringLiteral("giris"));
+    screenshot(transfer.get(), QStringLiteral("sevk"));
+}
+
+TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
+{
+    auto w = window(QStringLiteral("Depolar Arası Sevk"));
+    w->show();
+    w->setSourceDepot(s.a);
+    w->setTargetDepot(s.a);
+    w->setSeries(QStringLiteral("a"));
+    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    w->typeCell(0, QStringLiteral("Miktar"), QStringLiteral("1.234,5"));
+    w->typeCell(0, QStringLiteral("B.Fiyat"), QStringLiteral("2"));
+    EXPECT_EQ(w->grid()->item(0, 9)->text(), QStringLiteral("2.469,00"));
+    EXPECT_EQ(w->grid()->rowCount(), 2) << "a free row follows the lines";
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!"));
+
+    w->setTargetDepot(s.b);
+    EXPECT_TRUE(w->save());
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Tebrikler"));
+    const QList<QVariantMap> rows = Query::rows(
+        db.tr(), QStringLiteral("SELECT H.EVRAKSERI, H.EVRAKNO, K.MIKTAR, K.KABULDEPO FROM "
+                                "DEPOHRK H JOIN STKHAREKET K ON K.EVRAKREFNO = H.REFNO"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("EVRAKSERI")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("EVRAKNO")).toDouble(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("MIKTAR")).toDouble(), 1234.5);
+
+    // Print: the template's variables and the lines as its dataset.
+    setProgramFolder(builtProgramDir());
+    Report report;
+    QString error;
+    ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
+    EXPECT_EQ(report.data().variable(QStringLiteral("HareketTipi")).toInt(), 2);
+    EXPECT_DOUBLE_EQ(report.data().variable(QStringLiteral("Toplam")).toDouble(), 2469);
+    screenshot(w.get(), QStringLiteral("sevk-kayitli"));
+    const ReportPages pages = report.layout(kDay);
+    ASSERT_FALSE(pages.isEmpty());
+    setProgramFolder(QString());
+
+    // A stock typed by name, its quantity by formula.
+    w->typeCell(1, QStringLiteral("Stok Adı"), QStringLiteral("gömlek"));
+    w->typeCell(1, QStringLiteral("Miktar Hesabı"), QStringLiteral("120*80"));
+    ASSERT_EQ(w->editor().lines().size(), 2);
+    EXPECT_EQ(w->editor().lines()[1].line.STOKREFNO, s.shirt);
+    EXPECT_EQ(w->editor().lines()[1].line.MIKTAR,
+              Decimal::fromCText(QStringLiteral("0.96")).value());
+    EXPECT_EQ(w->grid()->item(1, 6)->text(), QStringLiteral("0,96"));
+}
+
+// The keys of the invoice grid: after a barcode, Enter or Tab moves to the quantity, and the
+// quantity typed there stays the quantity.
+TEST_F(DepoHrkWindowTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
+{
+    for (Qt::Key moveOn : {Qt::Key_Return, Qt::Key_Tab}) {
+        auto w = window(QStringLiteral("Depo Giriş"));
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTableWidget* grid = w->grid();
+        const auto column = [grid](const QString& caption) {
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (grid->horizontalHeaderItem(c)->text() == caption)
+                    return c;
+            return -1;
+        };
+        const auto typeKeys = [](const QString& text) {
+            for (const QChar c : text) {
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+                QCoreApplication::processEvents();
+            }
+        };
+        grid->setFocus();
+        grid->setCurrentCell(0, column(QStringLiteral("Barkodu")));
+        typeKeys(QStringLiteral("8690001"));
+        QTest::keyClick(QApplication::focusWidget(), moveOn);
+        QTest::qWait(50); // the event loop runs on, as it does between a clerk's keys
+        EXPECT_EQ(grid->currentColumn(), column(QStringLiteral("Miktar"))) << moveOn;
+        typeKeys(QStringLiteral("5"));
+        QTest::keyClick(QApplication::focusWidget(), moveOn);
+        QTest::qWait(50);
+        ASSERT_EQ(w->editor().lines().size(), 1) << moveOn;
+        EXPECT_EQ(w->editor().lines()[0].line.STOKREFNO, s.plain) << moveOn;
+        EXPECT_EQ(w->editor().lines()[0].line.MIKTAR, 5) << moveOn;
+        EXPECT_EQ(grid->item(0, column(QStringLiteral("Barkodu")))->text(),
+                  QStringLiteral("8690001"));
+        EXPECT_TRUE(box.texts().filter(QStringLiteral("Bulunamadı")).isEmpty())
+            << box.texts().join(u'\n').toStdString();
+        w->close();
+    }
+}
+
+TEST_F(DepoHrkWindowTest, F11OpensTheSerialWindowOnTheSavedDocument)
+{
+    session().CompanySettings.SERIKONTROL = 1;
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->show();
+    w->setTargetDepot(s.a);
+    w->editor().chooseStock(w->editor().appendLine(), s.phone);
+    w->editor().setQuantity(0, 2);
+    int opened = 0;
+    TSeriNoFrm::runner() = [&](TSeriNoFrm& sw) {
+        ++opened;
+        EXPECT_EQ(sw.DocKind, QStringLiteral("Depo Giriş Fişi"));
+        EXPECT_EQ(sw.Mode, 3);
+        EXPECT_EQ(sw.DepotRefNo, s.a);
+        ASSERT_EQ(sw.grid()->rowCount(), 2);
+        sw.typeSerial(0, QStringLiteral("SN1"));
+        sw.typeSerial(1, QStringLiteral("SN1"));
+        EXPECT_EQ(box.last().Msg, QStringLiteral("Bu Seri Numaralı Ürünü Zaten Girdiniz"));
+        sw.typeSerial(1, QStringLiteral("SN2"));
+        sw.show();
+        screenshot(&sw, QStringLiteral("seri"));
+        EXPECT_TRUE(sw.saveAndClose());
+    };
+    w->serialNumbers();
+    EXPECT_EQ(opened, 0) << "only a saved document has serial numbers";
+    ASSERT_TRUE(w->save());
+    EXPECT_FALSE(w->serialLabel()->isHidden());
+    w->serialNumbers();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(w->serialLabel()->isHidden());
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI")).toInt(), 2);
+}
+
+TEST(StockDocumentWindows, MainMenuCommandsReachTheirWindows)
+{
+    registerStockDocumentWindows();
+    for (const char* id : {"DepoGirisFrm", "DepoCikisFrm", "DepoSevkFrm", "UrunTakipFrm"}) {
+        const MainCommand* c = findCommand(QString::fromLatin1(id));
+        ASSERT_TRUE(c) << id;
+        EXPECT_TRUE(hasWindowOpener(c->windowClass)) << id;
+    }
+    EXPECT_EQ(findCommand(QStringLiteral("DepoSevkFrm"))->docKind,
+              QStringLiteral("Depolar Arası Sevk"));
+    EXPECT_TRUE(hasWindowOpener(QStringLiteral("DepoHrkViewFrm")));
+}
+
+TEST_F(DepoHrkWindowTest, F6ListsTheKindsDocumentsAndOpensTheChosenOne)
+{
+    DepoHrkPosting posting(db.tr(), false);
+    const int first = posting.save(
+        document(depohrk::Kind::Exit, s.a, 0, {line(s.plain, 1, 1)}, QStringLiteral("A"), 1));
+    posting.save(document(depohrk::Kind::Exit, s.b, 0, {}, QStringLiteral("A"), 2));
+    posting.save(document(depohrk::Kind::Entry, 0, s.a, {}, QStringLiteral("A"), 1));
+    auto w = window(QStringLiteral("Depo Çıkış Fişi"));
+    w->show();
+    w->openList();
+    auto* list = w->findChild<TDepoEvrkFrm*>();
+    ASSERT_TRUE(list);
+    list->setRange(kDay.addDays(-1), kDay);
+    ASSERT_EQ(list->grid()->rowCount(), 2) << "only the exits";
+    EXPECT_EQ(list->grid()->item(0, 3)->text(), QStringLiteral("Zayi Olan Malın Çıkışı"));
+    EXPECT_EQ(list->grid()->item(0, 4)->text(), QStringLiteral("MERKEZ"));
+    EXPECT_EQ(list->grid()->item(1, 4)->text(), QStringLiteral("ŞUBE"));
+    list->choose(0);
+    EXPECT_EQ(w->editor().header().REFNO, first);
+    EXPECT_EQ(w->editor().lines().size(), 1);
+}
+
+// Ctrl+O on a line's quantity opens the document's log list; its total and price per cubic
+// metre go into the line.
+TEST_F(DepoHrkWindowTest, CtrlOBringsTheLogListsTotalIntoTheLine)
+{
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->show();
+    w->setTargetDepot(s.a);
+    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    w->typeCell(0, QStringLiteral("Miktar"), QStringLiteral("1"));
+    ASSERT_TRUE(w->save());
+
+    TomrukList list;
+    list.EVRAKTIPI = QStringLiteral("Depo Giriş Fişi");
+    list.EVRAKREFNO = w->editor().header().REFNO;
+    list.MT3BEDELI = 300;
+    list.pieces << TomrukPiece{3, 40, 5};
+    list.TOPMT3 = list.piecesVolume();
+    TomrukStore::save(db.tr(), list);
+
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* log = qobject_cast<TTomrukFrm*>(QApplication::activeModalWidget())) {
+            opened = true;
+            log->reject();
+        }
+    });
+    w->grid()->setCurrentCell(0, 6); // "Miktar"
+    w->logVolumes();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(w->editor().lines()[0].line.MIKTAR,
+              Decimal::fromCText(QStringLiteral("1.88")).value());
+    EXPECT_EQ(w->editor().lines()[0].line.BFIYAT, 300);
+}
+
+namespace {
+
+// A split typed into the colour/size panel's row: its quantity and its colour.
+void typeSplit(ColourSizeEntry* panel, int row, const QString& quantity, int colour)
+{
+    panel->grid()->item(row, 0)->setText(quantity);
+    auto* combo = qobject_cast<QComboBox*>(panel->grid()->cellWidget(row, 1));
+    combo->setCurrentIndex(combo->findData(colour));
+}
+
+} // namespace
+
+// Entering "Miktar" of a colour-tracked stock opens " Renk/Beden Detayı " beside the line; its
+// splits set the quantity, are saved with the line and come back with the document.
+TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
+{
+    session().CompanySettings.RENKVAR = 1;
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    w->setTargetDepot(s.a);
+    w->setSeries(QStringLiteral("R"));
+    w->typeCell(0, QStringLiteral("Stok Adı"), QStringLiteral("GÖMLEK"));
+    w->typeCell(1, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    ColourSizeEntry* panel = w->colourSizePanel();
+    const int quantity = 6, price = 8;
+
+    w->grid()->setCurrentCell(1, quantity);
+    EXPECT_FALSE(panel->isVisible()) << "a plain stock takes no splits";
+    w->grid()->setCurrentCell(0, quantity);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->grid()->isColumnHidden(1)) << "Renk";
+    EXPECT_TRUE(panel->grid()->isColumnHidden(2)) << "Beden: the company keeps no sizes";
+    EXPECT_EQ(panel->grid()->columnWidth(1), 99);
+    ASSERT_EQ(panel->grid()->rowCount(), 1);
+    typeSplit(panel, 0, QStringLiteral("2"), s.red);
+    panel->appendSplit();
+    typeSplit(panel, 1, QStringLiteral("3,5"), s.blue);
+    panel->appendSplit(); // left empty: not a split
+    panel->okButton()->click();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(w->editor().lines()[0].line.MIKTAR,
+              Decimal::fromCText(QStringLiteral("5.5")).value());
+    EXPECT_EQ(w->grid()->item(0, quantity)->text(), QStringLiteral("5,50"));
+    EXPECT_EQ(w->grid()->currentColumn(), price) << "on to B.Fiyat";
+
+    w->typeCell(0, QStringLiteral("B.Fiyat"), QStringLiteral("10"));
+    w->typeCell(1, QStringLiteral("Miktar"), QStringLiteral("1"));
+    ASSERT_TRUE(w->save());
+    const int refNo = w->editor().header().REFNO;
+    const QList<QVariantMap> splits = Query::rows(
+        db.tr(),
+        QStringLiteral("SELECT R.RENKREFNO, R.MIKTAR, R.DEPO, R.GC FROM RENBEDHRK R JOIN "
+                       "STKHAREKET K ON K.REFNO = R.STKHRKREFNO WHERE K.EVRAKREFNO = :R "
+                       "ORDER BY R.REFNO"),
+        {{QStringLiteral("R"), refNo}});
+    ASSERT_EQ(splits.size(), 2);
+    EXPECT_EQ(splits[0].value(QStringLiteral("RENKREFNO")).toInt(), s.red);
+    EXPECT_DOUBLE_EQ(splits[1].value(QStringLiteral("MIKTAR")).toDouble(), 3.5);
+    EXPECT_EQ(splits[1].value(QStringLiteral("DEPO")).toInt(), s.a);
+    EXPECT_EQ(splits[1].value(QStringLiteral("GC")).toInt(), 0);
+
+    // Reloaded in a fresh window: the splits are there, and one more is offered.
+    auto again = window(QStringLiteral("Depo Giriş Fişi"));
+    again->show();
+    again->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(again->openDocument(refNo));
+    ColourSizeEntry* reopened = again->colourSizePanel();
+    again->grid()->setCurrentCell(0, quantity);
+    ASSERT_TRUE(reopened->isVisible());
+    ASSERT_EQ(reopened->grid()->rowCount(), 3);
+    EXPECT_EQ(reopened->grid()->item(0, 0)->text(), QStringLiteral("2,00"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(reopened->grid()->cellWidget(1, 1))->currentData().toInt(),
+              s.blue);
+    EXPECT_EQ(reopened->grid()->currentRow(), 2) << "the appended split has the focus";
+    screenshot(again.get(), QStringLiteral("renk-beden"));
+
+    // Moving to another column hides the panel and changes nothing.
+    again->grid()->setCurrentCell(0, price);
+    EXPECT_FALSE(reopened->isVisible());
+    EXPECT_EQ(again->editor().lines()[0].line.MIKTAR,
+              Decimal::fromCText(QStringLiteral("5.5")).value());
+
+    // Leaving the panel's grid confirms what was typed.
+    again->grid()->setCurrentCell(0, quantity);
+    ASSERT_TRUE(reopened->isVisible());
+    reopened->grid()->item(1, 0)->setText(QStringLiteral("1"));
+    reopened->grid()->setFocus();
+    QApplication::processEvents();
+    auto* note = again->findChild<QLineEdit*>(QStringLiteral("NoteEdit"));
+    note->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(reopened->isVisible());
+    EXPECT_EQ(again->editor().lines()[0].line.MIKTAR, 3);
+    ASSERT_EQ(again->editor().lines()[0].line.splits.size(), 2);
+    ASSERT_TRUE(again->save());
+    EXPECT_DOUBLE_EQ(
+        Query::scalar(db.tr(), QStringLiteral("SELECT SUM(MIKTAR) FROM RENBEDHRK")).toDouble(), 3);
+}
+
+namespace {
+
+// Typed figures are read from their text and shown exactly: a price of 1,005 for one unit is
+// an amount of 1,01 (the half going up), not the 1,00 of its binary neighbour.
+struct TypedLineCase
+{
+    const char* name;
+    const char* quantity;
+    const char* price;
+    const char* quantityShown;
+    const char* amountShown;
+};
+
+void PrintTo(const TypedLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DepoHrkTypedLineTest : public DepoHrkWindowTest,
+                             public ::testing::WithParamInterface<TypedLineCase>
+{
+};
+
+} // namespace
+
+TEST_P(DepoHrkTypedLineTest, ShowsTheExactAmount)
+{
+    const TypedLineCase& c = GetParam();
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    w->typeCell(0, QStringLiteral("Miktar"), QString::fromUtf8(c.quantity));
+    w->typeCell(0, QStringLiteral("B.Fiyat"), QString::fromUtf8(c.price));
+    EXPECT_EQ(w->grid()->item(0, 6)->text(), QString::fromUtf8(c.quantityShown));
+    EXPECT_EQ(w->grid()->item(0, 9)->text(), QString::fromUtf8(c.amountShown));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("TotalLabel"))->text(),
+              QString::fromUtf8(c.amountShown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DepoHrkTypedLineTest,
+    ::testing::Values(TypedLineCase{"HalfAKurusGoesUp", "1", "1,005", "1,00", "1,01"},
+                      TypedLineCase{"HalfOfAPrice", "0,5", "2751,41", "0,50", "1.375,71"},
+                      TypedLineCase{"EighthOfAPrice", "1,5", "0,125", "1,50", "0,19"},
+                      TypedLineCase{"FourDecimalQuantity", "1,0005", "10", "1,0005", "10,01"}),
+    [](const ::testing::TestParamInfo<TypedLineCase>& info) {
+        return std::string(info.param.name);
+    });

@@ -1,0 +1,150 @@
+#include "stock/ui/AlanUn.h"
+#include "stock/ui/BirimCevirUn.h"
+#include "stock/ui/GeometriUn.h"
+
+#include "stock/StockBuilders.h"
+#include "core/Session.h"
+#include "db/Query.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+TEST(MeasureDialogs, UnitConverterTotalsAndRefusesAStockWithoutUnits)
+{
+    TempDatabase db;
+    ScriptedMessageBox box;
+    const int stock = build::stock(db.tr(), QStringLiteral("TUĞLA"));
+    const int koli = build::unit(db.tr(), QStringLiteral("KOLİ"));
+    const int palet = build::unit(db.tr(), QStringLiteral("PALET"));
+    for (auto [unit, factor] : {std::pair{koli, 10.0}, std::pair{palet, 50.0}})
+        build::row(db.tr(), QStringLiteral("STKALTBR"),
+                   {{QStringLiteral("STKREFNO"), stock},
+                    {QStringLiteral("BRREFNO"), unit},
+                    {QStringLiteral("CARPAN"), factor}});
+    TBirimCevirFrm converter(db.tr());
+    converter.StockRefNo = stock;
+    ASSERT_TRUE(converter.load());
+    EXPECT_EQ(converter.chosenQuantity(), std::nullopt);
+    converter.setQuantity(0, 2);
+    converter.setQuantity(1, 1);
+    converter.confirm();
+    EXPECT_EQ(converter.chosenQuantity(), Decimal(70));
+
+    TBirimCevirFrm none(db.tr());
+    none.StockRefNo = build::stock(db.tr(), QStringLiteral("KUM"));
+    EXPECT_FALSE(none.load());
+    EXPECT_EQ(none.run(), std::nullopt);
+    EXPECT_EQ(box.last().Msg, QStringLiteral("SEÇİLEN STOĞA AİT ALTERNATİF BİRİM TANIMI YOK"));
+}
+
+TEST(MeasureDialogs, GeometryHandsBackTheShapeOrNothing)
+{
+    session().GeoCalcKind = -1;
+    session().GeoShape = 2;
+    {
+        TGeometriFrm geo;
+        geo.setDimensions(200, 100);
+        geo.setKind(1);
+        geo.confirm();
+    }
+    EXPECT_EQ(session().GeoCalcKind, 1);
+    EXPECT_EQ(session().GeoShape, 2);
+    EXPECT_DOUBLE_EQ(session().GeoDim1, 200);
+    EXPECT_NEAR(session().GeoPerimeter, 4.967294, 1e-6);
+    {
+        TGeometriFrm closed;
+        closed.setDimensions(100, 100);
+        closed.reject(); // the title-bar button
+    }
+    EXPECT_EQ(session().GeoCalcKind, -1);
+}
+
+TEST(MeasureDialogs, AreaDialog)
+{
+    TAlanFrm alan;
+    alan.setValues(120, 50, 3);
+    alan.confirm();
+    EXPECT_EQ(alan.chosenArea(), *Decimal::fromCText("1.8"));
+}
+
+namespace {
+
+// Runs run() while act drives the dialog it shows modally; a dialog act leaves open is closed.
+template <class Dialog, class Run> auto runDriven(Run run, const std::function<void(Dialog&)>& act)
+{
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        if (!dialog) {
+            ADD_FAILURE() << "no dialog shown";
+            if (modal)
+                modal->close();
+            return;
+        }
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    return run();
+}
+
+} // namespace
+
+// The modal runs hand the confirmed quantity to the opener; Esc or the title bar hand none.
+TEST(MeasureDialogs, ModalRunsHandTheQuantityOrNone)
+{
+    TempDatabase db;
+    ScriptedMessageBox box;
+    const int stock = build::stock(db.tr(), QStringLiteral("TUĞLA"));
+    build::row(db.tr(), QStringLiteral("STKALTBR"),
+               {{QStringLiteral("STKREFNO"), stock},
+                {QStringLiteral("BRREFNO"), build::unit(db.tr(), QStringLiteral("KOLİ"))},
+                {QStringLiteral("CARPAN"), 12.5}});
+    struct Case
+    {
+        const char* name;
+        bool confirms;
+        bool byEscape;
+    };
+    for (const Case& c :
+         {Case{"Tamam", true, false}, Case{"Esc", false, true}, Case{"title bar", false, false}}) {
+        SCOPED_TRACE(c.name);
+        const auto leave = [&](QDialog& d) {
+            if (c.byEscape)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                d.close();
+        };
+        QWidget opener;
+        TBirimCevirFrm converter(db.tr(), &opener);
+        converter.StockRefNo = stock;
+        const auto quantity =
+            runDriven<TBirimCevirFrm>([&] { return converter.run(); },
+                                      [&](TBirimCevirFrm& d) {
+                                          d.setQuantity(0, *Decimal::fromCText("0.3"));
+                                          if (c.confirms)
+                                              d.confirm();
+                                          else
+                                              leave(d);
+                                      });
+        EXPECT_EQ(quantity,
+                  c.confirms ? std::optional<Decimal>(*Decimal::fromCText("3.75")) : std::nullopt);
+
+        TAlanFrm alan(&opener);
+        const auto area = runDriven<TAlanFrm>([&] { return alan.run(); },
+                                              [&](TAlanFrm& d) {
+                                                  d.setValues(120, 50, 3);
+                                                  if (c.confirms)
+                                                      d.confirm();
+                                                  else
+                                                      leave(d);
+                                              });
+        EXPECT_EQ(area,
+                  c.confirms ? std::optional<Decimal>(*Decimal::fromCText("1.8")) : std::nullopt);
+    }
+}

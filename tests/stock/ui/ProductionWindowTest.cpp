@@ -1,0 +1,555 @@
+// The cost report and the production windows offscreen: what the clerk's actions store and
+// say, the refusals, numbering from the windows, the printed reports laid out from their
+// templates, and the main menu's commands reaching the windows.
+#include "stock/ui/DUrunSatisUn.h"
+#include "stock/ProductionSaleHook.h"
+#include "stock/ui/ProductionWindows.h"
+#include "stock/ui/StdDisUrUn.h"
+#include "stock/ui/StkMalRapUn.h"
+#include "stock/ui/UrSevkUn.h"
+#include "stock/ui/UrSonucUn.h"
+#include "stock/ui/UrunUn.h"
+
+#include "stock/StockBuilders.h"
+#include "core/EditGuard.h"
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "db/Query.h"
+#include "platform/ui/report/Report.h"
+#include "stock/StockKinds.h"
+#include "stock/StockOnHand.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "support/TestPaths.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QDate kDay(2026, 6, 10);
+
+class ProductionWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = kDay;
+        session().UserName = QStringLiteral("ADMIN");
+        Transaction& tr = db.tr();
+        a = build::depot(tr, QStringLiteral("A DEPO"));
+        b = build::depot(tr, QStringLiteral("B DEPO"));
+        const int kg = build::unit(tr, QStringLiteral("KG"));
+        product = build::stock(tr, QStringLiteral("MASA"),
+                               {{QStringLiteral("BARKOD"), QStringLiteral("mx1")}});
+        wood = build::stock(tr, QStringLiteral("KERESTE"), {{QStringLiteral("BIRIMREFNO"), kg}});
+        glue = build::stock(tr, QStringLiteral("TUTKAL"));
+        StockDocument d;
+        d.EVRAKREFNO = 900;
+        d.EVRAKTIPI = stockkind::depoGiris();
+        d.EVRAKNO = 1;
+        d.EVRAKTARIHI = kDay.addDays(-2);
+        StockMovementLine w = build::line(stockkind::in(), a, 0, wood, 10);
+        w.BFIYAT = 3;
+        StockMovementLine g = build::line(stockkind::in(), a, 0, glue, 4);
+        g.BFIYAT = 5;
+        StockMovementWriter(tr).insertLines(d, {w, g}, StockMovementWriter::Options{});
+        tr.commit();
+    }
+    void TearDown() override
+    {
+        setProgramFolder(QString());
+        resetSession();
+    }
+
+    template <class W> std::unique_ptr<W> window()
+    {
+        auto w = std::make_unique<W>(db.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return w;
+    }
+
+    bool laysOut(const std::function<bool(Report&, QString*)>& build)
+    {
+        setProgramFolder(builtProgramDir());
+        Report report;
+        QString error;
+        const bool ok = build(report, &error);
+        EXPECT_TRUE(ok) << error.toStdString();
+        return ok && !report.layout(kDay).isEmpty();
+    }
+
+    double onHand(int stock, int depot)
+    {
+        return stockSums(db.tr(), stock, depot, kDay).onHand().toDouble();
+    }
+
+    ScriptedMessageBox box;
+    TempDatabase db;
+    int a = 0, b = 0, product = 0, wood = 0, glue = 0;
+};
+
+TEST(ProductionWindows, MainMenuCommandsReachTheirWindows)
+{
+    registerProductionWindows();
+    for (const char* id : {"TStkMalRapFrm", "UrunFrm", "UrSevkFrm", "UrSonucFrm", "StdDisUrFrm"}) {
+        const MainCommand* c = findCommand(QString::fromLatin1(id));
+        ASSERT_TRUE(c) << id;
+        EXPECT_TRUE(hasWindowOpener(c->windowClass)) << id;
+    }
+}
+
+// A production document list run modally hands the key of the chosen row to its opener;
+// Esc or the title bar hand none.
+TEST(ProductionWindows, DocumentListHandsTheChosenKeyToItsOpener)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ProductionListDialog&)> act;
+        std::optional<int> expected;
+    };
+    const auto enterOn = [](int row) {
+        return [row](ProductionListDialog& list) {
+            list.grid()->setCurrentCell(row, 0);
+            QTest::keyClick(list.grid(), Qt::Key_Return);
+        };
+    };
+    const std::vector<Case> cases{
+        {"Enter on the second row", enterOn(1), 31},
+        {"double-click on the first row",
+         [](ProductionListDialog& list) { emit list.grid()->cellDoubleClicked(0, 0); }, 17},
+        {"Esc", [](ProductionListDialog& list) { QTest::keyClick(list.grid(), Qt::Key_Escape); },
+         std::nullopt},
+        {"title bar", [](ProductionListDialog& list) { list.close(); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget opener;
+        ProductionListDialog list(
+            QStringLiteral("Liste"), {QStringLiteral("Evrak")}, QString(),
+            [](const QDate&, const QDate&) {
+                return QList<ProductionListDialog::Row>{{17, {QStringLiteral("A")}},
+                                                        {31, {QStringLiteral("B")}}};
+            },
+            &opener);
+        QTimer::singleShot(0, [&] {
+            EXPECT_EQ(QApplication::activeModalWidget(), &list);
+            c.act(list);
+            if (list.isVisible())
+                list.close();
+        });
+        EXPECT_EQ(list.pickKey(), c.expected);
+    }
+}
+
+TEST_F(ProductionWindowTest, CostReportCalculatesFiltersAndPrints)
+{
+    auto w = window<TStkMalRapFrm>();
+    w->show(); // the date becomes the working date and every stock is valued
+    ASSERT_EQ(w->rows().size(), 3);
+    EXPECT_EQ(w->rows()[0].STOK, QStringLiteral("KERESTE"));
+    EXPECT_EQ(w->totals().received, 50);
+    w->setStock(wood);
+    ASSERT_EQ(w->rows().size(), 1);
+    w->setDate(kDay.addDays(-3)); // before the receipts
+    EXPECT_EQ(w->rows()[0].TOPGIRMIK, 0);
+
+    w->setStock(0);
+    w->setDate(kDay);
+    EXPECT_EQ(w->filterCaption(), QStringLiteral("Filtrele"));
+    w->toggleFilter(); // nothing chosen: only the caption changes
+    EXPECT_EQ(w->filterCaption(), QStringLiteral("Filtreyi Kaldır"));
+    EXPECT_EQ(w->visibleRows().size(), 3);
+    w->toggleFilter();
+    EXPECT_EQ(w->filterCaption(), QStringLiteral("Filtrele"));
+    EXPECT_TRUE(laysOut([&](Report& r, QString* e) { return w->buildReport(r, e); }));
+}
+
+TEST_F(ProductionWindowTest, RecipeWindowChecksSavesAndLoadsTheProductsRecipe)
+{
+    auto w = window<TUrunFrm>();
+    w->save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("ÜRÜN SEÇMEDEN KAYIT YAPILAMAZ"));
+    w->chooseProduct(product);
+    w->setBatchQuantity(50);
+    w->save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("ÜRÜNÜN HAMMADDELERİ OLMADAN KAYIT YAPILAMAZ"));
+    w->setLine(0, wood, 2);
+    w->setLine(1, glue, 1);
+    w->save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    ASSERT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM HAMMADDE")).toInt(), 2);
+    EXPECT_TRUE(laysOut([&](Report& r, QString* e) { return w->buildReport(r, e); }));
+
+    // A new recipe for the same product opens the stored one instead.
+    auto second = window<TUrunFrm>();
+    second->chooseProduct(product);
+    EXPECT_EQ(second->currentRecipe().lines.size(), 2);
+    EXPECT_DOUBLE_EQ(second->currentRecipe().URETIMMIKTARI.toDouble(), 50);
+
+    box.answer(mrYes);
+    w->remove();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM HAMMADDE")).toInt(), 0);
+    EXPECT_FALSE(w->hasRecord());
+}
+
+TEST_F(ProductionWindowTest, OrderResultAndTheirWindowsPostAndRefuseAsTold)
+{
+    Recipe r;
+    r.STOKREFNO = product;
+    r.URETIMMIKTARI = 50;
+    r.lines = {{1, wood, 2, {}, {}, {}}};
+    const int recipeKey = RecipeStore(db.tr()).save(r);
+
+    auto order = window<TUrSevkFrm>();
+    order->setSeries(QStringLiteral("us"));
+    EXPECT_EQ(order->currentOrder().EVRAKSERI, QStringLiteral("US"));
+    EXPECT_EQ(order->currentOrder().EVRAKNO.toInt(), 1);
+    order->setLine(0, recipeKey, 100);
+    order->save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    ASSERT_GT(order->refNo(), 0);
+    EXPECT_TRUE(laysOut([&](Report& rep, QString* e) { return order->buildReport(rep, e); }));
+
+    auto result = window<TUrSonucFrm>();
+    result->setSeries(QStringLiteral("SF"));
+    result->chooseOrder(order->refNo());
+    result->setDepots(a, b);
+    ASSERT_EQ(result->currentResult().lines.size(), 1);
+    EXPECT_TRUE(result->addByBarcode(QStringLiteral("MX1"), 1)); // case does not matter
+    EXPECT_TRUE(result->addByBarcode(QStringLiteral("mx1"), 1));
+    EXPECT_FALSE(result->addByBarcode(QStringLiteral("YOK"), 1));
+    EXPECT_DOUBLE_EQ(result->currentResult().lines[0].SONUCMIKTAR.toDouble(), 102);
+    result->setProduced(0, 90);
+    result->save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_FALSE(result->orderBoxEnabled());
+    EXPECT_DOUBLE_EQ(onHand(product, b), 90);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 6);
+    EXPECT_TRUE(laysOut([&](Report& rep, QString* e) { return result->buildReport(rep, e); }));
+
+    // The order a result uses is not deleted.
+    box.answer(mrYes);
+    order->remove();
+    EXPECT_EQ(box.last().Msg, orderInUseMessage());
+
+    // Re-save and delete from the window leave on hand right.
+    result->setProduced(0, 95);
+    result->save();
+    EXPECT_DOUBLE_EQ(onHand(product, b), 95);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 6);
+    box.answer(mrYes);
+    result->remove();
+    EXPECT_EQ(box.texts().at(box.texts().size() - 1),
+              QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_DOUBLE_EQ(onHand(product, b), 0);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 10);
+}
+
+TEST_F(ProductionWindowTest, ResultOfAProductWithoutRecipeSaysSoAndStoresNothing)
+{
+    ProductionOrderDoc o;
+    o.TARIH = kDay;
+    o.EVRAKNO = 1;
+    o.lines = {{0, glue, 3}};
+    const int orderKey = ProductionOrderStore(db.tr()).save(o);
+    auto result = window<TUrSonucFrm>();
+    result->setNumber(QStringLiteral("7"));
+    result->chooseOrder(orderKey);
+    result->save();
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("ÜRÜNE AİT REÇETEDE BİR SORUN VAR LÜTFEN KONTROL EDİNİZ"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM URSONUC")).toInt(), 0);
+}
+
+TEST_F(ProductionWindowTest, NonStandardProductionWindowPostsResavesAndDeletes)
+{
+    auto w = window<TStdDisUrFrm>();
+    w->productionSales();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Üretimin Kaydı Yapılmadan Satışı Yapılamaz"));
+    w->save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("EVRAK NUMARASI GİRMEDEN KAYIT YAPILAMAZ"));
+
+    w->setSeries(QString()); // no series: numbered among the documents without one
+    w->setDepots(a, b);
+    ASSERT_TRUE(w->setProduct(0, product, 10));
+    w->selectProduct(0);
+    w->setMaterial(0, wood, 2);
+    w->setMaterial(1, glue, 1);
+    EXPECT_NEAR(w->materialsFooter().toDouble(), 2 * 3.0 + 1 * 5.0, 1e-9);
+    EXPECT_FALSE(w->setProduct(1, product, 3)); // a second line of the same product
+    EXPECT_EQ(box.last().Msg, duretim::duplicateProductMessage());
+    EXPECT_EQ(w->document().products.size(), 1);
+
+    w->save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    const int key = w->document().header.REFNO;
+    ASSERT_GT(key, 0);
+    EXPECT_EQ(w->document().header.EVRNO.toInt(), 1);
+    EXPECT_DOUBLE_EQ(onHand(product, b), 10);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 8);
+    EXPECT_NEAR(Query::scalar(db.tr(),
+                              QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                                             "AND TIPI = 'G' AND EVRAKTIPI LIKE 'Standart%'"),
+                              {{QStringLiteral("R"), key}})
+                    .toDouble(),
+                1.1, 1e-9);
+
+    // Opened again by its number (no series), changed and saved again: one set of rows.
+    auto again = window<TStdDisUrFrm>();
+    again->setNumber(QStringLiteral("1"));
+    ASSERT_EQ(again->document().header.REFNO, key);
+    ASSERT_EQ(again->document().materials.size(), 2);
+    again->selectProduct(0);
+    again->setMaterial(0, wood, 4);
+    again->save();
+    EXPECT_EQ(Query::scalar(db.tr(),
+                            QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
+                                           "EVRAKREFNO = :R AND EVRAKTIPI LIKE 'Standart%'"),
+                            {{QStringLiteral("R"), key}})
+                  .toInt(),
+              3);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 6);
+    EXPECT_TRUE(laysOut([&](Report& r, QString* e) { return again->buildReport(r, e); }));
+
+    // Deleting the product line takes its materials; deleting the document its rows.
+    again->deleteProduct(0);
+    EXPECT_TRUE(again->document().materials.isEmpty());
+    box.answer(mrYes);
+    again->remove();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_DOUBLE_EQ(onHand(product, b), 0);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 10);
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(), 0);
+}
+
+TEST_F(ProductionWindowTest, SalesListNewInvoiceWithoutTheInvoiceWindowSaysItIsNotThere)
+{
+    DuretimDoc d;
+    d.header.TARIH = kDay;
+    d.header.EVRNO = 1;
+    d.header.HEDEFDEPO = b;
+    d.products = {{product, 5, {}, {}, {}}};
+    const int key = NonStandardProductionStore(db.tr()).save(d);
+    session().ProductionSaleDocRefNo = key;
+    session().ProductionSaleDepotRefNo = b;
+    TDUrunSatisFrm sales(db.tr());
+    ASSERT_EQ(sales.products().size(), 1);
+    EXPECT_EQ(sales.totalSold(), 0);
+    const auto previous = productionSaleInvoiceOpener();
+    setProductionSaleInvoiceOpener({});
+    sales.newSalesInvoice();
+    EXPECT_EQ(box.last().Msg, moduleNotAvailableMessage());
+    setProductionSaleInvoiceOpener(previous);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductionWindowTest, CancelledUnitConverterNeverBecomesAQuantity)
+{
+    session().CompanySettings.EBA = 1;
+    auto w = window<TStdDisUrFrm>();
+    ASSERT_TRUE(w->setProduct(0, product, 10));
+    w->selectProduct(0);
+    w->setMaterial(0, wood, 2);
+    w->materialGrid()->setCurrentCell(0, TStdDisUrFrm::ColEn);
+    w->alternativeUnits(false); // the stock has no alternative unit: the converter refuses
+    EXPECT_FALSE(box.calls().isEmpty());
+    ASSERT_EQ(w->shownMaterials().size(), 1);
+    EXPECT_DOUBLE_EQ(w->shownMaterials()[0].MIKTAR.toDouble(), 2);
+}
+
+TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSoldOutProducts)
+{
+    DuretimDoc d;
+    d.header.TARIH = kDay;
+    d.header.EVRNO = 1;
+    d.header.HEDEFDEPO = b;
+    d.products = {{product, 5, {}, {}, {}}, {glue, 0, {}, {}, {}}};
+    const int key = NonStandardProductionStore(db.tr()).save(d);
+    session().ProductionSaleDocRefNo = key;
+    session().ProductionSaleDepotRefNo = b;
+    QList<ProductionSaleInvoiceRequest> opened;
+    const auto previous = productionSaleInvoiceOpener();
+    setProductionSaleInvoiceOpener([&](QWidget*, const ProductionSaleInvoiceRequest& r) {
+        opened << r;
+        return nullptr;
+    });
+    TDUrunSatisFrm sales(db.tr());
+    sales.markProducts({0, 1});
+
+    session().UserName = QStringLiteral("KASA");
+    session().RightsList.fill(-1);
+    sales.newSalesInvoice();
+    EXPECT_EQ(box.last().Msg, rightsMessage());
+    EXPECT_TRUE(opened.isEmpty());
+
+    session().UserName = QStringLiteral("ADMIN");
+    sales.newSalesInvoice();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].docRefNo, key);
+    EXPECT_EQ(opened[0].depotRefNo, b);
+    ASSERT_EQ(opened[0].lines.size(), 1); // the product made 0 has nothing to sell
+    EXPECT_DOUBLE_EQ(opened[0].lines[0].MIKTAR.toDouble(), 5);
+    EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("TUTKAL")));
+    setProductionSaleInvoiceOpener(previous);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductionWindowTest, BarcodeEntryRaisesTheScannedLineAndSaysWhenNoLineHasIt)
+{
+    Recipe r;
+    r.STOKREFNO = product;
+    r.URETIMMIKTARI = 1;
+    r.lines = {{1, wood, 1, {}, {}, {}}};
+    const int recipeKey = RecipeStore(db.tr()).save(r);
+    ProductionOrderDoc o;
+    o.TARIH = kDay;
+    o.EVRAKNO = 1;
+    o.lines = {{recipeKey, product, 4}};
+    const int orderKey = ProductionOrderStore(db.tr()).save(o);
+    auto result = window<TUrSonucFrm>();
+    result->chooseOrder(orderKey);
+    TBarkodGirFrm scanner(result.get(), result.get());
+    scanner.scan(QStringLiteral("Mx1"));
+    EXPECT_EQ(scanner.lastNotice(), QStringLiteral("Ürün İşlendi"));
+    EXPECT_TRUE(scanner.barcodeEdit()->text().isEmpty());
+    scanner.scan(QStringLiteral("8690"));
+    EXPECT_EQ(scanner.lastNotice(), QStringLiteral("Bu Evrakta Bu Barkodlu Ürün Yok"));
+    EXPECT_DOUBLE_EQ(result->currentResult().lines[0].SONUCMIKTAR.toDouble(), 5);
+}
+
+} // namespace
+
+// The navigator of the three production windows: "Vazgeç" drops the changes of a loaded
+// document, "Yenile" shows what another clerk stored meanwhile, a never-saved document becomes
+// a new one, and "Düzenle" refuses a loaded document to an edit-restricted clerk.
+TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocument)
+{
+    Recipe r;
+    r.STOKREFNO = product;
+    r.URETIMMIKTARI = 50;
+    r.lines = {{1, wood, 2, {}, {}, {}}};
+    const int recipeKey = RecipeStore(db.tr()).save(r);
+
+    // One saved document per window, seen through its line quantity and its note.
+    struct Navigated
+    {
+        QString table, noteColumn;
+        std::shared_ptr<QWidget> window;
+        std::function<int()> key;
+        std::function<void(const Decimal&)> change;
+        std::function<Decimal()> quantity;
+        std::function<QString()> note;
+        std::function<void()> cancel, refresh;
+    };
+    std::vector<Navigated> cases;
+
+    std::shared_ptr<TUrSevkFrm> order = window<TUrSevkFrm>();
+    order->setSeries(QStringLiteral("US"));
+    order->setLine(0, recipeKey, 100);
+    order->save();
+    TUrSevkFrm* o = order.get();
+    cases.push_back(
+        {QStringLiteral("URSEVK"), QStringLiteral("ACK"), order, [o] { return o->refNo(); },
+         [o, recipeKey](const Decimal& q) { o->setLine(0, recipeKey, q); },
+         [o] { return o->currentOrder().lines.value(0).MIKTAR; },
+         [o] { return o->currentOrder().ACK; }, [o] { o->cancelEdit(); }, [o] { o->refresh(); }});
+
+    std::shared_ptr<TUrSonucFrm> result = window<TUrSonucFrm>();
+    result->setSeries(QStringLiteral("SF"));
+    result->chooseOrder(o->refNo());
+    result->setDepots(a, b);
+    result->setProduced(0, 90);
+    result->save();
+    TUrSonucFrm* u = result.get();
+    cases.push_back({QStringLiteral("URSONUC"), QStringLiteral("ACIKLAMA"), result,
+                     [u] { return u->currentResult().header.REFNO; },
+                     [u](const Decimal& q) { u->setProduced(0, q); },
+                     [u] { return u->currentResult().lines.value(0).SONUCMIKTAR; },
+                     [u] { return u->currentResult().header.ACIKLAMA; }, [u] { u->cancelEdit(); },
+                     [u] { u->refresh(); }});
+
+    std::shared_ptr<TStdDisUrFrm> nonStandard = window<TStdDisUrFrm>();
+    nonStandard->setSeries(QString());
+    nonStandard->setDepots(a, b);
+    nonStandard->setProduct(0, product, 10);
+    nonStandard->selectProduct(0);
+    nonStandard->setMaterial(0, wood, 2);
+    nonStandard->save();
+    TStdDisUrFrm* n = nonStandard.get();
+    cases.push_back({QStringLiteral("DURETIM"), QStringLiteral("ACK"), nonStandard,
+                     [n] { return n->document().header.REFNO; },
+                     [n, w = wood](const Decimal& q) {
+                         n->selectProduct(0);
+                         n->setMaterial(0, w, q);
+                     },
+                     [n] { return n->document().materials.value(0).MIKTAR; },
+                     [n] { return n->document().header.ACK; }, [n] { n->cancelEdit(); },
+                     [n] { n->refresh(); }});
+
+    for (const Navigated& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        const int key = c.key();
+        ASSERT_GT(key, 0);
+        const Decimal stored = c.quantity();
+        ASSERT_GT(stored, Decimal());
+        c.change(stored + 5);
+        ASSERT_EQ(c.quantity(), stored + 5);
+        c.cancel();
+        EXPECT_EQ(c.key(), key);
+        EXPECT_EQ(c.quantity(), stored);
+
+        {
+            Database otherDb;
+            otherDb.attach(db.params());
+            Transaction other(otherDb);
+            Query::run(other,
+                       QStringLiteral("UPDATE %1 SET %2 = 'BAŞKA KULLANICI' WHERE REFNO = :R")
+                           .arg(c.table, c.noteColumn),
+                       {{QStringLiteral("R"), key}});
+            other.commit();
+        }
+        c.change(stored + 7);
+        c.refresh();
+        EXPECT_EQ(c.key(), key);
+        EXPECT_EQ(c.note(), QStringLiteral("BAŞKA KULLANICI"));
+        EXPECT_EQ(c.quantity(), stored);
+    }
+
+    // Never saved: going back gives a new, empty document.
+    auto fresh = window<TStdDisUrFrm>();
+    fresh->setDepots(a, b);
+    ASSERT_TRUE(fresh->setProduct(0, product, 3));
+    fresh->cancelEdit();
+    EXPECT_EQ(fresh->document().header.REFNO, 0);
+    EXPECT_TRUE(fresh->document().products.isEmpty());
+
+    // A loaded document is not the restricted clerk's to change.
+    session().EditRestricted = 1;
+    auto loaded = window<TUrSevkFrm>();
+    ASSERT_TRUE(loaded->openOrder(o->refNo()));
+    loaded->editOrder();
+    EXPECT_EQ(box.last().Msg, restrictionMessage());
+}

@@ -1,0 +1,154 @@
+// The quick stock definition: a row writes the card's grid columns and its first price.
+#include "stock/QuickStock.h"
+#include "stock/StockBuilders.h"
+#include "core/MsgBox.h"
+#include "db/DbError.h"
+#include "stock/ui/HStokUn.h"
+#include "stock/StockCard.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuickStockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tl = build::row(t.tr(), QStringLiteral("DOVIZTIP"),
+                        {{QStringLiteral("ADI"), QStringLiteral("TÜRK LİRASI")},
+                         {QStringLiteral("AKTIF"), QStringLiteral("E")}});
+        usd = build::row(t.tr(), QStringLiteral("DOVIZTIP"),
+                         {{QStringLiteral("ADI"), QStringLiteral("DOLAR")},
+                          {QStringLiteral("AKTIF"), QStringLiteral("E")}});
+        brand = build::brand(t.tr(), QStringLiteral("ÖZSU"));
+        group = build::group(t.tr(), QStringLiteral("İÇECEK"));
+        unit = build::unit(t.tr(), QStringLiteral("ŞİŞE"));
+        stored = build::stock(t.tr(), QStringLiteral("GAZOZ"),
+                              {{QStringLiteral("GARANTI"), 12}, {QStringLiteral("SERITAKIP"), 1}});
+        t.tr().commitRetaining();
+    }
+
+    QVariantMap stock(int refNo)
+    {
+        return Query::rows(t.tr(),
+                           QStringLiteral("select S.*, F.SF1, F.SF2, F.DVZREFNO, F.REFNO as "
+                                          "FREFNO from STOK S left join SFIYAT F on "
+                                          "F.STOKREFNO = S.REFNO where S.REFNO = :R"),
+                           {{"R", refNo}})
+            .value(0);
+    }
+
+    TempDatabase t;
+    int tl = 0, usd = 0, brand = 0, group = 0, unit = 0, stored = 0;
+};
+
+TEST_F(QuickStockTest, ARowWritesItsColumnsAndKeepsTheRestOfTheCard)
+{
+    QVector<QuickStockRow> rows = quickstock::load(t.tr());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].FREFNO, 0);
+    rows[0].STOKADI = QStringLiteral("GAZOZ 1 LT");
+    rows[0].MARKAREFNO = brand;
+    rows[0].SF1 = Decimal::fromHundredths(750);
+    quickstock::saveRow(t.tr(), rows[0]);
+    QVariantMap s = stock(stored);
+    EXPECT_EQ(s.value("STOKADI"), QStringLiteral("GAZOZ 1 LT"));
+    EXPECT_EQ(s.value("MARKAREFNO").toInt(), brand);
+    EXPECT_DOUBLE_EQ(s.value("GARANTI").toDouble(), 12); // not a grid column: kept
+    EXPECT_EQ(s.value("SERITAKIP").toInt(), 1);
+    EXPECT_DOUBLE_EQ(s.value("SF1").toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(s.value("SF2").toDouble(), 0);
+    EXPECT_EQ(s.value("DVZREFNO").toInt(), tl);
+    EXPECT_EQ(rows[0].FREFNO, s.value("FREFNO").toInt());
+
+    // The second save changes the price row it has.
+    rows[0].SF1 = 8;
+    quickstock::saveRow(t.tr(), rows[0]);
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from SFIYAT")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(stock(stored).value("SF1").toDouble(), 8);
+
+    QuickStockRow fresh;
+    fresh.STOKADI = QStringLiteral("AYRAN");
+    fresh.GRUPREFNO = group;
+    fresh.BIRIMREFNO = unit;
+    fresh.BARKOD = QStringLiteral("869");
+    fresh.SF1 = 3;
+    quickstock::saveRow(t.tr(), fresh);
+    ASSERT_NE(fresh.REFNO, 0);
+    s = stock(fresh.REFNO);
+    EXPECT_EQ(s.value("GRUPREFNO").toInt(), group);
+    EXPECT_EQ(s.value("BIRIMREFNO").toInt(), unit);
+    EXPECT_EQ(s.value("BARKOD"), QStringLiteral("869"));
+    EXPECT_DOUBLE_EQ(s.value("SF1").toDouble(), 3);
+    EXPECT_EQ(quickstock::load(t.tr()).size(), 2);
+}
+
+// A new price row takes the base currency: the first active one by key, not the first by key.
+TEST_F(QuickStockTest, ANewPriceRowTakesTheFirstActiveCurrency)
+{
+    Query::run(t.tr(), QStringLiteral("update DOVIZTIP set AKTIF = 'H' where REFNO = :R"),
+               {{"R", tl}});
+    QVector<QuickStockRow> rows = quickstock::load(t.tr());
+    rows[0].SF1 = 2;
+    quickstock::saveRow(t.tr(), rows[0]);
+    EXPECT_EQ(stock(stored).value("DVZREFNO").toInt(), usd);
+}
+
+// A barcode typed into a row that another card already holds is refused, naming that card.
+TEST_F(QuickStockTest, ABarcodeAnotherCardHoldsIsRefused)
+{
+    Query::run(t.tr(), QStringLiteral("update STOK set BARKOD = '869' where REFNO = :R"),
+               {{"R", stored}});
+    QuickStockRow fresh;
+    fresh.STOKADI = QStringLiteral("AYRAN");
+    fresh.BARKOD = QStringLiteral("869");
+    try {
+        quickstock::saveRow(t.tr(), fresh);
+        FAIL() << "saved";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("BU BARKOD \"GAZOZ\" STOK KARTINDA KAYITLI, AYNI "
+                                              "BARKOD İKİ STOĞA VERİLEMEZ!"));
+    }
+    EXPECT_EQ(fresh.REFNO, 0);
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 1);
+}
+
+TEST_F(QuickStockTest, TheWindowWritesARowWhenItIsLeftAndSaysTheOutcome)
+{
+    ScriptedMessageBox box;
+    THStokFrm w(t.tr());
+    w.setRandomSource([] { return 42; });
+    ASSERT_EQ(w.grid()->rowCount(), 1);
+    w.appendRow();
+    w.setRow(1, QStringLiteral("LİMONATA"), brand, group, unit, QString(),
+             Decimal::fromCText(QStringLiteral("4.25")).value());
+    w.grid()->setCurrentCell(1, 4);
+    w.generateBarcode();
+    EXPECT_EQ(w.grid()->item(1, 4)->text(), autoBarcode(42));
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 1);
+
+    w.grid()->setCurrentCell(0, 0); // leaving the row writes it
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 2);
+    const QVariantMap s = stock(w.rows()[1].REFNO);
+    EXPECT_EQ(s.value("STOKADI"), QStringLiteral("LİMONATA"));
+    EXPECT_EQ(s.value("BARKOD"), autoBarcode(42));
+    EXPECT_DOUBLE_EQ(s.value("SF1").toDouble(), 4.25);
+    EXPECT_TRUE(box.calls().isEmpty());
+
+    // A row the database refuses is told and stays to be corrected.
+    w.setRow(0, QString(60, QLatin1Char('X')), 0, 0, 0, QString(), 1);
+    w.saveClicked();
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+    EXPECT_EQ(stock(stored).value("STOKADI"), QStringLiteral("GAZOZ"));
+    w.setRow(0, QStringLiteral("GAZOZ"), 0, 0, 0, QString(), 1);
+    w.saveClicked();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_DOUBLE_EQ(stock(stored).value("SF1").toDouble(), 1);
+}
+
+} // namespace

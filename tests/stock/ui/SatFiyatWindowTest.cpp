@@ -1,0 +1,247 @@
+#include "stock/ui/SatFiyatUn.h"
+
+#include "stock/StockBuilders.h"
+#include "core/Session.h"
+#include "db/Query.h"
+#include "stock/ui/FiyatGorUn.h"
+#include "stock/SalePrices.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kDay(2026, 12, 14);
+
+class SatFiyatWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = kDay;
+        Transaction& tr = db.tr();
+        // The base currency is the first active one; a rate typed for it does not count.
+        tl = currency(QStringLiteral("TL"), 2);
+        usd = currency(QStringLiteral("USD"), 30);
+        eur = currency(QStringLiteral("EUR"), 32);
+        Query::run(
+            tr,
+            QStringLiteral(
+                "update or insert into AYARLAR (REFNO, SFKDVDAHIL, AFKDVDAHIL) VALUES (1, 0, 0)"));
+        group = build::group(tr, QStringLiteral("KIRTASİYE"));
+        pen = build::stock(tr, QStringLiteral("KALEM"), {{QStringLiteral("GRUPREFNO"), group}});
+        paper = build::stock(tr, QStringLiteral("KAĞIT"));
+        SalePriceListRow r{pen, QStringLiteral("KALEM"), {}, group, 0, 0, usd, {32, 0, 0, 0}};
+        SalePrices::post(tr, r);
+        tr.commit();
+    }
+    void TearDown() override { resetSession(); }
+    int currency(const QString& abbr, double rate)
+    {
+        const int c = build::row(db.tr(), QStringLiteral("DOVIZTIP"),
+                                 {{QStringLiteral("ADI"), abbr},
+                                  {QStringLiteral("KISALTMA"), abbr},
+                                  {QStringLiteral("AKTIF"), QStringLiteral("E")}});
+        Query::run(
+            db.tr(),
+            QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, :D, :S)"),
+            {{QStringLiteral("T"), kDay}, {QStringLiteral("D"), c}, {QStringLiteral("S"), rate}});
+        return c;
+    }
+    int rowOf(TSatFiyatFrm& w, int stock)
+    {
+        MemTable& t = w.list();
+        for (int row = 0; row < t.recordCount(); ++row) {
+            if (t.valueAt(row, t.fieldIndex(QStringLiteral("REFNO"))).toInt() == stock)
+                return row;
+        }
+        return -1;
+    }
+
+    TempDatabase db;
+    ScriptedMessageBox box;
+    int tl = 0, usd = 0, eur = 0, group = 0, pen = 0, paper = 0;
+};
+
+} // namespace
+
+// The price viewer run modally hands the double-clicked price, in the base currency, to the
+// window that opened it; a zero price is still a choice, a close is none.
+TEST_F(SatFiyatWindowTest, PriceViewerHandsTheChosenPriceToItsOpener)
+{
+    struct Case
+    {
+        const char* name;
+        const char* field; // the price double-clicked; empty closes the viewer
+        std::optional<Decimal> expected;
+    };
+    for (const Case& c : {Case{"Fiyat1", "Fiyat1", Decimal(960)},
+                          Case{"Fiyat2", "Fiyat2", Decimal(0)}, Case{"closed", "", std::nullopt}}) {
+        SCOPED_TRACE(c.name);
+        QWidget opener;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* viewer = qobject_cast<TFiyatGorFrm*>(modal);
+            if (!viewer) {
+                ADD_FAILURE() << "no price viewer shown";
+                if (modal)
+                    modal->close();
+                return;
+            }
+            EXPECT_EQ(viewer->parentWidget(), &opener);
+            if (*c.field)
+                QTest::mouseDClick(viewer->findChild<QLineEdit*>(QString::fromLatin1(c.field)),
+                                   Qt::LeftButton);
+            if (viewer->isVisible())
+                viewer->close();
+        });
+        EXPECT_EQ(TFiyatGorFrm::askPrice(db.tr(), pen, &opener), c.expected);
+    }
+}
+
+TEST_F(SatFiyatWindowTest, SaveWritesTheEditsWithTheSwitches)
+{
+    TSatFiyatFrm w(db.tr());
+    EXPECT_EQ(w.currentCurrency(), usd);
+    w.setPrice(rowOf(w, paper), 2, Decimal::fromHundredths(750));
+    EXPECT_TRUE(w.changed());
+    w.salesVatBox()->setChecked(true);
+    w.save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(session().CompanySettings.SFKDVDAHIL, 1);
+    db.tr().rollback();
+    const auto stored = SalePrices::forStock(db.tr(), paper);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->SF[1], Decimal::fromHundredths(750));
+    EXPECT_EQ(stored->DVZREFNO, usd);
+    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT SFKDVDAHIL FROM AYARLAR")).toInt(), 1);
+}
+
+TEST_F(SatFiyatWindowTest, CancelDropsTheEdits)
+{
+    TSatFiyatFrm w(db.tr());
+    w.setPrice(rowOf(w, pen), 1, 99);
+    w.cancel();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("DEĞİŞİKLİKLERDEN VAZGEÇİLDİ"));
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
+}
+
+TEST_F(SatFiyatWindowTest, CurrencyChangeConvertsOrIsRefusedUnderAFilter)
+{
+    TSatFiyatFrm w(db.tr());
+    w.setGroupFilter(group);
+    w.changeCurrency(eur);
+    EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("GRUP VE MARKA SEÇİM KRİTERİNİ")));
+    EXPECT_EQ(w.currentCurrency(), usd);
+
+    w.setGroupFilter(0);
+    box.answer(mrNo);
+    w.changeCurrency(eur);
+    EXPECT_EQ(w.currentCurrency(), usd);
+
+    box.answer(mrYes);
+    w.changeCurrency(eur);
+    EXPECT_EQ(w.currentCurrency(), eur);
+    w.save();
+    const auto converted = SalePrices::forStock(db.tr(), pen);
+    EXPECT_EQ(converted->SF[0], 30); // 32 x 30 / 32
+    EXPECT_EQ(converted->DVZREFNO, eur);
+}
+
+TEST_F(SatFiyatWindowTest, ClosingWithUnsavedChangesAsks)
+{
+    TSatFiyatFrm w(db.tr());
+    w.setPrice(rowOf(w, pen), 1, 50);
+    QStringList closed;
+    QObject::connect(&w, &TSatFiyatFrm::moduleClosed, [&closed](const QString& k) { closed << k; });
+    box.answer(mrNo);
+    w.reject();
+    EXPECT_TRUE(closed.isEmpty());
+    box.answer(mrYes);
+    w.reject();
+    EXPECT_EQ(closed, QStringList{QStringLiteral("SatFiyatFrm")});
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
+}
+
+// The window's edits are its own: the shared company transaction holds none of them, so
+// another window's rollback or commit between the edit and the clerk's choice changes nothing.
+TEST_F(SatFiyatWindowTest, AnotherWindowsRollbackBeforeSaveLosesNothing)
+{
+    TSatFiyatFrm w(db.tr());
+    w.setPrice(rowOf(w, paper), 2, Decimal::fromHundredths(750)); // a stock without a price row yet
+    w.setPrice(rowOf(w, pen), 1, 40);
+    db.tr().rollbackRetaining(); // another window's save failed
+    w.save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_FALSE(w.changed());
+    db.tr().rollback();
+    const auto paperPrices = SalePrices::forStock(db.tr(), paper);
+    ASSERT_TRUE(paperPrices.has_value());
+    EXPECT_EQ(paperPrices->SF[1], Decimal::fromHundredths(750));
+    EXPECT_EQ(paperPrices->DVZREFNO, usd);
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 40);
+
+    // The new price row's key is in the list: a second edit updates it, no second row.
+    w.setPrice(rowOf(w, paper), 2, 8);
+    w.save();
+    db.tr().rollback();
+    EXPECT_EQ(Query::scalar(db.tr(),
+                            QStringLiteral("SELECT COUNT(*) FROM SFIYAT WHERE "
+                                           "STOKREFNO = :S"),
+                            {{QStringLiteral("S"), paper}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(SalePrices::forStock(db.tr(), paper)->SF[1], 8);
+}
+
+TEST_F(SatFiyatWindowTest, AnotherWindowsCommitBeforeCancelKeepsTheOldPrices)
+{
+    TSatFiyatFrm w(db.tr());
+    w.setPrice(rowOf(w, pen), 1, 99);
+    w.setPrice(rowOf(w, paper), 1, 5);
+    box.answer(mrYes);
+    w.changeCurrency(eur);
+    db.tr().commitRetaining(); // another window saved
+    w.cancel();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("DEĞİŞİKLİKLERDEN VAZGEÇİLDİ"));
+    EXPECT_EQ(w.currentCurrency(), usd);
+    EXPECT_FALSE(w.changed());
+    db.tr().rollback();
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->DVZREFNO, usd);
+    EXPECT_FALSE(SalePrices::forStock(db.tr(), paper).has_value());
+    const MemTable& t = w.list();
+    EXPECT_EQ(t.valueAt(rowOf(w, pen), t.fieldIndex(QStringLiteral("FSF1"))).toDouble(), 32);
+}
+
+// Converting from or to the base currency takes 1 for it, not a rate typed for it, and warns
+// about no missing rate.
+TEST_F(SatFiyatWindowTest, BaseCurrencyConvertsAtOne)
+{
+    SalePriceListRow r{paper, QStringLiteral("KAĞIT"), {}, 0, 0, 0, tl, {60, 0, 0, 0}};
+    SalePrices::post(db.tr(), r);
+    db.tr().commitRetaining();
+    TSatFiyatFrm w(db.tr());
+    box.answer(mrYes);
+    w.changeCurrency(usd);
+    EXPECT_EQ(box.calls().size(), 1) << box.texts().join('\n').toStdString(); // the question only
+    w.save();
+    db.tr().rollback();
+    EXPECT_EQ(SalePrices::forStock(db.tr(), paper)->SF[0], 2); // 60 x 1 / 30
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
+
+    box.answer(mrYes);
+    w.changeCurrency(tl);
+    w.save();
+    db.tr().rollback();
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 960); // 32 x 30 / 1
+    EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->DVZREFNO, tl);
+}

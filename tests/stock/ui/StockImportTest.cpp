@@ -1,0 +1,288 @@
+// The text import of stock cards: what a file becomes, in one unit of work.
+#include "stock/StockImport.h"
+#include "stock/StockBuilders.h"
+#include "core/ui/ImportFileBox.h"
+#include "core/Session.h"
+#include "db/Cp1254.h"
+#include "stock/ui/StkAlUn.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Header =
+    QStringLiteral("BARKOD;STOK;GRUBU;MARKA;BIRIMI;TKDV;PKDV;GS;SFIYAT;MIKTAR;MFIYAT\r\n");
+
+int count(Transaction& tr, const QString& sql, const QVariantMap& params = {})
+{
+    return Query::scalar(tr, sql, params).toInt();
+}
+
+class StockImportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        tl = build::row(t.tr(), QStringLiteral("DOVIZTIP"),
+                        {{QStringLiteral("ADI"), QStringLiteral("TÜRK LİRASI")},
+                         {QStringLiteral("KISALTMA"), QStringLiteral("TL")}});
+        usd = build::row(t.tr(), QStringLiteral("DOVIZTIP"),
+                         {{QStringLiteral("ADI"), QStringLiteral("DOLAR")},
+                          {QStringLiteral("KISALTMA"), QStringLiteral("USD")}});
+        vat18 = build::row(
+            t.tr(), QStringLiteral("KDVORAN"),
+            {{QStringLiteral("VERGIADI"), QStringLiteral("KDV 18")}, {QStringLiteral("ORAN"), 18}});
+        depot = build::depot(t.tr(), QStringLiteral("MERKEZ"));
+        t.tr().commitRetaining(); // a failed run rolls back to here
+    }
+    void TearDown() override { resetSession(); }
+
+    TempDatabase t;
+    FixedClock clock{QDate(2026, 1, 5)};
+    int tl = 0, usd = 0, vat18 = 0, depot = 0;
+};
+
+TEST_F(StockImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
+{
+    // An older price in dollars: new prices take the currency of the first price row.
+    const int old = build::stock(t.tr(), QStringLiteral("ESKİ"));
+    build::row(t.tr(), QStringLiteral("SFIYAT"),
+               {{QStringLiteral("STOKREFNO"), old}, {QStringLiteral("DVZREFNO"), usd}});
+    const QString text =
+        Header + QStringLiteral("869001;ÇAĞLAYAN ŞİŞE 1 LT;İÇECEK;ÖZSU;ADET;18;8;24;1.250,50;"
+                                "10;900\r\n"
+                                "869002;ÇAĞLAYAN ŞİŞE 1 LT;İÇECEK;ÖZSU;ADET;18;8;;12,5;;\r\n"
+                                "869003;IŞIKLI KALEM;KIRTASİYE;;KUTU;;;;;1.200;\r\n" // bad
+                                ";ĞÜŞ BOYA;KIRTASİYE;;ADET;;;;;\"2,5\";3.5\r\n");
+    const stockimport::ParsedFile parsed = stockimport::parse(cp1254::encode(text));
+    ASSERT_EQ(parsed.errors.size(), 1);
+    EXPECT_EQ(importErrorText(parsed.errors[0]),
+              QStringLiteral("4. satır: MIKTAR \"1.200\" sayı olarak okunamıyor"));
+    ASSERT_EQ(parsed.rows.size(), 3);
+
+    const stockimport::Outcome out =
+        stockimport::run(t.tr(), parsed.rows, depot, QDate(2026, 1, 5));
+    ASSERT_EQ(out.stocks.size(), 3);
+    // The same name twice makes two cards; a new group once however often it is named.
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK where STOKADI = :N"),
+                    {{"N", QStringLiteral("ÇAĞLAYAN ŞİŞE 1 LT")}}),
+              2);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STKGRP")), 2);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STKMRK")), 1);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STKBIRIM")), 1);
+    const auto first = Query::rows(t.tr(),
+                                   QStringLiteral("select S.BARKOD, S.GARANTI, "
+                                                  "S.TOPKDVREFNO, S.PERKDVREFNO, G.GRUPADI, "
+                                                  "B.BIRIM from STOK S join STKGRP G on "
+                                                  "G.REFNO = S.GRUPREFNO join STKBIRIM B on "
+                                                  "B.REFNO = S.BIRIMREFNO where S.REFNO = :R"),
+                                   {{"R", out.stocks[0]}});
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first[0].value("BARKOD"), QStringLiteral("869001"));
+    EXPECT_EQ(first[0].value("GRUPADI"), QStringLiteral("İÇECEK"));
+    EXPECT_DOUBLE_EQ(first[0].value("GARANTI").toDouble(), 24);
+    EXPECT_EQ(first[0].value("TOPKDVREFNO").toInt(), vat18); // an existing rate is reused
+    const auto rate8 = Query::rows(t.tr(), QStringLiteral("select REFNO, VERGIADI from KDVORAN "
+                                                          "where ORAN = 8"));
+    ASSERT_EQ(rate8.size(), 1); // created once for two lines
+    EXPECT_EQ(rate8[0].value("VERGIADI"), QStringLiteral("8% KDV"));
+    EXPECT_EQ(first[0].value("PERKDVREFNO"), rate8[0].value("REFNO"));
+
+    const auto prices = Query::rows(t.tr(),
+                                    QStringLiteral("select STOKREFNO, SF1, SF2, SF4, "
+                                                   "DVZREFNO from SFIYAT where STOKREFNO "
+                                                   "<> :OLD order by REFNO"),
+                                    {{"OLD", old}});
+    ASSERT_EQ(prices.size(), 2); // the third line has no price
+    EXPECT_DOUBLE_EQ(prices[0].value("SF1").toDouble(), 1250.5);
+    EXPECT_DOUBLE_EQ(prices[1].value("SF1").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(prices[0].value("SF4").toDouble(), 0);
+    EXPECT_EQ(prices[0].value("DVZREFNO").toInt(), usd);
+
+    // One warehouse entry document in series "DVA" for the lines with a quantity.
+    const auto docs = Query::rows(t.tr(), QStringLiteral("select REFNO, EVRAKSERI, EVRAKNO, "
+                                                         "EVRAKTARIHI, TIPI, HRKNEDENI, HEDEFDEPO, "
+                                                         "ACK from DEPOHRK"));
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs[0].value("REFNO").toInt(), out.depotDocument);
+    EXPECT_EQ(docs[0].value("EVRAKSERI"), QStringLiteral("DVA"));
+    EXPECT_DOUBLE_EQ(docs[0].value("EVRAKNO").toDouble(), 1);
+    EXPECT_EQ(docs[0].value("EVRAKTARIHI").toDate(), QDate(2026, 1, 5));
+    EXPECT_EQ(docs[0].value("TIPI"), QStringLiteral("G"));
+    EXPECT_EQ(docs[0].value("HRKNEDENI").toInt(), 1);
+    EXPECT_EQ(docs[0].value("HEDEFDEPO").toInt(), depot);
+    EXPECT_EQ(docs[0].value("ACK"), QStringLiteral("Dış Veri Alımı"));
+    const auto moves = Query::rows(t.tr(),
+                                   QStringLiteral("select STOKREFNO, TIPI, EVRAKTIPI, "
+                                                  "KABULDEPO, MIKTAR, BFIYAT, GS from "
+                                                  "STKHAREKET where EVRAKREFNO = :R order "
+                                                  "by REFNO"),
+                                   {{"R", out.depotDocument}});
+    ASSERT_EQ(moves.size(), 2);
+    EXPECT_EQ(moves[0].value("STOKREFNO").toInt(), out.stocks[0]);
+    EXPECT_EQ(moves[0].value("EVRAKTIPI"), QStringLiteral("Depo Giriş Fişi"));
+    EXPECT_EQ(moves[0].value("KABULDEPO").toInt(), depot);
+    EXPECT_DOUBLE_EQ(moves[0].value("MIKTAR").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(moves[0].value("BFIYAT").toDouble(), 900);
+    EXPECT_DOUBLE_EQ(moves[0].value("GS").toDouble(), 24);
+    EXPECT_EQ(moves[1].value("STOKREFNO").toInt(), out.stocks[2]);
+    EXPECT_DOUBLE_EQ(moves[1].value("MIKTAR").toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(moves[1].value("BFIYAT").toDouble(), 3.5);
+
+    // A second import numbers its document on; one without quantities makes none.
+    EXPECT_EQ(stockimport::run(t.tr(), parsed.rows, depot, QDate(2026, 1, 5)).stocks.size(), 3);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select max(EVRAKNO) from DEPOHRK")), 2);
+    StockImportRow plain;
+    plain.STOK = QStringLiteral("MİKTARSIZ");
+    EXPECT_EQ(stockimport::run(t.tr(), {plain}, depot, QDate(2026, 1, 5)).depotDocument, 0);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from DEPOHRK")), 2);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK")), 1 + 3 + 3 + 1);
+}
+
+TEST_F(StockImportTest, NewPricesTakeTheFirstCurrencyWhenThereIsNoPriceYet)
+{
+    StockImportRow row;
+    row.STOK = QStringLiteral("A");
+    row.SFIYAT = 5;
+    stockimport::run(t.tr(), {row}, depot, QDate(2026, 1, 5));
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select DVZREFNO from SFIYAT")), tl);
+}
+
+TEST_F(StockImportTest, AFailingLineLeavesNothingOfTheRun)
+{
+    StockImportRow first;
+    first.STOK = QStringLiteral("İLK");
+    first.GRUBU = QStringLiteral("YENİ GRUP");
+    first.SFIYAT = 1;
+    first.MIKTAR = 3;
+    StockImportRow second = first;
+    second.line = 9;
+    second.BIRIMI = QStringLiteral("ÇOK UZUN BİRİM"); // 14 characters for 10
+    try {
+        stockimport::run(t.tr(), {first, second}, depot, QDate(2026, 1, 5));
+        FAIL() << "imported";
+    } catch (const ImportError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("9. satır: BIRIMI en çok 10 karakter olabilir"));
+    }
+    // Quantities without a warehouse are refused the same way.
+    second.BIRIMI.clear();
+    EXPECT_THROW(stockimport::run(t.tr(), {first, second}, 0, QDate(2026, 1, 5)), ImportError);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from DEPO")), 1);
+    for (const char* table : {"STOK", "STKGRP", "SFIYAT", "DEPOHRK", "STKHAREKET"})
+        EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from %1").arg(table)), 0) << table;
+}
+
+TEST_F(StockImportTest, TheWindowLoadsAPreviewAndCreatesOnlyWithRows)
+{
+    ScriptedMessageBox box;
+    build::depot(t.tr(), QStringLiteral("ANA DEPO")); // first by name
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("stok.csv"));
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xEF\xBB\xBF") +
+                (Header + QStringLiteral("1;ŞEKER;;;;;;;;4;\r\n")).toUtf8());
+    }
+    TStkAlFrm w(t.tr());
+    EXPECT_EQ(w.warehouse()->currentText(), QStringLiteral("ANA DEPO"));
+    EXPECT_FALSE(w.createButton()->isEnabled());
+    w.fileBox()->setFileName(name);
+    w.loadFile();
+    ASSERT_EQ(w.grid()->rowCount(), 1);
+    EXPECT_EQ(w.grid()->item(0, 1)->text(), QStringLiteral("ŞEKER"));
+    EXPECT_TRUE(w.createButton()->isEnabled());
+    w.createStocks();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("STOK OLUŞTURMA BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Tebrikler"));
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select HEDEFDEPO from DEPOHRK")),
+              w.warehouse()->currentData().toInt());
+
+    // A file that cannot be read loads nothing and says so.
+    w.fileBox()->setFileName(dir.filePath(QStringLiteral("yok.csv")));
+    w.loadFile();
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("DOSYA OKUNAMADI : ")));
+    EXPECT_EQ(w.grid()->rowCount(), 1); // the preview stays as it was
+}
+
+TEST_F(StockImportTest, ADatabaseErrorIsToldAndNothingStays)
+{
+    ScriptedMessageBox box;
+    TStkAlFrm w(t.tr());
+    StockImportRow row;
+    row.STOK = QStringLiteral("BÜYÜK");
+    row.GS = Decimal::fromDouble(1e12); // does not fit NUMERIC(9,2)
+    // The window imports what it loaded; load a file with that value.
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("s.csv"));
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cp1254::encode(Header +
+                               QStringLiteral("1;A;G;;;;;;;;\r\n2;B;;;;;;1000000000000;;;\r\n")));
+    }
+    w.fileBox()->setFileName(name);
+    w.loadFile();
+    ASSERT_EQ(w.rows().size(), 2);
+    w.createStocks();
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("STOK OLUŞTURMADA HATA :")));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK")), 0);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STKGRP")), 0);
+}
+
+// Random bytes, and random mixes of the characters that matter, through the parser: it must
+// neither crash nor hang, and every row it gives fits its columns.
+TEST(StockImportFuzz, RandomInputNeitherCrashesNorHangs)
+{
+    QRandomGenerator random(31415);
+    const QByteArray alphabet("0123456789.,;-\" \r\n\tAZaz\xC7\xDE\xFD\xEF\xBB\xBF");
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int size = random.bounded(400);
+        const bool anyByte = random.bounded(2) == 0;
+        for (int i = 0; i < size; ++i)
+            bytes.append(anyByte ? char(random.bounded(256))
+                                 : alphabet.at(random.bounded(alphabet.size())));
+        const stockimport::ParsedFile parsed = stockimport::parse(bytes);
+        for (const StockImportRow& r : parsed.rows)
+            ASSERT_FALSE(stockimport::rowProblem(r));
+    }
+}
+
+// A quantity a double cannot hold exactly, and a line with bytes that are no UTF-8, are
+// refused with their line; the message shows the value as typed.
+TEST(StockImportBadInput, AnOversizedQuantityAndInvalidUtf8AreLineErrors)
+{
+    const QByteArray bytes =
+        QByteArray("\xEF\xBB\xBF") +
+        (Header + QStringLiteral("869001;ŞİŞE;;;ADET;;;;;99999999999999999999;\r\n"
+                                 "869002;KALEM;;;ADET;;;;;12;\r\n"))
+            .toUtf8() +
+        "869003;BOZUK\xFF;;;ADET;;;;;1;\r\n";
+    const stockimport::ParsedFile parsed = stockimport::parse(bytes);
+    ASSERT_EQ(parsed.rows.size(), 1);
+    EXPECT_EQ(parsed.rows[0].STOK, QStringLiteral("KALEM"));
+    ASSERT_EQ(parsed.errors.size(), 2);
+    QVector<ImportLineError> errors = parsed.errors;
+    std::sort(errors.begin(), errors.end(),
+              [](const ImportLineError& a, const ImportLineError& b) { return a.line < b.line; });
+    EXPECT_EQ(importErrorText(errors[0]),
+              QStringLiteral("2. satır: MIKTAR \"99999999999999999999\" sayı olarak okunamıyor"));
+    EXPECT_EQ(importErrorText(errors[1]),
+              QStringLiteral("4. satır: okunamayan karakter var (geçersiz UTF-8)"));
+}
+
+} // namespace

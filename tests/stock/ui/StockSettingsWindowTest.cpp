@@ -1,0 +1,175 @@
+#include "core/Session.h"
+#include "platform/ui/DataGrid.h"
+#include "stock/ui/DepoUn.h"
+#include "stock/ui/RBDurumUn.h"
+#include "stock/ui/ReferenceEditor.h"
+#include "stock/ui/StkParamUn.h"
+#include "stock/StockKinds.h"
+
+#include "stock/StockBuilders.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StockSettingsWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        Query::run(t.tr(),
+                   QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
+                                  "EBA) VALUES (1, 1, 0, 7)"));
+        t.tr().commit();
+    }
+    void TearDown() override { resetSession(); }
+
+    QVariant setting(const QString& column)
+    {
+        return Query::scalar(t.tr(), QStringLiteral("SELECT %1 FROM AYARLAR").arg(column));
+    }
+
+    TempDatabase t;
+    ScriptedMessageBox box;
+};
+
+TEST_F(StockSettingsWindowTest, ParametersStoreTheirSwitchesOnCloseAndNothingElse)
+{
+    TStkParamFrm w(t.tr());
+    EXPECT_FALSE(w.switchBox(QStringLiteral("EBA"))->isChecked()); // 7 counts as off
+    // Another window changes a column this one does not edit while it is open.
+    Query::run(t.tr(), QStringLiteral("UPDATE AYARLAR SET DVZKULLANIM = 0"));
+    t.tr().commit();
+    w.switchBox(QStringLiteral("RENKVAR"))->setChecked(true);
+    w.show();
+    w.close();
+    EXPECT_EQ(setting(QStringLiteral("RENKVAR")).toInt(), 1);
+    EXPECT_EQ(setting(QStringLiteral("DVZKULLANIM")).toInt(), 0);
+    EXPECT_EQ(setting(QStringLiteral("EBA")).toInt(), 0);
+    EXPECT_EQ(session().CompanySettings.RENKVAR, 1); // the next document sees it at once
+}
+
+TEST_F(StockSettingsWindowTest, BrandAndGroupButtons)
+{
+    TStkParamFrm w(t.tr());
+    NamedReferencePanel* brands = w.brands();
+    brands->appendRow();
+    brands->setName(QStringLiteral("ÇELİK"));
+    brands->saveRow();
+    EXPECT_TRUE(box.calls().isEmpty());
+    brands->appendRow();
+    brands->setName(QStringLiteral("ÇELİK"));
+    brands->saveRow();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BU MARKA ZATEN TANIMLANMIŞ"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(brands->list()->rows().recordCount(), 1);
+
+    NamedReferencePanel* groups = w.groups();
+    groups->appendRow();
+    groups->saveRow();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("GRUP GİRMEDEN KAYIT YAPILAMAZ"));
+    EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("GrupEkle"))->text(),
+              QStringLiteral("Ek&le"));
+
+    // A brand used by a stock is refused by the database with its text.
+    const int brand = brands->list()->rows().value(QStringLiteral("REFNO")).toInt();
+    build::stock(t.tr(), QStringLiteral("X"), {{QStringLiteral("MARKAREFNO"), brand}});
+    t.tr().commit();
+    brands->removeRow();
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("SİLME İŞLEMİNDE HATA :")));
+    EXPECT_EQ(brands->list()->rows().recordCount(), 1);
+}
+
+TEST_F(StockSettingsWindowTest, VatGridRowsAreStoredAsTheyArePosted)
+{
+    TStkParamFrm w(t.tr());
+    MemTable& vat = w.vatRates()->rows();
+    vat.append();
+    vat.setValue(QStringLiteral("VERGIADI"), QStringLiteral("KDV 18"));
+    vat.post();
+    vat.edit();
+    vat.setValue(QStringLiteral("ORAN"), 18);
+    vat.post();
+    t.tr().rollback(); // only what was committed stays
+    const auto rows = Query::rows(t.tr(), QStringLiteral("SELECT * FROM KDVORAN"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_DOUBLE_EQ(rows[0]["ORAN"].toDouble(), 18);
+}
+
+TEST_F(StockSettingsWindowTest, DefaultWarehouseIsStoredOnlyByTamam)
+{
+    const int a = build::depot(t.tr(), QStringLiteral("ANA"));
+    t.tr().commit();
+    {
+        TDepoFrm w(t.tr());
+        w.show();
+        w.defaultWarehouse()->setCurrentIndex(w.defaultWarehouse()->findData(a));
+        w.close();
+    }
+    EXPECT_TRUE(setting(QStringLiteral("DEFDEPO")).isNull());
+    {
+        TDepoFrm w(t.tr());
+        w.show();
+        w.appendWarehouse();
+        w.setFields(QStringLiteral("ŞUBE"), QStringLiteral("İzmir"), QStringLiteral("02321234567"));
+        w.saveWarehouse();
+        EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+        EXPECT_EQ(w.warehouses()->rows().recordCount(), 2);
+        w.defaultWarehouse()->setCurrentIndex(w.defaultWarehouse()->findData(a));
+        w.confirmAndClose();
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(setting(QStringLiteral("DEFDEPO")).toInt(), a);
+    EXPECT_EQ(setting(QStringLiteral("DVZKULLANIM")).toInt(), 1);
+    EXPECT_EQ(session().CompanySettings.DEFDEPO, a);
+}
+
+TEST_F(StockSettingsWindowTest, ColourSizeBalancePerWarehouseAndForAll)
+{
+    Transaction& tr = t.tr();
+    const int a = build::depot(tr, QStringLiteral("A"));
+    const int b = build::depot(tr, QStringLiteral("B"));
+    const int s = build::stock(tr, QStringLiteral("GÖMLEK"), {{QStringLiteral("RENKTAKIP"), 1}});
+    const int red = build::row(tr, QStringLiteral("STKRENK"),
+                               {{QStringLiteral("RENK"), QStringLiteral("KIRMIZI")}});
+    const int blue = build::row(tr, QStringLiteral("STKRENK"),
+                                {{QStringLiteral("RENK"), QStringLiteral("MAVİ")}});
+    StockMovementWriter w(tr);
+    StockMovementWriter::Options o;
+    o.colourSizeDetail = true;
+    StockMovementLine in = build::line(stockkind::in(), a, 0, s, 10);
+    in.splits = {{red, 0, 6}, {blue, 0, 4}};
+    w.rewriteDocument({1, stockkind::depoGiris(), QString(), 1, QDate(2026, 1, 1)}, {in}, o);
+    StockMovementLine move = build::line(stockkind::transfer(), b, a, s, 2);
+    move.splits = {{red, 0, 2}};
+    w.rewriteDocument({2, stockkind::depoSevk(), QString(), 2, QDate(2026, 1, 2)}, {move}, o);
+    tr.commit();
+
+    TRBDurumFrm all(tr);
+    all.StockRefNo = s;
+    all.load();
+    EXPECT_EQ(all.stockName(), QStringLiteral("GÖMLEK"));
+    EXPECT_TRUE(all.grid()->isColumnVisible(QStringLiteral("RENK")));
+    EXPECT_FALSE(all.grid()->isColumnVisible(QStringLiteral("BEDEN")));
+    ASSERT_EQ(all.rows().recordCount(), 2);
+    all.rows().first(); // KIRMIZI
+    EXPECT_DOUBLE_EQ(all.rows().value(QStringLiteral("TOPGMIK")).toDouble(), 8);
+    EXPECT_DOUBLE_EQ(all.rows().value(QStringLiteral("BAKIYE")).toDouble(), 6);
+
+    TRBDurumFrm one(tr);
+    one.StockRefNo = s;
+    one.DepotRefNo = b;
+    one.load();
+    ASSERT_EQ(one.rows().recordCount(), 1);
+    one.rows().first();
+    EXPECT_EQ(one.rows().value(QStringLiteral("RENK")).toString(), QStringLiteral("KIRMIZI"));
+    EXPECT_DOUBLE_EQ(one.rows().value(QStringLiteral("BAKIYE")).toDouble(), 2);
+}
+
+} // namespace

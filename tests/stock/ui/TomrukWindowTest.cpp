@@ -1,0 +1,150 @@
+#include "core/Session.h"
+#include "db/Query.h"
+#include "stock/StockKinds.h"
+#include "stock/ui/TomrukUn.h"
+
+#include "stock/StockBuilders.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TomrukWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+
+    int storedLists()
+    {
+        Transaction fresh(t.db());
+        return Query::scalar(fresh, QStringLiteral("SELECT COUNT(*) FROM TOMRUK")).toInt();
+    }
+
+    TempDatabase t;
+    ScriptedMessageBox box;
+};
+
+TEST_F(TomrukWindowTest, TotalFollowsThePiecesAsTheyAreTyped)
+{
+    TTomrukFrm w(t.tr());
+    w.DocKind = stockkind::alisFaturasi();
+    w.DocRefNo = 5;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tomruk İşlemleri"));
+    EXPECT_TRUE(w.editing()); // a new list
+    w.setPiece(0, 1, 40, 5);
+    EXPECT_EQ(w.shownTotal(), Decimal::fromScaled(628, 3));
+    w.setPiece(0, 3, 40, 5);
+    EXPECT_EQ(w.shownTotal(), Decimal::fromScaled(1884, 3));
+    w.setTotal(2); // typed by hand
+    EXPECT_EQ(w.shownTotal(), Decimal(2));
+}
+
+// Closing writes into the line only when a log list exists: a new one closed without saving
+// leaves the line's quantity and price alone.
+TEST_F(TomrukWindowTest, ClosingAnUnsavedNewListWritesNothingBack)
+{
+    TTomrukFrm w(t.tr());
+    w.DocKind = stockkind::alisFaturasi();
+    w.DocRefNo = 5;
+    w.show();
+    w.setPiece(0, 3, 40, 5);
+    w.accept();
+    EXPECT_FALSE(w.lineValues().has_value());
+    EXPECT_EQ(storedLists(), 0);
+}
+
+TEST_F(TomrukWindowTest, SavedListWritesItsTotalAndPriceAndReloadsRounded)
+{
+    {
+        TTomrukFrm w(t.tr());
+        w.DocKind = stockkind::alisFaturasi();
+        w.DocRefNo = 5;
+        w.show();
+        w.setPiece(0, 3, 40, 5);
+        w.setPrice(Decimal::fromScaled(12505, 1));
+        w.save();
+        EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+        EXPECT_FALSE(w.editing());
+        w.accept();
+        ASSERT_TRUE(w.lineValues().has_value());
+        EXPECT_EQ(w.lineValues()->MIKTAR, Decimal::fromScaled(1884, 3));
+        EXPECT_EQ(w.lineValues()->BFIYAT, Decimal::fromScaled(12505, 1));
+    }
+    // Opened again and closed without a change: the stored two-decimal total goes in.
+    TTomrukFrm again(t.tr());
+    again.DocKind = stockkind::alisFaturasi();
+    again.DocRefNo = 5;
+    again.show();
+    EXPECT_FALSE(again.editing());
+    EXPECT_EQ(again.pieces().recordCount(), 2); // the piece and the empty row to type into
+    EXPECT_EQ(again.shownTotal(), Decimal::fromScaled(188, 2));
+    again.reject();
+    ASSERT_TRUE(again.lineValues().has_value());
+    EXPECT_EQ(again.lineValues()->MIKTAR, Decimal::fromScaled(188, 2));
+}
+
+// The window's save is its own unit of work: it neither commits nor loses what another window
+// left pending in the company transaction.
+TEST_F(TomrukWindowTest, SaveCommitsOnItsOwnTransactionOnly)
+{
+    build::depot(t.tr(), QStringLiteral("BEKLEYEN")); // pending in the company transaction
+    TTomrukFrm w(t.tr());
+    w.DocKind = stockkind::depoGiris();
+    w.DocRefNo = 9;
+    w.show();
+    w.setPiece(0, 1, 30, 4);
+    w.save();
+    t.tr().rollback();
+    EXPECT_EQ(storedLists(), 1);
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPO")).toInt(), 0);
+}
+
+TEST_F(TomrukWindowTest, DeletedListNoLongerWritesBack)
+{
+    TomrukList l;
+    l.EVRAKTIPI = stockkind::alisFaturasi();
+    l.EVRAKREFNO = 5;
+    l.pieces << TomrukPiece{1, 40, 5};
+    TomrukStore::save(t.tr(), l);
+    TTomrukFrm w(t.tr());
+    w.DocKind = stockkind::alisFaturasi();
+    w.DocRefNo = 5;
+    w.show();
+    w.remove();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+    EXPECT_EQ(storedLists(), 0);
+    w.accept();
+    EXPECT_FALSE(w.lineValues().has_value());
+}
+
+TEST_F(TomrukWindowTest, OutgoingDocumentEditsOnlyThePieces)
+{
+    for (const QString& kind : {stockkind::satisFaturasi(), stockkind::alisFaturasi()}) {
+        TTomrukFrm w(t.tr());
+        w.DocKind = kind;
+        w.DocRefNo = 5;
+        w.show();
+        EXPECT_EQ(w.headerPart()->isEnabled(), kind == stockkind::alisFaturasi())
+            << kind.toStdString();
+    }
+}
+
+TEST_F(TomrukWindowTest, UnsavedDocumentGetsNoLogWindow)
+{
+    EXPECT_FALSE(TTomrukFrm::run(nullptr, t.tr(), stockkind::alisFaturasi(), 0).has_value());
+    TTomrukFrm w(t.tr());
+    w.DocKind = stockkind::alisFaturasi();
+    w.DocRefNo = 0;
+    w.show();
+    w.setPiece(0, 1, 40, 5);
+    w.save();
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+    EXPECT_EQ(storedLists(), 0);
+}
+
+} // namespace

@@ -1,0 +1,366 @@
+#include "trade/DocumentTotals.h"
+#include "trade/TradeDecimals.h"
+#include "finance/AccountingPreReport.h"
+#include "support/ExactRational.h"
+#include "trade/ui/InvoicePrint.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace {
+
+QList<TotalsLine> hundredAt18()
+{
+    return {{100, 18, 18}};
+}
+
+} // namespace
+
+TEST(DocumentTotals, PercentDiscountReducesBaseAndVat)
+{
+    DocumentTotals t;
+    t.setLines(hundredAt18());
+    t.setDiscountPercent(P("10"));
+    EXPECT_EQ(t.subtotal(), D("100.00"));
+    EXPECT_EQ(t.discountAmount(), D("10.0"));
+    EXPECT_EQ(t.vat(), D("16.20"));
+    EXPECT_EQ(t.grandTotal(), D("106.20"));
+}
+
+TEST(DocumentTotals, AmountTypedWithVatInclusivePricesBecomesNetPercent)
+{
+    DocumentTotals t;
+    t.setLines(hundredAt18());
+    t.setDiscountAmount(D("11.80"), true);
+    EXPECT_EQ(t.discountPercent(), P("10.0"));
+    EXPECT_EQ(t.discountAmount(), D("10.0"));
+    EXPECT_EQ(t.grandTotal(), D("106.20"));
+}
+
+TEST(DocumentTotals, AmountTypedWithoutVatInclusionIsThePercentOfTheSubtotal)
+{
+    DocumentTotals t;
+    t.setLines(hundredAt18());
+    t.setDiscountAmount(D("11.80"), false);
+    EXPECT_EQ(t.discountPercent(), P("11.8"));
+    EXPECT_EQ(t.discountAmount(), D("11.8"));
+}
+
+TEST(DocumentTotals, ClearedPercentClearsAmountAndRecomputesTheGrandTotal)
+{
+    // A VAT-free document: the grand total must follow the cleared discount.
+    DocumentTotals t;
+    t.setLines({{200, 0, 0}});
+    t.setDiscountPercent(P("10"));
+    EXPECT_EQ(t.grandTotal(), D("180.0"));
+    t.setDiscountPercent(P("0"));
+    EXPECT_EQ(t.discountAmount(), D("0.0"));
+    EXPECT_EQ(t.grandTotal(), D("200.0"));
+}
+
+TEST(DocumentTotals, AlternateGrandTotalOnlyWithARate)
+{
+    DocumentTotals t;
+    t.setAlternateRate(0, true);
+    t.setLines(hundredAt18());
+    EXPECT_EQ(t.alternateGrandTotal(), D("0.0"));
+    t.setAlternateRate(2, true);
+    EXPECT_EQ(t.alternateGrandTotal(), D("59.0"));
+    t.setAlternateRate(0, true);
+    t.setLines({{200, 0, 0}});
+    EXPECT_EQ(t.alternateGrandTotal(), D("59.0")); // not recomputed without a rate
+}
+
+TEST(DocumentTotals, AmountOnAnEmptyDocumentOnlyRecomputes)
+{
+    DocumentTotals t;
+    t.setLines({});
+    t.setDiscountAmount(D("5"), true);
+    EXPECT_EQ(t.discountPercent(), P("0.0"));
+    EXPECT_EQ(t.subtotal(), D("0.0"));
+}
+
+TEST(DocumentTotals, NewDocumentLoadDoesNotCarryThePercentage)
+{
+    DocumentTotals t;
+    t.setLines(hundredAt18());
+    t.setDiscountPercent(P("10"));
+    // The next document is loaded with its own stored discount (none).
+    t.setLines({{50, 8, 4}});
+    t.setDiscountPercent(P("0"));
+    EXPECT_EQ(t.discountAmount(), D("0.0"));
+    EXPECT_EQ(t.grandTotal(), D("54.0"));
+}
+
+TEST(DocumentTotals, BoxesRoundAnExactHalfUp)
+{
+    // A box holds the exact value rounded to its decimals.
+    EXPECT_EQ(D("1.005").rounded(2), D("1.01"));
+    EXPECT_EQ(D("-1.005").rounded(2), D("-1.00"));
+    EXPECT_EQ(D("-1.006").rounded(2), D("-1.01"));
+    EXPECT_EQ(D("0.015").rounded(2), D("0.02"));
+    // The five-decimal percentage box by the same rule.
+    EXPECT_EQ(percent5Of(0.123456), 12346);
+    EXPECT_EQ(percent5Of(-0.123455), -12345);
+    EXPECT_EQ(typedPercent5(QStringLiteral("11,8")), std::optional<Percent5>(P("11.8")));
+}
+
+// Half a kuruş in the subtotal goes up: 0,5 x 2751,41 = 1375,705 at 8 % VAT.
+TEST(DocumentTotals, AHalfKurusSubtotalGoesUp)
+{
+    DocumentTotals t;
+    t.setLines({{D("1375.705"), 8, D("110.0564")}});
+    EXPECT_EQ(t.subtotal(), D("1375.71"));
+    EXPECT_EQ(t.vat(), D("110.06"));
+    EXPECT_EQ(t.grandTotal(), D("1485.77"));
+}
+
+TEST(DocumentTotals, SubtotalAndVatRoundToHundredths)
+{
+    DocumentTotals t;
+    t.setLines({{D("10.005"), 18, D("1.8009")}, {D("0.0049"), 8, D("0.0004")}});
+    EXPECT_EQ(t.subtotal(), D("10.01"));
+    EXPECT_EQ(t.vat(), D("1.80"));
+    EXPECT_EQ(t.grandTotal(), D("11.81"));
+}
+
+TEST(DocumentTotals, VatBreakdownGroupsByRateWithTheDiscount)
+{
+    const QList<TotalsLine> lines{{100, 18, 18}, {50, 8, 4}, {200, 18, 36}};
+    const auto plain = DocumentTotals::vatBreakdown(lines, 0);
+    ASSERT_EQ(plain.size(), 2);
+    EXPECT_EQ(plain.value(18).base, D("300"));
+    EXPECT_EQ(plain.value(18).vat, D("54"));
+    EXPECT_EQ(plain.value(8).vat, D("4"));
+    const auto discounted = DocumentTotals::vatBreakdown(lines, P("10"));
+    EXPECT_EQ(discounted.value(18).vat, D("48.6"));
+    EXPECT_EQ(discounted.value(8).vat, D("3.6"));
+}
+
+// A general discount at or above the subtotal (100 % or more) is refused, whether typed as a
+// percentage or as an amount (held as the percentage it comes to, VAT-inclusive or not).
+TEST(DocumentTotals, DiscountReachingTheSubtotalIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        QList<TotalsLine> lines;
+        bool byAmount;
+        const char* typed;
+        bool vatInclusive;
+        bool refused;
+    };
+    const QList<Case> cases{
+        {"percent 99.99999", hundredAt18(), false, "99.99999", false, false},
+        {"percent 100", hundredAt18(), false, "100", false, true},
+        {"percent 250", hundredAt18(), false, "250", false, true},
+        {"amount 10.52 on 0.58", {{D("0.58"), 18, D("0.1044")}}, true, "10.52", false, true},
+        {"amount equal to the subtotal", hundredAt18(), true, "100", false, true},
+        {"amount just below the subtotal", hundredAt18(), true, "99.99", false, false},
+        {"vat-inclusive amount of the grand total", hundredAt18(), true, "118", true, true},
+        {"vat-inclusive amount below it", hundredAt18(), true, "117.99", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentTotals t;
+        t.setLines(c.lines);
+        if (c.byAmount)
+            t.setDiscountAmount(D(c.typed), c.vatInclusive);
+        else
+            t.setDiscountPercent(percent5Of(QString::fromLatin1(c.typed).toDouble()));
+        EXPECT_EQ(DocumentTotals::discountRefusal(t.discountPercent()).has_value(), c.refused);
+        if (!c.refused) {
+            EXPECT_GE(t.grandTotal(), Decimal());
+        }
+    }
+    EXPECT_EQ(DocumentTotals::discountRefusal(P("100")).value_or(QString()),
+              QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ"));
+}
+
+namespace {
+
+// A run of box entries; at the end the lines are those of `finalLines`.
+struct DiscountRunCase
+{
+    const char* name;
+    std::function<void(DocumentTotals&)> run;
+    QList<TotalsLine> finalLines;
+    const char* grandTotal;
+    const char* discountAmount;
+};
+
+void PrintTo(const DiscountRunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DiscountAgreesAfterReload : public ::testing::TestWithParam<DiscountRunCase>
+{
+};
+
+} // namespace
+
+// Only the percentage is stored (IRSFAT.ISKONTO, 0 when not above 0); a document opened again
+// re-applies it. Whatever the clerk typed, the reopened document must show the same discount
+// and grand total as the window did when it saved (the ledger row carries that total).
+TEST_P(DiscountAgreesAfterReload, StoredPercentGivesTheSameTotals)
+{
+    const DiscountRunCase& c = GetParam();
+    DocumentTotals typed;
+    c.run(typed);
+    EXPECT_EQ(typed.grandTotal(), D(c.grandTotal));
+    EXPECT_EQ(typed.discountAmount(), D(c.discountAmount));
+    if (!(typed.discountPercent() > 0)) {
+        EXPECT_EQ(typed.discountAmount(), D("0.0"));
+    }
+
+    const Percent5 stored = typed.discountPercent() > 0 ? typed.discountPercent() : 0;
+    DocumentTotals reloaded;
+    reloaded.setLines(c.finalLines);
+    reloaded.setDiscountPercent(stored);
+    EXPECT_EQ(reloaded.grandTotal(), typed.grandTotal());
+    EXPECT_EQ(reloaded.discountAmount(), typed.discountAmount());
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentTotals, DiscountAgreesAfterReload,
+                         ::testing::Values(DiscountRunCase{"PercentTen",
+                                                           [](DocumentTotals& t) {
+                                                               t.setLines(hundredAt18());
+                                                               t.setDiscountPercent(P("10"));
+                                                           },
+                                                           hundredAt18(), "106.20", "10"},
+                                           DiscountRunCase{"AmountTypedBeforeAnyLine",
+                                                           [](DocumentTotals& t) {
+                                                               t.setLines({});
+                                                               t.setDiscountAmount(D("5"), false);
+                                                               t.setLines(hundredAt18());
+                                                           },
+                                                           hundredAt18(), "118", "0"},
+                                           DiscountRunCase{"NegativePercentAfterAnAmount",
+                                                           [](DocumentTotals& t) {
+                                                               t.setLines(hundredAt18());
+                                                               t.setDiscountAmount(D("5"), false);
+                                                               t.setDiscountPercent(P("-5"));
+                                                           },
+                                                           hundredAt18(), "118", "0"},
+                                           DiscountRunCase{"NegativePercentAfterAPercent",
+                                                           [](DocumentTotals& t) {
+                                                               t.setLines(hundredAt18());
+                                                               t.setDiscountPercent(P("10"));
+                                                               t.setDiscountPercent(P("-1"));
+                                                           },
+                                                           hundredAt18(), "118", "0"},
+                                           DiscountRunCase{"AmountFollowsItsPercentWhenLinesChange",
+                                                           [](DocumentTotals& t) {
+                                                               t.setLines(hundredAt18());
+                                                               t.setDiscountAmount(D("10"), false);
+                                                               t.setLines({{200, 18, 36}});
+                                                           },
+                                                           {{200, 18, 36}},
+                                                           "212.40",
+                                                           "20"}),
+                         [](const ::testing::TestParamInfo<DiscountRunCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+// A generated invoice: quantities and prices of two decimals, so each line amount is exact at
+// four; rates of the VAT table; a general discount of two decimals on some.
+struct GeneratedInvoice
+{
+    QList<TotalsLine> lines;
+    QList<PreReportLine> preReportLines;
+    QList<std::pair<Decimal, Decimal>> typed; // amount, rate
+    Decimal percent;
+};
+
+GeneratedInvoice generateInvoice(QRandomGenerator& rng)
+{
+    static const int rates[] = {0, 1, 8, 10, 18, 20};
+    GeneratedInvoice g;
+    const int count = static_cast<int>(rng.bounded(6)) + 1;
+    for (int i = 0; i < count; ++i) {
+        const Decimal quantity = exact::randomDecimal(rng, 100000, 2) + Decimal::fromUnits(100);
+        const Decimal price = exact::randomDecimal(rng, 1000000, 2);
+        const Decimal rate = rates[rng.bounded(6)];
+        const Decimal amount = quantity * price;
+        g.lines.append({amount, rate, Decimal::mulDiv(rate, amount, 100)});
+        g.preReportLines.append({price, quantity, rate});
+        g.typed.append({quantity * price, rate});
+    }
+    g.percent = rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2) : Decimal();
+    return g;
+}
+
+struct ExactTotals
+{
+    Decimal subtotal, discount, vat, grand;
+};
+
+// The totals rule on exact rationals: S0 and S1 (four decimals), the discount at four, the
+// VAT less the discount and every shown total at hundredths, an exact half up.
+ExactTotals exactTotals(const GeneratedInvoice& g)
+{
+    mpq_class s0 = 0;
+    mpq_class vat = 0;
+    for (const auto& [amount, rate] : g.typed) {
+        s0 += exact::of(amount);
+        vat += exact::of(amount) * exact::of(rate) / 100;
+    }
+    const mpq_class s1 = exact::of(exact::roundedDecimal(vat, 4));
+    const mpq_class p = exact::of(g.percent) / 100;
+    ExactTotals t;
+    t.subtotal = exact::roundedDecimal(s0, 2);
+    if (g.percent > Decimal()) {
+        t.discount = exact::roundedDecimal(s0 * p, 4);
+        t.vat = exact::roundedDecimal(s1 - s1 * p, 2);
+        t.grand = exact::roundedDecimal(s0 - exact::of(t.discount) + exact::of(t.vat), 2);
+    } else {
+        t.vat = exact::roundedDecimal(s1, 2);
+        t.grand = exact::roundedDecimal(exact::of(t.subtotal) + exact::of(t.vat), 2);
+    }
+    return t;
+}
+
+} // namespace
+
+// The window's totals, its printed VAT lines and the accounting pre-report against exact
+// arithmetic over generated invoices: the same figures, and printed parts that add up.
+TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
+{
+    QRandomGenerator rng(4450);
+    for (int i = 0; i < 10000; ++i) {
+        const GeneratedInvoice g = generateInvoice(rng);
+        const ExactTotals expected = exactTotals(g);
+        DocumentTotals t;
+        t.setLines(g.lines);
+        t.setDiscountPercent(g.percent.units() * 10);
+        SCOPED_TRACE(i);
+        ASSERT_EQ(t.subtotal(), expected.subtotal);
+        ASSERT_EQ(t.discountAmount(), expected.discount);
+        ASSERT_EQ(t.vat(), expected.vat);
+        ASSERT_EQ(t.grandTotal(), expected.grand);
+
+        Decimal vatLines;
+        Decimal baseLines;
+        for (const VatShare& share : DocumentTotals::vatBreakdown(g.lines, t.discountPercent())) {
+            vatLines += share.vat;
+            baseLines += share.base;
+        }
+        ASSERT_EQ(vatLines, expected.vat);
+        ASSERT_EQ(baseLines, expected.subtotal);
+        Decimal printedVat;
+        for (const InvoiceVatRow& row :
+             invoiceVatBreakdown(g.lines, t.discountAmount(), t.discountPercent()))
+            printedVat += row.TUTAR;
+        ASSERT_EQ(printedVat, expected.vat);
+
+        PreReportInvoice pre;
+        computeInvoiceAmounts(pre, g.preReportLines, percent5Of(g.percent.toDouble()));
+        ASSERT_EQ(pre.ARATOPLAM, expected.subtotal);
+        ASSERT_EQ(pre.KDV, expected.vat);
+        ASSERT_EQ(pre.GTOPLAM(), expected.grand);
+    }
+}

@@ -1,0 +1,86 @@
+#include "trade/ui/EvrKurUn.h"
+#include "trade/EvrakKuru.h"
+
+#include "trade/TradeBuilders.h"
+#include "trade/TradeDecimals.h"
+#include "core/Session.h"
+#include "support/TempDatabase.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+const QDate kDay(2026, 12, 14);
+}
+
+TEST(EvrakKuru, InvoiceRateComesFromTheDocumentThenTheDay)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int usd = trade_build::currency(tr, QStringLiteral("USD"));
+    const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
+    trade_build::dayRate(tr, kDay, usd, 30);
+    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::nullopt); // no rows at all
+
+    EvrakKuru::storeInvoiceRate(tr, 7, eur, D("33"));
+    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<Decimal>(D("30")));
+    EvrakKuru::storeInvoiceRate(tr, 7, usd, D("31"));
+    EvrakKuru::storeInvoiceRate(tr, 7, usd, D("31.5")); // edits the row of the currency
+    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<Decimal>(D("31.5")));
+    EXPECT_EQ(EvrakKuru::rows(tr, QStringLiteral("IRSFAT"), 7).size(), 2);
+    EXPECT_TRUE(EvrakKuru::rows(tr, QStringLiteral("CEK"), 7).isEmpty());
+}
+
+TEST(EvrKurFrm, TamamPostsTheEditStillOpenAndCommits)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int usd = trade_build::currency(tr, QStringLiteral("USD"));
+    tr.commit();
+    session().EvrKurTable = QStringLiteral("IRSFAT");
+    session().EvrKurRefNo = 12;
+    {
+        TEvrKurFrm dialog(tr);
+        auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("EvrKurGrid"));
+        ASSERT_EQ(grid->rowCount(), 1);
+        auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(0, 0));
+        combo->setCurrentIndex(combo->findData(usd));
+        grid->item(0, 1)->setText(QStringLiteral("32.5"));
+        dialog.saveAndClose();
+    }
+    tr.rollback(); // what was committed stays
+    const auto rows = EvrakKuru::rows(tr, QStringLiteral("IRSFAT"), 12);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().DOVIZREFNO, usd);
+    EXPECT_EQ(rows.first().KUR, D("32.5"));
+}
+
+// A row left in the dialog waits in the dialog, not in the shared company transaction:
+// another window's failed save (its rollback) in between does not take it.
+TEST(EvrKurFrm, RowsLeftSurviveAnotherWindowsRollbackUntilClosing)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int usd = trade_build::currency(tr, QStringLiteral("USD"));
+    const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
+    EvrakKuru::storeInvoiceRate(tr, 12, usd, D("30"));
+    EvrakKuru::storeInvoiceRate(tr, 12, eur, D("32"));
+    tr.commit();
+    session().EvrKurTable = QStringLiteral("IRSFAT");
+    session().EvrKurRefNo = 12;
+    {
+        TEvrKurFrm dialog(tr);
+        auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("EvrKurGrid"));
+        ASSERT_EQ(grid->rowCount(), 2);
+        grid->setCurrentCell(0, 1);
+        grid->item(0, 1)->setText(QStringLiteral("31"));
+        grid->setCurrentCell(1, 1); // the first row is left
+        tr.rollbackRetaining();     // another window's save failed
+        EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), D("30")); // nothing written yet
+        dialog.saveAndClose();
+    }
+    tr.rollback();
+    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), D("31"));
+    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), D("32"));
+}

@@ -1,0 +1,140 @@
+// Serial numbers from the waybill and invoice window: F11 opens the serial window on the saved
+// document, the completeness warning follows the numbers typed, and a purchase whose serial
+// has been sold is locked.
+#include "trade/ui/IrsFatUn.h"
+
+#include "trade/PostingFixture.h"
+#include "stock/ui/SeriNoUn.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace posting_test;
+
+namespace {
+
+class IrsFatSerialTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = kDay;
+        session().CompanySettings.SERIKONTROL = 1;
+        s = seed(db.tr());
+        Query::run(db.tr(), QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), s.plain}});
+        db.tr().commit();
+    }
+    void TearDown() override
+    {
+        TSeriNoFrm::runner() = [](TSeriNoFrm& w) { w.exec(); };
+        resetSession();
+    }
+
+    std::unique_ptr<TIrsFatFrm> window(const QString& kind)
+    {
+        auto w = std::make_unique<TIrsFatFrm>(db.tr());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->DocKind = kind;
+        w->prepare();
+        return w;
+    }
+    int stored(IrsFatDocument doc)
+    {
+        doc.header.DEPOREFNO = s.depot;
+        return IrsFatPosting(db.tr(), {}, 0).save(doc).REFNO;
+    }
+
+    ScriptedMessageBox box;
+    TempDatabase db;
+    Seed s;
+};
+
+} // namespace
+
+TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
+{
+    IrsFatDocument bought = salesInvoice(s, QStringLiteral("P"), 1);
+    bought.windowKind = stockkind::alisFaturasi();
+    bought.header.CARIREFNO = s.supplier;
+    bought.lines = {line(s.plain, 2, 10)};
+    const int purchase = stored(bought);
+
+    auto w = window(stockkind::alisFaturasi());
+    w->openDocument(purchase);
+    EXPECT_FALSE(w->serialWarningLabel()->isHidden());
+    int opened = 0;
+    TSeriNoFrm::runner() = [&](TSeriNoFrm& sw) {
+        ++opened;
+        EXPECT_EQ(sw.Mode, 1);
+        EXPECT_EQ(sw.DocKind, QStringLiteral("Alış İrs./Fat."));
+        EXPECT_EQ(sw.DocRefNo, purchase);
+        EXPECT_EQ(sw.DepotRefNo, s.depot);
+        EXPECT_EQ(sw.grid()->rowCount(), 2);
+        sw.typeSerial(0, QStringLiteral("SN1"));
+        sw.typeSerial(1, QStringLiteral("SN2"));
+        EXPECT_TRUE(sw.saveAndClose());
+    };
+    w->serialNumbers();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(w->serialWarningLabel()->isHidden());
+
+    // The sale of SN1 locks the purchase.
+    IrsFatDocument sold = salesInvoice(s, QStringLiteral("S"), 1);
+    sold.lines = {line(s.plain, 1, 15)};
+    const int sale = stored(sold);
+    auto seller = window(stockkind::satisFaturasi());
+    seller->openDocument(sale);
+    TSeriNoFrm::runner() = [&](TSeriNoFrm& sw) {
+        EXPECT_EQ(sw.DocKind, QStringLiteral("Satış İrs./Fat."));
+        sw.typeSerial(0, QStringLiteral("SN1"));
+        EXPECT_TRUE(sw.saveAndClose());
+    };
+    seller->serialNumbers();
+
+    auto again = window(stockkind::alisFaturasi());
+    again->openDocument(purchase);
+    EXPECT_FALSE(again->serialLockLabel()->isHidden());
+    EXPECT_FALSE(again->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->isEnabled());
+    EXPECT_FALSE(again->findChild<QPushButton*>(QStringLiteral("SilBtn"))->isEnabled());
+    again->newDocument();
+    EXPECT_TRUE(again->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->isEnabled());
+}
+
+// A stored purchase saved again with another warehouse takes its serial numbers with it; a unit
+// already sold keeps the warehouse it left from.
+TEST_F(IrsFatSerialTest, APurchaseMovedToAnotherWarehouseTakesItsSerialsWithIt)
+{
+    IrsFatDocument bought = salesInvoice(s, QStringLiteral("P"), 1);
+    bought.windowKind = stockkind::alisFaturasi();
+    bought.header.CARIREFNO = s.supplier;
+    bought.lines = {line(s.plain, 2, 10)};
+    bought.header.REFNO = stored(bought);
+    for (const auto& [number, sold] : {std::pair{"SN1", false}, std::pair{"SN2", true}})
+        testrows::row(db.tr(), QStringLiteral("SERI"),
+                      {{QStringLiteral("STOKREFNO"), s.plain},
+                       {QStringLiteral("SERINO"), QString::fromLatin1(number)},
+                       {QStringLiteral("DEPO"), s.depot},
+                       {QStringLiteral("GEVRTIPI"), QStringLiteral("Alış İrs./Fat.")},
+                       {QStringLiteral("GEVRREFNO"), bought.header.REFNO},
+                       {QStringLiteral("CEVRTIPI"),
+                        sold ? QVariant(QStringLiteral("Satış İrs./Fat.")) : QVariant()},
+                       {QStringLiteral("CEVRREFNO"), sold ? QVariant(99) : QVariant()}});
+    const int branch = trade_build::depot(db.tr(), QStringLiteral("ŞUBE"));
+    db.tr().commit();
+
+    bought.header.DEPOREFNO = branch;
+    IrsFatPosting(db.tr(), {}, 0).save(bought);
+    const auto depotOf = [&](const char* number) {
+        return Query::scalar(db.tr(), QStringLiteral("SELECT DEPO FROM SERI WHERE SERINO = :S"),
+                             {{QStringLiteral("S"), QString::fromLatin1(number)}})
+            .toInt();
+    };
+    EXPECT_EQ(depotOf("SN1"), branch);
+    EXPECT_EQ(depotOf("SN2"), s.depot);
+}

@@ -1,0 +1,532 @@
+// A user with both restrictions (may not change, may not delete saved records) walks every
+// window that changes or deletes stored data: each change of a stored record and each delete
+// is refused with "YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ" and the stored rows
+// stay exactly as they were.
+#include "trade/TradeBuilders.h"
+#include "core/EditGuard.h"
+#include "core/ui/NetUn.h"
+#include "core/Session.h"
+#include "db/Query.h"
+#include "expense/ExpenseDefinitions.h"
+#include "expense/ui/GiderTanitUn.h"
+#include "expense/ui/PerBarkodUn.h"
+#include "expense/ui/PerTakipUn.h"
+#include "expense/PersonnelProduction.h"
+#include "finance/ui/CariParamUn.h"
+#include "finance/CariParams.h"
+#include "finance/CariStore.h"
+#include "finance/ui/CariTanitUn.h"
+#include "finance/CrmStore.h"
+#include "finance/ui/CrmUn.h"
+#include "finance/ui/GDvzKurGirUn.h"
+#include "finance/ui/HesAcilisUn.h"
+#include "finance/LedgerKinds.h"
+#include "finance/LedgerWriter.h"
+#include "finance/PosMachines.h"
+#include "finance/ui/PosMakUn.h"
+#include "stock/BarcodeLabels.h"
+#include "stock/ui/BarkodAyarUn.h"
+#include "stock/DepoHrkEditor.h"
+#include "stock/ui/DepoUn.h"
+#include "stock/ui/ReferenceEditor.h"
+#include "stock/ui/StkParamUn.h"
+#include "stock/ui/StokTanitUn.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+#include "trade/ui/EvrKurUn.h"
+#include "trade/ui/HzSatisParamUn.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kDay(2026, 3, 2);
+
+struct WindowCase
+{
+    const char* name;
+    QStringList tables; // every row of these must stay as stored
+    // Stores the record the window is shown (an unrestricted user's work).
+    std::function<int(Transaction&)> seed;
+    // Opens the window on the stored record and changes and saves it.
+    std::function<void(Transaction&, int key)> change;
+    // Opens the window on the stored record and deletes it (empty: the window deletes nothing).
+    std::function<void(Transaction&, int key)> remove;
+};
+
+void PrintTo(const WindowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QStringList snapshot(Transaction& tr, const QStringList& tables)
+{
+    QStringList rows;
+    for (const QString& table : tables)
+        for (const QVariantMap& r :
+             Query::rows(tr, QStringLiteral("select * from %1 order by 1").arg(table))) {
+            QStringList cells;
+            for (auto it = r.cbegin(); it != r.cend(); ++it)
+                cells << it.key() + u'=' + it.value().toString();
+            rows << table + u':' + cells.join(u'|');
+        }
+    return rows;
+}
+
+// A stock card with its VAT rates, as the card requires.
+int stockCard(Transaction& tr, const QString& name)
+{
+    const int vat = trade_build::vatRate(tr, 20);
+    return trade_build::stock(tr, name, QString(), vat, vat);
+}
+
+int row(Transaction& tr, const QString& table, const QVariantMap& values)
+{
+    return trade_build::row(tr, table, values);
+}
+
+// A bank account, so the POS window has a bank to offer.
+int bank(Transaction& tr)
+{
+    CariType type{0, QStringLiteral("BANKA")};
+    CariParams::saveType(tr, type);
+    CariCard c;
+    c.UNVANI = QStringLiteral("ZİRAAT");
+    c.TIPREFNO = type.REFNO;
+    return CariStore::save(tr, c, std::nullopt);
+}
+
+depohrk::Kind entry()
+{
+    return depohrk::Kind::Entry;
+}
+
+const WindowCase kCases[] = {
+    {"OpeningSlip",
+     {QStringLiteral("CARIHAREKET")},
+     [](Transaction& tr) {
+         const int account = trade_build::account(tr, QStringLiteral("ALİ"), 0);
+         LedgerRow r;
+         r.CARIREFNO = account;
+         r.TIPI = QStringLiteral("B");
+         r.EVRAKTIPI = LedgerKind::AcilisFisi;
+         r.EVRAKTARIHI = kDay;
+         r.BORC = 150;
+         r.EVRAKREFNO = -2;
+         LedgerWriter(tr).insert(r);
+         return account;
+     },
+     [](Transaction& tr, int account) {
+         THesAcilisFrm w(tr);
+         w.setSlipDate(kDay);
+         w.setRow(0, account, QString(), 9999, 0);
+         w.saveClicked();
+     },
+     nullptr},
+    {"CurrencyList",
+     {QStringLiteral("DOVIZTIP")},
+     [](Transaction& tr) { return trade_build::currency(tr, QStringLiteral("USD")); },
+     [](Transaction& tr, int) {
+         TGDvzKurGirFrm w(tr);
+         w.tabs()->setCurrentIndex(1);
+         w.currencyGrid()->item(0, 1)->setText(QStringLiteral("DOLAR"));
+     },
+     [](Transaction& tr, int) {
+         TGDvzKurGirFrm w(tr);
+         w.tabs()->setCurrentIndex(1);
+         w.currencyGrid()->setCurrentCell(0, 0);
+         w.deleteCurrency();
+     }},
+    {"DailyRates",
+     {QStringLiteral("DOVIZKUR")},
+     [](Transaction& tr) {
+         const int usd = trade_build::currency(tr, QStringLiteral("USD"));
+         trade_build::dayRate(tr, kDay, usd, 30);
+         return usd;
+     },
+     [](Transaction& tr, int) {
+         TGDvzKurGirFrm w(tr);
+         w.dateEdit()->setDate(kDay);
+         w.rateGrid()->item(0, 2)->setText(QStringLiteral("99"));
+         w.saveRates();
+     },
+     nullptr},
+    {"WarehouseSlip",
+     {QStringLiteral("DEPOHRK"), QStringLiteral("STKHAREKET")},
+     [](Transaction& tr) {
+         const int depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
+         const int stock = stockCard(tr, QStringLiteral("KALEM"));
+         DepoHrkEditor e(tr, entry(), session().CompanySettings);
+         e.newDocument(kDay);
+         e.header().EVRAKSERI = QStringLiteral("A");
+         e.numberDocument();
+         e.header().HEDEFDEPO = depot;
+         const int line = e.appendLine();
+         e.chooseStock(line, stock);
+         e.setQuantity(line, 5);
+         EXPECT_TRUE(e.save());
+         return e.header().REFNO;
+     },
+     [](Transaction& tr, int key) {
+         DepoHrkEditor e(tr, entry(), session().CompanySettings);
+         ASSERT_TRUE(e.open(key));
+         e.header().ACK = QStringLiteral("DEĞİŞTİ");
+         e.setQuantity(0, 50);
+         EXPECT_FALSE(e.save());
+     },
+     [](Transaction& tr, int key) {
+         DepoHrkEditor e(tr, entry(), session().CompanySettings);
+         ASSERT_TRUE(e.open(key));
+         if (e.confirmRemove())
+             e.remove();
+         EXPECT_FALSE(e.remove());
+     }},
+    {"StockCard",
+     {QStringLiteral("STOK")},
+     [](Transaction& tr) { return stockCard(tr, QStringLiteral("KALEM")); },
+     [](Transaction& tr, int key) {
+         TStokTanitFrm w(tr);
+         w.loadCard(key);
+         w.editCard();
+         w.findChild<QLineEdit*>(QStringLiteral("STOKADI"))->setText(QStringLiteral("SİLGİ"));
+         w.saveCard();
+     },
+     [](Transaction& tr, int key) {
+         TStokTanitFrm w(tr);
+         w.loadCard(key);
+         w.deleteCard();
+     }},
+    {"AccountCard",
+     {QStringLiteral("CARI")},
+     [](Transaction& tr) {
+         CariType type{0, QStringLiteral("MÜŞTERİ")};
+         CariParams::saveType(tr, type);
+         CariCard c;
+         c.UNVANI = QStringLiteral("ALİ");
+         c.TIPREFNO = type.REFNO;
+         return CariStore::save(tr, c, std::nullopt);
+     },
+     [](Transaction& tr, int key) {
+         TCariTanitFrm w(tr);
+         w.loadCard(key);
+         auto* title = w.findChild<QLineEdit*>(QStringLiteral("UNVANI"));
+         title->selectAll();
+         QTest::keyClicks(title, QStringLiteral("AHMET"));
+         w.saveCard();
+     },
+     [](Transaction& tr, int key) {
+         TCariTanitFrm w(tr);
+         w.loadCard(key);
+         w.deleteCard();
+     }},
+    {"AccountTypes",
+     {QStringLiteral("CRTIP")},
+     [](Transaction& tr) {
+         CariType type{0, QStringLiteral("MÜŞTERİ")};
+         CariParams::saveType(tr, type);
+         return type.REFNO;
+     },
+     [](Transaction& tr, int) {
+         TCariParamFrm w(tr);
+         w.typeGrid()->item(0, 0)->setText(QStringLiteral("SATICI"));
+     },
+     [](Transaction& tr, int) {
+         TCariParamFrm w(tr);
+         w.typeGrid()->setCurrentCell(0, 0);
+         w.deleteType();
+     }},
+    {"Warehouses",
+     {QStringLiteral("DEPO"), QStringLiteral("AYARLAR")},
+     [](Transaction& tr) { return trade_build::depot(tr, QStringLiteral("MERKEZ")); },
+     [](Transaction& tr, int key) {
+         TDepoFrm w(tr);
+         w.warehouses()->rows().locate(QStringLiteral("REFNO"), key);
+         w.setFields(QStringLiteral("ŞUBE"), QString(), QString());
+         w.saveWarehouse();
+         // The default warehouse is a column of the stored settings row.
+         w.defaultWarehouse()->setCurrentIndex(w.defaultWarehouse()->findData(key));
+         w.confirmAndClose();
+     },
+     [](Transaction& tr, int key) {
+         TDepoFrm w(tr);
+         w.warehouses()->rows().locate(QStringLiteral("REFNO"), key);
+         w.removeWarehouse();
+     }},
+    {"StockBrands",
+     {QStringLiteral("STKMRK")},
+     [](Transaction& tr) {
+         return row(tr, QStringLiteral("STKMRK"),
+                    {{QStringLiteral("MARKAADI"), QStringLiteral("MARKA")}});
+     },
+     [](Transaction& tr, int) {
+         TStkParamFrm w(tr);
+         w.brands()->list()->rows().first();
+         w.brands()->setName(QStringLiteral("BAŞKA"));
+         w.brands()->saveRow();
+     },
+     [](Transaction& tr, int) {
+         TStkParamFrm w(tr);
+         w.brands()->list()->rows().first();
+         w.brands()->removeRow();
+     }},
+    {"StockUnitsGrid",
+     {QStringLiteral("STKBIRIM")},
+     [](Transaction& tr) {
+         return row(tr, QStringLiteral("STKBIRIM"),
+                    {{QStringLiteral("BIRIM"), QStringLiteral("ADET")}});
+     },
+     [](Transaction& tr, int) {
+         TStkParamFrm w(tr);
+         MemTable& units = w.units()->rows();
+         units.first();
+         units.edit();
+         units.setValue(QStringLiteral("BIRIM"), QStringLiteral("KUTU"));
+         units.post();
+         EXPECT_EQ(units.value(QStringLiteral("BIRIM")).toString(), QStringLiteral("ADET"));
+     },
+     [](Transaction& tr, int) {
+         TStkParamFrm w(tr);
+         w.units()->rows().first();
+         EXPECT_FALSE(w.units()->removeCurrent());
+     }},
+    {"StockSwitches",
+     {QStringLiteral("AYARLAR")},
+     [](Transaction&) { return 0; },
+     [](Transaction& tr, int) {
+         TStkParamFrm w(tr);
+         w.show();
+         QCheckBox* box = w.switchBox(QStringLiteral("RENKVAR"));
+         box->setChecked(!box->isChecked());
+         w.close();
+     },
+     nullptr},
+    {"PosMachines",
+     {QStringLiteral("POSMAK"), QStringLiteral("POSORAN")},
+     [](Transaction& tr) {
+         return PosStore(tr).save(PosMachine{0, QStringLiteral("POS"), bank(tr), 2, 0},
+                                  defaultPosRates(0));
+     },
+     [](Transaction& tr, int) {
+         TPosMakFrm w(tr);
+         ASSERT_TRUE(w.prepare());
+         w.selectMachine(0);
+         w.setDays(5);
+         EXPECT_FALSE(w.save());
+     },
+     [](Transaction& tr, int) {
+         TPosMakFrm w(tr);
+         ASSERT_TRUE(w.prepare());
+         w.selectMachine(0);
+         EXPECT_FALSE(w.removeMachine());
+     }},
+    {"CrmMemos",
+     {QStringLiteral("CRM")},
+     [](Transaction& tr) {
+         const int account = trade_build::account(tr, QStringLiteral("ALİ"), 0);
+         CariMemo m = CrmStore::newMemo(account);
+         m.MEMO = QStringLiteral("ARANACAK");
+         CrmStore::save(tr, account, m);
+         return account;
+     },
+     [](Transaction& tr, int account) {
+         TCrmFrm w(tr, account);
+         w.editMemoText(0, QStringLiteral("ARANDI"));
+     },
+     [](Transaction& tr, int account) {
+         TCrmFrm w(tr, account);
+         w.grid()->setCurrentCell(0, 3);
+         w.deleteCurrentMemo();
+     }},
+    {"DocumentRates",
+     {QStringLiteral("EVRAKKURU")},
+     [](Transaction& tr) {
+         const int usd = trade_build::currency(tr, QStringLiteral("USD"));
+         row(tr, QStringLiteral("EVRAKKURU"),
+             {{QStringLiteral("EVRTABLO"), QStringLiteral("IRSFAT")},
+              {QStringLiteral("EVRREFNO"), 7},
+              {QStringLiteral("DOVIZREFNO"), usd},
+              {QStringLiteral("KUR"), 30}});
+         session().EvrKurTable = QStringLiteral("IRSFAT");
+         session().EvrKurRefNo = 7;
+         return usd;
+     },
+     [](Transaction& tr, int) {
+         TEvrKurFrm w(tr);
+         auto* grid = w.findChild<QTableWidget*>();
+         grid->setCurrentCell(0, 1);
+         grid->item(0, 1)->setText(QStringLiteral("45"));
+         w.saveAndClose();
+     },
+     nullptr},
+    {"ExpenseItems",
+     {QStringLiteral("GIDERGRP"), QStringLiteral("GIDERKALEM")},
+     [](Transaction& tr) {
+         ExpenseGroup g;
+         g.GRUPADI = QStringLiteral("KİRA");
+         ExpenseDefinitions(tr).saveGroup(g);
+         ExpenseItem i;
+         i.GREFNO = g.REFNO;
+         i.KALEMADI = QStringLiteral("DÜKKAN");
+         ExpenseDefinitions(tr).saveItem(i);
+         return g.REFNO;
+     },
+     [](Transaction& tr, int) {
+         TGiderTanitFrm w(tr);
+         w.groupGrid()->item(0, 0)->setText(QStringLiteral("ELEKTRİK"));
+         w.postGroupRow(0);
+         w.chooseGroupRow(0);
+         w.itemGrid()->item(0, 0)->setText(QStringLiteral("DEPO"));
+         w.postItemRow(0);
+     },
+     [](Transaction& tr, int) {
+         TGiderTanitFrm w(tr);
+         w.chooseGroupRow(0);
+         EXPECT_FALSE(w.deleteItemRow(0));
+         EXPECT_FALSE(w.deleteGroupRow(0));
+     }},
+    {"PersonnelProduction",
+     {QStringLiteral("PERURETIM")},
+     [](Transaction& tr) {
+         ExpenseGroup g;
+         g.GRUPADI = QStringLiteral("PERSONEL");
+         ExpenseDefinitions(tr).saveGroup(g);
+         ExpenseDefinitions(tr).setPersonnelGroup(g.REFNO);
+         ExpenseItem person;
+         person.GREFNO = g.REFNO;
+         person.KALEMADI = QStringLiteral("AHMET");
+         ExpenseDefinitions(tr).saveItem(person);
+         const int product = stockCard(tr, QStringLiteral("MASA"));
+         ProductionCount c;
+         c.PERREFNO = person.REFNO;
+         c.TARIH = kDay;
+         c.MIKTAR = 4;
+         c.URUNREFNO = product;
+         PersonnelProduction(tr).saveCount(c);
+         return product;
+     },
+     [](Transaction& tr, int product) {
+         TPerTakipFrm w(tr);
+         w.setDay(kDay);
+         w.chooseProduct(product);
+         ASSERT_EQ(w.rows().size(), 1);
+         w.setRow(0, w.rows().at(0).PERREFNO, 40);
+         w.postRow(0);
+     },
+     [](Transaction& tr, int product) {
+         TPerTakipFrm w(tr);
+         w.setDay(kDay);
+         w.chooseProduct(product);
+         EXPECT_FALSE(w.deleteRow(0));
+     }},
+    {"QuickSaleSettings",
+     {QStringLiteral("AYARLAR")},
+     [](Transaction&) { return 0; },
+     [](Transaction& tr, int) {
+         THzSatisParamFrm w(tr, tr);
+         w.setSeries(0, QStringLiteral("HS"));
+         EXPECT_FALSE(w.saveCompany());
+     },
+     nullptr},
+    {"BarcodeSettings",
+     {QStringLiteral("BARKODAYAR")},
+     [](Transaction& tr) {
+         BarcodeLabelLayout l;
+         l.BASLIK = QStringLiteral("MAĞAZA");
+         BarcodeLabels::saveLayout(tr, l);
+         return l.REFNO;
+     },
+     [](Transaction& tr, int) {
+         TBarkodAyarFrm w(tr);
+         w.edit(QStringLiteral("BASLIK"))->setText(QStringLiteral("DEPO"));
+         EXPECT_FALSE(w.save());
+     },
+     nullptr},
+    {"WebShop",
+     {QStringLiteral("STKGRP"), QStringLiteral("STOK"), QStringLiteral("CARI"),
+      QStringLiteral("NETCARI")},
+     [](Transaction& tr) {
+         for (const char* sql :
+              {"insert into STKGRP (REFNO, GRUPADI, NETSIRANO) values (1, 'ÇAY', 1)",
+               "insert into STOK (REFNO, STOKADI, GRUPREFNO, NETKONTROL) values (10, 'AÇIK ÇAY', "
+               "1, 1)",
+               "insert into CARI (REFNO, UNVANI, NETKULADI) values (5, 'BAYİ', 'bayi')",
+               "insert into NETCARI (REFNO, UNVAN, TEL) values (1, 'ZEKİ DEMİR', '555')"})
+             Query::run(tr, QString::fromUtf8(sql));
+         return 1;
+     },
+     [](Transaction& tr, int) {
+         TNetFrm w(tr);
+         w.Gruplar->item(0, TNetFrm::GroupSequence)->setData(Qt::EditRole, 9);
+         w.Stoklar->item(0, TNetFrm::StockShown)->setCheckState(Qt::Unchecked);
+         w.Cariler->item(0, TNetFrm::AccountUser)->setText(QStringLiteral("baska"));
+         EXPECT_EQ(w.Cariler->item(0, TNetFrm::AccountUser)->text(), QStringLiteral("bayi"));
+     },
+     [](Transaction& tr, int) {
+         TNetFrm w(tr);
+         w.Musteriler->setCurrentCell(0, 0);
+         w.SilClick();
+     }},
+};
+
+class RestrictedUserWindowsTest : public ::testing::TestWithParam<WindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = kDay;
+        {
+            ScriptedMessageBox unrestricted; // the seed's own "saved" messages
+            key = GetParam().seed(db.tr());
+        }
+        db.tr().commit();
+        stored = snapshot(db.tr(), GetParam().tables);
+        session().DeleteRestricted = 1;
+        session().EditRestricted = 1;
+    }
+    void TearDown() override { resetSession(); }
+
+    // Runs one step with every question answered Yes; the refusal must have been shown.
+    void expectRefused(const std::function<void(Transaction&, int)>& step, const char* what)
+    {
+        ScriptedMessageBox box;
+        for (int i = 0; i < 8; ++i)
+            box.answer(mrYes);
+        step(db.tr(), key);
+        EXPECT_TRUE(box.texts().contains(restrictionMessage()))
+            << what << ": " << box.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(box.captions().isEmpty());
+        EXPECT_EQ(snapshot(db.tr(), GetParam().tables).join(u'\n').toStdString(),
+                  stored.join(u'\n').toStdString())
+            << what;
+    }
+
+    TempDatabase db;
+    int key = 0;
+    QStringList stored;
+};
+
+TEST_P(RestrictedUserWindowsTest, ChangesAndDeletesOfStoredRecordsAreRefused)
+{
+    ASSERT_FALSE(stored.isEmpty());
+    expectRefused(GetParam().change, "change");
+    if (GetParam().remove)
+        expectRefused(GetParam().remove, "delete");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RestrictedUserWindowsTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<WindowCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+} // namespace

@@ -1,0 +1,379 @@
+// The sales profit: the FIFO walk after earlier issues and the average on receipt lists, then
+// the profit rows of the fixture company (SalesReportFixture.h) by FIFO, by average and in
+// another currency, with the transfer and consignment lines left out, the missing-rate
+// warnings and the income statement's figures and ratio.
+#include "trade/SalesProfit.h"
+#include "trade/ui/SatisRapUn.h"
+
+#include "trade/SalesReportFixture.h"
+#include "support/ExactRational.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// ---- the walk on receipt lists -------------------------------------------------------------
+
+struct WalkCase
+{
+    const char* name;
+    QVector<CostReceipt> receipts;
+    double issuedBefore;
+    double quantity;
+    double fifo;
+    double average;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class IssueCostTest : public ::testing::TestWithParam<WalkCase>
+{
+};
+
+TEST_P(IssueCostTest, MatchesTheHandFigures)
+{
+    const WalkCase& c = GetParam();
+    ReceiptHistory h;
+    for (const CostReceipt& r : c.receipts)
+        h.append(sales_fixture::jan(1), r);
+    const Decimal before = Decimal::fromDouble(c.issuedBefore);
+    const Decimal quantity = Decimal::fromDouble(c.quantity);
+    EXPECT_NEAR(h.fifoCost(h.size(), before, quantity).toDouble(), c.fifo, 1e-9);
+    EXPECT_NEAR(h.averageCost(h.size(), quantity).toDouble(), c.average, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IssueCostTest,
+    ::testing::Values(
+        // 10 at 5 then 10 at 6 with 8 issued before: 2 x 5 + 3 x 6; average 5,50 x 5.
+        WalkCase{"PartOfTheFirstThenTheNext", {{10, 5, 0}, {10, 6, 0}}, 8, 5, 28.00, 27.50},
+        WalkCase{"NothingIssuedBefore", {{10, 5, 0}, {10, 6, 0}}, 0, 12, 62.00, 66.00},
+        WalkCase{"FirstReceiptExactlyUsedUp", {{10, 5, 0}, {10, 6, 0}}, 10, 4, 24.00, 22.00},
+        WalkCase{"EarlierIssuesAboveAllReceipts", {{3, 4, 0}}, 5, 2, 0, 8.00},
+        WalkCase{"UncoveredQuantityAddsNothing", {{3, 4, 0}}, 1, 5, 8.00, 20.00},
+        WalkCase{"DiscountedReceipt", {{4, 10, 10}, {6, 5, 0}}, 2, 4, 28.00, 26.40},
+        WalkCase{"NoReceipts", {}, 0, 5, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReceiptHistoryTest, CountsReceiptsUpToADayAndIssuesBeforeADocument)
+{
+    ReceiptHistory r;
+    r.append(sales_fixture::jan(5), {10, 5, 0});
+    r.append(sales_fixture::jan(10), {10, 6, 0});
+    EXPECT_EQ(r.countUpTo(sales_fixture::jan(4)), 0);
+    EXPECT_EQ(r.countUpTo(sales_fixture::jan(5)), 1);
+    EXPECT_EQ(r.countUpTo(sales_fixture::jan(31)), 2);
+    // Only the receipts up to the day count: 5 of the first at 5,00.
+    EXPECT_EQ(r.fifoCost(1, 0, 5), 25);
+
+    IssueHistory i;
+    i.append(sales_fixture::jan(14), 201, 8);
+    i.append(sales_fixture::jan(20), 202, 5);
+    i.append(sales_fixture::jan(20), 203, 5);
+    EXPECT_EQ(i.issuedBefore(sales_fixture::jan(14), 201), 0);
+    EXPECT_EQ(i.issuedBefore(sales_fixture::jan(20), 202), 8);
+    EXPECT_EQ(i.issuedBefore(sales_fixture::jan(20), 203), 13);
+    EXPECT_EQ(i.issuedBefore(sales_fixture::jan(20), 999), 18);
+    EXPECT_EQ(i.issuedBefore(sales_fixture::jan(21), 1), 18);
+}
+
+// ---- the profit rows of the fixture company ------------------------------------------------
+
+struct ExpectedRow
+{
+    double no;
+    const char* cari;
+    double tutar;
+    double maliyet;
+    double kazanc;
+};
+
+struct ProfitCase
+{
+    const char* name;
+    CostMethod method;
+    bool usd;
+    QVector<ExpectedRow> rows;
+    QStringList warnings; // caption | text
+};
+
+void PrintTo(const ProfitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QString kNoRate =
+    QStringLiteral(" EVRAKLA İLGİLİ KUR BİLGİSİ BULUNAMADI\rKUR 1.00 OLARAK ALINDI...!");
+
+class SalesProfitTest : public ::testing::TestWithParam<ProfitCase>
+{
+protected:
+    void SetUp() override { co = sales_fixture::seed(db.tr()); }
+
+    TempDatabase db;
+    sales_fixture::Company co;
+};
+
+TEST_P(SalesProfitTest, RowsMatchTheHandFigures)
+{
+    const ProfitCase& c = GetParam();
+    SalesProfitRequest request;
+    request.start = sales_fixture::jan(15);
+    request.end = sales_fixture::jan(31);
+    request.method = c.method;
+    request.baseCurrency = co.tl;
+    request.currency = c.usd ? co.usd : co.tl;
+    QStringList warnings;
+    int invoicesDone = 0;
+    SalesProfitHooks hooks;
+    hooks.warn = [&](const QString& text, const QString& caption) {
+        warnings << caption + QLatin1Char('|') + text;
+    };
+    hooks.afterInvoice = [&] { ++invoicesDone; };
+
+    const QList<SalesProfitRow> rows = computeSalesProfit(db.tr(), request, hooks);
+    ASSERT_EQ(rows.size(), c.rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(c.rows[i].no);
+        EXPECT_EQ(rows[i].FATSERI, QStringLiteral("A"));
+        EXPECT_EQ(rows[i].FATNO, c.rows[i].no);
+        EXPECT_EQ(rows[i].CARI, QString::fromUtf8(c.rows[i].cari));
+        EXPECT_EQ(rows[i].TUTAR, Decimal::fromDouble(c.rows[i].tutar));
+        EXPECT_EQ(rows[i].MALIYET, Decimal::fromDouble(c.rows[i].maliyet));
+        EXPECT_EQ(rows[i].KAZANC, Decimal::fromDouble(c.rows[i].kazanc));
+    }
+    EXPECT_EQ(rows[0].TARIH, sales_fixture::jan(20));
+    EXPECT_EQ(invoicesDone, rows.size());
+    EXPECT_EQ(warnings, c.warnings);
+}
+
+// S2 (A 5, 8 issued before): FIFO 2 x 5 + 3 x 6 = 28; average 110 / 20 x 5 = 27,50.
+// S3 (two lines of A from the same start, 13 issued before; B without receipts): FIFO
+// 2 x 6 + 3 x 6 = 30; average 5,50 x 5 = 27,50. S4: C's receipts were used up before (FIFO 0,
+// average 4 x 2 = 8), D 1 x 50. Had the consignment entry at 0 counted, the average would be
+// 4,40 and FIFO of S2 2 x 5 + 3 x 0; had the consignment exit counted, S2 would start at 12.
+// In USD (FIFO whatever was chosen): S2 60 / 20 (its own rate), cost 2 x 5/10 + 3 x 6 (P2 has
+// no rate: warned once, price as it is); S3 97 / 25 (the day's rate); S4 has no rate (warned,
+// 120 as it is); D's warehouse receipt takes the day's rate 25, not invoice 202's rate 20.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SalesProfitTest,
+    ::testing::Values(ProfitCase{"FifoInTheBaseCurrency",
+                                 CostMethod::Fifo,
+                                 false,
+                                 {{2, "ALICI", 60.00, 28.00, 32.00},
+                                  {3, "BETA", 97.00, 30.00, 67.00},
+                                  {4, "BETA", 120.00, 50.00, 70.00}},
+                                 {}},
+                      ProfitCase{"AverageInTheBaseCurrency",
+                                 CostMethod::Average,
+                                 false,
+                                 {{2, "ALICI", 60.00, 27.50, 32.50},
+                                  {3, "BETA", 97.00, 27.50, 69.50},
+                                  {4, "BETA", 120.00, 58.00, 62.00}},
+                                 {}},
+                      ProfitCase{"AnotherCurrencyForcesFifoAndWarnsOncePerDocument",
+                                 CostMethod::Average,
+                                 true,
+                                 {{2, "ALICI", 3.00, 19.00, -16.00},
+                                  {3, "BETA", 3.88, 30.00, -26.12},
+                                  {4, "BETA", 120.00, 2.00, 118.00}},
+                                 {QStringLiteral("DİKKAT (Maliyet Hesabı)|B 2") + kNoRate,
+                                  QStringLiteral("DİKKAT (Fatura Tutarı)|A 4") + kNoRate}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SalesProfitRequestTest, OnlyAnotherCurrencyForcesFifo)
+{
+    SalesProfitRequest r;
+    r.method = CostMethod::Average;
+    r.baseCurrency = 1;
+    for (int currency : {0, 1}) {
+        r.currency = currency;
+        EXPECT_FALSE(r.converts());
+        EXPECT_EQ(r.effectiveMethod(), CostMethod::Average);
+    }
+    r.currency = 2;
+    EXPECT_TRUE(r.converts());
+    EXPECT_EQ(r.effectiveMethod(), CostMethod::Fifo);
+}
+
+class SalesFiguresTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { co = sales_fixture::seed(db.tr()); }
+
+    TempDatabase db;
+    sales_fixture::Company co;
+};
+
+// The income statement reaches the calculation through the hook the sales windows install.
+TEST_F(SalesFiguresTest, TheSalesWindowsHandTheIncomeStatementTheirCalculation)
+{
+    const SalesProfitCalculator before = setSalesProfitCalculator({});
+    registerSalesReportWindows();
+    ASSERT_TRUE(salesProfitCalculator());
+    const SalesProfitSums sums = salesProfitCalculator()(
+        db.tr(), {sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Average, 0});
+    setSalesProfitCalculator(before);
+    EXPECT_EQ(sums.invoiceAmount, 277);
+    EXPECT_EQ(sums.cost, 113);
+    EXPECT_EQ(sums.gain, 164);
+}
+
+TEST_F(SalesFiguresTest, IncomeStatementFiguresUseTheFirstActiveCurrency)
+{
+    // Were USD the base currency, S4 would be warned about; with TL (the first active one) the
+    // figures are the FIFO rows' sums.
+    int warnings = 0;
+    SalesProfitHooks hooks;
+    hooks.warn = [&](const QString&, const QString&) { ++warnings; };
+    const SalesProfitTotals t = salesProfitFigures(db.tr(), sales_fixture::jan(15),
+                                                   sales_fixture::jan(31), CostMethod::Fifo, hooks);
+    EXPECT_EQ(t.amount, Decimal::fromDouble(277.00));
+    EXPECT_EQ(t.cost, Decimal::fromDouble(108.00));
+    EXPECT_EQ(t.profit, Decimal::fromDouble(169.00));
+    EXPECT_EQ(warnings, 0);
+
+    const SalesProfitTotals avg = salesProfitFigures(
+        db.tr(), sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Average, hooks);
+    EXPECT_EQ(avg.cost, Decimal::fromDouble(113.00));
+    EXPECT_EQ(avg.profit, Decimal::fromDouble(164.00));
+
+    const SalesProfitTotals none = salesProfitFigures(
+        db.tr(), sales_fixture::jan(26), sales_fixture::jan(31), CostMethod::Fifo, hooks);
+    EXPECT_EQ(none.amount, Decimal());
+    EXPECT_EQ(none.cost, Decimal());
+    EXPECT_EQ(none.profit, Decimal());
+}
+
+// An invoice of February: A 0,5 x 20,0993 at 10 % VAT (1,004965, rounded once to 1,00) and E
+// 3 x 1 without VAT, ledger 14,05. A's half comes from P2 at 6,00 (18 of its 20 were issued
+// before); E's three receipts of 1 at 0,125 cost 0,375: the parts summed unrounded, the
+// invoice's cost rounded once, 3,375 to 3,38. The net amount 14,05 - 1,00.
+TEST_F(SalesFiguresTest, AnInvoiceIsPricedExactlyAndRoundedOnce)
+{
+    const int vat0 = trade_build::vatRate(db.tr(), 0);
+    const int e = trade_build::stock(db.tr(), QStringLiteral("E"), QStringLiteral("5"), vat0, vat0);
+    for (int day = 1; day <= 3; ++day)
+        sales_fixture::movement(db.tr(), 600 + day, stockkind::alisFaturasi(), QStringLiteral("B"),
+                                10 + day, QDate(2026, 2, day), stockkind::in(), e, 1, 0.125);
+    const QDate day(2026, 2, 10);
+    const QString a = QStringLiteral("A");
+    sales_fixture::movement(db.tr(), 250, stockkind::satisFaturasi(), a, 8, day, stockkind::out(),
+                            co.a, 0.5, 20.0993, 10);
+    sales_fixture::movement(db.tr(), 250, stockkind::satisFaturasi(), a, 8, day, stockkind::out(),
+                            e, 3, 1, 0);
+    sales_fixture::ledger(db.tr(), 250, LedgerKind::SatisFaturasi, a, 8, day, co.alici, 14.05);
+
+    SalesProfitRequest request;
+    request.start = day;
+    request.end = day;
+    request.baseCurrency = co.tl;
+    request.currency = co.tl;
+    const QList<SalesProfitRow> fifo = computeSalesProfit(db.tr(), request);
+    ASSERT_EQ(fifo.size(), 1);
+    EXPECT_EQ(fifo[0].TUTAR, Decimal::fromHundredths(1305));
+    EXPECT_EQ(fifo[0].MALIYET, Decimal::fromHundredths(338));
+    EXPECT_EQ(fifo[0].KAZANC, Decimal::fromHundredths(967));
+
+    // The average: A 110 / 20 x 0,5 = 2,75, E 0,125 x 3 = 0,375; 3,125 to 3,13.
+    request.method = CostMethod::Average;
+    const QList<SalesProfitRow> average = computeSalesProfit(db.tr(), request);
+    ASSERT_EQ(average.size(), 1);
+    EXPECT_EQ(average[0].MALIYET, Decimal::fromHundredths(313));
+    EXPECT_EQ(average[0].KAZANC, Decimal::fromHundredths(992));
+}
+
+TEST(ProfitRatioTest, EmptyUnlessGrossSalesAreAboveZero)
+{
+    ASSERT_TRUE(profitRatio(1500, 10000).has_value());
+    EXPECT_EQ(*profitRatio(1500, 10000), 15);
+    EXPECT_EQ(*profitRatio(-250, 1000), -25);
+    EXPECT_FALSE(profitRatio(-1000, 0).has_value());
+    EXPECT_FALSE(profitRatio(100, -50).has_value());
+}
+
+} // namespace
+
+// ---- FIFO parts priced as quantity x unit cost, summed unrounded, rounded once --------------
+
+namespace {
+
+mpq_class unitCost(const CostReceipt& r)
+{
+    const mpq_class price = exact::of(r.BFIYAT);
+    if (r.ISKONTO > 0)
+        return price * (1 - exact::of(r.ISKONTO) / 100);
+    return price;
+}
+
+// The walk over the receipts as written for the report, in exact rationals.
+mpq_class exactFifo(const QVector<CostReceipt>& receipts, const mpq_class& before,
+                    const mpq_class& quantity)
+{
+    mpq_class used = 0;
+    mpq_class need = quantity;
+    mpq_class cost = 0;
+    bool skipping = true;
+    for (const CostReceipt& r : receipts) {
+        if (need <= 0)
+            break;
+        const mpq_class m = exact::of(r.MIKTAR);
+        if (skipping && used + m <= before) {
+            used += m;
+            continue;
+        }
+        const mpq_class offered = skipping ? m - (before - used) : m;
+        skipping = false;
+        const mpq_class taken = offered >= need ? need : offered;
+        cost += taken * unitCost(r);
+        need -= taken;
+    }
+    return cost;
+}
+
+} // namespace
+
+TEST(FifoCost, PartsArePricedUnroundedAndRoundedOnce)
+{
+    // Three receipts of 1 at 0,125: each rounded on its own they would cost 0,39.
+    ReceiptHistory thirds;
+    for (int i = 0; i < 3; ++i)
+        thirds.append(sales_fixture::jan(1 + i), {1, Decimal::fromScaled(125, 3), 0});
+    EXPECT_EQ(roundedCost(fifoCostExact(thirds, 3, 0, 3)), Decimal::fromHundredths(38));
+    // A part of a discounted receipt: 0,5 x 2751,41 x 0,92 = 1265,6486.
+    ReceiptHistory discounted;
+    discounted.append(sales_fixture::jan(1), {1, Decimal::fromHundredths(275141), 8});
+    const Decimal half = Decimal::fromCText(QStringLiteral("0.5")).value();
+    EXPECT_EQ(roundedCost(fifoCostExact(discounted, 1, half, half)),
+              Decimal::fromHundredths(126565));
+}
+
+TEST(FifoCost, AgreesWithExactArithmeticOverGeneratedHistories)
+{
+    QRandomGenerator rng(4440);
+    for (int i = 0; i < 10000; ++i) {
+        ReceiptHistory history;
+        QVector<CostReceipt> receipts;
+        Decimal total;
+        const int count = static_cast<int>(rng.bounded(6)) + 1;
+        for (int k = 0; k < count; ++k) {
+            const Decimal m = exact::randomDecimal(rng, 1000000, 4);
+            const CostReceipt r{m, exact::randomDecimal(rng, 100000000, 4),
+                                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2)
+                                                    : Decimal()};
+            history.append(sales_fixture::jan(1 + k), r);
+            receipts.append(r);
+            total += m;
+        }
+        const Decimal before = exact::randomDecimal(rng, total.units(), 4);
+        const Decimal quantity = exact::randomDecimal(rng, total.units() + 10000, 4);
+        const mpq_class expected = exactFifo(receipts, exact::of(before), exact::of(quantity));
+        ASSERT_EQ(roundedCost(fifoCostExact(history, count, before, quantity)),
+                  exact::roundedDecimal(expected, 2))
+            << "history " << i;
+    }
+}

@@ -1,0 +1,28 @@
+#include "trade/ui/ImportWindows.h"
+
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/dmUn.h"
+#include "finance/ui/CarAlUn.h"
+#include "finance/ui/CariTanitUn.h"
+#include "finance/ui/HesAcilisUn.h"
+#include "stock/ui/HStokUn.h"
+#include "stock/ui/OtoStokUn.h"
+#include "stock/ui/StkAlUn.h"
+#include "stock/StockOpeners.h"
+
+void registerImportWindows()
+{
+    registerWindowOpener(QStringLiteral("THesAcilisFrm"), [](const MainCommand&) -> QWidget* {
+        return dm ? new THesAcilisFrm(dm->KondTR) : nullptr;
+    });
+    registerWindowOpener(QStringLiteral("THStokFrm"), [](const MainCommand&) -> QWidget* {
+        return dm ? new THStokFrm(dm->KondTR) : nullptr;
+    });
+    // The card's own windows open in front of it, owned by it, and go when they close.
+    TCariTanitFrm::OpenTextImport = [](Transaction& tr, QWidget* card) {
+        TCarAlFrm(tr, card).exec();
+    };
+    stockOpeners().stockImport = [](QWidget* card, Transaction& tr) { TStkAlFrm(tr, card).exec(); };
+    stockOpeners().bulkVariants = [](QWidget* card, Transaction& tr) { TOtoStok(tr, card).exec(); };
+}

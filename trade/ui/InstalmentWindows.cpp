@@ -1,0 +1,41 @@
+#include "trade/ui/InstalmentWindows.h"
+
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
+#include "core/dmUn.h"
+#include "finance/ui/TakTahUn.h"
+#include "trade/ui/TakSatisUn.h"
+
+namespace {
+
+template <class Window> void tieToRegistry(Window* w)
+{
+    QObject::connect(w, &Window::moduleClosed, &formtmp(),
+                     [](const QString& key) { formtmp().unregister(key); });
+    QObject::connect(w, &Window::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });
+}
+
+} // namespace
+
+void registerInstalmentWindows()
+{
+    registerWindowOpener(QStringLiteral("TTakSatisFrm"), [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TTakSatisFrm(dm->KondTR);
+        w->RegistryKey = c.id.isEmpty() ? QStringLiteral("TakSatisFrm") : c.id;
+        tieToRegistry(w);
+        return w;
+    });
+    registerWindowOpener(QStringLiteral("TTakTahFrm"), [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TTakTahFrm(dm->KondTR);
+        w->RegistryKey = c.id.isEmpty() ? QStringLiteral("TakTahFrm") : c.id;
+        if (c.variant > 0)
+            w->PresetCariRefNo = c.variant;
+        tieToRegistry(w);
+        return w;
+    });
+}

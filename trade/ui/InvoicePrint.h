@@ -1,0 +1,55 @@
+#pragma once
+// Printing an invoice: FATURA.FR3 when the program folder has Fatura.fr3, else FAT.FRF. The
+// window hands over what it shows (header, lines, totals, texts); this fills the template with
+// the lines, the header, the account, the prepared row (amount in words, note, series, number,
+// sales person, balance side), the VAT breakdown and the customer's balance.
+#include "platform/ui/report/Report.h"
+#include "trade/DocumentTotals.h"
+#include "trade/IrsFatStore.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class DocumentLines;
+class Transaction;
+
+// One row of the printed VAT breakdown (KDVTmp).
+struct InvoiceVatRow
+{
+    Decimal ORAN;
+    Decimal TUTAR;  // VAT
+    Decimal MATRAH; // base
+};
+
+// The grand total in words: "Y/", the whole units, then "NOKTASIFIR" or "NOKTA" and the
+// hundredths when there are any, then the base currency's abbreviation. The hundredths are
+// those of the total rounded to two decimals, so 1.01 gives one hundredth.
+QString invoiceAmountInWords(const Decimal& grandTotal, const QString& baseCurrencyAbbreviation);
+
+// The breakdown per VAT rate in the order the rates first appear in the lines; with a general
+// discount each line's VAT and amount are reduced by its percentage.
+QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
+                                         const Decimal& discountAmount, Percent5 discountPercent);
+// "%18 KDV Matrahı=1.000,00 KDV Tutarı=180,00", one line per rate.
+QString invoiceVatDetail(const QList<InvoiceVatRow>& rows);
+
+struct InvoicePrint
+{
+    IrsFatHeader header; // as the window would save it
+    QString series;      // as typed
+    QString number;      // as typed
+    QString note;        // as shown
+    QString person;      // the sales person's name as shown
+    DocumentLines* lines = nullptr;
+    const DocumentTotals* totals = nullptr;
+};
+
+// The name of the template the print uses in that program folder.
+QString invoiceTemplateName(const QString& programFolder);
+
+// Loads the template and fills it; false with error set when it cannot be read. The
+// customer's balance comes from the statement calculation while ParamsFaturadaCariBakiye
+// is "Evet".
+bool buildInvoiceReport(Report& report, const QString& programFolder, Transaction& tr,
+                        const InvoicePrint& print, QString* error);

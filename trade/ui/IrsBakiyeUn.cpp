@@ -1,0 +1,165 @@
+#include "trade/ui/IrsBakiyeUn.h"
+
+#include "core/MasterLookups.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "db/DbError.h"
+#include "platform/ui/DataGrid.h"
+#include "db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/DecimalText.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/report/Report.h"
+#include "stock/StockKinds.h"
+#include "trade/UninvoicedWaybills.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// ",0.00;(,0.00)": a negative total in brackets.
+QString totalText(const Decimal& value)
+{
+    return value < Decimal() ? QStringLiteral("(") + formatFixed(-value, 2) + QStringLiteral(")")
+                             : formatFixed(value, 2);
+}
+
+} // namespace
+
+TIrsBakiye::TIrsBakiye(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("IrsBakiye"));
+    setWindowTitle(QStringLiteral("Bakiyeli İrsaliye Listesi"));
+    setWindowFlags(windowFlags() | Qt::Tool);
+    IrsBakiyeTmp.addField(QStringLiteral("IRTARIHI"), MemFieldType::Date).label =
+        QStringLiteral("Tarih");
+    IrsBakiyeTmp.addField(QStringLiteral("IRSERI"), MemFieldType::Text, 4).label =
+        QStringLiteral("Seri");
+    MemField& no = IrsBakiyeTmp.addField(QStringLiteral("IRNO"), MemFieldType::Float);
+    no.label = QStringLiteral("No");
+    no.displayFormat = QStringLiteral("0");
+    MemField& amount = IrsBakiyeTmp.addField(QStringLiteral("TUTAR"), MemFieldType::Float);
+    amount.label = QStringLiteral("Tutar");
+    amount.displayFormat = QStringLiteral(",0.00");
+
+    auto* layout = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("İrsaliye Listesi"), this);
+    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
+    layout->addWidget(title);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Seçilen Cariye Ait İrsaliyeler ve Bakiye Toplamı"), this));
+    auto* head = new QHBoxLayout;
+    kind_ = new QComboBox(this);
+    kind_->setObjectName(QStringLiteral("KindCombo"));
+    kind_->addItems({stockkind::satisIrsaliyesi(), stockkind::alisIrsaliyesi()});
+    head->addWidget(new QLabel(QStringLiteral("İrsaliye Tipi"), this));
+    head->addWidget(kind_);
+    head->addStretch();
+    layout->addLayout(head);
+    grid_ = new DataGrid(this);
+    grid_->setObjectName(QStringLiteral("IrsBakiyeGrid"));
+    grid_->setTable(&IrsBakiyeTmp);
+    grid_->setReadOnly(true);
+    layout->addWidget(grid_, 1);
+    auto* bottom = new QHBoxLayout;
+    auto* printButton = new QPushButton(QStringLiteral("Listeyi Yazdır"), this);
+    printButton->setObjectName(QStringLiteral("PrintBtn"));
+    bottom->addWidget(printButton);
+    bottom->addStretch();
+    bottom->addWidget(new QLabel(QStringLiteral("Toplam"), this));
+    totalLabel_ = new QLabel(this);
+    totalLabel_->setObjectName(QStringLiteral("TotalLabel"));
+    totalLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totalLabel_->setMinimumWidth(120);
+    totalLabel_->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    bottom->addWidget(totalLabel_);
+    layout->addLayout(bottom);
+    auto* printAction = new QAction(QStringLiteral("Listeyi Yazdır"), this);
+    printAction->setShortcut(QKeySequence(Qt::Key_F8));
+    printAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(printAction);
+    connect(printAction, &QAction::triggered, this, &TIrsBakiye::print);
+    connect(printButton, &QPushButton::clicked, this, &TIrsBakiye::print);
+    connect(kind_, QOverload<int>::of(&QComboBox::activated), this, [this] { rebuild(); });
+    resize(560, 480);
+    totalLabel_->setText(totalText(Decimal()));
+}
+
+void TIrsBakiye::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        setKind(stockkind::satisIrsaliyesi());
+    }
+    QDialog::showEvent(event);
+}
+
+QString TIrsBakiye::kind() const
+{
+    return kind_->currentText();
+}
+
+void TIrsBakiye::setKind(const QString& kind)
+{
+    kind_->setCurrentIndex(qMax(0, kind_->findText(kind)));
+    rebuild();
+}
+
+void TIrsBakiye::rebuild()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QList<UninvoicedWaybill> rows;
+    try {
+        rows = UninvoicedWaybills::list(tr_, CariRefNo, kind());
+    } catch (const DbError& e) {
+        QApplication::restoreOverrideCursor();
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    QVector<QVariantList> values;
+    for (const UninvoicedWaybill& w : rows)
+        values.append({w.IRTARIHI.isValid() ? QVariant(w.IRTARIHI) : QVariant(), w.IRSERI, w.IRNO,
+                       w.TUTAR.toVariant()});
+    IrsBakiyeTmp.emptyTable();
+    IrsBakiyeTmp.appendRows(values);
+    total_ = UninvoicedWaybills::sum(rows);
+    totalLabel_->setText(totalText(total_));
+    QApplication::restoreOverrideCursor();
+}
+
+bool TIrsBakiye::buildReport(Report& report, QString* error) const
+{
+    if (!report.load(programFolder(), QStringLiteral("./FRF/irsbakiye.fr3"))) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    report.data().setVariable(QStringLiteral("Cari"), lookups::accountName(tr_, CariRefNo));
+    report.data().setVariable(QStringLiteral("IrsaliyeTipi"), kind());
+    report.data().setVariable(QStringLiteral("Toplam"), total_.toDouble());
+    report.data().setDataset(QStringLiteral("frxDBDataset1"),
+                             ReportDataset::fromMemTable(IrsBakiyeTmp));
+    return true;
+}
+
+void TIrsBakiye::print()
+{
+    Report report;
+    QString error;
+    try {
+        if (!buildReport(report, &error)) {
+            ShowMsgBox(error, QStringLiteral("Dikkat"));
+            return;
+        }
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    report.preview(this, windowTitle());
+}

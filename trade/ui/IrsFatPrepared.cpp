@@ -1,0 +1,35 @@
+// A new document prepared by another window (an order turned into an invoice): its header and
+// lines are shown as typed, unsaved, for the clerk to complete and save.
+#include "core/Session.h"
+#include "trade/ui/IrsFatUn.h"
+#include "trade/ui/TotalsBar.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+
+void TIrsFatFrm::showPreparedDocument(const IrsFatDocument& doc)
+{
+    prepare();
+    newDocument();
+    const QString series = header_.FATSERI;
+    header_ = doc.header;
+    header_.REFNO = 0;
+    if (header_.FATSERI.isEmpty())
+        header_.FATSERI = series;
+    lines_->clear();
+    lines_->context().newDocument = true;
+    showHeader();
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    if (cs.DVZKULLANIM == 1 && doc.alternateRate > 0) {
+        lines_->context().alternateRate = doc.alternateRate;
+        totalsBar_->setRate(doc.alternateRate);
+        totals_.setAlternateRate(doc.alternateRate, true);
+    }
+    lines_->loadStored(doc.lines);
+    totals_.setLines(lines_->totalsLines());
+    ensureTrailingLine();
+    showTotals();
+    // Nothing of it is saved yet: the lines count as typed.
+    editGuard_.arm();
+    shownState_.clear();
+}

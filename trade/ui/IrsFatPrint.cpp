@@ -1,0 +1,51 @@
+// "Yazdır" of the waybill and invoice window and the quick sale's print on saving: the checks
+// and questions of the window, then the template filled by trade/InvoicePrint.
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "trade/ui/InvoicePrint.h"
+#include "trade/ui/IrsFatPanels.h"
+#include "trade/ui/IrsFatUn.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+bool TIrsFatFrm::printInvoice(bool direct)
+{
+    if (!isSalesKind())
+        return false;
+    missingPanel_->hide();
+    if (documentDate() != session().WorkDate &&
+        ShowMsgBox(QStringLiteral("GÜNÜN TARİHİNDEN FARKLI BİR EVRAK YAZDIRIYORSUNUZ! EMİN "
+                                  "MİSİNİZ ?   "),
+                   QStringLiteral("Dikkat !"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return false;
+    if (header_.REFNO <= 0 && session().CompanySettings.KAYDETMEDENYAZMA == 1) {
+        ShowMsgBox(QStringLiteral("FATURAYI YAZDIRMADAN ÖNCE KAYDETMENİZ GEREKİYOR"),
+                   QStringLiteral("Dikkat"));
+        return false;
+    }
+    InvoicePrint p;
+    p.header = postingDocument().header;
+    p.header.REFNO = header_.REFNO;
+    p.series = seriesEdit_->text();
+    p.number = numberEdit_->text();
+    p.note = noteEdit_->text();
+    p.person = personCombo_->currentText();
+    p.lines = lines_;
+    p.totals = &totals_;
+    Report report;
+    QString error;
+    if (!buildInvoiceReport(report, programFolder(), tr_, p, &error)) {
+        ShowMsgBox(error, QStringLiteral("Dikkat"));
+        return false;
+    }
+    // The quick sale prints straight to the printer; the older template only previews.
+    const bool newer = invoiceTemplateName(programFolder()).endsWith(QStringLiteral(".FR3"));
+    if (direct && newer)
+        return report.print(this, false);
+    report.preview(this);
+    return true;
+}

@@ -1,0 +1,1056 @@
+#include "trade/ui/IrsFatUn.h"
+
+#include "core/CurrencyRates.h"
+#include "core/DocumentSeries.h"
+#include "core/MasterLookups.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/TurkishText.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "designer/ui/OpenReportDesigner.h"
+#include "expense/ExpenseDefinitions.h"
+#include "finance/ui/CariListUn.h"
+#include "finance/CrmStore.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterGrid.h"
+#include "designer/ui/OpenReportDesigner.h"
+#include "finance/ui/CariListUn.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterGrid.h"
+#include "platform/MemTableModel.h"
+#include "platform/ui/NumberEditing.h"
+#include "stock/ui/BirimCevirUn.h"
+#include "stock/DepoHrkEditor.h"
+#include "stock/ui/FiyatGorUn.h"
+#include "stock/ui/GeometriUn.h"
+#include "stock/ui/SeriNoUn.h"
+#include "stock/SerialNumbers.h"
+#include "stock/ui/StkDetayUn.h"
+#include "stock/ui/StkListUn.h"
+#include "stock/StockKinds.h"
+#include "stock/ui/TomrukUn.h"
+#include "trade/ui/EvrKurUn.h"
+#include "trade/EvrakKuru.h"
+#include "trade/ui/InvoicePrint.h"
+#include "trade/ui/IrsFatPanels.h"
+#include "trade/ui/IrsSecUn.h"
+#include "trade/ui/KalemModel.h"
+#include "trade/ui/TotalsBar.h"
+#include "trade/TradeKinds.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+TIrsFatFrm::TIrsFatFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("IrsFatFrm"));
+    setWindowTitle(QStringLiteral("Satınalma ve Satış Yönetimi"));
+    setWindowFlags(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    quickSeries_ = cs.HSFATSERI.left(4);
+    quickAccount_ = cs.HSCARIREFNO > 0 ? cs.HSCARIREFNO : -1;
+    quickDepot_ = cs.HSDEPOREFNO > 0 ? cs.HSDEPOREFNO : -1;
+    lines_ = new DocumentLines(tr_, lookups_, this);
+    buildUi();
+    refreshLookups();
+    connect(lines_, &DocumentLines::linesChanged, this, [this] {
+        totals_.setLines(lines_->totalsLines());
+        showTotals();
+        // The first line discount of the window brings the "S.İskontosu" column.
+        MemTable* t = lines_->table();
+        if (!t->field(QStringLiteral("SISKONTO")).visible) {
+            for (int row = 0; row < t->recordCount(); ++row) {
+                if (lines_->discount(row)) {
+                    t->setFieldVisible(QStringLiteral("SISKONTO"), true);
+                    break;
+                }
+            }
+        }
+    });
+}
+
+void TIrsFatFrm::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    titleLabel_ = new QLabel(this);
+    titleLabel_->setObjectName(QStringLiteral("TitleLabel"));
+    titleLabel_->setStyleSheet(
+        QStringLiteral("font-size: 16pt; font-weight: bold; color: #1f3b73;"));
+    layout->addWidget(titleLabel_);
+
+    auto* head = new QGridLayout;
+    // The header fields take Enter in creation order: dates, series, number, account, depot,
+    // sale type, description, sales person, dispatch date.
+    dateEdit_ = new EnterDateEdit(this);
+    dateEdit_->setObjectName(QStringLiteral("DocDate"));
+    date2Edit_ = new EnterDateEdit(this);
+    date2Edit_->setObjectName(QStringLiteral("SecondDate"));
+    date2Label_ = new QLabel(this);
+    auto* series = new EnterLineEdit(this);
+    series->setObjectName(QStringLiteral("SeriesEdit"));
+    series->setMaxLength(4);
+    series->setUpperCase(true); // series are kept in capitals
+    seriesEdit_ = series;
+    numberEdit_ = new EnterLineEdit(this);
+    numberEdit_->setObjectName(QStringLiteral("NumberEdit"));
+    setNumberInput(numberEdit_, NumberRule::whole()); // document numbers are whole numbers
+    accountCombo_ = new EnterComboBox(this);
+    accountCombo_->setObjectName(QStringLiteral("AccountCombo"));
+    accountCombo_->setMinimumWidth(260);
+    depotCombo_ = new EnterComboBox(this);
+    depotCombo_->setObjectName(QStringLiteral("DepotCombo"));
+    topeCombo_ = new EnterComboBox(this);
+    topeCombo_->setObjectName(QStringLiteral("TopeCombo"));
+    topeCombo_->addItem(QStringLiteral("Perakende"), QStringLiteral("P"));
+    topeCombo_->addItem(QStringLiteral("Toptan"), QStringLiteral("T"));
+    noteEdit_ = new EnterLineEdit(this);
+    noteEdit_->setObjectName(QStringLiteral("NoteEdit"));
+    noteEdit_->setMaxLength(120);
+    noteLabel_ = new QLabel(QStringLiteral("Açıklama"), this);
+    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
+    head->addWidget(dateEdit_, 0, 1);
+    head->addWidget(date2Label_, 0, 2);
+    head->addWidget(date2Edit_, 0, 3);
+    head->addWidget(new QLabel(QStringLiteral("Seri / No"), this), 1, 0);
+    auto* sn = new QHBoxLayout;
+    sn->addWidget(seriesEdit_);
+    sn->addWidget(numberEdit_);
+    head->addLayout(sn, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("Cari"), this), 1, 2);
+    head->addWidget(accountCombo_, 1, 3);
+    head->addWidget(new QLabel(QStringLiteral("Depo"), this), 2, 0);
+    head->addWidget(depotCombo_, 2, 1);
+    head->addWidget(new QLabel(QStringLiteral("Satış Tipi"), this), 2, 2);
+    head->addWidget(topeCombo_, 2, 3);
+    head->addWidget(noteLabel_, 3, 0);
+    head->addWidget(noteEdit_, 3, 1, 1, 3);
+    personLabel_ = new QLabel(QStringLiteral("Satış Elemanı"), this);
+    personCombo_ = new EnterComboBox(this);
+    personCombo_->setObjectName(QStringLiteral("PersonCombo"));
+    dispatchLabel_ = new QLabel(QStringLiteral("Fiili Sevk Tarihi"), this);
+    dispatchEdit_ = new EnterDateEdit(this);
+    dispatchEdit_->setObjectName(QStringLiteral("DispatchDate"));
+    head->addWidget(personLabel_, 4, 0);
+    head->addWidget(personCombo_, 4, 1);
+    head->addWidget(dispatchLabel_, 4, 2);
+    head->addWidget(dispatchEdit_, 4, 3);
+    layout->addLayout(head);
+
+    grid_ = new EnterGrid(this);
+    grid_->setObjectName(QStringLiteral("KalemGrid"));
+    model_ = new KalemModel(*lines_, lookups_, this);
+    grid_->setModel(model_);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setUpperCase(true);
+    // A column shown or hidden rebuilds the grid's columns; their widths follow.
+    connect(model_, &QAbstractItemModel::modelReset, this, &TIrsFatFrm::fitLineColumns);
+    layout->addWidget(grid_, 1);
+
+    totalsBar_ = new TotalsBar(this);
+    layout->addWidget(totalsBar_);
+
+    auto* buttons = new QHBoxLayout;
+    auto* yeni = new QPushButton(QStringLiteral("&Yeni"), this);
+    yeni->setObjectName(QStringLiteral("YeniBtn"));
+    auto* sil = new QPushButton(QStringLiteral("&Sil"), this);
+    auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
+    printButton_ = new QPushButton(QStringLiteral("Yazdır"), this);
+    auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
+    printButton_->setObjectName(QStringLiteral("YazdirBtn"));
+    connect(printButton_, &QPushButton::clicked, this, [this] { printInvoice(); });
+    sil->setObjectName(QStringLiteral("SilBtn"));
+    kaydet->setObjectName(QStringLiteral("KaydetBtn"));
+    saveButton_ = kaydet;
+    deleteButton_ = sil;
+    serialWarning_ = new QLabel(serialsMissingText(), this);
+    serialWarning_->setObjectName(QStringLiteral("SerialWarning"));
+    serialWarning_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    serialWarning_->hide();
+    serialLock_ = new QLabel(serialsLeftNotice(), this);
+    serialLock_->setObjectName(QStringLiteral("SerialLock"));
+    serialLock_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    serialLock_->hide();
+    layout->addWidget(serialWarning_);
+    layout->addWidget(serialLock_);
+    connect(kaydet, &QPushButton::clicked, this, &TIrsFatFrm::save);
+    connect(sil, &QPushButton::clicked, this, &TIrsFatFrm::deleteDocument);
+    auto* saveKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    saveKey->setContext(Qt::WindowShortcut);
+    connect(saveKey, &QShortcut::activated, this, &TIrsFatFrm::saveAndCollect);
+    for (QPushButton* b : {yeni, sil, kaydet, printButton_, tamam})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    hideButton_ = new QPushButton(QStringLiteral("Pencereyi Gizle"), this);
+    hideButton_->setObjectName(QStringLiteral("HideBtn"));
+    buttons->addWidget(hideButton_);
+    connect(hideButton_, &QPushButton::clicked, this, &TIrsFatFrm::hideRequested);
+    layout->addLayout(buttons);
+    auto* status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar"));
+    layout->addWidget(status);
+    status->setSizeGripEnabled(false);
+    auto hint = [status](const QString& name, const QString& text) {
+        auto* panel = new QLabel(text, status);
+        panel->setObjectName(name);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+        status->addWidget(panel);
+        return panel;
+    };
+    hint(QStringLiteral("F6Hint"), QStringLiteral("F6 - Evrak Listesi"));
+    waybillHint_ = hint(QStringLiteral("F7Hint"), QStringLiteral("   F7 - İrsaliye Seç   "));
+    hint(QStringLiteral("F9Hint"), QStringLiteral("F9 - Evrak Kur Bilgileri"));
+    hint(QStringLiteral("F11Hint"), QStringLiteral("F11 - Ürün Seri No Bilgileri"));
+    hint(QStringLiteral("CtrlAHint"), QStringLiteral("Ctrl+A - Vergi Ayır"));
+    priceHint_ = hint(QStringLiteral("CtrlFHint"), QStringLiteral("Ctrl+F - Fiyat Gör"));
+
+    connect(yeni, &QPushButton::clicked, this, &TIrsFatFrm::newDocument);
+    connect(tamam, &QPushButton::clicked, this, &QWidget::close);
+    connect(lines_, &DocumentLines::stockEntered, this, [this](int row) {
+        // After the grid has moved on from the cell, the cursor goes where the next entry is.
+        QTimer::singleShot(0, this, [this, row] {
+            const CompanySettingsRecord& cs = session().CompanySettings;
+            QString field;
+            if (QuickSale) {
+                const LineStock* s = lookups_.stock(
+                    lines_->table()
+                        ->valueAt(row, lines_->table()->fieldIndex(QStringLiteral("STOKREFNO")))
+                        .toInt());
+                const bool tracked = s && (s->RENKTAKIP == 1 || s->BEDENTAKIP == 1);
+                field = (cs.RENKVAR == 1 || cs.BEDENVAR == 1) && tracked ? QStringLiteral("MIKTAR")
+                                                                         : QStringLiteral("BFIYAT");
+            } else {
+                field = cs.FTDETAYACK == 1     ? QStringLiteral("ACK")
+                        : cs.MIKTARHESABI == 1 ? QStringLiteral("MIKTARHESABI")
+                        : cs.EBA == 1          ? QStringLiteral("EN")
+                                               : QStringLiteral("MIKTAR");
+            }
+            const int column = model_->columnOfField(field);
+            if (column >= 0 && row < model_->rowCount())
+                grid_->setCurrentIndex(model_->index(row, column));
+        });
+    });
+    connect(totalsBar_, &TotalsBar::percentEdited, this, &TIrsFatFrm::setDiscountPercent);
+    connect(totalsBar_, &TotalsBar::amountEdited, this, &TIrsFatFrm::setDiscountAmount);
+    connect(totalsBar_, &TotalsBar::rateEdited, this, &TIrsFatFrm::setAlternateRate);
+    connect(seriesEdit_, &QLineEdit::editingFinished, this, [this] {
+        seriesEdit_->setText(TrUpperCase(seriesEdit_->text()));
+        numberAndFind();
+    });
+    connect(numberEdit_, &QLineEdit::editingFinished, this, &TIrsFatFrm::numberAndFind);
+    connect(accountCombo_, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        lines_->context().cariRefNo = accountCombo_->currentData().toInt();
+        numberAndFind();
+    });
+    connect(depotCombo_, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { lines_->context().depoRefNo = depotCombo_->currentData().toInt(); });
+    connect(topeCombo_, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { lines_->setTradeType(topeCombo_->currentData().toString()); });
+    connect(dateEdit_, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { lines_->context().documentDate = d; });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (previous.isValid() && previous.row() != current.row() &&
+                    previous.row() < lines_->table()->recordCount() - 1)
+                    lines_->discardEmptyLine(previous.row());
+                if (current.isValid())
+                    cellEntered(
+                        current.row(),
+                        lines_->table()->field(model_->fieldOfColumn(current.column())).name);
+            });
+    // Queued: the row that changed is posted before the next one is appended.
+    connect(
+        lines_->table(), &MemTable::rowChanged, this, [this] { ensureTrailingLine(); },
+        Qt::QueuedConnection);
+    seriesEdit_->installEventFilter(this);
+    grid_->installEventFilter(this);
+    accountCombo_->installEventFilter(this);
+
+    discountPanel_ = new LineDiscountPanel(*lines_, this);
+    vatPanel_ = new LineVatPanel(*lines_, lookups_, this);
+    colourSizePanel_ = new ColourSizePanel(*lines_, tr_, this);
+    missingPanel_ = new MissingDeliveryPanel(*lines_, this);
+    connect(discountPanel_, &LineDiscountPanel::finished, this,
+            [this] { returnToGrid(QStringLiteral("BFIYAT")); });
+    connect(vatPanel_, &LineVatPanel::finished, this,
+            [this] { returnToGrid(QStringLiteral("BFIYAT")); });
+    connect(colourSizePanel_, &ColourSizePanel::finished, this, [this] {
+        const bool currency = session().CompanySettings.DVZKULLANIM == 1 && !QuickSale &&
+                              tradekind::isInvoiceWindowKind(DocKind);
+        returnToGrid(currency ? QStringLiteral("DVZTUTAR") : QStringLiteral("BFIYAT"));
+    });
+    connect(accountCombo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &TIrsFatFrm::accountChanged);
+    const QList<QPair<QKeySequence, std::function<void()>>> windowKeys{
+        {QKeySequence(Qt::Key_F9), [this] { documentRates(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_T), [this] { missingDeliveries(); }},
+        {QKeySequence(Qt::Key_F6), [this] { documentList(); }},
+        {QKeySequence(Qt::Key_F7), [this] { laterCommand(QStringLiteral("İrsaliye Seçimi")); }},
+        {QKeySequence(Qt::Key_F11), [this] { serialNumbers(); }},
+        {QKeySequence(Qt::Key_F12), [this] { instalmentSale(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_D),
+         [this] {
+             openReportDesigner(this, programFolder(), invoiceTemplateName(programFolder()));
+         }},
+    };
+    for (const auto& k : windowKeys) {
+        auto* sc = new QShortcut(k.first, this);
+        sc->setContext(Qt::WindowShortcut);
+        connect(sc, &QShortcut::activated, this, k.second);
+    }
+    auto* accountList = new QShortcut(QKeySequence(Qt::Key_F10), accountCombo_);
+    accountList->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(accountList, &QShortcut::activated, this, [this] {
+        const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
+        refreshLookups();
+        if (account)
+            setAccount(*account);
+    });
+
+    const QList<QPair<QKeySequence, QString>> commands{
+        {QKeySequence(Qt::CTRL | Qt::Key_A), QStringLiteral("Vergi Ayır")},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), QStringLiteral("Fiyat Gör")},
+        {QKeySequence(Qt::CTRL | Qt::Key_E), QStringLiteral("Orman Emvali İşlemleri")},
+        {QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Alternatif Birimli Miktar")},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Alan - Çevre Hesabı")},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Stok Detay Bilgisi")},
+        {QKeySequence(Qt::Key_F10), QStringLiteral("Stok Listesi")},
+    };
+    for (const auto& c : commands) {
+        auto* sc = new QShortcut(c.first, grid_);
+        sc->setContext(Qt::WidgetWithChildrenShortcut);
+        const QString name = c.second;
+        connect(sc, &QShortcut::activated, this, [this, name] { lineCommand(name); });
+    }
+}
+
+void TIrsFatFrm::refreshLookups()
+{
+    lookups_.refresh(tr_);
+    const int account = accountCombo_->currentData().toInt();
+    const int depot = depotCombo_->currentData().toInt();
+    accountCombo_->clear();
+    accountCombo_->addItem(QString(), 0);
+    for (const LineAccount& a : lookups_.accounts())
+        accountCombo_->addItem(a.UNVANI, a.REFNO);
+    depotCombo_->clear();
+    depotCombo_->addItem(QString(), 0);
+    for (const LineDepot& d : lookups_.depots())
+        depotCombo_->addItem(d.DEPOADI, d.REFNO);
+    accountCombo_->setCurrentIndex(qMax(0, accountCombo_->findData(account)));
+    depotCombo_->setCurrentIndex(qMax(0, depotCombo_->findData(depot)));
+    // Sales persons are the items of the expense group the settings name; the expense tables
+    // may not be in this company's database yet.
+    const int person = personCombo_->currentData().toInt();
+    personCombo_->clear();
+    personCombo_->addItem(QString(), 0);
+    for (const NamedKey& p :
+         ExpenseDefinitions(tr_).salesPersons(session().CompanySettings.PERGRPREFNO))
+        personCombo_->addItem(p.name, p.refNo);
+    personCombo_->setCurrentIndex(qMax(0, personCombo_->findData(person)));
+}
+
+bool TIrsFatFrm::isInvoiceKind() const
+{
+    return tradekind::isInvoiceWindowKind(DocKind) || tradekind::isInvoicedWaybill(DocKind);
+}
+
+bool TIrsFatFrm::isSalesKind() const
+{
+    return tradekind::isSales(DocKind);
+}
+
+QDate TIrsFatFrm::documentDate() const
+{
+    return dateEdit_->date();
+}
+
+void TIrsFatFrm::applyKindLayout()
+{
+    const bool invoice = tradekind::isInvoiceWindowKind(DocKind);
+    titleLabel_->setText(QuickSale ? QStringLiteral("Satış Faturası") : DocKind);
+    if (QuickSale)
+        setWindowTitle(QStringLiteral("Hızlı Satış"));
+    else if (!DocKind.isEmpty())
+        setWindowTitle(DocKind);
+    if (invoice || QuickSale)
+        date2Label_->setText(QStringLiteral("Vade Tarihi"));
+    else if (isSalesKind())
+        date2Label_->setText(QStringLiteral("Sevk Tarihi"));
+    else
+        date2Label_->setText(QStringLiteral("Kabul Tarihi"));
+    noteLabel_->setVisible(!QuickSale);
+    noteEdit_->setVisible(!QuickSale);
+    totalsBar_->setQuickSale(QuickSale);
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    const bool currency = invoice && cs.DVZKULLANIM == 1 && !QuickSale;
+    totalsBar_->setCurrencyVisible(currency);
+    MemTable* t = lines_->table();
+    t->setFieldVisible(QStringLiteral("DVZTUTAR"), currency);
+    t->setFieldVisible(QStringLiteral("MIKTARHESABI"), cs.MIKTARHESABI == 1 && !QuickSale);
+    for (const char* f : {"EN", "BOY", "ADET"})
+        t->setFieldVisible(QString::fromLatin1(f), cs.EBA == 1 && !QuickSale);
+    t->setFieldVisible(QStringLiteral("ACK"), cs.FTDETAYACK == 1);
+    t->setFieldVisible(QStringLiteral("KDVORAN"), cs.KDVORANGOSTER == 1);
+    t->setFieldVisible(QStringLiteral("SISKONTO"), false);
+    personLabel_->setVisible(isSalesKind());
+    personCombo_->setVisible(isSalesKind());
+    const bool dispatch =
+        DocKind == QStringLiteral("Satış Faturası") && !QuickSale && cs.FSEVKGOS == 1;
+    dispatchLabel_->setVisible(dispatch);
+    dispatchEdit_->setVisible(dispatch);
+    printButton_->setEnabled(isSalesKind());
+    waybillHint_->setVisible(invoice || QuickSale);
+    priceHint_->setEnabled(DocKind != QStringLiteral("Alış İrsaliyesi"));
+    hideButton_->setVisible(!RegistryKey.isEmpty()); // viewers cannot be hidden away
+    resize(designedWidth(DocKind, QuickSale, cs), 640);
+    fitLineColumns();
+}
+
+TIrsFatFrm::~TIrsFatFrm()
+{
+    // The lines and their table are children of the window and go after this part of it is
+    // gone; the grid's model resets when the table goes and must not call back in here then.
+    disconnect(model_, nullptr, this, nullptr);
+}
+
+int TIrsFatFrm::designedWidth(const QString& kind, bool quickSale, const CompanySettingsRecord& cs)
+{
+    // Wide enough for the default columns and the totals at 1600x1000; each optional column
+    // widens the window by its own width.
+    int width = 960;
+    if (!quickSale) {
+        if (cs.DVZKULLANIM == 1 && tradekind::isInvoiceWindowKind(kind))
+            width += 98;
+        if (cs.MIKTARHESABI == 1)
+            width += 100;
+        if (cs.EBA == 1)
+            width += 185;
+        if (cs.KDVORANGOSTER == 1)
+            width += 53;
+    }
+    // The line text is the quick sale's only optional column.
+    if (cs.FTDETAYACK == 1)
+        width += 170;
+    return width;
+}
+
+void TIrsFatFrm::fitLineColumns()
+{
+    // Widths of the line columns in pixels; the last visible column stretches to the edge.
+    static const QHash<QString, int> widths{
+        {QStringLiteral("BARKODU"), 120}, {QStringLiteral("STOKADILOOK"), 280},
+        {QStringLiteral("ACK"), 170},     {QStringLiteral("MIKTARHESABI"), 100},
+        {QStringLiteral("EN"), 60},       {QStringLiteral("BOY"), 60},
+        {QStringLiteral("ADET"), 60},     {QStringLiteral("DVZTUTAR"), 98},
+        {QStringLiteral("KDVORAN"), 53},  {QStringLiteral("SISKONTO"), 60},
+        {QStringLiteral("MIKTAR"), 90},   {QStringLiteral("BIRIM"), 70},
+        {QStringLiteral("BFIYAT"), 110},
+    };
+    QHeaderView* header = grid_->horizontalHeader();
+    MemTable* t = lines_->table();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        header->resizeSection(c, widths.value(t->field(model_->fieldOfColumn(c)).name, 100));
+}
+
+void TIrsFatFrm::prepare()
+{
+    if (prepared_)
+        return;
+    prepared_ = true;
+    LineContext& c = lines_->context();
+    c.kind = DocKind;
+    c.quickSale = QuickSale;
+    c.settings = session().CompanySettings;
+    c.workDate = session().WorkDate;
+    applyKindLayout();
+    if (isSalesKind() && !QuickSale)
+        defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
+    newDocument();
+    if (PresetCariRefNo > 0) {
+        setAccount(PresetCariRefNo);
+        applyDefaultSeries();
+        PresetCariRefNo = 0;
+    }
+}
+
+void TIrsFatFrm::showEvent(QShowEvent* event)
+{
+    prepare();
+    QWidget::showEvent(event);
+}
+
+void TIrsFatFrm::newDocument()
+{
+    missingPanel_->hide();
+    editGuard_.arm();
+    header_ = IrsFatHeader();
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    header_.TOPE = QStringLiteral("P");
+    header_.DEPOREFNO = cs.DEFDEPO > 0 ? cs.DEFDEPO : 0;
+    if (session().SalesPointRefNo > 0)
+        header_.DEPOREFNO = cs.HSDEPOREFNO;
+    const QDate today = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    header_.VADTAR = today;
+    header_.FSEVKTAR = today;
+    if (tradekind::isInvoiceWindowKind(DocKind))
+        header_.FATTARIHI = today;
+    else
+        header_.IRTARIHI = today;
+    lines_->clear();
+    lines_->context().newDocument = true;
+    lines_->context().tope = header_.TOPE;
+    totals_.clearDiscount();
+    Decimal rate;
+    if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
+        cs.ALTERDVZ > 0) {
+        rate = Decimal::roundedFrom(
+            CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Rate()));
+        totalsBar_->setCurrencyName(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
+    }
+    lines_->context().alternateRate = rate;
+    totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
+    if (QuickSale && quickAccount_ > 0) {
+        header_.FATSERI = quickSeries_;
+        header_.CARIREFNO = quickAccount_;
+        header_.DEPOREFNO = quickDepot_ > 0 ? quickDepot_ : header_.DEPOREFNO;
+    } else if (QuickSale) {
+        header_.FATSERI = quickSeries_;
+        if (quickDepot_ > 0)
+            header_.DEPOREFNO = quickDepot_;
+    }
+    showHeader();
+    ensureTrailingLine();
+    showTotals();
+    refreshSerialState();
+    if (QuickSale && !header_.FATSERI.isEmpty())
+        numberAndFind();
+    documentShown();
+    dateEdit_->setFocus();
+}
+
+void TIrsFatFrm::showHeader()
+{
+    const bool invoice = tradekind::isInvoiceWindowKind(DocKind) ||
+                         (QuickSale && DocKind == QStringLiteral("Satış Faturası"));
+    const QDate docDate = invoice ? header_.FATTARIHI : header_.IRTARIHI;
+    dateEdit_->setDate(docDate.isValid() ? docDate : session().WorkDate);
+    const QDate second = invoice ? header_.VADTAR : header_.IRHRKTAR;
+    date2Edit_->setDate(second.isValid() ? second : dateEdit_->date());
+    seriesEdit_->setText(invoice ? header_.FATSERI : header_.IRSERI);
+    const QVariant number = invoice ? header_.FATNO : header_.IRNO;
+    numberEdit_->setText(number.isNull() ? QString() : QString::number(number.toDouble(), 'f', 0));
+    accountCombo_->setCurrentIndex(qMax(0, accountCombo_->findData(header_.CARIREFNO)));
+    depotCombo_->setCurrentIndex(qMax(0, depotCombo_->findData(header_.DEPOREFNO)));
+    topeCombo_->setCurrentIndex(header_.TOPE == QLatin1String("T") ? 1 : 0);
+    noteEdit_->setText(invoice ? header_.FATACK : header_.IRSACK);
+    personCombo_->setCurrentIndex(qMax(0, personCombo_->findData(header_.PERREFNO)));
+    dispatchEdit_->setDate(header_.FSEVKTAR.isValid() ? header_.FSEVKTAR : dateEdit_->date());
+    LineContext& c = lines_->context();
+    c.cariRefNo = header_.CARIREFNO;
+    c.depoRefNo = header_.DEPOREFNO;
+    c.tope = header_.TOPE.isEmpty() ? QStringLiteral("P") : header_.TOPE;
+    c.documentDate = dateEdit_->date();
+}
+
+QString TIrsFatFrm::seriesText() const
+{
+    return TrUpperCase(seriesEdit_->text().trimmed());
+}
+
+QVariant TIrsFatFrm::numberValue() const
+{
+    const auto n = parseTypedNumber(numberEdit_->text(), NumberRule::whole());
+    return n ? QVariant(*n) : QVariant();
+}
+
+void TIrsFatFrm::setSeries(const QString& series)
+{
+    seriesEdit_->setText(TrUpperCase(series));
+    numberAndFind();
+}
+
+void TIrsFatFrm::setNumber(const QVariant& number)
+{
+    numberEdit_->setText(number.isNull() ? QString() : QString::number(number.toDouble(), 'f', 0));
+    numberAndFind();
+}
+
+void TIrsFatFrm::setAccount(int cariRefNo)
+{
+    accountCombo_->setCurrentIndex(qMax(0, accountCombo_->findData(cariRefNo)));
+    header_.CARIREFNO = cariRefNo;
+    lines_->context().cariRefNo = cariRefNo;
+    numberAndFind();
+}
+
+void TIrsFatFrm::setDepot(int depoRefNo)
+{
+    depotCombo_->setCurrentIndex(qMax(0, depotCombo_->findData(depoRefNo)));
+    header_.DEPOREFNO = depoRefNo;
+    lines_->context().depoRefNo = depoRefNo;
+}
+
+void TIrsFatFrm::applyDefaultSeries()
+{
+    if (header_.REFNO != 0 || !seriesText().isEmpty() || defaultSeries_.isEmpty())
+        return;
+    seriesEdit_->setText(defaultSeries_);
+    numberAndFind();
+    accountCombo_->setFocus();
+}
+
+void TIrsFatFrm::numberAndFind()
+{
+    const QString series = seriesText();
+    const int account = accountCombo_->currentData().toInt();
+    if (header_.REFNO == 0 && isSalesKind() && numberValue().isNull() && !series.isEmpty()) {
+        const auto next = IrsFatStore::nextNumber(tr_, DocKind, series, QuickSale);
+        if (next)
+            numberEdit_->setText(QString::number(*next));
+        return;
+    }
+    const QVariant number = numberValue();
+    if (series.isEmpty() || number.isNull())
+        return;
+    const auto found = IrsFatStore::find(tr_, DocKind, series, number.toDouble(), account);
+    if (!found || *found == header_.REFNO)
+        return;
+    // Typed lines are not thrown away without asking; kept, the number is given up instead.
+    if (hasUnsavedLines() &&
+        ShowMsgBox(QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR EVRAK VAR.\r"
+                                  "EVRAK AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ KALEMLER SİLİNECEK.\r"
+                                  "KAYITLI EVRAĞI AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
+                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes) {
+        numberEdit_->clear();
+        numberEdit_->setFocus();
+        return;
+    }
+    openDocument(*found);
+}
+
+void TIrsFatFrm::openDocument(int refNo)
+{
+    const auto loaded = IrsFatStore::load(tr_, refNo);
+    if (!loaded)
+        return;
+    header_ = *loaded;
+    editGuard_.arm();
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    lines_->clear();
+    LineContext& c = lines_->context();
+    c.newDocument = false;
+    showHeader();
+    Decimal rate;
+    if (tradekind::isInvoiceWindowKind(DocKind) && cs.DVZKULLANIM == 1)
+        rate = EvrakKuru::invoiceRate(tr_, refNo, cs.ALTERDVZ, documentDate()).value_or(Decimal());
+    c.alternateRate = rate;
+    totalsBar_->setRate(rate);
+    totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
+    lines_->loadStored(IrsFatStore::loadLines(tr_, refNo, header_.TIPI, cs.FTDETAYACK == 1,
+                                              cs.RENKVAR == 1 || cs.BEDENVAR == 1));
+    totals_.setLines(lines_->totalsLines());
+    // Every load takes its own stored discount; nothing carries over from the last document.
+    totals_.setDiscountPercent(percent5Of(header_.ISKONTO));
+    ensureTrailingLine();
+    showTotals();
+    documentShown();
+    refreshSerialState();
+}
+
+void TIrsFatFrm::refreshSerialState()
+{
+    bool locked = false;
+    bool incomplete = false;
+    if (header_.REFNO > 0 && !DocKind.isEmpty()) {
+        try {
+            const bool purchase = tradekind::isPurchase(DocKind);
+            const QString kind = purchase ? serial::purchaseKind() : serial::salesKind();
+            locked = purchase && serial::anyLeftStock(tr_, kind, header_.REFNO);
+            if (session().CompanySettings.SERIKONTROL == 1) {
+                QVector<Decimal> tracked;
+                const MemTable* t = lines_->table();
+                const int stock = t->fieldIndex(QStringLiteral("STOKREFNO"));
+                const int qty = t->fieldIndex(QStringLiteral("MIKTAR"));
+                const int flag = t->fieldIndex(QStringLiteral("SERITAKIP"));
+                for (int row = 0; row < t->recordCount(); ++row)
+                    if (t->valueAt(row, stock).toInt() > 0 && t->valueAt(row, flag).toInt() == 1)
+                        tracked.append(Decimal::fromVariant(t->valueAt(row, qty)));
+                incomplete = serial::incomplete(
+                    serial::documentSerialCount(tr_, kind, header_.REFNO), tracked);
+            }
+        } catch (const DbError& e) {
+            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        }
+    }
+    serialLock_->setVisible(locked);
+    saveButton_->setEnabled(!locked);
+    deleteButton_->setEnabled(!locked);
+    serialWarning_->setVisible(incomplete);
+}
+
+void TIrsFatFrm::serialNumbers()
+{
+    if (header_.REFNO <= 0 || DocKind.isEmpty())
+        return;
+    const bool purchase = tradekind::isPurchase(DocKind);
+    QVector<SerialSourceLine> source;
+    const MemTable* t = lines_->table();
+    const int stock = t->fieldIndex(QStringLiteral("STOKREFNO"));
+    const int name = t->fieldIndex(QStringLiteral("STOKADILOOK"));
+    const int qty = t->fieldIndex(QStringLiteral("MIKTAR"));
+    const int flag = t->fieldIndex(QStringLiteral("SERITAKIP"));
+    for (int row = 0; row < t->recordCount(); ++row)
+        source.append({t->valueAt(row, stock).toInt(), t->valueAt(row, name).toString(),
+                       Decimal::fromVariant(t->valueAt(row, qty)),
+                       t->valueAt(row, flag).toInt() == 1});
+    TSeriNoFrm w(tr_.database(), source, this);
+    w.Mode = 1;
+    w.DocKind = purchase ? serial::purchaseKind() : serial::salesKind();
+    w.DocRefNo = header_.REFNO;
+    w.DepotRefNo = header_.DEPOREFNO;
+    w.DocTypeCode = RegistryKey.isEmpty()                     ? 9
+                    : DocKind == stockkind::alisIrsaliyesi()  ? 5
+                    : DocKind == stockkind::alisFaturasi()    ? 6
+                    : DocKind == stockkind::satisIrsaliyesi() ? 7
+                                                              : 8;
+    if (w.load())
+        TSeriNoFrm::runner()(w);
+    refreshSerialState();
+}
+
+void TIrsFatFrm::RecalcDocumentDiscount()
+{
+    totals_.recalcDocumentDiscount();
+    showTotals();
+}
+
+void TIrsFatFrm::setDiscountPercent(Percent5 percent)
+{
+    if (const auto refused = DocumentTotals::discountRefusal(percent)) {
+        ShowMsgBox(*refused, QStringLiteral("Dikkat"));
+        showTotals();
+        return;
+    }
+    totals_.setDiscountPercent(percent);
+    showTotals();
+}
+
+void TIrsFatFrm::setDiscountAmount(const Decimal& amount)
+{
+    const bool vatInclusive = isSalesKind() ? session().CompanySettings.SFKDVDAHIL == 1
+                                            : session().CompanySettings.AFKDVDAHIL == 1;
+    // The amount is held as the percentage it comes to: that is what must stay below 100.
+    DocumentTotals tried = totals_;
+    tried.setDiscountAmount(amount, vatInclusive);
+    if (const auto refused = DocumentTotals::discountRefusal(tried.discountPercent())) {
+        ShowMsgBox(*refused, QStringLiteral("Dikkat"));
+        showTotals();
+        return;
+    }
+    totals_ = tried;
+    showTotals();
+}
+
+void TIrsFatFrm::showTotals()
+{
+    totalsBar_->showTotals(totals_);
+}
+
+void TIrsFatFrm::ensureTrailingLine()
+{
+    MemTable* t = lines_->table();
+    const int count = t->recordCount();
+    if (count == 0 ||
+        t->valueAt(count - 1, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt() > 0) {
+        lines_->appendLine();
+    }
+}
+
+void TIrsFatFrm::logVolumes(int row)
+{
+    // The log list belongs to a stored document: an unsaved one is saved by the user first,
+    // so the list never points at a header that may not be kept.
+    if (header_.REFNO <= 0) {
+        ShowMsgBox(logVolumesNeedSavedDocumentMessage(), QStringLiteral("Dikkat"));
+        return;
+    }
+    const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), header_.REFNO);
+    if (!values)
+        return;
+    lines_->setQuantity(row, values->MIKTAR);
+    lines_->setLinePrice(row, values->BFIYAT);
+}
+
+void TIrsFatFrm::lineCommand(const QString& command)
+{
+    const QModelIndex index = grid_->currentIndex();
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    MemTable* t = lines_->table();
+    const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
+    if (command == QStringLiteral("Vergi Ayır")) {
+        lines_->separateVat(row);
+    } else if (command == QStringLiteral("Fiyat Gör") && isSalesKind() && stock > 0) {
+        if (const std::optional<Decimal> price = TFiyatGorFrm::askPrice(tr_, stock, this))
+            lines_->applyViewerPrice(row, *price); // a zero price changes nothing
+    } else if (command == QLatin1String("Alternatif Birimli Miktar") && stock > 0) {
+        const LineStock* s = lookups_.stock(stock);
+        TBirimCevirFrm converter(tr_, this);
+        converter.StockRefNo = stock;
+        converter.StockName = s ? s->STOKADI : QString();
+        if (const std::optional<Decimal> quantity = converter.run())
+            lines_->applyDialogQuantity(row, *quantity);
+    } else if (command == QStringLiteral("Alan - Çevre Hesabı") && stock > 0) {
+        const QVariant kind = t->valueAt(row, t->fieldIndex(QStringLiteral("ALCEV")));
+        const QVariant shape = t->valueAt(row, t->fieldIndex(QStringLiteral("GEO")));
+        session().GeoCalcKind = kind.isNull() ? -1 : kind.toInt();
+        session().GeoShape = shape.isNull() ? -1 : shape.toInt();
+        TGeometriFrm geo(this);
+        geo.exec();
+        Session& s = session();
+        lines_->applyGeometry(row, s.GeoCalcKind, s.GeoShape, Decimal::fromDouble(s.GeoDim1),
+                              Decimal::fromDouble(s.GeoDim2), Decimal::fromDouble(s.GeoArea),
+                              Decimal::fromDouble(s.GeoPerimeter));
+    } else if (command == QStringLiteral("İskonto") && stock > 0) {
+        placePanel(discountPanel_);
+        discountPanel_->open(row);
+    } else if (command == QStringLiteral("KDV Oranı") && stock > 0) {
+        placePanel(vatPanel_);
+        vatPanel_->open(row);
+    } else if (command == QStringLiteral("Orman Emvali İşlemleri") && stock > 0) {
+        const QString field = t->field(model_->fieldOfColumn(index.column())).name;
+        if (field == QLatin1String("MIKTAR"))
+            logVolumes(row);
+    } else if (command == QLatin1String("Stok Detay Bilgisi") && stock > 0) {
+        TStkDetayFrm detail(tr_, this);
+        detail.StockRefNo = stock;
+        detail.exec();
+    } else if (command == QLatin1String("Stok Listesi")) {
+        const QString field = t->field(model_->fieldOfColumn(index.column())).name;
+        if (field != QLatin1String("BARKODU") && field != QLatin1String("STOKADILOOK"))
+            return;
+        const std::optional<int> picked = TStkListFrm::pickStock(tr_, this);
+        lookups_.refresh(tr_);
+        if (picked)
+            lines_->chooseStock(row, *picked); // the cursor follows stockEntered
+    }
+}
+
+bool TIrsFatFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == seriesEdit_ && event->type() == QEvent::FocusIn)
+        applyDefaultSeries();
+    if (watched == accountCombo_ && event->type() == QEvent::FocusOut)
+        numberAndFind();
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex index = grid_->currentIndex();
+        const bool inPrice =
+            index.isValid() && lines_->table()->field(model_->fieldOfColumn(index.column())).name ==
+                                   QLatin1String("BFIYAT");
+        if (inPrice && key->text() == QLatin1String("*")) {
+            lineCommand(QStringLiteral("İskonto"));
+            return true;
+        }
+        if (inPrice && key->text() == QLatin1String("+")) {
+            lineCommand(QStringLiteral("KDV Oranı"));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TIrsFatFrm::placePanel(QWidget* panel)
+{
+    panel->adjustSize();
+    const QRect g = grid_->geometry();
+    panel->move(g.x() + (g.width() - panel->width()) / 2, g.y() + 30);
+}
+
+void TIrsFatFrm::returnToGrid(const QString& field)
+{
+    const int column = model_->columnOfField(field);
+    const QModelIndex current = grid_->currentIndex();
+    if (column >= 0 && current.isValid())
+        grid_->setCurrentIndex(model_->index(current.row(), column));
+    grid_->setFocus();
+}
+
+void TIrsFatFrm::cellEntered(int row, const QString& field)
+{
+    MemTable* t = lines_->table();
+    const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
+    if (field == QLatin1String("BFIYAT")) {
+        lines_->enterPriceCell(row);
+        const Decimal price =
+            Decimal::fromVariant(t->valueAt(row, t->fieldIndex(QStringLiteral("BFIYAT"))));
+        if (QuickSale && price > Decimal()) {
+            // The quick sale takes the list price as it is and goes on to the next line.
+            QTimer::singleShot(0, this, [this, row] {
+                ensureTrailingLine();
+                const int column = model_->columnOfField(QStringLiteral("BARKODU"));
+                if (row + 1 < model_->rowCount() && column >= 0)
+                    grid_->setCurrentIndex(model_->index(row + 1, column));
+            });
+            return;
+        }
+        if (lines_->discount(row)) {
+            placePanel(discountPanel_);
+            discountPanel_->open(row);
+        }
+        return;
+    }
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    if (field == QLatin1String("MIKTAR") && stock > 0 && (cs.RENKVAR == 1 || cs.BEDENVAR == 1)) {
+        const LineStock* s = lookups_.stock(stock);
+        const bool colour = s && s->RENKTAKIP == 1 && cs.RENKVAR == 1;
+        const bool size = s && s->BEDENTAKIP == 1 && cs.BEDENVAR == 1;
+        if (colour || size) {
+            placePanel(colourSizePanel_);
+            colourSizePanel_->open(row, colour, size);
+            return;
+        }
+    }
+    colourSizePanel_->hide();
+}
+
+void TIrsFatFrm::setAlternateRate(const Decimal& rate)
+{
+    const Decimal previous = lines_->context().alternateRate;
+    totalsBar_->setRate(rate);
+    if (rate == previous)
+        return;
+    if (!lines_->totalsLines().isEmpty() && rate > Decimal()) {
+        const int answer = ShowMsgBox(
+            QStringLiteral("ALTERNATİF DÖVİZ KURUNDA DEĞİŞİKLİK YAPTINIZ\r YENİ KURA GÖRE BİRİM "
+                           "FİYATLAR AYARLANACAK  \r   EVET   - BİRİM FİYATLARI DEĞİŞTİR        \r"
+                           "   HAYIR - DÖVİZ BİRİM FİYATLARI DEĞİŞTİR   "),
+            QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+            MsgDlgButton::Yes | MsgDlgButton::No);
+        lines_->changeAlternateRate(rate, answer == mrYes);
+    } else {
+        lines_->context().alternateRate = rate;
+    }
+    totals_.setAlternateRate(rate, session().CompanySettings.DVZKULLANIM == 1);
+    showTotals();
+}
+
+void TIrsFatFrm::documentRates()
+{
+    if (!tradekind::isInvoiceWindowKind(DocKind)) {
+        ShowMsgBox(
+            QStringLiteral("İrsaliye İçin Kur Bilgisi Girilemez. Faturasını Oluşturunca Giriniz !"),
+            QStringLiteral("Dikkat"));
+        return;
+    }
+    if (numberEdit_->text().trimmed().isEmpty())
+        return;
+    if (header_.REFNO == 0) {
+        ShowMsgBox(QStringLiteral("Evrak Kayıt Edilmeden Kur Bilgisi Girilemez"),
+                   QStringLiteral("Dikkat"));
+        return;
+    }
+    session().EvrKurTable = QStringLiteral("IRSFAT");
+    session().EvrKurRefNo = header_.REFNO;
+    {
+        TEvrKurFrm rates(tr_, this);
+        rates.exec();
+    }
+    const CompanySettingsRecord& cs = session().CompanySettings;
+    if (cs.DVZKULLANIM != 1)
+        return;
+    const auto rate = EvrakKuru::invoiceRate(tr_, header_.REFNO, cs.ALTERDVZ, documentDate());
+    if (rate && *rate != lines_->context().alternateRate)
+        setAlternateRate(*rate);
+}
+
+void TIrsFatFrm::laterCommand(const QString& command)
+{
+    const bool invoiceWindow = tradekind::isInvoiceWindowKind(DocKind) || QuickSale;
+    if (command == QStringLiteral("İrsaliye Seçimi")) {
+        if (!invoiceWindow)
+            return; // the waybill windows do not offer it
+        if (tradekind::isInvoicedWaybill(header_.TIPI)) {
+            ShowMsgBox(QStringLiteral("Bu fatura'nın irsaliyesi zaten mevcut"),
+                       QStringLiteral("Dikkat"));
+            return;
+        }
+        openWaybillSelection(*this, tr_);
+        return;
+    }
+    // Serial numbers work on a saved document only.
+    if (command == QStringLiteral("Ürün Seri No Bilgileri") && header_.REFNO <= 0)
+        return;
+    ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+}
+
+void TIrsFatFrm::missingDeliveries()
+{
+    if (DocKind != QStringLiteral("Satış Faturası") || lines_->totalsLines().isEmpty())
+        return;
+    placePanel(missingPanel_);
+    missingPanel_->open();
+}
+
+QString TIrsFatFrm::accountMemos(int cariRefNo) const
+{
+    QStringList memos;
+    for (const CariMemo& m : CrmStore::activeMemos(tr_, cariRefNo))
+        memos << m.MEMTIPI + QStringLiteral(" -> ") +
+                     m.TARIH.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" ") + m.MEMO;
+    return memos.join(QLatin1Char('\n'));
+}
+
+void TIrsFatFrm::accountChanged()
+{
+    const int account = accountCombo_->currentData().toInt();
+    lines_->context().cariRefNo = account;
+    if (account <= 0 || !isVisible())
+        return;
+    const QString memos = accountMemos(account);
+    if (!memos.isEmpty())
+        QToolTip::showText(
+            accountCombo_->mapToGlobal(QPoint(0, accountCombo_->height())),
+            QStringLiteral("<b>Bilgi</b><br/>") +
+                memos.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br/>")),
+            accountCombo_, QRect(), 4000);
+}
+
+void TIrsFatFrm::closeEvent(QCloseEvent* event)
+{
+    // Only a registered instance gives up its row, by its own key.
+    ModuleWindow::closeEvent(event);
+    QuickSale = false;
+}
+
+void TIrsFatFrm::changeEvent(QEvent* event)
+{
+    // The lookups follow what other windows changed while this one was in the background.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && prepared_)
+        refreshLookups();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,241 @@
+#include "trade/ui/IrsSecUn.h"
+
+#include "core/EditGuard.h"
+#include "core/MsgBox.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "platform/ui/DataGrid.h"
+#include "trade/ui/IrsFatUn.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QVariant dateValue(const QDate& d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+} // namespace
+
+TIrsSecFrm::TIrsSecFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("IrsSecFrm"));
+    setWindowTitle(QStringLiteral("İrsaliye Seçimi"));
+    setWindowFlags(windowFlags() | Qt::Tool);
+    auto text = [this](const char* name, const char* label, int size) {
+        IrsSec.addField(QString::fromLatin1(name), MemFieldType::Text, size).label =
+            QString::fromUtf8(label);
+    };
+    text("UNVANI", "Cari", 60);
+    IrsSec.addField(QStringLiteral("IRTARIHI"), MemFieldType::Date).label = QStringLiteral("Tarih");
+    text("IRSERI", "Seri", 4);
+    MemField& no = IrsSec.addField(QStringLiteral("IRNO"), MemFieldType::Float);
+    no.label = QStringLiteral("No");
+    no.displayFormat = QStringLiteral("0");
+    IrsSec.addField(QStringLiteral("IRHRKTAR"), MemFieldType::Date).label =
+        QStringLiteral("Sevk-Kabul Tar.");
+    text("TOPE", "T/P", 1);
+    IrsSec.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
+    IrsSec.addField(QStringLiteral("ISKONTO"), MemFieldType::Float).visible = false;
+    IrsSec.addField(QStringLiteral("CARIREFNO"), MemFieldType::Integer).visible = false;
+    IrsSec.addField(QStringLiteral("TIPI"), MemFieldType::Text, 32).visible = false;
+
+    auto* layout = new QVBoxLayout(this);
+    grid_ = new DataGrid(this);
+    grid_->setObjectName(QStringLiteral("IrsSecGrid"));
+    grid_->setTable(&IrsSec);
+    grid_->setReadOnly(true);
+    grid_->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(grid_, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* merge = new QPushButton(QStringLiteral("Seçili İrsaliyeleri Birleştir"), this);
+    merge->setObjectName(QStringLiteral("MergeBtn"));
+    undo_ = new QPushButton(QStringLiteral("Bu İrsaliyedeki Birleştirmeyi Geri Al"), this);
+    undo_->setObjectName(QStringLiteral("UndoBtn"));
+    undo_->setEnabled(false);
+    buttons->addWidget(merge);
+    buttons->addWidget(undo_);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    resize(760, 460);
+    connect(merge, &QPushButton::clicked, this, &TIrsSecFrm::mergeSelected);
+    connect(undo_, &QPushButton::clicked, this, &TIrsSecFrm::undoCurrent);
+    connect(grid_, &DataGrid::rowActivated, this, &TIrsSecFrm::choose);
+    connect(grid_, &DataGrid::currentRowChanged, this, &TIrsSecFrm::currentMoved);
+}
+
+std::function<void(TIrsSecFrm&)>& TIrsSecFrm::runner()
+{
+    static std::function<void(TIrsSecFrm&)> run = [](TIrsSecFrm& w) { w.exec(); };
+    return run;
+}
+
+void TIrsSecFrm::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        refresh();
+    }
+    QDialog::showEvent(event);
+}
+
+void TIrsSecFrm::refresh(int currentRefNo)
+{
+    reloading_ = true;
+    QList<WaybillRow> rows;
+    try {
+        rows = WaybillMerge(tr_).uninvoiced(DocKind);
+    } catch (const DbError& e) {
+        reloading_ = false;
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    QVector<QVariantList> values;
+    for (const WaybillRow& w : rows)
+        values.append({w.UNVANI, dateValue(w.IRTARIHI), w.IRSERI, w.IRNO, dateValue(w.IRHRKTAR),
+                       w.TOPE, w.REFNO, w.ISKONTO, w.CARIREFNO, w.TIPI});
+    IrsSec.emptyTable();
+    IrsSec.appendRows(values);
+    reloading_ = false;
+    int current = 0;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].REFNO == currentRefNo)
+            current = i;
+    if (!rows.isEmpty())
+        grid_->setCurrentRow(current);
+    currentMoved(grid_->currentRow());
+}
+
+WaybillRow TIrsSecFrm::rowAt(int row) const
+{
+    auto value = [this, row](const char* field) {
+        return IrsSec.valueAt(row, IrsSec.fieldIndex(QString::fromLatin1(field)));
+    };
+    WaybillRow w;
+    w.REFNO = value("REFNO").toInt();
+    w.TIPI = value("TIPI").toString();
+    w.CARIREFNO = value("CARIREFNO").toInt();
+    w.UNVANI = value("UNVANI").toString();
+    w.IRTARIHI = value("IRTARIHI").toDate();
+    w.IRSERI = value("IRSERI").toString();
+    w.IRNO = value("IRNO");
+    w.IRHRKTAR = value("IRHRKTAR").toDate();
+    w.TOPE = value("TOPE").toString();
+    w.ISKONTO = value("ISKONTO").toDouble();
+    return w;
+}
+
+void TIrsSecFrm::currentMoved(int row)
+{
+    if (reloading_)
+        return;
+    bool merged = false;
+    if (row >= 0 && row < IrsSec.recordCount()) {
+        try {
+            merged = WaybillMerge(tr_).isMerged(rowAt(row).REFNO);
+        } catch (const DbError&) {
+            merged = false;
+        }
+    }
+    undo_->setEnabled(merged);
+}
+
+void TIrsSecFrm::selectRows(const QList<int>& rows)
+{
+    QItemSelectionModel* selection = grid_->view()->selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+        selection->select(grid_->view()->model()->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TIrsSecFrm::mergeSelected()
+{
+    QList<int> rows;
+    for (const QModelIndex& i : grid_->view()->selectionModel()->selectedRows())
+        rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty())
+        return;
+    QList<WaybillRow> selected;
+    for (int row : rows)
+        selected.append(rowAt(row));
+    // A merge rewrites the last waybill and deletes the others.
+    if (!allowSaveRecord(true) || !allowDeleteRecord(true))
+        return;
+    WaybillMerge merge(tr_);
+    if (!runSave(
+            [&] {
+                if (const auto refusal = merge.mergeRefusal(selected)) {
+                    ShowMsgBox(refusal->message, refusal->caption);
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
+        return;
+    if (ShowMsgBox(WaybillMerge::mergeQuestion(), QStringLiteral("DİKKAT"), 0, 0,
+                   MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return;
+    int target = 0;
+    if (!runSave([&] { target = merge.merge(selected); }, DoneMessage::Skip)) {
+        refresh(selected.last().REFNO);
+        return;
+    }
+    refresh(target);
+    showSaveDone();
+}
+
+void TIrsSecFrm::undoCurrent()
+{
+    const int row = grid_->currentRow();
+    if (row < 0 || !undo_->isEnabled())
+        return;
+    if (!allowSaveRecord(true) || !allowDeleteRecord(true))
+        return;
+    try {
+        WaybillMerge merge(tr_);
+        if (const auto refusal = merge.undoRefusal(rowAt(row).REFNO)) {
+            ShowMsgBox(refusal->message, refusal->caption);
+            return;
+        }
+        merge.undo(rowAt(row).REFNO);
+    } catch (const DbError& e) {
+        showSaveError(e.message());
+        refresh(rowAt(row).REFNO);
+        return;
+    }
+    refresh();
+    showSaveDone();
+}
+
+void TIrsSecFrm::choose(int row)
+{
+    if (row < 0 || row >= IrsSec.recordCount())
+        return;
+    ChosenRefNo = rowAt(row).REFNO;
+    accept();
+}
+
+void openWaybillSelection(TIrsFatFrm& window, Transaction& tr)
+{
+    TIrsSecFrm selection(tr, &window);
+    selection.DocKind = window.DocKind;
+    TIrsSecFrm::runner()(selection);
+    if (selection.ChosenRefNo <= 0)
+        return;
+    // Typed lines are not thrown away without asking; kept, the choice is given up instead.
+    if (window.hasUnsavedLines() &&
+        ShowMsgBox(QStringLiteral("SEÇİLEN İRSALİYE AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ KALEMLER "
+                                  "SİLİNECEK.\rİRSALİYEYİ AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
+                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
+                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return;
+    // Opening the waybill applies its own stored general discount.
+    window.openDocument(selection.ChosenRefNo);
+}

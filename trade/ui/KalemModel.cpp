@@ -1,0 +1,84 @@
+#include "trade/ui/KalemModel.h"
+
+#include "core/TurkishText.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/NumberEditing.h"
+#include "trade/DocumentLines.h"
+
+KalemModel::KalemModel(DocumentLines& lines, const LineLookups& lookups, QObject* parent)
+    : MemTableModel(lines.table(), parent), lines_(lines), lookups_(lookups)
+{
+    setEditable(true);
+}
+
+QString KalemModel::fieldName(const QModelIndex& index) const
+{
+    return lines_.table()->field(fieldOfColumn(index.column())).name;
+}
+
+Qt::ItemFlags KalemModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = MemTableModel::flags(index);
+    if (!index.isValid())
+        return f;
+    const QString name = fieldName(index);
+    if (name == QLatin1String("STOKADILOOK"))
+        f |= Qt::ItemIsEditable;
+    if (name == QLatin1String("SISKONTO") || name == QLatin1String("KDVORAN"))
+        f &= ~Qt::ItemIsEditable;
+    return f;
+}
+
+bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    const QString name = fieldName(index);
+    const int row = index.row();
+    const QString text = value.toString().trimmed();
+    const auto rule = numberRuleOf(data(index, NumberInputRole));
+    // A number cell takes a number or nothing (0); other text is refused, never read as 0.
+    // The number is read exactly from the typed text.
+    const auto typed = text.isEmpty() ? std::optional<Decimal>(Decimal())
+                                      : parseTypedDecimal(text, rule.value_or(NumberRule()));
+    if (rule && !typed) {
+        refuseInput();
+        return false;
+    }
+    const Decimal number = typed.value_or(Decimal());
+    if (name == QLatin1String("BARKODU"))
+        lines_.enterBarcode(row, text);
+    else if (name == QLatin1String("STOKADILOOK"))
+        chooseByName(row, text);
+    else if (name == QLatin1String("MIKTAR"))
+        lines_.setQuantity(row, number);
+    else if (name == QLatin1String("BFIYAT"))
+        lines_.typePrice(row, number);
+    else if (name == QLatin1String("BTUTAR"))
+        lines_.typeAmount(row, number);
+    else if (name == QLatin1String("DVZTUTAR"))
+        lines_.setCurrencyPrice(row, number);
+    else if (name == QLatin1String("MIKTARHESABI"))
+        lines_.setFormula(row, text);
+    else if (name == QLatin1String("EN") || name == QLatin1String("BOY") ||
+             name == QLatin1String("ADET"))
+        lines_.setMeasure(row, name, number);
+    else if (name == QLatin1String("ACK"))
+        lines_.setText(row, text);
+    else
+        return MemTableModel::setData(index, value, role);
+    return true;
+}
+
+void KalemModel::chooseByName(int row, const QString& typed)
+{
+    const QString wanted = TrUpperCase(typed);
+    if (wanted.isEmpty())
+        return;
+    for (const LineStock& s : lookups_.stocks()) {
+        if (TrUpperCase(s.STOKADI).startsWith(wanted)) {
+            lines_.chooseStock(row, s.REFNO);
+            return;
+        }
+    }
+}

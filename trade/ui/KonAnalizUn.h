@@ -1,0 +1,30 @@
+#pragma once
+// TKonAnalizFrm ("Konsinye Stok Analiz İşlemi"): per customer and stock, what went out on
+// consignment, what came back and the difference (the view KONFARK).
+#include "core/ui/ModuleWindow.h"
+#include "platform/MemTable.h"
+
+class DataGrid;
+class Transaction;
+
+class TKonAnalizFrm : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TKonAnalizFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    static constexpr const char* ModuleKey = "KonAnalizFrm";
+
+    void refresh();
+    MemTable& rows() { return KonFarkTmp; }
+    DataGrid* grid() const { return grid_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Transaction& tr_;
+    MemTable KonFarkTmp;
+    DataGrid* grid_ = nullptr;
+    bool shownOnce_ = false;
+};

@@ -1,0 +1,683 @@
+#include "trade/ui/KonsinyeUn.h"
+
+#include "core/DateRange.h"
+#include "core/DocumentSeries.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/MasterLookups.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "core/TurkishText.h"
+#include "db/DbError.h"
+#include "platform/ui/DataGrid.h"
+#include "db/Query.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/DocumentNavigator.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
+#include "platform/ui/report/Report.h"
+#include "stock/ui/StkListUn.h"
+#include "stock/StockLookups.h"
+#include "platform/ui/NumberEditing.h"
+#include "platform/ui/report/Report.h"
+#include "stock/ui/StkListUn.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { kBarcode = 0, kStock = 1, kUnit = 2, kQuantity = 3 };
+
+// The "Stok" column offers the stock list by name; the chosen name goes into the cell and the
+// window takes the stock from it.
+class StockNameDelegate : public QStyledItemDelegate
+{
+public:
+    StockNameDelegate(Transaction& tr, QObject* parent) : QStyledItemDelegate(parent), tr_(tr) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
+    {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("StockNameBox"));
+        try {
+            box->addItems(StockLookups::stockNames(tr_));
+        } catch (const DbError& e) {
+            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        }
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QComboBox*>(editor);
+        box->setCurrentIndex(box->findText(index.data().toString()));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        const QString name = static_cast<QComboBox*>(editor)->currentText();
+        if (!name.isEmpty() && name != index.data().toString())
+            model->setData(index, name);
+    }
+
+private:
+    Transaction& tr_;
+};
+
+QTableWidgetItem* readOnlyItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+} // namespace
+
+TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("KonsinyeFrm"));
+    setWindowFlags(Qt::Window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    auto* titles = new QVBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Konsinye Stok Çıkış / Giriş İşlemleri"), this);
+    title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
+    titles->addWidget(title);
+    titles->addWidget(new QLabel(
+        QStringLiteral("Emanet olarak verilen stokların çıkış ve giriş işlemleri"), this));
+    head->addLayout(titles);
+    head->addStretch();
+    head->addWidget(makeHideRequestButton(this, this));
+    layout->addLayout(head);
+
+    auto* form = new QGridLayout;
+    date_ = new EnterDateEdit(this);
+    date_->setObjectName(QStringLiteral("SlipDate"));
+    date_->setToolTip(QStringLiteral("Tarihi Giriniz"));
+    auto* series = new EnterLineEdit(this);
+    series->setObjectName(QStringLiteral("SeriesEdit"));
+    series->setMaxLength(4);
+    series->setUpperCase(true);
+    series_ = series;
+    number_ = new EnterLineEdit(this);
+    number_->setObjectName(QStringLiteral("NumberEdit"));
+    setNumberInput(number_, NumberRule::whole());
+    account_ = new EnterComboBox(this);
+    account_->setObjectName(QStringLiteral("AccountCombo"));
+    account_->setMinimumWidth(260);
+    depotLabel_ = new QLabel(this);
+    depot_ = new EnterComboBox(this);
+    depot_->setObjectName(QStringLiteral("DepotCombo"));
+    note_ = new EnterLineEdit(this);
+    note_->setObjectName(QStringLiteral("NoteEdit"));
+    note_->setMaxLength(50);
+    form->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
+    form->addWidget(date_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 0, 2);
+    auto* sn = new QHBoxLayout;
+    sn->addWidget(series_);
+    sn->addWidget(number_);
+    form->addLayout(sn, 0, 3);
+    form->addWidget(new QLabel(QStringLiteral("Cari"), this), 1, 0);
+    form->addWidget(account_, 1, 1);
+    form->addWidget(depotLabel_, 1, 2);
+    form->addWidget(depot_, 1, 3);
+    form->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 2, 0);
+    form->addWidget(note_, 2, 1, 1, 3);
+    layout->addLayout(form);
+
+    grid_ = new QTableWidget(0, 4, this);
+    grid_->setObjectName(QStringLiteral("LineGrid"));
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Barkod"), QStringLiteral("Stok"),
+                                      QStringLiteral("Birim"), QStringLiteral("Miktar")});
+    grid_->setItemDelegateForColumn(kStock, new StockNameDelegate(tr_, grid_));
+    grid_->setItemDelegateForColumn(kQuantity,
+                                    new NumberItemDelegate(NumberRule::decimal(), grid_));
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setColumnWidth(kBarcode, 140);
+    grid_->setColumnWidth(kStock, 300);
+    grid_->setColumnWidth(kUnit, 80);
+    layout->addWidget(grid_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("&Ekle"), this);
+    auto* del = new QPushButton(QStringLiteral("&Sil"), this);
+    auto* save = new QPushButton(QStringLiteral("&Kaydet"), this);
+    save->setObjectName(QStringLiteral("KaydetBtn"));
+    auto* newLine = new QPushButton(QStringLiteral("+"), this);
+    newLine->setToolTip(QStringLiteral("Ekle"));
+    auto* navigator = new DocumentNavigator(this);
+    auto* print = new QPushButton(QStringLiteral("Yazdır"), this);
+    auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
+    for (QPushButton* b : {add, del, save, newLine})
+        buttons->addWidget(b);
+    buttons->addWidget(navigator);
+    for (QPushButton* b : {print, ok})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    auto* status = new QStatusBar(this);
+    status->setSizeGripEnabled(false);
+    status->addWidget(new QLabel(QStringLiteral("F6 - Evrak Listesi"), status));
+    layout->addWidget(status);
+
+    connect(add, &QPushButton::clicked, this, &TKonsinyeFrm::newSlip);
+    connect(del, &QPushButton::clicked, this, &TKonsinyeFrm::remove);
+    connect(save, &QPushButton::clicked, this, &TKonsinyeFrm::save);
+    connect(newLine, &QPushButton::clicked, this, [this] { appendLine(); });
+    connect(navigator, &DocumentNavigator::editRequested, this, &TKonsinyeFrm::editSlip);
+    connect(navigator, &DocumentNavigator::cancelRequested, this, &TKonsinyeFrm::cancelEdit);
+    connect(navigator, &DocumentNavigator::refreshRequested, this, &TKonsinyeFrm::refresh);
+    connect(print, &QPushButton::clicked, this, &TKonsinyeFrm::print);
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    f6->setContext(Qt::WindowShortcut);
+    connect(f6, &QShortcut::activated, this, &TKonsinyeFrm::slipList);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), grid_);
+    f10->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f10, &QShortcut::activated, this, [this] {
+        const std::optional<int> stock = TStkListFrm::pickStock(tr_, this);
+        if (!stock)
+            return;
+        int row = grid_->currentRow();
+        if (row < 0)
+            row = appendLine();
+        chooseStock(row, *stock);
+    });
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (loading_)
+            return;
+        if (item->column() == kBarcode)
+            enterBarcode(item->row(), item->text());
+        else if (item->column() == kStock)
+            chooseStockByName(item->row(), item->text());
+        else
+            changed();
+    });
+    connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
+    connect(number_, &QLineEdit::editingFinished, this, [this] {
+        const auto n = parseTypedNumber(number_->text(), NumberRule::whole());
+        setNumber(n ? QVariant(*n) : QVariant());
+    });
+    for (QComboBox* box : {account_, depot_})
+        connect(box, QOverload<int>::of(&QComboBox::activated), this, [this] { changed(); });
+    connect(note_, &QLineEdit::textEdited, this, [this] { changed(); });
+    connect(date_, &QDateEdit::dateChanged, this, [this] {
+        if (!loading_)
+            changed();
+    });
+    series_->installEventFilter(this);
+    resize(900, 560);
+}
+
+QString TKonsinyeFrm::tipi() const
+{
+    return Consignment::tipiOf(DocKind);
+}
+
+void TKonsinyeFrm::prepare()
+{
+    if (prepared_)
+        return;
+    prepared_ = true;
+    setWindowTitle(DocKind);
+    const bool exit = tipi() == QStringLiteral("Ç");
+    depotLabel_->setText(exit ? QStringLiteral("Kaynak Depo") : QStringLiteral("Hedef Depo"));
+    account_->clear();
+    account_->addItem(QString(), 0);
+    for (const NamedKey& a : lookups::accountsByName(tr_))
+        account_->addItem(a.name, a.refNo);
+    depot_->clear();
+    depot_->addItem(QString(), 0);
+    for (const NamedKey& d : lookups::depotsByName(tr_))
+        depot_->addItem(d.name, d.refNo);
+    if (defaultSeries_.isEmpty())
+        defaultSeries_ = EvrSeri().defaultSeries(DocKind).left(4);
+    newSlip();
+}
+
+void TKonsinyeFrm::showEvent(QShowEvent* event)
+{
+    prepare();
+    QWidget::showEvent(event);
+}
+
+bool TKonsinyeFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entering the empty series box of a new slip fills in the default series and its number.
+    if (watched == series_ && event->type() == QEvent::FocusIn && slip_.REFNO == 0 &&
+        series_->text().isEmpty() && !defaultSeries_.isEmpty()) {
+        setSeries(defaultSeries_);
+        account_->setFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TKonsinyeFrm::newSlip()
+{
+    slip_ = ConsignmentSlip();
+    slip_.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    slip_.TIPI = tipi();
+    const int firstDepot = depot_->count() > 1 ? depot_->itemData(1).toInt() : 0;
+    if (slip_.TIPI == QStringLiteral("Ç"))
+        slip_.KAYNAKDEPO = firstDepot;
+    else
+        slip_.HEDEFDEPO = firstDepot;
+    showHeader();
+    showLines({});
+    guard_.arm();
+    editing_ = true; // a new slip is being inserted
+    date_->setFocus();
+}
+
+void TKonsinyeFrm::openSlip(int refNo)
+{
+    std::optional<ConsignmentSlip> loaded;
+    QList<ConsignmentLine> lines;
+    try {
+        loaded = Consignment::load(tr_, refNo);
+        if (loaded)
+            lines = Consignment::loadLines(tr_, refNo, loaded->TIPI);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    if (!loaded)
+        return;
+    slip_ = *loaded;
+    showHeader();
+    showLines(lines);
+    guard_.arm();
+    editing_ = false;
+}
+
+void TKonsinyeFrm::editSlip()
+{
+    // A stored slip goes into edit, so "&Kaydet" writes it even before anything is changed.
+    if (slip_.REFNO <= 0 || !guard_.allowSave(true))
+        return;
+    editing_ = true;
+    date_->setFocus();
+}
+
+void TKonsinyeFrm::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (slip_.REFNO > 0)
+        openSlip(slip_.REFNO);
+    else
+        newSlip();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded slip
+}
+
+void TKonsinyeFrm::refresh()
+{
+    // Reading the stored slip again is what going back to it does.
+    cancelEdit();
+}
+
+void TKonsinyeFrm::showHeader()
+{
+    loading_ = true;
+    date_->setDate(slip_.TARIH);
+    series_->setText(slip_.EVRSERI);
+    number_->setText(slip_.EVRNO.isNull() ? QString()
+                                          : QString::number(slip_.EVRNO.toDouble(), 'f', 0));
+    account_->setCurrentIndex(qMax(0, account_->findData(slip_.CARIREFNO)));
+    const int depot = slip_.TIPI == QStringLiteral("Ç") ? slip_.KAYNAKDEPO : slip_.HEDEFDEPO;
+    depot_->setCurrentIndex(qMax(0, depot_->findData(depot)));
+    note_->setText(slip_.ACK);
+    loading_ = false;
+}
+
+void TKonsinyeFrm::readHeader()
+{
+    slip_.TARIH = date_->date();
+    slip_.EVRSERI = TrUpperCase(series_->text().trimmed());
+    const auto n = parseTypedNumber(number_->text(), NumberRule::whole());
+    slip_.EVRNO = n ? QVariant(*n) : QVariant();
+    slip_.CARIREFNO = account_->currentData().toInt();
+    const int depot = depot_->currentData().toInt();
+    slip_.KAYNAKDEPO = slip_.TIPI == QStringLiteral("Ç") ? depot : 0;
+    slip_.HEDEFDEPO = slip_.TIPI == QStringLiteral("G") ? depot : 0;
+    slip_.ACK = note_->text();
+}
+
+void TKonsinyeFrm::showLines(const QList<ConsignmentLine>& lines)
+{
+    loading_ = true;
+    grid_->setRowCount(0);
+    for (const ConsignmentLine& l : lines) {
+        const int row = appendLine();
+        setLineStock(row, l.STKREFNO);
+        grid_->item(row, kQuantity)->setText(formatPlain(l.MIKTAR.toDouble())); // shown
+    }
+    loading_ = false;
+}
+
+int TKonsinyeFrm::appendLine()
+{
+    const bool wasLoading = loading_;
+    loading_ = true;
+    const int row = grid_->rowCount();
+    grid_->insertRow(row);
+    grid_->setItem(row, kBarcode, new QTableWidgetItem);
+    grid_->setItem(row, kStock, new QTableWidgetItem);
+    grid_->setItem(row, kUnit, readOnlyItem(QString()));
+    grid_->setItem(row, kQuantity, new QTableWidgetItem);
+    loading_ = wasLoading;
+    return row;
+}
+
+void TKonsinyeFrm::setLineStock(int row, int stockRefNo)
+{
+    const auto stock = Consignment::stockByKey(tr_, stockRefNo);
+    const bool wasLoading = loading_;
+    loading_ = true;
+    grid_->item(row, kBarcode)->setData(Qt::UserRole, stock ? stock->REFNO : 0);
+    grid_->item(row, kBarcode)->setText(stock ? stock->BARKOD : QString());
+    grid_->item(row, kStock)->setText(stock ? stock->STOKADI : QString());
+    grid_->item(row, kUnit)->setText(stock ? stock->BIRIM : QString());
+    loading_ = wasLoading;
+}
+
+void TKonsinyeFrm::chooseStock(int row, int stockRefNo)
+{
+    if (row < 0 || row >= grid_->rowCount())
+        return;
+    setLineStock(row, stockRefNo);
+    changed();
+}
+
+void TKonsinyeFrm::chooseStockByName(int row, const QString& name)
+{
+    if (row < 0 || row >= grid_->rowCount())
+        return;
+    std::optional<ConsignmentStock> stock;
+    try {
+        stock = Consignment::stockByName(tr_, name);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    if (stock)
+        chooseStock(row, stock->REFNO); // the line's barcode follows the stock
+    else                                // no such name: the line keeps its stock
+        setLineStock(row, grid_->item(row, kBarcode)->data(Qt::UserRole).toInt());
+}
+
+void TKonsinyeFrm::enterBarcode(int row, const QString& barcode)
+{
+    if (row < 0 || row >= grid_->rowCount() || barcode.trimmed().isEmpty())
+        return;
+    const auto stock = Consignment::stockByBarcode(tr_, barcode.trimmed());
+    if (!stock) {
+        ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
+        const bool wasLoading = loading_;
+        loading_ = true;
+        grid_->item(row, kBarcode)->setText(QString());
+        loading_ = wasLoading;
+        return;
+    }
+    chooseStock(row, stock->REFNO);
+    grid_->setCurrentCell(row, kQuantity);
+}
+
+void TKonsinyeFrm::setQuantity(int row, const Decimal& quantity)
+{
+    if (row < 0 || row >= grid_->rowCount())
+        return;
+    grid_->item(row, kQuantity)->setText(formatPlain(quantity.toDouble())); // shown
+}
+
+QList<ConsignmentLine> TKonsinyeFrm::lines() const
+{
+    QList<ConsignmentLine> lines;
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        const int stock = grid_->item(row, kBarcode)->data(Qt::UserRole).toInt();
+        const QString qtyText = grid_->item(row, kQuantity)->text();
+        // The empty line the clerk has not started is no line.
+        if (stock <= 0 && qtyText.trimmed().isEmpty())
+            continue;
+        lines.append({stock, parseTypedDecimal(qtyText).value_or(Decimal())});
+    }
+    return lines;
+}
+
+void TKonsinyeFrm::changed()
+{
+    if (!loading_)
+        editing_ = true;
+}
+
+void TKonsinyeFrm::setSeries(const QString& series)
+{
+    loading_ = true;
+    series_->setText(TrUpperCase(series.trimmed()));
+    loading_ = false;
+    if (slip_.REFNO == 0 && number_->text().trimmed().isEmpty() && !series_->text().isEmpty()) {
+        try {
+            number_->setText(
+                QString::number(Consignment::nextNumber(tr_, series_->text(), tipi())));
+        } catch (const DbError& e) {
+            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        }
+    }
+    changed();
+}
+
+void TKonsinyeFrm::setNumber(const QVariant& number)
+{
+    number_->setText(number.isNull() ? QString() : QString::number(number.toDouble(), 'f', 0));
+    changed();
+    const QString series = TrUpperCase(series_->text().trimmed());
+    if (series.isEmpty() || number.isNull())
+        return;
+    try {
+        const auto found = Consignment::find(tr_, series, number.toDouble(), tipi());
+        if (found && *found != slip_.REFNO)
+            openSlip(*found);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+}
+
+void TKonsinyeFrm::setAccount(int cariRefNo)
+{
+    account_->setCurrentIndex(qMax(0, account_->findData(cariRefNo)));
+    changed();
+}
+
+void TKonsinyeFrm::setDepot(int depoRefNo)
+{
+    depot_->setCurrentIndex(qMax(0, depot_->findData(depoRefNo)));
+    changed();
+}
+
+void TKonsinyeFrm::save()
+{
+    readHeader();
+    const QList<ConsignmentLine> current = lines();
+    if (const auto refusal = Consignment::refusal(slip_, current)) {
+        ShowMsgBox(refusal->message, refusal->caption);
+        return;
+    }
+    if (!editing_)
+        return;
+    if (!guard_.allowSave(slip_.REFNO > 0))
+        return;
+    if (!runSave([&] { slip_.REFNO = Consignment::save(tr_, slip_, current); }, DoneMessage::Skip))
+        return;
+    guard_.disarm();
+    editing_ = false;
+    showSaveDone();
+}
+
+void TKonsinyeFrm::remove()
+{
+    if (!allowDeleteRecord(slip_.REFNO > 0))
+        return;
+    if (ShowMsgBox(QStringLiteral("BU FİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"), 0,
+                   0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        return;
+    runDelete([&] { Consignment::remove(tr_, slip_.REFNO); });
+    newSlip();
+}
+
+void TKonsinyeFrm::slipList()
+{
+    TKonEvrListFrm list(tr_, this);
+    list.SlipType = tipi();
+    TKonEvrListFrm::runner()(list);
+    if (const std::optional<int> slip = list.chosenSlip())
+        openSlip(*slip);
+}
+
+bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
+{
+    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\konsinye.frf"))) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    const bool entry = tipi() == QStringLiteral("G");
+    report.data().setVariable(QStringLiteral("tip"), entry ? 1 : 0);
+    report.data().setVariable(QStringLiteral("Baslik"), TrUpperCase(DocKind));
+    report.data().setVariable(QStringLiteral("Tarih"),
+                              date_->date().toString(QStringLiteral("dd.MM.yyyy")));
+    report.data().setVariable(QStringLiteral("SeriNo"),
+                              series_->text() + QStringLiteral(" - ") + number_->text());
+    report.data().setVariable(QStringLiteral("Cari"), account_->currentText());
+    report.data().setVariable(QStringLiteral("Depo"), depot_->currentText());
+    report.data().setVariable(QStringLiteral("Aciklama"), note_->text());
+    ReportDataset lines({QStringLiteral("BARKOD"), QStringLiteral("STOKADI"),
+                         QStringLiteral("BIRIM"), QStringLiteral("MIKTAR")});
+    for (int row = 0; row < grid_->rowCount(); ++row) {
+        if (grid_->item(row, kBarcode)->data(Qt::UserRole).toInt() <= 0)
+            continue;
+        lines.appendRow({grid_->item(row, kBarcode)->text(), grid_->item(row, kStock)->text(),
+                         grid_->item(row, kUnit)->text(),
+                         parseTypedDecimal(grid_->item(row, kQuantity)->text())
+                             .value_or(Decimal())
+                             .toDouble()});
+    }
+    report.data().setDataset(QStringLiteral("StkHrkTmp"), lines);
+    return true;
+}
+
+void TKonsinyeFrm::print()
+{
+    Report report;
+    QString error;
+    if (!buildReport(report, &error)) {
+        ShowMsgBox(error, QStringLiteral("Dikkat"));
+        return;
+    }
+    report.preview(this, DocKind);
+}
+
+TKonEvrListFrm::TKonEvrListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("KonEvrListFrm"));
+    setWindowTitle(QStringLiteral("Konsiye Evrak Listesi"));
+    KonEvrTmp.addField(QStringLiteral("TARIH"), MemFieldType::Date).label = QStringLiteral("Tarih");
+    KonEvrTmp.addField(QStringLiteral("EVRSERI"), MemFieldType::Text, 4).label =
+        QStringLiteral("E.Seri");
+    MemField& no = KonEvrTmp.addField(QStringLiteral("EVRNO"), MemFieldType::Float);
+    no.label = QStringLiteral("E.No");
+    no.displayFormat = QStringLiteral("0");
+    KonEvrTmp.addField(QStringLiteral("ACK"), MemFieldType::Text, 50).label =
+        QStringLiteral("Açıklama");
+    KonEvrTmp.addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60).label =
+        QStringLiteral("Cari");
+    KonEvrTmp.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
+    auto* layout = new QVBoxLayout(this);
+    auto* range = new QHBoxLayout;
+    from_ = new EnterDateEdit(this);
+    to_ = new EnterDateEdit(this);
+    range->addWidget(new QLabel(QStringLiteral("Tarih Aralığı"), this));
+    range->addWidget(from_);
+    range->addWidget(to_);
+    range->addStretch();
+    layout->addLayout(range);
+    grid_ = new DataGrid(this);
+    grid_->setObjectName(QStringLiteral("KonEvrGrid"));
+    grid_->setTable(&KonEvrTmp);
+    grid_->setReadOnly(true);
+    layout->addWidget(grid_, 1);
+    resize(720, 440);
+    connect(grid_, &DataGrid::rowActivated, this, &TKonEvrListFrm::pick);
+    connect(to_, &QDateEdit::dateChanged, this, [this] { refresh(); });
+}
+
+std::function<void(TKonEvrListFrm&)>& TKonEvrListFrm::runner()
+{
+    static std::function<void(TKonEvrListFrm&)> run = [](TKonEvrListFrm& w) { w.exec(); };
+    return run;
+}
+
+void TKonEvrListFrm::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        QDate from, to;
+        GetPeriodDateRange(0, from, to);
+        setRange(from, to);
+    }
+    QDialog::showEvent(event);
+}
+
+void TKonEvrListFrm::setRange(const QDate& from, const QDate& to)
+{
+    const QSignalBlocker block(to_);
+    from_->setDate(from);
+    to_->setDate(to);
+    refresh();
+}
+
+void TKonEvrListFrm::refresh()
+{
+    if (!from_->date().isValid() || !to_->date().isValid())
+        return;
+    QVector<QVariantList> values;
+    try {
+        for (const ConsignmentSlip& k :
+             Consignment::list(tr_, SlipType, from_->date(), to_->date())) {
+            const QString name = lookups::accountName(tr_, k.CARIREFNO);
+            values.append({k.TARIH.isValid() ? QVariant(k.TARIH) : QVariant(), k.EVRSERI, k.EVRNO,
+                           k.ACK, name, k.REFNO});
+        }
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    KonEvrTmp.emptyTable();
+    KonEvrTmp.appendRows(values);
+}
+
+void TKonEvrListFrm::pick(int row)
+{
+    if (row < 0 || row >= KonEvrTmp.recordCount())
+        return;
+    const int refNo = KonEvrTmp.valueAt(row, KonEvrTmp.fieldIndex(QStringLiteral("REFNO"))).toInt();
+    chosen_ = refNo > 0 ? std::optional<int>(refNo) : std::nullopt; // no key is no pick
+    accept();
+}

@@ -1,0 +1,62 @@
+#include "trade/ui/OrderPrint.h"
+
+#include "core/CurrencyRates.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "finance/CariStatement.h"
+#include "platform/ui/report/Report.h"
+#include "trade/OrderEditor.h"
+
+namespace OrderPrint {
+
+Decimal balanceAfterOrder(const Decimal& orderTotal, qint64 balanceCents)
+{
+    return orderTotal - Decimal::fromHundredths(balanceCents);
+}
+
+bool build(Report& report, Transaction& tr, const OrderEditor& editor, QString* error)
+{
+    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\siparis.frf"))) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    const OrderHeader& h = editor.header();
+    const OrderTotals t = editor.totals();
+    const QDate day = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    const qint64 balance =
+        h.CARIREFNO > 0
+            ? CariStatement(tr).balance(h.CARIREFNO, QDate(day.year(), 12, 31), baseCurrency(tr))
+            : 0;
+    const LineAccount* account = editor.lookups().account(h.CARIREFNO);
+    ReportData& d = report.data();
+    // The template formats binary numbers; the figures are exact to their last decimal.
+    d.setVariable(QStringLiteral("ALTTOP"), t.araToplam.toDouble());
+    d.setVariable(QStringLiteral("Kur"), h.KUR.toDouble());
+    d.setVariable(QStringLiteral("DvzTutar"), t.alternate.toDouble());
+    d.setVariable(QStringLiteral("Kdv"), t.kdv.toDouble());
+    d.setVariable(QStringLiteral("Toplam"), t.toplam.toDouble());
+    d.setVariable(QStringLiteral("sonbakiye"), balanceAfterOrder(t.toplam, balance).toDouble());
+    d.setVariable(QStringLiteral("Baslik"), h.TIP == order::kPurchase
+                                                ? QStringLiteral("SATINALMA SİPARİŞİ")
+                                                : QStringLiteral("SATIŞ SİPARİŞİ"));
+    d.setVariable(QStringLiteral("Cari"), account ? account->UNVANI : QString());
+    d.setVariable(QStringLiteral("Seri"), h.EVRAKSERI);
+    d.setVariable(QStringLiteral("No"),
+                  h.EVRAKNO.isNull() ? QString() : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
+    d.setVariable(QStringLiteral("Tarih"), h.TARIH);
+    d.setVariable(QStringLiteral("Aciklama"), h.ACK);
+    ReportDataset lines({QStringLiteral("BARKOD"), QStringLiteral("STOKADI"),
+                         QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
+                         QStringLiteral("BFIYAT"), QStringLiteral("KDVORAN"),
+                         QStringLiteral("TUTAR"), QStringLiteral("ORANTEXT")});
+    for (const OrderGridLine& l : editor.lines())
+        if (l.line.STOKREFNO > 0)
+            lines.appendRow({l.BARKOD, l.STOKADI, l.line.MIKTAR.toDouble(), l.BIRIM,
+                             l.line.BFIYAT.toDouble(), l.line.KDVORAN.toDouble(),
+                             l.TUTAR().toDouble(), l.line.ORANTEXT});
+    d.setDataset(QStringLiteral("Kalemler"), lines);
+    return true;
+}
+
+} // namespace OrderPrint

@@ -1,0 +1,24 @@
+#include "trade/ui/OrderWindows.h"
+
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/dmUn.h"
+#include "trade/ui/SatSipUn.h"
+#include "trade/ui/SipTakipUn.h"
+
+void registerOrderWindows()
+{
+    registerWindowOpener(QStringLiteral("TSatSipFrm"), [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TSatSipFrm(dm->KondTR);
+        w->OrderType = c.variant == 1 ? 1 : 0;
+        w->prepare();
+        return w;
+    });
+    registerWindowOpener(QStringLiteral("TSipTakipFrm"), [](const MainCommand&) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        return new TSipTakipFrm(dm->KondTR);
+    });
+}

@@ -1,0 +1,54 @@
+#include "trade/ui/ProductionSaleInvoice.h"
+
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/MsgBox.h"
+#include "core/dmUn.h"
+#include "platform/ui/WindowOwnership.h"
+#include "stock/ProductionSaleHook.h"
+#include "stock/StockKinds.h"
+#include "trade/ui/IrsFatUn.h"
+
+#include <QToolButton>
+
+void registerProductionSaleInvoice()
+{
+    setProductionSaleInvoiceOpener(
+        [](QWidget* parent, const ProductionSaleInvoiceRequest& request) -> QWidget* {
+            const WindowOpener opener = windowOpener(QStringLiteral("TIrsFatFrm"));
+            if (!opener || !dm) {
+                ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+                return nullptr;
+            }
+            // No registry key: this instance leaves the menu's sales invoice window alone.
+            MainCommand c;
+            c.windowClass = QStringLiteral("TIrsFatFrm");
+            c.docKind = stockkind::satisFaturasi();
+            c.title = stockkind::satisFaturasi();
+            auto* invoice = qobject_cast<TIrsFatFrm*>(opener(c));
+            if (!invoice)
+                return nullptr;
+            invoice->setAttribute(Qt::WA_DeleteOnClose);
+            // In front of the modal sales list and modal itself, so the clerk works in it and
+            // the list, which cannot close under it, shows the sale when it is active again.
+            ownBy(invoice, parent);
+            invoice->setWindowModality(Qt::ApplicationModal);
+            invoice->prepare();
+            invoice->setDepot(request.depotRefNo);
+            invoice->setSourceDocument(request.docRefNo);
+            DocumentLines& lines = invoice->lines();
+            // The window's trailing empty line goes; one line per product follows.
+            for (int r = lines.table()->recordCount() - 1; r >= 0; --r)
+                lines.discardEmptyLine(r);
+            for (const productionsale::InvoiceLine& l : request.lines) {
+                const int row = lines.appendLine();
+                lines.chooseStock(row, l.STOKREFNO);
+                lines.setQuantity(row, l.MIKTAR);
+                lines.postLine(row);
+            }
+            if (auto* hide = invoice->findChild<QToolButton*>(QStringLiteral("HideButton")))
+                hide->hide();
+            invoice->show();
+            return invoice;
+        });
+}

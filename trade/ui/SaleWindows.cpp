@@ -1,0 +1,46 @@
+#include "trade/ui/SaleWindows.h"
+
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/StandardMessages.h"
+#include "core/dmUn.h"
+#include "finance/ui/DekontUn.h"
+#include "finance/ui/HTahUn.h"
+#include "trade/ui/EvrKurUn.h"
+#include "trade/ui/HzSatisParamUn.h"
+#include "trade/ui/IrsFatUn.h"
+
+namespace {
+
+void collectSale(const SaleCollection& sale)
+{
+    if (!sale.tr)
+        return;
+    THTahFrm dialog(*sale.tr, sale.opener);
+    dialog.SaleMode = sale.saleMode;
+    dialog.CariRefNo = sale.cariRefNo;
+    dialog.DocSeries = sale.docSeries;
+    dialog.DocNo = sale.docNo;
+    dialog.Amount = sale.amount;
+    dialog.prepare();
+    THTahFrm::runner()(dialog);
+    // Given up: nothing was collected, but the sale itself was saved and says so.
+    if (dialog.result() != QDialog::Accepted)
+        showSaveDone();
+}
+
+} // namespace
+
+void registerSaleWindows()
+{
+    registerWindowOpener(QStringLiteral("THzSatisParamFrm"), [](const MainCommand&) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        return new THzSatisParamFrm(dm->KondTR, dm->RavoSysTR);
+    });
+    setSaleCollectionHandler(collectSale);
+    TDekontFrm::documentRatesDialog() = [](Transaction& tr, QWidget* parent) {
+        TEvrKurFrm rates(tr, parent);
+        rates.exec();
+    };
+}

@@ -1,0 +1,726 @@
+#include "trade/ui/TakSatisUn.h"
+
+#include "core/EditGuard.h"
+#include "core/ErrorText.h"
+#include "core/ui/FormHeader.h"
+#include "core/MasterLookups.h"
+#include "core/ui/FormHeader.h"
+#include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/StandardMessages.h"
+#include "db/DbError.h"
+#include "finance/ui/CariListUn.h"
+#include "finance/CariStore.h"
+#include "finance/ui/FormParts.h"
+#include "finance/InstalmentStore.h"
+#include "platform/ui/DataGrid.h"
+#include "db/Query.h"
+#include "finance/ui/CariListUn.h"
+#include "finance/ui/FormParts.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/DocumentNavigator.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/MemTable.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/report/Report.h"
+#include "trade/ui/IrsFatListUn.h"
+#include "trade/ui/IrsFatUn.h"
+#include "trade/ui/TakSatListUn.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+using namespace instalment;
+
+namespace {
+
+const QString kDikkat = QStringLiteral("DİKKAT");
+const QDate kNoDate(1900, 1, 1); // the first-date box shows it as empty
+
+bool askYesNo(const QString& text, const QString& caption)
+{
+    return ShowMsgBox(text, caption, 0, 0, MsgDlgType::Confirmation,
+                      MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+}
+
+} // namespace
+
+TTakSatisFrm::TTakSatisFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+{
+    setObjectName(QStringLiteral("TakSatisFrm"));
+    setWindowTitle(QStringLiteral("Taksitli Satış İşlemleri"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildUi();
+    refreshCustomers();
+    newSale();
+}
+
+void TTakSatisFrm::buildUi()
+{
+    auto* layout = new QVBoxLayout(this);
+    QWidget* band =
+        makeHeaderBand(QStringLiteral("Taksitli Satış"),
+                       QStringLiteral("Teminat Karşılığı Taksitli Satış İşlemleri"), this);
+    auto* hide = new QPushButton(QStringLiteral("Pencereyi Gizle"), band);
+    hide->setObjectName(QStringLiteral("HideBtn"));
+    headerBandLayout(band)->addWidget(hide);
+    connect(hide, &QPushButton::clicked, this, &TTakSatisFrm::hideRequested);
+    layout->addWidget(band);
+
+    auto* form = new QFormLayout;
+    date_ = new EnterDateEdit(this);
+    date_->setObjectName(QStringLiteral("SatisTarihi"));
+    date_->setCalendarPopup(true);
+    form->addRow(QStringLiteral("Satış Tarihi"), date_);
+    customer_ = new EnterComboBox(this);
+    customer_->setObjectName(QStringLiteral("Cari"));
+    customer_->setMinimumWidth(300);
+    auto* pick = new QPushButton(QStringLiteral("&Fatura Listesi"), this);
+    pick->setObjectName(QStringLiteral("FaturaListesiBtn"));
+    auto* customerRow = new QHBoxLayout;
+    customerRow->addWidget(customer_, 1);
+    customerRow->addWidget(pick);
+    form->addRow(QStringLiteral("Cari"), customerRow);
+
+    auto* invoiceGroup = new QGroupBox(QStringLiteral(" Taksitlendirilecek Satış Faturası "), this);
+    auto* invoiceForm = new QFormLayout(invoiceGroup);
+    invoiceText_ = new QLineEdit(invoiceGroup);
+    invoiceText_->setObjectName(QStringLiteral("SeriSiraNo"));
+    invoiceText_->setReadOnly(true);
+    amountText_ = new QLineEdit(invoiceGroup);
+    amountText_->setObjectName(QStringLiteral("Tutari"));
+    amountText_->setReadOnly(true);
+    amountText_->setAlignment(Qt::AlignRight);
+    amountText_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    invoiceForm->addRow(QStringLiteral("Seri - Sıra No"), invoiceText_);
+    invoiceForm->addRow(QStringLiteral("Tutarı"), amountText_);
+
+    down_ = new EnterMoneyEdit(this);
+    down_->setObjectName(QStringLiteral("Pesinat"));
+    down_->setMaximum(1e12);
+    count_ = new EnterSpinBox(this);
+    count_->setObjectName(QStringLiteral("TaksitSayisi"));
+    count_->setRange(0, 999);
+    schedule_ = new EnterComboBox(this);
+    schedule_->setObjectName(QStringLiteral("VadeSekli"));
+    schedule_->addItem(QStringLiteral("Gün Aralıklı"), EveryNDays);
+    schedule_->addItem(QStringLiteral("Her Ayın Aynı Günü"), SameDayEveryMonth);
+    days_ = new EnterSpinBox(this);
+    days_->setObjectName(QStringLiteral("Gun"));
+    days_->setRange(0, 3650);
+    rate_ = new EnterDoubleEdit(this);
+    rate_->setObjectName(QStringLiteral("VadeFarkiOrani"));
+    rate_->setDecimals(2);
+    rate_->setRange(0, 1000);
+    rate_->setPrefix(QStringLiteral("% "));
+    form->addRow(QStringLiteral("Peşinat"), down_);
+    form->addRow(QStringLiteral("Taksit Sayısı"), count_);
+    form->addRow(QStringLiteral("Vade Şekli"), schedule_);
+    form->addRow(QStringLiteral("Gün"), days_);
+    form->addRow(QStringLiteral("Vade Farkı Oranı"), rate_);
+    firstTicked_ = new EnterCheckBox(QStringLiteral("İlk Taksit Tarihini"), this);
+    firstTicked_->setObjectName(QStringLiteral("IlkTaksitTarihi"));
+    firstDate_ = new EnterDateEdit(this);
+    firstDate_->setObjectName(QStringLiteral("IlkTarih"));
+    firstDate_->setMinimumDate(kNoDate);
+    firstDate_->setSpecialValueText(QStringLiteral(" "));
+    firstDate_->setCalendarPopup(true);
+    firstDate_->setDate(kNoDate);
+    firstDate_->setEnabled(false);
+    auto* firstRow = new QHBoxLayout;
+    firstRow->addWidget(firstTicked_);
+    firstRow->addWidget(firstDate_);
+    firstRow->addWidget(new QLabel(QStringLiteral("olarak ayarla"), this));
+    firstRow->addStretch();
+    form->addRow(firstRow);
+    auto* build = new QPushButton(QStringLiteral("&Ödeme Planını Oluştur"), this);
+    build->setObjectName(QStringLiteral("PlanBtn"));
+    form->addRow(build);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addWidget(invoiceGroup);
+    left->addStretch();
+
+    plan_ = new MemTable(this);
+    plan_->addField(QStringLiteral("TARIH"), MemFieldType::DateTime).label =
+        QStringLiteral("Tarih");
+    MemField& taksit = plan_->addField(QStringLiteral("TAKSIT"), MemFieldType::Float);
+    taksit.label = QStringLiteral("Taksit");
+    taksit.displayFormat = QStringLiteral(",0.00");
+    MemField& durumu = plan_->addField(QStringLiteral("DURUMU"), MemFieldType::Text, 10);
+    durumu.label = QStringLiteral("Durumu");
+    durumu.readOnly = true;
+    auto* planGroup = new QGroupBox(QStringLiteral(" Ödeme Planı "), this);
+    auto* planLayout = new QVBoxLayout(planGroup);
+    planGrid_ = new DataGrid(planGroup);
+    planGrid_->setObjectName(QStringLiteral("PlanGrid"));
+    planGrid_->setTable(plan_);
+    planGrid_->setFilterRowShortcutEnabled(false);
+    planLayout->addWidget(planGrid_, 1);
+    total_ = new QLabel(planGroup);
+    total_->setObjectName(QStringLiteral("Toplam"));
+    total_->setAlignment(Qt::AlignRight);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addStretch();
+    totalRow->addWidget(new QLabel(QStringLiteral("Toplam"), planGroup));
+    totalRow->addWidget(total_);
+    planLayout->addLayout(totalRow);
+    auto* deleteRow = new QAction(QStringLiteral("Satır Sil"), planGrid_);
+    deleteRow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    deleteRow->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(deleteRow, &QAction::triggered, this, &TTakSatisFrm::deletePlanRow);
+    planGrid_->addAction(deleteRow);
+    planGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left, 1);
+    middle->addWidget(planGroup, 1);
+    layout->addLayout(middle, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(QStringLiteral("&Ekle"), this);
+    auto* del = new QPushButton(QStringLiteral("&Sil"), this);
+    auto* store = new QPushButton(QStringLiteral("&Kaydet"), this);
+    auto* printButton = new QPushButton(QStringLiteral("&Yazdır"), this);
+    auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
+    add->setObjectName(QStringLiteral("EkleBtn"));
+    del->setObjectName(QStringLiteral("SilBtn"));
+    store->setObjectName(QStringLiteral("KaydetBtn"));
+    printButton->setObjectName(QStringLiteral("YazdirBtn"));
+    navigator_ = new DocumentNavigator(this);
+    for (QWidget* w :
+         {static_cast<QWidget*>(add), static_cast<QWidget*>(del), static_cast<QWidget*>(store),
+          static_cast<QWidget*>(navigator_), static_cast<QWidget*>(printButton)})
+        buttons->addWidget(w);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
+    layout->addWidget(makeStatusPanels({QStringLiteral("F6 - Taksitli Satışlar Listesi")}, this));
+
+    connect(add, &QPushButton::clicked, this, &TTakSatisFrm::newSale);
+    connect(del, &QPushButton::clicked, this, &TTakSatisFrm::remove);
+    connect(store, &QPushButton::clicked, this, &TTakSatisFrm::save);
+    connect(printButton, &QPushButton::clicked, this, &TTakSatisFrm::print);
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(pick, &QPushButton::clicked, this, &TTakSatisFrm::pickInvoice);
+    connect(build, &QPushButton::clicked, this, &TTakSatisFrm::buildPlan);
+    connect(navigator_, &DocumentNavigator::editRequested, this, [this] { editing_ = true; });
+    connect(navigator_, &DocumentNavigator::cancelRequested, this, [this] {
+        if (sale_.REFNO > 0)
+            loadSale(sale_.REFNO, invoiceText_->text().section(QStringLiteral(" - "), 0, 0),
+                     invoiceText_->text().section(QStringLiteral(" - "), 1), amount_);
+        else
+            newSale();
+    });
+    connect(navigator_, &DocumentNavigator::refreshRequested, this, [this] {
+        if (sale_.REFNO > 0)
+            loadSale(sale_.REFNO, invoiceText_->text().section(QStringLiteral(" - "), 0, 0),
+                     invoiceText_->text().section(QStringLiteral(" - "), 1), amount_);
+    });
+    connect(customer_, QOverload<int>::of(&QComboBox::activated), this,
+            &TTakSatisFrm::customerChosen);
+    connect(schedule_, QOverload<int>::of(&QComboBox::activated), this,
+            &TTakSatisFrm::scheduleChosen);
+    connect(firstTicked_, &QCheckBox::toggled, firstDate_, &QWidget::setEnabled);
+    connect(down_, &QAbstractSpinBox::editingFinished, this, &TTakSatisFrm::checkDownPayment);
+    connect(rate_, &QAbstractSpinBox::editingFinished, this, &TTakSatisFrm::checkDownPayment);
+    down_->installEventFilter(this);
+    auto markEdited = [this] {
+        if (!loading_)
+            editing_ = true;
+    };
+    connect(date_, &QDateEdit::dateChanged, this, markEdited);
+    connect(down_, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, markEdited);
+    connect(count_, QOverload<int>::of(&QSpinBox::valueChanged), this, markEdited);
+    connect(days_, QOverload<int>::of(&QSpinBox::valueChanged), this, markEdited);
+    connect(rate_, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, markEdited);
+    connect(plan_, &MemTable::rowChanged, this, [this] {
+        if (!loading_)
+            planChanged();
+    });
+
+    auto* list = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    list->setContext(Qt::WindowShortcut);
+    connect(list, &QShortcut::activated, this, &TTakSatisFrm::showSalesList);
+    auto* accounts = new QShortcut(QKeySequence(Qt::Key_F10), customer_);
+    accounts->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(accounts, &QShortcut::activated, this, [this] {
+        const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
+        refreshCustomers();
+        if (account && customer_->isEnabled()) {
+            setCustomer(*account);
+            customerChosen();
+        }
+    });
+    resize(1000, 600);
+}
+
+void TTakSatisFrm::refreshCustomers()
+{
+    const int current = customer();
+    const QSignalBlocker block(customer_);
+    customer_->clear();
+    customer_->addItem(QString(), 0);
+    try {
+        for (const NamedKey& a : lookups::accountsByName(tr_))
+            customer_->addItem(a.name, a.refNo);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+    customer_->setCurrentIndex(qMax(0, customer_->findData(current)));
+}
+
+int TTakSatisFrm::customer() const
+{
+    return customer_ ? customer_->currentData().toInt() : 0;
+}
+
+void TTakSatisFrm::setCustomer(int cariRefNo)
+{
+    const QSignalBlocker block(customer_);
+    customer_->setCurrentIndex(qMax(0, customer_->findData(cariRefNo)));
+}
+
+void TTakSatisFrm::customerChosen()
+{
+    // A new sale spreads an invoice of its customer: another customer drops the pick.
+    if (sale_.REFNO <= 0 && customer() != sale_.CARIREFNO) {
+        clearInvoice();
+        sale_.CARIREFNO = customer();
+        editing_ = true;
+    }
+    const int account = customer();
+    if (account <= 0 || !isVisible())
+        return;
+    const QVariantMap r = CariStore::contactFields(tr_, account);
+    if (r.isEmpty())
+        return;
+    const QString text = r.value("ADRES").toString() + QStringLiteral(" ") +
+                         r.value("ILCE").toString() + QStringLiteral("/") +
+                         r.value("IL").toString();
+    QToolTip::showText(customer_->mapToGlobal(QPoint(0, customer_->height())),
+                       QStringLiteral("<b>Bilgi</b><br/>") + text.toHtmlEscaped(), customer_,
+                       QRect(), 3500);
+}
+
+void TTakSatisFrm::clearInvoice()
+{
+    sale_.FATURAREFNO = 0;
+    invoiceText_->clear();
+    amount_ = Decimal();
+    amountText_->setText(formatNumber(0, QStringLiteral(",0.00")));
+}
+
+void TTakSatisFrm::scheduleChosen()
+{
+    const bool monthly = schedule_->currentData().toInt() == SameDayEveryMonth;
+    if (monthly)
+        days_->setValue(0);
+    days_->setEnabled(!monthly);
+    editing_ = true;
+}
+
+void TTakSatisFrm::newSale()
+{
+    loading_ = true;
+    sale_ = InstalmentSale();
+    sale_.VADSEKLI = EveryNDays;
+    sale_.GUN = 30;
+    sale_.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    showSale();
+    clearInvoice();
+    plan_->emptyTable();
+    total_->setText(formatNumber(0, QStringLiteral(",0.00")));
+    customer_->setEnabled(true);
+    editing_ = true; // a new row is being inserted
+    spreadNotice_ = false;
+    loading_ = false;
+    date_->setFocus();
+}
+
+void TTakSatisFrm::showSale()
+{
+    date_->setDate(sale_.TARIH);
+    setCustomer(sale_.CARIREFNO);
+    down_->setDecimalValue(sale_.PESTUTARI);
+    count_->setValue(sale_.TAKSITSAY);
+    schedule_->setCurrentIndex(sale_.VADSEKLI == SameDayEveryMonth ? 1 : 0);
+    days_->setValue(sale_.GUN);
+    days_->setEnabled(sale_.VADSEKLI != SameDayEveryMonth);
+    rate_->setDecimalValue(sale_.VADEORANI);
+    firstTicked_->setChecked(false);
+    firstDate_->setDate(kNoDate);
+}
+
+void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& number,
+                            const Decimal& amount)
+{
+    std::optional<InstalmentSale> stored;
+    QList<Instalment> rows;
+    try {
+        InstalmentStore store(tr_);
+        stored = store.loadSale(refNo);
+        if (stored)
+            rows = store.saleInstalments(refNo);
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    if (!stored)
+        return;
+    loading_ = true;
+    sale_ = *stored;
+    showSale();
+    invoiceText_->setText(
+        series.isEmpty() && number.isEmpty() ? QString() : series + QStringLiteral(" - ") + number);
+    amount_ = amount;
+    amountText_->setText(formatFixed(amount_, 2));
+    fillPlan(rows);
+    customer_->setEnabled(false); // the customer of a saved sale stays
+    editing_ = false;
+    loading_ = false;
+}
+
+void TTakSatisFrm::fillPlan(const QList<Instalment>& rows)
+{
+    plan_->emptyTable();
+    for (const Instalment& t : rows) {
+        plan_->append();
+        plan_->setValue(QStringLiteral("TARIH"), QDateTime(t.TARIH, QTime(0, 0)));
+        plan_->setValue(QStringLiteral("TAKSIT"), t.TUTAR.toVariant());
+        plan_->setValue(QStringLiteral("DURUMU"), t.DURUMU);
+        plan_->post();
+    }
+    plan_->first();
+    total_->setText(formatNumber(planTotal().toDouble(), QStringLiteral(",0.00")));
+}
+
+Decimal TTakSatisFrm::planTotal() const
+{
+    qint64 cents = 0;
+    for (const PlanRow& r : planRows())
+        cents += r.TAKSIT;
+    return fromCents(cents);
+}
+
+QList<PlanRow> TTakSatisFrm::planRows() const
+{
+    QList<PlanRow> rows;
+    const int tarih = plan_->fieldIndex(QStringLiteral("TARIH"));
+    const int taksit = plan_->fieldIndex(QStringLiteral("TAKSIT"));
+    const int durumu = plan_->fieldIndex(QStringLiteral("DURUMU"));
+    for (int i = 0; i < plan_->recordCount(); ++i)
+        rows.append({plan_->valueAt(i, tarih).toDateTime().date(),
+                     toCents(Decimal::fromVariant(plan_->valueAt(i, taksit))),
+                     plan_->valueAt(i, durumu).toString()});
+    return rows;
+}
+
+void TTakSatisFrm::planChanged()
+{
+    editing_ = true;
+    total_->setText(formatNumber(planTotal().toDouble(), QStringLiteral(",0.00")));
+}
+
+void TTakSatisFrm::applyInvoicePreset()
+{
+    if (FromInvoice != 1)
+        return;
+    setCustomer(InvoiceCariRefNo);
+    sale_.CARIREFNO = InvoiceCariRefNo;
+    sale_.FATURAREFNO = InvoiceRefNo;
+    invoiceText_->setText(InvoiceSeries + QStringLiteral(" - ") + InvoiceNumber);
+    setAmount(InvoiceAmount);
+    FromInvoice = 0;
+    down_->setFocus();
+}
+
+void TTakSatisFrm::setAmount(const Decimal& amount)
+{
+    amount_ = amount;
+    amountText_->setText(formatFixed(amount_, 2));
+    if (sale_.REFNO > 0 || sale_.FATURAREFNO <= 0)
+        return;
+    // An invoice spread before opens its sale instead of a second one.
+    try {
+        InstalmentStore store(tr_);
+        const auto existing = store.saleOfInvoice(sale_.FATURAREFNO);
+        if (!existing)
+            return;
+        const auto stored = store.loadSale(*existing);
+        const auto invoice = store.invoiceNumber(sale_.FATURAREFNO);
+        QString series, number;
+        if (!invoice.isEmpty()) {
+            series = invoice.first().value("FATSERI").toString();
+            const QVariant no = invoice.first().value("FATNO");
+            number = no.isNull() ? QString() : QString::number(no.toLongLong());
+        }
+        loadSale(*existing, series, number, stored ? stored->TUTAR : amount);
+        spreadNotice_ = true;
+    } catch (const DbError& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    }
+}
+
+void TTakSatisFrm::enterDownPayment()
+{
+    if (!spreadNotice_)
+        return;
+    spreadNotice_ = false;
+    ShowMsgBox(QStringLiteral("BU SATIŞ DAHA ÖNCE TAKSİTLENDİRİLMİŞ. BİLGİLERİ GÖRECEKSİNİZ!"),
+               kDikkat);
+}
+
+void TTakSatisFrm::checkDownPayment()
+{
+    if (invoiceText_->text().isEmpty())
+        return;
+    if (toCents(down_->decimalValue()) < toCents(amount_))
+        return;
+    ShowMsgBox(instalment::nothingLeftToSpreadMessage(), kDikkat);
+    down_->setValue(0);
+    down_->setFocus();
+}
+
+void TTakSatisFrm::pickInvoice()
+{
+    if (customer() <= 0) {
+        ShowMsgBox(QStringLiteral("Cari Seçmeden Devam Edemezsiniz."), kDikkat);
+        return;
+    }
+    // A calculator instance of the sales invoice, never shown nor registered: the module
+    // window of sales invoices is not touched.
+    TIrsFatFrm calc(tr_);
+    calc.setAttribute(Qt::WA_DontShowOnScreen);
+    calc.DocKind = QStringLiteral("Satış Faturası");
+    calc.prepare();
+    {
+        TIrsFatListFrm list(tr_, &calc, this);
+        list.DocKind = calc.DocKind;
+        list.prepare();
+        list.setAccount(customer());
+        list.exec();
+    }
+    if (calc.grandTotal() != 0 && calc.header().REFNO > 0) {
+        sale_.FATURAREFNO = calc.header().REFNO;
+        sale_.CARIREFNO = customer();
+        const QVariant no = calc.header().FATNO;
+        invoiceText_->setText(calc.header().FATSERI + QStringLiteral(" - ") +
+                              (no.isNull() ? QString() : QString::number(no.toLongLong())));
+        editing_ = true;
+        setAmount(calc.grandTotal());
+    }
+    down_->setFocus();
+}
+
+void TTakSatisFrm::buildPlan()
+{
+    if (toCents(amount_) == 0) {
+        ShowMsgBox(QStringLiteral("Taksitlendirilecek Tutar Yok"), kDikkat);
+        return;
+    }
+    if (count_->value() <= 0) {
+        ShowMsgBox(QStringLiteral("Taksit Sayısı Girilmeden Ödeme Planı Oluşturulamaz"), kDikkat);
+        return;
+    }
+    if (plan_->recordCount() > 0 &&
+        !askYesNo(QStringLiteral("Mevcut Ödeme Planını Değiştirmek İstediğinizden Eminmisiniz ?"),
+                  QStringLiteral("Dikkat")))
+        return;
+    PlanInput in;
+    in.amount = toCents(amount_);
+    in.downPayment = toCents(down_->decimalValue());
+    in.count = count_->value();
+    in.schedule = schedule_->currentData().toInt();
+    in.days = days_->value();
+    in.saleDate = date_->date();
+    in.firstDateSet = firstTicked_->isChecked();
+    in.firstDate = firstDate_->date() == kNoDate ? QDate() : firstDate_->date();
+    if (const auto refused = instalment::planRefusal(in)) {
+        ShowMsgBox(*refused, kDikkat);
+        return;
+    }
+    QList<Instalment> rows;
+    for (const PlanRow& p : instalment::buildPlan(in)) {
+        Instalment t;
+        t.TARIH = p.TARIH;
+        t.TUTAR = fromCents(p.TAKSIT);
+        t.DURUMU = p.DURUMU;
+        rows.append(t);
+    }
+    loading_ = true;
+    fillPlan(rows);
+    loading_ = false;
+    planChanged();
+}
+
+InstalmentSale TTakSatisFrm::saleFromScreen() const
+{
+    InstalmentSale s = sale_;
+    s.TARIH = date_->date();
+    s.CARIREFNO = customer();
+    s.TUTAR = amount_;
+    s.PESTUTARI = down_->decimalValue();
+    s.TAKSITSAY = count_->value();
+    s.VADSEKLI = schedule_->currentData().toInt();
+    s.GUN = days_->value();
+    s.VADEORANI = rate_->decimalValue();
+    return s;
+}
+
+void TTakSatisFrm::save()
+{
+    if (!allowSaveRecord(sale_.REFNO > 0))
+        return;
+    // Compared in ten-thousandths, as the plan sum is kept.
+    const qint64 expected = toCents(amount_) - toCents(down_->decimalValue());
+    if (expected != toCents(planTotal()) &&
+        !askYesNo(QStringLiteral(" Taksitler Toplamı Olması Gereken Tutar Değil. \rYinede Bu "
+                                 "Şekilde Kayıt Yapmak İstiyormusunuz ?"),
+                  kDikkat))
+        return;
+    if (!editing_)
+        return;
+    const InstalmentSale s = saleFromScreen();
+    if (!runSave(
+            [&] {
+                try {
+                    const int refNo = InstalmentStore(tr_).saveSale(s, planRows());
+                    sale_ = s;
+                    sale_.REFNO = refNo;
+                } catch (const InstalmentRefusal& r) {
+                    ShowMsgBox(r.message(), r.caption());
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
+        return;
+    editing_ = false;
+    customer_->setEnabled(false);
+    showSaveDone();
+}
+
+void TTakSatisFrm::remove()
+{
+    if (!allowDeleteRecord(sale_.REFNO > 0))
+        return;
+    InstalmentStore store(tr_);
+    if (!runDelete(
+            [&] {
+                if (store.hasPaidInstalment(sale_.REFNO)) {
+                    ShowMsgBox(paidInstalmentsMessage(), kDikkat);
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip)) {
+        newSale();
+        return;
+    }
+    if (!askYesNo(QStringLiteral("BU TAKSİTLİ SATIŞI SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"),
+                  QStringLiteral("Dikkat"))) {
+        newSale();
+        return;
+    }
+    runDelete([&] {
+        try {
+            store.removeSale(sale_.REFNO);
+        } catch (const InstalmentRefusal& r) {
+            ShowMsgBox(r.message(), r.caption());
+            return false;
+        }
+        return true;
+    });
+    newSale();
+}
+
+void TTakSatisFrm::deletePlanRow()
+{
+    if (plan_->recordCount() == 0)
+        return;
+    const int row = planGrid_->currentRow();
+    if (row >= 0)
+        plan_->moveTo(row);
+    if (plan_->state() != MemTable::State::Browse)
+        plan_->cancel();
+    plan_->remove();
+    planChanged();
+}
+
+void TTakSatisFrm::print()
+{
+    Report report;
+    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\TakSat.Frf")))
+        return;
+    const InstalmentSale s = saleFromScreen();
+    MemTable header;
+    header.addField(QStringLiteral("TARIH"), MemFieldType::Date);
+    header.addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60);
+    header.addField(QStringLiteral("FATURA"), MemFieldType::Text, 40);
+    header.addField(QStringLiteral("TUTAR"), MemFieldType::Money);
+    header.addField(QStringLiteral("PESTUTARI"), MemFieldType::Money);
+    header.addField(QStringLiteral("TAKSITSAY"), MemFieldType::Integer);
+    header.addField(QStringLiteral("VADEORANI"), MemFieldType::Float);
+    header.append();
+    header.setValue(QStringLiteral("TARIH"), s.TARIH);
+    header.setValue(QStringLiteral("UNVANI"), customer_->currentText());
+    header.setValue(QStringLiteral("FATURA"), invoiceText_->text());
+    header.setValue(QStringLiteral("TUTAR"), s.TUTAR.toVariant());
+    header.setValue(QStringLiteral("PESTUTARI"), s.PESTUTARI.toVariant());
+    header.setValue(QStringLiteral("TAKSITSAY"), s.TAKSITSAY);
+    header.setValue(QStringLiteral("VADEORANI"), s.VADEORANI.toVariant());
+    header.post();
+    report.data().setDataset(QStringLiteral("TakSat"), ReportDataset::fromMemTable(header));
+    report.data().setDataset(QStringLiteral("OPlanTmp"), ReportDataset::fromMemTable(*plan_));
+    report.preview(this);
+}
+
+void TTakSatisFrm::showSalesList()
+{
+    TTakSatListFrm list(tr_, this);
+    list.prepare();
+    if (list.exec() != QDialog::Accepted || list.chosen().sale.REFNO <= 0)
+        return;
+    const InstalmentSaleListRow r = list.chosen();
+    loadSale(r.sale.REFNO, r.FATSERI, r.FATNO, r.sale.TUTAR);
+}
+
+void TTakSatisFrm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        applyInvoicePreset();
+    }
+}
+
+void TTakSatisFrm::changeEvent(QEvent* event)
+{
+    // Accounts added meanwhile by other windows appear.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshCustomers();
+    QWidget::changeEvent(event);
+}
+
+bool TTakSatisFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == down_ && event->type() == QEvent::FocusIn)
+        enterDownPayment();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,125 @@
+#pragma once
+// TTakSatisFrm ("Taksitli Satış İşlemleri"): spreads a saved sales invoice over a down payment
+// and dated instalments, saves the sale with its plan and down payment (InstalmentStore),
+// finds saved sales (TTakSatListFrm) and prints the plan. Every save and delete is one unit
+// of work of its own; nothing waits in the company transaction.
+#include "core/ui/ModuleWindow.h"
+#include "finance/InstalmentStore.h"
+
+#include "db/Decimal.h"
+#include "platform/ui/EnterEdits.h"
+
+class DataGrid;
+class DocumentNavigator;
+class MemTable;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class Transaction;
+
+class TTakSatisFrm : public ModuleWindow
+{
+    Q_OBJECT
+public:
+    explicit TTakSatisFrm(Transaction& tr, QWidget* parent = nullptr);
+
+    // Set by the sales-invoice window before showing (F12, "Bu Satışı Taksitlendir").
+    int FromInvoice = 0;
+    int InvoiceCariRefNo = 0;
+    int InvoiceRefNo = 0;
+    QString InvoiceSeries;
+    QString InvoiceNumber;
+    Decimal InvoiceAmount;
+
+    // "&Ekle": a new sale.
+    void newSale();
+    // Loads a saved sale with its plan; the amount field takes `amount`.
+    void loadSale(int refNo, const QString& series, const QString& number, const Decimal& amount);
+    // The invoice fields of a pre-filled opening (FromInvoice), run on the first show.
+    void applyInvoicePreset();
+    // "&Fatura Listesi".
+    void pickInvoice();
+    // The amount field; a change while the sale has no key runs the already-spread check.
+    void setAmount(const Decimal& amount);
+    // Leaving "Peşinat" or "Vade Farkı Oranı".
+    void checkDownPayment();
+    // Entering "Peşinat": the already-spread notice, once.
+    void enterDownPayment();
+    // "&Ödeme Planını Oluştur".
+    void buildPlan();
+    // "&Kaydet" and "&Sil".
+    void save();
+    void remove();
+    // "Satır Sil" (Ctrl+S) on the plan.
+    void deletePlanRow();
+    // "&Yazdır".
+    void print();
+    // F6.
+    void showSalesList();
+
+    void setCustomer(int cariRefNo);
+    int customer() const;
+    const InstalmentSale& sale() const { return sale_; }
+    Decimal amount() const { return amount_; }
+    bool editing() const { return editing_; }
+    MemTable* plan() const { return plan_; }
+    Decimal planTotal() const;
+    QList<instalment::PlanRow> planRows() const;
+
+    // The widgets tests fill.
+    QDateEdit* saleDate() const { return date_; }
+    QDoubleSpinBox* downPayment() const { return down_; }
+    QSpinBox* count() const { return count_; }
+    QComboBox* schedule() const { return schedule_; }
+    QSpinBox* days() const { return days_; }
+    QDoubleSpinBox* rate() const { return rate_; }
+    QCheckBox* firstDateBox() const { return firstTicked_; }
+    QDateEdit* firstDate() const { return firstDate_; }
+    QLineEdit* invoiceText() const { return invoiceText_; }
+    QComboBox* customerBox() const { return customer_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    void refreshCustomers();
+    void showSale();
+    void fillPlan(const QList<Instalment>& rows);
+    void planChanged();
+    void customerChosen();
+    void clearInvoice();
+    void scheduleChosen();
+    InstalmentSale saleFromScreen() const;
+
+    Transaction& tr_;
+    InstalmentSale sale_;
+    Decimal amount_;
+    bool editing_ = false;
+    bool spreadNotice_ = false;
+    bool shownOnce_ = false;
+    bool loading_ = false;
+
+    QDateEdit* date_ = nullptr;
+    QComboBox* customer_ = nullptr;
+    QLineEdit* invoiceText_ = nullptr;
+    QLineEdit* amountText_ = nullptr;
+    EnterMoneyEdit* down_ = nullptr;
+    QSpinBox* count_ = nullptr;
+    QComboBox* schedule_ = nullptr;
+    QSpinBox* days_ = nullptr;
+    EnterDoubleEdit* rate_ = nullptr;
+    QCheckBox* firstTicked_ = nullptr;
+    QDateEdit* firstDate_ = nullptr;
+    MemTable* plan_ = nullptr;
+    DataGrid* planGrid_ = nullptr;
+    QLabel* total_ = nullptr;
+    DocumentNavigator* navigator_ = nullptr;
+};

@@ -1,0 +1,123 @@
+#include "trade/ui/TotalsBar.h"
+
+#include "platform/DecimalText.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/NumberEditing.h"
+#include "trade/DocumentTotals.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QLineEdit* box(const QString& name, bool editable, QWidget* parent)
+{
+    // Only the boxes for typing take Enter; the totals stay plain display boxes.
+    QLineEdit* e = editable ? new EnterLineEdit(parent) : new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(!editable);
+    e->setAlignment(Qt::AlignRight);
+    e->setMaximumWidth(130);
+    if (editable)
+        setNumberInput(e);
+    return e;
+}
+
+// At least two decimals, at most as many as the box holds (display only).
+QString shown(double v, int decimals)
+{
+    return formatNumber(v, QStringLiteral(",0.00") + QString(qMax(0, decimals - 2), u'#'));
+}
+
+QString shown(const Decimal& v, int decimals)
+{
+    return shown(v.toDouble(), decimals);
+}
+
+} // namespace
+
+TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
+{
+    auto* foot = new QGridLayout(this);
+    foot->setContentsMargins(0, 0, 0, 0);
+    CurrencyEdit1 = box(QStringLiteral("CurrencyEdit1"), false, this);
+    CurrencyEdit5 = box(QStringLiteral("CurrencyEdit5"), true, this);
+    CurrencyEdit2 = box(QStringLiteral("CurrencyEdit2"), true, this);
+    CurrencyEdit3 = box(QStringLiteral("CurrencyEdit3"), false, this);
+    CurrencyEdit4 = box(QStringLiteral("CurrencyEdit4"), false, this);
+    CurrencyEdit6 = box(QStringLiteral("CurrencyEdit6"), false, this);
+    CurrencyEdit6->setStyleSheet(QStringLiteral("font-size: 22pt; font-weight: bold;"));
+    CurrencyEdit6->setMaximumWidth(260);
+    CurrencyEdit6->hide();
+    foot->addWidget(new QLabel(QStringLiteral("Ara Toplam"), this), 0, 2);
+    foot->addWidget(CurrencyEdit1, 0, 3);
+    foot->addWidget(new QLabel(QStringLiteral("İskonto"), this), 1, 0, Qt::AlignRight);
+    foot->addWidget(CurrencyEdit5, 1, 1);
+    foot->addWidget(new QLabel(QStringLiteral("%"), this), 1, 2, Qt::AlignLeft);
+    foot->addWidget(CurrencyEdit2, 1, 3);
+    foot->addWidget(new QLabel(QStringLiteral("KDV"), this), 2, 2);
+    foot->addWidget(CurrencyEdit3, 2, 3);
+    foot->addWidget(new QLabel(QStringLiteral("Genel Toplam"), this), 3, 2);
+    foot->addWidget(CurrencyEdit4, 3, 3);
+    foot->addWidget(CurrencyEdit6, 0, 4, 4, 1);
+    altBox_ = new QWidget(this);
+    auto* alt = new QHBoxLayout(altBox_);
+    EnterEdit1 = box(QStringLiteral("EnterEdit1"), false, altBox_);
+    EnterCurrencyEdit1 = box(QStringLiteral("EnterCurrencyEdit1"), true, altBox_);
+    CurrencyEdit7 = box(QStringLiteral("CurrencyEdit7"), false, altBox_);
+    alt->addWidget(new QLabel(QStringLiteral("Alternatif Döviz"), altBox_));
+    alt->addWidget(EnterEdit1);
+    alt->addWidget(new QLabel(QStringLiteral("Alternatif Döviz Kuru"), altBox_));
+    alt->addWidget(EnterCurrencyEdit1);
+    alt->addWidget(new QLabel(QStringLiteral("Genel Toplam (Alt. Döviz)"), altBox_));
+    alt->addWidget(CurrencyEdit7);
+    altBox_->hide();
+    foot->addWidget(altBox_, 4, 0, 1, 5);
+    foot->setColumnStretch(0, 1);
+
+    // The boxes finish only on a complete number; an emptied box means 0.
+    // Amounts and rates are read exactly from their text.
+    auto typed = [](const QLineEdit* e) {
+        return parseTypedDecimal(e->text()).value_or(Decimal());
+    };
+    connect(CurrencyEdit5, &QLineEdit::editingFinished, this,
+            [this] { emit percentEdited(typedPercent5(CurrencyEdit5->text()).value_or(0)); });
+    connect(CurrencyEdit2, &QLineEdit::editingFinished, this,
+            [this, typed] { emit amountEdited(typed(CurrencyEdit2)); });
+    connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this,
+            [this, typed] { emit rateEdited(typed(EnterCurrencyEdit1)); });
+}
+
+void TotalsBar::showTotals(const DocumentTotals& totals)
+{
+    CurrencyEdit1->setText(shown(totals.subtotal(), 2));
+    CurrencyEdit5->setText(shown(percent5Value(totals.discountPercent()), 5));
+    CurrencyEdit2->setText(shown(totals.discountAmount(), 4));
+    CurrencyEdit3->setText(shown(totals.vat(), 2));
+    CurrencyEdit4->setText(shown(totals.grandTotal(), 2));
+    CurrencyEdit6->setText(shown(totals.grandTotal(), 2));
+    CurrencyEdit7->setText(shown(totals.alternateGrandTotal(), 2));
+}
+
+void TotalsBar::setQuickSale(bool quickSale)
+{
+    CurrencyEdit6->setVisible(quickSale);
+}
+
+void TotalsBar::setCurrencyVisible(bool visible)
+{
+    altBox_->setVisible(visible);
+}
+
+void TotalsBar::setCurrencyName(const QString& abbreviation)
+{
+    EnterEdit1->setText(abbreviation);
+}
+
+void TotalsBar::setRate(const Decimal& rate)
+{
+    EnterCurrencyEdit1->setText(shown(rate, 4));
+}

@@ -1,0 +1,58 @@
+#include "trade/ui/WaybillWindows.h"
+
+#include "core/MainCommands.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
+#include "core/dmUn.h"
+#include "trade/ui/IrsBakiyeUn.h"
+#include "trade/ui/KonAnalizUn.h"
+#include "trade/ui/KonsinyeUn.h"
+#include "trade/ui/TeslimatUn.h"
+
+namespace {
+
+template <class Window> void connectModule(Window* w)
+{
+    QObject::connect(w, &Window::moduleClosed, &formtmp(),
+                     [](const QString& key) { formtmp().unregister(key); });
+    QObject::connect(w, &Window::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });
+}
+
+} // namespace
+
+void registerWaybillWindows()
+{
+    // The account statement hands the account over in the variant.
+    registerWindowOpener(QStringLiteral("TIrsBakiye"), [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TIrsBakiye(dm->KondTR);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->CariRefNo = c.variant;
+        return w;
+    });
+    registerWindowOpener(QStringLiteral("TTeslimatFrm"), [](const MainCommand&) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TTeslimatFrm(dm->KondTR);
+        connectModule(w);
+        return w;
+    });
+    registerWindowOpener(QStringLiteral("TKonsinyeFrm"), [](const MainCommand& c) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TKonsinyeFrm(dm->KondTR);
+        w->DocKind = c.docKind;
+        w->RegistryKey = c.id;
+        w->prepare();
+        connectModule(w);
+        return w;
+    });
+    registerWindowOpener(QStringLiteral("TKonAnalizFrm"), [](const MainCommand&) -> QWidget* {
+        if (!dm)
+            return nullptr;
+        auto* w = new TKonAnalizFrm(dm->KondTR);
+        connectModule(w);
+        return w;
+    });
+}
