@@ -12,9 +12,9 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "finance/ui/CariHrkUn.h"
 #include "finance/CariStatement.h"
 #include "finance/LedgerKinds.h"
+#include "finance/ui/CariHrkUn.h"
 
 #include <QApplication>
 #include <QDir>

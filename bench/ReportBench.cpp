@@ -3,9 +3,9 @@
 // preview waits for before its first page), drawing the first page for the preview, and
 // writing the PDF; best of the rounds. Run by hand: report_bench [--rounds N] [--keep DIR]
 // (--keep leaves the two PDFs in DIR to look at).
+#include "platform/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridPrinter.h"
-#include "platform/MemTable.h"
 #include "platform/ui/report/Report.h"
 #include "platform/ui/report/ReportRenderer.h"
 

@@ -11,9 +11,9 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/MemTable.h"
-#include "stock/ui/StkListUn.h"
 #include "stock/StockList.h"
 #include "stock/StockOnHand.h"
+#include "stock/ui/StkListUn.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "admin/ui/LogonUn.h"
 
 #include "admin/ui/AdminLinkCfg.h"
-#include "core/ui/LogonParts.h"
 #include "core/MsgBox.h"
 #include "core/PasswordHash.h"
+#include "core/ui/LogonParts.h"
 #include "platform/ui/EnterEdits.h"
 
 #include <QAction>

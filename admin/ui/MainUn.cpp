@@ -1,8 +1,8 @@
 #include "admin/ui/MainUn.h"
 
-#include "core/ui/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/ui/ModuleOpeners.h"
 #include "platform/ui/WindowOwnership.h"
 
 #include <QAction>

@@ -12,11 +12,11 @@
 #include "admin/ui/dmUn.h"
 #include "core/Clock.h"
 #include "core/DateRangeRules.h"
-#include "core/ui/HakUn.h"
-#include "core/ui/KullaniciUn.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/ui/HakUn.h"
+#include "core/ui/KullaniciUn.h"
 #include "core/ui/SplashUn.h"
 #include "platform/SingleInstance.h"
 

@@ -2,9 +2,9 @@
 
 #include "admin/ui/AdminLinkCfg.h"
 #include "core/Clock.h"
-#include "core/LoginService.h"
 #include "core/DatabaseNames.h"
 #include "core/DbCredentials.h"
+#include "core/LoginService.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"

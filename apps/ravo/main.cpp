@@ -1,8 +1,8 @@
+#include "core/dmUn.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/MainUn.h"
 #include "core/ui/ProgramApplication.h"
 #include "core/ui/ProgramStart.h"
-#include "core/dmUn.h"
 #include "trade/ui/ProgramWindows.h"
 
 #include <QTimer>

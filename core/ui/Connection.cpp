@@ -1,9 +1,9 @@
 #include "core/ui/Connection.h"
 
-#include "core/ui/HelpHook.h"
 #include "core/LinkCfg.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/ui/HelpHook.h"
 #include "platform/ui/EnterEdits.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "core/ui/CoreOpeners.h"
 
-#include "core/ui/Connection.h"
 #include "core/MainCommands.h"
+#include "core/ui/Connection.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/UserRightsOpeners.h"
 

@@ -2,9 +2,9 @@
 #include "core/StandardMessages.h"
 
 #include "core/DatabaseNames.h"
+#include "core/MsgBox.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
-#include "core/MsgBox.h"
 #include "db/DbError.h"
 
 #include <QBoxLayout>

@@ -1,8 +1,8 @@
 #include "core/ui/KulListUn.h"
 
-#include "core/ui/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/PasswordHash.h"
+#include "core/ui/FormHeader.h"
 #include "db/DbError.h"
 
 #include <QAction>

@@ -2,11 +2,11 @@
 #include "core/StandardMessages.h"
 
 #include "core/DatabaseNames.h"
-#include "core/ui/FormHeader.h"
-#include "core/ui/ModuleRegistry.h"
 #include "core/MsgBox.h"
 #include "core/PasswordHash.h"
 #include "core/Session.h"
+#include "core/ui/FormHeader.h"
+#include "core/ui/ModuleRegistry.h"
 #include "db/DbError.h"
 #include "platform/ui/EnterEdits.h"
 

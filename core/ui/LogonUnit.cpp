@@ -1,9 +1,9 @@
 #include "core/ui/LogonUnit.h"
 
-#include "core/ui/Connection.h"
-#include "core/ui/LogonParts.h"
 #include "core/PasswordHash.h"
 #include "core/Session.h"
+#include "core/ui/Connection.h"
+#include "core/ui/LogonParts.h"
 #include "platform/ui/EnterEdits.h"
 
 #include <QAction>

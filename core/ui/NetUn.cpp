@@ -2,14 +2,14 @@
 #include "core/StandardMessages.h"
 
 #include "core/EditGuard.h"
+#include "core/MsgBox.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>

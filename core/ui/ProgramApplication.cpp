@@ -1,9 +1,9 @@
 #include "core/ui/ProgramApplication.h"
 
 #include "core/ProgramEnd.h"
+#include "core/SafetyNet.h"
 #include "core/ui/MsgBoxDialog.h"
 #include "core/ui/ReportMessages.h"
-#include "core/SafetyNet.h"
 #include "db/TerminationSignal.h"
 #include "platform/ui/ApplicationSetup.h"
 #include "platform/ui/ScreenFit.h"

@@ -1,12 +1,12 @@
 #include "core/ui/ProgramStart.h"
 
 #include "core/Clock.h"
+#include "core/Session.h"
+#include "core/dmUn.h"
 #include "core/ui/Connection.h"
 #include "core/ui/LogonUnit.h"
 #include "core/ui/MainShell.h"
-#include "core/Session.h"
 #include "core/ui/SplashUn.h"
-#include "core/dmUn.h"
 
 #include <QApplication>
 #include <memory>

@@ -1,16 +1,16 @@
 #include "core/ui/UserRightsOpeners.h"
 
+#include "core/MainCommands.h"
+#include "core/dmUn.h"
 #include "core/ui/FDDegistirUn.h"
 #include "core/ui/HakUn.h"
 #include "core/ui/KulListUn.h"
 #include "core/ui/KullaniciUn.h"
 #include "core/ui/LogonUnit.h"
-#include "core/MainCommands.h"
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
 #include "core/ui/NetUn.h"
-#include "core/dmUn.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
 #include "designer/ui/OpenReportDesigner.h"
 
 #include "designer/ui/ReportDesigner.h"
-#include "platform/ui/WindowOwnership.h"
 #include "platform/report/ReportFiles.h"
+#include "platform/ui/WindowOwnership.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "expense/ui/ExpenseAnalysisWindows.h"
 
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/dmUn.h"
+#include "core/ui/ModuleOpeners.h"
 #include "expense/ui/GelTabUn.h"
 #include "expense/ui/GidAnalizUn.h"
 

@@ -1,7 +1,7 @@
 #include "expense/ui/ExpenseCharts.h"
 
-#include "platform/ui/ChartClear.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/ChartClear.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

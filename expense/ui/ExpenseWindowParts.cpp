@@ -1,8 +1,8 @@
 #include "expense/ui/ExpenseWindowParts.h"
 
+#include "core/MsgBox.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
-#include "core/MsgBox.h"
 #include "expense/ExpenseDefinitions.h"
 #include "finance/ui/FormParts.h"
 

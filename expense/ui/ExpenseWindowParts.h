@@ -5,7 +5,6 @@
 #include "core/ErrorText.h"
 #include "core/ui/ModuleWindow.h"
 #include "finance/ui/KeyChoices.h"
-#include "finance/ui/KeyChoices.h"
 
 #include <exception>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "expense/ui/ExpenseWindows.h"
 
 #include "core/MainCommands.h"
+#include "core/dmUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/dmUn.h"
 #include "expense/ui/GidOdFisUn.h"
 #include "expense/ui/GiderAlacakUn.h"
 #include "expense/ui/GiderHrkUn.h"

@@ -1,17 +1,17 @@
 #include "expense/ui/GelTabUn.h"
 
 #include "core/DateRange.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
-#include "core/MsgBox.h"
-#include "core/Session.h"
-#include "expense/ui/ExpenseWindowParts.h"
 #include "expense/PeriodIncome.h"
-#include "platform/ui/DateBox.h"
+#include "expense/ui/ExpenseWindowParts.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/EnterEdits.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,18 +2,18 @@
 
 #include "core/Clock.h"
 #include "core/EditGuard.h"
-#include "core/ui/HelpHook.h"
 #include "core/MsgBox.h"
 #include "core/Rounding.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/HelpHook.h"
 #include "expense/ExpenseDefinitions.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/DataGridActions.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/MemTableModel.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridActions.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QAction>

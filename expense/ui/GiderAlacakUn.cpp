@@ -1,14 +1,14 @@
 #include "expense/ui/GiderAlacakUn.h"
 
 #include "core/DateRange.h"
-#include "core/ui/FormHeader.h"
-#include "core/ui/HelpHook.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/FormHeader.h"
+#include "core/ui/HelpHook.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QComboBox>

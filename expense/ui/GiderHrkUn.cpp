@@ -1,11 +1,11 @@
 #include "expense/ui/GiderHrkUn.h"
 
 #include "core/DateRange.h"
-#include "core/ui/HelpHook.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
-#include "platform/ui/EnterEdits.h"
+#include "core/ui/HelpHook.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/report/Report.h"
 
 #include <QAction>

@@ -2,25 +2,22 @@
 
 #include "core/DateRange.h"
 #include "core/DocumentSeries.h"
-#include "core/ui/FormHeader.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/FormHeader.h"
+#include "core/ui/ModuleOpeners.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "expense/ExpenseDefinitions.h"
-#include "finance/ui/FormParts.h"
 #include "finance/LedgerKinds.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/DataGridActions.h"
 #include "finance/ui/FormParts.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/DataGridActions.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridActions.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 
@@ -353,7 +350,8 @@ bool TGidereVirmanFrm::deleteVoucher()
     if (ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return false;
-    if (!runDelete([&] { VoucherPosting(tr_).remove(LedgerKind::GidereVirmanDek, voucher_.REFNO); }))
+    if (!runDelete(
+            [&] { VoucherPosting(tr_).remove(LedgerKind::GidereVirmanDek, voucher_.REFNO); }))
         return false;
     newVoucher();
     return true;

@@ -5,8 +5,6 @@
 #include "core/EditGuard.h"
 #include "expense/ui/ExpenseWindowParts.h"
 #include "finance/VoucherPosting.h"
-#include "expense/ui/ExpenseWindowParts.h"
-#include "expense/TransferVoucher.h"
 
 #include <QDialog>
 

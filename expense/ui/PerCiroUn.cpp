@@ -2,17 +2,13 @@
 
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
-#include "expense/ui/ExpenseWindowParts.h"
-#include "expense/PersonnelProduction.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/EnterEdits.h"
-#include "platform/ui/GridPrinter.h"
 #include "db/Query.h"
+#include "expense/PersonnelProduction.h"
 #include "expense/ui/ExpenseWindowParts.h"
+#include "platform/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/GridPrinter.h"
-#include "platform/MemTable.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -9,13 +9,12 @@
 #include "db/Transaction.h"
 #include "expense/ExpenseDefinitions.h"
 #include "expense/PersonnelProduction.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
-#include "platform/ui/GridPrinter.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/GridPrinter.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 // in TPBarkodGirFrm, and the report page of a date range. Every row is committed as it is
 // posted; the window listens for "PER_EVENT" and refreshes the day's rows when any station
 // changes a count.
-#include "expense/ui/ExpenseWindowParts.h"
 #include "expense/PersonnelProduction.h"
+#include "expense/ui/ExpenseWindowParts.h"
 
 #include <QDialog>
 

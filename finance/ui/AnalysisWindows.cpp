@@ -1,9 +1,9 @@
 #include "finance/ui/AnalysisWindows.h"
 
 #include "core/MainCommands.h"
+#include "core/dmUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/dmUn.h"
 #include "finance/ui/BeklenenUn.h"
 #include "finance/ui/CariRapUn.h"
 

@@ -1,17 +1,17 @@
 #include "finance/ui/BeklenenUn.h"
 
 #include "core/DateRange.h"
-#include "core/ui/FormHeader.h"
-#include "core/ui/HelpHook.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/ui/FormHeader.h"
+#include "core/ui/HelpHook.h"
 #include "db/DbError.h"
 #include "finance/ui/FormParts.h"
+#include "platform/DecimalText.h"
+#include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridActions.h"
-#include "platform/DecimalText.h"
 #include "platform/ui/EnterEdits.h"
-#include "platform/NumberFormat.h"
 #include "platform/ui/report/Report.h"
 
 #include <QAction>

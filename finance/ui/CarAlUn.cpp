@@ -1,10 +1,10 @@
 #include "finance/ui/CarAlUn.h"
 
 #include "core/Clock.h"
-#include "core/ui/ImportFileBox.h"
 #include "core/MainCommands.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/ui/ImportFileBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"

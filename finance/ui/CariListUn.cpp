@@ -1,16 +1,16 @@
 #include "finance/ui/CariListUn.h"
 
-#include "core/ui/FormHeader.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/XlsExport.h"
+#include "core/ui/FormHeader.h"
+#include "core/ui/ModuleOpeners.h"
 #include "db/DbError.h"
 #include "finance/CariStore.h"
+#include "finance/IncrementalSearch.h"
 #include "finance/ui/CariTanitUn.h"
 #include "finance/ui/FormParts.h"
-#include "finance/IncrementalSearch.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/MemTable.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QAction>
 #include <QCoreApplication>

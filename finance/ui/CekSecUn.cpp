@@ -5,9 +5,9 @@
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "finance/BordereauEditor.h"
-#include "platform/ui/DateBox.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/DateBox.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

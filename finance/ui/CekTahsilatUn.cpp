@@ -5,9 +5,8 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "finance/ui/ChequeWindows.h"
 
-#include "core/ui/HelpHook.h"
 #include "core/MainCommands.h"
+#include "core/dmUn.h"
+#include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/dmUn.h"
 #include "finance/ui/CekGirisUn.h"
 #include "finance/ui/SenetGirisUn.h"
 

@@ -1,13 +1,13 @@
 #include "finance/ui/DekontListUn.h"
 
 #include "core/DateRange.h"
-#include "core/ui/FormHeader.h"
 #include "core/MsgBox.h"
+#include "core/ui/FormHeader.h"
 #include "db/DbError.h"
 #include "finance/ui/KeyChoices.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -4,9 +4,8 @@
 // the voucher's reads and writes are VoucherPosting's.
 #include "core/EditGuard.h"
 #include "core/ui/ModuleWindow.h"
-#include "finance/ui/KeyChoices.h"
-#include "finance/ui/KeyChoices.h"
 #include "finance/VoucherPosting.h"
+#include "finance/ui/KeyChoices.h"
 
 #include <functional>
 

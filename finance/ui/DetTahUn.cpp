@@ -1,19 +1,18 @@
 #include "finance/ui/DetTahUn.h"
 
 #include "core/ErrorText.h"
-#include "core/ui/FormHeader.h"
 #include "core/MasterLookups.h"
-#include "core/ui/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Rounding.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/FormHeader.h"
 #include "db/DbError.h"
 #include "finance/InstalmentStore.h"
 #include "finance/PosMachines.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QComboBox>

@@ -2,17 +2,16 @@
 
 #include "core/DateRange.h"
 #include "core/ErrorText.h"
-#include "core/ui/FormHeader.h"
-#include "core/ui/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/ui/FormHeader.h"
 #include "finance/FinancialActivity.h"
 #include "finance/ui/FormParts.h"
+#include "platform/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/GridPrinter.h"
-#include "platform/MemTable.h"
 #include "platform/ui/report/ReportRenderer.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "finance/ui/FinanceReportWindows.h"
 
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/dmUn.h"
+#include "core/ui/ModuleOpeners.h"
 #include "finance/ui/FaaliyetUn.h"
 #include "finance/ui/MuhasebeUn.h"
 #include "finance/ui/SalesPointChoices.h"

@@ -1,11 +1,11 @@
 #include "finance/ui/FinanceWindows.h"
 
 #include "core/MainCommands.h"
+#include "core/Session.h"
+#include "core/dmUn.h"
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/Session.h"
-#include "core/dmUn.h"
 #include "finance/ui/CariHrkUn.h"
 #include "finance/ui/CariListUn.h"
 #include "finance/ui/DekontUn.h"

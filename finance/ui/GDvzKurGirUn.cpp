@@ -1,19 +1,19 @@
 #include "finance/ui/GDvzKurGirUn.h"
 
 #include "core/EditGuard.h"
+#include "core/MsgBox.h"
+#include "core/Session.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
-#include "core/MsgBox.h"
-#include "core/Session.h"
 #include "db/DbError.h"
+#include "finance/RateText.h"
 #include "finance/ui/FormParts.h"
 #include "finance/ui/KurAyarlaUn.h"
-#include "finance/RateText.h"
+#include "platform/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/GridPrinter.h"
-#include "platform/MemTable.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QCheckBox>

@@ -1,19 +1,15 @@
 #include "finance/ui/HTahUn.h"
 
 #include "core/ErrorText.h"
-#include "core/ui/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
+#include "core/ui/FormHeader.h"
 #include "db/DbError.h"
 #include "finance/ui/FormParts.h"
 #include "finance/ui/KeyChoices.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
-#include "core/ui/FormHeader.h"
-#include "finance/ui/FormParts.h"
-#include "finance/ui/KeyChoices.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,16 +2,16 @@
 
 #include "core/Clock.h"
 #include "core/EditGuard.h"
-#include "core/ui/FormHeader.h"
 #include "core/MsgBox.h"
 #include "core/Rounding.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/FormHeader.h"
 #include "db/DbError.h"
 #include "finance/CariStore.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QComboBox>

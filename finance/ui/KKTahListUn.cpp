@@ -5,13 +5,13 @@
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "finance/ui/FormParts.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/DataGridActions.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
-#include "platform/ui/GridPrinter.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataGridActions.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/GridPrinter.h"
 
 #include <QAction>
 #include <QDateEdit>

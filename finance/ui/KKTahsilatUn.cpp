@@ -2,20 +2,18 @@
 
 #include "core/Clock.h"
 #include "core/ErrorText.h"
-#include "core/ui/FormHeader.h"
-#include "core/ui/HideRequestButton.h"
-#include "core/ui/FormHeader.h"
-#include "core/ui/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/FormHeader.h"
+#include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
 #include "finance/ui/CariListUn.h"
 #include "finance/ui/FormParts.h"
 #include "finance/ui/KKTahListUn.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -5,8 +5,8 @@
 #include "core/EditGuard.h"
 #include "core/ui/ModuleWindow.h"
 #include "finance/CardCollection.h"
-#include "finance/ui/KeyChoices.h"
 #include "finance/PosMachines.h"
+#include "finance/ui/KeyChoices.h"
 
 class QComboBox;
 class QDateEdit;

@@ -1,8 +1,8 @@
 #include "finance/ui/OperationWindows.h"
 
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/dmUn.h"
+#include "core/ui/ModuleOpeners.h"
 #include "finance/ui/CekOperasyonUn.h"
 
 void registerPortfolioOperationWindows()

@@ -1,10 +1,10 @@
 #include "platform/ui/DataGrid.h"
 
+#include "platform/MemTableModel.h"
+#include "platform/TurkishText.h"
 #include "platform/ui/DataGridGroupBox.h"
 #include "platform/ui/GridKeys.h"
-#include "platform/MemTableModel.h"
 #include "platform/ui/NumberEditing.h"
-#include "platform/TurkishText.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>

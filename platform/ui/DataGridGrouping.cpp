@@ -3,8 +3,8 @@
 // the view in DataGrid.cpp.
 #include "platform/ui/DataGrid.h"
 
-#include "platform/ui/DataGridGroupBox.h"
 #include "platform/MemTableModel.h"
+#include "platform/ui/DataGridGroupBox.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
 #include "EnterEdits.h"
 
 #include "platform/DecimalText.h"
-#include "platform/ui/NumberEditing.h"
 #include "platform/TurkishText.h"
+#include "platform/ui/NumberEditing.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 #include "EnterGrid.h"
 
-#include "platform/ui/EnterEdits.h"
 #include "platform/MemTableModel.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "platform/ui/GridPrinter.h"
 
-#include "platform/ui/DataGrid.h"
 #include "platform/GroupedRowsModel.h"
 #include "platform/MemTable.h"
 #include "platform/MemTableModel.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/report/ReportRenderer.h"
 
 #include <QPagedPaintDevice>

@@ -1,9 +1,8 @@
 #include "stock/ui/AlanUn.h"
 
-#include "platform/ui/EnterEdits.h"
 #include "core/Session.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 #include "stock/MeasureCalc.h"
 

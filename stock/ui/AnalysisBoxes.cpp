@@ -2,7 +2,6 @@
 
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
-#include "platform/ui/report/Report.h"
 #include "db/Query.h"
 #include "platform/ui/report/Report.h"
 

@@ -1,8 +1,8 @@
 #include "stock/ui/BarcodeLabelWindows.h"
 
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/dmUn.h"
+#include "core/ui/ModuleOpeners.h"
 #include "stock/ui/BarkodBasUn.h"
 
 void registerBarcodeLabelWindows()

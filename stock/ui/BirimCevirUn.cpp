@@ -4,8 +4,8 @@
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
-#include "stock/StockLookups.h"
 #include "platform/ui/NumberEditing.h"
+#include "stock/StockLookups.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
-#include "stock/StockLookups.h"
 #include "platform/ui/NumberEditing.h"
+#include "stock/StockLookups.h"
 
 #include <QApplication>
 #include <QComboBox>

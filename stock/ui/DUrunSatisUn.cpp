@@ -1,15 +1,15 @@
 #include "stock/ui/DUrunSatisUn.h"
 
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/ui/ModuleOpeners.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/WindowOwnership.h"
 #include "stock/ProductionSaleHook.h"
-#include "stock/ui/ProductionUi.h"
 #include "stock/StockKinds.h"
+#include "stock/ui/ProductionUi.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "stock/ui/GeometriUn.h"
 
 #include "core/Session.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 #include "stock/MeasureCalc.h"
 

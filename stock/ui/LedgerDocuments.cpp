@@ -1,10 +1,10 @@
 #include "stock/ui/LedgerDocuments.h"
 
 #include "core/MainCommands.h"
-#include "core/ui/MainUn.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/ui/MainUn.h"
+#include "core/ui/ModuleOpeners.h"
 #include "stock/StockKinds.h"
 
 #include <QWidget>

@@ -3,13 +3,12 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
-#include "platform/ui/EnterEdits.h"
+#include "db/Query.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
-#include "stock/StockLookups.h"
-#include "db/Query.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
+#include "stock/StockLookups.h"
 
 #include <QCheckBox>
 #include <QComboBox>

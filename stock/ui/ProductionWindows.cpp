@@ -1,9 +1,9 @@
 #include "stock/ui/ProductionWindows.h"
 
 #include "core/MainCommands.h"
+#include "core/dmUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/dmUn.h"
 #include "stock/ui/StdDisUrUn.h"
 #include "stock/ui/StkMalRapUn.h"
 #include "stock/ui/UrSevkUn.h"

@@ -1,9 +1,8 @@
 #include "stock/ui/RBDurumUn.h"
 
-#include "platform/ui/DataGrid.h"
-#include "stock/StockLookups.h"
 #include "db/Query.h"
 #include "platform/ui/DataGrid.h"
+#include "stock/StockLookups.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

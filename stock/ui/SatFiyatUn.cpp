@@ -7,10 +7,10 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "platform/MemTableModel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/GridPrinter.h"
-#include "platform/MemTableModel.h"
 #include "stock/SalePrices.h"
 #include "stock/StockLookups.h"
 

@@ -3,20 +3,20 @@
 
 #include "core/DocumentSeries.h"
 #include "core/EditGuard.h"
-#include "core/ui/HelpHook.h"
-#include "core/ui/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
+#include "core/ui/HelpHook.h"
+#include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/report/Report.h"
-#include "stock/ui/DUrunSatisUn.h"
 #include "stock/MeasureCalc.h"
 #include "stock/ProductionLists.h"
+#include "stock/ui/DUrunSatisUn.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,10 +1,9 @@
 #include "stock/ui/StkAlUn.h"
 
 #include "core/Clock.h"
-#include "core/ui/ImportFileBox.h"
 #include "core/MasterLookups.h"
-#include "core/ui/ImportFileBox.h"
 #include "core/MsgBox.h"
+#include "core/ui/ImportFileBox.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
 

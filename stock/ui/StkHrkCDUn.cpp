@@ -1,16 +1,13 @@
 #include "stock/ui/StkHrkCDUn.h"
 
 #include "core/DateRange.h"
-#include "core/ui/HelpHook.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/ui/HelpHook.h"
 #include "db/DbError.h"
 #include "platform/ui/report/Report.h"
-#include "stock/ui/AnalysisBoxes.h"
 #include "stock/StockLookups.h"
-#include "core/ui/HelpHook.h"
-#include "platform/ui/report/Report.h"
 #include "stock/ui/AnalysisBoxes.h"
 
 #include <QApplication>

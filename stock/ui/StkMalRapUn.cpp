@@ -2,18 +2,15 @@
 
 #include "platform/DecimalText.h"
 
-#include "core/ui/HelpHook.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/XlsExport.h"
+#include "core/ui/HelpHook.h"
 #include "db/DbError.h"
-#include "platform/DecimalText.h"
 #include "platform/MemTable.h"
 #include "platform/ui/report/Report.h"
-#include "stock/ui/ProductionUi.h"
 #include "stock/StockLookups.h"
-#include "platform/ui/report/Report.h"
 #include "stock/ui/ProductionUi.h"
 
 #include <QAction>

@@ -4,10 +4,10 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
+#include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridActions.h"
 #include "platform/ui/GridPrinter.h"
-#include "platform/NumberFormat.h"
 #include "stock/ui/AnalysisBoxes.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "stock/ui/StockAnalysisWindows.h"
 
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/dmUn.h"
+#include "core/ui/ModuleOpeners.h"
 #include "stock/ui/StkEtkinlikRapUn.h"
 #include "stock/ui/StkHrkCDUn.h"
 #include "stock/ui/StkListRBUn.h"

@@ -1,9 +1,9 @@
 #include "stock/ui/StockWindows.h"
 
 #include "core/MainCommands.h"
+#include "core/dmUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/dmUn.h"
 #include "stock/ui/DepoHrkUn.h"
 #include "stock/ui/UrunTakipUn.h"
 

@@ -1,22 +1,20 @@
 #include "stock/ui/StokTanitUn.h"
 
 #include "core/EditGuard.h"
-#include "core/ui/HideRequestButton.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/HideRequestButton.h"
+#include "core/ui/ModuleOpeners.h"
 #include "db/DbError.h"
-#include "platform/ui/EnterEdits.h"
+#include "db/Query.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
-#include "stock/ui/StkListUn.h"
-#include "stock/StockLookups.h"
-#include "db/Query.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
-#include "stock/ui/StkListUn.h"
+#include "stock/StockLookups.h"
 #include "stock/StockOpeners.h"
+#include "stock/ui/StkListUn.h"
 
 #include <QAction>
 #include <QBuffer>

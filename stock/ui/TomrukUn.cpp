@@ -6,9 +6,9 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "platform/MemTableModel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
-#include "platform/MemTableModel.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

@@ -5,9 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "db/DbError.h"
 #include "platform/ui/report/Report.h"
-#include "stock/ui/AnalysisBoxes.h"
 #include "stock/StockLookups.h"
-#include "platform/ui/report/Report.h"
 #include "stock/ui/AnalysisBoxes.h"
 
 #include <QApplication>

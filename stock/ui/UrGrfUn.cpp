@@ -4,8 +4,6 @@
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
-#include "stock/ui/AnalysisBoxes.h"
-#include "stock/ui/MonthlySeriesChart.h"
 #include "stock/StockLookups.h"
 #include "stock/ui/AnalysisBoxes.h"
 #include "stock/ui/MonthlySeriesChart.h"

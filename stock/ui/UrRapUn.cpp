@@ -7,11 +7,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridActions.h"
 #include "platform/ui/GridPrinter.h"
-#include "stock/ui/AnalysisBoxes.h"
 #include "stock/StockLookups.h"
-#include "platform/ui/DataGrid.h"
-#include "platform/ui/DataGridActions.h"
-#include "platform/ui/GridPrinter.h"
 #include "stock/ui/AnalysisBoxes.h"
 
 #include <QAction>

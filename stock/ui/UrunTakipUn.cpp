@@ -1,7 +1,7 @@
 #include "stock/ui/UrunTakipUn.h"
 
-#include "core/ui/HideRequestButton.h"
 #include "core/MsgBox.h"
+#include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
 #include "platform/ui/EnterEdits.h"
 #include "stock/SerialNumbers.h"

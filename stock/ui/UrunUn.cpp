@@ -1,18 +1,17 @@
 #include "stock/ui/UrunUn.h"
 
 #include "core/EditGuard.h"
-#include "core/ui/HelpHook.h"
-#include "core/ui/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/HelpHook.h"
+#include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
+#include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 #include "stock/ProductionLists.h"
-#include "platform/ui/report/Report.h"
-#include "platform/ui/NumberEditing.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "trade/ui/EtiketUn.h"
 
-#include "core/ui/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/ui/ModuleOpeners.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/report/Report.h"

@@ -1,15 +1,15 @@
 #include "trade/ui/ImportWindows.h"
 
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/dmUn.h"
+#include "core/ui/ModuleOpeners.h"
 #include "finance/ui/CarAlUn.h"
 #include "finance/ui/CariTanitUn.h"
 #include "finance/ui/HesAcilisUn.h"
+#include "stock/StockOpeners.h"
 #include "stock/ui/HStokUn.h"
 #include "stock/ui/OtoStokUn.h"
 #include "stock/ui/StkAlUn.h"
-#include "stock/StockOpeners.h"
 
 void registerImportWindows()
 {

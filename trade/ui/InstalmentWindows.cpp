@@ -1,9 +1,9 @@
 #include "trade/ui/InstalmentWindows.h"
 
 #include "core/MainCommands.h"
+#include "core/dmUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/dmUn.h"
 #include "finance/ui/TakTahUn.h"
 #include "trade/ui/TakSatisUn.h"
 

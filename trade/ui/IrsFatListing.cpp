@@ -1,9 +1,9 @@
 // The document list (F6) and the instalment sale (F12) of the waybill and invoice window.
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
-#include "core/ui/ModuleRegistry.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
 #include "trade/ui/IrsFatListUn.h"
 #include "trade/ui/IrsFatUn.h"
 #include "trade/ui/TakSatisUn.h"

@@ -6,10 +6,10 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "stock/StockKinds.h"
-#include "trade/ui/IrsFatPanels.h"
-#include "trade/ui/IrsFatUn.h"
 #include "trade/LineChecks.h"
 #include "trade/TradeKinds.h"
+#include "trade/ui/IrsFatPanels.h"
+#include "trade/ui/IrsFatUn.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -3,44 +3,39 @@
 #include "core/CurrencyRates.h"
 #include "core/DocumentSeries.h"
 #include "core/MasterLookups.h"
-#include "core/ui/ModuleOpeners.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
+#include "core/ui/ModuleOpeners.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "expense/ExpenseDefinitions.h"
-#include "finance/ui/CariListUn.h"
 #include "finance/CrmStore.h"
-#include "platform/ui/EnterEdits.h"
-#include "platform/ui/EnterGrid.h"
-#include "designer/ui/OpenReportDesigner.h"
 #include "finance/ui/CariListUn.h"
+#include "platform/MemTableModel.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/EnterGrid.h"
-#include "platform/MemTableModel.h"
 #include "platform/ui/NumberEditing.h"
-#include "stock/ui/BirimCevirUn.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/SerialNumbers.h"
+#include "stock/StockKinds.h"
+#include "stock/ui/BirimCevirUn.h"
 #include "stock/ui/FiyatGorUn.h"
 #include "stock/ui/GeometriUn.h"
 #include "stock/ui/SeriNoUn.h"
-#include "stock/SerialNumbers.h"
 #include "stock/ui/StkDetayUn.h"
 #include "stock/ui/StkListUn.h"
-#include "stock/StockKinds.h"
 #include "stock/ui/TomrukUn.h"
-#include "trade/ui/EvrKurUn.h"
 #include "trade/EvrakKuru.h"
+#include "trade/TradeKinds.h"
+#include "trade/ui/EvrKurUn.h"
 #include "trade/ui/InvoicePrint.h"
 #include "trade/ui/IrsFatPanels.h"
 #include "trade/ui/IrsSecUn.h"
 #include "trade/ui/KalemModel.h"
 #include "trade/ui/TotalsBar.h"
-#include "trade/TradeKinds.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -525,8 +520,8 @@ void TIrsFatFrm::newDocument()
     Decimal rate;
     if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
         cs.ALTERDVZ > 0) {
-        rate = Decimal::roundedFrom(
-            CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Rate()));
+        rate =
+            Decimal::roundedFrom(CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Rate()));
         totalsBar_->setCurrencyName(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
     }
     lines_->context().alternateRate = rate;

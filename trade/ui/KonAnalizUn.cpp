@@ -1,7 +1,7 @@
 #include "trade/ui/KonAnalizUn.h"
 
-#include "core/ui/HideRequestButton.h"
 #include "core/MsgBox.h"
+#include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridActions.h"

@@ -1,7 +1,7 @@
 #include "trade/ui/MonthlyChart.h"
 
-#include "platform/ui/ChartClear.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/ChartClear.h"
 
 #include <QAbstractAxis>
 #include <QBarCategoryAxis>

@@ -1,8 +1,8 @@
 #include "trade/ui/OrderWindows.h"
 
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/dmUn.h"
+#include "core/ui/ModuleOpeners.h"
 #include "trade/ui/SatSipUn.h"
 #include "trade/ui/SipTakipUn.h"
 

@@ -1,9 +1,9 @@
 #include "trade/ui/ProductionSaleInvoice.h"
 
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/MsgBox.h"
 #include "core/dmUn.h"
+#include "core/ui/ModuleOpeners.h"
 #include "platform/ui/WindowOwnership.h"
 #include "stock/ProductionSaleHook.h"
 #include "stock/StockKinds.h"

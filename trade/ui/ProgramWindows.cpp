@@ -1,10 +1,10 @@
 #include "trade/ui/ProgramWindows.h"
 
-#include "core/ui/CoreOpeners.h"
 #include "core/MainCommands.h"
+#include "core/dmUn.h"
+#include "core/ui/CoreOpeners.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/dmUn.h"
 #include "expense/ui/ExpenseAnalysisWindows.h"
 #include "expense/ui/ExpenseWindows.h"
 #include "finance/ui/AnalysisWindows.h"

@@ -1,9 +1,9 @@
 #include "trade/ui/SaleWindows.h"
 
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/StandardMessages.h"
 #include "core/dmUn.h"
+#include "core/ui/ModuleOpeners.h"
 #include "finance/ui/DekontUn.h"
 #include "finance/ui/HTahUn.h"
 #include "trade/ui/EvrKurUn.h"

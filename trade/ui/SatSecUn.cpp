@@ -3,8 +3,8 @@
 #include "core/MsgBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QGridLayout>

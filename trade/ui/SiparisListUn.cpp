@@ -5,7 +5,6 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
-#include "platform/ui/EnterEdits.h"
 #include "db/Query.h"
 #include "platform/ui/EnterEdits.h"
 

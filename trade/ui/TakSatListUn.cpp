@@ -3,9 +3,9 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
+#include "platform/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
-#include "platform/MemTable.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -1,16 +1,16 @@
 #include "trade/ui/TeslimatUn.h"
 
 #include "core/EditGuard.h"
-#include "core/ui/HideRequestButton.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/DecimalText.h"
+#include "platform/NumberFormat.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/GridPrinter.h"
-#include "platform/NumberFormat.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "trade/ui/TotalsBar.h"
 
 #include "platform/DecimalText.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 #include "trade/DocumentTotals.h"
 

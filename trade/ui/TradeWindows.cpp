@@ -1,11 +1,11 @@
 #include "trade/ui/TradeWindows.h"
 
 #include "core/MainCommands.h"
+#include "core/dmUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/dmUn.h"
-#include "trade/ui/EvrKurUn.h"
 #include "trade/IrsFatStore.h"
+#include "trade/ui/EvrKurUn.h"
 #include "trade/ui/IrsFatUn.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "trade/ui/WaybillWindows.h"
 
 #include "core/MainCommands.h"
+#include "core/dmUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/dmUn.h"
 #include "trade/ui/IrsBakiyeUn.h"
 #include "trade/ui/KonAnalizUn.h"
 #include "trade/ui/KonsinyeUn.h"

@@ -1,6 +1,6 @@
 #include "admin/AdminFixture.h"
-#include "admin/ui/FirmaTanitUn.h"
 #include "admin/SirketStore.h"
+#include "admin/ui/FirmaTanitUn.h"
 #include "db/DbError.h"
 
 #include <QFileInfo>

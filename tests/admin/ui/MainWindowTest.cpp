@@ -1,7 +1,7 @@
 #include "admin/ui/MainUn.h"
 #include "admin/ui/RavonStart.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/Session.h"
+#include "core/ui/ModuleOpeners.h"
 #include "support/ScriptedMessageBox.h"
 
 #include <QAction>

@@ -1,6 +1,5 @@
 // The administration program's connection settings, data module and message box.
 #include "admin/ui/AdminLinkCfg.h"
-#include "core/ui/MsgBoxDialog.h"
 #include "admin/ui/MainUn.h"
 #include "admin/ui/dmUn.h"
 #include "core/DbCredentials.h"
@@ -8,6 +7,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/ui/MsgBoxDialog.h"
 #include "db/Query.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestInstallation.h"

@@ -1,7 +1,7 @@
 // Over a remote connection the transfer cannot look for the period files itself: the server's
 // answer to the attach tells a missing period database, with the same messages.
-#include "admin/ui/AdminLinkCfg.h"
 #include "admin/YearEndDatabases.h"
+#include "admin/ui/AdminLinkCfg.h"
 #include "core/Session.h"
 #include "db/Database.h"
 #include "support/FirebirdServer.h"

@@ -1,9 +1,9 @@
 // The year-end transfer: an old period holding every kind of open item is carried into a
 // fresh new period, and the new period opens with the old period's closing figures, computed
 // here by plain SQL on the old period. A run that fails late leaves the new period as it was.
+#include "admin/YearEndDatabases.h"
 #include "admin/YearEndFixture.h"
 #include "admin/ui/DevirUn.h"
-#include "admin/YearEndDatabases.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "support/TempDatabase.h"

@@ -1,7 +1,7 @@
-#include "core/ui/Connection.h"
 #include "core/LinkCfg.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/ui/Connection.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TypeText.h"
 

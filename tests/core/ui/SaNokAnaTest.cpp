@@ -1,6 +1,6 @@
 #include "core/MainCommands.h"
-#include "core/ui/SaNokAnaUn.h"
 #include "core/Session.h"
+#include "core/ui/SaNokAnaUn.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,9 +1,9 @@
+#include "designer/TemplateDocument.h"
 #include "designer/ui/DesignerLauncher.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "designer/ui/ReportDesigner.h"
-#include "designer/TemplateDocument.h"
-#include "platform/ui/report/Report.h"
 #include "platform/report/ReportTemplateSave.h"
+#include "platform/ui/report/Report.h"
 
 #include "support/ScriptedMessageBox.h"
 #include "support/TestPaths.h"

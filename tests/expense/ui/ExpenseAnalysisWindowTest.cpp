@@ -2,10 +2,10 @@
 // tab shows as the clerk moves through it, the charts drawn offscreen, the three printouts with
 // the names as data, and the income statement's figures from the sales profit the sales
 // reports hand in and the expense records.
-#include "expense/ExpenseBuilders.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/ui/ModuleOpeners.h"
+#include "expense/ExpenseBuilders.h"
 #include "expense/ui/GelTabUn.h"
 #include "expense/ui/GidAnalizUn.h"
 #include "finance/FinanceBuilders.h"

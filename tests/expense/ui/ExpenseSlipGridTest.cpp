@@ -3,14 +3,14 @@
 // same rows as before: a row is written when the clerk leaves it, and a row the filter hides
 // after it was typed is written all the same. And the personnel production report page with
 // its grouping box.
-#include "expense/ExpenseBuilders.h"
 #include "core/Session.h"
+#include "expense/ExpenseBuilders.h"
 #include "expense/ui/GidOdFisUn.h"
 #include "expense/ui/PerTakipUn.h"
 #include "finance/FinanceBuilders.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/GroupedRowsModel.h"
 #include "platform/MemTableModel.h"
+#include "platform/ui/DataGrid.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"

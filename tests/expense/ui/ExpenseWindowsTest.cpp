@@ -3,11 +3,11 @@
 // payment slip's zero amount and point of sale, the statement and cash report figures, and a
 // personnel scan from another station arriving in the production window through "PER_EVENT".
 #include "expense/ui/ExpenseWindows.h"
-#include "expense/ExpenseBuilders.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/ui/ModuleOpeners.h"
 #include "db/Database.h"
+#include "expense/ExpenseBuilders.h"
 #include "expense/ui/GidOdFisUn.h"
 #include "expense/ui/GiderHrkUn.h"
 #include "expense/ui/GiderTanitUn.h"

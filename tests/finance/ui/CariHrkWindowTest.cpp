@@ -1,16 +1,16 @@
 // The statement window: its table and results, the currency an account brings, its prints
 // (newer and older templates, the English letters, the invoice lines of the detailed print),
 // and the new-document menu's rights and presets.
-#include "finance/FinanceBuilders.h"
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
-#include "core/ui/ModuleRegistry.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
+#include "finance/FinanceBuilders.h"
+#include "finance/LedgerKinds.h"
 #include "finance/ui/CariHrkUn.h"
 #include "finance/ui/CariListUn.h"
 #include "finance/ui/FinanceWindows.h"
-#include "finance/LedgerKinds.h"
 #include "finance/ui/MakbuzUn.h"
 #include "finance/ui/StatementReport.h"
 #include "platform/ui/DataGrid.h"

@@ -1,10 +1,10 @@
 // The text import of current accounts: what a file becomes, in one unit of work.
 #include "finance/CariImport.h"
-#include "finance/FinanceBuilders.h"
-#include "core/ui/ImportFileBox.h"
 #include "core/MainCommands.h"
 #include "core/Session.h"
+#include "core/ui/ImportFileBox.h"
 #include "db/Cp1254.h"
+#include "finance/FinanceBuilders.h"
 #include "finance/ui/CarAlUn.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageBox.h"

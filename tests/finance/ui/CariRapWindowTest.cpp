@@ -1,8 +1,8 @@
 // The account analysis window over the hand-worked company: the accounts by title with the
 // first one's documents under them, the footers, listing again when the date changes, the
 // amount box, the print of the grid and the spreadsheet export.
-#include "finance/AnalysisFixture.h"
 #include "core/ProgramFolder.h"
+#include "finance/AnalysisFixture.h"
 #include "finance/ui/CariRapUn.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"

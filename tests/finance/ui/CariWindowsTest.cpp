@@ -1,8 +1,8 @@
 // The account windows where their wiring matters: what the picker hands back, which
 // messages the card shows, and which registry row a closing card gives up.
-#include "finance/FinanceBuilders.h"
 #include "core/Session.h"
 #include "db/Cp1254.h"
+#include "finance/FinanceBuilders.h"
 #include "finance/ui/CariListUn.h"
 #include "finance/ui/CariTanitUn.h"
 #include "finance/ui/CrmUn.h"

@@ -1,14 +1,14 @@
 // The cheque bordereau window, the cheque picker and the bordereau list offscreen: the kind
 // from the caption, lines typed into the grid and saved, keys refused in the kinds that only
 // pick, the picker's hand-over through the session, the list's totals and loading, the print.
-#include "finance/PortfolioBuilders.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "designer/ui/OpenReportDesigner.h"
+#include "finance/LedgerKinds.h"
+#include "finance/PortfolioBuilders.h"
 #include "finance/ui/CekBrdListUn.h"
 #include "finance/ui/CekGirisUn.h"
 #include "finance/ui/CekSecUn.h"
-#include "finance/LedgerKinds.h"
 #include "platform/ui/report/Report.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"

@@ -1,9 +1,9 @@
 // Expected collections and payments over a small portfolio worked out by hand: which cheques,
 // notes and instalments each mode lists for every account or one, in the order cheques, notes,
 // instalments by due date, the total, and the window with its print.
-#include "finance/FinanceBuilders.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "finance/FinanceBuilders.h"
 #include "finance/ui/BeklenenUn.h"
 #include "platform/ui/report/Report.h"
 #include "support/ScriptedMessageBox.h"

@@ -5,11 +5,11 @@
 #include "finance/FinancialActivity.h"
 
 #include "core/Session.h"
-#include "finance/ui/FaaliyetUn.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
-#include "platform/ui/DataGrid.h"
+#include "finance/ui/FaaliyetUn.h"
 #include "platform/MemTable.h"
+#include "platform/ui/DataGrid.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "finance/ui/TakTahUn.h"
 #include "platform/ui/EnterEdits.h"
 
-#include "finance/FinanceBuilders.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
-#include "finance/ui/DetTahUn.h"
+#include "finance/FinanceBuilders.h"
 #include "finance/PosMachines.h"
+#include "finance/ui/DetTahUn.h"
 #include "platform/MemTable.h"
 #include "platform/ui/report/ReportRenderer.h"
 #include "support/ScriptedMessageBox.h"

@@ -2,13 +2,13 @@
 // and by days with their numbers, the printed note with the amount in words (also in the PDF's
 // text), the note picker's single hand-over and the list loading into the window that opened
 // it.
-#include "finance/PortfolioBuilders.h"
 #include "core/AmountToWords.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "finance/NoteWords.h"
+#include "finance/PortfolioBuilders.h"
 #include "finance/ui/CekBrdListUn.h"
 #include "finance/ui/CekSecUn.h"
-#include "finance/NoteWords.h"
 #include "finance/ui/SenetGirisUn.h"
 #include "finance/ui/SenetSiraliUn.h"
 #include "platform/ui/report/Report.h"

@@ -1,9 +1,9 @@
 // Opening slips: the rows of one date, written with "&Kaydet" in one unit of work and dropped
 // again by a discard.
 #include "finance/OpeningSlip.h"
-#include "finance/FinanceBuilders.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "finance/FinanceBuilders.h"
 #include "finance/ui/HesAcilisUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"

@@ -2,12 +2,12 @@
 // family; the menu following the selected row; the collection dialog per mode posting once;
 // cancel and undo asking and honouring the delete and edit restrictions; the receipt and list
 // prints; the history window opened beside the list, owned by it.
-#include "finance/PortfolioBuilders.h"
 #include "core/Clock.h"
 #include "core/EditGuard.h"
-#include "core/ui/HelpHook.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/ui/HelpHook.h"
+#include "finance/PortfolioBuilders.h"
 #include "finance/ui/CekHrkKartUn.h"
 #include "finance/ui/CekOperasyonUn.h"
 #include "finance/ui/CekTahsilatUn.h"

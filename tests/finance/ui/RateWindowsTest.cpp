@@ -1,7 +1,7 @@
 // The rate windows where their wiring matters: when the daily save writes and what it
 // says, what a date change drops, the settings reaching the session, and the range fill.
-#include "finance/FinanceBuilders.h"
 #include "core/Session.h"
+#include "finance/FinanceBuilders.h"
 #include "finance/ui/GDvzKurGirUn.h"
 #include "finance/ui/KurAyarlaUn.h"
 #include "platform/ui/GridPrinter.h"

@@ -1,15 +1,15 @@
 // Collection and payment receipts: numbering per kind and series, finding by number, the
 // ledger row a save writes and a delete removes, the refusals, the list's point-of-sale
 // condition and the printed receipt with the account's balance.
-#include "finance/FinanceBuilders.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
-#include "finance/ui/MakbuzUn.h"
 #include "finance/Receipts.h"
+#include "finance/ui/MakbuzUn.h"
+#include "platform/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
-#include "platform/MemTable.h"
 #include "platform/ui/report/ReportRenderer.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"

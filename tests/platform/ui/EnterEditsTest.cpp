@@ -1,6 +1,6 @@
 #include "platform/ui/EnterEdits.h"
-#include "platform/ui/EnterGrid.h"
 #include "platform/MemTableModel.h"
+#include "platform/ui/EnterGrid.h"
 
 #include "support/DefaultLocale.h"
 

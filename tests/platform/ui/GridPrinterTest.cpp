@@ -1,6 +1,6 @@
 #include "platform/ui/GridPrinter.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/report/ReportPage.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,9 +1,9 @@
-#include "platform/ui/NumberEditing.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/DecimalText.h"
+#include "platform/MemTableModel.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/EnterGrid.h"
-#include "platform/MemTableModel.h"
+#include "platform/ui/NumberEditing.h"
 
 #include <QApplication>
 #include <QDialog>

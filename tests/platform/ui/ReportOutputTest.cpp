@@ -1,6 +1,6 @@
-#include "platform/ui/report/Report.h"
 #include "platform/report/ReportFiles.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/ui/report/Report.h"
 #include "platform/ui/report/ReportPreview.h"
 #include "platform/ui/report/ReportRenderer.h"
 

@@ -1,11 +1,11 @@
 #include "stock/BarcodeLabels.h"
 
-#include "stock/StockBuilders.h"
 #include "db/Query.h"
 #include "platform/PplaLabelPrinter.h"
 #include "platform/RecordingLabelPrinter.h"
-#include "platform/ui/report/Report.h"
 #include "platform/report/ReportData.h"
+#include "platform/ui/report/Report.h"
+#include "stock/StockBuilders.h"
 #include "stock/StockKinds.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"

@@ -1,10 +1,10 @@
 // Bulk creation of stock variants: names, counts, the alternative unit's multiplier, and a run
 // that is all or nothing.
 #include "stock/BulkVariants.h"
-#include "stock/StockBuilders.h"
 #include "core/MsgBox.h"
-#include "stock/ui/OtoStokUn.h"
+#include "stock/StockBuilders.h"
 #include "stock/StockCard.h"
+#include "stock/ui/OtoStokUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 

@@ -2,9 +2,9 @@
 #include "stock/ui/BirimCevirUn.h"
 #include "stock/ui/GeometriUn.h"
 
-#include "stock/StockBuilders.h"
 #include "core/Session.h"
 #include "db/Query.h"
+#include "stock/StockBuilders.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 

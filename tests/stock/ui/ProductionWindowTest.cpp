@@ -1,8 +1,8 @@
 // The cost report and the production windows offscreen: what the clerk's actions store and
 // say, the refusals, numbering from the windows, the printed reports laid out from their
 // templates, and the main menu's commands reaching the windows.
-#include "stock/ui/DUrunSatisUn.h"
 #include "stock/ProductionSaleHook.h"
+#include "stock/ui/DUrunSatisUn.h"
 #include "stock/ui/ProductionWindows.h"
 #include "stock/ui/StdDisUrUn.h"
 #include "stock/ui/StkMalRapUn.h"
@@ -10,14 +10,14 @@
 #include "stock/ui/UrSonucUn.h"
 #include "stock/ui/UrunUn.h"
 
-#include "stock/StockBuilders.h"
 #include "core/EditGuard.h"
 #include "core/MainCommands.h"
-#include "core/ui/ModuleOpeners.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/ui/ModuleOpeners.h"
 #include "db/Query.h"
 #include "platform/ui/report/Report.h"
+#include "stock/StockBuilders.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
 #include "support/ScriptedMessageBox.h"

@@ -1,10 +1,10 @@
 // The quick stock definition: a row writes the card's grid columns and its first price.
 #include "stock/QuickStock.h"
-#include "stock/StockBuilders.h"
 #include "core/MsgBox.h"
 #include "db/DbError.h"
-#include "stock/ui/HStokUn.h"
+#include "stock/StockBuilders.h"
 #include "stock/StockCard.h"
+#include "stock/ui/HStokUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 

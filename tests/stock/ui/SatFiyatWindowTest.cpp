@@ -1,10 +1,10 @@
 #include "stock/ui/SatFiyatUn.h"
 
-#include "stock/StockBuilders.h"
 #include "core/Session.h"
 #include "db/Query.h"
-#include "stock/ui/FiyatGorUn.h"
 #include "stock/SalePrices.h"
+#include "stock/StockBuilders.h"
+#include "stock/ui/FiyatGorUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 

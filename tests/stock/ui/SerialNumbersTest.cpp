@@ -3,10 +3,10 @@
 // of a number.
 #include "stock/SerialNumbers.h"
 
-#include "stock/DepoHrkTestData.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/DepoHrkTestData.h"
 #include "stock/ui/UrunTakipUn.h"
 #include "support/TempDatabase.h"
 

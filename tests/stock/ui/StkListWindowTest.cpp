@@ -2,10 +2,10 @@
 #include "core/Session.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridPrinter.h"
+#include "stock/StockKinds.h"
 #include "stock/ui/RBDurumUn.h"
 #include "stock/ui/StkDetayUn.h"
 #include "stock/ui/StkListUn.h"
-#include "stock/StockKinds.h"
 #include "stock/ui/StokTanitUn.h"
 
 #include "stock/StockBuilders.h"

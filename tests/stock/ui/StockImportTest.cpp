@@ -1,9 +1,9 @@
 // The text import of stock cards: what a file becomes, in one unit of work.
 #include "stock/StockImport.h"
-#include "stock/StockBuilders.h"
-#include "core/ui/ImportFileBox.h"
 #include "core/Session.h"
+#include "core/ui/ImportFileBox.h"
 #include "db/Cp1254.h"
+#include "stock/StockBuilders.h"
 #include "stock/ui/StkAlUn.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageBox.h"

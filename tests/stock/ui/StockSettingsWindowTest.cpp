@@ -1,10 +1,10 @@
 #include "core/Session.h"
 #include "platform/ui/DataGrid.h"
+#include "stock/StockKinds.h"
 #include "stock/ui/DepoUn.h"
 #include "stock/ui/RBDurumUn.h"
 #include "stock/ui/ReferenceEditor.h"
 #include "stock/ui/StkParamUn.h"
-#include "stock/StockKinds.h"
 
 #include "stock/StockBuilders.h"
 #include "support/ScriptedMessageBox.h"

@@ -1,7 +1,7 @@
 #include "core/Session.h"
 #include "db/Query.h"
-#include "stock/ui/StkDetayUn.h"
 #include "stock/StockKinds.h"
+#include "stock/ui/StkDetayUn.h"
 #include "stock/ui/StokTanitUn.h"
 
 #include "stock/StockBuilders.h"

@@ -1,17 +1,17 @@
 // Every command of the main window's command table, run as ADMIN and as a clerk with two
 // rights: each ends in a window, the rights message, or a message that says what happened;
 // none does nothing. The clerk's commands outside the rights only say the rights message.
-#include "trade/TradeBuilders.h"
 #include "core/DocumentSeries.h"
 #include "core/MainCommands.h"
-#include "core/ui/MainUn.h"
-#include "core/ui/ModuleOpeners.h"
-#include "core/ui/ModuleRegistry.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
+#include "core/ui/MainUn.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/TradeBuilders.h"
 #include "trade/ui/ProgramWindows.h"
 
 #include <QApplication>

@@ -2,13 +2,13 @@
 // a clerk at a point of sale sees only that point's documents, from the query itself.
 #include "trade/DocumentList.h"
 
-#include "trade/TradeBuilders.h"
 #include "core/Session.h"
-#include "platform/ui/DataGrid.h"
 #include "platform/MemTable.h"
+#include "platform/ui/DataGrid.h"
 #include "stock/StockKinds.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/TradeBuilders.h"
 #include "trade/ui/IrsFatListUn.h"
 #include "trade/ui/IrsFatUn.h"
 

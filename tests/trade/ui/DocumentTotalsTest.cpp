@@ -1,7 +1,7 @@
 #include "trade/DocumentTotals.h"
-#include "trade/TradeDecimals.h"
 #include "finance/AccountingPreReport.h"
 #include "support/ExactRational.h"
+#include "trade/TradeDecimals.h"
 #include "trade/ui/InvoicePrint.h"
 
 #include <functional>

@@ -1,17 +1,17 @@
 // Every module window of the menu, opened offscreen as a new user would: it speaks Turkish (none
 // of Qt's English default texts in a visible label, header, button or tooltip) and each of its
 // date boxes takes a typed date and Up/Down.
-#include "trade/TradeBuilders.h"
 #include "core/DocumentSeries.h"
 #include "core/MainCommands.h"
-#include "core/ui/MainUn.h"
-#include "core/ui/ModuleOpeners.h"
-#include "core/ui/ModuleRegistry.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
+#include "core/ui/MainUn.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/TradeBuilders.h"
 #include "trade/ui/ProgramWindows.h"
 
 #include <QAbstractButton>

@@ -1,10 +1,10 @@
-#include "trade/ui/EvrKurUn.h"
 #include "trade/EvrakKuru.h"
+#include "trade/ui/EvrKurUn.h"
 
-#include "trade/TradeBuilders.h"
-#include "trade/TradeDecimals.h"
 #include "core/Session.h"
 #include "support/TempDatabase.h"
+#include "trade/TradeBuilders.h"
+#include "trade/TradeDecimals.h"
 
 #include <QComboBox>
 #include <QTableWidget>

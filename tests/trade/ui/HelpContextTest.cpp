@@ -1,13 +1,13 @@
 // F1 in the program's real windows asks the help for each window's own context number: the
 // windows opened as the program opens them, the key sent to the control that has the focus.
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/dmUn.h"
 #include "core/ui/Connection.h"
 #include "core/ui/HakUn.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/ProgramFolder.h"
-#include "core/Session.h"
-#include "core/dmUn.h"
 #include "finance/ui/GDvzKurGirUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"

@@ -1,8 +1,8 @@
 // The commands that open the opening slip, the imports and the bulk stock creation: each
 // reaches its window, in front of the card that opened it.
-#include "core/ui/ModuleOpeners.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
+#include "core/ui/ModuleOpeners.h"
 #include "finance/ui/CariTanitUn.h"
 #include "stock/StockOpeners.h"
 #include "stock/ui/StokTanitUn.h"

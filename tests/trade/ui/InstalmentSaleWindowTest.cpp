@@ -4,12 +4,10 @@
 // deleted.
 #include "trade/ui/TakSatisUn.h"
 
-#include "trade/TradeBuilders.h"
-#include "trade/TradeDecimals.h"
 #include "core/MainCommands.h"
+#include "core/Session.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
-#include "core/Session.h"
 #include "db/DbError.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
@@ -18,6 +16,8 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "trade/IrsFatPosting.h"
+#include "trade/TradeBuilders.h"
+#include "trade/TradeDecimals.h"
 #include "trade/ui/IrsFatUn.h"
 
 #include <QCheckBox>

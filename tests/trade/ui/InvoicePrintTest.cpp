@@ -2,8 +2,6 @@
 // customer's balance, the refusal of an unsaved invoice, and the quick sale printed on saving
 // (to a PDF where no printer is installed).
 #include "trade/ui/InvoicePrint.h"
-#include "trade/TradeBuilders.h"
-#include "trade/TradeDecimals.h"
 #include "core/CompanySettings.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -12,6 +10,8 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
+#include "trade/TradeBuilders.h"
+#include "trade/TradeDecimals.h"
 #include "trade/ui/IrsFatUn.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "trade/ui/IrsFatUn.h"
 
-#include "trade/TradeBuilders.h"
 #include "core/DocumentSeries.h"
 #include "core/Session.h"
 #include "stock/StockKinds.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/TradeBuilders.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 // the database must hold the whole old document or, once the fault is gone, the whole new one.
 #include "trade/IrsFatPosting.h"
 
-#include "trade/PostingFixture.h"
-#include "trade/TradeDecimals.h"
 #include "db/DbError.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/PostingFixture.h"
+#include "trade/TradeDecimals.h"
 #include "trade/ui/IrsFatUn.h"
 
 #include <QLineEdit>

@@ -2,18 +2,18 @@
 // the rows in the database, with the window's refusals, questions and messages.
 #include "trade/ui/IrsFatUn.h"
 
-#include "trade/PostingFixture.h"
-#include "trade/TradeDecimals.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSeries.h"
 #include "core/MainCommands.h"
-#include "core/ui/MainUn.h"
-#include "core/ui/ModuleRegistry.h"
 #include "core/ProgramFolder.h"
 #include "core/dmUn.h"
+#include "core/ui/MainUn.h"
+#include "core/ui/ModuleRegistry.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/PostingFixture.h"
+#include "trade/TradeDecimals.h"
 #include "trade/ui/TradeWindows.h"
 
 #include <QLineEdit>

@@ -3,10 +3,10 @@
 // has been sold is locked.
 #include "trade/ui/IrsFatUn.h"
 
-#include "trade/PostingFixture.h"
 #include "stock/ui/SeriNoUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/PostingFixture.h"
 
 #include <QLabel>
 #include <QPushButton>

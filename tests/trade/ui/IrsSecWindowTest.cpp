@@ -4,13 +4,13 @@
 // undo button following the current row.
 #include "trade/ui/IrsSecUn.h"
 
-#include "trade/PostingFixture.h"
-#include "trade/TradeDecimals.h"
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/PostingFixture.h"
+#include "trade/TradeDecimals.h"
 #include "trade/ui/IrsFatUn.h"
 
 #include <QLineEdit>

@@ -2,8 +2,6 @@
 // save and delete with their refusals and restrictions, "Faturalaştır"), the printed order,
 // the order item labels, and the windows over them.
 #include "trade/OrderEditor.h"
-#include "trade/OrderBuilders.h"
-#include "trade/TradeDecimals.h"
 #include "core/EditGuard.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -15,6 +13,8 @@
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 #include "trade/DocumentTotals.h"
+#include "trade/OrderBuilders.h"
+#include "trade/TradeDecimals.h"
 #include "trade/ui/EtiketUn.h"
 #include "trade/ui/IrsFatUn.h"
 #include "trade/ui/OrderPrint.h"

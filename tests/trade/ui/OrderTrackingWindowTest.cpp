@@ -1,12 +1,12 @@
 // The order tracking window: its grouping box and group footers with the hidden remaining
 // amount, the search by typing, and the printed list (F8).
-#include "trade/OrderBuilders.h"
 #include "core/Session.h"
+#include "platform/MemTableModel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridPrinter.h"
-#include "platform/MemTableModel.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/OrderBuilders.h"
 #include "trade/ui/SipTakipUn.h"
 
 #include <QAction>

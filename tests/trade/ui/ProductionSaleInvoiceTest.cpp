@@ -4,13 +4,13 @@
 // remainder as soon as it is saved.
 #include "trade/ui/ProductionSaleInvoice.h"
 
-#include "trade/PostingFixture.h"
 #include "core/ProgramFolder.h"
 #include "core/dmUn.h"
 #include "stock/NonStandardProduction.h"
 #include "stock/ProductionSaleHook.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/PostingFixture.h"
 #include "trade/ui/IrsFatUn.h"
 #include "trade/ui/TradeWindows.h"
 

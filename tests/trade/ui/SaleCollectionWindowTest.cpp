@@ -1,15 +1,15 @@
 // The collection right after a sale, from the invoice window's save to the statements: a quick
 // sale collected half in cash and half by card shows in the customer's and the bank's
 // statements; refusals keep the dialog open; purchases are not collected.
-#include "trade/PostingFixture.h"
 #include "core/MsgBox.h"
 #include "finance/CariStatement.h"
-#include "finance/ui/HTahUn.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PosMachines.h"
+#include "finance/ui/HTahUn.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/PostingFixture.h"
 #include "trade/ui/IrsFatUn.h"
 #include "trade/ui/SaleWindows.h"
 
@@ -66,7 +66,8 @@ protected:
     }
     StatementResult statement(int account)
     {
-        return CariStatement(db.tr()).CalcCariStatement(account, kDay.addYears(-1), kDay.addYears(1), 0);
+        return CariStatement(db.tr()).CalcCariStatement(account, kDay.addYears(-1),
+                                                        kDay.addYears(1), 0);
     }
     int count(const QString& table)
     {

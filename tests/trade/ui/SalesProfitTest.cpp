@@ -5,9 +5,9 @@
 #include "trade/SalesProfit.h"
 #include "trade/ui/SatisRapUn.h"
 
-#include "trade/SalesReportFixture.h"
 #include "support/ExactRational.h"
 #include "support/TempDatabase.h"
+#include "trade/SalesReportFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,16 +3,16 @@
 // and the profit page with its currency rule and warnings.
 #include "trade/ui/SatisRapUn.h"
 
-#include "trade/SalesReportFixture.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "platform/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/GridPrinter.h"
-#include "platform/MemTable.h"
 #include "platform/ui/report/Report.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
+#include "trade/SalesReportFixture.h"
 #include "trade/ui/MonthlyChart.h"
 
 #include <QApplication>

@@ -1,20 +1,20 @@
 // How the program's windows behave on the desktop: numbers shown one way in every window, and
 // every window owned by the window it belongs to (never a desktop-wide stay-on-top window), so
 // dialogs and pickers open in front of their opener. Run over the program's own openers.
-#include "trade/TradeBuilders.h"
 #include "core/DocumentSeries.h"
 #include "core/MainCommands.h"
-#include "core/ui/MainUn.h"
-#include "core/ui/ModuleOpeners.h"
-#include "core/ui/ModuleRegistry.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
+#include "core/ui/MainUn.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
 #include "finance/ui/CariListUn.h"
 #include "finance/ui/GDvzKurGirUn.h"
 #include "stock/ui/StkListUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/TradeBuilders.h"
 #include "trade/ui/IrsFatUn.h"
 #include "trade/ui/ProgramWindows.h"
 
