@@ -9,6 +9,7 @@
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <stdexcept>
 
@@ -26,6 +27,11 @@ struct OutcomeCase
     const char* expectedText; // empty: no box
     const char* expectedCaption;
 };
+
+void PrintTo(const OutcomeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 bool perform(Work work)
 {
