@@ -109,22 +109,22 @@ qint64 mulMulDivScaled(qint64 a, int aPlaces, qint64 b, int bPlaces, qint64 c, i
     return scaledQuotient({a, b, c}, d, aPlaces + bPlaces + cPlaces - dPlaces - places);
 }
 
-qint64 scaledOfBinary(long double value, int places)
+qint64 scaledOfBinary(double value, int places)
 {
     if (!std::isfinite(value))
         throw std::overflow_error("Decimal value out of range");
     if (value == 0)
         return 0;
-    // The binary value is exactly mantissa x 2^exponent with a 64-bit integer mantissa; its
+    // The binary value is exactly mantissa x 2^exponent with a 53-bit integer mantissa; its
     // decimal steps are mantissa x 10^places x 2^exponent, rounded once.
     int exponent = 0;
-    const long double fraction = std::frexp(value, &exponent);
-    const auto mantissa = static_cast<__int128>(std::ldexp(fraction, 64));
-    const int shift = exponent - 64;
+    const double fraction = std::frexp(value, &exponent);
+    const auto mantissa = static_cast<__int128>(std::ldexp(fraction, 53));
+    const int shift = exponent - 53;
     if (shift >= 0)
         throw std::overflow_error("Decimal value out of range");
     if (-shift > 120)
-        return 0; // below 2^-36 steps
+        return 0; // below 2^-67
     return narrow(divideHalfUp(mantissa * pow10(places), static_cast<__int128>(1) << -shift));
 }
 

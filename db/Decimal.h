@@ -42,7 +42,7 @@ qint64 mulMulDivScaled(qint64 a, int aPlaces, qint64 b, int bPlaces, qint64 c, i
                        qint64 d, int dPlaces, int places);
 // The binary value exactly as a scaled integer of `places`, rounded by the rule; a value
 // beyond the range (or not finite) throws std::overflow_error.
-qint64 scaledOfBinary(long double value, int places);
+qint64 scaledOfBinary(double value, int places);
 // C text of a scaled integer with exactly `decimals` of its `places` (rounded by the rule).
 QString scaledText(qint64 value, int places, int decimals);
 // The double nearest to the scaled integer's value.
@@ -106,7 +106,7 @@ public:
     // stored rate 35.123456 as exactly 35.123456.
     static FixedDecimal fromDouble(long double value)
     {
-        return fromUnits(decimalmath::scaledOfBinary(value, P));
+        return fromUnits(decimalmath::scaledOfBinary(static_cast<double>(value), P));
     }
     // Plain C text: an optional minus, digits, at most one point ("-1234.5", ".5", "12.").
     // More decimals than the type's are rounded by the rule. Anything else gives nullopt.
