@@ -77,4 +77,17 @@ QString currencyName(Transaction& tr, int refNo)
     return text(tr, QStringLiteral("SELECT ADI FROM DOVIZTIP WHERE REFNO = :R"), refNo);
 }
 
+NamedKeys salesPointsOf(Transaction& system, int companyRefNo)
+{
+    NamedKeys out;
+    for (const QVariantMap& r :
+         Query::rows(system,
+                     QStringLiteral("select REFNO, SANOKADI from SANOK where SIRKETREFNO = :F "
+                                    "order by SANOKADI"),
+                     {{QStringLiteral("F"), companyRefNo}}))
+        out.append({r.value(QStringLiteral("REFNO")).toInt(),
+                    r.value(QStringLiteral("SANOKADI")).toString()});
+    return out;
+}
+
 } // namespace lookups

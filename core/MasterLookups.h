@@ -34,4 +34,7 @@ NamedKeys activeCurrenciesByKey(Transaction& tr);         // the same by REFNO
 QString currencyAbbreviation(Transaction& tr, int refNo); // KISALTMA; empty when none
 QString currencyName(Transaction& tr, int refNo);         // ADI; empty when none
 
+// The company's points of sale, read from the system database: SANOK.SANOKADI by name.
+NamedKeys salesPointsOf(Transaction& system, int companyRefNo);
+
 } // namespace lookups

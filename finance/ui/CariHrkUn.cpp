@@ -14,9 +14,9 @@
 #include "db/Query.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "finance/LedgerKinds.h"
+#include "finance/StatementReport.h"
 #include "finance/ui/CariListUn.h"
 #include "finance/ui/MakbuzUn.h"
-#include "finance/ui/StatementReport.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
@@ -434,7 +434,14 @@ bool TCariHrk::buildReport(Report& report, bool detailed, QString* error) const
     p.currency = currency();
     p.language = ReportLanguage;
     p.detailed = detailed;
-    return buildStatementReport(report, programFolder(), tr_, p, error);
+    const QString name = statementTemplateName(programFolder(), detailed);
+    if (!report.load(programFolder(), name)) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
+    fillStatementReport(report.data(), tr_, p, name);
+    return true;
 }
 
 void TCariHrk::print(bool detailed)

@@ -16,10 +16,10 @@
 #include "core/ui/ModuleOpeners.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "finance/ReceiptReport.h"
 #include "finance/Receipts.h"
 #include "finance/StatementCalc.h"
 #include "finance/ui/CariListUn.h"
-#include "finance/ui/ReceiptReport.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
@@ -376,11 +376,11 @@ void TMakbuzFrm::printReceipt()
         return;
     }
     Report report;
-    QString error;
-    if (!buildReceiptReport(report, programFolder(), tr_, DocKind, receipt_.REFNO, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
+    if (!report.load(programFolder(), receiptTemplateName())) {
+        ShowMsgBox(report.error(), QStringLiteral("Dikkat"));
         return;
     }
+    fillReceiptReport(report.data(), tr_, DocKind, receipt_.REFNO);
     report.preview(this);
 }
 

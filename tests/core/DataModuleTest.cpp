@@ -1,5 +1,6 @@
 #include "RightsSeed.h"
 #include "core/LinkCfg.h"
+#include "core/MasterLookups.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
 #include "db/Query.h"
@@ -154,6 +155,20 @@ TEST_F(DataModule, SalesPointLookupsRunOnTheSystemDatabase)
                        "insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) values (1, 2, :U)"),
                    {{QStringLiteral("U"), inst.demo().adminRefNo}});
         sys.tr.commit();
+    }
+    {
+        // The company's points by name, others' left out: what the report windows offer.
+        DirectDatabase sys(inst.demo().systemDatabase);
+        Query::run(sys.tr,
+                   QStringLiteral(
+                       "insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (3, :F, 'AKSU')"),
+                   {{QStringLiteral("F"), inst.demo().companyRefNo}});
+        const NamedKeys named = lookups::salesPointsOf(sys.tr, inst.demo().companyRefNo);
+        ASSERT_EQ(named.size(), 2);
+        EXPECT_EQ(named[0].refNo, 3);
+        EXPECT_EQ(named[0].name, QStringLiteral("AKSU"));
+        EXPECT_EQ(named[1].name, QStringLiteral("MERKEZ"));
+        sys.tr.rollback();
     }
     data.ConnectSystemDB();
     const auto points =

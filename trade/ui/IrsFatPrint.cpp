@@ -3,7 +3,8 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
-#include "trade/ui/InvoicePrint.h"
+#include "platform/ui/report/Report.h"
+#include "trade/InvoicePrint.h"
 #include "trade/ui/IrsFatPanels.h"
 #include "trade/ui/IrsFatUn.h"
 
@@ -36,14 +37,15 @@ bool TIrsFatFrm::printInvoice(bool direct)
     p.person = personCombo_->currentText();
     p.lines = lines_;
     p.totals = &totals_;
+    const QString name = invoiceTemplateName(programFolder());
     Report report;
-    QString error;
-    if (!buildInvoiceReport(report, programFolder(), tr_, p, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
+    if (!report.load(programFolder(), name)) {
+        ShowMsgBox(report.error(), QStringLiteral("Dikkat"));
         return false;
     }
+    fillInvoiceReport(report.reportTemplate(), report.data(), tr_, p, name);
     // The quick sale prints straight to the printer; the older template only previews.
-    const bool newer = invoiceTemplateName(programFolder()).endsWith(QStringLiteral(".FR3"));
+    const bool newer = name.endsWith(QStringLiteral(".FR3"));
     if (direct && newer)
         return report.print(this, false);
     report.preview(this);

@@ -1,7 +1,7 @@
 // Invoice printing: the amount in words, the VAT breakdown, the window's "Yazdır" with the
 // customer's balance, the refusal of an unsaved invoice, and the quick sale printed on saving
 // (to a PDF where no printer is installed).
-#include "trade/ui/InvoicePrint.h"
+#include "trade/InvoicePrint.h"
 #include "core/CompanySettings.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"

@@ -5,7 +5,7 @@
 // ("StokHareket") and their totals ("ToplamTmp").
 #include "db/Decimal.h"
 #include "finance/CariStatement.h"
-#include "platform/ui/report/Report.h"
+#include "platform/report/ReportData.h"
 
 #include <QDate>
 #include <QString>
@@ -33,6 +33,6 @@ bool isNewerStatementTemplate(const QString& name);
 ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Decimal& factor);
 ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const ReportDataset& lines);
 
-// Loads the template and fills it; false with error set when it cannot be read.
-bool buildStatementReport(Report& report, const QString& programFolder, Transaction& tr,
-                          const StatementPrint& print, QString* error);
+// Fills the report's data for the template of that name (statementTemplateName).
+void fillStatementReport(ReportData& d, Transaction& tr, const StatementPrint& print,
+                         const QString& templateName);

@@ -1,4 +1,4 @@
-#include "trade/ui/InvoicePrint.h"
+#include "trade/InvoicePrint.h"
 
 #include "core/AmountToWords.h"
 #include "core/CurrencyRates.h"
@@ -173,15 +173,9 @@ QString invoiceTemplateName(const QString& programFolder)
     return QStringLiteral(".\\FRF\\FAT.FRF");
 }
 
-bool buildInvoiceReport(Report& report, const QString& programFolder, Transaction& tr,
-                        const InvoicePrint& p, QString* error)
+void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transaction& tr,
+                       const InvoicePrint& p, const QString& name)
 {
-    const QString name = invoiceTemplateName(programFolder);
-    if (!report.load(programFolder, name)) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
     const DocumentTotals& t = *p.totals;
     const int account = p.header.CARIREFNO;
 
@@ -205,7 +199,6 @@ bool buildInvoiceReport(Report& report, const QString& programFolder, Transactio
     const QList<InvoiceVatRow> vat =
         invoiceVatBreakdown(totalsLines, t.discountAmount(), t.discountPercent());
 
-    ReportData& d = report.data();
     // The report engine shows numbers from doubles: each is the exact figure.
     d.setVariable(QStringLiteral("AraToplam"), t.subtotal().toDouble());
     d.setVariable(QStringLiteral("İskonto"), t.discountAmount().toDouble());
@@ -236,7 +229,7 @@ bool buildInvoiceReport(Report& report, const QString& programFolder, Transactio
         d.setVariable(QStringLiteral("Kur"), p.lines->context().alternateRate.toDouble());
         d.setVariable(QStringLiteral("AltDvzToplam"), t.alternateGrandTotal().toDouble());
     } else {
-        blankAlternateCurrencyLines(report.reportTemplate());
+        blankAlternateCurrencyLines(reportTemplate);
     }
 
     const ReportDataset lines = linesDataset(*p.lines->table());
@@ -253,5 +246,4 @@ bool buildInvoiceReport(Report& report, const QString& programFolder, Transactio
         d.setVariable(QStringLiteral("Yazıyla"), words);
         d.setVariable(QStringLiteral("BakiyeTipi"), balanceSide);
     }
-    return true;
 }

@@ -1,8 +1,8 @@
 #include "trade/DocumentTotals.h"
 #include "finance/AccountingPreReport.h"
 #include "support/ExactRational.h"
+#include "trade/InvoicePrint.h"
 #include "trade/TradeDecimals.h"
-#include "trade/ui/InvoicePrint.h"
 
 #include <functional>
 #include <gtest/gtest.h>

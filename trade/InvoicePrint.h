@@ -3,7 +3,8 @@
 // window hands over what it shows (header, lines, totals, texts); this fills the template with
 // the lines, the header, the account, the prepared row (amount in words, note, series, number,
 // sales person, balance side), the VAT breakdown and the customer's balance.
-#include "platform/ui/report/Report.h"
+#include "platform/report/ReportData.h"
+#include "platform/report/ReportTemplate.h"
 #include "trade/DocumentTotals.h"
 #include "trade/IrsFatStore.h"
 
@@ -48,8 +49,7 @@ struct InvoicePrint
 // The name of the template the print uses in that program folder.
 QString invoiceTemplateName(const QString& programFolder);
 
-// Loads the template and fills it; false with error set when it cannot be read. The
-// customer's balance comes from the statement calculation while ParamsFaturadaCariBakiye
-// is "Evet".
-bool buildInvoiceReport(Report& report, const QString& programFolder, Transaction& tr,
-                        const InvoicePrint& print, QString* error);
+// Fills the template of that name (invoiceTemplateName) and its data. The customer's balance
+// comes from the statement calculation while ParamsFaturadaCariBakiye is "Evet".
+void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transaction& tr,
+                       const InvoicePrint& print, const QString& templateName);

@@ -1,23 +1,21 @@
-#include "finance/ui/ReceiptReport.h"
+#include "finance/ReceiptReport.h"
 
 #include "db/Query.h"
 #include "finance/Receipts.h"
 #include "finance/StatementCalc.h"
 
-bool buildReceiptReport(Report& report, const QString& programFolder, Transaction& tr,
-                        const QString& kind, int receiptRefNo, QString* error)
+QString receiptTemplateName()
 {
-    if (!report.load(programFolder, QStringLiteral(".\\FRF\\Makbuz.FRF"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
+    return QStringLiteral(".\\FRF\\Makbuz.FRF");
+}
+
+void fillReceiptReport(ReportData& d, Transaction& tr, const QString& kind, int receiptRefNo)
+{
     Query q(tr, QStringLiteral("select H.*, C.UNVANI, D.KISALTMA from CARIHAREKET H "
                                "left join CARI C on C.REFNO = H.CARIREFNO "
                                "left join DOVIZTIP D on D.REFNO = H.DVZREFNO where H.REFNO = :R"));
     q.bind(QStringLiteral("R"), receiptRefNo);
     q.exec();
-    ReportData& d = report.data();
     d.setDataset(QStringLiteral("Makbuz"), ReportDataset::fromQuery(q));
     const int account =
         Query::scalar(tr, QStringLiteral("select CARIREFNO from CARIHAREKET where REFNO = :R"),
@@ -28,5 +26,4 @@ bool buildReceiptReport(Report& report, const QString& programFolder, Transactio
     d.setVariable(QStringLiteral("btipi"), balance.mark == QLatin1String("[B]") ? 0 : 1);
     d.setVariable(QStringLiteral("MakbuzTipi"), Receipts::isCollection(kind) ? 0 : 1);
     d.setVariable(QStringLiteral("sonbakiye"), balance.value());
-    return true;
 }

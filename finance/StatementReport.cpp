@@ -1,4 +1,4 @@
-#include "finance/ui/StatementReport.h"
+#include "finance/StatementReport.h"
 
 #include "core/DocumentSums.h"
 #include "core/Rounding.h"
@@ -131,17 +131,10 @@ ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const Rep
     return ds;
 }
 
-bool buildStatementReport(Report& report, const QString& programFolder, Transaction& tr,
-                          const StatementPrint& p, QString* error)
+void fillStatementReport(ReportData& d, Transaction& tr, const StatementPrint& p,
+                         const QString& name)
 {
-    const QString name = statementTemplateName(programFolder, p.detailed);
-    if (!report.load(programFolder, name)) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
     const bool english = p.language == QLatin1String("English");
-    ReportData& d = report.data();
     d.setVariable(QStringLiteral("BasTarih"), p.start);
     d.setVariable(QStringLiteral("SonTarih"), p.end);
     d.setVariable(QStringLiteral("Devir"), cents(p.result.carriedAbs()));
@@ -184,5 +177,4 @@ bool buildStatementReport(Report& report, const QString& programFolder, Transact
         return statementInvoiceTotals(tr, m.value(QStringLiteral("EVRAKREFNO")).toInt(),
                                       linesOf(m));
     });
-    return true;
 }
