@@ -141,6 +141,12 @@ void ProductionDocumentWindow::setNumber(const QString& number)
     }
 }
 
+void ProductionDocumentWindow::openFromList(ProductionListDialog& list)
+{
+    if (const std::optional<int> key = list.pickKey())
+        openStored(*key);
+}
+
 void ProductionDocumentWindow::numberFound(int key)
 {
     openStored(key);

@@ -55,6 +55,8 @@ protected:
     QHBoxLayout* buttonRow(const QList<QPushButton*>& buttons);
     // The date a new document starts on: the work date, or today without one.
     static QDate newDocumentDate();
+    // Opens the stored document chosen in the list (nothing when it was closed without one).
+    void openFromList(ProductionListDialog& list);
     // Shows the stored document load finds; false when there is none or reading it failed
     // (the failure told).
     template <class Load, class Show> static bool openLoaded(Load load, Show show)

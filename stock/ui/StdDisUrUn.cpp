@@ -530,8 +530,7 @@ void TStdDisUrFrm::remove()
 void TStdDisUrFrm::documentList()
 {
     TStdDisiListFrm list(tr_, this);
-    if (const std::optional<int> document = list.pickKey())
-        openDocument(*document);
+    openFromList(list);
 }
 
 void TStdDisUrFrm::productionSales()

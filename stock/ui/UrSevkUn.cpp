@@ -267,8 +267,7 @@ void TUrSevkFrm::remove()
 void TUrSevkFrm::orderList()
 {
     TSevkListFrm list(tr_, this);
-    if (const std::optional<int> order = list.pickKey())
-        openOrder(*order);
+    openFromList(list);
 }
 
 void TUrSevkFrm::areaQuantity()

@@ -308,8 +308,7 @@ void TUrSonucFrm::remove()
 void TUrSonucFrm::resultList()
 {
     TUrSonListFrm list(tr_, this);
-    if (const std::optional<int> result = list.pickKey())
-        openResult(*result);
+    openFromList(list);
 }
 
 void TUrSonucFrm::orderList()
