@@ -95,6 +95,16 @@ protected:
         return ok && !report.layout(kDay).isEmpty();
     }
 
+    // The product's recipe: a batch of this many takes this much wood.
+    int productRecipe(int batch, int woodPerBatch)
+    {
+        Recipe r;
+        r.STOKREFNO = product;
+        r.URETIMMIKTARI = batch;
+        r.lines = {{1, wood, woodPerBatch, {}, {}, {}}};
+        return RecipeStore(db.tr()).save(r);
+    }
+
     double onHand(int stock, int depot)
     {
         return stockSums(db.tr(), stock, depot, kDay).onHand().toDouble();
@@ -213,11 +223,7 @@ TEST_F(ProductionWindowTest, RecipeWindowChecksSavesAndLoadsTheProductsRecipe)
 
 TEST_F(ProductionWindowTest, OrderResultAndTheirWindowsPostAndRefuseAsTold)
 {
-    Recipe r;
-    r.STOKREFNO = product;
-    r.URETIMMIKTARI = 50;
-    r.lines = {{1, wood, 2, {}, {}, {}}};
-    const int recipeKey = RecipeStore(db.tr()).save(r);
+    const int recipeKey = productRecipe(50, 2);
 
     auto order = window<TUrSevkFrm>();
     order->setSeries(QStringLiteral("us"));
@@ -422,11 +428,7 @@ namespace {
 
 TEST_F(ProductionWindowTest, BarcodeEntryRaisesTheScannedLineAndSaysWhenNoLineHasIt)
 {
-    Recipe r;
-    r.STOKREFNO = product;
-    r.URETIMMIKTARI = 1;
-    r.lines = {{1, wood, 1, {}, {}, {}}};
-    const int recipeKey = RecipeStore(db.tr()).save(r);
+    const int recipeKey = productRecipe(1, 1);
     ProductionOrderDoc o;
     o.TARIH = kDay;
     o.EVRAKNO = 1;
@@ -450,11 +452,7 @@ TEST_F(ProductionWindowTest, BarcodeEntryRaisesTheScannedLineAndSaysWhenNoLineHa
 // a new one, and "Düzenle" refuses a loaded document to an edit-restricted clerk.
 TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocument)
 {
-    Recipe r;
-    r.STOKREFNO = product;
-    r.URETIMMIKTARI = 50;
-    r.lines = {{1, wood, 2, {}, {}, {}}};
-    const int recipeKey = RecipeStore(db.tr()).save(r);
+    const int recipeKey = productRecipe(50, 2);
 
     // One saved document per window, seen through its line quantity and its note.
     struct Navigated
@@ -578,11 +576,7 @@ TEST_F(ProductionWindowTest, DocumentWindowsShareTheirRowsAndListsShowTheListedR
         EXPECT_TRUE(captions.contains(QStringLiteral("Evrak Seri -Sıra No")));
     }
 
-    Recipe r;
-    r.STOKREFNO = product;
-    r.URETIMMIKTARI = 1;
-    r.lines = {{1, wood, 1, {}, {}, {}}};
-    const int recipeKey = RecipeStore(db.tr()).save(r);
+    const int recipeKey = productRecipe(1, 1);
     ProductionOrderDoc o;
     o.TARIH = kDay;
     o.EVRAKSERI = QStringLiteral("LS");
