@@ -1,13 +1,30 @@
 #pragma once
 // The production documents and recipes the production windows list and offer, each row with
 // the named columns of its statement, in the statement's order.
+#include "stock/ProductionChoices.h"
+
 #include <QDate>
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
+
+#include <utility>
 
 class Transaction;
 
 namespace ProductionLists {
+
+// A row of a document list as the window shows it: its key and the texts of its columns.
+struct ListRow
+{
+    int key = 0;
+    QStringList cells;
+};
+
+// Every stock card by name (then key) with its unit and barcode.
+QList<production::StockChoice> stocks(Transaction& tr);
+// Every warehouse by name (then key): key and name.
+QList<std::pair<int, QString>> depots(Transaction& tr);
 
 // The recipes' products by stock name: REFNO (the recipe), STOKREFNO, STOKADI, BIRIM.
 QList<QVariantMap> recipeProducts(Transaction& tr);
@@ -27,5 +44,17 @@ QList<QVariantMap> results(Transaction& tr, const QDate& from, const QDate& to);
 // Non-standard production documents dated in the range by date: REFNO, TARIH, EVRSERI,
 // EVRNO, ACK.
 QList<QVariantMap> nonStandardDocuments(Transaction& tr, const QDate& from, const QDate& to);
+
+// The lists as shown: dates "dd.MM.yyyy", document numbers whole, quantities ",0.00###".
+// Recipes: group, product, batch quantity.
+QList<ListRow> recipeRows(Transaction& tr);
+// Shipments: date, series, number, description, date of the first result.
+QList<ListRow> shipmentRows(Transaction& tr, const QDate& from, const QDate& to);
+// Shipments to choose for a result: "series number".
+QList<ListRow> shipmentChoiceRows(Transaction& tr);
+// Result slips: date, series, number, description, the shipment's date, series and number.
+QList<ListRow> resultRows(Transaction& tr, const QDate& from, const QDate& to);
+// Non-standard production documents: date, series, number, description.
+QList<ListRow> nonStandardRows(Transaction& tr, const QDate& from, const QDate& to);
 
 } // namespace ProductionLists

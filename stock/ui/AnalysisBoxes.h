@@ -1,18 +1,20 @@
 #pragma once
 // Small pieces the stock analysis windows share: boxes of keyed names read from a reference
 // table (an empty first entry meaning "not chosen"), a date-range pair of boxes, and the print
-// of a chart picture under title lines.
+// of a chart picture under title lines, and the preview of a report built on the spot.
 #include "core/MasterLookups.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QChartView;
 class QComboBox;
 class QDateEdit;
 class QImage;
 class QWidget;
+class Report;
 class Transaction;
 
 namespace analysis {
@@ -32,5 +34,9 @@ QImage chartPicture(QChartView* view, int width = 1600, int height = 900);
 // why it cannot.
 void previewPicture(QWidget* owner, const QStringList& titleLines, const QImage& picture,
                     const QString& templateName = QStringLiteral(".\\FRF\\AnalizGrafik.FRF"));
+
+// Builds the report under the wait cursor and previews it in front of the window; a build that
+// fails, or a database error while building, is told instead.
+void previewBuiltReport(QWidget* owner, const std::function<bool(Report&, QString*)>& build);
 
 } // namespace analysis

@@ -2,14 +2,15 @@
 
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
-#include "db/Query.h"
+#include "core/ProgramFolder.h"
+#include "db/DbError.h"
 #include "platform/DecimalText.h"
-#include "platform/NumberFormat.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 #include "stock/ui/BirimCevirUn.h"
 #include "stock/ui/StkListUn.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -20,30 +21,6 @@
 #include <QVBoxLayout>
 
 namespace production {
-
-QList<StockChoice> loadStocks(Transaction& tr)
-{
-    QList<StockChoice> out;
-    for (const QVariantMap& r : Query::rows(
-             tr, QStringLiteral("SELECT STOK.REFNO, STOK.STOKADI, STKBIRIM.BIRIM, STOK.BARKOD FROM "
-                                "STOK LEFT JOIN STKBIRIM ON STKBIRIM.REFNO = STOK.BIRIMREFNO "
-                                "ORDER BY STOK.STOKADI, STOK.REFNO")))
-        out.append({r.value(QStringLiteral("REFNO")).toInt(),
-                    r.value(QStringLiteral("STOKADI")).toString(),
-                    r.value(QStringLiteral("BIRIM")).toString(),
-                    r.value(QStringLiteral("BARKOD")).toString()});
-    return out;
-}
-
-QList<std::pair<int, QString>> loadDepots(Transaction& tr)
-{
-    QList<std::pair<int, QString>> out;
-    for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI, REFNO")))
-        out.append({r.value(QStringLiteral("REFNO")).toInt(),
-                    r.value(QStringLiteral("DEPOADI")).toString()});
-    return out;
-}
 
 void fillStockCombo(QComboBox* box, const QList<StockChoice>& stocks, bool withEmpty)
 {
@@ -115,24 +92,6 @@ Decimal cellNumber(const QTableWidget* grid, int row, int column)
     return parseTypedDecimal(item->text()).value_or(Decimal());
 }
 
-QString numberText(const Decimal& value)
-{
-    return formatNumber(value.toDouble(), QStringLiteral(",0.00###")); // display only
-}
-
-QString documentNumberText(const QVariant& number)
-{
-    if (number.isNull() || !number.isValid())
-        return {};
-    return QString::number(static_cast<qint64>(number.toDouble()));
-}
-
-QVariant typedDocumentNumber(const QString& text)
-{
-    const auto n = parseTypedNumber(text.trimmed(), NumberRule::decimal());
-    return n ? QVariant(*n) : QVariant();
-}
-
 int pickStock(Transaction& tr, QWidget* parent)
 {
     return TStkListFrm::pickStock(tr, parent).value_or(0);
@@ -156,6 +115,37 @@ void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)
         return;
     }
     report.preview(owner, owner->windowTitle());
+}
+
+bool loadReport(Report& report, const QString& file, QString* error)
+{
+    if (report.load(programFolder(), file))
+        return true;
+    if (error)
+        *error = report.error();
+    return false;
+}
+
+QAction* addKey(QWidget* window, QWidget* on, const QString& text, const QKeySequence& key,
+                const std::function<void()>& fn)
+{
+    auto* a = new QAction(text, on);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    on->addAction(a);
+    QObject::connect(a, &QAction::triggered, window, fn);
+    return a;
+}
+
+bool confirmDelete(const QString& question)
+{
+    return ShowMsgBox(question, QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
+                      MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+}
+
+void showDbError(const DbError& e)
+{
+    ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
 }
 
 } // namespace production

@@ -1,8 +1,10 @@
 #pragma once
-// Small pieces the production windows share: the stock and warehouse lists of their boxes,
-// line grids over QTableWidget, the stock picker and the unit converter as the lines call
-// them, and the modal document lists they open with F6.
+// Small pieces the production windows share: the stock and warehouse boxes, line grids over
+// QTableWidget, the stock picker and the unit converter as the lines call them, shortcuts,
+// prints and questions, and the modal document lists they open with F6.
 #include "db/Decimal.h"
+#include "stock/ProductionChoices.h"
+#include "stock/ProductionLists.h"
 
 #include <QDate>
 #include <QDialog>
@@ -12,26 +14,16 @@
 #include <functional>
 #include <optional>
 
+class DbError;
+class QAction;
 class QComboBox;
+class QKeySequence;
 class Report;
 class QTableWidget;
 class QDateEdit;
 class Transaction;
 
 namespace production {
-
-struct StockChoice
-{
-    int REFNO = 0;
-    QString STOKADI;
-    QString BIRIM;
-    QString BARKOD;
-};
-
-// Every stock card by name with its unit and barcode.
-QList<StockChoice> loadStocks(Transaction& tr);
-// Every warehouse by name: key and name.
-QList<std::pair<int, QString>> loadDepots(Transaction& tr);
 
 // Fills a box with keys as item data (an empty first item when withEmpty).
 void fillStockCombo(QComboBox* box, const QList<StockChoice>& stocks, bool withEmpty);
@@ -48,10 +40,6 @@ void setNumberCell(QTableWidget* grid, int row, int column, const Decimal& value
 // A number cell read exactly from its typed text (0 when empty or not a number).
 Decimal cellNumber(const QTableWidget* grid, int row, int column);
 
-QString numberText(const Decimal& value); // ",0.00###" for quantities and prices
-QString documentNumberText(const QVariant& number);
-QVariant typedDocumentNumber(const QString& text); // null when empty or not a number
-
 // The stock list picker; the chosen stock, or 0.
 int pickStock(Transaction& tr, QWidget* parent);
 // The unit converter for a stock: the quantity in the base unit, or none when it was
@@ -61,6 +49,17 @@ std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int s
 
 // Builds a document's print and previews it in front of the window, or tells why it cannot.
 void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)>& build);
+// Loads the print layout of a document; false with the reason when it cannot.
+bool loadReport(Report& report, const QString& file, QString* error);
+
+// A shortcut on a widget of the window (also its context menu item where the widget shows
+// its actions); fn runs in the window.
+QAction* addKey(QWidget* window, QWidget* on, const QString& text, const QKeySequence& key,
+                const std::function<void()>& fn);
+// Asks the delete question with yes and no; true on yes.
+bool confirmDelete(const QString& question);
+// "Hata :" and the text of a database error.
+void showDbError(const DbError& e);
 
 } // namespace production
 
@@ -70,11 +69,7 @@ class ProductionListDialog : public QDialog
 {
     Q_OBJECT
 public:
-    struct Row
-    {
-        int key = 0;
-        QStringList cells;
-    };
+    using Row = ProductionLists::ListRow;
     using Loader = std::function<QList<Row>(const QDate& from, const QDate& to)>;
 
     // dateKey: the window key of its default date range; empty for a list without dates.

@@ -1,15 +1,8 @@
 #include "stock/ui/StdDisUrUn.h"
-#include "platform/ui/DocumentNavigator.h"
 
-#include "core/DocumentSeries.h"
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
-#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
-#include "core/TurkishText.h"
-#include "core/ui/HelpHook.h"
-#include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -18,8 +11,6 @@
 #include "stock/ProductionLists.h"
 #include "stock/ui/DUrunSatisUn.h"
 
-#include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -29,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,12 +47,8 @@ Decimal measuredQuantity(const QVariant& en, const QVariant& boy, const QVariant
 } // namespace
 
 TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
-    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
+    : ProductionDocumentWindow(parent, ModuleKey, QStringLiteral("Standart Dışı Üretim")), tr_(tr)
 {
-    setWindowTitle(QStringLiteral("Standart Dışı Üretim"));
-    setObjectName(QStringLiteral("StdDisUrFrm"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setHelpContext(this, 5000);
     const bool eba = session().CompanySettings.EBA == 1;
 
     auto* header = new QLabel(QStringLiteral("<b>Reçetesi Olmayan Ürün Üretimi</b><br>Reçetesi "
@@ -72,25 +58,13 @@ TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
                                              "Muhakkak Kaydet Butonuna Basmalısınız !"),
                               this);
     notice->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    date_ = new QDateEdit(this);
-    date_->setCalendarPopup(true);
-    series_ = new QLineEdit(this);
-    series_->setObjectName(QStringLiteral("SeriesEdit"));
-    series_->setMaxLength(4);
-    number_ = new QLineEdit(this);
-    number_->setObjectName(QStringLiteral("NumberEdit"));
     source_ = new QComboBox(this);
     target_ = new QComboBox(this);
     ack_ = new QLineEdit(this);
     ack_->setMaxLength(50);
+    afterDefaultSeries_ = source_;
     auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
-    form->addWidget(date_, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
-    auto* seriesRow = new QHBoxLayout;
-    seriesRow->addWidget(series_);
-    seriesRow->addWidget(number_);
-    form->addLayout(seriesRow, 1, 1);
+    addNumberRows(form);
     form->addWidget(new QLabel(QStringLiteral("Kaynak Depo"), this), 0, 2);
     form->addWidget(source_, 0, 3);
     form->addWidget(new QLabel(QStringLiteral("Hedef Depo"), this), 1, 2);
@@ -133,17 +107,8 @@ TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
     auto* closeButton = new QPushButton(QStringLiteral("Tamam"), this);
     auto* salesButton = new QPushButton(QStringLiteral("Üretim Satışları"), this);
     salesButton->setObjectName(QStringLiteral("SalesButton"));
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b :
-         {newButton, deleteButton, saveButton, printButton, closeButton, salesButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* navigator = new DocumentNavigator(this);
-    buttons->addWidget(navigator);
-    connect(navigator, &DocumentNavigator::editRequested, this, &TStdDisUrFrm::editDocument);
-    connect(navigator, &DocumentNavigator::cancelRequested, this, &TStdDisUrFrm::cancelEdit);
-    connect(navigator, &DocumentNavigator::refreshRequested, this, &TStdDisUrFrm::refresh);
-    buttons->addWidget(makeHideRequestButton(this, this));
+    QHBoxLayout* buttons =
+        buttonRow({newButton, deleteButton, saveButton, printButton, closeButton, salesButton});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(header);
@@ -154,28 +119,20 @@ TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
     layout->addWidget(new QLabel(QStringLiteral("F6 - Evrak Listesi"), this));
     resize(eba ? 1100 : 900, 560);
 
-    auto addKey = [this](const QString& text, const QKeySequence& key, auto fn, QWidget* on) {
-        auto* a = new QAction(text, on);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        on->addAction(a);
-        connect(a, &QAction::triggered, this, fn);
-    };
-    addKey(
-        QStringLiteral("Evrak Listesi"), Qt::Key_F6, [this] { documentList(); }, this);
+    production::addKey(this, this, QStringLiteral("Evrak Listesi"), Qt::Key_F6,
+                       [this] { documentList(); });
     for (bool productGrid : {true, false}) {
         QTableWidget* g = productGrid ? products_ : materials_;
-        addKey(
-            QStringLiteral("Stok Listesi"), Qt::Key_F10,
-            [this, productGrid] { stockList(productGrid); }, g);
-        addKey(
-            QStringLiteral("Alternatif Birimli Miktar"), QKeySequence(Qt::CTRL | Qt::Key_B),
-            [this, productGrid] { alternativeUnits(productGrid); }, g);
+        production::addKey(this, g, QStringLiteral("Stok Listesi"), Qt::Key_F10,
+                           [this, productGrid] { stockList(productGrid); });
+        production::addKey(this, g, QStringLiteral("Alternatif Birimli Miktar"),
+                           QKeySequence(Qt::CTRL | Qt::Key_B),
+                           [this, productGrid] { alternativeUnits(productGrid); });
         g->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
-    addKey(
-        QStringLiteral("Satırı Sil"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-        [this] { deleteProduct(products_->currentRow()); }, products_);
+    production::addKey(this, products_, QStringLiteral("Satırı Sil"),
+                       QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                       [this] { deleteProduct(products_->currentRow()); });
 
     connect(newButton, &QPushButton::clicked, this, &TStdDisUrFrm::newDocument);
     connect(deleteButton, &QPushButton::clicked, this, &TStdDisUrFrm::remove);
@@ -183,18 +140,6 @@ TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
     connect(printButton, &QPushButton::clicked, this, &TStdDisUrFrm::print);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(salesButton, &QPushButton::clicked, this, &TStdDisUrFrm::productionSales);
-    connect(series_, &QLineEdit::editingFinished, this, [this] {
-        if (!loading_)
-            setSeries(series_->text());
-    });
-    connect(number_, &QLineEdit::editingFinished, this, [this] {
-        if (!loading_)
-            setNumber(number_->text());
-    });
-    connect(date_, &QDateEdit::dateChanged, this, [this] {
-        if (!loading_)
-            modified_ = true;
-    });
     connect(ack_, &QLineEdit::textEdited, this, [this] { modified_ = true; });
     for (QComboBox* box : {source_, target_})
         connect(box, qOverload<int>(&QComboBox::activated), this, [this] { modified_ = true; });
@@ -208,34 +153,16 @@ TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
     });
     connect(products_, &QTableWidget::currentCellChanged, this,
             [this](int row) { selectProduct(row); });
-    series_->installEventFilter(this);
 
     try {
-        stocks_ = production::loadStocks(tr_);
-        const auto depots = production::loadDepots(tr_);
+        stocks_ = ProductionLists::stocks(tr_);
+        const auto depots = ProductionLists::depots(tr_);
         production::fillDepotCombo(source_, depots);
         production::fillDepotCombo(target_, depots);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        production::showDbError(e);
     }
-    defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
     newDocument();
-}
-
-QString TStdDisUrFrm::unitOf(int stockRefNo) const
-{
-    for (const auto& s : stocks_)
-        if (s.REFNO == stockRefNo)
-            return s.BIRIM;
-    return {};
-}
-
-QString TStdDisUrFrm::nameOf(int stockRefNo) const
-{
-    for (const auto& s : stocks_)
-        if (s.REFNO == stockRefNo)
-            return s.STOKADI;
-    return {};
 }
 
 QComboBox* TStdDisUrFrm::stockBox(QTableWidget* grid, int row) const
@@ -282,7 +209,7 @@ void TStdDisUrFrm::showProducts()
         production::setCell(products_, i, ColAdet, measureText(p.ADET), true);
         production::setCell(products_, i, ColMiktar,
                             p.STKREFNO > 0 ? editableNumberText(p.MIKTAR) : QString(), true);
-        production::setCell(products_, i, ColBirim, unitOf(p.STKREFNO));
+        production::setCell(products_, i, ColBirim, production::stockUnit(stocks_, p.STKREFNO));
     }
     loading_ = was;
 }
@@ -307,7 +234,7 @@ void TStdDisUrFrm::showMaterials()
         production::setCell(materials_, r, ColAdet, measureText(m.ADET), true);
         production::setCell(materials_, r, ColMiktar,
                             m.STKREFNO > 0 ? editableNumberText(m.MIKTAR) : QString(), true);
-        production::setCell(materials_, r, ColBirim, unitOf(m.STKREFNO));
+        production::setCell(materials_, r, ColBirim, production::stockUnit(stocks_, m.STKREFNO));
     }
     loading_ = was;
     footer_->setText(formatFixed(materialsFooter(), 2));
@@ -348,14 +275,14 @@ void TStdDisUrFrm::costMaterial(DuretimMaterial& m)
     try {
         duretim::costMaterial(tr_, m, date_->date(), doc_.header.REFNO);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        production::showDbError(e);
     }
 }
 
 void TStdDisUrFrm::newDocument()
 {
     doc_ = DuretimDoc{};
-    doc_.header.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    doc_.header.TARIH = newDocumentDate();
     // Both warehouses start on the first one by name.
     doc_.header.KAYNAKDEPO = source_->count() > 0 ? source_->itemData(0).toInt() : 0;
     doc_.header.HEDEFDEPO = doc_.header.KAYNAKDEPO;
@@ -374,7 +301,7 @@ bool TStdDisUrFrm::openDocument(int refNo)
         // Every loaded material line is costed again on the document date.
         duretim::costMaterials(tr_, doc_);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        production::showDbError(e);
         return false;
     }
     showDocument();
@@ -382,63 +309,14 @@ bool TStdDisUrFrm::openDocument(int refNo)
     return true;
 }
 
-void TStdDisUrFrm::editDocument()
+qint64 TStdDisUrFrm::nextNumber(const QString& series)
 {
-    if (guard_.allowSave(doc_.header.REFNO > 0))
-        date_->setFocus();
+    return NonStandardProductionStore(tr_).nextNumber(series);
 }
 
-void TStdDisUrFrm::cancelEdit()
+std::optional<int> TStdDisUrFrm::findByNumber(const QString& series, double number)
 {
-    const bool armed = guard_.armed();
-    if (doc_.header.REFNO <= 0 || !openDocument(doc_.header.REFNO))
-        newDocument();
-    if (!armed)
-        guard_.disarm(); // going back to what was saved does not make it a loaded document
-}
-
-void TStdDisUrFrm::refresh()
-{
-    // Reading the stored document again is what going back to it does.
-    cancelEdit();
-}
-
-void TStdDisUrFrm::applyDefaultSeries()
-{
-    if (doc_.header.REFNO > 0 || !series_->text().isEmpty() || defaultSeries_.isEmpty())
-        return;
-    series_->setText(defaultSeries_);
-    setSeries(defaultSeries_);
-    QTimer::singleShot(0, source_, [this] { source_->setFocus(); });
-}
-
-void TStdDisUrFrm::setSeries(const QString& series)
-{
-    series_->setText(TrUpperCase(series).left(4));
-    if (doc_.header.REFNO > 0)
-        return;
-    try {
-        number_->setText(
-            QString::number(NonStandardProductionStore(tr_).nextNumber(series_->text())));
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
-}
-
-void TStdDisUrFrm::setNumber(const QString& number)
-{
-    number_->setText(number);
-    const QVariant n = production::typedDocumentNumber(number);
-    if (n.isNull())
-        return;
-    try {
-        const auto key =
-            NonStandardProductionStore(tr_).findByNumber(series_->text(), n.toDouble());
-        if (key && *key != doc_.header.REFNO)
-            openDocument(*key);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    return NonStandardProductionStore(tr_).findByNumber(series, number);
 }
 
 void TStdDisUrFrm::setDate(const QDate& date)
@@ -643,8 +521,7 @@ void TStdDisUrFrm::remove()
 {
     if (!allowDeleteRecord(doc_.header.REFNO > 0))
         return;
-    if (ShowMsgBox(QStringLiteral("BU ÜRETİM SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
-                   0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (!production::confirmDelete(QStringLiteral("BU ÜRETİM SİLİNECEK EMİN MİSİNİZ ?")))
         return;
     runDelete([&] { NonStandardProductionStore(tr_).remove(doc_.header.REFNO); });
     newDocument();
@@ -653,8 +530,7 @@ void TStdDisUrFrm::remove()
 void TStdDisUrFrm::documentList()
 {
     TStdDisiListFrm list(tr_, this);
-    if (const std::optional<int> document = list.pickKey())
-        openDocument(*document);
+    openFromList(list);
 }
 
 void TStdDisUrFrm::productionSales()
@@ -677,7 +553,7 @@ void TStdDisUrFrm::stockList(bool productGrid)
     const int row = g->currentRow();
     const int stock = production::pickStock(tr_, this);
     try {
-        stocks_ = production::loadStocks(tr_);
+        stocks_ = ProductionLists::stocks(tr_);
     } catch (const DbError&) {
     }
     if (stock <= 0)
@@ -711,7 +587,8 @@ void TStdDisUrFrm::alternativeUnits(bool productGrid)
     if (stock <= 0)
         return;
     // A cancelled converter (-1) leaves the line's quantity alone.
-    const auto q = production::convertedQuantity(tr_, this, stock, nameOf(stock));
+    const auto q =
+        production::convertedQuantity(tr_, this, stock, production::stockName(stocks_, stock));
     if (!q)
         return;
     g->item(row, ColMiktar)->setText(editableNumberText(*q));
@@ -719,22 +596,20 @@ void TStdDisUrFrm::alternativeUnits(bool productGrid)
 
 bool TStdDisUrFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\stddisi.frf"))) {
-        if (error)
-            *error = report.error();
+    if (!production::loadReport(report, QStringLiteral(".\\FRF\\stddisi.frf"), error))
         return false;
-    }
     ReportDataset products({QStringLiteral("STKREFNO"), QStringLiteral("STOK"),
                             QStringLiteral("BIRIM"), QStringLiteral("MIKTAR"),
                             QStringLiteral("MALIYET")});
     for (const DuretimProduct& p : doc_.products)
-        products.appendRow({p.STKREFNO, nameOf(p.STKREFNO), unitOf(p.STKREFNO),
-                            p.MIKTAR.toVariant(), doc_.materialCost(p.STKREFNO).toVariant()});
+        products.appendRow({p.STKREFNO, production::stockName(stocks_, p.STKREFNO),
+                            production::stockUnit(stocks_, p.STKREFNO), p.MIKTAR.toVariant(),
+                            doc_.materialCost(p.STKREFNO).toVariant()});
     ReportDataset materials({QStringLiteral("URREFNO"), QStringLiteral("STOK"),
                              QStringLiteral("BIRIM"), QStringLiteral("MIKTAR")});
     for (const DuretimMaterial& m : doc_.materials)
-        materials.appendRow(
-            {m.URREFNO, nameOf(m.STKREFNO), unitOf(m.STKREFNO), m.MIKTAR.toVariant()});
+        materials.appendRow({m.URREFNO, production::stockName(stocks_, m.STKREFNO),
+                             production::stockUnit(stocks_, m.STKREFNO), m.MIKTAR.toVariant()});
     report.data().setVariable(QStringLiteral("Tarih"), date_->date());
     report.data().setVariable(QStringLiteral("Seri"), series_->text());
     report.data().setVariable(QStringLiteral("No"), number_->text());
@@ -746,19 +621,6 @@ bool TStdDisUrFrm::buildReport(Report& report, QString* error) const
     return true;
 }
 
-void TStdDisUrFrm::print()
-{
-    production::previewDocument(
-        this, [this](Report& report, QString* error) { return buildReport(report, error); });
-}
-
-bool TStdDisUrFrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == series_ && event->type() == QEvent::FocusIn)
-        applyDefaultSeries();
-    return QWidget::eventFilter(watched, event);
-}
-
 TStdDisiListFrm::TStdDisiListFrm(Transaction& tr, QWidget* parent)
     : ProductionListDialog(
           QStringLiteral("Evrak Listesi"),
@@ -766,16 +628,7 @@ TStdDisiListFrm::TStdDisiListFrm(Transaction& tr, QWidget* parent)
            QStringLiteral("Açıklama")},
           QStringLiteral("StdDisiListFrm"),
           [&tr](const QDate& from, const QDate& to) {
-              QList<Row> rows;
-              for (const QVariantMap& r : ProductionLists::nonStandardDocuments(tr, from, to))
-                  rows.append({r.value(QStringLiteral("REFNO")).toInt(),
-                               {r.value(QStringLiteral("TARIH"))
-                                    .toDate()
-                                    .toString(QStringLiteral("dd.MM.yyyy")),
-                                r.value(QStringLiteral("EVRSERI")).toString(),
-                                production::documentNumberText(r.value(QStringLiteral("EVRNO"))),
-                                r.value(QStringLiteral("ACK")).toString()}});
-              return rows;
+              return ProductionLists::nonStandardRows(tr, from, to);
           },
           parent)
 {

@@ -1,20 +1,18 @@
 #pragma once
 // TStdDisUrFrm ("Standart Dışı Üretim"): products made without a recipe and, for each product,
 // the materials used; posted by NonStandardProductionStore. TStdDisiListFrm lists the documents.
-#include "core/EditGuard.h"
-#include "core/ui/ModuleWindow.h"
 #include "stock/NonStandardProduction.h"
+#include "stock/ui/ProductionDocumentWindow.h"
 #include "stock/ui/ProductionUi.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
 class Transaction;
 class Report;
 
-class TStdDisUrFrm : public ModuleWindow
+class TStdDisUrFrm : public ProductionDocumentWindow
 {
     Q_OBJECT
 public:
@@ -26,14 +24,6 @@ public:
 
     void newDocument(); // "&Yeni"
     bool openDocument(int refNo);
-    // The navigator: "Düzenle" (refused to a clerk who may not change a loaded document),
-    // "Vazgeç" and "Yenile" (the stored document read again; a new one when it was never saved).
-    void editDocument();
-    void cancelEdit();
-    void refresh();
-    void applyDefaultSeries();
-    void setSeries(const QString& series);
-    void setNumber(const QString& number);
     void setDate(const QDate& date);
     void setDepots(int source, int target);
     // A product line's stock and quantity (row past the end: a new line). False when refused
@@ -52,8 +42,7 @@ public:
     // F10 and Ctrl+B on the grid that has the focus.
     void stockList(bool productGrid);
     void alternativeUnits(bool productGrid);
-    bool buildReport(Report& report, QString* error) const;
-    void print(); // "Yazdır"
+    bool buildReport(Report& report, QString* error) const override; // "Yazdır" prints it
 
     const DuretimDoc& document() const { return doc_; }
     // The materials shown for the current product and their cost footer.
@@ -64,7 +53,11 @@ public:
     QTableWidget* materialGrid() const { return materials_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    int documentKey() const override { return doc_.header.REFNO; }
+    bool openStored(int key) override { return openDocument(key); }
+    void startNew() override { newDocument(); }
+    qint64 nextNumber(const QString& series) override;
+    std::optional<int> findByNumber(const QString& series, double number) override;
 
 private:
     void showDocument();
@@ -74,24 +67,15 @@ private:
     void productCellChanged(int row, int column);
     void materialCellChanged(int row, int column);
     void costMaterial(DuretimMaterial& m);
-    QString unitOf(int stockRefNo) const;
-    QString nameOf(int stockRefNo) const;
     QComboBox* stockBox(QTableWidget* grid, int row) const;
     void putStockCombo(QTableWidget* grid, int row, int stockRefNo, bool productGrid);
     int productStockOfRow(int row) const;
 
     Transaction& tr_;
     DuretimDoc doc_;
-    EditGuard guard_;
     QList<production::StockChoice> stocks_;
     QVector<int> shownMaterials_; // indexes into doc_.materials of the rows shown
-    QString defaultSeries_;
-    int currentProduct_ = 0; // stock key of the current product line
-    bool modified_ = false;
-    bool loading_ = false;
-    QDateEdit* date_ = nullptr;
-    QLineEdit* series_ = nullptr;
-    QLineEdit* number_ = nullptr;
+    int currentProduct_ = 0;      // stock key of the current product line
     QComboBox* source_ = nullptr;
     QComboBox* target_ = nullptr;
     QLineEdit* ack_ = nullptr;

@@ -10,7 +10,6 @@
 #include "stock/StockLookups.h"
 #include "stock/ui/AnalysisBoxes.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -179,19 +178,6 @@ bool TStkHrkCDFrm::buildReport(Report& report, QString* error)
 
 void TStkHrkCDFrm::list()
 {
-    Report report;
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool built = false;
-    try {
-        built = buildReport(report, &error);
-    } catch (const DbError& e) {
-        error = QStringLiteral("Hata :") + e.message();
-    }
-    QApplication::restoreOverrideCursor();
-    if (!built) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    analysis::previewBuiltReport(
+        this, [this](Report& report, QString* error) { return buildReport(report, error); });
 }

@@ -50,7 +50,7 @@ TStkMalRapFrm::TStkMalRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     filterButton_->setObjectName(QStringLiteral("FilterButton"));
 
     try {
-        production::fillStockCombo(stock_, production::loadStocks(tr_), true);
+        production::fillStockCombo(stock_, ProductionLists::stocks(tr_), true);
         group_->addItem(QString());
         group_->addItems(StockLookups::groupNames(tr_));
         brand_->addItem(QString());

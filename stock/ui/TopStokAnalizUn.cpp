@@ -8,7 +8,6 @@
 #include "stock/StockLookups.h"
 #include "stock/ui/AnalysisBoxes.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -102,19 +101,6 @@ bool TTopStokAnalizBase::buildReport(Report& report, QString* error)
 
 void TTopStokAnalizBase::list()
 {
-    Report report;
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool built = false;
-    try {
-        built = buildReport(report, &error);
-    } catch (const DbError& e) {
-        error = QStringLiteral("Hata :") + e.message();
-    }
-    QApplication::restoreOverrideCursor();
-    if (!built) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    analysis::previewBuiltReport(
+        this, [this](Report& report, QString* error) { return buildReport(report, error); });
 }

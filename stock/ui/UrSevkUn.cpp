@@ -1,23 +1,15 @@
 #include "stock/ui/UrSevkUn.h"
-#include "platform/ui/DocumentNavigator.h"
 
-#include "core/DocumentSeries.h"
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
-#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
-#include "core/ui/HelpHook.h"
-#include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
 #include "stock/ProductionLists.h"
 #include "stock/ui/AlanUn.h"
 
-#include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -26,38 +18,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
-    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
+    : ProductionDocumentWindow(parent, ModuleKey, QStringLiteral("Üretime Sevk")), tr_(tr)
 {
-    setWindowTitle(QStringLiteral("Üretime Sevk"));
-    setObjectName(QStringLiteral("UrSevkFrm"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setHelpContext(this, 5000);
-
     auto* header = new QLabel(QStringLiteral("<b>Üretim İş Emri Oluşturulması</b><br>Tanımlanmış "
                                              "Ürünlerin İstenilen Miktarda Üretimi İçin İş "
                                              "Emrinin Oluşturulması"),
                               this);
-    date_ = new QDateEdit(this);
-    date_->setCalendarPopup(true);
-    series_ = new QLineEdit(this);
-    series_->setObjectName(QStringLiteral("SeriesEdit"));
-    series_->setMaxLength(4);
-    number_ = new QLineEdit(this);
-    number_->setObjectName(QStringLiteral("NumberEdit"));
     ack_ = new QLineEdit(this);
     ack_->setMaxLength(50);
+    afterDefaultSeries_ = ack_;
     auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
-    form->addWidget(date_, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
-    auto* seriesRow = new QHBoxLayout;
-    seriesRow->addWidget(series_);
-    seriesRow->addWidget(number_);
-    form->addLayout(seriesRow, 1, 1);
+    addNumberRows(form);
     form->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 2, 0);
     form->addWidget(ack_, 2, 1);
 
@@ -71,16 +45,7 @@ TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
     auto* deleteButton = new QPushButton(QStringLiteral("&Sil"), this);
     auto* saveButton = new QPushButton(QStringLiteral("&Kaydet"), this);
     auto* closeButton = new QPushButton(QStringLiteral("Tamam"), this);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {addButton, deleteButton, saveButton, closeButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* navigator = new DocumentNavigator(this);
-    buttons->addWidget(navigator);
-    connect(navigator, &DocumentNavigator::editRequested, this, &TUrSevkFrm::editOrder);
-    connect(navigator, &DocumentNavigator::cancelRequested, this, &TUrSevkFrm::cancelEdit);
-    connect(navigator, &DocumentNavigator::refreshRequested, this, &TUrSevkFrm::refresh);
-    buttons->addWidget(makeHideRequestButton(this, this));
+    QHBoxLayout* buttons = buttonRow({addButton, deleteButton, saveButton, closeButton});
     auto* status = new QHBoxLayout;
     status->addWidget(new QLabel(QStringLiteral("F8 - Üretim Emri Yazdır"), this));
     status->addWidget(new QLabel(
@@ -96,20 +61,12 @@ TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
     layout->addLayout(status);
     resize(620, 480);
 
-    auto addKey = [this](const QString& text, const QKeySequence& key, auto fn, QWidget* on) {
-        auto* a = new QAction(text, on);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        on->addAction(a);
-        connect(a, &QAction::triggered, this, fn);
-    };
-    addKey(
-        QStringLiteral("Evrak Listesi"), Qt::Key_F6, [this] { orderList(); }, this);
-    addKey(
-        QStringLiteral("Üretim Emri Yazdır"), Qt::Key_F8, [this] { print(); }, this);
-    addKey(
-        QStringLiteral("Alan Hesapla"), QKeySequence(Qt::CTRL | Qt::Key_A),
-        [this] { areaQuantity(); }, grid_);
+    production::addKey(this, this, QStringLiteral("Evrak Listesi"), Qt::Key_F6,
+                       [this] { orderList(); });
+    production::addKey(this, this, QStringLiteral("Üretim Emri Yazdır"), Qt::Key_F8,
+                       [this] { print(); });
+    production::addKey(this, grid_, QStringLiteral("Alan Hesapla"),
+                       QKeySequence(Qt::CTRL | Qt::Key_A), [this] { areaQuantity(); });
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     connect(addButton, &QPushButton::clicked, this, &TUrSevkFrm::newOrder);
@@ -121,24 +78,11 @@ TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
         series_->setText(TrUpperCase(t));
         series_->setCursorPosition(pos);
     });
-    connect(series_, &QLineEdit::editingFinished, this, [this] {
-        if (!loading_)
-            setSeries(series_->text());
-    });
-    connect(number_, &QLineEdit::editingFinished, this, [this] {
-        if (!loading_)
-            setNumber(number_->text());
-    });
     connect(ack_, &QLineEdit::textEdited, this, [this] { modified_ = true; });
-    connect(date_, &QDateEdit::dateChanged, this, [this] {
-        if (!loading_)
-            modified_ = true;
-    });
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int) {
         if (!loading_)
             lineChanged(row);
     });
-    series_->installEventFilter(this);
 
     try {
         for (const QVariantMap& r : ProductionLists::recipeProducts(tr_))
@@ -147,9 +91,8 @@ TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
                              r.value(QStringLiteral("STOKADI")).toString(),
                              r.value(QStringLiteral("BIRIM")).toString()});
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        production::showDbError(e);
     }
-    defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
     newOrder();
 }
 
@@ -246,7 +189,7 @@ void TUrSevkFrm::showOrder(const ProductionOrderDoc& d)
 void TUrSevkFrm::newOrder()
 {
     ProductionOrderDoc d;
-    d.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    d.TARIH = newDocumentDate();
     showOrder(d);
     modified_ = true; // a new order is always saved
     date_->setFocus();
@@ -254,73 +197,18 @@ void TUrSevkFrm::newOrder()
 
 bool TUrSevkFrm::openOrder(int refNo)
 {
-    try {
-        const auto d = ProductionOrderStore(tr_).load(refNo);
-        if (!d)
-            return false;
-        showOrder(*d);
-        return true;
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-        return false;
-    }
+    return openLoaded([&] { return ProductionOrderStore(tr_).load(refNo); },
+                      [this](const ProductionOrderDoc& d) { showOrder(d); });
 }
 
-void TUrSevkFrm::editOrder()
+qint64 TUrSevkFrm::nextNumber(const QString& series)
 {
-    if (guard_.allowSave(refNo_ > 0))
-        date_->setFocus();
+    return ProductionOrderStore(tr_).nextNumber(series);
 }
 
-void TUrSevkFrm::cancelEdit()
+std::optional<int> TUrSevkFrm::findByNumber(const QString& series, double number)
 {
-    const bool armed = guard_.armed();
-    if (refNo_ <= 0 || !openOrder(refNo_))
-        newOrder();
-    if (!armed)
-        guard_.disarm(); // going back to what was saved does not make it a loaded order
-}
-
-void TUrSevkFrm::refresh()
-{
-    // Reading the stored order again is what going back to it does.
-    cancelEdit();
-}
-
-void TUrSevkFrm::applyDefaultSeries()
-{
-    if (refNo_ > 0 || !series_->text().isEmpty() || defaultSeries_.isEmpty())
-        return;
-    series_->setText(defaultSeries_);
-    setSeries(defaultSeries_);
-    QTimer::singleShot(0, ack_, [this] { ack_->setFocus(); });
-}
-
-void TUrSevkFrm::setSeries(const QString& series)
-{
-    series_->setText(TrUpperCase(series).left(4));
-    if (refNo_ > 0)
-        return;
-    try {
-        number_->setText(QString::number(ProductionOrderStore(tr_).nextNumber(series_->text())));
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
-}
-
-void TUrSevkFrm::setNumber(const QString& number)
-{
-    number_->setText(number);
-    const QVariant n = production::typedDocumentNumber(number);
-    if (n.isNull())
-        return;
-    try {
-        const auto key = ProductionOrderStore(tr_).findByNumber(series_->text(), n.toDouble());
-        if (key && *key != refNo_)
-            openOrder(*key);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    return ProductionOrderStore(tr_).findByNumber(series, number);
 }
 
 ProductionOrderDoc TUrSevkFrm::currentOrder() const
@@ -358,9 +246,7 @@ void TUrSevkFrm::remove()
 {
     if (!allowDeleteRecord(refNo_ > 0))
         return;
-    if (ShowMsgBox(QStringLiteral("BU SEVK EMRİ SİLİNECEK EMİN MİSİNİZ ?"),
-                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (!production::confirmDelete(QStringLiteral("BU SEVK EMRİ SİLİNECEK EMİN MİSİNİZ ?")))
         return;
     if (!runDelete([&] {
             try {
@@ -381,8 +267,7 @@ void TUrSevkFrm::remove()
 void TUrSevkFrm::orderList()
 {
     TSevkListFrm list(tr_, this);
-    if (const std::optional<int> order = list.pickKey())
-        openOrder(*order);
+    openFromList(list);
 }
 
 void TUrSevkFrm::areaQuantity()
@@ -400,11 +285,8 @@ void TUrSevkFrm::areaQuantity()
 
 bool TUrSevkFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\URSEVK.FRF"))) {
-        if (error)
-            *error = report.error();
+    if (!production::loadReport(report, QStringLiteral(".\\FRF\\URSEVK.FRF"), error))
         return false;
-    }
     const ProductionOrderDoc d = currentOrder();
     ReportDataset head({QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"),
                         QStringLiteral("TARIH"), QStringLiteral("ACK")});
@@ -423,19 +305,6 @@ bool TUrSevkFrm::buildReport(Report& report, QString* error) const
     return true;
 }
 
-void TUrSevkFrm::print()
-{
-    production::previewDocument(
-        this, [this](Report& report, QString* error) { return buildReport(report, error); });
-}
-
-bool TUrSevkFrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == series_ && event->type() == QEvent::FocusIn)
-        applyDefaultSeries();
-    return QWidget::eventFilter(watched, event);
-}
-
 TSevkListFrm::TSevkListFrm(Transaction& tr, QWidget* parent)
     : ProductionListDialog(
           QStringLiteral("Üretime Sevk Listesi"),
@@ -443,19 +312,7 @@ TSevkListFrm::TSevkListFrm(Transaction& tr, QWidget* parent)
            QStringLiteral("Açıklama"), QStringLiteral("Üretim Dönüşü")},
           QStringLiteral("SevkListFrm"),
           [&tr](const QDate& from, const QDate& to) {
-              QList<Row> rows;
-              for (const QVariantMap& r : ProductionLists::shipments(tr, from, to))
-                  rows.append({r.value(QStringLiteral("REFNO")).toInt(),
-                               {r.value(QStringLiteral("TARIH"))
-                                    .toDate()
-                                    .toString(QStringLiteral("dd.MM.yyyy")),
-                                r.value(QStringLiteral("EVRAKSERI")).toString(),
-                                production::documentNumberText(r.value(QStringLiteral("EVRAKNO"))),
-                                r.value(QStringLiteral("ACK")).toString(),
-                                r.value(QStringLiteral("DONUS"))
-                                    .toDate()
-                                    .toString(QStringLiteral("dd.MM.yyyy"))}});
-              return rows;
+              return ProductionLists::shipmentRows(tr, from, to);
           },
           parent)
 {

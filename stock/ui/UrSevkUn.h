@@ -1,19 +1,17 @@
 #pragma once
 // TUrSevkFrm ("Üretime Sevk"): production orders for products that have a recipe;
 // TSevkListFrm ("Üretime Sevk Listesi") picks an order for it and for the production result.
-#include "core/EditGuard.h"
-#include "core/ui/ModuleWindow.h"
 #include "stock/ProductionOrder.h"
+#include "stock/ui/ProductionDocumentWindow.h"
 #include "stock/ui/ProductionUi.h"
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QTableWidget;
 class Transaction;
 class Report;
 
-class TUrSevkFrm : public ModuleWindow
+class TUrSevkFrm : public ProductionDocumentWindow
 {
     Q_OBJECT
 public:
@@ -32,29 +30,24 @@ public:
 
     void newOrder(); // "&Ekle"
     bool openOrder(int refNo);
-    // The navigator: "Düzenle" (refused to a clerk who may not change a loaded order),
-    // "Vazgeç" and "Yenile" (the stored order read again; a new one when it was never saved).
-    void editOrder();
-    void cancelEdit();
-    void refresh();
-    void applyDefaultSeries();             // entering the empty series box of a new order
-    void setSeries(const QString& series); // leaving the series box
-    void setNumber(const QString& number); // leaving the number box
+    void editOrder() { editDocument(); } // "Düzenle"
     void setLine(int row, int recipeRefNo, const Decimal& quantity);
     void setDescription(const QString& text);
     void save();         // "&Kaydet"
     void remove();       // "&Sil"
     void orderList();    // F6
     void areaQuantity(); // Ctrl+A on the quantity column
-    bool buildReport(Report& report, QString* error) const;
-    void print(); // F8
+    bool buildReport(Report& report, QString* error) const override; // F8 prints it
 
     ProductionOrderDoc currentOrder() const;
     int refNo() const { return refNo_; }
-    QString defaultSeries() const { return defaultSeries_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    int documentKey() const override { return refNo_; }
+    bool openStored(int key) override { return openOrder(key); }
+    void startNew() override { newOrder(); }
+    qint64 nextNumber(const QString& series) override;
+    std::optional<int> findByNumber(const QString& series, double number) override;
 
 private:
     void showOrder(const ProductionOrderDoc& d);
@@ -66,14 +59,7 @@ private:
 
     Transaction& tr_;
     QList<RecipeChoice> recipes_;
-    QString defaultSeries_;
     int refNo_ = 0;
-    EditGuard guard_;
-    bool modified_ = false;
-    bool loading_ = false;
-    QDateEdit* date_ = nullptr;
-    QLineEdit* series_ = nullptr;
-    QLineEdit* number_ = nullptr;
     QLineEdit* ack_ = nullptr;
     QTableWidget* grid_ = nullptr;
 };

@@ -1,23 +1,14 @@
 #include "stock/ui/UrSonucUn.h"
-#include "platform/ui/DocumentNavigator.h"
 
-#include "core/DocumentSeries.h"
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
-#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
-#include "core/TurkishText.h"
-#include "core/ui/HelpHook.h"
-#include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
 #include "stock/ProductionLists.h"
 #include "stock/ui/UrSevkUn.h"
 
-#include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -27,7 +18,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -44,20 +34,11 @@ void balloon(QWidget* at, const QString& title, const QString& text, int ms)
 } // namespace
 
 TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
-    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
+    : ProductionDocumentWindow(parent, ModuleKey, QStringLiteral("Üretim Sonuç Fişi")), tr_(tr)
 {
-    setWindowTitle(QStringLiteral("Üretim Sonuç Fişi"));
-    setObjectName(QStringLiteral("UrSonucFrm"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setHelpContext(this, 5000);
     auto* header = new QLabel(QStringLiteral("<b>Üretim Sonuç Girişi</b><br>Üretime Sevk Emri "
                                              "Sonucu Üretilen Ürünlerin Giriş İşlemleri"),
                               this);
-    date_ = new QDateEdit(this);
-    date_->setCalendarPopup(true);
-    series_ = new QLineEdit(this);
-    series_->setMaxLength(4);
-    number_ = new QLineEdit(this);
     order_ = new QComboBox(this);
     order_->setObjectName(QStringLiteral("OrderBox"));
     orderNumber_ = new QLineEdit(this);
@@ -66,14 +47,9 @@ TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
     ack_->setMaxLength(50);
     source_ = new QComboBox(this);
     target_ = new QComboBox(this);
+    afterDefaultSeries_ = order_;
     auto* form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
-    form->addWidget(date_, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
-    auto* seriesRow = new QHBoxLayout;
-    seriesRow->addWidget(series_);
-    seriesRow->addWidget(number_);
-    form->addLayout(seriesRow, 1, 1);
+    addNumberRows(form);
     form->addWidget(new QLabel(QStringLiteral("Sevk No"), this), 2, 0);
     auto* orderRow = new QHBoxLayout;
     orderRow->addWidget(order_);
@@ -96,16 +72,7 @@ TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
     auto* deleteButton = new QPushButton(QStringLiteral("&Sil"), this);
     auto* saveButton = new QPushButton(QStringLiteral("&Kaydet"), this);
     auto* closeButton = new QPushButton(QStringLiteral("Tamam"), this);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {addButton, deleteButton, saveButton, closeButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* navigator = new DocumentNavigator(this);
-    buttons->addWidget(navigator);
-    connect(navigator, &DocumentNavigator::editRequested, this, &TUrSonucFrm::editResult);
-    connect(navigator, &DocumentNavigator::cancelRequested, this, &TUrSonucFrm::cancelEdit);
-    connect(navigator, &DocumentNavigator::refreshRequested, this, &TUrSonucFrm::refresh);
-    buttons->addWidget(makeHideRequestButton(this, this));
+    QHBoxLayout* buttons = buttonRow({addButton, deleteButton, saveButton, closeButton});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(header);
     layout->addLayout(form);
@@ -115,35 +82,19 @@ TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
         new QLabel(QStringLiteral("F6 - Evrak Listesi    F10 - Üretime Sevk Listesi"), this));
     resize(760, 520);
 
-    auto addKey = [this](const QString& text, const QKeySequence& key, auto fn, QWidget* on) {
-        auto* a = new QAction(text, on);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        on->addAction(a);
-        connect(a, &QAction::triggered, this, fn);
-    };
-    addKey(
-        QStringLiteral("Barkodlu Giriş"), Qt::Key_F9, [this] { barcodeEntry(); }, this);
-    addKey(
-        QStringLiteral("Evrak Yazdır"), Qt::Key_F8, [this] { print(); }, this);
-    addKey(
-        QStringLiteral("Evrak Listesi"), Qt::Key_F6, [this] { resultList(); }, this);
-    addKey(
-        QStringLiteral("Üretime Sevk Listesi"), Qt::Key_F10, [this] { orderList(); }, order_);
+    production::addKey(this, this, QStringLiteral("Barkodlu Giriş"), Qt::Key_F9,
+                       [this] { barcodeEntry(); });
+    production::addKey(this, this, QStringLiteral("Evrak Yazdır"), Qt::Key_F8, [this] { print(); });
+    production::addKey(this, this, QStringLiteral("Evrak Listesi"), Qt::Key_F6,
+                       [this] { resultList(); });
+    production::addKey(this, order_, QStringLiteral("Üretime Sevk Listesi"), Qt::Key_F10,
+                       [this] { orderList(); });
     order_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     connect(addButton, &QPushButton::clicked, this, &TUrSonucFrm::newResult);
     connect(deleteButton, &QPushButton::clicked, this, &TUrSonucFrm::remove);
     connect(saveButton, &QPushButton::clicked, this, &TUrSonucFrm::save);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(series_, &QLineEdit::editingFinished, this, [this] {
-        if (!loading_)
-            setSeries(series_->text());
-    });
-    connect(number_, &QLineEdit::editingFinished, this, [this] {
-        if (!loading_)
-            setNumber(number_->text());
-    });
     connect(order_, qOverload<int>(&QComboBox::activated), this,
             [this] { chooseOrder(production::comboKey(order_)); });
     for (QComboBox* box : {source_, target_})
@@ -153,27 +104,21 @@ TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
             grid_->setCurrentCell(0, ColSonuc);
         });
     connect(ack_, &QLineEdit::textEdited, this, [this] { modified_ = true; });
-    connect(date_, &QDateEdit::dateChanged, this, [this] {
-        if (!loading_)
-            modified_ = true;
-    });
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (loading_ || column != ColSonuc || row >= lines_.size())
             return;
         lines_[row].SONUCMIKTAR = production::cellNumber(grid_, row, ColSonuc);
         modified_ = true;
     });
-    series_->installEventFilter(this);
 
     try {
-        stocks_ = production::loadStocks(tr_);
-        production::fillDepotCombo(source_, production::loadDepots(tr_));
-        production::fillDepotCombo(target_, production::loadDepots(tr_));
+        stocks_ = ProductionLists::stocks(tr_);
+        production::fillDepotCombo(source_, ProductionLists::depots(tr_));
+        production::fillDepotCombo(target_, ProductionLists::depots(tr_));
         loadOrders();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        production::showDbError(e);
     }
-    defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
     newResult();
 }
 
@@ -181,18 +126,8 @@ void TUrSonucFrm::loadOrders()
 {
     order_->clear();
     order_->addItem(QString(), 0);
-    for (const QVariantMap& r : ProductionLists::shipmentChoices(tr_))
-        order_->addItem(r.value(QStringLiteral("EVRAKSERI")).toString() + QLatin1Char(' ') +
-                            production::documentNumberText(r.value(QStringLiteral("EVRAKNO"))),
-                        r.value(QStringLiteral("REFNO")));
-}
-
-QString TUrSonucFrm::stockName(int stockRefNo) const
-{
-    for (const auto& s : stocks_)
-        if (s.REFNO == stockRefNo)
-            return s.STOKADI;
-    return {};
+    for (const ProductionLists::ListRow& r : ProductionLists::shipmentChoiceRows(tr_))
+        order_->addItem(r.cells.value(0), r.key);
 }
 
 bool TUrSonucFrm::orderBoxEnabled() const
@@ -207,7 +142,7 @@ void TUrSonucFrm::showLines()
     for (int i = 0; i < lines_.size(); ++i) {
         const ResultLine& l = lines_[i];
         production::setCell(grid_, i, ColBarkod, l.BARKOD);
-        production::setCell(grid_, i, ColStok, stockName(l.STKREFNO));
+        production::setCell(grid_, i, ColStok, production::stockName(stocks_, l.STKREFNO));
         production::setNumberCell(grid_, i, ColSevk, l.SEVKMIKTAR);
         production::setNumberCell(grid_, i, ColSonuc, l.SONUCMIKTAR, true);
     }
@@ -239,7 +174,7 @@ void TUrSonucFrm::showResult(const ProductionResultDoc& d)
 void TUrSonucFrm::newResult()
 {
     ProductionResultDoc d;
-    d.header.EVRTARIHI = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    d.header.EVRTARIHI = newDocumentDate();
     // Both warehouses start on the first one of the list.
     d.header.KAYNAKDEPO = source_->count() > 0 ? source_->itemData(0).toInt() : 0;
     d.header.DEPOREFNO = d.header.KAYNAKDEPO;
@@ -250,74 +185,30 @@ void TUrSonucFrm::newResult()
 
 bool TUrSonucFrm::openResult(int refNo)
 {
-    try {
-        const auto d = ProductionResultStore(tr_).load(refNo);
-        if (!d)
-            return false;
-        showResult(*d);
-        return true;
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-        return false;
-    }
-}
-
-void TUrSonucFrm::editResult()
-{
-    if (guard_.allowSave(header_.REFNO > 0))
-        date_->setFocus();
-}
-
-void TUrSonucFrm::cancelEdit()
-{
-    const bool armed = guard_.armed();
-    if (header_.REFNO <= 0 || !openResult(header_.REFNO))
-        newResult();
-    if (!armed)
-        guard_.disarm(); // going back to what was saved does not make it a loaded result
-}
-
-void TUrSonucFrm::refresh()
-{
-    // Reading the stored result again is what going back to it does.
-    cancelEdit();
-}
-
-void TUrSonucFrm::applyDefaultSeries()
-{
-    if (header_.REFNO > 0 || !series_->text().isEmpty() || defaultSeries_.isEmpty())
-        return;
-    series_->setText(defaultSeries_);
-    setSeries(defaultSeries_);
-    QTimer::singleShot(0, order_, [this] { order_->setFocus(); });
+    return openLoaded([&] { return ProductionResultStore(tr_).load(refNo); },
+                      [this](const ProductionResultDoc& d) { showResult(d); });
 }
 
 void TUrSonucFrm::setSeries(const QString& series)
 {
-    series_->setText(TrUpperCase(series).left(4));
+    ProductionDocumentWindow::setSeries(series);
     header_.EVRSERI = series_->text();
-    if (header_.REFNO > 0)
-        return;
-    try {
-        number_->setText(QString::number(ProductionResultStore(tr_).nextNumber(series_->text())));
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
 }
 
-void TUrSonucFrm::setNumber(const QString& number)
+qint64 TUrSonucFrm::nextNumber(const QString& series)
 {
-    number_->setText(number);
-    const QVariant n = production::typedDocumentNumber(number);
-    if (n.isNull())
-        return;
-    try {
-        const auto key = ProductionResultStore(tr_).findByNumber(series_->text(), n.toDouble());
-        if (key && *key != header_.REFNO && openResult(*key))
-            balloon(number_, QStringLiteral("Bilgi"), QStringLiteral("Girilmiş Dönüş Fişi"), 2500);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    return ProductionResultStore(tr_).nextNumber(series);
+}
+
+std::optional<int> TUrSonucFrm::findByNumber(const QString& series, double number)
+{
+    return ProductionResultStore(tr_).findByNumber(series, number);
+}
+
+void TUrSonucFrm::numberFound(int key)
+{
+    if (openResult(key))
+        balloon(number_, QStringLiteral("Bilgi"), QStringLiteral("Girilmiş Dönüş Fişi"), 2500);
 }
 
 void TUrSonucFrm::chooseOrder(int orderRefNo)
@@ -331,7 +222,7 @@ void TUrSonucFrm::chooseOrder(int orderRefNo)
         lines_ = orderRefNo > 0 ? ProductionResultStore(tr_).orderLines(orderRefNo)
                                 : QVector<ResultLine>{};
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        production::showDbError(e);
     }
     modified_ = true;
     showLines();
@@ -408,9 +299,7 @@ void TUrSonucFrm::remove()
 {
     if (!allowDeleteRecord(header_.REFNO > 0))
         return;
-    if (ShowMsgBox(QStringLiteral("BU SONUÇ FİŞİ SİLİNECEK EMİN MİSİNİZ ?"),
-                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (!production::confirmDelete(QStringLiteral("BU SONUÇ FİŞİ SİLİNECEK EMİN MİSİNİZ ?")))
         return;
     runDelete([&] { ProductionResultStore(tr_).remove(header_.REFNO); });
     newResult();
@@ -419,8 +308,7 @@ void TUrSonucFrm::remove()
 void TUrSonucFrm::resultList()
 {
     TUrSonListFrm list(tr_, this);
-    if (const std::optional<int> result = list.pickKey())
-        openResult(*result);
+    openFromList(list);
 }
 
 void TUrSonucFrm::orderList()
@@ -445,11 +333,8 @@ void TUrSonucFrm::barcodeEntry()
 
 bool TUrSonucFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\URSONUC.FRF"))) {
-        if (error)
-            *error = report.error();
+    if (!production::loadReport(report, QStringLiteral(".\\FRF\\URSONUC.FRF"), error))
         return false;
-    }
     const ProductionResultDoc d = currentResult();
     ReportDataset head({QStringLiteral("EVRTARIHI"), QStringLiteral("EVRSERI"),
                         QStringLiteral("EVRNO"), QStringLiteral("ACIKLAMA"),
@@ -461,26 +346,13 @@ bool TUrSonucFrm::buildReport(Report& report, QString* error) const
     ReportDataset lines({QStringLiteral("BARKOD"), QStringLiteral("STOK"),
                          QStringLiteral("SEVKMIKTAR"), QStringLiteral("SONUCMIKTAR")});
     for (const ResultLine& l : d.lines)
-        lines.appendRow(
-            {l.BARKOD, stockName(l.STKREFNO), l.SEVKMIKTAR.toVariant(), l.SONUCMIKTAR.toVariant()});
+        lines.appendRow({l.BARKOD, production::stockName(stocks_, l.STKREFNO),
+                         l.SEVKMIKTAR.toVariant(), l.SONUCMIKTAR.toVariant()});
     report.data().setDataset(QStringLiteral("UrSonuc"), head);
     report.data().setDataset(QStringLiteral("DonusTmp"), lines);
     report.data().setDetailFill(QStringLiteral("DonusTmp"),
                                 [lines](const ReportMasterRow&) { return lines; });
     return true;
-}
-
-void TUrSonucFrm::print()
-{
-    production::previewDocument(
-        this, [this](Report& report, QString* error) { return buildReport(report, error); });
-}
-
-bool TUrSonucFrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == series_ && event->type() == QEvent::FocusIn)
-        applyDefaultSeries();
-    return QWidget::eventFilter(watched, event);
 }
 
 TBarkodGirFrm::TBarkodGirFrm(TUrSonucFrm* result, QWidget* parent)
@@ -523,19 +395,7 @@ TUrSonListFrm::TUrSonListFrm(Transaction& tr, QWidget* parent)
            QStringLiteral("Sevk No")},
           QStringLiteral("UrSonListFrm"),
           [&tr](const QDate& from, const QDate& to) {
-              QList<Row> rows;
-              const QString date = QStringLiteral("dd.MM.yyyy");
-              for (const QVariantMap& r : ProductionLists::results(tr, from, to))
-                  rows.append(
-                      {r.value(QStringLiteral("REFNO")).toInt(),
-                       {r.value(QStringLiteral("EVRTARIHI")).toDate().toString(date),
-                        r.value(QStringLiteral("EVRSERI")).toString(),
-                        production::documentNumberText(r.value(QStringLiteral("EVRNO"))),
-                        r.value(QStringLiteral("ACIKLAMA")).toString(),
-                        r.value(QStringLiteral("TARIH")).toDate().toString(date),
-                        r.value(QStringLiteral("EVRAKSERI")).toString(),
-                        production::documentNumberText(r.value(QStringLiteral("EVRAKNO")))}});
-              return rows;
+              return ProductionLists::resultRows(tr, from, to);
           },
           parent)
 {

@@ -1,22 +1,20 @@
 #pragma once
 // TUrSonucFrm ("Üretim Sonuç Fişi"): what an order produced, posted by ProductionResultStore;
 // TUrSonListFrm lists results and TBarkodGirFrm adds produced quantities by scanned barcodes.
-#include "core/EditGuard.h"
-#include "core/ui/ModuleWindow.h"
 #include "stock/ProductionResult.h"
+#include "stock/ui/ProductionDocumentWindow.h"
 #include "stock/ui/ProductionUi.h"
 
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 class QTableWidget;
 class Transaction;
 class Report;
 
-class TUrSonucFrm : public ModuleWindow
+class TUrSonucFrm : public ProductionDocumentWindow
 {
     Q_OBJECT
 public:
@@ -27,14 +25,8 @@ public:
 
     void newResult(); // "&Ekle"
     bool openResult(int refNo);
-    // The navigator: "Düzenle" (refused to a clerk who may not change a loaded result),
-    // "Vazgeç" and "Yenile" (the stored result read again; a new one when it was never saved).
-    void editResult();
-    void cancelEdit();
-    void refresh();
-    void applyDefaultSeries();
-    void setSeries(const QString& series);
-    void setNumber(const QString& number);
+    void editResult() { editDocument(); } // "Düzenle"
+    void setSeries(const QString& series) override;
     // Choosing an order: its lines with produced = ordered.
     void chooseOrder(int orderRefNo);
     void setDepots(int source, int target);
@@ -46,33 +38,30 @@ public:
     void resultList();   // F6
     void orderList();    // F10 on the order box
     void barcodeEntry(); // F9
-    bool buildReport(Report& report, QString* error) const;
-    void print(); // F8
+    bool buildReport(Report& report, QString* error) const override; // F8 prints it
 
     ProductionResultDoc currentResult() const;
     int refNo() const { return header_.REFNO; }
     bool orderBoxEnabled() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    int documentKey() const override { return header_.REFNO; }
+    bool openStored(int key) override { return openResult(key); }
+    void startNew() override { newResult(); }
+    qint64 nextNumber(const QString& series) override;
+    std::optional<int> findByNumber(const QString& series, double number) override;
+    // A stored result opened by its number says so.
+    void numberFound(int key) override;
 
 private:
     void showResult(const ProductionResultDoc& d);
     void showLines();
     void loadOrders();
-    QString stockName(int stockRefNo) const;
 
     Transaction& tr_;
     ResultHeader header_;
-    EditGuard guard_;
     QVector<ResultLine> lines_;
     QList<production::StockChoice> stocks_;
-    QString defaultSeries_;
-    bool modified_ = false;
-    bool loading_ = false;
-    QDateEdit* date_ = nullptr;
-    QLineEdit* series_ = nullptr;
-    QLineEdit* number_ = nullptr;
     QComboBox* order_ = nullptr;
     QLineEdit* orderNumber_ = nullptr;
     QLineEdit* ack_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include "core/EditGuard.h"
 #include "core/MsgBox.h"
-#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
@@ -13,8 +12,6 @@
 #include "platform/ui/report/Report.h"
 #include "stock/ProductionLists.h"
 
-#include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -121,24 +118,15 @@ TUrunFrm::TUrunFrm(Transaction& tr, QWidget* parent)
         new QLabel(QStringLiteral("F6 - Ürün Listesi    F8 - Ürün Bilgisi Yazdır"), this));
     resize(eba ? 760 : 620, 520);
 
-    auto addKey = [this](const QString& text, const QKeySequence& key, auto fn, QWidget* on) {
-        auto* a = new QAction(text, on);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        on->addAction(a);
-        connect(a, &QAction::triggered, this, fn);
-        return a;
-    };
-    addKey(
-        QStringLiteral("Ürün Listesi"), Qt::Key_F6, [this] { recipeList(); }, this);
-    addKey(
-        QStringLiteral("Ürün Bilgisi Yazdır"), Qt::Key_F8, [this] { print(); }, this);
-    addKey(
-        QStringLiteral("Stok Listesi"), Qt::Key_F10, [this] { productFromStockList(); }, product_);
+    production::addKey(this, this, QStringLiteral("Ürün Listesi"), Qt::Key_F6,
+                       [this] { recipeList(); });
+    production::addKey(this, this, QStringLiteral("Ürün Bilgisi Yazdır"), Qt::Key_F8,
+                       [this] { print(); });
+    production::addKey(this, product_, QStringLiteral("Stok Listesi"), Qt::Key_F10,
+                       [this] { productFromStockList(); });
     // The item is on the product box's menu; it has no action in this window.
-    addKey(
-        QStringLiteral("Alternatif Birimli Miktar"), QKeySequence(Qt::CTRL | Qt::Key_B), [] {},
-        product_);
+    production::addKey(this, product_, QStringLiteral("Alternatif Birimli Miktar"),
+                       QKeySequence(Qt::CTRL | Qt::Key_B), [] {});
     product_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     connect(addButton, &QPushButton::clicked, this, &TUrunFrm::newRecipe);
@@ -153,28 +141,12 @@ TUrunFrm::TUrunFrm(Transaction& tr, QWidget* parent)
     connect(grid_, &QTableWidget::cellChanged, this, &TUrunFrm::lineChanged);
 
     try {
-        stocks_ = production::loadStocks(tr_);
+        stocks_ = ProductionLists::stocks(tr_);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        production::showDbError(e);
     }
     production::fillStockCombo(product_, stocks_, true);
     newRecipe();
-}
-
-QString TUrunFrm::unitOf(int stockRefNo) const
-{
-    for (const auto& s : stocks_)
-        if (s.REFNO == stockRefNo)
-            return s.BIRIM;
-    return {};
-}
-
-QString TUrunFrm::nameOf(int stockRefNo) const
-{
-    for (const auto& s : stocks_)
-        if (s.REFNO == stockRefNo)
-            return s.STOKADI;
-    return {};
 }
 
 QComboBox* TUrunFrm::lineStockBox(int row) const
@@ -197,7 +169,7 @@ bool TUrunFrm::openRecipe(int refNo)
     try {
         r = RecipeStore(tr_).load(refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        production::showDbError(e);
         return false;
     }
     if (!r)
@@ -215,7 +187,7 @@ void TUrunFrm::showRecipe(const Recipe& r)
     production::setComboKey(product_, r.STOKREFNO);
     if (r.STOKREFNO <= 0)
         product_->setCurrentIndex(0);
-    unit_->setText(unitOf(r.STOKREFNO));
+    unit_->setText(production::stockUnit(stocks_, r.STOKREFNO));
     batch_->setText(r.REFNO > 0 ? editableNumberText(r.URETIMMIKTARI) : QString());
     showValue(en_, r.EN);
     showValue(boy_, r.BOY);
@@ -235,7 +207,7 @@ void TUrunFrm::showRecipe(const Recipe& r)
         });
         production::setCell(grid_, i, ColSira, QString::number(l.SIRANO));
         production::setNumberCell(grid_, i, ColMiktar, l.MIKTAR, true);
-        production::setCell(grid_, i, ColBirim, unitOf(l.STKREFNO));
+        production::setCell(grid_, i, ColBirim, production::stockUnit(stocks_, l.STKREFNO));
         for (auto [col, v] : {std::pair{ColEn, l.EN}, {ColBoy, l.BOY}, {ColAdet, l.ADET}})
             production::setCell(grid_, i, col, valueText(v), true);
     }
@@ -275,7 +247,9 @@ void TUrunFrm::lineChanged(int row, int column)
     modified_ = true;
     loading_ = true;
     if (column == ColStok)
-        production::setCell(grid_, row, ColBirim, unitOf(production::comboKey(lineStockBox(row))));
+        production::setCell(
+            grid_, row, ColBirim,
+            production::stockUnit(stocks_, production::comboKey(lineStockBox(row))));
     if ((column == ColEn || column == ColBoy || column == ColAdet)) {
         // Square metres from the measures, while the recipe is new or the quantity empty.
         const Decimal adet = production::cellNumber(grid_, row, ColAdet);
@@ -327,7 +301,7 @@ void TUrunFrm::chooseProduct(int stockRefNo)
     if (production::comboKey(product_) != stockRefNo)
         production::setComboKey(product_, stockRefNo);
     modified_ = true;
-    unit_->setText(unitOf(stockRefNo));
+    unit_->setText(production::stockUnit(stocks_, stockRefNo));
     if (stockRefNo <= 0)
         return;
     try {
@@ -335,7 +309,7 @@ void TUrunFrm::chooseProduct(int stockRefNo)
         if (existing > 0 && existing != refNo_)
             openRecipe(existing);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        production::showDbError(e);
     }
 }
 
@@ -343,7 +317,7 @@ void TUrunFrm::productFromStockList()
 {
     const int stock = production::pickStock(tr_, this);
     try {
-        stocks_ = production::loadStocks(tr_);
+        stocks_ = ProductionLists::stocks(tr_);
     } catch (const DbError&) {
     }
     production::fillStockCombo(product_, stocks_, true);
@@ -413,9 +387,7 @@ void TUrunFrm::remove()
 {
     if (!hasRecord_ || !allowDeleteRecord(refNo_ > 0))
         return;
-    if (ShowMsgBox(QStringLiteral("BU ÜRÜN TANIMLAMASI SİLİNECEK EMİN MİSİNİZ ?"),
-                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (!production::confirmDelete(QStringLiteral("BU ÜRÜN TANIMLAMASI SİLİNECEK EMİN MİSİNİZ ?")))
         return;
     if (!runDelete([&] { RecipeStore(tr_).remove(refNo_); }, DoneMessage::Skip))
         return;
@@ -437,23 +409,21 @@ void TUrunFrm::recipeList()
 
 bool TUrunFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\URUN.FRF"))) {
-        if (error)
-            *error = report.error();
+    if (!production::loadReport(report, QStringLiteral(".\\FRF\\URUN.FRF"), error))
         return false;
-    }
     const Recipe r = currentRecipe();
     ReportDataset head({QStringLiteral("STOKADI"), QStringLiteral("BIRIM"),
                         QStringLiteral("URETIMMIKTARI"), QStringLiteral("EN"),
                         QStringLiteral("BOY"), QStringLiteral("ADET")});
-    head.appendRow({nameOf(r.STOKREFNO), unitOf(r.STOKREFNO), r.URETIMMIKTARI.toVariant(), r.EN,
+    head.appendRow({production::stockName(stocks_, r.STOKREFNO),
+                    production::stockUnit(stocks_, r.STOKREFNO), r.URETIMMIKTARI.toVariant(), r.EN,
                     r.BOY, r.ADET});
     ReportDataset lines({QStringLiteral("SIRANO"), QStringLiteral("STOK"), QStringLiteral("MIKTAR"),
                          QStringLiteral("BIRIM"), QStringLiteral("EN"), QStringLiteral("BOY"),
                          QStringLiteral("ADET")});
     for (const RecipeLine& l : r.lines)
-        lines.appendRow({l.SIRANO, nameOf(l.STKREFNO), l.MIKTAR.toVariant(), unitOf(l.STKREFNO),
-                         l.EN, l.BOY, l.ADET});
+        lines.appendRow({l.SIRANO, production::stockName(stocks_, l.STKREFNO), l.MIKTAR.toVariant(),
+                         production::stockUnit(stocks_, l.STKREFNO), l.EN, l.BOY, l.ADET});
     report.data().setDataset(QStringLiteral("Urun"), head);
     report.data().setDataset(QStringLiteral("HamTmp"), lines);
     report.data().setDetailFill(QStringLiteral("HamTmp"),
@@ -463,30 +433,15 @@ bool TUrunFrm::buildReport(Report& report, QString* error) const
 
 void TUrunFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    production::previewDocument(
+        this, [this](Report& report, QString* error) { return buildReport(report, error); });
 }
 
 TUrunLstFrm::TUrunLstFrm(Transaction& tr, QWidget* parent)
     : ProductionListDialog(
           QStringLiteral("Ürün Listesi"),
           {QStringLiteral("Ürün Grubu"), QStringLiteral("Ürün"), QStringLiteral("Üretim Miktarı")},
-          QString(),
-          [&tr](const QDate&, const QDate&) {
-              QList<Row> rows;
-              for (const QVariantMap& r : ProductionLists::recipes(tr))
-                  rows.append({r.value(QStringLiteral("REFNO")).toInt(),
-                               {r.value(QStringLiteral("GRUPADI")).toString(),
-                                r.value(QStringLiteral("STOKADI")).toString(),
-                                production::numberText(Decimal::fromVariant(
-                                    r.value(QStringLiteral("URETIMMIKTARI"))))}});
-              return rows;
-          },
+          QString(), [&tr](const QDate&, const QDate&) { return ProductionLists::recipeRows(tr); },
           parent)
 {
 }

@@ -50,8 +50,6 @@ private:
     void ensureTrailingLine();
     void lineChanged(int row, int column);
     void productMeasuresChanged();
-    QString unitOf(int stockRefNo) const;
-    QString nameOf(int stockRefNo) const;
     QComboBox* lineStockBox(int row) const;
 
     Transaction& tr_;

@@ -16,6 +16,7 @@
 #include "core/Session.h"
 #include "core/ui/ModuleOpeners.h"
 #include "db/Query.h"
+#include "platform/ui/DocumentNavigator.h"
 #include "platform/ui/report/Report.h"
 #include "stock/StockBuilders.h"
 #include "stock/StockKinds.h"
@@ -26,6 +27,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -90,6 +93,16 @@ protected:
         const bool ok = build(report, &error);
         EXPECT_TRUE(ok) << error.toStdString();
         return ok && !report.layout(kDay).isEmpty();
+    }
+
+    // The product's recipe: a batch of this many takes this much wood.
+    int productRecipe(int batch, int woodPerBatch)
+    {
+        Recipe r;
+        r.STOKREFNO = product;
+        r.URETIMMIKTARI = batch;
+        r.lines = {{1, wood, woodPerBatch, {}, {}, {}}};
+        return RecipeStore(db.tr()).save(r);
     }
 
     double onHand(int stock, int depot)
@@ -210,11 +223,7 @@ TEST_F(ProductionWindowTest, RecipeWindowChecksSavesAndLoadsTheProductsRecipe)
 
 TEST_F(ProductionWindowTest, OrderResultAndTheirWindowsPostAndRefuseAsTold)
 {
-    Recipe r;
-    r.STOKREFNO = product;
-    r.URETIMMIKTARI = 50;
-    r.lines = {{1, wood, 2, {}, {}, {}}};
-    const int recipeKey = RecipeStore(db.tr()).save(r);
+    const int recipeKey = productRecipe(50, 2);
 
     auto order = window<TUrSevkFrm>();
     order->setSeries(QStringLiteral("us"));
@@ -419,11 +428,7 @@ namespace {
 
 TEST_F(ProductionWindowTest, BarcodeEntryRaisesTheScannedLineAndSaysWhenNoLineHasIt)
 {
-    Recipe r;
-    r.STOKREFNO = product;
-    r.URETIMMIKTARI = 1;
-    r.lines = {{1, wood, 1, {}, {}, {}}};
-    const int recipeKey = RecipeStore(db.tr()).save(r);
+    const int recipeKey = productRecipe(1, 1);
     ProductionOrderDoc o;
     o.TARIH = kDay;
     o.EVRAKNO = 1;
@@ -447,11 +452,7 @@ TEST_F(ProductionWindowTest, BarcodeEntryRaisesTheScannedLineAndSaysWhenNoLineHa
 // a new one, and "Düzenle" refuses a loaded document to an edit-restricted clerk.
 TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocument)
 {
-    Recipe r;
-    r.STOKREFNO = product;
-    r.URETIMMIKTARI = 50;
-    r.lines = {{1, wood, 2, {}, {}, {}}};
-    const int recipeKey = RecipeStore(db.tr()).save(r);
+    const int recipeKey = productRecipe(50, 2);
 
     // One saved document per window, seen through its line quantity and its note.
     struct Navigated
@@ -552,4 +553,65 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
     ASSERT_TRUE(loaded->openOrder(o->refNo()));
     loaded->editOrder();
     EXPECT_EQ(box.last().Msg, restrictionMessage());
+}
+
+// The three document windows build their number rows, navigator and hide button alike, and
+// their F6 lists show the rows the production lists give, with the list's own columns.
+TEST_F(ProductionWindowTest, DocumentWindowsShareTheirRowsAndListsShowTheListedRows)
+{
+    std::vector<std::shared_ptr<ProductionDocumentWindow>> windows{
+        window<TUrSevkFrm>(), window<TUrSonucFrm>(), window<TStdDisUrFrm>()};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        const auto* series = w->findChild<QLineEdit*>(QStringLiteral("SeriesEdit"));
+        ASSERT_NE(series, nullptr);
+        EXPECT_EQ(series->maxLength(), 4);
+        EXPECT_NE(w->findChild<QLineEdit*>(QStringLiteral("NumberEdit")), nullptr);
+        EXPECT_NE(w->findChild<DocumentNavigator*>(), nullptr);
+        EXPECT_NE(w->findChild<QWidget*>(QStringLiteral("HideButton")), nullptr);
+        QStringList captions;
+        for (const QLabel* l : w->findChildren<QLabel*>())
+            captions << l->text();
+        EXPECT_TRUE(captions.contains(QStringLiteral("Evrak Tarihi")));
+        EXPECT_TRUE(captions.contains(QStringLiteral("Evrak Seri -Sıra No")));
+    }
+
+    const int recipeKey = productRecipe(1, 1);
+    ProductionOrderDoc o;
+    o.TARIH = kDay;
+    o.EVRAKSERI = QStringLiteral("LS");
+    o.EVRAKNO = 31;
+    o.ACK = QStringLiteral("Liste");
+    o.lines = {{recipeKey, product, 2}};
+    const int orderKey = ProductionOrderStore(db.tr()).save(o);
+    DuretimDoc d;
+    d.header.TARIH = kDay;
+    d.header.EVRSERI = QStringLiteral("LD");
+    d.header.EVRNO = 5;
+    d.header.KAYNAKDEPO = a;
+    d.header.HEDEFDEPO = b;
+    d.products = {DuretimProduct{product, 1, {}, {}, {}}};
+    const int documentKey = NonStandardProductionStore(db.tr()).save(d);
+
+    struct Listed
+    {
+        std::shared_ptr<ProductionListDialog> list;
+        int key;
+        QList<ProductionLists::ListRow> rows;
+    };
+    const std::vector<Listed> lists{{std::make_shared<TSevkListFrm>(db.tr()), orderKey,
+                                     ProductionLists::shipmentRows(db.tr(), kDay, kDay)},
+                                    {std::make_shared<TStdDisiListFrm>(db.tr()), documentKey,
+                                     ProductionLists::nonStandardRows(db.tr(), kDay, kDay)}};
+    for (const Listed& l : lists) {
+        SCOPED_TRACE(l.list->windowTitle().toStdString());
+        l.list->fromEdit()->setDate(kDay);
+        l.list->toEdit()->setDate(kDay);
+        ASSERT_EQ(l.rows.size(), 1);
+        ASSERT_EQ(l.list->grid()->rowCount(), 1);
+        for (int c = 0; c < l.rows[0].cells.size(); ++c)
+            EXPECT_EQ(l.list->grid()->item(0, c)->text(), l.rows[0].cells[c]) << c;
+        l.list->choose(0);
+        EXPECT_EQ(l.list->chosenKey(), l.key);
+    }
 }

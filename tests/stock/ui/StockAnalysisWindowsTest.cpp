@@ -15,17 +15,22 @@
 #include "stock/ui/UrGrfUn.h"
 #include "stock/ui/UrRapUn.h"
 
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "stock/StockBuilders.h"
+#include "stock/ui/AnalysisBoxes.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 
 #include <QAbstractAxis>
+#include <QApplication>
 #include <QChartView>
 #include <QImage>
 #include <QPointer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -235,6 +240,38 @@ TEST_F(StockAnalysisWindowsTest, BulkAnalysesFillTheirReports)
         ASSERT_FALSE(pages.isEmpty());
         EXPECT_TRUE(pages[0].findText(QStringLiteral("MASA")));
         EXPECT_TRUE(pages[0].findText(QString::fromUtf8(c.amount))) << c.amount;
+    }
+}
+
+// The analysis reports' "Listele": a build that fails says why, a database error while
+// building says "Hata :" and its text, and the wait cursor is gone either way.
+TEST(AnalysisReportPreview, AFailedBuildOrADatabaseErrorIsToldAndTheCursorComesBack)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(Report&, QString*)> build;
+        const char* told;
+    };
+    const std::vector<Case> cases{
+        {"BuildRefused",
+         [](Report&, QString* error) {
+             *error = QStringLiteral("Şablon bulunamadı");
+             return false;
+         },
+         "Şablon bulunamadı"},
+        {"DatabaseError",
+         [](Report&, QString*) -> bool { throw DbError(QStringLiteral("bağlantı koptu")); },
+         "Hata :bağlantı koptu"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessageBox box;
+        QWidget owner;
+        analysis::previewBuiltReport(&owner, c.build);
+        ASSERT_EQ(box.calls().size(), 1);
+        EXPECT_EQ(box.last().Msg, QString::fromUtf8(c.told));
+        EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
 

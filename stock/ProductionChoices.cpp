@@ -1,0 +1,50 @@
+#include "stock/ProductionChoices.h"
+
+#include "platform/NumberFormat.h"
+#include "platform/NumberInput.h"
+
+namespace production {
+
+namespace {
+
+const StockChoice* find(const QList<StockChoice>& stocks, int stockRefNo)
+{
+    for (const StockChoice& s : stocks)
+        if (s.REFNO == stockRefNo)
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
+QString stockName(const QList<StockChoice>& stocks, int stockRefNo)
+{
+    const StockChoice* s = find(stocks, stockRefNo);
+    return s ? s->STOKADI : QString();
+}
+
+QString stockUnit(const QList<StockChoice>& stocks, int stockRefNo)
+{
+    const StockChoice* s = find(stocks, stockRefNo);
+    return s ? s->BIRIM : QString();
+}
+
+QString numberText(const Decimal& value)
+{
+    return formatNumber(value.toDouble(), QStringLiteral(",0.00###")); // display only
+}
+
+QString documentNumberText(const QVariant& number)
+{
+    if (number.isNull() || !number.isValid())
+        return {};
+    return QString::number(static_cast<qint64>(number.toDouble()));
+}
+
+QVariant typedDocumentNumber(const QString& text)
+{
+    const auto n = parseTypedNumber(text.trimmed(), NumberRule::decimal());
+    return n ? QVariant(*n) : QVariant();
+}
+
+} // namespace production

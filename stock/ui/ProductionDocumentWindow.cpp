@@ -1,0 +1,166 @@
+#include "stock/ui/ProductionDocumentWindow.h"
+
+#include "core/DocumentSeries.h"
+#include "core/Session.h"
+#include "core/TurkishText.h"
+#include "core/ui/HelpHook.h"
+#include "core/ui/HideRequestButton.h"
+#include "db/DbError.h"
+#include "platform/ui/DocumentNavigator.h"
+#include "stock/ui/ProductionUi.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+ProductionDocumentWindow::ProductionDocumentWindow(QWidget* parent, const char* moduleKey,
+                                                   const QString& title)
+    : ModuleWindow(parent, QLatin1String(moduleKey))
+{
+    setWindowTitle(title);
+    setObjectName(QLatin1String(moduleKey));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setHelpContext(this, 5000);
+    date_ = new QDateEdit(this);
+    date_->setCalendarPopup(true);
+    series_ = new QLineEdit(this);
+    series_->setObjectName(QStringLiteral("SeriesEdit"));
+    series_->setMaxLength(4);
+    number_ = new QLineEdit(this);
+    number_->setObjectName(QStringLiteral("NumberEdit"));
+    connect(series_, &QLineEdit::editingFinished, this, [this] {
+        if (!loading_)
+            setSeries(series_->text());
+    });
+    connect(number_, &QLineEdit::editingFinished, this, [this] {
+        if (!loading_)
+            setNumber(number_->text());
+    });
+    connect(date_, &QDateEdit::dateChanged, this, [this] {
+        if (!loading_)
+            modified_ = true;
+    });
+    series_->installEventFilter(this);
+    defaultSeries_ = EvrSeri().defaultSeries(title).left(4);
+}
+
+void ProductionDocumentWindow::addNumberRows(QGridLayout* form)
+{
+    form->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
+    form->addWidget(date_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
+    auto* seriesRow = new QHBoxLayout;
+    seriesRow->addWidget(series_);
+    seriesRow->addWidget(number_);
+    form->addLayout(seriesRow, 1, 1);
+}
+
+QHBoxLayout* ProductionDocumentWindow::buttonRow(const QList<QPushButton*>& buttons)
+{
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    auto* navigator = new DocumentNavigator(this);
+    row->addWidget(navigator);
+    connect(navigator, &DocumentNavigator::editRequested, this,
+            &ProductionDocumentWindow::editDocument);
+    connect(navigator, &DocumentNavigator::cancelRequested, this,
+            &ProductionDocumentWindow::cancelEdit);
+    connect(navigator, &DocumentNavigator::refreshRequested, this,
+            &ProductionDocumentWindow::refresh);
+    row->addWidget(makeHideRequestButton(this, this));
+    return row;
+}
+
+QDate ProductionDocumentWindow::newDocumentDate()
+{
+    return session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+}
+
+void ProductionDocumentWindow::editDocument()
+{
+    if (guard_.allowSave(documentKey() > 0))
+        date_->setFocus();
+}
+
+void ProductionDocumentWindow::cancelEdit()
+{
+    const bool armed = guard_.armed();
+    if (documentKey() <= 0 || !openStored(documentKey()))
+        startNew();
+    if (!armed)
+        guard_.disarm(); // going back to what was saved does not make it a loaded document
+}
+
+void ProductionDocumentWindow::refresh()
+{
+    // Reading the stored document again is what going back to it does.
+    cancelEdit();
+}
+
+void ProductionDocumentWindow::applyDefaultSeries()
+{
+    if (documentKey() > 0 || !series_->text().isEmpty() || defaultSeries_.isEmpty())
+        return;
+    series_->setText(defaultSeries_);
+    setSeries(defaultSeries_);
+    if (QWidget* next = afterDefaultSeries_)
+        QTimer::singleShot(0, next, [next] { next->setFocus(); });
+}
+
+void ProductionDocumentWindow::setSeries(const QString& series)
+{
+    series_->setText(TrUpperCase(series).left(4));
+    if (documentKey() > 0)
+        return;
+    try {
+        number_->setText(QString::number(nextNumber(series_->text())));
+    } catch (const DbError& e) {
+        production::showDbError(e);
+    }
+}
+
+void ProductionDocumentWindow::setNumber(const QString& number)
+{
+    number_->setText(number);
+    const QVariant n = production::typedDocumentNumber(number);
+    if (n.isNull())
+        return;
+    try {
+        const auto key = findByNumber(series_->text(), n.toDouble());
+        if (key && *key != documentKey())
+            numberFound(*key);
+    } catch (const DbError& e) {
+        production::showDbError(e);
+    }
+}
+
+void ProductionDocumentWindow::openFromList(ProductionListDialog& list)
+{
+    if (const std::optional<int> key = list.pickKey())
+        openStored(*key);
+}
+
+void ProductionDocumentWindow::numberFound(int key)
+{
+    openStored(key);
+}
+
+void ProductionDocumentWindow::print()
+{
+    production::previewDocument(
+        this, [this](Report& report, QString* error) { return buildReport(report, error); });
+}
+
+bool ProductionDocumentWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == series_ && event->type() == QEvent::FocusIn)
+        applyDefaultSeries();
+    return QWidget::eventFilter(watched, event);
+}
