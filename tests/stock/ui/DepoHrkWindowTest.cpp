@@ -504,6 +504,23 @@ TEST_P(DepoHrkTypedMeasureTest, GivesTheExactQuantity)
     EXPECT_EQ(w->grid()->item(0, 5)->text(), QString::fromUtf8(c.shownAdet));
     EXPECT_EQ(w->editor().lines()[0].line.MIKTAR,
               *Decimal::fromCText(QString::fromUtf8(c.quantity)));
+
+    // The typed measures reach their binary columns at the same decimals.
+    const DepoHrkLine typed = w->editor().lines()[0].line;
+    w->setTargetDepot(s.a);
+    ASSERT_TRUE(w->save());
+    const QList<QVariantMap> rows = Query::rows(
+        db.tr(),
+        QStringLiteral("SELECT EN, BOY, ADET, MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R"),
+        {{QStringLiteral("R"), w->editor().header().REFNO}});
+    ASSERT_EQ(rows.size(), 1);
+    for (const char* column : {"EN", "BOY", "ADET"})
+        EXPECT_EQ(Decimal::fromVariant(rows[0].value(QString::fromLatin1(column))),
+                  Decimal::fromVariant(column == QByteArray("EN")    ? typed.EN
+                                       : column == QByteArray("BOY") ? typed.BOY
+                                                                     : typed.ADET))
+            << column;
+    EXPECT_EQ(Decimal::fromVariant(rows[0].value(QStringLiteral("MIKTAR"))), typed.MIKTAR);
 }
 
 INSTANTIATE_TEST_SUITE_P(
