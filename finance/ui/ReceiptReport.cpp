@@ -27,6 +27,6 @@ bool buildReceiptReport(Report& report, const QString& programFolder, Transactio
     const ClosingBalance balance = statementClosingBalance(tr, account, StatementModule);
     d.setVariable(QStringLiteral("btipi"), balance.mark == QLatin1String("[B]") ? 0 : 1);
     d.setVariable(QStringLiteral("MakbuzTipi"), Receipts::isCollection(kind) ? 0 : 1);
-    d.setVariable(QStringLiteral("sonbakiye"), balance.value());
+    d.setVariable(QStringLiteral("sonbakiye"), balance.value().toDouble());
     return true;
 }
