@@ -1,7 +1,6 @@
 #include "core/DocumentSums.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -15,11 +14,14 @@ Percent5 percent5Of(const Decimal& percent)
     return percent.units() * (kPercent5Scale / Decimal::Scale);
 }
 
+Percent5 percent5Of(const Rate& percent)
+{
+    return decimalmath::rescale(percent.units(), Rate::Places, 5);
+}
+
 Percent5 percent5Of(double percent)
 {
-    // The decimal the value stands for, four places finer than the box, then rounded once.
-    const long double fine = std::nearbyint(static_cast<long double>(percent) * 1e9L);
-    return decimalmath::narrow(decimalmath::divideHalfUp(static_cast<qint64>(fine), 10000));
+    return percent5Of(Rate::fromDouble(percent));
 }
 
 Decimal percentOf(const Decimal& value, Percent5 percent, int places)

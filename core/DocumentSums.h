@@ -13,7 +13,10 @@ constexpr Percent5 kPercent5Scale = 100000;
 
 // An exact percentage (four decimals) as a five-decimal count.
 Percent5 percent5Of(const Decimal& percent);
-// A percentage from a binary box: the decimal it stands for, rounded once to five decimals.
+// An exact percentage of six decimals (a stored percentage read with Rate::fromVariant),
+// rounded once to five decimals by the rule.
+Percent5 percent5Of(const Rate& percent);
+// A percentage from a binary box: the six-decimal value it stands for, then as above.
 Percent5 percent5Of(double percent);
 
 struct DocumentSums

@@ -236,6 +236,19 @@ QString plainText(const FixedDecimal<P>& d)
     return d.toCText();
 }
 
+// Whole numbers as a double QVariant gives them: the nearest, a half away from zero.
+template <int P>
+qlonglong nearestWhole(const FixedDecimal<P>& d)
+{
+    return qRound64(d.toDouble());
+}
+
+template <int P>
+int nearestInt(const FixedDecimal<P>& d)
+{
+    return qRound(d.toDouble());
+}
+
 void registerConversions()
 {
     static const bool done = [] {
@@ -243,6 +256,10 @@ void registerConversions()
         QMetaType::registerConverter<Decimal, QString>(&plainText<4>);
         QMetaType::registerConverter<Rate, double>(&Rate::toDouble);
         QMetaType::registerConverter<Rate, QString>(&plainText<6>);
+        QMetaType::registerConverter<Decimal, qlonglong>(&nearestWhole<4>);
+        QMetaType::registerConverter<Rate, qlonglong>(&nearestWhole<6>);
+        QMetaType::registerConverter<Decimal, int>(&nearestInt<4>);
+        QMetaType::registerConverter<Rate, int>(&nearestInt<6>);
         return true;
     }();
     (void)done;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Firebird;
 
@@ -36,6 +37,35 @@ qint64 pow10(int n)
     while (n-- > 0)
         v *= 10;
     return v;
+}
+
+// A scaled column's value. Readers take it as a double, and Decimal::fromVariant or
+// Rate::fromVariant read the double nearest to it back exactly while |value| < 2^33 (its error
+// is then below half a millionth), except that a value of five or six places lying exactly on
+// a half of the fourth place may show on either side of it and round wrongly into Decimal.
+// Such a value, and any beyond the bound, comes as the decimal type itself instead: it
+// converts to double, integer and text as the double did, and enters both types exactly.
+QVariant scaledValue(qint64 raw, int places)
+{
+    const qint64 unit = pow10(places);
+    if (places > Rate::Places) // finer than either type: any reader rounds; the double stays
+        return static_cast<double>(raw) / static_cast<double>(unit);
+    constexpr qint64 exactBound = qint64(1) << 33;
+    const bool small = raw > -exactBound * unit && raw < exactBound * unit;
+    // A value the type cannot hold (a NUMERIC(18,2) beyond 9.2 x 10^14) stays a double.
+    const int widening = (places <= Decimal::Places ? Decimal::Places : Rate::Places) - places;
+    const qint64 typeBound = std::numeric_limits<qint64>::max() / pow10(widening);
+    const bool fits = raw >= -typeBound && raw <= typeBound;
+    if (places <= Decimal::Places) {
+        if (small || !fits)
+            return static_cast<double>(raw) / static_cast<double>(unit);
+        return Decimal::fromScaled(raw, places).toVariant();
+    }
+    const qint64 fourth = pow10(places - Decimal::Places);
+    const bool half = raw % fourth == fourth / 2 || raw % fourth == -fourth / 2;
+    if ((small && !half) || !fits)
+        return static_cast<double>(raw) / static_cast<double>(unit);
+    return Rate::fromScaled(raw, places).toVariant();
 }
 
 // Releases a reference-counted Firebird interface when leaving scope.
@@ -467,9 +497,7 @@ struct Query::Impl
         const unsigned charset = outMeta->getCharSet(&st, i) & 0xFF;
         const auto* text = reinterpret_cast<const char*>(field);
         auto scaled = [scale](qint64 raw) -> QVariant {
-            return scale < 0
-                       ? QVariant(static_cast<double>(raw) / static_cast<double>(pow10(-scale)))
-                       : QVariant(raw);
+            return scale < 0 ? scaledValue(raw, -scale) : QVariant(raw);
         };
         switch (type) {
         case SQL_TEXT: {

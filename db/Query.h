@@ -45,12 +45,12 @@ public:
     bool hasColumn(const QString& name) const;
     QVariant value(int index) const;
     QVariant value(const QString& name) const; // throws for an unknown column
-    // The column's exact value: a NUMERIC/DECIMAL column from its stored scaled integer, exact
-    // at any size the decimal holds (value() gives such a column as the double nearest to it,
-    // which names it exactly only below about 4.5 x 10^11; the QVariant stays a double because
-    // every reader of value() across the suite takes it as one). Other columns as
-    // Decimal::fromVariant reads value(); null is 0. More than four decimals are rounded by
-    // the money rule; beyond the decimal's range throws std::overflow_error.
+    // The column's exact value: a NUMERIC/DECIMAL column from its stored scaled integer, the
+    // same as Decimal::fromVariant(value()) (value() holds such a column as the double nearest
+    // to it while that names it exactly, else as Decimal or Rate itself, which reads as a
+    // double, a whole number and a text alike). Other columns as Decimal::fromVariant reads
+    // value(); null is 0. More than four decimals are rounded by the money rule; beyond the
+    // decimal's range throws std::overflow_error.
     Decimal decimal(int index) const;
     Decimal decimal(const QString& name) const; // throws for an unknown column
     QVariantMap row() const;

@@ -96,9 +96,10 @@ PreReportInvoices AccountingPreReport::invoices(InvoiceSide side, const QDate& f
         inv.CARI = r.value(QStringLiteral("UNVANI")).toString();
         inv.FATSERI = r.value(QStringLiteral("FATSERI")).toString();
         inv.FATNO = r.value(QStringLiteral("FATNO")).toDouble();
-        // The percentage column is binary: it enters at the five-decimal value its box holds.
+        // The percentage column is binary: it enters as the six-decimal value it stands for,
+        // then at the five decimals its box holds.
         computeInvoiceAmounts(inv, lines.value(inv.REFNO),
-                              percent5Of(r.value(QStringLiteral("ISKONTO")).toDouble()));
+                              percent5Of(Rate::fromVariant(r.value(QStringLiteral("ISKONTO")))));
         if (!out.series.contains(inv.FATSERI))
             out.series << inv.FATSERI;
         // Every amount of a row is at hundredths already: the sums are the printed rows' sums.

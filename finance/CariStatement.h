@@ -2,6 +2,8 @@
 // Balances and statements of current accounts, computed from CARIHAREKET without a window:
 // the statement window, prints, analyses and the year-end transfer all call this.
 // Amounts are held in hundredths; a balance is credit minus debit.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -30,7 +32,7 @@ struct StatementRow
     qint64 ALACAK = 0; // hundredths (a row may carry both)
     qint64 BAKIYE = 0; // running balance after the row, absolute, hundredths
     QString BAKIYETIP; // "A" or "B"
-    double CAPRAZ = 1; // the conversion factor used
+    Rate CAPRAZ = 1;   // the conversion factor used (six decimals)
 };
 
 // Rows move in memory as they are: a long statement grows its list without copying them.

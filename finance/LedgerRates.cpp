@@ -3,20 +3,12 @@
 #include "core/CurrencyRates.h"
 #include "finance/LedgerKinds.h"
 
-double GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate, int sourceKey,
-                     int rowRefNo, int rowCurrency, int targetCurrency)
+Rate GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate, int sourceKey,
+                   int rowRefNo, int rowCurrency, int targetCurrency)
 {
-    const QString table = LedgerKind::rateTable(kind);
-    const int key = table == QLatin1String("CARIHAREKET") ? rowRefNo : sourceKey;
-    double rowRate = 1.0;
-    if (!rates.isBase(rowCurrency))
-        rowRate = rates.storedRate(rowCurrency, rowDate, table, key).value_or(0).toDouble();
-    double targetRate = 1.0;
-    if (!rates.isBase(targetCurrency))
-        targetRate = rates.storedRate(targetCurrency, rowDate, table, key).value_or(0).toDouble();
-    if (targetRate == 0.0)
-        return 0.0;
-    return rowRate / targetRate;
+    const std::optional<LedgerConversion> conversion =
+        ledgerConversion(rates, kind, rowDate, sourceKey, rowRefNo, rowCurrency, targetCurrency);
+    return conversion ? conversion->factor() : Rate(0);
 }
 
 qint64 LedgerConversion::convertToHundredths(const Decimal& amount) const

@@ -12,9 +12,10 @@ class CurrencyRates;
 
 // The factor that converts an amount of a ledger row into the target currency: row rate /
 // target rate, both looked up where the row's kind keeps its document rates (kinds without a
-// document of their own use the row's REFNO). 0 when either rate is missing.
-double GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate, int sourceKey,
-                     int rowRefNo, int rowCurrency, int targetCurrency);
+// document of their own use the row's REFNO), rounded once to six decimals. 0 when either rate
+// is missing.
+Rate GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate, int sourceKey,
+                   int rowRefNo, int rowCurrency, int targetCurrency);
 
 // The two rates of a row's conversion as exact decimals (a stored rate enters at its six
 // decimals).
@@ -27,8 +28,9 @@ struct LedgerConversion
     // exact until the one rounding to hundredths (a factor rounded first, or a product
     // rounded to four decimals and then to two, would move an amount by a kuruş).
     qint64 convertToHundredths(const Decimal& amount) const;
-    // The factor as shown beside the row (display only).
-    double factor() const { return rowRate.toDouble() / targetRate.toDouble(); }
+    // The factor shown beside the row and used by the detailed print: row rate / target rate
+    // rounded once to six decimals (amounts of the statement convert with the two rates).
+    Rate factor() const { return Rate::mulDiv(rowRate, Rate(1), targetRate); }
 };
 
 // The conversion of a ledger row, looked up as GetRateFactor does; nullopt when either rate is

@@ -38,6 +38,6 @@ struct ClosingBalance
 {
     qint64 amount = 0; // absolute, hundredths
     QString mark;      // "[A]" or "[B]"
-    double value() const { return amount / 100.0; }
+    Decimal value() const { return Decimal::fromHundredths(amount); }
 };
 ClosingBalance statementClosingBalance(Transaction& tr, int cariRefNo, int usageMode);

@@ -29,7 +29,7 @@ ReportDataset rowsDataset(const StatementPrint& p)
     for (const StatementRow& r : p.result.rows)
         ds.appendRow({r.CARIREFNO, p.accountTitle, r.TIPI, r.EVRAKTIPI, r.EVRAKTARIHI, r.EVRAKSERI,
                       r.EVRAKNO, r.ACK, r.EVRAKREFNO, cents(r.BORC), cents(r.ALACAK),
-                      cents(r.BAKIYE), r.BAKIYETIP, r.CAPRAZ});
+                      cents(r.BAKIYE), r.BAKIYETIP, r.CAPRAZ.toDouble()});
     return ds;
 }
 
@@ -70,7 +70,7 @@ bool isNewerStatementTemplate(const QString& name)
     return name.endsWith(QStringLiteral(".fr3"), Qt::CaseInsensitive);
 }
 
-ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Decimal& factor)
+ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Rate& factor)
 {
     ReportDataset ds({QStringLiteral("REFNO"), QStringLiteral("FATSERI"), QStringLiteral("FATNO"),
                       QStringLiteral("ISKONTO"), QStringLiteral("STOKREFNO"),
@@ -91,8 +91,8 @@ ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Deci
         const Decimal quantity = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         // The price in the statement's currency and the line amount, each exact until its one
         // rounding to four decimals; the VAT, rate x amount / 100, rounded once to hundredths.
-        const Decimal price = factor * unitPrice;
-        const Decimal amount = Decimal::mulMulDiv(quantity, unitPrice, factor, 1);
+        const Decimal price = Decimal::mulDiv(unitPrice, factor, Decimal(1));
+        const Decimal amount = Decimal::mulMulDiv(quantity, unitPrice, factor, Decimal(1));
         const Decimal vat = Decimal::mulDiv(
             amount, Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))), 100, 2);
         ds.appendRow({r.value(QStringLiteral("REFNO")), r.value(QStringLiteral("FATSERI")),
@@ -116,11 +116,9 @@ ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const Rep
         amountSum += Decimal::fromVariant(lines.value(i, QStringLiteral("TUTAR")));
         vatSum += Decimal::fromVariant(lines.value(i, QStringLiteral("KDV")));
     }
-    const double discountPercent =
+    const Percent5 percent = percent5Of(Rate::fromVariant(
         Query::scalar(tr, QStringLiteral("select ISKONTO from IRSFAT where REFNO = :R"),
-                      {{QStringLiteral("R"), irsfatRefNo}})
-            .toDouble();
-    const Percent5 percent = percent5Of(discountPercent);
+                      {{QStringLiteral("R"), irsfatRefNo}})));
     const Decimal amount = RoundedMoney(amountSum);
     const Decimal discount = percentOf(amount, percent, 2);
     Decimal vat = RoundedMoney(vatSum);
@@ -160,8 +158,9 @@ void fillStatementReport(ReportData& d, Transaction& tr, const StatementPrint& p
         const int key = m.value(QStringLiteral("EVRAKREFNO")).toInt();
         if (!detailed || !isInvoiceKind(kind))
             return statementInvoiceLines(tr, -1000, 1);
-        return statementInvoiceLines(tr, key,
-                                     Decimal::fromVariant(m.value(QStringLiteral("CAPRAZ"))));
+        // The factor travels in the rows as the double nearest to its six decimals, which
+        // names them exactly.
+        return statementInvoiceLines(tr, key, Rate::fromVariant(m.value(QStringLiteral("CAPRAZ"))));
     };
     d.setDataset(QStringLiteral("StokHareket"), statementInvoiceLines(tr, -1000, 1));
     d.setDetailFill(QStringLiteral("StokHareket"), linesOf);

@@ -30,7 +30,7 @@ bool isNewerStatementTemplate(const QString& name);
 
 // The lines of an invoice as the detailed statement shows them, converted with the row's
 // factor, and their totals: dataset fields of "StokHareket" and "ToplamTmp".
-ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Decimal& factor);
+ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Rate& factor);
 ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const ReportDataset& lines);
 
 // Fills the report's data for the template of that name (statementTemplateName).

@@ -381,7 +381,7 @@ void TCariHrk::CalcCariStatement()
     for (const StatementRow& r : std::as_const(result_.rows))
         rows.append({r.CARIREFNO, QVariant(), r.EVRAKTARIHI, r.EVRAKTIPI, r.TIPI, r.ACK,
                      r.BORC / 100.0, r.ALACAK / 100.0, r.BAKIYE / 100.0, r.BAKIYETIP, r.EVRAKREFNO,
-                     r.CAPRAZ});
+                     r.CAPRAZ.toVariant()});
     tmp_.emptyTable();
     tmp_.appendRows(rows);
     showResults();
@@ -416,8 +416,8 @@ void TCariHrk::removeZeroRows()
     result_.rows = QList<StatementRow>(kept.begin(), kept.end());
     tmp_.first();
     while (!tmp_.eof()) {
-        if (tmp_.value(QStringLiteral("BORC")).toDouble() == 0 &&
-            tmp_.value(QStringLiteral("ALACAK")).toDouble() == 0)
+        if (Decimal::fromVariant(tmp_.value(QStringLiteral("BORC"))).isZero() &&
+            Decimal::fromVariant(tmp_.value(QStringLiteral("ALACAK"))).isZero())
             tmp_.remove();
         else
             tmp_.next();

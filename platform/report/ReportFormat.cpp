@@ -1,5 +1,6 @@
 #include "platform/report/ReportFormat.h"
 
+#include "db/Decimal.h"
 #include "platform/MemField.h"
 
 #include <QDate>
@@ -69,7 +70,10 @@ QString formatReportValue(const QVariant& value, const QString& format)
 {
     if (value.isNull() || !value.isValid())
         return QString();
-    switch (value.typeId()) {
+    // A decimal (a database value a double would not name exactly) prints as a number too.
+    const bool exactNumber = value.metaType() == QMetaType::fromType<Decimal>() ||
+                             value.metaType() == QMetaType::fromType<Rate>();
+    switch (exactNumber ? int(QMetaType::Double) : value.typeId()) {
     case QMetaType::QDate:
         return value.toDate().toString(
             format.isEmpty() || isNumberFormat(format) ? QStringLiteral("dd.MM.yyyy") : format);

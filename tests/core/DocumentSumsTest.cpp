@@ -31,3 +31,34 @@ TEST(Percent5, AgreesWithTheExactValueOverGeneratedPercentages)
         ASSERT_EQ(percent5Of(p.toDouble()), percent5Of(p)) << p.toCText().toStdString();
     }
 }
+
+// A stored percentage of six decimals rounds once to five, an exact half going up; from its
+// binary double it gives the same count.
+TEST(Percent5, SixDecimalPercentagesRoundOnceByTheRule)
+{
+    struct Case
+    {
+        const char* percent;
+        Percent5 count;
+    };
+    const Case cases[] = {
+        {"0.123455", 12346},     {"-0.123455", -12345}, {"12.345675", 1234568},
+        {"99.999995", 10000000}, {"0.000004", 0},       {"-0.000005", 0},
+    };
+    for (const Case& c : cases) {
+        const Rate r = Rate::fromCText(QString::fromLatin1(c.percent)).value();
+        EXPECT_EQ(percent5Of(r), c.count) << c.percent;
+        EXPECT_EQ(percent5Of(r.toDouble()), c.count) << c.percent;
+    }
+}
+
+TEST(Percent5, SixDecimalPercentagesAgreeWithTheExactRoundingOverGeneratedValues)
+{
+    QRandomGenerator rng(4404);
+    for (int i = 0; i < 10000; ++i) {
+        const Rate r = Rate::fromUnits(exact::randomScaled(rng, 100000000, true));
+        const qint64 expected = exact::roundHalfUp(exact::of(r), 5);
+        ASSERT_EQ(percent5Of(r), expected) << r.toCText().toStdString();
+        ASSERT_EQ(percent5Of(r.toDouble()), expected) << r.toCText().toStdString();
+    }
+}

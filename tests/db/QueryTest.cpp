@@ -1,10 +1,12 @@
 #include "db/Query.h"
 #include "db/DbError.h"
 #include "db/Decimal.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -350,5 +352,153 @@ TEST(Query, RatesKeepSixDecimalsInBinaryAndScaledColumns)
         EXPECT_EQ(Rate::fromVariant(q.value(0)), r) << text;
         EXPECT_EQ(Rate::fromVariant(q.value(1)), r) << text;
         EXPECT_EQ(q.decimal(2), Decimal::roundedFrom(r)) << text;
+    }
+}
+
+namespace {
+
+// Columns of every scale the two decimal types read, in each storage width.
+struct ScaledColumn
+{
+    const char* name;
+    const char* type;
+    int places;
+};
+
+const ScaledColumn scaledColumns[] = {
+    {"S1", "NUMERIC(4,1)", 1},  {"L2", "NUMERIC(9,2)", 2},  {"N1", "NUMERIC(18,1)", 1},
+    {"N2", "NUMERIC(18,2)", 2}, {"N3", "DECIMAL(18,3)", 3}, {"N4", "NUMERIC(18,4)", 4},
+    {"N5", "NUMERIC(18,5)", 5}, {"N6", "NUMERIC(18,6)", 6},
+};
+
+void createScaledTable(TempDatabase& t)
+{
+    QString sql = QStringLiteral("CREATE TABLE SCALED (ID INTEGER NOT NULL PRIMARY KEY");
+    for (const ScaledColumn& c : scaledColumns)
+        sql += QStringLiteral(", %1 %2").arg(QLatin1String(c.name), QLatin1String(c.type));
+    Query::run(t.tr(), sql + QLatin1Char(')'));
+    t.tr().commit();
+}
+
+// Stores the value (given as its scaled integer) in the column and checks what a reader of
+// value() gets: the same number as a double and as a whole number, and, through fromVariant,
+// the value itself rounded once by the rule to four and to six decimals.
+void expectExactRead(TempDatabase& t, int id, const ScaledColumn& c, qint64 raw)
+{
+    const QString text = decimalmath::scaledText(raw, c.places, c.places);
+    Query::run(t.tr(),
+               QStringLiteral("INSERT INTO SCALED (ID, %1) VALUES (:ID, CAST(:V AS %2))")
+                   .arg(QLatin1String(c.name), QLatin1String(c.type)),
+               {{"ID", id}, {"V", text}});
+    Query q(t.tr(), QStringLiteral("SELECT %1 FROM SCALED WHERE ID = :ID").arg(c.name));
+    q.bind("ID", id);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    const QVariant v = q.value(0);
+    const mpq_class exactValue = exact::scaled(raw, c.places);
+    const std::string where = std::string(c.type) + " " + text.toStdString();
+    // Only values the type holds (Rate's range ends at 9.2 x 10^12).
+    const mpq_class largest(mpz_class(std::to_string(std::numeric_limits<qint64>::max())));
+    auto fits = [&](int places) { return abs(exactValue) * exact::pow10q(places) < largest; };
+    if (fits(Decimal::Places)) {
+        EXPECT_EQ(Decimal::fromVariant(v), exact::roundedDecimal(exactValue, 4)) << where;
+        EXPECT_EQ(q.decimal(0), exact::roundedDecimal(exactValue, 4)) << where;
+    }
+    if (fits(Rate::Places)) {
+        EXPECT_EQ(Rate::fromVariant(v), Rate::fromUnits(exact::roundHalfUp(exactValue, 6)))
+            << where;
+    }
+    EXPECT_EQ(v.toDouble(), QLocale::c().toDouble(text)) << where;
+    EXPECT_EQ(v.toLongLong(), qRound64(QLocale::c().toDouble(text))) << where;
+}
+
+} // namespace
+
+// A NUMERIC or DECIMAL column enters Decimal and Rate exactly through value(), whatever its
+// scale and size: past 2^33 the double would no longer name a six-decimal value, past 2^39 not
+// a four-decimal one, and a five- or six-place half of the fourth place can show on either
+// side of the half in binary.
+TEST(Query, ScaledColumnsEnterBothDecimalTypesExactly)
+{
+    TempDatabase t;
+    createScaledTable(t);
+    struct Case
+    {
+        const char* column;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"N4", "123456789012.3456"},
+        {"N4", "922337203685.4775"},
+        {"N4", "-922337203685.4775"},
+        {"N4", "549755813888.0001"},
+        {"N4", "-549755813888.0001"},
+        {"N2", "92233720368547.75"},
+        {"N2", "-92233720368547.75"},
+        {"N2", "600000000000.01"},
+        {"N2", "0.5"},
+        {"N2", "-0.5"},
+        {"N1", "9223372036854.7"},
+        {"N3", "-9223372036854.775"},
+        {"L2", "21474836.47"},
+        {"L2", "-21474836.48"},
+        {"S1", "-3276.8"},
+        {"S1", "3276.7"},
+        {"N5", "1.00005"},
+        {"N5", "-1.00005"},
+        {"N5", "0.00015"},
+        {"N6", "0.000050"},
+        {"N6", "-0.000150"},
+        {"N6", "2.675050"},
+        {"N6", "8589934592.123456"},
+        {"N6", "-8589934592.000001"},
+        {"N6", "35.123456"},
+        {"N4", "0"},
+        {"N6", "-0.000001"},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        const ScaledColumn* column = nullptr;
+        for (const ScaledColumn& sc : scaledColumns)
+            if (qstrcmp(sc.name, c.column) == 0)
+                column = &sc;
+        ASSERT_NE(column, nullptr) << c.column;
+        const auto raw = decimalmath::scaledOfCText(QLatin1String(c.value), column->places);
+        ASSERT_TRUE(raw.has_value()) << c.value;
+        expectExactRead(t, ++id, *column, *raw);
+    }
+}
+
+// Generated values of every magnitude in every scaled column, halves of the fourth place
+// among them, read back against exact rationals.
+TEST(Query, GeneratedScaledValuesEnterBothDecimalTypesExactly)
+{
+    TempDatabase t;
+    createScaledTable(t);
+    QRandomGenerator rng(4405);
+    int id = 0;
+    for (const ScaledColumn& c : scaledColumns) {
+        // The column's range, and at most what Decimal holds (Rate holds what NUMERIC(18,5)
+        // and NUMERIC(18,6) do).
+        qint64 limit = qstrcmp(c.type, "NUMERIC(4,1)") == 0   ? 32767
+                       : qstrcmp(c.type, "NUMERIC(9,2)") == 0 ? 2147483647
+                                                              : Q_INT64_C(999999999999999999);
+        const int widening =
+            (c.places <= Decimal::Places ? Decimal::Places : Rate::Places) - c.places;
+        limit = std::min(limit, std::numeric_limits<qint64>::max() /
+                                    static_cast<qint64>(decimalmath::pow10(widening)));
+        for (int i = 0; i < 300; ++i) {
+            // A magnitude of one to eighteen digits, so small and large values are both many.
+            qint64 bound = 9;
+            for (int d = static_cast<int>(rng.bounded(18)); d > 0 && bound < limit / 10; --d)
+                bound = bound * 10 + 9;
+            qint64 raw = exact::randomScaled(rng, std::min(bound, limit), true);
+            if (c.places > 4 && i % 3 == 0) {
+                // An exact half of the fourth place.
+                const qint64 fourth = c.places == 5 ? 10 : 100;
+                raw = raw / fourth * fourth + (raw < 0 ? -fourth / 2 : fourth / 2);
+            }
+            expectExactRead(t, ++id, c, raw);
+        }
     }
 }

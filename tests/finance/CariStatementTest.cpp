@@ -101,7 +101,7 @@ TEST_F(CariStatementTest, ForeignRowsConvertAndAMissingRateCountsAsOneWithAWarni
     EXPECT_EQ(warned, QList<QDate>{Feb10});
     ASSERT_EQ(r.rows.size(), 3);
     EXPECT_EQ(r.rows[0].BORC, 30000);
-    EXPECT_DOUBLE_EQ(r.rows[0].CAPRAZ, 30.0);
+    EXPECT_EQ(r.rows[0].CAPRAZ, Rate(30));
     EXPECT_EQ(r.rows[1].ALACAK, 1000);
     EXPECT_EQ(r.rows[2].ALACAK, 6000);
     EXPECT_EQ(r.closingBalance, -30000 + 1000 + 6000);
@@ -315,6 +315,24 @@ TEST_F(CariStatementTest, AConvertedRowIsRoundedOnceToTheKurus)
         CariStatement(t.tr()).CalcCariStatement(account, Mar1, Mar1, tl);
     EXPECT_EQ(carried.carriedBalance, -101);
     EXPECT_EQ(CariStatement(t.tr()).closingBalances(Mar1, tl)->value(account), -101);
+}
+
+// The factor beside a row is row rate / target rate rounded once to six decimals; the amount
+// itself converts with the two rates: 100.00 at 1/30 is 3.33, 200.00 at 32/30 is 213.33.
+TEST_F(CariStatementTest, TheFactorHasSixDecimalsAndTheAmountUsesBothRates)
+{
+    const int eur = fin::currency(t.tr(), QStringLiteral("EUR"));
+    fin::dailyRate(t.tr(), Feb1, usd, 30.0);
+    fin::dailyRate(t.tr(), Feb1, eur, 32.0);
+    fin::post(t.tr(), fin::row(account, Feb1, 100, 0, LedgerKind::AcilisFisi, 0));
+    fin::post(t.tr(), fin::row(account, Feb1, 200, 0, LedgerKind::AcilisFisi, eur));
+
+    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, usd);
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(r.rows[0].CAPRAZ, Rate::fromCText(QStringLiteral("0.033333")).value());
+    EXPECT_EQ(r.rows[0].BORC, 333);
+    EXPECT_EQ(r.rows[1].CAPRAZ, Rate::fromCText(QStringLiteral("1.066667")).value());
+    EXPECT_EQ(r.rows[1].BORC, 21333);
 }
 
 // Generated rows in the base currency and in dollars at generated day rates, listed in both

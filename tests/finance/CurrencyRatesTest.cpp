@@ -95,17 +95,20 @@ TEST_F(RateLookup, FactorIsRowRateOverTargetRateLookedUpWhereTheKindKeepsIt)
     fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), 55, usd, 34.0);
     CurrencyRates rates(t.tr());
 
-    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::SatisFaturasi, Day, 7, 1, usd, tl), 33.0);
-    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::TahsilatMakbuzu, Day, 7, 55, usd, tl), 34.0);
-    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::TahsilatMakbuzu, Day, 0, 56, usd, eur),
-                     30.0 / 32.0);
-    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, 0, usd), 1.0 / 30.0);
-    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, tl, tl), 1.0);
+    auto rate = [](const char* text) { return Rate::fromCText(QLatin1String(text)).value(); };
+    EXPECT_EQ(GetRateFactor(rates, LedgerKind::SatisFaturasi, Day, 7, 1, usd, tl), Rate(33));
+    EXPECT_EQ(GetRateFactor(rates, LedgerKind::TahsilatMakbuzu, Day, 7, 55, usd, tl), Rate(34));
+    EXPECT_EQ(GetRateFactor(rates, LedgerKind::TahsilatMakbuzu, Day, 0, 56, usd, eur),
+              rate("0.9375"));
+    // A quotient that does not end is rounded once to six decimals.
+    EXPECT_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, 0, usd), rate("0.033333"));
+    EXPECT_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, eur, usd), rate("1.066667"));
+    EXPECT_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, tl, tl), Rate(1));
     // Missing rates give 0, the caller's cue to warn.
-    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day.addDays(1), -2, 1, usd, tl),
-                     0.0);
-    EXPECT_DOUBLE_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day.addDays(1), -2, 1, tl, eur),
-                     0.0);
+    EXPECT_TRUE(
+        GetRateFactor(rates, LedgerKind::AcilisFisi, Day.addDays(1), -2, 1, usd, tl).isZero());
+    EXPECT_TRUE(
+        GetRateFactor(rates, LedgerKind::AcilisFisi, Day.addDays(1), -2, 1, tl, eur).isZero());
 }
 
 TEST(LedgerKinds, ThirtySixDistinctTextsThatFitTheColumn)

@@ -1,5 +1,6 @@
 #include "platform/report/ReportFormat.h"
 
+#include "db/Decimal.h"
 #include "support/DefaultLocale.h"
 
 #include <QDate>
@@ -52,7 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"DateTime", QDateTime(QDate(2026, 3, 9), QTime(7, 5, 1)), "",
                                  "09.03.2026 07:05:01"},
                       FormatCase{"TextUntouched", QStringLiteral("12.5"), "#,##0.00", "12.5"},
-                      FormatCase{"Null", QVariant(), "#,##0.00", ""}),
+                      FormatCase{"Null", QVariant(), "#,##0.00", ""},
+                      // A database value beyond a double's exact reach comes as a decimal.
+                      FormatCase{"DecimalGrouped",
+                                 Decimal::fromCText(QStringLiteral("600000000000.01"))->toVariant(),
+                                 "#,##0.00", "600.000.000.000,01"},
+                      FormatCase{"RatePlain",
+                                 Rate::fromCText(QStringLiteral("35.12345"))->toVariant(), "",
+                                 "35,12345"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 } // namespace

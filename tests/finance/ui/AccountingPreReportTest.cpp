@@ -310,6 +310,16 @@ TEST_F(AccountingPreReportTest, StatementInvoiceLinesAtACrossRate)
     ASSERT_EQ(third.rowCount(), 1);
     EXPECT_EQ(Decimal::fromVariant(third.value(0, QStringLiteral("TUTAR"))), dec("3.3467"));
     EXPECT_EQ(Decimal::fromVariant(third.value(0, QStringLiteral("KDV"))), dec("0.60"));
+
+    // A factor of six decimals counts in full (1/30 as 0.033333, not 0.0333): 100.5 x 0.033333
+    // is 3.3499665, to 3.35; the price 0.837491625 to 0.8375.
+    const Rate thirtieth = Rate::fromCText(QStringLiteral("0.033333")).value();
+    const ReportDataset fine = statementInvoiceLines(t.tr(), 2, thirtieth);
+    ASSERT_EQ(fine.rowCount(), 1);
+    EXPECT_EQ(Rate::fromVariant(fine.value(0, QStringLiteral("CAPRAZ"))), thirtieth);
+    EXPECT_EQ(Decimal::fromVariant(fine.value(0, QStringLiteral("DVZBFIYAT"))), dec("0.8375"));
+    EXPECT_EQ(Decimal::fromVariant(fine.value(0, QStringLiteral("TUTAR"))), dec("3.35"));
+    EXPECT_EQ(Decimal::fromVariant(fine.value(0, QStringLiteral("KDV"))), dec("0.60"));
 }
 
 TEST_F(AccountingPreReportTest, WindowTabsSeriesChoiceAndPrintouts)
