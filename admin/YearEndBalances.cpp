@@ -51,16 +51,6 @@ qint64 cents(const QVariant& amount)
     return RoundToHundredths(Decimal::fromVariant(amount));
 }
 
-// A ledger row's amount field, whether it holds a double or a decimal.
-[[maybe_unused]] void setAmount(double& field, const Decimal& amount)
-{
-    field = amount.toDouble();
-}
-[[maybe_unused]] void setAmount(Decimal& field, const Decimal& amount)
-{
-    field = amount;
-}
-
 } // namespace
 
 QStringList checkAccountBalances(YearEndContext& ctx)
@@ -251,7 +241,7 @@ void carryAccountBalances(YearEndContext& ctx)
             row.TIPI = balance < 0 ? QStringLiteral("B") : QStringLiteral("A");
             row.EVRAKTIPI = LedgerKind::AcilisFisi;
             row.EVRAKTARIHI = ctx.options.transferDate;
-            setAmount(balance < 0 ? row.BORC : row.ALACAK, amount);
+            (balance < 0 ? row.BORC : row.ALACAK) = amount;
             row.ACK = kDevir;
             row.EVRAKREFNO = -2;
             ctx.drawsKey(QStringLiteral("CARIHAREKET_REFGEN"));

@@ -227,9 +227,13 @@ std::optional<BarcodeLabelStock> stockRow(Transaction& tr, int stockRefNo, bool 
              {QStringLiteral("TARIH"), day},
              {QStringLiteral("REFNO"), stockRefNo}});
         if (!sums.isEmpty()) {
-            // Empty sums read as 0; each sum is cut to a whole number before the difference.
-            const qint64 in = qint64(sums.first().value(QStringLiteral("GIRMIKTAR")).toDouble());
-            const qint64 out = qint64(sums.first().value(QStringLiteral("CIKMIKTAR")).toDouble());
+            // Empty sums read as 0; each sum is taken at the decimal it stands for (ten receipts
+            // of 0.1 are 1, not the 0.9999999999999999 of their binary sum) and cut to a whole
+            // number before the difference.
+            const qint64 in = Decimal::fromVariant(sums.first().value(QStringLiteral("GIRMIKTAR")))
+                                  .truncatedWhole();
+            const qint64 out = Decimal::fromVariant(sums.first().value(QStringLiteral("CIKMIKTAR")))
+                                   .truncatedWhole();
             if (in - out > 0)
                 s.BASIMADET = int(in - out);
         }

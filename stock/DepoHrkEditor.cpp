@@ -204,7 +204,9 @@ void DepoHrkEditor::setMeasures(int row, const QVariant& en, const QVariant& boy
     if (row < 0 || row >= lines_.size())
         return;
     DepoHrkLine& l = lines_[row].line;
-    const bool adetChanged = adet != l.ADET;
+    // Compared as the decimals they stand for: a typed count against a stored binary one.
+    const bool adetChanged = adet.isNull() != l.ADET.isNull() ||
+                             Decimal::fromVariant(adet) != Decimal::fromVariant(l.ADET);
     l.EN = en;
     l.BOY = boy;
     l.ADET = adet;

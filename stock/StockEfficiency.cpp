@@ -217,3 +217,10 @@ QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, const D
         out.append(other);
     return out;
 }
+
+Decimal sliceShare(const Decimal& part, const Decimal& total)
+{
+    if (!(total > 0))
+        return Decimal();
+    return Decimal::mulDiv(part, Decimal(100), total, 2);
+}

@@ -98,3 +98,6 @@ QList<TurnoverSlice> turnoverSplit(Transaction& tr, const QDate& from, const QDa
 // Slices whose share is below the percentage (compared exactly) joined into one slice "Diğer"
 // at the end (none joined when the percentage is 0).
 QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, const Decimal& percent);
+// A slice's share of the shown total in percent, from the exact amounts and rounded once to
+// hundredths as its label shows it; 0 when the total is not above 0.
+Decimal sliceShare(const Decimal& part, const Decimal& total);

@@ -133,7 +133,9 @@ MemTable::Filter brand(int markaRefNo)
 
 MemTable::Filter inStock()
 {
-    return [](const MemRecord& r) { return r.value(QStringLiteral("BAKIYE")).toDouble() > 0; };
+    return [](const MemRecord& r) {
+        return Decimal::fromVariant(r.value(QStringLiteral("BAKIYE"))) > 0;
+    };
 }
 
 } // namespace stocklist

@@ -1,7 +1,7 @@
 #include "stock/ui/AlanUn.h"
 
 #include "core/Session.h"
-#include "platform/NumberFormat.h"
+#include "platform/DecimalText.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 #include "stock/MeasureCalc.h"
@@ -12,11 +12,13 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <exception>
+
 namespace {
-// The boxes take only numbers; an empty one counts as 0.
-double read(const QLineEdit* e)
+// The boxes take only numbers, read exactly from their text; an empty one counts as 0.
+Decimal read(const QLineEdit* e)
 {
-    return parseTypedNumber(e->text()).value_or(0);
+    return parseTypedDecimal(e->text()).value_or(Decimal());
 }
 } // namespace
 
@@ -28,6 +30,9 @@ TAlanFrm::TAlanFrm(QWidget* parent) : QDialog(parent)
     width_ = new EnterLineEdit(this);
     length_ = new EnterLineEdit(this);
     count_ = new EnterLineEdit(this);
+    width_->setObjectName(QStringLiteral("En"));
+    length_->setObjectName(QStringLiteral("Boy"));
+    count_->setObjectName(QStringLiteral("Adet"));
     area_ = new QLabel(this);
     layout->addRow(QStringLiteral("En (cm)"), width_);
     layout->addRow(QStringLiteral("Boy (cm)"), length_);
@@ -43,28 +48,34 @@ TAlanFrm::TAlanFrm(QWidget* parent) : QDialog(parent)
     recompute();
 }
 
-void TAlanFrm::setValues(double widthCm, double lengthCm, double count)
+void TAlanFrm::setValues(const Decimal& widthCm, const Decimal& lengthCm, const Decimal& count)
 {
-    width_->setText(formatPlain(widthCm));
-    length_->setText(formatPlain(lengthCm));
-    count_->setText(formatPlain(count));
+    width_->setText(editableNumberText(widthCm));
+    length_->setText(editableNumberText(lengthCm));
+    count_->setText(editableNumberText(count));
 }
 
-double TAlanFrm::area() const
+Decimal TAlanFrm::area() const
 {
-    return measure::area(Decimal::fromDouble(read(width_)), Decimal::fromDouble(read(length_)),
-                         Decimal::fromDouble(read(count_)))
-        .toDouble();
+    return measure::area(read(width_), read(length_), read(count_));
 }
 
 void TAlanFrm::recompute()
 {
-    area_->setText(formatFixed(area(), 4));
+    try {
+        area_->setText(formatFixed(area(), 4));
+    } catch (const std::exception&) {
+        area_->clear(); // beyond the largest quantity: no area to show
+    }
 }
 
 void TAlanFrm::confirm()
 {
-    chosen_ = Decimal::fromDouble(area()); // area() is already rounded to four decimals
+    try {
+        chosen_ = area();
+    } catch (const std::exception&) {
+        return; // beyond the largest quantity: nothing to hand back, the dialog stays
+    }
     accept();
 }
 

@@ -17,8 +17,9 @@ public:
     TAlanFrm(const TAlanFrm&) = delete;
     TAlanFrm& operator=(const TAlanFrm&) = delete;
 
-    void setValues(double widthCm, double lengthCm, double count);
-    double area() const;
+    void setValues(const Decimal& widthCm, const Decimal& lengthCm, const Decimal& count);
+    // Width x length x count from the typed texts, rounded once to four decimals.
+    Decimal area() const;
     // "&Tamam".
     void confirm();
     // Shows the dialog modally; the area confirmed, or none.

@@ -72,41 +72,45 @@ QString moneyText(const Decimal& value)
     return groupedText(value, 2);
 }
 
-// A quantity or price as typed the Turkish way (grouping dots, decimal comma) or plainly with
-// a point, read from its text; empty or unreadable is 0.
-Decimal typedDecimal(const QString& text)
+// A number as typed the Turkish way (grouping dots, decimal comma) or plainly with a point,
+// read from its text; none for empty or unreadable text.
+std::optional<Decimal> typedExact(const QString& text)
 {
     const QString t = text.trimmed();
     bool turkish = false;
-    trLocale().toDouble(t, &turkish);
+    trLocale().toDouble(t, &turkish); // only whether the Turkish form reads it
     if (turkish) {
         QString plain = t;
         plain.remove(trLocale().groupSeparator());
         plain.replace(trLocale().decimalPoint(), QStringLiteral("."));
         plain.replace(trLocale().negativeSign(), QStringLiteral("-"));
         if (const std::optional<Decimal> d = Decimal::fromCText(plain))
-            return *d;
+            return d;
     }
-    return Decimal::fromCText(t).value_or(Decimal());
+    return Decimal::fromCText(t);
 }
 
-// A number as typed the Turkish way (grouping dots, decimal comma); empty is 0.
-double typedNumber(const QString& text, bool* ok = nullptr)
+// A quantity or price as typed; empty or unreadable is 0.
+Decimal typedDecimal(const QString& text)
+{
+    return typedExact(text).value_or(Decimal());
+}
+
+// A document number as typed the Turkish way (grouping dots, decimal comma); unreadable is 0.
+double typedNumber(const QString& text)
 {
     bool good = false;
     double v = trLocale().toDouble(text.trimmed(), &good);
     if (!good)
         v = QLocale::c().toDouble(text.trimmed(), &good);
-    if (ok)
-        *ok = good || text.trimmed().isEmpty();
     return good ? v : 0;
 }
 
+// A measure (width, length, count) as typed, read the same way; empty or unreadable is none.
 QVariant typedOptional(const QString& text)
 {
-    bool ok = false;
-    const double v = typedNumber(text, &ok);
-    return text.trimmed().isEmpty() || !ok ? QVariant() : QVariant(v);
+    const std::optional<Decimal> v = typedExact(text);
+    return v ? v->toVariant() : QVariant();
 }
 
 } // namespace

@@ -25,8 +25,11 @@ TRBDurumFrm::TRBDurumFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr
     out.displayFormat = format;
     MemField& balance = table_.addCalculatedField(
         QStringLiteral("BAKIYE"), MemFieldType::Float, [](const MemRecord& r) {
-            return r.value(QStringLiteral("TOPGMIK")).toDouble() -
-                   r.value(QStringLiteral("TOPCMIK")).toDouble();
+            // The binary sums taken at the decimals they stand for: 0.1 + 0.2 in less 0.3 out
+            // is 0, not a residue of 5.55e-17.
+            return (Decimal::fromVariant(r.value(QStringLiteral("TOPGMIK"))) -
+                    Decimal::fromVariant(r.value(QStringLiteral("TOPCMIK"))))
+                .toDouble();
         });
     balance.label = QStringLiteral("Bakiye");
     balance.displayFormat = format;

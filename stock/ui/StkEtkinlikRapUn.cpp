@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/DbError.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridActions.h"
@@ -570,14 +571,13 @@ void TStkEtkinlikRapFrm::drawPie()
                         joinSmall_->isChecked() ? Decimal(joinPercent_->value()) : Decimal());
     pieChart_->removeAllSeries();
     pie_ = new QPieSeries;
-    double total = 0;
+    Decimal total;
     for (const TurnoverSlice& s : shownSlices_)
-        total += s.TOPTUT.toDouble(); // drawing only
+        total += s.TOPTUT;
     for (const TurnoverSlice& s : shownSlices_) {
-        QPieSlice* slice = pie_->append(s.label, s.TOPTUT.toDouble());
-        const double share = total > 0 ? s.TOPTUT.toDouble() / total * 100 : 0;
-        slice->setLabel(s.label + QStringLiteral(" ") + formatNumber(share, kAmount) +
-                        QStringLiteral(" %"));
+        QPieSlice* slice = pie_->append(s.label, s.TOPTUT.toDouble()); // the drawn size only
+        slice->setLabel(s.label + QStringLiteral(" ") +
+                        formatFixed(sliceShare(s.TOPTUT, total), 2) + QStringLiteral(" %"));
         slice->setLabelVisible(true);
     }
     pie_->setPieSize(std::clamp(pieBaseSize_ + pieHeight_->value() / 100.0, 0.1, 1.0));

@@ -112,8 +112,9 @@ void TStkListRB::setRemainderFilter(bool on)
     }
     const int field = Liste.fieldIndex(QStringLiteral("BAKIYE"));
     if (on)
-        grid_->setFilter(kFilter,
-                         [field](const MemRecord& r) { return r.value(field).toDouble() != 0; });
+        grid_->setFilter(kFilter, [field](const MemRecord& r) {
+            return !Decimal::fromVariant(r.value(field)).isZero();
+        });
     else
         grid_->setFilter(kFilter, nullptr);
 }

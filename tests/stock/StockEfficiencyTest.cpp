@@ -10,6 +10,7 @@
 
 #include "StockBuilders.h"
 #include "stock/StockKinds.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,63 @@ TEST(TurnoverSlices, SmallSharesJoinIntoDiger)
     EXPECT_EQ(joined[1].TOPTUT, Decimal(3));
     EXPECT_EQ(joinSmallSlices(slices, 0).size(), 3);
     EXPECT_EQ(joinSmallSlices(slices, 1).size(), 3);
+}
+
+namespace {
+
+// A slice's share as its label shows it: part / total x 100 to hundredths, an exact half up.
+struct ShareCase
+{
+    const char* name;
+    const char* part;
+    const char* total;
+    const char* share;
+};
+
+void PrintTo(const ShareCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SliceShareTest : public ::testing::TestWithParam<ShareCase>
+{
+};
+
+} // namespace
+
+TEST_P(SliceShareTest, RoundsOnceToHundredths)
+{
+    const ShareCase& c = GetParam();
+    EXPECT_EQ(sliceShare(*Decimal::fromCText(QString::fromLatin1(c.part)),
+                         *Decimal::fromCText(QString::fromLatin1(c.total))),
+              *Decimal::fromCText(QString::fromLatin1(c.share)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SliceShareTest,
+                         ::testing::Values(ShareCase{"AnEighth", "1", "8", "12.5"},
+                                           ShareCase{"ExactHalfGoesUp", "2.01", "200", "1.01"},
+                                           ShareCase{"AThirdRoundsDown", "1", "3", "33.33"},
+                                           ShareCase{"TwoThirdsRoundUp", "2", "3", "66.67"},
+                                           ShareCase{"NegativeHalfGoesUp", "-0.25", "200", "-0.12"},
+                                           ShareCase{"TheWhole", "1234.5678", "1234.5678", "100"},
+                                           ShareCase{"NoTotal", "5", "0", "0"},
+                                           ShareCase{"NegativeTotal", "5", "-10", "0"}),
+                         [](const ::testing::TestParamInfo<ShareCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Over random amounts of up to 10 million with four decimals, the share agrees with the exact
+// rational rounded half up to hundredths.
+TEST(SliceShareProperty, AgreesWithTheExactRatio)
+{
+    QRandomGenerator rng(4441);
+    for (int i = 0; i < 20000; ++i) {
+        const Decimal total = exact::randomDecimal(rng, 100000000000LL, 4) + Decimal::fromUnits(1);
+        const Decimal part = exact::randomDecimal(rng, total.units(), 4, true);
+        const Decimal expected = exact::roundedDecimal(exact::of(part) * 100 / exact::of(total), 2);
+        ASSERT_EQ(sliceShare(part, total), expected)
+            << part.toCText().toStdString() << " of " << total.toCText().toStdString();
+    }
 }
 
 class StockEfficiencyDbTest : public ::testing::Test

@@ -437,3 +437,55 @@ TEST(BarcodeLabelStore, StockRowReadsPriceCurrencyAndCopiesFromStock)
     EXPECT_EQ(k->SFIYAT, 0);
     EXPECT_FALSE(BarcodeLabels::stockRow(tr, 9999, true, kDay).has_value());
 }
+
+namespace {
+
+// Copies from stock take each sum at the decimal it stands for before cutting it to a whole
+// number: ten receipts of 0.1 are 1 (their binary sum 0.9999999999999999 would cut to 0).
+struct CopiesFromStockCase
+{
+    const char* name;
+    QVector<double> in;
+    QVector<double> out;
+    int copies;
+};
+
+void PrintTo(const CopiesFromStockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CopiesFromStock : public ::testing::TestWithParam<CopiesFromStockCase>
+{
+};
+
+} // namespace
+
+TEST_P(CopiesFromStock, CutsTheExactSums)
+{
+    const CopiesFromStockCase& c = GetParam();
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int depot = build::depot(tr, QStringLiteral("A"));
+    const int stock = build::stock(tr, QStringLiteral("ELMA"));
+    QVector<StockMovementLine> in, out;
+    for (double q : c.in)
+        in << build::line(stockkind::in(), depot, 0, stock, q);
+    for (double q : c.out)
+        out << build::line(stockkind::out(), 0, depot, stock, q);
+    StockMovementWriter w(tr);
+    w.rewriteDocument({1, stockkind::depoGiris(), QString(), 1, kDay}, in, {});
+    w.rewriteDocument({2, stockkind::depoCikis(), QString(), 2, kDay}, out, {});
+    tr.commit();
+    EXPECT_EQ(BarcodeLabels::stockRow(tr, stock, true, kDay)->BASIMADET, c.copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CopiesFromStock,
+    ::testing::Values(CopiesFromStockCase{"TenTenthsInAreOne", QVector<double>(10, 0.1), {}, 1},
+                      CopiesFromStockCase{"TenTenthsOutAreOne", {5}, QVector<double>(10, 0.1), 4},
+                      CopiesFromStockCase{"SevenTenthsAndThreeTenths", {0.7, 0.1, 0.1, 0.1}, {}, 1},
+                      CopiesFromStockCase{"EachSumCutFirst", {7.8}, {2.9}, 5}),
+    [](const ::testing::TestParamInfo<CopiesFromStockCase>& info) {
+        return std::string(info.param.name);
+    });

@@ -461,3 +461,79 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TypedLineCase>& info) {
         return std::string(info.param.name);
     });
+
+namespace {
+
+// A measure typed into "En", "Boy" or "Adet" is read from its text, so the quantity they give
+// is exact: 150,00005 cm is 150,0001 (the half going up), not the 150,0000 of its binary
+// neighbour 150.00004999999998745. Grouping dots are thousands, as in the quantity column.
+struct TypedMeasureCase
+{
+    const char* name;
+    const char* en;
+    const char* boy;
+    const char* adet;
+    const char* shownEn;
+    const char* shownBoy;
+    const char* shownAdet;
+    const char* quantity; // C text of the exact quantity
+};
+
+void PrintTo(const TypedMeasureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DepoHrkTypedMeasureTest : public DepoHrkWindowTest,
+                                public ::testing::WithParamInterface<TypedMeasureCase>
+{
+};
+
+} // namespace
+
+TEST_P(DepoHrkTypedMeasureTest, GivesTheExactQuantity)
+{
+    const TypedMeasureCase& c = GetParam();
+    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    w->typeCell(0, QStringLiteral("En"), QString::fromUtf8(c.en));
+    w->typeCell(0, QStringLiteral("Boy"), QString::fromUtf8(c.boy));
+    w->typeCell(0, QStringLiteral("Adet"), QString::fromUtf8(c.adet));
+    EXPECT_EQ(w->grid()->item(0, 3)->text(), QString::fromUtf8(c.shownEn));
+    EXPECT_EQ(w->grid()->item(0, 4)->text(), QString::fromUtf8(c.shownBoy));
+    EXPECT_EQ(w->grid()->item(0, 5)->text(), QString::fromUtf8(c.shownAdet));
+    EXPECT_EQ(w->editor().lines()[0].line.MIKTAR,
+              *Decimal::fromCText(QString::fromUtf8(c.quantity)));
+
+    // The typed measures reach their binary columns at the same decimals.
+    const DepoHrkLine typed = w->editor().lines()[0].line;
+    w->setTargetDepot(s.a);
+    ASSERT_TRUE(w->save());
+    const QList<QVariantMap> rows = Query::rows(
+        db.tr(),
+        QStringLiteral("SELECT EN, BOY, ADET, MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R"),
+        {{QStringLiteral("R"), w->editor().header().REFNO}});
+    ASSERT_EQ(rows.size(), 1);
+    for (const char* column : {"EN", "BOY", "ADET"})
+        EXPECT_EQ(Decimal::fromVariant(rows[0].value(QString::fromLatin1(column))),
+                  Decimal::fromVariant(column == QByteArray("EN")    ? typed.EN
+                                       : column == QByteArray("BOY") ? typed.BOY
+                                                                     : typed.ADET))
+            << column;
+    EXPECT_EQ(Decimal::fromVariant(rows[0].value(QStringLiteral("MIKTAR"))), typed.MIKTAR);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DepoHrkTypedMeasureTest,
+    ::testing::Values(
+        TypedMeasureCase{"HalfInTheWidth", "150,00005", "10000", "1", "150,0001", "10.000,00",
+                         "1,00", "150.0001"},
+        TypedMeasureCase{"HalfInTheLength", "10000", "2,00005", "1", "10.000,00", "2,0001", "1,00",
+                         "2.0001"},
+        TypedMeasureCase{"HalfInTheCount", "100", "100", "12,34565", "100,00", "100,00", "12,3457",
+                         "12.3457"},
+        TypedMeasureCase{"GroupedThousands", "1.000", "50", "2", "1.000,00", "50,00", "2,00", "10"},
+        TypedMeasureCase{"PlainPoint", "0.5", "100", "2", "0,50", "100,00", "2,00", "0.01"}),
+    [](const ::testing::TestParamInfo<TypedMeasureCase>& info) {
+        return std::string(info.param.name);
+    });

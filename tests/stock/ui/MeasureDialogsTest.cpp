@@ -9,6 +9,7 @@
 #include "support/TempDatabase.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -71,6 +72,52 @@ TEST(MeasureDialogs, AreaDialog)
     alan.confirm();
     EXPECT_EQ(alan.chosenArea(), *Decimal::fromCText("1.8"));
 }
+
+namespace {
+
+// The boxes are read from their text: 150,00005 cm is 150,0001 (the half going up), not the
+// 150,0000 of its binary neighbour 150.00004999999998745.
+struct TypedAreaCase
+{
+    const char* name;
+    const char* en;
+    const char* boy;
+    const char* adet;
+    const char* area;
+};
+
+void PrintTo(const TypedAreaCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TypedAreaTest : public ::testing::TestWithParam<TypedAreaCase>
+{
+};
+
+} // namespace
+
+TEST_P(TypedAreaTest, IsTheExactProduct)
+{
+    const TypedAreaCase& c = GetParam();
+    TAlanFrm alan;
+    alan.findChild<QLineEdit*>(QStringLiteral("En"))->setText(QString::fromUtf8(c.en));
+    alan.findChild<QLineEdit*>(QStringLiteral("Boy"))->setText(QString::fromUtf8(c.boy));
+    alan.findChild<QLineEdit*>(QStringLiteral("Adet"))->setText(QString::fromUtf8(c.adet));
+    EXPECT_EQ(alan.area(), *Decimal::fromCText(QString::fromLatin1(c.area)));
+    alan.confirm();
+    EXPECT_EQ(alan.chosenArea(), *Decimal::fromCText(QString::fromLatin1(c.area)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedAreaTest,
+    ::testing::Values(TypedAreaCase{"HalfInTheWidth", "150,00005", "10000", "1", "150.0001"},
+                      TypedAreaCase{"HalfInTheCount", "100", "100", "12,34565", "12.3457"},
+                      TypedAreaCase{"TenthsOfACentimetre", "0,1", "0,2", "30000", "0.06"},
+                      TypedAreaCase{"EmptyCountsAsZero", "120", "", "3", "0"}),
+    [](const ::testing::TestParamInfo<TypedAreaCase>& info) {
+        return std::string(info.param.name);
+    });
 
 namespace {
 

@@ -173,3 +173,71 @@ TEST_F(StockSettingsWindowTest, ColourSizeBalancePerWarehouseAndForAll)
 }
 
 } // namespace
+
+namespace {
+
+// The balance of a colour is the exact difference of what came in and went out: the binary
+// sums of 0.1 + 0.2 against 0.3 leave no residue of 5.55e-17 (nor of -5.55e-17 the other way).
+struct ColourBalanceCase
+{
+    const char* name;
+    QVector<const char*> in;
+    QVector<const char*> out;
+};
+
+void PrintTo(const ColourBalanceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ColourBalanceTest : public StockSettingsWindowTest,
+                          public ::testing::WithParamInterface<ColourBalanceCase>
+{
+};
+
+} // namespace
+
+TEST_P(ColourBalanceTest, IsTheExactDifference)
+{
+    const ColourBalanceCase& c = GetParam();
+    Transaction& tr = t.tr();
+    const int a = build::depot(tr, QStringLiteral("A"));
+    const int s = build::stock(tr, QStringLiteral("GÖMLEK"), {{QStringLiteral("RENKTAKIP"), 1}});
+    const int red = build::row(tr, QStringLiteral("STKRENK"),
+                               {{QStringLiteral("RENK"), QStringLiteral("KIRMIZI")}});
+    StockMovementWriter w(tr);
+    StockMovementWriter::Options o;
+    o.colourSizeDetail = true;
+    int doc = 0;
+    auto post = [&](const QString& tipi, const char* quantity) {
+        const double q = QString::fromLatin1(quantity).toDouble();
+        StockMovementLine l =
+            tipi == stockkind::in() ? build::line(tipi, a, 0, s, q) : build::line(tipi, 0, a, s, q);
+        l.splits = {{red, 0, *Decimal::fromCText(QString::fromLatin1(quantity))}};
+        ++doc;
+        StockDocument d{doc, stockkind::depoGiris(), QString(), 0, QDate(2026, 1, 1)};
+        d.EVRAKNO = doc;
+        w.rewriteDocument(d, {l}, o);
+    };
+    for (const char* q : c.in)
+        post(stockkind::in(), q);
+    for (const char* q : c.out)
+        post(stockkind::out(), q);
+    tr.commit();
+
+    TRBDurumFrm balance(tr);
+    balance.StockRefNo = s;
+    balance.load();
+    ASSERT_EQ(balance.rows().recordCount(), 1);
+    balance.rows().first();
+    EXPECT_EQ(balance.rows().value(QStringLiteral("BAKIYE")).toDouble(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColourBalanceTest,
+    ::testing::Values(ColourBalanceCase{"TenthsInWholeOut", {"0.1", "0.2"}, {"0.3"}},
+                      ColourBalanceCase{"WholeInTenthsOut", {"0.3"}, {"0.1", "0.2"}},
+                      ColourBalanceCase{"ElevenAndTwelveTenths", {"1.1", "1.2"}, {"2.3"}}),
+    [](const ::testing::TestParamInfo<ColourBalanceCase>& info) {
+        return std::string(info.param.name);
+    });
