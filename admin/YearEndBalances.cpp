@@ -60,7 +60,7 @@ QStringList checkAccountBalances(YearEndContext& ctx)
         return missing;
     const int currency = balanceCurrency(ctx);
     if (ctx.options.accountOption == 2) {
-        if (!(ctx.options.alternateRate > Decimal()))
+        if (!(ctx.options.alternateRate > Rate()))
             missing << QStringLiteral("Devir Tarihi Kuru sıfırdan büyük olmalı");
         if (!isActiveCurrency(ctx.source, currency)) {
             missing << QStringLiteral("Alternatif döviz tanımlı ve aktif değil");
@@ -235,7 +235,7 @@ void carryAccountBalances(YearEndContext& ctx)
             // typed rate and rounded to hundredths.
             const Decimal abs = Decimal::fromHundredths(std::llabs(balance));
             const Decimal amount =
-                alternate ? Decimal::mulDiv(abs, ctx.options.alternateRate, 1, 2) : abs;
+                alternate ? Decimal::mulDiv(abs, ctx.options.alternateRate, Decimal(1), 2) : abs;
             LedgerRow row;
             row.CARIREFNO = account;
             row.TIPI = balance < 0 ? QStringLiteral("B") : QStringLiteral("A");

@@ -28,7 +28,7 @@ struct YearEndOptions
     QDate idleSince;
     // " Cari Devir Seçenekleri ": 0 none, 1 in the base currency, 2 in the alternative one.
     int accountOption = 1;
-    Decimal alternateRate; // "Devir Tarihi Kuru", used with account option 2
+    Rate alternateRate; // "Devir Tarihi Kuru" (to six decimals), used with account option 2
     // " Gider Kalemleri Devir Seçenekleri ": 0 with balances, 1 without.
     int expenseOption = 0;
 };

@@ -5,11 +5,17 @@
 
 namespace {
 
-std::optional<double> optionalRate(const QVariant& v)
+std::optional<Rate> optionalRate(const QVariant& v)
 {
     if (v.isNull())
         return std::nullopt;
-    return v.toDouble();
+    return Rate::fromVariant(v);
+}
+
+// An empty rate is stored as 0.
+QVariant columnValue(const std::optional<Rate>& rate)
+{
+    return rate.value_or(Rate()).toVariant();
 }
 
 } // namespace
@@ -52,10 +58,10 @@ void save(Transaction& tr, const QDate& day, QList<DailyRateLine>& lines)
             continue;
         const QVariantMap p{{"TARIH", day},
                             {"DOVIZREFNO", l.currency},
-                            {"ALIS", l.ALIS.value_or(0.0)},
-                            {"SATIS", l.SATIS.value_or(0.0)},
-                            {"EFALIS", l.EFALIS.value_or(0.0)},
-                            {"EFSATIS", l.EFSATIS.value_or(0.0)}};
+                            {"ALIS", columnValue(l.ALIS)},
+                            {"SATIS", columnValue(l.SATIS)},
+                            {"EFALIS", columnValue(l.EFALIS)},
+                            {"EFSATIS", columnValue(l.EFSATIS)}};
         Query::run(tr,
                    l.stored
                        ? QStringLiteral("update DOVIZKUR set ALIS = :ALIS, SATIS = :SATIS, "
@@ -97,10 +103,10 @@ void fillRange(Transaction& tr, int currency, const QDate& first, const QDate& l
     for (QDate d = first; d <= last; d = d.addDays(1)) {
         insert.bind("TARIH", d)
             .bind("DVZ", currency)
-            .bind("ALIS", rates.ALIS.value_or(0.0))
-            .bind("SATIS", rates.SATIS.value_or(0.0))
-            .bind("EFALIS", rates.EFALIS.value_or(0.0))
-            .bind("EFSATIS", rates.EFSATIS.value_or(0.0));
+            .bind("ALIS", columnValue(rates.ALIS))
+            .bind("SATIS", columnValue(rates.SATIS))
+            .bind("EFALIS", columnValue(rates.EFALIS))
+            .bind("EFSATIS", columnValue(rates.EFSATIS));
         insert.exec();
     }
     scope.commit();

@@ -1,6 +1,10 @@
 #pragma once
 // The daily rate table DOVIZKUR as the rate-entry window edits it: one line per currency
-// for a day, saved as one unit of work; and the range fill of one currency.
+// for a day, saved as one unit of work; and the range fill of one currency. Rates are exact
+// six-decimal values; the binary columns store the double nearest to each, which reads back
+// as the same rate.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -15,20 +19,20 @@ struct DailyRateLine
     QString KISALTMA;
     QString AKTIF;       // "E" or "H"
     bool stored = false; // the day already has a DOVIZKUR row for the currency
-    std::optional<double> ALIS;
-    std::optional<double> SATIS;
-    std::optional<double> EFALIS;
-    std::optional<double> EFSATIS;
+    std::optional<Rate> ALIS;
+    std::optional<Rate> SATIS;
+    std::optional<Rate> EFALIS;
+    std::optional<Rate> EFSATIS;
 
     bool hasAnyRate() const { return ALIS || SATIS || EFALIS || EFSATIS; }
 };
 
 struct RateSet
 {
-    std::optional<double> ALIS;
-    std::optional<double> SATIS;
-    std::optional<double> EFALIS;
-    std::optional<double> EFSATIS;
+    std::optional<Rate> ALIS;
+    std::optional<Rate> SATIS;
+    std::optional<Rate> EFALIS;
+    std::optional<Rate> EFSATIS;
 };
 
 namespace DailyRates {

@@ -1,31 +1,22 @@
 #include "finance/RateText.h"
 
-#include "platform/NumberFormat.h"
+#include "platform/DecimalText.h"
 
-#include <QLocale>
-
-QString formatRate(const std::optional<double>& rate)
+QString formatRate(const std::optional<Rate>& rate)
 {
     if (!rate)
         return {};
-    // Thousands separators and up to six decimals.
-    return formatNumber(*rate, QStringLiteral(",0.######"));
+    return formatRate(*rate);
 }
 
-std::optional<double> parseRate(const QString& text, bool* ok)
+std::optional<Rate> parseRate(const QString& text, bool* ok)
 {
-    QString t = text.trimmed();
     if (ok)
         *ok = true;
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return std::nullopt;
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool good = false;
-    const double value = QLocale::c().toDouble(t, &good);
+    const std::optional<Rate> value = parseTypedRate(text, NumberRule{true, Rate::Places});
     if (ok)
-        *ok = good;
-    return good ? std::optional<double>(value) : std::nullopt;
+        *ok = value.has_value();
+    return value;
 }

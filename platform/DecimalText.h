@@ -11,10 +11,20 @@
 // money rule. nullopt for empty, partial or refused text.
 std::optional<Decimal> parseTypedDecimal(const QString& text, const NumberRule& rule = {true, -1});
 
+// The same for a rate: read exactly to six decimals, more rounded to six by the money rule
+// unless the rule refuses them (a rate typed as 1,234567 is exactly 1.234567).
+std::optional<Rate> parseTypedRate(const QString& text, const NumberRule& rule = {true, -1});
+
 // A value as it is put into a box for typing: the locale's decimal mark, no thousands
 // separators, no trailing zeros ("-1234,5" in Turkish).
 QString editableNumberText(const Decimal& value);
+QString editableNumberText(const Rate& value);
 
 // Exactly `decimals` (0..4) decimals, rounded by the money rule (an exact half up: -0,125 is
 // -0,12), with thousands separators.
 QString formatFixed(const Decimal& value, int decimals);
+// The same for a rate, with 0..6 decimals.
+QString formatFixed(const Rate& value, int decimals);
+// A rate with thousands separators and as many of its six decimals as are not trailing
+// zeros (1.234,5 and 0,123457): how rates are shown.
+QString formatRate(const Rate& value);

@@ -58,10 +58,12 @@ QString formatPlain(double value)
     return locale.toString(value, 'g', 15);
 }
 
-QString formatFixed(const Decimal& value, int decimals)
+namespace {
+
+// The shown form of exact C text ("-1234.50"): the locale's thousands separators and decimal
+// mark, built from the digits, so no binary value stands between a decimal and its digits.
+QString shownOfCText(const QString& c)
 {
-    // Built from the exact text, so no binary value stands between the decimal and its digits.
-    const QString c = value.toCText(decimals);
     const bool negative =
         c.startsWith(QLatin1Char('-')) && c.contains(QRegularExpression(QStringLiteral("[1-9]")));
     const QString digits = c.startsWith(QLatin1Char('-')) ? c.mid(1) : c;
@@ -71,4 +73,21 @@ QString formatFixed(const Decimal& value, int decimals)
     if (point >= 0)
         text += locale.decimalPoint() + digits.mid(point + 1);
     return negative ? locale.negativeSign() + text : text;
+}
+
+} // namespace
+
+QString formatFixed(const Decimal& value, int decimals)
+{
+    return shownOfCText(value.toCText(decimals));
+}
+
+QString formatFixed(const Rate& value, int decimals)
+{
+    return shownOfCText(value.toCText(decimals));
+}
+
+QString formatRate(const Rate& value)
+{
+    return shownOfCText(value.toCText());
 }

@@ -136,12 +136,33 @@ std::optional<Decimal> parseTypedDecimal(const QString& text, const NumberRule& 
     return Decimal::fromCText(r.cText);
 }
 
-QString editableNumberText(const Decimal& value)
+std::optional<Rate> parseTypedRate(const QString& text, const NumberRule& rule)
 {
-    QString text = value.toCText();
+    const Reading r = readNumber(text.trimmed(), rule);
+    if (!r.valid)
+        return std::nullopt;
+    return Rate::fromCText(r.cText);
+}
+
+namespace {
+
+QString editableText(QString text)
+{
     const QString point = QLocale().decimalPoint();
     text.replace(QLatin1Char('.'), point.isEmpty() ? QStringLiteral(".") : point);
     return text;
+}
+
+} // namespace
+
+QString editableNumberText(const Decimal& value)
+{
+    return editableText(value.toCText());
+}
+
+QString editableNumberText(const Rate& value)
+{
+    return editableText(value.toCText());
 }
 
 QString editableNumberText(double value)

@@ -84,12 +84,12 @@ int post(Transaction& tr, SalePriceListRow& row)
     return row.FREFNO;
 }
 
-Decimal dayRate(Transaction& tr, int currency, const QDate& day, bool* missing)
+Rate dayRate(Transaction& tr, int currency, const QDate& day, bool* missing)
 {
     const RateResult rate = CurrencyRates(tr).rate(currency, day);
     if (missing)
         *missing = rate.missing;
-    return Decimal::roundedFrom(rate.rate);
+    return rate.rate;
 }
 
 PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newCurrency,
@@ -142,7 +142,7 @@ Decimal viewerPrice(Transaction& tr, int stockRefNo, int index, const QDate& day
     const auto row = forStock(tr, stockRefNo);
     if (!row || index < 1 || index > 4)
         return Decimal();
-    return row->SF[index - 1] * dayRate(tr, row->DVZREFNO, day);
+    return Decimal::mulDiv(row->SF[index - 1], dayRate(tr, row->DVZREFNO, day), Decimal(1));
 }
 
 void saveVatSwitches(Transaction& tr, bool salesIncludeVat, bool purchasesIncludeVat)

@@ -59,9 +59,9 @@ int post(Transaction& tr, SalePriceListRow& row);
 void saveEdits(Transaction& tr, QList<SalePriceListRow>& rows, bool salesIncludeVat,
                bool purchasesIncludeVat);
 // The rate of a currency on the day: 1 for the base currency (and for none); else the day's
-// selling rate (a binary column, at its four-decimal value), or 1 with missing set when there
+// selling rate (a binary column, at its six-decimal value), or 1 with missing set when there
 // is none (or it is 0).
-Decimal dayRate(Transaction& tr, int currency, const QDate& day, bool* missing = nullptr);
+Rate dayRate(Transaction& tr, int currency, const QDate& day, bool* missing = nullptr);
 // Converts every row with a price above 0 to the new currency at the day's rates, each row
 // from its own currency (anyPrice()): price x old rate / new rate, exact until the one
 // rounding to four decimals. Rows without prices keep their currency. Only the rows change:
@@ -69,7 +69,8 @@ Decimal dayRate(Transaction& tr, int currency, const QDate& day, bool* missing =
 PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newCurrency,
                         const QDate& day);
 // The price a viewer returns: SF(index 1..4) of the stock's row times the day's rate of the
-// row's currency (1 when missing), rounded once to four decimals; 0 without a row.
+// row's currency (1 when missing), exact until its one rounding to four decimals; 0 without a
+// row.
 Decimal viewerPrice(Transaction& tr, int stockRefNo, int index, const QDate& day);
 // The two company switches in AYARLAR (1 on, 0 off).
 void saveVatSwitches(Transaction& tr, bool salesIncludeVat, bool purchasesIncludeVat);

@@ -317,11 +317,11 @@ void DocumentLines::enterPriceCell(int row)
     const auto prices = SalePrices::forStock(tr_, stock);
     if (!prices)
         return;
-    Decimal factor = SalePrices::dayRate(tr_, prices->DVZREFNO, ctx_.workDate);
+    Rate factor = SalePrices::dayRate(tr_, prices->DVZREFNO, ctx_.workDate);
     if (ctx_.settings.DVZKULLANIM != 0 && prices->DVZREFNO == ctx_.settings.ALTERDVZ) {
         if (!num(row, QStringLiteral("DVZTUTAR")).isZero())
             return;
-        if (ctx_.alternateRate > Decimal())
+        if (ctx_.alternateRate > Rate())
             factor = ctx_.alternateRate;
     }
     std::array<Decimal, 4> listPrices;
@@ -386,7 +386,7 @@ void DocumentLines::typeAmount(int row, const Decimal& amount)
 void DocumentLines::setCurrencyPrice(int row, const Decimal& currencyPrice)
 {
     set(row, QStringLiteral("DVZTUTAR"), currencyPrice.toVariant());
-    if (ctx_.settings.DVZKULLANIM != 0 && ctx_.alternateRate > Decimal()) {
+    if (ctx_.settings.DVZKULLANIM != 0 && ctx_.alternateRate > Rate()) {
         const Decimal v = linepricing::priceFromCurrency(ctx_.alternateRate, currencyPrice);
         if (num(row, kPrice) != v)
             set(row, kPrice, v.toVariant());
@@ -531,10 +531,10 @@ QList<StoredColourSize> DocumentLines::colourSize(int row) const
     return RBTmp.value(satirNo(row));
 }
 
-void DocumentLines::changeAlternateRate(const Decimal& rate, bool adjustPrices)
+void DocumentLines::changeAlternateRate(const Rate& rate, bool adjustPrices)
 {
     ctx_.alternateRate = rate;
-    if (!(rate > Decimal()))
+    if (!(rate > Rate()))
         return;
     for (int row = 0; row < KalemTmp.recordCount(); ++row) {
         if (adjustPrices)
@@ -584,7 +584,7 @@ void DocumentLines::postLine(int row)
     const Decimal tutar = num(row, QStringLiteral("TUTAR"));
     set(row, QStringLiteral("KDVTUTAR"), linepricing::lineVat(num(row, kVat), tutar).toVariant());
     if (tradekind::isInvoiceWindowKind(ctx_.kind) && ctx_.settings.DVZKULLANIM != 0 &&
-        ctx_.alternateRate > Decimal()) {
+        ctx_.alternateRate > Rate()) {
         const Decimal price = num(row, kPrice);
         if (price != linepricing::priceFromCurrency(ctx_.alternateRate,
                                                     num(row, QStringLiteral("DVZTUTAR"))))

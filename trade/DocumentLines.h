@@ -28,7 +28,7 @@ struct LineContext
     int depoRefNo = 0;
     QDate documentDate;
     QDate workDate;
-    Decimal alternateRate;
+    Rate alternateRate; // the document's alternate-currency rate; 0 = none
     CompanySettingsRecord settings;
 };
 
@@ -98,7 +98,7 @@ public:
     QList<StoredColourSize> colourSize(int row) const;
     // A new alternate-currency rate: with adjustPrices every price follows its currency price,
     // otherwise every currency price follows its price; each line is posted.
-    void changeAlternateRate(const Decimal& rate, bool adjustPrices);
+    void changeAlternateRate(const Rate& rate, bool adjustPrices);
     // The quantity still to be delivered of a sales-invoice line.
     void setMissingQuantity(int row, const Decimal& quantity);
     // The trade type changed: every line is posted again.

@@ -79,7 +79,7 @@ QList<DocumentListRow> listDocuments(Transaction& tr, const QString& docKind, co
         d.FATSERI = r.value(QStringLiteral("FATSERI")).toString();
         d.FATNO = r.value(QStringLiteral("FATNO"));
         d.TOPE = r.value(QStringLiteral("TOPE")).toString();
-        d.ISKONTO = r.value(QStringLiteral("ISKONTO")).toDouble();
+        d.ISKONTO = Rate::fromVariant(r.value(QStringLiteral("ISKONTO")));
         d.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
         list.append(d);
     }

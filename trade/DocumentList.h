@@ -4,6 +4,8 @@
 // hides. The account, the dates, the patterns and the clerk's point of sale are bound
 // parameters of the one query; a clerk at a point of sale gets only that point's documents
 // from the database, not a filter of the grid.
+#include "db/Decimal.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -37,7 +39,7 @@ struct DocumentListRow
     QString FATSERI;
     QVariant FATNO;
     QString TOPE;
-    double ISKONTO = 0;
+    Rate ISKONTO; // the general discount percentage
     int SANOKREFNO = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "trade/DocumentTotals.h"
 
 #include "core/Rounding.h"
-#include "platform/NumberInput.h"
 
 namespace {
 
@@ -14,11 +13,14 @@ std::optional<Percent5> typedPercent5(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return Percent5(0);
-    // The box's number reading; its value enters at the five-decimal percentage it stands for.
-    const auto value = parseTypedNumber(text);
-    if (!value)
+    // Read from the text itself, rounded once to five decimals (never through a binary value).
+    const std::optional<QString> plain = decimalmath::plainTextOfTyped(text);
+    if (!plain)
         return std::nullopt;
-    return percent5Of(*value);
+    const std::optional<qint64> percent = decimalmath::scaledOfCText(*plain, 5);
+    if (!percent)
+        return std::nullopt;
+    return Percent5(*percent);
 }
 
 double percent5Value(Percent5 percent)
@@ -44,12 +46,12 @@ void DocumentTotals::setLines(const QList<TotalsLine>& lines)
     recalc();
 }
 
-void DocumentTotals::setAlternateRate(const Decimal& rate, bool currencyInUse)
+void DocumentTotals::setAlternateRate(const Rate& rate, bool currencyInUse)
 {
     rate_ = rate;
     currencyInUse_ = currencyInUse;
-    if (currencyInUse_ && rate_ > Decimal())
-        altGrand_ = sums_.grand / rate_;
+    if (currencyInUse_ && rate_ > Rate())
+        altGrand_ = Decimal::mulDiv(sums_.grand, Decimal(1), rate_);
 }
 
 void DocumentTotals::setDiscountPercent(Percent5 percent)
@@ -111,8 +113,8 @@ void DocumentTotals::recalc()
     // the end, so a cleared discount never leaves a stale total.
     sums_ = documentSums(s0_, s1_, percent_ > 0 ? percent_ : 0);
     amount_ = sums_.discount;
-    if (currencyInUse_ && rate_ > Decimal())
-        altGrand_ = sums_.grand / rate_;
+    if (currencyInUse_ && rate_ > Rate())
+        altGrand_ = Decimal::mulDiv(sums_.grand, Decimal(1), rate_);
 }
 
 QMap<Decimal, VatShare> DocumentTotals::vatBreakdown(const QList<TotalsLine>& lines,

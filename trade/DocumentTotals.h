@@ -36,7 +36,7 @@ public:
     Decimal s1() const { return s1_; }
 
     // The alternate-currency rate of the document; 0 or less = none.
-    void setAlternateRate(const Decimal& rate, bool currencyInUse);
+    void setAlternateRate(const Rate& rate, bool currencyInUse);
 
     // Leaving the percent box (RecalcDocumentDiscount): the amount follows the percentage,
     // then every total is recomputed.
@@ -72,12 +72,12 @@ private:
     Percent5 percent_ = 0;
     Decimal amount_;
     Decimal altGrand_;
-    Decimal rate_;
+    Rate rate_;
     bool currencyInUse_ = false;
 };
 
 // The percentage a box's text holds, to its five decimals (nullopt for a refused text; an
 // empty text is 0).
 std::optional<Percent5> typedPercent5(const QString& text);
-// The percentage as a number for showing or for a column that holds a binary value.
+// The percentage as a number for showing (the totals box's display helpers take doubles).
 double percent5Value(Percent5 percent);

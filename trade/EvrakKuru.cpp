@@ -21,7 +21,7 @@ QList<EvrakKuruRow> rows(Transaction& tr, const QString& table, int refNo)
                        r.value(QStringLiteral("EVRTABLO")).toString(),
                        r.value(QStringLiteral("EVRREFNO")).toInt(),
                        r.value(QStringLiteral("DOVIZREFNO")).toInt(),
-                       Decimal::fromVariant(r.value(QStringLiteral("KUR")))});
+                       Rate::fromVariant(r.value(QStringLiteral("KUR")))});
     return result;
 }
 
@@ -55,8 +55,8 @@ void remove(Transaction& tr, int refNo)
                {{QStringLiteral("R"), refNo}});
 }
 
-std::optional<Decimal> invoiceRate(Transaction& tr, int invoiceRefNo, int currency,
-                                   const QDate& documentDate)
+std::optional<Rate> invoiceRate(Transaction& tr, int invoiceRefNo, int currency,
+                                const QDate& documentDate)
 {
     const auto all = rows(tr, kInvoiceTable, invoiceRefNo);
     if (all.isEmpty())
@@ -65,10 +65,10 @@ std::optional<Decimal> invoiceRate(Transaction& tr, int invoiceRefNo, int curren
         if (r.DOVIZREFNO == currency)
             return r.KUR;
     }
-    return Decimal::roundedFrom(CurrencyRates(tr).dailyRate(documentDate, currency).value_or(Rate()));
+    return CurrencyRates(tr).dailyRate(documentDate, currency).value_or(Rate());
 }
 
-void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, const Decimal& rate)
+void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, const Rate& rate)
 {
     EvrakKuruRow row{0, kInvoiceTable, invoiceRefNo, currency, rate};
     for (const EvrakKuruRow& r : rows(tr, kInvoiceTable, invoiceRefNo)) {

@@ -16,7 +16,7 @@ struct EvrakKuruRow
     QString EVRTABLO;
     int EVRREFNO = 0;
     int DOVIZREFNO = 0;
-    Decimal KUR; // the rate, read to four decimals
+    Rate KUR; // the rate, exactly as stored (up to six decimals)
 };
 
 namespace EvrakKuru {
@@ -27,8 +27,8 @@ void post(Transaction& tr, EvrakKuruRow& row);
 void remove(Transaction& tr, int refNo);
 // The invoice's alternate rate on loading: its row of the currency; when it has rows but none
 // of that currency, the day's selling rate at the document date; nullopt when it has no rows.
-std::optional<Decimal> invoiceRate(Transaction& tr, int invoiceRefNo, int currency,
-                                   const QDate& documentDate);
+std::optional<Rate> invoiceRate(Transaction& tr, int invoiceRefNo, int currency,
+                                const QDate& documentDate);
 // Stores the invoice's rate of the currency: the existing row is edited, else one appended.
-void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, const Decimal& rate);
+void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, const Rate& rate);
 } // namespace EvrakKuru

@@ -176,7 +176,7 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         serial::moveEntered(tr_, kPurchaseSerials, h.REFNO, h.DEPOREFNO);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
         writeLedger(doc.windowKind, doc.grandTotal, h, storedBefore);
-        if (settings_.DVZKULLANIM == 1 && doc.alternateRate > Decimal())
+        if (settings_.DVZKULLANIM == 1 && doc.alternateRate > Rate())
             EvrakKuru::storeInvoiceRate(tr_, h.REFNO, settings_.ALTERDVZ, doc.alternateRate);
     } else if (storedBefore && tradekind::isInvoicedWaybill(h.TIPI)) {
         // An invoiced waybill re-saved from its waybill window is still the invoice: its
@@ -200,7 +200,7 @@ int IrsFatPosting::writeHeader(IrsFatHeader& h)
         {QStringLiteral("FATTARIHI"), date(h.FATTARIHI)},
         {QStringLiteral("FATSERI"), textOrNull(h.FATSERI)},
         {QStringLiteral("FATNO"), h.FATNO},
-        {QStringLiteral("ISKONTO"), h.ISKONTO},
+        {QStringLiteral("ISKONTO"), h.ISKONTO.toVariant()},
         {QStringLiteral("TOPE"), textOrNull(h.TOPE)},
         {QStringLiteral("DEPOREFNO"), key(h.DEPOREFNO)},
         {QStringLiteral("FATACK"), textOrNull(h.FATACK.left(120))},
@@ -272,7 +272,7 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
         m.BFIYAT = l.BFIYAT;
         m.KDVORAN = l.KDVORAN;
         m.GS = l.GS;
-        m.ISKONTO = h.ISKONTO;
+        m.ISKONTO = h.ISKONTO.toVariant();
         m.MIKTARHESAP = l.MIKTARHESAP.left(25);
         m.EN = l.EN;
         m.BOY = l.BOY;

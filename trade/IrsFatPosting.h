@@ -25,7 +25,7 @@ struct IrsFatDocument
     IrsFatHeader header;     // REFNO 0 for a document not saved yet
     QList<StoredLine> lines; // grid order; lines without a stock or with quantity 0 are skipped
     Decimal grandTotal;      // as the grand-total box shows it (two decimals)
-    Decimal alternateRate;   // the document's alternate-currency rate; 0 = none
+    Rate alternateRate;      // the document's alternate-currency rate; 0 = none
 };
 
 // A save that is refused before anything is written.

@@ -34,8 +34,8 @@ std::optional<IrsFatHeader> load(Transaction& tr, int refNo)
     h.FATTARIHI = dateOf(r.value(QStringLiteral("FATTARIHI")));
     h.FATSERI = r.value(QStringLiteral("FATSERI")).toString();
     h.FATNO = r.value(QStringLiteral("FATNO"));
-    const double discount = r.value(QStringLiteral("ISKONTO")).toDouble();
-    h.ISKONTO = discount > 0 ? discount : 0;
+    const Rate discount = Rate::fromVariant(r.value(QStringLiteral("ISKONTO")));
+    h.ISKONTO = discount > Rate() ? discount : Rate();
     h.TOPE = r.value(QStringLiteral("TOPE")).toString();
     h.DEPOREFNO = r.value(QStringLiteral("DEPOREFNO")).toInt();
     h.FATACK = r.value(QStringLiteral("FATACK")).toString();

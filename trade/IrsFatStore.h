@@ -24,9 +24,9 @@ struct IrsFatHeader
     QDate FATTARIHI;
     QString FATSERI;
     QVariant FATNO;
-    // The general discount percentage (five decimals, a binary column): 0 when empty or not
-    // above 0. It is read into the totals through percent5Of.
-    double ISKONTO = 0;
+    // The general discount percentage (five decimals, a binary column read at its exact
+    // value): 0 when empty or not above 0. The totals take it as ISKONTO.scaled(5).
+    Rate ISKONTO;
     QString TOPE = QStringLiteral("P");
     int DEPOREFNO = 0;
     QString FATACK;

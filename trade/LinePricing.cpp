@@ -87,11 +87,11 @@ Decimal discountedPrice(const Decimal& priceBeforeDiscount, const Decimal& combi
 }
 
 std::optional<Decimal> listPrice(const std::array<Decimal, 4>& prices, int priceGroup,
-                                 const Decimal& factor)
+                                 const Rate& factor)
 {
     if (priceGroup < 1 || priceGroup > 4)
         return std::nullopt;
-    return prices[priceGroup - 1] * factor;
+    return Decimal::mulDiv(prices[priceGroup - 1], factor, Decimal(1));
 }
 
 AmountResult amountTyped(const Decimal& amount, const Decimal& quantity, const Decimal& price,
@@ -139,16 +139,16 @@ Decimal measuredQuantity(const Decimal& en, const Decimal& boy, const Decimal& a
     return Decimal::mulMulDiv(en, boy, adet, 10000);
 }
 
-Decimal priceFromCurrency(const Decimal& rate, const Decimal& currencyPrice)
+Decimal priceFromCurrency(const Rate& rate, const Decimal& currencyPrice)
 {
-    return Decimal::mulDiv(rate, currencyPrice, 1, 2);
+    return Decimal::mulDiv(rate, currencyPrice, Decimal(1), 2);
 }
 
-Decimal currencyPrice(const Decimal& price, const Decimal& rate)
+Decimal currencyPrice(const Decimal& price, const Rate& rate)
 {
     if (rate.isZero())
         return Decimal();
-    return price / rate;
+    return Decimal::mulDiv(price, Decimal(1), rate);
 }
 
 Decimal lineAmount(const Decimal& price, const Decimal& quantity)

@@ -25,10 +25,10 @@ Decimal discountChainRate(const QString& text);
 // The price after a combined discount of c percent: p x (1 - c / 100), to four decimals.
 Decimal discountedPrice(const Decimal& priceBeforeDiscount, const Decimal& combinedRate);
 
-// The list price of a price group (1..4) at the currency factor, to four decimals; nullopt for
-// another group.
+// The list price of a price group (1..4) at the currency's rate: price x rate, exact until its
+// one rounding to four decimals; nullopt for another group.
 std::optional<Decimal> listPrice(const std::array<Decimal, 4>& prices, int priceGroup,
-                                 const Decimal& factor);
+                                 const Rate& factor);
 
 // What typing an amount into a line does.
 struct AmountResult
@@ -53,9 +53,10 @@ Decimal measuredQuantity(const Decimal& en, const Decimal& boy, const Decimal& a
 
 // The price in the document currency from an alternate-currency price:
 // RoundToHundredths(rate x currency price) / 100, the exact product rounded once.
-Decimal priceFromCurrency(const Decimal& rate, const Decimal& currencyPrice);
-// The alternate-currency price of a price: price / rate to four decimals (0 without a rate).
-Decimal currencyPrice(const Decimal& price, const Decimal& rate);
+Decimal priceFromCurrency(const Rate& rate, const Decimal& currencyPrice);
+// The alternate-currency price of a price: price / rate, exact until its one rounding to four
+// decimals (0 without a rate).
+Decimal currencyPrice(const Decimal& price, const Rate& rate);
 
 // A line's amount and VAT: price x quantity, and rate / 100 x amount, each to four decimals.
 Decimal lineAmount(const Decimal& price, const Decimal& quantity);

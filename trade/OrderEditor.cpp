@@ -115,34 +115,34 @@ bool OrderEditor::numberLeft()
     return open(*found);
 }
 
-Decimal OrderEditor::dayRateOfAlternate() const
+Rate OrderEditor::dayRateOfAlternate() const
 {
     if (settings_.ALTERDVZ <= 0)
-        return Decimal();
+        return Rate();
     const QDate day = header_.TARIH.isValid() ? header_.TARIH : QDate::currentDate();
-    return Decimal::roundedFrom(CurrencyRates(tr_).dailyRate(day, settings_.ALTERDVZ).value_or(Rate()));
+    return CurrencyRates(tr_).dailyRate(day, settings_.ALTERDVZ).value_or(Rate());
 }
 
 namespace {
 
 // The price of a currency price at the rate, by the line rules' one conversion.
-Decimal priceFromCurrency(const Decimal& rate, const Decimal& currencyPrice)
+Decimal priceFromCurrency(const Rate& rate, const Decimal& currencyPrice)
 {
     return linepricing::priceFromCurrency(rate, currencyPrice);
 }
 
 } // namespace
 
-void OrderEditor::changeAlternateRate(const Decimal& rate, bool adjustPrices)
+void OrderEditor::changeAlternateRate(const Rate& rate, bool adjustPrices)
 {
     header_.KUR = rate;
-    if (!(rate > Decimal()))
+    if (!(rate > Rate()))
         return;
     for (OrderGridLine& l : lines_) {
         if (adjustPrices)
             l.line.BFIYAT = priceFromCurrency(rate, l.DVZTUTAR);
         else
-            l.DVZTUTAR = l.line.BFIYAT / rate;
+            l.DVZTUTAR = linepricing::currencyPrice(l.line.BFIYAT, rate);
     }
 }
 
@@ -208,11 +208,11 @@ void OrderEditor::enterPriceCell(int row)
     const auto prices = SalePrices::forStock(tr_, l.line.STOKREFNO);
     if (!prices)
         return;
-    Decimal rate = SalePrices::dayRate(tr_, prices->DVZREFNO, session().WorkDate);
+    Rate rate = SalePrices::dayRate(tr_, prices->DVZREFNO, session().WorkDate);
     if (settings_.DVZKULLANIM == 1 && prices->DVZREFNO == settings_.ALTERDVZ) {
         if (!l.DVZTUTAR.isZero())
             return;
-        if (header_.KUR > Decimal())
+        if (header_.KUR > Rate())
             rate = header_.KUR;
     }
     const LineAccount* account = lookups_.account(header_.CARIREFNO);
@@ -227,7 +227,8 @@ void OrderEditor::setCurrencyPrice(int row, const Decimal& currencyPrice)
 {
     OrderGridLine& l = lines_[row];
     l.DVZTUTAR = currencyPrice;
-    l.line.BFIYAT = header_.KUR * currencyPrice;
+    // rate x currency price, exact until its one rounding to four decimals.
+    l.line.BFIYAT = Decimal::mulDiv(currencyPrice, header_.KUR, Decimal(1));
     postLine(row);
 }
 
@@ -251,8 +252,8 @@ void OrderEditor::setMeasure(int row, const QString& field, const QVariant& valu
     postLine(row);
 }
 
-void OrderEditor::applyGeometry(int row, int kind, int shape, double dim1, double dim2, double area,
-                                double perimeter)
+void OrderEditor::applyGeometry(int row, int kind, int shape, const Decimal& dim1,
+                                const Decimal& dim2, const Decimal& area, const Decimal& perimeter)
 {
     if (kind == -1)
         return;
@@ -260,18 +261,17 @@ void OrderEditor::applyGeometry(int row, int kind, int shape, double dim1, doubl
     l.ALCEV = kind;
     l.GEOMETRI = shape;
     if (shape == 1) {
-        l.YATCAP = dim1;
+        l.YATCAP = dim1.toVariant();
     } else if (shape == 2) {
-        l.YATCAP = dim1;
-        l.DIKCAP = dim2;
+        l.YATCAP = dim1.toVariant();
+        l.DIKCAP = dim2.toVariant();
     } else {
-        l.EN = dim1;
-        l.BOY = dim2;
+        l.EN = dim1.toVariant();
+        l.BOY = dim2.toVariant();
         if (l.ADET.isNull())
-            l.ADET = 1.0;
+            l.ADET = Decimal(1).toVariant();
     }
-    // The dialog's area or perimeter enters at its four decimals, the count likewise.
-    const Decimal value = Decimal::fromDouble(kind == 1 ? perimeter : area);
+    const Decimal value = kind == 1 ? perimeter : area;
     const Decimal adet = Decimal::fromVariant(l.ADET);
     l.MIKTAR = adet > Decimal() ? adet * value : value;
     postLine(row);
@@ -341,7 +341,7 @@ Decimal orderLineVat(const Decimal& amount, const Decimal& ratePercent, bool vat
 }
 
 OrderTotals orderTotals(const QVector<OrderAmountLine>& lines, bool vatIncluded,
-                        const Decimal& alternateRate)
+                        const Rate& alternateRate)
 {
     // Without VAT in the prices the lines' VATs are summed exactly, as the invoice sums them;
     // with it each line's share is a quotient, taken to four decimals before the sum.
@@ -361,8 +361,8 @@ OrderTotals orderTotals(const QVector<OrderAmountLine>& lines, bool vatIncluded,
     t.araToplam = document.subtotal;
     t.kdv = document.vat;
     t.toplam = vatIncluded ? document.subtotal : document.grand;
-    if (alternateRate > Decimal())
-        t.alternate = t.toplam / alternateRate;
+    if (alternateRate > Rate())
+        t.alternate = Decimal::mulDiv(t.toplam, Decimal(1), alternateRate);
     return t;
 }
 
@@ -378,8 +378,8 @@ OrderTotals OrderEditor::totals() const
     for (const OrderGridLine& l : lines_)
         if (l.line.STOKREFNO > 0)
             lines.append(amountLine(l.line));
-    const bool alternate = settings_.DVZKULLANIM == 1 && header_.KUR > Decimal();
-    return orderTotals(lines, header_.KDVDAHIL == 1, alternate ? header_.KUR : Decimal());
+    const bool alternate = settings_.DVZKULLANIM == 1 && header_.KUR > Rate();
+    return orderTotals(lines, header_.KDVDAHIL == 1, alternate ? header_.KUR : Rate());
 }
 
 bool OrderEditor::discountShown() const
@@ -393,10 +393,10 @@ bool OrderEditor::discountShown() const
 void OrderEditor::postLine(int row)
 {
     OrderGridLine& l = lines_[row];
-    const Decimal rate = header_.KUR;
-    if (settings_.DVZKULLANIM == 1 && rate > Decimal() &&
+    const Rate rate = header_.KUR;
+    if (settings_.DVZKULLANIM == 1 && rate > Rate() &&
         l.line.BFIYAT != priceFromCurrency(rate, l.DVZTUTAR))
-        l.DVZTUTAR = l.line.BFIYAT / rate;
+        l.DVZTUTAR = linepricing::currencyPrice(l.line.BFIYAT, rate);
 }
 
 bool OrderEditor::save()

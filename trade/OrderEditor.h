@@ -51,9 +51,9 @@ Decimal orderLineVat(const Decimal& amount, const Decimal& ratePercent, bool vat
 // The order's totals by the document totals' one calculation (core/DocumentSums), as the
 // invoice computes them for the same lines: each amount MIKTAR x BFIYAT to four decimals; with
 // prices including VAT the order total is the subtotal. The alternate total is the order
-// total over a rate above 0 (0 without one), to four decimals.
+// total over a rate above 0 (0 without one), exact until its one rounding to four decimals.
 OrderTotals orderTotals(const QVector<OrderAmountLine>& lines, bool vatIncluded,
-                        const Decimal& alternateRate);
+                        const Rate& alternateRate);
 
 class OrderEditor
 {
@@ -87,12 +87,12 @@ public:
     void revert(const QDate& day);
 
     // The alternate-currency rate of the order ("Alternatif Döviz Kuru").
-    Decimal alternateRate() const { return header_.KUR; }
+    Rate alternateRate() const { return header_.KUR; }
     // The selling rate of the alternate currency on the order date (0 when there is none).
-    Decimal dayRateOfAlternate() const;
+    Rate dayRateOfAlternate() const;
     // Leaving the rate box with lines and a rate above 0: prices follow their currency
     // prices (adjustPrices) or currency prices follow the prices.
-    void changeAlternateRate(const Decimal& rate, bool adjustPrices);
+    void changeAlternateRate(const Rate& rate, bool adjustPrices);
 
     // Line edits.
     int appendLine();
@@ -108,9 +108,10 @@ public:
     void setFormula(int row, const QString& formula);
     // "EN", "BOY" or "ADET" changed.
     void setMeasure(int row, const QString& field, const QVariant& value);
-    // The geometry dialog's result; kind -1 (cancelled) changes nothing.
-    void applyGeometry(int row, int kind, int shape, double dim1, double dim2, double area,
-                       double perimeter);
+    // The geometry dialog's result (its measures at four decimals); kind -1 (cancelled)
+    // changes nothing.
+    void applyGeometry(int row, int kind, int shape, const Decimal& dim1, const Decimal& dim2,
+                       const Decimal& area, const Decimal& perimeter);
     // Leaving the discount text with the gross price shown; false (message shown) when the
     // text holds anything but digits, "+" and ",".
     bool setDiscountText(int row, const QString& text, const Decimal& grossPrice);

@@ -21,8 +21,8 @@ void sortBy(QList<OrderLabel>& labels, const QString& field, bool ascending)
     const bool byWidth = field == QLatin1String("EN");
     std::stable_sort(labels.begin(), labels.end(),
                      [byWidth, ascending](const OrderLabel& a, const OrderLabel& b) {
-                         const double x = byWidth ? a.EN : a.BOY;
-                         const double y = byWidth ? b.EN : b.BOY;
+                         const Decimal& x = byWidth ? a.EN : a.BOY;
+                         const Decimal& y = byWidth ? b.EN : b.BOY;
                          return ascending ? x < y : x > y;
                      });
 }

@@ -10,8 +10,8 @@
 struct OrderLabel
 {
     QString STOK;
-    double EN = 0;
-    double BOY = 0;
+    Decimal EN; // cm
+    Decimal BOY;
     QString CARI;
     QString SIPSERI;
     double SIPNO = 0;
@@ -22,8 +22,8 @@ struct OrderLabel
 struct OrderLabelSource
 {
     QString STOKADI;
-    double EN = 0;
-    double BOY = 0;
+    Decimal EN; // cm
+    Decimal BOY;
     Decimal ADET; // pieces
 };
 

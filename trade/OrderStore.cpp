@@ -24,7 +24,7 @@ OrderHeader headerOf(const QVariantMap& r)
     h.TARIH = r.value(QStringLiteral("TARIH")).toDate();
     h.ONAY = r.value(QStringLiteral("ONAY")).toInt();
     h.KULID = r.value(QStringLiteral("KULID"));
-    h.KUR = Decimal::fromVariant(r.value(QStringLiteral("KUR")));
+    h.KUR = Rate::fromVariant(r.value(QStringLiteral("KUR")));
     h.TOPE = r.value(QStringLiteral("TOPE")).toString();
     if (h.TOPE.isEmpty())
         h.TOPE = QStringLiteral("P");

@@ -27,7 +27,7 @@ struct OrderHeader
     QDate TARIH;
     int ONAY = 0;
     QVariant KULID; // never written by the window; kept as read
-    Decimal KUR;
+    Rate KUR;       // the alternate-currency rate, as stored (up to six decimals)
     QString TOPE = QStringLiteral("P");
     int KDVDAHIL = 0;
     int SANOKREFNO = 0;

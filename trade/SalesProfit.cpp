@@ -66,14 +66,14 @@ Fine pow10Fine(int n)
 }
 
 // quantity x price x (1 - discount / 100) / rate (a rate above 0), in 10^-14.
-Fine partCost(const Decimal& quantity, const CostReceipt& r, const Decimal& rate = Decimal(1))
+Fine partCost(const Decimal& quantity, const CostReceipt& r, const Rate& rate = Rate(1))
 {
     const Decimal discount = r.ISKONTO > 0 ? r.ISKONTO : Decimal();
     // (1 - discount / 100) with six decimals: (10^6 - discount units) / 10^6.
     const Fine kept = pow10Fine(6) - discount.units();
-    // quantity x price x kept is in 10^-14; over the rate's 10^-4 units it stays in 10^-14.
+    // quantity x price x kept is in 10^-14; over the rate's 10^-6 units it stays in 10^-14.
     const Fine product = static_cast<Fine>(quantity.units()) * r.BFIYAT.units() * kept;
-    return decimalmath::divideHalfUp(product * Decimal::Scale, rate.units());
+    return decimalmath::divideHalfUp(product * Rate::Scale, rate.units());
 }
 
 struct StockHistory
@@ -242,14 +242,10 @@ private:
 
     // The stored rate of the report currency for a document: its own rate (when it is an
     // IRSFAT document), else the day's selling rate; none when neither is stored.
-    std::optional<Decimal> rateOf(const QDate& date, const QString& kind, int key)
+    std::optional<Rate> rateOf(const QDate& date, const QString& kind, int key)
     {
         const bool own = isIrsFatKind(kind);
-        const std::optional<Rate> stored = rates_.storedRate(
-            request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
-        if (!stored)
-            return std::nullopt;
-        return Decimal::roundedFrom(*stored);
+        return rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
     }
 
     // The exact cost of a line in 10^-14.
@@ -276,13 +272,12 @@ private:
         if (!request_.converts())
             return fifoCostExact(h.receipts, count, before, line.quantity);
         Fine cost = 0;
-        for (const ReceiptHistory::Part& p :
-             h.receipts.fifoParts(count, before, line.quantity)) {
+        for (const ReceiptHistory::Part& p : h.receipts.fifoParts(count, before, line.quantity)) {
             const CostReceipt& r = h.receipts.receipt(p.receipt);
-            Decimal rate(1);
+            Rate rate(1);
             const ReceiptDocument& d = h.documents[p.receipt];
-            const std::optional<Decimal> stored = rateOf(d.date, d.kind, d.key);
-            if (stored && *stored > Decimal())
+            const std::optional<Rate> stored = rateOf(d.date, d.kind, d.key);
+            if (stored && *stored > Rate())
                 rate = *stored;
             else if (!stored)
                 warnOnce(d.key, d.series, d.number, QStringLiteral("DİKKAT (Maliyet Hesabı)"));
@@ -297,10 +292,10 @@ private:
         const Decimal net = invoice.gross - invoice.vat.rounded();
         Decimal amount = net;
         if (request_.converts()) {
-            const std::optional<Decimal> d =
+            const std::optional<Rate> d =
                 rateOf(invoice.row.TARIH, stockkind::satisFaturasi(), invoice.key);
-            if (d && *d > Decimal())
-                amount = net / *d;
+            if (d && *d > Rate())
+                amount = Decimal::mulDiv(net, Decimal(1), *d);
             else if (!d)
                 warnOnce(invoice.key, invoice.row.FATSERI, invoice.row.FATNO,
                          QStringLiteral("DİKKAT (Fatura Tutarı)"));
@@ -334,6 +329,12 @@ __int128 fifoCostExact(const ReceiptHistory& receipts, int count, const Decimal&
     for (const ReceiptHistory::Part& p : receipts.fifoParts(count, issuedBefore, quantity))
         cost += partCost(p.quantity, receipts.receipt(p.receipt));
     return cost;
+}
+
+__int128 convertedPartCostExact(const Decimal& quantity, const CostReceipt& receipt,
+                                const Rate& rate)
+{
+    return partCost(quantity, receipt, rate);
 }
 
 Decimal roundedCost(__int128 exact)

@@ -57,6 +57,10 @@ QString missingRateText(const QString& series, double number);
 __int128 fifoCostExact(const ReceiptHistory& receipts, int count, const Decimal& issuedBefore,
                        const Decimal& quantity);
 Decimal roundedCost(__int128 exact);
+// One part of a receipt in another currency: quantity x unit cost / the receipt's rate (above
+// 0, with all its decimals), in 10^-14 of that currency, for the same one rounding.
+__int128 convertedPartCostExact(const Decimal& quantity, const CostReceipt& receipt,
+                                const Rate& rate);
 
 // The rows, invoices in date order. Nothing without both dates. Throws DbError.
 QList<SalesProfitRow> computeSalesProfit(Transaction& tr, const SalesProfitRequest& request,

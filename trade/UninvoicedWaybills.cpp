@@ -24,7 +24,7 @@ QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kin
         // Each waybill is totalled with its own discount, never the previous one's; the binary
         // column is read at its five decimals.
         w.TUTAR = grandTotal(tr, w.REFNO, kind,
-                             percent5Of(r.value(QStringLiteral("ISKONTO")).toDouble()));
+                             Rate::fromVariant(r.value(QStringLiteral("ISKONTO"))).scaled(5));
         rows.append(w);
     }
     return rows;

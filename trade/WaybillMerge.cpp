@@ -145,7 +145,7 @@ QList<WaybillRow> WaybillMerge::uninvoiced(const QString& openerKind)
         w.IRNO = r.value(QStringLiteral("IRNO"));
         w.IRHRKTAR = r.value(QStringLiteral("IRHRKTAR")).toDate();
         w.TOPE = r.value(QStringLiteral("TOPE")).toString();
-        w.ISKONTO = qMax(0.0, r.value(QStringLiteral("ISKONTO")).toDouble());
+        w.ISKONTO = qMax(Rate(), Rate::fromVariant(r.value(QStringLiteral("ISKONTO"))));
         rows.append(w);
     }
     return rows;
@@ -169,7 +169,7 @@ std::optional<PostingRefusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>
                 QStringLiteral("BİRDEN ÇOK CARİYE AİT İRSALİYELER BİRLEŞTİRİLEMEZ !"),
                 kHataliSecim};
     for (int i = 1; i < selected.size(); ++i)
-        if (percent5Of(selected[i].ISKONTO) != percent5Of(selected[i - 1].ISKONTO))
+        if (selected[i].ISKONTO.scaled(5) != selected[i - 1].ISKONTO.scaled(5))
             return PostingRefusal{
                 QStringLiteral("FARKLI İSKONTO ORANLARINA SAHİP İRSALİYELER BİRLEŞTİRİLEMEZ !"),
                 kHataliSecim};

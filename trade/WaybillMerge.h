@@ -26,7 +26,7 @@ struct WaybillRow
     QVariant IRNO;
     QDate IRHRKTAR;
     QString TOPE;
-    double ISKONTO = 0; // 0 when empty
+    Rate ISKONTO; // the general discount percentage; 0 when empty or not above 0
 };
 
 class WaybillMerge

@@ -190,7 +190,7 @@ YearEndOptions TDevirFrm::options() const
     o.skipIdleStocks = Hareketsiz->isChecked();
     o.idleSince = HareketsizTarih->date();
     o.accountOption = CariSecenek->checkedId();
-    o.alternateRate = parseTypedDecimal(Kur->text(), NumberRule::decimal()).value_or(Decimal());
+    o.alternateRate = parseTypedRate(Kur->text(), NumberRule::decimal()).value_or(Rate());
     o.expenseOption = GiderSecenek->checkedId();
     return o;
 }

@@ -35,7 +35,7 @@ enum CurrencyColumn { ColKisaltma, ColAdi, ColAktif };
 const QColor InactiveBorder(0xD4, 0xD0, 0xC8);
 const QColor InfoBackground(0xFF, 0xFF, 0xE1);
 
-std::optional<double>& rateOf(DailyRateLine& line, int column)
+std::optional<Rate>& rateOf(DailyRateLine& line, int column)
 {
     switch (column) {
     case ColAlis:
@@ -215,9 +215,9 @@ void TGDvzKurGirFrm::rateEdited(QTableWidgetItem* item)
 {
     if (filling_ || item->column() == ColName || item->row() >= lines_.size())
         return;
-    std::optional<double>& rate = rateOf(lines_[item->row()], item->column());
+    std::optional<Rate>& rate = rateOf(lines_[item->row()], item->column());
     bool ok = true;
-    const std::optional<double> typed = parseRate(item->text(), &ok);
+    const std::optional<Rate> typed = parseRate(item->text(), &ok);
     if (ok) {
         rate = typed;
         changed_ = true;

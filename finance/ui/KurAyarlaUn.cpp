@@ -103,10 +103,10 @@ void TKurAyarlaFrm::apply()
                        MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
             return false;
         RateSet rates;
-        rates.ALIS = alis_->value();
-        rates.SATIS = satis_->value();
-        rates.EFALIS = efAlis_->value();
-        rates.EFSATIS = efSatis_->value();
+        rates.ALIS = Rate(alis_->decimalValue());
+        rates.SATIS = Rate(satis_->decimalValue());
+        rates.EFALIS = Rate(efAlis_->decimalValue());
+        rates.EFSATIS = Rate(efSatis_->decimalValue());
         DailyRates::fillRange(tr_, currency, first, last, rates);
         return true;
     });

@@ -1,5 +1,7 @@
 #pragma once
 // The range dialog: one set of rates for one currency on every day of a date range.
+#include "platform/ui/EnterEdits.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -30,5 +32,6 @@ private:
     QDateEdit* ilk_;
     QDateEdit* son_;
     QComboBox* doviz_;
-    QDoubleSpinBox *alis_, *satis_, *efAlis_, *efSatis_;
+    // Read exactly from their text (decimalValue), four decimals each.
+    EnterDoubleEdit *alis_, *satis_, *efAlis_, *efSatis_;
 };

@@ -1,6 +1,8 @@
 #include "finance/DailyRates.h"
 #include "FinanceBuilders.h"
 #include "core/Session.h"
+#include "finance/RateText.h"
+#include "support/DefaultLocale.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,11 @@
 namespace {
 
 const QDate Day(2026, 1, 10);
+
+Rate R(const char* text)
+{
+    return *Rate::fromCText(QString::fromLatin1(text));
+}
 
 int rowCount(Transaction& tr, int currency = 0)
 {
@@ -35,27 +42,27 @@ TEST_F(DailyRatesTest, LoadListsEveryCurrencyWithTheDaysRates)
     EXPECT_FALSE(lines[0].stored);
     EXPECT_FALSE(lines[0].SATIS);
     EXPECT_TRUE(lines[1].stored);
-    EXPECT_DOUBLE_EQ(*lines[1].SATIS, 30.5);
+    EXPECT_EQ(*lines[1].SATIS, R("30.5"));
     EXPECT_EQ(lines[2].AKTIF, QStringLiteral("H"));
 }
 
 TEST_F(DailyRatesTest, SavingStoresTypedCurrenciesOnlyAndASecondSaveUpdates)
 {
     QList<DailyRateLine> lines = DailyRates::load(t.tr(), Day);
-    lines[1].SATIS = 30.25;
+    lines[1].SATIS = R("30.25");
     DailyRates::save(t.tr(), Day, lines);
     EXPECT_EQ(rowCount(t.tr()), 1); // no zero rows for the untyped currencies
     EXPECT_TRUE(lines[1].stored);
     EXPECT_FALSE(lines[0].stored);
 
-    lines[1].SATIS = 31.0;
-    lines[1].ALIS = 30.0;
+    lines[1].SATIS = R("31.123456");
+    lines[1].ALIS = R("30");
     DailyRates::save(t.tr(), Day, lines);
     EXPECT_EQ(rowCount(t.tr()), 1);
     const QList<DailyRateLine> back = DailyRates::load(t.tr(), Day);
-    EXPECT_DOUBLE_EQ(*back[1].SATIS, 31.0);
-    EXPECT_DOUBLE_EQ(*back[1].ALIS, 30.0);
-    EXPECT_DOUBLE_EQ(*back[1].EFSATIS, 0.0); // an empty cell of a stored row is 0
+    EXPECT_EQ(*back[1].SATIS, R("31.123456")); // all six decimals come back
+    EXPECT_EQ(*back[1].ALIS, R("30"));
+    EXPECT_EQ(*back[1].EFSATIS, Rate()); // an empty cell of a stored row is 0
 }
 
 TEST_F(DailyRatesTest, FillingAMonthOverwritesTheRangeOnly)
@@ -65,15 +72,54 @@ TEST_F(DailyRatesTest, FillingAMonthOverwritesTheRangeOnly)
     const QDate first(2026, 1, 1), last(2026, 1, 31);
     EXPECT_EQ(DailyRates::countInRange(t.tr(), usd, first, last), 1);
     RateSet rates;
-    rates.SATIS = 30.1234;
+    rates.SATIS = R("30.1234");
     DailyRates::fillRange(t.tr(), usd, first, last, rates);
     EXPECT_EQ(DailyRates::countInRange(t.tr(), usd, first, last), 31);
     EXPECT_EQ(rowCount(t.tr(), usd), 32);
-    EXPECT_DOUBLE_EQ(DailyRates::load(t.tr(), Day)[1].SATIS.value_or(0), 30.1234);
-    EXPECT_DOUBLE_EQ(DailyRates::load(t.tr(), Day)[1].ALIS.value_or(-1), 0.0);
+    EXPECT_EQ(DailyRates::load(t.tr(), Day)[1].SATIS.value_or(0), R("30.1234"));
+    EXPECT_EQ(DailyRates::load(t.tr(), Day)[1].ALIS.value_or(-1), Rate());
 
     DailyRates::fillRange(t.tr(), usd, last, first, rates); // reversed: nothing
     EXPECT_EQ(rowCount(t.tr(), usd), 32);
+}
+
+// A rate cell is read exactly from its text, to six decimals; anything else is refused and an
+// empty cell is no rate.
+TEST(RateText, TypedRatesAreReadExactly)
+{
+    const DefaultLocale turkish(QLocale(QLocale::Turkish, QLocale::Turkey));
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool ok;
+        std::optional<Rate> rate;
+    };
+    const Case cases[] = {
+        {"SixDecimalsWithAComma", "1,234567", true, R("1.234567")},
+        {"SixDecimalsWithAPoint", "1.234567", true, R("1.234567")},
+        {"ShownFormWithThousands", "1.234,567891", true, R("1234.567891")},
+        {"BinaryHasNoExactForm", "35,123457", true, R("35.123457")},
+        {"WholeNumber", "30", true, R("30")},
+        {"Empty", "  ", true, std::nullopt},
+        {"SevenDecimalsRefused", "1,2345678", false, std::nullopt},
+        {"LettersRefused", "3O,5", false, std::nullopt},
+        {"TwoMarksRefused", "1,2,3", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        bool ok = !c.ok;
+        EXPECT_EQ(parseRate(QString::fromLatin1(c.text), &ok), c.rate) << c.name;
+        EXPECT_EQ(ok, c.ok) << c.name;
+    }
+}
+
+TEST(RateText, RatesShowUpToSixDecimals)
+{
+    const DefaultLocale turkish(QLocale(QLocale::Turkish, QLocale::Turkey));
+    EXPECT_EQ(formatRate(std::optional<Rate>(R("1234.567891"))), QStringLiteral("1.234,567891"));
+    EXPECT_EQ(formatRate(std::optional<Rate>(R("30.5"))), QStringLiteral("30,5"));
+    EXPECT_EQ(formatRate(std::optional<Rate>(R("30"))), QStringLiteral("30"));
+    EXPECT_EQ(formatRate(std::optional<Rate>()), QString());
 }
 
 TEST_F(DailyRatesTest, CurrencySettingsReachTheSession)

@@ -2,6 +2,7 @@
 #include "platform/DecimalText.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -89,4 +90,85 @@ TEST(NumberFormat, ExactValuesShowRoundedByTheMoneyRule)
         EXPECT_EQ(formatFixed(Decimal::fromCText(QString::fromLatin1(c.value)).value(), c.decimals),
                   QString::fromUtf8(c.shown))
             << c.value;
+}
+
+namespace {
+
+struct TypedRateCase
+{
+    const char* name;
+    const char* text;
+    NumberRule rule;
+    const char* rate; // nullptr: refused
+};
+
+void PrintTo(const TypedRateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TypedRate : public ::testing::TestWithParam<TypedRateCase>
+{
+};
+
+const NumberRule kAny{true, -1};
+const NumberRule kSixDecimals{false, 6};
+const NumberRule kFourDecimals{false, 4};
+
+const TypedRateCase kTypedRates[] = {
+    {"SixDecimalsStayExact", "1,234567", kAny, "1.234567"},
+    {"PointAsTheMark", "35.123456", kSixDecimals, "35.123456"},
+    {"ShownFormWithThousands", "1.234,567891", kAny, "1234.567891"},
+    {"SeventhDecimalHalfGoesUp", "1,2345675", kAny, "1.234568"},
+    {"NegativeHalfGoesUp", "-0,0000005", kAny, "0"},
+    {"SeventhDecimalRefusedByTheRule", "1,2345678", kSixDecimals, nullptr},
+    {"FifthDecimalRefusedByAFourDecimalRule", "1,23456", kFourDecimals, nullptr},
+    {"MinusRefusedByTheRule", "-5", kSixDecimals, nullptr},
+    {"Letters", "12a", kAny, nullptr},
+    {"TwoMarks", "1,2,3", kAny, nullptr},
+    {"BareMark", ",", kAny, nullptr},
+    {"Empty", "", kAny, nullptr},
+};
+
+} // namespace
+
+// A rate is read from its text as exactly as an amount, and refused where an amount is.
+TEST_P(TypedRate, IsReadExactlyOrRefused)
+{
+    const TypedRateCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    const std::optional<Rate> rate = parseTypedRate(text, c.rule);
+    ASSERT_EQ(rate.has_value(), c.rate != nullptr);
+    if (rate) {
+        EXPECT_EQ(*rate, *Rate::fromCText(QString::fromLatin1(c.rate)));
+    }
+    EXPECT_EQ(parseTypedDecimal(text, c.rule).has_value(), rate.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberFormat, TypedRate, ::testing::ValuesIn(kTypedRates),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NumberFormat, RatesShowExactly)
+{
+    const auto rate = [](const char* text) { return *Rate::fromCText(QString::fromLatin1(text)); };
+    EXPECT_EQ(formatRate(rate("1234.567891")), QStringLiteral("1.234,567891"));
+    EXPECT_EQ(formatRate(rate("35.5")), QStringLiteral("35,5"));
+    EXPECT_EQ(formatRate(rate("-0.000001")), QStringLiteral("-0,000001"));
+    EXPECT_EQ(formatFixed(rate("1.0000005"), 6), QStringLiteral("1,000001"));
+    EXPECT_EQ(formatFixed(rate("2.123456"), 4), QStringLiteral("2,1235"));
+    EXPECT_EQ(formatFixed(rate("-0.000049"), 4), QStringLiteral("0,0000"));
+    EXPECT_EQ(editableNumberText(rate("-1234.567800")), QStringLiteral("-1234,5678"));
+}
+
+// The editable text and the fixed six-decimal text of a rate read back as the same rate, over
+// generated rates.
+TEST(NumberFormat, RateTextsReadBackAsTheSameRate)
+{
+    QRandomGenerator rng(61);
+    for (int i = 0; i < 10000; ++i) {
+        const qint64 units = static_cast<qint64>(rng.bounded(Q_UINT64_C(100000000000)));
+        const Rate rate = Rate::fromUnits(rng.bounded(2) ? -units : units);
+        ASSERT_EQ(parseTypedRate(editableNumberText(rate)), rate) << rate.toCText().toStdString();
+        ASSERT_EQ(parseTypedRate(formatFixed(rate, 6)), rate) << rate.toCText().toStdString();
+    }
 }

@@ -120,6 +120,16 @@ TEST(SalePrices, ViewerPriceAtTheDayRate)
     inBase.FSF = {5, 0, 0, 0};
     SalePrices::post(tr, inBase);
     EXPECT_EQ(SalePrices::viewerPrice(tr, inBase.REFNO, 1, kDay), 5);
+    // The stored rate with all its six decimals: 10 x 30.123456 = 301.23456, to four decimals
+    // 301.2346 (the rate cut to 30.1235 first would give 301.235).
+    const int eur = currency(tr, QStringLiteral("EUR"));
+    rate(tr, eur, 30.123456);
+    SalePriceListRow inEuro = rowOf(tr, build::stock(tr, QStringLiteral("D")));
+    inEuro.DVZREFNO = eur;
+    inEuro.FSF = {10, 0, 0, 0};
+    SalePrices::post(tr, inEuro);
+    EXPECT_EQ(SalePrices::viewerPrice(tr, inEuro.REFNO, 1, kDay),
+              *Decimal::fromCText(QStringLiteral("301.2346")));
 }
 
 // The sale prices use the one rate lookup: the base currency (the first active one) is 1

@@ -76,7 +76,7 @@ TEST(IrsFatStore, StoredLinesWithTheirTextsAndColourSizeRows)
              {QStringLiteral("L"), line},
              {QStringLiteral("GC"), gc}});
 
-    EXPECT_DOUBLE_EQ(IrsFatStore::load(tr, doc)->ISKONTO, 0); // not above 0 reads as none
+    EXPECT_EQ(IrsFatStore::load(tr, doc)->ISKONTO, Rate()); // not above 0 reads as none
     const auto lines = IrsFatStore::loadLines(tr, doc, kind, true, true);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first().ACK, QStringLiteral("UZUN KOL"));

@@ -108,6 +108,27 @@ TEST(LinePricing, PriceFromCurrencyRoundsToHundredths)
     EXPECT_EQ(currencyPrice(D("10"), 0), Decimal());
 }
 
+// A stored rate keeps its six decimals in a conversion: rounding it to four first moves the
+// result (32.123456 x 10 is 321.23456, at 32.1235 it would be 321.235 and show 321.24;
+// 1 / 1.00005 is 0.99995000..., at 1.0001 it would be 0.9999).
+TEST(LinePricing, ConversionsUseTheWholeRate)
+{
+    struct Case
+    {
+        const char* name;
+        Decimal result;
+        Decimal exact;
+    };
+    const std::array<Decimal, 4> prices{D("10"), D("2.5"), D("0"), D("0")};
+    const Case cases[] = {
+        {"PriceFromCurrency", priceFromCurrency(R("32.123456"), 10), D("321.23")},
+        {"CurrencyPrice", currencyPrice(D("1"), R("1.000050")), D("1")},
+        {"ListPrice", *listPrice(prices, 2, R("1.000030")), D("2.5001")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.result, c.exact) << c.name;
+}
+
 TEST(LinePricing, LineAmountAndVat)
 {
     // 0.5 x 2751.41 = 1375.705 and its 8 % VAT 110.0564 are exact at four decimals.
@@ -152,11 +173,15 @@ TEST(LinePricing, AgreesWithExactArithmeticOverGeneratedLines)
                   exact::roundedDecimal(p * (100 - exact::of(combined)) / 100, 4));
 
         // Alternate currency: the price from a currency price, and back.
-        const Decimal rate = exact::randomDecimal(rng, 999999, 4) + Decimal::fromUnits(1);
+        // Rates carry all six decimals of a stored rate.
+        const Rate rate = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
         const Decimal currency = exact::randomDecimal(rng, 1000000, 4);
         ASSERT_EQ(priceFromCurrency(rate, currency),
                   exact::roundedDecimal(exact::of(rate) * exact::of(currency), 2));
         ASSERT_EQ(currencyPrice(price, rate), exact::roundedDecimal(p / exact::of(rate), 4));
+        const std::array<Decimal, 4> list{price, currency, price, currency};
+        ASSERT_EQ(listPrice(list, 2, rate),
+                  exact::roundedDecimal(exact::of(currency) * exact::of(rate), 4));
 
         // An amount typed over a quantity gives the exact quotient as the price.
         const Decimal typed = exact::randomDecimal(rng, 100000000, 2) + Decimal::fromUnits(100);

@@ -11,6 +11,12 @@ inline Decimal D(const char* text)
     return *Decimal::fromCText(QString::fromLatin1(text));
 }
 
+// An exact rate written as text: R("32.123456").
+inline Rate R(const char* text)
+{
+    return *Rate::fromCText(QString::fromLatin1(text));
+}
+
 // A five-decimal percentage written as text: P("11.8") is 1180000 hundred-thousandths.
 inline qint64 P(const char* text)
 {

@@ -30,7 +30,7 @@ protected:
     {
         IrsFatDocument d = salesWaybill(s, QStringLiteral("A"), number);
         d.header.IRTARIHI = day;
-        d.header.ISKONTO = discount;
+        d.header.ISKONTO = Rate::fromDouble(discount);
         d.lines = lines;
         return save(d);
     }

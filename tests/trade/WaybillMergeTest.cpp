@@ -67,7 +67,7 @@ protected:
         d.header.IRTARIHI = day;
         d.header.IRHRKTAR = day;
         d.header.IRSACK = series + QStringLiteral(" NOTU");
-        d.header.ISKONTO = discount;
+        d.header.ISKONTO = Rate::fromDouble(discount);
         if (depot > 0)
             d.header.DEPOREFNO = depot;
         d.lines = lines;
@@ -195,7 +195,7 @@ int plainWaybill(Transaction& tr, const Seed& s, double number, double discount 
                  int account = 0)
 {
     IrsFatDocument d = salesWaybill(s, QStringLiteral("R"), number);
-    d.header.ISKONTO = discount;
+    d.header.ISKONTO = Rate::fromDouble(discount);
     if (account > 0)
         d.header.CARIREFNO = account;
     d.lines = {line(s.plain, 1, 10)};

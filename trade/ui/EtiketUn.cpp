@@ -65,8 +65,8 @@ void TEtiketFrm::showLabels()
     grid_->setRowCount(labels_.size());
     for (int i = 0; i < labels_.size(); ++i) {
         const OrderLabel& l = labels_[i];
-        const QStringList cells{l.STOK, formatNumber(l.EN, QStringLiteral(",0.##")),
-                                formatNumber(l.BOY, QStringLiteral(",0.##")), l.ACK};
+        const QStringList cells{l.STOK, formatNumber(l.EN.toDouble(), QStringLiteral(",0.##")),
+                                formatNumber(l.BOY.toDouble(), QStringLiteral(",0.##")), l.ACK};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c < 3)
@@ -96,7 +96,8 @@ bool TEtiketFrm::buildReport(Report& report, QString* error) const
                         QStringLiteral("CARI"), QStringLiteral("SIPSERI"), QStringLiteral("SIPNO"),
                         QStringLiteral("ACK")});
     for (const OrderLabel& l : labels_)
-        rows.appendRow({l.STOK, l.EN, l.BOY, l.CARI, l.SIPSERI, l.SIPNO, l.ACK});
+        rows.appendRow(
+            {l.STOK, l.EN.toDouble(), l.BOY.toDouble(), l.CARI, l.SIPSERI, l.SIPNO, l.ACK});
     report.data().setDataset(QStringLiteral("frxDBDataset1"), rows);
     return true;
 }

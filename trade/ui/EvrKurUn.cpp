@@ -37,7 +37,8 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Para Birimi"), QStringLiteral("Kullanılacak Kur")});
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setItemDelegateForColumn(1, new NumberItemDelegate(NumberRule::decimal(), grid_));
+    grid_->setItemDelegateForColumn(1,
+                                    new NumberItemDelegate(NumberRule{false, Rate::Places}, grid_));
     layout->addWidget(grid_);
     auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
     ok->setObjectName(QStringLiteral("TamamBtn"));
@@ -47,7 +48,7 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     connect(f2, &QShortcut::activated, this, &TEvrKurFrm::saveAndClose);
     auto* add = new QShortcut(QKeySequence(Qt::Key_Insert), this);
     connect(add, &QShortcut::activated, this, [this] {
-        addRow({0, session().EvrKurTable, session().EvrKurRefNo, 0, Decimal()});
+        addRow({0, session().EvrKurTable, session().EvrKurRefNo, 0, Rate()});
         grid_->setCurrentCell(grid_->rowCount() - 1, 0);
     });
 
@@ -56,7 +57,7 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     for (const EvrakKuruRow& r : EvrakKuru::rows(tr_, session().EvrKurTable, session().EvrKurRefNo))
         addRow(r);
     if (grid_->rowCount() == 0)
-        addRow({0, session().EvrKurTable, session().EvrKurRefNo, 0, Decimal()});
+        addRow({0, session().EvrKurTable, session().EvrKurRefNo, 0, Rate()});
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int) {
                 if (previousRow >= 0 && previousRow != row)
@@ -76,7 +77,7 @@ void TEvrKurFrm::addRow(const EvrakKuruRow& row)
     combo->setCurrentIndex(qMax(0, combo->findData(row.DOVIZREFNO)));
     grid_->setCellWidget(index, 0, combo);
     grid_->setItem(index, 1,
-                   new QTableWidgetItem(row.KUR > Decimal() ? formatFixed(row.KUR, 4) : QString()));
+                   new QTableWidgetItem(row.KUR > Rate() ? formatRate(row.KUR) : QString()));
 }
 
 bool TEvrKurFrm::postRow(int index)
@@ -88,9 +89,9 @@ bool TEvrKurFrm::postRow(int index)
     bool ok = false;
     const QString text =
         grid_->item(index, 1) ? grid_->item(index, 1)->text().trimmed() : QString();
-    const auto typed = parseTypedDecimal(text);
+    const auto typed = parseTypedRate(text, NumberRule{false, Rate::Places});
     ok = typed.has_value();
-    const Decimal rate = typed.value_or(Decimal());
+    const Rate rate = typed.value_or(Rate());
     if (currency <= 0 || !ok)
         return false;
     EvrakKuruRow& row = rows_[index];

@@ -67,8 +67,8 @@ ReportDataset headerDataset(const IrsFatHeader& h)
                       QStringLiteral("PERREFNO"), QStringLiteral("SANOKREFNO"),
                       QStringLiteral("FSEVKTAR")});
     ds.appendRow({h.REFNO, h.TIPI, h.CARIREFNO, h.IRTARIHI, h.IRSERI, h.IRNO, h.IRHRKTAR,
-                  h.FATTARIHI, h.FATSERI, h.FATNO, h.ISKONTO, h.TOPE, h.DEPOREFNO, h.FATACK,
-                  h.IRSACK, h.VADTAR, h.PERREFNO, h.SANOKREFNO, h.FSEVKTAR});
+                  h.FATTARIHI, h.FATSERI, h.FATNO, h.ISKONTO.toDouble(), h.TOPE, h.DEPOREFNO,
+                  h.FATACK, h.IRSACK, h.VADTAR, h.PERREFNO, h.SANOKREFNO, h.FSEVKTAR});
     return ds;
 }
 

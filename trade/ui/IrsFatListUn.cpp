@@ -193,7 +193,7 @@ void TIrsFatListFrm::reload()
         table_->setValue(QStringLiteral("FATSERI"), r.FATSERI);
         table_->setValue(QStringLiteral("FATNO"), numberText(r.FATNO));
         table_->setValue(QStringLiteral("TOPE"), r.TOPE);
-        table_->setValue(QStringLiteral("ISKONTO"), r.ISKONTO);
+        table_->setValue(QStringLiteral("ISKONTO"), r.ISKONTO.toVariant());
         table_->setValue(QStringLiteral("SANOKREFNO"), r.SANOKREFNO);
         table_->post();
     }

@@ -20,7 +20,7 @@ void TIrsFatFrm::showPreparedDocument(const IrsFatDocument& doc)
     lines_->context().newDocument = true;
     showHeader();
     const CompanySettingsRecord& cs = session().CompanySettings;
-    if (cs.DVZKULLANIM == 1 && doc.alternateRate > 0) {
+    if (cs.DVZKULLANIM == 1 && doc.alternateRate > Rate()) {
         lines_->context().alternateRate = doc.alternateRate;
         totalsBar_->setRate(doc.alternateRate);
         totals_.setAlternateRate(doc.alternateRate, true);

@@ -517,14 +517,14 @@ void TIrsFatFrm::newDocument()
     lines_->context().newDocument = true;
     lines_->context().tope = header_.TOPE;
     totals_.clearDiscount();
-    Decimal rate;
+    Rate rate;
     if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
         cs.ALTERDVZ > 0) {
-        rate =
-            Decimal::roundedFrom(CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Rate()));
+        rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Rate());
         totalsBar_->setCurrencyName(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
     }
     lines_->context().alternateRate = rate;
+    totalsBar_->setRate(rate);
     totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
     if (QuickSale && quickAccount_ > 0) {
         header_.FATSERI = quickSeries_;
@@ -658,9 +658,9 @@ void TIrsFatFrm::openDocument(int refNo)
     LineContext& c = lines_->context();
     c.newDocument = false;
     showHeader();
-    Decimal rate;
+    Rate rate;
     if (tradekind::isInvoiceWindowKind(DocKind) && cs.DVZKULLANIM == 1)
-        rate = EvrakKuru::invoiceRate(tr_, refNo, cs.ALTERDVZ, documentDate()).value_or(Decimal());
+        rate = EvrakKuru::invoiceRate(tr_, refNo, cs.ALTERDVZ, documentDate()).value_or(Rate());
     c.alternateRate = rate;
     totalsBar_->setRate(rate);
     totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
@@ -668,7 +668,7 @@ void TIrsFatFrm::openDocument(int refNo)
                                               cs.RENKVAR == 1 || cs.BEDENVAR == 1));
     totals_.setLines(lines_->totalsLines());
     // Every load takes its own stored discount; nothing carries over from the last document.
-    totals_.setDiscountPercent(percent5Of(header_.ISKONTO));
+    totals_.setDiscountPercent(header_.ISKONTO.scaled(5));
     ensureTrailingLine();
     showTotals();
     documentShown();
@@ -933,13 +933,13 @@ void TIrsFatFrm::cellEntered(int row, const QString& field)
     colourSizePanel_->hide();
 }
 
-void TIrsFatFrm::setAlternateRate(const Decimal& rate)
+void TIrsFatFrm::setAlternateRate(const Rate& rate)
 {
-    const Decimal previous = lines_->context().alternateRate;
+    const Rate previous = lines_->context().alternateRate;
     totalsBar_->setRate(rate);
     if (rate == previous)
         return;
-    if (!lines_->totalsLines().isEmpty() && rate > Decimal()) {
+    if (!lines_->totalsLines().isEmpty() && rate > Rate()) {
         const int answer = ShowMsgBox(
             QStringLiteral("ALTERNATİF DÖVİZ KURUNDA DEĞİŞİKLİK YAPTINIZ\r YENİ KURA GÖRE BİRİM "
                            "FİYATLAR AYARLANACAK  \r   EVET   - BİRİM FİYATLARI DEĞİŞTİR        \r"

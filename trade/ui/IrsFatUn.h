@@ -96,7 +96,7 @@ public:
     void setDiscountPercent(Percent5 percent);
     void setDiscountAmount(const Decimal& amount);
     // Leaving the alternate rate box: with lines, the question which prices follow.
-    void setAlternateRate(const Decimal& rate);
+    void setAlternateRate(const Rate& rate);
     // "Evrak Listesi" (F6): the list of this kind's stored documents; the chosen one opens
     // here (IrsFatListing.cpp).
     void documentList();

@@ -98,7 +98,7 @@ void TIrsSecFrm::refresh(int currentRefNo)
     QVector<QVariantList> values;
     for (const WaybillRow& w : rows)
         values.append({w.UNVANI, dateValue(w.IRTARIHI), w.IRSERI, w.IRNO, dateValue(w.IRHRKTAR),
-                       w.TOPE, w.REFNO, w.ISKONTO, w.CARIREFNO, w.TIPI});
+                       w.TOPE, w.REFNO, w.ISKONTO.toVariant(), w.CARIREFNO, w.TIPI});
     IrsSec.emptyTable();
     IrsSec.appendRows(values);
     reloading_ = false;
@@ -126,7 +126,7 @@ WaybillRow TIrsSecFrm::rowAt(int row) const
     w.IRNO = value("IRNO");
     w.IRHRKTAR = value("IRHRKTAR").toDate();
     w.TOPE = value("TOPE").toString();
-    w.ISKONTO = value("ISKONTO").toDouble();
+    w.ISKONTO = Rate::fromVariant(value("ISKONTO"));
     return w;
 }
 

@@ -68,6 +68,12 @@ Decimal typed(const QString& text)
     return parseTypedDecimal(text).value_or(Decimal());
 }
 
+// The rate box shows four decimals; the order keeps its rate whole (a day's rate may have six).
+QString rateBoxText(const Rate& rate)
+{
+    return rate > Rate() ? editableNumberText(Decimal::roundedFrom(rate)) : QString();
+}
+
 QVariant typedOptional(const QString& text)
 {
     if (text.trimmed().isEmpty())
@@ -316,8 +322,13 @@ void TSatSipFrm::buildUi()
     connect(vatMode_, QOverload<int>::of(&QComboBox::activated), this,
             [this] { setVatMode(vatMode_->currentData().toInt()); });
     connect(rate_, &QLineEdit::editingFinished, this, [this] {
-        if (!filling_)
-            setAlternateRate(typed(rate_->text()));
+        if (filling_)
+            return;
+        // Leaving the box unchanged keeps the order's whole rate.
+        const Rate current = editor_->header().KUR;
+        const QString text = rate_->text();
+        setAlternateRate(text == rateBoxText(current) ? current
+                                                      : parseTypedRate(text).value_or(Rate()));
     });
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_)
@@ -477,7 +488,7 @@ void TSatSipFrm::showHeader()
     tope_->setCurrentIndex(h.TOPE == QLatin1String("T") ? 1 : 0);
     vatMode_->setCurrentIndex(h.KDVDAHIL == 1 ? 1 : 0);
     note_->setText(h.ACK);
-    rate_->setText(h.KUR > Decimal() ? editableNumberText(h.KUR) : QString());
+    rate_->setText(rateBoxText(h.KUR));
     filling_ = false;
 }
 
@@ -673,12 +684,12 @@ void TSatSipFrm::setVatMode(int mode)
     showLines();
 }
 
-void TSatSipFrm::setAlternateRate(const Decimal& rate)
+void TSatSipFrm::setAlternateRate(const Rate& rate)
 {
     readHeader();
     const bool anyLine = std::any_of(editor_->lines().begin(), editor_->lines().end(),
                                      [](const OrderGridLine& l) { return l.line.STOKREFNO > 0; });
-    if (anyLine && rate > Decimal() && rate != editor_->header().KUR) {
+    if (anyLine && rate > Rate() && rate != editor_->header().KUR) {
         const int answer = ShowMsgBox(
             QStringLiteral("ALTERNATİF DÖVİZ KURUNDA DEĞİŞİKLİK YAPTINIZ\r YENİ KURA GÖRE BİRİM "
                            "FİYATLAR AYARLANACAK  \r   EVET   - BİRİM FİYATLARI DEĞİŞTİR        \r"
@@ -787,8 +798,10 @@ void TSatSipFrm::lineCommand(const QString& command)
             TGeometriFrm geo(this);
             geo.exec();
         }
-        editor_->applyGeometry(row, s.GeoCalcKind, s.GeoShape, s.GeoDim1, s.GeoDim2, s.GeoArea,
-                               s.GeoPerimeter);
+        // The dialog still hands binary values: they enter at their four decimals.
+        editor_->applyGeometry(row, s.GeoCalcKind, s.GeoShape, Decimal::fromDouble(s.GeoDim1),
+                               Decimal::fromDouble(s.GeoDim2), Decimal::fromDouble(s.GeoArea),
+                               Decimal::fromDouble(s.GeoPerimeter));
         showLines();
     } else if (command == QLatin1String("İskonto")) {
         discountRow_ = row;

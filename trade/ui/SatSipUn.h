@@ -55,7 +55,7 @@ public:
     void setApproved(bool approved);
     // "Birim Fiyatlar": 0 "KDV Hariç", 1 "KDV Dahil".
     void setVatMode(int mode);
-    void setAlternateRate(const Decimal& rate);
+    void setAlternateRate(const Rate& rate);
     // A cell typed into the grid (by its caption).
     void typeCell(int row, const QString& column, const QString& text);
     // The discount group of the line: the text leaves with the gross price shown.

@@ -37,6 +37,12 @@ QString shown(const Decimal& v, int decimals)
     return shown(v.toDouble(), decimals);
 }
 
+// A rate at the rate box's four decimals, rounded exactly before it is shown.
+QString shownRate(const Rate& rate)
+{
+    return shown(Decimal::roundedFrom(rate), 4);
+}
+
 } // namespace
 
 TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
@@ -87,8 +93,10 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
             [this] { emit percentEdited(typedPercent5(CurrencyEdit5->text()).value_or(0)); });
     connect(CurrencyEdit2, &QLineEdit::editingFinished, this,
             [this, typed] { emit amountEdited(typed(CurrencyEdit2)); });
-    connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this,
-            [this, typed] { emit rateEdited(typed(EnterCurrencyEdit1)); });
+    connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this, [this] {
+        const QString text = EnterCurrencyEdit1->text();
+        emit rateEdited(text == shownRate(rate_) ? rate_ : parseTypedRate(text).value_or(Rate()));
+    });
 }
 
 void TotalsBar::showTotals(const DocumentTotals& totals)
@@ -117,7 +125,8 @@ void TotalsBar::setCurrencyName(const QString& abbreviation)
     EnterEdit1->setText(abbreviation);
 }
 
-void TotalsBar::setRate(const Decimal& rate)
+void TotalsBar::setRate(const Rate& rate)
 {
-    EnterCurrencyEdit1->setText(shown(rate, 4));
+    rate_ = rate;
+    EnterCurrencyEdit1->setText(shownRate(rate));
 }

@@ -20,12 +20,14 @@ public:
     void setQuickSale(bool quickSale);
     void setCurrencyVisible(bool visible);
     void setCurrencyName(const QString& abbreviation);
-    void setRate(const Decimal& rate);
+    // The alternate rate: shown to the box's four decimals, kept whole (a day's rate may have
+    // six), so leaving the box unchanged hands back the same rate.
+    void setRate(const Rate& rate);
 
 signals:
     void percentEdited(Percent5 percent);
     void amountEdited(const Decimal& amount);
-    void rateEdited(const Decimal& rate);
+    void rateEdited(const Rate& rate);
 
 private:
     QLineEdit* CurrencyEdit1 = nullptr;      // "Ara Toplam"
@@ -38,4 +40,5 @@ private:
     QLineEdit* EnterCurrencyEdit1 = nullptr; // "Alternatif Döviz Kuru"
     QLineEdit* CurrencyEdit7 = nullptr;      // "Genel Toplam (Alt. Döviz)"
     QWidget* altBox_ = nullptr;
+    Rate rate_;
 };

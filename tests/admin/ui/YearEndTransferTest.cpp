@@ -622,6 +622,24 @@ TEST_F(YearEndTransferTest, AlternativeCurrencyBalanceRoundsTheExactProductOnce)
                            QStringLiteral("%1|B|20.01|0").arg(half)}));
 }
 
+// The typed rate keeps its six decimals: 1000,00 at 1,000006 is 1000,006, so 1000,01 (the
+// rate cut to four decimals first would give 1000,00).
+TEST_F(YearEndTransferTest, AlternativeCurrencyBalanceUsesTheWholeTypedRate)
+{
+    const int account = add("CARI", {{"UNVANI", QStringLiteral("ALTI HANE")}});
+    ledger(account, Feb1, 0, 1000, Eur);
+    Query::run(src(), "update AYARLAR set ALTERDVZ = :A", {{"A", Eur}});
+    Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, 35)",
+               {{"T", Feb1}, {"D", Eur}});
+    ravon::YearEndOptions o = defaults();
+    o.accountOption = 2;
+    o.alternateRate = *Rate::fromCText(QStringLiteral("1.000006"));
+    transfer(o);
+    DirectDatabase target(newPeriodPath());
+    EXPECT_EQ(texts(target.tr, "select CARIREFNO, TIPI, BORC, ALACAK from CARIHAREKET order by 1"),
+              (QStringList{QStringLiteral("%1|A|0|1000.01").arg(account)}));
+}
+
 // A clerk still posting in the old period while the run goes on: a 500,00 debit and a sale of
 // one unit committed between the account balances being read and the stock step. The run
 // reads one picture of the old period, so both figures leave the clerk's work out alike.
@@ -726,6 +744,9 @@ TEST_F(YearEndTransferTest, WindowShowsItsOptionsAsChosen)
               QStringLiteral("Firma, devredilecek dönem ve yeni dönem seçilmelidir."));
     window.Kur->setText(QStringLiteral("32,5"));
     EXPECT_EQ(window.options().alternateRate, *Decimal::fromCText(QStringLiteral("32.5")));
+    // A rate typed with six decimals keeps them.
+    window.Kur->setText(QStringLiteral("32,123456"));
+    EXPECT_EQ(window.options().alternateRate, *Rate::fromCText(QStringLiteral("32.123456")));
 }
 
 // The company template brings no rows of the tables the transfer copies with their keys, and

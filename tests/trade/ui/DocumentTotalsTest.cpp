@@ -106,6 +106,27 @@ TEST(DocumentTotals, BoxesRoundAnExactHalfUp)
     EXPECT_EQ(typedPercent5(QStringLiteral("11,8")), std::optional<Percent5>(P("11.8")));
 }
 
+// The typed percentage is read from its text and rounded once to five decimals.
+TEST(DocumentTotals, TypedPercentIsReadFromItsText)
+{
+    struct Case
+    {
+        const char* text;
+        std::optional<Percent5> percent;
+    };
+    const Case cases[] = {
+        {"12,345675", 1234568},  // an exact half goes up
+        {"1,0000049", 100000},   // one rounding: 1,00000 (through six decimals it would be 1,00001)
+        {"-0,000005", 0},        // a negative half goes up too
+        {"1.234,5", 123450000},  // the shown form
+        {"", 0},                 // empty is 0
+        {"1,2,3", std::nullopt}, // refused
+        {"yüzde", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(typedPercent5(QString::fromUtf8(c.text)), c.percent) << c.text;
+}
+
 // Half a kuruş in the subtotal goes up: 0,5 x 2751,41 = 1375,705 at 8 % VAT.
 TEST(DocumentTotals, AHalfKurusSubtotalGoesUp)
 {
@@ -362,5 +383,11 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
         ASSERT_EQ(pre.ARATOPLAM, expected.subtotal);
         ASSERT_EQ(pre.KDV, expected.vat);
         ASSERT_EQ(pre.GTOPLAM(), expected.grand);
+
+        // The alternate grand total: over a rate with all six decimals, rounded once.
+        const Rate rate = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+        t.setAlternateRate(rate, true);
+        ASSERT_EQ(t.alternateGrandTotal(),
+                  exact::roundedDecimal(exact::of(expected.grand) / exact::of(rate), 4));
     }
 }

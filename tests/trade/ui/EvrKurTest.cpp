@@ -84,3 +84,31 @@ TEST(EvrKurFrm, RowsLeftSurviveAnotherWindowsRollbackUntilClosing)
     EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), D("31"));
     EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), D("32"));
 }
+
+// A document's rate and the day's rate keep their six decimals, through the store, the
+// fallback and the dialog (shown and typed); cutting them to four moves every conversion.
+TEST(EvrKurFrm, RatesKeepTheirSixDecimals)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int usd = trade_build::currency(tr, QStringLiteral("USD"));
+    const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
+    trade_build::dayRate(tr, kDay, usd, 30.123456);
+    EvrakKuru::storeInvoiceRate(tr, 12, eur, R("32.654321"));
+    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), R("30.123456")); // the day's
+    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), R("32.654321")); // its own
+    tr.commit();
+    session().EvrKurTable = QStringLiteral("IRSFAT");
+    session().EvrKurRefNo = 12;
+    {
+        TEvrKurFrm dialog(tr);
+        auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("EvrKurGrid"));
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("32,654321"));
+        grid->setCurrentCell(0, 1);
+        grid->item(0, 1)->setText(QStringLiteral("33,000001"));
+        dialog.saveAndClose();
+    }
+    tr.rollback();
+    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), R("33.000001"));
+}

@@ -41,7 +41,7 @@ protected:
     int waybill(double number, double discount, double quantity)
     {
         IrsFatDocument d = salesWaybill(s, QStringLiteral("İR"), number);
-        d.header.ISKONTO = discount;
+        d.header.ISKONTO = Rate::fromDouble(discount);
         d.lines = {line(s.plain, quantity, 100)};
         return IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
     }

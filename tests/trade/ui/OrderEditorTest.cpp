@@ -686,6 +686,11 @@ TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
             ASSERT_EQ(t.kdv, invoice.vat()) << "order " << i;
             ASSERT_EQ(t.toplam, invoice.grandTotal()) << "order " << i;
         }
+        // The alternate total: the total over a rate with all six decimals, rounded once.
+        const Rate rate = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+        ASSERT_EQ(orderTotals(lines, included, rate).alternate,
+                  exact::roundedDecimal(exact::of(t.toplam) / exact::of(rate), 4))
+            << "order " << i;
     }
 }
 

@@ -377,3 +377,40 @@ TEST(FifoCost, AgreesWithExactArithmeticOverGeneratedHistories)
             << "history " << i;
     }
 }
+
+// Parts of receipts in another currency: each part's quantity x unit cost over its document's
+// rate with all six decimals, summed exactly and rounded once.
+TEST(FifoCost, ConvertedPartsUseTheWholeRate)
+{
+    const CostReceipt hundred{1, 100, 0};
+    const Rate rate = *Rate::fromCText(QStringLiteral("30.123456"));
+    const mpq_class exact = mpq_class(100) / exact::of(rate);
+    EXPECT_EQ(roundedCost(convertedPartCostExact(1, hundred, rate)),
+              exact::roundedDecimal(exact, 2));
+    // Three parts of 0,005 over a rate of 1: 0,015 is 0,02 (each rounded first: 0,03).
+    const CostReceipt halfKurus{1, Decimal::fromUnits(50), 0};
+    __int128 sum = 0;
+    for (int i = 0; i < 3; ++i)
+        sum += convertedPartCostExact(1, halfKurus, Rate(1));
+    EXPECT_EQ(roundedCost(sum), Decimal::fromHundredths(2));
+}
+
+TEST(FifoCost, ConvertedPartsAgreeWithExactArithmeticOverGeneratedParts)
+{
+    QRandomGenerator rng(4461);
+    for (int i = 0; i < 10000; ++i) {
+        const int parts = static_cast<int>(rng.bounded(4)) + 1;
+        __int128 sum = 0;
+        mpq_class expected = 0;
+        for (int k = 0; k < parts; ++k) {
+            const CostReceipt r{
+                exact::randomDecimal(rng, 1000000, 4), exact::randomDecimal(rng, 100000000, 4),
+                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2) : Decimal()};
+            const Decimal quantity = exact::randomDecimal(rng, 1000000, 4);
+            const Rate rate = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+            sum += convertedPartCostExact(quantity, r, rate);
+            expected += exact::of(quantity) * unitCost(r) / exact::of(rate);
+        }
+        ASSERT_EQ(roundedCost(sum), exact::roundedDecimal(expected, 2)) << "case " << i;
+    }
+}
