@@ -1,12 +1,10 @@
 #include "stock/ui/ProductionUi.h"
 
 #include "core/DateRange.h"
-#include "core/MsgBox.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/NumberEditing.h"
-#include "platform/ui/report/Report.h"
 #include "stock/ui/BirimCevirUn.h"
 #include "stock/ui/StkListUn.h"
 
@@ -145,17 +143,6 @@ std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int s
     dialog.StockRefNo = stockRefNo;
     dialog.StockName = stockName;
     return dialog.run();
-}
-
-void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)>& build)
-{
-    Report report;
-    QString error;
-    if (!build(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(owner, owner->windowTitle());
 }
 
 } // namespace production

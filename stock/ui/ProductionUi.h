@@ -13,7 +13,6 @@
 #include <optional>
 
 class QComboBox;
-class Report;
 class QTableWidget;
 class QDateEdit;
 class Transaction;
@@ -58,9 +57,6 @@ int pickStock(Transaction& tr, QWidget* parent);
 // cancelled.
 std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
                                          const QString& stockName);
-
-// Builds a document's print and previews it in front of the window, or tells why it cannot.
-void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)>& build);
 
 } // namespace production
 

@@ -1,7 +1,6 @@
 #include "stock/ui/StdDisUrUn.h"
 #include "platform/ui/DocumentNavigator.h"
 
-#include "core/DocumentSeries.h"
 #include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -10,6 +9,8 @@
 #include "core/TurkishText.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/ReportPreviewing.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -208,7 +209,19 @@ TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
     });
     connect(products_, &QTableWidget::currentCellChanged, this,
             [this](int row) { selectProduct(row); });
-    series_->installEventFilter(this);
+    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->isNew = [this] { return doc_.header.REFNO <= 0; };
+    numbering_->shownKey = [this] { return doc_.header.REFNO; };
+    numbering_->nextNumber = [this](const QString& series) {
+        return NonStandardProductionStore(tr_).nextNumber(series);
+    };
+    numbering_->findByNumber = [this](const QString& series, double number) {
+        return NonStandardProductionStore(tr_).findByNumber(series, number);
+    };
+    numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
+    numbering_->afterDefault = [this] {
+        QTimer::singleShot(0, source_, [this] { source_->setFocus(); });
+    };
 
     try {
         stocks_ = production::loadStocks(tr_);
@@ -218,7 +231,7 @@ TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }
-    defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
+    numbering_->loadDefaultSeries(windowTitle());
     newDocument();
 }
 
@@ -405,24 +418,14 @@ void TStdDisUrFrm::refresh()
 
 void TStdDisUrFrm::applyDefaultSeries()
 {
-    if (doc_.header.REFNO > 0 || !series_->text().isEmpty() || defaultSeries_.isEmpty())
-        return;
-    series_->setText(defaultSeries_);
-    setSeries(defaultSeries_);
-    QTimer::singleShot(0, source_, [this] { source_->setFocus(); });
+    numbering_->enterSeries();
 }
 
 void TStdDisUrFrm::setSeries(const QString& series)
 {
     series_->setText(TrUpperCase(series).left(4));
-    if (doc_.header.REFNO > 0)
-        return;
-    try {
-        number_->setText(
-            QString::number(NonStandardProductionStore(tr_).nextNumber(series_->text())));
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    if (const auto next = numbering_->proposeNumber(series_->text()))
+        number_->setText(QString::number(*next));
 }
 
 void TStdDisUrFrm::setNumber(const QString& number)
@@ -431,14 +434,8 @@ void TStdDisUrFrm::setNumber(const QString& number)
     const QVariant n = production::typedDocumentNumber(number);
     if (n.isNull())
         return;
-    try {
-        const auto key =
-            NonStandardProductionStore(tr_).findByNumber(series_->text(), n.toDouble());
-        if (key && *key != doc_.header.REFNO)
-            openDocument(*key);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    if (const auto key = numbering_->storedDocument(series_->text(), n.toDouble()))
+        openDocument(*key);
 }
 
 void TStdDisUrFrm::setDate(const QDate& date)
@@ -748,15 +745,9 @@ bool TStdDisUrFrm::buildReport(Report& report, QString* error) const
 
 void TStdDisUrFrm::print()
 {
-    production::previewDocument(
-        this, [this](Report& report, QString* error) { return buildReport(report, error); });
-}
-
-bool TStdDisUrFrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == series_ && event->type() == QEvent::FocusIn)
-        applyDefaultSeries();
-    return QWidget::eventFilter(watched, event);
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }
 
 TStdDisiListFrm::TStdDisiListFrm(Transaction& tr, QWidget* parent)

@@ -11,6 +11,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class SeriesNumberEdits;
 class Transaction;
 class Report;
 
@@ -63,9 +64,6 @@ public:
     QTableWidget* productGrid() const { return products_; }
     QTableWidget* materialGrid() const { return materials_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showDocument();
     void showProducts();
@@ -85,13 +83,13 @@ private:
     EditGuard guard_;
     QList<production::StockChoice> stocks_;
     QVector<int> shownMaterials_; // indexes into doc_.materials of the rows shown
-    QString defaultSeries_;
     int currentProduct_ = 0; // stock key of the current product line
     bool modified_ = false;
     bool loading_ = false;
     QDateEdit* date_ = nullptr;
     QLineEdit* series_ = nullptr;
     QLineEdit* number_ = nullptr;
+    SeriesNumberEdits* numbering_ = nullptr;
     QComboBox* source_ = nullptr;
     QComboBox* target_ = nullptr;
     QLineEdit* ack_ = nullptr;

@@ -1,7 +1,6 @@
 #include "stock/ui/UrSevkUn.h"
 #include "platform/ui/DocumentNavigator.h"
 
-#include "core/DocumentSeries.h"
 #include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -10,6 +9,8 @@
 #include "core/TurkishText.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/ReportPreviewing.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
@@ -138,7 +139,19 @@ TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
         if (!loading_)
             lineChanged(row);
     });
-    series_->installEventFilter(this);
+    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->isNew = [this] { return refNo_ <= 0; };
+    numbering_->shownKey = [this] { return refNo_; };
+    numbering_->nextNumber = [this](const QString& series) {
+        return ProductionOrderStore(tr_).nextNumber(series);
+    };
+    numbering_->findByNumber = [this](const QString& series, double number) {
+        return ProductionOrderStore(tr_).findByNumber(series, number);
+    };
+    numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
+    numbering_->afterDefault = [this] {
+        QTimer::singleShot(0, ack_, [this] { ack_->setFocus(); });
+    };
 
     try {
         for (const QVariantMap& r : ProductionLists::recipeProducts(tr_))
@@ -149,7 +162,7 @@ TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }
-    defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
+    numbering_->loadDefaultSeries(windowTitle());
     newOrder();
 }
 
@@ -289,23 +302,19 @@ void TUrSevkFrm::refresh()
 
 void TUrSevkFrm::applyDefaultSeries()
 {
-    if (refNo_ > 0 || !series_->text().isEmpty() || defaultSeries_.isEmpty())
-        return;
-    series_->setText(defaultSeries_);
-    setSeries(defaultSeries_);
-    QTimer::singleShot(0, ack_, [this] { ack_->setFocus(); });
+    numbering_->enterSeries();
+}
+
+QString TUrSevkFrm::defaultSeries() const
+{
+    return numbering_->DefaultSeries;
 }
 
 void TUrSevkFrm::setSeries(const QString& series)
 {
     series_->setText(TrUpperCase(series).left(4));
-    if (refNo_ > 0)
-        return;
-    try {
-        number_->setText(QString::number(ProductionOrderStore(tr_).nextNumber(series_->text())));
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    if (const auto next = numbering_->proposeNumber(series_->text()))
+        number_->setText(QString::number(*next));
 }
 
 void TUrSevkFrm::setNumber(const QString& number)
@@ -314,13 +323,8 @@ void TUrSevkFrm::setNumber(const QString& number)
     const QVariant n = production::typedDocumentNumber(number);
     if (n.isNull())
         return;
-    try {
-        const auto key = ProductionOrderStore(tr_).findByNumber(series_->text(), n.toDouble());
-        if (key && *key != refNo_)
-            openOrder(*key);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    if (const auto key = numbering_->storedDocument(series_->text(), n.toDouble()))
+        openOrder(*key);
 }
 
 ProductionOrderDoc TUrSevkFrm::currentOrder() const
@@ -425,15 +429,9 @@ bool TUrSevkFrm::buildReport(Report& report, QString* error) const
 
 void TUrSevkFrm::print()
 {
-    production::previewDocument(
-        this, [this](Report& report, QString* error) { return buildReport(report, error); });
-}
-
-bool TUrSevkFrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == series_ && event->type() == QEvent::FocusIn)
-        applyDefaultSeries();
-    return QWidget::eventFilter(watched, event);
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }
 
 TSevkListFrm::TSevkListFrm(Transaction& tr, QWidget* parent)

@@ -10,6 +10,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QTableWidget;
+class SeriesNumberEdits;
 class Transaction;
 class Report;
 
@@ -51,10 +52,7 @@ public:
 
     ProductionOrderDoc currentOrder() const;
     int refNo() const { return refNo_; }
-    QString defaultSeries() const { return defaultSeries_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QString defaultSeries() const;
 
 private:
     void showOrder(const ProductionOrderDoc& d);
@@ -66,7 +64,6 @@ private:
 
     Transaction& tr_;
     QList<RecipeChoice> recipes_;
-    QString defaultSeries_;
     int refNo_ = 0;
     EditGuard guard_;
     bool modified_ = false;
@@ -74,6 +71,7 @@ private:
     QDateEdit* date_ = nullptr;
     QLineEdit* series_ = nullptr;
     QLineEdit* number_ = nullptr;
+    SeriesNumberEdits* numbering_ = nullptr;
     QLineEdit* ack_ = nullptr;
     QTableWidget* grid_ = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "stock/ui/UrSonucUn.h"
 #include "platform/ui/DocumentNavigator.h"
 
-#include "core/DocumentSeries.h"
 #include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -10,6 +9,8 @@
 #include "core/TurkishText.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/ReportPreviewing.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
@@ -163,7 +164,19 @@ TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
         lines_[row].SONUCMIKTAR = production::cellNumber(grid_, row, ColSonuc);
         modified_ = true;
     });
-    series_->installEventFilter(this);
+    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->isNew = [this] { return header_.REFNO <= 0; };
+    numbering_->shownKey = [this] { return header_.REFNO; };
+    numbering_->nextNumber = [this](const QString& series) {
+        return ProductionResultStore(tr_).nextNumber(series);
+    };
+    numbering_->findByNumber = [this](const QString& series, double number) {
+        return ProductionResultStore(tr_).findByNumber(series, number);
+    };
+    numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
+    numbering_->afterDefault = [this] {
+        QTimer::singleShot(0, order_, [this] { order_->setFocus(); });
+    };
 
     try {
         stocks_ = production::loadStocks(tr_);
@@ -173,7 +186,7 @@ TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }
-    defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
+    numbering_->loadDefaultSeries(windowTitle());
     newResult();
 }
 
@@ -285,24 +298,15 @@ void TUrSonucFrm::refresh()
 
 void TUrSonucFrm::applyDefaultSeries()
 {
-    if (header_.REFNO > 0 || !series_->text().isEmpty() || defaultSeries_.isEmpty())
-        return;
-    series_->setText(defaultSeries_);
-    setSeries(defaultSeries_);
-    QTimer::singleShot(0, order_, [this] { order_->setFocus(); });
+    numbering_->enterSeries();
 }
 
 void TUrSonucFrm::setSeries(const QString& series)
 {
     series_->setText(TrUpperCase(series).left(4));
     header_.EVRSERI = series_->text();
-    if (header_.REFNO > 0)
-        return;
-    try {
-        number_->setText(QString::number(ProductionResultStore(tr_).nextNumber(series_->text())));
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    if (const auto next = numbering_->proposeNumber(series_->text()))
+        number_->setText(QString::number(*next));
 }
 
 void TUrSonucFrm::setNumber(const QString& number)
@@ -311,13 +315,9 @@ void TUrSonucFrm::setNumber(const QString& number)
     const QVariant n = production::typedDocumentNumber(number);
     if (n.isNull())
         return;
-    try {
-        const auto key = ProductionResultStore(tr_).findByNumber(series_->text(), n.toDouble());
-        if (key && *key != header_.REFNO && openResult(*key))
-            balloon(number_, QStringLiteral("Bilgi"), QStringLiteral("Girilmiş Dönüş Fişi"), 2500);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    const auto key = numbering_->storedDocument(series_->text(), n.toDouble());
+    if (key && openResult(*key))
+        balloon(number_, QStringLiteral("Bilgi"), QStringLiteral("Girilmiş Dönüş Fişi"), 2500);
 }
 
 void TUrSonucFrm::chooseOrder(int orderRefNo)
@@ -472,15 +472,9 @@ bool TUrSonucFrm::buildReport(Report& report, QString* error) const
 
 void TUrSonucFrm::print()
 {
-    production::previewDocument(
-        this, [this](Report& report, QString* error) { return buildReport(report, error); });
-}
-
-bool TUrSonucFrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == series_ && event->type() == QEvent::FocusIn)
-        applyDefaultSeries();
-    return QWidget::eventFilter(watched, event);
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }
 
 TBarkodGirFrm::TBarkodGirFrm(TUrSonucFrm* result, QWidget* parent)

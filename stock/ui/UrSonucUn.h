@@ -13,6 +13,7 @@ class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 class QTableWidget;
+class SeriesNumberEdits;
 class Transaction;
 class Report;
 
@@ -53,9 +54,6 @@ public:
     int refNo() const { return header_.REFNO; }
     bool orderBoxEnabled() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showResult(const ProductionResultDoc& d);
     void showLines();
@@ -67,12 +65,12 @@ private:
     EditGuard guard_;
     QVector<ResultLine> lines_;
     QList<production::StockChoice> stocks_;
-    QString defaultSeries_;
     bool modified_ = false;
     bool loading_ = false;
     QDateEdit* date_ = nullptr;
     QLineEdit* series_ = nullptr;
     QLineEdit* number_ = nullptr;
+    SeriesNumberEdits* numbering_ = nullptr;
     QComboBox* order_ = nullptr;
     QLineEdit* orderNumber_ = nullptr;
     QLineEdit* ack_ = nullptr;

@@ -7,6 +7,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/NumberEditing.h"
@@ -463,13 +464,9 @@ bool TUrunFrm::buildReport(Report& report, QString* error) const
 
 void TUrunFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }
 
 TUrunLstFrm::TUrunLstFrm(Transaction& tr, QWidget* parent)
