@@ -2,6 +2,7 @@
 // who gets a proposed number, and which typed number opens another document.
 #include "core/SeriesNumberEntry.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

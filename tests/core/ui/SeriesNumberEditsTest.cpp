@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "support/ScriptedMessageBox.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QWidget>

@@ -24,6 +24,7 @@
 #include "trade/ui/KonsinyeUn.h"
 #include "trade/ui/SatSipUn.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
