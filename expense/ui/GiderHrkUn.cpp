@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/ReportPreviewing.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/report/Report.h"
@@ -223,13 +224,9 @@ bool TGiderHrkFrm::buildReport(Report& report, QString* error) const
 
 void TGiderHrkFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }
 
 void TGiderHrkFrm::changeEvent(QEvent* event)

@@ -8,6 +8,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "expense/ExpenseDefinitions.h"
 #include "finance/LedgerKinds.h"
@@ -57,6 +58,16 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("EVRAKNO"));
     setNumberInput(number_, NumberRule::decimal());
+    numbering_ = new SeriesNumberEdits(series_, this);
+    // Only a voucher being written and not saved yet takes a new number.
+    numbering_->isNew = [this] { return voucher_.REFNO == 0 && editing_; };
+    numbering_->shownKey = [this] { return voucher_.REFNO; };
+    numbering_->nextNumber = [this](const QString& series) {
+        return VoucherPosting(tr_).nextNumber(LedgerKind::GidereVirmanDek, series);
+    };
+    numbering_->findByNumber = [this](const QString& series, double number) {
+        return VoucherPosting(tr_).findByNumber(LedgerKind::GidereVirmanDek, series, number);
+    };
     connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
     connect(number_, &QLineEdit::editingFinished, this, [this] { setNumber(number_->text()); });
     account_ = new QComboBox(this);
@@ -287,16 +298,10 @@ void TGidereVirmanFrm::setSeries(const QString& series)
     if (series_->text() != voucher_.EVRAKSERI)
         series_->setText(voucher_.EVRAKSERI);
     // Only a voucher not saved yet takes a new number; a stored one keeps its own.
-    if (voucher_.REFNO > 0 || !editing_)
-        return;
-    try {
-        voucher_.EVRAKNO = static_cast<double>(
-            VoucherPosting(tr_).nextNumber(LedgerKind::GidereVirmanDek, voucher_.EVRAKSERI));
-    } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
-        return;
+    if (const auto next = numbering_->proposeNumber(voucher_.EVRAKSERI)) {
+        voucher_.EVRAKNO = static_cast<double>(*next);
+        number_->setText(QString::number(*next));
     }
-    number_->setText(QString::number(voucher_.EVRAKNO.toLongLong()));
 }
 
 void TGidereVirmanFrm::setNumber(const QString& number)
@@ -307,15 +312,7 @@ void TGidereVirmanFrm::setNumber(const QString& number)
     voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
     if (!typed)
         return;
-    std::optional<int> found;
-    try {
-        found = VoucherPosting(tr_).findByNumber(LedgerKind::GidereVirmanDek, voucher_.EVRAKSERI,
-                                                 *typed);
-    } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
-        return;
-    }
-    if (found && *found != voucher_.REFNO)
+    if (const auto found = numbering_->storedDocument(voucher_.EVRAKSERI, *typed))
         openVoucher(*found);
 }
 

@@ -16,6 +16,7 @@ class QTableWidget;
 class DataGrid;
 class MemTable;
 class EnterLineEdit;
+class SeriesNumberEdits;
 
 class TGidereVirmanFrm : public ExpenseWindow
 {
@@ -66,6 +67,7 @@ private:
     QDateEdit* date_ = nullptr;
     EnterLineEdit* series_ = nullptr;
     QLineEdit* number_ = nullptr;
+    SeriesNumberEdits* numbering_ = nullptr;
     QComboBox* account_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QLabel* total_ = nullptr;

@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/Query.h"
 #include "expense/ui/ExpenseWindowParts.h"
 #include "finance/ui/FormParts.h"
@@ -265,11 +266,7 @@ bool TKasaRapFrm::buildReport(Report& report, QString* error) const
 
 void TKasaRapFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }

@@ -5,6 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/ReportPreviewing.h"
 #include "expense/ExpenseDefinitions.h"
 #include "expense/PersonnelProduction.h"
 #include "platform/ui/report/Report.h"
@@ -203,11 +204,7 @@ bool TPerBarkodFrm::buildReport(Report& report, QString* error) const
 
 void TPerBarkodFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }

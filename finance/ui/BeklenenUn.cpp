@@ -5,6 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "finance/ui/FormParts.h"
 #include "platform/DecimalText.h"
@@ -221,11 +222,7 @@ bool TBeklenenFrm::buildReport(Report& report, QString* error) const
 
 void TBeklenenFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }

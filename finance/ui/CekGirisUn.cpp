@@ -1,6 +1,5 @@
 #include "finance/ui/CekGirisUn.h"
 
-#include "core/DocumentSeries.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -8,6 +7,8 @@
 #include "core/Session.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ReportPreviewing.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "designer/ui/OpenReportDesigner.h"
@@ -244,7 +245,12 @@ void TCekGirisFrm::buildUi()
         if (!filling_)
             setNumber(number_->text());
     });
-    series_->installEventFilter(this);
+    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
+    numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
+    numbering_->afterDefault = [this] {
+        QTimer::singleShot(0, account_, [this] { account_->setFocus(); });
+    };
     connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (filling_ || !editor_)
             return;
@@ -458,11 +464,7 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
 void TCekGirisFrm::setSeries(const QString& series)
 {
     editor_->setSeries(series);
-    try {
-        editor_->numberDocument();
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    numbering_->lookUp([this] { editor_->numberDocument(); });
     showHeader();
 }
 
@@ -470,12 +472,10 @@ void TCekGirisFrm::setNumber(const QString& number)
 {
     const std::optional<double> n = parseTypedNumber(number, NumberRule::whole());
     editor_->setNumber(n ? QVariant(*n) : QVariant());
-    try {
+    numbering_->lookUp([this] {
         if (editor_->numberEntered())
             showLines();
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    });
     showHeader();
 }
 
@@ -699,13 +699,9 @@ void TCekGirisFrm::notePrint()
 void TCekGirisFrm::print()
 {
     prepare();
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, editor_->title());
+    previewBuiltReport(this, editor_->title(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }
 
 void TCekGirisFrm::documentRates()
@@ -736,11 +732,6 @@ void TCekGirisFrm::formDesign()
 
 bool TCekGirisFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == series_ && event->type() == QEvent::FocusIn && editor_ && !editor_->saved() &&
-        series_->text().isEmpty() && !defaultSeries_.isEmpty()) {
-        setSeries(defaultSeries_);
-        QTimer::singleShot(0, account_, [this] { account_->setFocus(); });
-    }
     // Keys reach the grid itself only while no cell editor is open.
     if (watched == grid_ && event->type() == QEvent::KeyPress && editor_) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -775,13 +766,13 @@ void TCekGirisFrm::showEvent(QShowEvent* event)
 {
     prepare();
     fillAccounts(); // each activation rereads the accounts
-    if (defaultSeries_.isEmpty())
-        defaultSeries_ = EvrSeri().defaultSeries(editor_->ledgerKind()).left(4);
+    if (numbering_->DefaultSeries.isEmpty())
+        numbering_->loadDefaultSeries(editor_->ledgerKind());
     if (PresetCariRefNo > 0) {
         setAccount(PresetCariRefNo);
         PresetCariRefNo = 0;
-        if (!editor_->saved() && series_->text().isEmpty() && !defaultSeries_.isEmpty())
-            setSeries(defaultSeries_);
+        if (numbering_->takesDefaultSeries(series_->text()))
+            setSeries(numbering_->DefaultSeries);
         QTimer::singleShot(0, grid_, [this] {
             if (isVisible())
                 grid_->setFocus();

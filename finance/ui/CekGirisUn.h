@@ -17,6 +17,7 @@ class QTableWidget;
 class EnterLineEdit;
 class Report;
 class ReportData;
+class SeriesNumberEdits;
 class Transaction;
 
 class TCekGirisFrm : public ModuleWindow
@@ -81,7 +82,6 @@ private:
     Transaction& tr_;
     portfolio::Family family_;
     std::unique_ptr<BordereauEditor> editor_;
-    QString defaultSeries_;
     bool filling_ = false;
 
     QLabel* heading_ = nullptr;
@@ -89,6 +89,7 @@ private:
     QDateEdit* date_ = nullptr;
     EnterLineEdit* series_ = nullptr;
     QLineEdit* number_ = nullptr;
+    SeriesNumberEdits* numbering_ = nullptr;
     QComboBox* account_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QLabel* count_ = nullptr;

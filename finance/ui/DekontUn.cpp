@@ -1,13 +1,13 @@
 #include "finance/ui/DekontUn.h"
 
 #include "core/Clock.h"
-#include "core/DocumentSeries.h"
 #include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "finance/LedgerKinds.h"
 #include "finance/ui/DekontListUn.h"
@@ -74,10 +74,20 @@ void TDekontFrm::buildUi()
     series_->setObjectName(QStringLiteral("EVRAKSERI"));
     series_->setMaxLength(4);
     series_->setValidator(new TurkishUpperValidator(series_));
-    series_->installEventFilter(this);
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("EVRAKNO"));
     setNumberInput(number_, NumberRule::decimal());
+    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->isNew = [this] { return voucher_.REFNO == 0; };
+    numbering_->shownKey = [this] { return voucher_.REFNO; };
+    numbering_->nextNumber = [this](const QString& series) {
+        return VoucherPosting(tr_).nextNumber(DocKind, series);
+    };
+    numbering_->findByNumber = [this](const QString& series, double number) {
+        return VoucherPosting(tr_).findByNumber(DocKind, series, number);
+    };
+    numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
+    numbering_->afterDefault = [this] { grid_->setFocus(); };
     connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
     connect(number_, &QLineEdit::editingFinished, this, [this] { setNumber(number_->text()); });
 
@@ -189,8 +199,8 @@ void TDekontFrm::prepare()
     debitTotal_->setVisible(!credit);
     creditTotal_->setVisible(!debit);
     accounts_ = accountChoices(tr_);
-    if (DefaultSeries.isEmpty())
-        DefaultSeries = EvrSeri().defaultSeries(DocKind).left(4);
+    if (numbering_->DefaultSeries.isEmpty())
+        numbering_->loadDefaultSeries(DocKind);
     newDocument();
     if (PresetCariRefNo > 0) {
         enterSeries();
@@ -338,11 +348,7 @@ void TDekontFrm::removeLine(int row)
 
 void TDekontFrm::enterSeries()
 {
-    if (voucher_.REFNO == 0 && series_->text().isEmpty() && !DefaultSeries.isEmpty()) {
-        series_->setText(DefaultSeries);
-        setSeries(DefaultSeries);
-        grid_->setFocus();
-    }
+    numbering_->enterSeries();
 }
 
 void TDekontFrm::setSeries(const QString& series)
@@ -351,16 +357,10 @@ void TDekontFrm::setSeries(const QString& series)
     if (series_->text() != voucher_.EVRAKSERI)
         series_->setText(voucher_.EVRAKSERI);
     // Only a voucher not yet saved takes a new number; a stored one keeps its own.
-    if (voucher_.REFNO > 0)
-        return;
-    try {
-        voucher_.EVRAKNO =
-            static_cast<double>(VoucherPosting(tr_).nextNumber(DocKind, voucher_.EVRAKSERI));
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-        return;
+    if (const auto next = numbering_->proposeNumber(voucher_.EVRAKSERI)) {
+        voucher_.EVRAKNO = static_cast<double>(*next);
+        number_->setText(QString::number(*next));
     }
-    number_->setText(QString::number(voucher_.EVRAKNO.toLongLong()));
 }
 
 void TDekontFrm::setNumber(const QString& number)
@@ -371,14 +371,7 @@ void TDekontFrm::setNumber(const QString& number)
     voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
     if (!typed)
         return;
-    std::optional<int> found;
-    try {
-        found = VoucherPosting(tr_).findByNumber(DocKind, voucher_.EVRAKSERI, *typed);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-        return;
-    }
-    if (found && *found != voucher_.REFNO)
+    if (const auto found = numbering_->storedDocument(voucher_.EVRAKSERI, *typed))
         openDocument(*found);
 }
 
@@ -457,13 +450,6 @@ void TDekontFrm::refresh()
         return;
     }
     cancelEdit();
-}
-
-bool TDekontFrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == series_ && event->type() == QEvent::FocusIn)
-        enterSeries();
-    return QWidget::eventFilter(watched, event);
 }
 
 void TDekontFrm::changeEvent(QEvent* event)

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QTableWidget;
 class QToolButton;
 class EnterLineEdit;
+class SeriesNumberEdits;
 class Transaction;
 
 class TDekontFrm : public ModuleWindow
@@ -27,7 +28,6 @@ public:
     // Set by the opener before prepare().
     QString DocKind;
     int PresetCariRefNo = 0; // the account of a first line; cleared once applied
-    QString DefaultSeries;   // from the default series of the kind when empty at prepare()
 
     // The document-rate dialog of a stored voucher (EvrKurTable/EvrKurRefNo set); the trade
     // folder, which owns that dialog, sets it.
@@ -59,7 +59,6 @@ public:
     QLineEdit* numberEdit() const { return number_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -83,6 +82,7 @@ private:
     QDateEdit* date_ = nullptr;
     EnterLineEdit* series_ = nullptr;
     QLineEdit* number_ = nullptr;
+    SeriesNumberEdits* numbering_ = nullptr;
     QToolButton* noteToggle_ = nullptr;
     QPlainTextEdit* note_ = nullptr;
     QTableWidget* grid_ = nullptr;

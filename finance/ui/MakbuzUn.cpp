@@ -2,7 +2,6 @@
 
 #include "core/Clock.h"
 #include "core/DateRange.h"
-#include "core/DocumentSeries.h"
 #include "core/ErrorText.h"
 #include "core/MainCommands.h"
 #include "core/MasterLookups.h"
@@ -14,6 +13,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "finance/ReceiptReport.h"
@@ -148,15 +148,23 @@ void TMakbuzFrm::buildUi()
 
     series_->installEventFilter(this);
     number_->installEventFilter(this);
+    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->isNew = [this] { return receipt_.REFNO <= 0; };
+    numbering_->takeSeries = [this](const QString& series) {
+        series_->setText(series);
+        seriesLeft();
+    };
+    numbering_->afterDefault = [this] {
+        if (isVisible())
+            account_->setFocus();
+    };
     connect(account_, &QComboBox::activated, this,
             [this] { setAccount(account_->currentData().toInt()); });
 }
 
 bool TMakbuzFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && watched == series_)
-        seriesEntered();
-    else if (event->type() == QEvent::FocusOut && watched == series_)
+    if (event->type() == QEvent::FocusOut && watched == series_)
         seriesLeft();
     else if (event->type() == QEvent::FocusOut && watched == number_)
         numberLeft();
@@ -187,8 +195,8 @@ void TMakbuzFrm::prepare()
     const bool collection = DocKind == QLatin1String("Tahsilat Makbuzu");
     amountLabel_->setText(collection ? QStringLiteral("Tahsilat Tutarı")
                                      : QStringLiteral("Ödeme Tutarı"));
-    if (DefaultSeries.isEmpty())
-        DefaultSeries = EvrSeri().defaultSeries(DocKind);
+    if (numbering_->DefaultSeries.isEmpty())
+        numbering_->loadDefaultSeries(DocKind);
     if (PresetCariRefNo > 0) {
         account_->setCurrentIndex(qMax(0, account_->findData(PresetCariRefNo)));
         setCurrency(PresetCurrencyRefNo);
@@ -252,12 +260,7 @@ LedgerRow TMakbuzFrm::typedReceipt() const
 
 void TMakbuzFrm::seriesEntered()
 {
-    if (receipt_.REFNO > 0 || !series_->text().isEmpty() || DefaultSeries.isEmpty())
-        return;
-    series_->setText(DefaultSeries.left(4));
-    seriesLeft();
-    if (isVisible())
-        account_->setFocus();
+    numbering_->enterSeries();
 }
 
 void TMakbuzFrm::seriesLeft()

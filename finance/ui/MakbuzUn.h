@@ -14,6 +14,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class SeriesNumberEdits;
 class Transaction;
 
 class TMakbuzFrm : public QDialog
@@ -28,7 +29,6 @@ public:
     QString DocKind = QStringLiteral("Tahsilat Makbuzu");
     int PresetCariRefNo = 0;
     int PresetCurrencyRefNo = 0;
-    QString DefaultSeries;
     bool Quiet = false;
     QString RegistryKey; // "TahMakFrm" or "OdeMakFrm" for a module window; empty otherwise
 
@@ -97,6 +97,7 @@ private:
     QDateEdit* date_ = nullptr;
     QLineEdit* series_ = nullptr;
     QLineEdit* number_ = nullptr;
+    SeriesNumberEdits* numbering_ = nullptr;
     QComboBox* account_ = nullptr;
     QLabel* amountLabel_ = nullptr;
     EnterMoneyEdit* amount_ = nullptr;

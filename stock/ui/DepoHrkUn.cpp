@@ -1,13 +1,14 @@
 #include "stock/ui/DepoHrkUn.h"
 #include "stock/ui/TomrukUn.h"
 
-#include "core/DocumentSeries.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ReportPreviewing.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/ui/EnterEdits.h"
@@ -259,7 +260,14 @@ void TDepoHrkFrm::buildUi()
         if (!filling_)
             setNumber(number_->text());
     });
-    series_->installEventFilter(this);
+    // Entering the empty series box of a new document fills in the default series.
+    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
+    numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
+    numbering_->afterDefault = [this] {
+        QWidget* next = editor_->kind() == depohrk::Kind::Transfer ? source_ : reason_;
+        QTimer::singleShot(0, next, [next] { next->setFocus(); });
+    };
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_)
             typeCell(item->row(), columns_.value(item->column()), item->text());
@@ -341,7 +349,7 @@ void TDepoHrkFrm::prepare()
     const QStringList reasons = depohrk::reasonTexts(k);
     for (int i = 0; i < reasons.size(); ++i)
         reason_->addItem(reasons[i], i + 1);
-    defaultSeries_ = EvrSeri().defaultSeries(editor_->kindText()).left(4);
+    numbering_->loadDefaultSeries(editor_->kindText());
     fillLookups();
     newDocument();
 }
@@ -570,11 +578,7 @@ void TDepoHrkFrm::setSeries(const QString& series)
     series_->setText(series.trimmed().toUpper());
     filling_ = false;
     readHeader();
-    try {
-        editor_->numberDocument();
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    numbering_->lookUp([this] { editor_->numberDocument(); });
     showHeader();
 }
 
@@ -584,12 +588,10 @@ void TDepoHrkFrm::setNumber(const QString& number)
     number_->setText(number);
     filling_ = false;
     readHeader();
-    try {
+    numbering_->lookUp([this] {
         if (editor_->numberEntered())
             showLines();
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    });
     showHeader();
 }
 
@@ -740,13 +742,9 @@ bool TDepoHrkFrm::buildReport(Report& report, QString* error) const
 
 void TDepoHrkFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, DocKind);
+    previewBuiltReport(this, DocKind, [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }
 
 bool TDepoHrkFrm::eventFilter(QObject* watched, QEvent* event)
@@ -754,13 +752,6 @@ bool TDepoHrkFrm::eventFilter(QObject* watched, QEvent* event)
     // The proposed number is selected on entry, so typing replaces it instead of adding to it.
     if (watched == number_ && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, number_, [this] { number_->selectAll(); });
-    // Entering the empty series box of a new document fills in the default series.
-    if (watched == series_ && event->type() == QEvent::FocusIn && editor_ && !editor_->saved() &&
-        series_->text().isEmpty() && !defaultSeries_.isEmpty()) {
-        setSeries(defaultSeries_);
-        QWidget* next = editor_->kind() == depohrk::Kind::Transfer ? source_ : reason_;
-        QTimer::singleShot(0, next, [next] { next->setFocus(); });
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -19,6 +19,7 @@ class EnterLineEdit;
 class ColourSizeEntry;
 class Report;
 class TSeriNoFrm;
+class SeriesNumberEdits;
 class Transaction;
 
 class TDepoHrkFrm : public ModuleWindow
@@ -89,7 +90,6 @@ private:
 
     Transaction& tr_;
     std::unique_ptr<DepoHrkEditor> editor_;
-    QString defaultSeries_;
     bool prepared_ = false;
     bool filling_ = false;
 
@@ -100,6 +100,7 @@ private:
     QDateEdit* date_ = nullptr;
     EnterLineEdit* series_ = nullptr;
     QLineEdit* number_ = nullptr;
+    SeriesNumberEdits* numbering_ = nullptr;
     QLabel* reasonLabel_ = nullptr;
     QComboBox* reason_ = nullptr;
     QLabel* sourceLabel_ = nullptr;

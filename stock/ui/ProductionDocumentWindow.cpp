@@ -1,16 +1,16 @@
 #include "stock/ui/ProductionDocumentWindow.h"
 
-#include "core/DocumentSeries.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/ReportPreviewing.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "platform/ui/DocumentNavigator.h"
 #include "stock/ui/ProductionUi.h"
 
 #include <QDateEdit>
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,8 +45,24 @@ ProductionDocumentWindow::ProductionDocumentWindow(QWidget* parent, const char* 
         if (!loading_)
             modified_ = true;
     });
-    series_->installEventFilter(this);
-    defaultSeries_ = EvrSeri().defaultSeries(title).left(4);
+    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->isNew = [this] { return documentKey() <= 0; };
+    numbering_->shownKey = [this] { return documentKey(); };
+    numbering_->nextNumber = [this](const QString& series) { return nextNumber(series); };
+    numbering_->findByNumber = [this](const QString& series, double number) {
+        return findByNumber(series, number);
+    };
+    numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
+    numbering_->afterDefault = [this] {
+        if (QWidget* next = afterDefaultSeries_)
+            QTimer::singleShot(0, next, [next] { next->setFocus(); });
+    };
+    numbering_->loadDefaultSeries(title);
+}
+
+QString ProductionDocumentWindow::defaultSeries() const
+{
+    return numbering_->DefaultSeries;
 }
 
 void ProductionDocumentWindow::addNumberRows(QGridLayout* form)
@@ -106,24 +122,14 @@ void ProductionDocumentWindow::refresh()
 
 void ProductionDocumentWindow::applyDefaultSeries()
 {
-    if (documentKey() > 0 || !series_->text().isEmpty() || defaultSeries_.isEmpty())
-        return;
-    series_->setText(defaultSeries_);
-    setSeries(defaultSeries_);
-    if (QWidget* next = afterDefaultSeries_)
-        QTimer::singleShot(0, next, [next] { next->setFocus(); });
+    numbering_->enterSeries();
 }
 
 void ProductionDocumentWindow::setSeries(const QString& series)
 {
     series_->setText(TrUpperCase(series).left(4));
-    if (documentKey() > 0)
-        return;
-    try {
-        number_->setText(QString::number(nextNumber(series_->text())));
-    } catch (const DbError& e) {
-        production::showDbError(e);
-    }
+    if (const auto next = numbering_->proposeNumber(series_->text()))
+        number_->setText(QString::number(*next));
 }
 
 void ProductionDocumentWindow::setNumber(const QString& number)
@@ -132,13 +138,8 @@ void ProductionDocumentWindow::setNumber(const QString& number)
     const QVariant n = production::typedDocumentNumber(number);
     if (n.isNull())
         return;
-    try {
-        const auto key = findByNumber(series_->text(), n.toDouble());
-        if (key && *key != documentKey())
-            numberFound(*key);
-    } catch (const DbError& e) {
-        production::showDbError(e);
-    }
+    if (const auto key = numbering_->storedDocument(series_->text(), n.toDouble()))
+        numberFound(*key);
 }
 
 void ProductionDocumentWindow::openFromList(ProductionListDialog& list)
@@ -154,13 +155,7 @@ void ProductionDocumentWindow::numberFound(int key)
 
 void ProductionDocumentWindow::print()
 {
-    production::previewDocument(
-        this, [this](Report& report, QString* error) { return buildReport(report, error); });
-}
-
-bool ProductionDocumentWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == series_ && event->type() == QEvent::FocusIn)
-        applyDefaultSeries();
-    return QWidget::eventFilter(watched, event);
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }

@@ -18,6 +18,8 @@ class QLineEdit;
 class QPushButton;
 class Report;
 
+class SeriesNumberEdits;
+
 class ProductionDocumentWindow : public ModuleWindow
 {
     Q_OBJECT
@@ -35,7 +37,7 @@ public:
     virtual bool buildReport(Report& report, QString* error) const = 0;
     void print();
 
-    QString defaultSeries() const { return defaultSeries_; }
+    QString defaultSeries() const;
 
 protected:
     // moduleKey is the window's registry key and object name.
@@ -73,10 +75,8 @@ protected:
         }
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     EditGuard guard_;
-    QString defaultSeries_;
+    SeriesNumberEdits* numbering_ = nullptr; // the series focus, numbering and look-ups
     bool modified_ = false;
     bool loading_ = false;
     QDateEdit* date_ = nullptr;

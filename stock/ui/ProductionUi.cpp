@@ -106,17 +106,6 @@ std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int s
     return dialog.run();
 }
 
-void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)>& build)
-{
-    Report report;
-    QString error;
-    if (!build(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(owner, owner->windowTitle());
-}
-
 bool loadReport(Report& report, const QString& file, QString* error)
 {
     if (report.load(programFolder(), file))

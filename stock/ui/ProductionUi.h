@@ -47,8 +47,6 @@ int pickStock(Transaction& tr, QWidget* parent);
 std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
                                          const QString& stockName);
 
-// Builds a document's print and previews it in front of the window, or tells why it cannot.
-void previewDocument(QWidget* owner, const std::function<bool(Report&, QString*)>& build);
 // Loads the print layout of a document; false with the reason when it cannot.
 bool loadReport(Report& report, const QString& file, QString* error);
 

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/XlsExport.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "platform/MemTable.h"
 #include "platform/ui/report/Report.h"
@@ -256,13 +257,9 @@ bool TStkMalRapFrm::buildReport(Report& report, QString* error) const
 
 void TStkMalRapFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }
 
 void TStkMalRapFrm::exportToSpreadsheet()

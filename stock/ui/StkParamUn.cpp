@@ -131,7 +131,8 @@ void NamedReferencePanel::removeRow()
     showCurrent();
 }
 
-TStkParamFrm::TStkParamFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TStkParamFrm::TStkParamFrm(Transaction& tr, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("StkParamFrm"));
     setWindowTitle(QStringLiteral("Stok Parametreleri"));
@@ -237,5 +238,5 @@ void TStkParamFrm::closeEvent(QCloseEvent* event)
                 CompanySettingsStore(tr_).update(values);
         },
         DoneMessage::Skip);
-    QWidget::closeEvent(event);
+    ModuleWindow::closeEvent(event);
 }

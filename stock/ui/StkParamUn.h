@@ -2,15 +2,16 @@
 // The stock parameters window: brands, stock groups, VAT rates, units, colours and size
 // types, and the twelve working-mode switches of the company settings, stored when the
 // window closes.
+#include "core/ui/ModuleWindow.h"
+
 #include <QMap>
-#include <QWidget>
 
 class NamedReferencePanel;
 class QCheckBox;
 class ReferenceList;
 class Transaction;
 
-class TStkParamFrm : public QWidget
+class TStkParamFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
@@ -27,10 +28,6 @@ public:
     ReferenceList* colours() const { return colours_; }
     ReferenceList* sizes() const { return sizes_; }
     QCheckBox* switchBox(const QString& column) const { return switches_.value(column); }
-
-signals:
-    void moduleClosed(const QString& key);
-    void hideRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

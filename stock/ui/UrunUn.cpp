@@ -6,6 +6,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/NumberEditing.h"
@@ -433,8 +434,9 @@ bool TUrunFrm::buildReport(Report& report, QString* error) const
 
 void TUrunFrm::print()
 {
-    production::previewDocument(
-        this, [this](Report& report, QString* error) { return buildReport(report, error); });
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }
 
 TUrunLstFrm::TUrunLstFrm(Transaction& tr, QWidget* parent)

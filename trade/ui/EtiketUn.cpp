@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ReportPreviewing.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/report/Report.h"
@@ -104,13 +105,9 @@ bool TEtiketFrm::buildReport(Report& report, QString* error) const
 
 void TEtiketFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }
 
 void TEtiketFrm::design()

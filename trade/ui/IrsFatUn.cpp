@@ -1,13 +1,13 @@
 #include "trade/ui/IrsFatUn.h"
 
 #include "core/CurrencyRates.h"
-#include "core/DocumentSeries.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "designer/ui/OpenReportDesigner.h"
@@ -278,7 +278,14 @@ void TIrsFatFrm::buildUi()
     connect(
         lines_->table(), &MemTable::rowChanged, this, [this] { ensureTrailingLine(); },
         Qt::QueuedConnection);
-    seriesEdit_->installEventFilter(this);
+    numbering_ = new SeriesNumberEdits(seriesEdit_, this);
+    numbering_->isNew = [this] { return header_.REFNO == 0; };
+    numbering_->shownSeries = [this] { return seriesText(); };
+    numbering_->takeSeries = [this](const QString& series) {
+        seriesEdit_->setText(series);
+        numberAndFind();
+    };
+    numbering_->afterDefault = [this] { accountCombo_->setFocus(); };
     grid_->installEventFilter(this);
     accountCombo_->installEventFilter(this);
 
@@ -481,7 +488,7 @@ void TIrsFatFrm::prepare()
     c.workDate = session().WorkDate;
     applyKindLayout();
     if (isSalesKind() && !QuickSale)
-        defaultSeries_ = EvrSeri().defaultSeries(windowTitle()).left(4);
+        numbering_->loadDefaultSeries(windowTitle());
     newDocument();
     if (PresetCariRefNo > 0) {
         setAccount(PresetCariRefNo);
@@ -609,11 +616,12 @@ void TIrsFatFrm::setDepot(int depoRefNo)
 
 void TIrsFatFrm::applyDefaultSeries()
 {
-    if (header_.REFNO != 0 || !seriesText().isEmpty() || defaultSeries_.isEmpty())
-        return;
-    seriesEdit_->setText(defaultSeries_);
-    numberAndFind();
-    accountCombo_->setFocus();
+    numbering_->enterSeries();
+}
+
+QString TIrsFatFrm::defaultSeries() const
+{
+    return numbering_->DefaultSeries;
 }
 
 void TIrsFatFrm::numberAndFind()
@@ -857,8 +865,6 @@ void TIrsFatFrm::lineCommand(const QString& command)
 
 bool TIrsFatFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == seriesEdit_ && event->type() == QEvent::FocusIn)
-        applyDefaultSeries();
     if (watched == accountCombo_ && event->type() == QEvent::FocusOut)
         numberAndFind();
     if (watched == grid_ && event->type() == QEvent::KeyPress) {

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class SeriesNumberEdits;
 class Transaction;
 class QComboBox;
 class QDateEdit;
@@ -87,7 +88,7 @@ public:
     DocumentLines& lines() { return *lines_; }
     const DocumentTotals& totals() const { return totals_; }
     Decimal grandTotal() const { return totals_.grandTotal(); }
-    QString defaultSeries() const { return defaultSeries_; }
+    QString defaultSeries() const;
 
     void setSeries(const QString& series);
     void setNumber(const QVariant& number);
@@ -167,7 +168,6 @@ private:
     DocumentLines* lines_ = nullptr;
     DocumentTotals totals_;
     IrsFatHeader header_;
-    QString defaultSeries_;
     QString quickSeries_;
     int quickAccount_ = -1;
     int quickDepot_ = -1;
@@ -179,6 +179,7 @@ private:
     QDateEdit* date2Edit_ = nullptr;
     QLineEdit* seriesEdit_ = nullptr;
     QLineEdit* numberEdit_ = nullptr;
+    SeriesNumberEdits* numbering_ = nullptr;
     QComboBox* accountCombo_ = nullptr;
     QComboBox* depotCombo_ = nullptr;
     QComboBox* topeCombo_ = nullptr;

@@ -1,7 +1,6 @@
 #include "trade/ui/KonsinyeUn.h"
 
 #include "core/DateRange.h"
-#include "core/DocumentSeries.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -9,6 +8,8 @@
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/ReportPreviewing.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
@@ -220,7 +221,17 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : ModuleWindow(pare
         if (!loading_)
             changed();
     });
-    series_->installEventFilter(this);
+    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->isNew = [this] { return slip_.REFNO == 0; };
+    numbering_->shownKey = [this] { return slip_.REFNO; };
+    numbering_->nextNumber = [this](const QString& series) {
+        return Consignment::nextNumber(tr_, series, tipi());
+    };
+    numbering_->findByNumber = [this](const QString& series, double number) {
+        return Consignment::find(tr_, series, number, tipi());
+    };
+    numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
+    numbering_->afterDefault = [this] { account_->setFocus(); };
     resize(900, 560);
 }
 
@@ -245,8 +256,8 @@ void TKonsinyeFrm::prepare()
     depot_->addItem(QString(), 0);
     for (const NamedKey& d : lookups::depotsByName(tr_))
         depot_->addItem(d.name, d.refNo);
-    if (defaultSeries_.isEmpty())
-        defaultSeries_ = EvrSeri().defaultSeries(DocKind).left(4);
+    if (numbering_->DefaultSeries.isEmpty())
+        numbering_->loadDefaultSeries(DocKind);
     newSlip();
 }
 
@@ -256,15 +267,9 @@ void TKonsinyeFrm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-bool TKonsinyeFrm::eventFilter(QObject* watched, QEvent* event)
+QString TKonsinyeFrm::defaultSeries() const
 {
-    // Entering the empty series box of a new slip fills in the default series and its number.
-    if (watched == series_ && event->type() == QEvent::FocusIn && slip_.REFNO == 0 &&
-        series_->text().isEmpty() && !defaultSeries_.isEmpty()) {
-        setSeries(defaultSeries_);
-        account_->setFocus();
-    }
-    return QWidget::eventFilter(watched, event);
+    return numbering_->DefaultSeries;
 }
 
 void TKonsinyeFrm::newSlip()
@@ -469,13 +474,9 @@ void TKonsinyeFrm::setSeries(const QString& series)
     loading_ = true;
     series_->setText(TrUpperCase(series.trimmed()));
     loading_ = false;
-    if (slip_.REFNO == 0 && number_->text().trimmed().isEmpty() && !series_->text().isEmpty()) {
-        try {
-            number_->setText(
-                QString::number(Consignment::nextNumber(tr_, series_->text(), tipi())));
-        } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-        }
+    if (number_->text().trimmed().isEmpty() && !series_->text().isEmpty()) {
+        if (const auto next = numbering_->proposeNumber(series_->text()))
+            number_->setText(QString::number(*next));
     }
     changed();
 }
@@ -487,13 +488,8 @@ void TKonsinyeFrm::setNumber(const QVariant& number)
     const QString series = TrUpperCase(series_->text().trimmed());
     if (series.isEmpty() || number.isNull())
         return;
-    try {
-        const auto found = Consignment::find(tr_, series, number.toDouble(), tipi());
-        if (found && *found != slip_.REFNO)
-            openSlip(*found);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-    }
+    if (const auto found = numbering_->storedDocument(series, number.toDouble()))
+        openSlip(*found);
 }
 
 void TKonsinyeFrm::setAccount(int cariRefNo)
@@ -581,13 +577,9 @@ bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
 
 void TKonsinyeFrm::print()
 {
-    Report report;
-    QString error;
-    if (!buildReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, DocKind);
+    previewBuiltReport(this, DocKind, [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }
 
 TKonEvrListFrm::TKonEvrListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)

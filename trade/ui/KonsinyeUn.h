@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 class Report;
+class SeriesNumberEdits;
 class Transaction;
 
 class TKonsinyeFrm : public ModuleWindow
@@ -69,11 +70,10 @@ public:
     QList<ConsignmentLine> lines() const;
     bool isEditing() const { return editing_; }
     QTableWidget* grid() const { return grid_; }
-    QString defaultSeries() const { return defaultSeries_; }
+    QString defaultSeries() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString tipi() const;
@@ -86,13 +86,13 @@ private:
     Transaction& tr_;
     ConsignmentSlip slip_;
     EditGuard guard_;
-    QString defaultSeries_;
     bool prepared_ = false;
     bool editing_ = false;
     bool loading_ = false;
     QDateEdit* date_ = nullptr;
     QLineEdit* series_ = nullptr;
     QLineEdit* number_ = nullptr;
+    SeriesNumberEdits* numbering_ = nullptr;
     QComboBox* account_ = nullptr;
     QLabel* depotLabel_ = nullptr;
     QComboBox* depot_ = nullptr;

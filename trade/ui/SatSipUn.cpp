@@ -2,11 +2,11 @@
 
 #include "platform/ui/DocumentNavigator.h"
 
-#include "core/DocumentSeries.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
+#include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "finance/CrmStore.h"
@@ -345,7 +345,10 @@ void TSatSipFrm::buildUi()
         }
     });
     grid_->installEventFilter(this);
-    series_->installEventFilter(this);
+    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
+    numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
+    numbering_->afterDefault = [this] { account_->setFocus(); };
     title_->installEventFilter(this);
 
     auto* stockList = new QShortcut(QKeySequence(Qt::Key_F10), grid_);
@@ -384,10 +387,8 @@ void TSatSipFrm::prepare()
     depotLabel_->setText(purchase ? QStringLiteral("Siparişin Girileceği Depoyu Seçiniz")
                                   : QStringLiteral("Siparişin Çıkılacağı Depoyu Seçiniz"));
     // The default series of orders is kept under the administration program's order kind.
-    defaultSeries_ = EvrSeri()
-                         .defaultSeries(purchase ? QStringLiteral("Satınalma Sipariş İşlemleri")
-                                                 : QStringLiteral("Satış Sipariş İşlemleri"))
-                         .left(4);
+    numbering_->loadDefaultSeries(purchase ? QStringLiteral("Satınalma Sipariş İşlemleri")
+                                           : QStringLiteral("Satış Sipariş İşlemleri"));
     grid_->setColumnHidden(column(QStringLiteral("Miktar Hesabı")), cs.MIKTARHESABI != 1);
     for (const QString& c :
          {QStringLiteral("En (cm)"), QStringLiteral("Boy (cm)"), QStringLiteral("Adet (mm)")})
@@ -614,11 +615,7 @@ void TSatSipFrm::setSeries(const QString& series)
     series_->setText(TrUpperCase(series.trimmed()));
     filling_ = false;
     readHeader();
-    try {
-        editor_->seriesLeft();
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
-    }
+    numbering_->lookUp([this] { editor_->seriesLeft(); });
     showHeader();
     showLines();
 }
@@ -629,11 +626,7 @@ void TSatSipFrm::setNumber(const QString& number)
     number_->setText(number);
     filling_ = false;
     readHeader();
-    try {
-        editor_->numberLeft();
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
-    }
+    numbering_->lookUp([this] { editor_->numberLeft(); });
     showHeader();
     showLines();
 }
@@ -820,11 +813,6 @@ void TSatSipFrm::lineCommand(const QString& command)
 
 bool TSatSipFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == series_ && event->type() == QEvent::FocusIn && editor_ && !editor_->saved() &&
-        series_->text().isEmpty() && !defaultSeries_.isEmpty()) {
-        setSeries(defaultSeries_);
-        account_->setFocus();
-    }
     // A double-click on the header opens the customer's notes.
     if (watched == title_ && event->type() == QEvent::MouseButtonDblClick && editor_ &&
         editor_->header().CARIREFNO > 0) {

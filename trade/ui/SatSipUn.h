@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+class SeriesNumberEdits;
 class Transaction;
 class QAction;
 class QCheckBox;
@@ -94,7 +95,6 @@ private:
     std::unique_ptr<OrderEditor> editor_;
     bool prepared_ = false;
     bool filling_ = false;
-    QString defaultSeries_;
     QStringList columns_;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
@@ -102,6 +102,7 @@ private:
     QDateEdit* date_ = nullptr;
     QLineEdit* series_ = nullptr;
     QLineEdit* number_ = nullptr;
+    SeriesNumberEdits* numbering_ = nullptr;
     QComboBox* account_ = nullptr;
     QCheckBox* approved_ = nullptr;
     QComboBox* tope_ = nullptr;

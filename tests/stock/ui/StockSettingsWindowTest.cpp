@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +54,19 @@ TEST_F(StockSettingsWindowTest, ParametersStoreTheirSwitchesOnCloseAndNothingEls
     EXPECT_EQ(setting(QStringLiteral("DVZKULLANIM")).toInt(), 0);
     EXPECT_EQ(setting(QStringLiteral("EBA")).toInt(), 0);
     EXPECT_EQ(session().CompanySettings.RENKVAR, 1); // the next document sees it at once
+}
+
+TEST_F(StockSettingsWindowTest, ParametersGiveUpTheirRegistryRowWhenClosed)
+{
+    TStkParamFrm w(t.tr());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    QSignalSpy closed(&w, &TStkParamFrm::moduleClosed);
+    w.show();
+    EXPECT_TRUE(w.close());
+    w.show();
+    EXPECT_TRUE(w.close());
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.first().first().toString(), QStringLiteral("StkParamFrm"));
 }
 
 TEST_F(StockSettingsWindowTest, BrandAndGroupButtons)

@@ -1,0 +1,64 @@
+#include "core/ui/SeriesNumberEdits.h"
+
+#include "core/ErrorText.h"
+#include "core/MsgBox.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+namespace {
+
+template <class Lookup> auto toldLookup(Lookup&& lookup) -> decltype(lookup())
+{
+    try {
+        return lookup();
+    } catch (const std::exception& e) {
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+SeriesNumberEdits::SeriesNumberEdits(QLineEdit* series, QWidget* window)
+    : QObject(window), series_(series)
+{
+    series_->installEventFilter(this);
+}
+
+bool SeriesNumberEdits::enterSeries()
+{
+    if (!takesDefaultSeries(shownSeries ? shownSeries() : series_->text()))
+        return false;
+    if (takeSeries)
+        takeSeries(DefaultSeries);
+    if (afterDefault)
+        afterDefault();
+    return true;
+}
+
+std::optional<qint64> SeriesNumberEdits::proposeNumber(const QString& series)
+{
+    return toldLookup([&] { return numberFor(series); });
+}
+
+std::optional<int> SeriesNumberEdits::storedDocument(const QString& series, double number)
+{
+    return toldLookup([&] { return otherDocument(series, number); });
+}
+
+bool SeriesNumberEdits::lookUp(const std::function<void()>& work)
+{
+    return toldLookup([&]() -> std::optional<bool> {
+               work();
+               return true;
+           })
+        .has_value();
+}
+
+bool SeriesNumberEdits::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == series_ && event->type() == QEvent::FocusIn)
+        enterSeries();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The series and number boxes of a document window (core/SeriesNumberEntry for the rules):
+// the series box, entered empty on a new document, takes the default series through the
+// window's own step and the focus moves on; a look-up that fails is told as "Hata :" and the
+// error under "Dikkat", and the boxes stay as they are.
+#include "core/SeriesNumberEntry.h"
+
+#include <QObject>
+
+class QLineEdit;
+class QWidget;
+
+class SeriesNumberEdits : public QObject, public SeriesNumberEntry
+{
+    Q_OBJECT
+public:
+    // Watches `series` for the focus; a child of `window`.
+    SeriesNumberEdits(QLineEdit* series, QWidget* window);
+
+    // The window's step for a series set in the box, the default one included.
+    std::function<void(const QString& series)> takeSeries;
+    // Where the focus goes once the default series is in; it stays when unset.
+    std::function<void()> afterDefault;
+    // The series the box shows, as the window reads it; the box's text when unset.
+    std::function<QString()> shownSeries;
+
+    // The focus enters the series box; returns whether the default series was taken.
+    bool enterSeries();
+    // The number proposed for the series of a new document; none for a stored one or when
+    // the look-up failed (told).
+    std::optional<qint64> proposeNumber(const QString& series);
+    // The stored document, other than the one shown, of the series and number; none when the
+    // look-up failed (told).
+    std::optional<int> storedDocument(const QString& series, double number);
+    // Runs a window's own numbering step of the boxes; a failure is told. Returns whether it
+    // ran through.
+    bool lookUp(const std::function<void()>& work);
+
+    QLineEdit* seriesEdit() const { return series_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* series_;
+};

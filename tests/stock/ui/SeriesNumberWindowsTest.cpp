@@ -1,0 +1,52 @@
+// The stock document windows enter their series and number boxes the same way
+// (support/SeriesBoxCases.h).
+#include "stock/DepoHrkDocument.h"
+#include "stock/ui/DepoHrkUn.h"
+#include "stock/ui/StdDisUrUn.h"
+#include "stock/ui/UrSevkUn.h"
+#include "stock/ui/UrSonucUn.h"
+#include "support/SeriesBoxCases.h"
+
+using namespace seriesbox;
+
+namespace {
+
+class StockSeriesNumberWindowsTest : public WindowTest
+{
+};
+
+std::vector<WindowCase> windowCases()
+{
+    std::vector<WindowCase> cases;
+    cases.push_back({"WarehouseEntry", depohrk::kindText(depohrk::Kind::Entry),
+                     [](Transaction& tr) {
+                         return ofKind<TDepoHrkFrm>(tr, depohrk::kindText(depohrk::Kind::Entry));
+                     },
+                     box("NumberEdit"), QStringLiteral("1")});
+    cases.push_back(
+        {"ProductionOrder", QStringLiteral("Üretime Sevk"),
+         [](Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TUrSevkFrm>(tr); },
+         box("NumberEdit"), QStringLiteral("1")});
+    cases.push_back(
+        {"ProductionResult", QStringLiteral("Üretim Sonuç Fişi"),
+         [](Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TUrSonucFrm>(tr); },
+         [](QWidget* w) {
+             return static_cast<TUrSonucFrm*>(w)->currentResult().header.EVRNO.toString();
+         },
+         QStringLiteral("1")});
+    cases.push_back(
+        {"NonStandardProduction", QStringLiteral("Standart Dışı Üretim"),
+         [](Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TStdDisUrFrm>(tr); },
+         box("NumberEdit"), QStringLiteral("1")});
+    return cases;
+}
+
+} // namespace
+
+TEST_P(StockSeriesNumberWindowsTest, EnteringTheEmptySeriesOfANewDocumentTakesTheDefaultAndANumber)
+{
+    enterTheEmptySeries();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StockSeriesNumberWindowsTest, ::testing::ValuesIn(windowCases()),
+                         caseName);

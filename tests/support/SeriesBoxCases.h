@@ -1,0 +1,99 @@
+#pragma once
+// A table of document windows for the series and number boxes: each row builds a window of one
+// kind; entering its empty series box on a new document fills in the default series of the
+// kind and proposes the next number of that series.
+#include "core/DocumentSeries.h"
+#include "core/Session.h"
+#include "core/ui/SeriesNumberEdits.h"
+#include "db/Query.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TempDatabase.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace seriesbox {
+
+struct WindowCase
+{
+    const char* name;
+    QString kind; // the EVRSERI kind text of the window's default series
+    std::function<std::unique_ptr<QWidget>(Transaction&)> make;
+    std::function<QString(QWidget*)> number;
+    QString proposed; // the number shown after the default series went in
+};
+
+template <class W> std::unique_ptr<W> plain(Transaction& tr)
+{
+    auto w = std::make_unique<W>(tr);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+}
+
+template <class W> std::unique_ptr<QWidget> ofKind(Transaction& tr, const QString& kind)
+{
+    auto w = plain<W>(tr);
+    w->DocKind = kind;
+    w->prepare();
+    return w;
+}
+
+inline std::function<QString(QWidget*)> box(const char* objectName)
+{
+    return [objectName](QWidget* w) {
+        return w->findChild<QLineEdit*>(QString::fromLatin1(objectName))->text();
+    };
+}
+
+class WindowTest : public ::testing::TestWithParam<WindowCase>
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().FirmRefNo = 1;
+        Query::run(sys.tr(),
+                   QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) "
+                                  "VALUES (1, 1, :K, 'TR')"),
+                   {{QStringLiteral("K"), GetParam().kind}});
+        EvrSeri().open(sys.tr(), 1, 0);
+    }
+    void TearDown() override
+    {
+        EvrSeri().close();
+        resetSession();
+    }
+    void enterTheEmptySeries()
+    {
+        const WindowCase& c = GetParam();
+        std::unique_ptr<QWidget> w = c.make(db.tr());
+        auto* numbering = w->findChild<SeriesNumberEdits*>();
+        ASSERT_NE(numbering, nullptr);
+        QLineEdit* series = numbering->seriesEdit();
+        ASSERT_TRUE(series->text().isEmpty());
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(series, &in);
+        EXPECT_EQ(series->text(), QStringLiteral("TR"));
+        EXPECT_EQ(c.number(w.get()), c.proposed);
+        EXPECT_TRUE(messages.calls().isEmpty()) << messages.texts().join('\n').toStdString();
+        // Entered again, the box keeps what it shows.
+        series->setText(QStringLiteral("X"));
+        QCoreApplication::sendEvent(series, &in);
+        EXPECT_EQ(series->text(), QStringLiteral("X"));
+    }
+
+    TempDatabase db;
+    TempDatabase sys{QStringLiteral("SABSYS.GDB")};
+    ScriptedMessageBox messages;
+};
+
+inline std::string caseName(const ::testing::TestParamInfo<WindowCase>& info)
+{
+    return info.param.name;
+}
+
+} // namespace seriesbox

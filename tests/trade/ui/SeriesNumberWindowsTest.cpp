@@ -1,0 +1,70 @@
+// The finance and trade document windows enter their series and number boxes the same way
+// (support/SeriesBoxCases.h).
+#include "finance/LedgerKinds.h"
+#include "finance/PortfolioKinds.h"
+#include "finance/ui/CekGirisUn.h"
+#include "finance/ui/DekontUn.h"
+#include "finance/ui/MakbuzUn.h"
+#include "stock/StockKinds.h"
+#include "support/SeriesBoxCases.h"
+#include "trade/Consignment.h"
+#include "trade/ui/IrsFatUn.h"
+#include "trade/ui/KonsinyeUn.h"
+#include "trade/ui/SatSipUn.h"
+
+using namespace seriesbox;
+
+namespace {
+
+class SeriesNumberWindowsTest : public WindowTest
+{
+};
+
+std::vector<WindowCase> windowCases()
+{
+    using portfolio::Family;
+    std::vector<WindowCase> cases;
+    cases.push_back(
+        {"DebitVoucher", LedgerKind::BorcDekontu,
+         [](Transaction& tr) { return ofKind<TDekontFrm>(tr, LedgerKind::BorcDekontu); },
+         box("EVRAKNO"), QStringLiteral("1")});
+    cases.push_back(
+        {"CollectionReceipt", QStringLiteral("Tahsilat Makbuzu"),
+         [](Transaction& tr) { return ofKind<TMakbuzFrm>(tr, QStringLiteral("Tahsilat Makbuzu")); },
+         box("EvrakNo"), QStringLiteral("1")});
+    cases.push_back({"ChequeBordereau", portfolio::ledgerKind(Family::Cheque, 1),
+                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                         auto w = plain<TCekGirisFrm>(tr);
+                         w->setWindowTitle(portfolio::kindTitle(Family::Cheque, 1));
+                         w->show(); // the default series is read when the window shows
+                         return w;
+                     },
+                     box("NumberEdit"), QStringLiteral("1")});
+    cases.push_back(
+        {"ConsignmentEntry", Consignment::entryKind(),
+         [](Transaction& tr) { return ofKind<TKonsinyeFrm>(tr, Consignment::entryKind()); },
+         box("NumberEdit"), QStringLiteral("1")});
+    cases.push_back({"SalesOrder", QStringLiteral("Satış Sipariş İşlemleri"),
+                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                         auto w = plain<TSatSipFrm>(tr);
+                         w->prepare(); // a sales order
+                         return w;
+                     },
+                     box("NumberEdit"), QStringLiteral("1")});
+    // The first sales invoice number of a series is left to the clerk.
+    cases.push_back(
+        {"SalesInvoice", stockkind::satisFaturasi(),
+         [](Transaction& tr) { return ofKind<TIrsFatFrm>(tr, stockkind::satisFaturasi()); },
+         box("NumberEdit"), QString()});
+    return cases;
+}
+
+} // namespace
+
+TEST_P(SeriesNumberWindowsTest, EnteringTheEmptySeriesOfANewDocumentTakesTheDefaultAndANumber)
+{
+    enterTheEmptySeries();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SeriesNumberWindowsTest, ::testing::ValuesIn(windowCases()),
+                         caseName);
