@@ -777,18 +777,15 @@ void TSatSipFrm::lineCommand(const QString& command)
         if (c != QLatin1String("Miktar"))
             return;
         const OrderLine& l = editor_->lines()[row].line;
-        Session& s = session();
-        s.GeoCalcKind = l.ALCEV.isNull() ? -1 : l.ALCEV.toInt();
-        s.GeoShape = l.GEOMETRI.isNull() ? -1 : l.GEOMETRI.toInt();
-        const bool round = s.GeoShape == 1 || s.GeoShape == 2;
-        s.GeoDim1 = (round ? l.YATCAP : l.EN).toDouble();
-        s.GeoDim2 = (round ? l.DIKCAP : l.BOY).toDouble();
+        std::optional<GeometryChoice> g;
         {
-            TGeometriFrm geo(this);
-            geo.exec();
+            TGeometriFrm geo(l.GEOMETRI.isNull() ? -1 : l.GEOMETRI.toInt(),
+                             l.ALCEV.isNull() ? -1 : l.ALCEV.toInt(), this);
+            g = geo.run();
         }
-        editor_->applyGeometry(row, s.GeoCalcKind, s.GeoShape, s.GeoDim1, s.GeoDim2, s.GeoArea,
-                               s.GeoPerimeter);
+        if (g)
+            editor_->applyGeometry(row, g->calcKind, g->shape, g->dim1, g->dim2, g->area,
+                                   g->perimeter);
         showLines();
     } else if (command == QLatin1String("İskonto")) {
         discountRow_ = row;
