@@ -315,7 +315,7 @@ TEST_F(UserWindows, TheRightsEditorTellsARefusedCommitAndKeepsNothing)
         ASSERT_TRUE(w);
         w->NesneTree->setCurrentItem(w->NesneTree->topLevelItem(1)->child(0));
         w->grantModuleTo(QString::fromUtf8(user));
-        ASSERT_EQ(w->IzinliKullanicilar->count(), 1);
+        ASSERT_NE(itemOf(w->IzinliKullanicilar, QString::fromUtf8(user)), nullptr);
         w->TamamClick();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(w);
