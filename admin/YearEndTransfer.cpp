@@ -4,6 +4,7 @@
 #include "admin/YearEndContext.h"
 #include "admin/YearEndMasterData.h"
 #include "admin/YearEndOpenItems.h"
+#include "core/ErrorText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -180,10 +181,8 @@ YearEndResult YearEndTransfer::run()
         QString message;
         if (const auto* f = dynamic_cast<const YearEndFailure*>(&e))
             message = f->message();
-        else if (const auto* db = dynamic_cast<const DbError*>(&e))
-            message = db->message();
         else
-            message = QString::fromUtf8(e.what());
+            message = errorText(e);
         try {
             if (ctx.target.isActive())
                 ctx.target.rollback();

@@ -59,7 +59,3 @@ int ShowMsgBox(const QString& Msg, const QString& Caption, int X = 0, int Y = 0,
 // Installs a handler and returns the one it replaces; an empty handler brings back the
 // real box.
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler);
-
-// The real box: modal, pale yellow, owned by the window it is shown over (the active window,
-// else the main window), so it opens in front of it.
-int showMsgBoxDialog(const MsgBoxRequest& request);

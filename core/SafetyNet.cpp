@@ -1,5 +1,6 @@
 #include "core/SafetyNet.h"
 
+#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/ProgramEnd.h"
 #include "db/AllConnections.h"
@@ -24,7 +25,7 @@ void reportEscapedError(std::exception_ptr error)
         else
             showError(e.message());
     } catch (const std::exception& e) {
-        showError(QString::fromLocal8Bit(e.what()));
+        showError(errorText(e));
     } catch (...) {
         showError(QStringLiteral("BEKLENMEYEN BİR HATA OLUŞTU"));
     }

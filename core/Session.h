@@ -38,12 +38,6 @@ struct Session
     // and reads the result right after the window closes.
     QString EvrKurTable; // "IRSFAT", "CARIHAREKET", "CEK", "SENET" or "DEKONT"
     int EvrKurRefNo = 0;
-    int GeoCalcKind = 0;     // 0 area, 1 perimeter, -1 none / cancelled
-    int GeoShape = 0;        // 0 rectangle, 1 circle, 2 ellipse, -1 none
-    double GeoDim1 = 0;      // cm
-    double GeoDim2 = 0;      // cm
-    double GeoArea = 0;      // square metres
-    double GeoPerimeter = 0; // metres
     int ProductionSaleDocRefNo = 0;
     int ProductionSaleDepotRefNo = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Rounding.h"
 #include "db/Query.h"
+#include "platform/NumberFormat.h"
 
 #include <QHash>
 
@@ -13,6 +14,11 @@ Decimal MarkedBalance::shown() const
 QString MarkedBalance::mark() const
 {
     return signedValue.sign() >= 0 ? QStringLiteral("[A]") : QStringLiteral("[B]");
+}
+
+QString MarkedBalance::text() const
+{
+    return formatNumber(shown().toDouble(), ",0.00") + QLatin1Char(' ') + mark();
 }
 
 QList<ExpenseMovement> mergeDebitSide(const QList<ExpenseMovement>& payments,

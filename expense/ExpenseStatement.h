@@ -38,6 +38,7 @@ struct MarkedBalance
     Decimal signedValue;
     Decimal shown() const;
     QString mark() const;
+    QString text() const; // as the statements show it: "1.234,50 [B]"
     int printType() const { return signedValue.sign() < 0 ? 1 : 0; } // "DevirTipi"/"BakiyeTipi"
 };
 

@@ -9,6 +9,7 @@
 #include "admin/DemoDateDefaults.h"
 #include "core/AdminFirstPassword.h"
 #include "core/Clock.h"
+#include "core/ErrorText.h"
 #include "core/Installation.h"
 
 #include <QCommandLineParser>
@@ -110,7 +111,7 @@ int main(int argc, char* argv[])
                 .arg(demo.companyRefNo)
                 .arg(period, demo.companyDatabase));
     } catch (const std::exception& e) {
-        return failWith(QString::fromUtf8(e.what()));
+        return failWith(errorText(e));
     }
     return 0;
 }

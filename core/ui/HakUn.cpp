@@ -455,14 +455,6 @@ void THakFrm::restrictionItemChanged(QTableWidgetItem* item)
 
 void THakFrm::TamamClick()
 {
-    try {
-        sys_.tr().commitRetaining();
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        try {
-            sys_.tr().rollbackRetaining();
-        } catch (const DbError&) {
-        }
-    }
+    commitPendingWork(sys_.tr());
     close();
 }

@@ -1,5 +1,9 @@
 #include "core/ui/ImportFileBox.h"
 
+#include "core/ImportText.h"
+#include "core/MsgBox.h"
+#include "db/DbError.h"
+
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -58,6 +62,36 @@ bool readImportFileBytes(const QString& fileName, QByteArray& bytes, QString& er
     bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool readImportFileOrTell(const QString& fileName, QByteArray& bytes)
+{
+    QString error;
+    if (readImportFileBytes(fileName, bytes, error))
+        return true;
+    ShowMsgBox(QStringLiteral("DOSYA OKUNAMADI : ") + error, QStringLiteral("Dikkat"));
+    return false;
+}
+
+void showRefusedImportLines(const QVector<ImportLineError>& errors)
+{
+    ShowMsgBox(QStringLiteral("DOSYADA HATALI SATIRLAR VAR, VERİLER ALINMADI :\r") +
+                   importErrorsText(errors),
+               QStringLiteral("Dikkat"));
+}
+
+bool runImportStep(const QString& failed, const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const ImportError& e) {
+        ShowMsgBox(failed + e.text(), QStringLiteral("Dikkat"));
+        return false;
+    } catch (const DbError& e) {
+        ShowMsgBox(failed + e.message(), QStringLiteral("Dikkat"));
         return false;
     }
     return true;

@@ -1,4 +1,8 @@
 #pragma once
-// The real message box (showMsgBoxDialog, declared with ShowMsgBox in core/MsgBox.h), which the
-// program hands to ShowMsgBox as its application starts.
+// The real message box, which the program hands to ShowMsgBox (core/MsgBox.h) through
+// setMsgBoxDialog as its application starts.
 #include "core/MsgBoxDialogSlot.h"
+
+// The real box: modal, pale yellow, owned by the window it is shown over (the active window,
+// else the main window), so it opens in front of it.
+int showMsgBoxDialog(const MsgBoxRequest& request);

@@ -20,15 +20,6 @@
 #include <QLabel>
 #include <QTableWidget>
 
-namespace {
-
-QString marked(const MarkedBalance& b)
-{
-    return formatNumber(b.shown().toDouble(), ",0.00") + QLatin1Char(' ') + b.mark();
-}
-
-} // namespace
-
 TGiderHrkFrm::TGiderHrkFrm(Transaction& tr, QWidget* parent)
     : ExpenseWindow(tr, QStringLiteral("Gider Hareket Kartı"), parent)
 {
@@ -186,10 +177,10 @@ void TGiderHrkFrm::showResult()
             grid_->setItem(i, c, cell);
         }
     }
-    opening_->setText(marked(result_.opening));
+    opening_->setText(result_.opening.text());
     totals_->setText(formatNumber(result_.debitTotal.toDouble(), ",0.00") + QStringLiteral(" / ") +
                      formatNumber(result_.creditTotal.toDouble(), ",0.00"));
-    closing_->setText(marked(result_.closing));
+    closing_->setText(result_.closing.text());
     if (!result_.rows.isEmpty())
         grid_->setCurrentCell(0, 0);
 }

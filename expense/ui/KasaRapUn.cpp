@@ -32,11 +32,6 @@
 
 namespace {
 
-QString marked(const MarkedBalance& b)
-{
-    return formatNumber(b.shown().toDouble(), ",0.00") + QLatin1Char(' ') + b.mark();
-}
-
 bool hasDateRule(const QString& key)
 {
     for (const DateRangeRule& r : TarihTmp())
@@ -222,10 +217,10 @@ void TKasaRapFrm::showResult()
             grid_->setItem(i, c, cell);
         }
     }
-    opening_->setText(marked(result_.opening));
+    opening_->setText(result_.opening.text());
     totals_->setText(formatNumber(result_.debitTotal.toDouble(), ",0.00") + QStringLiteral(" / ") +
                      formatNumber(result_.creditTotal.toDouble(), ",0.00"));
-    balance_->setText(marked(result_.balance));
+    balance_->setText(result_.balance.text());
     difference_->setText(formatNumber(result_.exchangeDifference.toDouble(), ",0.00"));
     final_->setText(formatNumber(result_.result.toDouble(), ",0.00"));
     memo_->setPlainText(result_.position);

@@ -136,24 +136,30 @@ bool TPerBarkodFrm::postRow(int row)
         showRows(); // the stored row shows again as it is
         return false;
     }
-    try {
-        ExpenseDefinitions defs(tr_);
-        ExpenseItem item = key > 0 ? defs.item(key) : ExpenseItem();
-        item.GREFNO = item.REFNO > 0 ? item.GREFNO : group;
-        item.KALEMADI = cellText(grid_, row, ColName).left(50);
-        QString message;
-        item.BARKOD = PersonnelProduction(tr_).checkedBarcode(
-            cellText(grid_, row, ColBarcode).trimmed(), item.REFNO, &message);
-        if (!message.isEmpty())
-            ShowMsgBox(message, QStringLiteral("DİKKAT"));
-        if (item.REFNO <= 0 && item.KALEMADI.isEmpty() && item.BARKOD.isEmpty())
-            return false; // an untouched new row is no row
-        defs.saveItem(item);
-    } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+    bool written = false;
+    const bool saved = runSave(
+        [&] {
+            ExpenseDefinitions defs(tr_);
+            ExpenseItem item = key > 0 ? defs.item(key) : ExpenseItem();
+            item.GREFNO = item.REFNO > 0 ? item.GREFNO : group;
+            item.KALEMADI = cellText(grid_, row, ColName).left(50);
+            QString message;
+            item.BARKOD = PersonnelProduction(tr_).checkedBarcode(
+                cellText(grid_, row, ColBarcode).trimmed(), item.REFNO, &message);
+            if (!message.isEmpty())
+                ShowMsgBox(message, QStringLiteral("DİKKAT"));
+            if (item.REFNO <= 0 && item.KALEMADI.isEmpty() && item.BARKOD.isEmpty())
+                return; // an untouched new row is no row
+            defs.saveItem(item);
+            written = true;
+        },
+        DoneMessage::Skip);
+    if (!saved) {
         showRows();
         return false;
     }
+    if (!written)
+        return false;
     const int current = grid_->currentRow();
     showRows();
     grid_->setCurrentCell(qMin(current + 1, grid_->rowCount() - 1), ColBarcode);

@@ -1,12 +1,12 @@
 #include "finance/ui/BeklenenUn.h"
 
 #include "core/DateRange.h"
+#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ReportPreviewing.h"
-#include "db/DbError.h"
 #include "finance/ui/FormParts.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -21,17 +21,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QStatusBar>
-
-namespace {
-
-QString failureText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-} // namespace
 
 TBeklenenFrm::TBeklenenFrm(Transaction& tr, int paymentMode, QWidget* parent)
     : QDialog(parent), PaymentMode(paymentMode), tr_(tr)
@@ -129,7 +118,7 @@ TBeklenenFrm::TBeklenenFrm(Transaction& tr, int paymentMode, QWidget* parent)
             titles_.insert(a.first, a.second);
         fillKeyChoices(account_, accounts, true);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + failureText(e), QStringLiteral("Dikkat"));
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
     }
     QDate from, to;
     GetDefaultDateRange(payments ? QStringLiteral("BeklenenFrm1") : QStringLiteral("BeklenenFrm"),
@@ -181,7 +170,7 @@ void TBeklenenFrm::refresh()
         items_ = expectedItems(tr_, PaymentMode, from_->date(), to_->date(), chosenKey(account_));
     } catch (const std::exception& e) {
         items_.clear();
-        ShowMsgBox(QStringLiteral("Hata :") + failureText(e), QStringLiteral("Dikkat"));
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
     }
     QVector<QVariantList> rows;
     for (const ExpectedItem& i : items_)

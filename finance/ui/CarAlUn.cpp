@@ -117,17 +117,12 @@ TCarAlFrm::TCarAlFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
 void TCarAlFrm::loadFile()
 {
     QByteArray bytes;
-    QString error;
-    if (!readImportFileBytes(file_->fileName(), bytes, error)) {
-        ShowMsgBox(QStringLiteral("DOSYA OKUNAMADI : ") + error, QStringLiteral("Dikkat"));
+    if (!readImportFileOrTell(file_->fileName(), bytes))
         return;
-    }
     const cariimport::ParsedFile parsed = cariimport::parse(bytes);
     if (!parsed.errors.isEmpty()) {
         showRows({});
-        ShowMsgBox(QStringLiteral("DOSYADA HATALI SATIRLAR VAR, VERİLER ALINMADI :\r") +
-                       importErrorsText(parsed.errors),
-                   QStringLiteral("Dikkat"));
+        showRefusedImportLines(parsed.errors);
         return;
     }
     showRows(parsed.rows);
@@ -174,12 +169,8 @@ void TCarAlFrm::createAccounts()
 {
     const QString failed = QStringLiteral("CARİ OLUŞTURMADA HATA :");
     QVector<CariImportRow> rows;
-    try {
-        rows = gridRows();
-    } catch (const ImportError& e) {
-        ShowMsgBox(failed + e.text(), QStringLiteral("Dikkat"));
+    if (!runImportStep(failed, [&] { rows = gridRows(); }))
         return;
-    }
     if (rows.isEmpty())
         return;
     const bool balances = std::any_of(rows.begin(), rows.end(),
@@ -188,14 +179,7 @@ void TCarAlFrm::createAccounts()
         ShowMsgBox(rightsMessage(), rightsCaption());
         return;
     }
-    try {
-        cariimport::run(tr_, rows, Clock::today());
-    } catch (const ImportError& e) {
-        ShowMsgBox(failed + e.text(), QStringLiteral("Dikkat"));
+    if (!runImportStep(failed, [&] { cariimport::run(tr_, rows, Clock::today()); }))
         return;
-    } catch (const DbError& e) {
-        ShowMsgBox(failed + e.message(), QStringLiteral("Dikkat"));
-        return;
-    }
     ShowMsgBox(QStringLiteral("CARİ OLUŞTURMA BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
 }

@@ -1,5 +1,6 @@
 #include "finance/ui/CariListUn.h"
 
+#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/XlsExport.h"
 #include "core/ui/FormHeader.h"
@@ -195,7 +196,7 @@ void TCariListFrm::exportToSpreadsheet()
         QFile::remove(base + QStringLiteral(".xls"));
         QFile::rename(base + QStringLiteral(".XLS"), base + QStringLiteral(".xls"));
     } catch (const std::exception& e) {
-        ShowMsgBox(QString::fromLocal8Bit(e.what()), QStringLiteral("Dikkat"));
+        ShowMsgBox(errorText(e), QStringLiteral("Dikkat"));
         return;
     }
     ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") + QDir::toNativeSeparators(base) +

@@ -1,13 +1,13 @@
 #include "finance/ui/CariRapUn.h"
 
 #include "core/CurrencyRates.h"
+#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/XlsExport.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
-#include "db/DbError.h"
 #include "db/Query.h"
 #include "finance/FinanceLookups.h"
 #include "finance/ui/FinanceWindows.h"
@@ -31,17 +31,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
-
-namespace {
-
-QString failureText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-} // namespace
 
 TCariRapFrm::TCariRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
@@ -268,7 +257,7 @@ void TCariRapFrm::fillLookups()
         BaseCurrencyRefNo = baseCurrency(tr_);
         chooseKey(currency_, BaseCurrencyRefNo);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + failureText(e), QStringLiteral("Dikkat"));
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
     }
 }
 
@@ -337,7 +326,7 @@ void TCariRapFrm::list()
     } catch (const std::exception& e) {
         result_ = {};
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + failureText(e), QStringLiteral("Dikkat"));
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QVector<QVariantList> accountRows;
@@ -431,7 +420,7 @@ void TCariRapFrm::exportToSpreadsheet()
         QFile::remove(base + QStringLiteral(".xls"));
         QFile::rename(base + QStringLiteral(".XLS"), base + QStringLiteral(".xls"));
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + failureText(e), QStringLiteral("Dikkat"));
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
         return;
     }
     ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") + QDir::toNativeSeparators(base) +
@@ -448,7 +437,7 @@ void TCariRapFrm::showStatement(int row)
     try {
         showAccountStatement(tr_, account, this);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + failureText(e), QStringLiteral("Dikkat"));
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
     }
 }
 

@@ -309,20 +309,17 @@ void THesAcilisFrm::saveClicked()
                                            [](const auto& r) { return r.REFNO != 0 && r.changed; });
     if (!allowSaveRecord(changesStored))
         return;
-    if (!runSave(
-            [&] {
-                try {
-                    openingslip::save(tr_, slipDate(), rows_);
-                } catch (const openingslip::SlipRefusal& refusal) {
-                    showSaveError(refusal.message);
-                    return false;
-                }
-                return true;
-            },
-            DoneMessage::Skip))
+    if (!runSave([&] {
+            try {
+                openingslip::save(tr_, slipDate(), rows_);
+            } catch (const openingslip::SlipRefusal& refusal) {
+                showSaveError(refusal.message);
+                return false;
+            }
+            return true;
+        }))
         return;
     Changed = false;
-    showSaveDone();
 }
 
 bool THesAcilisFrm::mayDiscard()

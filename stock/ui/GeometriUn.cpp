@@ -1,6 +1,5 @@
 #include "stock/ui/GeometriUn.h"
 
-#include "core/Session.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
@@ -16,7 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-TGeometriFrm::TGeometriFrm(QWidget* parent) : QDialog(parent)
+TGeometriFrm::TGeometriFrm(int shape, int kind, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("GeometriFrm"));
     setWindowTitle(QStringLiteral("Alan veya Çevre Hesabı"));
@@ -57,10 +56,9 @@ TGeometriFrm::TGeometriFrm(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &TGeometriFrm::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const Session& s = session();
-    setShape(s.GeoShape == 1 || s.GeoShape == 2 ? s.GeoShape : 0);
-    if (s.GeoCalcKind != -1)
-        setKind(s.GeoCalcKind);
+    setShape(shape == 1 || shape == 2 ? shape : 0);
+    if (kind != -1)
+        setKind(kind);
 }
 
 void TGeometriFrm::setShape(int shape)
@@ -109,20 +107,19 @@ void TGeometriFrm::recompute()
 
 void TGeometriFrm::confirm()
 {
-    Session& s = session();
-    s.GeoCalcKind = perimeterKind_->isChecked() ? 1 : 0;
-    s.GeoShape = shape_;
-    s.GeoDim1 = dims_[shape_][0] ? parseTypedNumber(dims_[shape_][0]->text()).value_or(0) : 0;
-    s.GeoDim2 = dims_[shape_][1] ? parseTypedNumber(dims_[shape_][1]->text()).value_or(0) : 0;
-    s.GeoArea = area_;
-    s.GeoPerimeter = perimeter_;
-    confirmed_ = true;
+    GeometryChoice c;
+    c.calcKind = perimeterKind_->isChecked() ? 1 : 0;
+    c.shape = shape_;
+    c.dim1 = dims_[shape_][0] ? parseTypedNumber(dims_[shape_][0]->text()).value_or(0) : 0;
+    c.dim2 = dims_[shape_][1] ? parseTypedNumber(dims_[shape_][1]->text()).value_or(0) : 0;
+    c.area = area_;
+    c.perimeter = perimeter_;
+    choice_ = c;
     accept();
 }
 
-void TGeometriFrm::done(int result)
+std::optional<GeometryChoice> TGeometriFrm::run()
 {
-    if (!confirmed_)
-        session().GeoCalcKind = -1; // "Vazgeç" or the title-bar button: no result
-    QDialog::done(result);
+    exec();
+    return choice_; // "Vazgeç" or the title-bar button: none
 }

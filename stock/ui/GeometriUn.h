@@ -1,19 +1,33 @@
 #pragma once
 // TGeometriFrm ("Alan veya Çevre Hesabı"): area or perimeter of a rectangle, circle or
-// ellipse from centimetre dimensions, handed back through the Geo* values of the session
-// (GeoCalcKind -1 when cancelled).
+// ellipse from centimetre dimensions, handed back to the opener as a GeometryChoice (none when
+// cancelled).
 #include <QDialog>
+
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
 class QLabel;
 class QRadioButton;
 
+// What "Tamam" hands back.
+struct GeometryChoice
+{
+    int calcKind = 0;     // 0 area, 1 perimeter
+    int shape = 0;        // 0 rectangle, 1 circle, 2 ellipse
+    double dim1 = 0;      // cm
+    double dim2 = 0;      // cm
+    double area = 0;      // square metres
+    double perimeter = 0; // metres
+};
+
 class TGeometriFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TGeometriFrm(QWidget* parent = nullptr);
+    // Opens on a line's shape and kind; -1 (none yet) opens on the rectangle and the area.
+    explicit TGeometriFrm(int shape = -1, int kind = -1, QWidget* parent = nullptr);
     TGeometriFrm(const TGeometriFrm&) = delete;
     TGeometriFrm& operator=(const TGeometriFrm&) = delete;
 
@@ -24,9 +38,10 @@ public:
     double perimeter() const { return perimeter_; }
     // "Tamam".
     void confirm();
-
-protected:
-    void done(int result) override;
+    // The confirmed measure; none until "Tamam".
+    std::optional<GeometryChoice> choice() const { return choice_; }
+    // Shows the dialog modally and returns the confirmed measure, none when cancelled.
+    std::optional<GeometryChoice> run();
 
 private:
     void recompute();
@@ -39,5 +54,5 @@ private:
     int shape_ = 0;
     double area_ = 0;
     double perimeter_ = 0;
-    bool confirmed_ = false;
+    std::optional<GeometryChoice> choice_;
 };

@@ -73,18 +73,13 @@ TStkAlFrm::TStkAlFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
 void TStkAlFrm::loadFile()
 {
     QByteArray bytes;
-    QString error;
-    if (!readImportFileBytes(file_->fileName(), bytes, error)) {
-        ShowMsgBox(QStringLiteral("DOSYA OKUNAMADI : ") + error, QStringLiteral("Dikkat"));
+    if (!readImportFileOrTell(file_->fileName(), bytes))
         return;
-    }
     const stockimport::ParsedFile parsed = stockimport::parse(bytes);
     rows_ = parsed.errors.isEmpty() ? parsed.rows : QVector<StockImportRow>{};
     showRows();
     if (!parsed.errors.isEmpty())
-        ShowMsgBox(QStringLiteral("DOSYADA HATALI SATIRLAR VAR, VERİLER ALINMADI :\r") +
-                       importErrorsText(parsed.errors),
-                   QStringLiteral("Dikkat"));
+        showRefusedImportLines(parsed.errors);
 }
 
 void TStkAlFrm::showRows()
@@ -113,14 +108,9 @@ void TStkAlFrm::createStocks()
     if (rows_.isEmpty())
         return;
     const QString failed = QStringLiteral("STOK OLUŞTURMADA HATA :");
-    try {
-        stockimport::run(tr_, rows_, warehouse_->currentData().toInt(), Clock::today());
-    } catch (const ImportError& e) {
-        ShowMsgBox(failed + e.text(), QStringLiteral("Dikkat"));
+    if (!runImportStep(failed, [&] {
+            stockimport::run(tr_, rows_, warehouse_->currentData().toInt(), Clock::today());
+        }))
         return;
-    } catch (const DbError& e) {
-        ShowMsgBox(failed + e.message(), QStringLiteral("Dikkat"));
-        return;
-    }
     ShowMsgBox(QStringLiteral("STOK OLUŞTURMA BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
 }

@@ -1,6 +1,7 @@
 #include "stock/ui/StkListUn.h"
 
 #include "core/CpIni.h"
+#include "core/ErrorText.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -341,7 +342,7 @@ void TStkListFrm::exportToExcel()
         QFile::remove(base + QStringLiteral(".xls"));
         QFile::rename(base + QStringLiteral(".XLS"), base + QStringLiteral(".xls"));
     } catch (const std::exception& e) {
-        ShowMsgBox(QString::fromUtf8(e.what()), QStringLiteral("Dikkat"));
+        ShowMsgBox(errorText(e), QStringLiteral("Dikkat"));
         return;
     }
     ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") + base + QStringLiteral(".xls"),

@@ -1,5 +1,6 @@
 #include "stock/ui/StkMalRapUn.h"
 
+#include "core/ErrorText.h"
 #include "platform/DecimalText.h"
 
 #include "core/MsgBox.h"
@@ -283,7 +284,6 @@ void TStkMalRapFrm::exportToSpreadsheet()
             QFile::remove(file);
         ExportDataSetToXls(table, QDir(programFolder()).filePath(QStringLiteral("StokMaliyet")));
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + QString::fromUtf8(e.what()),
-                   QStringLiteral("Dikkat"));
+        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
     }
 }

@@ -13,7 +13,7 @@ TEST(Session, ResetGivesTheBeforeLoginState)
     s.ShowBackground = false;
     s.StockListWidth = 900;
     s.CompanySettings.HSFATSERI = QStringLiteral("HS");
-    s.GeoCalcKind = -1;
+    s.EvrKurTable = QStringLiteral("CEK");
     s.EvrKurRefNo = 44;
 
     resetSession();
@@ -26,7 +26,7 @@ TEST(Session, ResetGivesTheBeforeLoginState)
     EXPECT_TRUE(s.ShowBackground);
     EXPECT_EQ(s.StockListWidth, 0);
     EXPECT_TRUE(s.CompanySettings.HSFATSERI.isEmpty());
-    EXPECT_EQ(s.GeoCalcKind, 0);
+    EXPECT_TRUE(s.EvrKurTable.isEmpty());
     EXPECT_EQ(s.EvrKurRefNo, 0);
 }
 

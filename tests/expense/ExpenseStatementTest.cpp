@@ -128,6 +128,22 @@ TEST(ExpenseStatementMarks, MoreDebitThanCreditShowsPositiveWithB)
     EXPECT_EQ(r.creditTotal, Decimal(100));
 }
 
+// The statements show a balance to two places with its mark.
+TEST(ExpenseStatementMarks, TextIsTheShownValueAndItsMark)
+{
+    struct Case
+    {
+        Decimal value;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{Decimal::fromHundredths(-123450), "1.234,50 [B]"}, Case{Decimal(600), "600,00 [A]"},
+          Case{Decimal(), "0,00 [A]"}, Case{Decimal::fromHundredths(-5), "0,05 [B]"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(MarkedBalance{c.value}.text(), QString::fromUtf8(c.text));
+    }
+}
+
 // Generated movements of any sign with up to four decimals, around a generated first date: the
 // opening balance, the totals and the closing balance are the exact sums of the movements each
 // rounded once to the cent, whatever their number.

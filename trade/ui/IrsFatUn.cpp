@@ -830,14 +830,12 @@ void TIrsFatFrm::lineCommand(const QString& command)
     } else if (command == QStringLiteral("Alan - Çevre Hesabı") && stock > 0) {
         const QVariant kind = t->valueAt(row, t->fieldIndex(QStringLiteral("ALCEV")));
         const QVariant shape = t->valueAt(row, t->fieldIndex(QStringLiteral("GEO")));
-        session().GeoCalcKind = kind.isNull() ? -1 : kind.toInt();
-        session().GeoShape = shape.isNull() ? -1 : shape.toInt();
-        TGeometriFrm geo(this);
-        geo.exec();
-        Session& s = session();
-        lines_->applyGeometry(row, s.GeoCalcKind, s.GeoShape, Decimal::fromDouble(s.GeoDim1),
-                              Decimal::fromDouble(s.GeoDim2), Decimal::fromDouble(s.GeoArea),
-                              Decimal::fromDouble(s.GeoPerimeter));
+        TGeometriFrm geo(shape.isNull() ? -1 : shape.toInt(), kind.isNull() ? -1 : kind.toInt(),
+                         this);
+        if (const std::optional<GeometryChoice> g = geo.run())
+            lines_->applyGeometry(row, g->calcKind, g->shape, Decimal::fromDouble(g->dim1),
+                                  Decimal::fromDouble(g->dim2), Decimal::fromDouble(g->area),
+                                  Decimal::fromDouble(g->perimeter));
     } else if (command == QStringLiteral("İskonto") && stock > 0) {
         placePanel(discountPanel_);
         discountPanel_->open(row);

@@ -198,16 +198,21 @@ void TIrsSecFrm::undoCurrent()
         return;
     if (!allowSaveRecord(true) || !allowDeleteRecord(true))
         return;
-    try {
-        WaybillMerge merge(tr_);
-        if (const auto refusal = merge.undoRefusal(rowAt(row).REFNO)) {
-            ShowMsgBox(refusal->message, refusal->caption);
-            return;
-        }
-        merge.undo(rowAt(row).REFNO);
-    } catch (const DbError& e) {
-        showSaveError(e.message());
-        refresh(rowAt(row).REFNO);
+    const int merged = rowAt(row).REFNO;
+    std::optional<PostingRefusal> refusal;
+    if (!runSave(
+            [&] {
+                WaybillMerge merge(tr_);
+                refusal = merge.undoRefusal(merged);
+                if (!refusal)
+                    merge.undo(merged);
+            },
+            DoneMessage::Skip)) {
+        refresh(merged);
+        return;
+    }
+    if (refusal) {
+        ShowMsgBox(refusal->message, refusal->caption);
         return;
     }
     refresh();

@@ -781,20 +781,17 @@ void TSatSipFrm::lineCommand(const QString& command)
         if (c != QLatin1String("Miktar"))
             return;
         const OrderLine& l = editor_->lines()[row].line;
-        Session& s = session();
-        s.GeoCalcKind = l.ALCEV.isNull() ? -1 : l.ALCEV.toInt();
-        s.GeoShape = l.GEOMETRI.isNull() ? -1 : l.GEOMETRI.toInt();
-        const bool round = s.GeoShape == 1 || s.GeoShape == 2;
-        s.GeoDim1 = (round ? l.YATCAP : l.EN).toDouble();
-        s.GeoDim2 = (round ? l.DIKCAP : l.BOY).toDouble();
+        std::optional<GeometryChoice> g;
         {
-            TGeometriFrm geo(this);
-            geo.exec();
+            TGeometriFrm geo(l.GEOMETRI.isNull() ? -1 : l.GEOMETRI.toInt(),
+                             l.ALCEV.isNull() ? -1 : l.ALCEV.toInt(), this);
+            g = geo.run();
         }
-        // The dialog still hands binary values: they enter at their four decimals.
-        editor_->applyGeometry(row, s.GeoCalcKind, s.GeoShape, Decimal::fromDouble(s.GeoDim1),
-                               Decimal::fromDouble(s.GeoDim2), Decimal::fromDouble(s.GeoArea),
-                               Decimal::fromDouble(s.GeoPerimeter));
+        // The dialog hands binary values: they enter at their four decimals.
+        if (g)
+            editor_->applyGeometry(row, g->calcKind, g->shape, Decimal::fromDouble(g->dim1),
+                                   Decimal::fromDouble(g->dim2), Decimal::fromDouble(g->area),
+                                   Decimal::fromDouble(g->perimeter));
         showLines();
     } else if (command == QLatin1String("İskonto")) {
         discountRow_ = row;

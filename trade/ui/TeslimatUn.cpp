@@ -1,6 +1,7 @@
 #include "trade/ui/TeslimatUn.h"
 
 #include "core/EditGuard.h"
+#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -348,7 +349,7 @@ void TTeslimatFrm::saveEntry()
             try {
                 Deliveries::deliver(tr_, entryLine_, date_->date(), q, note_->text());
             } catch (const DeliveryRefusal& e) {
-                ShowMsgBox(QString::fromStdString(e.what()), QStringLiteral("DİKKAT"));
+                ShowMsgBox(errorText(e), QStringLiteral("DİKKAT"));
                 refresh();
                 return false;
             }
@@ -377,7 +378,7 @@ void TTeslimatFrm::cancelDelivery()
     try {
         Deliveries::cancel(tr_, refNo);
     } catch (const DeliveryRefusal& e) {
-        ShowMsgBox(QStringLiteral("İPTAL İŞLEMİNDE HATA :") + QString::fromStdString(e.what()),
+        ShowMsgBox(QStringLiteral("İPTAL İŞLEMİNDE HATA :") + errorText(e),
                    QStringLiteral("Dikkat"));
         return;
     } catch (const DbError& e) {

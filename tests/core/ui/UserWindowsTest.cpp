@@ -299,6 +299,42 @@ TEST_F(UserWindows, ClosingTheRightsEditorWithoutTamamDropsItsChanges)
     EXPECT_EQ(seed.count("select count(*) from HAKLAR"), 0);
 }
 
+// "Tamam" commits the editor's work; a commit the database refuses is told as the save's error
+// and nothing of the work stays.
+TEST_F(UserWindows, TheRightsEditorTellsARefusedCommitAndKeepsNothing)
+{
+    seed.user(QStringLiteral("AYŞE"));
+    seed.user(QStringLiteral("BOZUK"));
+    // A commit that carries a right of BOZUK fails in the engine.
+    seed.run("CREATE TRIGGER HAKLAR_REFUSED ON TRANSACTION COMMIT AS DECLARE X INTEGER; BEGIN "
+             "IF (EXISTS(SELECT 1 FROM HAKLAR WHERE PRGKUL = 'BOZUK')) THEN X = 1 / 0; END");
+    for (const char* user : {"AYŞE", "BOZUK"}) {
+        SCOPED_TRACE(user);
+        box.clear();
+        QPointer<THakFrm> w = THakFrm::open();
+        ASSERT_TRUE(w);
+        w->NesneTree->setCurrentItem(w->NesneTree->topLevelItem(1)->child(0));
+        w->grantModuleTo(QString::fromUtf8(user));
+        ASSERT_NE(itemOf(w->IzinliKullanicilar, QString::fromUtf8(user)), nullptr);
+        w->TamamClick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        const bool refused = QByteArray(user) == "BOZUK";
+        if (refused) {
+            ASSERT_EQ(box.calls().size(), 1);
+            EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+            EXPECT_GT(box.last().Msg.size(), QStringLiteral("KAYIT İŞLEMİNDE HATA :").size());
+            EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+        } else {
+            EXPECT_TRUE(box.calls().isEmpty());
+        }
+        EXPECT_EQ(seed.count("select count(*) from HAKLAR where PRGKUL = :U",
+                             {{"U", QString::fromUtf8(user)}}),
+                  refused ? 0 : 1);
+    }
+    seed.run("DROP TRIGGER HAKLAR_REFUSED");
+}
+
 TEST_F(UserWindows, RestrictionsPage)
 {
     const int ayse = seed.user(QStringLiteral("AYŞE"));

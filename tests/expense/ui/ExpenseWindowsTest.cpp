@@ -278,6 +278,40 @@ TEST_F(ExpenseWindowsTest, PersonnelBarcodesAreCheckedAsRowsArePosted)
               1);
 }
 
+// A posted row is written without a word; one the database refuses is told as the save's error
+// and the grid shows the stored rows again; an untouched new row writes nothing.
+TEST_F(ExpenseWindowsTest, PersonnelRowsTellOnlyARefusedWrite)
+{
+    const int staff = gx::group(t.tr(), QStringLiteral("PERSONEL"));
+    Query::run(t.tr(),
+               QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
+               {{"G", staff}});
+    gx::item(t.tr(), staff, QStringLiteral("ALİ"), QStringLiteral("900000000001"));
+    Query::run(t.tr(), QStringLiteral("CREATE EXCEPTION ROW_REFUSED 'row refused'"));
+    Query::run(t.tr(), QStringLiteral("CREATE TRIGGER GIDERKALEM_REFUSED FOR GIDERKALEM BEFORE "
+                                      "UPDATE AS BEGIN EXCEPTION ROW_REFUSED; END"));
+    t.tr().commitRetaining();
+    auto w = make<TPerBarkodFrm>();
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+
+    box.clear();
+    w->setRow(0, QStringLiteral("ALİ VELİ"), QStringLiteral("900000000001"));
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+    EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("row refused")));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+    EXPECT_EQ(w->grid()->item(0, 0)->text(), QStringLiteral("ALİ"));
+
+    box.clear();
+    w->setRow(1, QStringLiteral("VELİ"), QString());
+    EXPECT_TRUE(box.calls().isEmpty());
+    ASSERT_EQ(w->grid()->rowCount(), 3);
+    w->setRow(2, QString(), QString());
+    EXPECT_TRUE(box.calls().isEmpty());
+    EXPECT_EQ(w->grid()->rowCount(), 3);
+    EXPECT_EQ(count("select count(*) from GIDERKALEM where GREFNO = :G", {{"G", staff}}), 2);
+}
+
 } // namespace
 
 namespace {

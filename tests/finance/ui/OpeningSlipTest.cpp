@@ -226,6 +226,35 @@ TEST_F(OpeningSlipTest, ChoosingAnotherDateWithTypedRowsAsksFirst)
     EXPECT_EQ(box.unusedAnswers(), 0);
 }
 
+// A save the database refuses is told as the save's error and the rows wait for the next save,
+// which is told done; each outcome once.
+TEST_F(OpeningSlipTest, TheWindowTellsEachSaveOutcomeOnce)
+{
+    THesAcilisFrm w(t.tr());
+    w.appendRow();
+    w.setRow(0, ali, QStringLiteral("AÇILIŞ"), 5, 0);
+    Query::run(t.tr(), QStringLiteral("CREATE EXCEPTION SLIP_REFUSED 'slip refused'"));
+    Query::run(t.tr(), QStringLiteral("CREATE TRIGGER CARIHAREKET_REFUSED FOR CARIHAREKET "
+                                      "BEFORE INSERT AS BEGIN EXCEPTION SLIP_REFUSED; END"));
+    t.tr().commitRetaining();
+    w.saveClicked();
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+    EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("slip refused")));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+    EXPECT_TRUE(w.Changed);
+    EXPECT_TRUE(ledger().isEmpty());
+
+    Query::run(t.tr(), QStringLiteral("DROP TRIGGER CARIHAREKET_REFUSED"));
+    t.tr().commitRetaining();
+    box.clear();
+    w.saveClicked();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Tebrikler"));
+    EXPECT_FALSE(w.Changed);
+    EXPECT_EQ(ledger().size(), 1);
+}
+
 TEST_F(OpeningSlipTest, TheWindowSaysWhyARowIsRefused)
 {
     THesAcilisFrm w(t.tr());

@@ -4,6 +4,7 @@
 
 #include "core/Session.h"
 #include "db/Query.h"
+#include "stock/MeasureCalc.h"
 #include "stock/StockBuilders.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
@@ -45,24 +46,45 @@ TEST(MeasureDialogs, UnitConverterTotalsAndRefusesAStockWithoutUnits)
 
 TEST(MeasureDialogs, GeometryHandsBackTheShapeOrNothing)
 {
-    session().GeoCalcKind = -1;
-    session().GeoShape = 2;
+    TGeometriFrm geo(2, -1);
+    EXPECT_EQ(geo.choice().has_value(), false);
+    geo.setDimensions(200, 100);
+    geo.setKind(1);
+    geo.confirm();
+    const std::optional<GeometryChoice> c = geo.choice();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->calcKind, 1);
+    EXPECT_EQ(c->shape, 2);
+    EXPECT_DOUBLE_EQ(c->dim1, 200);
+    EXPECT_DOUBLE_EQ(c->dim2, 100);
+    EXPECT_NEAR(c->perimeter, 4.967294, 1e-6);
+
+    TGeometriFrm closed;
+    closed.setDimensions(100, 100);
+    closed.reject(); // the title-bar button
+    EXPECT_FALSE(closed.choice());
+}
+
+// The dialog opens on the line's shape and kind; none yet opens on the rectangle and the area.
+TEST(MeasureDialogs, GeometryOpensOnTheLinesShapeAndKind)
+{
+    struct Case
     {
-        TGeometriFrm geo;
-        geo.setDimensions(200, 100);
-        geo.setKind(1);
+        int shape, kind, openShape, openKind;
+    };
+    for (const Case& c : {Case{-1, -1, 0, 0}, Case{0, 1, 0, 1}, Case{1, 0, 1, 0}, Case{2, 1, 2, 1},
+                          Case{1, -1, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "shape " << c.shape << " kind " << c.kind);
+        TGeometriFrm geo(c.shape, c.kind);
+        geo.setDimensions(100, 50);
         geo.confirm();
+        ASSERT_TRUE(geo.choice());
+        EXPECT_EQ(geo.choice()->shape, c.openShape);
+        EXPECT_EQ(geo.choice()->calcKind, c.openKind);
+        const measure::GeoResult r = measure::geometry(c.openShape, 100, c.openShape == 1 ? 0 : 50);
+        EXPECT_DOUBLE_EQ(geo.choice()->area, r.area);
+        EXPECT_DOUBLE_EQ(geo.choice()->perimeter, r.perimeter);
     }
-    EXPECT_EQ(session().GeoCalcKind, 1);
-    EXPECT_EQ(session().GeoShape, 2);
-    EXPECT_DOUBLE_EQ(session().GeoDim1, 200);
-    EXPECT_NEAR(session().GeoPerimeter, 4.967294, 1e-6);
-    {
-        TGeometriFrm closed;
-        closed.setDimensions(100, 100);
-        closed.reject(); // the title-bar button
-    }
-    EXPECT_EQ(session().GeoCalcKind, -1);
 }
 
 TEST(MeasureDialogs, AreaDialog)
@@ -193,5 +215,22 @@ TEST(MeasureDialogs, ModalRunsHandTheQuantityOrNone)
                                               });
         EXPECT_EQ(area,
                   c.confirms ? std::optional<Decimal>(*Decimal::fromCText("1.8")) : std::nullopt);
+
+        TGeometriFrm geo(1, 1, &opener);
+        const auto shape = runDriven<TGeometriFrm>([&] { return geo.run(); },
+                                                   [&](TGeometriFrm& d) {
+                                                       d.setDimensions(100, 0);
+                                                       if (c.confirms)
+                                                           d.confirm();
+                                                       else
+                                                           leave(d);
+                                                   });
+        ASSERT_EQ(shape.has_value(), c.confirms);
+        if (shape) {
+            EXPECT_EQ(shape->shape, 1);
+            EXPECT_EQ(shape->calcKind, 1);
+            EXPECT_DOUBLE_EQ(shape->dim1, 100);
+            EXPECT_DOUBLE_EQ(shape->perimeter, measure::geometry(1, 100, 0).perimeter);
+        }
     }
 }

@@ -233,6 +233,34 @@ TEST_F(IrsSecWindowTest, UndoNamesTheWaybillThatTookAMergedAwayNumber)
     EXPECT_TRUE(merge.isMerged(target));
 }
 
+// An undo the database refuses is told as the save's error; the merge stays and stays current.
+TEST_F(IrsSecWindowTest, AFailedUndoIsToldAndLeavesTheMergeAsItWas)
+{
+    waybill(1, 0, 1);
+    const int target = waybill(2, 0, 2);
+    auto w = selection();
+    w->selectRows({0, 1});
+    box.answer(mrYes);
+    w->mergeSelected();
+    ASSERT_TRUE(w->undoButton()->isEnabled());
+    Query::run(db.tr(), QStringLiteral("CREATE EXCEPTION UNDO_REFUSED 'undo refused'"));
+    Query::run(db.tr(), QStringLiteral("CREATE TRIGGER IRSFAT_REFUSED FOR IRSFAT BEFORE INSERT "
+                                       "AS BEGIN EXCEPTION UNDO_REFUSED; END"));
+    db.tr().commitRetaining();
+
+    box.clear();
+    w->undoCurrent();
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+    EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("undo refused")));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+    ASSERT_EQ(w->rows().recordCount(), 1);
+    EXPECT_EQ(w->grid()->currentRow(), 0);
+    EXPECT_TRUE(w->undoButton()->isEnabled());
+    EXPECT_TRUE(WaybillMerge(db.tr()).isMerged(target));
+    EXPECT_EQ(count("IRSFAT"), 1);
+}
+
 TEST_F(IrsSecWindowTest, RestrictedClerksAndRefusedSelectionsChangeNothing)
 {
     waybill(1, 0, 1);
