@@ -1,7 +1,6 @@
 #include "admin/AdminLogin.h"
 
 #include "core/AdminFirstPassword.h"
-#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/PasswordHash.h"
 #include "core/ProgramFolder.h"
@@ -9,6 +8,7 @@
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 

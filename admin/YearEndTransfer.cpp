@@ -4,8 +4,8 @@
 #include "admin/YearEndContext.h"
 #include "admin/YearEndMasterData.h"
 #include "admin/YearEndOpenItems.h"
-#include "core/ErrorText.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 

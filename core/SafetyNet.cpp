@@ -1,10 +1,10 @@
 #include "core/SafetyNet.h"
 
-#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/ProgramEnd.h"
 #include "db/AllConnections.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 
 namespace {
 

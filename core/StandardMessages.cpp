@@ -1,7 +1,7 @@
 #include "core/StandardMessages.h"
 
-#include "core/ErrorText.h"
 #include "core/MsgBox.h"
+#include "db/ErrorText.h"
 #include "db/Transaction.h"
 
 #include <exception>

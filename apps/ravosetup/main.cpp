@@ -9,8 +9,8 @@
 #include "admin/DemoDateDefaults.h"
 #include "core/AdminFirstPassword.h"
 #include "core/Clock.h"
-#include "core/ErrorText.h"
 #include "core/Installation.h"
+#include "db/ErrorText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

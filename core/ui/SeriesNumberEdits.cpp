@@ -1,7 +1,7 @@
 #include "core/ui/SeriesNumberEdits.h"
 
-#include "core/ErrorText.h"
 #include "core/MsgBox.h"
+#include "db/ErrorText.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // What the expense windows share: the module window frame (header band with the hide button,
 // body, status panels, on ModuleWindow), the error text of an exception (core's),
 // the group and item choices and the grid delete question.
-#include "core/ErrorText.h"
 #include "core/ui/ModuleWindow.h"
+#include "db/ErrorText.h"
 #include "finance/ui/KeyChoices.h"
 
 #include <exception>

@@ -1,12 +1,12 @@
 #include "finance/ui/BeklenenUn.h"
 
 #include "core/DateRange.h"
-#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ReportPreviewing.h"
+#include "db/ErrorText.h"
 #include "finance/ui/FormParts.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"

@@ -1,11 +1,11 @@
 #include "finance/ui/CariListUn.h"
 
-#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/XlsExport.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleOpeners.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "finance/CariStore.h"
 #include "finance/IncrementalSearch.h"
 #include "finance/ui/CariTanitUn.h"

@@ -1,7 +1,6 @@
 #include "finance/ui/DekontUn.h"
 
 #include "core/Clock.h"
-#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -9,6 +8,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "finance/LedgerKinds.h"
 #include "finance/ui/DekontListUn.h"
 #include "finance/ui/FormParts.h"

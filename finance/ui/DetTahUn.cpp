@@ -1,6 +1,5 @@
 #include "finance/ui/DetTahUn.h"
 
-#include "core/ErrorText.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Rounding.h"
@@ -8,6 +7,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "finance/InstalmentStore.h"
 #include "finance/PosMachines.h"
 #include "platform/DecimalText.h"

@@ -1,10 +1,10 @@
 #include "finance/ui/FaaliyetUn.h"
 
 #include "core/DateRange.h"
-#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/ui/FormHeader.h"
+#include "db/ErrorText.h"
 #include "finance/FinancialActivity.h"
 #include "finance/ui/FormParts.h"
 #include "platform/MemTable.h"

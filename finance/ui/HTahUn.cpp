@@ -1,10 +1,10 @@
 #include "finance/ui/HTahUn.h"
 
-#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "finance/ui/FormParts.h"
 #include "finance/ui/KeyChoices.h"
 #include "platform/DecimalText.h"

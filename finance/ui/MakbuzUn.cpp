@@ -2,7 +2,6 @@
 
 #include "core/Clock.h"
 #include "core/DateRange.h"
-#include "core/ErrorText.h"
 #include "core/MainCommands.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
@@ -15,6 +14,7 @@
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "db/Query.h"
 #include "finance/ReceiptReport.h"
 #include "finance/Receipts.h"

@@ -1,7 +1,6 @@
 #include "finance/ui/TakTahUn.h"
 
 #include "core/EditGuard.h"
-#include "core/ErrorText.h"
 #include "core/MainCommands.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
@@ -12,6 +11,7 @@
 #include "core/ui/ModuleOpeners.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "db/Transaction.h"
 #include "finance/CariStore.h"
 #include "finance/ui/CariListUn.h"

@@ -1,7 +1,6 @@
 #include "stock/ui/StkListUn.h"
 
 #include "core/CpIni.h"
-#include "core/ErrorText.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -9,6 +8,7 @@
 #include "core/XlsExport.h"
 #include "core/ui/ModuleOpeners.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"

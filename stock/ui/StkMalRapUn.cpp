@@ -1,6 +1,6 @@
 #include "stock/ui/StkMalRapUn.h"
 
-#include "core/ErrorText.h"
+#include "db/ErrorText.h"
 #include "platform/DecimalText.h"
 
 #include "core/MsgBox.h"

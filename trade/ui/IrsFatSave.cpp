@@ -1,10 +1,10 @@
 // Saving and deleting in the waybill and invoice window: the checks and messages around the
 // posting (IrsFatPosting), which does every write of a save or delete as one unit of work.
-#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "stock/StockKinds.h"
 #include "trade/LineChecks.h"
 #include "trade/TradeKinds.h"

@@ -1,7 +1,6 @@
 #include "trade/ui/TakSatisUn.h"
 
 #include "core/EditGuard.h"
-#include "core/ErrorText.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -9,6 +8,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "db/Query.h"
 #include "finance/CariStore.h"
 #include "finance/InstalmentStore.h"

@@ -1,12 +1,12 @@
 #include "trade/ui/TeslimatUn.h"
 
 #include "core/EditGuard.h"
-#include "core/ErrorText.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"

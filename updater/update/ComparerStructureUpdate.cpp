@@ -1,6 +1,6 @@
 #include "updater/update/ComparerStructureUpdate.h"
 
-#include "core/ErrorText.h"
+#include "db/ErrorText.h"
 #include "updater/comparer/connection/DBCConnectionFb.h"
 #include "updater/comparer/engine/DBComparer.h"
 #include "updater/comparer/engine/DBStructure.h"

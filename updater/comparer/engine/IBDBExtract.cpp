@@ -1,6 +1,6 @@
 #include "updater/comparer/engine/IBDBExtract.h"
 
-#include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "updater/comparer/base/ComparerUi.h"
 #include "updater/comparer/connection/DBCCustomConnection.h"
 #include "updater/comparer/engine/CustomDBStructure.h"
@@ -33,13 +33,6 @@ QString factSelect(int typ, const char* relation, const char* field)
                     .arg(QLatin1String(relation));
     }
     return text;
-}
-
-QString messageOf(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -135,7 +128,7 @@ bool TIBDBExtract::ExtractDatabase()
         ProgressPos = kStepCount;
         DoProgressUpdate(kStepCount, kStepCount);
     } catch (const std::exception& e) {
-        DoErrorMessage(messageOf(e));
+        DoErrorMessage(errorText(e));
         failed = true;
     }
     // Queries go before the attachment that made them.

@@ -1,4 +1,4 @@
-#include "core/ErrorText.h"
+#include "db/ErrorText.h"
 
 #include "db/DbError.h"
 
