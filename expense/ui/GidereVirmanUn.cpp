@@ -13,6 +13,7 @@
 #include "expense/ExpenseDefinitions.h"
 #include "finance/LedgerKinds.h"
 #include "finance/ui/FormParts.h"
+#include "finance/ui/VoucherNumberBoxes.h"
 #include "platform/DecimalText.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
@@ -294,25 +295,12 @@ void TGidereVirmanFrm::setLine(int row, int item, const QString& text, const Dec
 
 void TGidereVirmanFrm::setSeries(const QString& series)
 {
-    voucher_.EVRAKSERI = series.toUpper().left(4);
-    if (series_->text() != voucher_.EVRAKSERI)
-        series_->setText(voucher_.EVRAKSERI);
-    // Only a voucher not saved yet takes a new number; a stored one keeps its own.
-    if (const auto next = numbering_->proposeNumber(voucher_.EVRAKSERI)) {
-        voucher_.EVRAKNO = static_cast<double>(*next);
-        number_->setText(QString::number(*next));
-    }
+    takeVoucherSeries(voucher_, *numbering_, number_, series);
 }
 
 void TGidereVirmanFrm::setNumber(const QString& number)
 {
-    if (number_->text() != number)
-        number_->setText(number);
-    const auto typed = parseTypedNumber(number, NumberRule::decimal());
-    voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
-    if (!typed)
-        return;
-    if (const auto found = numbering_->storedDocument(voucher_.EVRAKSERI, *typed))
+    if (const auto found = takeVoucherNumber(voucher_, *numbering_, number_, number))
         openVoucher(*found);
 }
 

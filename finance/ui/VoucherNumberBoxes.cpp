@@ -1,0 +1,33 @@
+#include "finance/ui/VoucherNumberBoxes.h"
+
+#include "core/ui/SeriesNumberEdits.h"
+#include "finance/VoucherPosting.h"
+#include "platform/DecimalText.h"
+
+#include <QLineEdit>
+
+void takeVoucherSeries(Voucher& voucher, SeriesNumberEdits& numbering, QLineEdit* numberBox,
+                       const QString& typed)
+{
+    voucher.EVRAKSERI = typed.toUpper().left(4);
+    QLineEdit* seriesBox = numbering.seriesEdit();
+    if (seriesBox->text() != voucher.EVRAKSERI)
+        seriesBox->setText(voucher.EVRAKSERI);
+    // Only a voucher not saved yet takes a new number; a stored one keeps its own.
+    if (const auto next = numbering.proposeNumber(voucher.EVRAKSERI)) {
+        voucher.EVRAKNO = static_cast<double>(*next);
+        numberBox->setText(QString::number(*next));
+    }
+}
+
+std::optional<int> takeVoucherNumber(Voucher& voucher, SeriesNumberEdits& numbering,
+                                     QLineEdit* numberBox, const QString& typed)
+{
+    if (numberBox->text() != typed)
+        numberBox->setText(typed);
+    const auto number = parseTypedNumber(typed, NumberRule::decimal());
+    voucher.EVRAKNO = number ? QVariant(*number) : QVariant();
+    if (!number)
+        return std::nullopt;
+    return numbering.storedDocument(voucher.EVRAKSERI, *number);
+}
