@@ -16,6 +16,11 @@ struct DefaultCase
     bool takes;
 };
 
+void PrintTo(const DefaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SeriesNumberEntryDefault : public ::testing::TestWithParam<DefaultCase>
 {
 };

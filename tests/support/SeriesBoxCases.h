@@ -27,6 +27,11 @@ struct WindowCase
     QString proposed; // the number shown after the default series went in
 };
 
+inline void PrintTo(const WindowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 template <class W> std::unique_ptr<W> plain(Transaction& tr)
 {
     auto w = std::make_unique<W>(tr);
