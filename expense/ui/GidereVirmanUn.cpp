@@ -229,19 +229,12 @@ void TGidereVirmanFrm::showVoucher()
 
 void TGidereVirmanFrm::appendEmptyRow()
 {
-    const int row = grid_->rowCount();
     const bool was = filling_;
     filling_ = true;
-    grid_->insertRow(row);
-    auto* box = new QComboBox(grid_);
-    fillKeyChoices(box, items_, true);
-    connect(box, &QComboBox::currentIndexChanged, this, [this] {
+    appendKeyChoiceRow(grid_, ColItem, items_, [this] {
         if (!filling_)
             readLines();
     });
-    grid_->setCellWidget(row, ColItem, box);
-    grid_->setItem(row, ColText, new QTableWidgetItem);
-    grid_->setItem(row, ColAmount, new QTableWidgetItem);
     filling_ = was;
 }
 

@@ -123,22 +123,6 @@ void TDekontFrm::buildUi()
     creditTotal_ = new QLabel(this);
     creditTotal_->setObjectName(QStringLiteral("AlacakToplam"));
 
-    auto* yeni = new QPushButton(QStringLiteral("&Yeni"), this);
-    auto* sil = new QPushButton(QStringLiteral("&Sil"), this);
-    auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
-    kaydet->setObjectName(QStringLiteral("SaveButton"));
-    auto* vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    auto* yenile = new QPushButton(QStringLiteral("Yenile"), this);
-    auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
-    for (QPushButton* b : {yeni, sil, kaydet, vazgec, yenile, tamam})
-        b->setAutoDefault(false);
-    connect(vazgec, &QPushButton::clicked, this, &TDekontFrm::cancelEdit);
-    connect(yenile, &QPushButton::clicked, this, &TDekontFrm::refresh);
-    connect(yeni, &QPushButton::clicked, this, &TDekontFrm::newDocument);
-    connect(sil, &QPushButton::clicked, this, &TDekontFrm::deleteDocument);
-    connect(kaydet, &QPushButton::clicked, this, &TDekontFrm::save);
-    connect(tamam, &QPushButton::clicked, this, &QWidget::close);
-
     auto* list = new QAction(QStringLiteral("Evrak Listesi"), this);
     list->setShortcut(Qt::Key_F6);
     connect(list, &QAction::triggered, this, &TDekontFrm::openList);
@@ -166,11 +150,9 @@ void TDekontFrm::buildUi()
     totals->addWidget(new QLabel(QStringLiteral("Toplam"), this));
     totals->addWidget(debitTotal_);
     totals->addWidget(creditTotal_);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {yeni, sil, kaydet, vazgec, yenile})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(tamam);
+    QHBoxLayout* buttons = makeDocumentButtons(
+        this, {[this] { newDocument(); }, [this] { deleteDocument(); }, [this] { save(); },
+               [this] { cancelEdit(); }, [this] { refresh(); }});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -271,19 +253,12 @@ void TDekontFrm::showNotePanel()
 
 void TDekontFrm::appendEmptyRow()
 {
-    const int row = grid_->rowCount();
     const bool was = filling_;
     filling_ = true;
-    grid_->insertRow(row);
-    auto* box = new QComboBox(grid_);
-    fillKeyChoices(box, accounts_, true);
-    connect(box, &QComboBox::currentIndexChanged, this, [this] {
+    appendKeyChoiceRow(grid_, ColCari, accounts_, [this] {
         if (!filling_)
             readLines();
     });
-    grid_->setCellWidget(row, ColCari, box);
-    for (int c : {ColAck, ColBorc, ColAlacak})
-        grid_->setItem(row, c, new QTableWidgetItem);
     filling_ = was;
 }
 

@@ -3,7 +3,9 @@
 #include "core/MsgBox.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStringList>
 
@@ -17,4 +19,25 @@ QStatusBar* makeStatusPanels(const QStringList& texts, QWidget* parent)
         bar->addWidget(panel);
     }
     return bar;
+}
+
+QHBoxLayout* makeDocumentButtons(QWidget* window, const DocumentActions& actions)
+{
+    const auto button = [window](const QString& text, const std::function<void()>& run) {
+        auto* b = new QPushButton(text, window);
+        b->setAutoDefault(false);
+        QObject::connect(b, &QPushButton::clicked, window, [run] { run(); });
+        return b;
+    };
+    auto* row = new QHBoxLayout;
+    row->addWidget(button(QStringLiteral("&Yeni"), actions.newDocument));
+    row->addWidget(button(QStringLiteral("&Sil"), actions.deleteDocument));
+    QPushButton* save = button(QStringLiteral("&Kaydet"), actions.save);
+    save->setObjectName(QStringLiteral("SaveButton"));
+    row->addWidget(save);
+    row->addWidget(button(QStringLiteral("Vazgeç"), actions.cancelEdit));
+    row->addWidget(button(QStringLiteral("Yenile"), actions.refresh));
+    row->addStretch();
+    row->addWidget(button(QStringLiteral("Tamam"), [window] { window->close(); }));
+    return row;
 }

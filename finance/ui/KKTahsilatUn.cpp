@@ -93,22 +93,6 @@ void TKKTahsilatFrm::buildUi()
     form->addRow(QString(), commission_);
     form->addRow(QStringLiteral("Açıklama"), note_);
 
-    auto* yeni = new QPushButton(QStringLiteral("&Yeni"), this);
-    auto* sil = new QPushButton(QStringLiteral("&Sil"), this);
-    auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
-    kaydet->setObjectName(QStringLiteral("SaveButton"));
-    auto* vazgec = new QPushButton(QStringLiteral("Vazgeç"), this);
-    auto* yenile = new QPushButton(QStringLiteral("Yenile"), this);
-    auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
-    for (QPushButton* b : {yeni, sil, kaydet, vazgec, yenile, tamam})
-        b->setAutoDefault(false);
-    connect(vazgec, &QPushButton::clicked, this, &TKKTahsilatFrm::cancelEdit);
-    connect(yenile, &QPushButton::clicked, this, &TKKTahsilatFrm::refresh);
-    connect(yeni, &QPushButton::clicked, this, &TKKTahsilatFrm::newCollection);
-    connect(sil, &QPushButton::clicked, this, &TKKTahsilatFrm::deleteCollection);
-    connect(kaydet, &QPushButton::clicked, this, &TKKTahsilatFrm::save);
-    connect(tamam, &QPushButton::clicked, this, &QWidget::close);
-
     auto* list = new QAction(QStringLiteral("Tahsilat Listesi"), this);
     list->setShortcut(Qt::Key_F6);
     list->setShortcutContext(Qt::WindowShortcut);
@@ -116,11 +100,9 @@ void TKKTahsilatFrm::buildUi()
     addAction(list);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {yeni, sil, kaydet, vazgec, yenile})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(tamam);
+    QHBoxLayout* buttons = makeDocumentButtons(
+        this, {[this] { newCollection(); }, [this] { deleteCollection(); }, [this] { save(); },
+               [this] { cancelEdit(); }, [this] { refresh(); }});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(header);

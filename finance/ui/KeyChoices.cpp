@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QTableWidget>
 
 KeyChoices accountChoices(Transaction& tr)
 {
@@ -36,4 +37,19 @@ int chosenKey(const QComboBox* box)
 void chooseKey(QComboBox* box, int key)
 {
     box->setCurrentIndex(box->findData(key));
+}
+
+QComboBox* appendKeyChoiceRow(QTableWidget* grid, int boxColumn, const KeyChoices& choices,
+                              const std::function<void()>& changed)
+{
+    const int row = grid->rowCount();
+    grid->insertRow(row);
+    auto* box = new QComboBox(grid);
+    fillKeyChoices(box, choices, true);
+    QObject::connect(box, &QComboBox::currentIndexChanged, grid, [changed] { changed(); });
+    grid->setCellWidget(row, boxColumn, box);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (c != boxColumn)
+            grid->setItem(row, c, new QTableWidgetItem);
+    return box;
 }

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 class QComboBox;
+class QTableWidget;
 class Transaction;
 
 using KeyChoices = QList<QPair<int, QString>>;
@@ -24,3 +26,9 @@ void fillKeyChoices(QComboBox* box, const KeyChoices& choices, bool emptyFirst =
 int chosenKey(const QComboBox* box);
 // Chooses the key (the empty item, or none, for a key that is not there).
 void chooseKey(QComboBox* box, int key);
+
+// Appends a row to a voucher grid: a choice box over the keys (an empty first item) in
+// boxColumn, an empty text cell in every other column; a choice made in the box calls
+// changed. Returns the box.
+QComboBox* appendKeyChoiceRow(QTableWidget* grid, int boxColumn, const KeyChoices& choices,
+                              const std::function<void()>& changed);
