@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/WindowShortcuts.h"
 #include "expense/ExpenseDefinitions.h"
 #include "finance/ui/FormParts.h"
 
@@ -68,10 +69,5 @@ void ExpenseWindow::addStatusPanels(const QStringList& texts)
 QAction* ExpenseWindow::addWindowAction(const QString& text, const QKeySequence& key,
                                         const std::function<void()>& run)
 {
-    auto* action = new QAction(text, this);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, run);
-    addAction(action);
-    return action;
+    return addWindowShortcut(this, text, key, run);
 }

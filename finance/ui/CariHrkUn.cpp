@@ -11,6 +11,7 @@
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
+#include "core/ui/WindowShortcuts.h"
 #include "db/Query.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "finance/LedgerKinds.h"
@@ -286,29 +287,27 @@ void TCariHrk::buildUi()
         status->addWidget(new QLabel(QString::fromUtf8(text), status));
     layout->addWidget(status);
 
-    auto addAction = [this](const QString& name, const QString& caption, const QKeySequence& keys,
-                            auto slot) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(name);
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
-        QWidget::addAction(a);
-        connect(a, &QAction::triggered, this, slot);
-    };
-    addAction(QStringLiteral("EkstreYazdir"), QStringLiteral("Ekstre Yazdır"),
-              QKeySequence(Qt::Key_F8), &TCariHrk::printStatement);
-    addAction(QStringLiteral("FaturaDetayli"), QStringLiteral("Fatura Detaylı Ekstre Yazdır"),
-              QKeySequence(Qt::Key_F9), &TCariHrk::printDetailedStatement);
-    addAction(QStringLiteral("CariListesi"), QStringLiteral("Cari Listesi"),
-              QKeySequence(Qt::Key_F10), &TCariHrk::pickAccount);
-    addAction(QStringLiteral("SifirDegerli"), QStringLiteral("Sıfır Değerlileri Listeden Çıkar"),
-              QKeySequence(Qt::Key_F12), &TCariHrk::removeZeroRows);
-    addAction(QStringLiteral("English"), QStringLiteral("Ekstre Yazdır (English)"),
-              QKeySequence(Qt::CTRL | Qt::Key_F8), &TCariHrk::printEnglish);
-    addAction(QStringLiteral("Tasarim"), QStringLiteral("Ekstre Tasarımını Düzenle"),
-              QKeySequence(Qt::CTRL | Qt::Key_D), &TCariHrk::designStatement);
-    addAction(QStringLiteral("IrsaliyeListesi"), QStringLiteral("İrsaliye Listesi"),
-              QKeySequence(Qt::CTRL | Qt::Key_I), &TCariHrk::waybillList);
+    addWindowShortcut(
+        this, QStringLiteral("Ekstre Yazdır"), QKeySequence(Qt::Key_F8),
+        [this] { printStatement(); }, QStringLiteral("EkstreYazdir"));
+    addWindowShortcut(
+        this, QStringLiteral("Fatura Detaylı Ekstre Yazdır"), QKeySequence(Qt::Key_F9),
+        [this] { printDetailedStatement(); }, QStringLiteral("FaturaDetayli"));
+    addWindowShortcut(
+        this, QStringLiteral("Cari Listesi"), QKeySequence(Qt::Key_F10), [this] { pickAccount(); },
+        QStringLiteral("CariListesi"));
+    addWindowShortcut(
+        this, QStringLiteral("Sıfır Değerlileri Listeden Çıkar"), QKeySequence(Qt::Key_F12),
+        [this] { removeZeroRows(); }, QStringLiteral("SifirDegerli"));
+    addWindowShortcut(
+        this, QStringLiteral("Ekstre Yazdır (English)"), QKeySequence(Qt::CTRL | Qt::Key_F8),
+        [this] { printEnglish(); }, QStringLiteral("English"));
+    addWindowShortcut(
+        this, QStringLiteral("Ekstre Tasarımını Düzenle"), QKeySequence(Qt::CTRL | Qt::Key_D),
+        [this] { designStatement(); }, QStringLiteral("Tasarim"));
+    addWindowShortcut(
+        this, QStringLiteral("İrsaliye Listesi"), QKeySequence(Qt::CTRL | Qt::Key_I),
+        [this] { waybillList(); }, QStringLiteral("IrsaliyeListesi"));
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     connect(account_, &QComboBox::activated, this,

@@ -13,6 +13,7 @@
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/SeriesNumberEdits.h"
+#include "core/ui/WindowShortcuts.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "db/Query.h"
@@ -127,23 +128,18 @@ void TMakbuzFrm::buildUi()
         status->addWidget(new QLabel(QString::fromUtf8(text), status));
     layout->addWidget(status);
 
-    auto addAction = [this](const QString& name, const QString& caption, const QKeySequence& keys,
-                            auto slot) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(name);
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
-        QWidget::addAction(a);
-        connect(a, &QAction::triggered, this, slot);
-    };
-    addAction(QStringLiteral("MakbuzListesi"), QStringLiteral("Makbuz Listesi"),
-              QKeySequence(Qt::Key_F6), &TMakbuzFrm::showList);
-    addAction(QStringLiteral("EvrakKur"), QStringLiteral("Evrak Kur Bilgileri"),
-              QKeySequence(Qt::Key_F9), &TMakbuzFrm::documentRates);
-    addAction(QStringLiteral("MakbuzYazdir"), QStringLiteral("Makbuz Yazdır"),
-              QKeySequence(Qt::Key_F8), &TMakbuzFrm::printReceipt);
-    addAction(QStringLiteral("CariListesi"), QStringLiteral("Cari Listesi"),
-              QKeySequence(Qt::Key_F10), &TMakbuzFrm::pickAccount);
+    addWindowShortcut(
+        this, QStringLiteral("Makbuz Listesi"), QKeySequence(Qt::Key_F6), [this] { showList(); },
+        QStringLiteral("MakbuzListesi"));
+    addWindowShortcut(
+        this, QStringLiteral("Evrak Kur Bilgileri"), QKeySequence(Qt::Key_F9),
+        [this] { documentRates(); }, QStringLiteral("EvrakKur"));
+    addWindowShortcut(
+        this, QStringLiteral("Makbuz Yazdır"), QKeySequence(Qt::Key_F8), [this] { printReceipt(); },
+        QStringLiteral("MakbuzYazdir"));
+    addWindowShortcut(
+        this, QStringLiteral("Cari Listesi"), QKeySequence(Qt::Key_F10), [this] { pickAccount(); },
+        QStringLiteral("CariListesi"));
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     series_->installEventFilter(this);

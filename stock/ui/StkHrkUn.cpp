@@ -10,6 +10,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
+#include "core/ui/WindowShortcuts.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/MemTableModel.h"
@@ -185,21 +186,15 @@ void TStkHrkFrm::buildUi()
         status));
     layout->addWidget(status);
 
-    auto addAction = [this](const QString& name, const QString& caption, const QKeySequence& keys,
-                            void (TStkHrkFrm::*slot)()) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(name);
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
-        QWidget::addAction(a);
-        connect(a, &QAction::triggered, this, slot);
-    };
-    addAction(QStringLiteral("Yazdir"), QStringLiteral("Hareket Kartını Yazdır"),
-              QKeySequence(Qt::Key_F8), &TStkHrkFrm::printLedger);
-    addAction(QStringLiteral("StokListesi"), QStringLiteral("Stok Listesi"),
-              QKeySequence(Qt::Key_F10), &TStkHrkFrm::pickStock);
-    addAction(QStringLiteral("Adetsel"), QStringLiteral("Adetsel Girişler Görünsün"),
-              QKeySequence(Qt::CTRL | Qt::Key_A), &TStkHrkFrm::toggleCounts);
+    addWindowShortcut(
+        this, QStringLiteral("Hareket Kartını Yazdır"), QKeySequence(Qt::Key_F8),
+        [this] { printLedger(); }, QStringLiteral("Yazdir"));
+    addWindowShortcut(
+        this, QStringLiteral("Stok Listesi"), QKeySequence(Qt::Key_F10), [this] { pickStock(); },
+        QStringLiteral("StokListesi"));
+    addWindowShortcut(
+        this, QStringLiteral("Adetsel Girişler Görünsün"), QKeySequence(Qt::CTRL | Qt::Key_A),
+        [this] { toggleCounts(); }, QStringLiteral("Adetsel"));
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     for (const char* hidden : {"KUR", "DVZFIYAT"})
