@@ -72,8 +72,8 @@ public:
     constexpr FixedDecimal() = default;
     // Whole numbers; a binary fraction must come through fromDouble, so it is refused here.
     constexpr FixedDecimal(int whole) : units_(static_cast<qint64>(whole) * Scale) {}
-    FixedDecimal(double) = delete;
-    FixedDecimal(long double) = delete;
+    template <typename Binary, typename = std::enable_if_t<std::is_floating_point_v<Binary>>>
+    FixedDecimal(Binary) = delete;
     // A value of fewer places, exactly.
     template <int Q, typename = std::enable_if_t<(Q < P)>>
     FixedDecimal(const FixedDecimal<Q>& other)
@@ -104,9 +104,9 @@ public:
     // A binary value enters at its nearest value of this type (a DOUBLE PRECISION quantity or
     // rate, a double of older code): 0.1 + 0.2 computed in binary enters as exactly 0.3, the
     // stored rate 35.123456 as exactly 35.123456.
-    static FixedDecimal fromDouble(long double value)
+    static FixedDecimal fromDouble(double value)
     {
-        return fromUnits(decimalmath::scaledOfBinary(static_cast<double>(value), P));
+        return fromUnits(decimalmath::scaledOfBinary(value, P));
     }
     // Plain C text: an optional minus, digits, at most one point ("-1234.5", ".5", "12.").
     // More decimals than the type's are rounded by the rule. Anything else gives nullopt.
