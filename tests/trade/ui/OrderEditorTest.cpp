@@ -563,8 +563,11 @@ TEST_F(OrderEditorTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
         grid->setCurrentCell(0, column(QStringLiteral("Barkodu")));
         typeKeys(QStringLiteral("K1"));
         QTest::keyClick(QApplication::focusWidget(), moveOn);
-        QTest::qWait(50); // the event loop runs on, as it does between a clerk's keys
-        EXPECT_EQ(grid->currentColumn(), column(QStringLiteral("Miktar"))) << moveOn;
+        // The event loop runs on, as it does between a clerk's keys; on a loaded machine the
+        // queued move may need more than one pass of it.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return grid->currentColumn() == column(QStringLiteral("Miktar")); }, 2000))
+            << moveOn << " column " << grid->currentColumn();
         typeKeys(QStringLiteral("4"));
         QTest::keyClick(QApplication::focusWidget(), moveOn);
         QTest::qWait(50);
