@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -18,6 +19,13 @@ Decimal dec(const char* text)
 }
 
 } // namespace
+
+// A binary fraction never becomes a decimal by accident: only fromDouble takes one, while a
+// whole number converts as it is.
+static_assert(!std::is_constructible_v<Decimal, double>);
+static_assert(!std::is_constructible_v<Decimal, float>);
+static_assert(!std::is_constructible_v<Rate, double>);
+static_assert(std::is_constructible_v<Decimal, int>);
 
 TEST(Decimal, ParsesTypedForms)
 {
