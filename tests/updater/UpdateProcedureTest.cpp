@@ -2,6 +2,7 @@
 
 #include "core/PasswordHash.h"
 #include "core/RightsObjects.h"
+#include "support/SecurityDatabaseHolder.h"
 #include "updater/update/ComparerStructureUpdate.h"
 #include "updater/update/SystemDatabaseSteps.h"
 #include "updater/update/UpdateProcedure.h"
@@ -248,6 +249,50 @@ TEST_F(UpdateProcedureTest, RealComparisonBringsTheInstallationUpToThePackage)
                                                        "where RDB$INDEX_NAME = 'SIPARIS_TARIH'"))
                   .toInt(),
               1);
+}
+
+// Another program on the machine holds Firebird's security database: a server with its default
+// settings, or any program with the machine's engine settings that has read the users. The
+// update reads nothing of it (the package check reads the templates' own tables) and runs
+// through, structure comparison included.
+TEST_F(UpdateProcedureTest, RunsWhileAnotherProgramHoldsTheSecurityDatabase)
+{
+    fillPackage();
+    const QString period2011 = paths().periodDatabase(demoCompany(), period());
+    {
+        DirectDatabase company(period2011);
+        Query::run(company.tr, QStringLiteral("drop index SIPARIS_TARIH"));
+        company.tr.commit();
+    }
+    SecurityDatabaseHolder holder;
+    QString said;
+    const bool holding = holder.start(&said);
+    // Held by the other program, or not open to this machine's user at all: either way the
+    // programs' engine cannot read the users now.
+    const auto engineReadsUsers = [this] {
+        try {
+            DirectDatabase sys(systemDatabase());
+            Query::scalar(sys.tr, QStringLiteral("select count(*) from SEC$USERS"));
+            return true;
+        } catch (const DbError&) {
+            return false;
+        }
+    };
+    ASSERT_FALSE(engineReadsUsers()) << "holding " << holding << ": " << said.toStdString();
+    ComparerStructureUpdate comparison;
+
+    const UpdateOutcome outcome =
+        UpdateProcedure(comparison, recorded_.sink).run(root(), package());
+
+    EXPECT_FALSE(outcome.stopped) << recorded_.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(recorded_.messages, QStringList{UpdateProcedure::completedText()});
+    DirectDatabase company(period2011);
+    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select count(*) from RDB$INDICES "
+                                                       "where RDB$INDEX_NAME = 'SIPARIS_TARIH'"))
+                  .toInt(),
+              1);
+    holder.stop();
 }
 
 TEST_F(UpdateProcedureTest, PeriodWhoseDocumentsShareANumberIsNamedAndLeftAsItWas)

@@ -1,6 +1,7 @@
 #include "updater/update/PackageCheck.h"
 
 #include "db/Database.h"
+#include "db/DatabaseFacts.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -12,10 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <ibase.h>
 
 namespace {
 
-struct DatabaseFacts
+struct TemplateFacts
 {
     int odsMajor = 0;
     int odsMinor = 0;
@@ -23,13 +25,18 @@ struct DatabaseFacts
     bool hasStocks = false; // STOK: a company's stock cards
 };
 
-// Counts the rows of every table, so each table's pages are read: a file cut short or
-// damaged in the middle fails here rather than when a period is made from it.
+// Counts the rows of every table of the template's own, so each table's pages are read: a file
+// cut short or damaged in the middle fails here rather than when a period is made from it.
+// The engine's virtual tables are left alone: the security database's (SEC$) belongs to the
+// machine and may be held by a server or another program, and the monitoring tables (MON$)
+// describe the engine, not the file.
 void readEveryTable(Transaction& tr)
 {
     const auto tables = Query::rows(tr, QStringLiteral("select trim(RDB$RELATION_NAME) as N "
                                                        "from RDB$RELATIONS where "
-                                                       "RDB$VIEW_BLR is null order by 1"));
+                                                       "RDB$VIEW_BLR is null and "
+                                                       "coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                                                       "order by 1"));
     for (const auto& table : tables) {
         QString name = table.value(QStringLiteral("N")).toString();
         name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -37,20 +44,31 @@ void readEveryTable(Transaction& tr)
     }
 }
 
+// The engine could not open or read the file for a reason of its own or of this machine (a
+// lock, another process holding a file the engine needs, no access, the engine or its lock
+// manager unavailable): that says nothing about the package's file.
+bool notTheFilesFault(const DbError& e)
+{
+    for (const qint64 code :
+         {isc_instance_conflict, isc_already_opened, isc_lock_conflict, isc_deadlock,
+          isc_lock_timeout, isc_no_lock_mgr, isc_lockmanerr, isc_lock_dir_access, isc_unavailable,
+          isc_login, isc_login_error, isc_psw_attach, isc_psw_db_error, isc_secdb_name,
+          isc_sec_context, isc_att_shutdown, isc_io_open_err, isc_io_create_err, isc_io_access_err})
+        if (e.hasCode(code))
+            return true;
+    return false;
+}
+
 // Opens the file and reads what tells its kind; throws DbError when it is no database.
-DatabaseFacts factsOf(const QString& path, const DbCredentials& credentials, bool readAll)
+TemplateFacts factsOf(const QString& path, const DbCredentials& credentials, bool readAll)
 {
     Database db;
     Transaction tr(db);
     db.attach(updateConnection(path, credentials));
-    DatabaseFacts facts;
-    const auto ods =
-        Query::rows(tr, QStringLiteral("select MON$ODS_MAJOR as MA, MON$ODS_MINOR as MI "
-                                       "from MON$DATABASE"));
-    if (!ods.isEmpty()) {
-        facts.odsMajor = ods.first().value(QStringLiteral("MA")).toInt();
-        facts.odsMinor = ods.first().value(QStringLiteral("MI")).toInt();
-    }
+    TemplateFacts facts;
+    const DatabaseFacts engineFacts = readDatabaseFacts(db); // asked of the engine, no MON$
+    facts.odsMajor = engineFacts.odsMajor;
+    facts.odsMinor = engineFacts.odsMinor;
     const auto relation = [&](const char* name) {
         return Query::scalar(tr,
                              QStringLiteral("select count(*) from RDB$RELATIONS "
@@ -67,37 +85,49 @@ DatabaseFacts factsOf(const QString& path, const DbCredentials& credentials, boo
     return facts;
 }
 
+// What is wrong with a shipped template, or why it could not be checked.
+struct TemplateProblem
+{
+    QString reason;
+    bool fileAtFault = true;
+};
+
 // The shipped template checked on a copy of its own (opening a database writes to it).
-std::optional<QString> templateProblem(const QString& shipped, const QString& installed,
-                                       bool systemTemplate, const DbCredentials& credentials)
+std::optional<TemplateProblem> templateProblem(const QString& shipped, const QString& installed,
+                                               bool systemTemplate,
+                                               const DbCredentials& credentials)
 {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("paket.gdb"));
     QString error;
     if (!dir.isValid() || !replaceByCopy(shipped, copy, databasePermissions(), &error))
-        return QStringLiteral("okunamadı: %1").arg(error);
-    DatabaseFacts facts;
+        return TemplateProblem{QStringLiteral("okunamadı: %1").arg(error)};
+    TemplateFacts facts;
     try {
         facts = factsOf(copy, credentials, true);
     } catch (const DbError& e) {
-        return QStringLiteral("veritabanı olarak açılamadı: %1").arg(e.message());
+        if (notTheFilesFault(e))
+            return TemplateProblem{
+                QStringLiteral("veritabanı motoru dosyayı açamadı: %1").arg(e.message()), false};
+        return TemplateProblem{QStringLiteral("veritabanı olarak açılamadı: %1").arg(e.message())};
     }
     if (systemTemplate && !facts.hasUsers)
-        return QStringLiteral("sistem şablonu değil");
+        return TemplateProblem{QStringLiteral("sistem şablonu değil")};
     if (!systemTemplate && (!facts.hasStocks || facts.hasUsers))
-        return QStringLiteral("firma şablonu değil");
+        return TemplateProblem{QStringLiteral("firma şablonu değil")};
     if (QFileInfo::exists(installed)) {
         const QString installedCopy = dir.filePath(QStringLiteral("kurulu.gdb"));
         if (!replaceByCopy(installed, installedCopy, databasePermissions(), &error))
             return std::nullopt; // nothing to compare with: the installed file is the update's
         try {
-            const DatabaseFacts current = factsOf(installedCopy, credentials, false);
+            const TemplateFacts current = factsOf(installedCopy, credentials, false);
             if (current.odsMajor != facts.odsMajor || current.odsMinor != facts.odsMinor)
-                return QStringLiteral("veritabanı sürümü %1.%2, kurulu şablonunki %3.%4")
-                    .arg(facts.odsMajor)
-                    .arg(facts.odsMinor)
-                    .arg(current.odsMajor)
-                    .arg(current.odsMinor);
+                return TemplateProblem{
+                    QStringLiteral("veritabanı sürümü %1.%2, kurulu şablonunki %3.%4")
+                        .arg(facts.odsMajor)
+                        .arg(facts.odsMinor)
+                        .arg(current.odsMajor)
+                        .arg(current.odsMinor)};
         } catch (const DbError&) {
             // A damaged installed template is what the update replaces.
         }
@@ -143,7 +173,7 @@ std::optional<PackageProblem> checkPackage(const UpdatePaths& paths,
         if (!QFileInfo::exists(t.shipped))
             continue;
         if (const auto problem = templateProblem(t.shipped, t.installed, t.system, credentials))
-            return PackageProblem{fileName(t.shipped), *problem};
+            return PackageProblem{fileName(t.shipped), problem->reason, problem->fileAtFault};
     }
     for (const ShippedFile& file : UpdatePaths::shippedFiles()) {
         const QString path = paths.packageFile(file);

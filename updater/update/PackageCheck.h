@@ -15,7 +15,11 @@ class UpdatePaths;
 struct PackageProblem
 {
     QString file;   // the package file's name
-    QString reason; // what is wrong with it
+    QString reason; // what is wrong with it, or why it could not be checked
+    // False when the file could not be checked for a reason that is not its own (a lock,
+    // another process holding a file the engine needs, the engine itself): the update stops
+    // all the same, but the file is not called damaged.
+    bool fileAtFault = true;
 };
 
 // The first package file that is present and not sound; nullopt when every one is.

@@ -142,6 +142,14 @@ bool UpdateProcedure::Run::checkPackageFiles()
     if (!problem)
         return true;
     sink_.addLog(QStringLiteral("HATA : %1 : %2").arg(problem->file, problem->reason));
+    if (!problem->fileAtFault) {
+        sink_.show(QStringLiteral("GÜNCELLEME PAKETİNDEKİ %1 DOSYASI DENETLENEMEDİ (%2). BU, "
+                                  "DOSYANIN BİR HATASI DEĞİL: VERİTABANI MOTORU BU BİLGİSAYARDA "
+                                  "DOSYAYI AÇAMADI. GÜNCELLEME YAPILMADI.")
+                       .arg(problem->file, problem->reason),
+                   kWarning);
+        return false;
+    }
     sink_.show(QStringLiteral("GÜNCELLEME PAKETİNDEKİ %1 DOSYASI KULLANILAMIYOR (%2), GÜNCELLEME "
                               "YAPILMADI.")
                    .arg(problem->file, problem->reason),
