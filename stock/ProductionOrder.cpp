@@ -91,7 +91,7 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
     Query insert(tr_);
     insert.prepare(QStringLiteral("INSERT INTO SEVKKALEM (REFNO, URSEVKREFNO, STKREFNO, URREFNO, "
                                   "MIKTAR) VALUES (GEN_ID(SEVKKALEM_REFGEN, 1), :O, :S, :U, :M)"));
-    for (const OrderLine& l : d.lines) {
+    for (const stock::OrderLine& l : d.lines) {
         insert.bind({{QStringLiteral("O"), refNo},
                      {QStringLiteral("S"), l.STKREFNO > 0 ? QVariant(l.STKREFNO) : QVariant()},
                      {QStringLiteral("U"), l.URREFNO > 0 ? QVariant(l.URREFNO) : QVariant()},

@@ -11,12 +11,14 @@
 
 class Transaction;
 
+namespace stock {
 struct OrderLine
 {
     int URREFNO = 0;  // the recipe
     int STKREFNO = 0; // the recipe's product
     Decimal MIKTAR;
 };
+} // namespace stock
 
 struct ProductionOrderDoc
 {
@@ -25,7 +27,7 @@ struct ProductionOrderDoc
     QVariant EVRAKNO; // null while not numbered
     QDate TARIH;
     QString ACK;
-    QVector<OrderLine> lines;
+    QVector<stock::OrderLine> lines;
 };
 
 // Thrown for a delete the data refuses (the order is used by a production result).

@@ -73,7 +73,7 @@ bool OrderEditor::open(int refNo)
         return false;
     header_ = *h;
     lines_.clear();
-    for (const OrderLine& l : OrderStore::loadLines(tr_, refNo)) {
+    for (const trade::OrderLine& l : OrderStore::loadLines(tr_, refNo)) {
         OrderGridLine g;
         g.line = l;
         fillStock(g);
@@ -243,7 +243,7 @@ void OrderEditor::setFormula(int row, const QString& formula)
 
 void OrderEditor::setMeasure(int row, const QString& field, const QVariant& value)
 {
-    OrderLine& l = lines_[row].line;
+    trade::OrderLine& l = lines_[row].line;
     (field == QLatin1String("EN") ? l.EN : field == QLatin1String("BOY") ? l.BOY : l.ADET) = value;
     const Decimal adet = Decimal::fromVariant(l.ADET);
     if (adet > Decimal() && (!saved() || l.MIKTAR.isZero()))
@@ -257,7 +257,7 @@ void OrderEditor::applyGeometry(int row, int kind, int shape, const Decimal& dim
 {
     if (kind == -1)
         return;
-    OrderLine& l = lines_[row].line;
+    trade::OrderLine& l = lines_[row].line;
     l.ALCEV = kind;
     l.GEOMETRI = shape;
     if (shape == 1) {
@@ -279,13 +279,13 @@ void OrderEditor::applyGeometry(int row, int kind, int shape, const Decimal& dim
 
 Decimal OrderEditor::grossPrice(int row) const
 {
-    const OrderLine& l = lines_[row].line;
+    const trade::OrderLine& l = lines_[row].line;
     return l.GBFIYAT > Decimal() ? l.GBFIYAT : l.BFIYAT;
 }
 
 bool OrderEditor::setDiscountText(int row, const QString& text, const Decimal& grossPrice)
 {
-    OrderLine& l = lines_[row].line;
+    trade::OrderLine& l = lines_[row].line;
     if (!linepricing::discountTextValid(text)) {
         ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
                    QStringLiteral("Dikkat"));
@@ -324,7 +324,7 @@ bool OrderEditor::setVatIncluded(bool included)
 
 namespace {
 
-OrderAmountLine amountLine(const OrderLine& l)
+OrderAmountLine amountLine(const trade::OrderLine& l)
 {
     return {l.MIKTAR, l.BFIYAT, l.KDVORAN};
 }
@@ -405,7 +405,7 @@ bool OrderEditor::save()
         ShowMsgBox(orderNoAccountMessage(), kDIKKAT);
         return false;
     }
-    QList<OrderLine> lines;
+    QList<trade::OrderLine> lines;
     for (const OrderGridLine& l : lines_)
         if (l.line.STOKREFNO > 0)
             lines.append(l.line);
@@ -456,7 +456,7 @@ std::optional<IrsFatDocument> OrderEditor::invoice(int depoRefNo, const QDate& d
         ShowMsgBox(orderNotApprovedMessage(), kDIKKAT);
         return std::nullopt;
     }
-    QList<OrderLine> lines;
+    QList<trade::OrderLine> lines;
     for (const OrderGridLine& l : lines_)
         if (l.line.STOKREFNO > 0)
             lines.append(l.line);

@@ -20,7 +20,7 @@ class Transaction;
 // One line as the grid shows it.
 struct OrderGridLine
 {
-    OrderLine line;
+    trade::OrderLine line;
     QString BARKOD;
     QString STOKADI;
     QString BIRIM;

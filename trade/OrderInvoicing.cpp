@@ -21,7 +21,7 @@ QString invoiceNote(const QString& series, const QVariant& number)
     return series + QLatin1Char('-') + no + QStringLiteral(" Nolu Sipariş");
 }
 
-IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<OrderLine>& lines,
+IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<trade::OrderLine>& lines,
                                 const QMap<int, Decimal>& closedByStock, int depoRefNo,
                                 const QDate& day)
 {
@@ -39,7 +39,7 @@ IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<OrderLine>
     // The closed quantities are exact: a line of 0,3 closed by 0,1 and 0,2 has nothing left.
     QMap<int, Decimal> closedLeft = closedByStock;
     const bool vatIncluded = order.KDVDAHIL == 1;
-    for (const OrderLine& o : lines) {
+    for (const trade::OrderLine& o : lines) {
         const Decimal quantity = o.MIKTAR;
         Decimal closedHere;
         if (auto it = closedLeft.find(o.STOKREFNO); it != closedLeft.end()) {

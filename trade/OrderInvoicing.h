@@ -21,7 +21,7 @@ QString invoiceNote(const QString& series, const QVariant& number);
 // so a line is left out only when what is closed covers it and the rest of the closed
 // quantity goes on to the stock's next line. With VAT-inclusive order prices the line's price
 // and its price before the line discount are both made net of the line's VAT.
-IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<OrderLine>& lines,
+IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<trade::OrderLine>& lines,
                                 const QMap<int, Decimal>& closedByStock, int depoRefNo,
                                 const QDate& day);
 

@@ -48,13 +48,13 @@ std::optional<OrderHeader> load(Transaction& tr, int refNo)
     return headerOf(rows.first());
 }
 
-QList<OrderLine> loadLines(Transaction& tr, int refNo)
+QList<trade::OrderLine> loadLines(Transaction& tr, int refNo)
 {
-    QList<OrderLine> lines;
+    QList<trade::OrderLine> lines;
     for (const QVariantMap& r : Query::rows(
              tr, QStringLiteral("SELECT * FROM SIPKALEM WHERE SIPREFNO = :R ORDER BY REFNO"),
              {{QStringLiteral("R"), refNo}})) {
-        OrderLine l;
+        trade::OrderLine l;
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
         l.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         l.BFIYAT = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
@@ -123,7 +123,7 @@ QList<OrderListRow> list(Transaction& tr, int type, const QDate& from, const QDa
     return out;
 }
 
-OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLine>& lines)
+OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<trade::OrderLine>& lines)
 {
     TransactionScope scope(tr);
     OrderHeader h = header;
@@ -173,7 +173,7 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLi
         "EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, GBFIYAT, ORANTEXT, ORAN) VALUES "
         "(GEN_ID(SIPKALEM_REFGEN, 1), :SIP, :STOK, :MIKTAR, :BFIYAT, :MIKTARHESAP, :KDVORAN, "
         ":EN, :BOY, :ADET, :GEOMETRI, :YATCAP, :DIKCAP, :ALCEV, :GBFIYAT, :ORANTEXT, :ORAN)"));
-    for (const OrderLine& l : lines) {
+    for (const trade::OrderLine& l : lines) {
         if (l.MIKTAR.isZero() || l.STOKREFNO <= 0)
             continue;
         insert.bind({{QStringLiteral("SIP"), h.REFNO},

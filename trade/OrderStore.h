@@ -35,6 +35,9 @@ struct OrderHeader
     QString ACK;
 };
 
+// In the folder's namespace: the production order line (stock/) has the same short name, and two
+// types of one name linked into one program would share their template code.
+namespace trade {
 struct OrderLine
 {
     int STOKREFNO = 0;
@@ -47,6 +50,7 @@ struct OrderLine
     QString ORANTEXT;
     Decimal ORAN;
 };
+} // namespace trade
 
 // One row of the order list.
 struct OrderListRow
@@ -62,7 +66,7 @@ struct OrderListRow
 namespace OrderStore {
 std::optional<OrderHeader> load(Transaction& tr, int refNo);
 // The stored lines in the order they were written.
-QList<OrderLine> loadLines(Transaction& tr, int refNo);
+QList<trade::OrderLine> loadLines(Transaction& tr, int refNo);
 // The order of this type with this series and number.
 std::optional<int> find(Transaction& tr, int type, const QString& series, double number);
 // The largest number of the series within the type plus one; 1 for the first.
@@ -75,7 +79,7 @@ QList<OrderListRow> list(Transaction& tr, int type, const QDate& from, const QDa
 // Writes the header (a new order takes its key) and rewrites its lines: every line whose
 // quantity is not 0, in the given order, VAT rate kept to hundredths. KANAL is written as 0.
 // Returns the header as stored.
-OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<OrderLine>& lines);
+OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<trade::OrderLine>& lines);
 // Deletes the order with its lines and its closing rows.
 void remove(Transaction& tr, int refNo);
 } // namespace OrderStore

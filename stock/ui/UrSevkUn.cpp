@@ -178,7 +178,7 @@ void TUrSevkFrm::showOrder(const ProductionOrderDoc& d)
     number_->setText(production::documentNumberText(d.EVRAKNO));
     ack_->setText(d.ACK);
     grid_->setRowCount(0);
-    for (const OrderLine& l : d.lines)
+    for (const stock::OrderLine& l : d.lines)
         addLine(l.URREFNO, l.MIKTAR);
     ensureTrailingLine();
     loading_ = false;
@@ -293,7 +293,7 @@ bool TUrSevkFrm::buildReport(Report& report, QString* error) const
     head.appendRow({d.EVRAKSERI, production::documentNumberText(d.EVRAKNO), d.TARIH, d.ACK});
     ReportDataset lines(
         {QStringLiteral("URADI"), QStringLiteral("MIKTAR"), QStringLiteral("BIRIM")});
-    for (const OrderLine& l : d.lines) {
+    for (const stock::OrderLine& l : d.lines) {
         const RecipeChoice* rc = recipeOf(l.URREFNO);
         lines.appendRow(
             {rc ? rc->STOKADI : QString(), l.MIKTAR.toVariant(), rc ? rc->BIRIM : QString()});

@@ -79,7 +79,7 @@ protected:
         return RecipeStore(db.tr()).save(r);
     }
 
-    int order(QVector<OrderLine> lines)
+    int order(QVector<stock::OrderLine> lines)
     {
         ProductionOrderDoc o;
         o.EVRAKSERI = QStringLiteral("US");

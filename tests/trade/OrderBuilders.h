@@ -29,9 +29,9 @@ inline Seed seed(Transaction& tr)
     return s;
 }
 
-inline OrderLine orderLine(int stock, double qty, double price, double kdv = 18)
+inline trade::OrderLine orderLine(int stock, double qty, double price, double kdv = 18)
 {
-    OrderLine l;
+    trade::OrderLine l;
     l.STOKREFNO = stock;
     l.MIKTAR = Decimal::fromDouble(qty);
     l.BFIYAT = Decimal::fromDouble(price);
@@ -39,7 +39,8 @@ inline OrderLine orderLine(int stock, double qty, double price, double kdv = 18)
     return l;
 }
 
-inline OrderLine withDiscount(OrderLine l, double gross, const QString& text, double oran)
+inline trade::OrderLine withDiscount(trade::OrderLine l, double gross, const QString& text,
+                                     double oran)
 {
     l.GBFIYAT = Decimal::fromDouble(gross);
     l.ORANTEXT = text;
@@ -48,7 +49,7 @@ inline OrderLine withDiscount(OrderLine l, double gross, const QString& text, do
 }
 
 // A stored order of the customer; returns its key.
-inline int storeOrder(Transaction& tr, int account, const QList<OrderLine>& lines,
+inline int storeOrder(Transaction& tr, int account, const QList<trade::OrderLine>& lines,
                       int type = order::kSales, const QDate& date = kDay,
                       const QString& series = QStringLiteral("S"), double number = 7,
                       int approved = 1, int vatIncluded = 0)

@@ -86,7 +86,7 @@ TEST_P(OrderToInvoice, InvoicesWhatIsNotClosedYet)
 {
     const InvoiceCase& c = GetParam();
     Transaction& tr = db.tr();
-    QList<OrderLine> lines;
+    QList<trade::OrderLine> lines;
     for (const Line& l : c.lines)
         lines << withDiscount(orderLine(stockOf(l.stock), l.qty, l.price), l.gross,
                               QString::fromUtf8(l.text), l.oran);

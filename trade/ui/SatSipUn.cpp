@@ -751,7 +751,7 @@ void TSatSipFrm::discountEntered(int row, const QString& text)
         discountText_->setFocus();
         return;
     }
-    const OrderLine& l = editor_->lines()[row].line;
+    const trade::OrderLine& l = editor_->lines()[row].line;
     discounted_->setText(quantityText(l.BFIYAT));
     discountAmount_->setText(quantityText(gross - l.BFIYAT));
     showLines();
@@ -780,7 +780,7 @@ void TSatSipFrm::lineCommand(const QString& command)
     if (command == QLatin1String("Alan - Çevre Hesabı")) {
         if (c != QLatin1String("Miktar"))
             return;
-        const OrderLine& l = editor_->lines()[row].line;
+        const trade::OrderLine& l = editor_->lines()[row].line;
         std::optional<GeometryChoice> g;
         {
             TGeometriFrm geo(l.GEOMETRI.isNull() ? -1 : l.GEOMETRI.toInt(),
@@ -795,7 +795,7 @@ void TSatSipFrm::lineCommand(const QString& command)
         showLines();
     } else if (command == QLatin1String("İskonto")) {
         discountRow_ = row;
-        const OrderLine& l = editor_->lines()[row].line;
+        const trade::OrderLine& l = editor_->lines()[row].line;
         const Decimal gross = editor_->grossPrice(row);
         gross_->setText(editableNumberText(gross));
         discountText_->setText(l.ORANTEXT);
