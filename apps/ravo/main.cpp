@@ -1,3 +1,4 @@
+#include "core/ProgramVersion.h"
 #include "core/dmUn.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/MainUn.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (printVersionIfAsked(argc, argv, "Ravo"))
+        return 0;
     ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravo"));
     TconHTMLHelp::instance().install();

@@ -1,4 +1,5 @@
 #include "core/MsgBox.h"
+#include "core/ProgramVersion.h"
 #include "core/ui/ProgramApplication.h"
 #include "updater/comparer/base/ComparerUi.h"
 #include "updater/ui/Update.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (printVersionIfAsked(argc, argv, "RavoUpdate"))
+        return 0;
     ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("RavoUpdate"));
     // The comparer's errors without a handler of their own reach the user in a plain box, and

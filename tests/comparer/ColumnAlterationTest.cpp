@@ -475,6 +475,8 @@ TEST(DomainSteps, CollationChangeIsReportedNotKept)
                                 "-> PXW_TURK) */")});
 }
 
+// A domain goes last: a view the template also has was brought to the template's form by the
+// view steps before and is left alone; what only the live database has goes before it.
 TEST(DomainSteps, CreateWritesCollationAndDropComesAfterItsViews)
 {
     ComparerPair p;
@@ -485,6 +487,8 @@ TEST(DomainSteps, CreateWritesCollationAndDropComesAfterItsViews)
     TViwData* v = p.tb.view(q("V"), {q("A")}, q("SELECT A FROM T"));
     p.tb.depends(v, old);
     p.mb.view(q("V"), {q("A")}, q("SELECT A FROM T"));
+    TViwData* w = p.tb.view(q("W"), {q("A")}, q("SELECT CAST(A AS D_OLD) FROM T"));
+    p.tb.depends(w, old);
     p.pair();
     CreateDomains(p.comparer);
     DropDomains(p.comparer);
@@ -492,10 +496,8 @@ TEST(DomainSteps, CreateWritesCollationAndDropComesAfterItsViews)
                  {q("/* Create Domains... */"),
                   q("CREATE DOMAIN D_NAME AS VARCHAR(40) CHARACTER SET WIN1254 DEFAULT '' NOT "
                     "NULL COLLATE PXW_TURK"),
-                  q("DROP VIEW V"), q("/* Drop domains... */"),
-                  q("/* Drop: D_OLD (TDmnData) */\r\nDROP DOMAIN D_OLD"),
-                  q("/* Create view: V (ViwData.CreateDependDef) */"),
-                  q("CREATE VIEW V(\r\nA)\r\n AS \r\nSELECT A FROM T")});
+                  q("DROP VIEW W"), q("/* Drop domains... */"),
+                  q("/* Drop: D_OLD (TDmnData) */\r\nDROP DOMAIN D_OLD")});
 }
 
 // A type change first drops what would stop it (indexes, views on the table) and has the

@@ -314,6 +314,23 @@ TEST_F(ComparerWholeRun, ForeignSchemaComesUpOnAnEmptyDatabaseInOneRun)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SHOW_LANGS(1)"), q("5"));
 }
 
+// On a table with rows a NOT NULL column without a default is added nullable with a note,
+// and the primary key over it is told, not written for the server to refuse.
+TEST_F(ComparerWholeRun, NotNullKeyColumnOnATableWithRowsIsToldNotRefused)
+{
+    make("CREATE TABLE T (I INTEGER, A INTEGER NOT NULL PRIMARY KEY);",
+         "CREATE TABLE T (I INTEGER);\nINSERT INTO T VALUES (1);");
+    TDBStructure master, target;
+    compare(master, target);
+    EXPECT_TRUE(holdsComment("NOT NULL not supported without a default")) << script().toStdString();
+    EXPECT_TRUE(holdsComment("Primary key not supported while its column is nullable: T(A)"))
+        << script().toStdString();
+    EXPECT_FALSE(script().contains(q("PRIMARY KEY"))) << script().toStdString();
+    EXPECT_TRUE(ex.RunScript()) << errors.join(q("\n")).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(q("\n")).toStdString();
+    EXPECT_EQ(rows("SELECT I, A FROM T"), QStringList{q("A=null I=1")});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ComparerScenario,
     ::testing::Values(
@@ -546,6 +563,102 @@ INSTANTIATE_TEST_SUITE_P(
                  "CREATE TABLE T (A INTEGER, B VARCHAR(5), C INTEGER);",
                  "CREATE TABLE T (A INTEGER, B VARCHAR(5));\nINSERT INTO T VALUES (1, 'bir');",
                  "SELECT A, B FROM T", "", "", "POSITION"},
+        // Views that read each other in a ring cannot be ordered: they are named and left.
+        Scenario{"ViewsInACycleOverATemplateWithoutThem", "CREATE TABLE ROOT (I INTEGER);",
+                 "CREATE TABLE ROOT (I INTEGER);\n"
+                 "CREATE VIEW V1 AS SELECT I FROM ROOT;\nCREATE VIEW V2 AS SELECT I FROM V1;\n"
+                 "COMMIT;\nALTER VIEW V1 AS SELECT I FROM V2;\nCOMMIT;\n"
+                 "INSERT INTO ROOT VALUES (1);",
+                 "SELECT I FROM ROOT", "", "circular dependency: V1, V2"},
+        Scenario{"TemplateViewsInACycleOverATableAlone",
+                 "CREATE TABLE ROOT (I INTEGER);\n"
+                 "CREATE VIEW V1 AS SELECT I FROM ROOT;\nCREATE VIEW V2 AS SELECT I FROM V1;\n"
+                 "COMMIT;\nALTER VIEW V1 AS SELECT I FROM V2;",
+                 "CREATE TABLE ROOT (I INTEGER);\nINSERT INTO ROOT VALUES (1);",
+                 "SELECT I FROM ROOT", "", "circular dependency: V1, V2"},
+        // A computed column dropped to make way for a change comes back with its place.
+        Scenario{"ComputedColumnOverAWidenedColumn",
+                 "CREATE TABLE T (ID INTEGER, A VARCHAR(20), B COMPUTED BY (A || 'x'));",
+                 "CREATE TABLE T (ID INTEGER, A VARCHAR(10), B COMPUTED BY (A || 'x'));\n"
+                 "INSERT INTO T (ID, A) VALUES (1, 'bir');",
+                 "SELECT ID, A, B FROM T", "", "", "POSITION"},
+        Scenario{"ComputedColumnOverAWidenedColumnOfAnotherTable",
+                 "CREATE TABLE PARENT (ID INTEGER NOT NULL, CODE BIGINT);\n"
+                 "CREATE TABLE CHILD (ID INTEGER, CODE COMPUTED BY ((SELECT MAX(CODE) FROM "
+                 "PARENT)));",
+                 "CREATE TABLE PARENT (ID INTEGER NOT NULL, CODE INTEGER);\n"
+                 "CREATE TABLE CHILD (ID INTEGER, CODE COMPUTED BY ((SELECT MAX(CODE) FROM "
+                 "PARENT)));\n"
+                 "INSERT INTO PARENT VALUES (1, 7);\nINSERT INTO CHILD (ID) VALUES (2);",
+                 "SELECT C.ID, C.CODE, P.CODE AS P FROM CHILD C, PARENT P", ""},
+        Scenario{"ComputedColumnOverAViewMadeATable",
+                 "CREATE TABLE BASE (I INTEGER);\nCREATE TABLE V (I INTEGER);\n"
+                 "CREATE TABLE T (A INTEGER, B COMPUTED BY ((SELECT MAX(I) FROM V)));",
+                 "CREATE TABLE BASE (I INTEGER);\nCREATE VIEW V AS SELECT I FROM BASE;\n"
+                 "CREATE TABLE T (A INTEGER, B COMPUTED BY ((SELECT MAX(I) FROM V)));\n"
+                 "INSERT INTO BASE VALUES (4);\nINSERT INTO T (A) VALUES (1);",
+                 "SELECT A FROM T", ""},
+        Scenario{"ComputedColumnsFreeingAProcedureThatGoes",
+                 "CREATE TABLE T (A INTEGER, B COMPUTED BY (A + A), C COMPUTED BY (B + B));",
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P RETURNS (R INTEGER) AS BEGIN R = 1; SUSPEND; END^\n"
+                 "SET TERM ;^\n"
+                 "CREATE TABLE T (A INTEGER, B COMPUTED BY ((SELECT R FROM P)), C COMPUTED BY "
+                 "(B + B));\n"
+                 "INSERT INTO T (A) VALUES (3);",
+                 "SELECT A, B, C FROM T", "A=3 B=6 C=12"},
+        // A domain goes after what used it has changed.
+        Scenario{"DomainOfAProcedureParameterGoes",
+                 "SET TERM ^;\nCREATE PROCEDURE P (I INTEGER) AS BEGIN END^\nSET TERM ;^",
+                 "CREATE DOMAIN D AS INTEGER;\n"
+                 "SET TERM ^;\nCREATE PROCEDURE P (I D) AS BEGIN END^\nSET TERM ;^",
+                 "", ""},
+        Scenario{"DomainOfAViewCastGoes",
+                 "CREATE TABLE T (A INTEGER);\n"
+                 "CREATE VIEW V (C) AS SELECT CAST(A AS INTEGER) FROM T;",
+                 "CREATE DOMAIN D AS INTEGER;\nCREATE TABLE T (A INTEGER);\n"
+                 "CREATE VIEW V (C) AS SELECT CAST(A AS D) FROM T;\n"
+                 "INSERT INTO T VALUES (5);",
+                 "SELECT C FROM V", ""},
+        // A parameter typed by a column takes its character set and collation from it.
+        Scenario{"ParameterOfTheTypeOfAColumn",
+                 "CREATE TABLE G (C VARCHAR(10) CHARACTER SET WIN1252 COLLATE PXW_INTL);\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P (I TYPE OF COLUMN G.C) AS BEGIN END^\n"
+                 "SET TERM ;^",
+                 "CREATE TABLE G (C VARCHAR(10) CHARACTER SET WIN1252 COLLATE PXW_INTL);\n"
+                 "INSERT INTO G VALUES ('abc');",
+                 "SELECT C FROM G", "", "", "COLLATE"},
+        Scenario{"ParameterOfTheTypeOfAColumnWithItsOwnCollation",
+                 "CREATE TABLE G (C VARCHAR(10) CHARACTER SET WIN1252);\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P (I TYPE OF COLUMN G.C COLLATE PXW_SPAN) AS BEGIN END^\n"
+                 "SET TERM ;^",
+                 "CREATE TABLE G (C VARCHAR(10) CHARACTER SET WIN1252);", "", ""},
+        Scenario{"ParameterOfTheTypeOfADomain",
+                 "CREATE DOMAIN D VARCHAR(10) CHARACTER SET WIN1252 COLLATE PXW_INTL;\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P (I TYPE OF D) AS BEGIN END^\n"
+                 "SET TERM ;^",
+                 "CREATE DOMAIN D VARCHAR(10) CHARACTER SET WIN1252 COLLATE PXW_INTL;", "", "", "",
+                 "COLLATE"},
+        // A NOT NULL column joins an empty table as it is, and the key over it follows.
+        Scenario{"NotNullKeyColumnOnAnEmptyTable",
+                 "CREATE TABLE T (I INTEGER, A INTEGER NOT NULL PRIMARY KEY);",
+                 "CREATE TABLE T (I INTEGER);", "", ""},
+        // The same unnamed check made twice counts twice.
+        Scenario{"RepeatedUnnamedCheckRemoved", "CREATE TABLE T (N INTEGER, CHECK (N > 0));",
+                 "CREATE TABLE T (N INTEGER, CHECK (N > 0), CHECK (N > 0), CHECK (N > 0));\n"
+                 "INSERT INTO T VALUES (5);",
+                 "SELECT N, (SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE "
+                 "RDB$RELATION_NAME = 'T' AND RDB$CONSTRAINT_TYPE = 'CHECK') AS K FROM T",
+                 "K=1 N=5"},
+        Scenario{"RepeatedUnnamedCheckAdded",
+                 "CREATE TABLE T (N INTEGER, CHECK (N > 0), CHECK (N > 0));",
+                 "CREATE TABLE T (N INTEGER, CHECK (N > 0));\nINSERT INTO T VALUES (5);",
+                 "SELECT N, (SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE "
+                 "RDB$RELATION_NAME = 'T' AND RDB$CONSTRAINT_TYPE = 'CHECK') AS K FROM T",
+                 "K=2 N=5"},
         Scenario{"FullTemplateOverEmpty", kTemplate, "", "", ""},
         Scenario{"EmptyOverFullTemplate", "", kTemplate, "", ""}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 #include "core/RightsObjects.h"
 #include "support/SecurityDatabaseHolder.h"
 #include "updater/update/ComparerStructureUpdate.h"
+#include "updater/update/ProgramReplacement.h"
 #include "updater/update/SystemDatabaseSteps.h"
 #include "updater/update/UpdateProcedure.h"
 
@@ -45,7 +46,7 @@ TEST_F(UpdateProcedureTest, UpdatesEveryDatabaseRefillsRightsAndReplacesFiles)
 
     const UpdateOutcome outcome = runUpdate();
 
-    EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(outcome.clean()) << recorded_.log.join(QLatin1Char('\n')).toStdString();
     // The system database first, then the periods company by company in order of name.
     const QStringList expected{systemDatabase(), paths().periodDatabase(second, "2011"),
                                paths().periodDatabase(second, "2012"),
@@ -447,57 +448,135 @@ TEST_P(DamagedPackageTest, StopsBeforeAnythingIsReplaced)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedPackageTest,
-    ::testing::Values(DamagedPackageCase{"SystemTemplateNoDatabase", "RAVOSYS.GD_",
-                                         [](UpdaterFixture& f) {
-                                             static_cast<DamagedPackageTest&>(f).writePackage(
-                                                 "RAVOSYS.GD_", QByteArray(16384, 'x'));
-                                         },
-                                         "veritabanı olarak açılamadı"},
-                      DamagedPackageCase{"CompanyTemplateNoDatabase", "SABLON.GD_",
-                                         [](UpdaterFixture& f) {
-                                             static_cast<DamagedPackageTest&>(f).writePackage(
-                                                 "SABLON.GD_", QByteArray(16384, '\0'));
-                                         },
-                                         "veritabanı olarak açılamadı"},
-                      DamagedPackageCase{"CompanyTemplateCutShort", "SABLON.GD_",
-                                         [](UpdaterFixture& f) {
-                                             QFile file(
-                                                 builtTemplate(QStringLiteral("SABLON.GDB")));
-                                             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-                                             static_cast<DamagedPackageTest&>(f).writePackage(
-                                                 "SABLON.GD_", file.read(file.size() / 3));
-                                         },
-                                         "veritabanı olarak açılamadı"},
-                      DamagedPackageCase{"CompanyTemplateIsTheSystemOne", "SABLON.GD_",
-                                         [](UpdaterFixture& f) {
-                                             static_cast<DamagedPackageTest&>(f).copyToPackage(
-                                                 builtTemplate(QStringLiteral("SABSYS.GDB")),
-                                                 QStringLiteral("SABLON.GD_"));
-                                         },
-                                         "firma şablonu değil"},
-                      DamagedPackageCase{"SystemTemplateIsTheCompanyOne", "RAVOSYS.GD_",
-                                         [](UpdaterFixture& f) {
-                                             static_cast<DamagedPackageTest&>(f).copyToPackage(
-                                                 builtTemplate(QStringLiteral("SABLON.GDB")),
-                                                 QStringLiteral("RAVOSYS.GD_"));
-                                         },
-                                         "sistem şablonu değil"},
-                      DamagedPackageCase{"ProgramIsText", "Velunta_",
-                                         [](UpdaterFixture& f) {
-                                             static_cast<DamagedPackageTest&>(f).writePackage(
-                                                 "Velunta_", "<html>hata sayfası</html>");
-                                         },
-                                         "bu sistemin bir programı değil"},
-                      DamagedPackageCase{"ReportTemplateCutShort", "irsbakiye.fr_",
-                                         [](UpdaterFixture& f) {
-                                             static_cast<DamagedPackageTest&>(f).writePackage(
-                                                 "irsbakiye.fr_",
-                                                 "<?xml version=\"1.0\"?><TfrxReport><Page");
-                                         },
-                                         "rapor şablonu olarak okunamadı"}),
+    ::testing::Values(
+        DamagedPackageCase{"SystemTemplateNoDatabase", "RAVOSYS.GD_",
+                           [](UpdaterFixture& f) {
+                               static_cast<DamagedPackageTest&>(f).writePackage(
+                                   "RAVOSYS.GD_", QByteArray(16384, 'x'));
+                           },
+                           "veritabanı olarak açılamadı"},
+        DamagedPackageCase{"CompanyTemplateNoDatabase", "SABLON.GD_",
+                           [](UpdaterFixture& f) {
+                               static_cast<DamagedPackageTest&>(f).writePackage(
+                                   "SABLON.GD_", QByteArray(16384, '\0'));
+                           },
+                           "veritabanı olarak açılamadı"},
+        DamagedPackageCase{"CompanyTemplateCutShort", "SABLON.GD_",
+                           [](UpdaterFixture& f) {
+                               QFile file(builtTemplate(QStringLiteral("SABLON.GDB")));
+                               ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                               static_cast<DamagedPackageTest&>(f).writePackage(
+                                   "SABLON.GD_", file.read(file.size() / 3));
+                           },
+                           "veritabanı olarak açılamadı"},
+        DamagedPackageCase{"CompanyTemplateIsTheSystemOne", "SABLON.GD_",
+                           [](UpdaterFixture& f) {
+                               static_cast<DamagedPackageTest&>(f).copyToPackage(
+                                   builtTemplate(QStringLiteral("SABSYS.GDB")),
+                                   QStringLiteral("SABLON.GD_"));
+                           },
+                           "firma şablonu değil"},
+        DamagedPackageCase{"SystemTemplateIsTheCompanyOne", "RAVOSYS.GD_",
+                           [](UpdaterFixture& f) {
+                               static_cast<DamagedPackageTest&>(f).copyToPackage(
+                                   builtTemplate(QStringLiteral("SABLON.GDB")),
+                                   QStringLiteral("RAVOSYS.GD_"));
+                           },
+                           "sistem şablonu değil"},
+        DamagedPackageCase{"ProgramIsText", "Velunta_",
+                           [](UpdaterFixture& f) {
+                               static_cast<DamagedPackageTest&>(f).writePackage(
+                                   "Velunta_", "<html>hata sayfası</html>");
+                           },
+                           "bu sistemin bir programı değil"},
+        DamagedPackageCase{"ProgramIsTheElfSignatureAlone", "Ravo_",
+                           [](UpdaterFixture& f) {
+                               static_cast<DamagedPackageTest&>(f).writePackage(
+                                   "Ravo_", testProgram().left(14));
+                           },
+                           "program dosyası eksik ya da bozuk"},
+        DamagedPackageCase{"ProgramCutShort", "Ravo_",
+                           [](UpdaterFixture& f) {
+                               const QByteArray whole = testProgram();
+                               static_cast<DamagedPackageTest&>(f).writePackage(
+                                   "Ravo_", whole.left(whole.size() * 2 / 3));
+                           },
+                           "program dosyası eksik ya da bozuk"},
+        DamagedPackageCase{"ProgramOfAnotherMachine", "Ravon_",
+                           [](UpdaterFixture& f) {
+                               QByteArray other = testProgram();
+                               other[18] = static_cast<char>(other[18] ^ 0x40);
+                               static_cast<DamagedPackageTest&>(f).writePackage("Ravon_", other);
+                           },
+                           "bu sistemin bir programı değil"},
+        DamagedPackageCase{"ProgramThatDoesNotStart", "Velunta_",
+                           [](UpdaterFixture& f) {
+                               static_cast<DamagedPackageTest&>(f).writePackage(
+                                   "Velunta_", testProgram(RAVO_CRASHING_TEST_PROGRAM));
+                           },
+                           "program çalışırken sona erdi"},
+        DamagedPackageCase{"ReportTemplateCutShort", "irsbakiye.fr_",
+                           [](UpdaterFixture& f) {
+                               static_cast<DamagedPackageTest&>(f).writePackage(
+                                   "irsbakiye.fr_", "<?xml version=\"1.0\"?><TfrxReport><Page");
+                           },
+                           "rapor şablonu olarak okunamadı"}),
     [](const ::testing::TestParamInfo<DamagedPackageCase>& info) {
         return std::string(info.param.name);
     });
+
+// Each previous program is kept beside the new one.
+TEST_F(UpdateProcedureTest, ThePreviousProgramsAreKeptBeside)
+{
+    fillPackage();
+    QList<QByteArray> previous;
+    for (int i = 0; i < 3; ++i)
+        previous << contents(paths().installedFile(UpdatePaths::shippedFiles()[i]));
+
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_TRUE(outcome.clean()) << outcome.failedFiles.join(QLatin1Char('\n')).toStdString();
+    for (int i = 0; i < 3; ++i) {
+        const ShippedFile& file = UpdatePaths::shippedFiles()[i];
+        const QString installed = paths().installedFile(file);
+        EXPECT_EQ(contents(installed), contents(packageFile(file.packageName)));
+        EXPECT_TRUE(QFileInfo(installed).isExecutable()) << installed.toStdString();
+        if (!previous[i].isEmpty()) {
+            EXPECT_EQ(contents(ProgramReplacement::previousOf(installed)), previous[i])
+                << installed.toStdString();
+        }
+    }
+}
+
+// A program that cannot be replaced puts back the programs replaced before it: the
+// installation never runs new and old programs side by side.
+TEST_F(UpdateProcedureTest, AProgramNotReplacedPutsTheOthersBack)
+{
+    fillPackage();
+    QList<QByteArray> previous;
+    for (int i = 0; i < 2; ++i)
+        previous << contents(paths().installedFile(UpdatePaths::shippedFiles()[i]));
+    const QString velunta = paths().installedFile(UpdatePaths::shippedFiles()[2]);
+    QFile::remove(velunta);
+    ASSERT_TRUE(QDir().mkpath(QDir(velunta).filePath(QStringLiteral("dolu"))));
+
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_FALSE(outcome.clean());
+    EXPECT_EQ(outcome.failedFiles, QStringList{QDir::toNativeSeparators(velunta)});
+    for (int i = 0; i < 2; ++i) {
+        const QString installed = paths().installedFile(UpdatePaths::shippedFiles()[i]);
+        if (previous[i].isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(installed)) << installed.toStdString();
+        } else {
+            EXPECT_EQ(contents(installed), previous[i]) << installed.toStdString();
+        }
+        EXPECT_TRUE(recorded_.log.contains(QStringLiteral("Önceki Program Geri Konuldu : %1")
+                                               .arg(QDir::toNativeSeparators(installed))))
+            << recorded_.log.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(recorded_.log.contains(QStringLiteral("Velunta.Exe Dosyası Değiştirilemedi")));
+}
 
 // The company template new periods are made from is replaced only with the previous one kept.
 TEST_F(UpdateProcedureTest, ThePreviousCompanyTemplateIsKeptAsABackup)

@@ -24,6 +24,13 @@
 // The first bytes of a program of this platform.
 const QByteArray kElfMagic = QByteArray::fromHex("7f454c46");
 
+// A whole program of this machine that prints its version, and one that ends by a signal.
+inline QByteArray testProgram(const char* path = RAVO_TEST_PROGRAM)
+{
+    QFile file(QString::fromUtf8(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class FakeStructureUpdate : public StructureUpdate
 {
 public:
@@ -110,14 +117,15 @@ protected:
         return row.REFNO;
     }
 
-    // Every package file: the templates as built, programs and the report template changed.
+    // Every package file: the templates as built, programs (a whole one with its own bytes at the
+    // end) and the report template changed.
     void fillPackage()
     {
         copy(builtTemplate(QStringLiteral("SABSYS.GDB")), QStringLiteral("RAVOSYS.GD_"));
         copy(builtTemplate(QStringLiteral("SABLON.GDB")), QStringLiteral("SABLON.GD_"));
         for (const QString& name :
              {QStringLiteral("Ravo_"), QStringLiteral("Ravon_"), QStringLiteral("Velunta_")})
-            write(name, kElfMagic + "yeni " + name.toUtf8());
+            write(name, testProgram() + "yeni " + name.toUtf8());
         QFile report(QDir(root()).filePath(QStringLiteral("FRF/irsbakiye.fr3")));
         EXPECT_TRUE(report.open(QIODevice::ReadOnly));
         write(QStringLiteral("irsbakiye.fr_"), report.readAll() + "\n<!-- yeni -->\n");

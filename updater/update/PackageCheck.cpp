@@ -7,6 +7,7 @@
 #include "db/Transaction.h"
 #include "platform/report/ReportTemplate.h"
 #include "updater/update/DatabaseGuard.h"
+#include "updater/update/ProgramFileCheck.h"
 #include "updater/update/StagedCopy.h"
 #include "updater/update/UpdatePaths.h"
 
@@ -16,6 +17,9 @@
 #include <ibase.h>
 
 namespace {
+
+// A program that prints its version takes well under a second; a busy machine gets more.
+constexpr int kProgramStartLimitMs = 20000;
 
 struct TemplateFacts
 {
@@ -135,14 +139,28 @@ std::optional<TemplateProblem> templateProblem(const QString& shipped, const QSt
     return std::nullopt;
 }
 
-std::optional<QString> programProblem(const QString& path)
+// A program is looked into whole, then started from a copy beside the one it would replace
+// (where it finds what the installed one finds); the copy goes again whatever the outcome.
+std::optional<QString> programProblem(const QString& path, const QString& installed)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("okunamadı: %1").arg(file.errorString());
-    if (file.read(4) != QByteArray::fromHex("7f454c46")) // ELF
-        return QStringLiteral("bu sistemin bir programı değil");
-    return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (const auto problem = elfProblem(bytes))
+        return problem;
+    QFile trial(installed + QStringLiteral(".deneme"));
+    const bool written = trial.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         trial.write(bytes) == bytes.size() && trial.flush();
+    trial.close();
+    if (!written || !trial.setPermissions(programPermissions())) {
+        const QString error = trial.errorString();
+        trial.remove();
+        return QStringLiteral("denenemedi: %1").arg(error);
+    }
+    const auto problem = startProblem(trial.fileName(), kProgramStartLimitMs);
+    trial.remove();
+    return problem;
 }
 
 std::optional<QString> reportProblem(const QString& path)
@@ -179,7 +197,8 @@ std::optional<PackageProblem> checkPackage(const UpdatePaths& paths,
         const QString path = paths.packageFile(file);
         if (!QFileInfo::exists(path))
             continue;
-        const auto problem = file.reportTemplate ? reportProblem(path) : programProblem(path);
+        const auto problem = file.reportTemplate ? reportProblem(path)
+                                                 : programProblem(path, paths.installedFile(file));
         if (problem)
             return PackageProblem{file.packageName, *problem};
     }

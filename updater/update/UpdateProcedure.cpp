@@ -12,6 +12,7 @@
 #include "updater/update/DataCorrections.h"
 #include "updater/update/DatabaseGuard.h"
 #include "updater/update/PackageCheck.h"
+#include "updater/update/ProgramReplacement.h"
 #include "updater/update/StagedCopy.h"
 #include "updater/update/StructureUpdate.h"
 #include "updater/update/SystemDatabaseSteps.h"
@@ -431,6 +432,7 @@ void UpdateProcedure::Run::refillRights(Transaction& systemTr)
 
 void UpdateProcedure::Run::replaceFiles()
 {
+    ProgramReplacement programs;
     for (const ShippedFile& file : UpdatePaths::shippedFiles()) {
         const QString source = paths_.packageFile(file);
         if (!QFileInfo::exists(source))
@@ -440,7 +442,7 @@ void UpdateProcedure::Run::replaceFiles()
         QString note;
         const bool done = file.reportTemplate
                               ? installShippedTemplate(source, target, &note, &error)
-                              : replaceByCopy(source, target, programPermissions(), &error);
+                              : programs.replace(source, target, &error);
         if (done) {
             sink_.addLog(file.doneLog);
             if (!note.isEmpty())
@@ -452,6 +454,9 @@ void UpdateProcedure::Run::replaceFiles()
             outcome_.failedFiles.append(QDir::toNativeSeparators(target));
         }
     }
+    if (!outcome_.failedFiles.isEmpty())
+        for (const QString& line : programs.putBack())
+            sink_.addLog(line);
     outcome_.filesReplaced = outcome_.failedFiles.isEmpty();
 }
 

@@ -199,6 +199,17 @@ void alterDefault(ColumnWriter& w, const TFldData& mf, const TFldData& tf)
                                           : QStringLiteral(" SET DEFAULT ") + def));
 }
 
+// Whether the script so far adds the column to the table (after dropping it to free what
+// it used).
+bool scriptAddedColumn(const TCustomSQLExec& script, const QString& table, const QString& column)
+{
+    for (const auto& st : script.Statements)
+        if (st->ObjType == objtype::Field && st->Action == action::Create &&
+            st->ParentName == table && st->ObjName == column)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int ConversionKind(const TFldData& newField, const TFldData& oldField)
@@ -295,7 +306,9 @@ void AlterColumns(TCustomDBComparer& comparer)
             TFldData* tf = t->FindField(mf->Name);
             if (!tf)
                 continue;
-            if (mf->CreateText() != tf->CreateText())
+            // A column the script already added again is as the template has it.
+            if (mf->CreateText() != tf->CreateText() &&
+                !scriptAddedColumn(*comparer.SQLExec(), m->Name, mf->Name))
                 AlterColumn(comparer, *m, *mf, *tf, changed);
             if (describe && mf->Description != tf->Description)
                 comparer.SQLExec()->AddDescription(mf.get());

@@ -2,6 +2,7 @@
 
 #include "updater/comparer/engine/CustomDBComparer.h"
 #include "updater/comparer/model/CustomObjs.h"
+#include "updater/comparer/model/TblData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
 
 namespace comparer {
@@ -29,6 +30,19 @@ std::vector<TCtrData*> constraintsOf(const TCustomObjs* objs)
         if (auto* c = dynamic_cast<TCtrData*>(e.Obj))
             out.push_back(c);
     return out;
+}
+
+// The first column of a primary key that the script added nullable (the table holds rows
+// and the column has no default to fill them): Firebird refuses the key over it.
+QString nullableKeyColumn(TCustomObjs* master, const TCtrData& key)
+{
+    if (key.ConstraintType != ctr::PrimaryKey)
+        return QString();
+    const TTblData* table = master->FindTable(key.TableName);
+    for (const QString& name : key.Columns)
+        if (const TFldData* f = table ? table->FindField(name) : nullptr; f && f->LeftNullable)
+            return name;
+    return QString();
 }
 
 } // namespace
@@ -87,6 +101,13 @@ void CreateConstraints(TCustomDBComparer& comparer, unsigned types)
                     script->AddConnect();
             }
             first = false;
+            if (const QString column = nullableKeyColumn(comparer.MasterObjs(), *m);
+                !column.isEmpty()) {
+                script->AddComment(m->CommentLine(
+                    QStringLiteral("Primary key not supported while its column is nullable: ") +
+                    m->TableName + QStringLiteral("(") + column + QStringLiteral(")")));
+                continue;
+            }
             m->CreateStep();
         }
     }

@@ -57,7 +57,6 @@ const Step kSteps[] = {
      }},
     {{coTable}, [](TDBComparer& c) { DropColumnsAndTables(c); }},
     {{coProcedure}, [](TDBComparer& c) { CreateProcedureStubs(c); }},
-    {{coDomain}, [](TDBComparer& c) { DropDomains(c); }},
     // A view that cannot be created yet is reported; the second attempt below comes after
     // the objects it may still need.
     {{coView}, [](TDBComparer& c) { CreateViewsReportingErrors(c); }},
@@ -84,6 +83,8 @@ const Step kSteps[] = {
          DropGenerators(c);
      }},
     {{coProcedure}, [](TDBComparer& c) { AlterProcedures(c); }},
+    // A domain goes after everything that used it has been changed or dropped.
+    {{coDomain}, [](TDBComparer& c) { DropDomains(c); }},
     {{coTable}, [](TDBComparer& c) { UpdateFieldPositions(c); }},
     {{coRole},
      [](TDBComparer& c) {

@@ -210,16 +210,17 @@ void DropDomains(TCustomDBComparer& comparer)
 {
     if (!comparesDomains(comparer))
         return;
-    TCustomObjs* master = comparer.MasterObjs();
-    TCustomObjs* target = comparer.TargetObjs();
-    const auto& domains = target->List(TObjListKind::Domains).Entries();
+    const auto& domains = comparer.TargetObjs()->List(TObjListKind::Domains).Entries();
     for (const auto& e : domains) {
         TDbObj* t = e.Obj;
         if (t->Counterpart || !t->Created())
             continue;
+        // The domains go last: what the template also has (a procedure, a view, a column)
+        // has been brought to the template's form by now, which cannot use a domain the
+        // template lacks; only what else still uses the domain is cleared away.
         for (const auto& r : t->UsedBy)
-            if (auto* v = dynamic_cast<TViwData*>(r->LinkedObject); v && master->FindView(v->Name))
-                v->SetNeedRecreate(true);
+            if (r->LinkedObject && r->LinkedObject->Counterpart)
+                r->Pending = false;
     }
     bool first = true;
     for (const auto& e : domains) {
@@ -232,18 +233,6 @@ void DropDomains(TCustomDBComparer& comparer)
         else
             t->DropStep();
         first = false;
-    }
-    for (const auto& e : target->List(TObjListKind::Views).Entries()) {
-        auto* v = dynamic_cast<TViwData*>(e.Obj);
-        if (!v || !v->NeedRecreate)
-            continue;
-        v->DropStep();
-        if (auto* w = dynamic_cast<TViwData*>(v->Counterpart)) {
-            w->CreateStep();
-            v->CurrentSQL = w->CurrentSQL;
-            w->NeedRecreate = false;
-        }
-        v->NeedRecreate = false;
     }
 }
 

@@ -201,6 +201,7 @@ void TIBDBExtract::ExtractProcedures()
             f->SetCharSet(number(a, "RDB$CHARACTER_SET_ID"), text(a, "RDB$CHARACTER_SET_NAME"),
                           number(a, ownCollation ? "P_COLLATION_ID" : "RDB$COLLATION_ID"),
                           text(a, ownCollation ? "P_COLLATION_NAME" : "RDB$COLLATION_NAME"));
+            f->OwnCollation = ownCollation;
             QVariantMap forms;
             for (const char* key :
                  {"P_DEFAULT_SOURCE", "P_NULL_FLAG", "P_RELATION_NAME", "P_FIELD_NAME"})

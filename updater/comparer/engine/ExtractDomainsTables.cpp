@@ -11,6 +11,8 @@
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/model/UdfData.h"
 
+#include <exception>
+
 namespace comparer {
 
 using rows::col;
@@ -208,12 +210,32 @@ void TIBDBExtract::ExtractTables()
         objs().AddObject(table);
         columns->ParamByName(QStringLiteral("NAME"), table->Name);
         readTableColumns(*columns, *table);
+        if (table->ExternalFile.isEmpty() && !table->GlobalTemporary)
+            table->HoldsRows = holdsRows(table->Name);
         objectDone(table->Name, ++number, count);
     }
     columns->Close();
     columns->SQL.clear();
     tables->Close();
     tables->SQL.clear();
+}
+
+// Whether the table has a row: a NOT NULL column without a default can join an empty table
+// at once. The name comes from the database's own catalogue.
+bool TIBDBExtract::holdsRows(const QString& table)
+{
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    std::unique_ptr<TDBCQuery> q = newQuery();
+    q->SQL = QStringList{QStringLiteral("select first 1 1 as R from \"%1\"").arg(quoted)};
+    try {
+        q->Open();
+        const bool any = !q->Eof();
+        q->Close();
+        return any;
+    } catch (const std::exception&) {
+        return true; // unreadable: taken as holding rows, the careful way
+    }
 }
 
 void TIBDBExtract::readTableColumns(TDBCQuery& q, TTblData& table)

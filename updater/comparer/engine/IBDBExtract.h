@@ -65,6 +65,7 @@ private:
     void ExtractDomains();
     void ExtractTables();
     void readTableColumns(TDBCQuery& columns, TTblData& table);
+    bool holdsRows(const QString& table);
     // Steps (ExtractConstraints.cpp).
     void ExtractIndexes();
     void ExtractUniques();

@@ -170,6 +170,11 @@ void CompareTables(TCustomDBComparer& comparer)
                                "supported")));
     });
     AlterColumns(comparer);
+    // Computed columns dropped to make way for a change come back after it.
+    forEachTable(comparer.MasterObjs(), [&](TTblData& m) {
+        if (m.Counterpart)
+            addMissingColumns(m);
+    });
     forEachTable(comparer.MasterObjs(), [&](TTblData& m) {
         auto* t = dynamic_cast<TTblData*>(m.Counterpart);
         if (!t || t->Fields.size() != m.Fields.size())
@@ -245,12 +250,10 @@ void UpdateFieldPositions(TCustomDBComparer& comparer)
             const TFldData& f = *m.Fields[i];
             const auto at = order.indexOf(f.Name);
             const auto to = std::min<qsizetype>(static_cast<qsizetype>(i), order.size());
-            if (at == static_cast<qsizetype>(i))
+            // A column the script does not hold at this point cannot be moved.
+            if (at == static_cast<qsizetype>(i) || at < 0)
                 continue;
-            if (at < 0)
-                order.insert(to, f.Name);
-            else
-                order.move(at, std::min(to, order.size() - 1));
+            order.move(at, std::min(to, order.size() - 1));
             script->AddStatement(QStringLiteral("ALTER TABLE ") + comparer.QuoteName(m.Name) +
                                      QStringLiteral(" ALTER COLUMN ") + comparer.QuoteName(f.Name) +
                                      QStringLiteral(" POSITION ") + QString::number(i + 1),

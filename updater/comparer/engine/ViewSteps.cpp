@@ -129,6 +129,8 @@ void AlterViews(TCustomDBComparer& comparer)
         const QString recreate = m->NeedRecreate ? QStringLiteral(" (recreate)") : QString();
         note(script, *t, QStringLiteral("Drop altered view: ") + t->Name + recreate);
         t->DropStep();
+        if (t->LeftInCycle)
+            continue;
         t->CurrentSQL.clear();
         m->SetCreated(false);
         note(script, *t, QStringLiteral("Create altered view: ") + t->Name + recreate);

@@ -123,7 +123,7 @@ QString TCtrData::ListKey() const
     dialect = 1;
     const QString key = ComparedText();
     dialect = saved;
-    return key;
+    return Copy == 0 ? key : key + QStringLiteral(" #%1").arg(Copy + 1);
 }
 
 void TCtrData::PrepareDependencies()

@@ -48,6 +48,9 @@ public:
     bool IndexDescending = false;
     QString IndexName;
     QString CheckGap; // what stood between CHECK and the condition in the source
+    // The same unnamed constraint made more than once: each copy after the first has its own
+    // key (its number), so copies are counted and paired one to one.
+    int Copy = 0;
 
 private:
     QString columnList(const QStringList& columns) const;

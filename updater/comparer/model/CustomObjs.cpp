@@ -2,6 +2,7 @@
 
 #include "updater/comparer/engine/CustomDBStructure.h"
 #include "updater/comparer/engine/CustomExtract.h"
+#include "updater/comparer/model/CtrData.h"
 #include "updater/comparer/model/DependObj.h"
 #include "updater/comparer/model/DmnData.h"
 #include "updater/comparer/model/GntData.h"
@@ -111,7 +112,13 @@ bool TCustomObjs::AddObject(TDbObj* obj, bool freeIfRejected)
         return false;
     }
     m_owned.emplace_back(obj);
-    const QString key = obj->ListKey();
+    QString key = obj->ListKey();
+    if (auto* ctr = dynamic_cast<TCtrData*>(obj); ctr && ctr->Name.isEmpty()) {
+        while (m_lists[list].Find(key)) {
+            ++ctr->Copy;
+            key = ctr->ListKey();
+        }
+    }
     if (!m_lists[list].Add(key, obj)) {
         ReportWarning(QStringLiteral("Duplicate DbObject not added (") + obj->ClassName() +
                       QStringLiteral("): ") + key);

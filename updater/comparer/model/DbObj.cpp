@@ -5,6 +5,7 @@
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/DataBaseObj.h"
 #include "updater/comparer/model/DependObj.h"
+#include "updater/comparer/model/DependencyWalk.h"
 #include "updater/comparer/model/PrcData.h"
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/model/TrgData.h"
@@ -219,7 +220,12 @@ QString TDbObj::DescriptionText() const
 
 void TDbObj::CreateStep()
 {
+    const TWalkStep step(*this, TWalkKind::Create);
+    if (!step.Proceed())
+        return;
     PrepareDependencies();
+    if (LeftInCycle)
+        return;
     if (Created()) {
         AfterCreate();
         return;
@@ -271,7 +277,12 @@ void TDbObj::DropStep()
                 return;
         }
     }
+    const TWalkStep step(*this, TWalkKind::Drop);
+    if (!step.Proceed())
+        return;
     ReleaseDependants();
+    if (LeftInCycle)
+        return;
     if (Created()) {
         if (auto* t = dynamic_cast<TTblData*>(this))
             for (auto& f : t->Fields)

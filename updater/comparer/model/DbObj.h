@@ -84,6 +84,8 @@ public:
     QString Name;
     QString AltName;
     int KindCode = kind::Base;
+    // Part of a dependency cycle the script cannot order: no step creates or drops it.
+    bool LeftInCycle = false;
 
 protected:
     bool FCreated = true;

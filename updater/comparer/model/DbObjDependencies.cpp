@@ -116,7 +116,8 @@ void TDbObj::ReleaseDependants()
         }
         if (r->Pending && l->KindCode == kind::View) {
             l->DropStep();
-            l->SetCreated(false);
+            if (!l->LeftInCycle)
+                l->SetCreated(false);
             r->Pending = false;
         }
         if (r->Pending) {

@@ -122,8 +122,10 @@ QString TFldData::definition(bool notNull) const
         text += QStringLiteral(" BY VALUE");
     // Character set and collation are always written: the templates sort Turkish names with
     // their own collation, and a column created without it would sort differently.
+    // A TYPE OF form takes both from what it names: Firebird refuses a character set after
+    // it, and a COLLATE is written only where the object has its own.
     const QString dbCharSet = Owner ? Owner->IBServerOptions.DBCharSet() : QString();
-    if (!CharSetName.isEmpty() && DomainName.isEmpty() && !IsComputed() &&
+    if (!TypeOf && !CharSetName.isEmpty() && DomainName.isEmpty() && !IsComputed() &&
         (CharSetName != dbCharSet || !CollationName.isEmpty()))
         text += QStringLiteral(" CHARACTER SET ") + CharSetName;
     if (Identity)
@@ -145,8 +147,9 @@ QString TFldData::definition(bool notNull) const
         text += QStringLiteral(" NOT NULL");
     if (!CheckSource.isEmpty())
         text += QStringLiteral(" CHECK") + CheckSource;
-    if (!CollationName.isEmpty() && !IsComputed() &&
-        (DomainName.isEmpty() || CollationName != inheritedCollation))
+    const bool ownCollation =
+        TypeOf ? OwnCollation : DomainName.isEmpty() || CollationName != inheritedCollation;
+    if (!CollationName.isEmpty() && !IsComputed() && ownCollation)
         text += QStringLiteral(" COLLATE ") + CollationName;
     // A parameter's default must come last: Firebird 3 refuses "= 5 NOT NULL".
     if (writeDefault && param)
@@ -251,6 +254,7 @@ void TFldData::Assign(const TFldData& o)
     TypeOf = o.TypeOf;
     TypeOfRelation = o.TypeOfRelation;
     TypeOfColumn = o.TypeOfColumn;
+    OwnCollation = o.OwnCollation;
     Identity = o.Identity;
 }
 

@@ -88,6 +88,10 @@ public:
     // parameter row); empty for every other form.
     QString TypeOfRelation;
     QString TypeOfColumn;
+    // A NOT NULL column added nullable to a table holding rows (no default to fill them).
+    bool LeftNullable = false;
+    // The COLLATE is the object's own, not what a TYPE OF form takes from what it names.
+    bool OwnCollation = true;
     std::vector<std::pair<int, int>> Dimensions;
     bool ByValue = false;
     bool ByDescriptor = false;

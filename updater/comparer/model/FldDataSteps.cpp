@@ -4,6 +4,7 @@
 
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/DependObj.h"
+#include "updater/comparer/model/DependencyWalk.h"
 #include "updater/comparer/model/DmnData.h"
 #include "updater/comparer/model/FldData.h"
 #include "updater/comparer/model/PrcData.h"
@@ -16,13 +17,20 @@ namespace comparer {
 void TFldData::CreateStep()
 {
     auto* table = dynamic_cast<TTblData*>(OwnerObject);
-    // Only a NOT NULL column joining a table that already exists needs care: the table may
-    // hold rows, and Firebird 3 would refuse or fill them with values nobody chose.
-    if (Created() || Nullable || IsComputed() || !table || !table->Created()) {
+    const auto* live = table ? dynamic_cast<const TTblData*>(table->Counterpart) : nullptr;
+    // Only a NOT NULL column joining a table that already holds rows needs care: Firebird 3
+    // would refuse or fill them with values nobody chose.
+    if (Created() || Nullable || IsComputed() || !table || !table->Created() ||
+        (live && !live->HoldsRows)) {
         TDbObj::CreateStep();
         return;
     }
+    const TWalkStep step(*this, TWalkKind::Create);
+    if (!step.Proceed())
+        return;
     PrepareDependencies();
+    if (LeftInCycle)
+        return;
     if (Created()) {
         AfterCreate();
         return;
@@ -47,6 +55,7 @@ void TFldData::CreateStep()
             script->AddStatement(setNotNull, TStatementKind::Statement, Name, objtype::Field,
                                  action::Alter, OwnerName);
         } else {
+            LeftNullable = true;
             script->AddComment(CommentLine(
                 QStringLiteral("NOT NULL not supported without a default to fill existing "
                                "rows; the column was added nullable:") +

@@ -3,6 +3,7 @@
 #include "updater/comparer/base/ScriptTexts.h"
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/DependObj.h"
+#include "updater/comparer/model/DependencyWalk.h"
 #include "updater/comparer/model/TrgData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
 
@@ -109,6 +110,9 @@ void TTblData::PrepareDependencies()
 
 void TTblData::CreateStep()
 {
+    const TWalkStep step(*this, TWalkKind::Create);
+    if (!step.Proceed())
+        return;
     if (Created() && !DeferComputed) {
         for (const auto& f : Fields) {
             if (f->IsComputed() && !f->Created() && !f->HasPendingDependencies()) {
@@ -121,6 +125,8 @@ void TTblData::CreateStep()
     if (Created())
         return;
     PrepareDependencies();
+    if (LeftInCycle)
+        return;
     if (!Created()) {
         if (TCustomSQLExec* script = ScriptStore()) {
             script->AddStatement(CreateStatementText(), TStatementKind::Statement, Name,

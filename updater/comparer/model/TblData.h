@@ -36,6 +36,8 @@ public:
     QString ExternalFile;
     bool GlobalTemporary = false;
     std::uint8_t OnCommitAction = 0;
+    // False only when the extraction saw the table without a row.
+    bool HoldsRows = true;
 };
 
 } // namespace comparer

@@ -4,6 +4,7 @@
 
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/DependObj.h"
+#include "updater/comparer/model/DependencyWalk.h"
 #include "updater/comparer/model/GntData.h"
 #include "updater/comparer/model/PrcData.h"
 #include "updater/comparer/model/TrgData.h"
@@ -25,7 +26,12 @@ void TViwData::CreateDependDef()
 {
     if (Created())
         return;
+    const TWalkStep step(*this, TWalkKind::Create);
+    if (!step.Proceed())
+        return;
     PrepareDependencies();
+    if (LeftInCycle)
+        return;
     TCustomSQLExec* script = ScriptStore();
     if (script) {
         script->AddComment(CommentLine(QStringLiteral("Create view: ") + Name +
