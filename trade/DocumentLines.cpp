@@ -718,8 +718,7 @@ QList<TotalsLine> DocumentLines::totalsLines() const
     for (int row = 0; row < KalemTmp.recordCount(); ++row) {
         if (get(row, kStock).toInt() <= 0)
             continue;
-        lines.append({lineAmountAt(row), num(row, kVat),
-                      num(row, QStringLiteral("KDVTUTAR"))});
+        lines.append({lineAmountAt(row), num(row, kVat), num(row, QStringLiteral("KDVTUTAR"))});
     }
     return lines;
 }

@@ -11,9 +11,9 @@
 #include "stock/StockKinds.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/LinePricing.h"
 #include "trade/TradeBuilders.h"
 #include "trade/TradeDecimals.h"
-#include "trade/LinePricing.h"
 #include "trade/TradeKinds.h"
 
 #include <QAbstractItemView>
