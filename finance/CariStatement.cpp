@@ -1,8 +1,11 @@
 #include "finance/CariStatement.h"
 
 #include "core/CurrencyRates.h"
+#include "db/DbError.h"
 #include "db/Query.h"
+
 #include "finance/LedgerRates.h"
+#include <stdexcept>
 
 QString balanceMark(qint64 balanceCents)
 {
@@ -16,15 +19,54 @@ QString missingRateMessage(const QDate& rowDate)
                " tarihli kur bilgileri girilmemiş !\n            Kur 1,00 olarak alındı ..");
 }
 
+QString statementTooLargeMessage()
+{
+    return QStringLiteral("HESABIN TUTARLARI GÖSTERİLEBİLECEK SINIRI AŞIYOR.\r"
+                          "Listede hesaplanabilen hareketler var; kalan hareketler ve toplamlar "
+                          "gösterilemiyor.");
+}
+
 CariStatement::CariStatement(Transaction& tr) : tr_(tr)
 {
 }
+
+namespace {
+
+// sum + value, refused (std::overflow_error) when it leaves the range instead of wrapping.
+void addChecked(qint64& sum, qint64 value)
+{
+    if (__builtin_add_overflow(sum, value, &sum))
+        throw std::overflow_error("Decimal value out of range");
+}
+
+// The database's sum overflowed its exact type: a sum too large, not a failed database.
+bool isArithmeticOverflow(const DbError& e)
+{
+    return e.hasCode(335544779) || e.hasCode(335544321);
+}
+
+} // namespace
 
 StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& start,
                                                  const QDate& end, int targetCurrency,
                                                  const MissingRateHandler& onMissingRate)
 {
     StatementResult result;
+    try {
+        return calculate(cariRefNo, start, end, targetCurrency, onMissingRate, result);
+    } catch (const std::overflow_error&) {
+        StatementResult partial;
+        partial.rows = result.rows;
+        partial.tooLarge = true;
+        return partial;
+    }
+}
+
+StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, const QDate& end,
+                                         int targetCurrency,
+                                         const MissingRateHandler& onMissingRate,
+                                         StatementResult& result)
+{
     CurrencyRates rates(tr_);
     const bool baseTarget = rates.isBase(targetCurrency);
     const int base = rates.baseCurrency();
@@ -66,10 +108,16 @@ StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& sta
         Query sums(tr_, QStringLiteral("select sum(BORC), sum(ALACAK) ") + carriedRows +
                             QStringLiteral(" and ") + baseRows);
         sums.bind(carriedParams);
-        sums.exec();
-        if (sums.next()) {
-            carriedDebit += Decimal::fromVariant(sums.value(0)).scaled(2);
-            carriedCredit += Decimal::fromVariant(sums.value(1)).scaled(2);
+        try {
+            sums.exec();
+            if (sums.next()) {
+                carriedDebit += Decimal::fromVariant(sums.value(0)).scaled(2);
+                carriedCredit += Decimal::fromVariant(sums.value(1)).scaled(2);
+            }
+        } catch (const DbError& e) {
+            if (!isArithmeticOverflow(e))
+                throw;
+            throw std::overflow_error("Decimal value out of range");
         }
     }
     {
@@ -88,8 +136,10 @@ StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& sta
             if (!factorOf(q.value(0).toString(), q.value(1).toDate(), q.value(5).toInt(),
                           q.value(4).toInt(), q.value(6).toInt(), conversion))
                 return stoppedWith(result.rows);
-            carriedDebit += conversion.convertToHundredths(Decimal::fromVariant(q.value(2)));
-            carriedCredit += conversion.convertToHundredths(Decimal::fromVariant(q.value(3)));
+            addChecked(carriedDebit,
+                       conversion.convertToHundredths(Decimal::fromVariant(q.value(2))));
+            addChecked(carriedCredit,
+                       conversion.convertToHundredths(Decimal::fromVariant(q.value(3))));
         }
     }
 
@@ -134,18 +184,24 @@ StatementResult CariStatement::CalcCariStatement(int cariRefNo, const QDate& sta
         // or the closing balance would change with the start date.
         row.BORC = conversion.convertToHundredths(Decimal::fromVariant(q.value(cBORC)));
         row.ALACAK = conversion.convertToHundredths(Decimal::fromVariant(q.value(cALACAK)));
-        periodDebit += row.BORC;
-        periodCredit += row.ALACAK;
-        const qint64 running = (periodCredit - periodDebit) + (carriedCredit - carriedDebit);
+        addChecked(periodDebit, row.BORC);
+        addChecked(periodCredit, row.ALACAK);
+        qint64 running = periodCredit;
+        addChecked(running, -periodDebit);
+        addChecked(running, carriedCredit);
+        addChecked(running, -carriedDebit);
         row.BAKIYE = running < 0 ? -running : running;
         row.BAKIYETIP = running < 0 ? QStringLiteral("B") : QStringLiteral("A");
         row.CAPRAZ = conversion.factor();
         result.rows.append(std::move(row));
     }
-    result.carriedBalance = carriedCredit - carriedDebit;
+    result.carriedBalance = carriedCredit;
+    addChecked(result.carriedBalance, -carriedDebit);
     result.debitTotal = periodDebit;
     result.creditTotal = periodCredit;
-    result.closingBalance = result.carriedBalance + periodCredit - periodDebit;
+    result.closingBalance = result.carriedBalance;
+    addChecked(result.closingBalance, periodCredit);
+    addChecked(result.closingBalance, -periodDebit);
     return result;
 }
 

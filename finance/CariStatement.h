@@ -46,6 +46,9 @@ struct StatementResult
     qint64 creditTotal = 0;    // inside the range
     qint64 closingBalance = 0; // signed: everything up to the end date
     bool stopped = false;      // a missing rate stopped the run; totals are left 0
+    // A sum or a conversion beyond the range of an amount (rows each legal in their column):
+    // the rows before it are listed, the rest and the totals cannot be shown (left 0).
+    bool tooLarge = false;
 
     qint64 carriedAbs() const { return carriedBalance < 0 ? -carriedBalance : carriedBalance; }
     qint64 closingAbs() const { return closingBalance < 0 ? -closingBalance : closingBalance; }
@@ -81,8 +84,15 @@ public:
                                                       const MissingRateHandler& onMissingRate = {});
 
 private:
+    // The calculation; `result` holds the rows listed so far when a sum does not fit.
+    StatementResult calculate(int cariRefNo, const QDate& start, const QDate& end,
+                              int targetCurrency, const MissingRateHandler& onMissingRate,
+                              StatementResult& result);
+
     Transaction& tr_;
 };
 
 // The warning for a row without a rate: the date, then that the rate was taken as 1.
 QString missingRateMessage(const QDate& rowDate);
+// The notice for a statement whose sums or conversions do not fit (StatementResult::tooLarge).
+QString statementTooLargeMessage();

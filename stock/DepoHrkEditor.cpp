@@ -1,5 +1,6 @@
 #include "stock/DepoHrkEditor.h"
 
+#include "core/AmountOverflow.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
@@ -310,6 +311,12 @@ bool DepoHrkEditor::save()
     }
     if (!editable_ || !guard_.allowSave(saved()))
         return false;
+    try {
+        total(); // a document whose total cannot be computed is never stored
+    } catch (const std::overflow_error&) {
+        ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+        return false;
+    }
     DepoHrkDocument doc;
     doc.kind = kind_;
     doc.header = header_;

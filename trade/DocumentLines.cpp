@@ -1,5 +1,7 @@
 #include "trade/DocumentLines.h"
 
+#include "core/AmountOverflow.h"
+#include "core/DocumentSums.h"
 #include "core/MsgBox.h"
 #include "db/Query.h"
 #include "stock/SalePrices.h"
@@ -13,11 +15,31 @@ const QString kStock = QStringLiteral("STOKREFNO");
 const QString kQty = QStringLiteral("MIKTAR");
 const QString kPrice = QStringLiteral("BFIYAT");
 const QString kVat = QStringLiteral("KDVORAN");
+// The exact quantity of a formula (six decimals, as text) while the quantity is its rounding.
+const QString kExactQty = QStringLiteral("KESINMIKTAR");
+
+// A line's amount: price x quantity, or with a formula quantity the formula's exact result x
+// price, each rounded once to four decimals.
+Decimal amountOf(const QVariant& priceValue, const QVariant& quantityValue,
+                 const QString& exactText)
+{
+    const Decimal price = Decimal::fromVariant(priceValue);
+    const Decimal quantity = Decimal::fromVariant(quantityValue);
+    if (!exactText.isEmpty()) {
+        const std::optional<Rate> exact = Rate::fromCText(exactText);
+        if (exact && Decimal::roundedFrom(*exact) == quantity)
+            return linepricing::formulaLineAmount(price, *exact);
+    }
+    return linepricing::lineAmount(price, quantity);
+}
 
 } // namespace
 
 Decimal LineDiscount::IBFIYAT() const
 {
+    // The price follows the chain itself, not its rate rounded for storing.
+    if (!ISKONTO.isEmpty() && linepricing::discountTextValid(ISKONTO))
+        return linepricing::discountedPrice(BFIYAT, ISKONTO);
     return linepricing::discountedPrice(BFIYAT, ORAN);
 }
 
@@ -80,10 +102,10 @@ DocumentLines::DocumentLines(Transaction& tr, const LineLookups& lookups, QObjec
     MemField& tutar = KalemTmp.addCalculatedField(
         QStringLiteral("TUTAR"), MemFieldType::Float, [](const MemRecord& r) {
             // Held like the stored number fields: the double of the exact four-decimal amount.
-            return QVariant(
-                linepricing::lineAmount(Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))),
-                                        Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))))
-                    .toDouble());
+            return QVariant(amountOf(r.value(QStringLiteral("BFIYAT")),
+                                     r.value(QStringLiteral("MIKTAR")),
+                                     r.value(QStringLiteral("KESINMIKTAR")).toString())
+                                .toDouble());
         });
     tutar.visible = false;
     KalemTmp.addField(QStringLiteral("KDVTUTAR"), MemFieldType::Float).visible = false;
@@ -106,6 +128,12 @@ DocumentLines::DocumentLines(Transaction& tr, const LineLookups& lookups, QObjec
         KalemTmp.addField(QString::fromLatin1(name), MemFieldType::Integer).visible = false;
     for (const char* name : {"YATCAP", "DIKCAP", "EMIKTAR"})
         KalemTmp.addField(QString::fromLatin1(name), MemFieldType::Float).visible = false;
+    KalemTmp.addField(kExactQty, MemFieldType::Text, 24).visible = false;
+}
+
+Decimal DocumentLines::lineAmountAt(int row) const
+{
+    return amountOf(get(row, kPrice), get(row, kQty), get(row, kExactQty).toString());
 }
 
 QVariant DocumentLines::get(int row, const QString& field) const
@@ -136,6 +164,7 @@ void DocumentLines::clear()
     KalemTmp.emptyTable();
     SiskontoMem.clear();
     RBTmp.clear();
+    currencySource_.clear();
     priceTyped_ = false;
     available_ = 0;
     availableStock_ = 0;
@@ -168,6 +197,12 @@ void DocumentLines::loadStored(const QList<StoredLine>& lines)
         KalemTmp.setValue(kVat, l.KDVORAN);
         KalemTmp.setValue(QStringLiteral("GARANTI"), l.GS);
         KalemTmp.setValue(QStringLiteral("MIKTARHESABI"), l.MIKTARHESAP);
+        if (!l.MIKTARHESAP.isEmpty()) {
+            // The stored quantity is the formula's at four decimals; the amount takes it whole.
+            const Rate exact = linepricing::exactFormulaQuantity(l.MIKTARHESAP);
+            if (Decimal::roundedFrom(exact) == l.MIKTAR)
+                KalemTmp.setValue(kExactQty, exact.toCText());
+        }
         KalemTmp.setValue(QStringLiteral("EN"), l.EN);
         KalemTmp.setValue(QStringLiteral("BOY"), l.BOY);
         KalemTmp.setValue(QStringLiteral("ADET"), l.ADET);
@@ -193,32 +228,41 @@ void DocumentLines::loadStored(const QList<StoredLine>& lines)
 
 bool DocumentLines::enterBarcode(int row, const QString& barcode)
 {
-    if (barcode.isEmpty())
-        return true;
-    const LineStock* s = lookups_.stockByBarcode(barcode);
-    if (!s) {
-        ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
-        set(row, QStringLiteral("BARKODU"), QVariant());
-        return false;
-    }
-    const int previous = get(row, kStock).toInt();
-    set(row, QStringLiteral("BARKODU"), barcode);
-    if (s->REFNO != previous)
-        set(row, kStock, s->REFNO);
-    afterStockChosen(row, previous);
-    return true;
+    bool result = true;
+    const bool taken = guarded(label(QStringLiteral("BARKODU")), [&] {
+        if (barcode.isEmpty())
+            return;
+        const LineStock* s = lookups_.stockByBarcode(barcode);
+        if (!s) {
+            ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
+            set(row, QStringLiteral("BARKODU"), QVariant());
+            {
+                result = false;
+                return;
+            }
+        }
+        const int previous = get(row, kStock).toInt();
+        set(row, QStringLiteral("BARKODU"), barcode);
+        if (s->REFNO != previous)
+            set(row, kStock, s->REFNO);
+        afterStockChosen(row, previous);
+        return;
+    });
+    return taken && result;
 }
 
-void DocumentLines::chooseStock(int row, int stockRefNo)
+bool DocumentLines::chooseStock(int row, int stockRefNo)
 {
-    const LineStock* s = lookups_.stock(stockRefNo);
-    if (!s)
-        return;
-    const int previous = get(row, kStock).toInt();
-    set(row, kStock, stockRefNo);
-    if (get(row, QStringLiteral("BARKODU")).toString() != s->BARKOD)
-        set(row, QStringLiteral("BARKODU"), s->BARKOD);
-    afterStockChosen(row, previous);
+    return guarded(label(QStringLiteral("STOKADILOOK")), [&] {
+        const LineStock* s = lookups_.stock(stockRefNo);
+        if (!s)
+            return;
+        const int previous = get(row, kStock).toInt();
+        set(row, kStock, stockRefNo);
+        if (get(row, QStringLiteral("BARKODU")).toString() != s->BARKOD)
+            set(row, QStringLiteral("BARKODU"), s->BARKOD);
+        afterStockChosen(row, previous);
+    });
 }
 
 void DocumentLines::afterStockChosen(int row, int previousStock)
@@ -275,149 +319,174 @@ void DocumentLines::checkAvailability(int row)
                    QStringLiteral("DİKKAT"));
 }
 
-void DocumentLines::setQuantity(int row, const Decimal& quantity)
+bool DocumentLines::setQuantity(int row, const Decimal& quantity)
 {
-    set(row, kQty, quantity.toVariant());
-    if (!loading_ && salesKind() && ctx_.newDocument && ctx_.settings.STKMIKKONTROL != 0 &&
-        ctx_.depoRefNo > 0 && availableStock_ > 0 && get(row, kStock).toInt() == availableStock_ &&
-        quantity > available_)
-        ShowMsgBox(QStringLiteral("STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ"),
-                   QStringLiteral("DİKKAT"));
-    postLine(row);
-}
-
-void DocumentLines::typePrice(int row, const Decimal& price)
-{
-    priceTyped_ = true;
-    if ((vatInclusive() || ctx_.quickSale) && !num(row, kQty).isZero()) {
-        // The typed price includes VAT: it goes in as the line amount.
-        set(row, kPrice, Decimal().toVariant());
-        priceTyped_ = false;
-        typeAmount(row, linepricing::lineAmount(price, num(row, kQty)));
-        return;
-    }
-    if (vatInclusive() && num(row, kQty).isZero()) {
-        // Without a quantity the amount would be 0 and the typed price lost: the price itself
-        // is taken as including VAT.
-        set(row, kPrice, price.toVariant());
-        priceTyped_ = false;
-        separateVat(row);
-        return;
-    }
-    set(row, kPrice, price.toVariant());
-    priceTyped_ = false;
-    postLine(row);
-}
-
-void DocumentLines::enterPriceCell(int row)
-{
-    const int stock = get(row, kStock).toInt();
-    if (!salesKind() || num(row, kPrice) > Decimal() || stock <= 0)
-        return;
-    const auto prices = SalePrices::forStock(tr_, stock);
-    if (!prices)
-        return;
-    Rate factor = SalePrices::dayRate(tr_, prices->DVZREFNO, ctx_.workDate);
-    if (ctx_.settings.DVZKULLANIM != 0 && prices->DVZREFNO == ctx_.settings.ALTERDVZ) {
-        if (!num(row, QStringLiteral("DVZTUTAR")).isZero())
-            return;
-        if (ctx_.alternateRate > Rate())
-            factor = ctx_.alternateRate;
-    }
-    std::array<Decimal, 4> listPrices;
-    for (int i = 0; i < 4; ++i)
-        listPrices[i] = prices->SF[i];
-    const LineAccount* account = lookups_.account(ctx_.cariRefNo);
-    const auto price = linepricing::listPrice(listPrices, account ? account->SFGRUBU : 0, factor);
-    if (!price)
-        return;
-    set(row, kPrice, price->toVariant());
-    if (ctx_.settings.SFKDVDAHIL == 1 && *price > Decimal())
-        separateVat(row);
-    else
+    return guarded(label(kQty), [&] {
+        set(row, kQty, quantity.toVariant());
+        if (!loading_ && salesKind() && ctx_.newDocument && ctx_.settings.STKMIKKONTROL != 0 &&
+            ctx_.depoRefNo > 0 && availableStock_ > 0 &&
+            get(row, kStock).toInt() == availableStock_ && quantity > available_)
+            ShowMsgBox(QStringLiteral("STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ"),
+                       QStringLiteral("DİKKAT"));
         postLine(row);
+    });
 }
 
-void DocumentLines::separateVat(int row)
+bool DocumentLines::typePrice(int row, const Decimal& price)
 {
-    const Decimal p = num(row, kPrice);
-    if (p > Decimal()) {
-        const QVariant own = get(row, kVat);
-        const LineStock* s = lookups_.stock(get(row, kStock).toInt());
-        const Decimal rate =
-            !own.isNull() ? Decimal::fromVariant(own) : (s ? s->vatRate(ctx_.tope) : Decimal());
-        set(row, kPrice, linepricing::vatExclusive(p, rate).toVariant());
-    }
-    postLine(row);
-}
-
-void DocumentLines::typeAmount(int row, const Decimal& amount)
-{
-    const Decimal tutar = num(row, QStringLiteral("TUTAR"));
-    if (amount.isZero() || amount == tutar) {
-        syncAmount(row);
-        return;
-    }
-    const LineStock* s = lookups_.stock(get(row, kStock).toInt());
-    const auto r = linepricing::amountTyped(amount, num(row, kQty), num(row, kPrice),
-                                            vatInclusive(), ctx_.settings.SFKDVDAHIL == 1,
-                                            s ? s->vatRate(ctx_.tope) : Decimal());
-    switch (r.kind) {
-    case linepricing::AmountResult::Refused:
-        ShowMsgBox(linepricing::amountRefusedMessage(), QString());
-        set(row, QStringLiteral("BTUTAR"), Decimal().toVariant());
-        return;
-    case linepricing::AmountResult::PriceSet:
-        set(row, kPrice, r.price.toVariant());
-        if (r.separateVat) {
+    return guarded(label(kPrice), [&] {
+        priceTyped_ = true;
+        if ((vatInclusive() || ctx_.quickSale) && !num(row, kQty).isZero()) {
+            // The typed price includes VAT: it goes in as the line amount.
+            set(row, kPrice, Decimal().toVariant());
+            priceTyped_ = false;
+            typeAmount(row, linepricing::lineAmount(price, num(row, kQty)));
+            return;
+        }
+        if (vatInclusive() && num(row, kQty).isZero()) {
+            // Without a quantity the amount would be 0 and the typed price lost: the price itself
+            // is taken as including VAT.
+            set(row, kPrice, price.toVariant());
+            priceTyped_ = false;
             separateVat(row);
             return;
         }
-        break;
-    case linepricing::AmountResult::QuantitySet:
-        set(row, kQty, r.quantity.toVariant());
-        break;
-    case linepricing::AmountResult::Unchanged:
-        break;
-    }
-    postLine(row);
+        set(row, kPrice, price.toVariant());
+        priceTyped_ = false;
+        postLine(row);
+    });
 }
 
-void DocumentLines::setCurrencyPrice(int row, const Decimal& currencyPrice)
+bool DocumentLines::enterPriceCell(int row)
 {
-    set(row, QStringLiteral("DVZTUTAR"), currencyPrice.toVariant());
-    if (ctx_.settings.DVZKULLANIM != 0 && ctx_.alternateRate > Rate()) {
-        const Decimal v = linepricing::priceFromCurrency(ctx_.alternateRate, currencyPrice);
-        if (num(row, kPrice) != v)
-            set(row, kPrice, v.toVariant());
-    }
-    postLine(row);
+    return guarded(label(kPrice), [&] {
+        const int stock = get(row, kStock).toInt();
+        if (!salesKind() || num(row, kPrice) > Decimal() || stock <= 0)
+            return;
+        const auto prices = SalePrices::forStock(tr_, stock);
+        if (!prices)
+            return;
+        Rate factor = SalePrices::dayRate(tr_, prices->DVZREFNO, ctx_.workDate);
+        if (ctx_.settings.DVZKULLANIM != 0 && prices->DVZREFNO == ctx_.settings.ALTERDVZ) {
+            if (!num(row, QStringLiteral("DVZTUTAR")).isZero())
+                return;
+            if (ctx_.alternateRate > Rate())
+                factor = ctx_.alternateRate;
+        }
+        std::array<Decimal, 4> listPrices;
+        for (int i = 0; i < 4; ++i)
+            listPrices[i] = prices->SF[i];
+        const LineAccount* account = lookups_.account(ctx_.cariRefNo);
+        const auto price =
+            linepricing::listPrice(listPrices, account ? account->SFGRUBU : 0, factor);
+        if (!price)
+            return;
+        set(row, kPrice, price->toVariant());
+        if (ctx_.settings.SFKDVDAHIL == 1 && *price > Decimal())
+            separateVat(row);
+        else
+            postLine(row);
+    });
 }
 
-void DocumentLines::setFormula(int row, const QString& formula)
+bool DocumentLines::separateVat(int row)
 {
-    set(row, QStringLiteral("MIKTARHESABI"), formula);
-    if (!formula.isEmpty())
-        set(row, kQty, linepricing::formulaQuantity(formula).toVariant());
-    postLine(row);
+    return guarded(label(kPrice), [&] {
+        const Decimal p = num(row, kPrice);
+        if (p > Decimal()) {
+            const QVariant own = get(row, kVat);
+            const LineStock* s = lookups_.stock(get(row, kStock).toInt());
+            const Decimal rate =
+                !own.isNull() ? Decimal::fromVariant(own) : (s ? s->vatRate(ctx_.tope) : Decimal());
+            set(row, kPrice, linepricing::vatExclusive(p, rate).toVariant());
+        }
+        postLine(row);
+    });
 }
 
-void DocumentLines::setMeasure(int row, const QString& field, const Decimal& value)
+bool DocumentLines::typeAmount(int row, const Decimal& amount)
 {
-    set(row, field, value.toVariant());
-    const Decimal adet = num(row, QStringLiteral("ADET"));
-    if ((ctx_.newDocument || num(row, kQty).isZero()) && adet > Decimal())
-        set(row, kQty,
-            linepricing::measuredQuantity(num(row, QStringLiteral("EN")),
-                                          num(row, QStringLiteral("BOY")), adet)
-                .toVariant());
-    postLine(row);
+    return guarded(label(QStringLiteral("BTUTAR")), [&] {
+        const Decimal tutar = lineAmountAt(row);
+        if (amount.isZero() || amount == tutar) {
+            syncAmount(row);
+            return;
+        }
+        const LineStock* s = lookups_.stock(get(row, kStock).toInt());
+        const auto r = linepricing::amountTyped(amount, num(row, kQty), num(row, kPrice),
+                                                vatInclusive(), ctx_.settings.SFKDVDAHIL == 1,
+                                                s ? s->vatRate(ctx_.tope) : Decimal());
+        switch (r.kind) {
+        case linepricing::AmountResult::Refused:
+            ShowMsgBox(linepricing::amountRefusedMessage(), QString());
+            set(row, QStringLiteral("BTUTAR"), Decimal().toVariant());
+            return;
+        case linepricing::AmountResult::PriceSet:
+            set(row, kPrice, r.price.toVariant());
+            if (r.separateVat) {
+                separateVat(row);
+                return;
+            }
+            break;
+        case linepricing::AmountResult::QuantitySet:
+            set(row, kQty, r.quantity.toVariant());
+            break;
+        case linepricing::AmountResult::Unchanged:
+            break;
+        }
+        postLine(row);
+    });
 }
 
-void DocumentLines::setVatRate(int row, const Decimal& rate)
+bool DocumentLines::setCurrencyPrice(int row, const Decimal& currencyPrice)
 {
-    set(row, kVat, rate.toVariant());
-    postLine(row);
+    return guarded(label(QStringLiteral("DVZTUTAR")), [&] {
+        set(row, QStringLiteral("DVZTUTAR"), currencyPrice.toVariant());
+        currencySource_.remove(satirNo(row)); // a typed currency price is exact as it is
+        if (ctx_.settings.DVZKULLANIM != 0 && ctx_.alternateRate > Rate()) {
+            const Decimal v = linepricing::priceFromCurrency(ctx_.alternateRate, currencyPrice);
+            if (num(row, kPrice) != v)
+                set(row, kPrice, v.toVariant());
+        }
+        postLine(row);
+    });
+}
+
+bool DocumentLines::setFormula(int row, const QString& formula)
+{
+    return guarded(label(QStringLiteral("MIKTARHESABI")), [&] {
+        set(row, QStringLiteral("MIKTARHESABI"), formula);
+        if (!formula.isEmpty()) {
+            const Rate exact = linepricing::exactFormulaQuantity(formula);
+            set(row, kExactQty, exact.toCText());
+            set(row, kQty, Decimal::roundedFrom(exact).toVariant());
+        } else {
+            set(row, kExactQty, QVariant());
+        }
+        postLine(row);
+    });
+}
+
+bool DocumentLines::setMeasure(int row, const QString& field, const Decimal& value)
+{
+    return guarded(label(field), [&] {
+        set(row, field, value.toVariant());
+        const Decimal adet = num(row, QStringLiteral("ADET"));
+        if ((ctx_.newDocument || num(row, kQty).isZero()) && adet > Decimal())
+            set(row, kQty,
+                linepricing::measuredQuantity(num(row, QStringLiteral("EN")),
+                                              num(row, QStringLiteral("BOY")), adet)
+                    .toVariant());
+        postLine(row);
+    });
+}
+
+bool DocumentLines::setVatRate(int row, const Decimal& rate)
+{
+    return guarded(label(kVat), [&] {
+        set(row, kVat, rate.toVariant());
+        postLine(row);
+    });
 }
 
 void DocumentLines::setText(int row, const QString& text)
@@ -425,89 +494,105 @@ void DocumentLines::setText(int row, const QString& text)
     set(row, QStringLiteral("ACK"), text);
 }
 
-void DocumentLines::applyDialogQuantity(int row, const Decimal& dialogQuantity)
+bool DocumentLines::applyDialogQuantity(int row, const Decimal& dialogQuantity)
 {
     if (dialogQuantity == Decimal(-1))
-        return; // the converter was cancelled
-    setQuantity(row, dialogQuantity);
+        return true; // the converter was cancelled
+    return setQuantity(row, dialogQuantity);
 }
 
-void DocumentLines::applyGeometry(int row, int kind, int shape, const Decimal& dim1,
+bool DocumentLines::applyGeometry(int row, int kind, int shape, const Decimal& dim1,
                                   const Decimal& dim2, const Decimal& area,
                                   const Decimal& perimeter)
 {
-    if (kind == -1)
-        return;
-    set(row, QStringLiteral("ALCEV"), kind);
-    set(row, QStringLiteral("GEO"), shape);
-    if (shape == 1) {
-        set(row, QStringLiteral("YATCAP"), dim1.toVariant());
-    } else if (shape == 2) {
-        set(row, QStringLiteral("YATCAP"), dim1.toVariant());
-        set(row, QStringLiteral("DIKCAP"), dim2.toVariant());
-    } else {
-        set(row, QStringLiteral("EN"), dim1.toVariant());
-        set(row, QStringLiteral("BOY"), dim2.toVariant());
-        if (get(row, QStringLiteral("ADET")).isNull())
-            set(row, QStringLiteral("ADET"), Decimal(1).toVariant());
-    }
-    const Decimal value = kind == 1 ? perimeter : area;
-    const Decimal adet = num(row, QStringLiteral("ADET"));
-    set(row, kQty, (adet > Decimal() ? adet * value : value).toVariant());
-    postLine(row);
-}
-
-void DocumentLines::setLinePrice(int row, const Decimal& price)
-{
-    set(row, kPrice, price.toVariant());
-    postLine(row);
-}
-
-void DocumentLines::applyViewerPrice(int row, const Decimal& price)
-{
-    if (!(price > Decimal()))
-        return;
-    set(row, kPrice, price.toVariant());
-    if (ctx_.settings.SFKDVDAHIL == 1)
-        separateVat(row);
-    else
+    return guarded(label(kQty), [&] {
+        if (kind == -1)
+            return;
+        set(row, QStringLiteral("ALCEV"), kind);
+        set(row, QStringLiteral("GEO"), shape);
+        if (shape == 1) {
+            set(row, QStringLiteral("YATCAP"), dim1.toVariant());
+        } else if (shape == 2) {
+            set(row, QStringLiteral("YATCAP"), dim1.toVariant());
+            set(row, QStringLiteral("DIKCAP"), dim2.toVariant());
+        } else {
+            set(row, QStringLiteral("EN"), dim1.toVariant());
+            set(row, QStringLiteral("BOY"), dim2.toVariant());
+            if (get(row, QStringLiteral("ADET")).isNull())
+                set(row, QStringLiteral("ADET"), Decimal(1).toVariant());
+        }
+        const Decimal value = kind == 1 ? perimeter : area;
+        const Decimal adet = num(row, QStringLiteral("ADET"));
+        set(row, kQty, (adet > Decimal() ? adet * value : value).toVariant());
         postLine(row);
+    });
+}
+
+bool DocumentLines::setLinePrice(int row, const Decimal& price)
+{
+    return guarded(label(kPrice), [&] {
+        set(row, kPrice, price.toVariant());
+        postLine(row);
+    });
+}
+
+bool DocumentLines::applyViewerPrice(int row, const Decimal& price)
+{
+    return guarded(label(kPrice), [&] {
+        if (!(price > Decimal()))
+            return;
+        set(row, kPrice, price.toVariant());
+        if (ctx_.settings.SFKDVDAHIL == 1)
+            separateVat(row);
+        else
+            postLine(row);
+    });
 }
 
 bool DocumentLines::setDiscountText(int row, const QString& text,
                                     std::optional<Decimal> priceBeforeDiscount)
 {
-    if (!linepricing::discountTextValid(text)) {
-        ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
-                   QStringLiteral("Dikkat"));
-        return false;
-    }
-    // A chain of 100 % or more leaves a price of 0 or below: such a line is no sale.
-    if (linepricing::discountChainRate(text) >= Decimal(100)) {
-        ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranlarının toplamı %100 veya üzerinde "
-                                  "olamaz."),
-                   QStringLiteral("Dikkat"));
-        return false;
-    }
-    const int no = satirNo(row);
-    const Decimal d1 = linepricing::discountTerms(text)[0];
-    if (d1 > Decimal()) {
-        LineDiscount entry = SiskontoMem.value(no, LineDiscount{num(row, kPrice), {}, {}});
-        if (priceBeforeDiscount)
-            entry.BFIYAT = *priceBeforeDiscount;
-        entry.ISKONTO = text;
-        entry.ORAN = linepricing::discountChainRate(text);
-        SiskontoMem.insert(no, entry);
-        if (entry.IBFIYAT() > Decimal())
-            set(row, kPrice, entry.IBFIYAT().toVariant());
-        set(row, QStringLiteral("SISKONTO"), text);
-    } else if (SiskontoMem.contains(no)) {
-        set(row, kPrice, SiskontoMem.value(no).BFIYAT.toVariant());
-        SiskontoMem.remove(no);
-        set(row, QStringLiteral("SISKONTO"), QVariant());
-    }
-    postLine(row);
-    return true;
+    bool result = true;
+    const bool taken = guarded(QStringLiteral("İskonto Oranı (%)"), [&] {
+        if (!linepricing::discountTextValid(text)) {
+            ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
+                       QStringLiteral("Dikkat"));
+            {
+                result = false;
+                return;
+            }
+        }
+        // A chain of 100 % or more leaves a price of 0 or below: such a line is no sale.
+        if (linepricing::discountChainRate(text) >= Rate(100)) {
+            ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranlarının toplamı %100 veya üzerinde "
+                                      "olamaz."),
+                       QStringLiteral("Dikkat"));
+            {
+                result = false;
+                return;
+            }
+        }
+        const int no = satirNo(row);
+        const Decimal d1 = linepricing::discountTerms(text)[0];
+        if (d1 > Decimal()) {
+            LineDiscount entry = SiskontoMem.value(no, LineDiscount{num(row, kPrice), {}, {}});
+            if (priceBeforeDiscount)
+                entry.BFIYAT = *priceBeforeDiscount;
+            entry.ISKONTO = text;
+            entry.ORAN = linepricing::discountChainRate(text);
+            SiskontoMem.insert(no, entry);
+            if (entry.IBFIYAT() > Decimal())
+                set(row, kPrice, entry.IBFIYAT().toVariant());
+            set(row, QStringLiteral("SISKONTO"), text);
+        } else if (SiskontoMem.contains(no)) {
+            set(row, kPrice, SiskontoMem.value(no).BFIYAT.toVariant());
+            SiskontoMem.remove(no);
+            set(row, QStringLiteral("SISKONTO"), QVariant());
+        }
+        postLine(row);
+        return;
+    });
+    return taken && result;
 }
 
 const LineDiscount* DocumentLines::discount(int row) const
@@ -516,14 +601,16 @@ const LineDiscount* DocumentLines::discount(int row) const
     return it == SiskontoMem.end() ? nullptr : &*it;
 }
 
-void DocumentLines::setColourSize(int row, const QList<StoredColourSize>& rows)
+bool DocumentLines::setColourSize(int row, const QList<StoredColourSize>& rows)
 {
-    RBTmp.insert(satirNo(row), rows);
-    Decimal sum;
-    for (const StoredColourSize& r : rows)
-        sum += r.MIKTAR;
-    if (num(row, kQty) != sum)
-        setQuantity(row, sum);
+    return guarded(label(kQty), [&] {
+        RBTmp.insert(satirNo(row), rows);
+        Decimal sum;
+        for (const StoredColourSize& r : rows)
+            sum += r.MIKTAR;
+        if (num(row, kQty) != sum)
+            setQuantity(row, sum);
+    });
 }
 
 QList<StoredColourSize> DocumentLines::colourSize(int row) const
@@ -531,22 +618,23 @@ QList<StoredColourSize> DocumentLines::colourSize(int row) const
     return RBTmp.value(satirNo(row));
 }
 
-void DocumentLines::changeAlternateRate(const Rate& rate, bool adjustPrices)
+bool DocumentLines::changeAlternateRate(const Rate& rate, bool adjustPrices)
 {
-    ctx_.alternateRate = rate;
-    if (!(rate > Rate()))
-        return;
-    for (int row = 0; row < KalemTmp.recordCount(); ++row) {
-        if (adjustPrices)
-            set(row, kPrice,
-                linepricing::priceFromCurrency(rate, num(row, QStringLiteral("DVZTUTAR")))
-                    .toVariant());
-        else
-            set(row, QStringLiteral("DVZTUTAR"),
-                linepricing::currencyPrice(num(row, kPrice), rate).toVariant());
-        postLine(row);
-    }
-    emit linesChanged();
+    return guarded(QStringLiteral("Alternatif Döviz Kuru"), [&] {
+        ctx_.alternateRate = rate;
+        if (!(rate > Rate()))
+            return;
+        for (int row = 0; row < KalemTmp.recordCount(); ++row) {
+            if (adjustPrices) {
+                // From the exact currency price, never from the one shown at four decimals.
+                set(row, kPrice, priceAtRate(row, rate).toVariant());
+            } else {
+                deriveCurrencyPrice(row, num(row, kPrice), rate);
+            }
+            postLine(row);
+        }
+        changedInGuard_ = true;
+    });
 }
 
 void DocumentLines::setMissingQuantity(int row, const Decimal& quantity)
@@ -554,17 +642,33 @@ void DocumentLines::setMissingQuantity(int row, const Decimal& quantity)
     set(row, QStringLiteral("EMIKTAR"), quantity.toVariant());
 }
 
-void DocumentLines::setTradeType(const QString& tope)
+bool DocumentLines::setTradeType(const QString& tope)
 {
-    ctx_.tope = tope;
-    for (int row = KalemTmp.recordCount() - 1; row >= 0; --row)
-        postLine(row);
-    emit linesChanged();
+    return guarded(QStringLiteral("Satış Tipi"), [&] {
+        ctx_.tope = tope;
+        for (int row = KalemTmp.recordCount() - 1; row >= 0; --row)
+            postLine(row);
+        changedInGuard_ = true;
+    });
+}
+
+Decimal DocumentLines::priceAtRate(int row, const Rate& rate) const
+{
+    const auto it = currencySource_.constFind(satirNo(row));
+    if (it != currencySource_.constEnd())
+        return linepricing::priceFromExactCurrency(it->price, it->rate, rate);
+    return linepricing::priceFromCurrency(rate, num(row, QStringLiteral("DVZTUTAR")));
+}
+
+void DocumentLines::deriveCurrencyPrice(int row, const Decimal& price, const Rate& rate)
+{
+    set(row, QStringLiteral("DVZTUTAR"), linepricing::currencyPrice(price, rate).toVariant());
+    currencySource_.insert(satirNo(row), {price, rate});
 }
 
 void DocumentLines::syncAmount(int row)
 {
-    const Decimal tutar = num(row, QStringLiteral("TUTAR"));
+    const Decimal tutar = lineAmountAt(row);
     const QVariant shown = get(row, QStringLiteral("BTUTAR"));
     if (shown.isNull() || Decimal::fromVariant(shown) != tutar)
         set(row, QStringLiteral("BTUTAR"), tutar.toVariant());
@@ -581,18 +685,20 @@ void DocumentLines::postLine(int row)
         set(row, QStringLiteral("GARANTI"), s->GARANTI);
     if (get(row, kVat).isNull())
         set(row, kVat, s->vatRate(ctx_.tope).toVariant());
-    const Decimal tutar = num(row, QStringLiteral("TUTAR"));
+    const Decimal tutar = lineAmountAt(row);
     set(row, QStringLiteral("KDVTUTAR"), linepricing::lineVat(num(row, kVat), tutar).toVariant());
     if (tradekind::isInvoiceWindowKind(ctx_.kind) && ctx_.settings.DVZKULLANIM != 0 &&
         ctx_.alternateRate > Rate()) {
         const Decimal price = num(row, kPrice);
-        if (price != linepricing::priceFromCurrency(ctx_.alternateRate,
-                                                    num(row, QStringLiteral("DVZTUTAR"))))
-            set(row, QStringLiteral("DVZTUTAR"),
-                linepricing::currencyPrice(price, ctx_.alternateRate).toVariant());
+        if (price != priceAtRate(row, ctx_.alternateRate))
+            deriveCurrencyPrice(row, price, ctx_.alternateRate);
     }
     syncAmount(row);
-    if (!loading_)
+    if (loading_)
+        return;
+    if (guardDepth_ > 0)
+        changedInGuard_ = true; // announced once the change is known to fit
+    else
         emit linesChanged();
 }
 
@@ -612,8 +718,113 @@ QList<TotalsLine> DocumentLines::totalsLines() const
     for (int row = 0; row < KalemTmp.recordCount(); ++row) {
         if (get(row, kStock).toInt() <= 0)
             continue;
-        lines.append({num(row, QStringLiteral("TUTAR")), num(row, kVat),
-                      num(row, QStringLiteral("KDVTUTAR"))});
+        lines.append({lineAmountAt(row), num(row, kVat), num(row, QStringLiteral("KDVTUTAR"))});
     }
     return lines;
+}
+
+void DocumentLines::computeTotals() const
+{
+    LineSums sums;
+    for (int row = 0; row < KalemTmp.recordCount(); ++row) {
+        if (get(row, kStock).toInt() <= 0)
+            continue;
+        const Decimal amount = lineAmountAt(row);
+        const Decimal rate = num(row, kVat);
+        linepricing::lineVat(rate, amount);
+        sums.add(amount, rate);
+    }
+    // Without a general discount the totals are at their largest: a discount below 100 % only
+    // makes them smaller.
+    const DocumentSums document = documentSums(sums.s0(), sums.s1(), 0);
+    if (ctx_.settings.DVZKULLANIM != 0 && ctx_.alternateRate > Rate())
+        Decimal::mulDiv(document.grand, Decimal(1), ctx_.alternateRate);
+}
+
+bool DocumentLines::totalsComputable() const
+{
+    try {
+        computeTotals();
+        return true;
+    } catch (const std::overflow_error&) {
+        return false;
+    }
+}
+
+DocumentLines::Snapshot DocumentLines::snapshot() const
+{
+    Snapshot s;
+    for (int row = 0; row < KalemTmp.recordCount(); ++row) {
+        QVariantList values;
+        for (int f = 0; f < KalemTmp.fieldCount(); ++f)
+            values << (KalemTmp.field(f).isCalculated() ? QVariant() : KalemTmp.valueAt(row, f));
+        s.rows << values;
+    }
+    s.discounts = SiskontoMem;
+    s.colourSizes = RBTmp;
+    s.currencySources = currencySource_;
+    s.context = ctx_;
+    s.priceTyped = priceTyped_;
+    s.available = available_;
+    s.availableStock = availableStock_;
+    return s;
+}
+
+void DocumentLines::restore(const Snapshot& before)
+{
+    // Only the values that changed are written back; a value that cannot be computed is never
+    // read on the way.
+    if (KalemTmp.state() != MemTable::State::Browse)
+        KalemTmp.cancel();
+    for (int row = 0; row < KalemTmp.recordCount() && row < before.rows.size(); ++row) {
+        for (int f = 0; f < KalemTmp.fieldCount(); ++f) {
+            const MemField& field = KalemTmp.field(f);
+            if (field.isCalculated())
+                continue;
+            const QVariant& old = before.rows[row][f];
+            const QVariant now = KalemTmp.valueAt(row, f);
+            if (now.isNull() != old.isNull() || now != old)
+                set(row, field.name, old);
+        }
+    }
+    SiskontoMem = before.discounts;
+    RBTmp = before.colourSizes;
+    currencySource_ = before.currencySources;
+    ctx_ = before.context;
+    priceTyped_ = before.priceTyped;
+    available_ = before.available;
+    availableStock_ = before.availableStock;
+}
+
+bool DocumentLines::guarded(const QString& fieldLabel, const std::function<void()>& change)
+{
+    if (guardDepth_ > 0) {
+        change();
+        return true;
+    }
+    const Snapshot before = snapshot();
+    changedInGuard_ = false;
+    struct Depth
+    {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    };
+    bool taken = false;
+    {
+        const Depth inside(guardDepth_);
+        taken = refuseAmountOverflow(
+            fieldLabel,
+            [&] {
+                change();
+                computeTotals();
+            },
+            [&] { restore(before); });
+    }
+    if (changedInGuard_ || !taken) {
+        changedInGuard_ = false;
+        if (!loading_)
+            emit linesChanged();
+    }
+    return taken;
 }

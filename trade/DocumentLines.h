@@ -13,6 +13,9 @@
 #include <QMap>
 #include <QObject>
 
+#include <QVector>
+
+#include <functional>
 #include <optional>
 
 class Transaction;
@@ -37,7 +40,7 @@ struct LineDiscount
 {
     Decimal BFIYAT;  // price before discount
     QString ISKONTO; // chain text
-    Decimal ORAN;    // combined percent
+    Rate ORAN;       // combined percent, six decimals (the price comes from the chain text)
     Decimal IBFIYAT() const;
 };
 
@@ -58,35 +61,39 @@ public:
     // Copies stored lines in, with the loading marker set (no warnings, no prices).
     void loadStored(const QList<StoredLine>& lines);
 
+    // Every change below that types a value into a line returns false when the value was refused
+    // because the line's amount or the document's totals would not fit: the message names the
+    // field and the lines are as they were before it.
+
     // Leaving "Barkodu" with a barcode; false when none matches (the message was shown and the
     // barcode cleared).
     bool enterBarcode(int row, const QString& barcode);
     // A stock chosen by name or from the picker.
-    void chooseStock(int row, int stockRefNo);
-    void setQuantity(int row, const Decimal& quantity);
+    bool chooseStock(int row, int stockRefNo);
+    bool setQuantity(int row, const Decimal& quantity);
     // A price typed into "B. Fiyat" (the price-typed marker is set).
-    void typePrice(int row, const Decimal& price);
+    bool typePrice(int row, const Decimal& price);
     // Entering "B. Fiyat": the list price of a sales line without a price.
-    void enterPriceCell(int row);
+    bool enterPriceCell(int row);
     // "Vergi Ayır" on the line.
-    void separateVat(int row);
+    bool separateVat(int row);
     // An amount typed into "Tutar".
-    void typeAmount(int row, const Decimal& amount);
+    bool typeAmount(int row, const Decimal& amount);
     // "Döviz B.Fiyat" left.
-    void setCurrencyPrice(int row, const Decimal& currencyPrice);
-    void setFormula(int row, const QString& formula);
-    void setMeasure(int row, const QString& field, const Decimal& value); // EN, BOY or ADET
-    void setVatRate(int row, const Decimal& rate);
+    bool setCurrencyPrice(int row, const Decimal& currencyPrice);
+    bool setFormula(int row, const QString& formula);
+    bool setMeasure(int row, const QString& field, const Decimal& value); // EN, BOY or ADET
+    bool setVatRate(int row, const Decimal& rate);
     void setText(int row, const QString& text);
     // The unit converter's result: -1 (cancelled) never reaches the line.
-    void applyDialogQuantity(int row, const Decimal& dialogQuantity);
+    bool applyDialogQuantity(int row, const Decimal& dialogQuantity);
     // The geometry dialog's result (kind -1: nothing changes).
-    void applyGeometry(int row, int kind, int shape, const Decimal& dim1, const Decimal& dim2,
+    bool applyGeometry(int row, int kind, int shape, const Decimal& dim1, const Decimal& dim2,
                        const Decimal& area, const Decimal& perimeter);
     // A price set as it is by a dialog (the log list's price per m³), 0 included.
-    void setLinePrice(int row, const Decimal& price);
+    bool setLinePrice(int row, const Decimal& price);
     // A price from the price viewer (only when above 0).
-    void applyViewerPrice(int row, const Decimal& price);
+    bool applyViewerPrice(int row, const Decimal& price);
     // The discount chain typed for the line, from the price before discount (the line's
     // stored one, else its price, when not given); false when the text is refused (message
     // shown): characters other than digits, "+" and ",", or a combined rate of 100 % or more.
@@ -94,15 +101,15 @@ public:
                          std::optional<Decimal> priceBeforeDiscount = std::nullopt);
     const LineDiscount* discount(int row) const;
     // Colour/size rows of a line; the quantity becomes their sum when it differs.
-    void setColourSize(int row, const QList<StoredColourSize>& rows);
+    bool setColourSize(int row, const QList<StoredColourSize>& rows);
     QList<StoredColourSize> colourSize(int row) const;
     // A new alternate-currency rate: with adjustPrices every price follows its currency price,
     // otherwise every currency price follows its price; each line is posted.
-    void changeAlternateRate(const Rate& rate, bool adjustPrices);
+    bool changeAlternateRate(const Rate& rate, bool adjustPrices);
     // The quantity still to be delivered of a sales-invoice line.
     void setMissingQuantity(int row, const Decimal& quantity);
     // The trade type changed: every line is posted again.
-    void setTradeType(const QString& tope);
+    bool setTradeType(const QString& tope);
 
     // The before-post rules of a line with a stock (warranty, VAT rate and amount, currency
     // price, amount shown).
@@ -111,6 +118,9 @@ public:
     bool discardEmptyLine(int row);
 
     QList<TotalsLine> totalsLines() const;
+    // Whether every line's amount and VAT and the document's totals (the alternate-currency
+    // total included) can be computed; a document for which they cannot is never saved.
+    bool totalsComputable() const;
     Decimal availableQuantity() const { return available_; }
     bool priceTyped() const { return priceTyped_; }
     int nextLineNumber() const { return nextSatirNo_; }
@@ -134,16 +144,55 @@ private:
     void applyLastPrice(int row);
     void checkAvailability(int row);
     void syncAmount(int row);
+    // The price the line's currency price gives at the rate: from its exact value (the price
+    // and rate it was derived from) when it was derived, else from the currency price shown.
+    Decimal priceAtRate(int row, const Rate& rate) const;
+    // The currency price of the price at the rate: shown at four decimals, kept exactly.
+    void deriveCurrencyPrice(int row, const Decimal& price, const Rate& rate);
+    // The line's amount, exactly (not through the grid's binary value).
+    Decimal lineAmountAt(int row) const;
+    QString label(const QString& field) const { return KalemTmp.field(field).label; }
+
+    // A currency price derived from a price: exactly price / rate.
+    struct CurrencySource
+    {
+        Decimal price;
+        Rate rate;
+    };
+    // What a refused change puts back.
+    struct Snapshot
+    {
+        QVector<QVariantList> rows;
+        QMap<int, LineDiscount> discounts;
+        QMap<int, QList<StoredColourSize>> colourSizes;
+        QMap<int, CurrencySource> currencySources;
+        LineContext context;
+        bool priceTyped = false;
+        Decimal available;
+        int availableStock = 0;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot& before);
+    // Computes every line's amount and VAT and the document's totals; throws
+    // std::overflow_error when one does not fit.
+    void computeTotals() const;
+    // Runs a change typed into the field (its caption): when an amount or the totals would not
+    // fit afterwards, everything is put back and the clerk is told. Nested changes run inside
+    // the outermost one; the lines are announced once, when it ends.
+    bool guarded(const QString& fieldLabel, const std::function<void()>& change);
 
     Transaction& tr_;
     const LineLookups& lookups_;
     LineContext ctx_;
     MemTable KalemTmp;
-    QMap<int, LineDiscount> SiskontoMem;      // by SATIRNO
-    QMap<int, QList<StoredColourSize>> RBTmp; // by SATIRNO
+    QMap<int, LineDiscount> SiskontoMem;       // by SATIRNO
+    QMap<int, QList<StoredColourSize>> RBTmp;  // by SATIRNO
+    QMap<int, CurrencySource> currencySource_; // by SATIRNO; lines whose currency price was derived
     int nextSatirNo_ = 1;
     bool loading_ = false;
     bool priceTyped_ = false;
     Decimal available_;
     int availableStock_ = 0; // the stock available_ was computed for
+    int guardDepth_ = 0;
+    bool changedInGuard_ = false; // a line was posted inside the running change
 };

@@ -1,7 +1,9 @@
 #include "trade/IrsFatPosting.h"
 
+#include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/DocumentSums.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
@@ -132,6 +134,25 @@ std::optional<PostingRefusal> IrsFatPosting::missingEntry(const IrsFatDocument& 
     return std::nullopt;
 }
 
+std::optional<PostingRefusal> IrsFatPosting::totalsRefusal(const IrsFatDocument& doc)
+{
+    try {
+        LineSums sums;
+        for (const StoredLine& l : doc.lines) {
+            if (l.STOKREFNO <= 0)
+                continue;
+            sums.add(l.BFIYAT * l.MIKTAR, Decimal::fromVariant(l.KDVORAN));
+        }
+        const Percent5 percent = doc.header.ISKONTO > Rate() ? percent5Of(doc.header.ISKONTO) : 0;
+        const DocumentSums document = documentSums(sums.s0(), sums.s1(), percent);
+        if (doc.alternateRate > Rate())
+            Decimal::mulDiv(document.grand, Decimal(1), doc.alternateRate);
+        return std::nullopt;
+    } catch (const std::overflow_error&) {
+        return PostingRefusal{totalsOverflowMessage(), QStringLiteral("DİKKAT")};
+    }
+}
+
 std::optional<PostingRefusal> IrsFatPosting::duplicateNumber(const IrsFatDocument& doc)
 {
     const auto document = numberedDocument(doc.windowKind);
@@ -162,6 +183,8 @@ QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
 
 IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
 {
+    if (const auto refusal = totalsRefusal(doc))
+        throw DbError(refusal->message);
     TransactionScope scope(tr_);
     IrsFatHeader h = doc.header;
     const bool storedBefore = h.REFNO > 0;

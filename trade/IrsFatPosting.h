@@ -57,6 +57,9 @@ public:
 
     // The first missing required entry (series, number, account, warehouse, lines).
     static std::optional<PostingRefusal> missingEntry(const IrsFatDocument& doc);
+    // A document whose line amounts or totals cannot be computed (a value too large for them):
+    // its save would post a total that is not the lines'. save() refuses it too.
+    static std::optional<PostingRefusal> totalsRefusal(const IrsFatDocument& doc);
     // A new sales invoice or sales waybill whose number is already kept in its series.
     std::optional<PostingRefusal> duplicateNumber(const IrsFatDocument& doc);
     // The refusal of a number the save found held by another document of its kind (also one

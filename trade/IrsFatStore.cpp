@@ -90,7 +90,7 @@ QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, boo
             l.hasDiscount = true;
             l.GBFIYAT = Decimal::fromVariant(discount.first().value(QStringLiteral("GBFIYAT")));
             l.ORANTEXT = discount.first().value(QStringLiteral("ORANTEXT")).toString();
-            l.ORAN = Decimal::fromVariant(discount.first().value(QStringLiteral("ORAN")));
+            l.ORAN = Rate::fromVariant(discount.first().value(QStringLiteral("ORAN")));
         }
         if (colourSize) {
             const auto splits = Query::rows(

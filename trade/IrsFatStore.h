@@ -61,7 +61,7 @@ struct StoredLine
     bool hasDiscount = false; // first SATIRISKONTO row
     Decimal GBFIYAT;
     QString ORANTEXT;
-    Decimal ORAN;
+    Rate ORAN; // six decimals, as the DOUBLE PRECISION column holds the combined rate
     QList<StoredColourSize> colourSize; // RENBEDHRK rows with GC other than 4
 };
 

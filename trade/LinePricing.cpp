@@ -2,21 +2,88 @@
 
 #include "stock/MeasureCalc.h"
 
+#include "core/MathExpression.h"
 #include "core/TurkishText.h"
 
 #include <QStringList>
+
+#include <stdexcept>
 
 namespace linepricing {
 
 namespace {
 
-// The chain's remaining share of the price is a product of (100 - dn) / 100 terms; while the
-// product stays this small it is carried exactly in 128 bits.
-constexpr __int128 kExactLimit = static_cast<__int128>(1) << 100;
+// A chain's remaining share of the price, prod((100 - dn) / 100) over the terms that count, as
+// an exact fraction numerator / denominator (denominator > 0, the two without a common factor).
+struct ChainShare
+{
+    __int128 numerator = 1;
+    __int128 denominator = 1;
+};
+
+// Fractions of four terms stay far below this; a chain of absurd terms goes beyond it and is
+// refused as a value too large.
+constexpr __int128 kShareLimit = static_cast<__int128>(1) << 80;
 
 __int128 absolute(__int128 v)
 {
     return v < 0 ? -v : v;
+}
+
+__int128 gcd(__int128 a, __int128 b)
+{
+    a = absolute(a);
+    b = absolute(b);
+    while (b != 0) {
+        const __int128 r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+ChainShare chainShare(const QString& text)
+{
+    const auto d = discountTerms(text);
+    // Each factor (100 - dn) / 100 in units of 10^-4 percent: (1 000 000 - dn units) / 1 000 000.
+    const __int128 hundred = static_cast<__int128>(100) * Decimal::Scale;
+    ChainShare share;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && !(d[i] > Decimal()))
+            break;
+        const __int128 factor = hundred - d[i].units();
+        if (absolute(factor) >= kShareLimit)
+            throw std::overflow_error("Decimal value out of range");
+        share.numerator *= factor;
+        share.denominator *= hundred;
+        const __int128 common = gcd(share.numerator, share.denominator);
+        if (common > 1) {
+            share.numerator /= common;
+            share.denominator /= common;
+        }
+        if (absolute(share.numerator) >= kShareLimit || share.denominator >= kShareLimit)
+            throw std::overflow_error("Decimal value out of range");
+    }
+    return share;
+}
+
+// units x numerator / denominator (|numerator|, denominator < 2^80), exact until its one
+// rounding by the rule. The numerator is taken in two parts of 40 bits so that no product goes
+// beyond 127 bits.
+qint64 unitsTimesFraction(qint64 units, __int128 numerator, __int128 denominator)
+{
+    const __int128 high = numerator >> 40; // floor, so high x 2^40 + low = numerator
+    const __int128 low = numerator - (high << 40);
+    const __int128 a = static_cast<__int128>(units) * high;
+    __int128 q = a / denominator;
+    __int128 r = a % denominator;
+    if (r < 0) {
+        r += denominator;
+        q -= 1;
+    }
+    // units x numerator / denominator = q x 2^40 + (r x 2^40 + units x low) / denominator
+    const __int128 rest = (r << 40) + static_cast<__int128>(units) * low;
+    return decimalmath::narrow((q << 40) + decimalmath::divideHalfUp(rest, denominator));
 }
 
 } // namespace
@@ -48,42 +115,26 @@ std::array<Decimal, 4> discountTerms(const QString& text)
     return terms;
 }
 
-Decimal discountChainRate(const QString& text)
+Rate discountChainRate(const QString& text)
 {
-    const auto d = discountTerms(text);
-    // 100 - c = 100 x prod((100 - dn) / 100): the product's numerator in units of 10^-4 per
-    // factor, over 100^(k-1) x 10^(4(k-1)).
-    const __int128 hundred = static_cast<__int128>(100) * Decimal::Scale;
-    __int128 numerator = hundred - d[0].units();
-    __int128 denominator = 1;
-    Decimal stepwise = d[0]; // the same chain to four decimals, should the product grow too large
-    bool exact = true;
-    for (int i = 1; i < 4; ++i) {
-        if (!(d[i] > Decimal()))
-            break;
-        stepwise = stepwise + Decimal::mulDiv(d[i], Decimal(100) - stepwise, 100);
-        const __int128 factor = hundred - d[i].units();
-        if (exact && absolute(numerator) < kExactLimit / (absolute(factor) + 1) &&
-            denominator < kExactLimit / hundred) {
-            numerator *= factor;
-            denominator *= hundred;
-        } else {
-            exact = false;
-        }
-    }
-    if (!exact)
-        return stepwise;
-    // c = 100 - numerator / denominator, in units: (100 x den - num) x 10^4 / (den x 10^4)
-    // = (hundred x den - num) / den units.
-    return Decimal::fromUnits(decimalmath::narrow(
-        decimalmath::divideHalfUp(hundred * denominator - numerator, denominator)));
+    // c = 100 x (1 - share), in units of 10^-6: 10^8 x (denominator - numerator) / denominator.
+    const ChainShare share = chainShare(text);
+    return Rate::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(
+        (share.denominator - share.numerator) * 100 * Rate::Scale, share.denominator)));
 }
 
-Decimal discountedPrice(const Decimal& priceBeforeDiscount, const Decimal& combinedRate)
+Decimal discountedPrice(const Decimal& priceBeforeDiscount, const QString& chainText)
+{
+    const ChainShare share = chainShare(chainText);
+    return Decimal::fromUnits(
+        unitsTimesFraction(priceBeforeDiscount.units(), share.numerator, share.denominator));
+}
+
+Decimal discountedPrice(const Decimal& priceBeforeDiscount, const Rate& combinedRate)
 {
     if (combinedRate.isZero())
         return priceBeforeDiscount;
-    return Decimal::mulDiv(priceBeforeDiscount, Decimal(100) - combinedRate, 100);
+    return Decimal::mulDiv(priceBeforeDiscount, Rate(100) - combinedRate, Rate(100));
 }
 
 std::optional<Decimal> listPrice(const std::array<Decimal, 4>& prices, int priceGroup,
@@ -128,10 +179,27 @@ QString amountRefusedMessage()
                           "           TUTAR HANESİNE DEĞER GİREMEZSİNİZ.");
 }
 
+Rate exactFormulaQuantity(const QString& formula)
+{
+    QString result;
+    if (EvaluateFormula(formula, result) != FormulaOk)
+        return Rate();
+    // The result in hundredths of a square centimetre is the quantity in 10^-6 m².
+    if (const std::optional<qint64> hundredths =
+            decimalmath::scaledOfCText(CommaToPoint(result).trimmed(), 2))
+        return Rate::fromUnits(*hundredths);
+    // A result in scientific form: the calculator's binary value at the decimal it stands for.
+    return Rate::fromDouble(measure::formulaQuantity(formula));
+}
+
 Decimal formulaQuantity(const QString& formula)
 {
-    // The formula calculator gives a binary value; it enters at the decimal it stands for.
-    return Decimal::fromDouble(measure::formulaQuantity(formula));
+    return Decimal::roundedFrom(exactFormulaQuantity(formula));
+}
+
+Decimal formulaLineAmount(const Decimal& price, const Rate& exactQuantity)
+{
+    return Decimal::mulDiv(price, exactQuantity, Decimal(1));
 }
 
 Decimal measuredQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet)
@@ -142,6 +210,11 @@ Decimal measuredQuantity(const Decimal& en, const Decimal& boy, const Decimal& a
 Decimal priceFromCurrency(const Rate& rate, const Decimal& currencyPrice)
 {
     return Decimal::mulDiv(rate, currencyPrice, Decimal(1), 2);
+}
+
+Decimal priceFromExactCurrency(const Decimal& sourcePrice, const Rate& sourceRate, const Rate& rate)
+{
+    return Decimal::mulDiv(sourcePrice, rate, sourceRate, 2);
 }
 
 Decimal currencyPrice(const Decimal& price, const Rate& rate)

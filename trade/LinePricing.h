@@ -20,10 +20,17 @@ bool discountTextValid(const QString& text);
 // with more than four decimals is rounded to four.
 std::array<Decimal, 4> discountTerms(const QString& text);
 // The combined percentage of a chain: c = d1, then c + dn x (100 - c) / 100 for each further
-// term, stopping at the first term not above 0. Carried exactly, rounded once to four decimals.
-Decimal discountChainRate(const QString& text);
-// The price after a combined discount of c percent: p x (1 - c / 100), to four decimals.
-Decimal discountedPrice(const Decimal& priceBeforeDiscount, const Decimal& combinedRate);
+// term, stopping at the first term not above 0. Carried exactly, rounded once to the six
+// decimals of a rate (what is stored and shown; the price never goes through it). A chain of
+// absurd terms whose fraction is too large throws std::overflow_error.
+Rate discountChainRate(const QString& text);
+// The price after the chain: p x (100 - d1) / 100 x (100 - d2) / 100 ..., with the chain's
+// exact combined rate, rounded once to four decimals. Throws std::overflow_error as above and
+// when the price does not fit.
+Decimal discountedPrice(const Decimal& priceBeforeDiscount, const QString& chainText);
+// The price after a combined discount of c percent: p x (1 - c / 100), to four decimals (for a
+// rate without its chain text).
+Decimal discountedPrice(const Decimal& priceBeforeDiscount, const Rate& combinedRate);
 
 // The list price of a price group (1..4) at the currency's rate: price x rate, exact until its
 // one rounding to four decimals; nullopt for another group.
@@ -46,14 +53,25 @@ AmountResult amountTyped(const Decimal& amount, const Decimal& quantity, const D
                          bool vatInclusive, bool salesVatInclusive, const Decimal& stockVatRate);
 QString amountRefusedMessage();
 
-// "Miktar Hesabı": a formula in square centimetres to square metres; 0 on an error.
+// "Miktar Hesabı": a formula in square centimetres to square metres, RoundToHundredths(result)
+// / 100 / 10000: exactly six decimals, read from the calculator's text (never through a binary
+// value); 0 on an error.
+Rate exactFormulaQuantity(const QString& formula);
+// The same at a quantity's four decimals (what the quantity cell shows and stores).
 Decimal formulaQuantity(const QString& formula);
+// A line's amount with a formula quantity: the formula's exact quantity x price, rounded once to
+// four decimals (0,012285 m² at 1.000 is 12,285, not 0,0123 x 1.000).
+Decimal formulaLineAmount(const Decimal& price, const Rate& exactQuantity);
 // Width and length in cm times pieces, in square metres, to four decimals.
 Decimal measuredQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet);
 
 // The price in the document currency from an alternate-currency price:
 // RoundToHundredths(rate x currency price) / 100, the exact product rounded once.
 Decimal priceFromCurrency(const Rate& rate, const Decimal& currencyPrice);
+// The price at a new rate from a currency price that is exactly sourcePrice / sourceRate:
+// RoundToHundredths(rate x sourcePrice / sourceRate) / 100, the exact value rounded once.
+Decimal priceFromExactCurrency(const Decimal& sourcePrice, const Rate& sourceRate,
+                               const Rate& rate);
 // The alternate-currency price of a price: price / rate, exact until its one rounding to four
 // decimals (0 without a rate).
 Decimal currencyPrice(const Decimal& price, const Rate& rate);

@@ -1,5 +1,6 @@
 #include "trade/OrderEditor.h"
 
+#include "core/AmountOverflow.h"
 #include "core/CurrencyRates.h"
 #include "core/DocumentSums.h"
 #include "core/MsgBox.h"
@@ -131,19 +132,48 @@ Decimal priceFromCurrency(const Rate& rate, const Decimal& currencyPrice)
     return linepricing::priceFromCurrency(rate, currencyPrice);
 }
 
+// The price the line's currency price gives at the rate, from its exact value when it was
+// derived from a price.
+Decimal priceAtRate(const OrderGridLine& l, const Rate& rate)
+{
+    if (l.SOURCERATE > Rate())
+        return linepricing::priceFromExactCurrency(l.SOURCEPRICE, l.SOURCERATE, rate);
+    return priceFromCurrency(rate, l.DVZTUTAR);
+}
+
+// The currency price of the line's price at the rate: shown at four decimals, kept exactly.
+void deriveCurrencyPrice(OrderGridLine& l, const Rate& rate)
+{
+    l.DVZTUTAR = linepricing::currencyPrice(l.line.BFIYAT, rate);
+    l.SOURCEPRICE = l.line.BFIYAT;
+    l.SOURCERATE = rate;
+}
+
+// The caption of a measure column.
+QString measureLabel(const QString& field)
+{
+    if (field == QLatin1String("EN"))
+        return QStringLiteral("En (cm)");
+    if (field == QLatin1String("BOY"))
+        return QStringLiteral("Boy (cm)");
+    return QStringLiteral("Adet (mm)");
+}
+
 } // namespace
 
-void OrderEditor::changeAlternateRate(const Rate& rate, bool adjustPrices)
+bool OrderEditor::changeAlternateRate(const Rate& rate, bool adjustPrices)
 {
-    header_.KUR = rate;
-    if (!(rate > Rate()))
-        return;
-    for (OrderGridLine& l : lines_) {
-        if (adjustPrices)
-            l.line.BFIYAT = priceFromCurrency(rate, l.DVZTUTAR);
-        else
-            l.DVZTUTAR = linepricing::currencyPrice(l.line.BFIYAT, rate);
-    }
+    return guarded(QStringLiteral("Alternatif Döviz Kuru"), [&] {
+        header_.KUR = rate;
+        if (!(rate > Rate()))
+            return;
+        for (OrderGridLine& l : lines_) {
+            if (adjustPrices)
+                l.line.BFIYAT = priceAtRate(l, rate); // from the exact currency price
+            else
+                deriveCurrencyPrice(l, rate);
+        }
+    });
 }
 
 void OrderEditor::fillStock(OrderGridLine& l)
@@ -163,118 +193,144 @@ int OrderEditor::appendLine()
 
 bool OrderEditor::barcodeEntered(int row, const QString& barcode)
 {
-    OrderGridLine& l = lines_[row];
-    const LineStock* s = lookups_.stockByBarcode(barcode);
-    if (!s) {
-        l.BARKOD.clear();
-        return false;
-    }
-    l.BARKOD = barcode;
-    if (s->REFNO != l.line.STOKREFNO)
-        chooseStock(row, s->REFNO);
-    return true;
-}
-
-void OrderEditor::chooseStock(int row, int stockRefNo)
-{
-    const LineStock* s = lookups_.stock(stockRefNo);
-    if (!s)
+    bool result = true;
+    const bool taken = guarded(QStringLiteral("Barkodu"), [&] {
+        OrderGridLine& l = lines_[row];
+        const LineStock* s = lookups_.stockByBarcode(barcode);
+        if (!s) {
+            l.BARKOD.clear();
+            {
+                result = false;
+                return;
+            }
+        }
+        l.BARKOD = barcode;
+        if (s->REFNO != l.line.STOKREFNO)
+            chooseStock(row, s->REFNO);
         return;
-    OrderGridLine& l = lines_[row];
-    l.line.STOKREFNO = stockRefNo;
-    fillStock(l);
-    l.line.KDVORAN =
-        s->vatRate(header_.TOPE == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("P"));
-    postLine(row);
+    });
+    return taken && result;
 }
 
-void OrderEditor::setQuantity(int row, const Decimal& quantity)
+bool OrderEditor::chooseStock(int row, int stockRefNo)
 {
-    lines_[row].line.MIKTAR = quantity;
-    postLine(row);
-}
-
-void OrderEditor::setPrice(int row, const Decimal& price)
-{
-    lines_[row].line.BFIYAT = price;
-    postLine(row);
-}
-
-void OrderEditor::enterPriceCell(int row)
-{
-    OrderGridLine& l = lines_[row];
-    if (l.line.BFIYAT > Decimal() || l.line.STOKREFNO <= 0)
-        return;
-    const auto prices = SalePrices::forStock(tr_, l.line.STOKREFNO);
-    if (!prices)
-        return;
-    Rate rate = SalePrices::dayRate(tr_, prices->DVZREFNO, session().WorkDate);
-    if (settings_.DVZKULLANIM == 1 && prices->DVZREFNO == settings_.ALTERDVZ) {
-        if (!l.DVZTUTAR.isZero())
+    return guarded(QStringLiteral("Stok Adı"), [&] {
+        const LineStock* s = lookups_.stock(stockRefNo);
+        if (!s)
             return;
-        if (header_.KUR > Rate())
-            rate = header_.KUR;
-    }
-    const LineAccount* account = lookups_.account(header_.CARIREFNO);
-    const auto price = linepricing::listPrice(prices->SF, account ? account->SFGRUBU : 0, rate);
-    if (!price)
-        return;
-    l.line.BFIYAT = *price;
-    postLine(row);
+        OrderGridLine& l = lines_[row];
+        l.line.STOKREFNO = stockRefNo;
+        fillStock(l);
+        l.line.KDVORAN = s->vatRate(header_.TOPE == QLatin1String("T") ? QStringLiteral("T")
+                                                                       : QStringLiteral("P"));
+        postLine(row);
+    });
 }
 
-void OrderEditor::setCurrencyPrice(int row, const Decimal& currencyPrice)
+bool OrderEditor::setQuantity(int row, const Decimal& quantity)
 {
-    OrderGridLine& l = lines_[row];
-    l.DVZTUTAR = currencyPrice;
-    // rate x currency price, exact until its one rounding to four decimals.
-    l.line.BFIYAT = Decimal::mulDiv(currencyPrice, header_.KUR, Decimal(1));
-    postLine(row);
+    return guarded(QStringLiteral("Miktar"), [&] {
+        lines_[row].line.MIKTAR = quantity;
+        postLine(row);
+    });
 }
 
-void OrderEditor::setFormula(int row, const QString& formula)
+bool OrderEditor::setPrice(int row, const Decimal& price)
 {
-    OrderGridLine& l = lines_[row];
-    l.line.MIKTARHESAP = formula;
-    if (!formula.isEmpty())
-        l.line.MIKTAR = linepricing::formulaQuantity(formula);
-    postLine(row);
+    return guarded(QStringLiteral("Birim Fiyat"), [&] {
+        lines_[row].line.BFIYAT = price;
+        postLine(row);
+    });
 }
 
-void OrderEditor::setMeasure(int row, const QString& field, const QVariant& value)
+bool OrderEditor::enterPriceCell(int row)
 {
-    trade::OrderLine& l = lines_[row].line;
-    (field == QLatin1String("EN") ? l.EN : field == QLatin1String("BOY") ? l.BOY : l.ADET) = value;
-    const Decimal adet = Decimal::fromVariant(l.ADET);
-    if (adet > Decimal() && (!saved() || l.MIKTAR.isZero()))
-        l.MIKTAR = linepricing::measuredQuantity(Decimal::fromVariant(l.EN),
-                                                 Decimal::fromVariant(l.BOY), adet);
-    postLine(row);
+    return guarded(QStringLiteral("Birim Fiyat"), [&] {
+        OrderGridLine& l = lines_[row];
+        if (l.line.BFIYAT > Decimal() || l.line.STOKREFNO <= 0)
+            return;
+        const auto prices = SalePrices::forStock(tr_, l.line.STOKREFNO);
+        if (!prices)
+            return;
+        Rate rate = SalePrices::dayRate(tr_, prices->DVZREFNO, session().WorkDate);
+        if (settings_.DVZKULLANIM == 1 && prices->DVZREFNO == settings_.ALTERDVZ) {
+            if (!l.DVZTUTAR.isZero())
+                return;
+            if (header_.KUR > Rate())
+                rate = header_.KUR;
+        }
+        const LineAccount* account = lookups_.account(header_.CARIREFNO);
+        const auto price = linepricing::listPrice(prices->SF, account ? account->SFGRUBU : 0, rate);
+        if (!price)
+            return;
+        l.line.BFIYAT = *price;
+        postLine(row);
+    });
 }
 
-void OrderEditor::applyGeometry(int row, int kind, int shape, const Decimal& dim1,
+bool OrderEditor::setCurrencyPrice(int row, const Decimal& currencyPrice)
+{
+    return guarded(QStringLiteral("Döviz B.Fiyat"), [&] {
+        OrderGridLine& l = lines_[row];
+        l.DVZTUTAR = currencyPrice;
+        l.SOURCERATE = Rate(); // a typed currency price is exact as it is
+        // rate x currency price, exact until its one rounding to four decimals.
+        l.line.BFIYAT = Decimal::mulDiv(currencyPrice, header_.KUR, Decimal(1));
+        postLine(row);
+    });
+}
+
+bool OrderEditor::setFormula(int row, const QString& formula)
+{
+    return guarded(QStringLiteral("Miktar Hesabı"), [&] {
+        OrderGridLine& l = lines_[row];
+        l.line.MIKTARHESAP = formula;
+        if (!formula.isEmpty())
+            l.line.MIKTAR = linepricing::formulaQuantity(formula);
+        postLine(row);
+    });
+}
+
+bool OrderEditor::setMeasure(int row, const QString& field, const QVariant& value)
+{
+    return guarded(measureLabel(field), [&] {
+        trade::OrderLine& l = lines_[row].line;
+        (field == QLatin1String("EN")    ? l.EN
+         : field == QLatin1String("BOY") ? l.BOY
+                                         : l.ADET) = value;
+        const Decimal adet = Decimal::fromVariant(l.ADET);
+        if (adet > Decimal() && (!saved() || l.MIKTAR.isZero()))
+            l.MIKTAR = linepricing::measuredQuantity(Decimal::fromVariant(l.EN),
+                                                     Decimal::fromVariant(l.BOY), adet);
+        postLine(row);
+    });
+}
+
+bool OrderEditor::applyGeometry(int row, int kind, int shape, const Decimal& dim1,
                                 const Decimal& dim2, const Decimal& area, const Decimal& perimeter)
 {
-    if (kind == -1)
-        return;
-    trade::OrderLine& l = lines_[row].line;
-    l.ALCEV = kind;
-    l.GEOMETRI = shape;
-    if (shape == 1) {
-        l.YATCAP = dim1.toVariant();
-    } else if (shape == 2) {
-        l.YATCAP = dim1.toVariant();
-        l.DIKCAP = dim2.toVariant();
-    } else {
-        l.EN = dim1.toVariant();
-        l.BOY = dim2.toVariant();
-        if (l.ADET.isNull())
-            l.ADET = Decimal(1).toVariant();
-    }
-    const Decimal value = kind == 1 ? perimeter : area;
-    const Decimal adet = Decimal::fromVariant(l.ADET);
-    l.MIKTAR = adet > Decimal() ? adet * value : value;
-    postLine(row);
+    return guarded(QStringLiteral("Miktar"), [&] {
+        if (kind == -1)
+            return;
+        trade::OrderLine& l = lines_[row].line;
+        l.ALCEV = kind;
+        l.GEOMETRI = shape;
+        if (shape == 1) {
+            l.YATCAP = dim1.toVariant();
+        } else if (shape == 2) {
+            l.YATCAP = dim1.toVariant();
+            l.DIKCAP = dim2.toVariant();
+        } else {
+            l.EN = dim1.toVariant();
+            l.BOY = dim2.toVariant();
+            if (l.ADET.isNull())
+                l.ADET = Decimal(1).toVariant();
+        }
+        const Decimal value = kind == 1 ? perimeter : area;
+        const Decimal adet = Decimal::fromVariant(l.ADET);
+        l.MIKTAR = adet > Decimal() ? adet * value : value;
+        postLine(row);
+    });
 }
 
 Decimal OrderEditor::grossPrice(int row) const
@@ -285,23 +341,30 @@ Decimal OrderEditor::grossPrice(int row) const
 
 bool OrderEditor::setDiscountText(int row, const QString& text, const Decimal& grossPrice)
 {
-    trade::OrderLine& l = lines_[row].line;
-    if (!linepricing::discountTextValid(text)) {
-        ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
-                   QStringLiteral("Dikkat"));
-        return false;
-    }
-    l.ORANTEXT = text.left(11);
-    if (linepricing::discountTerms(text)[0] > 0) {
-        l.GBFIYAT = grossPrice;
-        l.ORAN = linepricing::discountChainRate(text);
-        l.BFIYAT = linepricing::discountedPrice(l.GBFIYAT, l.ORAN);
-    } else if (l.GBFIYAT > Decimal() && l.GBFIYAT != l.BFIYAT) {
-        l.BFIYAT = l.GBFIYAT;
-        l.ORAN = Decimal();
-    }
-    postLine(row);
-    return true;
+    bool result = true;
+    const bool taken = guarded(QStringLiteral("İskonto Oranı (%)"), [&] {
+        trade::OrderLine& l = lines_[row].line;
+        if (!linepricing::discountTextValid(text)) {
+            ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
+                       QStringLiteral("Dikkat"));
+            {
+                result = false;
+                return;
+            }
+        }
+        l.ORANTEXT = text.left(11);
+        if (linepricing::discountTerms(text)[0] > 0) {
+            l.GBFIYAT = grossPrice;
+            l.ORAN = linepricing::discountChainRate(text);
+            l.BFIYAT = linepricing::discountedPrice(l.GBFIYAT, text);
+        } else if (l.GBFIYAT > Decimal() && l.GBFIYAT != l.BFIYAT) {
+            l.BFIYAT = l.GBFIYAT;
+            l.ORAN = Rate();
+        }
+        postLine(row);
+        return;
+    });
+    return taken && result;
 }
 
 void OrderEditor::removeLine(int row)
@@ -390,13 +453,28 @@ bool OrderEditor::discountShown() const
     return false;
 }
 
+bool OrderEditor::guarded(const QString& fieldLabel, const std::function<void()>& change)
+{
+    const QVector<OrderGridLine> lines = lines_;
+    const OrderHeader header = header_;
+    return refuseAmountOverflow(
+        fieldLabel,
+        [&] {
+            change();
+            totals();
+        },
+        [&] {
+            lines_ = lines;
+            header_ = header;
+        });
+}
+
 void OrderEditor::postLine(int row)
 {
     OrderGridLine& l = lines_[row];
     const Rate rate = header_.KUR;
-    if (settings_.DVZKULLANIM == 1 && rate > Rate() &&
-        l.line.BFIYAT != priceFromCurrency(rate, l.DVZTUTAR))
-        l.DVZTUTAR = linepricing::currencyPrice(l.line.BFIYAT, rate);
+    if (settings_.DVZKULLANIM == 1 && rate > Rate() && l.line.BFIYAT != priceAtRate(l, rate))
+        deriveCurrencyPrice(l, rate);
 }
 
 bool OrderEditor::save()
@@ -419,6 +497,12 @@ bool OrderEditor::save()
     }
     if (!guard_.allowSave(saved()))
         return false;
+    try {
+        totals(); // a total that cannot be computed is never stored
+    } catch (const std::overflow_error&) {
+        ShowMsgBox(totalsOverflowMessage(), kDIKKAT);
+        return false;
+    }
     OrderHeader h = header_;
     h.TIP = type_;
     if (session().SalesPointRefNo > 0)

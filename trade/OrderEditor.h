@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class Transaction;
@@ -25,6 +26,10 @@ struct OrderGridLine
     QString STOKADI;
     QString BIRIM;
     Decimal DVZTUTAR; // unit price in the alternate currency; kept in memory only
+    // A currency price derived from the price is exactly SOURCEPRICE / SOURCERATE (rate 0: it
+    // was typed, DVZTUTAR is exact as it is).
+    Decimal SOURCEPRICE;
+    Rate SOURCERATE;
     Decimal TUTAR() const { return line.MIKTAR * line.BFIYAT; }
 };
 
@@ -92,25 +97,26 @@ public:
     Rate dayRateOfAlternate() const;
     // Leaving the rate box with lines and a rate above 0: prices follow their currency
     // prices (adjustPrices) or currency prices follow the prices.
-    void changeAlternateRate(const Rate& rate, bool adjustPrices);
+    bool changeAlternateRate(const Rate& rate, bool adjustPrices);
 
-    // Line edits.
+    // Line edits. Each returns false when the value was refused because a line amount or the
+    // order's totals would not fit (the message names the field; the order is as it was).
     int appendLine();
     // Typed barcode; false (the barcode cleared) when no stock has it.
     bool barcodeEntered(int row, const QString& barcode);
-    void chooseStock(int row, int stockRefNo);
-    void setQuantity(int row, const Decimal& quantity);
-    void setPrice(int row, const Decimal& price);
+    bool chooseStock(int row, int stockRefNo);
+    bool setQuantity(int row, const Decimal& quantity);
+    bool setPrice(int row, const Decimal& price);
     // Entering "Birim Fiyat" on a line without a price: the stock's list price of the
     // customer's price group.
-    void enterPriceCell(int row);
-    void setCurrencyPrice(int row, const Decimal& currencyPrice);
-    void setFormula(int row, const QString& formula);
+    bool enterPriceCell(int row);
+    bool setCurrencyPrice(int row, const Decimal& currencyPrice);
+    bool setFormula(int row, const QString& formula);
     // "EN", "BOY" or "ADET" changed.
-    void setMeasure(int row, const QString& field, const QVariant& value);
+    bool setMeasure(int row, const QString& field, const QVariant& value);
     // The geometry dialog's result (its measures at four decimals); kind -1 (cancelled)
     // changes nothing.
-    void applyGeometry(int row, int kind, int shape, const Decimal& dim1, const Decimal& dim2,
+    bool applyGeometry(int row, int kind, int shape, const Decimal& dim1, const Decimal& dim2,
                        const Decimal& area, const Decimal& perimeter);
     // Leaving the discount text with the gross price shown; false (message shown) when the
     // text holds anything but digits, "+" and ",".
@@ -137,6 +143,9 @@ public:
     std::optional<IrsFatDocument> invoice(int depoRefNo, const QDate& day);
 
 private:
+    // Runs a change typed into the field (its caption); when a line amount or the totals would
+    // not fit afterwards, the lines and header are put back and the clerk is told.
+    bool guarded(const QString& fieldLabel, const std::function<void()>& change);
     void fillStock(OrderGridLine& l);
     // The rules every change of a line ends with: the currency price follows the price.
     void postLine(int row);

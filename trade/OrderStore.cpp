@@ -69,7 +69,7 @@ QList<trade::OrderLine> loadLines(Transaction& tr, int refNo)
         l.ALCEV = r.value(QStringLiteral("ALCEV"));
         l.GBFIYAT = Decimal::fromVariant(r.value(QStringLiteral("GBFIYAT")));
         l.ORANTEXT = r.value(QStringLiteral("ORANTEXT")).toString();
-        l.ORAN = Decimal::fromVariant(r.value(QStringLiteral("ORAN")));
+        l.ORAN = Rate::fromVariant(r.value(QStringLiteral("ORAN")));
         lines.append(l);
     }
     return lines;

@@ -48,7 +48,7 @@ struct OrderLine
     QVariant EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV;
     Decimal GBFIYAT; // before the line discount
     QString ORANTEXT;
-    Decimal ORAN;
+    Rate ORAN; // six decimals, as the DOUBLE PRECISION column holds the combined rate
 };
 } // namespace trade
 

@@ -384,6 +384,9 @@ void TCariHrk::CalcCariStatement()
     tmp_.emptyTable();
     tmp_.appendRows(rows);
     showResults();
+    // What fits is listed; the clerk is told that the rest and the totals cannot be shown.
+    if (result_.tooLarge)
+        ShowMsgBox(statementTooLargeMessage(), QStringLiteral("DİKKAT"));
 }
 
 void TCariHrk::showResults()

@@ -1,6 +1,7 @@
 #include "stock/ui/DepoHrkUn.h"
 #include "stock/ui/TomrukUn.h"
 
+#include "core/AmountOverflow.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -484,43 +485,54 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
     if (row < 0)
         return;
     try {
-        readHeader();
-        if (row >= editor_->lines().size()) {
-            if (text.trimmed().isEmpty())
-                return;
-            row = editor_->appendLine();
-        }
-        DepoHrkLine& l = editor_->lines()[row].line;
-        if (c == QStringLiteral("Barkodu")) {
-            if (!editor_->barcodeEntered(row, text.trimmed())) {
-                ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
-            } else {
-                // A known barcode goes on to the line's first entry, once the grid has moved.
-                QTimer::singleShot(0, this, [this, row] {
-                    if (row < grid_->rowCount())
-                        grid_->setCurrentCell(row, column(entryColumnAfterStock()));
-                });
-            }
-        } else if (c == QStringLiteral("Stok Adı")) {
-            for (const auto& s : stocks_)
-                if (s.second.compare(text.trimmed(), Qt::CaseInsensitive) == 0) {
-                    warn(editor_->chooseStock(row, s.first));
-                    break;
+        // A value whose amount or the document's total would not fit is refused here: the
+        // lines are put back and the clerk reads which column's value was not taken.
+        const QVector<DepoHrkGridLine> before = editor_->lines();
+        refuseAmountOverflow(
+            c,
+            [&] {
+                readHeader();
+                if (row >= editor_->lines().size()) {
+                    if (text.trimmed().isEmpty())
+                        return;
+                    row = editor_->appendLine();
                 }
-        } else if (c == QStringLiteral("Miktar Hesabı")) {
-            editor_->setFormula(row, text.trimmed());
-        } else if (c == QStringLiteral("En") || c == QStringLiteral("Boy") ||
-                   c == QStringLiteral("Adet")) {
-            QVariant en = l.EN, boy = l.BOY, adet = l.ADET;
-            (c == QStringLiteral("En")    ? en
-             : c == QStringLiteral("Boy") ? boy
-                                          : adet) = typedOptional(text);
-            editor_->setMeasures(row, en, boy, adet);
-        } else if (c == QStringLiteral("Miktar")) {
-            warn(editor_->setQuantity(row, typedDecimal(text)));
-        } else if (c == QStringLiteral("B.Fiyat")) {
-            editor_->setPrice(row, typedDecimal(text));
-        }
+                DepoHrkLine& l = editor_->lines()[row].line;
+                if (c == QStringLiteral("Barkodu")) {
+                    if (!editor_->barcodeEntered(row, text.trimmed())) {
+                        ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"),
+                                   QStringLiteral("DİKKAT"));
+                    } else {
+                        // A known barcode goes on to the line's first entry, once the grid has
+                        // moved.
+                        QTimer::singleShot(0, this, [this, row] {
+                            if (row < grid_->rowCount())
+                                grid_->setCurrentCell(row, column(entryColumnAfterStock()));
+                        });
+                    }
+                } else if (c == QStringLiteral("Stok Adı")) {
+                    for (const auto& s : stocks_)
+                        if (s.second.compare(text.trimmed(), Qt::CaseInsensitive) == 0) {
+                            warn(editor_->chooseStock(row, s.first));
+                            break;
+                        }
+                } else if (c == QStringLiteral("Miktar Hesabı")) {
+                    editor_->setFormula(row, text.trimmed());
+                } else if (c == QStringLiteral("En") || c == QStringLiteral("Boy") ||
+                           c == QStringLiteral("Adet")) {
+                    QVariant en = l.EN, boy = l.BOY, adet = l.ADET;
+                    (c == QStringLiteral("En")    ? en
+                     : c == QStringLiteral("Boy") ? boy
+                                                  : adet) = typedOptional(text);
+                    editor_->setMeasures(row, en, boy, adet);
+                } else if (c == QStringLiteral("Miktar")) {
+                    warn(editor_->setQuantity(row, typedDecimal(text)));
+                } else if (c == QStringLiteral("B.Fiyat")) {
+                    editor_->setPrice(row, typedDecimal(text));
+                }
+                editor_->total();
+            },
+            [&] { editor_->lines() = before; });
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

@@ -1,5 +1,6 @@
 #include "finance/CariStatement.h"
 #include "FinanceBuilders.h"
+#include "db/Query.h"
 #include "finance/LedgerKinds.h"
 #include "support/ExactRational.h"
 #include "support/TempDatabase.h"
@@ -398,4 +399,43 @@ TEST_F(CariStatementTest, GeneratedStatementsMatchExactRationals)
             EXPECT_EQ(signedBalance, runningBalances[i]) << "row " << i;
         }
     }
+}
+
+// Rows each legal in their NUMERIC(18,2) column whose amounts or sums do not fit an amount: the
+// statement lists what it can compute and says, in Turkish, that the rest and the totals cannot
+// be shown; it never fails as a whole.
+TEST_F(CariStatementTest, RowsBeyondTheRangeOfAnAmountLeaveThePartThatFits)
+{
+    struct Case
+    {
+        const char* name;
+        QDate hugeDate; // the row too large for an amount
+        int listed;     // rows listed before it
+    };
+    const Case cases[] = {
+        {"listed row", Feb10, 1},
+        {"carried row", Jan1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int acc = fin::cari(t.tr(), QString::fromLatin1(c.name).toUpper());
+        fin::post(t.tr(), fin::row(acc, Feb1, 100, 0));
+        const int huge = fin::post(t.tr(), fin::row(acc, c.hugeDate, 0, 1));
+        // 5.000.000.000.000.000,00: legal in the column, beyond the range of an amount.
+        Query::run(t.tr(), QStringLiteral("UPDATE CARIHAREKET SET ALACAK = :A WHERE REFNO = :R"),
+                   {{QStringLiteral("A"), QStringLiteral("5000000000000000.00")},
+                    {QStringLiteral("R"), huge}});
+        const StatementResult r = CariStatement(t.tr()).CalcCariStatement(acc, Feb1, Mar1, tl);
+        EXPECT_TRUE(r.tooLarge);
+        EXPECT_FALSE(r.stopped);
+        ASSERT_EQ(r.rows.size(), c.listed);
+        if (c.listed > 0) {
+            EXPECT_EQ(r.rows[0].BORC, 10000);
+        }
+        EXPECT_EQ(r.closingBalance, 0);
+    }
+    // Within the range nothing is refused.
+    const StatementResult fine = CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
+    EXPECT_FALSE(fine.tooLarge);
+    EXPECT_FALSE(statementTooLargeMessage().isEmpty());
 }

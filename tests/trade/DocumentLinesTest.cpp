@@ -3,10 +3,16 @@
 
 #include "TradeBuilders.h"
 #include "TradeDecimals.h"
+#include "core/AmountOverflow.h"
 #include "core/Session.h"
 #include "stock/StockKinds.h"
+#include "support/ExactRational.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+
+#include <QRandomGenerator>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -409,5 +415,157 @@ TEST_F(DocumentLinesTest, TypedLinesGiveTheTotalsOfTheirExactDecimals)
         DocumentTotals totals;
         totals.setLines(typed);
         EXPECT_EQ(totals.grandTotal(), D(c.grandTotal));
+    }
+}
+
+// Re-pricing at a new alternate rate goes from the exact currency price (price / old rate), not
+// from the one shown at four decimals: 4.933,4296 at 53,532624 is 92,1574 shown, and at
+// 31,471640 the price is 2.900,35 (92,1574 would give 2.900,34). Checked against exact
+// fractions over generated six-decimal rates and four-decimal prices.
+TEST_F(DocumentLinesTest, NewRateRepricesFromTheExactCurrencyPrice)
+{
+    LineContext& c = lines->context();
+    c.settings.DVZKULLANIM = 1;
+    auto reprice = [&](const Decimal& price, const Rate& from, const Rate& to) {
+        lines->clear();
+        c.alternateRate = from;
+        const int row = lines->appendLine();
+        lines->chooseStock(row, paper);
+        lines->setQuantity(row, 1);
+        lines->typePrice(row, price);
+        EXPECT_TRUE(lines->changeAlternateRate(to, true));
+        return Decimal::fromVariant(
+            lines->table()->valueAt(row, lines->table()->fieldIndex(QStringLiteral("BFIYAT"))));
+    };
+    EXPECT_EQ(reprice(D("4933.4296"), R("53.532624"), R("31.471640")), D("2900.35"));
+
+    QRandomGenerator rng(5858);
+    for (int i = 0; i < 300; ++i) {
+        const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal::fromUnits(1);
+        const Rate from = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+        const Rate to = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+        const Decimal expected =
+            exact::roundedDecimal(exact::of(price) / exact::of(from) * exact::of(to), 2);
+        ASSERT_EQ(reprice(price, from, to), expected)
+            << price.toCText().toStdString() << " " << from.toCText().toStdString() << " -> "
+            << to.toCText().toStdString();
+    }
+    // A typed currency price is exact as typed: 2 at 30 is 60, at 32 it is 64.
+    lines->clear();
+    c.alternateRate = 30;
+    const int row = lines->appendLine();
+    lines->chooseStock(row, paper);
+    lines->setQuantity(row, 1);
+    lines->setCurrencyPrice(row, D("2.0001"));
+    lines->changeAlternateRate(R("32.123456"), true);
+    EXPECT_EQ(lines->totalsLines()[0].TUTAR,
+              exact::roundedDecimal(exact::of(D("2.0001")) * exact::of(R("32.123456")), 2));
+}
+
+// A formula quantity carries its exact result to the amount: 10,5 x 11,7 cm = 0,012285 m²,
+// shown and stored at four decimals (0,0123), but at 1.000 per m² the amount is 12,285 (shown
+// 12,29), not 12,30. Against exact fractions over generated formulas.
+TEST_F(DocumentLinesTest, FormulaQuantityCarriesItsExactResultToTheAmount)
+{
+    const int row = lines->appendLine();
+    lines->chooseStock(row, paper); // 8 %
+    lines->typePrice(row, 1000);
+    lines->setFormula(row, QStringLiteral("10,5*11,7"));
+    EXPECT_EQ(Decimal::fromVariant(value(row, "MIKTAR")), D("0.0123"));
+    EXPECT_EQ(lines->totalsLines()[0].TUTAR, D("12.285"));
+    DocumentTotals totals;
+    totals.setLines(lines->totalsLines());
+    EXPECT_EQ(totals.subtotal(), D("12.29"));
+
+    // A quantity typed over it is the line's quantity again.
+    lines->setQuantity(row, 2);
+    EXPECT_EQ(lines->totalsLines()[0].TUTAR, D("2000"));
+
+    // Stored and loaded again, the amount is the formula's.
+    StoredLine stored;
+    stored.STOKREFNO = paper;
+    stored.MIKTAR = D("0.0123");
+    stored.BFIYAT = 1000;
+    stored.KDVORAN = 8.0;
+    stored.MIKTARHESAP = QStringLiteral("10,5*11,7");
+    lines->clear();
+    lines->loadStored({stored});
+    EXPECT_EQ(lines->totalsLines()[0].TUTAR, D("12.285"));
+
+    QRandomGenerator rng(909);
+    for (int i = 0; i < 300; ++i) {
+        const Decimal a = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
+        const Decimal b = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
+        const Decimal price = exact::randomDecimal(rng, 10000000, 2) + Decimal::fromUnits(100);
+        const QString formula = a.toCText().replace(QLatin1Char('.'), QLatin1Char(',')) +
+                                QLatin1Char('*') +
+                                b.toCText().replace(QLatin1Char('.'), QLatin1Char(','));
+        lines->clear();
+        const int r = lines->appendLine();
+        lines->chooseStock(r, paper);
+        lines->typePrice(r, price);
+        lines->setFormula(r, formula);
+        // RoundToHundredths(a x b) / 100 / 10000 square metres, times the price.
+        const mpq_class area =
+            exact::scaled(exact::roundHalfUp(exact::of(a) * exact::of(b), 2), 2) / 10000;
+        ASSERT_EQ(lines->totalsLines()[0].TUTAR, exact::roundedDecimal(area * exact::of(price), 4))
+            << formula.toStdString();
+    }
+}
+
+// A value whose amount does not fit is refused where it is typed, with the field's caption; the
+// line is as it was before it.
+TEST_F(DocumentLinesTest, ValueWhoseAmountDoesNotFitIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        const char* caption;
+        std::function<bool(DocumentLines&, int)> type;
+    };
+    const Case cases[] = {
+        {"barcode in the quantity", "Miktar",
+         [](DocumentLines& l, int row) { return l.setQuantity(row, D("8690504012345")); }},
+        {"price", "B. Fiyat",
+         [](DocumentLines& l, int row) { return l.typePrice(row, D("922337203685477")); }},
+        {"amount", "Tutar",
+         [](DocumentLines& l, int row) { return l.typeAmount(row, D("900000000000000")); }},
+        {"formula", "Miktar Hesabı",
+         [](DocumentLines& l, int row) {
+             return l.setFormula(row, QStringLiteral("99999999999*99999999999"));
+         }},
+        {"measure", "Adet",
+         [](DocumentLines& l, int row) {
+             l.setMeasure(row, QStringLiteral("EN"), 10000);
+             l.setMeasure(row, QStringLiteral("BOY"), 10000);
+             return l.setMeasure(row, QStringLiteral("ADET"), D("90000000000"));
+         }},
+        {"discount chain", "İskonto Oranı (%)",
+         [](DocumentLines& l, int row) {
+             return l.setDiscountText(row, QStringLiteral("99999999+99999999+99999999"));
+         }},
+        {"alternate rate", "Alternatif Döviz Kuru",
+         [](DocumentLines& l, int) { return l.changeAlternateRate(R("9000000000000"), true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines->clear();
+        lines->context().settings.DVZKULLANIM = 1;
+        lines->context().alternateRate = 1;
+        const int row = lines->appendLine();
+        lines->chooseStock(row, paper);
+        lines->setQuantity(row, 1);
+        lines->typePrice(row, 200);
+        const QList<TotalsLine> before = lines->totalsLines();
+        box.clear();
+        EXPECT_FALSE(c.type(*lines, row));
+        EXPECT_EQ(box.last().Msg, amountOverflowMessage(QString::fromUtf8(c.caption)));
+        EXPECT_EQ(Decimal::fromVariant(value(row, "MIKTAR")), Decimal(1));
+        EXPECT_EQ(Decimal::fromVariant(value(row, "BFIYAT")), Decimal(200));
+        ASSERT_EQ(lines->totalsLines().size(), 1);
+        EXPECT_EQ(lines->totalsLines()[0].TUTAR, before[0].TUTAR);
+        EXPECT_EQ(lines->totalsLines()[0].KDVTUTAR, before[0].KDVTUTAR);
+        EXPECT_TRUE(lines->totalsComputable());
+        EXPECT_EQ(lines->context().alternateRate, Rate(1));
     }
 }

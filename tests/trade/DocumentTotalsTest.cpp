@@ -2,7 +2,10 @@
 #include "finance/AccountingPreReport.h"
 #include "support/ExactRational.h"
 #include "trade/InvoicePrint.h"
+#include "trade/LinePricing.h"
 #include "trade/TradeDecimals.h"
+
+#include <QStringList>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -389,5 +392,92 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
         t.setAlternateRate(rate, true);
         ASSERT_EQ(t.alternateGrandTotal(),
                   exact::roundedDecimal(exact::of(expected.grand) / exact::of(rate), 4));
+    }
+}
+
+// Generated invoices whose lines come the ways a clerk prices them: a discount chain of up to
+// four terms of two to five decimals, an alternate-currency price at a six-decimal rate, and a
+// general discount of five decimals. The window's totals and VAT lines against exact fractions
+// computed from the typed figures alone.
+TEST(DocumentTotals, AgreesWithExactArithmeticOverChainedCurrencyInvoices)
+{
+    static const int vatRates[] = {0, 1, 8, 10, 18, 20};
+    QRandomGenerator rng(5800);
+    for (int i = 0; i < 3000; ++i) {
+        SCOPED_TRACE(i);
+        QList<TotalsLine> lines;
+        mpq_class s0 = 0;
+        mpq_class vat = 0;
+        const int count = static_cast<int>(rng.bounded(5)) + 1;
+        for (int k = 0; k < count; ++k) {
+            const Decimal quantity = exact::randomDecimal(rng, 100000, 3) + Decimal::fromUnits(10);
+            const Decimal rate = vatRates[rng.bounded(6)];
+            Decimal price;
+            mpq_class exactPrice;
+            if (rng.bounded(2) == 0) {
+                // A discount chain over a list price.
+                const Decimal gross = exact::randomDecimal(rng, 10000000, 2);
+                QStringList terms;
+                mpq_class share = 1;
+                const int n = static_cast<int>(rng.bounded(4)) + 1;
+                for (int t = 0; t < n; ++t) {
+                    const int places = 2 + static_cast<int>(rng.bounded(4));
+                    qint64 scale = 1;
+                    for (int p = 0; p < places; ++p)
+                        scale *= 10;
+                    const qint64 units = 1 + static_cast<qint64>(rng.bounded(quint64(40 * scale)));
+                    terms << QString::number(units / scale) + QLatin1Char(',') +
+                                 QString::number(units % scale)
+                                     .rightJustified(places, QLatin1Char('0'));
+                    // A term beyond four decimals is read at four, halves up.
+                    const mpq_class d =
+                        exact::scaled(exact::roundHalfUp(exact::scaled(units, places), 4), 4);
+                    share *= (100 - d) / 100;
+                }
+                price = linepricing::discountedPrice(gross, terms.join(QLatin1Char('+')));
+                exactPrice = exact::of(exact::roundedDecimal(exact::of(gross) * share, 4));
+            } else {
+                // A currency price at a six-decimal rate, to hundredths.
+                const Rate fx = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+                const Decimal currency = exact::randomDecimal(rng, 10000000, 4);
+                price = linepricing::priceFromCurrency(fx, currency);
+                exactPrice =
+                    exact::of(exact::roundedDecimal(exact::of(fx) * exact::of(currency), 2));
+            }
+            ASSERT_EQ(exact::of(price), exactPrice);
+            const Decimal amount = linepricing::lineAmount(price, quantity);
+            const mpq_class exactAmount =
+                exact::of(exact::roundedDecimal(exactPrice * exact::of(quantity), 4));
+            ASSERT_EQ(exact::of(amount), exactAmount);
+            lines.append({amount, rate, linepricing::lineVat(rate, amount)});
+            s0 += exactAmount;
+            vat += exactAmount * exact::of(rate) / 100;
+        }
+        // A general discount of five decimals on some.
+        const qint64 p5 =
+            rng.bounded(2) == 0 ? static_cast<qint64>(rng.bounded(quint64(9999999))) : 0;
+        DocumentTotals t;
+        t.setLines(lines);
+        t.setDiscountPercent(p5);
+        const mpq_class s1 = exact::of(exact::roundedDecimal(vat, 4));
+        const mpq_class p = exact::scaled(p5, 5) / 100;
+        const Decimal subtotal = exact::roundedDecimal(s0, 2);
+        Decimal discount, vatTotal, grand;
+        if (p5 > 0) {
+            discount = exact::roundedDecimal(s0 * p, 4);
+            vatTotal = exact::roundedDecimal(s1 - s1 * p, 2);
+            grand = exact::roundedDecimal(s0 - exact::of(discount) + exact::of(vatTotal), 2);
+        } else {
+            vatTotal = exact::roundedDecimal(s1, 2);
+            grand = exact::roundedDecimal(exact::of(subtotal) + exact::of(vatTotal), 2);
+        }
+        ASSERT_EQ(t.subtotal(), subtotal);
+        ASSERT_EQ(t.discountAmount(), discount);
+        ASSERT_EQ(t.vat(), vatTotal);
+        ASSERT_EQ(t.grandTotal(), grand);
+        Decimal vatLines;
+        for (const VatShare& share : DocumentTotals::vatBreakdown(lines, t.discountPercent()))
+            vatLines += share.vat;
+        ASSERT_EQ(vatLines, vatTotal);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "PostingFixture.h"
 #include "TradeDecimals.h"
+#include "core/AmountOverflow.h"
 #include "core/DocumentNumbering.h"
 #include "db/DbError.h"
 #include "support/TempDatabase.h"
@@ -544,4 +545,49 @@ TEST_F(IrsFatPostingTest, ResavingADocumentDeletedMeanwhileWritesNothing)
     EXPECT_THROW(posting.save(doc), DbError);
     for (const char* table : {"IRSFAT", "STKHAREKET", "CARIHAREKET"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+}
+
+// A document whose line amounts or totals cannot be computed is never posted, whatever total it
+// is handed: not the barcode taken for a quantity, not 10 x 92.233.720.368.547,75 (its VAT
+// leaves the range), not a grand total beyond what its alternate rate can convert.
+TEST_F(IrsFatPostingTest, DocumentWhoseTotalsCannotBeComputedIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        StoredLine line;
+        Rate alternateRate;
+    };
+    StoredLine barcode = line(s.plain, 0, 200);
+    barcode.MIKTAR = D("8690504012345");
+    StoredLine nearLimit = line(s.plain, 10, 0);
+    nearLimit.BFIYAT = D("92233720368547.75");
+    const Case cases[] = {
+        {"barcode as quantity", barcode, Rate()},
+        {"totals beyond the range", nearLimit, Rate()},
+        {"alternate total", line(s.plain, 1000000, 1000000), R("0.000001")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 77);
+        doc.lines = {c.line};
+        doc.grandTotal = D("118");
+        doc.alternateRate = c.alternateRate;
+        const auto refusal = IrsFatPosting::totalsRefusal(doc);
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->message, totalsOverflowMessage());
+        IrsFatPosting posting(db.tr(), fullSettings(s), 0);
+        try {
+            posting.save(doc);
+            ADD_FAILURE() << "saved";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), totalsOverflowMessage());
+        }
+        EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
+        EXPECT_EQ(count(QStringLiteral("STKHAREKET")), 0);
+        EXPECT_EQ(count(QStringLiteral("CARIHAREKET")), 0);
+    }
+    IrsFatDocument fine = salesInvoice(s, QStringLiteral("A"), 78);
+    fine.lines = {line(s.plain, 1, 100)};
+    EXPECT_FALSE(IrsFatPosting::totalsRefusal(fine).has_value());
 }

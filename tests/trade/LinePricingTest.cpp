@@ -1,9 +1,13 @@
 #include "trade/LinePricing.h"
 
+#include "core/DocumentSums.h"
+
 #include "TradeDecimals.h"
 #include "support/ExactRational.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace linepricing;
 
@@ -31,7 +35,7 @@ class DiscountChain : public ::testing::TestWithParam<ChainCase>
 
 TEST_P(DiscountChain, CombinedRate)
 {
-    EXPECT_EQ(discountChainRate(QString::fromUtf8(GetParam().text)), D(GetParam().rate));
+    EXPECT_EQ(discountChainRate(QString::fromUtf8(GetParam().text)), R(GetParam().rate));
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, DiscountChain,
@@ -39,9 +43,58 @@ INSTANTIATE_TEST_SUITE_P(Chains, DiscountChain,
                                            ChainCase{"10", "10"}, ChainCase{"12,5", "12.5"},
                                            ChainCase{"10+10+10+10+10", "34.39"}, ChainCase{"", "0"},
                                            // 33,33 + 33,33 = 55.551111: carried exactly and
-                                           // rounded once, never stepwise in binary.
-                                           ChainCase{"33,33+33,33", "55.5511"},
-                                           ChainCase{"12,5+12,5+12,5", "33.0078"}));
+                                           // kept at a rate's six decimals.
+                                           ChainCase{"33,33+33,33", "55.551111"},
+                                           ChainCase{"2+2+2+2", "7.763184"},
+                                           // 33.0078125 and 4.4328375: rounded once, halves up.
+                                           ChainCase{"12,5+12,5+12,5", "33.007813"},
+                                           ChainCase{"1,5+1,5+1,5", "4.432838"}));
+
+// The price follows the chain's exact combined rate, rounded once to four decimals, and the
+// document's figures follow the price.
+TEST(LinePricing, ChainPriceComesFromTheExactCombinedRate)
+{
+    struct Case
+    {
+        const char* text;
+        const char* price;
+        const char* subtotal;
+        const char* vat;
+        const char* total;
+    };
+    const Case cases[] = {
+        // 1000 x 0.98^4 = 922.36816: the rate 7.7632 would give 922.368.
+        {"2+2+2+2", "922.3682", "922368.2", "166026.28", "1088394.48"},
+        // 1000 x 0.985^3 = 955.671625: the rate 4.4328 would give 955.672.
+        {"1,5+1,5+1,5", "955.6716", "955671.6", "172020.89", "1127692.49"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Decimal price = discountedPrice(Decimal(1000), QString::fromLatin1(c.text));
+        EXPECT_EQ(price, D(c.price));
+        LineSums sums;
+        sums.add(lineAmount(price, Decimal(1000)), Decimal(18));
+        const DocumentSums document = documentSums(sums.s0(), sums.s1(), 0);
+        EXPECT_EQ(document.subtotal, D(c.subtotal));
+        EXPECT_EQ(document.vat, D(c.vat));
+        EXPECT_EQ(document.grand, D(c.total));
+    }
+}
+
+// A chain whose fraction is beyond any sense is refused as too large, never wrapped around.
+TEST(LinePricing, AbsurdChainIsTooLarge)
+{
+    const QString text = QStringLiteral("99999999+99999999+99999999+99999999");
+    EXPECT_THROW(discountChainRate(text), std::overflow_error);
+    EXPECT_THROW(discountedPrice(Decimal(10), text), std::overflow_error);
+    // The largest price through a chain is exact to its last unit.
+    EXPECT_EQ(discountedPrice(Decimal::fromUnits(std::numeric_limits<qint64>::max()),
+                              QStringLiteral("0")),
+              Decimal::fromUnits(std::numeric_limits<qint64>::max()));
+    EXPECT_EQ(discountedPrice(Decimal::fromUnits(-std::numeric_limits<qint64>::max()),
+                              QStringLiteral("50")),
+              Decimal::fromUnits(-std::numeric_limits<qint64>::max() / 2));
+}
 
 TEST(LinePricing, DiscountTextAcceptsDigitsPlusAndComma)
 {
@@ -53,11 +106,11 @@ TEST(LinePricing, DiscountTextAcceptsDigitsPlusAndComma)
 
 TEST(LinePricing, DiscountedPrice)
 {
-    EXPECT_EQ(discountedPrice(Decimal(200), 19), D("162"));
-    EXPECT_EQ(discountedPrice(Decimal(200), 0), D("200"));
+    EXPECT_EQ(discountedPrice(Decimal(200), Rate(19)), D("162"));
+    EXPECT_EQ(discountedPrice(Decimal(200), Rate(0)), D("200"));
     // 0.35 x (1 - 0.15) = 0.2975 exactly; 2.01 x 0.9 = 1.809 (in binary 1.8089999...).
-    EXPECT_EQ(discountedPrice(D("0.35"), 15), D("0.2975"));
-    EXPECT_EQ(discountedPrice(D("2.01"), 10), D("1.809"));
+    EXPECT_EQ(discountedPrice(D("0.35"), Rate(15)), D("0.2975"));
+    EXPECT_EQ(discountedPrice(D("2.01"), Rate(10)), D("1.809"));
 }
 
 TEST(LinePricing, ListPriceByGroup)
@@ -157,20 +210,29 @@ TEST(LinePricing, AgreesWithExactArithmeticOverGeneratedLines)
         ASSERT_EQ(amount, exact::roundedDecimal(p * q, 4));
         ASSERT_EQ(lineVat(vatRate, amount), exact::roundedDecimal(r * exact::of(amount) / 100, 4));
 
-        // The discount chain: c = d1, then c + dn (100 - c) / 100, rounded once.
+        // The discount chain: c = d1, then c + dn (100 - c) / 100, kept exactly; the rate is
+        // rounded once to six decimals, the price once to four from the exact c. Terms of two
+        // to five decimals (a fifth decimal is rounded away by the rule, halves up).
         QStringList terms;
         mpq_class c = 0;
         const int count = static_cast<int>(rng.bounded(4)) + 1;
         for (int k = 0; k < count; ++k) {
-            const Decimal d = exact::randomDecimal(rng, 4999, 2) + Decimal::fromUnits(100);
-            terms << d.toCText().replace(QLatin1Char('.'), QLatin1Char(','));
-            c = k == 0 ? exact::of(d) : c + exact::of(d) * (100 - c) / 100;
+            const int places = 2 + static_cast<int>(rng.bounded(4));
+            const qint64 scale = exact::pow10q(places).get_num().get_si();
+            const qint64 units = 1 + static_cast<qint64>(rng.bounded(quint64(50 * scale - 1)));
+            const QString term =
+                QString::number(units / scale) + QLatin1Char(',') +
+                QString::number(units % scale).rightJustified(places, QLatin1Char('0'));
+            terms << term;
+            const mpq_class d =
+                exact::scaled(exact::roundHalfUp(exact::scaled(units, places), 4), 4);
+            c = k == 0 ? d : c + d * (100 - c) / 100;
         }
-        const Decimal combined = discountChainRate(terms.join(QLatin1Char('+')));
-        ASSERT_EQ(combined, exact::roundedDecimal(c, 4))
-            << terms.join(QLatin1Char('+')).toStdString();
-        ASSERT_EQ(discountedPrice(price, combined),
-                  exact::roundedDecimal(p * (100 - exact::of(combined)) / 100, 4));
+        const QString chain = terms.join(QLatin1Char('+'));
+        ASSERT_EQ(discountChainRate(chain), Rate::fromUnits(exact::roundHalfUp(c, 6)))
+            << chain.toStdString();
+        ASSERT_EQ(discountedPrice(price, chain), exact::roundedDecimal(p * (100 - c) / 100, 4))
+            << chain.toStdString();
 
         // Alternate currency: the price from a currency price, and back.
         // Rates carry all six decimals of a stored rate.

@@ -115,9 +115,13 @@ void LineDiscountPanel::recompute()
 {
     const Decimal before = typed(price_->text());
     const QString text = text_->text().trimmed();
-    const Decimal rate =
-        linepricing::discountTextValid(text) ? linepricing::discountChainRate(text) : Decimal();
-    const Decimal after = linepricing::discountedPrice(before, rate);
+    Decimal after = before;
+    try {
+        if (linepricing::discountTextValid(text))
+            after = linepricing::discountedPrice(before, text);
+    } catch (const std::overflow_error&) {
+        after = before; // a chain too large to compute is refused when it is left
+    }
     const Decimal qty = row_ >= 0 ? cell(lines_, row_, "MIKTAR") : Decimal();
     discounted_->setText(shown(after));
     // before x qty - after x qty, exact until the shown amount's one rounding.

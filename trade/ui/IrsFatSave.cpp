@@ -1,5 +1,6 @@
 // Saving and deleting in the waybill and invoice window: the checks and messages around the
 // posting (IrsFatPosting), which does every write of a save or delete as one unit of work.
+#include "core/AmountOverflow.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -187,6 +188,11 @@ void TIrsFatFrm::save()
     };
     if (const auto missing = IrsFatPosting::missingEntry(doc)) {
         refuse(*missing);
+        return;
+    }
+    // A total that cannot be computed is never posted: what the boxes show would be stale.
+    if (!lines_->totalsComputable()) {
+        ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
         return;
     }
     if (const auto mismatch = colourSizeMismatch(doc)) {

@@ -950,7 +950,10 @@ void TIrsFatFrm::setAlternateRate(const Rate& rate)
                            "   HAYIR - DÖVİZ BİRİM FİYATLARI DEĞİŞTİR   "),
             QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
             MsgDlgButton::Yes | MsgDlgButton::No);
-        lines_->changeAlternateRate(rate, answer == mrYes);
+        if (!lines_->changeAlternateRate(rate, answer == mrYes)) {
+            totalsBar_->setRate(previous); // the refused rate is not kept
+            return;
+        }
     } else {
         lines_->context().alternateRate = rate;
     }

@@ -47,38 +47,37 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
     }
     const Decimal number = typed.value_or(Decimal());
     if (name == QLatin1String("BARKODU"))
-        lines_.enterBarcode(row, text);
-    else if (name == QLatin1String("STOKADILOOK"))
-        chooseByName(row, text);
-    else if (name == QLatin1String("MIKTAR"))
-        lines_.setQuantity(row, number);
-    else if (name == QLatin1String("BFIYAT"))
-        lines_.typePrice(row, number);
-    else if (name == QLatin1String("BTUTAR"))
-        lines_.typeAmount(row, number);
-    else if (name == QLatin1String("DVZTUTAR"))
-        lines_.setCurrencyPrice(row, number);
-    else if (name == QLatin1String("MIKTARHESABI"))
-        lines_.setFormula(row, text);
-    else if (name == QLatin1String("EN") || name == QLatin1String("BOY") ||
-             name == QLatin1String("ADET"))
-        lines_.setMeasure(row, name, number);
-    else if (name == QLatin1String("ACK"))
+        return lines_.enterBarcode(row, text);
+    if (name == QLatin1String("STOKADILOOK"))
+        return chooseByName(row, text);
+    if (name == QLatin1String("MIKTAR"))
+        return lines_.setQuantity(row, number);
+    if (name == QLatin1String("BFIYAT"))
+        return lines_.typePrice(row, number);
+    if (name == QLatin1String("BTUTAR"))
+        return lines_.typeAmount(row, number);
+    if (name == QLatin1String("DVZTUTAR"))
+        return lines_.setCurrencyPrice(row, number);
+    if (name == QLatin1String("MIKTARHESABI"))
+        return lines_.setFormula(row, text);
+    if (name == QLatin1String("EN") || name == QLatin1String("BOY") ||
+        name == QLatin1String("ADET"))
+        return lines_.setMeasure(row, name, number);
+    if (name == QLatin1String("ACK")) {
         lines_.setText(row, text);
-    else
-        return MemTableModel::setData(index, value, role);
-    return true;
+        return true;
+    }
+    return MemTableModel::setData(index, value, role);
 }
 
-void KalemModel::chooseByName(int row, const QString& typed)
+bool KalemModel::chooseByName(int row, const QString& typed)
 {
     const QString wanted = TrUpperCase(typed);
     if (wanted.isEmpty())
-        return;
+        return true;
     for (const LineStock& s : lookups_.stocks()) {
-        if (TrUpperCase(s.STOKADI).startsWith(wanted)) {
-            lines_.chooseStock(row, s.REFNO);
-            return;
-        }
+        if (TrUpperCase(s.STOKADI).startsWith(wanted))
+            return lines_.chooseStock(row, s.REFNO);
     }
+    return true;
 }

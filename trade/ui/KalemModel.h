@@ -17,8 +17,9 @@ public:
 
 private:
     QString fieldName(const QModelIndex& index) const;
-    // The drop-down of all stocks: the first name that starts with the typed text.
-    void chooseByName(int row, const QString& typed);
+    // The drop-down of all stocks: the first name that starts with the typed text; false when
+    // the stock's amount was refused.
+    bool chooseByName(int row, const QString& typed);
 
     DocumentLines& lines_;
     const LineLookups& lookups_;

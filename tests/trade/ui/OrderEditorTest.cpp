@@ -2,6 +2,7 @@
 // save and delete with their refusals and restrictions, "Faturalaştır"), the printed order,
 // the order item labels, and the windows over them.
 #include "trade/OrderEditor.h"
+#include "core/AmountOverflow.h"
 #include "core/EditGuard.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -28,10 +29,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace order_test;
 
@@ -698,3 +702,70 @@ TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
 }
 
 } // namespace
+
+// The order grid refuses a value whose amount or the order's totals would not fit, where it is
+// typed, with the field's caption; the line is as it was, and such an order is never saved.
+TEST_F(OrderEditorTest, ValueWhoseAmountDoesNotFitIsRefusedWhereTyped)
+{
+    struct Case
+    {
+        const char* name;
+        const char* caption;
+        std::function<bool(OrderEditor&)> type;
+    };
+    const Case cases[] = {
+        {"barcode in the quantity", "Miktar",
+         [](OrderEditor& e) { return e.setQuantity(0, D("8690504012345")); }},
+        {"price", "Birim Fiyat",
+         [](OrderEditor& e) { return e.setPrice(0, D("922337203685477")); }},
+        {"formula", "Miktar Hesabı",
+         [](OrderEditor& e) { return e.setFormula(0, QStringLiteral("99999999999*99999999999")); }},
+        {"discount chain", "İskonto Oranı (%)",
+         [](OrderEditor& e) {
+             return e.setDiscountText(0, QStringLiteral("99999999+99999999+99999999"), 100);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderEditor& e = editorWithLine();
+        const OrderTotals before = e.totals();
+        box.clear();
+        EXPECT_FALSE(c.type(e));
+        EXPECT_EQ(box.last().Msg, amountOverflowMessage(QString::fromUtf8(c.caption)));
+        EXPECT_EQ(e.lines()[0].line.MIKTAR, Decimal(2));
+        EXPECT_EQ(e.lines()[0].line.BFIYAT, Decimal(100));
+        EXPECT_EQ(e.totals().toplam, before.toplam);
+    }
+}
+
+// "EVET" to a new alternate rate re-prices an order line from its exact currency price.
+TEST_F(OrderEditorTest, NewRateRepricesFromTheExactCurrencyPrice)
+{
+    CompanySettingsRecord settings;
+    settings.DVZKULLANIM = 1;
+    QRandomGenerator rng(5859);
+    for (int i = 0; i < 200; ++i) {
+        editor = std::make_unique<OrderEditor>(db.tr(), order::kSales, settings);
+        editor->refreshLookups();
+        editor->newOrder(kDay);
+        const Decimal price = i == 0
+                                  ? D("4933.4296")
+                                  : exact::randomDecimal(rng, 100000000, 4) + Decimal::fromUnits(1);
+        const Rate from =
+            i == 0 ? R("53.532624") : Rate::fromUnits(1 + qint64(rng.bounded(99999999)));
+        const Rate to =
+            i == 0 ? R("31.471640") : Rate::fromUnits(1 + qint64(rng.bounded(99999999)));
+        editor->header().KUR = from;
+        const int row = editor->appendLine();
+        editor->chooseStock(row, s.kalem);
+        editor->setQuantity(row, 1);
+        editor->setPrice(row, price);
+        ASSERT_TRUE(editor->changeAlternateRate(to, true));
+        const Decimal expected =
+            exact::roundedDecimal(exact::of(price) / exact::of(from) * exact::of(to), 2);
+        ASSERT_EQ(editor->lines()[row].line.BFIYAT, expected) << i;
+        if (i == 0) {
+            EXPECT_EQ(expected, D("2900.35"));
+        }
+    }
+}
