@@ -189,6 +189,10 @@ void TIrsFatFrm::save()
         refuse(*missing);
         return;
     }
+    if (const auto amounts = IrsFatPosting::amountRefusal(doc)) {
+        refuse(*amounts);
+        return;
+    }
     if (const auto mismatch = colourSizeMismatch(doc)) {
         refuse(*mismatch);
         return;
