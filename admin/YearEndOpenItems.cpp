@@ -84,10 +84,11 @@ void carryInstruments(YearEndContext& ctx, portfolio::Family family)
                        QStringLiteral(") returning REFNO"));
     Query header(ctx.target);
     header.prepare(QStringLiteral("insert into ") + t.header +
-                   QStringLiteral(" (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, BRDTIPI) "
-                                  "values (GEN_ID(") +
+                   QStringLiteral(" (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, BRDTIPI, "
+                                  "DEVIR) values (GEN_ID(") +
                    t.header +
-                   QStringLiteral("_REFGEN, 1), :TARIH, :SERI, :NO, :CARI, :TIP) returning REFNO"));
+                   QStringLiteral("_REFGEN, 1), :TARIH, :SERI, :NO, :CARI, :TIP, :DEVIR) "
+                                  "returning REFNO"));
     Query movement(ctx.target);
     movement.prepare(QStringLiteral("insert into ") + t.movement +
                      QStringLiteral(" (REFNO, BORDROREFNO, ") + t.instrumentKey +
@@ -110,7 +111,8 @@ void carryInstruments(YearEndContext& ctx, portfolio::Family family)
             .bind(QStringLiteral("SERI"), cheques ? QVariant(carryover::ChequeSeries) : QVariant())
             .bind(QStringLiteral("NO"), cheques ? QVariant(1) : QVariant())
             .bind(QStringLiteral("CARI"), account.isNull() ? QVariant(0) : account)
-            .bind(QStringLiteral("TIP"), cheques ? held->chequeKind : held->noteKind);
+            .bind(QStringLiteral("TIP"), cheques ? held->chequeKind : held->noteKind)
+            .bind(QStringLiteral("DEVIR"), carryover::CarriedOver);
         ctx.drawsKey(t.header + QStringLiteral("_REFGEN"));
         header.exec();
         movement.bind(QStringLiteral("BORDRO"), header.value(0).toInt())

@@ -19,6 +19,10 @@ struct NumberSource
     QString numberColumn;
     QString condition; // fixed SQL; empty when every row of the table is numbered
     QString word;      // the document in the refusal ("MAKBUZ" ...)
+    // A column the condition reads that a database not yet updated may lack, and the
+    // condition that stood for it there (the check before the update reads such databases).
+    QString conditionColumn = {};
+    QString conditionBeforeColumn = {};
 };
 
 const QList<NumberSource>& sources()
@@ -36,10 +40,12 @@ const QList<NumberSource>& sources()
          QStringLiteral("(EVRAKTIPI = 'Tahsilat Makbuzu' OR EVRAKTIPI LIKE '%deme Makbuzu')"),
          QStringLiteral("MAKBUZ")},
         // The year-end transfer carries every cheque over in a bordereau of its own, all of
-        // them "DVR" number 1; they can be neither saved nor deleted, so they hold no number.
+        // them "DVR" number 1 and marked (DEVIR 1); they can be neither saved nor deleted, so
+        // they hold no number. A clerk's bordereau in series "DVR" holds its number.
         {QStringLiteral("CEKBORDRO"), QStringLiteral("COALESCE(BRDTIPI, '')"),
          QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"),
-         QStringLiteral("TRIM(COALESCE(EVRAKSERI, '')) <> 'DVR'"), QStringLiteral("BORDRO")},
+         QStringLiteral("COALESCE(DEVIR, 0) <> 1"), QStringLiteral("BORDRO"),
+         QStringLiteral("DEVIR"), QStringLiteral("TRIM(COALESCE(EVRAKSERI, '')) <> 'DVR'")},
         {QStringLiteral("SENETBORDRO"),
          QStringLiteral("COALESCE(BRDTIPI, '')"),
          QStringLiteral("EVRAKSERI"),
@@ -99,11 +105,12 @@ const QList<NumberSource>& sources()
 }
 
 // The rows of the source's documents that hold a number, optionally one document only.
-QString numberedRows(const NumberSource& s, bool oneDocument)
+QString numberedRows(const NumberSource& s, bool oneDocument, bool beforeColumn = false)
 {
     QString where = s.numberColumn + QStringLiteral(" IS NOT NULL");
-    if (!s.condition.isEmpty())
-        where += QStringLiteral(" AND ") + s.condition;
+    const QString& condition = beforeColumn ? s.conditionBeforeColumn : s.condition;
+    if (!condition.isEmpty())
+        where += QStringLiteral(" AND ") + condition;
     if (oneDocument)
         where += QStringLiteral(" AND REFNO = :REFNO");
     return QStringLiteral("SELECT CAST('%1' AS VARCHAR(31)) AS TABLO, %2 AS TURU, COALESCE(%3, '') "
@@ -140,6 +147,15 @@ bool tableExists(Transaction& tr, const QString& table)
                          QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
                                         "RDB$RELATION_NAME = :NAME"),
                          {{QStringLiteral("NAME"), table}})
+               .toInt() > 0;
+}
+
+bool columnExists(Transaction& tr, const QString& table, const QString& column)
+{
+    return Query::scalar(tr,
+                         QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                                        "RDB$RELATION_NAME = :TABLE AND RDB$FIELD_NAME = :COLUMN"),
+                         {{QStringLiteral("TABLE"), table}, {QStringLiteral("COLUMN"), column}})
                .toInt() > 0;
 }
 
@@ -185,11 +201,13 @@ QList<SharedDocumentNumber> sharedDocumentNumbers(Transaction& tr)
     for (const NumberSource& s : sources()) {
         if (!tableExists(tr, s.table))
             continue;
+        const bool beforeColumn =
+            !s.conditionColumn.isEmpty() && !columnExists(tr, s.table, s.conditionColumn);
         const QString sql =
             QStringLiteral(
                 "SELECT TURU, SERI, EVRAKNO, CAST(LIST(EVRAKREFNO, ',') AS VARCHAR(8000)) AS "
                 "REFNOS FROM (") +
-            numberedRows(s, false) +
+            numberedRows(s, false, beforeColumn) +
             QStringLiteral(") GROUP BY TURU, SERI, EVRAKNO HAVING COUNT(*) > 1 ORDER BY 1, 2, 3");
         for (const QVariantMap& row : Query::rows(tr, sql)) {
             SharedDocumentNumber d;

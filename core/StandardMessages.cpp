@@ -48,6 +48,13 @@ void showDeleteError(const QString& error)
     ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + error, QStringLiteral("Dikkat"));
 }
 
+bool askSaveChanges()
+{
+    return ShowMsgBox(QStringLiteral("    Kaydetmek istermisiniz ?   "),
+                      QStringLiteral("Değişiklikler kaydedilmedi"), 0, 0, MsgDlgType::Confirmation,
+                      MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+}
+
 bool runSaveStep(const std::function<bool()>& work, DoneMessage done)
 {
     return runTold(work, done, showSaveDone, showSaveError);

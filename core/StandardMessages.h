@@ -12,6 +12,9 @@ void showSaveDone(); // "KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI" under "Tebrikler
 void showSaveError(const QString& error); // "KAYIT İŞLEMİNDE HATA :" and the text, "Dikkat"
 void showDeleteDone(); // "SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI" under "Tebrikler"
 void showDeleteError(const QString& error); // "SİLME İŞLEMİNDE HATA :" and the text, "Dikkat"
+// Closing with changes not saved: "    Kaydetmek istermisiniz ?   " under "Değişiklikler
+// kaydedilmedi", Yes and No. True when the clerk wants them saved.
+bool askSaveChanges();
 
 // Whether a successful run says so; some windows show only their refreshed rows.
 enum class DoneMessage { Show, Skip };

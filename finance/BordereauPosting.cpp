@@ -21,6 +21,13 @@ NumberedDocument numbered(Family family)
                                     : NumberedDocument::NoteBordereau;
 }
 
+// A bordereau a clerk writes is never a carry-over one, whatever its series.
+QVariantMap withOrdinaryMark(QVariantMap values)
+{
+    values.insert(QStringLiteral("DEVIR"), carryover::Ordinary);
+    return values;
+}
+
 } // namespace
 
 BordereauRefusal::BordereauRefusal(const QString& message, const QString& caption)
@@ -180,10 +187,10 @@ int BordereauPosting::writeHeader(const Bordereau& b)
     } else {
         Query::run(tr_,
                    QStringLiteral("insert into ") + t.header +
-                       QStringLiteral(" (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, BRDTIPI) "
-                                      "values (:REFNO, :TARIH, :EVRAKSERI, :EVRAKNO, :CARIREFNO, "
-                                      ":BRDTIPI)"),
-                   values);
+                       QStringLiteral(" (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, BRDTIPI, "
+                                      "DEVIR) values (:REFNO, :TARIH, :EVRAKSERI, :EVRAKNO, "
+                                      ":CARIREFNO, :BRDTIPI, :DEVIR)"),
+                   withOrdinaryMark(values));
     }
     return refNo;
 }
@@ -257,29 +264,51 @@ void BordereauPosting::refuseTaken(const Instrument& i) const
     throw BordereauRefusal(texts(family_).takenMeanwhile.arg(i.NUMBER), QStringLiteral("DİKKAT"));
 }
 
-void BordereauPosting::refuseDatedBeforeLastMovement(const Bordereau& b)
+void BordereauPosting::refuseOutOfDateOrder(const Bordereau& b)
 {
-    // The history of an instrument is the order its bordereaux were written in; a bordereau
-    // dated before the movement it follows would put the history out of that order.
+    // The history of an instrument is the order its bordereaux were written in, closed by the
+    // operation it records: a bordereau dated before the movement it follows, or re-dated
+    // after one that follows it, would put the history out of that order.
     const Tables& t = tables(family_);
     const bool stored = b.header.REFNO > 0;
-    Query latest(tr_);
-    latest.prepare(QStringLiteral("select max(BRDTARIH) from ") + t.movement +
-                   QStringLiteral(" where ") + t.instrumentKey + QStringLiteral(" = :I") +
-                   (stored ? QStringLiteral(" and BORDROREFNO < :B") : QString()));
+    Query earlier(tr_);
+    earlier.prepare(QStringLiteral("select max(BRDTARIH) from ") + t.movement +
+                    QStringLiteral(" where ") + t.instrumentKey + QStringLiteral(" = :I") +
+                    (stored ? QStringLiteral(" and BORDROREFNO < :B") : QString()));
+    Query later(tr_);
+    if (stored)
+        later.prepare(QStringLiteral("select min(BRDTARIH) from ") + t.movement +
+                      QStringLiteral(" where ") + t.instrumentKey +
+                      QStringLiteral(" = :I and BORDROREFNO > :B"));
+    const auto dateText = [](const QDate& d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
+    PortfolioStore store(tr_, family_);
     for (const BordereauLine& l : b.lines) {
         if (l.data.REFNO <= 0)
             continue;
         QVariantMap p{{QStringLiteral("I"), l.data.REFNO}};
         if (stored)
             p.insert(QStringLiteral("B"), b.header.REFNO);
-        latest.bind(p);
-        latest.exec();
-        const QDate last = latest.next() ? latest.value(0).toDate() : QDate();
+        earlier.bind(p);
+        earlier.exec();
+        const QDate last = earlier.next() ? earlier.value(0).toDate() : QDate();
         if (last.isValid() && b.header.TARIH < last)
-            throw BordereauRefusal(texts(family_).datedBeforeMovement.arg(
-                                       l.data.NUMBER, last.toString(QStringLiteral("dd.MM.yyyy"))),
-                                   QStringLiteral("DİKKAT"));
+            throw BordereauRefusal(
+                texts(family_).datedBeforeMovement.arg(l.data.NUMBER, dateText(last)),
+                QStringLiteral("DİKKAT"));
+        if (!stored)
+            continue;
+        later.bind(p);
+        later.exec();
+        QDate next = later.next() ? later.value(0).toDate() : QDate();
+        // An operation closes the history on its date.
+        const std::optional<Instrument> now = store.load(l.data.REFNO);
+        if (now && recordsOperation(now->POZISYON) && now->TAHTARIHI.isValid() &&
+            (!next.isValid() || now->TAHTARIHI < next))
+            next = now->TAHTARIHI;
+        if (next.isValid() && b.header.TARIH > next)
+            throw BordereauRefusal(
+                texts(family_).datedAfterMovement.arg(l.data.NUMBER, dateText(next)),
+                QStringLiteral("DİKKAT"));
     }
 }
 
@@ -331,6 +360,31 @@ void BordereauPosting::updateLoaded(const Bordereau& b, int bordereauRefNo, cons
         refuseTaken(i);
 }
 
+QHash<int, int> BordereauPosting::instrumentsOfLedgerRows(int refNo, int kind)
+{
+    // A save writes each instrument's movement row and then its ledger row, so the n-th
+    // ledger row of the bordereau is that of the n-th movement row. Rows that do not pair up
+    // are tied to no instrument.
+    const Tables& t = tables(family_);
+    const QList<QVariantMap> ledgerRows = Query::rows(
+        tr_,
+        QStringLiteral("select REFNO from CARIHAREKET where EVRAKREFNO = :R and EVRAKTIPI "
+                       "starting with :K order by REFNO"),
+        {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), ledgerKind(family_, kind).left(20)}});
+    const QList<QVariantMap> movements =
+        Query::rows(tr_,
+                    QStringLiteral("select ") + t.instrumentKey + QStringLiteral(" as I from ") +
+                        t.movement + QStringLiteral(" where BORDROREFNO = :R order by REFNO"),
+                    {{QStringLiteral("R"), refNo}});
+    QHash<int, int> lines;
+    if (ledgerRows.size() != movements.size())
+        return lines;
+    for (int n = 0; n < ledgerRows.size(); ++n)
+        lines.insert(ledgerRows[n].value(QStringLiteral("REFNO")).toInt(),
+                     movements[n].value(QStringLiteral("I")).toInt());
+    return lines;
+}
+
 int BordereauPosting::save(const Bordereau& b)
 {
     const Tables& t = tables(family_);
@@ -342,7 +396,10 @@ int BordereauPosting::save(const Bordereau& b)
     if (carryover::isCarryOverBordereau(tr_, family_, b.header.REFNO))
         throw BordereauRefusal(carryover::carryOverRefusalMessage(), QStringLiteral("DİKKAT"));
     const bool wasNew = b.header.REFNO <= 0;
-    refuseDatedBeforeLastMovement(b);
+    refuseOutOfDateOrder(b);
+    // Read before anything is written: the instruments of removed lines go below.
+    const QHash<int, int> lineOfRow =
+        wasNew ? QHash<int, int>() : instrumentsOfLedgerRows(b.header.REFNO, b.kind);
     const int refNo = writeHeader(b);
     BordereauHeader header = b.header;
     header.REFNO = refNo;
@@ -371,7 +428,7 @@ int BordereauPosting::save(const Bordereau& b)
     }
 
     LedgerWriter ledger(tr_);
-    ledger.removeDocumentKindsStartingWith(refNo, ledgerKind(family_, b.kind));
+    ledger.removeDocumentKindsStartingWith(refNo, ledgerKind(family_, b.kind), lineOfRow);
     Query::run(tr_,
                QStringLiteral("delete from ") + t.movement +
                    QStringLiteral(" where BORDROREFNO = :R"),
@@ -387,7 +444,7 @@ int BordereauPosting::save(const Bordereau& b)
                        {QStringLiteral("D"), header.TARIH},
                        {QStringLiteral("YON"), directionOfKind(b.kind)}});
         movement.exec();
-        ledger.insert(ledgerRow(family_, b.kind, header, i));
+        ledger.insertLine(ledgerRow(family_, b.kind, header, i), i.REFNO);
     }
     scope.commit();
     return refNo;

@@ -7,6 +7,7 @@
 #include "finance/PortfolioStore.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -115,8 +116,11 @@ private:
     QString instrumentAssignments() const;
     QVariantMap instrumentParams(const Bordereau& b, const Instrument& i) const;
     [[noreturn]] void refuseTaken(const Instrument& i) const;
-    // Refuses a bordereau dated before the last earlier movement of one of its instruments.
-    void refuseDatedBeforeLastMovement(const Bordereau& b);
+    // The instrument each stored ledger row of the bordereau stands for, by the row's key.
+    QHash<int, int> instrumentsOfLedgerRows(int refNo, int kind);
+    // Refuses a bordereau dated before the last earlier movement of one of its instruments, or
+    // (stored) after the first later movement or the operation that closes its history.
+    void refuseOutOfDateOrder(const Bordereau& b);
 
     Transaction& tr_;
     portfolio::Family family_;

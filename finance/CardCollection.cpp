@@ -155,7 +155,8 @@ int CardCollectionPosting::save(const CardCollection& input)
     bank.BORC = netOfCommission(c.TUTAR, c.KOMORANI);
     bank.ACK = titleOf(tr_, c.CARIREFNO) + QStringLiteral("/") + c.TAHTIPI;
     bank.DVZREFNO = currency;
-    LedgerWriter(tr_).rewrite(c.REFNO, LedgerKind::KKIleTahsilat, {customer, bank});
+    LedgerWriter(tr_).rewriteForSalesPoint(c.REFNO, LedgerKind::KKIleTahsilat, {customer, bank},
+                                           c.SANOKREFNO);
     scope.commit();
     return c.REFNO;
 }

@@ -4,26 +4,40 @@
 
 namespace carryover {
 
-bool isCarryOverHeader(portfolio::Family family, const QString& series, const QVariant& number)
-{
-    if (family == portfolio::Family::Cheque)
-        return series.trimmed() == ChequeSeries;
-    return series.trimmed().isEmpty() && (number.isNull() || !number.isValid());
-}
-
 bool isCarryOverBordereau(Transaction& tr, portfolio::Family family, int refNo)
 {
     if (refNo <= 0)
         return false;
-    const QList<QVariantMap> rows =
-        Query::rows(tr,
-                    QStringLiteral("select EVRAKSERI, EVRAKNO from ") +
-                        portfolio::tables(family).header + QStringLiteral(" where REFNO = :R"),
-                    {{QStringLiteral("R"), refNo}});
-    if (rows.isEmpty())
-        return false;
-    return isCarryOverHeader(family, rows[0].value(QStringLiteral("EVRAKSERI")).toString(),
-                             rows[0].value(QStringLiteral("EVRAKNO")));
+    return Query::scalar(tr,
+                         QStringLiteral("select count(*) from ") +
+                             portfolio::tables(family).header +
+                             QStringLiteral(" where REFNO = :R and DEVIR = :CARRIED"),
+                         {{QStringLiteral("R"), refNo}, {QStringLiteral("CARRIED"), CarriedOver}})
+               .toInt() > 0;
+}
+
+int markStoredCarryOvers(Transaction& tr)
+{
+    // What the transfer wrote before the mark came is known by its series and number alone.
+    const QList<std::pair<QString, QString>> rules{
+        {QStringLiteral("CEKBORDRO"), QStringLiteral("TRIM(COALESCE(EVRAKSERI, '')) = 'DVR'")},
+        {QStringLiteral("SENETBORDRO"),
+         QStringLiteral("TRIM(COALESCE(EVRAKSERI, '')) = '' and EVRAKNO is null")},
+    };
+    int carried = 0;
+    for (const auto& [table, rule] : rules) {
+        Query carriedRows(tr, QStringLiteral("update ") + table +
+                                  QStringLiteral(" set DEVIR = :CARRIED where DEVIR is null and ") +
+                                  rule);
+        carriedRows.bind(QStringLiteral("CARRIED"), CarriedOver);
+        carriedRows.exec();
+        carried += static_cast<int>(carriedRows.rowsAffected());
+        Query::run(tr,
+                   QStringLiteral("update ") + table +
+                       QStringLiteral(" set DEVIR = :ORDINARY where DEVIR is null"),
+                   {{QStringLiteral("ORDINARY"), Ordinary}});
+    }
+    return carried;
 }
 
 QString carryOverRefusalMessage()

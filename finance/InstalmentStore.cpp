@@ -209,8 +209,29 @@ void InstalmentStore::insertInstalment(const Instalment& t)
                 {"EVRAKREFNO", keyOrNull(t.EVRAKREFNO)}});
 }
 
+std::optional<QString> InstalmentStore::saleRefusal(const InstalmentSale& sale,
+                                                    const QList<PlanRow>& plan)
+{
+    // A down payment above the amount would leave the instalments owing less than nothing,
+    // and a negative one is no payment.
+    const qint64 down = toCents(sale.PESTUTARI);
+    if (down < 0 || down > toCents(sale.TUTAR))
+        return nothingLeftToSpreadMessage();
+    for (const PlanRow& p : plan)
+        if (p.TAKSIT < 0)
+            return negativeInstalmentMessage();
+    return std::nullopt;
+}
+
+QString negativeInstalmentMessage()
+{
+    return QStringLiteral("Taksit Tutarı Sıfırdan Küçük Olamaz");
+}
+
 int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>& plan)
 {
+    if (const auto refused = saleRefusal(input, plan))
+        throw InstalmentRefusal(*refused, QStringLiteral("DİKKAT"));
     TransactionScope scope(tr_);
     InstalmentSale s = input;
     const bool stored = s.REFNO > 0;

@@ -59,6 +59,8 @@ private:
 
 // "Bu Satışa Ait Taksit Tahsilatı Var. Silinemez..." under "DİKKAT".
 QString paidInstalmentsMessage();
+// "Taksit Tutarı Sıfırdan Küçük Olamaz": a plan row below 0.
+QString negativeInstalmentMessage();
 
 // One row of the sales list.
 struct InstalmentSaleListRow
@@ -84,8 +86,14 @@ public:
     bool hasPaidInstalment(int saleRefNo);
     QList<InstalmentSaleListRow> sales(const QDate& from, const QDate& to);
 
+    // A sale no plan may hold: a down payment below 0 or above the amount
+    // (nothingLeftToSpreadMessage()), or an instalment below 0 (negativeInstalmentMessage()).
+    // nullopt when it may be saved.
+    static std::optional<QString> saleRefusal(const InstalmentSale& sale,
+                                              const QList<instalment::PlanRow>& plan);
     // Writes the sale (a new key for a new one), its plan and its down payment row; returns
-    // the key. The plan replaces the stored instalments only while none of them is paid; a
+    // the key; refused (InstalmentRefusal, nothing written) while saleRefusal refuses. The
+    // plan replaces the stored instalments only while none of them is paid; a
     // sale with collections keeps its instalments as they are, and a plan that differs from
     // them is refused with paidInstalmentsMessage().
     int saveSale(const InstalmentSale& sale, const QList<instalment::PlanRow>& plan);

@@ -50,6 +50,19 @@ bool mayPayInstalments(const QString& kind, bool kindIsPrefix)
 
 } // namespace
 
+LedgerWriter::PaidInstalment LedgerWriter::paidInstalmentOf(const QVariantMap& r)
+{
+    PaidInstalment t;
+    t.REFNO = r.value("REFNO").toInt();
+    t.TAKSATREFNO = r.value("TAKSATREFNO").toInt();
+    t.TARIH = r.value("TARIH").toDate();
+    t.CARREFNO = r.value("CARREFNO").toInt();
+    t.TAHTUTARI = Decimal::fromVariant(r.value("TAHTUTARI"));
+    t.TAHTARIHI = r.value("TAHTARIHI").toDate();
+    t.TAHTIPI = r.value("TAHTIPI").toString();
+    return t;
+}
+
 LedgerWriter::LedgerWriter(Transaction& tr) : tr_(tr)
 {
 }
@@ -70,7 +83,11 @@ LedgerRow LedgerWriter::fitted(const LedgerRow& row)
 
 QVariant LedgerWriter::sessionStamp(const QString& kind)
 {
-    const int salesPoint = session().SalesPointRefNo;
+    return salesPointStamp(kind, session().SalesPointRefNo);
+}
+
+QVariant LedgerWriter::salesPointStamp(const QString& kind, int salesPoint)
+{
     const bool stamp = salesPoint > 0 && LedgerKind::stampsSalesPoint(kind.left(20));
     return stamp ? QVariant(salesPoint) : QVariant();
 }
@@ -107,7 +124,12 @@ int LedgerWriter::insert(const LedgerRow& row)
     return insertStamped(row, sessionStamp(row.EVRAKTIPI));
 }
 
-int LedgerWriter::insertStamped(const LedgerRow& row, const QVariant& stamp)
+int LedgerWriter::insertLine(const LedgerRow& row, int lineKey)
+{
+    return insertStamped(row, sessionStamp(row.EVRAKTIPI), lineKey);
+}
+
+int LedgerWriter::insertStamped(const LedgerRow& row, const QVariant& stamp, int lineKey)
 {
     // The key is drawn inside the insert and handed back by it: one call for the row.
     if (!insert_) {
@@ -122,22 +144,37 @@ int LedgerWriter::insertStamped(const LedgerRow& row, const QVariant& stamp)
     insert_->exec();
     const int refNo = insert_->value(0).toInt();
     if (!removedPayers_.isEmpty())
-        repointInstalments(row, refNo);
+        repointInstalments(row, refNo, lineKey);
     return refNo;
 }
 
-void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bool kindIsPrefix)
+QList<LedgerWriter::PaidInstalment> LedgerWriter::paidBy(int payerRefNo)
+{
+    QList<PaidInstalment> list;
+    for (const QVariantMap& r :
+         Query::rows(tr_,
+                     QStringLiteral("select REFNO, TAKSATREFNO, TARIH, CARREFNO, TAHTUTARI, "
+                                    "TAHTARIHI, TAHTIPI from TAKSITLER where EVRAKREFNO = :PAYER "
+                                    "order by TARIH, REFNO"),
+                     {{"PAYER", payerRefNo}}))
+        list.append(paidInstalmentOf(r));
+    return list;
+}
+
+void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bool kindIsPrefix,
+                                         const QHash<int, int>& lineOfRow)
 {
     if (!mayPayInstalments(kind, kindIsPrefix))
         return;
     const auto rows = Query::rows(
         tr_,
-        QStringLiteral("select H.REFNO as PAYER, H.EVRAKTIPI, H.CARIREFNO, H.TIPI, H.ACK, T.REFNO, "
-                       "T.TAHTUTARI, T.TAHTARIHI, T.TAHTIPI from CARIHAREKET H join TAKSITLER T "
-                       "on T.EVRAKREFNO = H.REFNO where H.EVRAKREFNO = :EVRAKREFNO and ") +
+        QStringLiteral("select H.REFNO as PAYER, H.EVRAKTIPI, H.CARIREFNO, H.TIPI, T.REFNO, "
+                       "T.TAKSATREFNO, T.TARIH, T.CARREFNO, T.TAHTUTARI, T.TAHTARIHI, T.TAHTIPI "
+                       "from CARIHAREKET H join TAKSITLER T on T.EVRAKREFNO = H.REFNO where "
+                       "H.EVRAKREFNO = :EVRAKREFNO and ") +
             (kindIsPrefix ? QStringLiteral("H.EVRAKTIPI starting with :EVRAKTIPI")
                           : QStringLiteral("H.EVRAKTIPI = :EVRAKTIPI")) +
-            QStringLiteral(" order by H.REFNO, T.REFNO"),
+            QStringLiteral(" order by H.REFNO, T.TARIH, T.REFNO"),
         {{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kind.left(20)}});
     int payer = 0;
     for (const QVariantMap& r : rows) {
@@ -148,43 +185,80 @@ void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bo
             p.EVRAKTIPI = r.value("EVRAKTIPI").toString();
             p.CARIREFNO = r.value("CARIREFNO").toInt();
             p.TIPI = r.value("TIPI").toString();
-            p.ACK = r.value("ACK").toString();
             p.byLine = kindIsPrefix;
+            p.lineKey = lineOfRow.value(payer);
             removedPayers_.append(p);
         }
-        removedPayers_.last().instalments.append(
-            {r.value("REFNO").toInt(), Decimal::fromVariant(r.value("TAHTUTARI")),
-             r.value("TAHTARIHI").toDate(), r.value("TAHTIPI").toString()});
+        removedPayers_.last().instalments.append(paidInstalmentOf(r));
     }
 }
 
-void LedgerWriter::repointInstalments(const LedgerRow& row, int newRefNo)
+void LedgerWriter::repointInstalments(const LedgerRow& row, int newRefNo, int lineKey)
 {
     const LedgerRow r = fitted(row);
     for (int i = 0; i < removedPayers_.size(); ++i) {
         const RemovedPayer& p = removedPayers_.at(i);
-        if (p.EVRAKREFNO != r.EVRAKREFNO || p.EVRAKTIPI != r.EVRAKTIPI ||
-            p.CARIREFNO != r.CARIREFNO || p.TIPI != r.TIPI || (p.byLine && p.ACK != r.ACK))
+        if (p.EVRAKREFNO != r.EVRAKREFNO || p.EVRAKTIPI != r.EVRAKTIPI)
             continue;
-        for (const PaidInstalment& t : p.instalments)
-            Query::run(
-                tr_,
-                QStringLiteral("update TAKSITLER set DURUMU = :PAID, TAHTUTARI = :TAHTUTARI, "
-                               "TAHTARIHI = :TAHTARIHI, TAHTIPI = :TAHTIPI, EVRAKREFNO = "
-                               ":EVRAKREFNO where REFNO = :REFNO"),
-                {{"PAID", instalment::paid()},
-                 {"TAHTUTARI", t.TAHTUTARI.toVariant()},
-                 {"TAHTARIHI", t.TAHTARIHI},
-                 {"TAHTIPI", t.TAHTIPI},
-                 {"EVRAKREFNO", newRefNo},
-                 {"REFNO", t.REFNO}});
+        // A line is known by its key alone (its account and amount may have changed); a
+        // document without lines by its account and direction.
+        const bool same = p.byLine ? p.lineKey > 0 && p.lineKey == lineKey
+                                   : p.CARIREFNO == r.CARIREFNO && p.TIPI == r.TIPI;
+        if (!same)
+            continue;
+        payAgain(p.instalments, r, newRefNo);
         removedPayers_.removeAt(i);
         return;
     }
 }
 
+void LedgerWriter::payAgain(const QList<PaidInstalment>& instalments, const LedgerRow& payer,
+                            int payerRefNo)
+{
+    const LedgerRow r = fitted(payer);
+    qint64 left = r.TIPI == QLatin1String("A") ? RoundToHundredths(r.ALACAK) : 0;
+    for (const PaidInstalment& t : instalments) {
+        const qint64 amount = RoundToHundredths(t.TAHTUTARI);
+        const qint64 paid =
+            t.CARREFNO == r.CARIREFNO ? std::min(std::max(left, qint64(0)), amount) : 0;
+        left -= paid;
+        if (paid == 0) {
+            Query::run(tr_,
+                       QStringLiteral("update TAKSITLER set DURUMU = :UNPAID, TAHTUTARI = 0, "
+                                      "TAHTARIHI = null, TAHTIPI = null, EVRAKREFNO = null "
+                                      "where REFNO = :REFNO"),
+                       {{"UNPAID", instalment::unpaid()}, {"REFNO", t.REFNO}});
+            continue;
+        }
+        if (paid < amount) {
+            // The part no longer paid stays due on the same date as an unpaid instalment.
+            Query::run(tr_,
+                       QStringLiteral("insert into TAKSITLER (REFNO, TAKSATREFNO, TARIH, TUTAR, "
+                                      "DURUMU, CARREFNO, TAHTUTARI) values (gen_id("
+                                      "TAKSITLER_REFGEN, 1), :TAKSATREFNO, :TARIH, :TUTAR, "
+                                      ":UNPAID, :CARREFNO, 0)"),
+                       {{"TAKSATREFNO", t.TAKSATREFNO},
+                        {"TARIH", t.TARIH.isValid() ? QVariant(t.TARIH) : QVariant()},
+                        {"TUTAR", Decimal::fromHundredths(amount - paid).toVariant()},
+                        {"UNPAID", instalment::unpaid()},
+                        {"CARREFNO", nullIfZero(t.CARREFNO)}});
+        }
+        Query::run(tr_,
+                   QStringLiteral("update TAKSITLER set DURUMU = :PAID, TUTAR = :TUTAR, "
+                                  "TAHTUTARI = :TUTAR, TAHTARIHI = :TAHTARIHI, TAHTIPI = "
+                                  ":TAHTIPI, EVRAKREFNO = :EVRAKREFNO where REFNO = :REFNO"),
+                   {{"PAID", instalment::paid()},
+                    {"TUTAR", Decimal::fromHundredths(paid).toVariant()},
+                    {"TAHTARIHI", t.TAHTARIHI},
+                    {"TAHTIPI", t.TAHTIPI},
+                    {"EVRAKREFNO", payerRefNo},
+                    {"REFNO", t.REFNO}});
+    }
+}
+
 void LedgerWriter::update(int refNo, const LedgerRow& row)
 {
+    const QList<PaidInstalment> paid = paidBy(refNo);
     // An edit keeps the point of sale that posted the row.
     QVariantMap p = params(row, QVariant());
     p.remove("SANOKREFNO");
@@ -196,6 +270,8 @@ void LedgerWriter::update(int refNo, const LedgerRow& row)
                               "ALACAK = :ALACAK, ACK = :ACK, EVRAKREFNO = :EVRAKREFNO, "
                               "DVZREFNO = :DVZREFNO where REFNO = :REFNO"),
                p);
+    if (!paid.isEmpty())
+        payAgain(paid, row, refNo);
 }
 
 void LedgerWriter::remove(int refNo)
@@ -216,9 +292,10 @@ void LedgerWriter::removeDocument(int evrakRefNo, const QString& kind)
     removeDocument_->exec();
 }
 
-void LedgerWriter::removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart)
+void LedgerWriter::removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart,
+                                                   const QHash<int, int>& lineOfRow)
 {
-    keepInstalmentsPaidBy(evrakRefNo, kindStart, true);
+    keepInstalmentsPaidBy(evrakRefNo, kindStart, true, lineOfRow);
     Query::run(tr_,
                QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
                               "EVRAKTIPI starting with :EVRAKTIPI"),
@@ -239,6 +316,23 @@ QList<int> LedgerWriter::rewrite(int evrakRefNo, const QString& kind, const QLis
     documentStamp_->bind({{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kind.left(20)}});
     documentStamp_->exec();
     const QVariant stamp = documentStamp_->next() ? documentStamp_->value(0) : sessionStamp(kind);
+    return rewriteStamped(evrakRefNo, kind, rows, stamp);
+}
+
+int LedgerWriter::insertForSalesPoint(const LedgerRow& row, int salesPoint)
+{
+    return insertStamped(row, salesPointStamp(row.EVRAKTIPI, salesPoint));
+}
+
+QList<int> LedgerWriter::rewriteForSalesPoint(int evrakRefNo, const QString& kind,
+                                              const QList<LedgerRow>& rows, int salesPoint)
+{
+    return rewriteStamped(evrakRefNo, kind, rows, salesPointStamp(kind, salesPoint));
+}
+
+QList<int> LedgerWriter::rewriteStamped(int evrakRefNo, const QString& kind,
+                                        const QList<LedgerRow>& rows, const QVariant& stamp)
+{
     removeDocument(evrakRefNo, kind);
     QList<int> keys;
     for (LedgerRow row : rows) {

@@ -6,6 +6,7 @@
 #include "db/Decimal.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -45,22 +46,37 @@ public:
 
     // Appends the row, stamped with the session's point of sale, and returns its new REFNO.
     int insert(const LedgerRow& row);
-    // Rewrites the row with this REFNO in place (receipts); its point of sale stays.
+    // Appends a row that stands for one line of its document (a bordereau's instrument): the
+    // instalments the removed row of the same line paid follow it (see rewrite).
+    int insertLine(const LedgerRow& row, int lineKey);
+    // Rewrites the row with this REFNO in place (receipts); its point of sale stays. The
+    // instalments it paid are paid again by its new amount and account (see rewrite).
     void update(int refNo, const LedgerRow& row);
     void remove(int refNo);
 
     // Every row of the document: (EVRAKREFNO, EVRAKTIPI), since keys of different
     // tables overlap and only the kind tells them apart.
     void removeDocument(int evrakRefNo, const QString& kind);
-    // Every row of the document whose kind starts with the text (bordereaux).
-    void removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart);
+    // Every row of the document whose kind starts with the text (bordereaux). lineOfRow gives
+    // the line (instrument) each row stood for, by the row's REFNO: the row insertLine writes
+    // for the same line takes over what the removed one paid; the payments of a row without a
+    // line, or of a line not written again, are released.
+    void removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart,
+                                         const QHash<int, int>& lineOfRow = {});
     // Deletes the document's rows of this kind, then inserts the rows; returns their REFNOs.
     // The rows keep the point of sale of the rows they replace.
-    // Instalments a removed row had paid stay paid and point at the row written in its place
-    // (same account, direction and kind, in order; for a bordereau, the row of the same
-    // instrument); a row not written again leaves them unpaid, as a delete does (the database
-    // resets them when their row goes).
+    // Instalments a removed row had paid follow the row written in its place (same account,
+    // direction and kind, in order) as far as its new amount reaches, in the order they are
+    // due: a smaller amount leaves the later ones unpaid (the one it reaches in part is split),
+    // a credit on another account or a debit pays none. A row not written again leaves them
+    // unpaid, as a delete does (the database resets them when their row goes).
     QList<int> rewrite(int evrakRefNo, const QString& kind, const QList<LedgerRow>& rows);
+    // The same for a document that carries its own point of sale (an invoice, a card
+    // collection): every row is stamped with the document's (0: none) where the kind carries
+    // one, whoever writes it, so the document and its rows never disagree.
+    int insertForSalesPoint(const LedgerRow& row, int salesPoint);
+    QList<int> rewriteForSalesPoint(int evrakRefNo, const QString& kind,
+                                    const QList<LedgerRow>& rows, int salesPoint);
     // Edits the row of (account, document key, kind) or appends one when there is none;
     // returns its REFNO.
     int saveForAccount(const LedgerRow& row);
@@ -76,21 +92,34 @@ public:
 private:
     // The session's point of sale for a new row of this kind, or null.
     static QVariant sessionStamp(const QString& kind);
+    // The document's point of sale for a row of this kind, or null.
+    static QVariant salesPointStamp(const QString& kind, int salesPoint);
+    QList<int> rewriteStamped(int evrakRefNo, const QString& kind, const QList<LedgerRow>& rows,
+                              const QVariant& stamp);
     QVariantMap params(const LedgerRow& row, const QVariant& stamp) const;
-    int insertStamped(const LedgerRow& row, const QVariant& stamp);
-    // Instalments paid by the rows about to be removed, kept so that the rows the document
-    // writes again take them over (instalmentsPaidBy / repointInstalments).
-    void keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bool kindIsPrefix);
-    void repointInstalments(const LedgerRow& row, int newRefNo);
-
-    // A removed row that had paid instalments: who it was and what the instalments held.
+    int insertStamped(const LedgerRow& row, const QVariant& stamp, int lineKey = 0);
+    // An instalment a row paid, as it stood.
     struct PaidInstalment
     {
         int REFNO = 0;
+        int TAKSATREFNO = 0;
+        QDate TARIH;
+        int CARREFNO = 0;
         Decimal TAHTUTARI;
         QDate TAHTARIHI;
         QString TAHTIPI;
     };
+    static PaidInstalment paidInstalmentOf(const QVariantMap& r);
+    // The instalments the row paid, in the order they are due.
+    QList<PaidInstalment> paidBy(int payerRefNo);
+    // Instalments paid by the rows about to be removed, kept so that the rows the document
+    // writes again take them over (repointInstalments).
+    void keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bool kindIsPrefix,
+                               const QHash<int, int>& lineOfRow = {});
+    void repointInstalments(const LedgerRow& row, int newRefNo, int lineKey);
+    // Pays the instalments again from the row: in due order while its credit reaches, the one
+    // it reaches in part split into a paid part and an unpaid rest; the others unpaid.
+    void payAgain(const QList<PaidInstalment>& instalments, const LedgerRow& payer, int payerRefNo);
     struct RemovedPayer
     {
         int EVRAKREFNO = 0;
@@ -98,8 +127,8 @@ private:
         int CARIREFNO = 0;
         QString TIPI;
         // Bordereau rows all share the fields above, one row per instrument: only the row of
-        // the same instrument (its text names it) takes the payments over.
-        QString ACK;
+        // the same instrument takes the payments over.
+        int lineKey = 0;
         bool byLine = false;
         QList<PaidInstalment> instalments;
     };

@@ -176,6 +176,10 @@ const Texts& texts(Family family)
         QStringLiteral("BİR SEFERDE EN FAZLA 100 ÇEK SEÇİLEBİLİR"),
         QStringLiteral("%1 NOLU ÇEKİN SON HAREKETİ %2 TARİHLİ, BORDRO TARİHİ BU TARİHTEN ÖNCE "
                        "OLAMAZ"),
+        QStringLiteral("%1 NOLU ÇEKİN SONRAKİ HAREKETİ %2 TARİHLİ, BORDRO TARİHİ BU TARİHTEN "
+                       "SONRA OLAMAZ"),
+        QStringLiteral("%1 NOLU ÇEKİN SON HAREKETİ %2 TARİHLİ, İŞLEM TARİHİ BU TARİHTEN ÖNCE "
+                       "OLAMAZ"),
         QStringLiteral("ÇEK")};
     static const Texts note{
         QStringLiteral("HAREKET GÖRMÜŞ SENET DEĞİŞTİRİLEMEZ"),
@@ -191,6 +195,10 @@ const Texts& texts(Family family)
         QStringLiteral("%1 NOLU SENET BU ARADA BAŞKA BİR İŞLEM GÖRMÜŞ, BORDRO KAYDEDİLMEDİ"),
         QStringLiteral("BİR SEFERDE EN FAZLA 100 SENET SEÇİLEBİLİR"),
         QStringLiteral("%1 NOLU SENEDİN SON HAREKETİ %2 TARİHLİ, BORDRO TARİHİ BU TARİHTEN ÖNCE "
+                       "OLAMAZ"),
+        QStringLiteral("%1 NOLU SENEDİN SONRAKİ HAREKETİ %2 TARİHLİ, BORDRO TARİHİ BU TARİHTEN "
+                       "SONRA OLAMAZ"),
+        QStringLiteral("%1 NOLU SENEDİN SON HAREKETİ %2 TARİHLİ, İŞLEM TARİHİ BU TARİHTEN ÖNCE "
                        "OLAMAZ"),
         QStringLiteral("SENET")};
     return family == Family::Cheque ? cheque : note;

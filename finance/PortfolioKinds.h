@@ -101,7 +101,9 @@ struct Texts
     QString takenMeanwhile;       // the save's refusal when an instrument moved meanwhile
     QString tooManyPicked;        // more than the hand-over holds
     QString datedBeforeMovement;  // a bordereau dated before an instrument's last movement
-    QString noun;                 // "ÇEK" / "SENET"
+    QString datedAfterMovement;   // a bordereau re-dated after an instrument's next movement
+    QString operationBeforeMovement; // an operation dated before an instrument's last movement
+    QString noun;                    // "ÇEK" / "SENET"
 };
 const Texts& texts(Family family);
 

@@ -328,6 +328,18 @@ void PortfolioOperations::collect(int refNo, Operation op, const QDate& date, co
     const Tables& t = tables(family_);
     TransactionScope scope(tr_);
     const Instrument i = loadOrRefuse(refNo);
+    // The operation closes the instrument's history: it may not come before its last
+    // movement.
+    const QDate last =
+        Query::scalar(tr_,
+                      QStringLiteral("select max(BRDTARIH) from ") + t.movement +
+                          QStringLiteral(" where ") + t.instrumentKey + QStringLiteral(" = :I"),
+                      {{QStringLiteral("I"), refNo}})
+            .toDate();
+    if (last.isValid() && date < last)
+        throw OperationRefusal(texts(family_).operationBeforeMovement.arg(
+                                   i.NUMBER, last.toString(QStringLiteral("dd.MM.yyyy"))),
+                               QStringLiteral("DİKKAT"));
 
     // The position the operation starts from, in the statement that writes it.
     QString from;

@@ -13,6 +13,7 @@
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
+#include "trade/DocumentTotals.h"
 #include "trade/EvrakKuru.h"
 #include "trade/TradeKinds.h"
 
@@ -153,6 +154,20 @@ std::optional<PostingRefusal> IrsFatPosting::totalsRefusal(const IrsFatDocument&
     }
 }
 
+std::optional<PostingRefusal> IrsFatPosting::amountRefusal(const IrsFatDocument& doc)
+{
+    if (const auto discount = DocumentTotals::discountRefusal(doc.header.ISKONTO.scaled(5)))
+        return PostingRefusal{*discount, QStringLiteral("DİKKAT")};
+    if (doc.grandTotal.sign() < 0)
+        return PostingRefusal{negativeTotalMessage(), QStringLiteral("DİKKAT")};
+    return std::nullopt;
+}
+
+QString IrsFatPosting::negativeTotalMessage()
+{
+    return QStringLiteral("GENEL TOPLAM SIFIRDAN KÜÇÜK OLAMAZ");
+}
+
 std::optional<PostingRefusal> IrsFatPosting::duplicateNumber(const IrsFatDocument& doc)
 {
     const auto document = numberedDocument(doc.windowKind);
@@ -185,11 +200,17 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
 {
     if (const auto refusal = totalsRefusal(doc))
         throw DbError(refusal->message);
+    if (const auto refused = amountRefusal(doc))
+        throw DbError(refused->message);
     TransactionScope scope(tr_);
     IrsFatHeader h = doc.header;
     const bool storedBefore = h.REFNO > 0;
     h.TIPI = tradekind::kindToStore(doc.windowKind, h.IRTARIHI.isValid(), h.FATTARIHI.isValid());
-    if (salesPoint_ > 0)
+    // The document and its ledger row belong to the point of sale that created it, whoever
+    // edits or invoices it later.
+    if (storedBefore)
+        h.SANOKREFNO = storedSalesPoint(h.REFNO);
+    else if (salesPoint_ > 0)
         h.SANOKREFNO = salesPoint_;
     writeHeader(h);
     syncDocumentNumbers(tr_, QStringLiteral("IRSFAT"), h.REFNO);
@@ -363,9 +384,16 @@ void IrsFatPosting::writeLedger(const QString& invoiceKind, const Decimal& grand
     row.ACK = ledgerText(h.FATSERI, h.FATNO);
     row.EVRAKREFNO = h.REFNO;
     if (storedBefore)
-        ledger_.rewrite(h.REFNO, invoiceKind, {row});
+        ledger_.rewriteForSalesPoint(h.REFNO, invoiceKind, {row}, h.SANOKREFNO);
     else
-        ledger_.insert(row);
+        ledger_.insertForSalesPoint(row, h.SANOKREFNO);
+}
+
+int IrsFatPosting::storedSalesPoint(int refNo)
+{
+    return Query::scalar(tr_, QStringLiteral("SELECT SANOKREFNO FROM IRSFAT WHERE REFNO = :R"),
+                         {{QStringLiteral("R"), refNo}})
+        .toInt();
 }
 
 bool IrsFatPosting::hasSerialTable()

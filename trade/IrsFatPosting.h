@@ -60,6 +60,10 @@ public:
     // A document whose line amounts or totals cannot be computed (a value too large for them):
     // its save would post a total that is not the lines'. save() refuses it too.
     static std::optional<PostingRefusal> totalsRefusal(const IrsFatDocument& doc);
+    // Amounts no document may hold: a general discount of 100 % or more (the grand total would
+    // be nothing or less), or a grand total below 0.
+    static std::optional<PostingRefusal> amountRefusal(const IrsFatDocument& doc);
+    static QString negativeTotalMessage();
     // A new sales invoice or sales waybill whose number is already kept in its series.
     std::optional<PostingRefusal> duplicateNumber(const IrsFatDocument& doc);
     // The refusal of a number the save found held by another document of its kind (also one
@@ -69,7 +73,8 @@ public:
 
     // Writes the document; returns the header as stored (its key and kind). An invoiced
     // waybill re-saved from the waybill window rewrites its invoice's ledger row as well.
-    // Throws DbError after rolling back.
+    // Throws DbError after rolling back; with amountRefusal's message, writing nothing, while
+    // amountRefusal refuses.
     IrsFatHeader save(const IrsFatDocument& doc);
     // Deletes the document with its lines, the invoice window's ledger row and its serial
     // numbers (purchase serials are deleted, sales serials go back to stock).
@@ -98,6 +103,8 @@ private:
     void writeLines(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore);
     void writeLedger(const QString& invoiceKind, const Decimal& grandTotal, const IrsFatHeader& h,
                      bool storedBefore);
+    // The point of sale the stored header carries (0: none).
+    int storedSalesPoint(int refNo);
     bool hasSerialTable();
     // The statement kept in the slot, prepared on first use.
     Query& statement(std::unique_ptr<Query>& slot, const QString& sql);

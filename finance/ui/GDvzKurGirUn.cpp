@@ -3,6 +3,7 @@
 #include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
@@ -404,10 +405,7 @@ void TGDvzKurGirFrm::tabChanged(int index)
 void TGDvzKurGirFrm::done(int result)
 {
     if (!closedOnce_) {
-        if (changed_ &&
-            ShowMsgBox(QStringLiteral("    Kaydetmek istermisiniz ?   "),
-                       QStringLiteral("Değişiklikler kaydedilmedi"), 0, 0, MsgDlgType::Confirmation,
-                       MsgDlgButton::Yes | MsgDlgButton::No) == mrYes)
+        if (changed_ && askSaveChanges())
             saveRates();
         storeSettings();
         closedOnce_ = true;

@@ -15,6 +15,7 @@
 #include "platform/ui/NumberEditing.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -451,4 +452,36 @@ void TPosMakFrm::changeEvent(QEvent* event)
         }
     }
     QWidget::changeEvent(event);
+}
+
+void TPosMakFrm::commitTypedRate()
+{
+    // An open cell editor has the focus inside the grid; leaving the cell commits it, as moving
+    // to another cell does.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && focused != rateGrid_ && focused != rateGrid_->viewport() &&
+        rateGrid_->isAncestorOf(focused))
+        rateGrid_->setCurrentIndex(QModelIndex());
+}
+
+bool TPosMakFrm::mayClose()
+{
+    commitTypedRate();
+    if (!editing_ && !ratesChanged_)
+        return true;
+    if (!askSaveChanges()) {
+        editing_ = false;
+        ratesChanged_ = false;
+        return true;
+    }
+    return editing_ ? save() : postRates();
+}
+
+void TPosMakFrm::closeEvent(QCloseEvent* event)
+{
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    ModuleWindow::closeEvent(event);
 }

@@ -51,6 +51,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Typed changes not saved yet are not dropped silently: the clerk is asked whether to
+    // save them; a save that fails keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildUi();
@@ -63,6 +66,9 @@ private:
     // Writes a stored terminal's rates typed since they were shown; false when refused.
     bool postRates();
     void showListRowOfCurrent();
+    // Takes a rate still in the grid's editor as typed.
+    void commitTypedRate();
+    bool mayClose();
 
     Transaction& tr_;
     QList<PosMachine> machines_;

@@ -1,9 +1,11 @@
-// The bordereaux the year-end transfer writes for the cheques and notes it carries (a cheque
-// one in series "DVR", a note one without series and number) are neither saved again nor
-// deleted by the bordereau posting: a delete would take the carried instrument, a save would
-// post its amount a second time.
+// The bordereaux the year-end transfer writes for the cheques and notes it carries (marked as
+// carried over; a cheque one in series "DVR", a note one without series and number) are
+// neither saved again nor deleted by the bordereau posting: a delete would take the carried
+// instrument, a save would post its amount a second time. A clerk's bordereau with the same
+// series is an ordinary one, and its number is claimed.
 #include "finance/CarryOverBordereau.h"
 #include "PortfolioBuilders.h"
+#include "db/DbError.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +48,7 @@ protected:
         Query::run(
             t.tr(),
             QStringLiteral("insert into %1 (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, "
-                           "BRDTIPI) values (:R, :T, :S, :N, :C, :K)")
+                           "BRDTIPI, DEVIR) values (:R, :T, :S, :N, :C, :K, 1)")
                 .arg(tb.header),
             {{"R", header},
              {"T", Day},
@@ -103,15 +105,78 @@ INSTANTIATE_TEST_SUITE_P(Families, CarryOverBordereauTest,
                                                                                     : "Note");
                          });
 
-// An ordinary bordereau is not taken for a carry-over one.
-TEST(CarryOverHeader, OnlyTheTransfersSeriesOrAnUnnumberedNote)
+// A clerk's bordereau that looks like a carried one (a cheque one "DVR" 5, a note one without
+// series and number) saves, is edited and deleted as any other; the cheque one's number is
+// taken once.
+TEST_P(CarryOverBordereauTest, AClerksBordereauOfTheSameSeriesIsOrdinary)
 {
-    EXPECT_TRUE(carryover::isCarryOverHeader(Family::Cheque, QStringLiteral("DVR"), 1));
-    EXPECT_FALSE(carryover::isCarryOverHeader(Family::Cheque, QStringLiteral("A"), 1));
-    EXPECT_FALSE(carryover::isCarryOverHeader(Family::Cheque, QString(), QVariant()));
-    EXPECT_TRUE(carryover::isCarryOverHeader(Family::Note, QString(), QVariant()));
-    EXPECT_FALSE(carryover::isCarryOverHeader(Family::Note, QString(), 3));
-    EXPECT_FALSE(carryover::isCarryOverHeader(Family::Note, QStringLiteral("DVR"), QVariant()));
+    const Family family = GetParam().family;
+    const QVariant number = family == Family::Cheque ? QVariant(5) : QVariant();
+    const auto typed = [&](const QString& no) {
+        Bordereau b = pf::bordereau(family, 1, account, Day);
+        b.header.EVRAKSERI = GetParam().series ? QString::fromUtf8(GetParam().series) : QString();
+        b.header.EVRAKNO = number;
+        pf::typed(b, pf::instrument(no, 100, Day.addMonths(2)));
+        return b;
+    };
+    BordereauPosting posting(t.tr(), family);
+    const int key = posting.save(typed(QStringLiteral("K1")));
+    EXPECT_FALSE(carryover::isCarryOverBordereau(t.tr(), family, key));
+
+    Bordereau edited = *posting.load(key);
+    edited.lines[0].data.TUTAR = Decimal(150);
+    EXPECT_NO_THROW(posting.save(edited));
+    EXPECT_EQ(Decimal::fromVariant(
+                  Query::scalar(t.tr(), QStringLiteral("select sum(ALACAK) from CARIHAREKET"))),
+              Decimal(150));
+
+    if (family == Family::Cheque) {
+        try {
+            posting.save(typed(QStringLiteral("K2")));
+            FAIL() << "a second DVR-5 was saved";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("DVR-5 NOLU BORDRO VAR... LÜTFEN BORDRO "
+                                                  "NUMARASINI DEĞİŞTİRİNİZ"));
+        }
+        EXPECT_EQ(count(tables(family).header), 1);
+    }
+    EXPECT_NO_THROW(posting.remove(key));
+    EXPECT_EQ(count(tables(family).header), 0);
+}
+
+// Bordereaux stored before the mark existed are marked by the update: those the transfer
+// wrote (by their series and number) as carried over, every other one as ordinary.
+TEST(CarryOverMark, StoredBordereauxAreMarkedByWhatTheTransferWrote)
+{
+    TempDatabase t;
+    const auto header = [&](const QString& table, int key, const QVariant& series,
+                            const QVariant& number) {
+        Query::run(t.tr(),
+                   QStringLiteral("insert into %1 (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO) "
+                                  "values (:R, :T, :S, :N, 1)")
+                       .arg(table),
+                   {{"R", key}, {"T", Day}, {"S", series}, {"N", number}});
+    };
+    header(QStringLiteral("CEKBORDRO"), 1, QStringLiteral("DVR"), 1);
+    header(QStringLiteral("CEKBORDRO"), 2, QStringLiteral("A"), 1);
+    header(QStringLiteral("CEKBORDRO"), 3, QVariant(), QVariant());
+    header(QStringLiteral("SENETBORDRO"), 1, QVariant(), QVariant());
+    header(QStringLiteral("SENETBORDRO"), 2, QVariant(), 3);
+    header(QStringLiteral("SENETBORDRO"), 3, QStringLiteral("DVR"), QVariant());
+
+    EXPECT_EQ(carryover::markStoredCarryOvers(t.tr()), 2);
+    for (const auto& [family, carried] : QList<std::pair<Family, QList<bool>>>{
+             {Family::Cheque, {true, false, false}}, {Family::Note, {true, false, false}}})
+        for (int key = 1; key <= 3; ++key) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(carryover::isCarryOverBordereau(t.tr(), family, key), carried[key - 1]);
+        }
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from CEKBORDRO where DEVIR "
+                                                   "is null"))
+                  .toInt(),
+              0);
+    // A second run finds nothing left to mark.
+    EXPECT_EQ(carryover::markStoredCarryOvers(t.tr()), 0);
 }
 
 } // namespace

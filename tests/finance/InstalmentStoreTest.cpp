@@ -117,6 +117,56 @@ TEST_F(InstalmentStoreTest, SaleWritesThePlanAndOneDownPaymentRowInTheBaseCurren
     EXPECT_EQ(store.saleInstalments(key).size(), 2);
 }
 
+// A down payment above the sale (its instalments would be negative), a negative down payment
+// or a negative instalment is refused by the store itself, before anything is written; the
+// window shows the same refusal.
+TEST_F(InstalmentStoreTest, ASaleNoPlanMayHoldIsRefusedBeforeAnythingIsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 amount;
+        qint64 down;
+        QList<qint64> instalments;
+        QString refusal; // empty: saved
+    };
+    const QString nothingLeft = nothingLeftToSpreadMessage();
+    for (const Case& c :
+         {Case{
+              "down payment above the sale", 100000, 150000, {-16667, -16667, -16666}, nothingLeft},
+          Case{"negative down payment", 100000, -100, {33367, 33367, 33366}, nothingLeft},
+          Case{"negative instalment",
+               100000,
+               0,
+               {60000, 50000, -10000},
+               negativeInstalmentMessage()},
+          Case{"down payment of the whole sale", 100000, 100000, {}, QString()}}) {
+        SCOPED_TRACE(c.name);
+        QList<PlanRow> plan;
+        for (int i = 0; i < c.instalments.size(); ++i)
+            plan.append({SaleDay.addMonths(i + 1), c.instalments[i], unpaid()});
+        const InstalmentSale s =
+            sale(fromCents(c.amount), fromCents(c.down), static_cast<int>(plan.size()));
+        const auto refused = InstalmentStore::saleRefusal(s, plan);
+        if (c.refusal.isEmpty()) {
+            EXPECT_FALSE(refused.has_value());
+            EXPECT_GT(store.saveSale(s, plan), 0);
+            continue;
+        }
+        EXPECT_EQ(refused.value_or(QString()), c.refusal);
+        try {
+            store.saveSale(s, plan);
+            FAIL() << "saved";
+        } catch (const InstalmentRefusal& r) {
+            EXPECT_EQ(r.message(), c.refusal);
+            EXPECT_EQ(r.caption(), QStringLiteral("DİKKAT"));
+        }
+        EXPECT_EQ(count(QStringLiteral("select count(*) from TAKSAT")), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from TAKSITLER")), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from CARIHAREKET")), 0);
+    }
+}
+
 TEST_F(InstalmentStoreTest, ASaleWithACollectionKeepsItsInstalmentsAndRefusesAnotherPlan)
 {
     const int key = store.saveSale(sale(900, 0, 3), planOf(90000, 0, 3));

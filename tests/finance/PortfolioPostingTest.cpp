@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "finance/LedgerKinds.h"
+#include "finance/PortfolioOperations.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -452,6 +453,54 @@ TEST_F(PortfolioPostingTest, ABordereauDatedBeforeTheLastMovementIsRefused)
         EXPECT_EQ(r.message(), QStringLiteral("S1 NOLU SENEDİN SON HAREKETİ 10.03.2027 TARİHLİ, "
                                               "BORDRO TARİHİ BU TARİHTEN ÖNCE OLAMAZ"));
     }
+}
+
+// The other direction: an entry re-saved after the endorsement that follows it, an entry
+// re-dated after the cash collection that closed its history, and a cash collection dated
+// before the entry are refused, each naming the cheque and the date it would pass.
+TEST_F(PortfolioPostingTest, MovementsAndOperationsStayInDateOrderWhicheverIsRedated)
+{
+    const QDate entered = Day.addDays(9);
+    const int entry = save(1, Role::Customer, {}, {"C3"}, entered);
+    const int c = chequeOf(entry);
+    save(5, Role::Party, {c}, {}, entered.addDays(5));
+    Bordereau late = *posting.load(entry);
+    late.header.TARIH = entered.addDays(6);
+    try {
+        posting.save(late);
+        FAIL() << "an entry re-dated after its endorsement was saved";
+    } catch (const BordereauRefusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("C3 NOLU ÇEKİN SONRAKİ HAREKETİ 15.03.2027 "
+                                              "TARİHLİ, BORDRO TARİHİ BU TARİHTEN SONRA OLAMAZ"));
+        EXPECT_EQ(r.caption(), QStringLiteral("DİKKAT"));
+    }
+    EXPECT_EQ(posting.load(entry)->header.TARIH, entered);
+    late.header.TARIH = entered.addDays(5); // the same day stays in order
+    EXPECT_NO_THROW(posting.save(late));
+
+    const int collectedEntry = save(1, Role::Customer, {}, {"C4"}, entered);
+    const int collected = chequeOf(collectedEntry);
+    PortfolioOperations ops(t.tr(), Family::Cheque);
+    try {
+        ops.collect(collected, portfolio::Operation::CashCollection, entered.addDays(-1), 100);
+        FAIL() << "a cash collection dated before the entry was saved";
+    } catch (const OperationRefusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("C4 NOLU ÇEKİN SON HAREKETİ 10.03.2027 TARİHLİ, "
+                                              "İŞLEM TARİHİ BU TARİHTEN ÖNCE OLAMAZ"));
+    }
+    EXPECT_EQ(cheque(collected).POZISYON, Position::Portfoyde);
+    ops.collect(collected, portfolio::Operation::CashCollection, entered.addDays(2), 100);
+    Bordereau redated = *posting.load(collectedEntry);
+    redated.header.TARIH = entered.addDays(3);
+    try {
+        posting.save(redated);
+        FAIL() << "an entry re-dated after its cash collection was saved";
+    } catch (const BordereauRefusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("C4 NOLU ÇEKİN SONRAKİ HAREKETİ 12.03.2027 "
+                                              "TARİHLİ, BORDRO TARİHİ BU TARİHTEN SONRA OLAMAZ"));
+    }
+    redated.header.TARIH = entered.addDays(-1); // earlier still keeps the order
+    EXPECT_NO_THROW(posting.save(redated));
 }
 
 // Back-dated movements stored before the refusal existed: the last movement is the last one

@@ -120,7 +120,7 @@ TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
     EXPECT_EQ(c.value("EVRAKTIPI").toString(), stockkind::satisFaturasi());
     EXPECT_EQ(c.value("CARIREFNO").toInt(), s.customer);
     EXPECT_EQ(c.value("ACK").toString(), QStringLiteral("A-12 Numaralı Fatura"));
-    EXPECT_EQ(c.value("SANOKREFNO").toInt(), 0); // the writer stamps the session's point
+    EXPECT_EQ(c.value("SANOKREFNO").toInt(), 3); // the document's point, as its header
     const QVariantMap rate = one(QStringLiteral("SELECT * FROM EVRAKKURU"));
     EXPECT_EQ(rate.value("EVRTABLO").toString(), QStringLiteral("IRSFAT"));
     EXPECT_EQ(rate.value("EVRREFNO").toInt(), h.REFNO);
@@ -154,19 +154,99 @@ TEST_F(IrsFatPostingTest, ResaveReplacesLinesSideRowsLedgerAmountAndRate)
     EXPECT_EQ(one(QStringLiteral("SELECT KUR FROM EVRAKKURU")).value("KUR").toDouble(), 32);
 }
 
-TEST_F(IrsFatPostingTest, GrandTotalNotAboveZeroGivesALedgerRowOfZero)
+TEST_F(IrsFatPostingTest, GrandTotalOfZeroGivesALedgerRowOfZero)
 {
     IrsFatPosting posting(db.tr(), {}, 0);
-    for (double total : {0.0, -12.5}) {
-        IrsFatDocument doc = salesInvoice(s, QStringLiteral("Z"), total == 0 ? 1 : 2);
-        doc.lines = {line(s.plain, 1, 0)};
-        doc.grandTotal = Decimal::fromDouble(total);
-        const int refNo = posting.save(doc).REFNO;
-        const auto rows = ledger(refNo);
-        ASSERT_EQ(rows.size(), 1) << total;
-        EXPECT_EQ(rows[0].value("BORC").toDouble(), 0) << total;
-        EXPECT_EQ(rows[0].value("ALACAK").toDouble(), 0) << total;
+    IrsFatDocument doc = salesInvoice(s, QStringLiteral("Z"), 1);
+    doc.lines = {line(s.plain, 1, 0)};
+    doc.grandTotal = Decimal();
+    const int refNo = posting.save(doc).REFNO;
+    const auto rows = ledger(refNo);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("BORC").toDouble(), 0);
+    EXPECT_EQ(rows[0].value("ALACAK").toDouble(), 0);
+}
+
+// A general discount of 100 % or more, or a grand total below 0, is refused by the posting
+// itself (the window shows the same refusal) before anything is written.
+TEST_F(IrsFatPostingTest, AmountsNoInvoiceMayHoldAreRefusedBeforeAnythingIsWritten)
+{
+    const QString discount =
+        QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ");
+    struct Case
+    {
+        const char* name;
+        const char* percent;
+        const char* total;
+        QString refusal; // empty: saved
+    };
+    IrsFatPosting posting(db.tr(), {}, 0);
+    double number = 0;
+    for (const Case& c :
+         {Case{"discount of 200 %", "200", "-1", discount},
+          Case{"discount of 100 %", "100", "0", discount},
+          Case{"negative grand total", "0", "-0.01", IrsFatPosting::negativeTotalMessage()},
+          Case{"discount just below 100 %", "99.99999", "0.01", QString()}}) {
+        SCOPED_TRACE(c.name);
+        IrsFatDocument doc = salesInvoice(s, QStringLiteral("R"), ++number);
+        doc.lines = {line(s.plain, 1, 100)};
+        doc.header.ISKONTO = *Rate::fromCText(QString::fromLatin1(c.percent));
+        doc.grandTotal = D(c.total);
+        const auto refused = IrsFatPosting::amountRefusal(doc);
+        if (c.refusal.isEmpty()) {
+            EXPECT_FALSE(refused.has_value());
+            EXPECT_NO_THROW(posting.save(doc));
+            continue;
+        }
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->message, c.refusal);
+        try {
+            posting.save(doc);
+            FAIL() << "saved";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
+        EXPECT_EQ(count(QStringLiteral("CARIHAREKET")), 0);
+        EXPECT_EQ(count(QStringLiteral("STKHAREKET")), 0);
     }
+}
+
+// One point of sale for an invoice and its ledger row: the point that created it, whoever
+// edits it or invoices its waybill later.
+TEST_F(IrsFatPostingTest, TheDocumentAndItsLedgerRowKeepThePointThatCreatedIt)
+{
+    const auto points = [&](int refNo) {
+        const auto rows = ledger(refNo);
+        return std::make_pair(
+            one(QStringLiteral("SELECT SANOKREFNO FROM IRSFAT WHERE REFNO = :R"), {{"R", refNo}})
+                .value("SANOKREFNO")
+                .toInt(),
+            rows.isEmpty() ? -1 : rows[0].value("SANOKREFNO").toInt());
+    };
+    IrsFatPosting atThree(db.tr(), {}, 3);
+    IrsFatPosting atFive(db.tr(), {}, 5);
+    IrsFatPosting headOffice(db.tr(), {}, 0);
+
+    IrsFatDocument invoice = salesInvoice(s, QStringLiteral("P"), 1);
+    invoice.lines = {line(s.plain, 1, 100)};
+    invoice.grandTotal = 118;
+    invoice.header = atThree.save(invoice);
+    EXPECT_EQ(points(invoice.header.REFNO), std::make_pair(3, 3));
+    invoice.grandTotal = 236;
+    atFive.save(invoice);
+    EXPECT_EQ(points(invoice.header.REFNO), std::make_pair(3, 3)) << "edited at point 5";
+
+    IrsFatDocument waybill = salesWaybill(s, QStringLiteral("W"), 1);
+    waybill.lines = {line(s.plain, 1, 100)};
+    waybill.grandTotal = 118;
+    waybill.header = atThree.save(waybill);
+    waybill.windowKind = stockkind::satisFaturasi();
+    waybill.header.FATTARIHI = kDay;
+    waybill.header.FATSERI = QStringLiteral("P");
+    waybill.header.FATNO = 2.0;
+    headOffice.save(waybill);
+    EXPECT_EQ(points(waybill.header.REFNO), std::make_pair(3, 3)) << "invoiced at head office";
 }
 
 TEST_F(IrsFatPostingTest, DirectionOfEachKind)

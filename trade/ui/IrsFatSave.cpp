@@ -195,6 +195,10 @@ void TIrsFatFrm::save()
         ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
         return;
     }
+    if (const auto amounts = IrsFatPosting::amountRefusal(doc)) {
+        refuse(*amounts);
+        return;
+    }
     if (const auto mismatch = colourSizeMismatch(doc)) {
         refuse(*mismatch);
         return;

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "db/Transaction.h"
+#include "finance/CarryOverBordereau.h"
 #include "platform/report/ReportTemplateSave.h"
 #include "updater/update/DataCorrections.h"
 #include "updater/update/DatabaseGuard.h"
@@ -396,6 +397,8 @@ void UpdateProcedure::Run::correctData(const QString& path)
         db.attach(updateConnection(path, credentials_));
         const ExpenseDebitFix debits = correctExpenseDebits(tr);
         const int orders = correctOrderTypes(tr);
+        // Before the numbers are claimed: a carried bordereau holds none.
+        const int carried = carryover::markStoredCarryOvers(tr);
         refillDocumentNumbers(tr);
         tr.commit();
         db.detach();
@@ -407,6 +410,9 @@ void UpdateProcedure::Run::correctData(const QString& path)
                 QStringLiteral("Grubu düzeltilen gider borç kaydı : %1").arg(debits.corrected));
         if (orders > 0)
             sink_.addLog(QStringLiteral("Tipi verilen sipariş : %1").arg(orders));
+        if (carried > 0)
+            sink_.addLog(
+                QStringLiteral("Devir bordrosu olarak işaretlenen bordro : %1").arg(carried));
     } catch (const DbError& e) {
         try {
             if (tr.isActive())

@@ -298,6 +298,11 @@ TEST_F(YearEndTransferTest, EveryOpenItemAndBalanceReachesTheNewPeriod)
                        "B.BRDTIPI, H.YON from SENETV2 S join SENETHRK H on H.SENETREFNO = S.REFNO "
                        "join SENETBORDRO B on B.REFNO = H.BORDROREFNO order by 1"),
               (QStringList{"S-6|-|-1|Senet Giriş Bordrosu|G", "S-7|-|-1|Senet Çıkış Bordrosu|Ç"}));
+    // Each carried bordereau is marked as such, so it is neither saved again nor deleted.
+    EXPECT_EQ(texts(t, "select count(*) from CEKBORDRO where DEVIR is distinct from 1"),
+              QStringList{"0"});
+    EXPECT_EQ(texts(t, "select count(*) from SENETBORDRO where DEVIR is distinct from 1"),
+              QStringList{"0"});
 
     // Unpaid instalments, without their sale.
     EXPECT_EQ(texts(t, "select TAKSATREFNO, TARIH, TUTAR, DURUMU, CARREFNO, TAHTARIHI from "

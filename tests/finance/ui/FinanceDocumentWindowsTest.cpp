@@ -330,6 +330,58 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowWritesTypedRatesWhenAnotherTerminalI
     EXPECT_EQ(store.rates(second)[0].ORAN, Decimal());
 }
 
+// A rate typed into a stored terminal's grid and still in its cell when the window is closed:
+// the clerk is asked whether to save it; Yes writes it, No drops it, and nothing typed closes
+// without a question.
+TEST_F(FinanceDocumentWindowsTest, PosWindowAsksBeforeClosingWithATypedRate)
+{
+    const int bank = bankAccount(QStringLiteral("ZİRAAT"));
+    PosStore store(t.tr());
+    const int key =
+        store.save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
+    const auto typeRate = [](TPosMakFrm* w, const QString& text) {
+        QTableWidget* grid = w->rateGrid();
+        const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && grid->isAncestorOf(editor)) << "the cell is open";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+    };
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        int answer; // 0: no question expected
+        const char* stored;
+    };
+    for (const Case& c : {Case{"saved", "4,5", mrYes, "4.5"}, Case{"dropped", "7", mrNo, "4.5"},
+                          Case{"nothing typed", nullptr, 0, "4.5"}}) {
+        SCOPED_TRACE(c.name);
+        auto w = make<TPosMakFrm>();
+        ASSERT_TRUE(w->prepare());
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        if (c.typed)
+            typeRate(w.get(), QString::fromLatin1(c.typed));
+        box.clear();
+        if (c.answer)
+            box.answer(c.answer);
+        EXPECT_TRUE(w->close());
+        if (c.answer) {
+            EXPECT_EQ(box.captions().value(0), QStringLiteral("Değişiklikler kaydedilmedi"));
+            EXPECT_EQ(box.texts().value(0), QStringLiteral("    Kaydetmek istermisiniz ?   "));
+        } else {
+            EXPECT_TRUE(box.texts().isEmpty());
+        }
+        EXPECT_EQ(box.unusedAnswers(), 0);
+        EXPECT_EQ(store.rates(key)[0].ORAN, fin::dec(c.stored));
+    }
+}
+
 // A terminal stored with a commission above 100 (before rates were checked) would leave the
 // bank a negative amount: the collection is refused and nothing is written.
 TEST_F(FinanceDocumentWindowsTest, CardCollectionLeavingTheBankANegativeAmountIsRefused)

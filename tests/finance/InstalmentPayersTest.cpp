@@ -1,0 +1,410 @@
+// An instalment paid by a document stays tied to the row (or the bordereau line) that paid
+// it: removing another line leaves it alone, and an edit of the paying document pays again
+// only what its new amount reaches on its own account. Checked on the smallest fixtures and
+// over random histories against a recomputation that keeps its own books.
+#include "finance/BordereauPosting.h"
+#include "finance/CardCollection.h"
+#include "finance/DetailedCollection.h"
+#include "finance/InstalmentStore.h"
+#include "finance/LedgerKinds.h"
+#include "finance/PosMachines.h"
+#include "finance/Receipts.h"
+
+#include "FinanceBuilders.h"
+#include "core/Session.h"
+#include "db/Query.h"
+#include "support/TempDatabase.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace instalment;
+
+namespace {
+
+const QDate Work(2026, 6, 1);
+const QDate Due(2026, 8, 1);
+
+class InstalmentPayersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = Work;
+    }
+    void TearDown() override { resetSession(); }
+
+    void sale(int account, const QList<qint64>& cents)
+    {
+        QList<PlanRow> plan;
+        for (int i = 0; i < cents.size(); ++i)
+            plan.append({QDate(2026, 4, 1).addMonths(i), cents[i], unpaid()});
+        InstalmentSale s;
+        s.TARIH = QDate(2026, 3, 1);
+        s.CARIREFNO = account;
+        store.saveSale(s, plan);
+    }
+    static Instrument cheque(qint64 cents, const QString& bank, const QString& no)
+    {
+        Instrument i;
+        i.VADTARIHI = Due;
+        i.BANKA = bank;
+        i.NUMBER = no;
+        i.TUTAR = fromCents(cents);
+        return i;
+    }
+    // Every instalment by due date, paid parts first: (amount, paid, key of the paying row).
+    struct Row
+    {
+        qint64 cents;
+        bool paid;
+        int payer;
+    };
+    QList<Row> instalments()
+    {
+        QList<Row> list;
+        for (const QVariantMap& r :
+             Query::rows(t.tr(), QStringLiteral("select TUTAR, DURUMU, EVRAKREFNO from TAKSITLER "
+                                                "order by TARIH, DURUMU, REFNO")))
+            list.append({toCents(Decimal::fromVariant(r.value("TUTAR"))),
+                         r.value("DURUMU").toString() == paid(), r.value("EVRAKREFNO").toInt()});
+        return list;
+    }
+    QList<int> ledgerKeys(const QString& kind)
+    {
+        QList<int> keys;
+        for (const QVariantMap& r :
+             Query::rows(t.tr(),
+                         QStringLiteral("select REFNO from CARIHAREKET where EVRAKTIPI = :K "
+                                        "order by REFNO"),
+                         {{"K", kind}}))
+            keys.append(r.value("REFNO").toInt());
+        return keys;
+    }
+    Bordereau dtBordereau(portfolio::Family family)
+    {
+        BordereauPosting posting(t.tr(), family);
+        const auto key = posting.findByNumber(1, detailedSeries(), 1);
+        EXPECT_TRUE(key.has_value());
+        return *posting.load(key.value_or(0));
+    }
+    void removeLine(Bordereau& b, int line)
+    {
+        b.removedInstruments.append(b.lines[line].data.REFNO);
+        b.lines.removeAt(line);
+        BordereauPosting(t.tr(), b.family).save(b);
+    }
+
+    TempDatabase t;
+    InstalmentStore store{t.tr()};
+    int tl = fin::currency(t.tr(), QStringLiteral("TL"));
+    int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
+    int other = fin::cari(t.tr(), QStringLiteral("DİĞER LTD."));
+};
+
+// Two cheques of one bank and one due date (whose ledger texts are cut to the same 30
+// characters) and two notes without numbers: removing the first line opens only the first
+// instalment, and the second stays paid by the second line.
+struct SameTextCase
+{
+    const char* name;
+    portfolio::Family family;
+    QString kind;
+};
+
+void PrintTo(const SameTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SameTextLinesTest : public InstalmentPayersTest,
+                          public ::testing::WithParamInterface<SameTextCase>
+{
+};
+
+TEST_P(SameTextLinesTest, RemovingALineOpensOnlyTheInstalmentThatLinePaid)
+{
+    const SameTextCase& c = GetParam();
+    sale(customer, {40000, 30000, 50000});
+    DetailedCollection dt;
+    dt.cariRefNo = customer;
+    dt.workDate = Work;
+    const QString bank = QStringLiteral("TÜRKİYE İŞ BANKASI");
+    const bool cheques = c.family == portfolio::Family::Cheque;
+    (cheques ? dt.cheques : dt.notes)
+        .append(
+            {cheque(40000, cheques ? bank : QString(), cheques ? QStringLiteral("1") : QString()),
+             cheque(30000, cheques ? bank : QString(), cheques ? QStringLiteral("2") : QString())});
+    DetailedCollectionPosting(t.tr()).post(dt);
+    const QList<int> before = ledgerKeys(c.kind);
+    ASSERT_EQ(before.size(), 2);
+    ASSERT_EQ(Query::scalar(t.tr(),
+                            QStringLiteral("select count(distinct ACK) from CARIHAREKET where "
+                                           "EVRAKTIPI = :K"),
+                            {{"K", c.kind}})
+                  .toInt(),
+              1)
+        << "the fixture needs two lines of one text";
+
+    Bordereau b = dtBordereau(c.family);
+    ASSERT_EQ(b.lines[0].data.TUTAR, fromCents(40000));
+    removeLine(b, 0);
+
+    const QList<int> after = ledgerKeys(c.kind);
+    ASSERT_EQ(after.size(), 1);
+    const QList<Row> rows = instalments();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_FALSE(rows[0].paid);
+    EXPECT_EQ(rows[0].cents, 40000);
+    EXPECT_TRUE(rows[1].paid);
+    EXPECT_EQ(rows[1].cents, 30000);
+    EXPECT_EQ(rows[1].payer, after[0]);
+    EXPECT_FALSE(rows[2].paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SameTextLinesTest,
+    ::testing::Values(SameTextCase{"ChequesOfOneBankAndDueDate", portfolio::Family::Cheque,
+                                   LedgerKind::CekGirisBrd},
+                      SameTextCase{"NotesWithoutNumberOfOneDueDate", portfolio::Family::Note,
+                                   LedgerKind::SenetGirisBrd}),
+    [](const ::testing::TestParamInfo<SameTextCase>& i) { return std::string(i.param.name); });
+
+// Cash 400, card 300 and a cheque of 500 pay 400/300/500; the receipt edited to 100, the card
+// collection to 50 and the cheque to 20 leave 170 paid, each instalment's rest due again.
+TEST_F(InstalmentPayersTest, EditsBelowWhatADocumentPaidOpenTheRest)
+{
+    const int bank =
+        fin::cari(t.tr(), QStringLiteral("BANKA"), fin::cariType(t.tr(), QStringLiteral("BANKA")));
+    const int machine =
+        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 1, 0}, defaultPosRates(0));
+    sale(customer, {40000, 30000, 50000});
+    DetailedCollection dt;
+    dt.cariRefNo = customer;
+    dt.workDate = Work;
+    dt.cash = fromCents(40000);
+    dt.cards.append({machine, singlePaymentText(), fromCents(30000)});
+    dt.cheques.append(cheque(50000, QStringLiteral("ZİRAAT"), QStringLiteral("7")));
+    DetailedCollectionPosting(t.tr()).post(dt);
+    for (const Row& r : instalments())
+        ASSERT_TRUE(r.paid);
+
+    LedgerRow receipt = Receipts::load(t.tr(), ledgerKeys(LedgerKind::TahsilatMakbuzu).value(0));
+    receipt.ALACAK = fromCents(10000);
+    Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, receipt);
+
+    CardCollectionPosting cards(t.tr());
+    const int cardKey =
+        Query::scalar(t.tr(), QStringLiteral("select max(REFNO) from KKTAHSILAT")).toInt();
+    CardCollection card = *cards.load(cardKey);
+    card.TUTAR = fromCents(5000);
+    cards.save(card);
+
+    Bordereau b = dtBordereau(portfolio::Family::Cheque);
+    b.lines[0].data.TUTAR = fromCents(2000);
+    BordereauPosting(t.tr(), portfolio::Family::Cheque).save(b);
+
+    const QList<Row> rows = instalments();
+    ASSERT_EQ(rows.size(), 6);
+    const QList<std::pair<qint64, bool>> expected{{10000, true},  {30000, false}, {5000, true},
+                                                  {25000, false}, {2000, true},   {48000, false}};
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].cents, expected[i].first);
+        EXPECT_EQ(rows[i].paid, expected[i].second);
+    }
+    EXPECT_EQ(rows[0].payer, receipt.REFNO);
+}
+
+// A receipt moved to another account, or turned into a debit, pays none of the first
+// account's instalments any more.
+TEST_F(InstalmentPayersTest, AReceiptMovedToAnotherAccountReleasesEverythingItPaid)
+{
+    sale(customer, {40000, 30000});
+    DetailedCollection dt;
+    dt.cariRefNo = customer;
+    dt.workDate = Work;
+    dt.cash = fromCents(50000);
+    DetailedCollectionPosting(t.tr()).post(dt);
+    ASSERT_EQ(instalments().size(), 3); // 400 paid, 100 of 300 paid, 200 open
+
+    LedgerRow receipt = Receipts::load(t.tr(), ledgerKeys(LedgerKind::TahsilatMakbuzu).value(0));
+    receipt.CARIREFNO = other;
+    Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, receipt);
+    for (const Row& r : instalments()) {
+        EXPECT_FALSE(r.paid);
+        EXPECT_EQ(r.payer, 0);
+    }
+}
+
+// The recomputation: each account's instalments as amounts per due month, each paying
+// document as what it paid per month in due order; a collection pays the open amounts in due
+// order, an edit keeps of its payments what its new amount reaches, a move releases them.
+struct Books
+{
+    std::map<int, std::vector<qint64>> plan; // account -> amount per month
+    struct Payer
+    {
+        int account = 0;
+        std::vector<std::pair<int, qint64>> paid; // (month, cents) in due order
+    };
+    std::map<std::pair<int, int>, Payer> payers; // (kind, key) -> payer
+
+    qint64 paidOn(int account, int month) const
+    {
+        qint64 sum = 0;
+        for (const auto& [key, p] : payers)
+            if (p.account == account)
+                for (const auto& [m, c] : p.paid)
+                    if (m == month)
+                        sum += c;
+        return sum;
+    }
+    void collect(std::pair<int, int> key, int account, qint64 amount)
+    {
+        Payer p;
+        p.account = account;
+        const std::vector<qint64>& months = plan[account];
+        for (int m = 0; m < int(months.size()) && amount > 0; ++m) {
+            const qint64 open = months[m] - paidOn(account, m);
+            const qint64 part = std::min(open, amount);
+            if (part > 0) {
+                p.paid.push_back({m, part});
+                amount -= part;
+            }
+        }
+        payers[key] = p;
+    }
+    void edit(std::pair<int, int> key, int account, qint64 amount)
+    {
+        Payer& p = payers[key];
+        if (p.account != account) {
+            p.paid.clear();
+            p.account = account;
+            return;
+        }
+        std::vector<std::pair<int, qint64>> kept;
+        for (const auto& [m, c] : p.paid) {
+            const qint64 part = std::min(c, amount);
+            if (part > 0)
+                kept.push_back({m, part});
+            amount -= part;
+        }
+        p.paid = kept;
+    }
+};
+
+enum PayerKind { CashReceipt = 1, ChequeLine = 2 };
+
+class InstalmentHistoryTest : public InstalmentPayersTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
+{
+    QRandomGenerator rng(static_cast<quint32>(GetParam()));
+    Books books;
+    const QList<int> accounts{customer, other};
+    for (int account : accounts) {
+        QList<qint64> months;
+        for (int m = 0; m < 5; ++m)
+            months.append(rng.bounded(1, 600) * 100 + rng.bounded(100));
+        sale(account, months);
+        books.plan[account] = std::vector<qint64>(months.begin(), months.end());
+    }
+    QList<int> receipts;
+    QList<std::pair<portfolio::Family, int>> bordereaux; // cheque bordereaux of the history
+    for (int step = 0; step < 25; ++step) {
+        SCOPED_TRACE(step);
+        const int op = rng.bounded(5);
+        if (op == 0 || receipts.isEmpty()) {
+            // A collection of cash and up to two cheques of one bank and due date.
+            const int account = accounts[rng.bounded(2)];
+            DetailedCollection dt;
+            dt.cariRefNo = account;
+            dt.workDate = Work;
+            dt.cash = fromCents(rng.bounded(1, 800) * 100 + rng.bounded(100));
+            const int chequeCount = rng.bounded(3);
+            for (int i = 0; i < chequeCount; ++i)
+                dt.cheques.append(cheque(rng.bounded(1, 500) * 100,
+                                         QStringLiteral("TÜRKİYE İŞ "
+                                                        "BANKASI"),
+                                         QString::number(step * 10 + i)));
+            DetailedCollectionPosting(t.tr()).post(dt);
+            const int receipt = ledgerKeys(LedgerKind::TahsilatMakbuzu).last();
+            receipts.append(receipt);
+            books.collect({CashReceipt, receipt}, account, toCents(dt.cash));
+            if (chequeCount > 0) {
+                BordereauPosting posting(t.tr(), portfolio::Family::Cheque);
+                const int key =
+                    Query::scalar(t.tr(), QStringLiteral("select max(REFNO) from CEKBORDRO"))
+                        .toInt();
+                bordereaux.append({portfolio::Family::Cheque, key});
+                const Bordereau stored = *posting.load(key);
+                for (const BordereauLine& l : stored.lines)
+                    books.collect({ChequeLine, l.data.REFNO}, account, toCents(l.data.TUTAR));
+            }
+        } else if (op == 1 || op == 2) {
+            // A receipt edited: a new amount, sometimes another account.
+            const int key = receipts[rng.bounded(receipts.size())];
+            LedgerRow r = Receipts::load(t.tr(), key);
+            if (rng.bounded(3) == 0)
+                r.CARIREFNO = r.CARIREFNO == customer ? other : customer;
+            r.ALACAK = fromCents(rng.bounded(0, 800) * 100 + rng.bounded(100));
+            Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, r);
+            books.edit({CashReceipt, key}, r.CARIREFNO, toCents(r.ALACAK));
+        } else if (!bordereaux.isEmpty()) {
+            // A cheque line edited to a smaller amount, or removed.
+            BordereauPosting posting(t.tr(), portfolio::Family::Cheque);
+            Bordereau b = *posting.load(bordereaux[rng.bounded(bordereaux.size())].second);
+            if (b.lines.isEmpty())
+                continue;
+            const int line = rng.bounded(b.lines.size());
+            const int instrument = b.lines[line].data.REFNO;
+            if (op == 3) {
+                b.lines[line].data.TUTAR = fromCents(rng.bounded(1, 400) * 100);
+                posting.save(b);
+                books.edit({ChequeLine, instrument}, b.header.CARIREFNO,
+                           toCents(b.lines[line].data.TUTAR));
+            } else {
+                removeLine(b, line);
+                books.payers.erase({ChequeLine, instrument});
+            }
+        }
+
+        for (int account : accounts)
+            for (int m = 0; m < int(books.plan[account].size()); ++m) {
+                SCOPED_TRACE(testing::Message() << "account " << account << " month " << m);
+                const auto sums = Query::rows(
+                    t.tr(),
+                    QStringLiteral("select sum(TUTAR) as ALL_, sum(case when DURUMU = :PAID then "
+                                   "TUTAR else 0 end) as PAID_ from TAKSITLER where CARREFNO = "
+                                   ":C and TARIH = :D"),
+                    {{"PAID", paid()}, {"C", account}, {"D", QDate(2026, 4, 1).addMonths(m)}});
+                EXPECT_EQ(toCents(Decimal::fromVariant(sums[0].value("ALL_"))),
+                          books.plan[account][m]);
+                EXPECT_EQ(toCents(Decimal::fromVariant(sums[0].value("PAID_"))),
+                          books.paidOn(account, m));
+            }
+        // No paying row pays more than it holds, nor another account's instalments.
+        EXPECT_EQ(Query::scalar(
+                      t.tr(),
+                      QStringLiteral("select count(*) from CARIHAREKET H where H.ALACAK < (select "
+                                     "sum(T.TAHTUTARI) from TAKSITLER T where T.EVRAKREFNO = "
+                                     "H.REFNO) or exists (select 1 from TAKSITLER T where "
+                                     "T.EVRAKREFNO = H.REFNO and T.CARREFNO <> H.CARIREFNO)"))
+                      .toInt(),
+                  0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, InstalmentHistoryTest, ::testing::Values(1, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "Seed" + std::to_string(i.param);
+                         });
+
+} // namespace
