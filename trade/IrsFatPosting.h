@@ -66,10 +66,14 @@ public:
 
     // Writes the document; returns the header as stored (its key and kind). An invoiced
     // waybill re-saved from the waybill window rewrites its invoice's ledger row as well.
-    // Throws DbError after rolling back.
+    // Serial numbers follow a changed warehouse in the same unit of work: a purchase's units
+    // still in stock at its old warehouse move along, a sale's issued units become units of
+    // the warehouse it now sells from. Throws DbError after rolling back.
     IrsFatHeader save(const IrsFatDocument& doc);
     // Deletes the document with its lines, the invoice window's ledger row and its serial
-    // numbers (purchase serials are deleted, sales serials go back to stock).
+    // numbers (purchase serials are deleted, sales serials go back to stock). A purchase one
+    // of whose serial-numbered units has left stock is refused (DbError with
+    // serialsLeftNotice()), nothing deleted.
     void remove(int refNo, const QString& windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
     // the ledger row go, the lines stay under the waybill kind. Throws DbError with the
