@@ -71,25 +71,50 @@ void SirketStore::update(int oldRefNo, const SirketRow& row) const
 std::optional<QString> SirketStore::removeRefusal(int refNo) const
 {
     const QVariantMap key{{QStringLiteral("REFNO"), refNo}};
-    const auto names = [&](const QString& sql) {
-        QStringList out;
-        for (const QVariantMap& r : Query::rows(tr_, sql, key))
-            out << r.value(QStringLiteral("N")).toString().trimmed();
-        return out;
+    QStringList periods;
+    for (const QVariantMap& r :
+         Query::rows(tr_,
+                     QStringLiteral("select DONEM from DONEM where FIRMAREFNO = :REFNO order by "
+                                    "DONEM, REFNO"),
+                     key))
+        periods << r.value(QStringLiteral("DONEM")).toString().trimmed();
+    // A point of sale is in use while users work at it; each is named with its users.
+    QStringList usedPoints;
+    QString point;
+    QStringList users;
+    int lastPoint = 0;
+    const auto closePoint = [&] {
+        if (lastPoint != 0)
+            usedPoints << QStringLiteral("%1: %2").arg(point, users.join(QStringLiteral(", ")));
     };
-    const QStringList periods = names(QStringLiteral(
-        "select DONEM as N from DONEM where FIRMAREFNO = :REFNO order by DONEM, REFNO"));
-    const QStringList points = names(QStringLiteral(
-        "select SANOKADI as N from SANOK where SIRKETREFNO = :REFNO order by SANOKADI, REFNO"));
-    QStringList parts;
+    for (const QVariantMap& r : Query::rows(
+             tr_,
+             QStringLiteral("select P.REFNO, P.SANOKADI, U.KADI from SANOK P join SANOKUSER A on "
+                            "A.SANOKREFNO = P.REFNO left join PRGUSER U on U.REFNO = A.USERREFNO "
+                            "where P.SIRKETREFNO = :REFNO order by P.SANOKADI, P.REFNO, U.KADI"),
+             key)) {
+        const int pointKey = r.value(QStringLiteral("REFNO")).toInt();
+        if (pointKey != lastPoint) {
+            closePoint();
+            lastPoint = pointKey;
+            point = r.value(QStringLiteral("SANOKADI")).toString().trimmed();
+            users.clear();
+        }
+        users << r.value(QStringLiteral("KADI")).toString().trimmed();
+    }
+    closePoint();
+
+    QStringList sentences;
     if (!periods.isEmpty())
-        parts << QStringLiteral("DÖNEMLER (%1)").arg(periods.join(QStringLiteral(", ")));
-    if (!points.isEmpty())
-        parts << QStringLiteral("SATIŞ NOKTALARI (%1)").arg(points.join(QStringLiteral(", ")));
-    if (parts.isEmpty())
+        sentences << QStringLiteral("BU FİRMAYA AİT DÖNEMLER (%1) VAR, ÖNCE BUNLARI SİLİNİZ.")
+                         .arg(periods.join(QStringLiteral(", ")));
+    if (!usedPoints.isEmpty())
+        sentences << QStringLiteral("BU FİRMANIN SATIŞ NOKTALARINDA ÇALIŞAN KULLANICILAR VAR "
+                                    "(%1), ÖNCE KULLANICILARI SATIŞ NOKTALARINDAN ÇIKARINIZ.")
+                         .arg(usedPoints.join(QStringLiteral("; ")));
+    if (sentences.isEmpty())
         return std::nullopt;
-    return QStringLiteral("BU FİRMAYA AİT %1 VAR, ÖNCE BUNLARI SİLİNİZ. FİRMA SİLİNEMEZ!")
-        .arg(parts.join(QStringLiteral(" VE ")));
+    return sentences.join(QLatin1Char(' ')) + QStringLiteral(" FİRMA SİLİNEMEZ!");
 }
 
 void SirketStore::remove(int refNo) const
@@ -97,8 +122,15 @@ void SirketStore::remove(int refNo) const
     TransactionScope scope(tr_);
     if (const auto refusal = removeRefusal(refNo))
         throw DbError(*refusal);
-    Query::run(tr_, QStringLiteral("delete from SIRKET where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), refNo}});
+    // The company's points of sale that nothing uses go with it, with their document series;
+    // no window deletes a point, so they would otherwise keep the company from ever going.
+    const QVariantMap key{{QStringLiteral("REFNO"), refNo}};
+    Query::run(tr_,
+               QStringLiteral("delete from EVRSERI where SANOKREFNO in (select REFNO from SANOK "
+                              "where SIRKETREFNO = :REFNO)"),
+               key);
+    Query::run(tr_, QStringLiteral("delete from SANOK where SIRKETREFNO = :REFNO"), key);
+    Query::run(tr_, QStringLiteral("delete from SIRKET where REFNO = :REFNO"), key);
     scope.commit();
 }
 

@@ -31,11 +31,12 @@ public:
     // Each is one unit of work, committed retaining. Throws DbError.
     void insert(const SirketRow& row) const;
     void update(int oldRefNo, const SirketRow& row) const;
-    // Refused with removeRefusal's message (DbError) while the company has periods or points
-    // of sale: those would stay behind, their users tied to a point no list shows any more.
+    // Deletes the company with its points of sale and their document series in one unit of
+    // work. Refused with removeRefusal's message (DbError), nothing deleted, while the company
+    // has periods (its documents live in their databases) or a point of sale users work at.
     void remove(int refNo) const;
-    // Names the company's periods and points of sale that keep it from being deleted; nullopt
-    // when it has none.
+    // Names the company's periods and its points of sale in use (with their users) that keep
+    // it from being deleted; nullopt when there are none.
     std::optional<QString> removeRefusal(int refNo) const;
 
 private:

@@ -334,8 +334,9 @@ QList<MainCommand> buildCommands()
     l << withShortcut(modal(QStringLiteral("TSatFiyatFrm"), {}, QStringLiteral("Fiyatlar"), 22,
                             QStringLiteral("TSatFiyatFrm")),
                       QKeySequence(Qt::CTRL | Qt::Key_F));
+    // The quick grid writes stock cards: it asks for the stock card window's right.
     l << withShortcut(modal(QStringLiteral("THStokFrm"), {}, QStringLiteral("Hızlı Stok Tanıtım"),
-                            0, QStringLiteral("THStokFrm")),
+                            21, QStringLiteral("THStokFrm")),
                       QKeySequence(Qt::CTRL | Qt::Key_H));
     l << withShortcut(modal(QStringLiteral("TKullaniciFrm"), {},
                             QStringLiteral("Kullanıcı İşlemleri"), 16,

@@ -153,9 +153,46 @@ int DepoHrkPosting::writeHeader(const DepoHrkDocument& doc)
     return refNo;
 }
 
+namespace {
+
+// The stocks and warehouses a stored transfer moves, read before it changes or goes.
+void collectTransfer(Transaction& tr, int refNo, QVector<int>& stocks, QVector<int>& depots)
+{
+    for (const QVariantMap& h : Query::rows(
+             tr, QStringLiteral("SELECT KAYNAKDEPO, HEDEFDEPO FROM DEPOHRK WHERE REFNO = :R"),
+             {{QStringLiteral("R"), refNo}}))
+        depots << h.value(QStringLiteral("KAYNAKDEPO")).toInt()
+               << h.value(QStringLiteral("HEDEFDEPO")).toInt();
+    for (const QVariantMap& l : Query::rows(
+             tr,
+             QStringLiteral("SELECT DISTINCT STOKREFNO FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
+                            "EVRAKTIPI = :K"),
+             {{QStringLiteral("R"), refNo},
+              {QStringLiteral("K"), depohrk::kindText(depohrk::Kind::Transfer)}}))
+        stocks << l.value(QStringLiteral("STOKREFNO")).toInt();
+}
+
+} // namespace
+
 int DepoHrkPosting::save(const DepoHrkDocument& doc)
 {
     TransactionScope scope(tr_);
+    // A transfer moves serial-numbered units as it moves their stock: what it moved before a
+    // change counts as much as what it moves now.
+    QVector<int> movedStocks, movedDepots;
+    if (doc.kind == depohrk::Kind::Transfer) {
+        if (doc.header.REFNO > 0)
+            collectTransfer(tr_, doc.header.REFNO, movedStocks, movedDepots);
+        movedDepots << doc.header.KAYNAKDEPO << doc.header.HEDEFDEPO;
+        for (const DepoHrkLine& l : doc.lines)
+            movedStocks << l.STOKREFNO;
+    }
+    int enteredBefore = 0;
+    if (doc.kind == depohrk::Kind::Entry && doc.header.REFNO > 0)
+        enteredBefore =
+            Query::scalar(tr_, QStringLiteral("SELECT HEDEFDEPO FROM DEPOHRK WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), doc.header.REFNO}})
+                .toInt();
     const int refNo = writeHeader(doc);
     syncDocumentNumbers(tr_, QStringLiteral("DEPOHRK"), refNo);
     StockDocument sd;
@@ -172,7 +209,13 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     StockMovementWriter(tr_).rewriteDocument(sd, lines, options);
     // The serial numbers the entry brought in are where the entry now says they went.
     if (doc.kind == depohrk::Kind::Entry && doc.header.REFNO > 0)
-        serial::moveEntered(tr_, depohrk::kindText(doc.kind), refNo, doc.header.HEDEFDEPO);
+        serial::moveEntered(tr_, depohrk::kindText(doc.kind), refNo, enteredBefore,
+                            doc.header.HEDEFDEPO);
+    // The units an exit issued are units of the warehouse it now takes from.
+    if (doc.kind == depohrk::Kind::Exit && doc.header.REFNO > 0)
+        serial::followExitWarehouse(tr_, depohrk::kindText(doc.kind), refNo, doc.header.KAYNAKDEPO);
+    if (doc.kind == depohrk::Kind::Transfer)
+        serial::followOnHand(tr_, movedStocks, movedDepots);
     scope.commit();
     return refNo;
 }
@@ -184,7 +227,13 @@ void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
     // leave those exits without the entry that brought the units in.
     if (kind == depohrk::Kind::Entry && serial::anyLeftStock(tr_, depohrk::kindText(kind), refNo))
         throw DbError(serialsLeftNotice());
+    QVector<int> movedStocks, movedDepots;
+    if (kind == depohrk::Kind::Transfer)
+        collectTransfer(tr_, refNo, movedStocks, movedDepots);
     StockMovementWriter(tr_).deleteDocument(refNo, depohrk::kindText(kind));
+    // A transfer that goes gives its units back to the warehouse they came from.
+    if (kind == depohrk::Kind::Transfer)
+        serial::followOnHand(tr_, movedStocks, movedDepots);
     if (kind == depohrk::Kind::Exit)
         serial::returnToStock(tr_, depohrk::kindText(kind), refNo);
     else if (kind == depohrk::Kind::Entry)

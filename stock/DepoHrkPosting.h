@@ -24,12 +24,16 @@ public:
     // issuing side of a transfer left out). nullopt when there is no such header.
     std::optional<DepoHrkDocument> load(int refNo);
 
-    // Writes the header (a new key for a new one) and rewrites its lines; returns the key. A
-    // stored entry's serial numbers still in stock move with it to its target warehouse.
+    // Writes the header (a new key for a new one) and rewrites its lines; returns the key.
+    // Serial numbers follow in the same unit of work: a stored entry's units still in stock
+    // move with it to its target warehouse, a stored exit's issued units are units of its
+    // (possibly changed) source warehouse, and a transfer moves in-stock units between its
+    // warehouses as far as their on-hand quantities ask.
     int save(const DepoHrkDocument& doc);
     // Deletes the document and its lines; an exit's serial numbers go back to stock, an
-    // entry's are deleted. An entry whose serial-numbered units have partly left stock is
-    // refused (DbError with serialsLeftNotice()), nothing deleted.
+    // entry's are deleted, a transfer's units go back where they were on hand. An entry whose
+    // serial-numbered units have partly left stock is refused (DbError with serialsLeftNotice()),
+    // nothing deleted.
     void remove(int refNo, depohrk::Kind kind);
 
 private:

@@ -65,8 +65,8 @@ QString unsavedSaleMessage()
 
 void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date, int documentRefNo)
 {
-    if (const auto unit = averageUnitCost(tr, line.STKREFNO, date,
-                                          LeftOutDocument{documentRefNo, documentKinds()}))
+    if (const auto unit = productionUnitCost(tr, line.STKREFNO, date,
+                                             LeftOutDocument{documentRefNo, documentKinds()}))
         line.MALFIYAT = line.MIKTAR * *unit;
 }
 

@@ -66,11 +66,11 @@ QString missingNumberMessage();    // "EVRAK NUMARASI GİRMEDEN KAYIT YAPILAMAZ"
 QString duplicateProductMessage(); // a second product line of one stock
 QString unsavedSaleMessage();      // "Üretimin Kaydı Yapılmadan Satışı Yapılamaz"
 
-// Costs a material line at the average cost of its stock on the date: MIKTAR × unit cost (the
-// unit cost at four decimals, the product rounded once to four) when the remaining quantity is
-// not 0; otherwise the line keeps its cost. A stored document
-// (documentRefNo above 0) is costed without its own rows, as when it was first saved: its
-// own issues would otherwise use up the very material they are costing.
+// Costs a material line at its stock's production unit cost on the date (productionUnitCost,
+// the rule of the production result): MIKTAR × unit cost (the unit cost at four decimals, the
+// product rounded once to four); a stock without any receipt keeps the line's cost. A stored
+// document (documentRefNo above 0) is costed without its own rows, as when it was first
+// saved: its own issues would otherwise use up the very material they are costing.
 void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date, int documentRefNo = 0);
 // Every material line of a document, costed as costMaterial does.
 void costMaterials(Transaction& tr, DuretimDoc& doc);

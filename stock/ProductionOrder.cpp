@@ -5,10 +5,47 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <algorithm>
+#include <tuple>
+
 QString orderInUseMessage()
 {
     return QStringLiteral("BU SEVK EMRİNE AİT ÜRETİM SONUÇ FİŞİ VAR, SEVK EMRİ SİLİNEMEZ");
 }
+
+QString orderLinesInUseMessage(const QStringList& results)
+{
+    return QStringLiteral("BU SEVK EMRİ %1 NOLU ÜRETİM SONUÇ FİŞİNDE KULLANILIYOR, SEVK EMRİNİN "
+                          "SATIRLARI DEĞİŞTİRİLEMEZ")
+        .arg(results.join(QStringLiteral(", ")));
+}
+
+OrderLinesInUse::OrderLinesInUse(const QString& message) : std::runtime_error(message.toStdString())
+{
+}
+
+namespace {
+
+// The lines as a result reads them: which product, by which recipe, how many. Their order
+// does not matter, a result matches its rows by product stock.
+bool sameLines(QVector<OrderLine> a, QVector<OrderLine> b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto before = [](const OrderLine& x, const OrderLine& y) {
+        return std::tie(x.STKREFNO, x.URREFNO, x.MIKTAR) <
+               std::tie(y.STKREFNO, y.URREFNO, y.MIKTAR);
+    };
+    std::sort(a.begin(), a.end(), before);
+    std::sort(b.begin(), b.end(), before);
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].URREFNO != b[i].URREFNO || a[i].STKREFNO != b[i].STKREFNO ||
+            a[i].MIKTAR != b[i].MIKTAR)
+            return false;
+    return true;
+}
+
+} // namespace
 
 OrderInUse::OrderInUse() : std::runtime_error(orderInUseMessage().toStdString())
 {
@@ -68,6 +105,16 @@ std::optional<ProductionOrderDoc> ProductionOrderStore::load(int refNo)
 int ProductionOrderStore::save(const ProductionOrderDoc& d)
 {
     TransactionScope scope(tr_);
+    // A result posted the order's lines as they were: changing them under it would leave its
+    // stock rows describing an order that no longer exists, and its next save would post that.
+    if (d.REFNO > 0) {
+        const QStringList results = resultsUsing(d.REFNO);
+        if (!results.isEmpty()) {
+            const auto stored = load(d.REFNO);
+            if (stored && !sameLines(stored->lines, d.lines))
+                throw OrderLinesInUse(orderLinesInUseMessage(results));
+        }
+    }
     const int refNo =
         d.REFNO > 0 ? d.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("URSEVK")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
@@ -107,6 +154,23 @@ bool ProductionOrderStore::usedByResult(int refNo)
     return Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM URSONUC WHERE SEVKREFNO = :R"),
                          {{QStringLiteral("R"), refNo}})
                .toInt() > 0;
+}
+
+QStringList ProductionOrderStore::resultsUsing(int refNo)
+{
+    QStringList names;
+    for (const QVariantMap& r :
+         Query::rows(tr_,
+                     QStringLiteral("SELECT EVRSERI, EVRNO FROM URSONUC WHERE SEVKREFNO = :R "
+                                    "ORDER BY REFNO"),
+                     {{QStringLiteral("R"), refNo}})) {
+        const QString series = r.value(QStringLiteral("EVRSERI")).toString();
+        const QVariant number = r.value(QStringLiteral("EVRNO"));
+        const QString numberText =
+            number.isNull() ? QString() : QString::number(number.toDouble(), 'g', 15);
+        names << (series.isEmpty() ? numberText : series + QLatin1Char(' ') + numberText).trimmed();
+    }
+    return names;
 }
 
 void ProductionOrderStore::remove(int refNo)

@@ -5,9 +5,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <optional>
+#include <stdexcept>
 
 class Transaction;
 
@@ -37,6 +39,14 @@ public:
     OrderInUse();
 };
 
+// Thrown for a save that would change what a production result of the order produced or
+// consumed (its lines); the message names the results.
+class OrderLinesInUse : public std::runtime_error
+{
+public:
+    explicit OrderLinesInUse(const QString& message);
+};
+
 class ProductionOrderStore
 {
 public:
@@ -47,12 +57,16 @@ public:
     // The order of this series and number (an empty series matches those without one).
     std::optional<int> findByNumber(const QString& series, double number);
     std::optional<ProductionOrderDoc> load(int refNo);
-    // Header and lines in one unit of work; returns the key.
+    // Header and lines in one unit of work; returns the key. A stored order a result uses
+    // keeps its lines (product, recipe and quantity; their order may change): a save that changes
+    // them throws OrderLinesInUse, nothing written. Its header may still change.
     int save(const ProductionOrderDoc& doc);
     // Deletes the order with its lines; throws OrderInUse when a result refers to it.
     void remove(int refNo);
     // Whether a production result refers to the order.
     bool usedByResult(int refNo);
+    // The results that use the order as "series number" in key order ("1" without series).
+    QStringList resultsUsing(int refNo);
 
 private:
     Transaction& tr_;
@@ -60,3 +74,5 @@ private:
 
 // "BU SEVK EMRİ ... SİLİNEMEZ": the refusal of deleting an order a result uses.
 QString orderInUseMessage();
+// The refusal of changing the lines of an order the named results use.
+QString orderLinesInUseMessage(const QStringList& results);

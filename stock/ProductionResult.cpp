@@ -203,7 +203,7 @@ int ProductionResultStore::writeHeader(const ResultHeader& h)
     return refNo;
 }
 
-int ProductionResultStore::save(const ProductionResultDoc& doc, const QDate& workDate)
+int ProductionResultStore::save(const ProductionResultDoc& doc)
 {
     TransactionScope scope(tr_);
     const ResultHeader& h = doc.header;
@@ -264,7 +264,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc, const QDate& wor
             use.EN = r.value(QStringLiteral("EN"));
             use.BOY = r.value(QStringLiteral("BOY"));
             use.RTUKADET = Decimal::fromVariant(r.value(QStringLiteral("ADET")));
-            if (const auto unit = productionUnitCost(tr_, use.STOKREFNO, workDate))
+            if (const auto unit = productionUnitCost(tr_, use.STOKREFNO, h.EVRTARIHI))
                 use.BMALIYET = *unit;
             uses.append(use);
 

@@ -2,7 +2,7 @@
 // Production results ("Üretim Sonuç Fişi"): what an order produced, posted to the stock
 // ledger. Products enter the target warehouse with the produced quantity; the materials of
 // their recipes, in proportion to the ordered quantity, leave the source warehouse. Each
-// material is costed at its average cost on the working date (its average receipt price once
+// material is costed at its average cost on the result's date (its average receipt price once
 // an earlier line of the same result used it up) and the product's unit price is the material
 // cost over the quantity produced. The result keeps no lines of its own: they are
 // its order's lines, and the produced quantities live only in its STKHAREKET rows.
@@ -95,9 +95,10 @@ public:
     // row of the same stock (rows taken in key order, each once); 0 for a line with no row.
     std::optional<ProductionResultDoc> load(int refNo);
 
-    // Header, product and material rows in one unit of work; costs at workDate. Throws
+    // Header, product and material rows in one unit of work; the materials are costed as of
+    // the result's own date, so saving it again on a later day values it as before. Throws
     // MissingRecipe or DbError after rolling back. Returns the key.
-    int save(const ProductionResultDoc& doc, const QDate& workDate);
+    int save(const ProductionResultDoc& doc);
     // Deletes the result with its stock rows.
     void remove(int refNo);
 

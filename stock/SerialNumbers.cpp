@@ -4,6 +4,10 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/StockKinds.h"
+#include "stock/StockOnHand.h"
+
+#include <QMap>
+#include <algorithm>
 
 #include <cmath>
 
@@ -63,14 +67,100 @@ void deleteEntered(Transaction& tr, const QString& entryKind, int docRefNo)
                {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}});
 }
 
-void moveEntered(Transaction& tr, const QString& entryKind, int docRefNo, int depot)
+void moveEntered(Transaction& tr, const QString& entryKind, int docRefNo, int fromDepot,
+                 int toDepot)
 {
+    if (fromDepot == toDepot)
+        return;
     Query::run(tr,
                QStringLiteral("UPDATE SERI SET DEPO = :D WHERE GEVRTIPI = :K AND GEVRREFNO = :R "
-                              "AND CEVRREFNO IS NULL AND DEPO IS DISTINCT FROM :D"),
-               {{QStringLiteral("D"), depot > 0 ? QVariant(depot) : QVariant()},
+                              "AND CEVRREFNO IS NULL AND DEPO IS NOT DISTINCT FROM :F"),
+               {{QStringLiteral("D"), toDepot > 0 ? QVariant(toDepot) : QVariant()},
+                {QStringLiteral("F"), fromDepot > 0 ? QVariant(fromDepot) : QVariant()},
                 {QStringLiteral("K"), entryKind},
                 {QStringLiteral("R"), docRefNo}});
+}
+
+void followExitWarehouse(Transaction& tr, const QString& exitKind, int docRefNo, int depot)
+{
+    const QVariant depotKey = depot > 0 ? QVariant(depot) : QVariant();
+    const QList<QVariantMap> strays = Query::rows(
+        tr,
+        QStringLiteral("SELECT REFNO, STOKREFNO FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R "
+                       "AND DEPO IS DISTINCT FROM :D ORDER BY REFNO"),
+        {{QStringLiteral("K"), exitKind},
+         {QStringLiteral("R"), docRefNo},
+         {QStringLiteral("D"), depotKey}});
+    for (const QVariantMap& unit : strays) {
+        Query::run(
+            tr,
+            QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL WHERE REFNO = :R"),
+            {{QStringLiteral("R"), unit.value(QStringLiteral("REFNO"))}});
+        const QVariant replacement = Query::scalar(
+            tr,
+            QStringLiteral("SELECT FIRST 1 REFNO FROM SERI WHERE STOKREFNO = :S AND DEPO = :D AND "
+                           "CEVRREFNO IS NULL ORDER BY REFNO"),
+            {{QStringLiteral("S"), unit.value(QStringLiteral("STOKREFNO"))},
+             {QStringLiteral("D"), depotKey}});
+        if (replacement.isNull())
+            continue;
+        Query::run(tr,
+                   QStringLiteral("UPDATE SERI SET CEVRTIPI = :K, CEVRREFNO = :R WHERE REFNO = :U"),
+                   {{QStringLiteral("K"), exitKind},
+                    {QStringLiteral("R"), docRefNo},
+                    {QStringLiteral("U"), replacement}});
+    }
+}
+
+int unitCount(const Decimal& quantity)
+{
+    if (quantity <= Decimal())
+        return 0;
+    const qint64 units = quantity.units();
+    return static_cast<int>((units + Decimal::Scale - 1) / Decimal::Scale);
+}
+
+void followOnHand(Transaction& tr, const QVector<int>& stocks, const QVector<int>& depots)
+{
+    QVector<int> places;
+    for (int d : depots)
+        if (d > 0 && !places.contains(d))
+            places.append(d);
+    std::sort(places.begin(), places.end());
+    QVector<int> tracked;
+    for (int s : stocks)
+        if (s > 0 && !tracked.contains(s))
+            tracked.append(s);
+    std::sort(tracked.begin(), tracked.end());
+    const QDate always(9999, 12, 31);
+    for (int stock : tracked) {
+        if (Query::scalar(tr, QStringLiteral("SELECT SERITAKIP FROM STOK WHERE REFNO = :S"),
+                          {{QStringLiteral("S"), stock}})
+                .toInt() != 1)
+            continue;
+        QVector<int> spare;     // units of warehouses holding more than they have on hand
+        QMap<int, int> missing; // warehouse -> units it lacks
+        for (int depot : places) {
+            QVector<int> held;
+            for (const QVariantMap& r :
+                 Query::rows(tr,
+                             QStringLiteral("SELECT REFNO FROM SERI WHERE STOKREFNO = :S AND "
+                                            "DEPO = :D AND CEVRREFNO IS NULL ORDER BY REFNO"),
+                             {{QStringLiteral("S"), stock}, {QStringLiteral("D"), depot}}))
+                held.append(r.value(QStringLiteral("REFNO")).toInt());
+            const int onHand = unitCount(stockSums(tr, stock, depot, always).onHand());
+            if (held.size() > onHand)
+                spare += held.mid(0, held.size() - onHand);
+            else if (held.size() < onHand)
+                missing.insert(depot, onHand - held.size());
+        }
+        std::sort(spare.begin(), spare.end());
+        int next = 0;
+        for (auto it = missing.cbegin(); it != missing.cend() && next < spare.size(); ++it)
+            for (int n = 0; n < it.value() && next < spare.size(); ++n)
+                Query::run(tr, QStringLiteral("UPDATE SERI SET DEPO = :D WHERE REFNO = :R"),
+                           {{QStringLiteral("D"), it.key()}, {QStringLiteral("R"), spare[next++]}});
+    }
 }
 
 bool incomplete(int recordedCount, const QVector<Decimal>& trackedQuantities)

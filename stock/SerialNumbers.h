@@ -32,9 +32,25 @@ bool anyLeftStock(Transaction& tr, const QString& entryKind, int docRefNo);
 // join the caller's unit of work.
 void returnToStock(Transaction& tr, const QString& exitKind, int docRefNo);
 void deleteEntered(Transaction& tr, const QString& entryKind, int docRefNo);
-// An entry document's units still in stock move to the warehouse it now enters (a unit that
-// has left keeps the warehouse it left from). Joins the caller's unit of work.
-void moveEntered(Transaction& tr, const QString& entryKind, int docRefNo, int depot);
+// An entry document whose warehouse changed from `fromDepot` to `toDepot`: its units still in
+// stock at `fromDepot` move along (a unit that has left keeps the warehouse it left from, one a
+// transfer took elsewhere stays there). Joins the caller's unit of work.
+void moveEntered(Transaction& tr, const QString& entryKind, int docRefNo, int fromDepot,
+                 int toDepot);
+
+// An exit document (a warehouse exit or a sale) now takes its units from `depot`: each unit it
+// had issued from another warehouse goes back to stock there, and a unit of the same stock in
+// stock at `depot` (the oldest first) is issued in its place while the warehouse has one.
+// Joins the caller's unit of work.
+void followExitWarehouse(Transaction& tr, const QString& exitKind, int docRefNo, int depot);
+// The in-stock units of serial-tracked stocks follow what is on hand in the given warehouses
+// (a transfer's source and target, before and after its change): a warehouse holding more
+// units than its on-hand quantity gives its oldest units to the warehouses holding fewer.
+// Stocks not tracked by serial number are left alone. Joins the caller's unit of work.
+void followOnHand(Transaction& tr, const QVector<int>& stocks, const QVector<int>& depots);
+// The number of unit rows a quantity makes in the serial window (2.5 makes three; none for 0
+// or less).
+int unitCount(const Decimal& quantity);
 
 // Serial completeness: fewer numbers recorded than the serial-tracked lines' units.
 bool incomplete(int recordedCount, const QVector<Decimal>& trackedQuantities);

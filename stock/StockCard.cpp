@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <QDate>
+
 namespace {
 
 QVariant key(int refNo)
@@ -235,6 +237,47 @@ std::optional<QString> StockCardStore::deleteRefusal(int refNo)
     if (!sale.isEmpty())
         return QStringLiteral("BU STOK %1 NUMARALI SİPARİŞTE KULLANILIYOR, SİLİNEMEZ!")
             .arg(documentText(sale.first()));
+
+    // Rows of other tables that keep the card's key without a movement: each names itself by
+    // its first row's NAME (a date shown as the clerk types it), or NAME2 when that is empty.
+    struct Holder
+    {
+        const char* sql;
+        const char* message;
+    };
+    static const Holder holders[] = {
+        {"SELECT FIRST 1 TRIM(COALESCE(ESERI, '') || ' ' || COALESCE(CAST(CAST(EVRAKNO AS "
+         "BIGINT) AS VARCHAR(20)), '')) AS NAME FROM DEVIREKSIKTESLIM WHERE STKREFNO = :S ORDER "
+         "BY REFNO",
+         "BU STOK %1 NUMARALI DEVREDEN EKSİK TESLİMATTA KULLANILIYOR, SİLİNEMEZ!"},
+        {"SELECT FIRST 1 N.UNVAN AS NAME, C.UNVANI AS NAME2 FROM SEPET S LEFT JOIN NETCARI N ON "
+         "S.YENIMUS = 1 AND N.REFNO = S.CARIREFNO LEFT JOIN CARI C ON S.YENIMUS IS DISTINCT "
+         "FROM 1 AND C.REFNO = S.CARIREFNO WHERE S.STOKREFNO = :S ORDER BY S.REFNO",
+         "BU STOK \"%1\" MÜŞTERİSİNİN WEB MAĞAZA SEPETİNDE KULLANILIYOR, SİLİNEMEZ!"},
+        {"SELECT FIRST 1 SERINO AS NAME FROM SERI WHERE STOKREFNO = :S ORDER BY REFNO",
+         "BU STOK %1 SERİ NUMARASINDA KULLANILIYOR, SİLİNEMEZ!"},
+        {"SELECT FIRST 1 TARIH AS NAME FROM TESLIMAT WHERE STKREFNO = :S ORDER BY REFNO",
+         "BU STOK %1 TARİHLİ TESLİMATTA KULLANILIYOR, SİLİNEMEZ!"},
+        {"SELECT FIRST 1 TARIH AS NAME FROM PERURETIM WHERE URUNREFNO = :S ORDER BY REFNO",
+         "BU STOK %1 TARİHLİ PERSONEL ÜRETİMİNDE KULLANILIYOR, SİLİNEMEZ!"},
+        {"SELECT FIRST 1 TRIM(COALESCE(A.IRSERI, '') || ' ' || COALESCE(CAST(CAST(A.IRNO AS "
+         "BIGINT) AS VARCHAR(20)), '')) AS NAME FROM IRSARKALEM K LEFT JOIN IRSARSIV A ON "
+         "A.REFNO = K.IRSARSIVREFNO WHERE K.STOKREFNO = :S ORDER BY K.REFNO",
+         "BU STOK %1 NUMARALI ARŞİV İRSALİYESİNDE KULLANILIYOR, SİLİNEMEZ!"},
+    };
+    const auto nameText = [](const QVariant& v) {
+        return v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                                              : v.toString().trimmed();
+    };
+    for (const Holder& h : holders) {
+        const QList<QVariantMap> held = Query::rows(tr_, QString::fromUtf8(h.sql), key);
+        if (held.isEmpty())
+            continue;
+        QString name = nameText(held.first().value(QStringLiteral("NAME")));
+        if (name.isEmpty())
+            name = nameText(held.first().value(QStringLiteral("NAME2")));
+        return QString::fromUtf8(h.message).arg(name);
+    }
     return std::nullopt;
 }
 

@@ -71,8 +71,10 @@ public:
 
     bool hasMovements(int refNo);
     // Why the card may not be deleted although it never moved: a production recipe (as its
-    // product or a material), a production order line or a sales or purchase order line still
-    // names it. The message names the recipe or the order; nullopt when nothing does.
+    // product or a material), a production order line, a sales or purchase order line, a
+    // carried short delivery, a web-shop basket line, a serial number, a delivery, a personnel
+    // production count or an archived waybill line still names it. The message names what
+    // holds it; nullopt when nothing does.
     std::optional<QString> deleteRefusal(int refNo);
     // Deletes the card (its detail and units go with it); refused with deleteRefusal's message
     // (DbError) while something still names it.

@@ -222,13 +222,12 @@ std::optional<Decimal> averageUnitCost(Transaction& tr, int stockRefNo, const QD
     return stockCost(tr, stockRefNo, date, CostMethod::Average).unitCost();
 }
 
-std::optional<Decimal> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
-                                       const LeftOutDocument& leftOut)
+namespace {
+
+// The average cost row of one stock at the date without the rows of one document.
+StockCostRow averageCostWithout(Transaction& tr, int stockRefNo, const QDate& date,
+                                const LeftOutDocument& leftOut)
 {
-    if (leftOut.EVRAKREFNO <= 0 || leftOut.kinds.isEmpty())
-        return averageUnitCost(tr, stockRefNo, date);
-    if (stockRefNo <= 0)
-        return std::nullopt;
     QVariantMap params{{QStringLiteral("TARIH"), date},
                        {QStringLiteral("REFNO"), stockRefNo},
                        {QStringLiteral("DOC"), leftOut.EVRAKREFNO}};
@@ -254,14 +253,19 @@ std::optional<Decimal> averageUnitCost(Transaction& tr, int stockRefNo, const QD
                                      "H.EVRAKTARIHI <= :TARIH AND H.STOKREFNO = :REFNO%2")
                           .arg(stockcost::issueCondition(QStringLiteral("H")), notOwn),
                       params));
-    return computeCost(receipts, issued, CostMethod::Average).unitCost();
+    return computeCost(receipts, issued, CostMethod::Average);
 }
 
-std::optional<Decimal> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date)
+} // namespace
+
+std::optional<Decimal> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
+                                          const LeftOutDocument& leftOut)
 {
     if (stockRefNo <= 0)
         return std::nullopt;
-    const StockCostRow row = stockCost(tr, stockRefNo, date, CostMethod::Average);
+    const StockCostRow row = leftOut.EVRAKREFNO <= 0 || leftOut.kinds.isEmpty()
+                                 ? stockCost(tr, stockRefNo, date, CostMethod::Average)
+                                 : averageCostWithout(tr, stockRefNo, date, leftOut);
     if (row.TOPKALMIK > 0)
         return row.unitCost();
     if (row.TOPGIRMIK > 0)

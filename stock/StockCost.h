@@ -79,8 +79,7 @@ QList<StockCostRow> stockCosts(Transaction& tr, int stockRefNo, const QDate& dat
                                CostMethod method);
 // The row of one stock (empty names and zeros when the stock has no card).
 StockCostRow stockCost(Transaction& tr, int stockRefNo, const QDate& date, CostMethod method);
-// The average unit cost of a stock at the date as the production documents read it: none when
-// the remaining quantity is 0.
+// The average unit cost of a stock at the date: none when the remaining quantity is 0.
 std::optional<Decimal> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date);
 
 // The rows of one stored document, by its key and kinds: a document opened again is costed
@@ -90,15 +89,13 @@ struct LeftOutDocument
     int EVRAKREFNO = 0;
     QStringList kinds;
 };
-// The average unit cost as above, with the document's own rows left out (none left out while
-// its key is 0).
-std::optional<Decimal> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
-                                       const LeftOutDocument& leftOut);
-
-// The unit cost a production result gives a material: the average unit cost, and when nothing
-// remains (or less than nothing) the average receipt price V/Q, so a material an earlier line
-// of the same result used up is not costed at nothing; none without any receipt.
-std::optional<Decimal> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date);
+// The unit cost a production document gives a material (a production result and a
+// non-standard production alike): the average unit cost, and when nothing remains (or less
+// than nothing) the average receipt price V/Q, so a material already used up is not costed at
+// nothing; none without any receipt. The rows of the document left out do not count (none
+// left out while its key is 0).
+std::optional<Decimal> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
+                                          const LeftOutDocument& leftOut = {});
 
 // The unit price of the latest receipt line of every stock up to the date (by date, then key)
 // among the lines priced above 0, net of the line discount (netReceiptPrice): the "last

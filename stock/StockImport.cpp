@@ -1,5 +1,6 @@
 #include "stock/StockImport.h"
 
+#include "core/CurrencyRates.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/NumberFormat.h"
@@ -83,16 +84,18 @@ private:
     QHash<qint64, int> known_;
 };
 
-// The currency of new price rows: that of the first price row when there is one (and its
-// currency exists), else the first currency.
+// The currency of new price rows: that of the first price row when there is one and its
+// currency is active, else the first active currency by key (an inactive currency is never
+// given to a new price, as in the stock card and the quick grid).
 QVariant priceCurrency(Transaction& tr)
 {
     const QVariant used = Query::scalar(
-        tr, QStringLiteral("SELECT D.REFNO FROM DOVIZTIP D WHERE D.REFNO = "
+        tr, QStringLiteral("SELECT D.REFNO FROM DOVIZTIP D WHERE D.AKTIF = 'E' AND D.REFNO = "
                            "(SELECT FIRST 1 F.DVZREFNO FROM SFIYAT F ORDER BY F.REFNO)"));
     if (!used.isNull())
         return used;
-    return Query::scalar(tr, QStringLiteral("SELECT FIRST 1 REFNO FROM DOVIZTIP ORDER BY REFNO"));
+    const int base = baseCurrency(tr);
+    return base > 0 ? QVariant(base) : QVariant();
 }
 
 } // namespace
@@ -192,8 +195,11 @@ Outcome run(Transaction& tr, const QVector<StockImportRow>& rows, int warehouse,
             card.PERKDVREFNO = vat.keyOf(*row.PKDV);
         card.GARANTI = row.GS.value_or(Decimal()).toDouble(); // months, not an amount
         card.BARKOD = row.BARKOD;
-        // The file's cards are created as it lists them, a barcode repeated or not.
-        const int stock = cards.save(card, std::nullopt, StockCardStore::BarcodeCheck::None);
+        // Documents find a stock by its barcode: one another card holds, or an earlier line of
+        // the file took, is the line's error.
+        if (const auto taken = cards.barcodeRefusal(row.BARKOD))
+            throw ImportError(row.line, *taken);
+        const int stock = cards.save(card, std::nullopt);
         outcome.stocks.append(stock);
         if (row.SFIYAT) {
             price.bind(QStringLiteral("S"), stock);

@@ -10,6 +10,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/LedgerWriter.h"
+#include "stock/DepoHrkEditor.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
@@ -212,12 +213,22 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         h.SANOKREFNO = storedSalesPoint(h.REFNO);
     else if (salesPoint_ > 0)
         h.SANOKREFNO = salesPoint_;
+    const bool serials = storedBefore && hasSerialTable();
+    const int depotBefore =
+        serials
+            ? Query::scalar(tr_, QStringLiteral("SELECT DEPOREFNO FROM IRSFAT WHERE REFNO = :R"),
+                            {{QStringLiteral("R"), h.REFNO}})
+                  .toInt()
+            : 0;
     writeHeader(h);
     syncDocumentNumbers(tr_, QStringLiteral("IRSFAT"), h.REFNO);
     writeLines(doc, h, storedBefore);
-    // The serial numbers a purchase brought in are where the document now says they went.
-    if (storedBefore && tradekind::isPurchase(doc.windowKind) && hasSerialTable())
-        serial::moveEntered(tr_, kPurchaseSerials, h.REFNO, h.DEPOREFNO);
+    // The serial numbers a purchase brought in are where the document now says they went; the
+    // ones a sale issued are units of the warehouse it now sells from.
+    if (serials && tradekind::isPurchase(doc.windowKind))
+        serial::moveEntered(tr_, kPurchaseSerials, h.REFNO, depotBefore, h.DEPOREFNO);
+    else if (serials)
+        serial::followExitWarehouse(tr_, kSalesSerials, h.REFNO, h.DEPOREFNO);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
         writeLedger(doc.windowKind, doc.grandTotal, h, storedBefore);
         if (settings_.DVZKULLANIM == 1 && doc.alternateRate > Rate())
@@ -444,6 +455,11 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     // The sale's instalments and down payment would be left spreading an invoice that is gone.
     if (const auto refusal = instalmentSaleRefusal(refNo, windowKind))
         throw DbError(refusal->message);
+    // A purchase whose serial-numbered units have partly been sold stays: deleting it would
+    // leave those sales without the purchase that brought the units in.
+    if (tradekind::isPurchase(windowKind) && hasSerialTable() &&
+        serial::anyLeftStock(tr_, kPurchaseSerials, refNo))
+        throw DbError(serialsLeftNotice());
     movements_.deleteDocument(refNo, documentKinds());
     if (tradekind::isInvoiceWindowKind(windowKind))
         ledger_.removeDocument(refNo, windowKind);

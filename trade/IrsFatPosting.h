@@ -73,11 +73,15 @@ public:
 
     // Writes the document; returns the header as stored (its key and kind). An invoiced
     // waybill re-saved from the waybill window rewrites its invoice's ledger row as well.
-    // Throws DbError after rolling back; with amountRefusal's message, writing nothing, while
-    // amountRefusal refuses.
+    // Serial numbers follow a changed warehouse in the same unit of work: a purchase's units
+    // still in stock at its old warehouse move along, a sale's issued units become units of
+    // the warehouse it now sells from. Throws DbError after rolling back; with the message of
+    // totalsRefusal or amountRefusal, writing nothing, while either refuses.
     IrsFatHeader save(const IrsFatDocument& doc);
     // Deletes the document with its lines, the invoice window's ledger row and its serial
-    // numbers (purchase serials are deleted, sales serials go back to stock).
+    // numbers (purchase serials are deleted, sales serials go back to stock). A purchase one
+    // of whose serial-numbered units has left stock is refused (DbError with
+    // serialsLeftNotice()), nothing deleted.
     void remove(int refNo, const QString& windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
     // the ledger row go, the lines stay under the waybill kind. Throws DbError with the

@@ -262,7 +262,8 @@ void TFirmaTanitFrm::KaydetClick()
 
 void TFirmaTanitFrm::SilClick()
 {
-    // A company that still has periods or points of sale is refused before anything is asked.
+    // A company that still has periods or points of sale in use is refused before anything is
+    // asked.
     if (state_ == State::Browse && current_ >= 0) {
         if (!runDelete(
                 [&] {

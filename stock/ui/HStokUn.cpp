@@ -1,5 +1,6 @@
 #include "stock/ui/HStokUn.h"
 
+#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
@@ -251,11 +252,38 @@ bool THStokFrm::postRows()
     QList<int> pending = typed_.values();
     std::sort(pending.begin(), pending.end());
     for (const int r : pending) {
+        // A stored card changed by an edit-restricted clerk goes back to what is stored.
+        if (!allowSaveRecord(rows_[r].REFNO > 0)) {
+            restoreStoredRows();
+            return false;
+        }
         if (!runSave([&] { quickstock::saveRow(tr_, rows_[r]); }, DoneMessage::Skip))
             return false;
         typed_.remove(r);
     }
     return true;
+}
+
+void THStokFrm::restoreStoredRows()
+{
+    QVector<QuickStockRow> stored;
+    try {
+        stored = quickstock::load(tr_);
+    } catch (const DbError& e) {
+        ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+        return;
+    }
+    // The stored rows as they are; the new rows typed and not written yet stay.
+    QSet<int> keptTyped;
+    for (int r = 0; r < rows_.size(); ++r) {
+        if (rows_[r].REFNO > 0 || !typed_.contains(r))
+            continue;
+        keptTyped.insert(stored.size());
+        stored.append(rows_[r]);
+    }
+    rows_ = stored;
+    typed_ = keptTyped;
+    showRows();
 }
 
 void THStokFrm::saveClicked()

@@ -1,6 +1,7 @@
 #pragma once
 // "Hızlı Stok Tanımlama": stock cards with their first sale price in one grid. A row is
-// written (stock/QuickStock) when the cursor leaves it, and by "&Kaydet".
+// written (stock/QuickStock) when the cursor leaves it, and by "&Kaydet". The window deletes
+// no card; changing a stored one follows the user's edit restriction.
 #include "stock/QuickStock.h"
 
 #include <QDialog>
@@ -27,7 +28,9 @@ public:
                 const QString& barcode, const Decimal& price);
     // "Otomatik Barkod" (F11) on the current row.
     void generateBarcode();
-    // Writes the rows typed since they were last written; false after an error message.
+    // Writes the rows typed since they were last written; false after an error message. A
+    // stored card is written only for a clerk without the edit restriction: otherwise the
+    // refusal is shown and the stored rows are shown again as they are.
     bool postRows();
     // "&Kaydet".
     void saveClicked();
@@ -41,6 +44,7 @@ protected:
 
 private:
     void showRows();
+    void restoreStoredRows();
     void cellChanged(QTableWidgetItem* item);
 
     Transaction& tr_;

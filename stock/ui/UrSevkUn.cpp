@@ -234,8 +234,17 @@ void TUrSevkFrm::save()
         return;
     if (!guard_.allowSave(refNo_ > 0))
         return;
-    if (!runSave([&] { refNo_ = ProductionOrderStore(tr_).save(currentOrder()); },
-                 DoneMessage::Skip))
+    if (!runSave(
+            [&] {
+                try {
+                    refNo_ = ProductionOrderStore(tr_).save(currentOrder());
+                } catch (const OrderLinesInUse& refused) {
+                    ShowMsgBox(QString::fromStdString(refused.what()), QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                return true;
+            },
+            DoneMessage::Skip))
         return;
     modified_ = false;
     guard_.disarm();

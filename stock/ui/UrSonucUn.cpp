@@ -278,7 +278,7 @@ void TUrSonucFrm::save()
     if (!runSave(
             [&] {
                 try {
-                    key = ProductionResultStore(tr_).save(d, session().WorkDate);
+                    key = ProductionResultStore(tr_).save(d);
                 } catch (const MissingRecipe&) {
                     ShowMsgBox(missingRecipeMessage(), QStringLiteral("DİKKAT"));
                     return false;

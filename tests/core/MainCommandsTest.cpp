@@ -83,12 +83,15 @@ TEST(MainCommands, ExactlyTheGrantedCommandsAreAllowed)
     const QStringList ungated{QStringLiteral("About"),          QStringLiteral("Exit"),
                               QStringLiteral("Calculator"),     QStringLiteral("Help"),
                               QStringLiteral("TFDDegistirFrm"), QStringLiteral("TStkListFrm"),
-                              QStringLiteral("THStokFrm"),      QStringLiteral("Launcher")};
+                              QStringLiteral("Launcher")};
+    // Outside the menu, the quick stock grid asks for the stock card's right (21).
+    const QStringList byCardRight{QStringLiteral("THStokFrm")};
     int allowed = 0;
     for (const MainCommand& c : mainCommands()) {
         const QString item =
             c.path.size() >= 2 ? c.path[1] : (c.path.size() == 1 ? c.caption : QString());
-        const bool expected = grantedItems.contains(item) || ungated.contains(c.id);
+        const bool expected =
+            grantedItems.contains(item) || ungated.contains(c.id) || byCardRight.contains(c.id);
         EXPECT_EQ(commandAllowed(c, kClerk, rights), expected) << c.id.toStdString();
         allowed += expected ? 1 : 0;
     }
@@ -135,8 +138,10 @@ TEST(MainCommands, ContextCommandsGates)
     const RightsSlots none = rightsOf({1, 2});
     EXPECT_FALSE(commandAllowed(*findCommand(QStringLiteral("TKullaniciFrm")), kClerk, none));
     EXPECT_FALSE(commandAllowed(*findCommand(QStringLiteral("TSatFiyatFrm")), kClerk, none));
+    EXPECT_FALSE(commandAllowed(*findCommand(QStringLiteral("THStokFrm")), kClerk, none));
+    EXPECT_TRUE(commandAllowed(*findCommand(QStringLiteral("THStokFrm")), kClerk, rightsOf({21})));
     for (const QString& id : {QStringLiteral("TFDDegistirFrm"), QStringLiteral("TStkListFrm"),
-                              QStringLiteral("THStokFrm"), QStringLiteral("Launcher")})
+                              QStringLiteral("Launcher")})
         EXPECT_TRUE(commandAllowed(*findCommand(id), kClerk, none)) << id.toStdString();
     EXPECT_TRUE(
         commandAllowed(*findCommand(QStringLiteral("TKullaniciFrm")), kClerk, rightsOf({16})));

@@ -155,7 +155,7 @@ TEST_F(ProductionTest, OrderNumberingLoadingAndDeleteRefusedWhileAResultUsesIt)
     ASSERT_EQ(orders.load(key)->lines.size(), 1);
 
     ProductionResultStore results(db.tr());
-    const int res = results.save(result(key), kDay);
+    const int res = results.save(result(key));
     EXPECT_TRUE(orders.usedByResult(key));
     EXPECT_THROW(orders.remove(key), OrderInUse);
     EXPECT_TRUE(orders.load(key).has_value());
@@ -164,6 +164,55 @@ TEST_F(ProductionTest, OrderNumberingLoadingAndDeleteRefusedWhileAResultUsesIt)
     orders.remove(key);
     EXPECT_FALSE(orders.load(key).has_value());
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SEVKKALEM")).toInt(), 0);
+}
+
+// A result posted the order's lines: a save that would change them is refused naming the
+// result, and the result's stock stays; the header may still change.
+TEST_F(ProductionTest, AnOrderAResultUsesKeepsItsLines)
+{
+    tableRecipe();
+    const int key = order({{0, product, 3}});
+    ProductionResultStore results(db.tr());
+    results.save(result(key));
+    ASSERT_DOUBLE_EQ(onHand(product, b), 3);
+
+    ProductionOrderStore orders(db.tr());
+    const ProductionOrderDoc stored = *orders.load(key);
+    const QString refusal = orderLinesInUseMessage({QStringLiteral("SF 1")});
+    EXPECT_TRUE(refusal.contains(QStringLiteral("SF 1")));
+
+    ProductionOrderDoc otherProduct = stored;
+    otherProduct.lines[0].STKREFNO = other;
+    otherProduct.lines[0].MIKTAR = 7;
+    ProductionOrderDoc otherQuantity = stored;
+    otherQuantity.lines[0].MIKTAR = 7;
+    ProductionOrderDoc extraLine = stored;
+    extraLine.lines.append({0, other, 1});
+    ProductionOrderDoc noLines = stored;
+    noLines.lines.clear();
+    for (const ProductionOrderDoc& changed : {otherProduct, otherQuantity, extraLine, noLines}) {
+        try {
+            orders.save(changed);
+            ADD_FAILURE() << "a changed order was saved";
+        } catch (const OrderLinesInUse& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), refusal);
+        }
+    }
+    EXPECT_EQ(orders.load(key)->lines.size(), 1);
+    EXPECT_EQ(orders.load(key)->lines[0].STKREFNO, product);
+    EXPECT_EQ(orders.load(key)->lines[0].MIKTAR, Decimal(3));
+
+    ProductionOrderDoc described = stored;
+    described.ACK = QStringLiteral("ACELE");
+    described.TARIH = kDay.addDays(1);
+    EXPECT_NO_THROW(orders.save(described));
+    EXPECT_EQ(orders.load(key)->ACK, QStringLiteral("ACELE"));
+
+    // The result saved again still makes what it made.
+    ProductionResultDoc again = *results.load(*results.findByNumber(QStringLiteral("SF"), 1));
+    results.save(again);
+    EXPECT_DOUBLE_EQ(onHand(product, b), 3);
+    EXPECT_DOUBLE_EQ(onHand(other, b), 0);
 }
 
 TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
@@ -175,7 +224,7 @@ TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
     EXPECT_EQ(d.lines[0].BARKOD, QStringLiteral("M1"));
     d.lines[0].SONUCMIKTAR = 90; // ordered 100, produced 90
     ProductionResultStore store(db.tr());
-    const int key = store.save(d, kDay);
+    const int key = store.save(d);
 
     const auto rows = Query::rows(
         db.tr(),
@@ -210,7 +259,7 @@ TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
     // Re-save with another produced quantity: one set of rows, on hand follows.
     d.header.REFNO = key;
     d.lines[0].SONUCMIKTAR = 100;
-    store.save(d, kDay);
+    store.save(d);
     EXPECT_EQ(rowCount(key, QStringLiteral("Üretim%")), 3);
     EXPECT_DOUBLE_EQ(onHand(product, b), 100);
     EXPECT_DOUBLE_EQ(onHand(wood, a), 16);
@@ -241,7 +290,7 @@ TEST_F(ProductionTest, AMaterialUsedUpWithinTheResultKeepsItsAverageReceiptPrice
     recipeOf(product, 20); // the table: 20 kg, all the wood there is
     recipeOf(other, 2);    // the chair: 2 kg
     const int orderKey = order({{0, product, 1}, {0, other, 1}});
-    const int key = ProductionResultStore(db.tr()).save(result(orderKey), kDay);
+    const int key = ProductionResultStore(db.tr()).save(result(orderKey));
 
     const auto price = [&](int stock) {
         return Query::scalar(db.tr(),
@@ -258,12 +307,49 @@ TEST_F(ProductionTest, AMaterialUsedUpWithinTheResultKeepsItsAverageReceiptPrice
     EXPECT_FALSE(productionUnitCost(db.tr(), noRecipe, kDay).has_value());
 }
 
+// A result is costed as of its own date: a later receipt at another price and a save on a later
+// working day with only the description changed leave its product price as it was (2 kg wood
+// at 3.00 = 6.00).
+TEST_F(ProductionTest, ResavingAResultCostsItAsOfItsOwnDate)
+{
+    Recipe r;
+    r.STOKREFNO = product;
+    r.URETIMMIKTARI = 1;
+    r.lines = {{1, wood, 2, {}, {}, {}}};
+    RecipeStore(db.tr()).save(r);
+    ProductionResultStore store(db.tr());
+    const int key = store.save(result(order({{0, product, 1}})));
+    const auto productPrice = [&] {
+        return Decimal::fromVariant(Query::scalar(
+            db.tr(),
+            QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                           "AND EVRAKTIPI = :K AND TIPI = 'G'"),
+            {{QStringLiteral("R"), key}, {QStringLiteral("K"), stockkind::uretimSonuc()}}));
+    };
+    EXPECT_EQ(productPrice(), Decimal(6));
+
+    StockDocument later;
+    later.EVRAKREFNO = 2001;
+    later.EVRAKTIPI = stockkind::depoGiris();
+    later.EVRAKNO = 9;
+    later.EVRAKTARIHI = kDay.addDays(10);
+    StockMovementLine l = build::line(stockkind::in(), a, 0, wood, 20);
+    l.BFIYAT = 9;
+    StockMovementWriter(db.tr()).insertLines(later, {l}, StockMovementWriter::Options{});
+    ASSERT_EQ(*productionUnitCost(db.tr(), wood, kDay.addDays(30)), Decimal(6));
+
+    ProductionResultDoc again = *store.load(key);
+    again.header.ACIKLAMA = QStringLiteral("YALNIZ AÇIKLAMA");
+    store.save(again);
+    EXPECT_EQ(productPrice(), Decimal(6));
+}
+
 TEST_F(ProductionTest, ProductPiecesRoundHalvesToEven)
 {
     tableRecipe();
     const int orderKey = order({{0, product, 125}});
     ProductionResultDoc d = result(orderKey);
-    const int key = ProductionResultStore(db.tr()).save(d, kDay); // 125/50 = 2.5 -> 2
+    const int key = ProductionResultStore(db.tr()).save(d); // 125/50 = 2.5 -> 2
     EXPECT_DOUBLE_EQ(Query::scalar(db.tr(),
                                    QStringLiteral("SELECT ADET FROM STKHAREKET WHERE EVRAKREFNO = "
                                                   ":R AND TIPI = 'G'"),
@@ -281,7 +367,7 @@ TEST_F(ProductionTest, AProductWithoutRecipeRefusesTheWholeSave)
     tableRecipe();
     const int orderKey = order({{0, product, 50}, {0, noRecipe, 5}});
     ProductionResultStore store(db.tr());
-    EXPECT_THROW(store.save(result(orderKey), kDay), MissingRecipe);
+    EXPECT_THROW(store.save(result(orderKey)), MissingRecipe);
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM URSONUC")).toInt(), 0);
     EXPECT_EQ(rowCount(0, QStringLiteral("%")) +
                   Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
@@ -299,7 +385,7 @@ TEST_F(ProductionTest, MaterialWithoutMovementsCostsNothing)
     r.lines = {{1, noRecipe, 3, {}, {}, {}}};
     RecipeStore(db.tr()).save(r);
     const int orderKey = order({{0, other, 2}});
-    const int key = ProductionResultStore(db.tr()).save(result(orderKey), kDay);
+    const int key = ProductionResultStore(db.tr()).save(result(orderKey));
     EXPECT_DOUBLE_EQ(Query::scalar(db.tr(),
                                    QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO "
                                                   "= :R AND TIPI = 'G'"),
@@ -321,13 +407,18 @@ TEST_F(ProductionTest, LoadingMatchesStoredRowsByProductStockNotPosition)
     d.lines[0].SONUCMIKTAR = 90;
     d.lines[1].SONUCMIKTAR = 3;
     ProductionResultStore store(db.tr());
-    const int key = store.save(d, kDay);
+    const int key = store.save(d);
 
-    // The order is rewritten with its lines swapped and a third line added.
+    // The order is saved with its lines swapped (the result stays what it was, so the save
+    // goes through), and a third line is found under it as an older version could write it.
     ProductionOrderStore orders(db.tr());
     ProductionOrderDoc o = *orders.load(orderKey);
-    o.lines = {{0, other, 4}, {0, product, 100}, {0, noRecipe, 7}};
+    o.lines = {{0, other, 4}, {0, product, 100}};
     orders.save(o);
+    Query::run(db.tr(),
+               QStringLiteral("INSERT INTO SEVKKALEM (REFNO, URSEVKREFNO, STKREFNO, MIKTAR) "
+                              "VALUES (GEN_ID(SEVKKALEM_REFGEN, 1), :O, :S, 7)"),
+               {{QStringLiteral("O"), orderKey}, {QStringLiteral("S"), noRecipe}});
 
     const ProductionResultDoc loaded = *store.load(key);
     ASSERT_EQ(loaded.lines.size(), 3);
@@ -348,7 +439,7 @@ TEST_F(ProductionTest, ResultNumberingMatchesTheTypedSeriesLiterally)
     ProductionResultDoc d = result(orderKey);
     d.header.EVRSERI = QStringLiteral("S_1");
     d.header.EVRNO = 4;
-    const int key = store.save(d, kDay);
+    const int key = store.save(d);
     EXPECT_EQ(store.nextNumber(QStringLiteral("S_1")), 5);
     EXPECT_EQ(store.nextNumber(QStringLiteral("SX1")), 1);
     EXPECT_EQ(store.findByNumber(QStringLiteral("S_1"), 4), key);
@@ -497,10 +588,44 @@ TEST_F(NonStandardProductionTest, ReopenedDocumentThatUsedUpItsMaterialKeepsItsC
                                {QStringLiteral("K"), stockkind::standartDisiUretim()}})
                     .toDouble(),
                 12.0, 1e-9);
-    // Another stored document's issues still count: only the document's own rows are left out.
+    // Another stored document's issues still count: only the document's own rows are left
+    // out, and with nothing left the material takes its average receipt price.
     DuretimMaterial more{product, wood, 1, 0, {}, {}, {}};
     duretim::costMaterial(db.tr(), more, kDay, key + 1);
-    EXPECT_EQ(more.MALFIYAT, Decimal(0));
+    EXPECT_EQ(more.MALFIYAT, Decimal(3));
+}
+
+// A material whose remaining quantity is exactly 0 after an exit: the non-standard production
+// costs it as the production result does, at its average receipt price (20 kg for 60.00), not
+// at nothing.
+TEST_F(NonStandardProductionTest, AMaterialWithNothingLeftTakesItsAverageReceiptPriceAsInAResult)
+{
+    StockDocument exit;
+    exit.EVRAKREFNO = 2001;
+    exit.EVRAKTIPI = stockkind::depoCikis();
+    exit.EVRAKNO = 1;
+    exit.EVRAKTARIHI = kDay.addDays(-1);
+    StockMovementWriter(db.tr()).insertLines(exit, {build::line(stockkind::out(), 0, a, wood, 20)},
+                                             StockMovementWriter::Options{});
+    ASSERT_DOUBLE_EQ(onHand(wood, a), 0);
+
+    DuretimMaterial m{product, wood, 2, 0, {}, {}, {}};
+    duretim::costMaterial(db.tr(), m, kDay);
+    EXPECT_EQ(m.MALFIYAT, Decimal(6));
+    EXPECT_EQ(*productionUnitCost(db.tr(), wood, kDay), Decimal(3));
+
+    Recipe r;
+    r.STOKREFNO = product;
+    r.URETIMMIKTARI = 1;
+    r.lines = {{1, wood, 2, {}, {}, {}}};
+    RecipeStore(db.tr()).save(r);
+    const int key = ProductionResultStore(db.tr()).save(result(order({{0, product, 1}})));
+    EXPECT_EQ(Decimal::fromVariant(Query::scalar(
+                  db.tr(),
+                  QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
+                                 "EVRAKTIPI = :K AND TIPI = 'G'"),
+                  {{QStringLiteral("R"), key}, {QStringLiteral("K"), stockkind::uretimSonuc()}})),
+              m.MALFIYAT);
 }
 
 TEST_F(NonStandardProductionTest, MaterialWithoutMovementsKeepsItsCost)
@@ -590,7 +715,7 @@ TEST_P(ExactResultTest, PostsTheExactQuantitiesAndPieces)
     const int orderKey = order({{0, product, dec(c.ordered)}});
     ProductionResultDoc d = result(orderKey);
     d.lines[0].SONUCMIKTAR = dec(c.produced);
-    const int key = ProductionResultStore(db.tr()).save(d, kDay);
+    const int key = ProductionResultStore(db.tr()).save(d);
     const auto rows = Query::rows(
         db.tr(),
         QStringLiteral("SELECT MIKTAR, ADET FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI "

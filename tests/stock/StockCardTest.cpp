@@ -148,7 +148,9 @@ TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
         return build::stock(t.tr(), QString::fromUtf8(name));
     };
     const int table = card("MASA"), wood = card("KERESTE"), made = card("DOLAP"),
-              sold = card("SANDALYE"), free = card("TABURE");
+              sold = card("SANDALYE"), free = card("TABURE"), carried = card("KALEMLİK"),
+              basket = card("SİLGİ"), tracked = card("TELEFON"), delivered = card("MAKAS"),
+              counted = card("SEHPA"), archived = card("CETVEL");
     const int recipe =
         testrows::row(t.tr(), QStringLiteral("URUN"),
                       {{QStringLiteral("STOKREFNO"), table}, {QStringLiteral("URETIMMIKTARI"), 1}});
@@ -173,6 +175,36 @@ TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
                   {{QStringLiteral("SIPREFNO"), order},
                    {QStringLiteral("STOKREFNO"), sold},
                    {QStringLiteral("MIKTAR"), 1}});
+    Query::run(t.tr(),
+               QStringLiteral("INSERT INTO DEVIREKSIKTESLIM (REFNO, ESERI, EVRAKNO, STKREFNO, "
+                              "EKSIK) VALUES (1, 'SF', 41, :S, 2)"),
+               {{QStringLiteral("S"), carried}});
+    const int member = testrows::row(t.tr(), QStringLiteral("NETCARI"),
+                                     {{QStringLiteral("UNVAN"), QStringLiteral("ZEKİ DEMİR")},
+                                      {QStringLiteral("TEL"), QStringLiteral("555")}});
+    testrows::row(t.tr(), QStringLiteral("SEPET"),
+                  {{QStringLiteral("CARIREFNO"), member},
+                   {QStringLiteral("STOKREFNO"), basket},
+                   {QStringLiteral("YENIMUS"), 1},
+                   {QStringLiteral("MIKTAR"), 1}});
+    testrows::row(t.tr(), QStringLiteral("SERI"),
+                  {{QStringLiteral("STOKREFNO"), tracked},
+                   {QStringLiteral("SERINO"), QStringLiteral("SN-77")}});
+    testrows::row(t.tr(), QStringLiteral("TESLIMAT"),
+                  {{QStringLiteral("STKREFNO"), delivered},
+                   {QStringLiteral("TARIH"), QDate(2026, 3, 2)},
+                   {QStringLiteral("TESMIKTAR"), 1}});
+    testrows::row(t.tr(), QStringLiteral("PERURETIM"),
+                  {{QStringLiteral("URUNREFNO"), counted},
+                   {QStringLiteral("TARIH"), QDate(2026, 3, 5)},
+                   {QStringLiteral("MIKTAR"), 4}});
+    const int archive = testrows::row(
+        t.tr(), QStringLiteral("IRSARSIV"),
+        {{QStringLiteral("IRSERI"), QStringLiteral("IR")}, {QStringLiteral("IRNO"), 9}});
+    testrows::row(t.tr(), QStringLiteral("IRSARKALEM"),
+                  {{QStringLiteral("IRSARSIVREFNO"), archive},
+                   {QStringLiteral("STOKREFNO"), archived},
+                   {QStringLiteral("MIKTAR"), 1}});
     t.tr().commit();
 
     const QString inRecipe = QStringLiteral(
@@ -186,6 +218,17 @@ TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
         {wood, inRecipe},
         {made, QStringLiteral("BU STOK US 7 NUMARALI ÜRETİM İŞ EMRİNDE KULLANILIYOR, SİLİNEMEZ!")},
         {sold, QStringLiteral("BU STOK SP 12 NUMARALI SİPARİŞTE KULLANILIYOR, SİLİNEMEZ!")},
+        {carried, QStringLiteral(
+                      "BU STOK SF 41 NUMARALI DEVREDEN EKSİK TESLİMATTA KULLANILIYOR, SİLİNEMEZ!")},
+        {basket, QStringLiteral("BU STOK \"ZEKİ DEMİR\" MÜŞTERİSİNİN WEB MAĞAZA SEPETİNDE "
+                                "KULLANILIYOR, SİLİNEMEZ!")},
+        {tracked, QStringLiteral("BU STOK SN-77 SERİ NUMARASINDA KULLANILIYOR, SİLİNEMEZ!")},
+        {delivered,
+         QStringLiteral("BU STOK 02.03.2026 TARİHLİ TESLİMATTA KULLANILIYOR, SİLİNEMEZ!")},
+        {counted,
+         QStringLiteral("BU STOK 05.03.2026 TARİHLİ PERSONEL ÜRETİMİNDE KULLANILIYOR, SİLİNEMEZ!")},
+        {archived,
+         QStringLiteral("BU STOK IR 9 NUMARALI ARŞİV İRSALİYESİNDE KULLANILIYOR, SİLİNEMEZ!")},
     };
     StockCardStore store(t.tr());
     for (const auto& c : cases) {

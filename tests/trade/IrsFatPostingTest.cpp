@@ -5,6 +5,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumbering.h"
 #include "db/DbError.h"
+#include "stock/DepoHrkEditor.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -613,6 +614,50 @@ TEST_F(IrsFatPostingTest, DeletingReleasesOrRemovesSerialNumbers)
     EXPECT_EQ(count(QStringLiteral("SERI WHERE CEVRREFNO IS NULL AND CEVRTIPI IS NULL")), 2);
     posting.remove(purchase, bought.windowKind);
     EXPECT_EQ(count(QStringLiteral("SERI")), 0);
+}
+
+// The posting itself refuses to delete a purchase one of whose serial-numbered units was sold:
+// the purchase, its lines and its serial rows stay, until the sale is gone.
+TEST_F(IrsFatPostingTest, APurchaseWhoseUnitWasSoldIsNotDeleted)
+{
+    IrsFatPosting posting(db.tr(), {}, 0);
+    IrsFatDocument bought;
+    bought.windowKind = stockkind::alisFaturasi();
+    bought.header = salesInvoice(s, QStringLiteral("P"), 1).header;
+    bought.header.CARIREFNO = s.supplier;
+    bought.lines = {line(s.plain, 2, 10)};
+    const int purchase = posting.save(bought).REFNO;
+    IrsFatDocument sold = salesInvoice(s, QStringLiteral("S"), 1);
+    sold.lines = {line(s.plain, 1, 15)};
+    const int sale = posting.save(sold).REFNO;
+    for (const auto& [key, number, soldBy] :
+         {std::tuple{1, "SN1", QVariant(sale)}, std::tuple{2, "SN2", QVariant()}})
+        Query::run(
+            db.tr(),
+            QStringLiteral("INSERT INTO SERI (REFNO, STOKREFNO, SERINO, GEVRTIPI, "
+                           "GEVRREFNO, CEVRTIPI, CEVRREFNO) VALUES (:R, :S, :N, "
+                           "'Alış İrs./Fat.', :G, :CT, :C)"),
+            {{"R", key},
+             {"S", s.plain},
+             {"N", QString::fromLatin1(number)},
+             {"G", purchase},
+             {"CT", soldBy.isNull() ? QVariant() : QVariant(QStringLiteral("Satış İrs./Fat."))},
+             {"C", soldBy}});
+    db.tr().commitRetaining(); // the refused delete rolls back to here
+    const QStringList before = dump(db.tr(), purchase);
+    try {
+        posting.remove(purchase, bought.windowKind);
+        FAIL() << "deleted";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.message(), serialsLeftNotice());
+    }
+    EXPECT_EQ(dump(db.tr(), purchase), before);
+    EXPECT_EQ(count(QStringLiteral("SERI")), 2);
+
+    posting.remove(sale, sold.windowKind);
+    posting.remove(purchase, bought.windowKind);
+    EXPECT_EQ(count(QStringLiteral("SERI")), 0);
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
 }
 
 TEST_F(IrsFatPostingTest, ResavingADocumentDeletedMeanwhileWritesNothing)

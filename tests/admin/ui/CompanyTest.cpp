@@ -120,8 +120,8 @@ TEST_F(CompanyTest, RemoteConnectionRefusesNewCompanies)
     EXPECT_EQ(window.rows().size(), 1);
 }
 
-// A company that still has periods or points of sale is refused before anything is asked,
-// naming them; the store refuses it as well. Nothing is deleted.
+// A company that still has periods or points of sale users work at is refused before anything
+// is asked, naming them; the store refuses it as well. Nothing is deleted.
 TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
 {
     const int key = installation->demo().companyRefNo;
@@ -133,11 +133,21 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
                    QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
                                   "values (500, :K, 'MERKEZ')"),
                    {{"K", key}});
+        Query::run(sys.tr,
+                   QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                                  "values (501, :K, 'ŞUBE')"),
+                   {{"K", key}});
+        Query::run(sys.tr,
+                   QStringLiteral("insert into PRGUSER (REFNO, KADI) values (900, 'KASİYER')"));
+        Query::run(sys.tr,
+                   QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) values "
+                                  "(900, 500, 900)"));
         sys.tr.commit();
     }
     const QString refusal =
-        QStringLiteral("BU FİRMAYA AİT DÖNEMLER (%1) VE SATIŞ NOKTALARI (MERKEZ) VAR, ÖNCE "
-                       "BUNLARI SİLİNİZ. FİRMA SİLİNEMEZ!")
+        QStringLiteral("BU FİRMAYA AİT DÖNEMLER (%1) VAR, ÖNCE BUNLARI SİLİNİZ. BU FİRMANIN SATIŞ "
+                       "NOKTALARINDA ÇALIŞAN KULLANICILAR VAR (MERKEZ: KASİYER), ÖNCE "
+                       "KULLANICILARI SATIŞ NOKTALARINDAN ÇIKARINIZ. FİRMA SİLİNEMEZ!")
             .arg(TestInstallation::period());
     ravon::TFirmaTanitFrm window(tr());
     box.answer(mrYes);
@@ -153,17 +163,42 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
     EXPECT_EQ(
         committed(QStringLiteral("select REFNO from SANOK where SIRKETREFNO = :K"), {{"K", key}})
             .size(),
-        1);
+        2);
+
+    // Without periods, only the point users work at keeps the company.
+    {
+        DirectDatabase sys(installation->demo().systemDatabase);
+        Query::run(sys.tr, QStringLiteral("delete from DONEM where FIRMAREFNO = :K"), {{"K", key}});
+        sys.tr.commit();
+    }
+    EXPECT_EQ(store.removeRefusal(key),
+              QStringLiteral("BU FİRMANIN SATIŞ NOKTALARINDA ÇALIŞAN KULLANICILAR VAR (MERKEZ: "
+                             "KASİYER), ÖNCE KULLANICILARI SATIŞ NOKTALARINDAN ÇIKARINIZ. FİRMA "
+                             "SİLİNEMEZ!"));
+    EXPECT_THROW(store.remove(key), DbError);
+    EXPECT_EQ(
+        committed(QStringLiteral("select REFNO from SANOK where SIRKETREFNO = :K"), {{"K", key}})
+            .size(),
+        2);
 }
 
 TEST_F(CompanyTest, DeleteRemovesTheRowOnlyAndKeepsTheFolder)
 {
     const int key = installation->demo().companyRefNo;
     {
-        // A company left without periods and points of sale may go.
+        // A company left without periods, with a point of sale nobody works at, may go: the
+        // point and its document series go with it.
         DirectDatabase sys(installation->demo().systemDatabase);
         Query::run(sys.tr, QStringLiteral("delete from DONEM where FIRMAREFNO = :K"), {{"K", key}});
         Query::run(sys.tr, QStringLiteral("delete from SANOK where SIRKETREFNO = :K"),
+                   {{"K", key}});
+        Query::run(sys.tr,
+                   QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                                  "values (502, :K, 'DEPO')"),
+                   {{"K", key}});
+        Query::run(sys.tr,
+                   QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
+                                  "values (902, :K, 502, 'Satış Faturası', 'D')"),
                    {{"K", key}});
         sys.tr.commit();
     }
@@ -183,6 +218,11 @@ TEST_F(CompanyTest, DeleteRemovesTheRowOnlyAndKeepsTheFolder)
     EXPECT_EQ(box.calls()[1].Msg, QStringLiteral("  BU FİRMA SİLİNECEK EMİN MİSİNİZ ?"));
     EXPECT_EQ(box.calls()[2].Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_TRUE(company(key).isEmpty());
+    EXPECT_TRUE(
+        committed(QStringLiteral("select REFNO from SANOK where SIRKETREFNO = :K"), {{"K", key}})
+            .isEmpty());
+    EXPECT_TRUE(committed(QStringLiteral("select REFNO from EVRSERI where SANOKREFNO = 502"), {})
+                    .isEmpty());
     EXPECT_TRUE(QFileInfo::exists(installation->demo().companyDatabase));
     EXPECT_TRUE(window.rows().isEmpty());
 }

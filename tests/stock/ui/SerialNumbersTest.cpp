@@ -249,7 +249,7 @@ TEST_F(SerialNumbersTest, AnEntryMovedToAnotherWarehouseTakesItsSerialsWithIt)
              {QStringLiteral("GEVRREFNO"), 77},
              {QStringLiteral("CEVRTIPI"), left ? QVariant(serial::salesKind()) : QVariant()},
              {QStringLiteral("CEVRREFNO"), left ? QVariant(78) : QVariant()}});
-    serial::moveEntered(db.tr(), purchase, 77, s.b);
+    serial::moveEntered(db.tr(), purchase, 77, s.a, s.b);
     const auto depotOf = [&](const QString& number) {
         return Query::scalar(db.tr(), QStringLiteral("SELECT DEPO FROM SERI WHERE SERINO = :S"),
                              {{QStringLiteral("S"), number}})

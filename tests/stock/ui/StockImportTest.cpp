@@ -37,10 +37,12 @@ protected:
         resetSession();
         tl = build::row(t.tr(), QStringLiteral("DOVIZTIP"),
                         {{QStringLiteral("ADI"), QStringLiteral("TÜRK LİRASI")},
-                         {QStringLiteral("KISALTMA"), QStringLiteral("TL")}});
+                         {QStringLiteral("KISALTMA"), QStringLiteral("TL")},
+                         {QStringLiteral("AKTIF"), QStringLiteral("E")}});
         usd = build::row(t.tr(), QStringLiteral("DOVIZTIP"),
                          {{QStringLiteral("ADI"), QStringLiteral("DOLAR")},
-                          {QStringLiteral("KISALTMA"), QStringLiteral("USD")}});
+                          {QStringLiteral("KISALTMA"), QStringLiteral("USD")},
+                          {QStringLiteral("AKTIF"), QStringLiteral("E")}});
         vat18 = build::row(
             t.tr(), QStringLiteral("KDVORAN"),
             {{QStringLiteral("VERGIADI"), QStringLiteral("KDV 18")}, {QStringLiteral("ORAN"), 18}});
@@ -141,8 +143,12 @@ TEST_F(StockImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     EXPECT_DOUBLE_EQ(moves[1].value("MIKTAR").toDouble(), 2.5);
     EXPECT_DOUBLE_EQ(moves[1].value("BFIYAT").toDouble(), 3.5);
 
-    // A second import numbers its document on; one without quantities makes none.
-    EXPECT_EQ(stockimport::run(t.tr(), parsed.rows, depot, QDate(2026, 1, 5)).stocks.size(), 3);
+    // A second import (its barcodes now taken, so left out) numbers its document on; one
+    // without quantities makes none.
+    QVector<StockImportRow> again = parsed.rows;
+    for (StockImportRow& r : again)
+        r.BARKOD.clear();
+    EXPECT_EQ(stockimport::run(t.tr(), again, depot, QDate(2026, 1, 5)).stocks.size(), 3);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select max(EVRAKNO) from DEPOHRK")), 2);
     StockImportRow plain;
     plain.STOK = QStringLiteral("MİKTARSIZ");
@@ -158,6 +164,73 @@ TEST_F(StockImportTest, NewPricesTakeTheFirstCurrencyWhenThereIsNoPriceYet)
     row.SFIYAT = 5;
     stockimport::run(t.tr(), {row}, depot, QDate(2026, 1, 5));
     EXPECT_EQ(count(t.tr(), QStringLiteral("select DVZREFNO from SFIYAT")), tl);
+}
+
+// Only an active currency is given to new prices: the first active one by key, also when the
+// first price row is in a currency no longer active.
+TEST_F(StockImportTest, NewPricesTakeTheFirstActiveCurrency)
+{
+    Query::run(t.tr(), QStringLiteral("update DOVIZTIP set AKTIF = 'H' where REFNO = :R"),
+               {{QStringLiteral("R"), tl}});
+    StockImportRow row;
+    row.STOK = QStringLiteral("A");
+    row.SFIYAT = 5;
+    stockimport::run(t.tr(), {row}, depot, QDate(2026, 1, 5));
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select max(DVZREFNO) from SFIYAT")), usd);
+
+    Query::run(t.tr(), QStringLiteral("update SFIYAT set DVZREFNO = :D"), {{"D", tl}});
+    row.STOK = QStringLiteral("B");
+    const stockimport::Outcome out = stockimport::run(t.tr(), {row}, depot, QDate(2026, 1, 5));
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select DVZREFNO from SFIYAT where STOKREFNO = :S"),
+                    {{"S", out.stocks[0]}}),
+              usd);
+}
+
+// A barcode another card holds, or an earlier line of the file took, is the line's error and
+// nothing of the run stays.
+TEST_F(StockImportTest, ATakenBarcodeIsALineError)
+{
+    build::stock(t.tr(), QStringLiteral("KALEM"),
+                 {{QStringLiteral("BARKOD"), QStringLiteral("8690001")}});
+    t.tr().commitRetaining();
+    const QString taken =
+        QStringLiteral("BU BARKOD \"%1\" STOK KARTINDA KAYITLI, AYNI BARKOD İKİ STOĞA VERİLEMEZ!");
+    const struct
+    {
+        const char* name;
+        QString firstBarcode;
+        QString secondBarcode;
+        QString error; // empty: imported
+    } cases[] = {
+        {"held by a card", QStringLiteral("8690002"), QStringLiteral("8690001"),
+         QStringLiteral("8. satır: ") + taken.arg(QStringLiteral("KALEM"))},
+        {"taken by an earlier line", QStringLiteral("8690003"), QStringLiteral("8690003"),
+         QStringLiteral("8. satır: ") + taken.arg(QStringLiteral("SİLGİ"))},
+        {"free", QStringLiteral("8690004"), QStringLiteral("8690005"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockImportRow first;
+        first.line = 7;
+        first.STOK = QStringLiteral("SİLGİ");
+        first.BARKOD = c.firstBarcode;
+        first.SFIYAT = 1;
+        StockImportRow second = first;
+        second.line = 8;
+        second.STOK = QStringLiteral("DEFTER");
+        second.BARKOD = c.secondBarcode;
+        try {
+            stockimport::run(t.tr(), {first, second}, depot, QDate(2026, 1, 5));
+            EXPECT_TRUE(c.error.isEmpty()) << "imported";
+        } catch (const ImportError& e) {
+            EXPECT_EQ(e.text(), c.error);
+        }
+    }
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK where BARKOD = '8690001'")),
+              1);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK where BARKOD = '8690003'")),
+              0);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK")), 3);
 }
 
 TEST_F(StockImportTest, AFailingLineLeavesNothingOfTheRun)

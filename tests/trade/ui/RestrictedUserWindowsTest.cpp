@@ -27,11 +27,13 @@
 #include "stock/DepoHrkEditor.h"
 #include "stock/ui/BarkodAyarUn.h"
 #include "stock/ui/DepoUn.h"
+#include "stock/ui/HStokUn.h"
 #include "stock/ui/ReferenceEditor.h"
 #include "stock/ui/StkParamUn.h"
 #include "stock/ui/StokTanitUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "support/TypeText.h"
 #include "trade/TradeBuilders.h"
 #include "trade/ui/EvrKurUn.h"
 #include "trade/ui/HzSatisParamUn.h"
@@ -40,6 +42,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -206,6 +209,44 @@ const WindowCase kCases[] = {
          w.loadCard(key);
          w.deleteCard();
      }},
+    {"QuickStock",
+     {QStringLiteral("STOK"), QStringLiteral("SFIYAT")},
+     [](Transaction& tr) {
+         const int tl = row(tr, QStringLiteral("DOVIZTIP"),
+                            {{QStringLiteral("ADI"), QStringLiteral("TÜRK LİRASI")},
+                             {QStringLiteral("AKTIF"), QStringLiteral("E")}});
+         const int key = stockCard(tr, QStringLiteral("GAZOZ"));
+         Query::run(tr, QStringLiteral("update STOK set BARKOD = '869001' where REFNO = :R"),
+                    {{QStringLiteral("R"), key}});
+         row(tr, QStringLiteral("SFIYAT"),
+             {{QStringLiteral("STOKREFNO"), key},
+              {QStringLiteral("SF1"), 7.5},
+              {QStringLiteral("DVZREFNO"), tl}});
+         return key;
+     },
+     [](Transaction& tr, int) {
+         THStokFrm w(tr);
+         w.show();
+         w.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+         QTableWidget* grid = w.grid();
+         ASSERT_EQ(grid->rowCount(), 1);
+         grid->setFocus();
+         // Name, barcode and price of the stored card, typed as a clerk does.
+         for (const auto& [column, text] :
+              {std::pair{0, QStringLiteral("GAZOZ DEĞİŞTİ")},
+               std::pair{4, QStringLiteral("869999")}, std::pair{5, QStringLiteral("1")}}) {
+             grid->setCurrentCell(0, column);
+             QTest::keyClick(grid, Qt::Key_F2);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+             typeText(QApplication::focusWidget(), text);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }
+         QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("KaydetBtn")), Qt::LeftButton);
+         EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("GAZOZ")) << "the stored row shows";
+         w.close();
+     },
+     nullptr},
     {"AccountCard",
      {QStringLiteral("CARI")},
      [](Transaction& tr) {

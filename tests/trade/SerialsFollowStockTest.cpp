@@ -1,0 +1,465 @@
+// Serial-numbered units follow their stock: a transfer moves units between its warehouses, an
+// exit or a sale whose warehouse changed issues units of its new warehouse, a deleted transfer
+// gives its units back. A random warehouse history is checked against a count of its own of
+// where every serial number is.
+#include "PostingFixture.h"
+#include "db/DbError.h"
+#include "stock/DepoHrkEditor.h"
+#include "stock/DepoHrkPosting.h"
+#include "stock/SerialNumbers.h"
+#include "support/TempDatabase.h"
+
+#include <QMap>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using depohrk::Kind;
+
+const QDate kDay(2026, 12, 14);
+
+class SerialsFollowStockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Transaction& tr = db.tr();
+        a = trade_build::depot(tr, QStringLiteral("MERKEZ"));
+        b = trade_build::depot(tr, QStringLiteral("ŞUBE"));
+        c = trade_build::depot(tr, QStringLiteral("DEPO"));
+        customer = trade_build::account(tr, QStringLiteral("ALICI"), 0);
+        const int kdv = trade_build::vatRate(tr, 18);
+        phone = trade_build::stock(tr, QStringLiteral("TELEFON"), QStringLiteral("T1"), kdv, kdv);
+        Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), phone}});
+        tr.commit();
+    }
+
+    DepoHrkDocument slip(Kind kind, int source, int target, int quantity)
+    {
+        DepoHrkDocument d;
+        d.kind = kind;
+        d.header.EVRAKSERI = QStringLiteral("A");
+        d.header.EVRAKNO = ++number;
+        d.header.EVRAKTARIHI = kDay;
+        d.header.KAYNAKDEPO = source;
+        d.header.HEDEFDEPO = target;
+        DepoHrkLine l;
+        l.STOKREFNO = phone;
+        l.MIKTAR = quantity;
+        l.BFIYAT = 100;
+        d.lines = {l};
+        return d;
+    }
+
+    // The clerk's serial window on a document: every number must be accepted.
+    void typeSerials(const QString& kind, int doc, int depot, const QStringList& numbers)
+    {
+        SerialEntry e(db.db(), kind, doc, depot);
+        e.open({{phone, QStringLiteral("TELEFON"), static_cast<int>(numbers.size()), true}});
+        for (int i = 0; i < numbers.size(); ++i)
+            ASSERT_FALSE(e.setSerial(i, numbers[i]).has_value()) << numbers[i].toStdString();
+        e.save();
+    }
+
+    // Whether an exit from the warehouse may take the number (the serial window's check).
+    bool exitMayTake(int depot, const QString& number)
+    {
+        DepoHrkPosting posting(db.tr(), false);
+        const int probe = posting.save(slip(Kind::Exit, depot, 0, 1));
+        SerialEntry e(db.db(), serial::exitKind(), probe, depot);
+        e.open({{phone, QStringLiteral("TELEFON"), 1, true}});
+        const bool taken = !e.setSerial(0, number).has_value();
+        posting.remove(probe, Kind::Exit);
+        return taken;
+    }
+
+    int enter(int depot, const QStringList& numbers)
+    {
+        const int doc = DepoHrkPosting(db.tr(), false)
+                            .save(slip(Kind::Entry, 0, depot, static_cast<int>(numbers.size())));
+        typeSerials(serial::entryKind(), doc, depot, numbers);
+        return doc;
+    }
+
+    IrsFatDocument sale(int depot, int quantity)
+    {
+        IrsFatDocument d;
+        d.windowKind = stockkind::satisFaturasi();
+        d.header.CARIREFNO = customer;
+        d.header.DEPOREFNO = depot;
+        d.header.FATTARIHI = kDay;
+        d.header.VADTAR = kDay;
+        d.header.FATSERI = QStringLiteral("S");
+        d.header.FATNO = ++number;
+        d.lines = {posting_test::line(phone, quantity, 150)};
+        return d;
+    }
+
+    QVariantMap unit(const QString& number)
+    {
+        return Query::rows(db.tr(), QStringLiteral("SELECT * FROM SERI WHERE SERINO = :S"),
+                           {{QStringLiteral("S"), number}})
+            .value(0);
+    }
+    int depotOf(const QString& number)
+    {
+        return unit(number).value(QStringLiteral("DEPO")).toInt();
+    }
+
+    TempDatabase db;
+    int a = 0, b = 0, c = 0, customer = 0, phone = 0;
+    int number = 0;
+};
+
+} // namespace
+
+// Two units enter A, one is transferred to B: B's unit is the one an exit from B may take, and
+// deleting the transfer brings it back to A.
+TEST_F(SerialsFollowStockTest, ATransferMovesAUnitAndItsDeleteBringsItBack)
+{
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    DepoHrkPosting posting(db.tr(), false);
+    const int transfer = posting.save(slip(Kind::Transfer, a, b, 1));
+    EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
+    EXPECT_EQ(depotOf(QStringLiteral("SN2")), a);
+    EXPECT_TRUE(exitMayTake(b, QStringLiteral("SN1")));
+    EXPECT_FALSE(exitMayTake(b, QStringLiteral("SN2")));
+    EXPECT_TRUE(exitMayTake(a, QStringLiteral("SN2")));
+
+    // Re-saved unchanged it moves nothing more; with both units it moves both.
+    DepoHrkDocument stored = *posting.load(transfer);
+    posting.save(stored);
+    EXPECT_EQ(depotOf(QStringLiteral("SN2")), a);
+    stored.lines[0].MIKTAR = 2;
+    posting.save(stored);
+    EXPECT_EQ(depotOf(QStringLiteral("SN2")), b);
+
+    posting.remove(transfer, Kind::Transfer);
+    EXPECT_EQ(depotOf(QStringLiteral("SN1")), a);
+    EXPECT_EQ(depotOf(QStringLiteral("SN2")), a);
+}
+
+// An exit issued SNA from A; its warehouse becomes B: SNA is back in stock in A and the exit
+// holds B's unit, so an exit from A may take SNA and one from B (nothing on hand) may not take
+// SNB. A sale whose warehouse changes does the same.
+TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTheNewOne)
+{
+    enter(a, {QStringLiteral("SNA")});
+    enter(b, {QStringLiteral("SNB")});
+    DepoHrkPosting posting(db.tr(), false);
+    DepoHrkDocument exit = slip(Kind::Exit, a, 0, 1);
+    exit.header.REFNO = posting.save(exit);
+    typeSerials(serial::exitKind(), exit.header.REFNO, a, {QStringLiteral("SNA")});
+
+    exit.header.KAYNAKDEPO = b;
+    posting.save(exit);
+    EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
+    EXPECT_EQ(unit(QStringLiteral("SNB")).value(QStringLiteral("CEVRREFNO")).toInt(),
+              exit.header.REFNO);
+    EXPECT_TRUE(exitMayTake(a, QStringLiteral("SNA")));
+    EXPECT_FALSE(exitMayTake(b, QStringLiteral("SNB")));
+
+    // The sale takes SNA from A, then sells from B, where nothing is left: SNA goes back and
+    // the sale holds no unit until one is there.
+    IrsFatPosting trade(db.tr(), {}, 0);
+    IrsFatDocument sold = sale(a, 1);
+    sold.header = trade.save(sold);
+    typeSerials(serial::salesKind(), sold.header.REFNO, a, {QStringLiteral("SNA")});
+    sold.header.DEPOREFNO = b;
+    sold.header = trade.save(sold);
+    EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
+    EXPECT_EQ(depotOf(QStringLiteral("SNA")), a);
+
+    // Back to A it holds nothing to move: the clerk types its number again.
+    sold.header.DEPOREFNO = a;
+    trade.save(sold);
+    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::salesKind(), sold.header.REFNO), 0);
+    EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
+}
+
+// A purchase whose warehouse changes takes its units still in stock there along; one a
+// transfer took to another warehouse stays where it is.
+TEST_F(SerialsFollowStockTest, AnEntryWhoseWarehouseChangesLeavesTransferredUnitsWhereTheyAre)
+{
+    const int entry = enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    DepoHrkPosting posting(db.tr(), false);
+    posting.save(slip(Kind::Transfer, a, b, 1));
+    DepoHrkDocument stored = *posting.load(entry);
+    posting.save(stored); // unchanged: nothing moves back
+    EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
+    stored.header.HEDEFDEPO = c;
+    posting.save(stored);
+    EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
+    EXPECT_EQ(depotOf(QStringLiteral("SN2")), c);
+}
+
+namespace {
+
+struct HistoryCase
+{
+    const char* name;
+    quint32 seed;
+    int steps;
+};
+
+void PrintTo(const HistoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Where every unit is by a count of the test's own: the quantities on hand per warehouse from
+// the documents as typed, each unit's warehouse and the document holding it. A transfer's
+// units are the oldest units a warehouse holds beyond its quantity, given to the warehouses
+// holding fewer, in warehouse order.
+struct Model
+{
+    struct Unit
+    {
+        QString number;
+        int depot = 0;
+        int heldBy = 0; // 0 in stock; else a key of the model's documents
+    };
+    QVector<Unit> units; // in the order they entered
+    QMap<int, int> onHand;
+
+    QVector<int> inStock(int depot) const
+    {
+        QVector<int> out;
+        for (int i = 0; i < units.size(); ++i)
+            if (units[i].heldBy == 0 && units[i].depot == depot)
+                out.append(i);
+        return out;
+    }
+
+    void follow(QVector<int> depots)
+    {
+        std::sort(depots.begin(), depots.end());
+        depots.erase(std::unique(depots.begin(), depots.end()), depots.end());
+        QVector<int> spare;
+        QVector<std::pair<int, int>> missing;
+        for (int d : depots) {
+            const QVector<int> held = inStock(d);
+            const int want = std::max(0, onHand.value(d));
+            if (held.size() > want)
+                spare += held.mid(0, held.size() - want);
+            else if (held.size() < want)
+                missing.append({d, want - static_cast<int>(held.size())});
+        }
+        std::sort(spare.begin(), spare.end());
+        int next = 0;
+        for (const auto& [d, count] : missing)
+            for (int n = 0; n < count && next < spare.size(); ++n)
+                units[spare[next++]].depot = d;
+    }
+
+    // A document that now takes from `depot`: units it held elsewhere go back, and the oldest
+    // unit in stock there is held in each one's place.
+    void exitFrom(int doc, int depot)
+    {
+        for (int i = 0; i < units.size(); ++i) {
+            if (units[i].heldBy != doc || units[i].depot == depot)
+                continue;
+            units[i].heldBy = 0;
+            const QVector<int> there = inStock(depot);
+            if (!there.isEmpty())
+                units[there.first()].heldBy = doc;
+        }
+    }
+};
+
+class SerialHistoryTest : public SerialsFollowStockTest,
+                          public ::testing::WithParamInterface<HistoryCase>
+{
+protected:
+    struct Exit
+    {
+        int key = 0;   // the model's key
+        int refNo = 0; // the document's
+        bool sale = false;
+        int depot = 0;
+        int quantity = 0;
+        IrsFatDocument invoice;
+    };
+    struct Transfer
+    {
+        int refNo = 0;
+        int from = 0, to = 0, quantity = 0;
+    };
+
+    void check(const Model& m, const QMap<int, Exit>& exits, const std::string& step)
+    {
+        const QList<QVariantMap> rows = Query::rows(
+            db.tr(), QStringLiteral("SELECT SERINO, DEPO, CEVRTIPI, CEVRREFNO FROM SERI"));
+        ASSERT_EQ(rows.size(), m.units.size()) << step;
+        for (const QVariantMap& r : rows) {
+            const QString number = r.value(QStringLiteral("SERINO")).toString();
+            const auto it = std::find_if(m.units.begin(), m.units.end(),
+                                         [&](const Model::Unit& u) { return u.number == number; });
+            ASSERT_NE(it, m.units.end()) << step;
+            EXPECT_EQ(r.value(QStringLiteral("DEPO")).toInt(), it->depot)
+                << step << " " << number.toStdString();
+            if (it->heldBy == 0) {
+                EXPECT_TRUE(r.value(QStringLiteral("CEVRREFNO")).isNull())
+                    << step << " " << number.toStdString();
+                continue;
+            }
+            const Exit& e = exits.value(it->heldBy);
+            EXPECT_EQ(r.value(QStringLiteral("CEVRREFNO")).toInt(), e.refNo)
+                << step << " " << number.toStdString();
+            EXPECT_EQ(r.value(QStringLiteral("CEVRTIPI")).toString(),
+                      e.sale ? serial::salesKind() : serial::exitKind())
+                << step;
+        }
+        // Each warehouse holds as many units in stock as it has on hand.
+        for (int d : {a, b, c})
+            EXPECT_EQ(m.inStock(d).size(), std::max(0, m.onHand.value(d))) << step << " " << d;
+    }
+};
+
+} // namespace
+
+TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
+{
+    const HistoryCase hc = GetParam();
+    QRandomGenerator random(hc.seed);
+    Model m;
+    QMap<int, Exit> exits;
+    QVector<Transfer> transfers;
+    int nextSerial = 0;
+    int nextKey = 0;
+    const QVector<int> depots{a, b, c};
+    DepoHrkPosting posting(db.tr(), false);
+    IrsFatPosting trade(db.tr(), {}, 0);
+    const auto pick = [&](const QVector<int>& from) {
+        return from[static_cast<int>(random.bounded(static_cast<quint32>(from.size())))];
+    };
+
+    for (int step = 0; step < hc.steps; ++step) {
+        const int what = static_cast<int>(random.bounded(8u));
+        std::string told;
+        if (what == 0 || m.units.size() < 3) { // an entry of new units
+            const int depot = pick(depots);
+            const int count = 1 + static_cast<int>(random.bounded(3u));
+            QStringList numbers;
+            for (int i = 0; i < count; ++i) {
+                numbers << QStringLiteral("SN%1").arg(++nextSerial, 3, 10, QLatin1Char('0'));
+                m.units.append({numbers.last(), depot, 0});
+            }
+            enter(depot, numbers);
+            m.onHand[depot] += count;
+            told = "entry of " + std::to_string(count) + " into " + std::to_string(depot);
+        } else if (what <= 2) { // a transfer of what the source holds
+            const int from = pick(depots);
+            int to = pick(depots);
+            if (to == from)
+                to = depots[(depots.indexOf(from) + 1) % depots.size()];
+            const int held = static_cast<int>(m.inStock(from).size());
+            if (held == 0)
+                continue;
+            const int count = 1 + static_cast<int>(random.bounded(static_cast<quint32>(held)));
+            Transfer t{posting.save(slip(Kind::Transfer, from, to, count)), from, to, count};
+            transfers.append(t);
+            m.onHand[from] -= count;
+            m.onHand[to] += count;
+            m.follow({from, to});
+            told = "transfer of " + std::to_string(count);
+        } else if (what <= 4) { // an exit or a sale of units the warehouse holds
+            const int depot = pick(depots);
+            QVector<int> held = m.inStock(depot);
+            if (held.isEmpty())
+                continue;
+            const int count = 1 + static_cast<int>(random.bounded(
+                                      static_cast<quint32>(std::min<int>(2, held.size()))));
+            Exit e;
+            e.key = ++nextKey;
+            e.sale = what == 4;
+            e.depot = depot;
+            e.quantity = count;
+            QStringList numbers;
+            for (int i = 0; i < count; ++i) {
+                const int u = held.takeAt(
+                    static_cast<int>(random.bounded(static_cast<quint32>(held.size()))));
+                numbers << m.units[u].number;
+                m.units[u].heldBy = e.key;
+            }
+            if (e.sale) {
+                e.invoice = sale(depot, count);
+                e.invoice.header = trade.save(e.invoice);
+                e.refNo = e.invoice.header.REFNO;
+                typeSerials(serial::salesKind(), e.refNo, depot, numbers);
+            } else {
+                e.refNo = posting.save(slip(Kind::Exit, depot, 0, count));
+                typeSerials(serial::exitKind(), e.refNo, depot, numbers);
+            }
+            exits.insert(e.key, e);
+            m.onHand[depot] -= count;
+            told = e.sale ? "sale" : "exit";
+        } else if (what == 5 && !exits.isEmpty()) { // an exit's or a sale's warehouse changes
+            Exit& e = exits[pick(exits.keys())];
+            QVector<int> others;
+            for (int d : depots)
+                if (d != e.depot && m.inStock(d).size() >= e.quantity)
+                    others.append(d);
+            if (others.isEmpty())
+                continue;
+            const int to = pick(others);
+            if (e.sale) {
+                e.invoice.header.DEPOREFNO = to;
+                e.invoice.header = trade.save(e.invoice);
+            } else {
+                DepoHrkDocument stored = *posting.load(e.refNo);
+                stored.header.KAYNAKDEPO = to;
+                posting.save(stored);
+            }
+            m.onHand[e.depot] += e.quantity;
+            m.onHand[to] -= e.quantity;
+            e.depot = to;
+            m.exitFrom(e.key, to);
+            told = "exit moved";
+        } else if (what == 6 && !transfers.isEmpty()) { // a transfer is deleted
+            const int i = static_cast<int>(random.bounded(static_cast<quint32>(transfers.size())));
+            const Transfer t = transfers.takeAt(i);
+            // Only while the target still holds what it received.
+            if (static_cast<int>(m.inStock(t.to).size()) < t.quantity) {
+                transfers.insert(i, t);
+                continue;
+            }
+            posting.remove(t.refNo, Kind::Transfer);
+            m.onHand[t.to] -= t.quantity;
+            m.onHand[t.from] += t.quantity;
+            m.follow({t.from, t.to});
+            told = "transfer deleted";
+        } else if (what == 7 && !exits.isEmpty()) { // an exit or a sale is deleted
+            const int key = pick(exits.keys());
+            const Exit e = exits.take(key);
+            if (e.sale)
+                trade.remove(e.refNo, e.invoice.windowKind);
+            else
+                posting.remove(e.refNo, Kind::Exit);
+            for (Model::Unit& u : m.units)
+                if (u.heldBy == key)
+                    u.heldBy = 0;
+            m.onHand[e.depot] += e.quantity;
+            told = "exit deleted";
+        } else {
+            continue;
+        }
+        check(m, exits, "step " + std::to_string(step) + ": " + told);
+        if (HasFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Histories, SerialHistoryTest,
+                         ::testing::Values(HistoryCase{"Seed7", 7, 60},
+                                           HistoryCase{"Seed1234", 1234, 60},
+                                           HistoryCase{"Seed90210", 90210, 60}),
+                         [](const ::testing::TestParamInfo<HistoryCase>& i) {
+                             return std::string(i.param.name);
+                         });
