@@ -28,11 +28,11 @@ namespace {
 
 // The lines as a result reads them: which product, by which recipe, how many. Their order
 // does not matter, a result matches its rows by product stock.
-bool sameLines(QVector<OrderLine> a, QVector<OrderLine> b)
+bool sameLines(QVector<stock::OrderLine> a, QVector<stock::OrderLine> b)
 {
     if (a.size() != b.size())
         return false;
-    const auto before = [](const OrderLine& x, const OrderLine& y) {
+    const auto before = [](const stock::OrderLine& x, const stock::OrderLine& y) {
         return std::tie(x.STKREFNO, x.URREFNO, x.MIKTAR) <
                std::tie(y.STKREFNO, y.URREFNO, y.MIKTAR);
     };
