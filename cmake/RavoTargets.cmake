@@ -13,6 +13,18 @@ function(ravo_rerun_moc_when_files_change name sources)
   endif()
 endfunction()
 
+# One definition per name in a linked program. Two types of one name in two libraries share
+# their template and inline code in a program that links both (the linker keeps one copy, sized
+# for one of them), which corrupts memory at run time. Each library therefore carries GCC's
+# intermediate code beside its machine code, and ravo_one_definition (top-level CMakeLists)
+# merges every library whole at link time, where GCC compares the definitions of each name.
+function(ravo_check_one_definition name)
+  if(RAVO_DEFINITION_CHECK)
+    target_compile_options(${name} PRIVATE -flto -ffat-lto-objects)
+    set_property(GLOBAL APPEND PROPERTY RAVO_CHECKED_LIBRARIES ${name})
+  endif()
+endfunction()
+
 # One static library per source folder: every .cpp/.h in the folder (not below it).
 function(ravo_folder_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
@@ -21,6 +33,7 @@ function(ravo_folder_library name)
   ravo_rerun_moc_when_files_change(${name} "${sources}")
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  ravo_check_one_definition(${name})
 endfunction()
 
 # One test program per tests/ folder: every *Test.cpp in it, run by ctest test by test.
