@@ -290,7 +290,9 @@ TEST(ConstraintSteps, AMissingTableIsCreatedBeforeItsKey)
                                            "(ID)")}));
 }
 
-TEST(ConstraintSteps, TwoIdenticalUnnamedConstraintsKeepTheFirst)
+// The same unnamed constraint made twice is two constraints: the second copy is filed under
+// a key of its own, so copies are counted and paired one to one.
+TEST(ConstraintSteps, TwoIdenticalUnnamedConstraintsAreCountedApart)
 {
     ComparerPair p;
     TObjs& o = p.target.Lists();
@@ -302,9 +304,11 @@ TEST(ConstraintSteps, TwoIdenticalUnnamedConstraintsKeepTheFirst)
     second->Columns = QStringList({q("CARI")});
     second->RefTableName = q("CARI");
     second->RefColumns = QStringList({q("ID")});
-    EXPECT_FALSE(o.AddObject(second));
-    ASSERT_EQ(o.List(TObjListKind::Constraints).Count(), 1);
-    EXPECT_EQ(o.List(TObjListKind::Constraints).At(0), first);
-    // The second stays alive for whatever still refers to it.
+    EXPECT_TRUE(o.AddObject(second));
+    ASSERT_EQ(o.List(TObjListKind::Constraints).Count(), 2);
+    EXPECT_EQ(o.Find(TObjListKind::Constraints, first->ListKey()), first);
+    EXPECT_EQ(o.Find(TObjListKind::Constraints, second->ListKey()), second);
+    EXPECT_EQ(second->ListKey(), first->ListKey() + q(" #2"));
+    EXPECT_EQ(first->DropText(), q("ALTER TABLE ORD DROP CONSTRAINT INTEG_1"));
     EXPECT_EQ(second->DropText(), q("ALTER TABLE ORD DROP CONSTRAINT INTEG_2"));
 }
