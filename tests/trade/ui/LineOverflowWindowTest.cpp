@@ -72,6 +72,8 @@ class LineOverflowWindowTest : public ::testing::TestWithParam<OverflowCase>
 protected:
     void SetUp() override
     {
+        // A quick sale's save hands over to the collection window when one is registered.
+        setSaleCollectionHandler({});
         resetSession();
         Session& s = session();
         s.WorkDate = kDay;
@@ -88,7 +90,11 @@ protected:
         s.CompanySettings.DVZKULLANIM = GetParam().currency ? 1 : 0;
         db.tr().commitRetaining();
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override
+    {
+        setSaleCollectionHandler({});
+        resetSession();
+    }
 
     Decimal cell(TIrsFatFrm& w, const char* field)
     {
