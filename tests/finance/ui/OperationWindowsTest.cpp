@@ -12,6 +12,7 @@
 #include "finance/ui/CekOperasyonUn.h"
 #include "finance/ui/CekTahsilatUn.h"
 #include "platform/ui/report/Report.h"
+#include "support/FixedClock.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -100,6 +101,9 @@ protected:
         return list;
     }
 
+    // The dialog dates an operation today: the day the bordereaux are dated, never before
+    // them.
+    FixedClock clock{Day};
     TempDatabase t;
     ScriptedMessageBox box;
     int bankType = fin::cariType(t.tr(), QStringLiteral("BANKA"));
