@@ -346,7 +346,7 @@ int BordereauPosting::save(const Bordereau& b)
     const int refNo = writeHeader(b);
     BordereauHeader header = b.header;
     header.REFNO = refNo;
-    syncDocumentNumbers(tr_, t.header, refNo);
+    numbers_.sync(t.header, refNo);
 
     PortfolioStore store(tr_, family_);
     for (int instrument : b.removedInstruments) {
@@ -422,6 +422,6 @@ void BordereauPosting::remove(int refNo)
     q.exec();
     if (q.rowsAffected() == 0)
         throw BordereauRefusal(bordereauGoneMessage(), QStringLiteral("DİKKAT"));
-    syncDocumentNumbers(tr_, t.header, refNo);
+    numbers_.sync(t.header, refNo);
     scope.commit();
 }
