@@ -87,7 +87,7 @@ void carryStockBalances(YearEndContext& ctx)
     ctx.step(QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"));
     // The quantities by the on-hand rule, the costs by the receipt rule of costing.
     QMap<int, QMap<int, Decimal>> onHand; // warehouse -> card -> quantity
-    for (const DepotStockSums& s : stockSumsByDepot(ctx.source, kEverything))
+    for (const DepotStockSums& s : ctx.stockOnHand())
         onHand[s.DEPO][s.STOKREFNO] = s.onHand();
     QHash<int, Decimal> unitCost;
     if (ctx.options.stockOption == 1) {

@@ -24,6 +24,14 @@ YearEndContext::YearEndContext(Transaction& source_, Transaction& target_,
 {
 }
 
+const QList<DepotStockSums>& YearEndContext::stockOnHand()
+{
+    // Every row of the old period counts: no end-of-month cut.
+    if (!stockOnHand_)
+        stockOnHand_ = stockSumsByDepot(source, QDate(9999, 12, 31));
+    return *stockOnHand_;
+}
+
 void YearEndContext::showStatus(const QString& text)
 {
     step_ = text;

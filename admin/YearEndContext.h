@@ -3,6 +3,7 @@
 // progress report, the generator settings kept for the end of the run, and what one step
 // learns for a later one (the cards carried, the carry-over document of each warehouse).
 #include "admin/YearEndTransfer.h"
+#include "stock/StockOnHand.h"
 
 #include <QHash>
 #include <QMap>
@@ -59,6 +60,9 @@ public:
     QSet<int> carriedCards;
     // Filled by the stock balances step: warehouse -> key of its carry-over entry document.
     QHash<int, int> carryOverDocuments;
+    // Every card's quantity per warehouse at the end of the old period, read once: the idle
+    // card check and the stock balances step both need it.
+    const QList<DepotStockSums>& stockOnHand();
     // Computed before the run starts (missing()), written by the account step.
     std::optional<QHash<int, qint64>> accountBalances;
     QStringList missingRates;
@@ -66,6 +70,7 @@ public:
     YearEndResult result;
 
 private:
+    std::optional<QList<DepotStockSums>> stockOnHand_;
     YearEndProgress progress_;
     QString step_;
     qint64 total_ = 0;

@@ -120,7 +120,7 @@ void copyStockCards(YearEndContext& ctx)
         last.exec();
         while (last.next())
             lastMovement.insert(last.value(0).toInt(), last.value(1).toDate());
-        for (const DepotStockSums& s : stockSumsByDepot(ctx.source, QDate(9999, 12, 31)))
+        for (const DepotStockSums& s : ctx.stockOnHand())
             if (s.onHand() > 0)
                 kept.insert(s.STOKREFNO);
         for (const QString& sql :

@@ -4,6 +4,7 @@
 #include "admin/YearEndContext.h"
 #include "admin/YearEndMasterData.h"
 #include "admin/YearEndOpenItems.h"
+#include "core/DocumentNumberClaims.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "db/Query.h"
@@ -168,6 +169,11 @@ YearEndResult YearEndTransfer::run()
             yearend::carryExpenseBalances(ctx);
         if (o.accountOption == 1 || o.accountOption == 2)
             yearend::carryAccountBalances(ctx);
+
+        // The numbered documents the run carried (the carry-over warehouse entries, the
+        // consignment slips, whatever else it writes) hold their numbers as a saved one does,
+        // so a clerk's document of the same number is refused in the new period.
+        claimUnclaimedDocumentNumbers(ctx.target);
 
         // Once every row is written: the copied tables' generators follow their keys.
         for (auto it = ctx.generatorsToSet().constBegin(); it != ctx.generatorsToSet().constEnd();

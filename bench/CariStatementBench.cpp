@@ -127,24 +127,46 @@ const char* const kRatedRows =
     "left join DOVIZKUR K on K.TARIH = H.EVRAKTARIHI and K.DOVIZREFNO = H.DVZREFNO "
     "where H.CARIREFNO = :A ";
 
+// A row's amount in the base currency, in hundredths, as the statement converts it: exact
+// until the one rounding (the floor's own arithmetic, with the rate its statement read).
+qint64 converted(const QVariant& amount, const QVariant& rate)
+{
+    return Decimal::mulDiv(Decimal::fromVariant(amount), Rate::fromVariant(rate), Rate(1), 2)
+        .scaled(2);
+}
+
 double floorRun(Transaction& tr, qint64& closing)
 {
     QElapsedTimer t;
     t.start();
+    // The SQL text is UTF-8: the kinds it names ('Satış Faturası') must reach the server as
+    // written, or the invoices' document rates would never be read.
+    const QString ratedRows = QString::fromUtf8(kRatedRows);
     const QString rate = QStringLiteral(
         "(case when H.DVZREFNO is null or H.DVZREFNO = 1 then 1 else coalesce(E.KUR, K.SATIS, 1) "
         "end)");
-    Query carried(tr, QStringLiteral("select sum(H.BORC * ") + rate +
-                          QStringLiteral("), sum(H.ALACAK * ") + rate + QStringLiteral(") ") +
-                          QLatin1String(kRatedRows) + QStringLiteral("and H.EVRAKTARIHI < :S"));
+    // The base-currency rows carried in one sum; the foreign ones row by row at their rates.
+    Query carried(tr, QStringLiteral("select sum(H.BORC), sum(H.ALACAK) ") + ratedRows +
+                          QStringLiteral("and H.EVRAKTARIHI < :S and (H.DVZREFNO is null or "
+                                         "H.DVZREFNO = 1)"));
     carried.bind({{QStringLiteral("A"), kAccount}, {QStringLiteral("S"), kStart}});
     carried.exec();
     carried.next();
-    double balance = carried.value(1).toDouble() - carried.value(0).toDouble();
+    qint64 balance = Decimal::fromVariant(carried.value(1)).scaled(2) -
+                     Decimal::fromVariant(carried.value(0)).scaled(2);
+    Query foreign(tr, QStringLiteral("select H.BORC, H.ALACAK, ") + rate + QStringLiteral(" ") +
+                          ratedRows +
+                          QStringLiteral("and H.EVRAKTARIHI < :S and H.DVZREFNO is not null "
+                                         "and H.DVZREFNO <> 1"));
+    foreign.bind({{QStringLiteral("A"), kAccount}, {QStringLiteral("S"), kStart}});
+    foreign.exec();
+    while (foreign.next())
+        balance += converted(foreign.value(1), foreign.value(2)) -
+                   converted(foreign.value(0), foreign.value(2));
     Query rows(tr, QStringLiteral("select H.REFNO, H.CARIREFNO, H.TIPI, H.EVRAKTIPI, "
                                   "H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, H.BORC, H.ALACAK, H.ACK, "
                                   "H.EVRAKREFNO, ") +
-                       rate + QStringLiteral(" ") + QLatin1String(kRatedRows) +
+                       rate + QStringLiteral(" ") + ratedRows +
                        QStringLiteral("and H.EVRAKTARIHI between :S and :E order by "
                                       "H.EVRAKTARIHI, H.REFNO, H.EVRAKSERI, H.EVRAKNO"));
     rows.bind({{QStringLiteral("A"), kAccount},
@@ -158,10 +180,10 @@ double floorRun(Transaction& tr, qint64& closing)
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
             row << rows.value(c);
-        balance += (row[8].toDouble() - row[7].toDouble()) * row[11].toDouble();
+        balance += converted(row[8], row[11]) - converted(row[7], row[11]);
         table.append(row);
     }
-    closing = qint64(balance * 100);
+    closing = balance;
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -208,12 +230,21 @@ bool measure(const QString& folder, int rows, int rounds, Figures& out)
     return true;
 }
 
-void report(const QString& where, const Figures& f)
+// The ratio is printed only when the floor closes at the program's figure: a floor that
+// computes something else says nothing about the program's speed.
+bool report(const QString& where, const Figures& f)
 {
+    if (f.closing != f.floorClosing) {
+        std::printf("%-28s the floor closes at %lld hundredths, the statement at %lld: no ratio\n",
+                    qPrintable(where), static_cast<long long>(f.floorClosing),
+                    static_cast<long long>(f.closing));
+        return false;
+    }
     std::printf("%-28s statement %8.1f ms (calculation alone %8.1f ms)   floor %8.1f ms   ratio "
                 "%5.2f   (closing %lld, floor %lld hundredths)\n",
                 qPrintable(where), f.statement, f.calculation, f.floor, f.statement / f.floor,
                 static_cast<long long>(f.closing), static_cast<long long>(f.floorClosing));
+    return true;
 }
 
 int argValue(const QStringList& args, const QString& name, int fallback)
@@ -248,9 +279,9 @@ int main(int argc, char** argv)
     Figures inMemory;
     if (!measure(disk, rows, rounds, onDisk))
         return 1;
-    report(QStringLiteral("on disk (%1)").arg(disk), onDisk);
+    const bool diskAgrees = report(QStringLiteral("on disk (%1)").arg(disk), onDisk);
     if (!measure(memory, rows, rounds, inMemory))
         return 1;
-    report(QStringLiteral("in memory (%1)").arg(memory), inMemory);
-    return 0;
+    const bool memoryAgrees = report(QStringLiteral("in memory (%1)").arg(memory), inMemory);
+    return diskAgrees && memoryAgrees ? 0 : 1;
 }

@@ -1,9 +1,10 @@
 // Invoice posting benchmark: saves 20-line sales invoices through IrsFatPosting (header, 20
 // movement rows, the ledger row, one unit of work each) against a copy of the company
-// template, beside the floor: the same rows inserted by prepared statements prepared once,
-// keys drawn inside the inserts, one commit per invoice. Measured twice: with the database
-// on disk, where both sides mostly wait for the commit's sync, and on a memory file system,
-// where what is left is the posting's own cost.
+// template, beside the floor: the same rows (the number's claim too) inserted by statements
+// prepared once, keys drawn inside the inserts, one commit per invoice; the ratio is printed
+// only when one floor save adds the rows of one posting save to every table. Measured twice: with
+// the database on disk, where both sides mostly wait for the commit's sync, and on a memory file
+// system, where what is left is the posting's own cost.
 //
 //   posting_bench [--saves N] [--rounds R] [--disk DIR] [--memory DIR]
 //     defaults: 300 saves, best of 3 rounds, DIR /var/tmp and /dev/shm
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -94,52 +96,57 @@ double postingRun(Transaction& tr, const Seed& s, int saves, double& number)
     return t.nsecsElapsed() / 1e6;
 }
 
-double floorRun(Transaction& tr, const Seed& s, int saves, double& number)
+// The floor: the rows a save writes - the header, the movement rows, the ledger row and the
+// invoice number's claim - inserted by statements prepared once, one commit per invoice.
+class FloorPosting
 {
-    Query header(tr);
-    header.prepare(QStringLiteral(
-        "INSERT INTO IRSFAT (REFNO, TIPI, CARIREFNO, FATTARIHI, FATSERI, FATNO, ISKONTO, TOPE, "
-        "DEPOREFNO, VADTAR) VALUES (GEN_ID(IRSFAT_REFGEN, 1), :TIPI, :CARI, :TARIH, :SERI, :NO, "
-        "0, 'P', :DEPO, :TARIH) RETURNING REFNO"));
-    Query line(tr);
-    line.prepare(QStringLiteral(
-        "INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKSERI, EVRAKNO, EVRAKTARIHI, "
-        "EVRAKREFNO, VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, KDVORAN, GS, ISKONTO) VALUES "
-        "(GEN_ID(STKHAREKET_REFGEN, 1), :TIPI, :EVRAKTIPI, :SERI, :NO, :TARIH, :DOC, :DEPO, "
-        ":STOK, :MIKTAR, :BFIYAT, :KDV, 0, 0)"));
-    Query ledger(tr);
-    ledger.prepare(QStringLiteral(
-        "INSERT INTO CARIHAREKET (REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, "
-        "EVRAKNO, BORC, ALACAK, ACK, EVRAKREFNO) VALUES (GEN_ID(CARIHAREKET_REFGEN, 1), :CARI, "
-        "'B', :EVRAKTIPI, :TARIH, :SERI, :NO, :BORC, 0, :ACK, :DOC)"));
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < saves; ++i) {
-        const IrsFatDocument d = invoice(s, ++number);
+public:
+    explicit FloorPosting(Transaction& tr)
+        : tr_(tr), header_(tr), line_(tr), ledger_(tr), claim_(tr)
+    {
+        header_.prepare(QStringLiteral(
+            "INSERT INTO IRSFAT (REFNO, TIPI, CARIREFNO, FATTARIHI, FATSERI, FATNO, ISKONTO, "
+            "TOPE, DEPOREFNO, VADTAR) VALUES (GEN_ID(IRSFAT_REFGEN, 1), :TIPI, :CARI, :TARIH, "
+            ":SERI, :NO, 0, 'P', :DEPO, :TARIH) RETURNING REFNO"));
+        line_.prepare(QStringLiteral(
+            "INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKSERI, EVRAKNO, EVRAKTARIHI, "
+            "EVRAKREFNO, VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, KDVORAN, GS, ISKONTO) VALUES "
+            "(GEN_ID(STKHAREKET_REFGEN, 1), :TIPI, :EVRAKTIPI, :SERI, :NO, :TARIH, :DOC, :DEPO, "
+            ":STOK, :MIKTAR, :BFIYAT, :KDV, 0, 0)"));
+        ledger_.prepare(QStringLiteral(
+            "INSERT INTO CARIHAREKET (REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, "
+            "EVRAKNO, BORC, ALACAK, ACK, EVRAKREFNO) VALUES (GEN_ID(CARIHAREKET_REFGEN, 1), "
+            ":CARI, 'B', :EVRAKTIPI, :TARIH, :SERI, :NO, :BORC, 0, :ACK, :DOC)"));
+        claim_.prepare(QStringLiteral("INSERT INTO EVRAKNUMARA (TABLO, TURU, SERI, EVRAKNO, "
+                                      "EVRAKREFNO) VALUES ('IRSFAT', :TURU, :SERI, :NO, :DOC)"));
+    }
+
+    void save(const Seed& s, const IrsFatDocument& d)
+    {
         const QString kind = d.windowKind;
-        header.bind({{QStringLiteral("TIPI"), kind},
-                     {QStringLiteral("CARI"), s.account},
-                     {QStringLiteral("TARIH"), kDay},
-                     {QStringLiteral("SERI"), d.header.FATSERI},
-                     {QStringLiteral("NO"), d.header.FATNO},
-                     {QStringLiteral("DEPO"), s.depot}});
-        header.exec();
-        const int doc = header.value(0).toInt();
+        header_.bind({{QStringLiteral("TIPI"), kind},
+                      {QStringLiteral("CARI"), s.account},
+                      {QStringLiteral("TARIH"), kDay},
+                      {QStringLiteral("SERI"), d.header.FATSERI},
+                      {QStringLiteral("NO"), d.header.FATNO},
+                      {QStringLiteral("DEPO"), s.depot}});
+        header_.exec();
+        const int doc = header_.value(0).toInt();
         for (const StoredLine& l : d.lines) {
-            line.bind({{QStringLiteral("TIPI"), stockkind::out()},
-                       {QStringLiteral("EVRAKTIPI"), kind},
-                       {QStringLiteral("SERI"), d.header.FATSERI},
-                       {QStringLiteral("NO"), d.header.FATNO},
-                       {QStringLiteral("TARIH"), kDay},
-                       {QStringLiteral("DOC"), doc},
-                       {QStringLiteral("DEPO"), s.depot},
-                       {QStringLiteral("STOK"), l.STOKREFNO},
-                       {QStringLiteral("MIKTAR"), l.MIKTAR.toVariant()},
-                       {QStringLiteral("BFIYAT"), l.BFIYAT.toVariant()},
-                       {QStringLiteral("KDV"), l.KDVORAN}});
-            line.exec();
+            line_.bind({{QStringLiteral("TIPI"), stockkind::out()},
+                        {QStringLiteral("EVRAKTIPI"), kind},
+                        {QStringLiteral("SERI"), d.header.FATSERI},
+                        {QStringLiteral("NO"), d.header.FATNO},
+                        {QStringLiteral("TARIH"), kDay},
+                        {QStringLiteral("DOC"), doc},
+                        {QStringLiteral("DEPO"), s.depot},
+                        {QStringLiteral("STOK"), l.STOKREFNO},
+                        {QStringLiteral("MIKTAR"), l.MIKTAR.toVariant()},
+                        {QStringLiteral("BFIYAT"), l.BFIYAT.toVariant()},
+                        {QStringLiteral("KDV"), l.KDVORAN}});
+            line_.exec();
         }
-        ledger.bind(
+        ledger_.bind(
             {{QStringLiteral("CARI"), s.account},
              {QStringLiteral("EVRAKTIPI"), kind},
              {QStringLiteral("TARIH"), kDay},
@@ -148,10 +155,81 @@ double floorRun(Transaction& tr, const Seed& s, int saves, double& number)
              {QStringLiteral("BORC"), d.grandTotal.toVariant()},
              {QStringLiteral("ACK"), IrsFatPosting::ledgerText(d.header.FATSERI, d.header.FATNO)},
              {QStringLiteral("DOC"), doc}});
-        ledger.exec();
-        tr.commitRetaining();
+        ledger_.exec();
+        claim_.bind({{QStringLiteral("TURU"), kind},
+                     {QStringLiteral("SERI"), d.header.FATSERI},
+                     {QStringLiteral("NO"), d.header.FATNO},
+                     {QStringLiteral("DOC"), doc}});
+        claim_.exec();
+        tr_.commitRetaining();
     }
+
+private:
+    Transaction& tr_;
+    Query header_;
+    Query line_;
+    Query ledger_;
+    Query claim_;
+};
+
+double floorRun(Transaction& tr, const Seed& s, int saves, double& number)
+{
+    FloorPosting floor(tr);
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < saves; ++i)
+        floor.save(s, invoice(s, ++number));
     return t.nsecsElapsed() / 1e6;
+}
+
+// The row count of every table of the database.
+QMap<QString, qint64> rowCounts(Transaction& tr)
+{
+    QMap<QString, qint64> counts;
+    for (const QVariantMap& r :
+         Query::rows(tr, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS N FROM RDB$RELATIONS "
+                                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND "
+                                        "RDB$VIEW_BLR IS NULL")))
+        counts.insert(r.value(QStringLiteral("N")).toString(),
+                      Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM \"%1\"")
+                                            .arg(r.value(QStringLiteral("N")).toString()))
+                          .toLongLong());
+    return counts;
+}
+
+// The rows one save adds, per table.
+QMap<QString, qint64> added(const QMap<QString, qint64>& before, const QMap<QString, qint64>& after)
+{
+    QMap<QString, qint64> rows;
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it)
+        if (it.value() != before.value(it.key()))
+            rows.insert(it.key(), it.value() - before.value(it.key()));
+    return rows;
+}
+
+QString describe(const QMap<QString, qint64>& rows)
+{
+    QStringList parts;
+    for (auto it = rows.constBegin(); it != rows.constEnd(); ++it)
+        parts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+    return parts.join(QStringLiteral(", "));
+}
+
+// Whether one floor save writes the rows of one posting save, table by table; says where not.
+bool sameRows(Transaction& tr, const Seed& s, double& number)
+{
+    const QMap<QString, qint64> start = rowCounts(tr);
+    IrsFatPosting(tr, CompanySettingsRecord(), 0).save(invoice(s, ++number));
+    const QMap<QString, qint64> afterPosting = rowCounts(tr);
+    FloorPosting(tr).save(s, invoice(s, ++number));
+    const QMap<QString, qint64> afterFloor = rowCounts(tr);
+    const QMap<QString, qint64> posting = added(start, afterPosting);
+    const QMap<QString, qint64> floor = added(afterPosting, afterFloor);
+    if (posting == floor)
+        return true;
+    std::printf("a save writes %s, the floor %s: no ratio\n", qPrintable(describe(posting)),
+                qPrintable(describe(floor)));
+    return false;
 }
 
 int argValue(const QStringList& args, const QString& name, int fallback)
@@ -164,6 +242,7 @@ struct Figures
 {
     double posting = 0;
     double floor = 0;
+    bool sameRows = false;
 };
 
 // Both sides on a fresh copy of the template in the folder, the best of the rounds.
@@ -188,6 +267,7 @@ bool measure(const QString& folder, int saves, int rounds, Figures& out)
         Transaction tr(db);
         const Seed s = seed(tr);
         double number = 0;
+        out.sameRows = sameRows(tr, s, number);
         // Warm-up: caches, prepared plans and the first pages of the tables.
         postingRun(tr, s, 20, number);
         floorRun(tr, s, 20, number);
@@ -202,11 +282,16 @@ bool measure(const QString& folder, int saves, int rounds, Figures& out)
     return true;
 }
 
-void report(const char* where, const Figures& f, int saves)
+bool report(const char* where, const Figures& f, int saves)
 {
+    if (!f.sameRows) {
+        std::printf("%-28s the floor does not write the rows of a save: no ratio\n", where);
+        return false;
+    }
     std::printf("%-28s posting %8.1f ms (%6.3f ms per save)   floor %8.1f ms (%6.3f ms per "
                 "save)   ratio %5.2f\n",
                 where, f.posting, f.posting / saves, f.floor, f.floor / saves, f.posting / f.floor);
+    return true;
 }
 
 QString argText(const QStringList& args, const QString& name, const QString& fallback)
@@ -231,9 +316,11 @@ int main(int argc, char** argv)
     Figures inMemory;
     if (!measure(disk, saves, rounds, onDisk))
         return 1;
-    report(qPrintable(QStringLiteral("on disk (%1)").arg(disk)), onDisk, saves);
+    const bool diskAgrees =
+        report(qPrintable(QStringLiteral("on disk (%1)").arg(disk)), onDisk, saves);
     if (!measure(memory, saves, rounds, inMemory))
         return 1;
-    report(qPrintable(QStringLiteral("in memory (%1)").arg(memory)), inMemory, saves);
-    return 0;
+    const bool memoryAgrees =
+        report(qPrintable(QStringLiteral("in memory (%1)").arg(memory)), inMemory, saves);
+    return diskAgrees && memoryAgrees ? 0 : 1;
 }

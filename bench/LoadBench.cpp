@@ -1,7 +1,9 @@
 // Load harness: a busy shop on one Firebird server. N clerk processes save, in turn, 3-line
-// sales invoices, collection receipts and warehouse entry slips for as long as asked, all on
-// the same hot rows (3 stocks, 2 accounts, one series "A" per kind) and each taking the next
-// number the way the windows propose it. The server is a private one on the loopback
+// sales invoices, collection receipts, warehouse entry slips and collections at sale ("Tahsil
+// Et" after a quick sale) for as long as asked, all on the same hot rows (3 stocks, 2
+// accounts, one series "A" per kind, "HS" for the collections at sale) and each taking the
+// next number the way the windows propose it; a collection at sale is numbered by the
+// program itself and is never to be refused. The server is a private one on the loopback
 // interface, started as the tests start theirs; the database is a copy of the company
 // template in the given folder (disk or a memory file system).
 //
@@ -23,6 +25,7 @@
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 #include "finance/Receipts.h"
+#include "finance/SaleCollectionPosting.h"
 #include "stock/DepoHrkPosting.h"
 #include "stock/StockKinds.h"
 #include "support/FirebirdServer.h"
@@ -49,7 +52,7 @@ namespace {
 const QDate kDay(2026, 12, 14);
 const QString kSeries = QStringLiteral("A");
 const QStringList kKinds{QStringLiteral("invoice"), QStringLiteral("receipt"),
-                         QStringLiteral("warehouse")};
+                         QStringLiteral("warehouse"), QStringLiteral("at-sale")};
 
 QString templatePath()
 {
@@ -219,6 +222,49 @@ Attempt saveWarehouseSlip(DepoHrkPosting& posting, const QString& marker)
     return a;
 }
 
+// The text a collection at sale stores, naming the sale it was made for.
+QString atSaleText(const QString& marker)
+{
+    return QStringLiteral("Hız.Sat.Ft.N:") + marker + QStringLiteral("-1");
+}
+
+Attempt saveAtSale(Transaction& tr, SaleCollectionPosting& posting, int account,
+                   const QString& marker)
+{
+    Attempt a;
+    a.kind = kKinds[3];
+    a.marker = atSaleText(marker);
+    SaleCollectionRequest r;
+    r.cariRefNo = account;
+    r.docSeries = marker;
+    r.docNo = QStringLiteral("1");
+    r.cash = Decimal(25);
+    QElapsedTimer t;
+    t.start();
+    int refNo = 0;
+    try {
+        refNo = posting.post(r).receiptRefNo;
+        a.outcome = QStringLiteral("committed");
+    } catch (const DocumentNumberTaken& e) {
+        a.outcome = QStringLiteral("refused");
+        a.message = e.message();
+    } catch (const DbError& e) {
+        a.outcome = QStringLiteral("failed");
+        a.message = e.message();
+    } catch (const std::exception& e) {
+        a.outcome = QStringLiteral("failed");
+        a.message = QString::fromUtf8(e.what());
+    }
+    a.micros = t.nsecsElapsed() / 1000;
+    if (refNo > 0)
+        a.number = Query::scalar(tr,
+                                 QStringLiteral("SELECT EVRAKNO FROM CARIHAREKET WHERE "
+                                                "REFNO = :R"),
+                                 {{QStringLiteral("R"), refNo}})
+                       .toDouble();
+    return a;
+}
+
 // A clerk process: saves until the time is up and writes one line per attempt.
 int runClerk(const QStringList& args)
 {
@@ -237,21 +283,25 @@ int runClerk(const QStringList& args)
         Transaction tr(db);
         IrsFatPosting invoices(tr, CompanySettingsRecord(), 0);
         DepoHrkPosting slips(tr, false);
+        SaleCollectionPosting collections(tr);
         QElapsedTimer clock;
         clock.start();
         for (int n = 0; clock.elapsed() < seconds * 1000LL; ++n) {
             const QString marker = QStringLiteral("K%1-%2").arg(clerk).arg(n);
             const int account = 1 + (n + clerk) % 2;
             Attempt a;
-            switch ((n + clerk) % 3) {
+            switch ((n + clerk) % 4) {
             case 0:
                 a = saveInvoice(tr, invoices, account, marker);
                 break;
             case 1:
                 a = saveReceipt(tr, account, marker);
                 break;
-            default:
+            case 2:
                 a = saveWarehouseSlip(slips, marker);
+                break;
+            default:
+                a = saveAtSale(tr, collections, account, marker);
                 break;
             }
             stream << a.kind << '\t' << a.outcome << '\t' << a.number << '\t' << a.micros << '\t'
@@ -314,18 +364,23 @@ Stored readStored(Transaction& tr)
     const QMap<QString, QString> markerSql{
         {kKinds[0], QStringLiteral("SELECT FATACK FROM IRSFAT WHERE TIPI = 'Satış Faturası'")},
         {kKinds[1], QStringLiteral("SELECT ACK FROM CARIHAREKET WHERE EVRAKTIPI = 'Tahsilat "
-                                   "Makbuzu'")},
+                                   "Makbuzu' AND EVRAKSERI = 'A'")},
         {kKinds[2], QStringLiteral("SELECT ACK FROM DEPOHRK WHERE TIPI = 'G'")},
+        {kKinds[3], QStringLiteral("SELECT ACK FROM CARIHAREKET WHERE EVRAKTIPI = 'Tahsilat "
+                                   "Makbuzu' AND EVRAKSERI = 'HS'")},
     };
     const QMap<QString, QString> duplicateSql{
         {kKinds[0], QStringLiteral("SELECT COUNT(*) FROM (SELECT FATSERI, FATNO FROM IRSFAT "
                                    "WHERE TIPI = 'Satış Faturası' GROUP BY 1, 2 HAVING COUNT(*) "
                                    "> 1)")},
         {kKinds[1], QStringLiteral("SELECT COUNT(*) FROM (SELECT EVRAKSERI, EVRAKNO FROM "
-                                   "CARIHAREKET WHERE EVRAKTIPI = 'Tahsilat Makbuzu' GROUP BY 1, "
-                                   "2 HAVING COUNT(*) > 1)")},
+                                   "CARIHAREKET WHERE EVRAKTIPI = 'Tahsilat Makbuzu' AND "
+                                   "EVRAKSERI = 'A' GROUP BY 1, 2 HAVING COUNT(*) > 1)")},
         {kKinds[2], QStringLiteral("SELECT COUNT(*) FROM (SELECT EVRAKSERI, EVRAKNO FROM DEPOHRK "
                                    "WHERE TIPI = 'G' GROUP BY 1, 2 HAVING COUNT(*) > 1)")},
+        {kKinds[3], QStringLiteral("SELECT COUNT(*) FROM (SELECT EVRAKSERI, EVRAKNO FROM "
+                                   "CARIHAREKET WHERE EVRAKTIPI = 'Tahsilat Makbuzu' AND "
+                                   "EVRAKSERI = 'HS' GROUP BY 1, 2 HAVING COUNT(*) > 1)")},
     };
     for (const QString& kind : kKinds) {
         for (const QVariantMap& row : Query::rows(tr, markerSql[kind]))
@@ -462,6 +517,13 @@ int runShop(const QStringList& args)
                     committed, refused, failed, lost, stored.duplicates[kind], refusedStored,
                     percentile(latency, 0.50), percentile(latency, 0.99), percentile(latency, 1.0));
     }
+    // The program chose these numbers: a refusal would reach a clerk who never typed one.
+    const auto atSaleRefused =
+        std::count_if(attempts.begin(), attempts.end(), [](const Attempt& a) {
+            return a.kind == kKinds[3] && a.outcome == QLatin1String("refused");
+        });
+    std::printf("collections at sale refused for their number: %lld\n",
+                static_cast<long long>(atSaleRefused));
     std::printf("clerk processes that did not end cleanly: %d\n", crashed);
     std::printf("taken numbers whose document is not there: %d\n", stored.orphanNumbers);
     for (auto m = messages.constBegin(); m != messages.constEnd(); ++m)

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -159,16 +160,103 @@ qint64 fetchAll(Transaction& tr, const QString& sql, const QVariantMap& params)
     return rows;
 }
 
+// The list's own table built by plain statements: the grouped sums (the floor statements
+// below), every card with its unit in name order, the first alternative unit of each card,
+// merged in the client into a table of the list's fields.
+void floorList(Transaction& tr, MemTable& table, const QString& sumsSql, const QVariantMap& params)
+{
+    struct Sums
+    {
+        QVariant in, out, inCount, outCount;
+    };
+    QHash<int, Sums> sums;
+    {
+        Query q(tr, sumsSql);
+        q.bind(params);
+        q.exec();
+        while (q.next())
+            if (!q.value(0).isNull())
+                sums.insert(q.value(0).toInt(), {q.value(1), q.value(2), q.value(3), q.value(4)});
+    }
+    struct Alternative
+    {
+        QVariant factor, unit, name;
+    };
+    QHash<int, Alternative> alternatives;
+    {
+        Query q(tr, QStringLiteral("SELECT A.STKREFNO, A.CARPAN, A.BRREFNO, U.BIRIM FROM STKALTBR "
+                                   "A LEFT JOIN STKBIRIM U ON U.REFNO = A.BRREFNO "
+                                   "ORDER BY A.STKREFNO, A.REFNO"));
+        q.exec();
+        while (q.next())
+            if (!alternatives.contains(q.value(0).toInt()))
+                alternatives.insert(q.value(0).toInt(), {q.value(1), q.value(2), q.value(3)});
+    }
+    Query cards(tr, QStringLiteral("SELECT S.REFNO, S.GRUPREFNO, S.MARKAREFNO, S.STOKADI, "
+                                   "S.BARKOD, B.BIRIM FROM STOK S LEFT JOIN STKBIRIM B ON "
+                                   "B.REFNO = S.BIRIMREFNO ORDER BY S.STOKADI"));
+    cards.exec();
+    auto zeroIfNone = [](const QVariant& v) { return v.isNull() ? QVariant(0.0) : v; };
+    const auto at = [&table](const char* name) { return table.fieldIndex(QLatin1String(name)); };
+    QVector<QVariantList> rows;
+    while (cards.next()) {
+        const int key = cards.value(0).toInt();
+        const Sums sum = sums.value(key);
+        const Alternative alt = alternatives.value(key);
+        QVariantList row(table.fieldCount());
+        row[at("REFNO")] = key;
+        row[at("GRUPREFNO")] = cards.value(1);
+        row[at("MARKAREFNO")] = cards.value(2);
+        row[at("STOKADI")] = cards.value(3);
+        row[at("BARKOD")] = cards.value(4);
+        row[at("BIRIM")] = cards.value(5);
+        row[at("GMIKTAR")] = zeroIfNone(sum.in);
+        row[at("CMIKTAR")] = zeroIfNone(sum.out);
+        row[at("GIRADET")] = zeroIfNone(sum.inCount);
+        row[at("CIKADET")] = zeroIfNone(sum.outCount);
+        row[at("CARPAN")] = alt.factor;
+        row[at("BRREFNO")] = alt.unit;
+        row[at("ALTBIRIM")] = alt.name;
+        rows.append(row);
+    }
+    table.emptyTable();
+    table.appendRows(rows);
+}
+
+// Where two tables of the list's fields differ, value for value in row order (calculated
+// fields too); empty when they are equal.
+QString difference(const MemTable& list, const MemTable& floor)
+{
+    if (list.recordCount() != floor.recordCount())
+        return QStringLiteral("%1 rows against %2")
+            .arg(list.recordCount())
+            .arg(floor.recordCount());
+    for (int r = 0; r < list.recordCount(); ++r)
+        for (int f = 0; f < list.fieldCount(); ++f) {
+            const QVariant a = list.valueAt(r, f);
+            const QVariant b = floor.valueAt(r, f);
+            const bool numeric = list.field(f).type == MemFieldType::Float;
+            const bool same = a.isNull() || b.isNull() ? a.isNull() == b.isNull()
+                                                       : (numeric ? a.toDouble() == b.toDouble()
+                                                                  : a.toString() == b.toString());
+            if (!same)
+                return QStringLiteral("row %1 field %2: %3 against %4")
+                    .arg(r)
+                    .arg(list.field(f).name, a.toString(), b.toString());
+        }
+    return {};
+}
+
 void report(const char* what, double ms, double floorMs)
 {
     std::printf("%-46s %10.1f ms   floor %10.1f ms   ratio %5.2f\n", what, ms, floorMs,
                 ms / floorMs);
 }
 
-// The quantities in and out per stock, by the on-hand rule, without names or units: the floor
-// for the list. For all warehouses one pass over the table with a sort (three times faster
-// than the plan the optimizer picks by itself); for one warehouse the rows are found through
-// the warehouse indexes.
+// The quantities in and out per stock, by the on-hand rule: the sums of the list's floor
+// (floorList adds the cards, units and names). For all warehouses one pass over the table
+// with a sort (three times faster than the plan the optimizer picks by itself); for one
+// warehouse the rows are found through the warehouse indexes.
 const char* kFloorAll = "SELECT STOKREFNO, "
                         "SUM(IIF(TIPI IN ('G','S') AND KABULDEPO IS NOT NULL, MIKTAR, NULL)), "
                         "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO IS NOT NULL, MIKTAR, NULL)), "
@@ -245,20 +333,56 @@ int main(int argc, char** argv)
 
     std::printf("\nStock list and on-hand, best of %d runs, list date %s\n", runs,
                 qPrintable(kListDay.toString(Qt::ISODate)));
+    MemTable floorTable;
+    stocklist::defineFields(floorTable);
+    bool agree = true;
+    // A ratio only where the floor built the list's own table, value for value.
+    const auto compareLists = [&](const char* what) {
+        const QString differs = difference(list, floorTable);
+        if (differs.isEmpty())
+            return true;
+        std::printf("%-46s the floor's table differs from the list's (%s): no ratio\n", what,
+                    qPrintable(differs));
+        agree = false;
+        return false;
+    };
+    const QVariantMap allParams{{QStringLiteral("T"), kListDay}};
     const double listAll = bestOf(runs, [&] { stocklist::load(tr, list, allDepotsArg, kListDay); });
-    const double floorAll = bestOf(runs, [&] {
-        fetchAll(tr, QString::fromUtf8(kFloorAll), {{QStringLiteral("T"), kListDay}});
-    });
-    report("stock list, all warehouses", listAll, floorAll);
+    const double floorAll =
+        bestOf(runs, [&] { floorList(tr, floorTable, QString::fromUtf8(kFloorAll), allParams); });
+    if (compareLists("stock list, all warehouses"))
+        report("stock list, all warehouses", listAll, floorAll);
     std::printf("  (%d rows listed)\n", list.recordCount());
 
+    const QVariantMap oneParams{{QStringLiteral("T"), kListDay}, {QStringLiteral("D"), depot}};
     const double listOne =
         bestOf(runs, [&] { stocklist::load(tr, list, QString::number(depot), kListDay); });
-    const double floorOne = bestOf(runs, [&] {
-        fetchAll(tr, QString::fromUtf8(kFloorOne),
-                 {{QStringLiteral("T"), kListDay}, {QStringLiteral("D"), depot}});
-    });
-    report("stock list, one warehouse", listOne, floorOne);
+    const double floorOne =
+        bestOf(runs, [&] { floorList(tr, floorTable, QString::fromUtf8(kFloorOne), oneParams); });
+    if (compareLists("stock list, one warehouse"))
+        report("stock list, one warehouse", listOne, floorOne);
+
+    // One stock's on-hand: the floor's difference is the program's figure for every probe.
+    const auto onHandAgrees = [&](const char* what, const char* floorSql, int inDepot) {
+        for (int i = 1; i <= 200; ++i) {
+            const int stock = i * 47 % kStocks + 1;
+            QVariantMap p{{QStringLiteral("S"), stock}, {QStringLiteral("T"), kListDay}};
+            if (inDepot > 0)
+                p.insert(QStringLiteral("D"), inDepot);
+            const Decimal floorFigure =
+                Decimal::fromVariant(Query::scalar(tr, QString::fromUtf8(floorSql), p));
+            const Decimal program = (inDepot > 0 ? stockSums(tr, stock, inDepot, kListDay)
+                                                 : stockSums(tr, stock, allDepotsArg, kListDay))
+                                        .onHand();
+            if (floorFigure != program) {
+                std::printf("%-46s stock %d: floor %s, program %s: no ratio\n", what, stock,
+                            qPrintable(floorFigure.toCText()), qPrintable(program.toCText()));
+                agree = false;
+                return false;
+            }
+        }
+        return true;
+    };
 
     // One stock's on-hand: averaged over 200 stocks per run.
     const int probes = 200;
@@ -272,7 +396,8 @@ int main(int argc, char** argv)
                 tr, QString::fromUtf8(kFloorStock),
                 {{QStringLiteral("S"), i * 47 % kStocks + 1}, {QStringLiteral("T"), kListDay}});
     });
-    report("one stock's on-hand at a date (per stock)", sums / probes, floorSums / probes);
+    if (onHandAgrees("one stock's on-hand at a date (per stock)", kFloorStock, 0))
+        report("one stock's on-hand at a date (per stock)", sums / probes, floorSums / probes);
     const double sumsOne = bestOf(runs, [&] {
         for (int i = 1; i <= probes; ++i)
             stockSums(tr, i * 47 % kStocks + 1, depot, kListDay);
@@ -284,10 +409,11 @@ int main(int argc, char** argv)
                       {QStringLiteral("T"), kListDay},
                       {QStringLiteral("D"), depot}});
     });
-    report("one stock's on-hand in one warehouse", sumsOne / probes, floorSumsOne / probes);
+    if (onHandAgrees("one stock's on-hand in one warehouse", kFloorStockOne, depot))
+        report("one stock's on-hand in one warehouse", sumsOne / probes, floorSumsOne / probes);
 
     if (keep)
         std::printf("\nDatabase kept at %s\n", qPrintable(path));
     tr.commit();
-    return 0;
+    return agree ? 0 : 1;
 }

@@ -3,12 +3,16 @@
 // the day's rate) and 5,000 expense accruals, carried into a fresh copy of the company
 // template with every balance option on (YearEndTransfer::run), beside the floor: the same
 // tables copied by prepared inserts (the cards and accounts with their keys), the same
-// balances summed by one grouped statement each and written as the same number of rows, in
-// one transaction. Measured with both databases on disk and on a memory file system.
+// quantities summed by one grouped statement and the same account balances (foreign rows
+// converted exactly and rounded once each, as the program does) written as the same number
+// of rows, in one transaction. The ratio is printed only when the floor's quantities and
+// balances are the transfer's; what the floor leaves out is listed in docs/performance.md.
+// Measured with both databases on disk and on a memory file system.
 //
 //   yearend_bench [--disk DIR] [--memory DIR]   defaults /var/tmp and /dev/shm
 #include "admin/YearEndTransfer.h"
 #include "db/Database.h"
+#include "db/Decimal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -16,9 +20,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -201,19 +207,41 @@ void floorRun(Transaction& source, Transaction& target)
                    {QStringLiteral("Q"), onHand.value(2)}});
         line.exec();
     }
+    // Account balances as the program figures them: each foreign row converted at its day's
+    // rate exactly and rounded once to hundredths, the base rows summed by the server.
+    QMap<int, qint64> balance;
+    Query base(source, QStringLiteral("select CARIREFNO, sum(ALACAK), sum(BORC) from CARIHAREKET "
+                                      "where DVZREFNO is null or DVZREFNO = 1 group by CARIREFNO"));
+    base.exec();
+    while (base.next())
+        balance[base.value(0).toInt()] += Decimal::fromVariant(base.value(1)).scaled(2) -
+                                          Decimal::fromVariant(base.value(2)).scaled(2);
+    Query foreign(source, QStringLiteral("select H.CARIREFNO, H.ALACAK, H.BORC, K.SATIS from "
+                                         "CARIHAREKET H join DOVIZKUR K on K.TARIH = "
+                                         "H.EVRAKTARIHI and K.DOVIZREFNO = H.DVZREFNO where "
+                                         "H.DVZREFNO <> 1"));
+    foreign.exec();
+    while (foreign.next()) {
+        const Rate rate = Rate::fromVariant(foreign.value(3));
+        const auto converted = [&rate](const QVariant& amount) {
+            return Decimal::mulDiv(Decimal::fromVariant(amount), rate, Rate(1), 2).scaled(2);
+        };
+        balance[foreign.value(0).toInt()] +=
+            converted(foreign.value(1)) - converted(foreign.value(2));
+    }
     Query ledger(target);
     ledger.prepare(QStringLiteral(
         "insert into CARIHAREKET (REFNO, CARIREFNO, TIPI, EVRAKTIPI, BORC, ALACAK, EVRAKREFNO) "
-        "values (gen_id(CARIHAREKET_REFGEN, 1), :C, 'A', 'Açılış Fişi', 0, :B, -2)"));
-    Query balances(
-        source,
-        QStringLiteral("select H.CARIREFNO, sum((H.ALACAK - H.BORC) * coalesce(K.SATIS, 1)) "
-                       "from CARIHAREKET H left join DOVIZKUR K on K.TARIH = H.EVRAKTARIHI "
-                       "and K.DOVIZREFNO = H.DVZREFNO group by H.CARIREFNO"));
-    balances.exec();
-    while (balances.next()) {
+        "values (gen_id(CARIHAREKET_REFGEN, 1), :C, :T, 'Açılış Fişi', :D, :A, -2)"));
+    for (auto it = balance.constBegin(); it != balance.constEnd(); ++it) {
+        if (it.value() == 0)
+            continue;
+        const Decimal amount = Decimal::fromHundredths(std::llabs(it.value()));
         ledger.bind(
-            {{QStringLiteral("C"), balances.value(0)}, {QStringLiteral("B"), balances.value(1)}});
+            {{QStringLiteral("C"), it.key()},
+             {QStringLiteral("T"), it.value() < 0 ? QStringLiteral("B") : QStringLiteral("A")},
+             {QStringLiteral("D"), it.value() < 0 ? amount.toVariant() : QVariant(0)},
+             {QStringLiteral("A"), it.value() < 0 ? QVariant(0) : amount.toVariant()}});
         ledger.exec();
     }
     target.commit();
@@ -223,13 +251,57 @@ struct Figures
 {
     double transfer = 0;
     double floor = 0;
+    QString differs; // where the floor's figures are not the transfer's; empty when they are
 };
+
+// The figures the floor writes, as "a|b|c" texts in a fixed order: the quantity carried per
+// card and warehouse, the balance carried per account (credit - debit).
+QStringList carriedFigures(const QString& path)
+{
+    Database db;
+    ConnectParams p;
+    p.database = path;
+    db.attach(p);
+    QStringList out;
+    {
+        Transaction tr(db);
+        for (const QString& sql :
+             {QStringLiteral(
+                  "select 'S', STOKREFNO, KABULDEPO, cast(sum(MIKTAR) as numeric(18, 4)) "
+                  "from STKHAREKET group by STOKREFNO, KABULDEPO order by 2, 3"),
+              QStringLiteral("select 'C', CARIREFNO, cast(sum(ALACAK - BORC) as numeric(18, 2)) "
+                             "from CARIHAREKET group by CARIREFNO order by 2")}) {
+            Query q(tr, sql);
+            q.exec();
+            while (q.next()) {
+                QStringList cells;
+                for (int c = 0; c < q.columnCount(); ++c)
+                    cells << q.value(c).toString();
+                out << cells.join(QLatin1Char('|'));
+            }
+        }
+        tr.commit();
+    }
+    db.detach();
+    return out;
+}
+
+QString firstDifference(const QStringList& transfer, const QStringList& floor)
+{
+    for (int i = 0; i < std::min(transfer.size(), floor.size()); ++i)
+        if (transfer[i] != floor[i])
+            return QStringLiteral("transfer %1, floor %2").arg(transfer[i], floor[i]);
+    if (transfer.size() != floor.size())
+        return QStringLiteral("%1 figures against %2").arg(transfer.size()).arg(floor.size());
+    return {};
+}
 
 Figures measure(const QString& folder)
 {
     QTemporaryDir dir(QDir(folder).filePath(QStringLiteral("yearend-XXXXXX")));
     const QString sourcePath = dir.filePath(QStringLiteral("2026.GDB"));
-    const QString targetPath = dir.filePath(QStringLiteral("2027.GDB"));
+    const QString targetPaths[] = {dir.filePath(QStringLiteral("2027.GDB")),
+                                   dir.filePath(QStringLiteral("2027-FLOOR.GDB"))};
     Figures f;
     if (!dir.isValid() || !copyTemplate(sourcePath)) {
         std::fprintf(stderr, "cannot prepare %s\n", qPrintable(folder));
@@ -247,10 +319,10 @@ Figures measure(const QString& folder)
 
     for (int round = 0; round < 2; ++round) {
         const bool floorRound = round == 1;
-        copyTemplate(targetPath);
+        copyTemplate(targetPaths[round]);
         Database target;
         ConnectParams tp;
-        tp.database = targetPath;
+        tp.database = targetPaths[round];
         target.attach(tp);
         Transaction targetTr(target);
         QElapsedTimer timer;
@@ -270,6 +342,7 @@ Figures measure(const QString& folder)
         target.detach();
     }
     source.detach();
+    f.differs = firstDifference(carriedFigures(targetPaths[0]), carriedFigures(targetPaths[1]));
     return f;
 }
 
@@ -285,10 +358,18 @@ int main(int argc, char** argv)
     };
     const QString disk = option(QStringLiteral("--disk"), QStringLiteral("/var/tmp"));
     const QString memory = option(QStringLiteral("--memory"), QStringLiteral("/dev/shm"));
+    bool agree = true;
     for (const QString& folder : {disk, memory}) {
         const Figures f = measure(folder);
+        // A ratio only where the floor carried the transfer's quantities and balances.
+        if (!f.differs.isEmpty()) {
+            std::printf("%-10s transfer %.2f s  floor %.2f s  the figures differ (%s): no ratio\n",
+                        qPrintable(folder), f.transfer, f.floor, qPrintable(f.differs));
+            agree = false;
+            continue;
+        }
         std::printf("%-10s transfer %.2f s  floor %.2f s  ratio %.2f\n", qPrintable(folder),
                     f.transfer, f.floor, f.floor > 0 ? f.transfer / f.floor : 0.0);
     }
-    return 0;
+    return agree ? 0 : 1;
 }

@@ -1,10 +1,12 @@
 #include "core/DocumentNumberClaims.h"
 
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 #include <QVariant>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -104,24 +106,37 @@ const QList<NumberSource>& sources()
     return all;
 }
 
-// The rows of the source's documents that hold a number, optionally one document only.
-QString numberedRows(const NumberSource& s, bool oneDocument, bool beforeColumn = false)
+// Which numbered rows of a source a statement takes.
+enum class Rows {
+    All,
+    OneDocument, // the row whose key is bound as :REFNO
+    Unclaimed,   // documents of the table that hold no claim yet
+};
+
+// The rows of the source's documents that hold a number.
+QString numberedRows(const NumberSource& s, Rows rows, bool beforeColumn = false)
 {
     QString where = s.numberColumn + QStringLiteral(" IS NOT NULL");
     const QString& condition = beforeColumn ? s.conditionBeforeColumn : s.condition;
     if (!condition.isEmpty())
         where += QStringLiteral(" AND ") + condition;
-    if (oneDocument)
+    if (rows == Rows::OneDocument)
         where += QStringLiteral(" AND REFNO = :REFNO");
+    // A document's claims are written together, so one claim of the table marks it claimed
+    // (the kinds of a table with several are apart by their conditions).
+    if (rows == Rows::Unclaimed)
+        where += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM EVRAKNUMARA N WHERE N.TABLO = "
+                                "'%1' AND N.EVRAKREFNO = %1.REFNO)")
+                     .arg(s.table);
     return QStringLiteral("SELECT CAST('%1' AS VARCHAR(31)) AS TABLO, %2 AS TURU, COALESCE(%3, '') "
                           "AS SERI, %4 AS EVRAKNO, REFNO AS EVRAKREFNO FROM %1 WHERE %5")
         .arg(s.table, s.kind, s.seriesColumn, s.numberColumn, where);
 }
 
-QString insertClaims(const NumberSource& s, bool oneDocument)
+QString insertClaims(const NumberSource& s, Rows rows)
 {
     return QStringLiteral("INSERT INTO EVRAKNUMARA (TABLO, TURU, SERI, EVRAKNO, EVRAKREFNO) ") +
-           numberedRows(s, oneDocument);
+           numberedRows(s, rows);
 }
 
 // Numbers are whole in practice; a fraction is shown as stored.
@@ -166,24 +181,56 @@ DocumentNumberTaken::DocumentNumberTaken(const QString& message, const DbError& 
 {
 }
 
-void syncDocumentNumbers(Transaction& tr, const QString& table, int refNo)
+struct DocumentNumberSync::Impl
 {
-    Query::run(tr,
-               QStringLiteral("DELETE FROM EVRAKNUMARA WHERE TABLO = :TABLO AND EVRAKREFNO = "
-                              ":REFNO"),
-               {{QStringLiteral("TABLO"), table}, {QStringLiteral("REFNO"), refNo}});
-    const QVariantMap key{{QStringLiteral("REFNO"), refNo}};
-    for (const NumberSource& s : sources()) {
+    explicit Impl(Transaction& t) : tr(t), claims(sources().size()) {}
+
+    // The statement kept in the slot, prepared on first use.
+    Query& statement(std::unique_ptr<Query>& slot, const QString& sql)
+    {
+        if (!slot) {
+            slot = std::make_unique<Query>(tr);
+            slot->prepare(sql);
+        }
+        return *slot;
+    }
+
+    Transaction& tr;
+    std::unique_ptr<Query> release;
+    // Per source, by its place in the list: the insert of one document's claims.
+    std::vector<std::unique_ptr<Query>> claims;
+};
+
+DocumentNumberSync::DocumentNumberSync(Transaction& tr) : d(std::make_unique<Impl>(tr))
+{
+}
+
+DocumentNumberSync::~DocumentNumberSync() = default;
+
+void DocumentNumberSync::sync(const QString& table, int refNo)
+{
+    Query& release = d->statement(
+        d->release,
+        QStringLiteral("DELETE FROM EVRAKNUMARA WHERE TABLO = :TABLO AND EVRAKREFNO = :REFNO"));
+    release.bind(QStringLiteral("TABLO"), table).bind(QStringLiteral("REFNO"), refNo);
+    release.exec();
+    const QList<NumberSource>& all = sources();
+    for (int i = 0; i < all.size(); ++i) {
+        const NumberSource& s = all[i];
         if (s.table != table)
             continue;
+        Query& claim =
+            d->statement(d->claims[static_cast<size_t>(i)], insertClaims(s, Rows::OneDocument));
         try {
-            Query::run(tr, insertClaims(s, true), key);
+            claim.bind(QStringLiteral("REFNO"), refNo);
+            claim.exec();
         } catch (const DbError& e) {
             // A committed holder fails the key; a holder whose save is still open fails it
             // as a conflict (no wait): either way the number is not this document's.
             if (!e.isDuplicateKey() && !e.isLockConflict())
                 throw;
-            const QList<QVariantMap> rows = Query::rows(tr, numberedRows(s, true), key);
+            const QList<QVariantMap> rows = Query::rows(d->tr, numberedRows(s, Rows::OneDocument),
+                                                        {{QStringLiteral("REFNO"), refNo}});
             if (rows.isEmpty())
                 throw;
             const QVariantMap& row = rows.first();
@@ -191,6 +238,40 @@ void syncDocumentNumbers(Transaction& tr, const QString& table, int refNo)
                 takenMessage(s, row.value(QStringLiteral("SERI")).toString(),
                              numberText(row.value(QStringLiteral("EVRAKNO")))),
                 e);
+        }
+    }
+}
+
+void syncDocumentNumbers(Transaction& tr, const QString& table, int refNo)
+{
+    DocumentNumberSync(tr).sync(table, refNo);
+}
+
+int saveWithFreeNumber(Transaction& tr, qint64 number, const std::function<int(qint64)>& save)
+{
+    // Every terminal saving into the series at once can take one number ahead of this one;
+    // far more than that is something else and is refused as it stands.
+    constexpr int kAttempts = 100;
+    // A save of this kind inside another one keeps a savepoint of its own.
+    static thread_local int depth = 0;
+    const QString savepoint = QStringLiteral("FREE_NUMBER_%1").arg(depth);
+    ++depth;
+    struct Leave
+    {
+        ~Leave() { --depth; }
+    } leave;
+    TransactionScope scope(tr);
+    for (int attempt = 1;; ++attempt, ++number) {
+        Query::run(tr, QStringLiteral("SAVEPOINT ") + savepoint);
+        try {
+            const int key = save(number);
+            Query::run(tr, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+            scope.commit();
+            return key;
+        } catch (const DocumentNumberTaken&) {
+            Query::run(tr, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+            if (attempt == kAttempts)
+                throw;
         }
     }
 }
@@ -207,7 +288,7 @@ QList<SharedDocumentNumber> sharedDocumentNumbers(Transaction& tr)
             QStringLiteral(
                 "SELECT TURU, SERI, EVRAKNO, CAST(LIST(EVRAKREFNO, ',') AS VARCHAR(8000)) AS "
                 "REFNOS FROM (") +
-            numberedRows(s, false, beforeColumn) +
+            numberedRows(s, Rows::All, beforeColumn) +
             QStringLiteral(") GROUP BY TURU, SERI, EVRAKNO HAVING COUNT(*) > 1 ORDER BY 1, 2, 3");
         for (const QVariantMap& row : Query::rows(tr, sql)) {
             SharedDocumentNumber d;
@@ -230,5 +311,12 @@ void refillDocumentNumbers(Transaction& tr)
     Query::run(tr, QStringLiteral("DELETE FROM EVRAKNUMARA"));
     for (const NumberSource& s : sources())
         if (tableExists(tr, s.table))
-            Query::run(tr, insertClaims(s, false));
+            Query::run(tr, insertClaims(s, Rows::All));
+}
+
+void claimUnclaimedDocumentNumbers(Transaction& tr)
+{
+    for (const NumberSource& s : sources())
+        if (tableExists(tr, s.table))
+            Query::run(tr, insertClaims(s, Rows::Unclaimed));
 }

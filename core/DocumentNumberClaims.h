@@ -8,6 +8,8 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class Transaction;
 
@@ -24,8 +26,38 @@ public:
 // Brings the numbers the document holds in line with its stored row (none once the row is
 // gone). Call inside the save's unit of work, after the row is written. Throws
 // DocumentNumberTaken when another document of its kind holds the number; the caller's
-// unit of work then rolls the whole save back.
+// unit of work then rolls the whole save back. Prepares its statements for this one call: a
+// posting object keeps a DocumentNumberSync instead.
 void syncDocumentNumbers(Transaction& tr, const QString& table, int refNo);
+
+// The same bringing in line for a posting object: each claim statement is prepared on first
+// use and kept for the object's lifetime, as the posting's other statements are, so a posting
+// saving many documents prepares them once.
+class DocumentNumberSync
+{
+public:
+    explicit DocumentNumberSync(Transaction& tr);
+    ~DocumentNumberSync();
+    DocumentNumberSync(const DocumentNumberSync&) = delete;
+    DocumentNumberSync& operator=(const DocumentNumberSync&) = delete;
+
+    // As syncDocumentNumbers.
+    void sync(const QString& table, int refNo);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Saves a document whose number the program chose rather than the clerk (the receipt of a
+// collection at sale, the documents of a detailed collection): `save` writes the document
+// with the number it is given and returns its key. When another document of the kind holds
+// the number - stored, or in a save still open on another terminal - what that try wrote is
+// undone and the save runs again with the next number up, in the same unit of work, so the
+// clerk is never refused a number they did not type. One unit of work: joins the caller's,
+// else commits retaining on its own. Throws DocumentNumberTaken only when a long run of
+// numbers is taken; any other error is thrown on.
+int saveWithFreeNumber(Transaction& tr, qint64 number, const std::function<int(qint64)>& save);
 
 // One number held by more than one document of a kind, as found in the stored documents.
 struct SharedDocumentNumber
@@ -40,6 +72,12 @@ struct SharedDocumentNumber
 // Every number two or more stored documents of one kind share; tables the database does not
 // have yet are skipped.
 QList<SharedDocumentNumber> sharedDocumentNumbers(Transaction& tr);
+
+// Gives every numbered document that holds no claim yet its claims, in the caller's unit of
+// work: for documents written in bulk rather than saved one by one (the year-end transfer's
+// carried documents). A number two of them share, or one a claimed document holds, fails the
+// key (DbError) and the caller's unit of work rolls back.
+void claimUnclaimedDocumentNumbers(Transaction& tr);
 
 // Fills the table of taken numbers anew from the stored documents (for a database that had
 // documents before the table came). Throws DbError when two documents share a number.

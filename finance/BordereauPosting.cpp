@@ -403,7 +403,7 @@ int BordereauPosting::save(const Bordereau& b)
     const int refNo = writeHeader(b);
     BordereauHeader header = b.header;
     header.REFNO = refNo;
-    syncDocumentNumbers(tr_, t.header, refNo);
+    numbers_.sync(t.header, refNo);
 
     PortfolioStore store(tr_, family_);
     for (int instrument : b.removedInstruments) {
@@ -479,6 +479,6 @@ void BordereauPosting::remove(int refNo)
     q.exec();
     if (q.rowsAffected() == 0)
         throw BordereauRefusal(bordereauGoneMessage(), QStringLiteral("DİKKAT"));
-    syncDocumentNumbers(tr_, t.header, refNo);
+    numbers_.sync(t.header, refNo);
     scope.commit();
 }

@@ -3,6 +3,7 @@
 // finding by number, the list of one kind, saving and deleting. Save and delete are each one
 // unit of work on the given transaction: everything is written and committed retaining, or on
 // any error or refusal everything is rolled back retaining and the error is thrown on.
+#include "core/DocumentNumberClaims.h"
 #include "finance/LedgerWriter.h"
 #include "finance/PortfolioStore.h"
 
@@ -123,6 +124,7 @@ private:
     void refuseOutOfDateOrder(const Bordereau& b);
 
     Transaction& tr_;
+    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
     portfolio::Family family_;
     // The instrument statements of one save, prepared on their first line.
     std::unique_ptr<Query> insert_;

@@ -82,13 +82,19 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         row.EVRAKTIPI = LedgerKind::TahsilatMakbuzu;
         row.EVRAKTARIHI = c.workDate;
         row.EVRAKSERI = detailedSeries();
-        row.EVRAKNO = last.isNull() ? 1 : static_cast<double>(last.toLongLong() + 1);
         row.ALACAK = RoundedMoney(c.cash);
         row.ACK = QStringLiteral("Taksit Tutarı");
         row.EVRAKREFNO = 0;
         row.DVZREFNO = currency;
-        const int key = ledger.insert(row);
-        syncDocumentNumbers(tr_, QStringLiteral("CARIHAREKET"), key);
+        // Every number of the run is the program's: one another terminal took meanwhile is
+        // passed over for the next.
+        const int key =
+            saveWithFreeNumber(tr_, last.isNull() ? 1 : last.toLongLong() + 1, [&](qint64 number) {
+                row.EVRAKNO = static_cast<double>(number);
+                const int refNo = ledger.insert(row);
+                numbers_.sync(QStringLiteral("CARIHAREKET"), refNo);
+                return refNo;
+            });
         allocate(c, key, c.cash, QStringLiteral("Nakit (Tah.Mak.)"));
         partDone(QStringLiteral("Nakit"));
     }
@@ -119,7 +125,6 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         b.kind = 1; // the entry bordereau of the family
         b.header.TARIH = c.workDate;
         b.header.EVRAKSERI = detailedSeries();
-        b.header.EVRAKNO = static_cast<double>(posting.nextNumber(1, detailedSeries()));
         b.header.CARIREFNO = c.cariRefNo;
         for (Instrument i : lines) {
             i.REFNO = 0;
@@ -128,7 +133,11 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
             i.GIRISCARI = c.cariRefNo;
             b.lines.append(BordereauLine{i, false, false});
         }
-        const int key = posting.save(b);
+        const int key =
+            saveWithFreeNumber(tr_, posting.nextNumber(1, detailedSeries()), [&](qint64 number) {
+                b.header.EVRAKNO = static_cast<double>(number);
+                return posting.save(b);
+            });
         for (const LedgerRow& r : ledger.documentRows(key, portfolio::ledgerKind(family, 1)))
             allocate(c, r.REFNO, r.ALACAK, text);
         partDone(text);
@@ -152,7 +161,10 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
             v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, Decimal()});
         if (const auto refused = VoucherPosting::check(v))
             throw std::invalid_argument(refused->message.toStdString());
-        const int key = posting.save(v);
+        const int key = saveWithFreeNumber(tr_, v.EVRAKNO.toLongLong(), [&](qint64 number) {
+            v.EVRAKNO = static_cast<double>(number);
+            return posting.save(v);
+        });
         for (const LedgerRow& r : ledger.documentRows(key, v.EVRAKTIPI))
             if (r.CARIREFNO == c.cariRefNo && r.TIPI == QStringLiteral("A")) {
                 allocate(c, r.REFNO, r.ALACAK, QStringLiteral("Virman"));

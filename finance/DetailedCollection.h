@@ -3,6 +3,7 @@
 // cheques, notes and a transfer voucher, all in the series "DT", each credit spread over the
 // account's unpaid instalments. The whole run is one unit of work: every part is written and
 // committed together, or an error anywhere rolls back every part of this run.
+#include "core/DocumentNumberClaims.h"
 #include "db/Decimal.h"
 #include "finance/PortfolioStore.h"
 
@@ -69,4 +70,5 @@ private:
     void partDone(const QString& part);
 
     Transaction& tr_;
+    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };

@@ -74,8 +74,6 @@ int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
     row.EVRAKTIPI = LedgerKind::TahsilatMakbuzu;
     row.EVRAKTARIHI = Clock::today();
     row.EVRAKSERI = series;
-    row.EVRAKNO = static_cast<double>(
-        nextDocumentNumber(tr_, NumberedDocument::CollectionReceipt, series).value_or(1));
     row.ALACAK = r.cash;
     row.ACK = (quick(r.saleMode) ? QStringLiteral("Hız.Sat.Ft.N:") : QStringLiteral("Sat.Ft.N:")) +
               r.docSeries + QStringLiteral("-") + r.docNo;
@@ -83,9 +81,16 @@ int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
     // The cash part is a share of the invoice's total, which is in the base currency: posted in
     // the account's preferred currency it would be read at that currency's rate.
     row.DVZREFNO = baseCurrency(tr_);
-    const int refNo = LedgerWriter(tr_).insert(row);
-    syncDocumentNumbers(tr_, QStringLiteral("CARIHAREKET"), refNo);
-    return refNo;
+    // The clerk never sees the receipt's number: one another terminal took meanwhile is
+    // passed over for the next.
+    const qint64 first =
+        nextDocumentNumber(tr_, NumberedDocument::CollectionReceipt, series).value_or(1);
+    return saveWithFreeNumber(tr_, first, [&](qint64 number) {
+        row.EVRAKNO = static_cast<double>(number);
+        const int refNo = LedgerWriter(tr_).insert(row);
+        numbers_.sync(QStringLiteral("CARIHAREKET"), refNo);
+        return refNo;
+    });
 }
 
 int SaleCollectionPosting::postCard(const SaleCollectionRequest& r)

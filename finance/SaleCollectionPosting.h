@@ -2,6 +2,7 @@
 // The collection right after a sale: the cash part becomes a collection receipt ("Tahsilat
 // Makbuzu") and the card part a credit-card collection, as the clerk would enter them by hand,
 // both written as one unit of work.
+#include "core/DocumentNumberClaims.h"
 #include "db/Decimal.h"
 
 #include <QString>
@@ -53,4 +54,5 @@ private:
     int postCard(const SaleCollectionRequest& r);
 
     Transaction& tr_;
+    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };

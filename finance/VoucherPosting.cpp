@@ -220,7 +220,7 @@ int VoucherPosting::save(const Voucher& v)
                                           "EVRACK = :EVRACK where REFNO = :REFNO"),
                    values);
     }
-    syncDocumentNumbers(tr_, table, refNo);
+    numbers_.sync(table, refNo);
 
     LedgerRow head;
     head.EVRAKTARIHI = v.TARIH;
@@ -286,7 +286,7 @@ void VoucherPosting::remove(const QString& kind, int refNo)
     TransactionScope scope(tr_);
     Query::run(tr_, QStringLiteral("delete from %1 where REFNO = :REFNO").arg(table),
                {{QStringLiteral("REFNO"), refNo}});
-    syncDocumentNumbers(tr_, table, refNo);
+    numbers_.sync(table, refNo);
     scope.commit();
 }
 

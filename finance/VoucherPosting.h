@@ -5,6 +5,7 @@
 // of a save, saving and deleting for all four kinds. Save and delete are each one unit of work
 // on the given transaction: everything is written and committed retaining, or on any error
 // rolled back retaining and the error thrown on to the caller.
+#include "core/DocumentNumberClaims.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -126,4 +127,5 @@ public:
 
 private:
     Transaction& tr_;
+    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };

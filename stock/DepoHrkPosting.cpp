@@ -194,7 +194,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
                           {{QStringLiteral("R"), doc.header.REFNO}})
                 .toInt();
     const int refNo = writeHeader(doc);
-    syncDocumentNumbers(tr_, QStringLiteral("DEPOHRK"), refNo);
+    numbers_.sync(QStringLiteral("DEPOHRK"), refNo);
     StockDocument sd;
     sd.EVRAKREFNO = refNo;
     sd.EVRAKTIPI = depohrk::kindText(doc.kind);
@@ -240,6 +240,6 @@ void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
         serial::deleteEntered(tr_, depohrk::kindText(kind), refNo);
     Query::run(tr_, QStringLiteral("DELETE FROM DEPOHRK WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
-    syncDocumentNumbers(tr_, QStringLiteral("DEPOHRK"), refNo);
+    numbers_.sync(QStringLiteral("DEPOHRK"), refNo);
     scope.commit();
 }

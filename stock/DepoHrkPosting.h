@@ -3,6 +3,7 @@
 // lines). Save and delete are each one unit of work on the given transaction: everything is
 // written and committed retaining, or on any error everything is rolled back retaining and
 // the DbError is thrown on to the caller. Lines go only through StockMovementWriter.
+#include "core/DocumentNumberClaims.h"
 #include "stock/DepoHrkDocument.h"
 
 #include <optional>
@@ -40,5 +41,6 @@ private:
     int writeHeader(const DepoHrkDocument& doc);
 
     Transaction& tr_;
+    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
     bool colourSize_;
 };

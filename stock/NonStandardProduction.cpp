@@ -191,7 +191,7 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
     StockMovementWriter writer(tr_);
     // Found by the document key and its kinds: an empty series is stored as NULL, so a
     // series-and-number lookup would miss the old rows and every save would add a copy.
-    syncDocumentNumbers(tr_, QStringLiteral("DURETIM"), refNo);
+    numbers_.sync(QStringLiteral("DURETIM"), refNo);
     writer.deleteDocument(refNo, documentKinds());
     const StockMovementWriter::Options options = StockMovementWriter::defaultOptions(false);
     StockDocument sd;
@@ -241,7 +241,7 @@ void NonStandardProductionStore::remove(int refNo)
     StockMovementWriter(tr_).deleteDocument(refNo, documentKinds());
     Query::run(tr_, QStringLiteral("DELETE FROM DURETIM WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
-    syncDocumentNumbers(tr_, QStringLiteral("DURETIM"), refNo);
+    numbers_.sync(QStringLiteral("DURETIM"), refNo);
     scope.commit();
 }
 

@@ -6,6 +6,7 @@
 // the cost of its materials. The document's lines are its STKHAREKET rows (DURETIM is the
 // header only); materials are tied to their product by the product's stock key, which is why a
 // document holds at most one product line per stock.
+#include "core/DocumentNumberClaims.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -103,6 +104,7 @@ public:
 
 private:
     Transaction& tr_;
+    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
 
 // "Üretim Satış Listesi": the products of a document and what was invoiced of them.

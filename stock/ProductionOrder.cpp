@@ -132,7 +132,7 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
                    QStringLiteral("INSERT INTO URSEVK (REFNO, EVRAKSERI, EVRAKNO, TARIH, ACK) "
                                   "VALUES (:REFNO, :EVRAKSERI, :EVRAKNO, :TARIH, :ACK)"),
                    values);
-    syncDocumentNumbers(tr_, QStringLiteral("URSEVK"), refNo);
+    numbers_.sync(QStringLiteral("URSEVK"), refNo);
     Query::run(tr_, QStringLiteral("DELETE FROM SEVKKALEM WHERE URSEVKREFNO = :R"),
                {{QStringLiteral("R"), refNo}});
     Query insert(tr_);
@@ -180,6 +180,6 @@ void ProductionOrderStore::remove(int refNo)
     TransactionScope scope(tr_);
     Query::run(tr_, QStringLiteral("DELETE FROM URSEVK WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
-    syncDocumentNumbers(tr_, QStringLiteral("URSEVK"), refNo);
+    numbers_.sync(QStringLiteral("URSEVK"), refNo);
     scope.commit();
 }

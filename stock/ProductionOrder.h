@@ -1,6 +1,7 @@
 #pragma once
 // Production orders ("Üretime Sevk"): quantities of products that have a recipe, asked for
 // production (URSEVK with its SEVKKALEM lines). An order moves no stock by itself.
+#include "core/DocumentNumberClaims.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -70,6 +71,7 @@ public:
 
 private:
     Transaction& tr_;
+    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
 
 // "BU SEVK EMRİ ... SİLİNEMEZ": the refusal of deleting an order a result uses.

@@ -208,7 +208,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
     TransactionScope scope(tr_);
     const ResultHeader& h = doc.header;
     const int refNo = writeHeader(h);
-    syncDocumentNumbers(tr_, QStringLiteral("URSONUC"), refNo);
+    numbers_.sync(QStringLiteral("URSONUC"), refNo);
 
     StockDocument sd;
     sd.EVRAKREFNO = refNo;
@@ -298,6 +298,6 @@ void ProductionResultStore::remove(int refNo)
     StockMovementWriter(tr_).deleteDocument(refNo, stockkind::uretimSonuc());
     Query::run(tr_, QStringLiteral("DELETE FROM URSONUC WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
-    syncDocumentNumbers(tr_, QStringLiteral("URSONUC"), refNo);
+    numbers_.sync(QStringLiteral("URSONUC"), refNo);
     scope.commit();
 }

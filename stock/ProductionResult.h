@@ -6,6 +6,7 @@
 // an earlier line of the same result used it up) and the product's unit price is the material
 // cost over the quantity produced. The result keeps no lines of its own: they are
 // its order's lines, and the produced quantities live only in its STKHAREKET rows.
+#include "core/DocumentNumberClaims.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -106,4 +107,5 @@ private:
     int writeHeader(const ResultHeader& h);
 
     Transaction& tr_;
+    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };

@@ -173,12 +173,17 @@ QList<StockCostRow> stockCosts(Transaction& tr, int stockRefNo, const QDate& dat
              params)) {
         receipts[r.value(QStringLiteral("STOKREFNO")).toInt()].append(receiptOf(r));
     }
+    // Every stock's issued sum reads the whole table: one pass in storage order with a sort
+    // (left to itself the optimizer walks the rows in index order, a page read per row); one
+    // stock's rows are found through its index.
+    const QString issuedPlan =
+        stockRefNo > 0 ? QString() : QStringLiteral(" PLAN SORT (H NATURAL)");
     QHash<int, Decimal> issued;
     for (const QVariantMap& r :
          Query::rows(tr,
                      QStringLiteral("SELECT H.STOKREFNO, SUM(H.MIKTAR) AS CIKAN FROM STKHAREKET H "
-                                    "WHERE %1 AND H.EVRAKTARIHI <= :TARIH%2 GROUP BY H.STOKREFNO")
-                         .arg(stockcost::issueCondition(QStringLiteral("H")), oneStock),
+                                    "WHERE %1 AND H.EVRAKTARIHI <= :TARIH%2 GROUP BY H.STOKREFNO%3")
+                         .arg(stockcost::issueCondition(QStringLiteral("H")), oneStock, issuedPlan),
                      params))
         issued.insert(r.value(QStringLiteral("STOKREFNO")).toInt(), readDecimal(r, "CIKAN"));
 

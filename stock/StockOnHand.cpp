@@ -110,7 +110,9 @@ bool countsOut(const QString& tipi, const QVariant& verenDepo, int depotRefNo)
 QList<DepotStockSums> stockSumsByDepot(Transaction& tr, const QDate& date)
 {
     // Two grouped passes, the in side by KABULDEPO and the out side by VERENDEPO, merged by
-    // (stock, warehouse) in key order.
+    // (stock, warehouse) in key order. Each reads the whole table: one pass in storage order
+    // with a sort, as the stock list's procedure does; left to itself the optimizer walks the
+    // rows in index order, a page read per row.
     QMap<QPair<int, int>, DepotStockSums> sums;
     auto add = [&](const QString& sql, bool in) {
         Query q(tr, sql);
@@ -127,12 +129,12 @@ QList<DepotStockSums> stockSumsByDepot(Transaction& tr, const QDate& date)
     add(QStringLiteral("SELECT STOKREFNO, KABULDEPO, SUM(MIKTAR) FROM STKHAREKET "
                        "WHERE TIPI IN ('G', 'S') AND KABULDEPO IS NOT NULL "
                        "AND STOKREFNO IS NOT NULL AND EVRAKTARIHI <= :TARIH "
-                       "GROUP BY STOKREFNO, KABULDEPO"),
+                       "GROUP BY STOKREFNO, KABULDEPO PLAN SORT (STKHAREKET NATURAL)"),
         true);
     add(QStringLiteral("SELECT STOKREFNO, VERENDEPO, SUM(MIKTAR) FROM STKHAREKET "
                        "WHERE TIPI IN ('Ç', 'S') AND VERENDEPO IS NOT NULL "
                        "AND STOKREFNO IS NOT NULL AND EVRAKTARIHI <= :TARIH "
-                       "GROUP BY STOKREFNO, VERENDEPO"),
+                       "GROUP BY STOKREFNO, VERENDEPO PLAN SORT (STKHAREKET NATURAL)"),
         false);
     return sums.values();
 }

@@ -221,7 +221,7 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
                   .toInt()
             : 0;
     writeHeader(h);
-    syncDocumentNumbers(tr_, QStringLiteral("IRSFAT"), h.REFNO);
+    numbers_.sync(QStringLiteral("IRSFAT"), h.REFNO);
     writeLines(doc, h, storedBefore);
     // The serial numbers a purchase brought in are where the document now says they went; the
     // ones a sale issued are units of the warehouse it now sells from.
@@ -465,7 +465,7 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
         ledger_.removeDocument(refNo, windowKind);
     Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});
-    syncDocumentNumbers(tr_, QStringLiteral("IRSFAT"), refNo);
+    numbers_.sync(QStringLiteral("IRSFAT"), refNo);
     // The serial numbers follow in the same unit, so a failure leaves none pointing nowhere.
     if (hasSerialTable()) {
         if (tradekind::isPurchase(windowKind))
@@ -530,7 +530,7 @@ void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
                QStringLiteral("UPDATE IRSFAT SET TIPI = :K, FATTARIHI = NULL, FATSERI = NULL, "
                               "FATNO = NULL, FATACK = NULL WHERE REFNO = :R"),
                {{QStringLiteral("K"), waybill}, {QStringLiteral("R"), refNo}});
-    syncDocumentNumbers(tr_, QStringLiteral("IRSFAT"), refNo);
+    numbers_.sync(QStringLiteral("IRSFAT"), refNo);
     Query::run(tr_,
                QStringLiteral("UPDATE STKHAREKET SET EVRAKTIPI = :K WHERE EVRAKREFNO = :R "
                               "AND EVRAKTIPI = :OLD"),

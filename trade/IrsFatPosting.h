@@ -5,6 +5,7 @@
 // company transaction: everything is written and committed retaining, or on any error
 // everything is rolled back retaining and the error is thrown on to the caller.
 #include "core/CompanySettings.h"
+#include "core/DocumentNumberClaims.h"
 #include "finance/LedgerWriter.h"
 #include "stock/StockMovement.h"
 #include "trade/IrsFatStore.h"
@@ -114,6 +115,7 @@ private:
     Query& statement(std::unique_ptr<Query>& slot, const QString& sql);
 
     Transaction& tr_;
+    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
     CompanySettingsRecord settings_;
     int salesPoint_ = 0;
     std::optional<bool> serialTable_;

@@ -274,7 +274,7 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
         writer.deleteDocument(source.REFNO, source.TIPI);
         deleteHeader.bind(QStringLiteral("REFNO"), source.REFNO);
         deleteHeader.exec();
-        syncDocumentNumbers(tr_, QStringLiteral("IRSFAT"), source.REFNO);
+        numbers_.sync(QStringLiteral("IRSFAT"), source.REFNO);
     }
     scope.commit();
     return target.REFNO;
@@ -336,7 +336,7 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
     // The merged header goes first: the restored target takes its series and number again,
     // which a sales waybill may hold only once.
     Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"), param("R", mergedRefNo));
-    syncDocumentNumbers(tr_, QStringLiteral("IRSFAT"), mergedRefNo);
+    numbers_.sync(QStringLiteral("IRSFAT"), mergedRefNo);
     StockMovementWriter::Options options;
     options.skipEmptyLines = false;
     Query header(tr_);
@@ -352,7 +352,7 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
             header.bind(QString::fromLatin1(f), a.value(QString::fromLatin1(f)));
         header.exec();
         const int key = header.value(QStringLiteral("REFNO")).toInt();
-        syncDocumentNumbers(tr_, QStringLiteral("IRSFAT"), key);
+        numbers_.sync(QStringLiteral("IRSFAT"), key);
         restored.append(key);
         const QString kind = a.value(QStringLiteral("TIPI")).toString();
         StockDocument doc;

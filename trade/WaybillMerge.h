@@ -4,6 +4,7 @@
 // IRSARKALEM). Merge and undo are one unit of work each on the transaction they are given:
 // everything is written and committed retaining, or on any error rolled back retaining and
 // the error thrown on (DbError).
+#include "core/DocumentNumberClaims.h"
 #include "trade/IrsFatPosting.h"
 
 #include <QDate>
@@ -59,4 +60,5 @@ public:
 
 private:
     Transaction& tr_;
+    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };

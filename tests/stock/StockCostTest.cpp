@@ -591,4 +591,31 @@ TEST_F(StockCostDbTest, OnHandByWarehouseEqualsTheOneStockSums)
     }
 }
 
+// Every stock's costs in one run (one pass over the movements in storage order with a sort)
+// are the one-stock form's (the stock's rows through its index), for both methods.
+TEST_F(StockCostDbTest, EveryStockInOneRunEqualsTheOneStockForm)
+{
+    for (const CostMethod method : {CostMethod::Fifo, CostMethod::Average})
+        for (int day = 1; day <= 5; ++day) {
+            const QDate date = kDay1.addDays(day - 1);
+            const QList<StockCostRow> all = stockCosts(db.tr(), 0, date, method);
+            ASSERT_EQ(all.size(), 3);
+            for (const StockCostRow& row : all) {
+                SCOPED_TRACE(QStringLiteral("day %1 stock %2 %3")
+                                 .arg(day)
+                                 .arg(row.STOKREFNO)
+                                 .arg(method == CostMethod::Fifo ? "FIFO" : "average")
+                                 .toStdString());
+                const QList<StockCostRow> one = stockCosts(db.tr(), row.STOKREFNO, date, method);
+                ASSERT_EQ(one.size(), 1);
+                EXPECT_EQ(row.TOPGIRMIK, one[0].TOPGIRMIK);
+                EXPECT_EQ(row.TOPGIRMAL, one[0].TOPGIRMAL);
+                EXPECT_EQ(row.TOPCIKMIK, one[0].TOPCIKMIK);
+                EXPECT_EQ(row.TOPCIKMAL, one[0].TOPCIKMAL);
+                EXPECT_EQ(row.TOPKALMIK, one[0].TOPKALMIK);
+                EXPECT_EQ(row.TOPKALMAL, one[0].TOPKALMAL);
+            }
+        }
+}
+
 } // namespace

@@ -1,0 +1,225 @@
+// Numbers the program chooses itself (the collection receipt of a sale, every document of a
+// detailed collection): a number another terminal holds - in a save still open or already
+// stored - is passed over for the next free one inside the save, and nothing is refused; a
+// number the clerk typed is still refused. Two processes posting collections into one series
+// at once store every collection under a number of its own.
+#include "FinanceBuilders.h"
+#include "core/DocumentNumberClaims.h"
+#include "core/DocumentSeries.h"
+#include "core/Session.h"
+#include "db/Database.h"
+#include "finance/DetailedCollection.h"
+#include "finance/LedgerKinds.h"
+#include "finance/PortfolioKinds.h"
+#include "finance/Receipts.h"
+#include "finance/SaleCollectionPosting.h"
+#include "support/FixedClock.h"
+#include "support/TableRows.h"
+#include "support/TempDatabase.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Today(2026, 7, 15);
+
+// A number one kind of the program's documents holds: the table, the number columns and the
+// kind's own columns of a stored row.
+struct HeldNumber
+{
+    const char* name;
+    QString table;
+    QString seriesColumn;
+    QString numberColumn;
+    QVariantMap kind;
+};
+
+class ChosenNumbersTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSession();
+        session().WorkDate = Today;
+        EvrSeri().close();
+        t.tr().commit();
+        other.attach(t.params());
+    }
+    void TearDown() override
+    {
+        EvrSeri().close();
+        resetSession();
+    }
+
+    // Another terminal's document holding the number, in a save it has not committed yet.
+    void hold(const HeldNumber& h, const QString& series, double number)
+    {
+        QVariantMap values = h.kind;
+        values.insert(h.seriesColumn, series);
+        values.insert(h.numberColumn, number);
+        if (h.table != QLatin1String("DEKONT"))
+            values.insert(QStringLiteral("CARIREFNO"), customer);
+        if (h.table == QLatin1String("CARIHAREKET"))
+            values.insert(QStringLiteral("EVRAKREFNO"), 0);
+        const int refNo = testrows::row(otherTr, h.table, values);
+        syncDocumentNumbers(otherTr, h.table, refNo);
+    }
+    // The numbers of the series the kind's stored documents hold, in order.
+    QList<double> numbers(const HeldNumber& h, const QString& series)
+    {
+        QStringList where;
+        QVariantMap params{{QStringLiteral("SERI"), series}};
+        for (auto it = h.kind.constBegin(); it != h.kind.constEnd(); ++it) {
+            where << it.key() + QStringLiteral(" = :") + it.key();
+            params.insert(it.key(), it.value());
+        }
+        QList<double> out;
+        for (const QVariantMap& r : Query::rows(
+                 t.tr(),
+                 QStringLiteral("select %1 as NUM from %2 where %3 = :SERI and %4 order by 1")
+                     .arg(h.numberColumn, h.table, h.seriesColumn,
+                          where.join(QStringLiteral(" and "))),
+                 params))
+            out << r.value(QStringLiteral("NUM")).toDouble();
+        return out;
+    }
+
+    FixedClock clock{Today};
+    TempDatabase t;
+    int customer = fin::cari(t.tr(), QStringLiteral("PERAKENDE MÜŞTERİ"));
+    int other_ = fin::cari(t.tr(), QStringLiteral("DİĞER LTD."));
+    Database other;
+    Transaction otherTr{other};
+};
+
+const HeldNumber kReceipt{"CollectionReceipt",
+                          QStringLiteral("CARIHAREKET"),
+                          QStringLiteral("EVRAKSERI"),
+                          QStringLiteral("EVRAKNO"),
+                          {{QStringLiteral("EVRAKTIPI"), LedgerKind::TahsilatMakbuzu},
+                           {QStringLiteral("TIPI"), QStringLiteral("A")}}};
+
+SaleCollectionRequest cashAtSale(int account, const QString& docNo)
+{
+    SaleCollectionRequest r;
+    r.cariRefNo = account;
+    r.docSeries = QStringLiteral("H");
+    r.docNo = docNo;
+    r.cash = Decimal(25);
+    return r;
+}
+
+} // namespace
+
+TEST_F(ChosenNumbersTest, ASaleCollectionPassesOverANumberAnotherTerminalHolds)
+{
+    hold(kReceipt, QStringLiteral("HS"), 1);
+    // The number the program would choose is the open save's: the save takes the next one.
+    const SaleCollectionResult r =
+        SaleCollectionPosting(t.tr()).post(cashAtSale(customer, QStringLiteral("1")));
+    EXPECT_GT(r.receiptRefNo, 0);
+    otherTr.commit();
+    EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")), (QList<double>{1, 2}));
+    // Once stored, the next collection takes the number after both.
+    SaleCollectionPosting(t.tr()).post(cashAtSale(customer, QStringLiteral("2")));
+    EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")), (QList<double>{1, 2, 3}));
+    EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
+}
+
+TEST_F(ChosenNumbersTest, AReceiptNumberTheClerkTypedIsStillRefused)
+{
+    hold(kReceipt, QStringLiteral("HS"), 1);
+    LedgerRow row;
+    row.CARIREFNO = customer;
+    row.EVRAKTARIHI = Today;
+    row.EVRAKSERI = QStringLiteral("HS");
+    row.EVRAKNO = 1;
+    row.ALACAK = 25;
+    try {
+        Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, row);
+        FAIL() << "a typed number another terminal holds was taken";
+    } catch (const DocumentNumberTaken& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("HS-1 NOLU MAKBUZ VAR... LÜTFEN MAKBUZ NUMARASINI DEĞİŞTİRİNİZ"));
+    }
+    otherTr.commit();
+    EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")), QList<double>{1});
+}
+
+TEST_F(ChosenNumbersTest, EveryDocumentOfADetailedCollectionPassesOverAHeldNumber)
+{
+    using portfolio::Family;
+    const HeldNumber held[] = {
+        kReceipt,
+        {"ChequeBordereau",
+         QStringLiteral("CEKBORDRO"),
+         QStringLiteral("EVRAKSERI"),
+         QStringLiteral("EVRAKNO"),
+         {{QStringLiteral("BRDTIPI"), portfolio::kindTitle(Family::Cheque, 1)}}},
+        {"NoteBordereau",
+         QStringLiteral("SENETBORDRO"),
+         QStringLiteral("EVRAKSERI"),
+         QStringLiteral("EVRAKNO"),
+         {{QStringLiteral("BRDTIPI"), portfolio::kindTitle(Family::Note, 1)}}},
+        {"TransferVoucher",
+         QStringLiteral("DEKONT"),
+         QStringLiteral("EVRAKSERI"),
+         QStringLiteral("EVRAKNO"),
+         {{QStringLiteral("EVRAKTIPI"), LedgerKind::VirmanDekontu}}},
+    };
+    for (const HeldNumber& h : held)
+        hold(h, detailedSeries(), 1);
+
+    DetailedCollection c;
+    c.cariRefNo = customer;
+    c.workDate = Today;
+    c.allocateInstalments = false;
+    c.cash = Decimal(40);
+    Instrument cheque;
+    cheque.VADTARIHI = QDate(2026, 8, 1);
+    cheque.BANKA = QStringLiteral("ZİRAAT");
+    cheque.NUMBER = QStringLiteral("100");
+    cheque.TUTAR = Decimal(30);
+    c.cheques << cheque;
+    Instrument note;
+    note.VADTARIHI = QDate(2026, 9, 1);
+    note.NUMBER = QStringLiteral("200");
+    note.TUTAR = Decimal(20);
+    c.notes << note;
+    c.voucher << DetailedVoucherLine{other_, Decimal(10), QStringLiteral("VİRMAN")};
+    EXPECT_NO_THROW(DetailedCollectionPosting(t.tr()).post(c));
+    otherTr.commit();
+    for (const HeldNumber& h : held)
+        EXPECT_EQ(numbers(h, detailedSeries()), (QList<double>{1, 2})) << h.name;
+    EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
+}
+
+TEST_F(ChosenNumbersTest, TwoProcessesPostingIntoOneSeriesStoreEveryCollectionOnce)
+{
+    constexpr int kEach = 40;
+    other.detach();
+    t.tr().commit();
+    QProcess first;
+    QProcess second;
+    const QStringList args{t.path(), QString::number(customer), QString::number(kEach)};
+    first.start(QStringLiteral(SALE_COLLECTOR_PATH), args);
+    second.start(QStringLiteral(SALE_COLLECTOR_PATH), args);
+    for (QProcess* p : {&first, &second}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        // No collection was refused: the program's number never reaches the clerk.
+        EXPECT_EQ(QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed(), QStringLiteral("0"))
+            << p->readAllStandardError().toStdString();
+    }
+    const QList<double> stored = numbers(kReceipt, QStringLiteral("HS"));
+    ASSERT_EQ(stored.size(), 2 * kEach);
+    for (int i = 1; i < stored.size(); ++i)
+        EXPECT_LT(stored[i - 1], stored[i]) << "a number stored twice: " << stored[i];
+    // Each collection holds its number exactly once.
+    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from EVRAKNUMARA where "
+                                                   "TABLO = 'CARIHAREKET' and SERI = 'HS'"))
+                  .toInt(),
+              2 * kEach);
+    EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
+}
