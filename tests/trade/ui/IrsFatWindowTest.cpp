@@ -124,7 +124,8 @@ TEST_F(IrsFatWindowTest, EveryKindOpensWithItsDefaults)
     const QList<Case> cases{
         {stockkind::alisIrsaliyesi(), false, QString(), QString(), depot},
         {stockkind::alisFaturasi(), false, QString(), QString(), depot},
-        {stockkind::satisIrsaliyesi(), false, QStringLiteral("İR"), QString(), depot},
+        // The first waybill of its series is 1, as every first document is.
+        {stockkind::satisIrsaliyesi(), false, QStringLiteral("İR"), QStringLiteral("1"), depot},
         {stockkind::satisFaturasi(), false, QStringLiteral("A"), QStringLiteral("8"), depot},
         {stockkind::satisFaturasi(), true, QStringLiteral("H"), QStringLiteral("1"), quickDepot},
     };
