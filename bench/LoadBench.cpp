@@ -129,7 +129,7 @@ Attempt saveInvoice(Transaction& tr, IrsFatPosting& posting, int account, const 
     QElapsedTimer t;
     t.start();
     a.number = static_cast<double>(
-        IrsFatStore::nextNumber(tr, stockkind::satisFaturasi(), kSeries, true).value_or(1));
+        IrsFatStore::nextNumber(tr, stockkind::satisFaturasi(), kSeries).value_or(1));
     const IrsFatDocument doc = invoice(a.number, account, marker);
     if (const auto refused = posting.duplicateNumber(doc)) {
         a.outcome = QStringLiteral("refused");

@@ -15,50 +15,44 @@ QHash<NumberedDocument, NumberingRule> buildRules()
     const QString evrakno = QStringLiteral("EVRAKNO");
     const QString evrakseri = QStringLiteral("EVRAKSERI");
     QHash<D, NumberingRule> r;
-    r.insert(D::CollectionReceipt,
-             {QStringLiteral("CARIHAREKET"), evrakno, evrakseri,
-              QStringLiteral("EVRAKTIPI = 'Tahsilat Makbuzu'"), true, true, false});
-    r.insert(D::PaymentReceipt,
-             {QStringLiteral("CARIHAREKET"), evrakno, evrakseri,
-              QStringLiteral("EVRAKTIPI LIKE '%deme Makbuzu'"), true, true, false});
+    r.insert(D::CollectionReceipt, {QStringLiteral("CARIHAREKET"), evrakno, evrakseri,
+                                    QStringLiteral("EVRAKTIPI = 'Tahsilat Makbuzu'"), true, true});
+    r.insert(D::PaymentReceipt, {QStringLiteral("CARIHAREKET"), evrakno, evrakseri,
+                                 QStringLiteral("EVRAKTIPI LIKE '%deme Makbuzu'"), true, true});
     r.insert(D::ChequeBordereau, {QStringLiteral("CEKBORDRO"), evrakno, evrakseri,
-                                  QStringLiteral("BRDTIPI LIKE :KIND"), true, true, false});
+                                  QStringLiteral("BRDTIPI LIKE :KIND"), true, true});
     r.insert(D::NoteBordereau, {QStringLiteral("SENETBORDRO"), evrakno, evrakseri,
-                                QStringLiteral("BRDTIPI LIKE :KIND"), true, true, false});
+                                QStringLiteral("BRDTIPI LIKE :KIND"), true, true});
     r.insert(D::Voucher, {QStringLiteral("DEKONT"), evrakno, evrakseri,
-                          QStringLiteral("EVRAKTIPI = :KIND"), true, true, false});
+                          QStringLiteral("EVRAKTIPI = :KIND"), true, true});
     r.insert(D::CashToExpense,
-             {QStringLiteral("GIDEREVIRMAN"), evrakno, evrakseri, {}, true, true, false});
+             {QStringLiteral("GIDEREVIRMAN"), evrakno, evrakseri, {}, true, true});
     r.insert(D::WarehouseSlip, {QStringLiteral("DEPOHRK"), evrakno, evrakseri,
-                                QStringLiteral("TIPI = :KIND"), false, true, false});
+                                QStringLiteral("TIPI = :KIND"), false, true});
     r.insert(D::SalesWaybill,
              {QStringLiteral("IRSFAT"), QStringLiteral("IRNO"), QStringLiteral("IRSERI"),
-              QStringLiteral("TIPI LIKE '%Sat%rsa%'"), false, false, true});
+              QStringLiteral("TIPI LIKE '%Sat%rsa%'"), false, false});
     r.insert(D::SalesInvoice,
              {QStringLiteral("IRSFAT"), QStringLiteral("FATNO"), QStringLiteral("FATSERI"),
-              QStringLiteral("(TIPI LIKE '%Sat%Fat%' OR TIPI LIKE 'Fatura%Sat%')"), false, false,
-              true});
+              QStringLiteral("(TIPI LIKE '%Sat%Fat%' OR TIPI LIKE 'Fatura%Sat%')"), false, false});
     r.insert(D::NonStandardProduction, {QStringLiteral("DURETIM"),
                                         QStringLiteral("EVRNO"),
                                         QStringLiteral("EVRSERI"),
                                         {},
                                         false,
-                                        true,
-                                        false});
+                                        true});
     r.insert(D::ConsignmentSlip,
              {QStringLiteral("KONSINYE"), QStringLiteral("EVRNO"), QStringLiteral("EVRSERI"),
-              QStringLiteral("TIPI = :KIND"), false, true, false});
+              QStringLiteral("TIPI = :KIND"), false, true});
     r.insert(D::Order, {QStringLiteral("SIPARIS"), evrakno, evrakseri,
-                        QStringLiteral("TIP = :KIND"), false, true, false});
-    r.insert(D::ProductionOrder,
-             {QStringLiteral("URSEVK"), evrakno, evrakseri, {}, false, true, false});
+                        QStringLiteral("TIP = :KIND"), false, true});
+    r.insert(D::ProductionOrder, {QStringLiteral("URSEVK"), evrakno, evrakseri, {}, false, true});
     r.insert(D::ProductionResult, {QStringLiteral("URSONUC"),
                                    QStringLiteral("EVRNO"),
                                    QStringLiteral("EVRSERI"),
                                    {},
                                    true,
-                                   true,
-                                   false});
+                                   true});
     return r;
 }
 
@@ -114,8 +108,9 @@ std::optional<qint64> nextDocumentNumber(Transaction& tr, NumberedDocument docum
         QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3")
             .arg(rule.numberColumn, rule.table, where.join(QStringLiteral(" AND ")));
     const QVariant max = Query::scalar(tr, sql, params);
+    // The first document of a series is number 1, of every kind alike.
     if (max.isNull())
-        return rule.noneWhenFirst ? std::nullopt : std::optional<qint64>(1);
+        return 1;
     // Numbers are whole in practice; a stray fraction still gives a number above the largest.
     return static_cast<qint64>(std::floor(max.toDouble())) + 1;
 }

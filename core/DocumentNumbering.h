@@ -34,14 +34,13 @@ struct NumberingRule
     QString kindCondition;  // fixed SQL; ":KIND" where the caller supplies the kind
     bool likeSeries;        // the typed series is matched with LIKE (its wildcards escaped)
     bool emptySeriesIsNull; // an empty series selects null series, else the empty text
-    bool noneWhenFirst;     // the first document of a series gets no number
 };
 
 // Throws std::invalid_argument for a value outside the kinds above.
 const NumberingRule& numberingRule(NumberedDocument document);
 
-// The number proposed for a new document of the series; nullopt when the document kind leaves
-// the first number of a series to the user (sales waybill and invoice).
+// The number proposed for a new document of the series: 1 for the first of a series. (The
+// optional is kept for callers that read it so; it always holds a number.)
 std::optional<qint64> nextDocumentNumber(Transaction& tr, NumberedDocument document,
                                          const QString& series, const QVariant& kind = {});
 

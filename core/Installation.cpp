@@ -1,5 +1,6 @@
 #include "core/Installation.h"
 
+#include "core/DocumentSeries.h"
 #include "core/FirstRunData.h"
 #include "core/LinkCfg.h"
 #include "core/PasswordHash.h"
@@ -226,4 +227,33 @@ Installation::DemoData Installation::createDataFolder(const QString& templatesDi
         throw;
     }
     return demo;
+}
+
+void Installation::giveDemoSeries(const QString& systemDatabase, int companyRefNo)
+{
+    ConnectParams params;
+    params.database = systemDatabase;
+    Database db;
+    Transaction tr(db);
+    db.attach(params);
+    for (const QString& kind : seriesKindTexts()) {
+        const bool has =
+            Query::scalar(
+                tr,
+                QStringLiteral("select count(*) from EVRSERI where FREFNO = :FREFNO "
+                               "and SANOKREFNO is null and EVRTIPI = :EVRTIPI"),
+                {{QStringLiteral("FREFNO"), companyRefNo}, {QStringLiteral("EVRTIPI"), kind}})
+                .toInt() > 0;
+        if (has)
+            continue;
+        Query::run(tr,
+                   QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
+                                  "values (:REFNO, :FREFNO, null, :EVRTIPI, :SERI)"),
+                   {{QStringLiteral("REFNO"), nextKey(tr, QStringLiteral("EVRSERI"))},
+                    {QStringLiteral("FREFNO"), companyRefNo},
+                    {QStringLiteral("EVRTIPI"), kind},
+                    {QStringLiteral("SERI"), QString::fromLatin1(DemoSeries)}});
+    }
+    tr.commit();
+    db.detach();
 }

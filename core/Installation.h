@@ -44,4 +44,11 @@ public:
     // made are removed again on failure.
     static DemoData createDataFolder(const QString& templatesDir, const QString& dataDir,
                                      const QString& adminPassword, const QString& period);
+
+    // The series every numbered document kind of the demo company starts in.
+    static constexpr const char* DemoSeries = "A";
+    // Gives the company a general default series (DemoSeries) for every numbered document kind
+    // (core/DocumentSeries seriesKindTexts) that has none yet, so that its first document of
+    // each kind saves with a proposed number. Throws what the database throws.
+    static void giveDemoSeries(const QString& systemDatabase, int companyRefNo);
 };

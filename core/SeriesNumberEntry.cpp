@@ -19,6 +19,17 @@ std::optional<qint64> SeriesNumberEntry::numberFor(const QString& series) const
     return nextNumber(series);
 }
 
+std::optional<qint64> SeriesNumberEntry::numberFollowingSeries(const QString& series,
+                                                               const QVariant& shown)
+{
+    if (!Proposal.proposesFor(series, shown))
+        return std::nullopt;
+    const std::optional<qint64> next = numberFor(series);
+    if (next)
+        Proposal.remember(series, *next);
+    return next;
+}
+
 std::optional<int> SeriesNumberEntry::otherDocument(const QString& series, double number) const
 {
     if (!findByNumber)
@@ -27,4 +38,20 @@ std::optional<int> SeriesNumberEntry::otherDocument(const QString& series, doubl
     if (found && shownKey && *found == shownKey())
         return std::nullopt;
     return found;
+}
+
+bool ProposedNumber::proposesFor(const QString& series, const QVariant& shown) const
+{
+    if (shown.isNull() || shown.toString().trimmed().isEmpty())
+        return true;
+    bool whole = false;
+    const qint64 number = shown.toString().trimmed().toLongLong(&whole);
+    return has_ && series != series_ && whole && number == number_;
+}
+
+void ProposedNumber::remember(const QString& series, qint64 number)
+{
+    series_ = series;
+    number_ = number;
+    has_ = true;
 }

@@ -28,3 +28,7 @@ QString formatFixed(const Rate& value, int decimals);
 // A rate with thousands separators and as many of its six decimals as are not trailing
 // zeros (1.234,5 and 0,123457): how rates are shown.
 QString formatRate(const Rate& value);
+// A quantity as every document grid shows it, as the invoice does: thousands separators and
+// no decimals that are trailing zeros ("1,5", "2", "1.250", "0,125"); a quantity is never
+// shown shorter than it is, so a cell read back keeps it.
+QString formatQuantity(const Decimal& value);

@@ -82,6 +82,18 @@ QString formatFixed(const Decimal& value, int decimals)
     return shownOfCText(value.toCText(decimals));
 }
 
+QString formatQuantity(const Decimal& value)
+{
+    QString c = value.toCText(Decimal::Places);
+    if (c.contains(QLatin1Char('.'))) {
+        while (c.endsWith(QLatin1Char('0')))
+            c.chop(1);
+        if (c.endsWith(QLatin1Char('.')))
+            c.chop(1);
+    }
+    return shownOfCText(c);
+}
+
 QString formatFixed(const Rate& value, int decimals)
 {
     return shownOfCText(value.toCText(decimals));

@@ -11,7 +11,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Only what runs here: the programs, the set-up tool and their templates; the test command
+# builds the test programs.
+BUILD_TARGET=ravo_programs bash scripts/build.sh
 build=${BUILD_DIR:-build}
 
 install_dir=${RAVO_INSTALL_DIR:-$PWD/install}

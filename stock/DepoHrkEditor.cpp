@@ -51,6 +51,7 @@ void DepoHrkEditor::newDocument(const QDate& workDate)
     guard_.arm();
     notice_.clear();
     serialCount_ = 0;
+    proposal_.forget();
 }
 
 bool DepoHrkEditor::open(int refNo)
@@ -59,6 +60,7 @@ bool DepoHrkEditor::open(int refNo)
     const std::optional<DepoHrkDocument> doc = posting.load(refNo);
     if (!doc || doc->kind != kind_)
         return false;
+    proposal_.forget();
     header_ = doc->header;
     lines_.clear();
     for (const DepoHrkLine& l : doc->lines) {
@@ -81,10 +83,11 @@ bool DepoHrkEditor::open(int refNo)
 
 void DepoHrkEditor::numberDocument()
 {
-    if (header_.EVRAKNO.isValid() && !header_.EVRAKNO.toString().isEmpty())
+    if (saved() || !proposal_.proposesFor(header_.EVRAKSERI, header_.EVRAKNO))
         return;
-    header_.EVRAKNO =
-        static_cast<double>(DepoHrkPosting(tr_, false).nextNumber(kind_, header_.EVRAKSERI));
+    const qint64 next = DepoHrkPosting(tr_, false).nextNumber(kind_, header_.EVRAKSERI);
+    header_.EVRAKNO = static_cast<double>(next);
+    proposal_.remember(header_.EVRAKSERI, next);
 }
 
 bool DepoHrkEditor::numberEntered()

@@ -5,6 +5,7 @@
 // entry lock. The window (TDepoHrkFrm) shows it; tests drive it directly.
 #include "core/CompanySettings.h"
 #include "core/EditGuard.h"
+#include "core/SeriesNumberEntry.h"
 #include "db/Decimal.h"
 #include "stock/DepoHrkDocument.h"
 #include "stock/SerialNumbers.h"
@@ -49,7 +50,8 @@ public:
     // Opens a stored document; false when there is none.
     bool open(int refNo);
 
-    // Leaving the series box while the number is empty: the next number of the series.
+    // Leaving the series box of a new document: the next number of the series, unless the
+    // number box holds a number the clerk typed (core/SeriesNumberEntry's ProposedNumber).
     void numberDocument();
     // Leaving the number box: an empty number is proposed; a stored number of the series and
     // kind opens that document. True when a document was opened.
@@ -104,6 +106,7 @@ private:
     bool checksAvailability() const;
 
     Transaction& tr_;
+    ProposedNumber proposal_;
     depohrk::Kind kind_;
     CompanySettingsRecord settings_;
     DepoHrkHeader header_;

@@ -141,8 +141,7 @@ std::optional<int> find(Transaction& tr, const QString& windowKind, const QStrin
     return key.toInt();
 }
 
-std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, const QString& series,
-                                 bool quickSale)
+std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, const QString& series)
 {
     std::optional<qint64> next;
     if (windowKind == stockkind::satisIrsaliyesi())
@@ -151,10 +150,6 @@ std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, con
         next = nextDocumentNumber(tr, NumberedDocument::SalesInvoice, series);
     else
         return std::nullopt;
-    if (next && *next <= 1 && !quickSale)
-        return std::nullopt; // a largest number of 0 proposes nothing
-    if (!next && quickSale)
-        return 1;
     return next;
 }
 

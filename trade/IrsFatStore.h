@@ -76,8 +76,7 @@ QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, boo
 // kinds only of that account); nullopt when there is none.
 std::optional<int> find(Transaction& tr, const QString& windowKind, const QString& series,
                         double number, int cariRefNo);
-// The number proposed for a new sales document of the series; nullopt when the series has
-// none yet (the quick sale then takes 1) and for the purchase kinds.
-std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, const QString& series,
-                                 bool quickSale);
+// The number proposed for a new sales document of the series (1 for the first of a series);
+// nullopt for the purchase kinds, which take the supplier's number.
+std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, const QString& series);
 } // namespace IrsFatStore

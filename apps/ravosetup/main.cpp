@@ -102,6 +102,7 @@ int main(int argc, char* argv[])
         }
         const Installation::DemoData demo = Installation::createDataFolder(
             QDir(programDir).filePath(QStringLiteral("CFG")), dataDir, password, period);
+        Installation::giveDemoSeries(demo.systemDatabase, demo.companyRefNo);
         QString dateError;
         if (!ravon::writeDemoDateDefaults(programDir, Clock::today(), &dateError))
             return failWith(QStringLiteral("cannot write the date defaults: %1").arg(dateError));

@@ -4,12 +4,15 @@
 #include "platform/ui/WindowOwnership.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 
 namespace {
 
@@ -82,7 +85,27 @@ void placeBox(QMessageBox& box, int x, int y)
     box.move(pos);
 }
 
+// A box with a short text is narrow; the window manager then cuts its caption
+// ("Değişiklikl…dedilmedi"). The box is made at least as wide as the caption beside the title
+// bar's buttons.
+void keepCaptionWhole(QMessageBox& box)
+{
+    const int width = captionWidth(box.windowTitle(), box.font());
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
+
+int captionWidth(const QString& caption, const QFont& font)
+{
+    // The title bar's icon and its three buttons.
+    constexpr int kTitleBarButtons = 140;
+    QFont bold = font;
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(caption) + kTitleBarButtons;
+}
 
 int showMsgBoxDialog(const MsgBoxRequest& request)
 {
@@ -96,6 +119,7 @@ int showMsgBoxDialog(const MsgBoxRequest& request)
     box.setText(text);
     box.setWindowTitle(request.Caption.isEmpty() ? QGuiApplication::applicationDisplayName()
                                                  : request.Caption);
+    keepCaptionWhole(box);
 
     QPalette palette = box.palette();
     palette.setColor(QPalette::Window, QColor(0xF4, 0xFF, 0x6C));

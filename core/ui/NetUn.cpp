@@ -10,6 +10,7 @@
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -28,7 +29,7 @@ const QString kMask = QStringLiteral("******");
 
 QTableWidget* grid(const char* name, const QStringList& headers, QWidget* parent)
 {
-    auto* g = new QTableWidget(0, headers.size(), parent);
+    auto* g = new EnterTableWidget(0, headers.size(), parent);
     g->setObjectName(QLatin1String(name));
     g->setHorizontalHeaderLabels(headers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);

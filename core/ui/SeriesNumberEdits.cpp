@@ -42,6 +42,11 @@ std::optional<qint64> SeriesNumberEdits::proposeNumber(const QString& series)
     return toldLookup([&] { return numberFor(series); });
 }
 
+std::optional<qint64> SeriesNumberEdits::proposeNumber(const QString& series, const QString& shown)
+{
+    return toldLookup([&] { return numberFollowingSeries(series, shown); });
+}
+
 std::optional<int> SeriesNumberEdits::storedDocument(const QString& series, double number)
 {
     return toldLookup([&] { return otherDocument(series, number); });

@@ -29,6 +29,9 @@ public:
     // The number proposed for the series of a new document; none for a stored one or when
     // the look-up failed (told).
     std::optional<qint64> proposeNumber(const QString& series);
+    // The number proposed when the series is set while the number box holds `shown` (see
+    // numberFollowingSeries); none when none is proposed or the look-up failed (told).
+    std::optional<qint64> proposeNumber(const QString& series, const QString& shown);
     // The stored document, other than the one shown, of the series and number; none when the
     // look-up failed (told).
     std::optional<int> storedDocument(const QString& series, double number);

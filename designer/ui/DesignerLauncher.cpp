@@ -1,6 +1,7 @@
 #include "designer/ui/DesignerLauncher.h"
 
 #include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
 #include "designer/ui/ReportDesigner.h"
 
 #include <QComboBox>
@@ -101,7 +102,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
     designer_ = new ReportDesigner(this);
     designer_->openNew();
-    setFolder(QDir::currentPath());
+    // The templates are under the program folder, wherever the program was started from.
+    setFolder(programFolder());
 }
 
 TForm1::~TForm1() = default;

@@ -1,8 +1,10 @@
 #include "designer/ui/ReportDesigner.h"
 
 #include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
 #include "designer/SampleReportData.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/report/ReportRenderer.h"
 
 #include <QCloseEvent>
@@ -118,7 +120,8 @@ bool isMillimetres(const QString& name)
 std::function<QString(QWidget*)>& ReportDesigner::askSavePath()
 {
     static std::function<QString(QWidget*)> ask = [](QWidget* parent) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Şablonu Kaydet"), QString(),
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Şablonu Kaydet"),
+                                            programPath(QStringLiteral("FRF")),
                                             QStringLiteral("Rapor şablonu (*.fr3 *.frf)"));
     };
     return ask;
@@ -176,7 +179,7 @@ ReportDesigner::ReportDesigner(QWidget* parent) : QDialog(parent)
     tree_->setHeaderLabel(QStringLiteral("Bantlar ve Nesneler"));
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { fillProperties(); });
 
-    properties_ = new QTableWidget(0, 2, this);
+    properties_ = new EnterTableWidget(0, 2, this);
     properties_->setHorizontalHeaderLabels({QStringLiteral("Özellik"), QStringLiteral("Değer")});
     properties_->horizontalHeader()->setStretchLastSection(true);
     properties_->verticalHeader()->hide();

@@ -5,6 +5,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
 #include "expense/ExpenseDefinitions.h"
+#include "platform/ui/EnterTableWidget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,10 +21,11 @@ namespace {
 
 QTableWidget* makeGrid(const QStringList& captions, QWidget* parent)
 {
-    auto* grid = new QTableWidget(0, captions.size(), parent);
+    auto* grid = new EnterTableWidget(0, captions.size(), parent);
     grid->setHorizontalHeaderLabels(captions);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Typed cell by cell with the keys of every typed grid: the cursor is a cell, not a row.
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     return grid;
 }
 
@@ -166,6 +168,7 @@ void TGiderTanitFrm::chooseGroupRow(int row)
 void TGiderTanitFrm::showItems()
 {
     filling_ = true;
+    const QModelIndex current = items_->currentIndex();
     const int group = currentGroup();
     const QList<ExpenseItem> list =
         group > 0 ? ExpenseDefinitions(tr_).items(group) : QList<ExpenseItem>();
@@ -174,6 +177,9 @@ void TGiderTanitFrm::showItems()
         setRow(items_, i, list[i].REFNO, list[i].KALEMADI, list[i].ACK);
     if (group > 0)
         setRow(items_, list.size(), 0, {}, {});
+    // The cursor stays in the cell the clerk typed into, so Enter moves on from there.
+    if (current.isValid() && current.row() < items_->rowCount())
+        items_->setCurrentCell(current.row(), current.column());
     filling_ = false;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridActions.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 
@@ -78,7 +79,7 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
             voucher_.CARIREFNO = chosenKey(account_);
     });
 
-    grid_ = new QTableWidget(0, 3, this);
+    grid_ = new EnterTableWidget(0, 3, this);
     grid_->setObjectName(QStringLiteral("VirmanGrid"));
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Gider Kalemi"), QStringLiteral("Açıklama"), QStringLiteral("Borç")});

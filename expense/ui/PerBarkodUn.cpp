@@ -8,6 +8,7 @@
 #include "core/ui/ReportPreviewing.h"
 #include "expense/ExpenseDefinitions.h"
 #include "expense/PersonnelProduction.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/report/Report.h"
 
 #include <QAction>
@@ -37,7 +38,7 @@ TPerBarkodFrm::TPerBarkodFrm(Transaction& tr, QWidget* parent)
         if (!filling_)
             chooseGroup(chosenKey(group_));
     });
-    grid_ = new QTableWidget(0, 2, this);
+    grid_ = new EnterTableWidget(0, 2, this);
     grid_->setObjectName(QStringLiteral("PersonelGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Personel Adı"), QStringLiteral("Barkodu")});
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -14,6 +14,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/GridPrinter.h"
 #include "platform/ui/NumberEditing.h"
 
@@ -53,7 +54,7 @@ TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
     day_->setObjectName(QStringLiteral("TARIH"));
     product_ = new QComboBox(entry);
     product_->setObjectName(QStringLiteral("Urun"));
-    grid_ = new QTableWidget(0, 3, entry);
+    grid_ = new EnterTableWidget(0, 3, entry);
     grid_->setObjectName(QStringLiteral("UretimGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Barkod"), QStringLiteral("Personel Adı"),
                                       QStringLiteral("Üretim Miktarı")});

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ TCarAlFrm::TCarAlFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     top->addWidget(file_, 1);
     top->addWidget(load, 0, Qt::AlignBottom);
 
-    grid_ = new QTableWidget(0, cariimport::FieldCount, this);
+    grid_ = new EnterTableWidget(0, cariimport::FieldCount, this);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Ünvanı"), QStringLiteral("Yetkili"), QStringLiteral("Tipi"),

@@ -20,6 +20,7 @@
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 
@@ -162,7 +163,7 @@ void TCekGirisFrm::buildUi()
     head->addWidget(new QLabel(QStringLiteral("Cari"), this), 2, 0);
     head->addWidget(account_, 2, 1, 1, 3);
 
-    grid_ = new QTableWidget(0, columns_.size(), this);
+    grid_ = new EnterTableWidget(0, columns_.size(), this);
     grid_->setObjectName(QStringLiteral("LineGrid"));
     grid_->setHorizontalHeaderLabels(columns_);
     grid_->horizontalHeader()->setSectionResizeMode(column(Borclu), QHeaderView::Stretch);

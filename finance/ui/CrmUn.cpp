@@ -7,6 +7,7 @@
 #include "finance/CariStore.h"
 #include "finance/ui/FormParts.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,7 +38,7 @@ TCrmFrm::TCrmFrm(Transaction& tr, int cariRefNo, QWidget* parent)
     if (const auto card = CariStore::load(tr_, cariRefNo_))
         cari_->setText(card->UNVANI);
 
-    grid_ = new QTableWidget(0, 4, this);
+    grid_ = new EnterTableWidget(0, 4, this);
     grid_->setObjectName(QStringLiteral("CrmGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Aktif"), QStringLiteral("Tarih"),
                                       QStringLiteral("Tipi"), QStringLiteral("Açıklama")});

@@ -16,6 +16,7 @@
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QAction>
@@ -100,7 +101,7 @@ void TDekontFrm::buildUi()
     note_->setMaximumHeight(60);
     connect(noteToggle_, &QToolButton::toggled, note_, &QWidget::setVisible);
 
-    grid_ = new QTableWidget(0, 4, this);
+    grid_ = new EnterTableWidget(0, 4, this);
     grid_->setObjectName(QStringLiteral("DekontGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Cari Ünvanı"), QStringLiteral("Açıklama"),
                                       QStringLiteral("Borç"), QStringLiteral("Alacak")});

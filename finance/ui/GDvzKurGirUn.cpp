@@ -14,6 +14,7 @@
 #include "platform/MemTable.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/GridPrinter.h"
 #include "platform/ui/NumberEditing.h"
 
@@ -98,7 +99,7 @@ QWidget* TGDvzKurGirFrm::buildRatesTab()
     connect(yazdir, &QPushButton::clicked, this, &TGDvzKurGirFrm::printRates);
     connect(ayarla, &QPushButton::clicked, this, &TGDvzKurGirFrm::adjustRange);
 
-    rates_ = new QTableWidget(0, 5, page);
+    rates_ = new EnterTableWidget(0, 5, page);
     rates_->setObjectName(QStringLiteral("KurGrid"));
     rates_->setHorizontalHeaderLabels({QStringLiteral("Döviz Adı"), QStringLiteral("ALIŞ"),
                                        QStringLiteral("SATIŞ"), QStringLiteral("EF.ALIŞ"),
@@ -130,7 +131,7 @@ QWidget* TGDvzKurGirFrm::buildCurrencyTab()
                                            "Birimi Olarak Değerlendirilecektir."),
                             page);
     note->setWordWrap(true);
-    currencies_ = new QTableWidget(0, 3, page);
+    currencies_ = new EnterTableWidget(0, 3, page);
     currencies_->setObjectName(QStringLiteral("DovizTipGrid"));
     currencies_->setHorizontalHeaderLabels(
         {QStringLiteral("Kısaltma"), QStringLiteral("Adı"), QStringLiteral("A")});

@@ -12,6 +12,7 @@
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QComboBox>
@@ -117,7 +118,7 @@ THesAcilisFrm::THesAcilisFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     dateRow->addWidget(date_);
     dateRow->addStretch();
 
-    grid_ = new QTableWidget(0, 4, this);
+    grid_ = new EnterTableWidget(0, 4, this);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Cari Ünvanı"), QStringLiteral("Açıklama"),
                                       QStringLiteral("Borç"), QStringLiteral("Alacak")});

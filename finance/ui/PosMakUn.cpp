@@ -12,6 +12,7 @@
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QAction>
@@ -94,7 +95,7 @@ void TPosMakFrm::buildUi()
     form->addRow(QStringLiteral("Tek Çekim Komisyonu"), singleRow);
     form->addRow(QStringLiteral("Hesaba Geçiş Süresi"), dayRow);
 
-    rateGrid_ = new QTableWidget(0, 2, this);
+    rateGrid_ = new EnterTableWidget(0, 2, this);
     rateGrid_->setObjectName(QStringLiteral("PosOranGrid"));
     rateGrid_->setHorizontalHeaderLabels(
         {QStringLiteral("Taksit Miktarı"), QStringLiteral("Komisyon Oranı")});

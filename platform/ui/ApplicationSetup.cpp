@@ -56,7 +56,7 @@ bool setUpTurkishDesktop(QCoreApplication& app)
 {
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     QLocale::setDefault(turkish);
-    typeDatesWithSeparators(app);
+    typeWholeDates(app);
     auto* translator = new QTranslator(&app);
     if (!translator->load(turkish, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -75,8 +76,13 @@ protected:
             moveOn();
             return;
         }
+        // Esc is the window's: a list dialog that picks a row listens to the grid, any other
+        // window gets the key and closes as it does from any of its controls.
         if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-            emit grid_->escapePressed();
+            if (grid_->isSignalConnected(QMetaMethod::fromSignal(&DataGrid::escapePressed)))
+                emit grid_->escapePressed();
+            else
+                event->ignore();
             return;
         }
         QTableView::keyPressEvent(event);

@@ -1,11 +1,20 @@
 #include "platform/ui/DateBox.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolTip>
+
+const char* const kIncompleteDateText = "Tarih eksik ya da hatalı girildi: gün.ay.yıl giriniz";
 
 namespace {
+
+// The typing in progress is kept on the box itself: what was typed and the date before it.
+const char* const kTypedProperty = "ravoTypedDate";
+const char* const kBeforeProperty = "ravoDateBeforeTyping";
 
 bool isSeparatorKey(const QKeyEvent* key)
 {
@@ -14,15 +23,45 @@ bool isSeparatorKey(const QKeyEvent* key)
            text == QLatin1String("-");
 }
 
+bool isDigitKey(const QKeyEvent* key)
+{
+    return key->text().size() == 1 && key->text().at(0).isDigit();
+}
+
+bool plainKey(const QKeyEvent* key)
+{
+    return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+bool isDateOnly(const QDateTimeEdit* box)
+{
+    return box->displayedSections() == (QDateTimeEdit::DaySection | QDateTimeEdit::MonthSection |
+                                        QDateTimeEdit::YearSection) &&
+           box->sectionCount() == 3 && box->sectionAt(0) == QDateTimeEdit::DaySection;
+}
+
+bool typing(const QDateTimeEdit* box)
+{
+    return box->property(kTypedProperty).isValid();
+}
+
+QString typedText(const QDateTimeEdit* box)
+{
+    return box->property(kTypedProperty).toString();
+}
+
+void setTypedText(QDateTimeEdit* box, const QString& typed)
+{
+    box->setProperty(kTypedProperty, typed);
+}
+
 // The box leaves a complete section by itself ("20" in the day); the separator the clerk types
 // after it would otherwise be taken as a new value of the next section.
-bool typeSeparator(QDateTimeEdit* box, QKeyEvent* key)
+void moveToNextSection(QDateTimeEdit* box)
 {
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || !isSeparatorKey(key))
-        return false;
     auto* line = box->findChild<QLineEdit*>();
     if (!line)
-        return false;
+        return;
     const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
     const QString text = line->text();
     const bool justMovedOn = at > 0 && at <= text.size() && !text.at(at - 1).isDigit();
@@ -30,10 +69,69 @@ bool typeSeparator(QDateTimeEdit* box, QKeyEvent* key)
         box->setCurrentSectionIndex(box->currentSectionIndex() + 1);
         box->setSelectedSection(box->currentSection());
     }
-    return true;
 }
 
-class DateSeparatorFilter : public QObject
+// The first digit: a new date begins at the day, whatever part the cursor was in.
+void startTyping(QDateTimeEdit* box)
+{
+    box->setProperty(kBeforeProperty, box->date());
+    setTypedText(box, QString());
+    box->setCurrentSectionIndex(0);
+    box->setSelectedSection(box->sectionAt(0));
+}
+
+// The clerk is done with the box: the typed date as a whole, or the date before it.
+void finishTyping(QDateTimeEdit* box)
+{
+    if (!typing(box))
+        return;
+    const QString typed = typedText(box);
+    const QDate before = box->property(kBeforeProperty).toDate();
+    box->setProperty(kTypedProperty, QVariant());
+    box->setProperty(kBeforeProperty, QVariant());
+    const QDate date = parseTypedDate(typed);
+    if (date.isValid() && date >= box->minimumDate() && date <= box->maximumDate()) {
+        box->setDate(date);
+        return;
+    }
+    box->setDate(before);
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
+                       QString::fromUtf8(kIncompleteDateText), box);
+}
+
+// True when the key was taken here.
+bool typeKey(QDateTimeEdit* box, QKeyEvent* key)
+{
+    const bool tab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+    if (plainKey(key) && isDigitKey(key)) {
+        if (!typing(box))
+            startTyping(box);
+        setTypedText(box, typedText(box) + key->text());
+        return false;
+    }
+    if (plainKey(key) && isSeparatorKey(key)) {
+        if (typing(box))
+            setTypedText(box, typedText(box) + QLatin1Char('.'));
+        moveToNextSection(box);
+        return true;
+    }
+    if (typing(box) && tab && !parseTypedDate(typedText(box)).isValid() &&
+        box->currentSectionIndex() + 1 < box->sectionCount()) {
+        setTypedText(box, typedText(box) + QLatin1Char('.'));
+        moveToNextSection(box);
+        return true;
+    }
+    if (typing(box) && key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+        setTypedText(box, typedText(box).chopped(qMin(1, int(typedText(box).size()))));
+        return false;
+    }
+    if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt)
+        return false;
+    finishTyping(box);
+    return false;
+}
+
+class WholeDateFilter : public QObject
 {
 public:
     using QObject::QObject;
@@ -41,10 +139,33 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress)
-            if (auto* box = qobject_cast<QDateTimeEdit*>(watched))
-                return typeSeparator(box, static_cast<QKeyEvent*>(event));
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (auto* box = dateBox(watched))
+                return typeKey(box, static_cast<QKeyEvent*>(event));
+            break;
+        case QEvent::FocusOut:
+            if (auto* box = dateBox(watched))
+                finishTyping(box);
+            break;
+        case QEvent::MouseButtonPress:
+            // A click into the box while typing ends the typing; the box's text is its line.
+            if (auto* box = dateBox(watched ? watched->parent() : nullptr))
+                finishTyping(box);
+            else if (auto* box = dateBox(watched))
+                finishTyping(box);
+            break;
+        default:
+            break;
+        }
         return false;
+    }
+
+private:
+    static QDateTimeEdit* dateBox(QObject* object)
+    {
+        auto* box = qobject_cast<QDateTimeEdit*>(object);
+        return box && isDateOnly(box) ? box : nullptr;
     }
 };
 
@@ -56,7 +177,24 @@ void setUpDateBox(QDateEdit* box)
     box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
 }
 
-void typeDatesWithSeparators(QCoreApplication& app)
+void typeWholeDates(QCoreApplication& app)
 {
-    app.installEventFilter(new DateSeparatorFilter(&app));
+    app.installEventFilter(new WholeDateFilter(&app));
+}
+
+QDate parseTypedDate(const QString& typed)
+{
+    QString text = typed;
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    static const QRegularExpression digitsOnly(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
+    static const QRegularExpression separated(
+        QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    // Eight digits, or day, month and a four-digit year between separators.
+    QRegularExpressionMatch m = digitsOnly.match(text);
+    if (!m.hasMatch())
+        m = separated.match(text);
+    if (!m.hasMatch())
+        return {};
+    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -28,22 +29,39 @@ protected:
 
 } // namespace
 
+QMargins assumedFrame()
+{
+    // A title bar of the usual window managers and thin borders.
+    return {4, 36, 4, 4};
+}
+
 void fitIntoScreen(QWidget* window)
 {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen || window->isMaximized() || window->isFullScreen())
         return;
     const QRect area = screen->availableGeometry();
-    // The frame (title bar and borders) counts: it is what must stay on the screen.
+    // The frame (title bar and borders) counts: it is what must stay on the screen. Before the
+    // window manager framed the window its frame is not known yet: a usual one is reserved (the
+    // manager puts the frame where the window was placed, the window under its title bar).
     const QRect frame = window->frameGeometry();
-    const int frameW = std::max(0, frame.width() - window->width());
-    const int frameH = std::max(0, frame.height() - window->height());
+    int frameW = std::max(0, frame.width() - window->width());
+    int frameH = std::max(0, frame.height() - window->height());
+    const bool decorated =
+        !(window->windowFlags() & Qt::FramelessWindowHint) && window->windowType() != Qt::Popup &&
+        window->windowType() != Qt::ToolTip && window->windowType() != Qt::SplashScreen;
+    if (decorated && frameW == 0 && frameH == 0) {
+        const QMargins m = assumedFrame();
+        frameW = m.left() + m.right();
+        frameH = m.top() + m.bottom();
+    }
     const int width = std::min(window->width(), area.width() - frameW);
     const int height = std::min(window->height(), area.height() - frameH);
     if (width != window->width() || height != window->height())
         window->resize(std::max(width, window->minimumWidth()),
                        std::max(height, window->minimumHeight()));
-    const QRect now = window->frameGeometry();
+    const QRect now(window->frameGeometry().topLeft(),
+                    QSize(window->width() + frameW, window->height() + frameH));
     const int x =
         std::clamp(now.x(), area.left(), std::max(area.left(), area.right() - now.width() + 1));
     const int y =

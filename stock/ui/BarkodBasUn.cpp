@@ -10,6 +10,7 @@
 #include "designer/ui/OpenReportDesigner.h"
 #include "platform/NumberFormat.h"
 #include "platform/PplaLabelPrinter.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 #include "stock/ui/BarkodAyarUn.h"
@@ -96,7 +97,7 @@ TBarkodBasFrm::TBarkodBasFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     layout->addWidget(
         new QLabel(QStringLiteral("Seçilen Stoklara Ait Barkod Etiketlerinin Basım İşlemi"), this));
 
-    grid_ = new QTableWidget(0, 4, this);
+    grid_ = new EnterTableWidget(0, 4, this);
     grid_->setObjectName(QStringLiteral("BarkodGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Barkod"), QStringLiteral("Stok Adı"),
                                       QStringLiteral("Satış Fiyatı"),

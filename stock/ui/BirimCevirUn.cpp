@@ -4,6 +4,7 @@
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "stock/StockLookups.h"
 
@@ -22,7 +23,7 @@ TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     stockLabel_ = new QLabel(this);
     layout->addWidget(stockLabel_);
-    grid_ = new QTableWidget(0, 4, this);
+    grid_ = new EnterTableWidget(0, 4, this);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Alt. Birim"), QStringLiteral("Çarpan"),
                                       QStringLiteral("Miktar"),
                                       QStringLiteral("Ana Birim Miktarı")});

@@ -2,6 +2,7 @@
 
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "stock/StockLookups.h"
 
@@ -28,7 +29,7 @@ ColourSizeEntry::ColourSizeEntry(Transaction& tr, const QString& okCaption, QWid
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("<b> Renk/Beden Detayı </b>"), this));
-    grid_ = new QTableWidget(0, 3, this);
+    grid_ = new EnterTableWidget(0, 3, this);
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Miktar"), QStringLiteral("Renk"), QStringLiteral("Beden")});
     grid_->setColumnWidth(kColour, 99);

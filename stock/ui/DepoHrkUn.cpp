@@ -12,6 +12,8 @@
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "platform/DecimalText.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/report/Report.h"
@@ -59,8 +61,9 @@ QString groupedText(const Decimal& value, int decimals)
     return negative && !zero ? trLocale().negativeSign() + text : text;
 }
 
-// ",0.00###": grouped, two to four decimals (all the value holds).
-QString quantityText(const Decimal& value)
+// ",0.00###": grouped, two to four decimals (all the value holds): prices and measures;
+// quantities are shown as in every document grid (formatQuantity).
+QString detailText(const Decimal& value)
 {
     QString text = groupedText(value, Decimal::Places);
     while (text.endsWith(QLatin1Char('0')) &&
@@ -203,6 +206,7 @@ void TDepoHrkFrm::buildUi()
     grid_ = new EnterTableWidget(0, columns_.size(), this);
     grid_->setObjectName(QStringLiteral("LineGrid"));
     grid_->setHorizontalHeaderLabels(columns_);
+    fitColumnTo(grid_, column(QStringLiteral("Barkodu")), longestBarcodeSample());
     grid_->horizontalHeader()->setSectionResizeMode(column(QStringLiteral("Stok Adı")),
                                                     QHeaderView::Stretch);
     for (const QString& c : {QStringLiteral("Miktar Hesabı"), QStringLiteral("En"),
@@ -435,7 +439,7 @@ void TDepoHrkFrm::showLine(int row)
         grid_->setItem(row, column(c), item);
     };
     auto optional = [](const QVariant& v) {
-        return v.isNull() ? QString() : quantityText(Decimal::fromVariant(v));
+        return v.isNull() ? QString() : detailText(Decimal::fromVariant(v));
     };
     set(QStringLiteral("Barkodu"), l.BARKOD);
     set(QStringLiteral("Stok Adı"), l.STOKADILOOK);
@@ -443,9 +447,9 @@ void TDepoHrkFrm::showLine(int row)
     set(QStringLiteral("En"), optional(l.line.EN));
     set(QStringLiteral("Boy"), optional(l.line.BOY));
     set(QStringLiteral("Adet"), optional(l.line.ADET));
-    set(QStringLiteral("Miktar"), quantityText(l.line.MIKTAR));
+    set(QStringLiteral("Miktar"), formatQuantity(l.line.MIKTAR));
     set(QStringLiteral("Birim"), l.BIRIM, false);
-    set(QStringLiteral("B.Fiyat"), quantityText(l.line.BFIYAT));
+    set(QStringLiteral("B.Fiyat"), detailText(l.line.BFIYAT));
     set(QStringLiteral("Tutar"), moneyText(l.TUTAR()), false);
 }
 

@@ -120,8 +120,12 @@ void TDepoFrm::appendWarehouse()
 
 void TDepoFrm::saveWarehouse()
 {
-    if (!editing_ || !allowSaveRecord(refNo_ > 0))
+    if (!editing_)
         return;
+    if (!allowSaveRecord(refNo_ > 0)) {
+        showCurrent(); // the stored row shows again as it is
+        return;
+    }
     int refNo = 0;
     if (!runSave(
             [&] {
@@ -130,8 +134,10 @@ void TDepoFrm::saveWarehouse()
                                              {QStringLiteral("ADRES"), address_->text()},
                                              {QStringLiteral("TEL"), phone_->text()}});
             },
-            DoneMessage::Skip))
+            DoneMessage::Skip)) {
+        showCurrent(); // the refused text goes; the stored row shows again
         return;
+    }
     list_->reload();
     list_->rows().locate(QStringLiteral("REFNO"), refNo);
     showCurrent();
@@ -141,7 +147,12 @@ void TDepoFrm::saveWarehouse()
 
 void TDepoFrm::removeWarehouse()
 {
-    if (editing_ || refNo_ <= 0)
+    // While a row is being typed, "&Sil" drops the typing: a new row goes, a stored one shows
+    // again as stored and is then deleted as asked.
+    const bool newRow = editing_ && refNo_ <= 0;
+    if (editing_)
+        showCurrent();
+    if (newRow || refNo_ <= 0)
         return;
     if (!list_->removeRow(refNo_))
         return;

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "stock/StockCard.h"
 #include "stock/StockLookups.h"
@@ -117,7 +118,7 @@ THStokFrm::THStokFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
         ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
     }
 
-    grid_ = new QTableWidget(0, 6, this);
+    grid_ = new EnterTableWidget(0, 6, this);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Stok Adı"), QStringLiteral("Marka"), QStringLiteral("Grup"),

@@ -7,6 +7,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "stock/StockLookups.h"
 
@@ -34,7 +35,7 @@ std::optional<double> cellNumber(const QTableWidget* grid, int row, int column)
 
 QTableWidget* numberGrid(const QStringList& captions, QWidget* parent)
 {
-    auto* grid = new QTableWidget(1, captions.size(), parent);
+    auto* grid = new EnterTableWidget(1, captions.size(), parent);
     grid->setHorizontalHeaderLabels(captions);
     grid->setItemDelegate(new NumberItemDelegate(NumberRule::decimal(), grid));
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/MemTableModel.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/GridPrinter.h"
@@ -38,6 +39,9 @@ void fillCombo(QComboBox* box, const NamedKeys& rows)
 }
 
 } // namespace
+
+const char* const TSatFiyatFrm::kNothingToSaveText =
+    "KAYDEDİLECEK DEĞİŞİKLİK YOK. FİYATI HÜCREYE YAZIP ENTER'A BASINIZ";
 
 TSatFiyatFrm::TSatFiyatFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
@@ -88,8 +92,21 @@ TSatFiyatFrm::TSatFiyatFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
     grid_ = new DataGrid(this);
     grid_->setObjectName(QStringLiteral("FiyatGrid"));
     grid_->setTable(&table_);
-    grid_->model()->setEditable(true);
+    // The prices are typed into the grid: a click and typing, a double-click or F2 edit a cell.
+    grid_->setReadOnly(false);
+    // Every column shows its caption and a usual value whole: a 13-digit barcode, a stock
+    // name, a price.
+    const auto fit = [this](const QString& field, const QString& sample) {
+        grid_->setColumnWidth(
+            field, columnWidthFor(grid_->view(), grid_->model()->columnOfField(field), sample));
+    };
+    fit(QStringLiteral("BARKOD"), longestBarcodeSample());
+    fit(QStringLiteral("STOKADI"), textSample(30));
+    for (const char* f : kPriceFields)
+        fit(QString::fromLatin1(f), QStringLiteral("1.000.000,0000"));
+    grid_->markDesignedLayout();
     layout->addWidget(grid_, 1);
+    resize(1000, 600);
     auto* buttons = new QHBoxLayout;
     auto* save = new QPushButton(QStringLiteral("&Kaydet"), this);
     auto* cancel = new QPushButton(QStringLiteral("&Vazgeç"), this);
@@ -165,14 +182,6 @@ void TSatFiyatFrm::showCurrency(int currency)
     loading_ = true;
     currencyBox_->setCurrentIndex(qMax(0, currencyBox_->findData(currency)));
     loading_ = false;
-}
-
-void TSatFiyatFrm::setPrice(int row, int index, const Decimal& price)
-{
-    table_.moveTo(row);
-    table_.edit();
-    table_.setValue(QString::fromLatin1(kPriceFields[index - 1]), price.toVariant());
-    table_.post(); // posts the row through rowChanged
 }
 
 SalePriceListRow TSatFiyatFrm::rowAt(int row) const
@@ -300,6 +309,11 @@ void TSatFiyatFrm::changeCurrency(int currency)
 
 void TSatFiyatFrm::save()
 {
+    // A save with nothing to write says so rather than telling of a success.
+    if (!changed_ && edited_.isEmpty()) {
+        ShowMsgBox(QString::fromUtf8(kNothingToSaveText), QStringLiteral("DİKKAT"));
+        return;
+    }
     QList<SalePriceListRow> rows = edited_.values();
     // Stored prices and the stored VAT switches are changes of saved records.
     const CompanySettingsRecord& cs = session().CompanySettings;

@@ -22,17 +22,18 @@ class TSatFiyatFrm : public QDialog
     Q_OBJECT
 public:
     static constexpr const char* ModuleKey = "SatFiyatFrm";
+    // "&Kaydet" with no price typed and no switch changed.
+    static const char* const kNothingToSaveText;
 
     explicit TSatFiyatFrm(Transaction& tr, QWidget* parent = nullptr);
     TSatFiyatFrm(const TSatFiyatFrm&) = delete;
     TSatFiyatFrm& operator=(const TSatFiyatFrm&) = delete;
 
     MemTable& list() { return table_; }
+    DataGrid* grid() const { return grid_; }
     int currentCurrency() const { return currency_; }
     bool changed() const { return changed_; }
 
-    // A price typed into the grid: the row is marked as edited (written by "&Kaydet").
-    void setPrice(int row, int index, const Decimal& price);
     void setGroupFilter(int group);
     void setBrandFilter(int brand);
     // "Para Birimi" changed by the user.

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "stock/ui/SeriSecUn.h"
 
 #include <QCloseEvent>
@@ -20,7 +21,7 @@ TSeriNoFrm::TSeriNoFrm(Database& db, const QVector<SerialSourceLine>& lines, QWi
 {
     setWindowTitle(QStringLiteral("Ürün Seri Numaraları"));
     setObjectName(QStringLiteral("SeriNoFrm"));
-    grid_ = new QTableWidget(0, 2, this);
+    grid_ = new EnterTableWidget(0, 2, this);
     grid_->setObjectName(QStringLiteral("SeriGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Stok Adı"), QStringLiteral("Seri No")});
     grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);

@@ -108,8 +108,10 @@ void NamedReferencePanel::saveRow()
                     {QStringLiteral("ACK"), note_->text()}};
     NamedSaveResult result;
     if (!runSave([&] { result = saveNamedRow(list_->store(), row, nameColumn_); },
-                 DoneMessage::Skip))
+                 DoneMessage::Skip)) {
+        showCurrent(); // the refused text goes; the stored row shows again
         return;
+    }
     if (result != NamedSaveResult::Saved) {
         ShowMsgBox(result == NamedSaveResult::Duplicate ? texts_.duplicate : texts_.empty,
                    QStringLiteral("DİKKAT"));
@@ -124,7 +126,12 @@ void NamedReferencePanel::saveRow()
 
 void NamedReferencePanel::removeRow()
 {
-    if (editing_ || refNo_ <= 0)
+    // While a row is being typed, "Sil" drops the typing: a new row goes, a stored one shows
+    // again as stored and is then deleted as asked.
+    const bool newRow = editing_ && refNo_ <= 0;
+    if (editing_)
+        showCurrent();
+    if (newRow || refNo_ <= 0)
         return;
     if (!list_->removeRow(refNo_))
         return;

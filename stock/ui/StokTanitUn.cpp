@@ -11,6 +11,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "stock/StockLookups.h"
 #include "stock/StockOpeners.h"
@@ -323,7 +324,7 @@ QWidget* TStokTanitFrm::buildMainPage()
 
 QWidget* TStokTanitFrm::buildUnitsPage()
 {
-    units_ = new QTableWidget(0, 3);
+    units_ = new EnterTableWidget(0, 3);
     units_->setObjectName(QStringLiteral("AltBirimGrid"));
     units_->setHorizontalHeaderLabels(
         {QStringLiteral("Birim Adı"), QStringLiteral("Çarpan"), QStringLiteral("Alt Birim")});

@@ -117,10 +117,8 @@ protected:
 TEST_P(NextNumberTest, LargestOfTheSeriesAndKindPlusOne)
 {
     const NumberingCase& c = GetParam();
-    const bool sales = numberingRule(c.document).noneWhenFirst;
-
-    // the first document of a series: 1, or no number for the sales waybill and invoice
-    EXPECT_EQ(next(QStringLiteral("A")), sales ? std::nullopt : std::optional<qint64>(1));
+    // the first document of a series: 1, for every kind alike
+    EXPECT_EQ(next(QStringLiteral("A")), std::optional<qint64>(1));
 
     for (double n : {1.0, 2.0, 7.0})
         insert({QStringLiteral("A"), n}, c.ownKind);
@@ -137,8 +135,8 @@ TEST_P(NextNumberTest, LargestOfTheSeriesAndKindPlusOne)
     EXPECT_EQ(next(QStringLiteral("A")), std::optional<qint64>(8));
 
     // wildcards typed in a series match only themselves
-    EXPECT_EQ(next(QStringLiteral("%")), sales ? std::nullopt : std::optional<qint64>(1));
-    EXPECT_EQ(next(QStringLiteral("_")), sales ? std::nullopt : std::optional<qint64>(1));
+    EXPECT_EQ(next(QStringLiteral("%")), std::optional<qint64>(1));
+    EXPECT_EQ(next(QStringLiteral("_")), std::optional<qint64>(1));
     insert({QStringLiteral("%"), 3}, c.ownKind);
     EXPECT_EQ(next(QStringLiteral("%")), std::optional<qint64>(4));
     EXPECT_EQ(next(QStringLiteral("A")), std::optional<qint64>(8));

@@ -1,4 +1,5 @@
 #include "core/Installation.h"
+#include "core/DocumentSeries.h"
 #include "core/LinkCfg.h"
 #include "core/PasswordHash.h"
 #include "db/Query.h"
@@ -192,4 +193,21 @@ TEST(Installation, RefusesAnExistingDataFolderAndBadPasswordsWithoutLeavingFiles
             std::runtime_error);
         EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("CFG/RAVOSYS.GDB"))));
     }
+}
+
+// The demo company gets a default series for every numbered document kind, once however often
+// it is given, so its first document of each kind saves with a proposed number.
+TEST(Installation, TheDemoCompanyHasADefaultSeriesForEveryNumberedDocumentKind)
+{
+    TestInstallation inst;
+    const auto& demo = inst.demo();
+    Installation::giveDemoSeries(demo.systemDatabase, demo.companyRefNo);
+    Installation::giveDemoSeries(demo.systemDatabase, demo.companyRefNo);
+    DirectDatabase sys(demo.systemDatabase);
+    DocumentSeries series;
+    series.open(sys.tr, demo.companyRefNo, 0);
+    EXPECT_EQ(series.rows().size(), seriesKindTexts().size());
+    for (const QString& kind : seriesKindTexts())
+        EXPECT_EQ(series.defaultSeries(kind), QString::fromLatin1(Installation::DemoSeries))
+            << kind.toStdString();
 }

@@ -87,3 +87,27 @@ TEST(SeriesNumberEntry, ATypedNumberOpensOnlyAnotherStoredDocument)
         EXPECT_EQ(number, 12);
     }
 }
+
+// The proposal follows the series: a change of series proposes the next number of the new
+// series while the box holds the number proposed before; a number the clerk typed stays.
+TEST(SeriesNumberEntry, TheProposedNumberFollowsASeriesChangeButATypedNumberStays)
+{
+    SeriesNumberEntry entry;
+    entry.isNew = [] { return true; };
+    entry.nextNumber = [](const QString& series) -> qint64 {
+        return series == QStringLiteral("A") ? 8 : 1;
+    };
+    EXPECT_EQ(entry.numberFollowingSeries(QStringLiteral("A"), QString()), 8);
+    EXPECT_EQ(entry.numberFollowingSeries(QStringLiteral("B"), QStringLiteral("8")), 1)
+        << "the number proposed for A follows the change to B";
+    EXPECT_EQ(entry.numberFollowingSeries(QStringLiteral("A"), QStringLiteral("1")), 8);
+    EXPECT_EQ(entry.numberFollowingSeries(QStringLiteral("A"), QStringLiteral("8")), std::nullopt)
+        << "the same series keeps its proposal";
+    EXPECT_EQ(entry.numberFollowingSeries(QStringLiteral("B"), QStringLiteral("15")), std::nullopt)
+        << "a typed number stays";
+    entry.Proposal.forget();
+    EXPECT_EQ(entry.numberFollowingSeries(QStringLiteral("B"), QStringLiteral("8")), std::nullopt)
+        << "a stored document's number is no proposal";
+    entry.isNew = [] { return false; };
+    EXPECT_EQ(entry.numberFollowingSeries(QStringLiteral("B"), QString()), std::nullopt);
+}

@@ -104,9 +104,9 @@ TEST(IrsFatClerks, SameSeriesAtOnceNoNumberKeptTwiceAndTheLoserIsTold)
             while (result.saved.size() < kRounds) {
                 // Both read the committed state before either writes: same number proposed.
                 rendezvous.meet();
-                const double number = IrsFatStore::nextNumber(tr, stockkind::satisFaturasi(),
-                                                              QStringLiteral("A"), true)
-                                          .value_or(1);
+                const double number =
+                    IrsFatStore::nextNumber(tr, stockkind::satisFaturasi(), QStringLiteral("A"))
+                        .value_or(1);
                 IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
                 doc.lines = {line(s.plain, 1, 10), line(s.tracked, 2, 5)};
                 doc.grandTotal = Decimal::fromDouble(23.6);

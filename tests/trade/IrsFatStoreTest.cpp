@@ -16,20 +16,17 @@ TEST(IrsFatStore, NumberingOfNewSalesDocuments)
     Transaction& tr = db.tr();
     const QString invoice = stockkind::satisFaturasi();
     const QString waybill = stockkind::satisIrsaliyesi();
-    EXPECT_EQ(IrsFatStore::nextNumber(tr, waybill, QStringLiteral("A"), false), std::nullopt);
-    EXPECT_EQ(IrsFatStore::nextNumber(tr, invoice, QStringLiteral("H"), true),
-              std::optional<qint64>(1));
-    EXPECT_EQ(IrsFatStore::nextNumber(tr, invoice, QStringLiteral("H"), false), std::nullopt);
+    // The first document of a series is number 1, the invoice and the waybill alike.
+    EXPECT_EQ(IrsFatStore::nextNumber(tr, waybill, QStringLiteral("A")), std::optional<qint64>(1));
+    EXPECT_EQ(IrsFatStore::nextNumber(tr, invoice, QStringLiteral("H")), std::optional<qint64>(1));
     trade_build::header(tr, {{QStringLiteral("TIPI"), stockkind::faturalasmisSatisIrsaliyesi()},
                              {QStringLiteral("IRSERI"), QStringLiteral("A")},
                              {QStringLiteral("IRNO"), 4.0},
                              {QStringLiteral("FATSERI"), QStringLiteral("F")},
                              {QStringLiteral("FATNO"), 9.0}});
-    EXPECT_EQ(IrsFatStore::nextNumber(tr, waybill, QStringLiteral("A"), false),
-              std::optional<qint64>(5));
-    EXPECT_EQ(IrsFatStore::nextNumber(tr, invoice, QStringLiteral("F"), false),
-              std::optional<qint64>(10));
-    EXPECT_EQ(IrsFatStore::nextNumber(tr, stockkind::alisFaturasi(), QStringLiteral("F"), false),
+    EXPECT_EQ(IrsFatStore::nextNumber(tr, waybill, QStringLiteral("A")), std::optional<qint64>(5));
+    EXPECT_EQ(IrsFatStore::nextNumber(tr, invoice, QStringLiteral("F")), std::optional<qint64>(10));
+    EXPECT_EQ(IrsFatStore::nextNumber(tr, stockkind::alisFaturasi(), QStringLiteral("F")),
               std::nullopt);
 }
 

@@ -6,6 +6,7 @@
 #include "core/ui/ReportPreviewing.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/report/Report.h"
 
 #include <QAction>
@@ -40,7 +41,7 @@ TEtiketFrm::TEtiketFrm(const QList<OrderLabelSource>& lines, const QString& cust
     title->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
     layout->addWidget(title);
     layout->addWidget(new QLabel(QStringLiteral("Ölçü etiketleri basımı"), this));
-    grid_ = new QTableWidget(0, 4, this);
+    grid_ = new EnterTableWidget(0, 4, this);
     grid_->setObjectName(QStringLiteral("EtiketGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Stok"), QStringLiteral("En"),
                                       QStringLiteral("Boy"), QStringLiteral("Açıklama")});

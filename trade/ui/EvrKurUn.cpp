@@ -8,6 +8,7 @@
 #include "db/Transaction.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QComboBox>
@@ -32,7 +33,7 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
         QStringLiteral("<b>Evrak Kur Bilgileri</b><br/><small>Evrak'a özel döviz kurları</small>"),
         this);
     layout->addWidget(title);
-    grid_ = new QTableWidget(0, 2, this);
+    grid_ = new EnterTableWidget(0, 2, this);
     grid_->setObjectName(QStringLiteral("EvrKurGrid"));
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Para Birimi"), QStringLiteral("Kullanılacak Kur")});

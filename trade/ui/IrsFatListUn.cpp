@@ -8,6 +8,8 @@
 #include "db/Query.h"
 #include "finance/ui/FormParts.h"
 #include "platform/MemTable.h"
+#include "platform/MemTableModel.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridActions.h"
 #include "platform/ui/EnterEdits.h"
@@ -97,6 +99,12 @@ TIrsFatListFrm::TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, QWidget* par
     grid_->setObjectName(QStringLiteral("EvrakGrid"));
     grid_->setTable(table_);
     grid_->setReadOnly(true);
+    // The account's title is the longest text of a row: its column shows a usual one whole.
+    grid_->setColumnWidth(QStringLiteral("CARI"),
+                          columnWidthFor(grid_->view(),
+                                         grid_->model()->columnOfField(QStringLiteral("CARI")),
+                                         textSample(32)));
+    grid_->markDesignedLayout();
     connect(grid_, &DataGrid::rowActivated, this, &TIrsFatListFrm::choose);
     connect(grid_, &DataGrid::escapePressed, this, &QDialog::reject);
 

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "trade/DocumentLines.h"
 #include "trade/LinePricing.h"
@@ -195,7 +196,7 @@ MissingDeliveryPanel::MissingDeliveryPanel(DocumentLines& lines, QWidget* parent
            QStringLiteral("EksikTeslimatPanel"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("<b> Eksis Teslimat Bilgileri </b>"), this));
-    grid_ = new QTableWidget(0, 5, this);
+    grid_ = new EnterTableWidget(0, 5, this);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Barkodu"), QStringLiteral("Stok Adı"),
                                       QStringLiteral("Miktar"), QStringLiteral("Birim"),
                                       QStringLiteral("Eksik Miktar")});

@@ -628,10 +628,15 @@ void TIrsFatFrm::numberAndFind()
 {
     const QString series = seriesText();
     const int account = accountCombo_->currentData().toInt();
-    if (header_.REFNO == 0 && isSalesKind() && numberValue().isNull() && !series.isEmpty()) {
-        const auto next = IrsFatStore::nextNumber(tr_, DocKind, series, QuickSale);
-        if (next)
+    // A new sales document proposes the next number of its series, again when the series
+    // changes, unless the clerk typed a number of his own.
+    if (header_.REFNO == 0 && isSalesKind() && !series.isEmpty() &&
+        numbering_->Proposal.proposesFor(series, numberEdit_->text())) {
+        const auto next = IrsFatStore::nextNumber(tr_, DocKind, series);
+        if (next) {
             numberEdit_->setText(QString::number(*next));
+            numbering_->Proposal.remember(series, *next);
+        }
         return;
     }
     const QVariant number = numberValue();
@@ -660,6 +665,7 @@ void TIrsFatFrm::openDocument(int refNo)
     if (!loaded)
         return;
     header_ = *loaded;
+    numbering_->Proposal.forget();
     editGuard_.arm();
     const CompanySettingsRecord& cs = session().CompanySettings;
     lines_->clear();

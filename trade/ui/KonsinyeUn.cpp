@@ -18,6 +18,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DocumentNavigator.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 #include "stock/StockLookups.h"
@@ -141,7 +142,7 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : ModuleWindow(pare
     form->addWidget(note_, 2, 1, 1, 3);
     layout->addLayout(form);
 
-    grid_ = new QTableWidget(0, 4, this);
+    grid_ = new EnterTableWidget(0, 4, this);
     grid_->setObjectName(QStringLiteral("LineGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Barkod"), QStringLiteral("Stok"),
                                       QStringLiteral("Birim"), QStringLiteral("Miktar")});
@@ -474,8 +475,8 @@ void TKonsinyeFrm::setSeries(const QString& series)
     loading_ = true;
     series_->setText(TrUpperCase(series.trimmed()));
     loading_ = false;
-    if (number_->text().trimmed().isEmpty() && !series_->text().isEmpty()) {
-        if (const auto next = numbering_->proposeNumber(series_->text()))
+    if (!series_->text().isEmpty()) {
+        if (const auto next = numbering_->proposeNumber(series_->text(), number_->text()))
             number_->setText(QString::number(*next));
     }
     changed();

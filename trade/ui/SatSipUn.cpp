@@ -1,5 +1,6 @@
 #include "trade/ui/SatSipUn.h"
 
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/DocumentNavigator.h"
 
 #include "core/MasterLookups.h"
@@ -52,14 +53,15 @@ namespace {
 
 const QString kDikkat = QStringLiteral("Dikkat");
 
-QString quantityText(const Decimal& v)
+// Prices and measures: ",0.00###"; quantities as in every document grid (formatQuantity).
+QString detailText(const Decimal& v)
 {
     return formatNumber(v.toDouble(), QStringLiteral(",0.00###"));
 }
 
 QString optionalText(const QVariant& v)
 {
-    return v.isNull() ? QString() : quantityText(Decimal::fromVariant(v));
+    return v.isNull() ? QString() : detailText(Decimal::fromVariant(v));
 }
 
 // A typed number read exactly from its text; 0 for empty or refused text.
@@ -209,6 +211,7 @@ void TSatSipFrm::buildUi()
     grid_ = new EnterTableWidget(0, columns_.size(), this);
     grid_->setObjectName(QStringLiteral("KalemGrid"));
     grid_->setHorizontalHeaderLabels(columns_);
+    fitColumnTo(grid_, column(QStringLiteral("Barkodu")), longestBarcodeSample());
     grid_->horizontalHeader()->setSectionResizeMode(column(QStringLiteral("Stok Adı")),
                                                     QHeaderView::Stretch);
     for (const QString& c :
@@ -520,9 +523,9 @@ void TSatSipFrm::showLines()
         set(row, QStringLiteral("En (cm)"), optionalText(l.line.EN));
         set(row, QStringLiteral("Boy (cm)"), optionalText(l.line.BOY));
         set(row, QStringLiteral("Adet (mm)"), optionalText(l.line.ADET));
-        set(row, QStringLiteral("Miktar"), quantityText(l.line.MIKTAR));
-        set(row, QStringLiteral("Döviz B.Fiyat"), quantityText(l.DVZTUTAR));
-        set(row, QStringLiteral("Birim Fiyat"), quantityText(l.line.BFIYAT));
+        set(row, QStringLiteral("Miktar"), formatQuantity(l.line.MIKTAR));
+        set(row, QStringLiteral("Döviz B.Fiyat"), detailText(l.DVZTUTAR));
+        set(row, QStringLiteral("Birim Fiyat"), detailText(l.line.BFIYAT));
         set(row, QStringLiteral("Tutar"), formatFixed(l.TUTAR(), 2), false);
         set(row, QStringLiteral("S. İskontosu"), l.line.ORANTEXT, false);
     }
@@ -752,8 +755,8 @@ void TSatSipFrm::discountEntered(int row, const QString& text)
         return;
     }
     const trade::OrderLine& l = editor_->lines()[row].line;
-    discounted_->setText(quantityText(l.BFIYAT));
-    discountAmount_->setText(quantityText(gross - l.BFIYAT));
+    discounted_->setText(detailText(l.BFIYAT));
+    discountAmount_->setText(detailText(gross - l.BFIYAT));
     showLines();
 }
 
@@ -799,10 +802,10 @@ void TSatSipFrm::lineCommand(const QString& command)
         const Decimal gross = editor_->grossPrice(row);
         gross_->setText(editableNumberText(gross));
         discountText_->setText(l.ORANTEXT);
-        discountQty_->setText(quantityText(l.MIKTAR));
-        discounted_->setText(quantityText(l.BFIYAT));
+        discountQty_->setText(formatQuantity(l.MIKTAR));
+        discounted_->setText(detailText(l.BFIYAT));
         discountAmount_->setText(
-            quantityText(l.GBFIYAT > Decimal() ? l.GBFIYAT - l.BFIYAT : Decimal()));
+            detailText(l.GBFIYAT > Decimal() ? l.GBFIYAT - l.BFIYAT : Decimal()));
         discount_->show();
         (l.ORAN > Decimal() ? discountText_ : gross_)->setFocus();
     }

@@ -1,4 +1,5 @@
 #include "core/MsgBox.h"
+#include "core/ui/MsgBoxDialog.h"
 #include "support/ScriptedMessageBox.h"
 
 #include <QAbstractButton>
@@ -117,4 +118,20 @@ TEST(ShowMsgBoxDialog, EscapeOrClosingAnswersNoToAQuestionAndOkToANotice)
     EXPECT_EQ(ShowMsgBox(QStringLiteral("EMİN MİSİNİZ ?"), QString(), 0, 0, MsgDlgType::Warning,
                          MsgDlgButton::Yes | MsgDlgButton::No | MsgDlgButton::Cancel),
               mrYes);
+}
+
+// A short question under a long caption: the box is wide enough for the caption to show whole
+// in its title bar.
+TEST(ShowMsgBoxDialog, TheCaptionOfAShortQuestionIsNotCut)
+{
+    const QString caption = QStringLiteral("Değişiklikler kaydedilmedi");
+    int width = 0, needed = 0;
+    whenBoxShows([&](QMessageBox* box) {
+        width = box->width();
+        needed = captionWidth(caption, box->font());
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    ShowMsgBox(QStringLiteral("ÇIKILSIN MI ?"), caption, 0, 0, MsgDlgType::Confirmation,
+               MsgDlgButton::Yes | MsgDlgButton::No);
+    EXPECT_GE(width, needed);
 }

@@ -1,3 +1,4 @@
+#include "core/ProgramFolder.h"
 #include "designer/TemplateDocument.h"
 #include "designer/ui/DesignerLauncher.h"
 #include "designer/ui/OpenReportDesigner.h"
@@ -462,3 +463,17 @@ TEST(DesignerProperties, ThePagesWordsShowInTurkishAndAreTypedBackInTurkish)
 }
 
 } // namespace
+
+// Started from anywhere (the desktop starts programs in "/"), the launcher shows the program
+// folder, where the templates are.
+TEST_F(Launcher, StartsInTheProgramFolder)
+{
+    QTemporaryDir program;
+    setProgramFolder(program.path());
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(QDir::rootPath());
+    TForm1 form;
+    QDir::setCurrent(started);
+    setProgramFolder(QString());
+    EXPECT_EQ(form.folder(), QDir::cleanPath(program.path()));
+}

@@ -20,6 +20,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/report/Report.h"
 #include "support/FixedClock.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -155,6 +156,32 @@ TEST_F(ExpenseWindowsTest, DefinitionsWindowRefusesEmptyNamesAndDeletesInUse)
     const int before = w->personnelBox()->count();
     groups->item(groups->rowCount() - 1, 0)->setText(QStringLiteral("PERSONEL"));
     EXPECT_EQ(w->personnelBox()->count(), before + 1);
+}
+
+// The clerk types a new item's name, Enter, its description, Enter: Enter moves from the name
+// to the description, so the name stays the name and the description is stored beside it.
+TEST_F(ExpenseWindowsTest, DefinitionsGridTakesNameEnterDescriptionEnter)
+{
+    auto w = make<TGiderTanitFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->chooseGroupRow(0);
+    QTableWidget* items = w->itemGrid();
+    const int newRow = items->rowCount() - 1;
+    gridtyping::typeIntoCell(items, items->model()->index(newRow, 0), QStringLiteral("SU"));
+    EXPECT_EQ(items->currentColumn(), 1) << "Enter moves on to the description";
+    gridtyping::typeKeys(items, QStringLiteral("Fatura"));
+    gridtyping::pressKey(items, Qt::Key_Return);
+    const QVariantMap stored =
+        Query::rows(t.tr(),
+                    QStringLiteral("select KALEMADI, ACK from GIDERKALEM where GREFNO = :G and "
+                                   "KALEMADI = :N"),
+                    {{"G", g}, {"N", QStringLiteral("SU")}})
+            .value(0);
+    EXPECT_EQ(stored.value("KALEMADI").toString(), QStringLiteral("SU"));
+    EXPECT_EQ(stored.value("ACK").toString(), QStringLiteral("Fatura"));
+    EXPECT_EQ(count("select count(*) from GIDERKALEM where KALEMADI = 'Fatura'"), 0);
 }
 
 TEST_F(ExpenseWindowsTest, PaymentSlipDropsZeroRowsAndKeepsToItsPointOfSale)

@@ -10,6 +10,7 @@
 #include "finance/ui/CekGirisUn.h"
 #include "finance/ui/CekSecUn.h"
 #include "platform/ui/report/Report.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -111,6 +112,27 @@ TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
                             {{"K", LedgerKind::CekGirisBrd}})
                   .toInt(),
               2);
+}
+
+// Enter moves on from "Vade" and "Banka" as from every typed cell: the clerk types a line
+// cell after cell without Tab.
+TEST_F(ChequeWindowsTest, EnterMovesOnFromTheDueDateAndTheBank)
+{
+    const auto w = window(1);
+    w->setAccount(customer);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTableWidget* g = w->grid();
+    ASSERT_GE(g->rowCount(), 1);
+    gridtyping::typeIntoCell(g, g->model()->index(0, 0), QStringLiteral("31.01.2027"));
+    EXPECT_EQ(g->horizontalHeaderItem(g->currentColumn())->text(), QStringLiteral("Banka"));
+    gridtyping::typeKeys(g, QStringLiteral("ZİRAAT"));
+    gridtyping::pressKey(g, Qt::Key_Return);
+    EXPECT_EQ(g->horizontalHeaderItem(g->currentColumn())->text(), QStringLiteral("Şube"));
+    ASSERT_EQ(w->editor().count(), 1);
+    EXPECT_EQ(w->editor().lines()[0].data.VADTARIHI, QDate(2027, 1, 31));
+    EXPECT_EQ(w->editor().lines()[0].data.BANKA, QStringLiteral("ZİRAAT"));
 }
 
 // A typed amount with a third decimal is the amount the line shows: each line, the total and

@@ -1,12 +1,17 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/MemTableModel.h"
+#include "platform/ui/EscapeCloses.h"
 
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -128,6 +133,45 @@ TEST_F(DataGridTest, IncrementalSearchActivationAndEscape)
     EXPECT_EQ(activated[0][0].toInt(), 3);
     QTest::keyClick(grid.view(), Qt::Key_Escape);
     EXPECT_EQ(escaped.count(), 1);
+}
+
+// Esc with the focus in a grid nobody asked for it closes the window, a dialog as well as a
+// window that closes on Esc, whether the grid is a list or typed into.
+TEST_F(DataGridTest, EscapeInAGridClosesItsWindow)
+{
+    struct Case
+    {
+        const char* name;
+        bool dialog;
+        bool readOnly;
+    };
+    for (const Case& c :
+         {Case{"list grid in a dialog", true, true}, Case{"typed grid in a dialog", true, false},
+          Case{"list grid in a window", false, true},
+          Case{"typed grid in a window", false, false}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window;
+        if (c.dialog)
+            window = std::make_unique<QDialog>();
+        else {
+            window = std::make_unique<QWidget>();
+            closeOnEscape(window.get());
+        }
+        MemTable rows;
+        rows.addField(QStringLiteral("AD"), MemFieldType::Text, 30);
+        rows.appendRows({{QStringLiteral("MERKEZ")}});
+        auto* inWindow = new DataGrid(window.get());
+        inWindow->setTable(&rows);
+        inWindow->setReadOnly(c.readOnly);
+        (new QVBoxLayout(window.get()))->addWidget(inWindow);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        inWindow->view()->setFocus();
+        inWindow->setCurrentRow(0);
+        QTest::keyClick(inWindow->view(), Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+    }
 }
 
 } // namespace

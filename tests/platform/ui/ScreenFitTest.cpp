@@ -3,6 +3,7 @@
 #include "platform/ui/ScreenFit.h"
 
 #include <QApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 
@@ -43,11 +44,17 @@ TEST_P(ScreenFit, AShownWindowLiesWithinTheFreeArea)
     w.resize(width, height);
     w.move(x, y);
     w.show();
-    const QRect frame = w.frameGeometry();
+    // A frame the window manager has not told yet is the usual one it adds.
+    const QMargins m = assumedFrame();
+    const QRect frame = w.frameGeometry() == w.geometry()
+                            ? QRect(w.frameGeometry().topLeft(),
+                                    w.size() + QSize(m.left() + m.right(), m.top() + m.bottom()))
+                            : w.frameGeometry();
     EXPECT_TRUE(area.contains(frame))
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    // What fitted already keeps its size.
-    if (width <= area.width() && height <= area.height()) {
+    // What fitted already, with its frame, keeps its size.
+    if (width + m.left() + m.right() <= area.width() &&
+        height + m.top() + m.bottom() <= area.height()) {
         EXPECT_EQ(w.size(), QSize(width, height));
     }
 }
@@ -55,6 +62,9 @@ TEST_P(ScreenFit, AShownWindowLiesWithinTheFreeArea)
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenFit,
                          ::testing::Values(FitCase{"FitsAlready", 10, 10, 200, 150},
                                            FitCase{"TallerThanTheScreen", 0, 0, 300, -400},
+                                           // A preview about as tall as the screen, near its top:
+                                           // its title bar must fit too.
+                                           FitCase{"ScreenTallNearTheTop", 0, 20, 300, -1},
                                            FitCase{"PartlyBelowTheScreen", 20, -100, 300, 200},
                                            FitCase{"PartlyRightOfTheScreen", -100, 20, 250, 200}),
                          [](const ::testing::TestParamInfo<FitCase>& i) {

@@ -359,7 +359,8 @@ TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(w->editor().lines()[0].line.MIKTAR,
               Decimal::fromCText(QStringLiteral("5.5")).value());
-    EXPECT_EQ(w->grid()->item(0, quantity)->text(), QStringLiteral("5,50"));
+    // Shown as the invoice shows quantities: no trailing zeros.
+    EXPECT_EQ(w->grid()->item(0, quantity)->text(), QStringLiteral("5,5"));
     EXPECT_EQ(w->grid()->currentColumn(), price) << "on to B.Fiyat";
 
     w->typeCell(0, QStringLiteral("B.Fiyat"), QStringLiteral("10"));
@@ -457,9 +458,9 @@ TEST_P(DepoHrkTypedLineTest, ShowsTheExactAmount)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DepoHrkTypedLineTest,
-    ::testing::Values(TypedLineCase{"HalfAKurusGoesUp", "1", "1,005", "1,00", "1,01"},
-                      TypedLineCase{"HalfOfAPrice", "0,5", "2751,41", "0,50", "1.375,71"},
-                      TypedLineCase{"EighthOfAPrice", "1,5", "0,125", "1,50", "0,19"},
+    ::testing::Values(TypedLineCase{"HalfAKurusGoesUp", "1", "1,005", "1", "1,01"},
+                      TypedLineCase{"HalfOfAPrice", "0,5", "2751,41", "0,5", "1.375,71"},
+                      TypedLineCase{"EighthOfAPrice", "1,5", "0,125", "1,5", "0,19"},
                       TypedLineCase{"FourDecimalQuantity", "1,0005", "10", "1,0005", "10,01"}),
     [](const ::testing::TestParamInfo<TypedLineCase>& info) {
         return std::string(info.param.name);

@@ -2,9 +2,12 @@
 
 #include "core/Session.h"
 #include "db/Query.h"
+#include "platform/MemTableModel.h"
+#include "platform/ui/DataGrid.h"
 #include "stock/SalePrices.h"
 #include "stock/StockBuilders.h"
 #include "stock/ui/FiyatGorUn.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
@@ -66,6 +69,24 @@ protected:
         return -1;
     }
 
+    // Types a price into the stock's "Satış Fiyatı (n)" cell as the clerk does: a click on the
+    // cell, the price with its decimal comma, Enter.
+    void typePrice(TSatFiyatFrm& w, int stock, int index, const QString& price)
+    {
+        showWindow(w);
+        QTableView* view = w.grid()->view();
+        const int column = w.grid()->model()->columnOfField(QStringLiteral("FSF%1").arg(index));
+        gridtyping::typeIntoCell(view, view->model()->index(rowOf(w, stock), column), price);
+    }
+    static void showWindow(TSatFiyatFrm& w)
+    {
+        if (w.isVisible())
+            return;
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
     TempDatabase db;
     ScriptedMessageBox box;
     int tl = 0, usd = 0, eur = 0, group = 0, pen = 0, paper = 0;
@@ -111,7 +132,7 @@ TEST_F(SatFiyatWindowTest, SaveWritesTheEditsWithTheSwitches)
 {
     TSatFiyatFrm w(db.tr());
     EXPECT_EQ(w.currentCurrency(), usd);
-    w.setPrice(rowOf(w, paper), 2, Decimal::fromHundredths(750));
+    typePrice(w, paper, 2, QStringLiteral("7,50"));
     EXPECT_TRUE(w.changed());
     w.salesVatBox()->setChecked(true);
     w.save();
@@ -125,10 +146,68 @@ TEST_F(SatFiyatWindowTest, SaveWritesTheEditsWithTheSwitches)
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT SFKDVDAHIL FROM AYARLAR")).toInt(), 1);
 }
 
+// A price cell is opened as in every typed grid: typing into the clicked cell, a double-click
+// or F2; what was typed, with its decimal comma, is the stored price after "&Kaydet".
+TEST_F(SatFiyatWindowTest, APriceIsTypedIntoTheCellHoweverItIsOpened)
+{
+    struct Case
+    {
+        const char* name;
+        void (*open)(QTableView*, const QModelIndex&);
+    };
+    const Case cases[] = {
+        {"click then typing",
+         [](QTableView* v, const QModelIndex& i) { gridtyping::clickCell(v, i); }},
+        {"double-click",
+         [](QTableView* v, const QModelIndex& i) {
+             gridtyping::clickCell(v, i);
+             QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                v->visualRect(i).center());
+         }},
+        {"F2",
+         [](QTableView* v, const QModelIndex& i) {
+             gridtyping::clickCell(v, i);
+             QTest::keyClick(v, Qt::Key_F2);
+         }},
+    };
+    int price = 15;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSatFiyatFrm w(db.tr());
+        showWindow(w);
+        QTableView* view = w.grid()->view();
+        const QModelIndex cell = view->model()->index(
+            rowOf(w, paper), w.grid()->model()->columnOfField(QStringLiteral("FSF1")));
+        c.open(view, cell);
+        // An opened editor holds the old text: the clerk selects it all and types over it.
+        if (QApplication::focusWidget() != view)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        gridtyping::typeKeys(view, QStringLiteral("%1,5").arg(price));
+        gridtyping::pressKey(view, Qt::Key_Return);
+        EXPECT_TRUE(w.changed());
+        w.save();
+        EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+        db.tr().rollback();
+        const auto stored = SalePrices::forStock(db.tr(), paper);
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->SF[0], Decimal::fromHundredths(price * 100 + 50));
+        ++price;
+    }
+}
+
+// "&Kaydet" with nothing typed says that nothing was saved, not a success.
+TEST_F(SatFiyatWindowTest, ASaveWithNothingChangedSaysSo)
+{
+    TSatFiyatFrm w(db.tr());
+    w.save();
+    EXPECT_EQ(box.last().Msg, QString::fromUtf8(TSatFiyatFrm::kNothingToSaveText));
+    EXPECT_FALSE(box.texts().contains(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")));
+}
+
 TEST_F(SatFiyatWindowTest, CancelDropsTheEdits)
 {
     TSatFiyatFrm w(db.tr());
-    w.setPrice(rowOf(w, pen), 1, 99);
+    typePrice(w, pen, 1, QStringLiteral("99"));
     w.cancel();
     EXPECT_EQ(box.last().Msg, QStringLiteral("DEĞİŞİKLİKLERDEN VAZGEÇİLDİ"));
     EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
@@ -159,7 +238,7 @@ TEST_F(SatFiyatWindowTest, CurrencyChangeConvertsOrIsRefusedUnderAFilter)
 TEST_F(SatFiyatWindowTest, ClosingWithUnsavedChangesAsks)
 {
     TSatFiyatFrm w(db.tr());
-    w.setPrice(rowOf(w, pen), 1, 50);
+    typePrice(w, pen, 1, QStringLiteral("50"));
     QStringList closed;
     QObject::connect(&w, &TSatFiyatFrm::moduleClosed, [&closed](const QString& k) { closed << k; });
     box.answer(mrNo);
@@ -176,8 +255,8 @@ TEST_F(SatFiyatWindowTest, ClosingWithUnsavedChangesAsks)
 TEST_F(SatFiyatWindowTest, AnotherWindowsRollbackBeforeSaveLosesNothing)
 {
     TSatFiyatFrm w(db.tr());
-    w.setPrice(rowOf(w, paper), 2, Decimal::fromHundredths(750)); // a stock without a price row yet
-    w.setPrice(rowOf(w, pen), 1, 40);
+    typePrice(w, paper, 2, QStringLiteral("7,50")); // a stock without a price row yet
+    typePrice(w, pen, 1, QStringLiteral("40"));
     db.tr().rollbackRetaining(); // another window's save failed
     w.save();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
@@ -190,7 +269,7 @@ TEST_F(SatFiyatWindowTest, AnotherWindowsRollbackBeforeSaveLosesNothing)
     EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 40);
 
     // The new price row's key is in the list: a second edit updates it, no second row.
-    w.setPrice(rowOf(w, paper), 2, 8);
+    typePrice(w, paper, 2, QStringLiteral("8"));
     w.save();
     db.tr().rollback();
     EXPECT_EQ(Query::scalar(db.tr(),
@@ -205,8 +284,8 @@ TEST_F(SatFiyatWindowTest, AnotherWindowsRollbackBeforeSaveLosesNothing)
 TEST_F(SatFiyatWindowTest, AnotherWindowsCommitBeforeCancelKeepsTheOldPrices)
 {
     TSatFiyatFrm w(db.tr());
-    w.setPrice(rowOf(w, pen), 1, 99);
-    w.setPrice(rowOf(w, paper), 1, 5);
+    typePrice(w, pen, 1, QStringLiteral("99"));
+    typePrice(w, paper, 1, QStringLiteral("5"));
     box.answer(mrYes);
     w.changeCurrency(eur);
     db.tr().commitRetaining(); // another window saved

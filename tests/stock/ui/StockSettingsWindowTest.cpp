@@ -9,11 +9,14 @@
 #include "stock/StockBuilders.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "support/TypeText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +146,72 @@ TEST_F(StockSettingsWindowTest, DefaultWarehouseIsStoredOnlyByTamam)
     EXPECT_EQ(setting(QStringLiteral("DVZKULLANIM")).toInt(), 1);
     EXPECT_EQ(session().CompanySettings.DEFDEPO, a);
 }
+
+// A definition window after a refused edit: the typed name goes, the stored row shows again and
+// "Sil" then deletes it. Every window of stored names with this form behaves so.
+struct RefusedEditCase
+{
+    const char* name;
+    const char* table;  // where the row is stored
+    const char* column; // its name column
+    const char* edit;   // the name box
+    const char* save;   // the save button
+    const char* remove; // the delete button
+    std::function<std::unique_ptr<QWidget>(Transaction&)> open;
+};
+
+void PrintTo(const RefusedEditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RefusedEdit : public StockSettingsWindowTest,
+                    public ::testing::WithParamInterface<RefusedEditCase>
+{
+};
+
+TEST_P(RefusedEdit, TheStoredRowShowsAgainAndSilAnswers)
+{
+    const RefusedEditCase& c = GetParam();
+    build::row(t.tr(), QString::fromLatin1(c.table),
+               {{QString::fromLatin1(c.column), QStringLiteral("ANA")}});
+    t.tr().commit();
+    session().EditRestricted = 1;
+    const std::unique_ptr<QWidget> w = c.open(t.tr());
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* name = w->findChild<QLineEdit*>(QString::fromLatin1(c.edit));
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->text(), QStringLiteral("ANA"));
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    typeText(name, QStringLiteral("YENİ"));
+    QTest::mouseClick(w->findChild<QPushButton*>(QString::fromLatin1(c.save)), Qt::LeftButton);
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
+    EXPECT_EQ(name->text(), QStringLiteral("ANA")) << "the stored row shows again";
+
+    session().EditRestricted = 0;
+    QTest::mouseClick(w->findChild<QPushButton*>(QString::fromLatin1(c.remove)), Qt::LeftButton);
+    EXPECT_EQ(
+        Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'ANA'")
+                                  .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)))
+            .toInt(),
+        0)
+        << "Sil answers after the refusal";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DefinitionWindows, RefusedEdit,
+    ::testing::Values(
+        RefusedEditCase{"Warehouses", "DEPO", "DEPOADI", "DEPOADI", "KaydetBtn", "SilBtn",
+                        [](Transaction& tr) { return std::make_unique<TDepoFrm>(tr); }},
+        RefusedEditCase{"Brands", "STKMRK", "MARKAADI", "MarkaEdit", "MarkaKaydet", "MarkaSil",
+                        [](Transaction& tr) { return std::make_unique<TStkParamFrm>(tr); }}),
+    [](const ::testing::TestParamInfo<RefusedEditCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(StockSettingsWindowTest, ColourSizeBalancePerWarehouseAndForAll)
 {

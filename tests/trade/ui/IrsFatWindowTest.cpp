@@ -124,7 +124,8 @@ TEST_F(IrsFatWindowTest, EveryKindOpensWithItsDefaults)
     const QList<Case> cases{
         {stockkind::alisIrsaliyesi(), false, QString(), QString(), depot},
         {stockkind::alisFaturasi(), false, QString(), QString(), depot},
-        {stockkind::satisIrsaliyesi(), false, QStringLiteral("İR"), QString(), depot},
+        // The first waybill of its series is 1, as every first document is.
+        {stockkind::satisIrsaliyesi(), false, QStringLiteral("İR"), QStringLiteral("1"), depot},
         {stockkind::satisFaturasi(), false, QStringLiteral("A"), QStringLiteral("8"), depot},
         {stockkind::satisFaturasi(), true, QStringLiteral("H"), QStringLiteral("1"), quickDepot},
     };
@@ -620,4 +621,34 @@ TEST_F(IrsFatWindowTest, CtrlEOpensTheLogListOfASavedDocumentOnly)
                      1.88);
     EXPECT_DOUBLE_EQ(lines->valueAt(0, lines->fieldIndex(QStringLiteral("BFIYAT"))).toDouble(),
                      300);
+}
+
+// The number proposed for a new invoice follows its series as the clerk types it: the first of
+// a new series is 1, a change to a series with invoices proposes that series' next number, and
+// a number the clerk typed stays when the series changes.
+TEST_F(IrsFatWindowTest, TheProposedNumberFollowsTheTypedSeries)
+{
+    storedInvoice(QStringLiteral("B"), 4, 0);
+    db.tr().commitRetaining();
+    const auto w = window(stockkind::satisFaturasi());
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* series = w->findChild<QLineEdit*>(QStringLiteral("SeriesEdit"));
+    auto* number = w->findChild<QLineEdit*>(QStringLiteral("NumberEdit"));
+    const auto typeSeries = [&](const QString& text) {
+        series->setFocus();
+        QTest::keyClick(series, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(series, text);
+        QTest::keyClick(series, Qt::Key_Tab);
+    };
+    typeSeries(QStringLiteral("N"));
+    EXPECT_EQ(number->text(), QStringLiteral("1")) << "the first of a new series";
+    typeSeries(QStringLiteral("B"));
+    EXPECT_EQ(number->text(), QStringLiteral("5")) << "the proposal follows the series";
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, QStringLiteral("77"));
+    typeSeries(QStringLiteral("N"));
+    EXPECT_EQ(number->text(), QStringLiteral("77")) << "a typed number stays";
 }

@@ -51,11 +51,15 @@ std::vector<WindowCase> windowCases()
                          return w;
                      },
                      box("NumberEdit"), QStringLiteral("1")});
-    // The first sales invoice number of a series is left to the clerk.
+    // The first sales invoice and waybill of a series are number 1, as every document is.
     cases.push_back(
         {"SalesInvoice", stockkind::satisFaturasi(),
          [](Transaction& tr) { return ofKind<TIrsFatFrm>(tr, stockkind::satisFaturasi()); },
-         box("NumberEdit"), QString()});
+         box("NumberEdit"), QStringLiteral("1")});
+    cases.push_back(
+        {"SalesWaybill", stockkind::satisIrsaliyesi(),
+         [](Transaction& tr) { return ofKind<TIrsFatFrm>(tr, stockkind::satisIrsaliyesi()); },
+         box("NumberEdit"), QStringLiteral("1")});
     return cases;
 }
 
