@@ -104,8 +104,9 @@ double ms(const QElapsedTimer& t)
     return t.nsecsElapsed() / 1e6;
 }
 
-// Reads every row of the statement, every value of it; returns the row count.
-qint64 readAll(Query& q)
+// Reads every row of the statement, every value of it; returns the row count. The rows are
+// kept in `kept` when it is given.
+qint64 readAll(Query& q, QVector<QVariantList>* kept = nullptr)
 {
     qint64 n = 0;
     const int columns = q.columnCount();
@@ -114,22 +115,39 @@ qint64 readAll(Query& q)
         row.clear();
         for (int c = 0; c < columns; ++c)
             row << q.value(c);
+        if (kept)
+            kept->append(row);
         ++n;
     }
     return n;
 }
 
-double monthlyRun(Transaction& tr, double& total)
+double monthlyRun(Transaction& tr, QVector<Decimal>& months)
 {
     QElapsedTimer t;
     t.start();
-    total = salesreports::yearTotal(
-                salesreports::monthlyDistribution(tr, salesreports::Side::Sales, kStart.year()))
-                .toDouble();
-    return ms(t);
+    const QVector<salesreports::MonthAmount> report =
+        salesreports::monthlyDistribution(tr, salesreports::Side::Sales, kStart.year());
+    const double elapsed = ms(t);
+    months.clear();
+    for (const salesreports::MonthAmount& m : report)
+        months << m.AYTUTARI;
+    return elapsed;
 }
 
-double monthlyFloor(Transaction& tr)
+// The month sums the floor's rows give, read after the timing.
+QVector<Decimal> monthSums(const QVector<QVariantList>& rows)
+{
+    QVector<Decimal> months(12);
+    for (const QVariantList& row : rows) {
+        const int m = row.value(0).toInt();
+        if (m >= 1 && m <= 12)
+            months[m - 1] = Decimal::fromVariant(row.value(1));
+    }
+    return months;
+}
+
+double monthlyFloor(Transaction& tr, QVector<Decimal>& months)
 {
     QElapsedTimer t;
     t.start();
@@ -140,11 +158,14 @@ double monthlyFloor(Transaction& tr)
                                ":S GROUP BY 1"));
     q.bind({{QStringLiteral("B"), kStart}, {QStringLiteral("S"), kEnd}});
     q.exec();
-    readAll(q);
-    return ms(t);
+    QVector<QVariantList> rows;
+    readAll(q, &rows);
+    const double elapsed = ms(t);
+    months = monthSums(rows);
+    return elapsed;
 }
 
-double profitRun(Transaction& tr, CostMethod method, double& cost, int& invoices)
+double profitRun(Transaction& tr, CostMethod method, Decimal& cost, int& invoices)
 {
     SalesProfitRequest r;
     r.start = kStart;
@@ -156,14 +177,14 @@ double profitRun(Transaction& tr, CostMethod method, double& cost, int& invoices
     t.start();
     const QList<SalesProfitRow> rows = computeSalesProfit(tr, r);
     const double elapsed = ms(t);
-    cost = salesProfitTotals(rows).cost.toDouble();
+    cost = salesProfitTotals(rows).cost;
     invoices = rows.size();
     return elapsed;
 }
 
 // The same rows the calculation reads: the invoices with their customer, their lines, every
 // receipt and the issued sums per stock, day and document, each read in full.
-double profitFloor(Transaction& tr)
+double profitFloor(Transaction& tr, qint64& invoices)
 {
     QElapsedTimer t;
     t.start();
@@ -175,7 +196,7 @@ double profitFloor(Transaction& tr)
                                     "C.REFNO"));
     ledger.bind(range);
     ledger.exec();
-    readAll(ledger);
+    invoices = readAll(ledger);
     Query lines(tr, QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.STOKREFNO, H.MIKTAR, H.BFIYAT, "
                                    "H.ISKONTO, H.KDVORAN FROM CARIHAREKET C JOIN STKHAREKET H ON "
                                    "H.EVRAKREFNO = C.EVRAKREFNO AND H.EVRAKTIPI IN ('Satış "
@@ -209,8 +230,9 @@ struct Figures
 {
     double monthly = 1e18, monthlyFloor = 1e18;
     double fifo = 1e18, average = 1e18, profitFloor = 1e18;
-    double yearTotal = 0, fifoCost = 0, averageCost = 0;
+    Decimal yearTotal, fifoCost, averageCost;
     int invoices = 0;
+    QString mismatch; // why a floor's result is not the program's; empty when it is
 };
 
 // The seeded company, made once on the memory file system (a million inserts with the
@@ -264,16 +286,31 @@ bool measure(const QString& seeded, const QString& folder, int rounds, Figures& 
     {
         Transaction tr(db);
         // Warm-up: caches, plans and the pages of the tables.
-        monthlyFloor(tr);
-        profitFloor(tr);
+        QVector<Decimal> reportMonths;
+        QVector<Decimal> floorMonths;
+        qint64 floorInvoices = 0;
+        monthlyFloor(tr, floorMonths);
+        profitFloor(tr, floorInvoices);
         for (int r = 0; r < rounds; ++r) {
-            f.monthly = std::min(f.monthly, monthlyRun(tr, f.yearTotal));
-            f.monthlyFloor = std::min(f.monthlyFloor, monthlyFloor(tr));
+            f.monthly = std::min(f.monthly, monthlyRun(tr, reportMonths));
+            f.monthlyFloor = std::min(f.monthlyFloor, monthlyFloor(tr, floorMonths));
             f.fifo = std::min(f.fifo, profitRun(tr, CostMethod::Fifo, f.fifoCost, f.invoices));
             f.average =
                 std::min(f.average, profitRun(tr, CostMethod::Average, f.averageCost, f.invoices));
-            f.profitFloor = std::min(f.profitFloor, profitFloor(tr));
+            f.profitFloor = std::min(f.profitFloor, profitFloor(tr, floorInvoices));
+            // The floors must give the program's figures: every month's sum, and one ledger row
+            // read for every invoice the profit lists.
+            if (reportMonths != floorMonths)
+                f.mismatch = QStringLiteral("the month sums differ");
+            else if (floorInvoices != f.invoices)
+                f.mismatch = QStringLiteral("%1 invoices listed, the floor read %2")
+                                 .arg(f.invoices)
+                                 .arg(floorInvoices);
         }
+        Decimal year;
+        for (const Decimal& m : reportMonths)
+            year += m;
+        f.yearTotal = year;
         tr.commit();
     }
     db.detach();
@@ -283,13 +320,21 @@ bool measure(const QString& seeded, const QString& folder, int rounds, Figures& 
 void report(const QString& where, const Figures& f)
 {
     std::printf("%s\n", qPrintable(where));
-    std::printf("  monthly sales report %8.1f ms   floor %8.1f ms   ratio %5.2f   (year %.2f)\n",
-                f.monthly, f.monthlyFloor, f.monthly / f.monthlyFloor, f.yearTotal);
+    if (!f.mismatch.isEmpty()) {
+        std::printf("  the floor's result is not the program's (%s): no ratio\n",
+                    qPrintable(f.mismatch));
+        return;
+    }
+    std::printf("  monthly sales report %8.1f ms   floor %8.1f ms   ratio %5.2f   (year %s)\n",
+                f.monthly, f.monthlyFloor, f.monthly / f.monthlyFloor,
+                qPrintable(f.yearTotal.toCText(2)));
     std::printf("  profit FIFO          %8.1f ms   floor %8.1f ms   ratio %5.2f   (%d invoices, "
-                "cost %.2f)\n",
-                f.fifo, f.profitFloor, f.fifo / f.profitFloor, f.invoices, f.fifoCost);
-    std::printf("  profit average       %8.1f ms   floor %8.1f ms   ratio %5.2f   (cost %.2f)\n",
-                f.average, f.profitFloor, f.average / f.profitFloor, f.averageCost);
+                "cost %s)\n",
+                f.fifo, f.profitFloor, f.fifo / f.profitFloor, f.invoices,
+                qPrintable(f.fifoCost.toCText(2)));
+    std::printf("  profit average       %8.1f ms   floor %8.1f ms   ratio %5.2f   (cost %s)\n",
+                f.average, f.profitFloor, f.average / f.profitFloor,
+                qPrintable(f.averageCost.toCText(2)));
 }
 
 int argValue(const QStringList& args, const QString& name, int fallback)
@@ -332,5 +377,5 @@ int main(int argc, char** argv)
     if (!measure(seeded, memory, rounds, inMemory))
         return 1;
     report(QStringLiteral("in memory (%1)").arg(memory), inMemory);
-    return 0;
+    return onDisk.mismatch.isEmpty() && inMemory.mismatch.isEmpty() ? 0 : 1;
 }

@@ -136,12 +136,18 @@ constexpr TObjListKind kLists[] = {
     TObjListKind::Generators, TObjListKind::Indexes,   TObjListKind::Views,
     TObjListKind::Roles,      TObjListKind::Grants,    TObjListKind::Constraints};
 
-// The least a comparison does: pair by name and compare the creation texts.
-double compareFloor(TObjs& master, TObjs& target, int& differing)
+// The least a comparison does: pair by name and compare the creation texts. The names of what
+// differs (a table's name for its columns) go to `names` when it is given.
+double compareFloor(TObjs& master, TObjs& target, int& differing, QStringList* names = nullptr)
 {
     QElapsedTimer t;
     t.start();
     differing = 0;
+    const auto differs = [&](const QString& name) {
+        ++differing;
+        if (names)
+            names->append(name);
+    };
     for (TObjListKind k : kLists) {
         QHash<QString, TDbObj*> byName;
         for (const auto& e : target.List(k).Entries())
@@ -149,7 +155,7 @@ double compareFloor(TObjs& master, TObjs& target, int& differing)
         for (const auto& e : master.List(k).Entries()) {
             TDbObj* other = byName.take(e.Key.toUpper());
             if (!other || other->CreateText() != e.Obj->CreateText())
-                ++differing;
+                differs(e.Key);
             // A table both sides have is compared column by column, as the comparison does.
             const auto* mt = dynamic_cast<const TTblData*>(e.Obj);
             const auto* tt = dynamic_cast<const TTblData*>(other);
@@ -161,11 +167,13 @@ double compareFloor(TObjs& master, TObjs& target, int& differing)
             for (const auto& f : mt->Fields) {
                 const TFldData* o = columns.take(f->Name.toUpper());
                 if (!o || o->CreateText() != f->CreateText())
-                    ++differing;
+                    differs(e.Key);
             }
-            differing += static_cast<int>(columns.size());
+            for (auto c = columns.cbegin(); c != columns.cend(); ++c)
+                differs(e.Key);
         }
-        differing += static_cast<int>(byName.size());
+        for (auto o = byName.cbegin(); o != byName.cend(); ++o)
+            differs(o.key());
     }
     return t.nsecsElapsed() / 1e6;
 }
@@ -182,7 +190,33 @@ struct Figures
     int errors = 0;
     int floorErrors = 0;
     int differing = 0;
+    QString mismatch; // why the floor's result is not the program's; empty when it is
 };
+
+// The floor must do the program's work: every object the plain comparison finds different is
+// named by the comparer's script, and the script and the floor leave the same structure.
+QString floorMismatch(const QStringList& differingNames, const QStringList& statements,
+                      const QString& scriptResult, const QString& floorResult)
+{
+    for (const QString& name : differingNames) {
+        const bool named =
+            std::any_of(statements.cbegin(), statements.cend(),
+                        [&](const QString& s) { return s.contains(name, Qt::CaseInsensitive); });
+        if (!named)
+            return QStringLiteral("%1 differs but the script does not name it").arg(name);
+    }
+    TDBStructure byScript;
+    TDBStructure byFloor;
+    if (read(byScript, scriptResult) < 0 || read(byFloor, floorResult) < 0)
+        return QStringLiteral("the results could not be read");
+    int differing = 0;
+    QStringList names;
+    compareFloor(byScript.Lists(), byFloor.Lists(), differing, &names);
+    if (differing != 0)
+        return QStringLiteral("the script and the floor leave different structures (%1)")
+            .arg(names.mid(0, 5).join(QStringLiteral(", ")));
+    return {};
+}
 
 bool measure(const QString& folder, int rounds, Figures& out)
 {
@@ -206,6 +240,9 @@ bool measure(const QString& folder, int rounds, Figures& out)
         out.extract = std::min(out.extract, targetRead);
         out.compareFloor =
             std::min(out.compareFloor, compareFloor(master.Lists(), target.Lists(), out.differing));
+        QStringList differingNames;
+        int counted = 0;
+        compareFloor(master.Lists(), target.Lists(), counted, &differingNames);
         // The script connects to the copy it runs on.
         const QString runPath = dir.filePath(QStringLiteral("RUN.GDB"));
         target.Lists().ConnectionOptions.DatabaseName = runPath;
@@ -245,7 +282,10 @@ bool measure(const QString& folder, int rounds, Figures& out)
             if (st->Kind == TStatementKind::Statement || st->Kind == TStatementKind::Procedure ||
                 st->Kind == TStatementKind::Trigger || st->Kind == TStatementKind::Description)
                 statements << st->Text();
-        QFile::remove(runPath);
+        const QString scriptResult = dir.filePath(QStringLiteral("SCRIPT.GDB"));
+        QFile::remove(scriptResult);
+        if (!QFile::rename(runPath, scriptResult))
+            return false;
 
         // The floor: the same statements on one attachment, one transaction each.
         if (!QFile::copy(targetPath, runPath))
@@ -276,13 +316,25 @@ bool measure(const QString& folder, int rounds, Figures& out)
             out.floorAttachment = attachment;
         }
         out.floorErrors = floorErrors;
+        if (out.mismatch.isEmpty() && floorErrors != errors)
+            out.mismatch = QStringLiteral("%1 statements failed in the script, %2 in the floor")
+                               .arg(errors)
+                               .arg(floorErrors);
+        if (out.mismatch.isEmpty())
+            out.mismatch = floorMismatch(differingNames, statements, scriptResult, runPath);
         QFile::remove(runPath);
+        QFile::remove(scriptResult);
     }
     return true;
 }
 
 void report(const QString& where, const Figures& f)
 {
+    if (!f.mismatch.isEmpty()) {
+        std::printf("%-28s the floor's result is not the program's (%s): no ratio\n",
+                    qPrintable(where), qPrintable(f.mismatch));
+        return;
+    }
     std::printf("%-28s extract %8.1f ms   (the target, by the comparer's extractor)\n",
                 qPrintable(where), f.extract);
     std::printf("%-28s compare %8.1f ms   floor %7.1f ms   ratio %6.2f   (%d statements, floor "
@@ -326,5 +378,5 @@ int main(int argc, char** argv)
     if (!measure(memory, rounds, inMemory))
         return 1;
     report(QStringLiteral("in memory (%1)").arg(memory), inMemory);
-    return 0;
+    return onDisk.mismatch.isEmpty() && inMemory.mismatch.isEmpty() ? 0 : 1;
 }
