@@ -199,6 +199,12 @@ public:
             gridtyping::pressKey(view, then);
         return true;
     }
+    // Enter took the cursor on from that cell of the grid.
+    bool movedOnFrom(const QString& gridName, int row, const QString& caption) const
+    {
+        QTableView* view = grid(gridName);
+        return view && view->currentIndex() != view->model()->index(row, column(view, caption));
+    }
     // A click on the visible button with that caption (its & left out).
     bool press(const QString& caption) const
     {

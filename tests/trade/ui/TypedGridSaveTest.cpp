@@ -93,6 +93,8 @@ void warehouse(GridRun& r, const QStringList& depotBoxes)
                              QStringLiteral("K1")));
     ASSERT_TRUE(r.clerk.cell(QStringLiteral("LineGrid"), 0, QStringLiteral("Miktar"),
                              QStringLiteral("2,5")));
+    EXPECT_TRUE(r.clerk.movedOnFrom(QStringLiteral("LineGrid"), 0, QStringLiteral("Miktar")))
+        << "Enter stays in the cell";
     ASSERT_TRUE(r.clerk.press(QStringLiteral("Kaydet")));
     EXPECT_EQ(lastMessage(r), kSaved) << told(r);
     EXPECT_EQ(r.menu.stored(sql("select STOKREFNO as A, MIKTAR as B from STKHAREKET")),
@@ -249,6 +251,8 @@ void production(GridRun& r)
                                      QStringLiteral("VİDA")));
     ASSERT_TRUE(r.clerk.cell(QStringLiteral("LineGrid"), 0, QStringLiteral("Miktar"),
                              QStringLiteral("2,5")));
+    EXPECT_TRUE(r.clerk.movedOnFrom(QStringLiteral("LineGrid"), 0, QStringLiteral("Miktar")))
+        << "Enter stays in the cell";
     ASSERT_TRUE(r.clerk.press(QStringLiteral("Kaydet")));
     EXPECT_EQ(r.menu.stored(sql("select H.KALEMSTKREFNO as A, H.KALEMTUKMIKTARI as B from "
                                 "HAMMADDE H join URUN U on U.REFNO = H.URUNREFNO "
@@ -265,6 +269,9 @@ void productionDispatch(GridRun& r)
                                      QStringLiteral("TABLA")));
     ASSERT_TRUE(r.clerk.cell(QStringLiteral("LineGrid"), 0, QStringLiteral("Üretilecek Miktar"),
                              QStringLiteral("2,5")));
+    EXPECT_TRUE(
+        r.clerk.movedOnFrom(QStringLiteral("LineGrid"), 0, QStringLiteral("Üretilecek Miktar")))
+        << "Enter stays in the cell";
     ASSERT_TRUE(r.clerk.press(QStringLiteral("Kaydet")));
     EXPECT_EQ(r.menu.stored(sql("select STKREFNO as A, MIKTAR as B from SEVKKALEM")),
               text(QStringLiteral("%1 2.5").arg(r.menu.rows.product)))
@@ -312,6 +319,9 @@ void standardProducts(GridRun& r)
                                      QStringLiteral("KALEM")));
     ASSERT_TRUE(r.clerk.cell(QStringLiteral("ProductGrid"), 0, QStringLiteral("Üretim Miktarı"),
                              QStringLiteral("2,5")));
+    EXPECT_TRUE(
+        r.clerk.movedOnFrom(QStringLiteral("ProductGrid"), 0, QStringLiteral("Üretim Miktarı")))
+        << "Enter stays in the cell";
     ASSERT_TRUE(r.clerk.press(QStringLiteral("Kaydet")));
     EXPECT_EQ(lastMessage(r), kSaved) << told(r);
     EXPECT_EQ(r.menu.stored(sql("select STOKREFNO as A, MIKTAR as B from STKHAREKET")),
