@@ -251,6 +251,8 @@ public:
         rows.depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
         rows.otherDepot = trade_build::depot(tr, QStringLiteral("ŞUBE"));
         rows.account = trade_build::account(tr, QStringLiteral("ALICI"), 1);
+        testrows::row(tr, QStringLiteral("CRTIP"),
+                      {{QStringLiteral("TIPI"), QStringLiteral("BAYİ")}});
         const int kdv = trade_build::vatRate(tr, 20);
         rows.stock =
             trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("K1"), kdv, kdv);

@@ -70,6 +70,17 @@ void units(GridRun& r)
         << told(r);
 }
 
+void accountTypes(GridRun& r)
+{
+    ASSERT_TRUE(r.clerk.cell(QStringLiteral("TipGrid"), 0, QStringLiteral("Cari Tipi"),
+                             QStringLiteral("TOPTANCI")));
+    EXPECT_TRUE(r.clerk.movedOnFrom(QStringLiteral("TipGrid"), 0, QStringLiteral("Cari Tipi")) ||
+                !r.clerk.grid(QStringLiteral("TipGrid"))->hasFocus())
+        << "Enter stays in the cell";
+    EXPECT_EQ(r.menu.stored(sql("select count(*) from CRTIP where TIPI = 'TOPTANCI'")), "1")
+        << told(r);
+}
+
 void salePrices(GridRun& r)
 {
     ASSERT_TRUE(r.clerk.cell(QStringLiteral("FiyatGrid"), 0, QStringLiteral("Satış Fiyatı (1)"),
@@ -341,6 +352,7 @@ const std::vector<TypedGridCase>& typedGridCases()
          expenseItems},
         {"VatRates", "StkParamFrm", "KdvGrid", "KDVORAN as the cell is left", vatRates},
         {"Units", "StkParamFrm", "BirimGrid", "STKBIRIM as the cell is left", units},
+        {"AccountTypes", "CariParamFrm", "TipGrid", "CRTIP as the cell is left", accountTypes},
         {"SalePrices", "SatFiyatFrm", "FiyatGrid", "SFIYAT by Kaydet", salePrices},
         {"WarehouseEntry", "DepoGirisFrm", "LineGrid", "STKHAREKET by Kaydet", warehouseEntry},
         {"WarehouseExit", "DepoCikisFrm", "LineGrid", "STKHAREKET by Kaydet", warehouseExit},
