@@ -138,6 +138,7 @@ bool TPerBarkodFrm::postRow(int row)
         return false;
     }
     bool written = false;
+    bool refused = false;
     const bool saved = runSave(
         [&] {
             ExpenseDefinitions defs(tr_);
@@ -147,16 +148,20 @@ bool TPerBarkodFrm::postRow(int row)
             QString message;
             item.BARKOD = PersonnelProduction(tr_).checkedBarcode(
                 cellText(grid_, row, ColBarcode).trimmed(), item.REFNO, &message);
-            if (!message.isEmpty())
+            if (!message.isEmpty()) {
+                // A refused barcode changes nothing: the stored one stays.
                 ShowMsgBox(message, QStringLiteral("DİKKAT"));
+                refused = true;
+                return;
+            }
             if (item.REFNO <= 0 && item.KALEMADI.isEmpty() && item.BARKOD.isEmpty())
                 return; // an untouched new row is no row
             defs.saveItem(item);
             written = true;
         },
         DoneMessage::Skip);
-    if (!saved) {
-        showRows();
+    if (!saved || refused) {
+        showRows(); // the stored row shows again as it is
         return false;
     }
     if (!written)

@@ -159,7 +159,10 @@ TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
         tr_.database().listenForEvents({PerEvent});
         listening_ = true;
         connect(&tr_.database(), &Database::eventPosted, this, [this](const QString& name) {
-            if (name == PerEvent)
+            // Another clerk's count shows at once, but not in the middle of this clerk's
+            // typing: the rows built again would drop the open cell. Leaving the cell stores
+            // it and shows the rows again.
+            if (name == PerEvent && !grid_->isEditing())
                 refresh();
         });
     } catch (const std::exception&) {

@@ -5,6 +5,7 @@
 // changes a count.
 #include "expense/PersonnelProduction.h"
 #include "expense/ui/ExpenseWindowParts.h"
+#include "platform/ui/EnterTableWidget.h"
 
 #include <QDialog>
 
@@ -53,7 +54,7 @@ private:
     QTabWidget* pages_ = nullptr;
     QDateEdit* day_ = nullptr;
     QComboBox* product_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    EnterTableWidget* grid_ = nullptr;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     MemTable* report_ = nullptr;

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "finance/ui/FormParts.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -82,9 +83,9 @@ TCariParamFrm::TCariParamFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     gl->addLayout(groupButtons);
     gl->addWidget(groups_, 1);
 
-    // Types: an editable grid, each change stored as it is made.
+    // Types: an editable grid, each change stored as it is made; Enter moves on.
     auto* typeBox = new QGroupBox(QStringLiteral(" Cari Tipi Tanımları "), this);
-    types_ = new QTableWidget(0, 1, this);
+    types_ = new EnterTableWidget(0, 1, this);
     types_->setObjectName(QStringLiteral("TipGrid"));
     types_->setHorizontalHeaderLabels({QStringLiteral("Cari Tipi")});
     types_->verticalHeader()->hide();

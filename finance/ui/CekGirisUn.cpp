@@ -19,6 +19,7 @@
 #include "finance/ui/SenetSiraliUn.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
@@ -56,17 +57,6 @@ const QString SenetNo = QStringLiteral("Senet No");
 const QString Tutar = QStringLiteral("Tutar");
 const QString Tipi = QStringLiteral("Tipi");
 const QString Borclu = QStringLiteral("Asıl Borçlu");
-
-QDate typedDate(const QString& text)
-{
-    for (const QString& format : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd.MM.yyyy"),
-                                  QStringLiteral("d.M.yyyy"), QStringLiteral("d/M/yyyy")}) {
-        const QDate d = QDate::fromString(text.trimmed(), format);
-        if (d.isValid())
-            return d;
-    }
-    return {};
-}
 
 // The "Tipi" column offers the family's two types.
 class TypeDelegate : public QStyledItemDelegate
@@ -419,6 +409,13 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
     if (row < 0 || !editor_)
         return;
     try {
+        // The due date takes what a date box takes; anything else is refused and the line
+        // keeps the date it had.
+        if (c == Vade && !text.trimmed().isEmpty() && !parseTypedDate(text).isValid()) {
+            ShowMsgBox(QString::fromUtf8(kIncompleteDateText), QStringLiteral("Dikkat"));
+            showLines();
+            return;
+        }
         if (row >= editor_->lines().size()) {
             if (text.trimmed().isEmpty()) {
                 showLines();
@@ -432,7 +429,7 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
         }
         Instrument i = editor_->lines()[row].data;
         if (c == Vade) {
-            i.VADTARIHI = typedDate(text);
+            i.VADTARIHI = parseTypedDate(text);
         } else if (c == Banka) {
             i.BANKA = text.left(40);
         } else if (c == Sube) {

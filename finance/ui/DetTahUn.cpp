@@ -12,7 +12,9 @@
 #include "finance/PosMachines.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QComboBox>
@@ -31,7 +33,7 @@ const int kRows = 12; // rows each grid offers; empty ones are not entries
 QTableWidget* makeGrid(const QStringList& captions, const QList<int>& numberColumns,
                        QWidget* parent)
 {
-    auto* t = new QTableWidget(kRows, captions.size(), parent);
+    auto* t = new EnterTableWidget(kRows, captions.size(), parent);
     t->setHorizontalHeaderLabels(captions);
     t->horizontalHeader()->setStretchLastSection(true);
     for (int c : numberColumns)
@@ -50,9 +52,10 @@ Decimal amountCell(const QTableWidget* t, int row, int column)
     return parseTypedDecimal(cell(t, row, column)).value_or(Decimal());
 }
 
+// A due date is typed as a date box takes it ("01.08.2026", "1.8.2026", "01082026").
 QDate dateCell(const QTableWidget* t, int row, int column)
 {
-    return QDate::fromString(cell(t, row, column), QStringLiteral("dd.MM.yyyy"));
+    return parseTypedDate(cell(t, row, column));
 }
 
 Decimal columnSum(const QTableWidget* t, int column)

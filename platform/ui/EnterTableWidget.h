@@ -13,6 +13,8 @@ public:
     EnterTableWidget(int rows, int columns, QWidget* parent = nullptr);
 
     using QTableWidget::edit;
+    // A cell's editor is open: the clerk is typing into it.
+    bool isEditing() const { return state() == EditingState; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -5,6 +5,7 @@
 #include "core/ProgramFolder.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
+#include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 #include "stock/ui/BirimCevirUn.h"
@@ -59,12 +60,11 @@ void setComboKey(QComboBox* box, int key)
 
 QTableWidget* makeGrid(QWidget* parent, const QStringList& headers, const QList<int>& numberColumns)
 {
-    auto* grid = new QTableWidget(0, headers.size(), parent);
+    // Enter moves on to the next cell, as in every grid that is typed into.
+    auto* grid = new EnterTableWidget(0, headers.size(), parent);
     grid->setHorizontalHeaderLabels(headers);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed);
     for (int c : numberColumns)
         grid->setItemDelegateForColumn(c, new NumberItemDelegate(NumberRule::decimal(), grid));
     return grid;

@@ -1,0 +1,367 @@
+#pragma once
+// The program's main window over a fresh pair of databases with a few rows every typed grid
+// needs (a depot, an account, a stock, an expense item), and a clerk who reaches the menu
+// windows' fields and grids with the mouse and the keyboard only.
+#include "core/DocumentSeries.h"
+#include "core/MainCommands.h"
+#include "core/ProgramFolder.h"
+#include "core/Session.h"
+#include "core/dmUn.h"
+#include "core/ui/MainUn.h"
+#include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleRegistry.h"
+#include "db/Query.h"
+#include "support/GridTyping.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TableRows.h"
+#include "support/TempDatabase.h"
+#include "trade/TradeBuilders.h"
+#include "trade/ui/ProgramWindows.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace typedgrid {
+
+inline const QDate kDay(2026, 12, 14);
+
+// The rows the fixture stores before a window opens.
+struct Rows
+{
+    int depot = 0;
+    int otherDepot = 0;
+    int account = 0;
+    int stock = 0;
+    int material = 0; // a stock a recipe is made of
+    int product = 0;  // a stock with a recipe, ready for a production order
+    int expenseGroup = 0;
+    int expenseItem = 0;
+};
+
+// The first cell of the view the clerk can type into: the first row with an editable visible
+// cell, its first such column.
+inline std::optional<QModelIndex> firstTypedCell(QTableView* view)
+{
+    QAbstractItemModel* model = view->model();
+    if (!model)
+        return std::nullopt;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (view->isRowHidden(row))
+            continue;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (!view->isColumnHidden(column) && view->columnWidth(column) > 0 &&
+                (model->flags(index) & Qt::ItemIsEditable))
+                return index;
+        }
+    }
+    return std::nullopt;
+}
+
+inline bool isTyped(QTableView* view, QWidget* window)
+{
+    return view->isVisibleTo(window) && view->isEnabled() &&
+           view->editTriggers() != QAbstractItemView::NoEditTriggers &&
+           firstTypedCell(view).has_value();
+}
+
+// A grid by its object name; the program's data grid by the name its window gave it.
+inline QString gridName(QTableView* view)
+{
+    QWidget* parent = view->parentWidget();
+    if (view->objectName() == QLatin1String("DataGridView") && parent &&
+        !parent->objectName().isEmpty())
+        return parent->objectName();
+    return view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className())
+                                        : view->objectName();
+}
+
+// What a clerk does in one window: clicks on fields, buttons and cells, keys into whatever
+// has the focus. Nothing here sets a value on a widget or a model.
+class Clerk
+{
+public:
+    explicit Clerk(QWidget* window) : w_(window) {}
+    QWidget* window() const { return w_; }
+
+    template <typename T = QWidget> T* find(const QString& name) const
+    {
+        for (T* child : w_->findChildren<T*>(name))
+            if (child->isVisibleTo(w_))
+                return child;
+        return nullptr;
+    }
+    // A click into a line edit or date box, its text selected as a clerk's Ctrl+A does, the
+    // keys typed, then Enter (or the key given).
+    bool type(const QString& field, const QString& text, Qt::Key then = Qt::Key_Return) const
+    {
+        QWidget* box = find(field);
+        if (!box)
+            return false;
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
+        QTest::keyClick(gridtyping::focused(box), Qt::Key_A, Qt::ControlModifier);
+        gridtyping::typeKeys(box, text);
+        if (then != Qt::Key_unknown)
+            gridtyping::pressKey(box, then);
+        return true;
+    }
+    // A click on a list box, the first letters of the choice typed into the open list, Enter.
+    bool choose(const QString& field, const QString& text) const
+    {
+        auto* box = find<QComboBox>(field);
+        if (!box)
+            return false;
+        chooseIn(box, text);
+        return box->currentText().startsWith(text, Qt::CaseInsensitive);
+    }
+    // The list box a grid shows in a cell, chosen as above. The window may build its cells
+    // again on the choice: the cell's box is looked at afresh.
+    bool chooseInCell(const QString& gridName, int row, const QString& caption,
+                      const QString& text) const
+    {
+        QTableView* view = grid(gridName);
+        const int c = view ? column(view, caption) : -1;
+        if (c < 0)
+            return false;
+        const auto box = [&] {
+            return qobject_cast<QComboBox*>(view->indexWidget(view->model()->index(row, c)));
+        };
+        if (!box())
+            return false;
+        chooseIn(box(), text);
+        return box() && box()->currentText().startsWith(text, Qt::CaseInsensitive);
+    }
+
+private:
+    static void chooseIn(QComboBox* box, const QString& text)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QWidget* list = box->view()->isVisible() ? static_cast<QWidget*>(box->view()) : box;
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(list, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(list, &release);
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+public:
+    QTableView* grid(const QString& name) const
+    {
+        for (QTableView* view : w_->findChildren<QTableView*>())
+            if (view->isVisibleTo(w_) && gridName(view) == name)
+                return view;
+        return nullptr;
+    }
+    int column(QTableView* view, const QString& caption) const
+    {
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (!view->isColumnHidden(c) &&
+                view->model()->headerData(c, Qt::Horizontal).toString() == caption)
+                return c;
+        return -1;
+    }
+    // A click on the cell of the column with that caption, the text, then Enter (or the key
+    // given; none for Qt::Key_unknown). A cell showing a list box: the choice, as chooseInCell.
+    bool cell(const QString& gridName, int row, const QString& caption, const QString& text,
+              Qt::Key then = Qt::Key_Return) const
+    {
+        QTableView* view = grid(gridName);
+        if (!view)
+            return false;
+        const int c = column(view, caption);
+        if (c < 0 || row >= view->model()->rowCount())
+            return false;
+        settle();
+        // A cell that shows a list box is chosen in it.
+        if (qobject_cast<QComboBox*>(view->indexWidget(view->model()->index(row, c))))
+            return chooseInCell(gridName, row, caption, text);
+        gridtyping::clickCell(view, view->model()->index(row, c));
+        gridtyping::typeKeys(view, text);
+        if (then != Qt::Key_unknown)
+            gridtyping::pressKey(view, then);
+        return true;
+    }
+    // Enter took the cursor on from that cell of the grid.
+    bool movedOnFrom(const QString& gridName, int row, const QString& caption) const
+    {
+        QTableView* view = grid(gridName);
+        return view && view->currentIndex() != view->model()->index(row, column(view, caption));
+    }
+    // A click on the visible button with that caption (its & left out).
+    bool press(const QString& caption) const
+    {
+        for (QAbstractButton* b : w_->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(w_) && b->text().remove(u'&') == caption) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                return true;
+            }
+        return false;
+    }
+    // What the window queued after the last key (a cursor moved on) is done before the next
+    // click, as it is between a clerk's keys.
+    static void settle()
+    {
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) const
+    {
+        QTest::keyClick(gridtyping::focused(w_), k, m);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    QWidget* w_;
+};
+
+// The main window over a fresh template copy and its rows; menu windows open through it.
+class MenuWindows
+{
+public:
+    MenuWindows()
+    {
+        resetSession();
+        setProgramFolder(folder.path());
+        Session& s = session();
+        s.UserName = QStringLiteral("ADMIN");
+        s.WorkDate = kDay;
+        s.FirmRefNo = 1;
+        Transaction& tr = db.tr();
+        rows.depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
+        rows.otherDepot = trade_build::depot(tr, QStringLiteral("ŞUBE"));
+        rows.account = trade_build::account(tr, QStringLiteral("ALICI"), 1);
+        testrows::row(tr, QStringLiteral("CRTIP"),
+                      {{QStringLiteral("TIPI"), QStringLiteral("BAYİ")}});
+        const int kdv = trade_build::vatRate(tr, 20);
+        rows.stock =
+            trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("K1"), kdv, kdv);
+        rows.material =
+            trade_build::stock(tr, QStringLiteral("VİDA"), QStringLiteral("V1"), kdv, kdv);
+        rows.product =
+            trade_build::stock(tr, QStringLiteral("TABLA"), QStringLiteral("T1"), kdv, kdv);
+        const int recipe = testrows::row(
+            tr, QStringLiteral("URUN"),
+            {{QStringLiteral("STOKREFNO"), rows.product}, {QStringLiteral("URETIMMIKTARI"), 1}});
+        testrows::row(tr, QStringLiteral("HAMMADDE"),
+                      {{QStringLiteral("URUNREFNO"), recipe},
+                       {QStringLiteral("KALEMSTKREFNO"), rows.material},
+                       {QStringLiteral("KALEMSIRANO"), 1},
+                       {QStringLiteral("KALEMTUKMIKTARI"), 4}});
+        // The expense group's key comes from its own generator, as the window's saves do.
+        rows.expenseGroup = static_cast<int>(generatorNext(tr, QStringLiteral("GIRDERGRP_REFGEN")));
+        Query::run(tr, QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI) values (:R, 'OFİS')"),
+                   {{QStringLiteral("R"), rows.expenseGroup}});
+        rows.expenseItem = testrows::row(tr, QStringLiteral("GIDERKALEM"),
+                                         {{QStringLiteral("GREFNO"), rows.expenseGroup},
+                                          {QStringLiteral("KALEMADI"), QStringLiteral("KIRA")}});
+        // The expense group's items are the personnel whose output is counted.
+        Query::run(tr, QStringLiteral("delete from AYARLAR"));
+        Query::run(tr,
+                   QStringLiteral("insert into AYARLAR (REFNO, DEFDEPO, PERGRPREFNO) values "
+                                  "(1, :D, :G)"),
+                   {{QStringLiteral("D"), rows.depot}, {QStringLiteral("G"), rows.expenseGroup}});
+        s.CompanySettings.DEFDEPO = rows.depot;
+        tr.commitRetaining();
+        registerProgramWindows();
+        data.KondDB.attach(db.params());
+        data.RavoSysDB.attach(sys.params());
+        dm = &data;
+        main = std::make_unique<TMainFrm>(MainFrmDatabases::of(data));
+        main->show();
+        // A picker or a question a typed value opens is closed again: the walk goes on.
+        closer.setInterval(50);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+    }
+    ~MenuWindows()
+    {
+        closer.stop();
+        main.reset();
+        for (const ModuleRegistry::Row& row : formtmp().rows())
+            delete row.window.data();
+        formtmp().clear();
+        EvrSeri().close();
+        dm = nullptr;
+        setProgramFolder(QString());
+        resetSession();
+    }
+    MenuWindows(const MenuWindows&) = delete;
+    MenuWindows& operator=(const MenuWindows&) = delete;
+
+    // The module window of a menu command, shown and active; null when it declined to open.
+    QWidget* open(const QString& command)
+    {
+        main->RunCommand(command);
+        QPointer<QWidget> w = formtmp().window(command);
+        if (!w)
+            return nullptr;
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            return nullptr;
+        return w;
+    }
+    void closeWindow(const QString& command)
+    {
+        QPointer<QWidget> w = formtmp().window(command);
+        formtmp().unregister(command);
+        delete w.data();
+    }
+    // The first row another clerk reads from the database (committed rows only), its values
+    // joined by a space in the order of their names (A, B, C...): numbers as short as they are
+    // ("2.5"), dates as yyyy-MM-dd.
+    std::string stored(const QString& sql, const QVariantMap& params = {})
+    {
+        db.tr().commitRetaining();
+        Database other;
+        other.attach(db.params());
+        Transaction tr(other);
+        const QList<QVariantMap> rows = Query::rows(tr, sql, params);
+        if (rows.isEmpty())
+            return "(no row)";
+        QStringList values;
+        for (const QVariant& v : rows.first()) {
+            if (v.typeId() == QMetaType::Double)
+                values << QString::number(v.toDouble(), 'g', 15);
+            else if (v.typeId() == QMetaType::QDate)
+                values << v.toDate().toString(Qt::ISODate);
+            else
+                values << v.toString();
+        }
+        return values.join(u' ').toStdString();
+    }
+
+    QTemporaryDir folder;
+    TempDatabase db;
+    TempDatabase sys{QStringLiteral("SABSYS.GDB")};
+    ScriptedMessageBox box;
+    Tdm data;
+    Rows rows;
+    std::unique_ptr<TMainFrm> main;
+    QTimer closer;
+};
+
+} // namespace typedgrid
