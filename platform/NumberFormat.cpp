@@ -62,9 +62,8 @@ QString shownScaled(qint64 units, int places, const Pattern& pattern, const QLoc
     while (fraction.size() > pattern.minDecimals && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
     const bool zero = !c.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    QString text = pattern.grouped && !locale.numberOptions().testFlag(QLocale::OmitGroupSeparator)
-                       ? grouped(whole, locale.groupSeparator())
-                       : whole;
+    // The pattern says whether thousands are grouped, whatever the locale's own option.
+    QString text = pattern.grouped ? grouped(whole, locale.groupSeparator()) : whole;
     if (!fraction.isEmpty())
         text += locale.decimalPoint() + fraction;
     // A value that rounds to zero shows no sign.
@@ -178,14 +177,8 @@ QString formatFixed(const Decimal& value, int decimals)
 
 QString formatQuantity(const Decimal& value)
 {
-    QString c = value.toCText(Decimal::Places);
-    if (c.contains(QLatin1Char('.'))) {
-        while (c.endsWith(QLatin1Char('0')))
-            c.chop(1);
-        if (c.endsWith(QLatin1Char('.')))
-            c.chop(1);
-    }
-    return shownOfCText(c);
+    // As many decimals as the quantity has, none when it is whole.
+    return formatNumber(value, QStringLiteral(",0.####"));
 }
 
 QString formatFixed(const Rate& value, int decimals)

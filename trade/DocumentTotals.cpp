@@ -79,9 +79,9 @@ void DocumentTotals::setDiscountAmount(const Decimal& amount, bool vatInclusive)
             numerator = -numerator;
             denominator = -denominator;
         }
-        percent_ = denominator != 0
-                       ? decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator))
-                       : 0;
+        percent_ = denominator != 0 ? Percent5::fromUnits(decimalmath::narrow(
+                                          decimalmath::divideHalfUp(numerator, denominator)))
+                                    : Percent5(0);
     }
     recalc();
 }

@@ -225,11 +225,12 @@ QList<TrackingRow> tracking(Transaction& tr, const QDate& from)
                                      r.value(QStringLiteral("STOKREFNO")).toInt()});
         t.MIKTAR = sum.first;
         t.amount = sum.second;
-        t.BFIYAT = t.MIKTAR.isZero()
-                       ? Decimal()
-                       : Decimal::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(
-                             t.MIKTAR.sign() * t.amount,
-                             static_cast<__int128>(t.MIKTAR.abs().units()) * 10000)));
+        // amount (10^-8) / MIKTAR (10^-4) is the price in 10^-4, rounded once.
+        t.BFIYAT =
+            t.MIKTAR.isZero()
+                ? Decimal()
+                : Decimal::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(
+                      t.MIKTAR.sign() * t.amount, static_cast<__int128>(t.MIKTAR.abs().units()))));
         t.KAPANAN = Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR")));
         out.append(t);
     }

@@ -458,7 +458,7 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverChainedCurrencyInvoices)
             rng.bounded(2) == 0 ? static_cast<qint64>(rng.bounded(quint64(9999999))) : 0;
         DocumentTotals t;
         t.setLines(lines);
-        t.setDiscountPercent(p5);
+        t.setDiscountPercent(Percent5::fromUnits(p5));
         const mpq_class s1 = exact::of(exact::roundedDecimal(vat, 4));
         const mpq_class p = exact::scaled(p5, 5) / 100;
         const Decimal subtotal = exact::roundedDecimal(s0, 2);

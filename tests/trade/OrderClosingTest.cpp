@@ -219,11 +219,11 @@ TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
     };
     QVector<Expected> expected;
     for (int o = 0; o < 40; ++o) {
-        QList<OrderLine> lines;
+        QList<trade::OrderLine> lines;
         Expected e;
         const int count = 1 + static_cast<int>(rng.bounded(3));
         for (int k = 0; k < count; ++k) {
-            OrderLine l = orderLine(s.kalem, 0, 0);
+            trade::OrderLine l = orderLine(s.kalem, 0, 0);
             l.MIKTAR = exact::randomDecimal(rng, 10000000, 4) + Decimal::fromUnits(1);
             l.BFIYAT = exact::randomDecimal(rng, 1000000000, 4);
             e.quantity += exact::of(l.MIKTAR);
