@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <type_traits>
 
 class UnitFactor
 {
@@ -16,6 +17,9 @@ public:
     constexpr UnitFactor() = default;
     // A whole number of base units.
     constexpr UnitFactor(int whole) : digits_(whole) {}
+    // A binary value would be cut to its whole part: it enters by name (fromDouble).
+    template <typename Binary, typename = std::enable_if_t<std::is_floating_point_v<Binary>>>
+    UnitFactor(Binary) = delete;
 
     // The decimal a binary value stands for: its shortest text (0.0283495 stays 0.0283495).
     // A value that is not finite throws std::overflow_error.

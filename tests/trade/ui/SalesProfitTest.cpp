@@ -387,7 +387,8 @@ TEST_F(SalesFiguresTest, FiveDecimalDiscountsAgreeWithExactArithmeticOverRandomI
             const CostReceipt r{Decimal(1000 + static_cast<int>(rng.bounded(1000))),
                                 exact::randomDecimal(rng, 10000000, 4) + Decimal(1),
                                 Rate::fromScaled(rng.bounded(10000000), 5)};
-            sales_fixture::movement(db.tr(), ++key, stockkind::alisFaturasi(), QStringLiteral("B"),
+            ++key;
+            sales_fixture::movement(db.tr(), key, stockkind::alisFaturasi(), QStringLiteral("B"),
                                     key, receiptDay, stockkind::in(), stock, r.MIKTAR.toDouble(),
                                     r.BFIYAT.toDouble(), 18, r.ISKONTO.toDouble());
             receipts[stock].append(r);
@@ -399,7 +400,8 @@ TEST_F(SalesFiguresTest, FiveDecimalDiscountsAgreeWithExactArithmeticOverRandomI
     };
     QVector<Expected> expected;
     QHash<int, mpq_class> issuedBefore;
-    const QDate day(2026, 3, 10);
+    // A day the fixture's own invoices leave free (its S5 is on 10.03).
+    const QDate day(2026, 3, 12);
     for (int invoice = 0; invoice < 40; ++invoice) {
         const int doc = 900 + invoice;
         mpq_class net = 0, vat = 0, fifo = 0;
