@@ -21,7 +21,14 @@ QString AmountToWords(double Value)
     if (!(whole < static_cast<double>(kLimit)))
         return QString();
     // Working on the integer part keeps large amounts exact.
-    qint64 rest = static_cast<qint64>(whole);
+    return wholeAmountToWords(static_cast<qint64>(whole));
+}
+
+QString wholeAmountToWords(qint64 whole)
+{
+    if (whole <= -kLimit || whole >= kLimit)
+        return QString();
+    qint64 rest = whole < 0 ? -whole : whole;
 
     QString out;
     qint64 weight = kLimit / 1000; // 10^15, the first of the six groups

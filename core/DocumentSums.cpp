@@ -11,12 +11,12 @@ constexpr qint64 kPercentDenominator = 100 * kPercent5Scale;
 
 Percent5 percent5Of(const Decimal& percent)
 {
-    return percent.units() * (kPercent5Scale / Decimal::Scale);
+    return Percent5(percent);
 }
 
 Percent5 percent5Of(const Rate& percent)
 {
-    return decimalmath::rescale(percent.units(), Rate::Places, 5);
+    return Percent5::roundedFrom(percent);
 }
 
 Percent5 percent5Of(double percent)
@@ -26,13 +26,13 @@ Percent5 percent5Of(double percent)
 
 Decimal percentOf(const Decimal& value, Percent5 percent, int places)
 {
-    return Decimal::mulDiv(value, Decimal::fromUnits(percent),
+    return Decimal::mulDiv(value, Decimal::fromUnits(percent.units()),
                            Decimal::fromUnits(kPercentDenominator), places);
 }
 
 Decimal lessPercent(const Decimal& value, Percent5 percent, int places)
 {
-    return Decimal::mulDiv(value, Decimal::fromUnits(kPercentDenominator - percent),
+    return Decimal::mulDiv(value, Decimal::fromUnits(kPercentDenominator - percent.units()),
                            Decimal::fromUnits(kPercentDenominator), places);
 }
 
@@ -41,7 +41,7 @@ DocumentSums documentSums(const Decimal& s0, const Decimal& s1, Percent5 percent
     DocumentSums sums;
     sums.subtotal = s0.rounded(2);
     sums.vat = s1.rounded(2);
-    if (percent != 0) {
+    if (!percent.isZero()) {
         sums.discount = percentOf(s0, percent, 4);
         sums.vat = lessPercent(s1, percent, 2);
         sums.grand = (s0 - sums.discount + sums.vat).rounded(2);

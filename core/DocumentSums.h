@@ -7,11 +7,13 @@
 
 #include <QList>
 
-// A discount percentage with five decimals, as a count of hundred-thousandths of a percent.
-using Percent5 = qint64;
-constexpr Percent5 kPercent5Scale = 100000;
+// A document's general discount percentage with five decimals, an exact decimal of its own
+// (whole numbers convert as percentages: Percent5(10) is 10 %; a count of hundred-thousandths
+// enters through Percent5::fromUnits).
+using Percent5 = FixedDecimal<5>;
+constexpr qint64 kPercent5Scale = Percent5::Scale;
 
-// An exact percentage (four decimals) as a five-decimal count.
+// An exact percentage (four decimals) with five.
 Percent5 percent5Of(const Decimal& percent);
 // An exact percentage of six decimals (a stored percentage read with Rate::fromVariant),
 // rounded once to five decimals by the rule.

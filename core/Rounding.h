@@ -10,6 +10,7 @@
 qint64 RoundToHundredths(const Decimal& value);
 // A binary amount is first taken at its nearest four-decimal value (the decimal it stands
 // for: 1375.705 computed in binary is 1375.7049999…, read as 1375.7050), then rounded as above.
+// Not a number, an infinity or a value of 10^17 or beyond throws std::overflow_error.
 qint64 RoundToHundredths(long double value);
 
 // The amount rounded to hundredths by the same rule, as a decimal.

@@ -291,10 +291,23 @@ FixedDecimal<P> FixedDecimal<P>::fromVariant(const QVariant& value)
     case QMetaType::LongLong:
     case QMetaType::Long:
         return fromScaled(value.toLongLong(), 0);
-    case QMetaType::QString:
-        return parse(value.toString()).value_or(FixedDecimal());
-    default:
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return FixedDecimal(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
         return fromDouble(value.toDouble());
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (text.trimmed().isEmpty())
+            return {};
+        if (const std::optional<FixedDecimal> d = parse(text))
+            return *d;
+        throw std::invalid_argument("Decimal value is not a number: " + text.toStdString());
+    }
+    default:
+        throw std::invalid_argument(std::string("Decimal value of an unreadable type: ") +
+                                    value.metaType().name());
     }
 }
 
@@ -319,4 +332,5 @@ QString FixedDecimal<P>::toCText() const
 }
 
 template class FixedDecimal<4>;
+template class FixedDecimal<5>;
 template class FixedDecimal<6>;

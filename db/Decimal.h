@@ -20,7 +20,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 
 namespace decimalmath {
@@ -70,8 +72,14 @@ public:
     }();
 
     constexpr FixedDecimal() = default;
-    // Whole numbers; a binary fraction must come through fromDouble, so it is refused here.
-    constexpr FixedDecimal(int whole) : units_(static_cast<qint64>(whole) * Scale) {}
+    // Whole numbers of any integer type, exactly: a 64-bit count (5,000,000,000) keeps its
+    // value, one beyond the range throws std::overflow_error. A binary fraction must come
+    // through fromDouble, so it is refused here.
+    template <typename Whole,
+              std::enable_if_t<std::is_integral_v<Whole> && !std::is_same_v<Whole, bool>, int> = 0>
+    constexpr FixedDecimal(Whole whole) : units_(unitsOfWhole(whole))
+    {
+    }
     template <typename Binary, typename = std::enable_if_t<std::is_floating_point_v<Binary>>>
     FixedDecimal(Binary) = delete;
     // A value of fewer places, exactly.
@@ -127,12 +135,14 @@ public:
         return fromCText(*plain);
     }
     // A QVariant of either decimal type, an integer, a number text or a double (through
-    // fromDouble); null or unreadable gives 0. A NUMERIC/DECIMAL column read by Query comes as
-    // the double nearest to its scaled value, which names that value uniquely below 4.5 x 10^11
-    // (4.5 x 10^9 for six decimals), so it is read back exactly.
+    // fromDouble); null or an empty text gives 0. A text that is no number, or a value of any
+    // other type, is refused with std::invalid_argument; one beyond the range throws
+    // std::overflow_error. A NUMERIC/DECIMAL column read by Query comes as the double nearest
+    // to its scaled value, which names that value uniquely below 4.5 x 10^11 (4.5 x 10^9 for
+    // six decimals), so it is read back exactly.
     static FixedDecimal fromVariant(const QVariant& value);
 
-    qint64 units() const { return units_; }
+    constexpr qint64 units() const { return units_; }
     // The value as a scaled integer of that many places (0..P), rounded by the rule.
     qint64 scaled(int places) const
     {
@@ -264,6 +274,15 @@ public:
 
 private:
     static void checkPlaces(int places);
+    template <typename Whole>
+    static constexpr qint64 unitsOfWhole(Whole whole)
+    {
+        const __int128 units = static_cast<__int128>(whole) * Scale;
+        if (units > std::numeric_limits<qint64>::max() ||
+            units < std::numeric_limits<qint64>::min())
+            throw std::overflow_error("Decimal value out of range");
+        return static_cast<qint64>(units);
+    }
 
     qint64 units_ = 0;
 };
@@ -272,7 +291,9 @@ using Decimal = FixedDecimal<4>;
 using Rate = FixedDecimal<6>;
 
 extern template class FixedDecimal<4>;
+extern template class FixedDecimal<5>; // a document's general discount percentage (Percent5)
 extern template class FixedDecimal<6>;
 
 Q_DECLARE_METATYPE(Decimal)
+Q_DECLARE_METATYPE(FixedDecimal<5>)
 Q_DECLARE_METATYPE(Rate)

@@ -407,17 +407,25 @@ struct Query::Impl
                     x = v.value<Decimal>().scaled(-scale);
                 } else if (v.metaType() == QMetaType::fromType<Rate>()) {
                     x = v.value<Rate>().scaled(-scale);
-                } else if (scale < 0 && -scale <= Decimal::Places &&
-                           std::fabs(v.toDouble()) < 9.2e14) {
-                    // A binary value stands for the decimal nearest to it; that decimal is
-                    // rounded to the column by the money rule (1.005 to 1.01), never cut.
-                    x = Decimal::fromDouble(v.toDouble()).scaled(-scale);
                 } else if (scale < 0) {
-                    // A value beyond 64 bits would wrap into a wrong amount the server accepts.
-                    const double scaled = v.toDouble() * static_cast<double>(pow10(-scale));
-                    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18)
+                    // A binary value stands for the decimal its shortest text names (1.005,
+                    // 0.12499999); that decimal is rounded once to the column by the money
+                    // rule (1.01, 0.12), never cut. A value beyond 64 bits would wrap into a
+                    // wrong amount the server accepts: it is refused.
+                    const double d = v.toDouble();
+                    std::optional<qint64> units =
+                        std::isfinite(d)
+                            ? decimalmath::scaledOfCText(
+                                  QLocale::c().toString(d, 'f', QLocale::FloatingPointShortest),
+                                  -scale)
+                            : std::nullopt;
+                    // A residue such as 5.55e-17 has more decimals than any text reading
+                    // takes; it lies far below half a step of the column.
+                    if (!units && std::fabs(d) < 1e-13)
+                        units = 0;
+                    if (!units)
                         throw DbError(QStringLiteral("Sayı sütuna sığmıyor: %1").arg(asGiven(v)));
-                    x = std::llround(scaled);
+                    x = *units;
                 } else
                     x = v.toLongLong();
                 std::memcpy(field, &x, sizeof x);

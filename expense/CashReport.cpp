@@ -10,7 +10,10 @@
 
 #include <QHash>
 #include <QMap>
+#include <QVector>
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,123 @@ qint64 CashCurrencyCheck::kurFarkiHundredths() const
                                static_cast<__int128>(FARK().units()) * DVZBORC.units();
     return decimalmath::narrow(
         decimalmath::divideHalfUp(numerator, static_cast<__int128>(DVZBORC.units()) * 100));
+}
+
+namespace {
+
+// A nonnegative integer of any size as 32-bit limbs, least significant first: only what the
+// exact comparison of a sum of fractions needs.
+class Wide
+{
+public:
+    explicit Wide(unsigned __int128 value)
+    {
+        for (; value != 0; value >>= 32)
+            limbs_.push_back(static_cast<quint32>(value));
+    }
+    Wide& operator*=(quint64 factor)
+    {
+        // By the two 32-bit halves of the factor: x * (hi 2^32 + lo).
+        Wide high = *this;
+        high.multiplySmall(static_cast<quint32>(factor >> 32));
+        high.limbs_.insert(high.limbs_.begin(), 0u);
+        multiplySmall(static_cast<quint32>(factor));
+        return *this += high;
+    }
+    Wide& operator+=(const Wide& other)
+    {
+        quint64 carry = 0;
+        for (size_t i = 0; i < std::max(limbs_.size(), other.limbs_.size()) || carry; ++i) {
+            if (i == limbs_.size())
+                limbs_.push_back(0);
+            carry += quint64(limbs_[i]) + (i < other.limbs_.size() ? other.limbs_[i] : 0);
+            limbs_[i] = static_cast<quint32>(carry);
+            carry >>= 32;
+        }
+        return *this;
+    }
+    friend bool operator>=(Wide a, Wide b)
+    {
+        a.trim();
+        b.trim();
+        if (a.limbs_.size() != b.limbs_.size())
+            return a.limbs_.size() > b.limbs_.size();
+        for (size_t i = a.limbs_.size(); i-- > 0;)
+            if (a.limbs_[i] != b.limbs_[i])
+                return a.limbs_[i] > b.limbs_[i];
+        return true;
+    }
+
+private:
+    void multiplySmall(quint32 factor)
+    {
+        quint64 carry = 0;
+        for (quint32& limb : limbs_) {
+            carry += quint64(limb) * factor;
+            limb = static_cast<quint32>(carry);
+            carry >>= 32;
+        }
+        if (carry)
+            limbs_.push_back(static_cast<quint32>(carry));
+    }
+    void trim()
+    {
+        while (!limbs_.empty() && limbs_.back() == 0)
+            limbs_.pop_back();
+    }
+
+    std::vector<quint32> limbs_;
+};
+
+} // namespace
+
+qint64 exchangeDifferenceHundredths(const QList<CashCurrencyCheck>& currencies)
+{
+    // Each difference is n / d in ten-thousandths: n = BORC x DVZFARK - FARK x DVZBORC (in
+    // 10^-8), d = DVZBORC (in 10^-4, above 0). Split into its floor q and the fraction r / d
+    // (0 <= r < d), the sum is Q + F with F = sum r / d below the number of currencies. The
+    // hundredths are floor((Q + F) / 100 + 1/2), which only asks for floor(F): counted by
+    // comparing sum r_i x prod_(j != i) d_j with m x prod d_j exactly.
+    __int128 whole = 0;
+    QVector<std::pair<quint64, quint64>> fractions; // (r, d)
+    for (const CashCurrencyCheck& c : currencies) {
+        if (!c.hasKasDvzTut())
+            continue;
+        const __int128 n = static_cast<__int128>(c.BORC.units()) * c.DVZFARK().units() -
+                           static_cast<__int128>(c.FARK().units()) * c.DVZBORC.units();
+        const __int128 d = c.DVZBORC.units();
+        __int128 q = n / d;
+        __int128 r = n % d;
+        if (r < 0) {
+            --q;
+            r += d;
+        }
+        whole += q;
+        if (r != 0)
+            fractions.append({static_cast<quint64>(r), static_cast<quint64>(d)});
+    }
+    int floorOfFractions = 0;
+    if (!fractions.isEmpty()) {
+        Wide sum(0);
+        for (int i = 0; i < fractions.size(); ++i) {
+            Wide term(fractions[i].first);
+            for (int j = 0; j < fractions.size(); ++j)
+                if (j != i)
+                    term *= fractions[j].second;
+            sum += term;
+        }
+        Wide product(1);
+        for (const auto& f : fractions)
+            product *= f.second;
+        // F < the number of fractions: find the largest m with F >= m.
+        Wide bound = product;
+        while (floorOfFractions + 1 < fractions.size() && sum >= bound) {
+            ++floorOfFractions;
+            bound += product;
+        }
+    }
+    return decimalmath::narrow(
+        decimalmath::divideHalfUp(whole + floorOfFractions, static_cast<__int128>(100)));
 }
 
 CashReport::CashReport(Transaction& tr) : tr_(tr)
@@ -241,14 +361,12 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     res.creditTotal = Decimal::fromHundredths(credit);
     res.balance.signedValue = Decimal::fromHundredths(opening + credit - debit);
 
-    qint64 difference = 0;
     for (CashCurrencyCheck& c : checks) {
         c.DVZADI = abbreviations.value(c.DVZREFNO);
-        if (c.hasKasDvzTut())
-            difference += c.kurFarkiHundredths();
         res.currencies << c;
     }
-    res.exchangeDifference = Decimal::fromHundredths(difference);
+    // The unrounded differences summed, the sum rounded once.
+    res.exchangeDifference = Decimal::fromHundredths(exchangeDifferenceHundredths(res.currencies));
     res.result = res.balance.shown() + res.exchangeDifference;
 
     // "Kasa Son Durumu": the cash held per currency, unconverted. A receipt without a currency
@@ -287,12 +405,12 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     const QString firstAbbreviation =
         abbreviations.isEmpty() ? QString() : abbreviations.value(base);
     if (held.value(base) != 0)
-        parts << formatNumber(Decimal::fromHundredths(held.value(base)).toDouble(), ",0.00") +
+        parts << formatNumber(Decimal::fromHundredths(held.value(base)), ",0.00") +
                      QLatin1Char(' ') + firstAbbreviation;
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         if (it.key() != base && it.value() != 0)
-            parts << formatNumber(Decimal::fromHundredths(it.value()).toDouble(), ",0.00") +
-                         QLatin1Char(' ') + abbreviations.value(it.key());
+            parts << formatNumber(Decimal::fromHundredths(it.value()), ",0.00") + QLatin1Char(' ') +
+                         abbreviations.value(it.key());
     res.position = parts.join(QStringLiteral(" + "));
     return res;
 }

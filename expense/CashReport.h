@@ -53,6 +53,10 @@ struct CashCurrencyCheck
     qint64 kurFarkiHundredths() const;
 };
 
+// "Gerçekleşmiş Kur Farkı" in hundredths: the sum of every currency's unrounded KASDVZTUT - FARK
+// (those without KASDVZTUT count 0), exact until the one rounding of the sum.
+qint64 exchangeDifferenceHundredths(const QList<CashCurrencyCheck>& currencies);
+
 struct CashReportResult
 {
     QList<CashReportRow> rows;

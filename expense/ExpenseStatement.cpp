@@ -18,7 +18,7 @@ QString MarkedBalance::mark() const
 
 QString MarkedBalance::text() const
 {
-    return formatNumber(shown().toDouble(), ",0.00") + QLatin1Char(' ') + mark();
+    return formatNumber(shown(), ",0.00") + QLatin1Char(' ') + mark();
 }
 
 QList<ExpenseMovement> mergeDebitSide(const QList<ExpenseMovement>& payments,

@@ -2,20 +2,18 @@
 
 #include "core/AmountToWords.h"
 
-#include <cmath>
-
-NoteAmountWords noteAmountWords(double amount)
+NoteAmountWords noteAmountWords(const Decimal& amount)
 {
-    double fraction = amount - std::trunc(amount);
-    const double whole = amount - fraction;
-    double kurus = 0;
-    if (fraction > 0) {
-        if (fraction < 0.01 && fraction > 0.004)
-            fraction = 0.01;
-        kurus = std::nearbyint(fraction * 100); // the default rounding mode: halves to even
+    const qint64 whole = amount.truncatedWhole();
+    Decimal fraction = amount - Decimal(whole);
+    qint64 kurus = 0;
+    if (fraction > Decimal()) {
+        if (fraction < Decimal::fromHundredths(1) && fraction > Decimal::fromScaled(4, 3))
+            fraction = Decimal::fromHundredths(1);
+        kurus = fraction.scaled(2);
     }
     NoteAmountWords words;
-    words.lira = AmountToWords(whole).left(100);
-    words.kurus = kurus == 0 ? QStringLiteral("SIFIR") : AmountToWords(kurus).left(30);
+    words.lira = wholeAmountToWords(whole).left(100);
+    words.kurus = kurus == 0 ? QStringLiteral("SIFIR") : wholeAmountToWords(kurus).left(30);
     return words;
 }

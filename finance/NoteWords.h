@@ -1,6 +1,8 @@
 #pragma once
 // The amount of a promissory note in words, as the printed note carries it: the whole liras
 // and the kuruş in two texts.
+#include "db/Decimal.h"
+
 #include <QString>
 
 struct NoteAmountWords
@@ -9,6 +11,7 @@ struct NoteAmountWords
     QString kurus; // YAZKR: the kuruş in words, "SIFIR" when none (at most 30 characters)
 };
 
-// A fraction below one kuruş but above 0.004 counts as one kuruş, so a note never prints
-// "SIFIR" for an amount that is not whole to the kuruş; the kuruş are rounded half to even.
-NoteAmountWords noteAmountWords(double amount);
+// From the exact amount: a fraction below one kuruş but above 0.004 counts as one kuruş, so a
+// note never prints "SIFIR" for an amount that is not whole to the kuruş; the kuruş are
+// rounded once by the money rule (an exact half up), as the amount itself is.
+NoteAmountWords noteAmountWords(const Decimal& amount);

@@ -25,5 +25,5 @@ void fillReceiptReport(ReportData& d, Transaction& tr, const QString& kind, int 
     const ClosingBalance balance = statementClosingBalance(tr, account, StatementModule);
     d.setVariable(QStringLiteral("btipi"), balance.mark == QLatin1String("[B]") ? 0 : 1);
     d.setVariable(QStringLiteral("MakbuzTipi"), Receipts::isCollection(kind) ? 0 : 1);
-    d.setVariable(QStringLiteral("sonbakiye"), balance.value().toDouble());
+    d.setVariable(QStringLiteral("sonbakiye"), balance.value().toVariant());
 }

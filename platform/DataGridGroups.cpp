@@ -93,6 +93,7 @@ public:
                 for (int row : b.rows)
                     total += Decimal::fromVariant(table_.valueAt(row, s));
                 g.sums.insert(table_.field(s).name.toUpper(), total.toDouble());
+                g.exactSums.insert(table_.field(s).name.toUpper(), total);
             }
             const int index = groups.size();
             groups.append(g);
@@ -151,14 +152,15 @@ QVector<int> topGroups(const QVector<DataGridGroup>& groups)
     return top;
 }
 
-QString footerText(const MemTable& table, const QString& field, const QString& format, double value)
+QString footerText(const MemTable& table, const QString& field, const QString& format,
+                   const Decimal& value)
 {
     if (table.fieldIndex(field) < 0)
         return QString();
     MemField f = table.field(field);
     f.displayFormat = format;
     f.type = MemFieldType::Float;
-    return f.displayText(value);
+    return f.displayText(value.toVariant());
 }
 
 } // namespace datagridgroups

@@ -10,6 +10,7 @@
 //   table's order inside their group.
 // - Sums are accumulated in ten-thousandths, as the table's own sums, so a group's sum and
 //   the grand footer agree to the last digit.
+#include "db/Decimal.h"
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -30,8 +31,10 @@ struct DataGridGroup
     QVector<int> groups;         // subgroups, in order (indexes into the list)
     QVector<int> rows;           // table rows of a group of the last level, in order
     QHash<QString, double> sums; // by field name in upper case
+    QHash<QString, Decimal> exactSums; // the same, exactly: what the footers show
 
     double sum(const QString& field) const { return sums.value(field.toUpper()); }
+    Decimal exactSum(const QString& field) const { return exactSums.value(field.toUpper()); }
 };
 
 namespace datagridgroups {
@@ -46,6 +49,6 @@ QVector<int> topGroups(const QVector<DataGridGroup>& groups);
 
 // A sum as a footer shows it: the field's display rules with the footer's format.
 QString footerText(const MemTable& table, const QString& field, const QString& format,
-                   double value);
+                   const Decimal& value);
 
 } // namespace datagridgroups

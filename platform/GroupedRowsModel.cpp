@@ -171,7 +171,7 @@ QString GroupedRowsModel::footerText(int group, int column) const
     auto it = sums_.constFind(name);
     if (it == sums_.constEnd())
         return QString();
-    return datagridgroups::footerText(*table_, name, it.value(), groups_[group].sum(name));
+    return datagridgroups::footerText(*table_, name, it.value(), groups_[group].exactSum(name));
 }
 
 QVector<int> GroupedRowsModel::tableRowsInOrder() const

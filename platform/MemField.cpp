@@ -51,12 +51,18 @@ std::optional<Decimal> exactValue(const QVariant& value)
     }
 }
 
-} // namespace
+// Below 4.5 x 10^11 the double of a four-decimal value reads back as that value.
+constexpr qint64 kDoubleExactUnits = Q_INT64_C(450000000000) * Decimal::Scale;
 
-double roundScaled(double v, double scale)
+// A number as the one formatter shows it: a decimal exactly, a binary value at the decimal
+// it stands for.
+QString shownNumber(const QVariant& value, const QString& format)
 {
-    return std::round(QByteArray::number(v * scale, 'g', 15).toDouble());
+    return formatExactValue(value, format, QLocale())
+        .value_or(formatNumber(value.toDouble(), format));
 }
+
+} // namespace
 
 QVariant MemField::convert(const QVariant& value) const
 {
@@ -97,15 +103,26 @@ QVariant MemField::convert(const QVariant& value) const
         break;
     }
     case MemFieldType::Float:
-        result = toDouble();
+        // A decimal is kept as it is, so no digit of a large figure is lost to a double.
+        if (value.metaType() == QMetaType::fromType<Decimal>() ||
+            value.metaType() == QMetaType::fromType<Rate>())
+            result = value;
+        else
+            result = toDouble();
         break;
     case MemFieldType::Money: {
         // Rounded once by the money rule on the exact value: a typed "1,005" is 1.01, a value
-        // read from the database keeps its exact hundredths. Held as the double of that value,
-        // which reads back as the same decimal.
+        // read from the database keeps its exact hundredths. Held as the double of that value
+        // while a double names it exactly enough to read back as the same decimal (below
+        // 4.5 x 10^11), as the decimal itself beyond.
         const std::optional<Decimal> exact = exactValue(value);
         ok = exact.has_value();
-        result = ok ? exact->rounded(2).toDouble() : 0.0;
+        if (!ok)
+            result = 0.0;
+        else if (exact->units() > -kDoubleExactUnits && exact->units() < kDoubleExactUnits)
+            result = exact->rounded(2).toDouble();
+        else
+            result = exact->rounded(2).toVariant();
         break;
     }
     case MemFieldType::Text:
@@ -147,13 +164,16 @@ QString MemField::displayText(const QVariant& value) const
     switch (type) {
     case MemFieldType::Integer:
     case MemFieldType::LargeInt:
-        return format.isEmpty() ? QString::number(value.toLongLong())
-                                : formatNumber(value.toDouble(), format);
+        return format.isEmpty() ? QString::number(value.toLongLong()) : shownNumber(value, format);
     case MemFieldType::Float:
-        return format.isEmpty() ? formatPlain(value.toDouble())
-                                : formatNumber(value.toDouble(), format);
+        if (format.isEmpty())
+            return value.metaType() == QMetaType::fromType<Decimal>() ||
+                           value.metaType() == QMetaType::fromType<Rate>()
+                       ? shownNumber(value, QStringLiteral("0.######"))
+                       : formatPlain(value.toDouble());
+        return shownNumber(value, format);
     case MemFieldType::Money:
-        return formatNumber(value.toDouble(), format.isEmpty() ? QStringLiteral(",0.00") : format);
+        return shownNumber(value, format.isEmpty() ? QStringLiteral(",0.00") : format);
     case MemFieldType::Text:
         return value.toString();
     case MemFieldType::Date:

@@ -39,7 +39,3 @@ struct MemField
     // The value as the field shows it in grids, reports and exports.
     QString displayText(const QVariant& value) const;
 };
-
-// v * scale rounded to a whole number as its decimal text reads: 1.005 is
-// 1.01 in hundredths although its binary form lies just below.
-double roundScaled(double v, double scale);

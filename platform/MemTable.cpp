@@ -18,6 +18,28 @@ template <typename T> int threeWay(const T& a, const T& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+bool isDecimal(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<Decimal>() ||
+           v.metaType() == QMetaType::fromType<Rate>();
+}
+
+// One number held as a decimal on one side and a whole or binary value on the other (a Float
+// field keeps a decimal as it is): compared as the decimals they stand for.
+bool sameNumber(const QVariant& a, const QVariant& b)
+{
+    if (!isDecimal(a) && !isDecimal(b))
+        return a == b;
+    try {
+        return Rate::fromVariant(a) == Rate::fromVariant(b);
+    } catch (const std::overflow_error&) {
+        // Beyond the six-decimal range: at the amount's four decimals.
+        return Decimal::fromVariant(a) == Decimal::fromVariant(b);
+    } catch (const std::invalid_argument&) {
+        return false; // not a number on one side
+    }
+}
+
 } // namespace
 
 QVariant MemRecord::value(const QString& fieldName) const
@@ -499,7 +521,7 @@ bool MemTable::locate(const QStringList& fieldNames, const QVariantList& values,
                 continue;
             }
             if (fields_[indexes[i]].type != MemFieldType::Text) {
-                if (have != want)
+                if (!sameNumber(have, want))
                     return false;
                 continue;
             }

@@ -5,45 +5,157 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <cmath>
 
-QString formatNumber(double v, const QString& given)
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// A number pattern: ",0.00###" groups thousands (a "," anywhere before the point), shows
+// each "0" after the point always and each "#" when not zero.
+struct Pattern
 {
-    // Text before and after the number pattern is shown as it stands (",0 Adet Evrak" gives
-    // "12 Adet Evrak"), so a footer can say what it counts.
+    bool grouped = false;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+};
+
+Pattern patternOf(const QString& format)
+{
+    Pattern p;
+    const int point = static_cast<int>(format.indexOf(QLatin1Char('.')));
+    const QString decimals = point < 0 ? QString() : format.mid(point + 1);
+    p.minDecimals = static_cast<int>(decimals.count(QLatin1Char('0')));
+    p.maxDecimals = p.minDecimals + static_cast<int>(decimals.count(QLatin1Char('#')));
+    p.grouped = format.left(point < 0 ? format.size() : point).contains(QLatin1Char(','));
+    return p;
+}
+
+// The whole digits with the separator between groups of three.
+QString grouped(const QString& digits, const QString& separator)
+{
+    QString text;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += separator;
+        text += digits.at(i);
+    }
+    return text;
+}
+
+// The exact value units x 10^-places in the pattern: rounded once by the money rule to the
+// pattern's decimals (an exact half up, towards plus infinity), every digit from the integer.
+QString shownScaled(qint64 units, int places, const Pattern& pattern, const QLocale& locale)
+{
+    // More decimals than the value has are zeros; fewer are the one rounding.
+    const int decimals = std::min(pattern.maxDecimals, places);
+    QString c = decimalmath::scaledText(units, places, decimals);
+    if (pattern.maxDecimals > places)
+        c += (places == 0 ? QStringLiteral(".") : QString()) +
+             QString(pattern.maxDecimals - places, QLatin1Char('0'));
+    const bool minus = c.startsWith(QLatin1Char('-'));
+    if (minus)
+        c.remove(0, 1);
+    const int point = static_cast<int>(c.indexOf(QLatin1Char('.')));
+    QString whole = point < 0 ? c : c.left(point);
+    QString fraction = point < 0 ? QString() : c.mid(point + 1);
+    while (fraction.size() > pattern.minDecimals && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    const bool zero = !c.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // The pattern says whether thousands are grouped, whatever the locale's own option.
+    QString text = pattern.grouped ? grouped(whole, locale.groupSeparator()) : whole;
+    if (!fraction.isEmpty())
+        text += locale.decimalPoint() + fraction;
+    // A value that rounds to zero shows no sign.
+    return minus && !zero ? locale.negativeSign() + text : text;
+}
+
+// The format's number pattern with the text around it kept (",0 Adet Evrak" gives "12 Adet
+// Evrak"), so a footer can say what it counts.
+template <typename Shown> QString withSurroundingText(const QString& given, Shown shown)
+{
     static const QString patternChars = QStringLiteral(",.0#");
     int first = 0;
     while (first < given.size() && !patternChars.contains(given[first]))
         ++first;
-    int last = given.size() - 1;
+    int last = static_cast<int>(given.size()) - 1;
     while (last >= first && !patternChars.contains(given[last]))
         --last;
-    if (first > 0 || last < given.size() - 1)
-        return given.left(first) + formatNumber(v, given.mid(first, last - first + 1)) +
-               given.mid(last + 1);
-    const QString& format = given;
-    const int point = format.indexOf(QLatin1Char('.'));
-    const QString decimals = point < 0 ? QString() : format.mid(point + 1);
-    const int minDecimals = decimals.count(QLatin1Char('0'));
-    const int maxDecimals = minDecimals + decimals.count(QLatin1Char('#'));
-    QLocale locale;
-    QLocale::NumberOptions options = locale.numberOptions();
-    options.setFlag(QLocale::OmitGroupSeparator, !format.contains(QLatin1Char(',')));
-    locale.setNumberOptions(options);
-    const double scale = std::pow(10.0, maxDecimals);
-    double rounded = roundScaled(v, scale) / scale;
-    if (rounded == 0)
-        rounded = 0; // no "-0"
-    QString text = locale.toString(rounded, 'f', maxDecimals);
-    const QString dot = locale.decimalPoint();
-    int keep = maxDecimals;
-    while (keep > minDecimals && text.endsWith(QLatin1Char('0'))) {
-        text.chop(1);
-        --keep;
+    return given.left(first) + shown(patternOf(given.mid(first, last - first + 1))) +
+           given.mid(last + 1);
+}
+
+// A binary value at its nearest decimal of four places, as a binary amount is read before the
+// money rule rounds it (1,005 computed in binary is 1,0050), or of the pattern's decimals when
+// it shows more (a rate); of fewer when it is too large for them.
+bool scaledOfDouble(double value, int shown, qint64& units, int& places)
+{
+    for (int p : {std::clamp(shown, 4, 18), 4, 2, 0}) {
+        try {
+            units = decimalmath::scaledOfBinary(value, p);
+            places = p;
+            return true;
+        } catch (const std::overflow_error&) {
+        }
     }
-    if (keep == 0 && text.endsWith(dot))
-        text.chop(dot.size());
-    return text;
+    return false; // not finite, or beyond 9.2 x 10^18
+}
+
+} // namespace
+
+QString formatScaled(qint64 units, int places, const QString& format, const QLocale& locale)
+{
+    return withSurroundingText(format, [&](const Pattern& pattern) {
+        return shownScaled(units, places, pattern, locale);
+    });
+}
+
+QString formatNumber(const Decimal& value, const QString& format)
+{
+    return formatScaled(value.units(), Decimal::Places, format, QLocale());
+}
+
+QString formatNumber(const Rate& value, const QString& format)
+{
+    return formatScaled(value.units(), Rate::Places, format, QLocale());
+}
+
+QString formatNumber(double value, const QString& format)
+{
+    return formatBinary(value, format, QLocale());
+}
+
+QString formatBinary(double value, const QString& format, const QLocale& locale)
+{
+    qint64 units = 0;
+    int places = 0;
+    if (scaledOfDouble(value, patternOf(format).maxDecimals, units, places))
+        return formatScaled(units, places, format, locale);
+    // Nothing the books hold: the binary text as it stands.
+    return locale.toString(value, 'f', patternOf(format).maxDecimals);
+}
+
+std::optional<QString> formatExactValue(const QVariant& value, const QString& format,
+                                        const QLocale& locale)
+{
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return formatScaled(value.value<Decimal>().units(), Decimal::Places, format, locale);
+    if (value.metaType() == QMetaType::fromType<Rate>())
+        return formatScaled(value.value<Rate>().units(), Rate::Places, format, locale);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return formatScaled(value.toLongLong(), 0, format, locale);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return formatBinary(value.toDouble(), format, locale);
+    default:
+        return std::nullopt;
+    }
 }
 
 QString formatFixed(double value, int decimals)
@@ -58,48 +170,23 @@ QString formatPlain(double value)
     return locale.toString(value, 'g', 15);
 }
 
-namespace {
-
-// The shown form of exact C text ("-1234.50"): the locale's thousands separators and decimal
-// mark, built from the digits, so no binary value stands between a decimal and its digits.
-QString shownOfCText(const QString& c)
-{
-    const bool negative =
-        c.startsWith(QLatin1Char('-')) && c.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    const QString digits = c.startsWith(QLatin1Char('-')) ? c.mid(1) : c;
-    const int point = static_cast<int>(digits.indexOf(QLatin1Char('.')));
-    const QLocale locale;
-    QString text = locale.toString((point < 0 ? digits : digits.left(point)).toULongLong());
-    if (point >= 0)
-        text += locale.decimalPoint() + digits.mid(point + 1);
-    return negative ? locale.negativeSign() + text : text;
-}
-
-} // namespace
-
 QString formatFixed(const Decimal& value, int decimals)
 {
-    return shownOfCText(value.toCText(decimals));
+    return formatNumber(value, QStringLiteral(",0.") + QString(decimals, QLatin1Char('0')));
 }
 
 QString formatQuantity(const Decimal& value)
 {
-    QString c = value.toCText(Decimal::Places);
-    if (c.contains(QLatin1Char('.'))) {
-        while (c.endsWith(QLatin1Char('0')))
-            c.chop(1);
-        if (c.endsWith(QLatin1Char('.')))
-            c.chop(1);
-    }
-    return shownOfCText(c);
+    // As many decimals as the quantity has, none when it is whole.
+    return formatNumber(value, QStringLiteral(",0.####"));
 }
 
 QString formatFixed(const Rate& value, int decimals)
 {
-    return shownOfCText(value.toCText(decimals));
+    return formatNumber(value, QStringLiteral(",0.") + QString(decimals, QLatin1Char('0')));
 }
 
 QString formatRate(const Rate& value)
 {
-    return shownOfCText(value.toCText());
+    return formatNumber(value, QStringLiteral(",0.######"));
 }

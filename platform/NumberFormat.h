@@ -2,13 +2,34 @@
 // The one way numbers are shown: in the program's locale, which every program sets to Turkish
 // at start (decimal comma, a dot between thousands). Grids, footers, edits and labels all
 // format through these, so a price reads the same in every window.
-#include <QString>
+#include "db/Decimal.h"
 
-// A display format of the windows: "," anywhere asks for thousands separators; after the "."
-// each "0" is a decimal always shown and each "#" one shown when not zero (",0.00###":
-// 1.234,50 and 1.234,5678). No "." shows a whole number. Halves round away from zero as the
-// decimal text reads (1,005 to two decimals is 1,01).
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// A display format of the windows: "," before the "." asks for thousands separators; after
+// the "." each "0" is a decimal always shown and each "#" one shown when not zero (",0.00###":
+// 1.234,50 and 1.234,5678). No "." shows a whole number. Text around the pattern is kept
+// (",0 Adet Evrak").
+//
+// One formatter for every number shown: the exact value units x 10^-places, rounded once to
+// the pattern's decimals by the money rule (an exact half up, towards plus infinity: -0,125 to
+// two decimals is -0,12, as it is stored), every digit taken from the integer, so no figure
+// loses digits (184.467.440.737.095,49). A value rounding to zero shows no sign.
+QString formatScaled(qint64 units, int places, const QString& format, const QLocale& locale);
+QString formatNumber(const Decimal& value, const QString& format);
+QString formatNumber(const Rate& value, const QString& format);
+// A binary value enters at the decimal it stands for: its nearest of four places (1,005 computed
+// in binary is 1,0050, so 1,01), of the format's decimals when it shows more; then as above.
 QString formatNumber(double value, const QString& format);
+QString formatBinary(double value, const QString& format, const QLocale& locale);
+// A decimal, a whole number or a binary value held in a variant, as above; nullopt for any
+// other type.
+std::optional<QString> formatExactValue(const QVariant& value, const QString& format,
+                                        const QLocale& locale);
 
 // Exactly `decimals` decimals, with thousands separators (a total box, a rate cell).
 QString formatFixed(double value, int decimals);

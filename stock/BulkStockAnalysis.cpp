@@ -3,18 +3,18 @@
 #include "db/Query.h"
 #include "stock/SalesFigures.h"
 
-Decimal discountedPrice(const Decimal& price, const Decimal& discountPercent)
+Decimal discountedPrice(const Decimal& price, const Rate& discountPercent)
 {
-    return discountPercent > 0 ? price - Decimal::mulDiv(discountPercent, price, 100) : price;
+    return discountPercent > 0 ? price - Decimal::mulDiv(discountPercent, price, Decimal(100))
+                               : price;
 }
 
-Decimal discountedAmount(const Decimal& quantity, const Decimal& price,
-                         const Decimal& discountPercent)
+Decimal discountedAmount(const Decimal& quantity, const Decimal& price, const Rate& discountPercent)
 {
     if (!(discountPercent > 0))
         return quantity * price;
     // quantity x (price - percent / 100 x price) = quantity x price x (100 - percent) / 100
-    return Decimal::mulMulDiv(quantity, price, Decimal(100) - discountPercent, 100);
+    return Decimal::mulMulDiv(quantity, price, Rate(100) - discountPercent, Decimal(100));
 }
 
 QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDate& from,
@@ -52,8 +52,8 @@ QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDa
         BulkStockRow& r = rows.last();
         const Decimal qty = Decimal::fromVariant(q.value(2));
         r.MIKTAR += qty;
-        r.TUTAR += discountedAmount(qty, Decimal::fromVariant(q.value(3)),
-                                    Decimal::fromVariant(q.value(4)));
+        r.TUTAR +=
+            discountedAmount(qty, Decimal::fromVariant(q.value(3)), Rate::fromVariant(q.value(4)));
     }
     for (BulkStockRow& r : rows)
         if (r.MIKTAR > 0)

@@ -27,9 +27,10 @@ struct BulkStockRow
 QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDate& from,
                                       const QDate& to, int groupRefNo, int brandRefNo);
 
-// The price of a line after its discount, rounded once to four decimals.
-Decimal discountedPrice(const Decimal& price, const Decimal& discountPercent);
+// The price of a line after its discount (a percentage with its six decimals), rounded once to
+// four decimals.
+Decimal discountedPrice(const Decimal& price, const Rate& discountPercent);
 // A line's amount: quantity x its price after the discount, exactly, rounded once to four
 // decimals.
 Decimal discountedAmount(const Decimal& quantity, const Decimal& price,
-                         const Decimal& discountPercent);
+                         const Rate& discountPercent);

@@ -110,7 +110,7 @@ QVector<int> create(Transaction& tr, const BulkVariantRequest& request)
         card.SERITAKIP = example->SERITAKIP;
         std::optional<QVector<AlternativeUnit>> units;
         if (request.alternativeUnit) {
-            const double m = unitMultiplier(request, c.size, c.weight);
+            const UnitFactor m = UnitFactor::fromDouble(unitMultiplier(request, c.size, c.weight));
             units = QVector<AlternativeUnit>{{request.unitRefNo, m, m}};
         }
         keys.append(store.save(card, units));

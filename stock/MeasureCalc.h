@@ -5,6 +5,7 @@
 // and a square root, which no decimal holds exactly, and stay binary measurements until the
 // caller takes the chosen one as a quantity.
 #include "db/Decimal.h"
+#include "stock/UnitFactor.h"
 
 #include <QList>
 #include <QString>
@@ -26,9 +27,9 @@ Decimal area(const Decimal& widthCm, const Decimal& lengthCm, const Decimal& cou
 // One alternative unit of a stock with the quantity typed in it.
 struct AltUnitQuantity
 {
-    Decimal CARPAN; // base units per unit
+    UnitFactor CARPAN; // base units per unit, whole
     Decimal MIKTAR;
-    Decimal ORJMIKTAR() const { return MIKTAR * CARPAN; } // rounded once to four decimals
+    Decimal ORJMIKTAR() const { return CARPAN.times(MIKTAR); } // rounded once to four decimals
 };
 // The total in base units: the exact sum of the rows' ORJMIKTAR.
 Decimal baseUnitTotal(const QList<AltUnitQuantity>& rows);

@@ -31,7 +31,7 @@ QString stockUnit(const QList<StockChoice>& stocks, int stockRefNo)
 
 QString numberText(const Decimal& value)
 {
-    return formatNumber(value.toDouble(), QStringLiteral(",0.00###")); // display only
+    return formatNumber(value, QStringLiteral(",0.00###")); // display only
 }
 
 QString documentNumberText(const QVariant& number)

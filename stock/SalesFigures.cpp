@@ -5,6 +5,8 @@
 #include "stock/StockCost.h"
 #include "stock/StockKinds.h"
 
+#include <stdexcept>
+
 namespace {
 
 // The sales condition on STKHAREKET H with the kinds bound as :K1..:K3.
@@ -21,6 +23,28 @@ void bindSalesKinds(Query& q)
 }
 
 } // namespace
+
+namespace salesfigures {
+
+__int128 keptValue(const Decimal& quantity, const Decimal& price, const Rate& discount)
+{
+    // (1 - discount / 100) in 10^-8: 10^8 less the discount's units.
+    const __int128 kept = decimalmath::pow10(8) - discount.units();
+    __int128 value = 0;
+    if (__builtin_mul_overflow(static_cast<__int128>(quantity.units()) * price.units(), kept,
+                               &value))
+        throw std::overflow_error("Decimal value out of range");
+    return value;
+}
+
+Decimal roundedValue(__int128 value, int places)
+{
+    return Decimal::fromScaled(
+        decimalmath::narrow(decimalmath::divideHalfUp(value, decimalmath::pow10(16 - places))),
+        places);
+}
+
+} // namespace salesfigures
 
 QStringList salesKinds()
 {
@@ -48,25 +72,32 @@ QList<StockListEntry> stockListEntries(Transaction& tr)
 
 QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QDate& to)
 {
+    // The lines are summed here, not by the server: its sums of binary products carry residues
+    // and would round a second time.
     QHash<int, StockSales> out;
-    Query q(tr, QStringLiteral("SELECT H.STOKREFNO, SUM(H.MIKTAR), "
-                               "SUM(IIF(H.ISKONTO > 0, H.MIKTAR * H.BFIYAT * (1 - H.ISKONTO / "
-                               "100), 0)), SUM(IIF(H.ISKONTO > 0, 0, H.MIKTAR * H.BFIYAT)) "
+    Query q(tr, QStringLiteral("SELECT H.STOKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO "
                                "FROM STKHAREKET H WHERE ") +
                     salesSql() +
                     QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON "
-                                   "AND H.STOKREFNO IS NOT NULL GROUP BY H.STOKREFNO"));
+                                   "AND H.STOKREFNO IS NOT NULL"));
     bindSalesKinds(q);
     q.bind(QStringLiteral("BAS"), from).bind(QStringLiteral("SON"), to);
     q.exec();
     while (q.next()) {
-        StockSales s;
+        StockSales& s = out[q.value(0).toInt()];
         s.STOKREFNO = q.value(0).toInt();
-        // The server's sums of binary columns enter at their four-decimal values.
-        s.SMIKTARI = Decimal::fromVariant(q.value(1));
-        s.TOPISKONTOLU = Decimal::fromVariant(q.value(2));
-        s.TOPNORMAL = Decimal::fromVariant(q.value(3));
-        out.insert(s.STOKREFNO, s);
+        const Decimal quantity = Decimal::fromVariant(q.value(1));
+        const Decimal price = Decimal::fromVariant(q.value(2));
+        const Rate discount = Rate::fromVariant(q.value(3));
+        s.SMIKTARI += quantity;
+        if (discount > Rate())
+            s.discountedExact += salesfigures::keptValue(quantity, price, discount);
+        else
+            s.normalExact += salesfigures::keptValue(quantity, price, Rate());
+    }
+    for (StockSales& s : out) {
+        s.TOPISKONTOLU = salesfigures::roundedValue(s.discountedExact, Decimal::Places);
+        s.TOPNORMAL = salesfigures::roundedValue(s.normalExact, Decimal::Places);
     }
     return out;
 }
@@ -95,11 +126,10 @@ ReceiptsBefore::Sums ReceiptsBefore::of(const QDate& day, int movementRefNo, int
     while (query_->next()) {
         const Decimal quantity = Decimal::fromVariant(query_->value(0));
         const Decimal price = Decimal::fromVariant(query_->value(1));
-        const Decimal discount = Decimal::fromVariant(query_->value(2)); // empty reads as 0
+        // A DOUBLE PRECISION percentage keeps its six decimals; empty reads as 0.
+        const Rate discount = Rate::fromVariant(query_->value(2));
         s.TOPGIRMIK += quantity;
-        // (1 - discount / 100) in 10^-6: 10^6 less the discount's units.
-        s.value += static_cast<__int128>(quantity.units()) * price.units() *
-                   (1000000 - static_cast<__int128>(discount.units()));
+        s.value += salesfigures::keptValue(quantity, price, discount);
     }
     query_->close();
     return s;
@@ -111,9 +141,9 @@ Decimal ReceiptsBefore::lineCost(const SalesLine& line)
     if (s.TOPGIRMIK <= 0)
         return Decimal();
     // The mean receipt price to hundredths (one quotient of the exact values), times the
-    // quantity: value (10^-14) / quantity (10^-4) is in 10^-10, hundredths are 10^8 of them.
-    const __int128 hundredths =
-        decimalmath::divideHalfUp(s.value, static_cast<__int128>(s.TOPGIRMIK.units()) * 100000000);
+    // quantity: value (10^-16) / quantity (10^-4) is in 10^-12, hundredths are 10^10 of them.
+    const __int128 hundredths = decimalmath::divideHalfUp(
+        s.value, static_cast<__int128>(s.TOPGIRMIK.units()) * decimalmath::pow10(10));
     return Decimal::fromHundredths(decimalmath::narrow(hundredths)) * line.MIKTAR;
 }
 
@@ -137,7 +167,7 @@ QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QD
             l.EVRAKTARIHI = q.value(2).toDate();
             l.MIKTAR = Decimal::fromVariant(q.value(3));
             l.BFIYAT = Decimal::fromVariant(q.value(4));
-            l.ISKONTO = Decimal::fromVariant(q.value(5));
+            l.ISKONTO = Rate::fromVariant(q.value(5));
             lines.append(l);
         }
     }

@@ -34,14 +34,32 @@ struct StockListEntry
 // Every stock card, by name.
 QList<StockListEntry> stockListEntries(Transaction& tr);
 
+namespace salesfigures {
+// quantity x price x (1 - discount / 100) exactly, in 10^-16 (four decimals each of quantity and
+// price, eight of the kept share: the percentage keeps its six).
+__int128 keptValue(const Decimal& quantity, const Decimal& price, const Rate& discount);
+// Such a value rounded once by the rule to `places` decimals (0..4).
+Decimal roundedValue(__int128 value, int places);
+} // namespace salesfigures
+
 // What one stock sold in a period (SATMIK).
 struct StockSales
 {
     int STOKREFNO = 0;
     Decimal SMIKTARI;
-    Decimal TOPISKONTOLU;
+    Decimal TOPISKONTOLU; // the exact sums below, each rounded once to four decimals
     Decimal TOPNORMAL;
-    Decimal turnover() const { return TOPISKONTOLU + TOPNORMAL; }
+    // The exact sums of the lines, in 10^-16 (salesfigures::keptValue); figures built without
+    // lines leave them 0 and the turnover is then the two rounded parts.
+    __int128 discountedExact = 0;
+    __int128 normalExact = 0;
+    // The amount sold: the exact sum of both parts rounded once to four decimals.
+    Decimal turnover() const
+    {
+        if (discountedExact == 0 && normalExact == 0)
+            return TOPISKONTOLU + TOPNORMAL;
+        return salesfigures::roundedValue(discountedExact + normalExact, Decimal::Places);
+    }
 };
 // By stock key; stocks without sales in the period are absent.
 QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QDate& to);
@@ -54,7 +72,7 @@ struct SalesLine
     QDate EVRAKTARIHI;
     Decimal MIKTAR;
     Decimal BFIYAT;
-    Decimal ISKONTO;
+    Rate ISKONTO; // percent with its six decimals
     Decimal MALIYET;
 };
 
@@ -69,8 +87,7 @@ public:
     {
         Decimal TOPGIRMIK;
         // TOPISKONTOLU + TOPNORMAL: each receipt's quantity x price x (1 - discount / 100),
-        // summed exactly in 10^-14 (four decimals each of quantity and price, six of the
-        // discount's share).
+        // summed exactly in 10^-16 (salesfigures::keptValue).
         __int128 value = 0;
     };
     // Receipts of the stock dated before the day, or on the day with a smaller key.

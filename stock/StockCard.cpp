@@ -17,7 +17,7 @@ QVariant key(int refNo)
 
 void chainMultipliers(QVector<AlternativeUnit>& units)
 {
-    double previous = 1;
+    UnitFactor previous = 1;
     for (AlternativeUnit& u : units) {
         u.CARPAN = u.ALTCARPAN * previous;
         previous = u.CARPAN;
@@ -97,8 +97,8 @@ QVector<AlternativeUnit> StockCardStore::loadUnits(int refNo)
     for (const QVariantMap& r : rows) {
         AlternativeUnit u;
         u.BRREFNO = r.value(QStringLiteral("BRREFNO")).toInt();
-        u.ALTCARPAN = r.value(QStringLiteral("ALTCARPAN")).toDouble();
-        u.CARPAN = r.value(QStringLiteral("CARPAN")).toDouble();
+        u.ALTCARPAN = UnitFactor::fromVariant(r.value(QStringLiteral("ALTCARPAN")));
+        u.CARPAN = UnitFactor::fromVariant(r.value(QStringLiteral("CARPAN")));
         units.append(u);
     }
     return units;
@@ -183,8 +183,8 @@ int StockCardStore::save(StockCardRecord& card,
                        {{QStringLiteral("REFNO"), nextKey(tr_, QStringLiteral("STKALTBR"))},
                         {QStringLiteral("S"), refNo},
                         {QStringLiteral("B"), key(u.BRREFNO)},
-                        {QStringLiteral("A"), u.ALTCARPAN},
-                        {QStringLiteral("C"), u.CARPAN}});
+                        {QStringLiteral("A"), u.ALTCARPAN.toDouble()},
+                        {QStringLiteral("C"), u.CARPAN.toDouble()}});
         }
     }
     scope.commit();

@@ -2,6 +2,7 @@
 // A stock card: its STOK row, its STOKDETAY row (picture and features) and its chain of
 // alternative units STKALTBR. Saving writes all of them in one unit of work; the units are
 // rewritten only when a list of them is given.
+#include "stock/UnitFactor.h"
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -35,8 +36,8 @@ struct StockCardRecord
 struct AlternativeUnit
 {
     int BRREFNO = 0;
-    double ALTCARPAN = 0;
-    double CARPAN = 0; // base units in one of this unit, filled by the chain
+    UnitFactor ALTCARPAN;
+    UnitFactor CARPAN; // base units in one of this unit, filled by the chain (exactly)
 };
 
 // CARPAN of each row: ALTCARPAN times CARPAN of the row before (times 1 for the first).

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <stdexcept>
 
 namespace stockcost {
 
@@ -50,9 +51,10 @@ QString issueCondition(const QString& alias)
 namespace {
 
 // Exact values of parts: quantity (four decimals) x price (four) x the kept share of the price
-// (1 - discount / 100, six decimals) is a count of 10^-14, carried in 128 bits.
+// (1 - discount / 100, eight decimals: the discount percentage keeps its six) is a count of
+// 10^-16, carried in 128 bits.
 using Fine = __int128;
-constexpr int kFinePlaces = 14;
+constexpr int kFinePlaces = 16;
 
 Fine pow10Fine(int n)
 {
@@ -62,11 +64,19 @@ Fine pow10Fine(int n)
     return p;
 }
 
+Fine checkedProduct(Fine a, Fine b)
+{
+    Fine product;
+    if (__builtin_mul_overflow(a, b, &product))
+        throw std::overflow_error("Decimal value out of range");
+    return product;
+}
+
 Fine fineValue(const CostReceipt& r, const Decimal& quantity)
 {
-    // A discount of d percent keeps (100 - d) / 100 of the price: 10^6 - d's units in 10^-6.
-    const Fine kept = pow10Fine(6) - (r.ISKONTO > 0 ? r.ISKONTO.units() : 0);
-    return static_cast<Fine>(quantity.units()) * r.BFIYAT.units() * kept;
+    // A discount of d percent keeps (100 - d) / 100 of the price: 10^8 - d's units in 10^-8.
+    const Fine kept = pow10Fine(8) - (r.ISKONTO > 0 ? r.ISKONTO.units() : 0);
+    return checkedProduct(checkedProduct(quantity.units(), r.BFIYAT.units()), kept);
 }
 
 // An exact value rounded once to `places` decimals by the rule.
@@ -82,9 +92,17 @@ Decimal readDecimal(const QVariantMap& row, const char* column)
     return Decimal::fromVariant(row.value(QLatin1String(column)));
 }
 
+// The discount percentage is a DOUBLE PRECISION column: it keeps its six decimals (a general
+// discount typed as an amount gives each line a percentage such as 3.33333).
+Rate readPercent(const QVariant& value)
+{
+    return Rate::fromVariant(value);
+}
+
 CostReceipt receiptOf(const QVariantMap& row)
 {
-    return {readDecimal(row, "MIKTAR"), readDecimal(row, "BFIYAT"), readDecimal(row, "ISKONTO")};
+    return {readDecimal(row, "MIKTAR"), readDecimal(row, "BFIYAT"),
+            readPercent(row.value(QStringLiteral("ISKONTO")))};
 }
 
 } // namespace
@@ -290,7 +308,7 @@ QHash<int, Decimal> lastReceiptPrices(Transaction& tr, const QDate& date)
     q.bind(QStringLiteral("TARIH"), date);
     q.exec();
     while (q.next()) {
-        const CostReceipt r{1, Decimal::fromVariant(q.value(1)), Decimal::fromVariant(q.value(2))};
+        const CostReceipt r{1, Decimal::fromVariant(q.value(1)), readPercent(q.value(2))};
         prices.insert(q.value(0).toInt(), netReceiptPrice(r));
     }
     return prices;
@@ -373,8 +391,8 @@ Decimal ReceiptHistory::averageCost(int count, const Decimal& quantity) const
     const Decimal q = quantityUpTo_[count - 1];
     if (q.isZero())
         return Decimal();
-    // value (10^-14) x quantity (10^-4) / q (10^-4), in one division straight to 10^-4.
-    Fine numerator = valueUpTo_[count - 1] * quantity.units();
+    // value (10^-16) x quantity (10^-4) / q (10^-4), in one division straight to 10^-4.
+    Fine numerator = checkedProduct(valueUpTo_[count - 1], quantity.units());
     Fine denominator = static_cast<Fine>(q.units()) * pow10Fine(kFinePlaces - Decimal::Places);
     if (denominator < 0) {
         numerator = -numerator;

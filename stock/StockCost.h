@@ -36,7 +36,7 @@ struct CostReceipt
 {
     Decimal MIKTAR;
     Decimal BFIYAT;
-    Decimal ISKONTO; // percent; 0 when empty; only a discount above 0 counts
+    Rate ISKONTO; // percent with its six decimals; 0 when empty; only a discount above 0 counts
 };
 
 // The value of a receipt line: price times quantity less its discount, exact until the one
@@ -157,7 +157,7 @@ private:
     QVector<QDate> dates_;
     QVector<CostReceipt> receipts_;
     QVector<Decimal> quantityUpTo_; // received quantity up to and including each receipt
-    QVector<__int128> valueUpTo_;   // unrounded received value up to each receipt, in 10^-14
+    QVector<__int128> valueUpTo_;   // unrounded received value up to each receipt, in 10^-16
 };
 
 // The issues of one stock by (date, document key), as the sales profit asks for what was issued

@@ -5,6 +5,7 @@
 #include "stock/TurkishMonths.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -13,6 +14,26 @@ bool shareBelow(const Decimal& part, const Decimal& whole, const Decimal& percen
 {
     return static_cast<__int128>(part.units()) * 100 * Decimal::Scale <
            static_cast<__int128>(percent.units()) * whole.units();
+}
+
+// ETKINLIK = SATORANI x KARORAN from their exact values, rounded once to four decimals:
+// (SATTUT x 100 / total) x (KAR x 100 / cost) = SATTUT x KAR x 10^4 / (total x cost), or with
+// a KARORAN of its own (no cost above 0) SATTUT x 100 x KARORAN / total.
+Decimal efficiency(const Decimal& turnover, const Decimal& total, const Decimal& profit,
+                   const Decimal& cost, const Decimal& profitRatio)
+{
+    if (!(total > 0))
+        return Decimal();
+    if (!(cost > 0))
+        return Decimal::mulMulDiv(turnover, Decimal(100), profitRatio, total);
+    // In units: s x k x 10^4 / (t x c) percent-squared, in 10^-4 steps s x k x 10^8 / (t x c).
+    __int128 numerator = 0;
+    if (__builtin_mul_overflow(static_cast<__int128>(turnover.units()) * profit.units(),
+                               decimalmath::pow10(8), &numerator))
+        throw std::overflow_error("Decimal value out of range");
+    const __int128 denominator = static_cast<__int128>(total.units()) * cost.units();
+    return Decimal::fromUnits(
+        decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator)));
 }
 
 } // namespace
@@ -48,7 +69,7 @@ QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
                 r.KARORAN = Decimal::mulDiv(*r.KAR, 100, cost);
             else
                 r.KARORAN = *r.KAR > 0 ? Decimal(100) : Decimal();
-            r.ETKINLIK = r.SATORANI.value_or(Decimal()) * *r.KARORAN;
+            r.ETKINLIK = efficiency(r.SATTUT, total, *r.KAR, cost, *r.KARORAN);
         }
         rows.append(r);
     }
@@ -98,7 +119,9 @@ QList<AbcRow> abcRows(const QList<StockListEntry>& stocks, const QHash<int, Stoc
         r.AOSATIS = months > 0 ? r.SMIKTARI / Decimal(months) : Decimal();
         if (r.SMIKTARI > 0) {
             r.MALIYET = costs.value(stock.REFNO).unitCost();
-            r.AOSY = r.MALIYET * r.AOSATIS;
+            // The unit cost times the exact monthly average, rounded once.
+            r.AOSY =
+                months > 0 ? Decimal::mulDiv(r.MALIYET, r.SMIKTARI, Decimal(months)) : Decimal();
         }
         total += r.AOSY;
         rows.append(r);

@@ -17,7 +17,7 @@ class Transaction;
 // One row of the efficiency table (Rapor). The ratios are percentages; stocks without sales
 // leave them (and the cost and profit) empty. Each figure is an exact decimal, rounded once to
 // four decimals where a product or quotient makes it (ORTSFIYAT and the unit cost to
-// hundredths); a figure written in terms of others uses their values as they stand here.
+// hundredths); ETKINLIK is SATORANI x KARORAN from their exact values, rounded once.
 struct EfficiencyRow
 {
     QString GRUPADI;
@@ -48,7 +48,7 @@ struct AbcRow
     Decimal SMIKTARI;
     Decimal AOSATIS; // monthly average sales
     Decimal MALIYET; // unit cost of the sales lines
-    Decimal AOSY;    // monthly average stock investment
+    Decimal AOSY;    // monthly average stock investment: unit cost x quantity / months, once
     Decimal TYORANI; // share of the total investment, percent
     Decimal CUMULATIVE;
     Decimal CUMORAN; // cumulative share, 0..1 (shown to four decimals)

@@ -91,7 +91,7 @@ QList<AlternateUnit> alternateUnits(Transaction& tr, int stockRefNo)
                                     "LEFT JOIN STKBIRIM B ON B.REFNO = A.BRREFNO "
                                     "WHERE A.STKREFNO = :REFNO ORDER BY A.REFNO"),
                      {{QStringLiteral("REFNO"), stockRefNo}}))
-        out.append({Decimal::fromVariant(u.value(QStringLiteral("CARPAN"))),
+        out.append({UnitFactor::fromVariant(u.value(QStringLiteral("CARPAN"))),
                     u.value(QStringLiteral("BIRIM")).toString()});
     return out;
 }

@@ -3,6 +3,7 @@
 // stock cards) and the small look-ups of a stock card, each in the order of its statement.
 #include "core/MasterLookups.h"
 #include "db/Decimal.h"
+#include "stock/UnitFactor.h"
 
 #include <QDate>
 #include <QList>
@@ -23,7 +24,7 @@ struct VatRateRow
 // An alternative unit of a stock card: its name and how many base units one of it is.
 struct AlternateUnit
 {
-    Decimal CARPAN;
+    UnitFactor CARPAN; // whole, as stored (0.0283495)
     QString BIRIM;
 };
 

@@ -20,12 +20,7 @@ std::optional<Percent5> typedPercent5(const QString& text)
     const std::optional<qint64> percent = decimalmath::scaledOfCText(*plain, 5);
     if (!percent)
         return std::nullopt;
-    return Percent5(*percent);
-}
-
-double percent5Value(Percent5 percent)
-{
-    return static_cast<double>(percent) / kPercent5Scale;
+    return Percent5::fromUnits(*percent);
 }
 
 void DocumentTotals::setSums(const Decimal& s0, const Decimal& s1)
@@ -84,16 +79,16 @@ void DocumentTotals::setDiscountAmount(const Decimal& amount, bool vatInclusive)
             numerator = -numerator;
             denominator = -denominator;
         }
-        percent_ = denominator != 0
-                       ? decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator))
-                       : 0;
+        percent_ = denominator != 0 ? Percent5::fromUnits(decimalmath::narrow(
+                                          decimalmath::divideHalfUp(numerator, denominator)))
+                                    : Percent5(0);
     }
     recalc();
 }
 
 std::optional<QString> DocumentTotals::discountRefusal(Percent5 percent)
 {
-    if (percent < 100 * kPercent5Scale)
+    if (percent < Percent5(100))
         return std::nullopt;
     return QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ");
 }
@@ -136,7 +131,7 @@ QMap<Decimal, VatShare> DocumentTotals::vatBreakdown(const QList<TotalsLine>& li
     QList<__int128> vatParts;
     for (auto it = bases.cbegin(); it != bases.cend(); ++it) {
         baseParts.append(static_cast<__int128>(it.value().units()));
-        vatParts.append(vats.value(it.key()) * (kPercentDenominator - p5));
+        vatParts.append(vats.value(it.key()) * (kPercentDenominator - p5.units()));
     }
     const QList<qint64> base =
         allocateHundredths(baseParts, Decimal::Scale, RoundToHundredths(document.subtotal));

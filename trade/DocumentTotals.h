@@ -79,5 +79,3 @@ private:
 // The percentage a box's text holds, to its five decimals (nullopt for a refused text; an
 // empty text is 0).
 std::optional<Percent5> typedPercent5(const QString& text);
-// The percentage as a number for showing (the totals box's display helpers take doubles).
-double percent5Value(Percent5 percent);

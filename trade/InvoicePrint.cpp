@@ -102,10 +102,10 @@ QString invoiceAmountInWords(const Decimal& grandTotal, const QString& baseCurre
     const qint64 cents = RoundToHundredths(grandTotal.abs());
     const qint64 whole = cents / 100;
     const int k = int(cents % 100);
-    QString text = QStringLiteral("Y/") + AmountToWords(double(whole));
+    QString text = QStringLiteral("Y/") + wholeAmountToWords(whole);
     if (k > 0)
-        text +=
-            (k < 10 ? QStringLiteral("NOKTASIFIR") : QStringLiteral("NOKTA")) + AmountToWords(k);
+        text += (k < 10 ? QStringLiteral("NOKTASIFIR") : QStringLiteral("NOKTA")) +
+                wholeAmountToWords(k);
     return text + baseCurrencyAbbreviation;
 }
 
@@ -135,7 +135,7 @@ QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
     const Percent5 percent = discountAmount > Decimal() ? discountPercent : 0;
     const DocumentSums document = documentSums(all.s0(), all.s1(), percent);
     // (1 - percent / 100) over 10^7: the percentage has five decimals.
-    const qint64 kept = 100 * kPercent5Scale - percent;
+    const qint64 kept = 100 * kPercent5Scale - percent.units();
     QList<__int128> vatParts;
     QList<__int128> baseParts;
     for (int i = 0; i < rates.size(); ++i) {
@@ -145,9 +145,9 @@ QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
     const __int128 tenMillion = 10000000;
     const QList<qint64> vat =
         allocateHundredths(vatParts, tenMillion * 10000000000LL, RoundToHundredths(document.vat));
-    const QList<qint64> base =
-        allocateHundredths(baseParts, tenMillion * Decimal::Scale,
-                           RoundToHundredths(percent != 0 ? document.net() : document.subtotal));
+    const QList<qint64> base = allocateHundredths(
+        baseParts, tenMillion * Decimal::Scale,
+        RoundToHundredths(!percent.isZero() ? document.net() : document.subtotal));
     QList<InvoiceVatRow> rows;
     for (int i = 0; i < rates.size(); ++i)
         rows.append(InvoiceVatRow{rates[i], Decimal::fromHundredths(vat[i]),
@@ -200,13 +200,13 @@ void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transactio
         invoiceVatBreakdown(totalsLines, t.discountAmount(), t.discountPercent());
 
     // The report engine shows numbers from doubles: each is the exact figure.
-    d.setVariable(QStringLiteral("AraToplam"), t.subtotal().toDouble());
-    d.setVariable(QStringLiteral("İskonto"), t.discountAmount().toDouble());
-    d.setVariable(QStringLiteral("KDV"), t.vat().toDouble());
-    d.setVariable(QStringLiteral("GenelToplam"), t.grandTotal().toDouble());
+    d.setVariable(QStringLiteral("AraToplam"), t.subtotal().toVariant());
+    d.setVariable(QStringLiteral("İskonto"), t.discountAmount().toVariant());
+    d.setVariable(QStringLiteral("KDV"), t.vat().toVariant());
+    d.setVariable(QStringLiteral("GenelToplam"), t.grandTotal().toVariant());
     // Values are data to our engine, never expressions: texts go in as they are.
     d.setVariable(QStringLiteral("KDVDetay"), invoiceVatDetail(vat));
-    d.setVariable(QStringLiteral("CariSonBakiye"), balance.toDouble());
+    d.setVariable(QStringLiteral("CariSonBakiye"), balance.toVariant());
 
     // The invoice address: the account's separate one when it is to be printed, else the
     // card's own fields (what the shipped layout shows by default).
@@ -226,8 +226,8 @@ void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transactio
 
     const CompanySettingsRecord& cs = session().CompanySettings;
     if (cs.DVZKULLANIM == 1) {
-        d.setVariable(QStringLiteral("Kur"), p.lines->context().alternateRate.toDouble());
-        d.setVariable(QStringLiteral("AltDvzToplam"), t.alternateGrandTotal().toDouble());
+        d.setVariable(QStringLiteral("Kur"), p.lines->context().alternateRate.toVariant());
+        d.setVariable(QStringLiteral("AltDvzToplam"), t.alternateGrandTotal().toVariant());
     } else {
         blankAlternateCurrencyLines(reportTemplate);
     }

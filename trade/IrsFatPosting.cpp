@@ -157,7 +157,8 @@ std::optional<PostingRefusal> IrsFatPosting::totalsRefusal(const IrsFatDocument&
 
 std::optional<PostingRefusal> IrsFatPosting::amountRefusal(const IrsFatDocument& doc)
 {
-    if (const auto discount = DocumentTotals::discountRefusal(doc.header.ISKONTO.scaled(5)))
+    if (const auto discount =
+            DocumentTotals::discountRefusal(Percent5::roundedFrom(doc.header.ISKONTO)))
         return PostingRefusal{*discount, QStringLiteral("DİKKAT")};
     if (doc.grandTotal.sign() < 0)
         return PostingRefusal{negativeTotalMessage(), QStringLiteral("DİKKAT")};

@@ -25,7 +25,7 @@ struct IrsFatHeader
     QString FATSERI;
     QVariant FATNO;
     // The general discount percentage (five decimals, a binary column read at its exact
-    // value): 0 when empty or not above 0. The totals take it as ISKONTO.scaled(5).
+    // value): 0 when empty or not above 0. The totals take it as Percent5::roundedFrom(ISKONTO).
     Rate ISKONTO;
     QString TOPE = QStringLiteral("P");
     int DEPOREFNO = 0;

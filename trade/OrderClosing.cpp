@@ -5,7 +5,27 @@
 #include "trade/OrderStore.h"
 
 #include <QHash>
+#include <QPair>
+
 #include <algorithm>
+#include <stdexcept>
+
+Decimal TrackingRow::KALTUT() const
+{
+    if (MIKTAR.isZero())
+        return Decimal();
+    // amount (10^-8) x KALAN (10^-4) / MIKTAR (10^-4) is in 10^-8; four decimals are 10^4 of it.
+    __int128 numerator = 0;
+    if (__builtin_mul_overflow(amount, static_cast<__int128>(KALAN().units()), &numerator))
+        throw std::overflow_error("Decimal value out of range");
+    __int128 denominator = static_cast<__int128>(MIKTAR.units()) * 10000;
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    return Decimal::fromUnits(
+        decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator)));
+}
 
 namespace OrderClosing {
 
@@ -163,20 +183,35 @@ QList<TrackingRow> tracking(Transaction& tr, const QDate& from)
 {
     // Lines are summed per order and stock before the closings join, and the closings come
     // summed per order and stock too: a stock on two lines is neither split nor closed twice.
+    // The quantities and amounts are summed here from the lines, exactly: the server would
+    // multiply and add the binary columns.
+    const QVariantMap params{{QStringLiteral("BASTARIH"), from}};
+    QHash<QPair<int, int>, std::pair<Decimal, __int128>> sums; // quantity, amount in 10^-8
+    for (const QVariantMap& r : Query::rows(
+             tr,
+             QStringLiteral("SELECT L.SIPREFNO, L.STOKREFNO, L.MIKTAR, L.BFIYAT FROM SIPKALEM L "
+                            "JOIN SIPARIS S ON S.REFNO = L.SIPREFNO WHERE S.TARIH >= :BASTARIH"),
+             params)) {
+        const Decimal quantity = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        const Decimal price = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        auto& sum = sums[{r.value(QStringLiteral("SIPREFNO")).toInt(),
+                          r.value(QStringLiteral("STOKREFNO")).toInt()}];
+        sum.first += quantity;
+        sum.second += static_cast<__int128>(quantity.units()) * price.units();
+    }
     const auto rows = Query::rows(
         tr,
         QStringLiteral(
-            "SELECT C.UNVANI, S.EVRAKSERI, S.EVRAKNO, S.TARIH, S.TIP, ST.STOKADI, L.MIKTAR, "
-            "L.TUTAR, K.KAPMIKTAR FROM "
-            "(SELECT SIPREFNO, STOKREFNO, SUM(MIKTAR) AS MIKTAR, SUM(MIKTAR * BFIYAT) AS TUTAR "
-            " FROM SIPKALEM GROUP BY SIPREFNO, STOKREFNO) L "
+            "SELECT L.SIPREFNO, L.STOKREFNO, C.UNVANI, S.EVRAKSERI, S.EVRAKNO, S.TARIH, S.TIP, "
+            "ST.STOKADI, K.KAPMIKTAR FROM "
+            "(SELECT DISTINCT SIPREFNO, STOKREFNO FROM SIPKALEM) L "
             "JOIN SIPARIS S ON S.REFNO = L.SIPREFNO "
             "JOIN CARI C ON C.REFNO = S.CARIREFNO "
             "JOIN STOK ST ON ST.REFNO = L.STOKREFNO "
             "LEFT JOIN SIPKAPANMA K ON K.SIPREFNO = L.SIPREFNO AND K.STKREFNO = L.STOKREFNO "
             "WHERE S.TARIH >= :BASTARIH "
             "ORDER BY S.TARIH, S.EVRAKSERI, S.EVRAKNO, ST.STOKADI"),
-        {{QStringLiteral("BASTARIH"), from}});
+        params);
     QList<TrackingRow> out;
     for (const QVariantMap& r : rows) {
         TrackingRow t;
@@ -186,9 +221,16 @@ QList<TrackingRow> tracking(Transaction& tr, const QDate& from)
         t.TARIH = r.value(QStringLiteral("TARIH")).toDate();
         t.TIP = r.value(QStringLiteral("TIP")).toInt();
         t.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-        t.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
-        const Decimal amount = Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
-        t.BFIYAT = t.MIKTAR.isZero() ? Decimal() : amount / t.MIKTAR;
+        const auto sum = sums.value({r.value(QStringLiteral("SIPREFNO")).toInt(),
+                                     r.value(QStringLiteral("STOKREFNO")).toInt()});
+        t.MIKTAR = sum.first;
+        t.amount = sum.second;
+        // amount (10^-8) / MIKTAR (10^-4) is the price in 10^-4, rounded once.
+        t.BFIYAT =
+            t.MIKTAR.isZero()
+                ? Decimal()
+                : Decimal::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(
+                      t.MIKTAR.sign() * t.amount, static_cast<__int128>(t.MIKTAR.abs().units()))));
         t.KAPANAN = Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR")));
         out.append(t);
     }

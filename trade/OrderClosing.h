@@ -61,8 +61,11 @@ struct TrackingRow
     Decimal BFIYAT; // the lines' amount over their quantity, to four decimals
     Decimal MIKTAR;
     Decimal KAPANAN;
+    __int128 amount = 0; // the lines' quantity x price summed exactly, in 10^-8
     Decimal KALAN() const { return MIKTAR - KAPANAN; }
-    Decimal KALTUT() const { return BFIYAT * KALAN(); }
+    // The remaining quantity at the lines' average price: amount x KALAN / MIKTAR from the
+    // exact amount, rounded once to four decimals (0 without a quantity).
+    Decimal KALTUT() const;
 };
 
 namespace OrderClosing {

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <stdexcept>
+
 namespace {
 
 const QString kIrsFat = QStringLiteral("IRSFAT");
@@ -53,9 +55,10 @@ struct ReceiptDocument
 
 // The report prices costs this way: each part of a receipt as quantity x unit cost,
 // summed unrounded and rounded once for the invoice. They are carried exactly as counts of
-// 10^-14 (four decimals each of quantity and price, six of the discount factor).
+// 10^-16 (four decimals each of quantity and price, eight of the discount factor: the
+// discount percentage keeps its six).
 using Fine = __int128;
-constexpr qint64 kFineDigits = 14;
+constexpr qint64 kFineDigits = 16;
 
 Fine pow10Fine(int n)
 {
@@ -65,15 +68,23 @@ Fine pow10Fine(int n)
     return p;
 }
 
-// quantity x price x (1 - discount / 100) / rate (a rate above 0), in 10^-14.
+Fine checkedProduct(Fine a, Fine b)
+{
+    Fine product;
+    if (__builtin_mul_overflow(a, b, &product))
+        throw std::overflow_error("Decimal value out of range");
+    return product;
+}
+
+// quantity x price x (1 - discount / 100) / rate (a rate above 0), in 10^-16.
 Fine partCost(const Decimal& quantity, const CostReceipt& r, const Rate& rate = Rate(1))
 {
-    const Decimal discount = r.ISKONTO > 0 ? r.ISKONTO : Decimal();
-    // (1 - discount / 100) with six decimals: (10^6 - discount units) / 10^6.
-    const Fine kept = pow10Fine(6) - discount.units();
-    // quantity x price x kept is in 10^-14; over the rate's 10^-6 units it stays in 10^-14.
-    const Fine product = static_cast<Fine>(quantity.units()) * r.BFIYAT.units() * kept;
-    return decimalmath::divideHalfUp(product * Rate::Scale, rate.units());
+    const Rate discount = r.ISKONTO > 0 ? r.ISKONTO : Rate();
+    // (1 - discount / 100) with eight decimals: (10^8 - discount units) / 10^8.
+    const Fine kept = pow10Fine(8) - discount.units();
+    // quantity x price x kept is in 10^-16; over the rate's 10^-6 units it stays in 10^-16.
+    const Fine product = checkedProduct(checkedProduct(quantity.units(), r.BFIYAT.units()), kept);
+    return decimalmath::divideHalfUp(checkedProduct(product, Rate::Scale), rate.units());
 }
 
 struct StockHistory
@@ -169,7 +180,8 @@ private:
             previous = lineKey;
             const Line line{lines.value(2).toInt(), Decimal::fromVariant(lines.value(3))};
             const Decimal price = Decimal::fromVariant(lines.value(4));
-            const Decimal discount = Decimal::fromVariant(lines.value(5));
+            // A DOUBLE PRECISION percentage keeps its six decimals.
+            const Rate discount = Rate::fromVariant(lines.value(5));
             const Decimal rate = Decimal::fromVariant(lines.value(6));
             for (int i : byKey.value(lines.value(1).toInt())) {
                 invoices_[i].lines.append(line);
@@ -198,7 +210,7 @@ private:
             const QDate date = q.value(1).toDate();
             const CostReceipt receipt{Decimal::fromVariant(q.value(6)),
                                       Decimal::fromVariant(q.value(7)),
-                                      Decimal::fromVariant(q.value(8))};
+                                      Rate::fromVariant(q.value(8))};
             h.receipts.append(date, receipt);
             const Decimal quantity = receipt.MIKTAR;
             h.quantityUpTo.append((h.quantityUpTo.isEmpty() ? 0 : h.quantityUpTo.last()) +
@@ -261,7 +273,7 @@ private:
             // Sum of values / sum of quantities x Q, one quotient.
             if (count <= 0 || h.quantityUpTo[count - 1] == 0)
                 return 0;
-            Fine numerator = h.valueUpTo[count - 1] * line.quantity.units();
+            Fine numerator = checkedProduct(h.valueUpTo[count - 1], line.quantity.units());
             Fine denominator = h.quantityUpTo[count - 1];
             if (denominator < 0) {
                 numerator = -numerator;

@@ -53,12 +53,12 @@ QString missingRateText(const QString& series, double number);
 
 // The FIFO cost of issuing `quantity` from the first `count` receipts once `issuedBefore` was
 // issued, each part priced as quantity x unit cost (price less the receipt's discount) and
-// summed exactly, in 10^-14 of the currency. roundedCost rounds such a sum once to hundredths.
+// summed exactly, in 10^-16 of the currency. roundedCost rounds such a sum once to hundredths.
 __int128 fifoCostExact(const ReceiptHistory& receipts, int count, const Decimal& issuedBefore,
                        const Decimal& quantity);
 Decimal roundedCost(__int128 exact);
 // One part of a receipt in another currency: quantity x unit cost / the receipt's rate (above
-// 0, with all its decimals), in 10^-14 of that currency, for the same one rounding.
+// 0, with all its decimals), in 10^-16 of that currency, for the same one rounding.
 __int128 convertedPartCostExact(const Decimal& quantity, const CostReceipt& receipt,
                                 const Rate& rate);
 

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <stdexcept>
+
 namespace salesreports {
 
 QString invoiceKind(Side side)
@@ -21,24 +23,28 @@ QStringList lineKinds(Side side)
     return {stockkind::alisFaturasi(), stockkind::faturalasmisAlisIrsaliyesi()};
 }
 
-void InvoiceVat::add(const Decimal& miktar, const Decimal& bfiyat, const Decimal& iskonto,
+void InvoiceVat::add(const Decimal& miktar, const Decimal& bfiyat, const Rate& iskonto,
                      const Decimal& kdvOran)
 {
-    // (1 - discount / 100) as a count of 10^-6; a discount of 0 or less is none.
-    const __int128 kept = 1000000 - (iskonto > Decimal() ? iskonto.units() : 0);
-    exact_ += static_cast<__int128>(miktar.units()) * bfiyat.units() * kept * kdvOran.units();
+    // (1 - discount / 100) as a count of 10^-8; a discount of 0 or less is none.
+    const __int128 kept = decimalmath::pow10(8) - (iskonto > Rate() ? iskonto.units() : 0);
+    __int128 line = 0;
+    if (__builtin_mul_overflow(static_cast<__int128>(miktar.units()) * bfiyat.units(), kept,
+                               &line) ||
+        __builtin_mul_overflow(line, static_cast<__int128>(kdvOran.units()), &line) ||
+        __builtin_add_overflow(exact_, line, &exact_))
+        throw std::overflow_error("Decimal value out of range");
 }
 
 Decimal InvoiceVat::rounded() const
 {
-    __int128 hundredthDivisor = 1;
-    for (int i = 0; i < 18; ++i)
-        hundredthDivisor *= 10;
+    // 10^-22 (with the rate's percent) to hundredths.
+    const __int128 hundredthDivisor = decimalmath::pow10(20);
     return Decimal::fromHundredths(
         decimalmath::narrow(decimalmath::divideHalfUp(exact_, hundredthDivisor)));
 }
 
-Decimal lineVat(const Decimal& miktar, const Decimal& bfiyat, const Decimal& iskonto,
+Decimal lineVat(const Decimal& miktar, const Decimal& bfiyat, const Rate& iskonto,
                 const Decimal& kdvOran)
 {
     InvoiceVat vat;
@@ -91,7 +97,7 @@ QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start,
         seen.insert(lines.value(0).toInt());
         vat[lines.value(1).toInt()].add(
             Decimal::fromVariant(lines.value(2)), Decimal::fromVariant(lines.value(3)),
-            Decimal::fromVariant(lines.value(4)), Decimal::fromVariant(lines.value(5)));
+            Rate::fromVariant(lines.value(4)), Decimal::fromVariant(lines.value(5)));
     }
 
     Query ledger(tr, QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTIPI, C.EVRAKTARIHI, C.CARIREFNO, "

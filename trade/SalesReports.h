@@ -42,17 +42,18 @@ struct InvoiceRow
 class InvoiceVat
 {
 public:
-    void add(const Decimal& miktar, const Decimal& bfiyat, const Decimal& iskonto,
+    // The discount is the line's percentage with its six decimals.
+    void add(const Decimal& miktar, const Decimal& bfiyat, const Rate& iskonto,
              const Decimal& kdvOran);
     Decimal rounded() const;
 
 private:
-    __int128 exact_ = 0; // in 10^-20: four decimals each of quantity, price and rate, six of
+    __int128 exact_ = 0; // in 10^-22: four decimals each of quantity, price and rate, eight of
                          // the kept share (1 - discount / 100), less the rate's percent
 };
 
 // One line's VAT rounded to hundredths.
-Decimal lineVat(const Decimal& miktar, const Decimal& bfiyat, const Decimal& iskonto,
+Decimal lineVat(const Decimal& miktar, const Decimal& bfiyat, const Rate& iskonto,
                 const Decimal& kdvOran);
 
 // The side's invoices dated start..end in date order, with KDV from their lines.

@@ -23,8 +23,9 @@ QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kin
         w.IRNO = r.value(QStringLiteral("IRNO"));
         // Each waybill is totalled with its own discount, never the previous one's; the binary
         // column is read at its five decimals.
-        w.TUTAR = grandTotal(tr, w.REFNO, kind,
-                             Rate::fromVariant(r.value(QStringLiteral("ISKONTO"))).scaled(5));
+        w.TUTAR = grandTotal(
+            tr, w.REFNO, kind,
+            Percent5::roundedFrom(Rate::fromVariant(r.value(QStringLiteral("ISKONTO")))));
         rows.append(w);
     }
     return rows;

@@ -279,9 +279,8 @@ void TDevirFrm::showNegativeBalances()
     if (result_.negativeBalances.isEmpty())
         return;
     for (const NegativeBalance& n : result_.negativeBalances)
-        EksiBakiyeler->addItem(
-            QStringLiteral("%1 / %2 : %3")
-                .arg(n.STOKADI, n.DEPOADI, formatNumber(n.MIKTAR.toDouble(), ",0.##")));
+        EksiBakiyeler->addItem(QStringLiteral("%1 / %2 : %3")
+                                   .arg(n.STOKADI, n.DEPOADI, formatNumber(n.MIKTAR, ",0.##")));
     EksiBakiyeler->setVisible(true);
     ShowMsgBox(QStringLiteral("EKSİ BAKİYELİ %1 STOK DEVREDİLMEDİ, LİSTESİ PENCEREDEDİR.")
                    .arg(result_.negativeBalances.size()),

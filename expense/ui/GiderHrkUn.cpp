@@ -168,8 +168,7 @@ void TGiderHrkFrm::showResult()
     for (int i = 0; i < result_.rows.size(); ++i) {
         const ExpenseStatementRow& r = result_.rows[i];
         const QStringList cells{r.TARIH.toString(QStringLiteral("dd.MM.yyyy")), r.KALEM, r.ACK,
-                                formatNumber(r.BORC.toDouble(), ",0.00"),
-                                formatNumber(r.ALACAK.toDouble(), ",0.00")};
+                                formatNumber(r.BORC, ",0.00"), formatNumber(r.ALACAK, ",0.00")};
         for (int c = 0; c < cells.size(); ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
             if (c >= 3)
@@ -178,8 +177,8 @@ void TGiderHrkFrm::showResult()
         }
     }
     opening_->setText(result_.opening.text());
-    totals_->setText(formatNumber(result_.debitTotal.toDouble(), ",0.00") + QStringLiteral(" / ") +
-                     formatNumber(result_.creditTotal.toDouble(), ",0.00"));
+    totals_->setText(formatNumber(result_.debitTotal, ",0.00") + QStringLiteral(" / ") +
+                     formatNumber(result_.creditTotal, ",0.00"));
     closing_->setText(result_.closing.text());
     if (!result_.rows.isEmpty())
         grid_->setCurrentCell(0, 0);
@@ -195,10 +194,10 @@ bool TGiderHrkFrm::buildReport(Report& report, QString* error) const
     ReportData& d = report.data();
     d.setVariable(QStringLiteral("BasTarih"), from_->date());
     d.setVariable(QStringLiteral("SonTarih"), to_->date());
-    d.setVariable(QStringLiteral("Devir"), result_.opening.shown().toDouble());
-    d.setVariable(QStringLiteral("Borc"), result_.debitTotal.toDouble());
-    d.setVariable(QStringLiteral("Alacak"), result_.creditTotal.toDouble());
-    d.setVariable(QStringLiteral("Bakiye"), result_.closing.shown().toDouble());
+    d.setVariable(QStringLiteral("Devir"), result_.opening.shown().toVariant());
+    d.setVariable(QStringLiteral("Borc"), result_.debitTotal.toVariant());
+    d.setVariable(QStringLiteral("Alacak"), result_.creditTotal.toVariant());
+    d.setVariable(QStringLiteral("Bakiye"), result_.closing.shown().toVariant());
     d.setVariable(QStringLiteral("DevirTipi"), result_.opening.printType());
     d.setVariable(QStringLiteral("BakiyeTipi"), result_.closing.printType());
     d.setVariable(QStringLiteral("DevirIsareti"), result_.opening.mark());

@@ -208,8 +208,8 @@ void TKasaRapFrm::showResult()
                                 r.EVRAKTIPI,
                                 r.CARI,
                                 r.ACK,
-                                formatNumber(r.BORC.toDouble(), ",0.00"),
-                                formatNumber(r.ALACAK.toDouble(), ",0.00")};
+                                formatNumber(r.BORC, ",0.00"),
+                                formatNumber(r.ALACAK, ",0.00")};
         for (int c = 0; c < cells.size(); ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
             if (c >= 4)
@@ -218,11 +218,11 @@ void TKasaRapFrm::showResult()
         }
     }
     opening_->setText(result_.opening.text());
-    totals_->setText(formatNumber(result_.debitTotal.toDouble(), ",0.00") + QStringLiteral(" / ") +
-                     formatNumber(result_.creditTotal.toDouble(), ",0.00"));
+    totals_->setText(formatNumber(result_.debitTotal, ",0.00") + QStringLiteral(" / ") +
+                     formatNumber(result_.creditTotal, ",0.00"));
     balance_->setText(result_.balance.text());
-    difference_->setText(formatNumber(result_.exchangeDifference.toDouble(), ",0.00"));
-    final_->setText(formatNumber(result_.result.toDouble(), ",0.00"));
+    difference_->setText(formatNumber(result_.exchangeDifference, ",0.00"));
+    final_->setText(formatNumber(result_.result, ",0.00"));
     memo_->setPlainText(result_.position);
     memo_->document()->setDefaultTextOption(QTextOption(Qt::AlignCenter));
 }
@@ -237,11 +237,11 @@ bool TKasaRapFrm::buildReport(Report& report, QString* error) const
     ReportData& d = report.data();
     d.setVariable(QStringLiteral("BasTarih"), from_->date());
     d.setVariable(QStringLiteral("SonTarih"), to_->date());
-    d.setVariable(QStringLiteral("Devir"), result_.opening.shown().toDouble());
-    d.setVariable(QStringLiteral("Borc"), result_.debitTotal.toDouble());
-    d.setVariable(QStringLiteral("Alacak"), result_.creditTotal.toDouble());
-    d.setVariable(QStringLiteral("Sonuc"), result_.result.toDouble());
-    d.setVariable(QStringLiteral("KurFarki"), result_.exchangeDifference.toDouble());
+    d.setVariable(QStringLiteral("Devir"), result_.opening.shown().toVariant());
+    d.setVariable(QStringLiteral("Borc"), result_.debitTotal.toVariant());
+    d.setVariable(QStringLiteral("Alacak"), result_.creditTotal.toVariant());
+    d.setVariable(QStringLiteral("Sonuc"), result_.result.toVariant());
+    d.setVariable(QStringLiteral("KurFarki"), result_.exchangeDifference.toVariant());
     d.setVariable(QStringLiteral("SonDurum"), result_.position.left(100));
     ReportDataset rows({QStringLiteral("TARIH"), QStringLiteral("EVRAKTIPI"),
                         QStringLiteral("CARI"), QStringLiteral("ACK"), QStringLiteral("BORC"),

@@ -239,7 +239,7 @@ void TPerTakipFrm::showRows()
     for (int i = 0; i < rows_.size(); ++i) {
         chooseKey(personBox(i), rows_[i].PERREFNO);
         grid_->item(i, ColBarcode)->setText(rows_[i].BARKOD);
-        grid_->item(i, ColQuantity)->setText(formatNumber(rows_[i].MIKTAR.toDouble(), ",0.00##"));
+        grid_->item(i, ColQuantity)->setText(formatNumber(rows_[i].MIKTAR, ",0.00##"));
     }
     filling_ = false;
 }
@@ -253,7 +253,7 @@ void TPerTakipFrm::setRow(int row, int person, const Decimal& quantity)
 {
     filling_ = true;
     chooseKey(personBox(row), person);
-    grid_->item(row, ColQuantity)->setText(formatNumber(quantity.toDouble(), ",0.00##"));
+    grid_->item(row, ColQuantity)->setText(formatNumber(quantity, ",0.00##"));
     filling_ = false;
     postRow(row);
 }

@@ -194,7 +194,7 @@ bool TBeklenenFrm::buildReport(Report& report, QString* error) const
     d.setVariable(QStringLiteral("BasTarih"), from_->date());
     d.setVariable(QStringLiteral("SonTarih"), to_->date());
     d.setVariable(QStringLiteral("CariSec"), chosenKey(account_) > 0 ? 1 : 0);
-    d.setVariable(QStringLiteral("Toplam"), total_.toDouble());
+    d.setVariable(QStringLiteral("Toplam"), total_.toVariant());
     // The template's heading follows the mode; it cannot choose between texts itself.
     d.setObjectText(QStringLiteral("Baslik"), PaymentMode == ExpectedPayments
                                                   ? QStringLiteral("YAPILACAK ÖDEMELER RAPORU")

@@ -117,7 +117,7 @@ const NewDocumentItem* newDocumentItem(const QString& key)
 
 QString amountText(qint64 hundredths)
 {
-    return formatNumber(hundredths / 100.0, QStringLiteral(",0.00"));
+    return formatNumber(Decimal::fromHundredths(hundredths), QStringLiteral(",0.00"));
 }
 
 // The invoice behind a row opens through the menu's invoice command of its kind.

@@ -86,10 +86,10 @@ void TCekBrdListFrm::reload()
     grid_->setRowCount(rows_.size());
     for (int row = 0; row < rows_.size(); ++row) {
         const BordereauListRow& r = rows_[row];
-        const QStringList cells{
-            r.TARIH.toString(QStringLiteral("dd.MM.yyyy")), r.EVRAKSERI,
-            r.EVRAKNO.isNull() ? QString() : QString::number(r.EVRAKNO.toDouble(), 'f', 0),
-            r.UNVANI, formatNumber(r.total.toDouble(), QStringLiteral(",0.00"))};
+        const QStringList cells{r.TARIH.toString(QStringLiteral("dd.MM.yyyy")), r.EVRAKSERI,
+                                r.EVRAKNO.isNull() ? QString()
+                                                   : QString::number(r.EVRAKNO.toDouble(), 'f', 0),
+                                r.UNVANI, formatNumber(r.total, QStringLiteral(",0.00"))};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 4)

@@ -670,7 +670,7 @@ bool TCekGirisFrm::buildNoteReport(Report& report, QString* error) const
                          QStringLiteral("ASILBORCLU"), QStringLiteral("YAZTL"),
                          QStringLiteral("YAZKR")});
     for (const BordereauLine& l : editor_->lines()) {
-        const NoteAmountWords words = noteAmountWords(l.data.TUTAR.toDouble());
+        const NoteAmountWords words = noteAmountWords(l.data.TUTAR);
         lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR.toDouble(), l.data.TYPE,
                          l.data.ASILBORCLU, words.lira, words.kurus});
     }

@@ -269,7 +269,7 @@ void TCekOperasyonFrm::relist()
         const OperationListRow& r = rows_[row];
         const Instrument& i = r.data;
         const QString due = i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy"));
-        const QString amount = formatNumber(i.TUTAR.toDouble(), QStringLiteral(",0.00"));
+        const QString amount = formatNumber(i.TUTAR, QStringLiteral(",0.00"));
         const QStringList cells =
             cheque
                 ? QStringList{due,    i.BANKA,    i.BANKHESNO,  i.NUMBER,   amount,

@@ -206,8 +206,7 @@ void TKKTahsilatFrm::showCommission()
     for (const PosMachine& m : machines_)
         if (m.REFNO == c_.POSREFNO)
             rate = commissionRate(m, rates_, c_.TAHTIPI).value_or(m.TEKORAN);
-    commission_->setText(QStringLiteral("Komisyon Oranı : %") +
-                         formatNumber(rate.toDouble(), ",0.00"));
+    commission_->setText(QStringLiteral("Komisyon Oranı : %") + formatNumber(rate, ",0.00"));
 }
 
 void TKKTahsilatFrm::setAccount(int cariRefNo)

@@ -382,9 +382,9 @@ bool TMuhasebeFrm::buildReport(Page page, Report& report, QString* error)
     d.setVariable(QStringLiteral("BasTarih"), from_->date());
     d.setVariable(QStringLiteral("SonTarih"), to_->date());
     if (expenses) {
-        d.setVariable(QStringLiteral("AraTop"), expenseRows_.araToplam.toDouble());
-        d.setVariable(QStringLiteral("KDV"), expenseRows_.kdv.toDouble());
-        d.setVariable(QStringLiteral("GToplam"), expenseRows_.gToplam.toDouble());
+        d.setVariable(QStringLiteral("AraTop"), expenseRows_.araToplam.toVariant());
+        d.setVariable(QStringLiteral("KDV"), expenseRows_.kdv.toVariant());
+        d.setVariable(QStringLiteral("GToplam"), expenseRows_.gToplam.toVariant());
         d.setDataset(QStringLiteral("GiderFatTmp"), ReportDataset::fromMemTable(*expenses_));
         return true;
     }
@@ -393,11 +393,11 @@ bool TMuhasebeFrm::buildReport(Page page, Report& report, QString* error)
     d.setObjectText(QStringLiteral("Baslik"), page == SalesPage
                                                   ? QStringLiteral("SATIŞ FATURALARI")
                                                   : QStringLiteral("ALIŞ FATURALARI"));
-    d.setVariable(QStringLiteral("AraTop"), s.loaded.araToplam.toDouble());
-    d.setVariable(QStringLiteral("Iskonto"), s.loaded.iskonto.toDouble());
-    d.setVariable(QStringLiteral("Tutar"), s.loaded.tutar.toDouble());
-    d.setVariable(QStringLiteral("KDV"), s.loaded.kdv.toDouble());
-    d.setVariable(QStringLiteral("GToplam"), s.loaded.gToplam.toDouble());
+    d.setVariable(QStringLiteral("AraTop"), s.loaded.araToplam.toVariant());
+    d.setVariable(QStringLiteral("Iskonto"), s.loaded.iskonto.toVariant());
+    d.setVariable(QStringLiteral("Tutar"), s.loaded.tutar.toVariant());
+    d.setVariable(QStringLiteral("KDV"), s.loaded.kdv.toVariant());
+    d.setVariable(QStringLiteral("GToplam"), s.loaded.gToplam.toVariant());
     d.setDataset(QStringLiteral("FaturaTmp"), ReportDataset::fromMemTable(*s.table));
     return true;
 }

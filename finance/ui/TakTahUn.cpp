@@ -583,7 +583,7 @@ void TTakTahFrm::print()
     Report report;
     if (!report.load(programFolder(), QStringLiteral(".\\FRF\\TakTah.FRF")))
         return;
-    report.data().setVariable(QStringLiteral("VadeOrani"), rate_->decimalValue().toDouble());
+    report.data().setVariable(QStringLiteral("VadeOrani"), rate_->decimalValue().toVariant());
     report.data().setVariable(QStringLiteral("Cari"), account_->currentText());
     report.data().setDataset(QStringLiteral("Tahsilat"), ReportDataset::fromMemTable(receipts));
     report.data().setDataset(QStringLiteral("KalanPlan"), ReportDataset::fromMemTable(plan));

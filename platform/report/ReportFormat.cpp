@@ -1,13 +1,11 @@
 #include "platform/report/ReportFormat.h"
 
 #include "db/Decimal.h"
-#include "platform/MemField.h"
+#include "platform/NumberFormat.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
-
-#include <cmath>
 
 namespace {
 
@@ -35,33 +33,13 @@ const QLocale& turkishLocale(bool grouped)
     return grouped ? withGroups : withoutGroups;
 }
 
-QString formatNumber(double v, const QString& format)
+// The one number formatter of the suite, in the Turkish form whatever the user's locale: a
+// decimal exactly, a binary value at the decimal it stands for, rounded once by the money rule.
+QString formatNumber(const QVariant& value, const QString& format)
 {
-    const int point = format.indexOf(QLatin1Char('.'));
-    const QString decimals = point < 0 ? QString() : format.mid(point + 1);
-    const int minDecimals = decimals.count(QLatin1Char('0'));
-    const int maxDecimals = minDecimals + decimals.count(QLatin1Char('#'));
-    const bool grouped = format.left(point < 0 ? format.size() : point).contains(QLatin1Char(','));
-    const QLocale& locale = turkishLocale(grouped);
-    const double scale = std::pow(10.0, maxDecimals);
-    QString text = locale.toString(roundScaled(v, scale) / scale, 'f', maxDecimals);
-    int keep = maxDecimals;
-    while (keep > minDecimals && text.endsWith(QLatin1Char('0'))) {
-        text.chop(1);
-        --keep;
-    }
-    if (keep == 0 && text.endsWith(QLatin1Char(',')))
-        text.chop(1);
-    if (text == QLatin1String("-0") || text.startsWith(QLatin1String("-0,"))) {
-        // A value that rounds to zero prints without a sign.
-        bool zero = true;
-        for (const QChar c : text.mid(1))
-            if (c != QLatin1Char('0') && c != QLatin1Char(','))
-                zero = false;
-        if (zero)
-            text.remove(0, 1);
-    }
-    return text;
+    const QLocale& locale = turkishLocale(true);
+    return formatExactValue(value, format, locale)
+        .value_or(formatBinary(value.toDouble(), format, locale));
 }
 
 } // namespace
@@ -90,12 +68,14 @@ QString formatReportValue(const QVariant& value, const QString& format)
     case QMetaType::Short:
     case QMetaType::Long:
         if (isNumberFormat(format))
-            return formatNumber(value.toDouble(), format);
+            return formatNumber(value, format);
         return QString::number(value.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float:
         if (isNumberFormat(format))
-            return formatNumber(value.toDouble(), format);
+            return formatNumber(value, format);
+        if (exactNumber)
+            return formatNumber(value, QStringLiteral("0.######"));
         return turkishLocale(false).toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     default:
         break;

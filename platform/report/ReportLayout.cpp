@@ -131,7 +131,8 @@ struct ReportLayout::Impl
     void prepare();
     View masterView(const Section& s);
     const View& detailView(int band, const View& parent, int row);
-    double sum(const Scope& scope, const QString& ds, const QString& field);
+    // The exact sum, printed by the one formatter.
+    Decimal sum(const Scope& scope, const QString& ds, const QString& field);
     // Null when the dataset is neither the view's nor below it.
     std::optional<Decimal> sumRows(const Section& s, int level, int detail, const View& v, int from,
                                    int to, const QString& ds, const QString& field);
@@ -307,19 +308,19 @@ std::optional<Decimal> ReportLayout::Impl::sumRows(const Section& s, int level, 
     return std::nullopt;
 }
 
-double ReportLayout::Impl::sum(const Scope& scope, const QString& ds, const QString& field)
+Decimal ReportLayout::Impl::sum(const Scope& scope, const QString& ds, const QString& field)
 {
     switch (scope.kind) {
     case Scope::Kind::Page:
-        return pageSums.value(accKey(ds, field)).toDouble();
+        return pageSums.value(accKey(ds, field));
     case Scope::Kind::Report:
-        return reportSums.value(accKey(ds, field)).toDouble();
+        return reportSums.value(accKey(ds, field));
     case Scope::Kind::Rows: {
         const std::optional<Decimal> inScope =
             sumRows(*scope.section, scope.level, scope.detail, *scope.view, scope.from, scope.to,
                     ds, field);
         if (inScope)
-            return inScope->toDouble();
+            return *inScope;
         break; // a dataset outside the band's rows sums as a whole
     }
     case Scope::Kind::Whole:
@@ -331,7 +332,7 @@ double ReportLayout::Impl::sum(const Scope& scope, const QString& ds, const QStr
         for (int r = 0; r < whole->rowCount(); ++r)
             total += Decimal::fromVariant(whole->value(r, f));
     }
-    return total.toDouble();
+    return total;
 }
 
 QVariant ReportLayout::Impl::variable(const QString& name) const
@@ -363,7 +364,7 @@ QStringList ReportLayout::Impl::evaluate(const QVector<ReportRef>& refs, const Q
             break;
         }
         case ReportRef::Kind::Sum:
-            text += formatReportValue(sum(scope, r.dataset, r.field), format);
+            text += formatReportValue(sum(scope, r.dataset, r.field).toVariant(), format);
             break;
         case ReportRef::Kind::Page:
             text += QString::number(pages.size() + 1);

@@ -682,7 +682,8 @@ QString DataGrid::footerText(const QString& field) const
     MemField f = table_->field(field);
     f.displayFormat = footerFormats_.value(key(field));
     f.type = MemFieldType::Float;
-    return f.displayText(footerSum(field));
+    // The exact sum, shown by the one formatter: no digit of a large total is lost.
+    return f.displayText(table_->decimalSum(field).toVariant());
 }
 
 void DataGrid::rebuildStrips()

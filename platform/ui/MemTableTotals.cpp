@@ -36,7 +36,9 @@ void MemTableTotals::recalculate()
         if (!binding.label)
             continue;
         shape.displayFormat = binding.format;
-        binding.label->setText(shape.displayText(totals_.value(binding.name)));
+        const Decimal exact =
+            table_->fieldIndex(binding.name) >= 0 ? table_->decimalSum(binding.name) : Decimal();
+        binding.label->setText(shape.displayText(exact.toVariant()));
     }
     emit totalsChanged();
 }

@@ -204,8 +204,7 @@ void TBarkodBasFrm::showRow(int row)
     const BarcodeLabelStock& s = rows_[row];
     const bool stock = s.STKREFNO > 0;
     const QStringList cells{s.BARKOD, s.STOKADI,
-                            stock ? formatNumber(s.SFIYAT.toDouble(), QStringLiteral(",0.00####"))
-                                  : QString(),
+                            stock ? formatNumber(s.SFIYAT, QStringLiteral(",0.00####")) : QString(),
                             stock ? formatNumber(s.BASIMADET, QStringLiteral(",0")) : QString()};
     filling_ = true;
     for (int c = 0; c < cells.size(); ++c) {

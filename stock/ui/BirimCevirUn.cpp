@@ -63,7 +63,8 @@ bool TBirimCevirFrm::load()
         auto* unit = new QTableWidgetItem(u.BIRIM);
         unit->setFlags(unit->flags() & ~Qt::ItemIsEditable);
         grid_->setItem(row, 0, unit);
-        auto* factor = new QTableWidgetItem(editableNumberText(rows_.last().CARPAN));
+        auto* factor = new QTableWidgetItem(
+            rows_.last().CARPAN.toCText().replace(QLatin1Char('.'), QLocale().decimalPoint()));
         factor->setFlags(factor->flags() & ~Qt::ItemIsEditable);
         grid_->setItem(row, 1, factor);
         grid_->setItem(row, 2, new QTableWidgetItem(QStringLiteral("0")));

@@ -744,7 +744,7 @@ bool TDepoHrkFrm::buildReport(Report& report, QString* error) const
         return false;
     }
     report.data().setVariable(QStringLiteral("HareketTipi"), static_cast<int>(editor_->kind()));
-    report.data().setVariable(QStringLiteral("Toplam"), editor_->total().toDouble());
+    report.data().setVariable(QStringLiteral("Toplam"), editor_->total().toVariant());
     ReportDataset lines({QStringLiteral("SATIRNO"), QStringLiteral("STOKADILOOK"),
                          QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
                          QStringLiteral("BFIYAT"), QStringLiteral("TUTAR"),

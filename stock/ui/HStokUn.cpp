@@ -177,8 +177,7 @@ void THStokFrm::showRows()
             grid_->setItem(r, ColBrand + i, item);
         }
         grid_->setItem(r, ColBarcode, new QTableWidgetItem(row.BARKOD));
-        auto* price =
-            new QTableWidgetItem(formatNumber(row.SF1.toDouble(), QStringLiteral(",0.00##")));
+        auto* price = new QTableWidgetItem(formatNumber(row.SF1, QStringLiteral(",0.00##")));
         price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid_->setItem(r, ColPrice, price);
     }

@@ -94,8 +94,8 @@ void TStkAlFrm::showRows()
         for (const stockimport::NumberField& f : stockimport::numberFields()) {
             const std::optional<Decimal>& v = row.*f.member;
             // Display only: a four-decimal value shown to four decimals.
-            auto* item = new QTableWidgetItem(
-                v ? formatNumber(v->toDouble(), QStringLiteral(",0.####")) : QString());
+            auto* item =
+                new QTableWidgetItem(v ? formatNumber(*v, QStringLiteral(",0.####")) : QString());
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid_->setItem(r, c++, item);
         }

@@ -63,7 +63,9 @@ void percentField(MemTable& t, const QString& name, const QString& label)
             const QVariant v = r.value(index);
             if (v.isNull())
                 return {};
-            return formatNumber(v.toDouble(), kAmount) + QLatin1Char('%');
+            return formatExactValue(v, kAmount, QLocale())
+                       .value_or(formatNumber(v.toDouble(), kAmount)) +
+                   QLatin1Char('%');
         });
     shown.label = label;
 }

@@ -241,9 +241,9 @@ bool TStkMalRapFrm::buildReport(Report& report, QString* error) const
     const StockCostTotals t = totals();
     report.data().setVariable(QStringLiteral("MalTipi"), method_->currentIndex());
     report.data().setVariable(QStringLiteral("Tarih"), date_->date());
-    report.data().setVariable(QStringLiteral("GirMal"), t.received.toDouble());
-    report.data().setVariable(QStringLiteral("CikMal"), t.issued.toDouble());
-    report.data().setVariable(QStringLiteral("KalMal"), t.remaining().toDouble());
+    report.data().setVariable(QStringLiteral("GirMal"), t.received.toVariant());
+    report.data().setVariable(QStringLiteral("CikMal"), t.issued.toVariant());
+    report.data().setVariable(QStringLiteral("KalMal"), t.remaining().toVariant());
     ReportDataset tmp(
         {QStringLiteral("STOK"), QStringLiteral("TOPGIRMIK"), QStringLiteral("TOPGIRMAL"),
          QStringLiteral("TOPCIKMIK"), QStringLiteral("TOPCIKMAL"), QStringLiteral("TOPKALMIK"),

@@ -603,7 +603,7 @@ void TStokTanitFrm::loadUnitRows()
     const bool wasFilling = filling_;
     filling_ = true;
     for (const AlternativeUnit& u : store_.loadUnits(card_.REFNO))
-        addUnitRow(u.BRREFNO, u.ALTCARPAN);
+        addUnitRow(u.BRREFNO, u.ALTCARPAN.toDouble());
     filling_ = wasFilling;
     refreshUnitChain();
 }
@@ -647,8 +647,8 @@ QVector<AlternativeUnit> TStokTanitFrm::unitRows() const
     for (int r = 0; r < units_->rowCount(); ++r) {
         AlternativeUnit u;
         u.BRREFNO = unitCombo(units_, r)->currentData().toInt();
-        u.ALTCARPAN =
-            units_->item(r, 1) ? parseTypedNumber(units_->item(r, 1)->text()).value_or(0) : 0;
+        u.ALTCARPAN = UnitFactor::fromDouble(
+            units_->item(r, 1) ? parseTypedNumber(units_->item(r, 1)->text()).value_or(0) : 0);
         rows.append(u);
     }
     return rows;

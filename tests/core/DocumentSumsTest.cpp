@@ -5,18 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 TEST(Percent5, ExactPercentagesKeepTheirValue)
 {
     struct Case
     {
         const char* percent;
-        Percent5 count;
+        qint64 count; // hundred-thousandths of a percent
     };
     const Case cases[] = {
         {"0", 0}, {"10", 1000000}, {"12.3456", 1234560}, {"-0.0001", -10}, {"0.0005", 50},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(percent5Of(Decimal::fromCText(QString::fromLatin1(c.percent)).value()), c.count)
+        EXPECT_EQ(percent5Of(Decimal::fromCText(QString::fromLatin1(c.percent)).value()).units(),
+                  c.count)
             << c.percent;
 }
 
@@ -27,7 +30,7 @@ TEST(Percent5, AgreesWithTheExactValueOverGeneratedPercentages)
     for (int i = 0; i < 10000; ++i) {
         const Decimal p = exact::randomDecimal(rng, 1000000, 4, true);
         const mpq_class expected = exact::of(p) * 100000;
-        ASSERT_EQ(exact::scaled(percent5Of(p), 0), expected) << p.toCText().toStdString();
+        ASSERT_EQ(exact::scaled(percent5Of(p).units(), 0), expected) << p.toCText().toStdString();
         ASSERT_EQ(percent5Of(p.toDouble()), percent5Of(p)) << p.toCText().toStdString();
     }
 }
@@ -39,7 +42,7 @@ TEST(Percent5, SixDecimalPercentagesRoundOnceByTheRule)
     struct Case
     {
         const char* percent;
-        Percent5 count;
+        qint64 count; // hundred-thousandths of a percent
     };
     const Case cases[] = {
         {"0.123455", 12346},     {"-0.123455", -12345}, {"12.345675", 1234568},
@@ -47,8 +50,8 @@ TEST(Percent5, SixDecimalPercentagesRoundOnceByTheRule)
     };
     for (const Case& c : cases) {
         const Rate r = Rate::fromCText(QString::fromLatin1(c.percent)).value();
-        EXPECT_EQ(percent5Of(r), c.count) << c.percent;
-        EXPECT_EQ(percent5Of(r.toDouble()), c.count) << c.percent;
+        EXPECT_EQ(percent5Of(r).units(), c.count) << c.percent;
+        EXPECT_EQ(percent5Of(r.toDouble()).units(), c.count) << c.percent;
     }
 }
 
@@ -58,7 +61,16 @@ TEST(Percent5, SixDecimalPercentagesAgreeWithTheExactRoundingOverGeneratedValues
     for (int i = 0; i < 10000; ++i) {
         const Rate r = Rate::fromUnits(exact::randomScaled(rng, 100000000, true));
         const qint64 expected = exact::roundHalfUp(exact::of(r), 5);
-        ASSERT_EQ(percent5Of(r), expected) << r.toCText().toStdString();
-        ASSERT_EQ(percent5Of(r.toDouble()), expected) << r.toCText().toStdString();
+        ASSERT_EQ(percent5Of(r).units(), expected) << r.toCText().toStdString();
+        ASSERT_EQ(percent5Of(r.toDouble()).units(), expected) << r.toCText().toStdString();
     }
 }
+
+// A percentage is a type of its own: a whole number converts as a percentage, a count of
+// hundred-thousandths only by name, and it never mixes with a Decimal or a Rate unasked.
+static_assert(std::is_same_v<Percent5, FixedDecimal<5>>);
+static_assert(Percent5(10).units() == 1000000);
+static_assert(!std::is_constructible_v<Percent5, double>);
+static_assert(!std::is_constructible_v<Decimal, Percent5>);
+static_assert(std::is_constructible_v<Rate, Percent5>);
+static_assert(!std::is_convertible_v<Percent5, qint64>);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
 TEST(RoundToHundredths, HalvesGoUpOthersToNearest)
 {
@@ -38,15 +39,29 @@ TEST(RoundToHundredths, BinaryAmountsRoundAsTheDecimalTheyStandFor)
     EXPECT_EQ(RoundToHundredths(0.5 * 2751.41), 137571);
     EXPECT_EQ(RoundToHundredths(-0.125L), -12);
     EXPECT_EQ(RoundToHundredths(1e13L), 1000000000000000LL);
-    // Far beyond any amount: held at the end of the range, never wrapped to the other sign.
-    EXPECT_EQ(RoundToHundredths(1e20L), std::numeric_limits<qint64>::max());
-    EXPECT_EQ(RoundToHundredths(-1e20L), std::numeric_limits<qint64>::min());
-    EXPECT_EQ(RoundToHundredths(std::numeric_limits<long double>::quiet_NaN()), 0);
+}
+
+// Not a number, an infinity or a value beyond the 64-bit count of hundredths is refused: no
+// made-up 0, no figure held at the end of the range, never wrapped to the other sign.
+TEST(RoundToHundredths, NotANumberAndValuesPastTheRangeAreRefused)
+{
+    const long double refused[] = {std::numeric_limits<long double>::quiet_NaN(),
+                                   std::numeric_limits<long double>::infinity(),
+                                   -std::numeric_limits<long double>::infinity(),
+                                   1e20L,
+                                   -1e20L,
+                                   1e17L,
+                                   9.3e16L,
+                                   -9.3e16L};
+    for (long double v : refused)
+        EXPECT_THROW(RoundToHundredths(v), std::overflow_error) << static_cast<double>(v);
+    // The last counts that fit are still rounded.
+    EXPECT_EQ(RoundToHundredths(9.2e16L), 9200000000000000000LL);
+    EXPECT_EQ(RoundToHundredths(-9.2e16L), -9200000000000000000LL);
 }
 
 // Past the decimal's range (about 9.2 x 10^14) a binary amount still rounds by the same rule
-// to the nearest count, whole hundredths counted in integers; only past the 64-bit count it
-// is held at the end.
+// to the nearest count, whole hundredths counted in integers.
 TEST(RoundToHundredths, AmountsPastTheDecimalRangeRoundByTheSameRule)
 {
     struct Case
@@ -59,8 +74,6 @@ TEST(RoundToHundredths, AmountsPastTheDecimalRangeRoundByTheSameRule)
         {-(1e15L + 0.125L), -100000000000000012LL},
         {5e16L, 5000000000000000000LL},
         {-5e16L + 0.375L, -4999999999999999962LL},
-        {9.3e16L, std::numeric_limits<qint64>::max()},
-        {-9.3e16L, std::numeric_limits<qint64>::min()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RoundToHundredths(c.value), c.hundredths) << static_cast<double>(c.value);

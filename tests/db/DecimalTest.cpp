@@ -1,6 +1,7 @@
 #include "db/Decimal.h"
 #include "support/ExactRational.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -26,6 +27,24 @@ static_assert(!std::is_constructible_v<Decimal, double>);
 static_assert(!std::is_constructible_v<Decimal, float>);
 static_assert(!std::is_constructible_v<Rate, double>);
 static_assert(std::is_constructible_v<Decimal, int>);
+// A whole number of any integer type keeps its value: a 64-bit count never narrows through
+// int (5,000,000,000 is not 705,032,704). A truth value is no number.
+static_assert(Decimal(Q_INT64_C(5000000000)).units() == Q_INT64_C(50000000000000));
+static_assert(Rate(Q_INT64_C(5000000000)).units() == Q_INT64_C(5000000000000000));
+static_assert(Decimal(Q_UINT64_C(922337203685477)).units() == Q_INT64_C(9223372036854770000));
+static_assert(Decimal(-2147483647 - 1).units() == Q_INT64_C(-21474836480000));
+static_assert(!std::is_constructible_v<Decimal, bool>);
+static_assert(std::is_constructible_v<Decimal, qint64>);
+static_assert(std::is_constructible_v<Rate, quint64>);
+
+TEST(Decimal, AWholeNumberBeyondTheRangeIsRefused)
+{
+    EXPECT_THROW(Decimal(Q_INT64_C(922337203685478)), std::overflow_error);
+    EXPECT_THROW(Decimal(-Q_INT64_C(922337203685478)), std::overflow_error);
+    EXPECT_THROW(Rate(Q_INT64_C(9223372036855)), std::overflow_error);
+    EXPECT_THROW(Decimal(std::numeric_limits<quint64>::max()), std::overflow_error);
+    EXPECT_EQ(Decimal(Q_INT64_C(922337203685477)).toCText(), QStringLiteral("922337203685477"));
+}
 
 TEST(Decimal, ParsesTypedForms)
 {
@@ -134,6 +153,26 @@ TEST(Decimal, TravelsInAVariant)
     EXPECT_EQ(Decimal::fromVariant(QVariant(0.1 + 0.2)), dec("0.3"));
     EXPECT_EQ(Decimal::fromVariant(QVariant(QStringLiteral("1.234,5"))), dec("1234.5"));
     EXPECT_EQ(Decimal::fromVariant(QVariant()), Decimal());
+    EXPECT_EQ(Decimal::fromVariant(QVariant(QString())), Decimal());
+    EXPECT_EQ(Decimal::fromVariant(QVariant(Q_UINT64_C(5000000000))), Decimal(5000000000LL));
+}
+
+// What cannot be read is refused, never taken as 0: a text that is no number, a value of a type
+// that is no number, a number beyond the range.
+TEST(Decimal, FromVariantRefusesWhatItCannotRead)
+{
+    const QVariant unreadable[] = {QVariant(QStringLiteral("12a")),
+                                   QVariant(QStringLiteral("1,2,3")), QVariant(QDate(2026, 1, 1)),
+                                   QVariant(true), QVariant(QByteArray("12"))};
+    for (const QVariant& v : unreadable) {
+        EXPECT_THROW(Decimal::fromVariant(v), std::invalid_argument) << v.typeName();
+        EXPECT_THROW(Rate::fromVariant(v), std::invalid_argument) << v.typeName();
+    }
+    EXPECT_THROW(Decimal::fromVariant(QVariant(1e20)), std::overflow_error);
+    EXPECT_THROW(Decimal::fromVariant(QVariant(std::numeric_limits<double>::quiet_NaN())),
+                 std::overflow_error);
+    EXPECT_THROW(Decimal::fromVariant(QVariant(std::numeric_limits<quint64>::max())),
+                 std::overflow_error);
 }
 
 // Against exact rationals over generated values: sums, products, quotients, roundings and

@@ -278,6 +278,43 @@ TEST(Query, ScaledColumnsKeepExactDecimals)
     }
 }
 
+// A double bound to a NUMERIC column is rounded once, from the decimal it stands for: 0,12499999
+// is 0,12 in hundredths (rounded first to four decimals it would be 0,1250 and then 0,13).
+// Generated values of five to eight decimals against the exact rounding of their text.
+TEST(Query, ABinaryValueIsRoundedOnceIntoAScaledColumn)
+{
+    TempDatabase t;
+    createTypesTable(t);
+    Query ins(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, M, Q) VALUES (:ID, :M, :Q)"));
+    ins.bind("ID", 0).bind("M", 0.12499999).bind("Q", 0.00004999).exec();
+    QRandomGenerator rng(5802);
+    struct Value
+    {
+        qint64 scaled;
+        int places;
+    };
+    QVector<Value> values;
+    for (int i = 1; i <= 2000; ++i) {
+        const Value v{static_cast<qint64>(rng.bounded(Q_INT64_C(2000000000000))) -
+                          Q_INT64_C(1000000000000),
+                      5 + static_cast<int>(rng.bounded(4))};
+        values.append(v);
+        const double binary = decimalmath::scaledText(v.scaled, v.places, v.places).toDouble();
+        ins.bind("ID", i).bind("M", binary).bind("Q", binary).exec();
+    }
+    Query q(t.tr(), QStringLiteral("SELECT ID, M, Q FROM TYPES ORDER BY ID"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.decimal(1), Decimal::fromHundredths(12));
+    EXPECT_EQ(q.decimal(2), Decimal());
+    for (const Value& v : values) {
+        ASSERT_TRUE(q.next());
+        const mpq_class exact = exact::scaled(v.scaled, v.places);
+        ASSERT_EQ(q.decimal(1), exact::roundedDecimal(exact, 2)) << v.scaled << 'e' << -v.places;
+        ASSERT_EQ(q.decimal(2), exact::roundedDecimal(exact, 4)) << v.scaled << 'e' << -v.places;
+    }
+}
+
 // Past about 4.5 x 10^11 the double value() gives no longer names one NUMERIC value; the exact
 // accessor reads the stored scaled integer itself, to the end of the decimal's range.
 TEST(Query, DecimalReadsLargeScaledValuesExactly)

@@ -310,4 +310,54 @@ TEST(CashCurrencyCheck, ExchangeDifferenceMatchesExactRationals)
     EXPECT_EQ(CashCurrencyCheck().kurFarkiHundredths(), 0);
 }
 
+// "Gerçekleşmiş Kur Farkı" sums the currencies' unrounded differences and rounds the sum once:
+// two differences of 0,004 and 0,003 are 0,01 together (each rounded first, 0,00); thirds that
+// add up to a whole kuruş give it exactly. Over generated reports of one to six currencies
+// against the exact sum of rationals.
+TEST(CashCurrencyCheck, ReportDifferenceSumsUnroundedValuesAndRoundsOnce)
+{
+    const auto check = [](qint64 dvzBorc, qint64 dvzAlacak, qint64 borcUnits, qint64 alacakUnits) {
+        CashCurrencyCheck c;
+        c.DVZBORC = Decimal::fromUnits(dvzBorc);
+        c.DVZALACAK = Decimal::fromUnits(dvzAlacak);
+        c.BORC = Decimal::fromUnits(borcUnits);
+        c.ALACAK = Decimal::fromUnits(alacakUnits);
+        return c;
+    };
+    // Half the currency still held, the converted balance 0 (FARK = 0): the difference is
+    // BORC x DVZFARK / DVZBORC, half of BORC.
+    const CashCurrencyCheck a = check(20000, 10000, 80, 80); // 0,008 / 2 = 0,004
+    const CashCurrencyCheck b = check(20000, 10000, 60, 60); // 0,003
+    EXPECT_EQ(a.kurFarkiHundredths() + b.kurFarkiHundredths(), 0);
+    EXPECT_EQ(exchangeDifferenceHundredths({a, b}), 1);
+    // Thirds: 0,01 x 2/3 three times, each 0,00666… (0,01 rounded), together 0,02 exactly.
+    const CashCurrencyCheck third = check(30000, 10000, 100, 100);
+    EXPECT_EQ(exchangeDifferenceHundredths({third, third, third}), 2);
+    EXPECT_EQ(exchangeDifferenceHundredths({}), 0);
+    EXPECT_EQ(exchangeDifferenceHundredths({CashCurrencyCheck()}), 0);
+
+    QRandomGenerator rng(5804);
+    for (int i = 0; i < 5000; ++i) {
+        QList<CashCurrencyCheck> currencies;
+        mpq_class expected = 0;
+        const int count = 1 + static_cast<int>(rng.bounded(6));
+        for (int k = 0; k < count; ++k) {
+            CashCurrencyCheck c;
+            c.DVZBORC = exact::randomDecimal(rng, 100'000'000'000, 4);
+            c.DVZALACAK = exact::randomDecimal(rng, 100'000'000'000, 4);
+            c.BORC = exact::randomDecimal(rng, 1'000'000'000'000, 4);
+            c.ALACAK = exact::randomDecimal(rng, 1'000'000'000'000, 4);
+            if (rng.bounded(5) == 0)
+                c.DVZBORC = Decimal(); // no KASDVZTUT: counts 0
+            currencies << c;
+            if (c.hasKasDvzTut())
+                expected += exact::of(c.BORC) / exact::of(c.DVZBORC) *
+                                (exact::of(c.DVZBORC) - exact::of(c.DVZALACAK)) -
+                            (exact::of(c.BORC) - exact::of(c.ALACAK));
+        }
+        ASSERT_EQ(exchangeDifferenceHundredths(currencies), exact::roundHalfUp(expected, 2))
+            << "report " << i;
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/DecimalText.h"
+#include "platform/MemField.h"
+#include "platform/report/ReportFormat.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -170,5 +172,120 @@ TEST(NumberFormat, RateTextsReadBackAsTheSameRate)
         const Rate rate = Rate::fromUnits(rng.bounded(2) ? -units : units);
         ASSERT_EQ(parseTypedRate(editableNumberText(rate)), rate) << rate.toCText().toStdString();
         ASSERT_EQ(parseTypedRate(formatFixed(rate, 6)), rate) << rate.toCText().toStdString();
+    }
+}
+
+namespace {
+
+// Every way a number reaches the screen or the paper goes through the one formatter: the same
+// exact value shows the same text, rounded as the money rule stores it.
+enum class ShownBy { Formatter, GridMoneyField, GridFloatField, Report };
+
+struct ShownCase
+{
+    const char* name;
+    const char* value; // exact C text
+    const char* shown; // with two decimals and thousands
+};
+
+void PrintTo(const ShownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ShownCase kShown[] = {
+    {"NegativeHalfGoesUpAsStored", "-0.125", "-0,12"},
+    {"PositiveHalfGoesUp", "0.125", "0,13"},
+    {"NegativeBeyondHalf", "-0.126", "-0,13"},
+    {"NegativeRoundingToZeroHasNoSign", "-0.004", "0,00"},
+    {"LargeFigureKeepsItsKurus", "184467440737095.49", "184.467.440.737.095,49"},
+    {"LargeFigureBelowHalfAKurus", "450000000000.0049", "450.000.000.000,00"},
+    {"LargeFigureAtHalfAKurus", "450000000000.005", "450.000.000.000,01"},
+    {"LargestDecimal", "922337203685477.5807", "922.337.203.685.477,58"},
+    {"SmallestDecimal", "-922337203685477.5808", "-922.337.203.685.477,58"},
+};
+
+class OneFormatter : public ::testing::TestWithParam<std::tuple<ShownCase, ShownBy>>
+{
+};
+
+QString shownBy(ShownBy by, const Decimal& value)
+{
+    switch (by) {
+    case ShownBy::Formatter:
+        return formatNumber(value, QStringLiteral(",0.00"));
+    case ShownBy::GridMoneyField: {
+        MemField f;
+        f.name = QStringLiteral("TUTAR");
+        f.type = MemFieldType::Money;
+        f.displayFormat = QStringLiteral(",0.00");
+        return f.displayText(f.convert(value.toVariant()));
+    }
+    case ShownBy::GridFloatField: {
+        MemField f;
+        f.name = QStringLiteral("MIKTAR");
+        f.type = MemFieldType::Float;
+        f.displayFormat = QStringLiteral(",0.00");
+        return f.displayText(f.convert(value.toVariant()));
+    }
+    case ShownBy::Report:
+        return formatReportValue(value.toVariant(), QStringLiteral("#,##0.00"));
+    }
+    return {};
+}
+
+TEST_P(OneFormatter, ShowsWhatTheMoneyRuleStores)
+{
+    const ShownCase& c = std::get<0>(GetParam());
+    const Decimal value = *Decimal::fromCText(QString::fromLatin1(c.value));
+    EXPECT_EQ(shownBy(std::get<1>(GetParam()), value), QString::fromUtf8(c.shown));
+    // What is shown is what is stored: the value rounded to hundredths by the rule.
+    EXPECT_EQ(formatNumber(value.rounded(2), QStringLiteral(",0.00")), QString::fromUtf8(c.shown));
+}
+
+std::string shownByName(ShownBy by)
+{
+    switch (by) {
+    case ShownBy::Formatter:
+        return "Formatter";
+    case ShownBy::GridMoneyField:
+        return "GridMoneyField";
+    case ShownBy::GridFloatField:
+        return "GridFloatField";
+    case ShownBy::Report:
+        return "Report";
+    }
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NumberFormat, OneFormatter,
+    ::testing::Combine(::testing::ValuesIn(kShown),
+                       ::testing::Values(ShownBy::Formatter, ShownBy::GridMoneyField,
+                                         ShownBy::GridFloatField, ShownBy::Report)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               shownByName(std::get<1>(info.param));
+    });
+
+} // namespace
+
+// A binary value shows as the decimal it stands for, rounded by the same rule, whatever the
+// number of decimals asked for; an exact decimal and its nearest double agree over generated
+// amounts within the range a double names to the ten-thousandth.
+TEST(NumberFormat, BinaryValuesShowAsTheDecimalTheyStandFor)
+{
+    EXPECT_EQ(formatNumber(-0.125, QStringLiteral(",0.00")), QStringLiteral("-0,12"));
+    EXPECT_EQ(formatNumber(0.1 + 0.2, QStringLiteral("0.##########")), QStringLiteral("0,3"));
+    EXPECT_EQ(formatNumber(0.0283495, QStringLiteral("0.##########")), QStringLiteral("0,0283495"));
+    QRandomGenerator rng(5801);
+    for (int i = 0; i < 20000; ++i) {
+        const qint64 units = static_cast<qint64>(rng.bounded(Q_INT64_C(9000000000000000))) -
+                             Q_INT64_C(4500000000000000);
+        const Decimal d = Decimal::fromUnits(units);
+        for (const QString& format :
+             {QStringLiteral(",0.00"), QStringLiteral(",0.00##"), QStringLiteral("0")})
+            ASSERT_EQ(formatNumber(d.toDouble(), format), formatNumber(d, format))
+                << d.toCText().toStdString() << ' ' << format.toStdString();
     }
 }

@@ -21,7 +21,7 @@ TEST(MeasureCalc, AreaAndAlternativeUnits)
     EXPECT_EQ(measure::baseUnitTotal({{10, 2}, {50, 1}}), Decimal(70));
     EXPECT_EQ(measure::baseUnitTotal({}), Decimal());
     // Alternative units of 0.1 and 0.2 base units: the total is exactly 0.3.
-    EXPECT_EQ(
-        measure::baseUnitTotal({{Decimal::fromScaled(1, 1), 1}, {Decimal::fromScaled(2, 1), 1}}),
-        Decimal::fromScaled(3, 1));
+    EXPECT_EQ(measure::baseUnitTotal({{*UnitFactor::fromCText(QStringLiteral("0.1")), 1},
+                                      {*UnitFactor::fromCText(QStringLiteral("0.2")), 1}}),
+              Decimal::fromScaled(3, 1));
 }

@@ -156,7 +156,10 @@ ExpectedEfficiency expectedEfficiency(const StockSales& s, const LineCostSums& c
         e.KARORAN = roundedDecimal(of(*e.KAR) / of(cost) * 100, 4);
     else
         e.KARORAN = *e.KAR > Decimal() ? Decimal(100) : Decimal();
-    e.ETKINLIK = roundedDecimal(of(e.SATORANI.value_or(Decimal())) * of(*e.KARORAN), 4);
+    // The efficiency from the exact share and margin, rounded once.
+    const mpq_class share = total > 0 ? turnover / total * 100 : mpq_class(0);
+    const mpq_class margin = cost > Decimal() ? of(*e.KAR) / of(cost) * 100 : of(*e.KARORAN);
+    e.ETKINLIK = roundedDecimal(share * margin, 4);
     return e;
 }
 
@@ -241,7 +244,7 @@ TEST(ProductionExact, AbcClassesAgainstExactShares)
                 const LineCostSums c = costs.value(key);
                 const Decimal unit = roundedDecimal(of(c.cost) / of(c.quantity), 2);
                 ASSERT_EQ(r.MALIYET, unit);
-                expected = roundedDecimal(of(unit) * of(monthly), 4);
+                expected = roundedDecimal(of(unit) * of(qty) / months, 4);
             }
             ASSERT_EQ(r.AOSY, expected);
             investment += of(expected);

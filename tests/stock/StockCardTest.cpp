@@ -4,10 +4,15 @@
 
 #include "StockBuilders.h"
 #include "db/DbError.h"
+#include "stock/MeasureCalc.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -26,13 +31,43 @@ TEST(UnitChain, MultipliersAndPreviousUnitsFollowTheChain)
 {
     QVector<AlternativeUnit> units{{20, 10, 0}, {30, 5, 0}};
     chainMultipliers(units);
-    EXPECT_DOUBLE_EQ(units[0].CARPAN, 10);
-    EXPECT_DOUBLE_EQ(units[1].CARPAN, 50);
+    EXPECT_EQ(units[0].CARPAN, UnitFactor(10));
+    EXPECT_EQ(units[1].CARPAN, UnitFactor(50));
     EXPECT_EQ(previousUnits(units, 1), (QVector<int>{1, 20}));
     units.removeFirst();
     chainMultipliers(units);
-    EXPECT_DOUBLE_EQ(units[0].CARPAN, 5);
+    EXPECT_EQ(units[0].CARPAN, UnitFactor(5));
     EXPECT_EQ(previousUnits(units, 1), (QVector<int>{1}));
+}
+
+// A factor with more decimals than a quantity is kept whole through the chain and into the
+// unit converter: an ounce is 0,0283495 kg, a pound 16 ounces is exactly 0,453592 kg; 3 ounces
+// are 0,0850485 kg, rounded once to 0,0850 (0,0283 x 3 would be 0,0849).
+TEST(UnitChain, AFactorIsCarriedWholeAndMultipliedOnce)
+{
+    QVector<AlternativeUnit> units(2);
+    units[0].ALTCARPAN = UnitFactor::fromDouble(0.0283495);
+    units[1].ALTCARPAN = 16;
+    chainMultipliers(units);
+    EXPECT_EQ(units[0].CARPAN.toCText(), QStringLiteral("0.0283495"));
+    EXPECT_EQ(units[1].CARPAN.toCText(), QStringLiteral("0.453592"));
+    EXPECT_EQ(UnitFactor::fromDouble(units[1].CARPAN.toDouble()), units[1].CARPAN);
+    const measure::AltUnitQuantity ounces{units[0].CARPAN, Decimal(3)};
+    EXPECT_EQ(ounces.ORJMIKTAR(), Decimal::fromUnits(850));
+    EXPECT_THROW(UnitFactor::fromDouble(std::numeric_limits<double>::infinity()),
+                 std::overflow_error);
+    // Generated factors of up to eight decimals stored as doubles, against the exact product.
+    QRandomGenerator rng(5807);
+    for (int i = 0; i < 20000; ++i) {
+        const int places = static_cast<int>(rng.bounded(9));
+        const qint64 digits = 1 + static_cast<qint64>(rng.bounded(Q_INT64_C(10000000000)));
+        const QString text = decimalmath::scaledText(digits, places, places);
+        const UnitFactor f = UnitFactor::fromDouble(text.toDouble());
+        const Decimal quantity = exact::randomDecimal(rng, 100000000, 4);
+        ASSERT_EQ(f.times(quantity),
+                  exact::roundedDecimal(exact::of(quantity) * exact::scaled(digits, places), 4))
+            << text.toStdString();
+    }
 }
 
 class StockCardTest : public ::testing::Test
@@ -88,8 +123,8 @@ TEST_F(StockCardTest, CardRoundTripsWithUnitsBarcodeAndPicture)
     const auto units = store.loadUnits(refNo);
     ASSERT_EQ(units.size(), 2);
     EXPECT_EQ(units[0].BRREFNO, paket);
-    EXPECT_DOUBLE_EQ(units[0].CARPAN, 10);
-    EXPECT_DOUBLE_EQ(units[1].CARPAN, 50);
+    EXPECT_EQ(units[0].CARPAN, UnitFactor(10));
+    EXPECT_EQ(units[1].CARPAN, UnitFactor(50));
 
     // Saving again without a units list keeps the stored units; an empty list too.
     c.STOKADI = QStringLiteral("KARELİ DEFTER");
@@ -100,7 +135,7 @@ TEST_F(StockCardTest, CardRoundTripsWithUnitsBarcodeAndPicture)
     // Dropping the first unit: the second now counts from the base unit.
     store.save(c, QVector<AlternativeUnit>{{koli, 5, 0}});
     ASSERT_EQ(store.loadUnits(refNo).size(), 1);
-    EXPECT_DOUBLE_EQ(store.loadUnits(refNo)[0].CARPAN, 5);
+    EXPECT_EQ(store.loadUnits(refNo)[0].CARPAN, UnitFactor(5));
     EXPECT_EQ(count(QStringLiteral("STOKDETAY")), 1);
 }
 

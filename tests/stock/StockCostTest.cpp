@@ -18,10 +18,18 @@ Decimal dec(const char* text)
     return *Decimal::fromCText(QString::fromLatin1(text));
 }
 
-// A receipt from the texts of its quantity, price and discount.
+// A receipt from the texts of its quantity, price and discount (a percentage with up to six
+// decimals).
 CostReceipt rc(const char* quantity, const char* price, const char* discount = "0")
 {
-    return {dec(quantity), dec(price), dec(discount)};
+    return {dec(quantity), dec(price), *Rate::fromCText(QString::fromLatin1(discount))};
+}
+
+// A discount percentage with five decimals, as a general discount typed as an amount gives a
+// line, or none.
+Rate randomDiscount(QRandomGenerator& rng)
+{
+    return rng.bounded(3) == 0 ? Rate::fromScaled(rng.bounded(10000000), 5) : Rate();
 }
 
 struct CostCase
@@ -145,6 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "1265.78",
                  "0.5",
                  "1265.65"},
+        // A general discount of 1.000,00 on 100 x 300,00 gives the line 3,33333 %: 30000 x
+        // 0,9666667 = 29000,001, so 29000,00 (cut to 3,3333 % it would be 29000,01).
+        CostCase{"FiveDecimalDiscountKeepsItsDigits",
+                 {rc("100", "300.00", "3.33333")},
+                 "10",
+                 CostMethod::Average,
+                 "29000.00",
+                 "2900",
+                 "90",
+                 "26100"},
         // The average is not rounded to hundredths: 1 x 2531.43 / 2 = 1265.715.
         CostCase{"AverageKeepsFourDecimals",
                  {rc("1", "0.125"), rc("1", "2751.41", "8")},
@@ -203,9 +221,8 @@ TEST(ComputeCost, AgreesWithExactArithmeticOverGeneratedReceipts)
         const int count = static_cast<int>(rng.bounded(7));
         Decimal total;
         for (int k = 0; k < count; ++k) {
-            const CostReceipt r{
-                exact::randomDecimal(rng, 10000000, 4), exact::randomDecimal(rng, 100000000, 4),
-                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2) : Decimal()};
+            const CostReceipt r{exact::randomDecimal(rng, 10000000, 4),
+                                exact::randomDecimal(rng, 100000000, 4), randomDiscount(rng)};
             receipts.append(r);
             total += r.MIKTAR;
         }
@@ -301,9 +318,8 @@ TEST(ReceiptHistoryCost, AgreesWithExactArithmeticOverGeneratedHistories)
         const int count = static_cast<int>(rng.bounded(6)) + 1;
         Decimal total;
         for (int k = 0; k < count; ++k) {
-            const CostReceipt r{
-                exact::randomDecimal(rng, 1000000, 4), exact::randomDecimal(rng, 100000000, 4),
-                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2) : Decimal()};
+            const CostReceipt r{exact::randomDecimal(rng, 1000000, 4),
+                                exact::randomDecimal(rng, 100000000, 4), randomDiscount(rng)};
             h.append(QDate(2026, 1, 1).addDays(k), r);
             receipts.append(r);
             total += r.MIKTAR;
@@ -525,6 +541,71 @@ TEST_F(StockCostDbTest, LastReceiptPriceIsTheLatestPricedReceipt)
         EXPECT_EQ(prices.value(y), dec(c.y));
         EXPECT_FALSE(prices.contains(z));
     }
+}
+
+// A discount percentage is a DOUBLE PRECISION column: read back with its five decimals, the
+// purchase of 100 x 300,00 with 1.000,00 off (3,33333 %) is worth 29.000,00 and costs exactly
+// 290 a unit, its last purchase price too.
+TEST_F(StockCostDbTest, AFiveDecimalDiscountIsReadWhole)
+{
+    const int w = build::stock(db.tr(), QStringLiteral("VİDA"));
+    StockMovementLine line = move(stockkind::in(), a, 0, w, 100, 300);
+    line.ISKONTO = 3.33333;
+    post(8, stockkind::alisFaturasi(), kDay1, {line});
+    for (CostMethod method : {CostMethod::Fifo, CostMethod::Average}) {
+        const StockCostRow row = stockCost(db.tr(), w, kDay1, method);
+        EXPECT_EQ(row.TOPGIRMAL, dec("29000.00"));
+        EXPECT_EQ(row.unitCost(), std::optional<Decimal>(Decimal(290)));
+    }
+    EXPECT_EQ(lastReceiptPrices(db.tr(), kDay1).value(w), Decimal(290));
+}
+
+// Receipts with five-decimal discounts stored in their DOUBLE PRECISION column and issues,
+// valued through the database, against the exact recomputation from the typed decimals.
+TEST_F(StockCostDbTest, StoredFiveDecimalDiscountsAgreeWithExactArithmetic)
+{
+    QRandomGenerator rng(4433);
+    QHash<int, QVector<CostReceipt>> receipts;
+    QHash<int, Decimal> issued;
+    QHash<int, Decimal> lastPrice;
+    QVector<int> stocks;
+    for (int k = 0; k < 8; ++k)
+        stocks.append(build::stock(db.tr(), QStringLiteral("S%1").arg(k)));
+    int key = 100;
+    for (int i = 0; i < 120; ++i) {
+        const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
+        const Decimal quantity = exact::randomDecimal(rng, 1000000, 4) + Decimal::fromUnits(1);
+        if (rng.bounded(4) == 0) {
+            post(++key, stockkind::satisFaturasi(), kDay1,
+                 {move(stockkind::out(), 0, a, stock, quantity.toDouble(), 1)});
+            issued[stock] += quantity;
+            continue;
+        }
+        const CostReceipt r{quantity, exact::randomDecimal(rng, 100000000, 4) + Decimal(1),
+                            Rate::fromScaled(1 + rng.bounded(9999999), 5)};
+        StockMovementLine line =
+            move(stockkind::in(), a, 0, stock, quantity.toDouble(), r.BFIYAT.toDouble());
+        line.ISKONTO = r.ISKONTO.toDouble();
+        post(++key, stockkind::alisFaturasi(), kDay1, {line});
+        receipts[stock].append(r);
+        lastPrice[stock] = exact::roundedDecimal(
+            exact::of(r.BFIYAT) * (1 - exact::of(r.ISKONTO) / 100), Decimal::Places);
+    }
+    for (CostMethod method : {CostMethod::Fifo, CostMethod::Average}) {
+        for (const StockCostRow& row : stockCosts(db.tr(), 0, kDay1, method)) {
+            if (!stocks.contains(row.STOKREFNO))
+                continue;
+            const ExactCost e = exactCost(receipts.value(row.STOKREFNO),
+                                          exact::of(issued.value(row.STOKREFNO)), method);
+            const std::string name = row.STOK.toStdString();
+            ASSERT_EQ(row.TOPGIRMAL, exact::roundedDecimal(e.v, 4)) << name;
+            ASSERT_EQ(row.TOPCIKMAL, exact::roundedDecimal(e.c, 4)) << name;
+            ASSERT_EQ(row.TOPKALMAL, exact::roundedDecimal(e.v - e.c, 4)) << name;
+        }
+    }
+    const QHash<int, Decimal> prices = lastReceiptPrices(db.tr(), kDay1);
+    for (int stock : stocks)
+        EXPECT_EQ(prices.value(stock), lastPrice.value(stock)) << stock;
 }
 
 // Receipts of 0.1 and 0.2 against an issue of 0.3 leave nothing on hand, and the mirror

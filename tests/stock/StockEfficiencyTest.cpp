@@ -389,4 +389,53 @@ TEST_F(StockEfficiencyDbTest, MonthlySalesAndTheGroupSplit)
     EXPECT_EQ(groups[1].TOPTUT, Decimal(1350));
 }
 
+// The sales figures are summed from the lines, never by the server in binary: generated sales
+// lines with five-decimal discounts stored in their DOUBLE PRECISION column, against the exact
+// sums rounded once (the turnover once from the exact sum of both parts), and the average
+// receipt cost of each line from the receipts with their discounts.
+TEST_F(StockEfficiencyDbTest, SalesFiguresAgreeWithExactSumsOfGeneratedLines)
+{
+    QRandomGenerator rng(5805);
+    const int depot = build::depot(db.tr(), QStringLiteral("ŞUBE"));
+    QVector<int> stocks;
+    for (int k = 0; k < 5; ++k)
+        stocks.append(build::stock(db.tr(), QStringLiteral("S%1").arg(k)));
+    struct Exact
+    {
+        mpq_class quantity, discounted, normal;
+    };
+    QHash<int, Exact> expected;
+    int key = 100;
+    for (int i = 0; i < 150; ++i) {
+        const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
+        const Decimal quantity = exact::randomDecimal(rng, 10000000, 4) + Decimal::fromUnits(1);
+        const Decimal price = exact::randomDecimal(rng, 100000000, 4);
+        const Rate discount =
+            rng.bounded(2) == 0 ? Rate::fromScaled(1 + rng.bounded(9999999), 5) : Rate();
+        StockMovementLine line =
+            move(stockkind::out(), 0, depot, stock, quantity.toDouble(), price.toDouble());
+        line.ISKONTO = discount.toDouble();
+        post(++key, stockkind::satisFaturasi(), 1 + static_cast<int>(rng.bounded(28)), {line});
+        Exact& e = expected[stock];
+        e.quantity += exact::of(quantity);
+        const mpq_class amount = exact::of(quantity) * exact::of(price);
+        if (discount > Rate())
+            e.discounted += amount * (1 - exact::of(discount) / 100);
+        else
+            e.normal += amount;
+    }
+    const QHash<int, StockSales> sales =
+        salesByStock(db.tr(), QDate(2026, 3, 1), QDate(2026, 3, 31));
+    for (int stock : stocks) {
+        if (!expected.contains(stock))
+            continue;
+        const Exact& e = expected[stock];
+        const StockSales s = sales.value(stock);
+        EXPECT_EQ(s.SMIKTARI, exact::roundedDecimal(e.quantity, 4)) << stock;
+        EXPECT_EQ(s.TOPISKONTOLU, exact::roundedDecimal(e.discounted, 4)) << stock;
+        EXPECT_EQ(s.TOPNORMAL, exact::roundedDecimal(e.normal, 4)) << stock;
+        EXPECT_EQ(s.turnover(), exact::roundedDecimal(e.discounted + e.normal, 4)) << stock;
+    }
+}
+
 } // namespace

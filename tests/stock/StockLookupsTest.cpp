@@ -103,9 +103,9 @@ TEST(StockLookups, AlternateUnitsSerialsAndWarehouseDocumentsOfOneCard)
     const QList<AlternateUnit> units = StockLookups::alternateUnits(tr, stock);
     ASSERT_EQ(units.size(), 2); // in the order they were defined, not by name
     EXPECT_EQ(units[0].BIRIM, QStringLiteral("KOLİ"));
-    EXPECT_EQ(units[0].CARPAN, Decimal::fromScaled(125, 1));
+    EXPECT_EQ(units[0].CARPAN, UnitFactor::fromCText(QStringLiteral("12.5")));
     EXPECT_EQ(units[1].BIRIM, QStringLiteral("PAKET"));
-    EXPECT_EQ(units[1].CARPAN, Decimal(3));
+    EXPECT_EQ(units[1].CARPAN, UnitFactor(3));
     EXPECT_TRUE(StockLookups::alternateUnits(tr, stock + other + 1).isEmpty());
 
     for (const auto& [serial, used] : QList<std::pair<QString, QVariant>>{

@@ -104,8 +104,8 @@ TEST(DocumentTotals, BoxesRoundAnExactHalfUp)
     EXPECT_EQ(D("-1.006").rounded(2), D("-1.01"));
     EXPECT_EQ(D("0.015").rounded(2), D("0.02"));
     // The five-decimal percentage box by the same rule.
-    EXPECT_EQ(percent5Of(0.123456), 12346);
-    EXPECT_EQ(percent5Of(-0.123455), -12345);
+    EXPECT_EQ(percent5Of(0.123456), Percent5::fromUnits(12346));
+    EXPECT_EQ(percent5Of(-0.123455), Percent5::fromUnits(-12345));
     EXPECT_EQ(typedPercent5(QStringLiteral("11,8")), std::optional<Percent5>(P("11.8")));
 }
 
@@ -118,12 +118,12 @@ TEST(DocumentTotals, TypedPercentIsReadFromItsText)
         std::optional<Percent5> percent;
     };
     const Case cases[] = {
-        {"12,345675", 1234568},  // an exact half goes up
-        {"1,0000049", 100000},   // one rounding: 1,00000 (through six decimals it would be 1,00001)
-        {"-0,000005", 0},        // a negative half goes up too
-        {"1.234,5", 123450000},  // the shown form
-        {"", 0},                 // empty is 0
-        {"1,2,3", std::nullopt}, // refused
+        {"12,345675", P("12.34568")}, // an exact half goes up
+        {"1,0000049", P("1")},        // one rounding: 1,00000 (through six decimals 1,00001)
+        {"-0,000005", P("0")},        // a negative half goes up too
+        {"1.234,5", P("1234.5")},     // the shown form
+        {"", P("0")},                 // empty is 0
+        {"1,2,3", std::nullopt},      // refused
         {"yüzde", std::nullopt},
     };
     for (const Case& c : cases)
@@ -360,7 +360,7 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
         const ExactTotals expected = exactTotals(g);
         DocumentTotals t;
         t.setLines(g.lines);
-        t.setDiscountPercent(g.percent.units() * 10);
+        t.setDiscountPercent(percent5Of(g.percent));
         SCOPED_TRACE(i);
         ASSERT_EQ(t.subtotal(), expected.subtotal);
         ASSERT_EQ(t.discountAmount(), expected.discount);
@@ -458,7 +458,7 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverChainedCurrencyInvoices)
             rng.bounded(2) == 0 ? static_cast<qint64>(rng.bounded(quint64(9999999))) : 0;
         DocumentTotals t;
         t.setLines(lines);
-        t.setDiscountPercent(p5);
+        t.setDiscountPercent(Percent5::fromUnits(p5));
         const mpq_class s1 = exact::of(exact::roundedDecimal(vat, 4));
         const mpq_class p = exact::scaled(p5, 5) / 100;
         const Decimal subtotal = exact::roundedDecimal(s0, 2);

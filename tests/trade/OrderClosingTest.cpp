@@ -3,6 +3,7 @@
 // tracking rows of every order line.
 #include "OrderBuilders.h"
 #include "core/Session.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 #include "trade/OrderInvoicing.h"
 
@@ -203,6 +204,51 @@ TEST_F(OrderClosingTest, TrackingCountsEachOrderStockOnceWithItsClosings)
     EXPECT_EQ(text(rows[0]), QStringLiteral("ALICI S-7 0 KALEM 10 7 3 48"));
     EXPECT_EQ(text(rows[1]), QStringLiteral("ALICI S-7 0 SİLGİ 3 0 3 15"));
     EXPECT_EQ(text(rows[2]), QStringLiteral("SATICI A P-1 1 DEFTER 2 0 2 16"));
+}
+
+// The remaining value of each order stock is computed from its lines exactly and rounded once:
+// generated orders of one to three lines of four-decimal quantities and prices, part closed,
+// against the exact amount x remaining / ordered (and the average price to four decimals).
+TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
+{
+    Transaction& tr = db.tr();
+    QRandomGenerator rng(5806);
+    struct Expected
+    {
+        mpq_class quantity, amount, closed;
+    };
+    QVector<Expected> expected;
+    for (int o = 0; o < 40; ++o) {
+        QList<trade::OrderLine> lines;
+        Expected e;
+        const int count = 1 + static_cast<int>(rng.bounded(3));
+        for (int k = 0; k < count; ++k) {
+            trade::OrderLine l = orderLine(s.kalem, 0, 0);
+            l.MIKTAR = exact::randomDecimal(rng, 10000000, 4) + Decimal::fromUnits(1);
+            l.BFIYAT = exact::randomDecimal(rng, 1000000000, 4);
+            e.quantity += exact::of(l.MIKTAR);
+            e.amount += exact::of(l.MIKTAR) * exact::of(l.BFIYAT);
+            lines.append(l);
+        }
+        // Orders on successive days keep the tracking order.
+        const int order = storeOrder(tr, s.customer, lines, order::kSales, kDay.addDays(o),
+                                     QStringLiteral("S"), 100 + o);
+        const Decimal closed = exact::roundedDecimal(e.quantity * rng.bounded(100) / 100, 4);
+        if (!closed.isZero())
+            close(tr, order, s.kalem, closed.toDouble(), o + 1);
+        e.closed = exact::of(closed);
+        expected.append(e);
+    }
+    const auto rows = OrderClosing::tracking(tr, kDay);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const Expected& e = expected[i];
+        EXPECT_EQ(rows[i].MIKTAR, exact::roundedDecimal(e.quantity, 4)) << "order " << i;
+        EXPECT_EQ(rows[i].BFIYAT, exact::roundedDecimal(e.amount / e.quantity, 4)) << "order " << i;
+        EXPECT_EQ(rows[i].KALTUT(),
+                  exact::roundedDecimal(e.amount * (e.quantity - e.closed) / e.quantity, 4))
+            << "order " << i;
+    }
 }
 
 // Closings that add up to the ordered quantity leave exactly nothing: 0,1 + 0,2 of 0,3 and

@@ -17,8 +17,13 @@ inline Rate R(const char* text)
     return *Rate::fromCText(QString::fromLatin1(text));
 }
 
-// A five-decimal percentage written as text: P("11.8") is 1180000 hundred-thousandths.
-inline qint64 P(const char* text)
+// A five-decimal percentage written as text: P("11.8") is 11,8 %.
+inline FixedDecimal<5> P(const char* text)
 {
-    return D(text).units() * 10;
+    return *FixedDecimal<5>::fromCText(QString::fromLatin1(text));
+}
+
+inline void PrintTo(const FixedDecimal<5>& p, std::ostream* os)
+{
+    *os << p.toCText().toStdString();
 }

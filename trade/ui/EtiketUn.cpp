@@ -67,8 +67,8 @@ void TEtiketFrm::showLabels()
     grid_->setRowCount(labels_.size());
     for (int i = 0; i < labels_.size(); ++i) {
         const OrderLabel& l = labels_[i];
-        const QStringList cells{l.STOK, formatNumber(l.EN.toDouble(), QStringLiteral(",0.##")),
-                                formatNumber(l.BOY.toDouble(), QStringLiteral(",0.##")), l.ACK};
+        const QStringList cells{l.STOK, formatNumber(l.EN, QStringLiteral(",0.##")),
+                                formatNumber(l.BOY, QStringLiteral(",0.##")), l.ACK};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c < 3)

@@ -141,7 +141,7 @@ bool TIrsBakiye::buildReport(Report& report, QString* error) const
     }
     report.data().setVariable(QStringLiteral("Cari"), lookups::accountName(tr_, CariRefNo));
     report.data().setVariable(QStringLiteral("IrsaliyeTipi"), kind());
-    report.data().setVariable(QStringLiteral("Toplam"), total_.toDouble());
+    report.data().setVariable(QStringLiteral("Toplam"), total_.toVariant());
     report.data().setDataset(QStringLiteral("frxDBDataset1"),
                              ReportDataset::fromMemTable(IrsBakiyeTmp));
     return true;

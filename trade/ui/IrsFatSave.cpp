@@ -101,8 +101,7 @@ IrsFatDocument TIrsFatFrm::postingDocument() const
         h.PERREFNO = personCombo_->currentData().toInt();
     if (!dispatchEdit_->isHidden())
         h.FSEVKTAR = dispatchEdit_->date();
-    h.ISKONTO =
-        totals_.discountPercent() > 0 ? Rate::fromScaled(totals_.discountPercent(), 5) : Rate();
+    h.ISKONTO = totals_.discountPercent() > 0 ? Rate(totals_.discountPercent()) : Rate();
     doc.header = h;
 
     MemTable* t = lines_->table();

@@ -682,7 +682,7 @@ void TIrsFatFrm::openDocument(int refNo)
                                               cs.RENKVAR == 1 || cs.BEDENVAR == 1));
     totals_.setLines(lines_->totalsLines());
     // Every load takes its own stored discount; nothing carries over from the last document.
-    totals_.setDiscountPercent(header_.ISKONTO.scaled(5));
+    totals_.setDiscountPercent(Percent5::roundedFrom(header_.ISKONTO));
     ensureTrailingLine();
     showTotals();
     documentShown();

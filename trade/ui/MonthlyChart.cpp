@@ -79,7 +79,7 @@ void MonthlyChart::setMonths(const QVector<salesreports::MonthAmount>& months)
         // A month without amount keeps its place in the legend at 0.
         QPieSlice* slice = pie->append(m.AY, std::max(0.0, m.AYTUTARI.toDouble()));
         slice->setLabel(m.AY + QStringLiteral(" ") +
-                        formatNumber(m.AYTUTARI.toDouble(), QStringLiteral(",0.00")));
+                        formatNumber(m.AYTUTARI, QStringLiteral(",0.00")));
     }
     pieChart->addSeries(pie);
 }

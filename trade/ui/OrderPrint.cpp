@@ -31,12 +31,12 @@ bool build(Report& report, Transaction& tr, const OrderEditor& editor, QString* 
     const LineAccount* account = editor.lookups().account(h.CARIREFNO);
     ReportData& d = report.data();
     // The template formats binary numbers; the figures are exact to their last decimal.
-    d.setVariable(QStringLiteral("ALTTOP"), t.araToplam.toDouble());
-    d.setVariable(QStringLiteral("Kur"), h.KUR.toDouble());
-    d.setVariable(QStringLiteral("DvzTutar"), t.alternate.toDouble());
-    d.setVariable(QStringLiteral("Kdv"), t.kdv.toDouble());
-    d.setVariable(QStringLiteral("Toplam"), t.toplam.toDouble());
-    d.setVariable(QStringLiteral("sonbakiye"), balanceAfterOrder(t.toplam, balance).toDouble());
+    d.setVariable(QStringLiteral("ALTTOP"), t.araToplam.toVariant());
+    d.setVariable(QStringLiteral("Kur"), h.KUR.toVariant());
+    d.setVariable(QStringLiteral("DvzTutar"), t.alternate.toVariant());
+    d.setVariable(QStringLiteral("Kdv"), t.kdv.toVariant());
+    d.setVariable(QStringLiteral("Toplam"), t.toplam.toVariant());
+    d.setVariable(QStringLiteral("sonbakiye"), balanceAfterOrder(t.toplam, balance).toVariant());
     d.setVariable(QStringLiteral("Baslik"), h.TIP == order::kPurchase
                                                 ? QStringLiteral("SATINALMA SİPARİŞİ")
                                                 : QStringLiteral("SATIŞ SİPARİŞİ"));

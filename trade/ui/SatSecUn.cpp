@@ -18,7 +18,7 @@ namespace {
 
 QString qty(const Decimal& v)
 {
-    return formatNumber(v.toDouble(), QStringLiteral(",0.00###"));
+    return formatNumber(v, QStringLiteral(",0.00###"));
 }
 
 } // namespace
@@ -89,7 +89,7 @@ void TSatSecFrm::load()
                                 QString::number(c.EVRAKNO, 'f', 0),
                                 c.EVRAKTIPI,
                                 qty(c.available),
-                                formatNumber(c.BFIYAT.toDouble(), QStringLiteral(",0.00##"))};
+                                formatNumber(c.BFIYAT, QStringLiteral(",0.00##"))};
         for (int col = 0; col < cells.size(); ++col)
             grid_->setItem(i, col, new QTableWidgetItem(cells[col]));
     }

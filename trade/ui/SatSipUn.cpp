@@ -56,7 +56,7 @@ const QString kDikkat = QStringLiteral("Dikkat");
 // Prices and measures: ",0.00###"; quantities as in every document grid (formatQuantity).
 QString detailText(const Decimal& v)
 {
-    return formatNumber(v.toDouble(), QStringLiteral(",0.00###"));
+    return formatNumber(v, QStringLiteral(",0.00###"));
 }
 
 QString optionalText(const QVariant& v)

@@ -351,8 +351,7 @@ void TTradeRapFrm::rebuildMonths()
         showError(e);
     }
     chart_->setMonths(months_);
-    yearTotal_->setText(
-        formatNumber(salesreports::yearTotal(months_).toDouble(), QStringLiteral(",0.00")));
+    yearTotal_->setText(formatNumber(salesreports::yearTotal(months_), QStringLiteral(",0.00")));
 }
 
 QString TTradeRapFrm::yearTotalText() const

@@ -20,7 +20,7 @@ namespace {
 
 QString qty(const Decimal& v)
 {
-    return formatNumber(v.toDouble(), QStringLiteral(",0.00###"));
+    return formatNumber(v, QStringLiteral(",0.00###"));
 }
 
 QTableWidget* table(const QStringList& captions, QWidget* parent)

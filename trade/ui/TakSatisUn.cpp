@@ -403,7 +403,7 @@ void TTakSatisFrm::fillPlan(const QList<Instalment>& rows)
         plan_->post();
     }
     plan_->first();
-    total_->setText(formatNumber(planTotal().toDouble(), QStringLiteral(",0.00")));
+    total_->setText(formatNumber(planTotal(), QStringLiteral(",0.00")));
 }
 
 Decimal TTakSatisFrm::planTotal() const
@@ -430,7 +430,7 @@ QList<PlanRow> TTakSatisFrm::planRows() const
 void TTakSatisFrm::planChanged()
 {
     editing_ = true;
-    total_->setText(formatNumber(planTotal().toDouble(), QStringLiteral(",0.00")));
+    total_->setText(formatNumber(planTotal(), QStringLiteral(",0.00")));
 }
 
 void TTakSatisFrm::applyInvoicePreset()

@@ -27,14 +27,14 @@ QLineEdit* box(const QString& name, bool editable, QWidget* parent)
 }
 
 // At least two decimals, at most as many as the box holds (display only).
-QString shown(double v, int decimals)
+QString shown(const Rate& v, int decimals)
 {
     return formatNumber(v, QStringLiteral(",0.00") + QString(qMax(0, decimals - 2), u'#'));
 }
 
 QString shown(const Decimal& v, int decimals)
 {
-    return shown(v.toDouble(), decimals);
+    return formatNumber(v, QStringLiteral(",0.00") + QString(qMax(0, decimals - 2), u'#'));
 }
 
 // A rate at the rate box's four decimals, rounded exactly before it is shown.
@@ -102,7 +102,7 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
 void TotalsBar::showTotals(const DocumentTotals& totals)
 {
     CurrencyEdit1->setText(shown(totals.subtotal(), 2));
-    CurrencyEdit5->setText(shown(percent5Value(totals.discountPercent()), 5));
+    CurrencyEdit5->setText(shown(Rate(totals.discountPercent()), 5));
     CurrencyEdit2->setText(shown(totals.discountAmount(), 4));
     CurrencyEdit3->setText(shown(totals.vat(), 2));
     CurrencyEdit4->setText(shown(totals.grandTotal(), 2));

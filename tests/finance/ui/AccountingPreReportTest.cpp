@@ -118,7 +118,7 @@ TEST(InvoiceAmounts, EqualTheInvoiceCalculatorOverGeneratedInvoices)
         }
         const Decimal percent =
             rng.bounded(3) == 0 ? exact::randomDecimal(rng, 99'999, 3) : Decimal();
-        const Percent5 p5 = percent.units() * 10;
+        const Percent5 p5 = percent5Of(percent);
         PreReportInvoice invoice;
         computeInvoiceAmounts(invoice, lines, p5);
 

@@ -94,14 +94,14 @@ TEST_F(StokTanitWindowTest, NewCardWithUnitsAndBarcodeIsStored)
     StockCardStore store(t.tr());
     auto units = store.loadUnits(refNo);
     ASSERT_EQ(units.size(), 2);
-    EXPECT_DOUBLE_EQ(units[1].CARPAN, 50);
+    EXPECT_EQ(units[1].CARPAN, UnitFactor(50));
 
     w.removeUnitRow(0);
     EXPECT_EQ(w.previousUnitNames(), QStringList{QStringLiteral("ADET")});
     w.saveCard();
     units = store.loadUnits(refNo);
     ASSERT_EQ(units.size(), 1);
-    EXPECT_DOUBLE_EQ(units[0].CARPAN, 5);
+    EXPECT_EQ(units[0].CARPAN, UnitFactor(5));
     EXPECT_EQ(store.load(refNo)->BARKOD, autoBarcode(12));
 }
 
@@ -216,7 +216,7 @@ TEST_F(StokTanitWindowTest, NavigatorEditsAndCancels)
     EXPECT_EQ(store.load(refNo)->STOKADI, QStringLiteral("KALEM"));
     const auto units = store.loadUnits(refNo);
     ASSERT_EQ(units.size(), 2);
-    EXPECT_DOUBLE_EQ(units[1].CARPAN, 50);
+    EXPECT_EQ(units[1].CARPAN, UnitFactor(50));
 
     // A cancelled new card gives way to the stored card it replaced, or to an empty window.
     w.appendCard();

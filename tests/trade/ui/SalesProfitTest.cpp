@@ -335,7 +335,123 @@ mpq_class exactFifo(const QVector<CostReceipt>& receipts, const mpq_class& befor
     return cost;
 }
 
+// Discount percentages are DOUBLE PRECISION columns read with their five decimals. A purchase
+// of 100 x 300,00 with 1.000,00 off (3,33333 %), then a sale of 50 x 2.000,00 with 12.345,67
+// off (12,34567 %) at 18 % VAT: net 87.654,33, VAT 15.777,7794 -> 15.777,78, ledger
+// 103.432,11. The amount is 87.654,33 (cut to 12,3457 % the VAT would be 15.777,77 and the
+// amount 87.654,34); the cost 50 x 290,00001 = 14.500,0005 -> 14.500,00 either way.
+TEST_F(SalesFiguresTest, FiveDecimalDiscountsAreReadWhole)
+{
+    const int vat18 = trade_build::vatRate(db.tr(), 18);
+    const int e =
+        trade_build::stock(db.tr(), QStringLiteral("E"), QStringLiteral("5"), vat18, vat18);
+    const QDate day(2026, 2, 10);
+    sales_fixture::movement(db.tr(), 700, stockkind::alisFaturasi(), QStringLiteral("B"), 20,
+                            QDate(2026, 2, 1), stockkind::in(), e, 100, 300, 18, 3.33333);
+    sales_fixture::movement(db.tr(), 701, stockkind::satisFaturasi(), QStringLiteral("A"), 20, day,
+                            stockkind::out(), e, 50, 2000, 18, 12.34567);
+    sales_fixture::ledger(db.tr(), 701, LedgerKind::SatisFaturasi, QStringLiteral("A"), 20, day,
+                          co.alici, 103432.11);
+    SalesProfitRequest request;
+    request.start = day;
+    request.end = day;
+    request.baseCurrency = co.tl;
+    request.currency = co.tl;
+    for (CostMethod method : {CostMethod::Fifo, CostMethod::Average}) {
+        request.method = method;
+        const QList<SalesProfitRow> rows = computeSalesProfit(db.tr(), request);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].TUTAR, Decimal::fromHundredths(8765433));
+        EXPECT_EQ(rows[0].MALIYET, Decimal::fromHundredths(1450000));
+        EXPECT_EQ(rows[0].KAZANC, Decimal::fromHundredths(7315433));
+    }
+}
+
+// Random invoices with five-decimal discounts on their lines and on the receipts before them,
+// through the database, against the exact recomputation: the amount is the ledger amount less
+// the invoice's VAT (its lines' exact VAT rounded once), the cost each line's exact cost summed
+// and rounded once.
+TEST_F(SalesFiguresTest, FiveDecimalDiscountsAgreeWithExactArithmeticOverRandomInvoices)
+{
+    QRandomGenerator rng(4462);
+    const int vat0 = trade_build::vatRate(db.tr(), 0);
+    QVector<int> stocks;
+    for (int k = 0; k < 4; ++k)
+        stocks.append(trade_build::stock(db.tr(), QStringLiteral("R%1").arg(k),
+                                         QStringLiteral("R%1").arg(k), vat0, vat0));
+    const QDate receiptDay(2026, 3, 1);
+    QHash<int, QVector<CostReceipt>> receipts;
+    int key = 800;
+    for (int stock : stocks) {
+        for (int k = 0; k < 3; ++k) {
+            const CostReceipt r{Decimal(1000 + static_cast<int>(rng.bounded(1000))),
+                                exact::randomDecimal(rng, 10000000, 4) + Decimal(1),
+                                Rate::fromScaled(rng.bounded(10000000), 5)};
+            ++key;
+            sales_fixture::movement(db.tr(), key, stockkind::alisFaturasi(), QStringLiteral("B"),
+                                    key, receiptDay, stockkind::in(), stock, r.MIKTAR.toDouble(),
+                                    r.BFIYAT.toDouble(), 18, r.ISKONTO.toDouble());
+            receipts[stock].append(r);
+        }
+    }
+    struct Expected
+    {
+        mpq_class net, fifo;
+    };
+    QVector<Expected> expected;
+    QHash<int, mpq_class> issuedBefore;
+    // A day the fixture's own invoices leave free (its S5 is on 10.03).
+    const QDate day(2026, 3, 12);
+    for (int invoice = 0; invoice < 40; ++invoice) {
+        const int doc = 900 + invoice;
+        mpq_class net = 0, vat = 0, fifo = 0;
+        // Every line of an invoice follows what was issued before the invoice (two lines of one
+        // stock both start there), as the report prices them.
+        const QHash<int, mpq_class> before = issuedBefore;
+        const int lines = 1 + static_cast<int>(rng.bounded(3));
+        for (int l = 0; l < lines; ++l) {
+            const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
+            const Decimal quantity = exact::randomDecimal(rng, 100000, 4) + Decimal(1);
+            const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
+            const Rate discount = Rate::fromScaled(rng.bounded(10000000), 5);
+            const int vatRate = static_cast<int>(rng.bounded(3)) * 9;
+            sales_fixture::movement(db.tr(), doc, stockkind::satisFaturasi(), QStringLiteral("A"),
+                                    doc, day, stockkind::out(), stock, quantity.toDouble(),
+                                    price.toDouble(), vatRate, discount.toDouble());
+            const mpq_class lineNet =
+                exact::of(quantity) * exact::of(price) * (1 - exact::of(discount) / 100);
+            net += lineNet;
+            vat += lineNet * vatRate / 100;
+            fifo += exactFifo(receipts.value(stock), before.value(stock), exact::of(quantity));
+            issuedBefore[stock] += exact::of(quantity);
+        }
+        const Decimal roundedVat = exact::roundedDecimal(vat, 2);
+        const Decimal gross = exact::roundedDecimal(net, 2) + roundedVat;
+        sales_fixture::ledger(db.tr(), doc, LedgerKind::SatisFaturasi, QStringLiteral("A"), doc,
+                              day, co.alici, gross.toDouble());
+        expected.append({exact::of(gross) - exact::of(roundedVat), fifo});
+    }
+    SalesProfitRequest request;
+    request.start = day;
+    request.end = day;
+    request.baseCurrency = co.tl;
+    request.currency = co.tl;
+    request.method = CostMethod::Fifo;
+    const QList<SalesProfitRow> rows = computeSalesProfit(db.tr(), request);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].TUTAR, exact::roundedDecimal(expected[i].net, 2)) << "invoice " << i;
+        ASSERT_EQ(rows[i].MALIYET, exact::roundedDecimal(expected[i].fifo, 2)) << "invoice " << i;
+    }
+}
+
 } // namespace
+
+// A discount percentage with five decimals (a general discount typed as an amount), or none.
+Rate randomDiscount(QRandomGenerator& rng)
+{
+    return rng.bounded(3) == 0 ? Rate::fromScaled(rng.bounded(10000000), 5) : Rate();
+}
 
 TEST(FifoCost, PartsArePricedUnroundedAndRoundedOnce)
 {
@@ -362,9 +478,7 @@ TEST(FifoCost, AgreesWithExactArithmeticOverGeneratedHistories)
         const int count = static_cast<int>(rng.bounded(6)) + 1;
         for (int k = 0; k < count; ++k) {
             const Decimal m = exact::randomDecimal(rng, 1000000, 4);
-            const CostReceipt r{m, exact::randomDecimal(rng, 100000000, 4),
-                                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2)
-                                                    : Decimal()};
+            const CostReceipt r{m, exact::randomDecimal(rng, 100000000, 4), randomDiscount(rng)};
             history.append(sales_fixture::jan(1 + k), r);
             receipts.append(r);
             total += m;
@@ -403,9 +517,8 @@ TEST(FifoCost, ConvertedPartsAgreeWithExactArithmeticOverGeneratedParts)
         __int128 sum = 0;
         mpq_class expected = 0;
         for (int k = 0; k < parts; ++k) {
-            const CostReceipt r{
-                exact::randomDecimal(rng, 1000000, 4), exact::randomDecimal(rng, 100000000, 4),
-                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2) : Decimal()};
+            const CostReceipt r{exact::randomDecimal(rng, 1000000, 4),
+                                exact::randomDecimal(rng, 100000000, 4), randomDiscount(rng)};
             const Decimal quantity = exact::randomDecimal(rng, 1000000, 4);
             const Rate rate = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
             sum += convertedPartCostExact(quantity, r, rate);

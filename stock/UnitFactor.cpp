@@ -1,0 +1,84 @@
+#include "stock/UnitFactor.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <stdexcept>
+
+UnitFactor UnitFactor::of(__int128 digits, int places)
+{
+    // Trailing zeros say nothing; dropping them keeps products within 64 bits longer.
+    while (places > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --places;
+    }
+    UnitFactor f;
+    f.digits_ = decimalmath::narrow(digits);
+    f.places_ = places;
+    return f;
+}
+
+std::optional<UnitFactor> UnitFactor::fromCText(const QString& text)
+{
+    const int point = static_cast<int>(text.indexOf(QLatin1Char('.')));
+    const int places = point < 0 ? 0 : static_cast<int>(text.size()) - point - 1;
+    if (places > 30)
+        return std::nullopt;
+    const std::optional<qint64> digits = decimalmath::scaledOfCText(text, places);
+    if (!digits)
+        return std::nullopt;
+    return of(*digits, places);
+}
+
+UnitFactor UnitFactor::fromDouble(double value)
+{
+    if (!std::isfinite(value))
+        throw std::overflow_error("Decimal value out of range");
+    const std::optional<UnitFactor> f =
+        fromCText(QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest));
+    if (!f)
+        throw std::overflow_error("Decimal value out of range");
+    return *f;
+}
+
+UnitFactor UnitFactor::fromVariant(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return *fromCText(value.value<Decimal>().toCText());
+    if (value.metaType() == QMetaType::fromType<Rate>())
+        return *fromCText(value.value<Rate>().toCText());
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return of(value.toLongLong(), 0);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(value.toDouble());
+    default:
+        throw std::invalid_argument("Unit factor of an unreadable type");
+    }
+}
+
+UnitFactor UnitFactor::operator*(const UnitFactor& other) const
+{
+    return of(static_cast<__int128>(digits_) * other.digits_, places_ + other.places_);
+}
+
+Decimal UnitFactor::times(const Decimal& quantity) const
+{
+    return Decimal::fromUnits(decimalmath::mulDivScaled(quantity.units(), Decimal::Places, digits_,
+                                                        places_, 1, 0, Decimal::Places));
+}
+
+QString UnitFactor::toCText() const
+{
+    return decimalmath::scaledText(digits_, places_, places_);
+}
+
+double UnitFactor::toDouble() const
+{
+    return QLocale::c().toDouble(toCText());
+}

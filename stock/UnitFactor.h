@@ -1,0 +1,55 @@
+#pragma once
+// How many base units one alternative unit is (STKALTBR.ALTCARPAN and CARPAN, DOUBLE PRECISION
+// columns). A factor such as 0.0283495 (an ounce in kilograms) has more decimals than a
+// quantity holds, so it is kept whole: the decimal the stored value's shortest text names,
+// as a digit count and its places. Quantities are multiplied by it exactly and rounded once.
+#include "db/Decimal.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <type_traits>
+
+class UnitFactor
+{
+public:
+    constexpr UnitFactor() = default;
+    // A whole number of base units.
+    constexpr UnitFactor(int whole) : digits_(whole) {}
+    // A binary value would be cut to its whole part: it enters by name (fromDouble).
+    template <typename Binary, typename = std::enable_if_t<std::is_floating_point_v<Binary>>>
+    UnitFactor(Binary) = delete;
+
+    // The decimal a binary value stands for: its shortest text (0.0283495 stays 0.0283495).
+    // A value that is not finite throws std::overflow_error.
+    static UnitFactor fromDouble(double value);
+    // A stored column value (a double, a decimal or a whole number); null is 0.
+    static UnitFactor fromVariant(const QVariant& value);
+    // Plain C text ("0.0283495"); nullopt when it is none.
+    static std::optional<UnitFactor> fromCText(const QString& text);
+
+    // The exact product of two factors (the chain of units); one beyond 18 digits throws
+    // std::overflow_error.
+    UnitFactor operator*(const UnitFactor& other) const;
+    // quantity x factor, exact until the one rounding to four decimals.
+    Decimal times(const Decimal& quantity) const;
+
+    // C text without trailing zeros ("0.0283495", "12").
+    QString toCText() const;
+    // The nearest double, for the DOUBLE PRECISION column.
+    double toDouble() const;
+    bool isZero() const { return digits_ == 0; }
+
+    friend bool operator==(const UnitFactor& a, const UnitFactor& b)
+    {
+        return a.toCText() == b.toCText();
+    }
+    friend bool operator!=(const UnitFactor& a, const UnitFactor& b) { return !(a == b); }
+
+private:
+    static UnitFactor of(__int128 digits, int places);
+
+    qint64 digits_ = 0;
+    int places_ = 0; // the value is digits_ x 10^-places_
+};
