@@ -3,6 +3,7 @@
 // same rows as before: a row is written when the clerk leaves it, and a row the filter hides
 // after it was typed is written all the same. And the personnel production report page with
 // its grouping box.
+#include "core/AmountOverflow.h"
 #include "core/Session.h"
 #include "expense/ExpenseBuilders.h"
 #include "expense/ui/GidOdFisUn.h"
@@ -290,6 +291,63 @@ TEST_F(ExpenseSlipGridTest, PersonnelReportShowsItsGroupingBoxAndGroupsWithTheir
     EXPECT_TRUE(groups[0].contains(QStringLiteral("ALİ"))) << groups[0].toStdString();
     EXPECT_TRUE(groups[1].contains(QStringLiteral("VELİ"))) << groups[1].toStdString();
     EXPECT_EQ(grid->footerText(QStringLiteral("MIKTAR")), QStringLiteral("12,00"));
+}
+
+} // namespace
+
+namespace {
+
+// An amount whose slip total would not fit an amount, or that does not fit itself, typed into
+// the payment slip: refused where typed, in Turkish, naming the column; the cell and the total
+// keep their values and only the row that fits is stored.
+TEST_F(ExpenseSlipGridTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
+{
+    auto w = open<TGidOdFisFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTableView* view = w->grid()->view();
+    const auto cell = [&](int row) {
+        return view->model()->index(row,
+                                    w->grid()->model()->columnOfField(QStringLiteral("TUTAR")));
+    };
+    const auto typeInto = [&](int row, const QString& text) {
+        view->setFocus();
+        view->setCurrentIndex(cell(row));
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    typeInto(0, QStringLiteral("500000000000000"));
+    ASSERT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
+    ASSERT_TRUE(w->postRow(0));
+    EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("500.000.000.000.000,00"));
+    const struct
+    {
+        const char* name;
+        int row;
+        const char* typed;
+    } cases[] = {
+        {"the total leaves the range", 1, "500000000000000"},
+        {"the amount leaves the range", 0, "100000000000000000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.clear();
+        const QVariant before = cell(c.row).data(Qt::EditRole);
+        typeInto(c.row, QString::fromLatin1(c.typed));
+        ASSERT_EQ(box.texts().size(), 1);
+        EXPECT_EQ(box.last().Msg, amountOverflowMessage(QStringLiteral("Ödeme Tutarı")));
+        EXPECT_EQ(cell(c.row).data(Qt::EditRole), before);
+        EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("500.000.000.000.000,00"));
+    }
+    box.clear();
+    w->finish();
+    EXPECT_EQ(stored(QStringLiteral("GIDODEME")).size(), 1);
+    EXPECT_EQ(Query::scalar(t.tr(), "select sum(ODTUTAR) from GIDODEME").toDouble(), 5e14);
 }
 
 } // namespace
