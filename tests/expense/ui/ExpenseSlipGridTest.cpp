@@ -321,28 +321,31 @@ TEST_F(ExpenseSlipGridTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents();
     };
+    const auto expectRefused = [&](int row, const char* typed) {
+        box.clear();
+        const QVariant before = cell(row).data(Qt::EditRole);
+        typeInto(row, QString::fromLatin1(typed));
+        // Enter then leaves a row without an amount, which is not kept: the slip says so.
+        ASSERT_FALSE(box.texts().isEmpty());
+        EXPECT_EQ(box.texts().value(0), amountOverflowMessage(QStringLiteral("Ödeme Tutarı")));
+        for (const QString& text : box.texts().mid(1))
+            EXPECT_EQ(text, zeroPaymentMessage());
+        EXPECT_EQ(Decimal::fromVariant(cell(row).data(Qt::EditRole)), Decimal::fromVariant(before));
+        EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("500.000.000.000.000,00"));
+    };
+    w->setRow(0, rent, QStringLiteral("kira"), 0);
     typeInto(0, QStringLiteral("500000000000000"));
     ASSERT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
     ASSERT_TRUE(w->postRow(0));
     EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("500.000.000.000.000,00"));
-    const struct
     {
-        const char* name;
-        int row;
-        const char* typed;
-    } cases[] = {
-        {"the total leaves the range", 1, "500000000000000"},
-        {"the amount leaves the range", 0, "100000000000000000000"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        box.clear();
-        const QVariant before = cell(c.row).data(Qt::EditRole);
-        typeInto(c.row, QString::fromLatin1(c.typed));
-        ASSERT_EQ(box.texts().size(), 1);
-        EXPECT_EQ(box.last().Msg, amountOverflowMessage(QStringLiteral("Ödeme Tutarı")));
-        EXPECT_EQ(cell(c.row).data(Qt::EditRole), before);
-        EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("500.000.000.000.000,00"));
+        SCOPED_TRACE("the amount leaves the range");
+        expectRefused(0, "100000000000000000000");
+    }
+    w->setRow(1, power, QStringLiteral("elektrik"), 0);
+    {
+        SCOPED_TRACE("the total leaves the range");
+        expectRefused(1, "500000000000000");
     }
     box.clear();
     w->finish();
