@@ -32,3 +32,11 @@ Decimal storedLineAmount(const Decimal& price, const Decimal& quantity, const QS
     return amountWithExactQuantity(price, quantity,
                                    formula.isEmpty() ? Rate() : exactFormulaQuantity(formula));
 }
+
+LineFactors storedLineFactors(const Decimal& price, const Decimal& quantity, const QString& formula)
+{
+    const Rate exact = formula.isEmpty() ? Rate() : exactFormulaQuantity(formula);
+    if (!exact.isZero() && Decimal::roundedFrom(exact) == quantity)
+        return {1, amountWithExactQuantity(price, quantity, exact)};
+    return {quantity, price};
+}

@@ -20,3 +20,15 @@ Decimal amountWithExactQuantity(const Decimal& price, const Decimal& quantity,
 
 // The same for a stored line with its formula text (empty for none).
 Decimal storedLineAmount(const Decimal& price, const Decimal& quantity, const QString& formula);
+
+// What a reader that multiplies quantity x price with more in the same exact product (a
+// discount's kept share, a VAT rate) takes for a stored line: the stored quantity and price,
+// or, while the quantity is its formula's exact result rounded, 1 x the line's amount, so the
+// product starts from the amount the document gave the line.
+struct LineFactors
+{
+    Decimal quantity;
+    Decimal price;
+};
+LineFactors storedLineFactors(const Decimal& price, const Decimal& quantity,
+                              const QString& formula);
