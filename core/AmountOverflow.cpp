@@ -1,6 +1,7 @@
 #include "core/AmountOverflow.h"
 
 #include "core/MsgBox.h"
+#include "platform/DecimalText.h"
 
 #include <stdexcept>
 
@@ -17,6 +18,11 @@ QString totalsOverflowMessage()
                           "KAYIT YAPILAMAZ, LÜTFEN MİKTAR VE FİYATLARI KONTROL EDİNİZ.");
 }
 
+QString amountOutOfRangeText()
+{
+    return QStringLiteral("TUTARLAR HESAPLANAMAYACAK KADAR BÜYÜK.");
+}
+
 bool refuseAmountOverflow(const QString& fieldLabel, const std::function<void()>& change,
                           const std::function<void()>& undo)
 {
@@ -28,4 +34,24 @@ bool refuseAmountOverflow(const QString& fieldLabel, const std::function<void()>
     }
     ShowMsgBox(amountOverflowMessage(fieldLabel), QStringLiteral("DİKKAT"));
     return false;
+}
+
+std::optional<Decimal> typedAmount(const QString& text, const NumberRule& rule)
+{
+    if (const std::optional<Decimal> exact = parseTypedDecimal(text, rule))
+        return exact;
+    // A complete number the exact reading does not take is one beyond the range.
+    if (parseTypedNumber(text, rule))
+        throw std::overflow_error("typed amount out of range");
+    return std::nullopt;
+}
+
+bool totalsComputable(const std::function<void()>& computeTotals)
+{
+    try {
+        computeTotals();
+        return true;
+    } catch (const std::overflow_error&) {
+        return false;
+    }
 }

@@ -3,9 +3,13 @@
 // exact number type is refused where it is typed: the change is undone, the clerk reads in
 // Turkish which field's value was not taken, and nothing that cannot be computed ever reaches
 // a save. One helper for every document grid, so each refuses in the same way.
+#include "db/Decimal.h"
+#include "platform/NumberInput.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The message for a value of that field (its caption as the clerk sees it) that was not taken.
 QString amountOverflowMessage(const QString& fieldLabel);
@@ -13,7 +17,20 @@ QString amountOverflowMessage(const QString& fieldLabel);
 // The message for a document whose totals cannot be computed (its save is refused).
 QString totalsOverflowMessage();
 
+// What an amount that leaves the range is called wherever such an error is shown, so no
+// window shows the English text of the exception.
+QString amountOutOfRangeText();
+
 // Runs change; when it (or the check that follows it) finds an amount that does not fit
 // (std::overflow_error), runs undo, shows amountOverflowMessage(fieldLabel) and returns false.
 bool refuseAmountOverflow(const QString& fieldLabel, const std::function<void()>& change,
                           const std::function<void()>& undo);
+
+// The exact value of a typed amount; nullopt for a text that is no complete number (empty,
+// partial or refused). A number beyond the range of an amount throws std::overflow_error, so
+// the field that refuses it can say so instead of taking it as nothing.
+std::optional<Decimal> typedAmount(const QString& text,
+                                   const NumberRule& rule = NumberRule::signedDecimal());
+
+// Whether computing the totals throws std::overflow_error: false when they do not fit.
+bool totalsComputable(const std::function<void()>& computeTotals);

@@ -1,10 +1,13 @@
 #include "core/SafetyNet.h"
 
+#include "core/AmountOverflow.h"
 #include "core/MsgBox.h"
 #include "core/ProgramEnd.h"
 #include "db/AllConnections.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -24,6 +27,8 @@ void reportEscapedError(std::exception_ptr error)
             tellLostConnection(e);
         else
             showError(e.message());
+    } catch (const std::overflow_error&) {
+        showError(amountOutOfRangeText());
     } catch (const std::exception& e) {
         showError(errorText(e));
     } catch (...) {

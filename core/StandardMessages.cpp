@@ -1,10 +1,12 @@
 #include "core/StandardMessages.h"
 
+#include "core/AmountOverflow.h"
 #include "core/MsgBox.h"
 #include "db/ErrorText.h"
 #include "db/Transaction.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -14,6 +16,9 @@ bool runTold(const std::function<bool()>& work, DoneMessage done, void (*showDon
     try {
         if (!work())
             return false;
+    } catch (const std::overflow_error&) {
+        showError(amountOutOfRangeText());
+        return false;
     } catch (const std::exception& e) {
         showError(errorText(e));
         return false;

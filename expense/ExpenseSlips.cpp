@@ -1,5 +1,6 @@
 #include "expense/ExpenseSlips.h"
 
+#include "core/AmountOverflow.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -16,6 +17,19 @@ QVariant keyOrNull(int key)
 QVariant dateOrNull(const QDate& d)
 {
     return d.isValid() ? QVariant(d) : QVariant();
+}
+
+// A slip is the day's rows of its table: the move is refused (std::invalid_argument with the
+// Turkish text) when the day's total with it would not fit an amount.
+void refuseDayTotalOverflow(const QList<ExpenseMove>& day, const ExpenseMove& move)
+{
+    if (!totalsComputable([&] {
+            Decimal sum = RoundedMoney(move.TUTAR);
+            for (const ExpenseMove& m : day)
+                if (m.REFNO != move.REFNO)
+                    sum += RoundedMoney(m.TUTAR);
+        }))
+        throw std::invalid_argument(totalsOverflowMessage().toStdString());
 }
 
 ExpenseMove moveFrom(const QVariantMap& r, const QString& dateColumn)
@@ -159,6 +173,7 @@ int ExpenseSlips::savePayment(ExpenseMove& p)
     if (RoundedMoney(p.TUTAR).isZero())
         throw std::invalid_argument(zeroPaymentMessage().toStdString());
     TransactionScope scope(tr_);
+    refuseDayTotalOverflow(payments(p.TARIH, 0), p);
     const bool isNew = p.REFNO <= 0;
     const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDODEME"))) : p.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), key},
@@ -205,6 +220,7 @@ QList<ExpenseMove> ExpenseSlips::debits(const QDate& day)
 int ExpenseSlips::saveDebit(ExpenseMove& d)
 {
     TransactionScope scope(tr_);
+    refuseDayTotalOverflow(debits(d.TARIH), d);
     const bool isNew = d.REFNO <= 0;
     const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDBORC"))) : d.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), key},

@@ -1,6 +1,7 @@
 #include "finance/AccountingPreReport.h"
 
 #include "core/DocumentSums.h"
+#include "core/FormulaQuantity.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
 
@@ -35,10 +36,10 @@ void computeInvoiceAmounts(PreReportInvoice& invoice, const QList<PreReportLine>
                            Percent5 discountPercent)
 {
     // The lines' sums as the document window takes them (each amount price x quantity at four
-    // decimals), then the one totals calculation.
+    // decimals, a formula quantity's exact result x price), then the one totals calculation.
     LineSums lineSums;
     for (const PreReportLine& l : lines)
-        lineSums.add(l.BFIYAT * l.MIKTAR, l.KDVORAN);
+        lineSums.add(storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP), l.KDVORAN);
     const DocumentSums sums = documentSums(lineSums.s0(), lineSums.s1(), discountPercent);
     invoice.ARATOPLAM = sums.subtotal;
     invoice.TUTAR = sums.net();
@@ -71,7 +72,8 @@ PreReportInvoices AccountingPreReport::invoices(InvoiceSide side, const QDate& f
     for (const QVariantMap& r :
          Query::rows(tr_,
                      QStringLiteral(
-                         "select h.EVRAKREFNO, h.BFIYAT, h.MIKTAR, h.KDVORAN from STKHAREKET h "
+                         "select h.EVRAKREFNO, h.BFIYAT, h.MIKTAR, h.KDVORAN, h.MIKTARHESAP "
+                         "from STKHAREKET h "
                          "join IRSFAT f on f.REFNO = h.EVRAKREFNO where h.EVRAKTIPI like :FATURA "
                          "and ") +
                          where,
@@ -79,7 +81,8 @@ PreReportInvoices AccountingPreReport::invoices(InvoiceSide side, const QDate& f
         lines[r.value(QStringLiteral("EVRAKREFNO")).toInt()]
             << PreReportLine{Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))),
                              Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))),
-                             Decimal::fromVariant(r.value(QStringLiteral("KDVORAN")))};
+                             Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))),
+                             r.value(QStringLiteral("MIKTARHESAP")).toString()};
     params.remove(QStringLiteral("FATURA"));
 
     for (const QVariantMap& r : Query::rows(

@@ -20,6 +20,7 @@ struct PreReportLine
     Decimal BFIYAT;
     Decimal MIKTAR;
     Decimal KDVORAN;
+    QString MIKTARHESAP{}; // the quantity's formula, empty for none
 };
 
 // One invoice (FaturaTmp).

@@ -1,5 +1,6 @@
 #include "finance/BordereauEditor.h"
 
+#include "core/AmountOverflow.h"
 #include "core/Clock.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
@@ -211,6 +212,12 @@ bool BordereauEditor::editLine(int row, const Instrument& values)
                    Dikkat);
         return false;
     }
+    return keepingTotal([&] { takeLine(row, values); });
+}
+
+void BordereauEditor::takeLine(int row, const Instrument& values)
+{
+    BordereauLine& l = doc_.lines[row];
     const int key = l.data.REFNO;
     const Instrument stored = l.data;
     l.data = values;
@@ -225,8 +232,24 @@ bool BordereauEditor::editLine(int row, const Instrument& values)
     if (!tables(doc_.family).hasBankColumns)
         l.data.BANKA = l.data.SUBE = l.data.BANKHESNO = l.data.KESIDEYERI = QString();
     dirty_ = true;
+}
+
+bool BordereauEditor::keepingTotal(const std::function<void()>& change)
+{
+    const Bordereau before = doc_;
+    const bool wasDirty = dirty_;
+    const bool took = refuseAmountOverflow(
+        QStringLiteral("Tutar"),
+        [&] {
+            change();
+            total();
+        },
+        [&] {
+            doc_ = before;
+            dirty_ = wasDirty;
+        });
     recalc();
-    return true;
+    return took;
 }
 
 bool BordereauEditor::pick(const QList<int>& instruments)
@@ -239,19 +262,19 @@ bool BordereauEditor::pick(const QList<int>& instruments)
             return false;
         }
     PortfolioStore store(tr_, doc_.family);
-    for (int refNo : instruments) {
-        const std::optional<Instrument> i = store.load(refNo);
-        if (!i)
-            continue;
-        BordereauLine l;
-        l.data = *i;
-        l.moved = PortfolioStore::moved(store.movementCount(refNo), i->POZISYON);
-        l.loaded = false;
-        doc_.lines.append(l);
-    }
-    dirty_ = true;
-    recalc();
-    return true;
+    return keepingTotal([&] {
+        for (int refNo : instruments) {
+            const std::optional<Instrument> i = store.load(refNo);
+            if (!i)
+                continue;
+            BordereauLine l;
+            l.data = *i;
+            l.moved = PortfolioStore::moved(store.movementCount(refNo), i->POZISYON);
+            l.loaded = false;
+            doc_.lines.append(l);
+        }
+        dirty_ = true;
+    });
 }
 
 bool BordereauEditor::removeLine(int row)
@@ -324,9 +347,7 @@ bool BordereauEditor::sequential(int row)
     if (!canSequence(row))
         return false;
     const Instrument base = doc_.lines[row].data;
-    appendFollowing(base, base.VADTARIHI.addMonths(1));
-    recalc();
-    return true;
+    return keepingTotal([&] { appendFollowing(base, base.VADTARIHI.addMonths(1)); });
 }
 
 int BordereauEditor::addSeries(int row, int count, SeriesSpacing spacing, int days)
@@ -335,16 +356,18 @@ int BordereauEditor::addSeries(int row, int count, SeriesSpacing spacing, int da
         return 0;
     const QDate baseDue = doc_.lines[row].data.VADTARIHI;
     Instrument previous = doc_.lines[row].data;
-    for (int i = 1; i <= count; ++i) {
-        // QDate::addMonths keeps the day, or takes the month's last day when it has no such day.
-        const QDate due = spacing == SeriesSpacing::SameDayEachMonth
-                              ? baseDue.addMonths(i)
-                              : previous.VADTARIHI.addDays(days);
-        appendFollowing(previous, due);
-        previous = doc_.lines.last().data;
-    }
-    recalc();
-    return count;
+    const bool took = keepingTotal([&] {
+        for (int i = 1; i <= count; ++i) {
+            // QDate::addMonths keeps the day, or takes the month's last day when it has no
+            // such day.
+            const QDate due = spacing == SeriesSpacing::SameDayEachMonth
+                                  ? baseDue.addMonths(i)
+                                  : previous.VADTARIHI.addDays(days);
+            appendFollowing(previous, due);
+            previous = doc_.lines.last().data;
+        }
+    });
+    return took ? count : 0;
 }
 
 Decimal BordereauEditor::total() const

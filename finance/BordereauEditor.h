@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Transaction;
@@ -72,7 +73,8 @@ public:
     enum class SeriesSpacing { DayInterval, SameDayEachMonth };
     int addSeries(int row, int count, SeriesSpacing spacing, int days);
 
-    // The summary under the grid.
+    // The summary under the grid. A line change whose total would not fit an amount is
+    // refused where it is made (the amount's message), so total() always fits.
     int count() const { return doc_.lines.size(); }
     Decimal total() const;
     int averageDays() const { return averageDays_; }
@@ -84,6 +86,10 @@ public:
     bool remove();
 
 private:
+    // Runs the line change; when the bordereau's total then does not fit an amount, the
+    // change is undone and the amount's refusal is shown. False when refused.
+    bool keepingTotal(const std::function<void()>& change);
+    void takeLine(int row, const Instrument& values);
     void recalc();
     void appendFollowing(const Instrument& previous, const QDate& due);
     void reloadAfterSave(int refNo);

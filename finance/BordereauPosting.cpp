@@ -1,5 +1,6 @@
 #include "finance/BordereauPosting.h"
 
+#include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
@@ -392,6 +393,13 @@ int BordereauPosting::save(const Bordereau& b)
     insert_.reset();
     updatePicked_.reset();
     updateLoaded_.reset();
+    // A bordereau whose total does not fit an amount is refused before anything is written.
+    if (!totalsComputable([&b] {
+            Decimal total;
+            for (const BordereauLine& l : b.lines)
+                total += l.data.TUTAR;
+        }))
+        throw BordereauRefusal(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
     TransactionScope scope(tr_);
     if (carryover::isCarryOverBordereau(tr_, family_, b.header.REFNO))
         throw BordereauRefusal(carryover::carryOverRefusalMessage(), QStringLiteral("DİKKAT"));

@@ -1,5 +1,6 @@
 #include "finance/VoucherPosting.h"
 
+#include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/Rounding.h"
@@ -39,12 +40,13 @@ QList<VoucherLine> realLines(const QList<VoucherLine>& lines)
     return out;
 }
 
+// Throws std::overflow_error when the sum leaves the range of an amount.
 qint64 sumOfHundredths(const QList<VoucherLine>& lines, Decimal VoucherLine::*amount)
 {
-    qint64 sum = 0;
+    Decimal sum;
     for (const VoucherLine& l : lines)
-        sum += RoundToHundredths(l.*amount);
-    return sum;
+        sum += RoundedMoney(l.*amount);
+    return RoundToHundredths(sum);
 }
 
 } // namespace
@@ -71,6 +73,11 @@ VoucherPosting::VoucherPosting(Transaction& tr) : tr_(tr)
 std::optional<VoucherRefusal> VoucherPosting::check(const Voucher& v)
 {
     const QString dikkat = QStringLiteral("DİKKAT");
+    if (!totalsComputable([&v] {
+            v.debitTotal();
+            v.creditTotal();
+        }))
+        return VoucherRefusal{totalsOverflowMessage(), dikkat};
     if (v.EVRAKTIPI == LedgerKind::VirmanDekontu && v.debitTotal() != v.creditTotal())
         return VoucherRefusal{
             QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"), {}};

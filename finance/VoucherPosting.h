@@ -49,7 +49,8 @@ struct Voucher
 
     // Whether this is an account-to-expense voucher (kept in GIDEREVIRMAN).
     bool toExpense() const;
-    // Sums of the lines in hundredths.
+    // Sums of the lines in hundredths; std::overflow_error when one leaves the range of an
+    // amount.
     qint64 debitTotal() const;
     qint64 creditTotal() const;
 };
@@ -93,7 +94,8 @@ public:
 
     // The checks of "&Kaydet" in their order. Debit, credit and transfer: a transfer voucher
     // must balance, a voucher needs lines and a date, and no amount may be negative. Account
-    // to expense: lines, date, account.
+    // to expense: lines, date, account. Before all of them, totals that do not fit an amount
+    // refuse any kind.
     static std::optional<VoucherRefusal> check(const Voucher& v);
     // The ledger text of an account-to-expense voucher: the item names joined with "+" up to
     // 20 characters, then " vs.Gid.Ö.".

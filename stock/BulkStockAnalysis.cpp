@@ -1,5 +1,6 @@
 #include "stock/BulkStockAnalysis.h"
 
+#include "core/FormulaQuantity.h"
 #include "db/Query.h"
 #include "stock/SalesFigures.h"
 
@@ -20,7 +21,8 @@ Decimal discountedAmount(const Decimal& quantity, const Decimal& price, const Ra
 QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDate& from,
                                       const QDate& to, int groupRefNo, int brandRefNo)
 {
-    QString sql = QStringLiteral("SELECT S.REFNO, S.STOKADI, H.MIKTAR, H.BFIYAT, H.ISKONTO "
+    QString sql = QStringLiteral("SELECT S.REFNO, S.STOKADI, H.MIKTAR, H.BFIYAT, H.ISKONTO, "
+                                 "H.MIKTARHESAP "
                                  "FROM STOK S JOIN STKHAREKET H ON H.STOKREFNO = S.REFNO "
                                  "WHERE H.EVRAKTARIHI BETWEEN :BAS AND :SON "
                                  "AND H.EVRAKTIPI IN (:K1, :K2, :K3)");
@@ -52,8 +54,10 @@ QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDa
         BulkStockRow& r = rows.last();
         const Decimal qty = Decimal::fromVariant(q.value(2));
         r.MIKTAR += qty;
-        r.TUTAR +=
-            discountedAmount(qty, Decimal::fromVariant(q.value(3)), Rate::fromVariant(q.value(4)));
+        // A formula quantity's line counts with the amount the document gave it.
+        const LineFactors line =
+            storedLineFactors(Decimal::fromVariant(q.value(3)), qty, q.value(5).toString());
+        r.TUTAR += discountedAmount(line.quantity, line.price, Rate::fromVariant(q.value(4)));
     }
     for (BulkStockRow& r : rows)
         if (r.MIKTAR > 0)

@@ -1,5 +1,6 @@
 #include "stock/DepoHrkPosting.h"
 
+#include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/DbError.h"
@@ -7,6 +8,8 @@
 #include "db/Transaction.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/SerialNumbers.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -176,6 +179,13 @@ void collectTransfer(Transaction& tr, int refNo, QVector<int>& stocks, QVector<i
 
 int DepoHrkPosting::save(const DepoHrkDocument& doc)
 {
+    // A document whose total cannot be computed is refused before anything is written.
+    if (!totalsComputable([&doc] {
+            Decimal total;
+            for (const DepoHrkLine& l : doc.lines)
+                total += l.MIKTAR * l.BFIYAT;
+        }))
+        throw std::invalid_argument(totalsOverflowMessage().toStdString());
     TransactionScope scope(tr_);
     // A transfer moves serial-numbered units as it moves their stock: what it moved before a
     // change counts as much as what it moves now.

@@ -25,7 +25,9 @@ public:
     // issuing side of a transfer left out). nullopt when there is no such header.
     std::optional<DepoHrkDocument> load(int refNo);
 
-    // Writes the header (a new key for a new one) and rewrites its lines; returns the key.
+    // Writes the header (a new key for a new one) and rewrites its lines; returns the key. A
+    // document whose total (quantity x price over its lines) does not fit an amount is
+    // refused (std::invalid_argument, totalsOverflowMessage()) before anything is written.
     // Serial numbers follow in the same unit of work: a stored entry's units still in stock
     // move with it to its target warehouse, a stored exit's issued units are units of its
     // (possibly changed) source warehouse, and a transfer moves in-stock units between its

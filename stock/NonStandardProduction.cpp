@@ -1,5 +1,6 @@
 #include "stock/NonStandardProduction.h"
 
+#include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
@@ -164,6 +165,11 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         throw DuretimRefusal(duretim::missingNumberMessage());
     if (doc.hasDuplicateProduct())
         throw DuretimRefusal(duretim::duplicateProductMessage());
+    if (!totalsComputable([&doc] {
+            for (const DuretimProduct& p : doc.products)
+                doc.materialCost(p.STKREFNO);
+        }))
+        throw DuretimRefusal(totalsOverflowMessage());
 
     TransactionScope scope(tr_);
     const int refNo =

@@ -2,6 +2,7 @@
 
 #include "core/AmountOverflow.h"
 #include "core/DocumentSums.h"
+#include "core/FormulaQuantity.h"
 #include "core/MsgBox.h"
 #include "db/Query.h"
 #include "stock/SalePrices.h"
@@ -25,12 +26,9 @@ Decimal amountOf(const QVariant& priceValue, const QVariant& quantityValue,
 {
     const Decimal price = Decimal::fromVariant(priceValue);
     const Decimal quantity = Decimal::fromVariant(quantityValue);
-    if (!exactText.isEmpty()) {
-        const std::optional<Rate> exact = Rate::fromCText(exactText);
-        if (exact && Decimal::roundedFrom(*exact) == quantity)
-            return linepricing::formulaLineAmount(price, *exact);
-    }
-    return linepricing::lineAmount(price, quantity);
+    const std::optional<Rate> exact =
+        exactText.isEmpty() ? std::nullopt : Rate::fromCText(exactText);
+    return amountWithExactQuantity(price, quantity, exact.value_or(Rate()));
 }
 
 } // namespace
@@ -199,7 +197,7 @@ void DocumentLines::loadStored(const QList<StoredLine>& lines)
         KalemTmp.setValue(QStringLiteral("MIKTARHESABI"), l.MIKTARHESAP);
         if (!l.MIKTARHESAP.isEmpty()) {
             // The stored quantity is the formula's at four decimals; the amount takes it whole.
-            const Rate exact = linepricing::exactFormulaQuantity(l.MIKTARHESAP);
+            const Rate exact = exactFormulaQuantity(l.MIKTARHESAP);
             if (Decimal::roundedFrom(exact) == l.MIKTAR)
                 KalemTmp.setValue(kExactQty, exact.toCText());
         }
@@ -457,7 +455,7 @@ bool DocumentLines::setFormula(int row, const QString& formula)
     return guarded(label(QStringLiteral("MIKTARHESABI")), [&] {
         set(row, QStringLiteral("MIKTARHESABI"), formula);
         if (!formula.isEmpty()) {
-            const Rate exact = linepricing::exactFormulaQuantity(formula);
+            const Rate exact = exactFormulaQuantity(formula);
             set(row, kExactQty, exact.toCText());
             set(row, kQty, Decimal::roundedFrom(exact).toVariant());
         } else {

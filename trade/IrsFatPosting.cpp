@@ -4,6 +4,7 @@
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSums.h"
+#include "core/FormulaQuantity.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
@@ -143,7 +144,8 @@ std::optional<PostingRefusal> IrsFatPosting::totalsRefusal(const IrsFatDocument&
         for (const StoredLine& l : doc.lines) {
             if (l.STOKREFNO <= 0)
                 continue;
-            sums.add(l.BFIYAT * l.MIKTAR, Decimal::fromVariant(l.KDVORAN));
+            sums.add(storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP),
+                     Decimal::fromVariant(l.KDVORAN));
         }
         const Percent5 percent = doc.header.ISKONTO > Rate() ? percent5Of(doc.header.ISKONTO) : 0;
         const DocumentSums document = documentSums(sums.s0(), sums.s1(), percent);

@@ -1,8 +1,6 @@
 #include "trade/LinePricing.h"
 
-#include "stock/MeasureCalc.h"
-
-#include "core/MathExpression.h"
+#include "core/FormulaQuantity.h"
 #include "core/TurkishText.h"
 
 #include <QStringList>
@@ -179,19 +177,6 @@ QString amountRefusedMessage()
                           "           TUTAR HANESİNE DEĞER GİREMEZSİNİZ.");
 }
 
-Rate exactFormulaQuantity(const QString& formula)
-{
-    QString result;
-    if (EvaluateFormula(formula, result) != FormulaOk)
-        return Rate();
-    // The result in hundredths of a square centimetre is the quantity in 10^-6 m².
-    if (const std::optional<qint64> hundredths =
-            decimalmath::scaledOfCText(CommaToPoint(result).trimmed(), 2))
-        return Rate::fromUnits(*hundredths);
-    // A result in scientific form: the calculator's binary value at the decimal it stands for.
-    return Rate::fromDouble(measure::formulaQuantity(formula));
-}
-
 Decimal formulaQuantity(const QString& formula)
 {
     return Decimal::roundedFrom(exactFormulaQuantity(formula));
@@ -199,7 +184,7 @@ Decimal formulaQuantity(const QString& formula)
 
 Decimal formulaLineAmount(const Decimal& price, const Rate& exactQuantity)
 {
-    return Decimal::mulDiv(price, exactQuantity, Decimal(1));
+    return amountWithExactQuantity(price, Decimal::roundedFrom(exactQuantity), exactQuantity);
 }
 
 Decimal measuredQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet)

@@ -53,11 +53,8 @@ AmountResult amountTyped(const Decimal& amount, const Decimal& quantity, const D
                          bool vatInclusive, bool salesVatInclusive, const Decimal& stockVatRate);
 QString amountRefusedMessage();
 
-// "Miktar Hesabı": a formula in square centimetres to square metres, RoundToHundredths(result)
-// / 100 / 10000: exactly six decimals, read from the calculator's text (never through a binary
-// value); 0 on an error.
-Rate exactFormulaQuantity(const QString& formula);
-// The same at a quantity's four decimals (what the quantity cell shows and stores).
+// "Miktar Hesabı": the formula's exact quantity (core/FormulaQuantity) at four decimals, what
+// the quantity cell shows and stores.
 Decimal formulaQuantity(const QString& formula);
 // A line's amount with a formula quantity: the formula's exact quantity x price, rounded once to
 // four decimals (0,012285 m² at 1.000 is 12,285, not 0,0123 x 1.000).

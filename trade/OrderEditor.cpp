@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/CurrencyRates.h"
 #include "core/DocumentSums.h"
+#include "core/FormulaQuantity.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -389,10 +390,21 @@ namespace {
 
 OrderAmountLine amountLine(const trade::OrderLine& l)
 {
-    return {l.MIKTAR, l.BFIYAT, l.KDVORAN};
+    const Rate exact = l.MIKTARHESAP.isEmpty() ? Rate() : exactFormulaQuantity(l.MIKTARHESAP);
+    return {l.MIKTAR, l.BFIYAT, l.KDVORAN, exact};
 }
 
 } // namespace
+
+Decimal orderLineAmount(const OrderAmountLine& l)
+{
+    return amountWithExactQuantity(l.BFIYAT, l.MIKTAR, l.EXACTMIKTAR);
+}
+
+Decimal OrderGridLine::TUTAR() const
+{
+    return orderLineAmount(amountLine(line));
+}
 
 Decimal orderLineVat(const Decimal& amount, const Decimal& ratePercent, bool vatIncluded)
 {
@@ -411,7 +423,7 @@ OrderTotals orderTotals(const QVector<OrderAmountLine>& lines, bool vatIncluded,
     LineSums sums;
     Decimal includedVat;
     for (const OrderAmountLine& l : lines) {
-        const Decimal amount = l.MIKTAR * l.BFIYAT;
+        const Decimal amount = orderLineAmount(l);
         if (vatIncluded) {
             sums.add(amount, Decimal());
             includedVat += orderLineVat(amount, l.KDVORAN, true);
@@ -432,7 +444,7 @@ OrderTotals orderTotals(const QVector<OrderAmountLine>& lines, bool vatIncluded,
 Decimal OrderEditor::lineVat(int row) const
 {
     const OrderAmountLine l = amountLine(lines_[row].line);
-    return orderLineVat(l.MIKTAR * l.BFIYAT, l.KDVORAN, header_.KDVDAHIL == 1);
+    return orderLineVat(orderLineAmount(l), l.KDVORAN, header_.KDVDAHIL == 1);
 }
 
 OrderTotals OrderEditor::totals() const

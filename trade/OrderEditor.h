@@ -30,7 +30,8 @@ struct OrderGridLine
     // was typed, DVZTUTAR is exact as it is).
     Decimal SOURCEPRICE;
     Rate SOURCERATE;
-    Decimal TUTAR() const { return line.MIKTAR * line.BFIYAT; }
+    // price x quantity, or with a formula quantity its exact result x price (orderLineAmount).
+    Decimal TUTAR() const;
 };
 
 // The boxes under the grid, each as it shows (two decimals; the alternate total four).
@@ -47,8 +48,14 @@ struct OrderAmountLine
 {
     Decimal MIKTAR;
     Decimal BFIYAT;
-    Decimal KDVORAN; // percent
+    Decimal KDVORAN;    // percent
+    Rate EXACTMIKTAR{}; // a formula's exact quantity (six decimals); 0 without a formula
 };
+
+// A line's amount: price x quantity rounded once to four decimals; while the quantity is its
+// formula's exact quantity rounded, that exact quantity x price, rounded once (0,012285 m² at
+// 1.000 is 12,285, not 0,0123 x 1.000).
+Decimal orderLineAmount(const OrderAmountLine& l);
 
 // The VAT of a line amount: rate x amount / 100, or with prices including VAT the part of the
 // amount that is VAT, amount x rate / (100 + rate), to four decimals.

@@ -1,5 +1,6 @@
 #include "trade/SalesReports.h"
 
+#include "core/FormulaQuantity.h"
 #include "db/Query.h"
 #include "finance/LedgerKinds.h"
 #include "stock/StockKinds.h"
@@ -80,12 +81,12 @@ QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start,
 
     // The VAT of every invoice of the range in one statement: its lines through the ledger rows.
     QHash<int, InvoiceVat> vat;
-    Query lines(
-        tr, QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.KDVORAN "
-                           "FROM CARIHAREKET C JOIN STKHAREKET H ON H.EVRAKREFNO = "
-                           "C.EVRAKREFNO AND H.EVRAKTIPI IN (:LINE1, :LINE2) "
-                           "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
-                           "AND C.EVRAKREFNO > 0"));
+    Query lines(tr, QStringLiteral(
+                        "SELECT H.REFNO, H.EVRAKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.KDVORAN, "
+                        "H.MIKTARHESAP FROM CARIHAREKET C JOIN STKHAREKET H ON H.EVRAKREFNO = "
+                        "C.EVRAKREFNO AND H.EVRAKTIPI IN (:LINE1, :LINE2) "
+                        "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
+                        "AND C.EVRAKREFNO > 0"));
     lines.bind(params);
     lines.exec();
     // An invoice has one ledger row; should a second row name the same document, its lines
@@ -95,9 +96,13 @@ QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start,
         if (seen.contains(lines.value(0).toInt()))
             continue;
         seen.insert(lines.value(0).toInt());
-        vat[lines.value(1).toInt()].add(
-            Decimal::fromVariant(lines.value(2)), Decimal::fromVariant(lines.value(3)),
-            Rate::fromVariant(lines.value(4)), Decimal::fromVariant(lines.value(5)));
+        // A formula quantity's line counts with the amount the invoice gave it.
+        const LineFactors line =
+            storedLineFactors(Decimal::fromVariant(lines.value(3)),
+                              Decimal::fromVariant(lines.value(2)), lines.value(6).toString());
+        vat[lines.value(1).toInt()].add(line.quantity, line.price,
+                                        Rate::fromVariant(lines.value(4)),
+                                        Decimal::fromVariant(lines.value(5)));
     }
 
     Query ledger(tr, QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTIPI, C.EVRAKTARIHI, C.CARIREFNO, "

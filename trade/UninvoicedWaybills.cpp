@@ -1,5 +1,6 @@
 #include "trade/UninvoicedWaybills.h"
 
+#include "core/FormulaQuantity.h"
 #include "db/Query.h"
 #include "trade/DocumentTotals.h"
 #include "trade/IrsFatStore.h"
@@ -38,7 +39,7 @@ Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, Percent5 dis
         if (l.STOKREFNO <= 0)
             continue;
         TotalsLine t;
-        t.TUTAR = linepricing::lineAmount(l.BFIYAT, l.MIKTAR);
+        t.TUTAR = storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP);
         t.KDVORAN = Decimal::fromVariant(l.KDVORAN);
         t.KDVTUTAR = linepricing::lineVat(t.KDVORAN, t.TUTAR);
         lines.append(t);

@@ -1,5 +1,6 @@
 #include "expense/ui/GidOdFisUn.h"
 
+#include "core/AmountOverflow.h"
 #include "core/Clock.h"
 #include "core/EditGuard.h"
 #include "core/MsgBox.h"
@@ -84,7 +85,11 @@ public:
             slip_->editCurrentRow(kText, text);
             return;
         }
-        const std::optional<Decimal> value = parseTypedDecimal(text, NumberRule::decimal());
+        std::optional<Decimal> value;
+        if (!refuseAmountOverflow(
+                slip_->table().field(kAmount).label,
+                [&] { value = typedAmount(text, NumberRule::decimal()); }, [] {}))
+            return; // the cell keeps its value
         if (!text.trimmed().isEmpty() && !value) {
             refuseInput(); // the cell keeps its value
             return;
@@ -304,6 +309,12 @@ void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
         if (!lines_.contains(line)) // the list was read again: the row is not there any more
             return;
     }
+    // An amount whose slip total does not fit is refused; the row keeps its amount.
+    if (values.contains(kAmount) &&
+        !refuseAmountOverflow(
+            table_.field(kAmount).label,
+            [&] { totalWith(line, Decimal::fromVariant(values.value(kAmount))); }, [] {}))
+        return;
     ExpenseMove& m = lines_[line];
     if (values.contains(kItem))
         m.GIDREFNO = values.value(kItem).toInt();
@@ -419,12 +430,17 @@ QList<ExpenseMove> ExpenseDaySlip::rows() const
     return out;
 }
 
-void ExpenseDaySlip::showTotal()
+Decimal ExpenseDaySlip::totalWith(int line, const Decimal& amount) const
 {
     Decimal sum;
-    for (const ExpenseMove& m : lines_)
-        sum += RoundedMoney(m.TUTAR);
-    total_->setText(formatFixed(sum, 2));
+    for (auto it = lines_.cbegin(); it != lines_.cend(); ++it)
+        sum += RoundedMoney(it.key() == line ? amount : it->TUTAR);
+    return sum;
+}
+
+void ExpenseDaySlip::showTotal()
+{
+    total_->setText(formatFixed(totalWith(-1, Decimal()), 2));
 }
 
 void ExpenseDaySlip::finish()

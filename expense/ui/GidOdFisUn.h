@@ -53,6 +53,9 @@ private:
     void editRow(int row, const QVariantMap& values);
     bool postLine(int line);
     void leaveLine(int row);
+    // The slip's total with that line's amount as given (line -1: as kept); throws
+    // std::overflow_error when it does not fit an amount.
+    Decimal totalWith(int line, const Decimal& amount) const;
     void showTotal();
     QString itemName(int item) const;
 

@@ -1,11 +1,13 @@
 #include "expense/ui/GidereVirmanUn.h"
 
+#include "core/AmountOverflow.h"
 #include "core/DateRange.h"
 #include "core/DocumentSeries.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/SeriesNumberEdits.h"
@@ -91,8 +93,9 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
         if (filling_)
             return;
         if (item->column() == ColAmount) {
-            const QSignalBlocker block(grid_);
-            item->setText(formatFixed(parseTypedDecimal(item->text()).value_or(Decimal()), 2));
+            takeTypedAmountCell(grid_, item, voucher_.lines.value(item->row()).BORC,
+                                [this] { readLines(); });
+            return;
         }
         readLines();
     });
@@ -253,9 +256,14 @@ void TGidereVirmanFrm::readLines()
         l.GIDGRPREFNO = itemGroups_.value(l.GIDKALREFNO);
         l.GIDLOOK = itemBox(row) ? itemBox(row)->currentText() : QString();
         l.ACK = cellText(grid_, row, ColText).left(50);
-        l.BORC = parseTypedDecimal(cellText(grid_, row, ColAmount)).value_or(Decimal());
+        l.BORC = typedAmount(cellText(grid_, row, ColAmount)).value_or(Decimal());
         lines << l;
     }
+    // A total that does not fit refuses the lines before anything changes
+    // (std::overflow_error).
+    Voucher typed = voucher_;
+    typed.lines = lines;
+    typed.debitTotal();
     if (!lines.isEmpty() && !lines.last().blank())
         appendEmptyRow();
     while (!lines.isEmpty() && lines.last().blank())
@@ -302,7 +310,10 @@ bool TGidereVirmanFrm::save()
 {
     if (!editing_ || !guard_.allowSave(voucher_.REFNO > 0))
         return false;
-    readLines();
+    if (!totalsComputable([this] { readLines(); })) {
+        ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+        return false;
+    }
     voucher_.TARIH = date_->date();
     voucher_.EVRAKSERI = series_->text().toUpper().left(4);
     const auto typed = parseTypedNumber(number_->text(), NumberRule::decimal());

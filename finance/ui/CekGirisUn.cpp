@@ -1,5 +1,6 @@
 #include "finance/ui/CekGirisUn.h"
 
+#include "core/AmountOverflow.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -443,7 +444,13 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
         } else if (c == Tutar) {
             // The instrument keeps hundredths: a typed 1,005 is the 1,01 it shows, stored and
             // summed alike.
-            if (const std::optional<Decimal> v = parseTypedDecimal(text, NumberRule::decimal()))
+            std::optional<Decimal> v;
+            if (!refuseAmountOverflow(
+                    Tutar, [&] { v = typedAmount(text, NumberRule::decimal()); }, [] {})) {
+                showLines();
+                return;
+            }
+            if (v)
                 i.TUTAR = RoundedMoney(*v);
             else if (text.trimmed().isEmpty())
                 i.TUTAR = Decimal();

@@ -1,9 +1,11 @@
 #include "finance/ui/DekontUn.h"
 
+#include "core/AmountOverflow.h"
 #include "core/Clock.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/SeriesNumberEdits.h"
@@ -14,7 +16,6 @@
 #include "finance/ui/FormParts.h"
 #include "finance/ui/VoucherNumberBoxes.h"
 #include "platform/DecimalText.h"
-#include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
@@ -39,10 +40,11 @@ namespace {
 
 enum Column { ColCari, ColAck, ColBorc, ColAlacak };
 
+// Throws std::overflow_error for a number beyond the range of an amount.
 Decimal cellNumber(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
-    return item ? parseTypedDecimal(item->text()).value_or(Decimal()) : Decimal();
+    return item ? typedAmount(item->text()).value_or(Decimal()) : Decimal();
 }
 
 } // namespace
@@ -113,8 +115,10 @@ void TDekontFrm::buildUi()
         if (filling_)
             return;
         if (item->column() == ColBorc || item->column() == ColAlacak) {
-            const QSignalBlocker block(grid_);
-            item->setText(formatNumber(parseTypedNumber(item->text()).value_or(0), ",0.00"));
+            const VoucherLine was = voucher_.lines.value(item->row());
+            takeTypedAmountCell(grid_, item, item->column() == ColBorc ? was.BORC : was.ALACAK,
+                                [this] { readLines(); });
+            return;
         }
         readLines();
     });
@@ -291,6 +295,11 @@ void TDekontFrm::readLines()
         l.ALACAK = cellNumber(grid_, row, ColAlacak);
         lines << l;
     }
+    // Totals that do not fit refuse the lines before anything changes (std::overflow_error).
+    Voucher typed = voucher_;
+    typed.lines = lines;
+    typed.debitTotal();
+    typed.creditTotal();
     // Lines typed on the last row open a new empty one.
     if (!lines.isEmpty() && !lines.last().blank())
         appendEmptyRow();
@@ -343,7 +352,10 @@ bool TDekontFrm::save()
 {
     if (!guard_.allowSave(voucher_.REFNO > 0))
         return false;
-    readLines();
+    if (!totalsComputable([this] { readLines(); })) {
+        ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+        return false;
+    }
     voucher_.EVRAKTIPI = DocKind;
     voucher_.TARIH = date_->date();
     voucher_.EVRACK = note_->toPlainText();

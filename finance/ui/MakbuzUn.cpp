@@ -8,6 +8,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/MainUn.h"
@@ -39,6 +40,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 TMakbuzFrm::TMakbuzFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
@@ -94,6 +97,8 @@ void TMakbuzFrm::buildUi()
     amount_ = new EnterMoneyEdit(this); // starts at 0: a minus cannot be typed
     amount_->setObjectName(QStringLiteral("Tutar"));
     amount_->setMaximum(1e15);
+    // An amount beyond what an amount can hold is refused when the box is left.
+    connect(amount_, &QAbstractSpinBox::editingFinished, this, [this] { takeAmount(); });
     currency_ = new EnterComboBox(this);
     currency_->setObjectName(QStringLiteral("ParaBr"));
     amountRow->addWidget(amount_, 1);
@@ -235,7 +240,7 @@ void TMakbuzFrm::showReceipt()
                          : QString());
     account_->setCurrentIndex(qMax(0, account_->findData(receipt_.CARIREFNO)));
     const bool collection = Receipts::isCollection(DocKind);
-    amount_->setDecimalValue(collection ? receipt_.ALACAK : receipt_.BORC);
+    setAmount(collection ? receipt_.ALACAK : receipt_.BORC);
     setCurrency(receipt_.DVZREFNO > 0 ? receipt_.DVZREFNO : baseCurrency_);
     note_->setText(receipt_.ACK);
 }
@@ -309,7 +314,7 @@ void TMakbuzFrm::loadReceipt(int refNo)
 
 void TMakbuzFrm::save()
 {
-    if (!guard_.allowSave(receipt_.REFNO > 0))
+    if (!guard_.allowSave(receipt_.REFNO > 0) || !takeAmount())
         return;
     LedgerRow r = typedReceipt();
     if (!runSave([&] { Receipts::save(tr_, DocKind, r); }, DoneMessage::Skip))
@@ -417,6 +422,12 @@ void TMakbuzFrm::setAccount(int cariRefNo)
 void TMakbuzFrm::setAmount(const Decimal& amount)
 {
     amount_->setDecimalValue(amount);
+    amountTaken_ = amount;
+}
+
+bool TMakbuzFrm::takeAmount()
+{
+    return takeTypedAmountBox(amount_, amountLabel_->text(), amountTaken_);
 }
 
 void TMakbuzFrm::setCurrency(int currencyRefNo)
@@ -442,7 +453,11 @@ QString TMakbuzFrm::numberText() const
 
 Decimal TMakbuzFrm::amount() const
 {
-    return amount_->decimalValue();
+    try {
+        return amount_->decimalValue();
+    } catch (const std::overflow_error&) {
+        return amountTaken_; // a typed value beyond the range is refused when the box is left
+    }
 }
 
 int TMakbuzFrm::currency() const

@@ -85,6 +85,8 @@ private:
     LedgerRow typedReceipt() const;
     // The account, amount or note typed differ from the receipt as it was shown.
     bool hasUnsavedWork() const;
+    // The typed amount is taken, or refused with the field's message when it does not fit.
+    bool takeAmount();
 
     Transaction& tr_;
     LedgerRow receipt_;
@@ -101,6 +103,7 @@ private:
     QComboBox* account_ = nullptr;
     QLabel* amountLabel_ = nullptr;
     EnterMoneyEdit* amount_ = nullptr;
+    Decimal amountTaken_; // the amount box's last value taken
     QComboBox* currency_ = nullptr;
     QLineEdit* note_ = nullptr;
     QToolButton* hideButton_ = nullptr;

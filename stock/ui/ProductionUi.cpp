@@ -1,5 +1,6 @@
 #include "stock/ui/ProductionUi.h"
 
+#include "core/AmountOverflow.h"
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -89,7 +90,7 @@ Decimal cellNumber(const QTableWidget* grid, int row, int column)
     const QTableWidgetItem* item = grid->item(row, column);
     if (!item)
         return {};
-    return parseTypedDecimal(item->text()).value_or(Decimal());
+    return typedAmount(item->text()).value_or(Decimal()); // beyond the range: overflow_error
 }
 
 int pickStock(Transaction& tr, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "stock/ui/StdDisUrUn.h"
 
+#include "core/AmountOverflow.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -405,18 +406,29 @@ void TStdDisUrFrm::materialCellChanged(int row, int column)
         return;
     }
     DuretimMaterial& m = doc_.materials[shownMaterials_[row]];
-    if (column == ColStok) {
-        m.STKREFNO = production::comboKey(stockBox(materials_, row));
-    } else if (column == ColMiktar) {
-        m.MIKTAR = production::cellNumber(materials_, row, ColMiktar);
-    } else if (column == ColEn || column == ColBoy || column == ColAdet) {
-        m.EN = measureValue(materials_, row, ColEn);
-        m.BOY = measureValue(materials_, row, ColBoy);
-        m.ADET = measureValue(materials_, row, ColAdet);
-        m.MIKTAR = measuredQuantity(m.EN, m.BOY, m.ADET);
-    }
-    costMaterial(m);
-    modified_ = true;
+    const DuretimMaterial before = m;
+    const QTableWidgetItem* header = materials_->horizontalHeaderItem(column);
+    // A value whose cost, or the product's material total, does not fit is refused: the line
+    // keeps what it had.
+    const bool took = refuseAmountOverflow(
+        header ? header->text() : QString(),
+        [&] {
+            if (column == ColStok) {
+                m.STKREFNO = production::comboKey(stockBox(materials_, row));
+            } else if (column == ColMiktar) {
+                m.MIKTAR = production::cellNumber(materials_, row, ColMiktar);
+            } else if (column == ColEn || column == ColBoy || column == ColAdet) {
+                m.EN = measureValue(materials_, row, ColEn);
+                m.BOY = measureValue(materials_, row, ColBoy);
+                m.ADET = measureValue(materials_, row, ColAdet);
+                m.MIKTAR = measuredQuantity(m.EN, m.BOY, m.ADET);
+            }
+            costMaterial(m);
+            materialsFooter();
+        },
+        [&] { m = before; });
+    if (took)
+        modified_ = true;
     showMaterials();
 }
 

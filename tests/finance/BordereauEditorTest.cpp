@@ -3,6 +3,7 @@
 // on two attachments racing for one cheque.
 #include "finance/BordereauEditor.h"
 #include "PortfolioBuilders.h"
+#include "core/AmountOverflow.h"
 #include "core/Clock.h"
 #include "core/Session.h"
 #include "finance/LedgerKinds.h"
@@ -10,6 +11,8 @@
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace portfolio;
 
@@ -433,6 +436,56 @@ TEST_F(ChequeRaceTest, ASaveMeetingAnotherClerksUnfinishedSaveIsRolledBack)
                     {{"K", LedgerKind::TahsileCekCikisi}}),
               0);
     EXPECT_EQ(PortfolioStore(fresh, Family::Cheque).load(c)->POZISYON, Position::Portfoyde);
+}
+
+} // namespace
+
+namespace {
+
+// A line change whose bordereau total would not fit an amount is refused where it is made,
+// with the amount's Turkish message: a typed amount, a sequential cheque and a series of notes.
+// The lines stay as they were.
+TEST_F(BordereauEditorTest, ALineWhoseTotalDoesNotFitIsRefused)
+{
+    const Decimal half = fin::dec("500000000000000");
+    const struct
+    {
+        const char* name;
+        Family family;
+        std::function<bool(BordereauEditor&)> change;
+    } cases[] = {
+        {"typed amount", Family::Cheque,
+         [&](BordereauEditor& e) {
+             const int row = e.appendLine();
+             Instrument i = e.lines()[row].data;
+             i.TUTAR = half;
+             return e.editLine(row, i);
+         }},
+        {"sequential cheque", Family::Cheque, [](BordereauEditor& e) { return e.sequential(0); }},
+        {"series of notes", Family::Note,
+         [](BordereauEditor& e) {
+             return e.addSeries(0, 3, BordereauEditor::SeriesSpacing::SameDayEachMonth, 0) > 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BordereauEditor e(t.tr(), c.family, 1);
+        e.newDocument(Day);
+        ASSERT_EQ(e.appendLine(), 0);
+        Instrument first = e.lines()[0].data;
+        first.TUTAR = half;
+        first.NUMBER = QStringLiteral("100");
+        first.VADTARIHI = Day.addMonths(1);
+        ASSERT_TRUE(e.editLine(0, first));
+        const int lines = e.count();
+        box.clear();
+        EXPECT_FALSE(c.change(e));
+        EXPECT_EQ(box.last().Msg, amountOverflowMessage(QStringLiteral("Tutar")));
+        EXPECT_EQ(e.total(), half);
+        EXPECT_LE(e.count(), lines + 1); // at most the empty line the typed case opened
+        for (const BordereauLine& l : e.lines())
+            EXPECT_TRUE(l.data.TUTAR == half || l.data.TUTAR.isZero());
+    }
 }
 
 } // namespace

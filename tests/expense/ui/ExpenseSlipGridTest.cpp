@@ -3,6 +3,7 @@
 // same rows as before: a row is written when the clerk leaves it, and a row the filter hides
 // after it was typed is written all the same. And the personnel production report page with
 // its grouping box.
+#include "core/AmountOverflow.h"
 #include "core/Session.h"
 #include "expense/ExpenseBuilders.h"
 #include "expense/ui/GidOdFisUn.h"
@@ -290,6 +291,66 @@ TEST_F(ExpenseSlipGridTest, PersonnelReportShowsItsGroupingBoxAndGroupsWithTheir
     EXPECT_TRUE(groups[0].contains(QStringLiteral("ALİ"))) << groups[0].toStdString();
     EXPECT_TRUE(groups[1].contains(QStringLiteral("VELİ"))) << groups[1].toStdString();
     EXPECT_EQ(grid->footerText(QStringLiteral("MIKTAR")), QStringLiteral("12,00"));
+}
+
+} // namespace
+
+namespace {
+
+// An amount whose slip total would not fit an amount, or that does not fit itself, typed into
+// the payment slip: refused where typed, in Turkish, naming the column; the cell and the total
+// keep their values and only the row that fits is stored.
+TEST_F(ExpenseSlipGridTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
+{
+    auto w = open<TGidOdFisFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTableView* view = w->grid()->view();
+    const auto cell = [&](int row) {
+        return view->model()->index(row,
+                                    w->grid()->model()->columnOfField(QStringLiteral("TUTAR")));
+    };
+    const auto typeInto = [&](int row, const QString& text) {
+        view->setFocus();
+        view->setCurrentIndex(cell(row));
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    const auto expectRefused = [&](int row, const char* typed) {
+        box.clear();
+        const QVariant before = cell(row).data(Qt::EditRole);
+        typeInto(row, QString::fromLatin1(typed));
+        // Enter then leaves a row without an amount, which is not kept: the slip says so.
+        ASSERT_FALSE(box.texts().isEmpty());
+        EXPECT_EQ(box.texts().value(0), amountOverflowMessage(QStringLiteral("Ödeme Tutarı")));
+        for (const QString& text : box.texts().mid(1))
+            EXPECT_EQ(text, zeroPaymentMessage());
+        EXPECT_EQ(Decimal::fromVariant(cell(row).data(Qt::EditRole)), Decimal::fromVariant(before));
+        EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("500.000.000.000.000,00"));
+    };
+    w->setRow(0, rent, QStringLiteral("kira"), 0);
+    typeInto(0, QStringLiteral("500000000000000"));
+    ASSERT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
+    ASSERT_TRUE(w->postRow(0));
+    EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("500.000.000.000.000,00"));
+    {
+        SCOPED_TRACE("the amount leaves the range");
+        expectRefused(0, "100000000000000000000");
+    }
+    w->setRow(1, power, QStringLiteral("elektrik"), 0);
+    {
+        SCOPED_TRACE("the total leaves the range");
+        expectRefused(1, "500000000000000");
+    }
+    box.clear();
+    w->finish();
+    EXPECT_EQ(stored(QStringLiteral("GIDODEME")).size(), 1);
+    EXPECT_EQ(Query::scalar(t.tr(), "select sum(ODTUTAR) from GIDODEME").toDouble(), 5e14);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,6 +90,43 @@ TEST(InvoiceAmounts, FromTheLinesAndTheGeneralDiscount)
         PreReportInvoice i;
         computeInvoiceAmounts(i, c.lines, percent5Of(c.discount));
         expectAmounts(i, c.expected);
+    }
+}
+
+// A line whose quantity came from a formula has the amount the invoice gave it: the formula's
+// exact quantity x price rounded once ("10,5*11,7" at 1.000 is 12,285 and a subtotal of 12,29,
+// not 0,0123 x 1.000 = 12,30). Over generated formulas against exact fractions.
+TEST(InvoiceAmounts, AFormulaQuantityCarriesItsExactResult)
+{
+    PreReportInvoice one;
+    computeInvoiceAmounts(one, {PreReportLine{1000, fin::dec("0.0123"), 8, "10,5*11,7"}}, 0);
+    EXPECT_EQ(one.ARATOPLAM, fin::dec("12.29"));
+    // A quantity typed over the formula's is the line's own.
+    PreReportInvoice typed;
+    computeInvoiceAmounts(typed, {PreReportLine{1000, 2, 8, "10,5*11,7"}}, 0);
+    EXPECT_EQ(typed.ARATOPLAM, Decimal(2000));
+
+    QRandomGenerator rng(5151);
+    for (int n = 0; n < 300; ++n) {
+        const Decimal a = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
+        const Decimal b = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
+        const Decimal price = exact::randomDecimal(rng, 10000000, 2) + Decimal::fromUnits(100);
+        const QString formula = a.toCText().replace(QLatin1Char('.'), QLatin1Char(',')) +
+                                QLatin1Char('*') +
+                                b.toCText().replace(QLatin1Char('.'), QLatin1Char(','));
+        // RoundToHundredths(a x b) / 100 / 10000 square metres, stored at four decimals.
+        const mpq_class area =
+            exact::scaled(exact::roundHalfUp(exact::of(a) * exact::of(b), 2), 2) / 10000;
+        const Decimal stored = exact::roundedDecimal(area, 4);
+        PreReportInvoice invoice;
+        computeInvoiceAmounts(invoice, {PreReportLine{price, stored, 18, formula}}, 0);
+        const Decimal amount = exact::roundedDecimal(area * exact::of(price), 4);
+        ASSERT_EQ(invoice.ARATOPLAM, exact::roundedDecimal(exact::of(amount), 2))
+            << formula.toStdString();
+        // The VAT is the invoice calculator's for that exact amount.
+        LineSums sums;
+        sums.add(amount, 18);
+        ASSERT_EQ(invoice.KDV, documentSums(sums.s0(), sums.s1(), 0).vat) << formula.toStdString();
     }
 }
 

@@ -1,5 +1,6 @@
 // The voucher, POS terminal and card collection windows: what the clerk types reaches the
 // tables through them, with their refusals, questions and messages.
+#include "core/AmountOverflow.h"
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
@@ -12,6 +13,7 @@
 #include "platform/MemTableModel.h"
 #include "platform/ui/DataGrid.h"
 #include "support/FixedClock.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
@@ -588,6 +590,53 @@ TEST_F(FinanceDocumentWindowsTest, TheCollectionListGroupsWithSumsUnderEachGroup
     grid->view()->setCurrentIndex(m->index(2, 0));
     list.choose();
     EXPECT_EQ(list.chosenRefNo(), last);
+}
+
+} // namespace
+
+namespace {
+
+// Amounts typed into the voucher grid whose line or total does not fit an amount: refused
+// where typed, in Turkish, naming the column; the cell keeps its value, the total stays, and
+// "Kaydet" stores what was taken.
+TEST_F(FinanceDocumentWindowsTest, VoucherAmountsBeyondTheRangeAreRefusedWhereTyped)
+{
+    auto w = voucher(LedgerKind::BorcDekontu);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->setSeries(QStringLiteral("D"));
+    w->setLine(0, a, QStringLiteral("masraf"), 0, 0);
+    w->setLine(1, b, QStringLiteral("masraf"), 0, 0);
+    QTableWidget* grid = w->grid();
+    const auto cell = [grid](int row) { return grid->model()->index(row, 2); };
+    gridtyping::typeIntoCell(grid, cell(0), QStringLiteral("500000000000000"));
+    ASSERT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
+    EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("500.000.000.000.000,00"));
+    const struct
+    {
+        const char* name;
+        int row;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"the total leaves the range", 1, "500000000000000", ""},
+        {"the amount leaves the range", 0, "100000000000000000000", "500.000.000.000.000,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box.clear();
+        gridtyping::typeIntoCell(grid, cell(c.row), QString::fromLatin1(c.typed));
+        ASSERT_EQ(box.texts().size(), 1);
+        EXPECT_EQ(box.last().Msg, amountOverflowMessage(QStringLiteral("Borç")));
+        EXPECT_FALSE(box.last().Msg.contains(QStringLiteral("range")));
+        EXPECT_EQ(grid->item(c.row, 2)->text(), QString::fromLatin1(c.kept));
+        EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("500.000.000.000.000,00"));
+    }
+    box.clear();
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(Decimal::fromVariant(Query::scalar(t.tr(), "select sum(BORC) from CARIHAREKET")),
+              fin::dec("500000000000000"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Collection and payment receipts: numbering per kind and series, finding by number, the
 // ledger row a save writes and a delete removes, the refusals, the list's point-of-sale
 // condition and the printed receipt with the account's balance.
+#include "core/AmountOverflow.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
@@ -333,6 +334,42 @@ TEST_F(ReceiptTest, PrintNeedsASavedReceiptAndShowsTheBalance)
     EXPECT_EQ(named.value(QStringLiteral("Alacak")), QStringLiteral("120,00"));
     EXPECT_EQ(named.value(QStringLiteral("SonBakiye")), QStringLiteral("380,00"));
     EXPECT_EQ(named.value(QStringLiteral("BakiyeTipi")), QStringLiteral("0")); // a debit balance
+}
+
+} // namespace
+
+namespace {
+
+// An amount beyond what an amount can hold is typed into the receipt's amount box: refused
+// when the box is left, in Turkish, naming the field; the box keeps the amount it had and
+// "Kaydet" stores that one.
+TEST_F(ReceiptTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
+{
+    auto w = window(Collection);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->setAccount(account);
+    QLineEdit* box_ = w->amountEdit()->findChild<QLineEdit*>();
+    ASSERT_TRUE(box_);
+    w->amountEdit()->setFocus();
+    QTest::keyClick(box_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box_, QStringLiteral("250"));
+    QTest::keyClick(box_, Qt::Key_Tab);
+    box.clear();
+    w->amountEdit()->setFocus();
+    QTest::keyClick(box_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box_, QStringLiteral("999999999999999"));
+    QTest::keyClick(box_, Qt::Key_Tab);
+    ASSERT_EQ(box.texts().size(), 1);
+    EXPECT_EQ(box.last().Msg, amountOverflowMessage(QStringLiteral("Tahsilat Tutarı")));
+    EXPECT_EQ(w->amount(), Decimal(250));
+    box.clear();
+    w->Quiet = true;
+    w->save();
+    EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
+    EXPECT_EQ(Decimal::fromVariant(Query::scalar(t.tr(), "select ALACAK from CARIHAREKET")),
+              Decimal(250));
 }
 
 } // namespace

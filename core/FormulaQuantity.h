@@ -1,0 +1,34 @@
+#pragma once
+// A quantity typed as a formula ("Miktar Hesabı", square centimetres to square metres) and the
+// amount of a line whose quantity came from one. The quantity a line stores and shows has four
+// decimals (0,0123 for 10,5 x 11,7 cm²); the formula's result has six (0,012285), and the
+// line's amount is that exact result x price, rounded once. Every reader of stored lines that
+// computes their amounts (documents, reports) takes the amount from here, so a report gives
+// the 12,29 the invoice gave, not 0,0123 x 1.000 = 12,30.
+#include "db/Decimal.h"
+
+#include <QString>
+
+// RoundToHundredths(result in cm²) as ten-thousandths of a square metre: exactly six decimals,
+// read from the calculator's text (never through a binary value); 0 on an error.
+Rate exactFormulaQuantity(const QString& formula);
+
+// A line's amount: price x quantity rounded once to four decimals; while the quantity is the
+// exact quantity (not 0) rounded to four decimals, the exact quantity x price, rounded once.
+Decimal amountWithExactQuantity(const Decimal& price, const Decimal& quantity,
+                                const Rate& exactQuantity);
+
+// The same for a stored line with its formula text (empty for none).
+Decimal storedLineAmount(const Decimal& price, const Decimal& quantity, const QString& formula);
+
+// What a reader that multiplies quantity x price with more in the same exact product (a
+// discount's kept share, a VAT rate) takes for a stored line: the stored quantity and price,
+// or, while the quantity is its formula's exact result rounded, 1 x the line's amount, so the
+// product starts from the amount the document gave the line.
+struct LineFactors
+{
+    Decimal quantity;
+    Decimal price;
+};
+LineFactors storedLineFactors(const Decimal& price, const Decimal& quantity,
+                              const QString& formula);

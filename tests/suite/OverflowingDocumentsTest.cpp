@@ -1,0 +1,199 @@
+// Every document kind's save logic refuses a document whose sum does not fit an amount, with
+// the Turkish message and before anything is written: each line is a legal amount, only their
+// sum (the document's total) leaves the range. A table over the kinds, so a kind that posts a
+// total it could not compute shows up here.
+#include "core/AmountOverflow.h"
+#include "core/Session.h"
+#include "expense/ExpenseBuilders.h"
+#include "expense/ExpenseSlips.h"
+#include "finance/BordereauPosting.h"
+#include "finance/FinanceBuilders.h"
+#include "finance/LedgerKinds.h"
+#include "finance/PortfolioBuilders.h"
+#include "finance/VoucherPosting.h"
+#include "stock/DepoHrkPosting.h"
+#include "stock/NonStandardProduction.h"
+#include "support/TempDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QDate Day(2026, 5, 4);
+
+// Half of what an amount can hold and a little more: one fits, two do not.
+Decimal half()
+{
+    return *Decimal::fromCText(QStringLiteral("500000000000000.00"));
+}
+
+int count(Transaction& tr, const QString& table)
+{
+    return Query::scalar(tr, QStringLiteral("select count(*) from ") + table).toInt();
+}
+
+struct Kind
+{
+    const char* name;
+    QStringList tables; // where a save would write
+    int kept;           // rows each of them holds after the refusal
+    // Saves a document of two lines of half() each; what it throws is the refusal.
+    std::function<void(Transaction&)> save;
+};
+
+void PrintTo(const Kind& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
+Voucher voucher(Transaction& tr, const QString& kind)
+{
+    const int a = fin::cari(tr, QStringLiteral("ALICI A.Ş."));
+    Voucher v;
+    v.EVRAKTIPI = kind;
+    v.TARIH = Day;
+    v.EVRAKNO = 1.0;
+    for (int i = 0; i < 2; ++i) {
+        VoucherLine l;
+        l.CARIREFNO = a;
+        l.ACK = QStringLiteral("satır");
+        (kind == LedgerKind::AlacakDekontu ? l.ALACAK : l.BORC) = half();
+        v.lines << l;
+    }
+    if (kind == LedgerKind::VirmanDekontu)
+        v.lines << VoucherLine{a, QStringLiteral("karşılık"), 0, half()};
+    if (kind == LedgerKind::GidereVirmanDek) {
+        v.CARIREFNO = a;
+        for (VoucherLine& l : v.lines) {
+            l.CARIREFNO = 0;
+            l.GIDGRPREFNO = 1;
+            l.GIDKALREFNO = 1;
+        }
+    }
+    return v;
+}
+
+std::function<void(Transaction&)> voucherSave(const QString& kind)
+{
+    return [kind](Transaction& tr) { VoucherPosting(tr).save(voucher(tr, kind)); };
+}
+
+std::function<void(Transaction&)> bordereauSave(portfolio::Family family)
+{
+    return [family](Transaction& tr) {
+        Bordereau b =
+            pf::bordereau(family, 1, fin::cari(tr, QStringLiteral("MÜŞTERİ")), Day, "P", 1);
+        pf::typed(b, pf::instrument(QStringLiteral("1"), 5e14, Day.addMonths(1)));
+        pf::typed(b, pf::instrument(QStringLiteral("2"), 5e14, Day.addMonths(2)));
+        try {
+            BordereauPosting(tr, family).save(b);
+        } catch (const BordereauRefusal& r) {
+            throw std::runtime_error(r.message().toStdString());
+        }
+    };
+}
+
+std::function<void(Transaction&)> expenseSave(bool payment)
+{
+    return [payment](Transaction& tr) {
+        const int group = gx::group(tr, QStringLiteral("GENEL"));
+        const int item = gx::item(tr, group, QStringLiteral("KİRA"));
+        for (int i = 0; i < 2; ++i) {
+            ExpenseMove m;
+            m.TARIH = Day;
+            m.GIDREFNO = item;
+            m.GRUPREFNO = group;
+            m.ACK = QStringLiteral("gider");
+            m.TUTAR = half();
+            // The first row alone fits and stays the slip's one stored row.
+            payment ? ExpenseSlips(tr).savePayment(m) : ExpenseSlips(tr).saveDebit(m);
+        }
+    };
+}
+
+void saveProduction(Transaction& tr)
+{
+    DuretimDoc doc;
+    doc.header.TARIH = Day;
+    doc.header.EVRNO = 1.0;
+    doc.products << DuretimProduct{7, 1, {}, {}, {}};
+    for (int stock : {8, 9})
+        doc.materials << DuretimMaterial{7, stock, 1, half(), {}, {}, {}};
+    NonStandardProductionStore(tr).save(doc);
+}
+
+void saveWarehouseEntry(Transaction& tr)
+{
+    DepoHrkDocument doc;
+    doc.kind = depohrk::Kind::Entry;
+    doc.header.EVRAKTARIHI = Day;
+    doc.header.EVRAKNO = 1.0;
+    doc.header.HEDEFDEPO = 1;
+    for (int stock : {8, 9}) {
+        DepoHrkLine l;
+        l.STOKREFNO = stock;
+        l.MIKTAR = 1;
+        l.BFIYAT = half();
+        doc.lines << l;
+    }
+    DepoHrkPosting(tr, false).save(doc);
+}
+
+class OverflowingDocument : public ::testing::TestWithParam<Kind>
+{
+protected:
+    void SetUp() override { resetSession(); }
+    void TearDown() override { resetSession(); }
+    TempDatabase t;
+};
+
+TEST_P(OverflowingDocument, IsRefusedBeforeAnythingIsWritten)
+{
+    const Kind& k = GetParam();
+    QString refusal;
+    try {
+        k.save(t.tr());
+        ADD_FAILURE() << "the document was saved";
+    } catch (const std::exception& e) {
+        refusal = QString::fromUtf8(e.what());
+    }
+    EXPECT_EQ(refusal.toStdString(), totalsOverflowMessage().toStdString());
+    for (const QString& table : k.tables)
+        EXPECT_EQ(count(t.tr(), table), k.kept) << table.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, OverflowingDocument,
+    ::testing::Values(
+        Kind{"debit voucher", {"DEKONT", "CARIHAREKET"}, 0, voucherSave(LedgerKind::BorcDekontu)},
+        Kind{
+            "credit voucher", {"DEKONT", "CARIHAREKET"}, 0, voucherSave(LedgerKind::AlacakDekontu)},
+        Kind{"transfer voucher",
+             {"DEKONT", "CARIHAREKET"},
+             0,
+             voucherSave(LedgerKind::VirmanDekontu)},
+        Kind{"account to expense voucher",
+             {"GIDEREVIRMAN", "GIDBORC", "CARIHAREKET"},
+             0,
+             voucherSave(LedgerKind::GidereVirmanDek)},
+        Kind{"cheque bordereau",
+             {"CEKBORDRO", "CEKV2", "CEKHRK", "CARIHAREKET"},
+             0,
+             bordereauSave(portfolio::Family::Cheque)},
+        Kind{"note bordereau",
+             {"SENETBORDRO", "SENETV2", "SENETHRK", "CARIHAREKET"},
+             0,
+             bordereauSave(portfolio::Family::Note)},
+        Kind{"expense payment", {"GIDODEME"}, 1, expenseSave(true)},
+        Kind{"expense debit", {"GIDBORC"}, 1, expenseSave(false)},
+        Kind{"warehouse entry", {"DEPOHRK", "STKHAREKET"}, 0, saveWarehouseEntry},
+        Kind{"non standard production", {"DURETIM", "STKHAREKET"}, 0, saveProduction}),
+    [](const ::testing::TestParamInfo<Kind>& info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return name.toStdString();
+    });
+
+} // namespace

@@ -1,0 +1,53 @@
+// The reports that multiply a stored line's quantity and price with more in one exact product
+// (the invoice list's VAT, the bulk stock analysis's discounted amount) start a formula
+// quantity's line from the amount the document gave it: the formula's exact result x price
+// rounded once, not the four-decimal quantity x price. Checked against exact fractions.
+#include "core/FormulaQuantity.h"
+#include "stock/BulkStockAnalysis.h"
+#include "support/ExactRational.h"
+#include "trade/SalesReports.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FormulaLineReaders, StartFromTheAmountTheDocumentGaveTheLine)
+{
+    const LineFactors formula =
+        storedLineFactors(1000, *Decimal::fromCText("0.0123"), QStringLiteral("10,5*11,7"));
+    EXPECT_EQ(formula.quantity, Decimal(1));
+    EXPECT_EQ(formula.price, *Decimal::fromCText("12.285"));
+    const LineFactors typed = storedLineFactors(1000, 2, QStringLiteral("10,5*11,7"));
+    EXPECT_EQ(typed.quantity, Decimal(2));
+    EXPECT_EQ(typed.price, Decimal(1000));
+
+    static const int rates[] = {1, 8, 18, 20};
+    QRandomGenerator rng(6262);
+    for (int n = 0; n < 300; ++n) {
+        const Decimal a = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
+        const Decimal b = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
+        const Decimal price = exact::randomDecimal(rng, 10000000, 2) + Decimal::fromUnits(100);
+        const Decimal discount = exact::randomDecimal(rng, 5000, 2);
+        const Decimal rate = rates[rng.bounded(4)];
+        const QString text = a.toCText().replace(QLatin1Char('.'), QLatin1Char(',')) +
+                             QLatin1Char('*') +
+                             b.toCText().replace(QLatin1Char('.'), QLatin1Char(','));
+        // RoundToHundredths(a x b) / 100 / 10000 square metres, stored at four decimals; the
+        // line's amount is that area x price rounded once to four decimals.
+        const mpq_class area =
+            exact::scaled(exact::roundHalfUp(exact::of(a) * exact::of(b), 2), 2) / 10000;
+        const Decimal stored = exact::roundedDecimal(area, 4);
+        const mpq_class amount = exact::of(exact::roundedDecimal(area * exact::of(price), 4));
+        const mpq_class kept = (100 - exact::of(discount)) / 100;
+        const LineFactors f = storedLineFactors(price, stored, text);
+        ASSERT_EQ(salesreports::lineVat(f.quantity, f.price, discount, rate),
+                  exact::roundedDecimal(amount * kept * exact::of(rate) / 100, 2))
+            << text.toStdString();
+        ASSERT_EQ(discountedAmount(f.quantity, f.price, discount),
+                  exact::roundedDecimal(amount * kept, 4))
+            << text.toStdString();
+    }
+}
+
+} // namespace
