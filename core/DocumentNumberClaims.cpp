@@ -247,10 +247,12 @@ void syncDocumentNumbers(Transaction& tr, const QString& table, int refNo)
     DocumentNumberSync(tr).sync(table, refNo);
 }
 
-int saveWithFreeNumber(Transaction& tr, qint64 number, const std::function<int(qint64)>& save)
+int saveWithFreeNumber(Transaction& tr, const std::function<qint64()>& next,
+                       const std::function<int(qint64)>& save)
 {
-    // Every terminal saving into the series at once can take one number ahead of this one;
-    // far more than that is something else and is refused as it stands.
+    // Each refused try reads the series anew, so only saves open at the same moment on other
+    // terminals can take a number ahead of this one; far more than that is something else
+    // and is refused as it stands.
     constexpr int kAttempts = 100;
     // A save of this kind inside another one keeps a savepoint of its own.
     static thread_local int depth = 0;
@@ -261,7 +263,8 @@ int saveWithFreeNumber(Transaction& tr, qint64 number, const std::function<int(q
         ~Leave() { --depth; }
     } leave;
     TransactionScope scope(tr);
-    for (int attempt = 1;; ++attempt, ++number) {
+    qint64 number = next();
+    for (int attempt = 1;; ++attempt) {
         Query::run(tr, QStringLiteral("SAVEPOINT ") + savepoint);
         try {
             const int key = save(number);
@@ -273,6 +276,12 @@ int saveWithFreeNumber(Transaction& tr, qint64 number, const std::function<int(q
             if (attempt == kAttempts)
                 throw;
         }
+        // The series moves on while this save tries: other terminals store a number each in
+        // the time of one try. Counting up by one from the first number read would fall
+        // behind them try after try; the series' own next number (read committed: what they
+        // stored meanwhile) catches up at once, and one past the refused number steps over a
+        // save still open.
+        number = std::max(number + 1, next());
     }
 }
 
