@@ -56,9 +56,10 @@ private:
 // number - stored, or in a save still open on another terminal - what that try wrote is
 // undone and the save runs again, in the same unit of work, with the series' next number or,
 // when that is not past the refused one, the number after it; so the clerk is never refused a
-// number they did not type. One unit of work: joins the caller's, else commits retaining on
-// its own. Throws DocumentNumberTaken only when a long run of tries is refused; any other
-// error is thrown on.
+// number they did not type. A refused try waits a random few milliseconds before the next, so
+// terminals refused together do not keep meeting on the same number. One unit of work: joins
+// the caller's, else commits retaining on its own. Throws DocumentNumberTaken only when tries
+// are refused for a long time (100 tries and 20 seconds); any other error is thrown on.
 int saveWithFreeNumber(Transaction& tr, const std::function<qint64()>& next,
                        const std::function<int(qint64)>& save);
 
