@@ -1,8 +1,9 @@
 // Numbers the program chooses itself (the collection receipt of a sale, every document of a
 // detailed collection): a number another terminal holds - in a save still open or already
 // stored - is passed over for the next free one inside the save, and nothing is refused; a
-// number the clerk typed is still refused. Two processes posting collections into one series
-// at once store every collection under a number of its own.
+// number the clerk typed is still refused. A save left behind by the series catches up at its
+// next try, and two or eight processes posting collections into one series at once store
+// every collection under a number of its own.
 #include "FinanceBuilders.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
