@@ -3,9 +3,13 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -247,11 +251,16 @@ void syncDocumentNumbers(Transaction& tr, const QString& table, int refNo)
     DocumentNumberSync(tr).sync(table, refNo);
 }
 
-int saveWithFreeNumber(Transaction& tr, qint64 number, const std::function<int(qint64)>& save)
+int saveWithFreeNumber(Transaction& tr, const std::function<qint64()>& next,
+                       const std::function<int(qint64)>& save)
 {
-    // Every terminal saving into the series at once can take one number ahead of this one;
-    // far more than that is something else and is refused as it stands.
+    // Each refused try reads the series anew, so only saves open at the same moment on other
+    // terminals take the numbers this one tries. Under many terminals saving into one series
+    // without a pause a save may still be refused dozens of times in a row (up to 97 tries
+    // were counted with sixteen of them), so it gives up only after both many tries and a
+    // long time: a number refused that long is something else and is refused as it stands.
     constexpr int kAttempts = 100;
+    QDeadlineTimer patience(std::chrono::seconds(20));
     // A save of this kind inside another one keeps a savepoint of its own.
     static thread_local int depth = 0;
     const QString savepoint = QStringLiteral("FREE_NUMBER_%1").arg(depth);
@@ -261,7 +270,8 @@ int saveWithFreeNumber(Transaction& tr, qint64 number, const std::function<int(q
         ~Leave() { --depth; }
     } leave;
     TransactionScope scope(tr);
-    for (int attempt = 1;; ++attempt, ++number) {
+    qint64 number = next();
+    for (int attempt = 1;; ++attempt) {
         Query::run(tr, QStringLiteral("SAVEPOINT ") + savepoint);
         try {
             const int key = save(number);
@@ -270,9 +280,20 @@ int saveWithFreeNumber(Transaction& tr, qint64 number, const std::function<int(q
             return key;
         } catch (const DocumentNumberTaken&) {
             Query::run(tr, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
-            if (attempt == kAttempts)
+            if (attempt >= kAttempts && patience.hasExpired())
                 throw;
         }
+        // Terminals refused together would all try the same next number at once again, and
+        // again: each waits a random few milliseconds, longer the more often it was refused,
+        // so they come back one after another and most find the one before them stored.
+        QThread::msleep(static_cast<unsigned long>(
+            QRandomGenerator::global()->bounded(1 + 4 * std::min(attempt, 10))));
+        // The series moves on while this save tries: other terminals store a number each in
+        // the time of one try. Counting up by one from the first number read would fall
+        // behind them try after try; the series' own next number (read committed: what they
+        // stored meanwhile) catches up at once, and one past the refused number steps over a
+        // save still open.
+        number = std::max(number + 1, next());
     }
 }
 

@@ -49,15 +49,19 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Saves a document whose number the program chose rather than the clerk (the receipt of a
-// collection at sale, the documents of a detailed collection): `save` writes the document
-// with the number it is given and returns its key. When another document of the kind holds
-// the number - stored, or in a save still open on another terminal - what that try wrote is
-// undone and the save runs again with the next number up, in the same unit of work, so the
-// clerk is never refused a number they did not type. One unit of work: joins the caller's,
-// else commits retaining on its own. Throws DocumentNumberTaken only when a long run of
-// numbers is taken; any other error is thrown on.
-int saveWithFreeNumber(Transaction& tr, qint64 number, const std::function<int(qint64)>& save);
+// Saves a document whose number the program chooses rather than the clerk (the receipt of a
+// collection at sale, the documents of a detailed collection, the entry slip of an import):
+// `next` reads the number the series proposes now, `save` writes the document with the
+// number it is given and returns its key. When another document of the kind holds the
+// number - stored, or in a save still open on another terminal - what that try wrote is
+// undone and the save runs again, in the same unit of work, with the series' next number or,
+// when that is not past the refused one, the number after it; so the clerk is never refused a
+// number they did not type. A refused try waits a random few milliseconds before the next, so
+// terminals refused together do not keep meeting on the same number. One unit of work: joins
+// the caller's, else commits retaining on its own. Throws DocumentNumberTaken only when tries
+// are refused for a long time (100 tries and 20 seconds); any other error is thrown on.
+int saveWithFreeNumber(Transaction& tr, const std::function<qint64()>& next,
+                       const std::function<int(qint64)>& save);
 
 // One number held by more than one document of a kind, as found in the stored documents.
 struct SharedDocumentNumber

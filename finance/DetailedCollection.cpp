@@ -2,8 +2,8 @@
 
 #include "core/CurrencyRates.h"
 #include "core/DocumentNumberClaims.h"
+#include "core/DocumentNumbering.h"
 #include "core/Rounding.h"
-#include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/BordereauPosting.h"
 #include "finance/CardCollection.h"
@@ -70,12 +70,6 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
     LedgerWriter ledger(tr_);
 
     if (toCents(c.cash) > 0) {
-        // Constants and bound values only: the kind and the series are parameters.
-        const QVariant last = Query::scalar(
-            tr_,
-            QStringLiteral("select max(EVRAKNO) from CARIHAREKET where EVRAKTIPI = :K and "
-                           "EVRAKSERI = :S"),
-            {{"K", LedgerKind::TahsilatMakbuzu}, {"S", detailedSeries()}});
         LedgerRow row;
         row.CARIREFNO = c.cariRefNo;
         row.TIPI = QStringLiteral("A");
@@ -88,13 +82,16 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         row.DVZREFNO = currency;
         // Every number of the run is the program's: one another terminal took meanwhile is
         // passed over for the next.
-        const int key =
-            saveWithFreeNumber(tr_, last.isNull() ? 1 : last.toLongLong() + 1, [&](qint64 number) {
-                row.EVRAKNO = static_cast<double>(number);
-                const int refNo = ledger.insert(row);
-                numbers_.sync(QStringLiteral("CARIHAREKET"), refNo);
-                return refNo;
-            });
+        const auto next = [&] {
+            return nextDocumentNumber(tr_, NumberedDocument::CollectionReceipt, detailedSeries())
+                .value_or(1);
+        };
+        const int key = saveWithFreeNumber(tr_, next, [&](qint64 number) {
+            row.EVRAKNO = static_cast<double>(number);
+            const int refNo = ledger.insert(row);
+            numbers_.sync(QStringLiteral("CARIHAREKET"), refNo);
+            return refNo;
+        });
         allocate(c, key, c.cash, QStringLiteral("Nakit (Tah.Mak.)"));
         partDone(QStringLiteral("Nakit"));
     }
@@ -133,8 +130,9 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
             i.GIRISCARI = c.cariRefNo;
             b.lines.append(BordereauLine{i, false, false});
         }
-        const int key =
-            saveWithFreeNumber(tr_, posting.nextNumber(1, detailedSeries()), [&](qint64 number) {
+        const int key = saveWithFreeNumber(
+            tr_, [&] { return posting.nextNumber(1, detailedSeries()); },
+            [&](qint64 number) {
                 b.header.EVRAKNO = static_cast<double>(number);
                 return posting.save(b);
             });
@@ -151,7 +149,6 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         v.EVRAKTIPI = LedgerKind::VirmanDekontu;
         v.TARIH = c.workDate;
         v.EVRAKSERI = detailedSeries();
-        v.EVRAKNO = static_cast<double>(posting.nextNumber(v.EVRAKTIPI, detailedSeries()));
         qint64 sum = 0;
         for (const DetailedVoucherLine& l : c.voucher)
             sum += toCents(l.TUTAR);
@@ -161,10 +158,12 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
             v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, Decimal()});
         if (const auto refused = VoucherPosting::check(v))
             throw std::invalid_argument(refused->message.toStdString());
-        const int key = saveWithFreeNumber(tr_, v.EVRAKNO.toLongLong(), [&](qint64 number) {
-            v.EVRAKNO = static_cast<double>(number);
-            return posting.save(v);
-        });
+        const int key = saveWithFreeNumber(
+            tr_, [&] { return posting.nextNumber(v.EVRAKTIPI, detailedSeries()); },
+            [&](qint64 number) {
+                v.EVRAKNO = static_cast<double>(number);
+                return posting.save(v);
+            });
         for (const LedgerRow& r : ledger.documentRows(key, v.EVRAKTIPI))
             if (r.CARIREFNO == c.cariRefNo && r.TIPI == QStringLiteral("A")) {
                 allocate(c, r.REFNO, r.ALACAK, QStringLiteral("Virman"));

@@ -83,9 +83,10 @@ int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
     row.DVZREFNO = baseCurrency(tr_);
     // The clerk never sees the receipt's number: one another terminal took meanwhile is
     // passed over for the next.
-    const qint64 first =
-        nextDocumentNumber(tr_, NumberedDocument::CollectionReceipt, series).value_or(1);
-    return saveWithFreeNumber(tr_, first, [&](qint64 number) {
+    const auto next = [&] {
+        return nextDocumentNumber(tr_, NumberedDocument::CollectionReceipt, series).value_or(1);
+    };
+    return saveWithFreeNumber(tr_, next, [&](qint64 number) {
         row.EVRAKNO = static_cast<double>(number);
         const int refNo = LedgerWriter(tr_).insert(row);
         numbers_.sync(QStringLiteral("CARIHAREKET"), refNo);

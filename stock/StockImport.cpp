@@ -1,6 +1,7 @@
 #include "stock/StockImport.h"
 
 #include "core/CurrencyRates.h"
+#include "core/DocumentNumberClaims.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/NumberFormat.h"
@@ -227,13 +228,18 @@ Outcome run(Transaction& tr, const QVector<StockImportRow>& rows, int warehouse,
         const StockMovementWriter::Options options = StockMovementWriter::defaultOptions();
         DepoHrkPosting posting(tr, options.colourSizeDetail);
         entry.header.EVRAKSERI = DocumentSeries;
-        entry.header.EVRAKNO =
-            static_cast<double>(posting.nextNumber(depohrk::Kind::Entry, DocumentSeries));
         entry.header.EVRAKTARIHI = date;
         entry.header.HRKNEDENI = 1;
         entry.header.HEDEFDEPO = warehouse;
         entry.header.ACK = DocumentNote;
-        outcome.depotDocument = posting.save(entry);
+        // The import numbers its slip itself: one another terminal took meanwhile is passed
+        // over for the next, never refused to the clerk who never typed it.
+        outcome.depotDocument = saveWithFreeNumber(
+            tr, [&] { return posting.nextNumber(depohrk::Kind::Entry, DocumentSeries); },
+            [&](qint64 number) {
+                entry.header.EVRAKNO = static_cast<double>(number);
+                return posting.save(entry);
+            });
     }
     scope.commit();
     return outcome;

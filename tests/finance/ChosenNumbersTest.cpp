@@ -1,15 +1,18 @@
 // Numbers the program chooses itself (the collection receipt of a sale, every document of a
 // detailed collection): a number another terminal holds - in a save still open or already
 // stored - is passed over for the next free one inside the save, and nothing is refused; a
-// number the clerk typed is still refused. Two processes posting collections into one series
-// at once store every collection under a number of its own.
+// number the clerk typed is still refused. A save left behind by the series catches up at its
+// next try, and two or eight processes posting collections into one series at once store
+// every collection under a number of its own.
 #include "FinanceBuilders.h"
 #include "core/DocumentNumberClaims.h"
+#include "core/DocumentNumbering.h"
 #include "core/DocumentSeries.h"
 #include "core/Session.h"
 #include "db/Database.h"
 #include "finance/DetailedCollection.h"
 #include "finance/LedgerKinds.h"
+#include "finance/LedgerWriter.h"
 #include "finance/PortfolioKinds.h"
 #include "finance/Receipts.h"
 #include "finance/SaleCollectionPosting.h"
@@ -19,6 +22,8 @@
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -85,6 +90,8 @@ protected:
         return out;
     }
 
+    void race(int processes, int each);
+
     FixedClock clock{Today};
     TempDatabase t;
     int customer = fin::cari(t.tr(), QStringLiteral("PERAKENDE MÜŞTERİ"));
@@ -124,6 +131,45 @@ TEST_F(ChosenNumbersTest, ASaleCollectionPassesOverANumberAnotherTerminalHolds)
     // Once stored, the next collection takes the number after both.
     SaleCollectionPosting(t.tr()).post(cashAtSale(customer, QStringLiteral("2")));
     EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")), (QList<double>{1, 2, 3}));
+    EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
+}
+
+// Other terminals store many numbers of the series between the read of the first number and
+// the save's first try (each of them takes a number in the time of one try): the next try
+// starts from what the series holds now, not one up from the number first read, which every
+// later try would find taken as well.
+TEST_F(ChosenNumbersTest, ASaveLeftBehindByTheSeriesCatchesUpAtTheNextTry)
+{
+    constexpr int kStoredMeanwhile = 150;
+    const auto next = [&] {
+        return nextDocumentNumber(t.tr(), NumberedDocument::CollectionReceipt, QStringLiteral("HS"))
+            .value_or(1);
+    };
+    QList<qint64> tried;
+    const int key = saveWithFreeNumber(t.tr(), next, [&](qint64 number) {
+        if (tried.isEmpty()) {
+            for (int n = 1; n <= kStoredMeanwhile; ++n)
+                hold(kReceipt, QStringLiteral("HS"), n);
+            otherTr.commit();
+        }
+        tried << number;
+        LedgerRow row;
+        row.CARIREFNO = customer;
+        row.TIPI = QStringLiteral("A");
+        row.EVRAKTIPI = LedgerKind::TahsilatMakbuzu;
+        row.EVRAKTARIHI = Today;
+        row.EVRAKSERI = QStringLiteral("HS");
+        row.EVRAKNO = static_cast<double>(number);
+        row.ALACAK = 25;
+        row.EVRAKREFNO = 0;
+        const int refNo = LedgerWriter(t.tr()).insert(row);
+        syncDocumentNumbers(t.tr(), QStringLiteral("CARIHAREKET"), refNo);
+        return refNo;
+    });
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(tried, (QList<qint64>{1, kStoredMeanwhile + 1}));
+    EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")).size(), kStoredMeanwhile + 1);
+    EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")).last(), kStoredMeanwhile + 1);
     EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
 }
 
@@ -195,31 +241,48 @@ TEST_F(ChosenNumbersTest, EveryDocumentOfADetailedCollectionPassesOverAHeldNumbe
     EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
 }
 
-TEST_F(ChosenNumbersTest, TwoProcessesPostingIntoOneSeriesStoreEveryCollectionOnce)
+// Terminals posting collections at sale into "HS" at once, each as a process of its own
+// with its own attachment: every collection is stored under a number of its own and holds
+// it once, none refused.
+void ChosenNumbersTest::race(int processes, int each)
 {
-    constexpr int kEach = 40;
     other.detach();
     t.tr().commit();
-    QProcess first;
-    QProcess second;
-    const QStringList args{t.path(), QString::number(customer), QString::number(kEach)};
-    first.start(QStringLiteral(SALE_COLLECTOR_PATH), args);
-    second.start(QStringLiteral(SALE_COLLECTOR_PATH), args);
-    for (QProcess* p : {&first, &second}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    const QStringList args{t.path(), QString::number(customer), QString::number(each)};
+    std::vector<std::unique_ptr<QProcess>> terminals;
+    for (int i = 0; i < processes; ++i) {
+        terminals.push_back(std::make_unique<QProcess>());
+        terminals.back()->start(QStringLiteral(SALE_COLLECTOR_PATH), args);
+    }
+    for (const auto& p : terminals) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        const std::string errors = p->readAllStandardError().toStdString();
+        EXPECT_EQ(p->exitCode(), 0) << errors;
         // No collection was refused: the program's number never reaches the clerk.
         EXPECT_EQ(QString::fromLocal8Bit(p->readAllStandardOutput()).trimmed(), QStringLiteral("0"))
-            << p->readAllStandardError().toStdString();
+            << errors;
     }
     const QList<double> stored = numbers(kReceipt, QStringLiteral("HS"));
-    ASSERT_EQ(stored.size(), 2 * kEach);
+    ASSERT_EQ(stored.size(), processes * each);
     for (int i = 1; i < stored.size(); ++i)
         EXPECT_LT(stored[i - 1], stored[i]) << "a number stored twice: " << stored[i];
     // Each collection holds its number exactly once.
     EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from EVRAKNUMARA where "
                                                    "TABLO = 'CARIHAREKET' and SERI = 'HS'"))
                   .toInt(),
-              2 * kEach);
+              processes * each);
     EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
+}
+
+TEST_F(ChosenNumbersTest, TwoProcessesPostingIntoOneSeriesStoreEveryCollectionOnce)
+{
+    race(2, 40);
+}
+
+// With many terminals the series moves on by several numbers while one save tries a single
+// one: a save that only counted up from the number it first read fell further behind with
+// every try and ran out of tries.
+TEST_F(ChosenNumbersTest, EightProcessesPostingIntoOneSeriesStoreEveryCollectionOnce)
+{
+    race(8, 60);
 }

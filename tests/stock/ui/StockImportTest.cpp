@@ -1,8 +1,10 @@
 // The text import of stock cards: what a file becomes, in one unit of work.
 #include "stock/StockImport.h"
+#include "core/DocumentNumberClaims.h"
 #include "core/Session.h"
 #include "core/ui/ImportFileBox.h"
 #include "db/Cp1254.h"
+#include "stock/DepoHrkPosting.h"
 #include "stock/StockBuilders.h"
 #include "stock/ui/StkAlUn.h"
 #include "support/FixedClock.h"
@@ -155,6 +157,41 @@ TEST_F(StockImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     EXPECT_EQ(stockimport::run(t.tr(), {plain}, depot, QDate(2026, 1, 5)).depotDocument, 0);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from DEPOHRK")), 2);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK")), 1 + 3 + 3 + 1);
+}
+
+// The import numbers its entry slip itself: a number another terminal holds, in a save still
+// open or stored meanwhile, is passed over for the next free one and never refused.
+TEST_F(StockImportTest, AnEntrySlipNumberAnotherTerminalHoldsIsPassedOver)
+{
+    t.tr().commit();
+    Database other;
+    other.attach(t.params());
+    Transaction otherTr(other);
+    DepoHrkDocument held;
+    held.kind = depohrk::Kind::Entry;
+    held.header.EVRAKSERI = stockimport::DocumentSeries;
+    held.header.EVRAKNO = 1;
+    held.header.EVRAKTARIHI = QDate(2026, 1, 5);
+    held.header.HEDEFDEPO = depot;
+    {
+        TransactionScope open(otherTr); // the other terminal's save is not committed yet
+        DepoHrkPosting(otherTr, false).save(held);
+
+        StockImportRow row;
+        row.STOK = QStringLiteral("GELEN MAL");
+        row.MIKTAR = Decimal(4);
+        const stockimport::Outcome out = stockimport::run(t.tr(), {row}, depot, QDate(2026, 1, 5));
+        EXPECT_GT(out.depotDocument, 0);
+        open.commit();
+    }
+    const auto numbers = Query::rows(t.tr(), QStringLiteral("select EVRAKNO from DEPOHRK where "
+                                                            "EVRAKSERI = 'DVA' order by 1"));
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_DOUBLE_EQ(numbers[0].value("EVRAKNO").toDouble(), 1);
+    EXPECT_DOUBLE_EQ(numbers[1].value("EVRAKNO").toDouble(), 2);
+    EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
+    otherTr.commit();
+    other.detach();
 }
 
 TEST_F(StockImportTest, NewPricesTakeTheFirstCurrencyWhenThereIsNoPriceYet)
