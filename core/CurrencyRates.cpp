@@ -113,7 +113,7 @@ std::optional<Rate> CurrencyRates::dailyRate(const QDate& day, int currency)
 }
 
 std::optional<Rate> CurrencyRates::storedRate(int currency, const QDate& day,
-                                                 const QString& docTable, int docKey)
+                                              const QString& docTable, int docKey)
 {
     if (!docTable.isEmpty() && docKey != 0) {
         if (auto r = documentRate(docTable, docKey, currency))

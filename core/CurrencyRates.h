@@ -55,7 +55,7 @@ public:
     // The document rate (when a table and key are given), else the day's rate; nullopt when
     // neither is stored. Does not know the base currency: callers ask isBase() first.
     std::optional<Rate> storedRate(int currency, const QDate& day, const QString& docTable,
-                                      int docKey);
+                                   int docKey);
 
 private:
     Transaction& tr_;

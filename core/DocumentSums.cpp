@@ -85,15 +85,17 @@ QList<qint64> allocateHundredths(const QList<__int128>& numerators, __int128 den
     }
     if (shares.isEmpty())
         return shares;
-    QList<int> order;
-    for (int i = 0; i < shares.size(); ++i)
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < shares.size(); ++i)
         order.append(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&remainders](int a, int b) { return remainders[a] > remainders[b]; });
+    std::stable_sort(order.begin(), order.end(), [&remainders](qsizetype a, qsizetype b) {
+        return remainders[a] > remainders[b];
+    });
     qint64 left = target - floors;
-    for (int i = 0; left > 0; i = (i + 1) % order.size(), --left)
+    for (qsizetype i = 0; left > 0; i = (i + 1) % order.size(), --left)
         ++shares[order[i]];
-    for (int i = order.size() - 1; left < 0; i = (i + order.size() - 1) % order.size(), ++left)
+    for (qsizetype i = order.size() - 1; left < 0;
+         i = (i + order.size() - 1) % order.size(), ++left)
         --shares[order[i]];
     return shares;
 }

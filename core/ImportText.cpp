@@ -29,12 +29,12 @@ bool hasControlCharacter(const QString& text)
 std::optional<QStringList> splitLine(const QString& line)
 {
     QStringList fields;
-    int i = 0;
-    const int n = line.size();
+    qsizetype i = 0;
+    const qsizetype n = line.size();
     while (true) {
         QString field;
         // Spaces before an opening quote belong to no field.
-        int start = i;
+        qsizetype start = i;
         while (start < n && line.at(start) == QLatin1Char(' '))
             ++start;
         if (start < n && line.at(start) == QLatin1Char('"')) {
@@ -62,7 +62,7 @@ std::optional<QStringList> splitLine(const QString& line)
             if (i < n && line.at(i) != QLatin1Char(';'))
                 return std::nullopt;
         } else {
-            const int end = line.indexOf(QLatin1Char(';'), i);
+            const qsizetype end = line.indexOf(QLatin1Char(';'), i);
             field = line.mid(i, end < 0 ? -1 : end - i);
             i = end < 0 ? n : end;
         }
@@ -169,12 +169,12 @@ ImportAmount readImportAmount(const QString& text)
         if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char(','))
             return invalid;
     }
-    const int lastPoint = s.lastIndexOf(QLatin1Char('.'));
-    const int lastComma = s.lastIndexOf(QLatin1Char(','));
+    const qsizetype lastPoint = s.lastIndexOf(QLatin1Char('.'));
+    const qsizetype lastComma = s.lastIndexOf(QLatin1Char(','));
     QString whole;
     QString decimals;
     if (lastPoint >= 0 && lastComma >= 0) {
-        const int mark = std::max(lastPoint, lastComma);
+        const qsizetype mark = std::max(lastPoint, lastComma);
         const QChar thousands = lastPoint > lastComma ? QLatin1Char(',') : QLatin1Char('.');
         decimals = s.mid(mark + 1);
         const QString left = s.left(mark);
@@ -190,7 +190,7 @@ ImportAmount readImportAmount(const QString& text)
             if (whole.isEmpty())
                 return invalid;
         } else {
-            const int mark = s.indexOf(separator);
+            const qsizetype mark = s.indexOf(separator);
             const QString left = s.left(mark);
             decimals = s.mid(mark + 1);
             if (!allDigits(decimals) || (!left.isEmpty() && !allDigits(left)))

@@ -82,17 +82,17 @@ IniFile IniFile::fromBytes(const QByteArray& bytes, Values values)
         if (length > 0 && data[start + length - 1] == '\r')
             --length;
         const QString text = ini.m_utf8 ? QString::fromUtf8(data + start, length)
-                                        : cp1254::decode(data + start, static_cast<int>(length));
+                                        : cp1254::decode(data + start, length);
         start = end + 1;
         const QString line = text.trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
-            const int close = line.lastIndexOf(u']');
+            const qsizetype close = line.lastIndexOf(u']');
             current = &ini.addSection(line.mid(1, close > 0 ? close - 1 : -1).trimmed());
             continue;
         }
-        const int equals = text.indexOf(u'=');
+        const qsizetype equals = text.indexOf(u'=');
         // Lines before the first section and lines without "=" hold no value.
         if (!current || equals < 0)
             continue;

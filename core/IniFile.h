@@ -56,7 +56,7 @@ private:
     {
         QString name;
         QList<Entry> entries;
-        QHash<QString, int> keyIndex; // folded key -> first entry of that name
+        QHash<QString, qsizetype> keyIndex; // folded key -> first entry of that name
     };
 
     Section& addSection(const QString& name);
@@ -66,6 +66,6 @@ private:
     void rebuildIndex();
 
     QList<Section> m_sections;
-    QHash<QString, int> m_sectionIndex; // folded name -> first section of that name
+    QHash<QString, qsizetype> m_sectionIndex; // folded name -> first section of that name
     bool m_utf8 = false;
 };

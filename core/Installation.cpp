@@ -131,7 +131,7 @@ void Installation::layOutProgramFolder(const QString& builtDir, const QString& p
 
 QString Installation::firstPasswordProblem(const QString& password)
 {
-    const int length = TrUpperCase(password).size();
+    const qsizetype length = TrUpperCase(password).size();
     if (length == 0)
         return QStringLiteral("Yönetici şifresi boş olamaz");
     if (length > PasswordHash::MaxLength)

@@ -105,12 +105,12 @@ qint16 tokenize(const QString& text, QStringList& tokens)
 
     if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-'))
         tokens << QStringLiteral("0"); // a leading sign works as 0 - x
-    for (int i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == u'[') {
             if (qint16 code = flush())
                 return code;
-            int close = text.indexOf(u']', i + 1);
+            qsizetype close = text.indexOf(u']', i + 1);
             if (close < 0)
                 close = text.size();
             tokens << text.mid(i + 1, close - i - 1);
@@ -343,7 +343,7 @@ QString formatFormulaValue(long double value)
     const QString printed = QString::fromLatin1(buffer);
     const bool negative = printed.startsWith(u'-');
     const QString body = negative ? printed.mid(1) : printed;
-    const int ePos = body.indexOf(u'e');
+    const qsizetype ePos = body.indexOf(u'e');
     QString digits = body.left(ePos).remove(u'.');
     const int exponent = body.mid(ePos + 1).toInt();
     while (digits.size() > 1 && digits.endsWith(u'0'))

@@ -8,6 +8,26 @@ qint64 RoundToHundredths(const Decimal& value)
     return value.scaled(2);
 }
 
+namespace {
+// The fraction (|fraction| < 1) at its nearest ten-thousandth, from every bit of the long
+// double: taken through a double first, a fraction just beside a half step could round twice.
+qint64 tenThousandthsOf(long double fraction)
+{
+    constexpr int digits = std::numeric_limits<long double>::digits;
+    static_assert(digits <= 64, "the mantissa times 10^4 is held in 128 bits");
+    if (fraction == 0)
+        return 0;
+    int exponent = 0;
+    const long double normal = std::frexp(fraction, &exponent);              // 0.5 <= |normal| < 1
+    const auto mantissa = static_cast<__int128>(std::ldexp(normal, digits)); // exact
+    const int shift = digits - exponent; // fraction = mantissa / 2^shift, shift >= digits
+    if (shift > 120)
+        return 0; // below 2^-56 before the 10^4
+    return decimalmath::narrow(
+        decimalmath::divideHalfUp(mantissa * 10000, static_cast<__int128>(1) << shift));
+}
+} // namespace
+
 qint64 RoundToHundredths(long double value)
 {
     // Not a number, or beyond any amount the books hold (a typed 10^20): refused, so no
@@ -20,6 +40,7 @@ qint64 RoundToHundredths(long double value)
     // value, so an amount past the decimal's range rounds by the same rule as every other.
     const qint64 whole = static_cast<qint64>(value);
     const __int128 hundredths =
-        static_cast<__int128>(whole) * 100 + RoundToHundredths(Decimal::fromDouble(value - whole));
+        static_cast<__int128>(whole) * 100 +
+        RoundToHundredths(Decimal::fromUnits(tenThousandthsOf(value - whole)));
     return decimalmath::narrow(hundredths);
 }

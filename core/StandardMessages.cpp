@@ -33,9 +33,19 @@ bool runTold(const std::function<bool()>& work, DoneMessage done, void (*showDon
 
 } // namespace
 
+QString saveDoneText()
+{
+    return QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
+}
+
+QString deleteDoneText()
+{
+    return QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI");
+}
+
 void showSaveDone()
 {
-    ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    ShowMsgBox(saveDoneText(), QStringLiteral("Tebrikler"));
 }
 
 void showSaveError(const QString& error)
@@ -45,12 +55,22 @@ void showSaveError(const QString& error)
 
 void showDeleteDone()
 {
-    ShowMsgBox(QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    ShowMsgBox(deleteDoneText(), QStringLiteral("Tebrikler"));
 }
 
 void showDeleteError(const QString& error)
 {
     ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + error, QStringLiteral("Dikkat"));
+}
+
+void showCancelDone()
+{
+    ShowMsgBox(QStringLiteral("İPTAL İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+}
+
+void showCancelError(const QString& error)
+{
+    ShowMsgBox(QStringLiteral("İPTAL İŞLEMİNDE HATA :") + error, QStringLiteral("Dikkat"));
 }
 
 bool askSaveChanges()
@@ -68,6 +88,11 @@ bool runSaveStep(const std::function<bool()>& work, DoneMessage done)
 bool runDeleteStep(const std::function<bool()>& work, DoneMessage done)
 {
     return runTold(work, done, showDeleteDone, showDeleteError);
+}
+
+bool runCancelStep(const std::function<bool()>& work, DoneMessage done)
+{
+    return runTold(work, done, showCancelDone, showCancelError);
 }
 
 void commitPendingWork(Transaction& tr)

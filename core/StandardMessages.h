@@ -8,10 +8,16 @@
 
 class Transaction;
 
+// The done texts themselves, for a window that shows them in its status line.
+QString saveDoneText();   // "KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"
+QString deleteDoneText(); // "SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"
+
 void showSaveDone(); // "KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI" under "Tebrikler"
 void showSaveError(const QString& error); // "KAYIT İŞLEMİNDE HATA :" and the text, "Dikkat"
 void showDeleteDone(); // "SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI" under "Tebrikler"
 void showDeleteError(const QString& error); // "SİLME İŞLEMİNDE HATA :" and the text, "Dikkat"
+void showCancelDone(); // "İPTAL İŞLEMİ BAŞARIYLA TAMAMLANDI" under "Tebrikler"
+void showCancelError(const QString& error); // "İPTAL İŞLEMİNDE HATA :" and the text, "Dikkat"
 // Closing with changes not saved: "    Kaydetmek istermisiniz ?   " under "Değişiklikler
 // kaydedilmedi", Yes and No. True when the clerk wants them saved.
 bool askSaveChanges();
@@ -25,6 +31,8 @@ enum class DoneMessage { Show, Skip };
 // (it has told the user why): then no message follows. Returns whether the work finished.
 bool runSaveStep(const std::function<bool()>& work, DoneMessage done);
 bool runDeleteStep(const std::function<bool()>& work, DoneMessage done);
+// A cancellation (of a collection, of a delivery) is told in its own words.
+bool runCancelStep(const std::function<bool()>& work, DoneMessage done);
 
 // Commits what a window leaves written in `tr` when its work ends. A failing commit is told as
 // the save's error and the rest is rolled back, so nothing half-written stays pending.
@@ -51,4 +59,9 @@ template <class Work> bool runSave(Work&& work, DoneMessage done = DoneMessage::
 template <class Work> bool runDelete(Work&& work, DoneMessage done = DoneMessage::Show)
 {
     return runDeleteStep(outcome_detail::asStep(work), done);
+}
+
+template <class Work> bool runCancel(Work&& work, DoneMessage done = DoneMessage::Show)
+{
+    return runCancelStep(outcome_detail::asStep(work), done);
 }

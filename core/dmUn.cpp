@@ -34,24 +34,7 @@ QList<QVariantMap> LookupQuery::rows(const QVariantMap& params) const
 }
 
 Tdm::Tdm(QObject* parent)
-    : QObject(parent), StkGrpLook(KondTR, QStringLiteral("select * from STKGRP order by GRUPADI")),
-      StkMarkaLook(KondTR, QStringLiteral("select * from STKMRK order by MARKAADI")),
-      StkBirimLook(KondTR, QStringLiteral("select * from STKBIRIM order by BIRIM")),
-      CrTipLook(KondTR, QStringLiteral("select * from CRTIP")),
-      CrGrpLook(KondTR, QStringLiteral("select * from CRGRP")),
-      Depo(KondTR, QStringLiteral("select * from DEPO order by DEPOADI")),
-      StokLook(KondTR, QStringLiteral("select * from STOK order by STOKADI")),
-      CariLook(KondTR, QStringLiteral("select * from CARI order by UNVANI")),
-      StkGiren(KondTR,
-               QStringLiteral("select cast(sum(MIKTAR) as double precision) as GIRMIKTAR, "
-                              "cast(sum(ADET) as double precision) as GIRADET from STKHAREKET "
-                              "where EVRAKTARIHI <= :TARIH and cast(KABULDEPO as varchar(11)) like "
-                              ":DREFNO and STOKREFNO = :REFNO and TIPI in ('G', 'S')")),
-      StkCikan(KondTR,
-               QStringLiteral("select cast(sum(MIKTAR) as double precision) as CIKMIKTAR, "
-                              "cast(sum(ADET) as double precision) as CIKADET from STKHAREKET "
-                              "where EVRAKTARIHI <= :TARIH and cast(VERENDEPO as varchar(11)) like "
-                              ":DREFNO and STOKREFNO = :REFNO and TIPI in ('Ç', 'S')")),
+    : QObject(parent),
       SanokUser(RavoSysTR, QStringLiteral("select REFNO, SANOKREFNO, USERREFNO from SANOKUSER "
                                           "where USERREFNO = :REFNO")),
       Sanok(

@@ -1,7 +1,7 @@
 #pragma once
 // The data module of the main program: the company/period database KondDB with the one
 // shared transaction KondTR of every save, the system database RavoSysDB with RavoSysTR,
-// and the shared lookup queries the windows run when they need them.
+// and the sales-point lookups of the system database.
 #include "db/Database.h"
 #include "db/Transaction.h"
 
@@ -37,19 +37,7 @@ public:
     Database RavoSysDB;
     Transaction RavoSysTR{RavoSysDB};
 
-    // On the company/period database.
-    LookupQuery StkGrpLook;
-    LookupQuery StkMarkaLook;
-    LookupQuery StkBirimLook;
-    LookupQuery CrTipLook;
-    LookupQuery CrGrpLook;
-    LookupQuery Depo;
-    LookupQuery StokLook;
-    LookupQuery CariLook;
-    // :TARIH, :DREFNO (warehouse key as text, "%" for all), :REFNO (stock).
-    LookupQuery StkGiren;
-    LookupQuery StkCikan;
-    // On the system database.
+    // The sales points, on the system database.
     LookupQuery SanokUser; // :REFNO user
     LookupQuery Sanok;     // :REFNO point of sale, :SREFNO company, either may be "%"
 

@@ -45,11 +45,11 @@ QChar decodeByte(unsigned char b)
     return b < 0x80 ? QChar(b) : QChar(kHigh[b - 0x80]);
 }
 
-QString decode(const char* data, int length)
+QString decode(const char* data, qsizetype length)
 {
     QString out;
     out.reserve(length);
-    for (int i = 0; i < length; ++i)
+    for (qsizetype i = 0; i < length; ++i)
         out.append(decodeByte(static_cast<unsigned char>(data[i])));
     return out;
 }

@@ -7,7 +7,7 @@
 namespace cp1254 {
 
 QString decode(const QByteArray& bytes);
-QString decode(const char* data, int length);
+QString decode(const char* data, qsizetype length);
 // Characters outside the code page become '?'.
 QByteArray encode(const QString& text);
 // One character, or '?' when the code page has no byte for it.

@@ -91,8 +91,7 @@ qint64 rescale(qint64 value, int from, int to)
     return narrow(divideHalfUp(value, pow10(from - to)));
 }
 
-qint64 mulDivScaled(qint64 a, int aPlaces, qint64 b, int bPlaces, qint64 c, int cPlaces,
-                    int places)
+qint64 mulDivScaled(qint64 a, int aPlaces, qint64 b, int bPlaces, qint64 c, int cPlaces, int places)
 {
     if (c == 0)
         throw std::domain_error("Decimal division by zero");
@@ -230,21 +229,18 @@ std::optional<QString> plainTextOfTyped(const QString& typed)
 
 namespace {
 
-template <int P>
-QString plainText(const FixedDecimal<P>& d)
+template <int P> QString plainText(const FixedDecimal<P>& d)
 {
     return d.toCText();
 }
 
 // Whole numbers as a double QVariant gives them: the nearest, a half away from zero.
-template <int P>
-qlonglong nearestWhole(const FixedDecimal<P>& d)
+template <int P> qlonglong nearestWhole(const FixedDecimal<P>& d)
 {
     return qRound64(d.toDouble());
 }
 
-template <int P>
-int nearestInt(const FixedDecimal<P>& d)
+template <int P> int nearestInt(const FixedDecimal<P>& d)
 {
     return qRound(d.toDouble());
 }
@@ -267,15 +263,13 @@ void registerConversions()
 
 } // namespace
 
-template <int P>
-void FixedDecimal<P>::checkPlaces(int places)
+template <int P> void FixedDecimal<P>::checkPlaces(int places)
 {
     if (places < 0 || places > P)
         throw std::invalid_argument("Decimal places out of range");
 }
 
-template <int P>
-FixedDecimal<P> FixedDecimal<P>::fromVariant(const QVariant& value)
+template <int P> FixedDecimal<P> FixedDecimal<P>::fromVariant(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return {};
@@ -311,15 +305,13 @@ FixedDecimal<P> FixedDecimal<P>::fromVariant(const QVariant& value)
     }
 }
 
-template <int P>
-QVariant FixedDecimal<P>::toVariant() const
+template <int P> QVariant FixedDecimal<P>::toVariant() const
 {
     registerConversions();
     return QVariant::fromValue(*this);
 }
 
-template <int P>
-QString FixedDecimal<P>::toCText() const
+template <int P> QString FixedDecimal<P>::toCText() const
 {
     QString text = toCText(P);
     if (text.contains(QLatin1Char('.'))) {

@@ -57,8 +57,7 @@ std::optional<qint64> scaledOfCText(const QString& text, int places);
 std::optional<QString> plainTextOfTyped(const QString& text);
 } // namespace decimalmath
 
-template <int P>
-class FixedDecimal
+template <int P> class FixedDecimal
 {
     static_assert(P >= 0 && P <= 9, "FixedDecimal keeps 0 to 9 decimals");
 
@@ -84,8 +83,7 @@ public:
     FixedDecimal(Binary) = delete;
     // A value of fewer places, exactly.
     template <int Q, typename = std::enable_if_t<(Q < P)>>
-    FixedDecimal(const FixedDecimal<Q>& other)
-        : units_(decimalmath::rescale(other.units(), Q, P))
+    FixedDecimal(const FixedDecimal<Q>& other) : units_(decimalmath::rescale(other.units(), Q, P))
     {
     }
 
@@ -104,8 +102,7 @@ public:
     }
     static FixedDecimal fromHundredths(qint64 hundredths) { return fromScaled(hundredths, 2); }
     // A value of more places rounded by the rule to this type's places.
-    template <int Q>
-    static FixedDecimal roundedFrom(const FixedDecimal<Q>& other)
+    template <int Q> static FixedDecimal roundedFrom(const FixedDecimal<Q>& other)
     {
         return fromScaled(other.units(), Q);
     }
@@ -225,9 +222,8 @@ public:
                                const FixedDecimal<C>& c, int places = P)
     {
         checkPlaces(places);
-        return fromScaled(decimalmath::mulDivScaled(a.units(), A, b.units(), B, c.units(), C,
-                                                    places),
-                          places);
+        return fromScaled(
+            decimalmath::mulDivScaled(a.units(), A, b.units(), B, c.units(), C, places), places);
     }
     // a x b x c / d, exact until the one rounding (a late fee: amount x rate x days / 3000).
     static FixedDecimal mulMulDiv(const FixedDecimal& a, const FixedDecimal& b,

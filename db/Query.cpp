@@ -6,6 +6,7 @@
 #include "FbApi.h"
 #include "SqlParams.h"
 #include "Transaction.h"
+#include "db/IntCount.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -706,7 +707,7 @@ void Query::close()
 
 int Query::columnCount() const
 {
-    return d->columns.size();
+    return counts::asInt(d->columns.size());
 }
 
 QString Query::columnName(int index) const

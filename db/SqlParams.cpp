@@ -37,11 +37,11 @@ bool isNameDelimiter(QChar c)
 }
 
 // End of a quoted run that starts at i (a doubled quote stays inside); n when unclosed.
-int quotedEnd(const QString& sql, int i)
+qsizetype quotedEnd(const QString& sql, qsizetype i)
 {
     const QChar q = sql[i];
-    const int n = sql.size();
-    int j = i + 1;
+    const qsizetype n = sql.size();
+    qsizetype j = i + 1;
     while (j < n) {
         if (sql[j] == q) {
             if (j + 1 < n && sql[j + 1] == q) {
@@ -55,17 +55,17 @@ int quotedEnd(const QString& sql, int i)
     return n;
 }
 
-bool onlyDigitsAndWhiteBefore(const QString& sql, int i)
+bool onlyDigitsAndWhiteBefore(const QString& sql, qsizetype i)
 {
-    for (int k = 0; k < i; ++k)
+    for (qsizetype k = 0; k < i; ++k)
         if (!isDigit(sql[k]) && !isWhite(sql[k]))
             return false;
     return true;
 }
 
-bool startsParameter(const QString& sql, int i)
+bool startsParameter(const QString& sql, qsizetype i)
 {
-    const int n = sql.size();
+    const qsizetype n = sql.size();
     if (i == 0 || i + 1 >= n || isWhite(sql[i + 1]) || sql[i + 1] == QLatin1Char(':'))
         return false;
     const QChar before = sql[i - 1];
@@ -79,22 +79,22 @@ ParsedSql parseNamedParameters(const QString& sql)
 {
     ParsedSql out;
     out.sql.reserve(sql.size());
-    const int n = sql.size();
-    int i = 0;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
         if (isQuote(c)) {
-            const int j = quotedEnd(sql, i);
+            const qsizetype j = quotedEnd(sql, i);
             out.sql += sql.mid(i, j - i + 1);
             i = j + 1;
         } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            int j = sql.indexOf(QLatin1Char('\n'), i);
+            qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
             if (j < 0)
                 j = n;
             out.sql += sql.mid(i, j - i);
             i = j;
         } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            int j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
             j = j < 0 ? n : j + 2;
             out.sql += sql.mid(i, j - i);
             i = j;
@@ -102,10 +102,10 @@ ParsedSql parseNamedParameters(const QString& sql)
             out.sql += c; // "::" stands for one colon
             i += 2;
         } else if (c == QLatin1Char(':') && startsParameter(sql, i)) {
-            int j = i + 1;
+            qsizetype j = i + 1;
             QString name;
             if (isQuote(sql[j])) {
-                const int end = quotedEnd(sql, j);
+                const qsizetype end = quotedEnd(sql, j);
                 name = sql.mid(j + 1, end - j - 1);
                 name.replace(QString(2, sql[j]), QString(sql[j]));
                 j = end + 1;

@@ -3,6 +3,7 @@
 // editing states of a dataset, sorting, filtering, locating and sums. Document
 // lines and analysis results live in it; grids show it through MemTableModel.
 #include "db/Decimal.h"
+#include "db/IntCount.h"
 #include "platform/MemField.h"
 
 #include <QObject>
@@ -52,7 +53,7 @@ public:
     MemField& addCalculatedField(const QString& name, MemFieldType type,
                                  std::function<QVariant(const MemRecord&)> calculate);
     void clearFields();
-    int fieldCount() const { return fields_.size(); }
+    int fieldCount() const { return counts::asInt(fields_.size()); }
     int fieldIndex(const QString& name) const; // case-insensitive; -1 when missing
     const MemField& field(int index) const { return fields_.at(index); }
     const MemField& field(const QString& name) const;
@@ -61,9 +62,9 @@ public:
     void setFieldDisplayWidth(const QString& name, int width);
 
     // Rows that pass the filter, in the current order.
-    int recordCount() const { return view_.size(); }
+    int recordCount() const { return counts::asInt(view_.size()); }
     bool isEmpty() const { return view_.isEmpty(); }
-    int totalRecordCount() const { return rows_.size(); }
+    int totalRecordCount() const { return counts::asInt(rows_.size()); }
 
     // Cursor over the visible rows. eof()/bof() are set by a move past either end.
     int recNo() const { return pos_; } // -1 when empty

@@ -133,8 +133,8 @@ StockLedger listStockLedger(Transaction& tr, const StockLedgerQuery& q)
                                        q.alternateCurrency);
             if (rate && *rate > 0) {
                 r.KUR = Decimal::roundedFrom(*rate);
-                r.DVZFIYAT = Decimal::mulDiv(Decimal::fromVariant(m.value(QStringLiteral("BFIYAT"))),
-                                             Decimal(1), *rate);
+                r.DVZFIYAT = Decimal::mulDiv(
+                    Decimal::fromVariant(m.value(QStringLiteral("BFIYAT"))), Decimal(1), *rate);
             }
         }
 

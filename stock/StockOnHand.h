@@ -33,7 +33,7 @@ struct StockSums
 QString allDepots();
 QString depotArgument(int depotRefNo); // "%" for 0
 
-// The shared in and out sums of one stock (StkGiren and StkCikan).
+// The in and out sums of one stock up to a date.
 StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const QDate& date);
 StockSums stockSums(Transaction& tr, int stockRefNo, int depotRefNo, const QDate& date);
 

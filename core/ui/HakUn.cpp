@@ -6,6 +6,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "db/DbError.h"
+#include "db/IntCount.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -264,7 +265,7 @@ void THakFrm::load()
         periods_ = store_->companyPeriods();
         filling_ = true;
         FirmaDonem->setRowCount(0);
-        FirmaDonem->setRowCount(periods_.size());
+        FirmaDonem->setRowCount(counts::asInt(periods_.size()));
         for (int row = 0; row < periods_.size(); ++row) {
             FirmaDonem->setItem(row, 0, new QTableWidgetItem(periods_[row].UNVAN));
             FirmaDonem->setItem(row, 1, new QTableWidgetItem(periods_[row].DONEM));
@@ -363,7 +364,7 @@ void THakFrm::showRestrictions()
 {
     filling_ = true;
     Kisitlama->setRowCount(0);
-    Kisitlama->setRowCount(restrictions_.size());
+    Kisitlama->setRowCount(counts::asInt(restrictions_.size()));
     for (int row = 0; row < restrictions_.size(); ++row) {
         const RestrictionRow& r = restrictions_[row];
         auto* user = new QComboBox(Kisitlama);
@@ -412,7 +413,7 @@ void THakFrm::appendRestriction()
     }
     restrictions_ << RestrictionRow{};
     showRestrictions();
-    Kisitlama->setCurrentCell(restrictions_.size() - 1, 0);
+    Kisitlama->setCurrentCell(counts::asInt(restrictions_.size()) - 1, 0);
 }
 
 void THakFrm::removeRestriction(int row)

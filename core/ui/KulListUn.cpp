@@ -4,6 +4,7 @@
 #include "core/PasswordHash.h"
 #include "core/ui/FormHeader.h"
 #include "db/DbError.h"
+#include "db/IntCount.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -69,7 +70,7 @@ void TKulListFrm::refresh()
         rows_.clear();
     }
     Grid->setRowCount(0);
-    Grid->setRowCount(rows_.size());
+    Grid->setRowCount(counts::asInt(rows_.size()));
     for (int row = 0; row < rows_.size(); ++row) {
         Grid->setItem(row, 0, new QTableWidgetItem(rows_[row].KADI));
         Grid->setItem(row, 1, new QTableWidgetItem(rows_[row].UNVAN));

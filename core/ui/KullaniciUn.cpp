@@ -8,6 +8,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleRegistry.h"
 #include "db/DbError.h"
+#include "db/IntCount.h"
 #include "platform/ui/EnterEdits.h"
 
 #include <QBoxLayout>
@@ -196,7 +197,7 @@ void TKullaniciFrm::reload(int selectRefNo)
     }
     filling_ = true;
     Grid->setRowCount(0);
-    Grid->setRowCount(users_.size());
+    Grid->setRowCount(counts::asInt(users_.size()));
     int select = users_.isEmpty() ? -1 : 0;
     for (int row = 0; row < users_.size(); ++row) {
         Grid->setItem(row, 0, new QTableWidgetItem(users_[row].KADI));

@@ -2,6 +2,7 @@
 // The registry of open module windows (formtmp): each key names at most one open window; a
 // second request shows the window already open. Windows can be hidden into a list of hidden
 // windows and brought back from it; a window leaves the registry when it is destroyed.
+#include "db/IntCount.h"
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -48,7 +49,7 @@ public:
     bool isRegistered(const QString& key) const;
     QWidget* window(const QString& key) const;
     const QList<Row>& rows() const { return rows_; }
-    int count() const { return rows_.size(); }
+    int count() const { return counts::asInt(rows_.size()); }
 
     // "Pencereyi Gizle": lists the window under its caption and hides it; it stays registered.
     void hideWindow(QWidget* window);

@@ -6,6 +6,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleRegistry.h"
 #include "db/DbError.h"
+#include "db/IntCount.h"
 #include "db/Transaction.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -29,7 +30,7 @@ const QString kMask = QStringLiteral("******");
 
 QTableWidget* grid(const char* name, const QStringList& headers, QWidget* parent)
 {
-    auto* g = new EnterTableWidget(0, headers.size(), parent);
+    auto* g = new EnterTableWidget(0, counts::asInt(headers.size()), parent);
     g->setObjectName(QLatin1String(name));
     g->setHorizontalHeaderLabels(headers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -255,7 +256,7 @@ void TNetFrm::loadGroups()
     store([this] { groups_ = WebShopStore::groups(tr_, groupOrder_); });
     filling_ = true;
     Gruplar->setRowCount(0);
-    Gruplar->setRowCount(groups_.size());
+    Gruplar->setRowCount(counts::asInt(groups_.size()));
     for (int row = 0; row < groups_.size(); ++row) {
         Gruplar->setItem(row, GroupName, editable(groups_[row].GRUPADI));
         auto* sequence = editable(QString());
@@ -271,7 +272,7 @@ void TNetFrm::loadStocks()
     store([this] { stocks_ = WebShopStore::stocks(tr_); });
     filling_ = true;
     Stoklar->setRowCount(0);
-    Stoklar->setRowCount(stocks_.size());
+    Stoklar->setRowCount(counts::asInt(stocks_.size()));
     for (int row = 0; row < stocks_.size(); ++row) {
         const WebStock& s = stocks_[row];
         Stoklar->setItem(row, StockName, readOnly(s.STOKADI));
@@ -287,7 +288,7 @@ void TNetFrm::loadAccounts()
     store([this] { accounts_ = WebShopStore::accounts(tr_); });
     filling_ = true;
     Cariler->setRowCount(0);
-    Cariler->setRowCount(accounts_.size());
+    Cariler->setRowCount(counts::asInt(accounts_.size()));
     for (int row = 0; row < accounts_.size(); ++row) {
         const WebAccount& a = accounts_[row];
         Cariler->setItem(row, AccountTitle, readOnly(a.UNVANI));
@@ -306,7 +307,7 @@ void TNetFrm::loadCustomers()
 {
     store([this] { customers_ = WebShopStore::customers(tr_); });
     Musteriler->setRowCount(0);
-    Musteriler->setRowCount(customers_.size());
+    Musteriler->setRowCount(counts::asInt(customers_.size()));
     for (int row = 0; row < customers_.size(); ++row) {
         const WebCustomer& c = customers_[row];
         Musteriler->setItem(row, 0, readOnly(c.UNVAN));
@@ -326,7 +327,7 @@ void TNetFrm::selectCustomer(int row)
         store([&] { lines = WebShopStore::basket(tr_, refNo); });
     }
     Sepet->setRowCount(0);
-    Sepet->setRowCount(lines.size());
+    Sepet->setRowCount(counts::asInt(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         const BasketLine& l = lines[i];
         Sepet->setItem(i, 0, readOnly(l.STOKADI));

@@ -1,15 +1,29 @@
 #include "core/ui/ReportPreviewing.h"
 
 #include "core/MsgBox.h"
+#include "db/ErrorText.h"
 #include "platform/ui/report/Report.h"
+
+#include <QApplication>
+
+#include <exception>
 
 void previewBuiltReport(QWidget* window, const QString& caption,
                         const std::function<bool(Report& report, QString* error)>& build)
 {
     Report report;
     QString error;
-    if (!build(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
+    bool built = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        built = build(report, &error);
+    } catch (const std::exception& e) {
+        error = QStringLiteral("Hata :") + errorText(e);
+    }
+    QApplication::restoreOverrideCursor();
+    if (!built) {
+        if (!error.isEmpty())
+            ShowMsgBox(error, QStringLiteral("Dikkat"));
         return;
     }
     report.preview(window, caption);

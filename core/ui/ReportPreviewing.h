@@ -1,12 +1,14 @@
 #pragma once
-// The print command of a window whose report is built from what it shows: a report that
-// cannot be built is told under "Dikkat", else its preview opens over the window.
+// The print command of a window whose report is built from what it shows: the report is built
+// under the wait cursor; one that cannot be built is told under "Dikkat" (a database error
+// while building as "Hata :" and its text), else its preview opens over the window.
 #include <QString>
 #include <functional>
 
 class QWidget;
 class Report;
 
-// build fills the report or returns false with the reason in *error.
+// build fills the report or returns false with the reason in *error; a refusal without a
+// reason (nothing chosen to print) tells nothing.
 void previewBuiltReport(QWidget* window, const QString& caption,
                         const std::function<bool(Report& report, QString* error)>& build);

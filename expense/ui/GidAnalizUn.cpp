@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/ReportPreviewing.h"
 #include "expense/ui/ExpenseCharts.h"
 #include "expense/ui/ExpenseWindowParts.h"
 #include "platform/DecimalText.h"
@@ -464,11 +465,7 @@ bool TGidAnalizFrm::buildReport(Printout which, Report& report, QString* error)
 
 void TGidAnalizFrm::print(Printout which)
 {
-    Report report;
-    QString error;
-    if (!buildReport(which, report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this, which](Report& report, QString* error) {
+        return buildReport(which, report, error);
+    });
 }

@@ -43,16 +43,6 @@ void setRow(QTableWidget* grid, int row, int key, const QString& name, const QSt
     grid->setItem(row, 1, new QTableWidgetItem(ack));
 }
 
-QString savedText()
-{
-    return QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
-}
-
-QString deletedText()
-{
-    return QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI");
-}
-
 } // namespace
 
 TGiderTanitFrm::TGiderTanitFrm(Transaction& tr, QWidget* parent)
@@ -205,7 +195,7 @@ void TGiderTanitFrm::postGroupRow(int row)
             [&] {
                 ExpenseDefinitions(tr_).saveGroup(g);
                 groupRow_ = row;
-                status_->setText(savedText());
+                status_->setText(saveDoneText());
                 if (g.GRUPADI.isEmpty()) {
                     status_->clear();
                     ShowMsgBox(emptyGroupNameMessage(), QStringLiteral("DİKKAT"));
@@ -238,7 +228,7 @@ void TGiderTanitFrm::postItemRow(int row)
     if (!runSave(
             [&] {
                 ExpenseDefinitions(tr_).saveItem(item);
-                status_->setText(savedText());
+                status_->setText(saveDoneText());
                 if (item.KALEMADI.isEmpty()) {
                     status_->clear();
                     ShowMsgBox(emptyItemNameMessage(), QStringLiteral("DİKKAT"));
@@ -270,7 +260,7 @@ bool TGiderTanitFrm::deleteGroupRow(int row)
         return false;
     groupRow_ = qMax(0, row - 1);
     reload();
-    status_->setText(deletedText());
+    status_->setText(deleteDoneText());
     return true;
 }
 
@@ -290,7 +280,7 @@ bool TGiderTanitFrm::deleteItemRow(int row)
             DoneMessage::Skip))
         return false;
     showItems();
-    status_->setText(deletedText());
+    status_->setText(deleteDoneText());
     return true;
 }
 

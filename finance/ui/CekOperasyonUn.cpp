@@ -8,6 +8,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "finance/BordereauEditor.h"
@@ -450,13 +451,9 @@ bool TCekOperasyonFrm::buildReceipt(Report& report, QString* error) const
 
 void TCekOperasyonFrm::printReceipt()
 {
-    Report report;
-    QString error;
-    if (!buildReceipt(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReceipt(report, error);
+    });
 }
 
 void TCekOperasyonFrm::showHistory()
@@ -478,13 +475,9 @@ void TCekOperasyonFrm::printList()
 {
     if (family_ != Family::Cheque)
         return;
-    Report report;
-    QString error;
-    if (!buildListReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildListReport(report, error);
+    });
 }
 
 void TCekOperasyonFrm::formDesign()

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/ui/InvoiceSeriesDialog.h"
@@ -404,12 +405,7 @@ bool TMuhasebeFrm::buildReport(Page page, Report& report, QString* error)
 
 void TMuhasebeFrm::print(Page page)
 {
-    Report report;
-    QString error;
-    if (!buildReport(page, report, &error)) {
-        if (!error.isEmpty())
-            ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this, page](Report& report, QString* error) {
+        return buildReport(page, report, error);
+    });
 }

@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
@@ -482,17 +483,19 @@ void TTakTahFrm::collect()
         return;
     const int refNo = t->REFNO;
     busy_ = true;
-    bool done = false;
-    try {
-        InstalmentStore(tr_).collect(refNo, amount, figures_.due, collectDate_->date(),
-                                     money(saleTotal_));
-        done = true;
-    } catch (const InstalmentRefusal& r) {
-        ShowMsgBox(r.message(), r.caption());
-    } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + errorText(e),
-                   QStringLiteral("Dikkat"));
-    }
+    // A refusal is told in its own words; the collection has its own done text.
+    const bool done = runSave(
+        [&] {
+            try {
+                InstalmentStore(tr_).collect(refNo, amount, figures_.due, collectDate_->date(),
+                                             money(saleTotal_));
+            } catch (const InstalmentRefusal& r) {
+                ShowMsgBox(r.message(), r.caption());
+                return false;
+            }
+            return true;
+        },
+        DoneMessage::Skip);
     busy_ = false;
     if (done)
         ShowMsgBox(QStringLiteral("TAHSİLAT İŞLEMİ BAŞARIYLA TAMAMLANDI"),
@@ -526,17 +529,16 @@ void TTakTahFrm::cancelCollection()
                                   "-vade farksız- getirmeniz gerekir.    "),
                    kDikkat);
     const int refNo = t->REFNO;
-    try {
-        InstalmentStore(tr_).cancelCollection(refNo);
-    } catch (const InstalmentRefusal& r) {
-        ShowMsgBox(r.message(), r.caption());
+    if (!runCancel([&] {
+            try {
+                InstalmentStore(tr_).cancelCollection(refNo);
+            } catch (const InstalmentRefusal& r) {
+                ShowMsgBox(r.message(), r.caption());
+                return false;
+            }
+            return true;
+        }))
         return;
-    } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("İPTAL İŞLEMİNDE HATA :") + errorText(e),
-                   QStringLiteral("Dikkat"));
-        return;
-    }
-    ShowMsgBox(QStringLiteral("İPTAL İŞLEMİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
     reload();
     for (int i = 0; i < rows_.size(); ++i)
         if (rows_.at(i).REFNO == refNo)

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include "db/IntCount.h"
 #include <functional>
 #include <memory>
 
@@ -30,7 +31,7 @@ public:
     const QStringList& fields() const { return fields_; }
     int fieldIndex(const QString& name) const;
     void appendRow(const QVariantList& values) { rows_.append(values); }
-    int rowCount() const { return rows_.size(); }
+    int rowCount() const { return counts::asInt(rows_.size()); }
     QVariant value(int row, int field) const;
     QVariant value(int row, const QString& field) const { return value(row, fieldIndex(field)); }
 

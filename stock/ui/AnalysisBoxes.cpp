@@ -2,11 +2,9 @@
 
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
-#include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/ui/report/Report.h"
 
-#include <QApplication>
 #include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
@@ -71,25 +69,6 @@ void previewPicture(QWidget* owner, const QStringList& titleLines, const QImage&
     for (int i = 0; i < 3; ++i)
         report.data().setVariable(QStringLiteral("Baslik%1").arg(i + 1), titleLines.value(i));
     report.data().setPicture(QStringLiteral("Picture1"), picture);
-    report.preview(owner, owner->windowTitle());
-}
-
-void previewBuiltReport(QWidget* owner, const std::function<bool(Report&, QString*)>& build)
-{
-    Report report;
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool built = false;
-    try {
-        built = build(report, &error);
-    } catch (const DbError& e) {
-        error = QStringLiteral("Hata :") + e.message();
-    }
-    QApplication::restoreOverrideCursor();
-    if (!built) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
     report.preview(owner, owner->windowTitle());
 }
 

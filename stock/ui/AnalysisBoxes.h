@@ -7,14 +7,12 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QChartView;
 class QComboBox;
 class QDateEdit;
 class QImage;
 class QWidget;
-class Report;
 class Transaction;
 
 namespace analysis {
@@ -34,9 +32,5 @@ QImage chartPicture(QChartView* view, int width = 1600, int height = 900);
 // why it cannot.
 void previewPicture(QWidget* owner, const QStringList& titleLines, const QImage& picture,
                     const QString& templateName = QStringLiteral(".\\FRF\\AnalizGrafik.FRF"));
-
-// Builds the report under the wait cursor and previews it in front of the window; a build that
-// fails, or a database error while building, is told instead.
-void previewBuiltReport(QWidget* owner, const std::function<bool(Report&, QString*)>& build);
 
 } // namespace analysis

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "platform/NumberFormat.h"
@@ -321,13 +322,9 @@ void TBarkodBasFrm::printOnSheets()
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         return;
     }
-    Report report;
-    QString error;
-    if (!buildSheetReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildSheetReport(report, error);
+    });
 }
 
 void TBarkodBasFrm::design()

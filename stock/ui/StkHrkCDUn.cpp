@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "platform/ui/report/Report.h"
 #include "stock/StockLookups.h"
@@ -178,6 +179,7 @@ bool TStkHrkCDFrm::buildReport(Report& report, QString* error)
 
 void TStkHrkCDFrm::list()
 {
-    analysis::previewBuiltReport(
-        this, [this](Report& report, QString* error) { return buildReport(report, error); });
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }

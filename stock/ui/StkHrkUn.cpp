@@ -10,6 +10,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
+#include "core/ui/ReportPreviewing.h"
 #include "core/ui/WindowShortcuts.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
@@ -384,13 +385,9 @@ void TStkHrkFrm::printLedger()
     p.stockName = stock_->currentText();
     p.depotName = depot() > 0 ? depot_->currentText() : QString();
     p.counts = session().CompanySettings.EBA == 1;
-    Report report;
-    QString error;
-    if (!buildStockLedgerReport(report, programFolder(), ledger_, p, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this);
+    previewBuiltReport(this, QString(), [this, &p](Report& report, QString* error) {
+        return buildStockLedgerReport(report, programFolder(), ledger_, p, error);
+    });
 }
 
 void TStkHrkFrm::openMovement(int row)

@@ -3,6 +3,7 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "platform/ui/report/Report.h"
 #include "stock/StockLookups.h"
@@ -101,6 +102,7 @@ bool TTopStokAnalizBase::buildReport(Report& report, QString* error)
 
 void TTopStokAnalizBase::list()
 {
-    analysis::previewBuiltReport(
-        this, [this](Report& report, QString* error) { return buildReport(report, error); });
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }

@@ -38,7 +38,8 @@ public:
     void resultList();   // F6
     void orderList();    // F10 on the order box
     void barcodeEntry(); // F9
-    bool buildReport(Report& report, QString* error) const override; // F8 prints it
+    // F8 prints it.
+    bool buildReport(Report& report, QString* error) const override;
 
     ProductionResultDoc currentResult() const;
     int refNo() const { return header_.REFNO; }

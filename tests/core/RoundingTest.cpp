@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -58,6 +59,59 @@ TEST(RoundToHundredths, NotANumberAndValuesPastTheRangeAreRefused)
     // The last counts that fit are still rounded.
     EXPECT_EQ(RoundToHundredths(9.2e16L), 9200000000000000000LL);
     EXPECT_EQ(RoundToHundredths(-9.2e16L), -9200000000000000000LL);
+}
+
+namespace {
+
+// The exact value of a long double (a 64-bit mantissa times a power of two).
+mpq_class exactOf(long double v)
+{
+    int exponent = 0;
+    const long double normal = std::frexp(std::fabs(v), &exponent);
+    const auto mantissa = static_cast<unsigned long>(std::ldexp(normal, 64));
+    mpq_class q{mpz_class(mantissa)};
+    if (exponent >= 64)
+        q *= mpz_class(1) << static_cast<mp_bitcnt_t>(exponent - 64);
+    else
+        q /= mpz_class(1) << static_cast<mp_bitcnt_t>(64 - exponent);
+    q.canonicalize();
+    return v < 0 ? mpq_class(-q) : q;
+}
+
+} // namespace
+
+// A long double amount is read at its nearest four decimals from all of its bits: beside a half
+// step of the fourth decimal, where its nearest double lies on the other side of the step, the
+// amount still rounds by the side it is on (taken through a double it would round twice).
+TEST(RoundToHundredths, ALongDoubleBesideAHalfStepRoundsByItsOwnSide)
+{
+    static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended precision");
+    const char* const steps[] = {"0.00495", "0.01495", "12.34995", "1375.70495", "-0.00495"};
+    int checked = 0;
+    for (const char* text : steps) {
+        SCOPED_TRACE(text);
+        const mpq_class step(QString::fromLatin1(text).remove(u'.').toStdString() + "/100000", 10);
+        const long double nearest = std::strtold(text, nullptr);
+        // The long doubles on each side of the step, walking away from it, up to the first one
+        // whose nearest double lies on the other side.
+        for (const long double direction : {1.0L, -1.0L}) {
+            long double x = nearest;
+            for (int i = 0; i < 5000; ++i, x = std::nextafter(x, direction * 1e6L)) {
+                const int side = cmp(exactOf(x), step);
+                const int doubleSide = cmp(exactOf(static_cast<double>(x)), step);
+                if (side == 0 || side == doubleSide || (side > 0) != (direction > 0))
+                    continue;
+                const long tenThousandths = exact::roundHalfUp(exactOf(x), 4);
+                const qint64 expected =
+                    exact::roundHalfUp(mpq_class(mpz_class(tenThousandths), mpz_class(10000)), 2);
+                EXPECT_EQ(RoundToHundredths(x), expected);
+                ++checked;
+                break;
+            }
+        }
+    }
+    // Each step has such a neighbour on one side at least.
+    EXPECT_GE(checked, 5);
 }
 
 // Past the decimal's range (about 9.2 x 10^14) a binary amount still rounds by the same rule

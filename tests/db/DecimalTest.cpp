@@ -240,11 +240,11 @@ TEST(Rate, KeepsSixDecimalsExactly)
         const char* text;
     };
     const Case cases[] = {
-        {"35,123456", "35.123456"},     {"1.234,567891", "1234.567891"},
-        {"0,000051", "0.000051"},       {"-2,5000005", "-2.5"},
-        {"2,0000005", "2.000001"},      {"0,00000049", "0"},
-        {"12,345675", "12.345675"},     {"12.3456785", "12.345679"},
-        {"-12,3456785", "-12.345678"},  {"7", "7"},
+        {"35,123456", "35.123456"},    {"1.234,567891", "1234.567891"},
+        {"0,000051", "0.000051"},      {"-2,5000005", "-2.5"},
+        {"2,0000005", "2.000001"},     {"0,00000049", "0"},
+        {"12,345675", "12.345675"},    {"12.3456785", "12.345679"},
+        {"-12,3456785", "-12.345678"}, {"7", "7"},
     };
     for (const Case& c : cases) {
         const std::optional<Rate> r = Rate::parse(QString::fromLatin1(c.typed));
@@ -332,8 +332,7 @@ TEST(Rate, AmountTimesRateRoundsOnce)
                  std::overflow_error);
     EXPECT_THROW(Rate::fromUnits(std::numeric_limits<qint64>::max()) + rate("0.000001"),
                  std::overflow_error);
-    EXPECT_THROW(Rate(Decimal::fromUnits(std::numeric_limits<qint64>::max())),
-                 std::overflow_error);
+    EXPECT_THROW(Rate(Decimal::fromUnits(std::numeric_limits<qint64>::max())), std::overflow_error);
 }
 
 // Amount x rate and amount / rate against exact rationals over generated values, with the
@@ -376,8 +375,7 @@ TEST(Rate, ConversionAgreesWithExactRationals)
         ASSERT_EQ(exact::of(Rate(amount)), qa);
         ASSERT_EQ(Rate::fromCText(r.toCText()), r);
         ASSERT_EQ(exact::of(Rate::fromDouble(r.toDouble())), qr) << shown;
-        ASSERT_EQ(exact::of(Decimal::roundedFrom(r)),
-                  exact::of(exact::roundedDecimal(qr, 4)))
+        ASSERT_EQ(exact::of(Decimal::roundedFrom(r)), exact::of(exact::roundedDecimal(qr, 4)))
             << shown;
     }
 }

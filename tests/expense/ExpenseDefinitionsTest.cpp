@@ -3,8 +3,8 @@
 // the point-of-sale condition of the payment list and the debit list without voucher rows.
 #include "expense/ExpenseDefinitions.h"
 #include "expense/ExpenseSlips.h"
-#include "finance/VoucherPosting.h"
 #include "expense/PersonnelProduction.h"
+#include "finance/VoucherPosting.h"
 
 #include "ExpenseBuilders.h"
 #include "core/Session.h"

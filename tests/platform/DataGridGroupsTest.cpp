@@ -1,6 +1,6 @@
 #include "platform/DataGridGroups.h"
-#include "QStringPrinter.h"
 #include "platform/MemTable.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/MemTable.h"
 #include "platform/report/ReportLayout.h"
 
-#include "QStringPrinter.h"
 #include "db/Query.h"
+#include "support/QStringPrinter.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>

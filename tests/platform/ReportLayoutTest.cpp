@@ -1,5 +1,5 @@
 #include "platform/report/ReportLayout.h"
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <QDate>
 #include <QFile>

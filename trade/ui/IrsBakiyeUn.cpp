@@ -3,6 +3,7 @@
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
@@ -149,16 +150,7 @@ bool TIrsBakiye::buildReport(Report& report, QString* error) const
 
 void TIrsBakiye::print()
 {
-    Report report;
-    QString error;
-    try {
-        if (!buildReport(report, &error)) {
-            ShowMsgBox(error, QStringLiteral("Dikkat"));
-            return;
-        }
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildReport(report, error);
+    });
 }

@@ -1,6 +1,7 @@
 #include "trade/ui/SatSecUn.h"
 
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -139,13 +140,9 @@ bool TSatSecFrm::transfer()
         ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
         return false;
     }
-    try {
-        OrderClosing::addClosing(tr_, OrderRefNo, StockRefNo, c, amount);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("KAYIT İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+    if (!runSave([&] { OrderClosing::addClosing(tr_, OrderRefNo, StockRefNo, c, amount); },
+                 DoneMessage::Skip))
         return false;
-    }
     accept();
     return true;
 }

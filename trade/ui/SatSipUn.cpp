@@ -1,5 +1,6 @@
 #include "trade/ui/SatSipUn.h"
 
+#include "core/ui/ReportPreviewing.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/DocumentNavigator.h"
 
@@ -852,18 +853,9 @@ void TSatSipFrm::deleteOrder()
 void TSatSipFrm::print()
 {
     readHeader();
-    Report report;
-    QString error;
-    try {
-        if (!OrderPrint::build(report, tr_, *editor_, &error)) {
-            ShowMsgBox(error, kDikkat);
-            return;
-        }
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return OrderPrint::build(report, tr_, *editor_, error);
+    });
 }
 
 TIrsFatFrm* TSatSipFrm::invoice()

@@ -10,6 +10,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/MemTable.h"
@@ -389,13 +390,9 @@ bool TTradeRapFrm::buildChartReport(Report& report, QString* error) const
 
 void TTradeRapFrm::printChart()
 {
-    Report report;
-    QString error;
-    if (!buildChartReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    report.preview(this, windowTitle());
+    previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
+        return buildChartReport(report, error);
+    });
 }
 
 // ---- the sales window's profit page ------------------------------------------------------

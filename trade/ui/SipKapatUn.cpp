@@ -2,6 +2,7 @@
 
 #include "core/EditGuard.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
 #include "trade/ui/SatSecUn.h"
@@ -198,13 +199,9 @@ void TSipKapatFrm::deleteClosing(int closingRow)
                    QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    try {
-        OrderClosing::removeClosing(tr_, closings_[closingRow].REFNO);
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("SİLME İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
+    if (!runDelete([&] { OrderClosing::removeClosing(tr_, closings_[closingRow].REFNO); },
+                   DoneMessage::Skip))
         return;
-    }
     load();
 }
 

@@ -375,17 +375,8 @@ void TTeslimatFrm::cancelDelivery()
         return;
     const int refNo =
         DeliveredTmp.valueAt(row, DeliveredTmp.fieldIndex(QStringLiteral("REFNO"))).toInt();
-    try {
-        Deliveries::cancel(tr_, refNo);
-    } catch (const DeliveryRefusal& e) {
-        ShowMsgBox(QStringLiteral("İPTAL İŞLEMİNDE HATA :") + errorText(e),
-                   QStringLiteral("Dikkat"));
+    if (!runCancel([&] { Deliveries::cancel(tr_, refNo); }, DoneMessage::Skip))
         return;
-    } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("İPTAL İŞLEMİNDE HATA :") + e.message(),
-                   QStringLiteral("Dikkat"));
-        return;
-    }
     ShowMsgBox(QStringLiteral("TESLİMAT İPTALİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
     refresh();
 }

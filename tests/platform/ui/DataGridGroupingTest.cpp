@@ -1,8 +1,8 @@
 #include "platform/MemTableModel.h"
-#include "platform/QStringPrinter.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridGroupBox.h"
 #include "platform/ui/GridPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "platform/ui/report/ReportPreview.h"
 #include "platform/ui/report/ReportRenderer.h"
 
-#include "platform/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "support/TestPaths.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ReportPreviewing.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/report/Report.h"
 #include "stock/StockKinds.h"
@@ -267,7 +268,7 @@ TEST(AnalysisReportPreview, AFailedBuildOrADatabaseErrorIsToldAndTheCursorComesB
         SCOPED_TRACE(c.name);
         ScriptedMessageBox box;
         QWidget owner;
-        analysis::previewBuiltReport(&owner, c.build);
+        previewBuiltReport(&owner, owner.windowTitle(), c.build);
         ASSERT_EQ(box.calls().size(), 1);
         EXPECT_EQ(box.last().Msg, QString::fromUtf8(c.told));
         EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));

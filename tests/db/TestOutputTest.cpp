@@ -1,0 +1,13 @@
+// A failing comparison of texts shows the texts: every test program prints a QString as its
+// text (tests/support/QStringPrinter.h, included ahead of each test source by the build), so
+// this file does not include it itself.
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+TEST(TestOutput, QStringPrintsAsItsText)
+{
+    EXPECT_EQ(::testing::PrintToString(QStringLiteral("Çek İade")), "\"Çek İade\"");
+    EXPECT_EQ(::testing::PrintToString(QStringList{QStringLiteral("A"), QStringLiteral("Ş")}),
+              "{ \"A\", \"Ş\" }");
+}
