@@ -270,8 +270,7 @@ public:
 
 private:
     static void checkPlaces(int places);
-    template <typename Whole>
-    static constexpr qint64 unitsOfWhole(Whole whole)
+    template <typename Whole> static constexpr qint64 unitsOfWhole(Whole whole)
     {
         const __int128 units = static_cast<__int128>(whole) * Scale;
         if (units > std::numeric_limits<qint64>::max() ||
