@@ -258,6 +258,11 @@ std::string shownByName(ShownBy by)
     return {};
 }
 
+void PrintTo(ShownBy by, std::ostream* os)
+{
+    *os << shownByName(by);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     NumberFormat, OneFormatter,
     ::testing::Combine(::testing::ValuesIn(kShown),
