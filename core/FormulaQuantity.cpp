@@ -33,10 +33,20 @@ Decimal storedLineAmount(const Decimal& price, const Decimal& quantity, const QS
                                    formula.isEmpty() ? Rate() : exactFormulaQuantity(formula));
 }
 
+std::optional<Decimal> storedFormulaAmount(const Decimal& price, const Decimal& quantity,
+                                           const QString& formula)
+{
+    if (formula.isEmpty())
+        return std::nullopt;
+    const Rate exact = exactFormulaQuantity(formula);
+    if (exact.isZero() || Decimal::roundedFrom(exact) != quantity)
+        return std::nullopt;
+    return amountWithExactQuantity(price, quantity, exact);
+}
+
 LineFactors storedLineFactors(const Decimal& price, const Decimal& quantity, const QString& formula)
 {
-    const Rate exact = formula.isEmpty() ? Rate() : exactFormulaQuantity(formula);
-    if (!exact.isZero() && Decimal::roundedFrom(exact) == quantity)
-        return {1, amountWithExactQuantity(price, quantity, exact)};
+    if (const std::optional<Decimal> amount = storedFormulaAmount(price, quantity, formula))
+        return {1, *amount};
     return {quantity, price};
 }

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // RoundToHundredths(result in cm²) as ten-thousandths of a square metre: exactly six decimals,
 // read from the calculator's text (never through a binary value); 0 on an error.
 Rate exactFormulaQuantity(const QString& formula);
@@ -17,6 +19,13 @@ Rate exactFormulaQuantity(const QString& formula);
 // exact quantity (not 0) rounded to four decimals, the exact quantity x price, rounded once.
 Decimal amountWithExactQuantity(const Decimal& price, const Decimal& quantity,
                                 const Rate& exactQuantity);
+
+// The amount the document gave a stored line while its quantity is its formula's exact result
+// rounded to four decimals (that result x price, rounded once); none for a typed quantity (no
+// formula, or a quantity typed over the formula's). Readers that keep a line's parts (a cost
+// that takes part of a receipt) ask this once per line.
+std::optional<Decimal> storedFormulaAmount(const Decimal& price, const Decimal& quantity,
+                                           const QString& formula);
 
 // The same for a stored line with its formula text (empty for none).
 Decimal storedLineAmount(const Decimal& price, const Decimal& quantity, const QString& formula);

@@ -1,10 +1,13 @@
 #include "expense/PersonnelProduction.h"
 
+#include "core/FormulaQuantity.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
 #include <QRandomGenerator>
+
+#include <stdexcept>
 
 QString barcodeLengthMessage()
 {
@@ -193,9 +196,51 @@ NamedKeys PersonnelProduction::products()
 
 QList<QVariantMap> PersonnelProduction::salesByPerson(const QDate& from, const QDate& to)
 {
-    return Query::rows(
-        tr_,
-        QStringLiteral("select PERSONEL, KALEMADI, SATIS from PERSATISPRC(:BASTARIH, "
-                       ":SONTARIH) order by KALEMADI"),
-        {{QStringLiteral("BASTARIH"), from}, {QStringLiteral("SONTARIH"), to}});
+    // The sales invoices' lines on the net basis (quantity x price less the line's discount,
+    // the general discount included in it, VAT not), summed here exactly and rounded once to
+    // hundredths: the server would multiply the binary columns. A formula quantity's line
+    // counts with the amount the invoice gave it.
+    Query q(tr_,
+            QStringLiteral(
+                "select F.PERREFNO, K.KALEMADI, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
+                "from IRSFAT F join STKHAREKET H on H.EVRAKREFNO = F.REFNO and "
+                "H.EVRAKTIPI = F.TIPI left join GIDERKALEM K on K.REFNO = F.PERREFNO "
+                "where F.TIPI in (:K1, :K2) and F.PERREFNO is not null and "
+                "F.FATTARIHI between :BASTARIH and :SONTARIH order by K.KALEMADI, F.PERREFNO"));
+    q.bind({{QStringLiteral("K1"), QStringLiteral("Satış Faturası")},
+            {QStringLiteral("K2"), QStringLiteral("Faturalaşmış Satış İrsaliyesi")},
+            {QStringLiteral("BASTARIH"), from},
+            {QStringLiteral("SONTARIH"), to}});
+    q.exec();
+    struct Person
+    {
+        int key = 0;
+        QString name;
+        __int128 value = 0; // in 10^-16: four decimals each of quantity and price, eight kept
+    };
+    QList<Person> persons; // by name, as the lines come
+    while (q.next()) {
+        const int key = q.value(0).toInt();
+        if (persons.isEmpty() || persons.last().key != key)
+            persons.append({key, q.value(1).toString(), 0});
+        const LineFactors line =
+            storedLineFactors(Decimal::fromVariant(q.value(3)), Decimal::fromVariant(q.value(2)),
+                              q.value(5).toString());
+        // (1 - discount / 100) with eight decimals: the percentage keeps its six.
+        const __int128 kept = decimalmath::pow10(8) - Rate::fromVariant(q.value(4)).units();
+        __int128 value = 0;
+        if (__builtin_mul_overflow(
+                static_cast<__int128>(line.quantity.units()) * line.price.units(), kept, &value) ||
+            __builtin_add_overflow(persons.last().value, value, &persons.last().value))
+            throw std::overflow_error("Decimal value out of range");
+    }
+    QList<QVariantMap> rows;
+    for (const Person& p : persons)
+        rows.append({{QStringLiteral("PERSONEL"), p.key},
+                     {QStringLiteral("KALEMADI"), p.name},
+                     {QStringLiteral("SATIS"),
+                      Decimal::fromHundredths(decimalmath::narrow(decimalmath::divideHalfUp(
+                                                  p.value, decimalmath::pow10(14))))
+                          .toVariant()}});
+    return rows;
 }

@@ -1,6 +1,7 @@
 #include "finance/StatementReport.h"
 
 #include "core/DocumentSums.h"
+#include "core/FormulaQuantity.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
 #include "finance/LedgerKinds.h"
@@ -81,7 +82,7 @@ ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Rate
     const auto rows = Query::rows(
         tr,
         QStringLiteral("select I.REFNO, I.FATSERI, I.FATNO, I.ISKONTO, H.STOKREFNO, S.STOKADI, "
-                       "H.MIKTAR, H.BFIYAT, H.KDVORAN, H.EN, H.BOY, H.ADET "
+                       "H.MIKTAR, H.BFIYAT, H.KDVORAN, H.EN, H.BOY, H.ADET, H.MIKTARHESAP "
                        "from STKHAREKET H join IRSFAT I on H.EVRAKREFNO = I.REFNO "
                        "left join STOK S on S.REFNO = H.STOKREFNO "
                        "where I.REFNO = :REFNO and H.EVRAKTIPI like '%Fatura%' order by H.REFNO"),
@@ -91,8 +92,11 @@ ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Rate
         const Decimal quantity = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         // The price in the statement's currency and the line amount, each exact until its one
         // rounding to four decimals; the VAT, rate x amount / 100, rounded once to hundredths.
+        // A formula quantity's line starts from the amount the invoice gave it.
+        const LineFactors line = storedLineFactors(
+            unitPrice, quantity, r.value(QStringLiteral("MIKTARHESAP")).toString());
         const Decimal price = Decimal::mulDiv(unitPrice, factor, Decimal(1));
-        const Decimal amount = Decimal::mulMulDiv(quantity, unitPrice, factor, Decimal(1));
+        const Decimal amount = Decimal::mulMulDiv(line.quantity, line.price, factor, Decimal(1));
         const Decimal vat = Decimal::mulDiv(
             amount, Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))), 100, 2);
         ds.appendRow({r.value(QStringLiteral("REFNO")), r.value(QStringLiteral("FATSERI")),

@@ -199,7 +199,7 @@ void DepoHrkEditor::setFormula(int row, const QString& formula)
     DepoHrkLine& l = lines_[row].line;
     l.MIKTARHESAP = formula.left(25);
     if (!l.MIKTARHESAP.isEmpty())
-        l.MIKTAR = Decimal::fromDouble(measure::formulaQuantity(l.MIKTARHESAP));
+        l.MIKTAR = Decimal::roundedFrom(exactFormulaQuantity(l.MIKTARHESAP));
 }
 
 void DepoHrkEditor::setMeasures(int row, const QVariant& en, const QVariant& boy,

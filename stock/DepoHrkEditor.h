@@ -5,6 +5,7 @@
 // entry lock. The window (TDepoHrkFrm) shows it; tests drive it directly.
 #include "core/CompanySettings.h"
 #include "core/EditGuard.h"
+#include "core/FormulaQuantity.h"
 #include "core/SeriesNumberEntry.h"
 #include "db/Decimal.h"
 #include "stock/DepoHrkDocument.h"
@@ -25,8 +26,9 @@ struct DepoHrkGridLine
     QString BIRIM;
     QString BARKOD;
     bool SERITAKIP = false;
-    // Quantity x price, rounded once to four decimals.
-    Decimal TUTAR() const { return line.MIKTAR * line.BFIYAT; }
+    // Quantity x price, rounded once to four decimals; while the quantity is its formula's
+    // exact result rounded, that result x price (core/FormulaQuantity).
+    Decimal TUTAR() const { return storedLineAmount(line.BFIYAT, line.MIKTAR, line.MIKTARHESAP); }
 };
 
 class DepoHrkEditor

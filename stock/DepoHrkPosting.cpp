@@ -183,7 +183,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     if (!totalsComputable([&doc] {
             Decimal total;
             for (const DepoHrkLine& l : doc.lines)
-                total += l.MIKTAR * l.BFIYAT;
+                total += storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP);
         }))
         throw std::invalid_argument(totalsOverflowMessage().toStdString());
     TransactionScope scope(tr_);

@@ -1,9 +1,5 @@
 #include "stock/MeasureCalc.h"
 
-#include "core/MathExpression.h"
-#include "core/Rounding.h"
-#include "core/TurkishText.h"
-
 #include <cmath>
 
 namespace measure {
@@ -46,18 +42,6 @@ Decimal baseUnitTotal(const QList<AltUnitQuantity>& rows)
     for (const AltUnitQuantity& r : rows)
         total += r.ORJMIKTAR();
     return total;
-}
-
-double formulaQuantity(const QString& formula)
-{
-    QString result;
-    if (EvaluateFormula(formula, result) != FormulaOk)
-        return 0;
-    bool ok = false;
-    const long double value = CommaToPoint(result).toDouble(&ok);
-    if (!ok)
-        return 0;
-    return RoundToHundredths(value) / 100.0 / 10000.0;
 }
 
 } // namespace measure

@@ -34,11 +34,4 @@ struct AltUnitQuantity
 // The total in base units: the exact sum of the rows' ORJMIKTAR.
 Decimal baseUnitTotal(const QList<AltUnitQuantity>& rows);
 
-// The quantity of a formula typed in centimetre measures, in square metres: the result
-// rounded to hundredths and divided by 10 000 ("120*80" gives 0.96); 0 for a formula that
-// does not evaluate to a number. The value has up to six decimals (hundredths of cm² in m²),
-// more than a four-decimal quantity holds, so it is handed over as the binary value nearest
-// to that exact figure.
-double formulaQuantity(const QString& formula);
-
 } // namespace measure

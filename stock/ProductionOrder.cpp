@@ -1,9 +1,11 @@
 #include "stock/ProductionOrder.h"
 
+#include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/ProductionResult.h"
 
 #include <algorithm>
 #include <tuple>
@@ -102,8 +104,24 @@ std::optional<ProductionOrderDoc> ProductionOrderStore::load(int refNo)
     return d;
 }
 
+void checkOrderLineAmounts(Transaction& tr, const QDate& date, const stock::OrderLine& line)
+{
+    ResultLine result;
+    result.STKREFNO = line.STKREFNO;
+    result.SEVKMIKTAR = line.MIKTAR;
+    result.SONUCMIKTAR = line.MIKTAR;
+    ResultHeader header; // a result not stored yet, on the order's date
+    header.EVRTARIHI = date;
+    checkResultLineAmounts(tr, header, result);
+}
+
 int ProductionOrderStore::save(const ProductionOrderDoc& d)
 {
+    if (!totalsComputable([&] {
+            for (const stock::OrderLine& l : d.lines)
+                checkOrderLineAmounts(tr_, d.TARIH, l);
+        }))
+        throw stock::ProductionAmountsRefusal();
     TransactionScope scope(tr_);
     // A result posted the order's lines as they were: changing them under it would leave its
     // stock rows describing an order that no longer exists, and its next save would post that.

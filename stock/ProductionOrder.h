@@ -48,6 +48,11 @@ public:
     explicit OrderLinesInUse(const QString& message);
 };
 
+// Throws std::overflow_error when the line's quantity gives its result amounts that do not fit
+// (costResultLine at the date, the quantity ordered and produced: the material quantities and
+// costs and the product's material total); a line without a recipe passes.
+void checkOrderLineAmounts(Transaction& tr, const QDate& date, const stock::OrderLine& line);
+
 class ProductionOrderStore
 {
 public:
@@ -60,7 +65,9 @@ public:
     std::optional<ProductionOrderDoc> load(int refNo);
     // Header and lines in one unit of work; returns the key. A stored order a result uses
     // keeps its lines (product, recipe and quantity; their order may change): a save that changes
-    // them throws OrderLinesInUse, nothing written. Its header may still change.
+    // them throws OrderLinesInUse, nothing written. Its header may still change. An order whose
+    // lines' amounts do not fit (checkOrderLineAmounts) throws stock::ProductionAmountsRefusal,
+    // nothing written.
     int save(const ProductionOrderDoc& doc);
     // Deletes the order with its lines; throws OrderInUse when a result refers to it.
     void remove(int refNo);

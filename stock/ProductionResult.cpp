@@ -1,5 +1,6 @@
 #include "stock/ProductionResult.h"
 
+#include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
@@ -74,6 +75,66 @@ QString missingRecipeMessage()
 
 MissingRecipe::MissingRecipe() : std::runtime_error(missingRecipeMessage().toStdString())
 {
+}
+
+stock::ProductionAmountsRefusal::ProductionAmountsRefusal()
+    : std::runtime_error(totalsOverflowMessage().toStdString())
+{
+}
+
+stock::ResultLineCosting costResultLine(Transaction& tr, const ResultLine& line, const QDate& date,
+                                        const LeftOutDocument& leftOut)
+{
+    const QList<QVariantMap> recipe = Query::rows(
+        tr,
+        QStringLiteral("SELECT URUN.URETIMMIKTARI, URUN.EN AS UREN, URUN.BOY AS UBOY, "
+                       "URUN.ADET AS UADET, HAMMADDE.KALEMTUKMIKTARI, HAMMADDE.KALEMSTKREFNO, "
+                       "HAMMADDE.EN, HAMMADDE.BOY, HAMMADDE.ADET FROM HAMMADDE INNER JOIN "
+                       "URUN ON URUN.REFNO = HAMMADDE.URUNREFNO WHERE URUN.STOKREFNO = :S "
+                       "ORDER BY HAMMADDE.KALEMSIRANO, HAMMADDE.REFNO"),
+        {{QStringLiteral("S"), line.STKREFNO}});
+    if (recipe.isEmpty())
+        throw MissingRecipe();
+
+    stock::ResultLineCosting c;
+    const QVariantMap& first = recipe.first();
+    const Decimal batch = Decimal::fromVariant(first.value(QStringLiteral("URETIMMIKTARI")));
+    const Decimal uadet = Decimal::fromVariant(first.value(QStringLiteral("UADET")));
+    if (uadet > 0) {
+        c.EN = first.value(QStringLiteral("UREN"));
+        c.BOY = first.value(QStringLiteral("UBOY"));
+        c.ADET = (batch.isZero() ? Decimal() : uadet * wholeHalfEven(line.SONUCMIKTAR, 1, batch))
+                     .toVariant();
+    }
+    for (const QVariantMap& r : recipe) {
+        MaterialUse use;
+        use.STOKREFNO = r.value(QStringLiteral("KALEMSTKREFNO")).toInt();
+        use.UURUNMIK = line.SEVKMIKTAR;
+        use.RURUNMIK = batch;
+        use.RTUKMIK = Decimal::fromVariant(r.value(QStringLiteral("KALEMTUKMIKTARI")));
+        use.EN = r.value(QStringLiteral("EN"));
+        use.BOY = r.value(QStringLiteral("BOY"));
+        use.RTUKADET = Decimal::fromVariant(r.value(QStringLiteral("ADET")));
+        if (const auto unit = productionUnitCost(tr, use.STOKREFNO, date, leftOut))
+            use.BMALIYET = *unit;
+        // What the save stores of the material: its quantity, pieces and cost.
+        use.UTUKMIK();
+        use.UTUKADET();
+        use.TOPMALIYET();
+        c.uses.append(use);
+    }
+    c.BFIYAT = productUnitPrice(c.uses, line.SONUCMIKTAR);
+    return c;
+}
+
+void checkResultLineAmounts(Transaction& tr, const ResultHeader& header, const ResultLine& line)
+{
+    const LeftOutDocument own{header.REFNO, {stockkind::uretimSonuc()}};
+    try {
+        costResultLine(tr, line, header.EVRTARIHI, own);
+    } catch (const MissingRecipe&) {
+        // The save refuses the product; nothing here to compute.
+    }
 }
 
 ProductionResultStore::ProductionResultStore(Transaction& tr) : tr_(tr)
@@ -205,8 +266,13 @@ int ProductionResultStore::writeHeader(const ResultHeader& h)
 
 int ProductionResultStore::save(const ProductionResultDoc& doc)
 {
-    TransactionScope scope(tr_);
     const ResultHeader& h = doc.header;
+    if (!totalsComputable([&] {
+            for (const ResultLine& line : doc.lines)
+                checkResultLineAmounts(tr_, h, line);
+        }))
+        throw stock::ProductionAmountsRefusal();
+    TransactionScope scope(tr_);
     const int refNo = writeHeader(h);
     numbers_.sync(QStringLiteral("URSONUC"), refNo);
 
@@ -231,43 +297,11 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
         product.MIKTAR = line.SONUCMIKTAR;
         const int productRow = writer.insertLines(sd, {product}, options).value(0);
 
-        const QList<QVariantMap> recipe = Query::rows(
-            tr_,
-            QStringLiteral("SELECT URUN.URETIMMIKTARI, URUN.EN AS UREN, URUN.BOY AS UBOY, "
-                           "URUN.ADET AS UADET, HAMMADDE.KALEMTUKMIKTARI, HAMMADDE.KALEMSTKREFNO, "
-                           "HAMMADDE.EN, HAMMADDE.BOY, HAMMADDE.ADET FROM HAMMADDE INNER JOIN "
-                           "URUN ON URUN.REFNO = HAMMADDE.URUNREFNO WHERE URUN.STOKREFNO = :S "
-                           "ORDER BY HAMMADDE.KALEMSIRANO, HAMMADDE.REFNO"),
-            {{QStringLiteral("S"), line.STKREFNO}});
-        if (recipe.isEmpty())
-            throw MissingRecipe(); // the scope rolls the whole save back
-
-        const QVariantMap& first = recipe.first();
-        const Decimal batch = Decimal::fromVariant(first.value(QStringLiteral("URETIMMIKTARI")));
-        QVariant en, boy, adet;
-        const Decimal uadet = Decimal::fromVariant(first.value(QStringLiteral("UADET")));
-        if (uadet > 0) {
-            en = first.value(QStringLiteral("UREN"));
-            boy = first.value(QStringLiteral("UBOY"));
-            adet = (batch.isZero() ? Decimal() : uadet * wholeHalfEven(line.SONUCMIKTAR, 1, batch))
-                       .toVariant();
-        }
-
+        // Costed after the earlier lines' materials left: a material an earlier line used up
+        // is costed at its average receipt price.
+        const stock::ResultLineCosting c = costResultLine(tr_, line, h.EVRTARIHI);
         QVector<StockMovementLine> materials;
-        QVector<MaterialUse> uses;
-        for (const QVariantMap& r : recipe) {
-            MaterialUse use;
-            use.STOKREFNO = r.value(QStringLiteral("KALEMSTKREFNO")).toInt();
-            use.UURUNMIK = line.SEVKMIKTAR;
-            use.RURUNMIK = batch;
-            use.RTUKMIK = Decimal::fromVariant(r.value(QStringLiteral("KALEMTUKMIKTARI")));
-            use.EN = r.value(QStringLiteral("EN"));
-            use.BOY = r.value(QStringLiteral("BOY"));
-            use.RTUKADET = Decimal::fromVariant(r.value(QStringLiteral("ADET")));
-            if (const auto unit = productionUnitCost(tr_, use.STOKREFNO, h.EVRTARIHI))
-                use.BMALIYET = *unit;
-            uses.append(use);
-
+        for (const MaterialUse& use : c.uses) {
             StockMovementLine m;
             m.TIPI = stockkind::out();
             m.VERENDEPO = h.KAYNAKDEPO;
@@ -280,11 +314,10 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
         }
         writer.insertLines(sd, materials, options);
 
-        const Decimal price = productUnitPrice(uses, line.SONUCMIKTAR);
-        update.bind({{QStringLiteral("BFIYAT"), price.toVariant()},
-                     {QStringLiteral("EN"), en},
-                     {QStringLiteral("BOY"), boy},
-                     {QStringLiteral("ADET"), adet},
+        update.bind({{QStringLiteral("BFIYAT"), c.BFIYAT.toVariant()},
+                     {QStringLiteral("EN"), c.EN},
+                     {QStringLiteral("BOY"), c.BOY},
+                     {QStringLiteral("ADET"), c.ADET},
                      {QStringLiteral("REFNO"), productRow}});
         update.exec();
     }

@@ -8,6 +8,7 @@
 // its order's lines, and the produced quantities live only in its STKHAREKET rows.
 #include "core/DocumentNumberClaims.h"
 #include "db/Decimal.h"
+#include "stock/StockCost.h"
 
 #include <QDate>
 #include <QString>
@@ -77,6 +78,41 @@ public:
 };
 QString missingRecipeMessage(); // "ÜRÜNE AİT REÇETEDE BİR SORUN VAR LÜTFEN KONTROL EDİNİZ"
 
+namespace stock {
+
+// A result or an order whose amounts cannot be computed (a material quantity, a material cost
+// or a product's material total beyond the range): its save is refused before anything is
+// written. what() is totalsOverflowMessage().
+class ProductionAmountsRefusal : public std::runtime_error
+{
+public:
+    ProductionAmountsRefusal();
+};
+
+// What a result's save computes for one product line from the product's recipe, reading only:
+// the materials the ordered quantity consumes with their unit costs at the date (the rows of
+// the document left out do not count), the product row's measures and unit price. Throws
+// MissingRecipe without a recipe and std::overflow_error when a quantity, a cost or the
+// material total does not fit.
+struct ResultLineCosting
+{
+    QVector<MaterialUse> uses;
+    QVariant EN; // the product row's measures: none unless the recipe counts pieces
+    QVariant BOY;
+    QVariant ADET;
+    Decimal BFIYAT; // productUnitPrice(uses, produced)
+};
+
+} // namespace stock
+
+stock::ResultLineCosting costResultLine(Transaction& tr, const ResultLine& line, const QDate& date,
+                                        const LeftOutDocument& leftOut = {});
+
+// Throws std::overflow_error when the line's amounts (costResultLine) do not fit in the
+// result; a product without a recipe passes (its save refuses it). A stored result is costed
+// without its own rows, as its save costs it.
+void checkResultLineAmounts(Transaction& tr, const ResultHeader& header, const ResultLine& line);
+
 // a × b / c taken exactly and rounded to a whole number, an exact half going to the even
 // neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives -2). c must not be 0.
 Decimal wholeHalfEven(const Decimal& a, const Decimal& b, const Decimal& c);
@@ -98,6 +134,7 @@ public:
 
     // Header, product and material rows in one unit of work; the materials are costed as of
     // the result's own date, so saving it again on a later day values it as before. Throws
+    // stock::ProductionAmountsRefusal before anything is written when a line's amounts do not fit,
     // MissingRecipe or DbError after rolling back. Returns the key.
     int save(const ProductionResultDoc& doc);
     // Deletes the result with its stock rows.

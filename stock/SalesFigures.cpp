@@ -1,5 +1,6 @@
 #include "stock/SalesFigures.h"
 
+#include "core/FormulaQuantity.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
 #include "stock/StockCost.h"
@@ -75,7 +76,7 @@ QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QD
     // The lines are summed here, not by the server: its sums of binary products carry residues
     // and would round a second time.
     QHash<int, StockSales> out;
-    Query q(tr, QStringLiteral("SELECT H.STOKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO "
+    Query q(tr, QStringLiteral("SELECT H.STOKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
                                "FROM STKHAREKET H WHERE ") +
                     salesSql() +
                     QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON "
@@ -87,13 +88,15 @@ QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QD
         StockSales& s = out[q.value(0).toInt()];
         s.STOKREFNO = q.value(0).toInt();
         const Decimal quantity = Decimal::fromVariant(q.value(1));
-        const Decimal price = Decimal::fromVariant(q.value(2));
+        // A formula quantity's line counts with the amount the document gave it.
+        const LineFactors line =
+            storedLineFactors(Decimal::fromVariant(q.value(2)), quantity, q.value(4).toString());
         const Rate discount = Rate::fromVariant(q.value(3));
         s.SMIKTARI += quantity;
         if (discount > Rate())
-            s.discountedExact += salesfigures::keptValue(quantity, price, discount);
+            s.discountedExact += salesfigures::keptValue(line.quantity, line.price, discount);
         else
-            s.normalExact += salesfigures::keptValue(quantity, price, Rate());
+            s.normalExact += salesfigures::keptValue(line.quantity, line.price, Rate());
     }
     for (StockSales& s : out) {
         s.TOPISKONTOLU = salesfigures::roundedValue(s.discountedExact, Decimal::Places);
@@ -104,7 +107,7 @@ QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QD
 
 ReceiptsBefore::ReceiptsBefore(Transaction& tr)
     : query_(std::make_unique<Query>(
-          tr, QStringLiteral("SELECT MIKTAR, BFIYAT, ISKONTO FROM STKHAREKET "
+          tr, QStringLiteral("SELECT MIKTAR, BFIYAT, ISKONTO, MIKTARHESAP FROM STKHAREKET "
                              "WHERE STOKREFNO = :REFNO AND ") +
                   stockcost::receiptCondition() +
                   QStringLiteral(" AND (EVRAKTARIHI < :TARIH OR (EVRAKTARIHI = :TARIH AND "
@@ -125,11 +128,13 @@ ReceiptsBefore::Sums ReceiptsBefore::of(const QDate& day, int movementRefNo, int
     Sums s;
     while (query_->next()) {
         const Decimal quantity = Decimal::fromVariant(query_->value(0));
-        const Decimal price = Decimal::fromVariant(query_->value(1));
+        // A formula quantity's receipt counts with the amount the document gave it.
+        const LineFactors line = storedLineFactors(Decimal::fromVariant(query_->value(1)), quantity,
+                                                   query_->value(3).toString());
         // A DOUBLE PRECISION percentage keeps its six decimals; empty reads as 0.
         const Rate discount = Rate::fromVariant(query_->value(2));
         s.TOPGIRMIK += quantity;
-        s.value += salesfigures::keptValue(quantity, price, discount);
+        s.value += salesfigures::keptValue(line.quantity, line.price, discount);
     }
     query_->close();
     return s;

@@ -4,7 +4,9 @@
 // brand names (the view STKLIST). A sale is a line out ("Ç") of a sales waybill or invoice; a
 // line's amount is split into the part sold with a discount (TOPISKONTOLU, net of it) and the
 // part sold without (TOPNORMAL). The cost of a sales line is the average of the receipts that
-// precede it, the receipts counted by the one costing rule (stockcost::receiptCondition).
+// precede it, the receipts counted by the one costing rule (stockcost::receiptCondition). A
+// line whose quantity came from a formula counts with the amount its document gave it (the
+// formula's exact result x price, core/FormulaQuantity), not its four-decimal quantity x price.
 #include "db/Decimal.h"
 
 #include <QDate>

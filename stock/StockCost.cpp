@@ -1,5 +1,6 @@
 #include "stock/StockCost.h"
 
+#include "core/FormulaQuantity.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
 #include "stock/StockKinds.h"
@@ -76,7 +77,7 @@ Fine fineValue(const CostReceipt& r, const Decimal& quantity)
 {
     // A discount of d percent keeps (100 - d) / 100 of the price: 10^8 - d's units in 10^-8.
     const Fine kept = pow10Fine(8) - (r.ISKONTO > 0 ? r.ISKONTO.units() : 0);
-    return checkedProduct(checkedProduct(quantity.units(), r.BFIYAT.units()), kept);
+    return checkedProduct(grossValue(r, quantity), kept);
 }
 
 // An exact value rounded once to `places` decimals by the rule.
@@ -101,11 +102,25 @@ Rate readPercent(const QVariant& value)
 
 CostReceipt receiptOf(const QVariantMap& row)
 {
-    return {readDecimal(row, "MIKTAR"), readDecimal(row, "BFIYAT"),
-            readPercent(row.value(QStringLiteral("ISKONTO")))};
+    return storedReceipt(readDecimal(row, "MIKTAR"), readDecimal(row, "BFIYAT"),
+                         readPercent(row.value(QStringLiteral("ISKONTO"))),
+                         row.value(QStringLiteral("MIKTARHESAP")).toString());
 }
 
 } // namespace
+
+CostReceipt storedReceipt(const Decimal& quantity, const Decimal& price, const Rate& discount,
+                          const QString& formula)
+{
+    return {quantity, price, discount, storedFormulaAmount(price, quantity, formula)};
+}
+
+__int128 grossValue(const CostReceipt& r, const Decimal& quantity)
+{
+    if (r.formulaAmount && quantity == r.MIKTAR)
+        return checkedProduct(r.formulaAmount->units(), pow10Fine(Decimal::Places));
+    return checkedProduct(quantity.units(), r.BFIYAT.units());
+}
 
 Decimal receiptValue(const CostReceipt& r)
 {
@@ -119,7 +134,8 @@ Decimal partValue(const CostReceipt& r, const Decimal& quantity)
 
 Decimal netReceiptPrice(const CostReceipt& r)
 {
-    return roundedFine(fineValue(r, 1), Decimal::Places);
+    // The unit price: one unit of the price, never a formula line's whole amount.
+    return roundedFine(fineValue({1, r.BFIYAT, r.ISKONTO}, 1), Decimal::Places);
 }
 
 std::optional<Decimal> StockCostRow::unitCost() const
@@ -184,7 +200,8 @@ QList<StockCostRow> stockCosts(Transaction& tr, int stockRefNo, const QDate& dat
     QHash<int, QVector<CostReceipt>> receipts;
     for (const QVariantMap& r : Query::rows(
              tr,
-             QStringLiteral("SELECT H.STOKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO FROM STKHAREKET H "
+             QStringLiteral("SELECT H.STOKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
+                            "FROM STKHAREKET H "
                             "WHERE %1 AND H.EVRAKTARIHI <= :TARIH%2 "
                             "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.REFNO")
                  .arg(stockcost::receiptCondition(QStringLiteral("H")), oneStock),
@@ -264,7 +281,8 @@ StockCostRow averageCostWithout(Transaction& tr, int stockRefNo, const QDate& da
     QVector<CostReceipt> receipts;
     for (const QVariantMap& r : Query::rows(
              tr,
-             QStringLiteral("SELECT H.MIKTAR, H.BFIYAT, H.ISKONTO FROM STKHAREKET H WHERE %1 AND "
+             QStringLiteral("SELECT H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP FROM STKHAREKET H "
+                            "WHERE %1 AND "
                             "H.EVRAKTARIHI <= :TARIH AND H.STOKREFNO = :REFNO%2 "
                             "ORDER BY H.EVRAKTARIHI, H.EVRAKREFNO, H.REFNO")
                  .arg(stockcost::receiptCondition(QStringLiteral("H")), notOwn),

@@ -37,7 +37,18 @@ struct CostReceipt
     Decimal MIKTAR;
     Decimal BFIYAT;
     Rate ISKONTO; // percent with its six decimals; 0 when empty; only a discount above 0 counts
+    // The amount the document gave the line while its quantity is its formula's exact result
+    // rounded (core/FormulaQuantity): the whole line is worth that, not MIKTAR x BFIYAT. A part
+    // of the line is its quantity x BFIYAT.
+    std::optional<Decimal> formulaAmount{};
 };
+
+// A receipt as it is stored: quantity, price, discount and the quantity's formula text.
+CostReceipt storedReceipt(const Decimal& quantity, const Decimal& price, const Rate& discount,
+                          const QString& formula);
+// quantity x price of a receipt before its discount, exactly in 10^-8 (four decimals each); the
+// whole line of a formula quantity is its amount.
+__int128 grossValue(const CostReceipt& receipt, const Decimal& quantity);
 
 // The value of a receipt line: price times quantity less its discount, exact until the one
 // rounding to hundredths (halves going up).

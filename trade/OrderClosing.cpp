@@ -1,5 +1,6 @@
 #include "trade/OrderClosing.h"
 
+#include "core/FormulaQuantity.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "trade/OrderStore.h"
@@ -189,15 +190,19 @@ QList<TrackingRow> tracking(Transaction& tr, const QDate& from)
     QHash<QPair<int, int>, std::pair<Decimal, __int128>> sums; // quantity, amount in 10^-8
     for (const QVariantMap& r : Query::rows(
              tr,
-             QStringLiteral("SELECT L.SIPREFNO, L.STOKREFNO, L.MIKTAR, L.BFIYAT FROM SIPKALEM L "
-                            "JOIN SIPARIS S ON S.REFNO = L.SIPREFNO WHERE S.TARIH >= :BASTARIH"),
+             QStringLiteral("SELECT L.SIPREFNO, L.STOKREFNO, L.MIKTAR, L.BFIYAT, L.MIKTARHESAP "
+                            "FROM SIPKALEM L JOIN SIPARIS S ON S.REFNO = L.SIPREFNO "
+                            "WHERE S.TARIH >= :BASTARIH"),
              params)) {
         const Decimal quantity = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
-        const Decimal price = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        // A formula quantity's line counts with the amount the order gave it.
+        const LineFactors line =
+            storedLineFactors(Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))), quantity,
+                              r.value(QStringLiteral("MIKTARHESAP")).toString());
         auto& sum = sums[{r.value(QStringLiteral("SIPREFNO")).toInt(),
                           r.value(QStringLiteral("STOKREFNO")).toInt()}];
         sum.first += quantity;
-        sum.second += static_cast<__int128>(quantity.units()) * price.units();
+        sum.second += static_cast<__int128>(line.quantity.units()) * line.price.units();
     }
     const auto rows = Query::rows(
         tr,

@@ -61,7 +61,9 @@ struct TrackingRow
     Decimal BFIYAT; // the lines' amount over their quantity, to four decimals
     Decimal MIKTAR;
     Decimal KAPANAN;
-    __int128 amount = 0; // the lines' quantity x price summed exactly, in 10^-8
+    // The lines' quantity x price (a formula quantity's line: its amount) summed exactly, in
+    // 10^-8.
+    __int128 amount = 0;
     Decimal KALAN() const { return MIKTAR - KAPANAN; }
     // The remaining quantity at the lines' average price: amount x KALAN / MIKTAR from the
     // exact amount, rounded once to four decimals (0 without a quantity).

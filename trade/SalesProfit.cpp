@@ -1,6 +1,7 @@
 #include "trade/SalesProfit.h"
 
 #include "core/CurrencyRates.h"
+#include "core/FormulaQuantity.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
 #include "stock/StockKinds.h"
@@ -76,14 +77,15 @@ Fine checkedProduct(Fine a, Fine b)
     return product;
 }
 
-// quantity x price x (1 - discount / 100) / rate (a rate above 0), in 10^-16.
+// quantity x price x (1 - discount / 100) / rate (a rate above 0), in 10^-16; the whole of a
+// formula quantity's receipt line starts from its amount (grossValue).
 Fine partCost(const Decimal& quantity, const CostReceipt& r, const Rate& rate = Rate(1))
 {
     const Rate discount = r.ISKONTO > 0 ? r.ISKONTO : Rate();
     // (1 - discount / 100) with eight decimals: (10^8 - discount units) / 10^8.
     const Fine kept = pow10Fine(8) - discount.units();
     // quantity x price x kept is in 10^-16; over the rate's 10^-6 units it stays in 10^-16.
-    const Fine product = checkedProduct(checkedProduct(quantity.units(), r.BFIYAT.units()), kept);
+    const Fine product = checkedProduct(grossValue(r, quantity), kept);
     return decimalmath::divideHalfUp(checkedProduct(product, Rate::Scale), rate.units());
 }
 
@@ -166,7 +168,8 @@ private:
             return;
         Query lines(
             tr_, QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.STOKREFNO, H.MIKTAR, H.BFIYAT, "
-                                "H.ISKONTO, H.KDVORAN FROM CARIHAREKET C JOIN STKHAREKET H ON "
+                                "H.ISKONTO, H.KDVORAN, H.MIKTARHESAP FROM CARIHAREKET C "
+                                "JOIN STKHAREKET H ON "
                                 "H.EVRAKREFNO = C.EVRAKREFNO AND H.EVRAKTIPI IN (:LINE1, :LINE2) "
                                 "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
                                 "ORDER BY H.REFNO"));
@@ -183,9 +186,12 @@ private:
             // A DOUBLE PRECISION percentage keeps its six decimals.
             const Rate discount = Rate::fromVariant(lines.value(5));
             const Decimal rate = Decimal::fromVariant(lines.value(6));
+            // A formula quantity's line counts with the amount the invoice gave it.
+            const LineFactors factors =
+                storedLineFactors(price, line.quantity, lines.value(7).toString());
             for (int i : byKey.value(lines.value(1).toInt())) {
                 invoices_[i].lines.append(line);
-                invoices_[i].vat.add(line.quantity, price, discount, rate);
+                invoices_[i].vat.add(factors.quantity, factors.price, discount, rate);
             }
             stocks_.insert(line.stock);
         }
@@ -195,8 +201,9 @@ private:
     void readReceipts()
     {
         Query q(tr_, QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.EVRAKTIPI, "
-                                    "H.EVRAKSERI, H.EVRAKNO, H.MIKTAR, H.BFIYAT, H.ISKONTO "
-                                    "FROM STKHAREKET H WHERE %1 AND H.EVRAKTARIHI <= :S "
+                                    "H.EVRAKSERI, H.EVRAKNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, "
+                                    "H.MIKTARHESAP FROM STKHAREKET H WHERE %1 "
+                                    "AND H.EVRAKTARIHI <= :S "
                                     "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.REFNO")
                          .arg(stockcost::receiptCondition(QStringLiteral("H"))));
         q.bind(QStringLiteral("S"), request_.end);
@@ -208,9 +215,9 @@ private:
                 continue;
             StockHistory& h = histories_[stock];
             const QDate date = q.value(1).toDate();
-            const CostReceipt receipt{Decimal::fromVariant(q.value(6)),
-                                      Decimal::fromVariant(q.value(7)),
-                                      Rate::fromVariant(q.value(8))};
+            const CostReceipt receipt =
+                storedReceipt(Decimal::fromVariant(q.value(6)), Decimal::fromVariant(q.value(7)),
+                              Rate::fromVariant(q.value(8)), q.value(9).toString());
             h.receipts.append(date, receipt);
             const Decimal quantity = receipt.MIKTAR;
             h.quantityUpTo.append((h.quantityUpTo.isEmpty() ? 0 : h.quantityUpTo.last()) +

@@ -1,5 +1,6 @@
 #include "stock/ui/UrSevkUn.h"
 
+#include "core/AmountOverflow.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -8,6 +9,7 @@
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
 #include "stock/ProductionLists.h"
+#include "stock/ProductionResult.h"
 #include "stock/ui/AlanUn.h"
 
 #include <QComboBox>
@@ -19,6 +21,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The quantity cell keeps the text last taken, to show again when a typed one is refused.
+constexpr int kTakenRole = Qt::UserRole;
+
+} // namespace
 
 TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
     : ProductionDocumentWindow(parent, ModuleKey, QStringLiteral("Üretime Sevk")), tr_(tr)
@@ -129,6 +138,7 @@ void TUrSevkFrm::addLine(int recipeRefNo, const Decimal& quantity)
     const RecipeChoice* rc = recipeOf(recipeRefNo);
     production::setCell(grid_, n, ColMiktar,
                         recipeRefNo > 0 ? editableNumberText(quantity) : QString(), true);
+    grid_->item(n, ColMiktar)->setData(kTakenRole, grid_->item(n, ColMiktar)->text());
     production::setCell(grid_, n, ColBirim, rc ? rc->BIRIM : QString());
     loading_ = was;
 }
@@ -148,10 +158,34 @@ void TUrSevkFrm::lineChanged(int row)
     const RecipeChoice* rc = recipeOf(production::comboKey(lineBox(row)));
     production::setCell(grid_, row, ColBirim, rc ? rc->BIRIM : QString());
     loading_ = false;
+    if (rc)
+        takeQuantity(row, *rc);
     // A line whose product was cleared goes (the trailing empty line stays).
     if (!rc && row < grid_->rowCount() - 1)
         grid_->removeRow(row);
     ensureTrailingLine();
+}
+
+void TUrSevkFrm::takeQuantity(int row, const RecipeChoice& recipe)
+{
+    QTableWidgetItem* item = grid_->item(row, ColMiktar);
+    if (!item)
+        return;
+    const QTableWidgetItem* caption = grid_->horizontalHeaderItem(ColMiktar);
+    const bool took = refuseAmountOverflow(
+        caption ? caption->text() : QString(),
+        [&] {
+            checkOrderLineAmounts(
+                tr_, date_->date(),
+                {recipe.URREFNO, recipe.STOKREFNO, production::cellNumber(grid_, row, ColMiktar)});
+        },
+        [] {});
+    loading_ = true;
+    if (took)
+        item->setData(kTakenRole, item->text());
+    else
+        item->setText(item->data(kTakenRole).toString());
+    loading_ = false;
 }
 
 void TUrSevkFrm::setLine(int row, int recipeRefNo, const Decimal& quantity)
@@ -240,6 +274,9 @@ void TUrSevkFrm::save()
                     refNo_ = ProductionOrderStore(tr_).save(currentOrder());
                 } catch (const OrderLinesInUse& refused) {
                     ShowMsgBox(QString::fromStdString(refused.what()), QStringLiteral("DİKKAT"));
+                    return false;
+                } catch (const stock::ProductionAmountsRefusal&) {
+                    ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
                     return false;
                 }
                 return true;

@@ -56,6 +56,9 @@ private:
     QComboBox* lineBox(int row) const;
     const RecipeChoice* recipeOf(int urRefNo) const;
     void lineChanged(int row);
+    // Takes the row's typed quantity for its product; one whose result amounts do not fit is
+    // refused and the cell shows the quantity last taken again.
+    void takeQuantity(int row, const RecipeChoice& recipe);
 
     Transaction& tr_;
     QList<RecipeChoice> recipes_;

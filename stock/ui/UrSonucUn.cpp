@@ -1,5 +1,6 @@
 #include "stock/ui/UrSonucUn.h"
 
+#include "core/AmountOverflow.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -107,8 +108,7 @@ TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (loading_ || column != ColSonuc || row >= lines_.size())
             return;
-        lines_[row].SONUCMIKTAR = production::cellNumber(grid_, row, ColSonuc);
-        modified_ = true;
+        takeProduced(row);
     });
 
     try {
@@ -146,6 +146,29 @@ void TUrSonucFrm::showLines()
         production::setNumberCell(grid_, i, ColSevk, l.SEVKMIKTAR);
         production::setNumberCell(grid_, i, ColSonuc, l.SONUCMIKTAR, true);
     }
+    loading_ = false;
+}
+
+void TUrSonucFrm::takeProduced(int row)
+{
+    ResultLine& line = lines_[row];
+    const Decimal before = line.SONUCMIKTAR;
+    ResultHeader header = header_;
+    header.EVRTARIHI = date_->date(); // costed as of the date the result would be saved with
+    const QTableWidgetItem* caption = grid_->horizontalHeaderItem(ColSonuc);
+    const bool took = refuseAmountOverflow(
+        caption ? caption->text() : QString(),
+        [&] {
+            line.SONUCMIKTAR = production::cellNumber(grid_, row, ColSonuc);
+            checkResultLineAmounts(tr_, header, line);
+        },
+        [&] { line.SONUCMIKTAR = before; });
+    if (took) {
+        modified_ = true;
+        return;
+    }
+    loading_ = true;
+    grid_->item(row, ColSonuc)->setText(editableNumberText(before));
     loading_ = false;
 }
 
@@ -281,6 +304,9 @@ void TUrSonucFrm::save()
                     key = ProductionResultStore(tr_).save(d);
                 } catch (const MissingRecipe&) {
                     ShowMsgBox(missingRecipeMessage(), QStringLiteral("DİKKAT"));
+                    return false;
+                } catch (const stock::ProductionAmountsRefusal&) {
+                    ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
                     return false;
                 }
                 return true;

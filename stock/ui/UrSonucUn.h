@@ -58,6 +58,9 @@ private:
     void showResult(const ProductionResultDoc& d);
     void showLines();
     void loadOrders();
+    // Takes the produced quantity typed into the row; one whose amounts do not fit is refused
+    // and the cell shows the line's quantity again.
+    void takeProduced(int row);
 
     Transaction& tr_;
     ResultHeader header_;

@@ -10,8 +10,13 @@
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
+#include "support/ExactRational.h"
+#include "support/FormulaLines.h"
 #include "support/TableRows.h"
 #include "support/TempDatabase.h"
+
+#include <QHash>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -145,6 +150,59 @@ TEST_F(ExpenseDefinitionsTest, ProductsByNameAndSalesPerPersonInTheRange)
     EXPECT_EQ(Decimal::fromVariant(sales[0].value(QStringLiteral("SATIS"))), Decimal(3));
     EXPECT_EQ(sales[1].value(QStringLiteral("KALEMADI")).toString(), QStringLiteral("Zeynep"));
     EXPECT_EQ(Decimal::fromVariant(sales[1].value(QStringLiteral("SATIS"))), Decimal(25));
+}
+
+// The sales per person are summed from the lines exactly and rounded once: generated invoice
+// lines with five-decimal discounts, half of them with a formula quantity ("Miktar Hesabı",
+// counted with the amount the invoice gave the line), against the exact sums.
+TEST_F(ExpenseDefinitionsTest, SalesPerPersonAgreeWithExactSumsOfGeneratedLines)
+{
+    Transaction& tr = t.tr();
+    const int screw =
+        testrows::row(tr, QStringLiteral("STOK"), {{QStringLiteral("STOKADI"), "Vida"}});
+    const int staff = gx::group(tr, QStringLiteral("PERSONEL"));
+    const QList<int> persons{gx::item(tr, staff, QStringLiteral("Ayla")),
+                             gx::item(tr, staff, QStringLiteral("Bora")),
+                             gx::item(tr, staff, QStringLiteral("Cem"))};
+    QRandomGenerator rng(5813);
+    QHash<int, mpq_class> expected;
+    for (int i = 0; i < 90; ++i) {
+        const int person = persons[static_cast<int>(rng.bounded(3))];
+        const QString kind = rng.bounded(2) ? QStringLiteral("Satış Faturası")
+                                            : QStringLiteral("Faturalaşmış Satış İrsaliyesi");
+        const int f = testrows::row(tr, QStringLiteral("IRSFAT"),
+                                    {{QStringLiteral("TIPI"), kind},
+                                     {QStringLiteral("PERREFNO"), person},
+                                     {QStringLiteral("FATTARIHI"), Day}});
+        const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
+        const Rate discount =
+            rng.bounded(2) ? Rate::fromScaled(1 + rng.bounded(9999999), 5) : Rate();
+        Decimal quantity = exact::randomDecimal(rng, 10000000, 4) + Decimal::fromUnits(1);
+        mpq_class amount = exact::of(quantity) * exact::of(price);
+        QVariantMap line{{QStringLiteral("EVRAKREFNO"), f},
+                         {QStringLiteral("EVRAKTIPI"), kind},
+                         {QStringLiteral("STOKREFNO"), screw},
+                         {QStringLiteral("BFIYAT"), price.toVariant()},
+                         {QStringLiteral("ISKONTO"), discount.toDouble()}};
+        if (rng.bounded(2)) {
+            const formula_lines::Formula formula = formula_lines::randomFormula(rng);
+            quantity = formula.stored;
+            amount = exact::of(formula.amount(price));
+            line.insert(QStringLiteral("MIKTARHESAP"), formula.text);
+        }
+        line.insert(QStringLiteral("MIKTAR"), quantity.toVariant());
+        testrows::row(tr, QStringLiteral("STKHAREKET"), line);
+        expected[person] += amount * (1 - exact::of(discount) / 100);
+    }
+    const auto sales = PersonnelProduction(tr).salesByPerson(Day, Day);
+    ASSERT_EQ(sales.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const int person = sales[i].value(QStringLiteral("PERSONEL")).toInt();
+        EXPECT_EQ(person, persons[i]); // by name
+        EXPECT_EQ(Decimal::fromVariant(sales[i].value(QStringLiteral("SATIS"))),
+                  exact::roundedDecimal(expected.value(person), 2))
+            << sales[i].value(QStringLiteral("KALEMADI")).toString().toStdString();
+    }
 }
 
 TEST_F(ExpenseDefinitionsTest, ZeroPaymentIsRefusedAndNothingIsStored)

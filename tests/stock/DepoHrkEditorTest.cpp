@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "stock/DepoHrkPosting.h"
 #include "support/ExactRational.h"
+#include "support/FormulaLines.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
@@ -367,6 +368,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ExactLineCase>& info) {
         return std::string(info.param.name);
     });
+
+// A quantity typed as a formula ("Miktar Hesabı") is stored at four decimals, and the line's
+// amount is the formula's exact result x price, rounded once: "10,5*11,7" at 1.000,00 stores
+// 0,0123 and amounts to 12,285 (not 12,30); a quantity typed over it is the line's own. Then
+// generated formula lines against the exact recomputation, the slip's total their exact sum.
+TEST_F(DepoHrkEditorTest, AFormulaQuantityCarriesItsExactResultToTheAmount)
+{
+    DepoHrkEditor e = editor(Kind::Entry);
+    const int row = e.appendLine();
+    e.chooseStock(row, s.plain);
+    e.setFormula(row, QStringLiteral("10,5*11,7"));
+    e.setPrice(row, 1000);
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, dec("0.0123"));
+    EXPECT_EQ(e.lines()[row].TUTAR(), dec("12.285"));
+    e.setQuantity(row, 2);
+    EXPECT_EQ(e.lines()[row].TUTAR(), 2000);
+
+    QRandomGenerator rng(5814);
+    for (int slip = 0; slip < 200; ++slip) {
+        DepoHrkEditor g(db.tr(), Kind::Entry, {});
+        mpq_class total = 0;
+        const int lines = static_cast<int>(rng.bounded(4)) + 1;
+        for (int i = 0; i < lines; ++i) {
+            const formula_lines::Formula f = formula_lines::randomFormula(rng);
+            const Decimal price = exact::randomDecimal(rng, 1000000000, 4);
+            const int r = g.appendLine();
+            g.setFormula(r, f.text);
+            g.setPrice(r, price);
+            ASSERT_EQ(g.lines()[r].line.MIKTAR, f.stored) << f.text.toStdString();
+            ASSERT_EQ(g.lines()[r].TUTAR(), f.amount(price)) << f.text.toStdString();
+            total += exact::of(f.amount(price));
+        }
+        ASSERT_EQ(g.total(), exact::roundedDecimal(total, 4)) << "slip " << slip;
+    }
+}
 
 // What two entries of 0.1 and 0.2 put in a warehouse leaves it by an exit of 0.3 without the
 // warning that there is not enough.

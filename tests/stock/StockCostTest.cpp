@@ -7,6 +7,7 @@
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
 #include "support/ExactRational.h"
+#include "support/FormulaLines.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -184,7 +185,10 @@ struct ExactCost
 
 mpq_class exactLineValue(const CostReceipt& r, const mpq_class& quantity)
 {
-    mpq_class value = exact::of(r.BFIYAT) * quantity;
+    // The whole of a formula quantity's line is worth the amount its document gave it.
+    mpq_class value = r.formulaAmount && quantity == exact::of(r.MIKTAR)
+                          ? exact::of(*r.formulaAmount)
+                          : exact::of(r.BFIYAT) * quantity;
     if (r.ISKONTO > 0)
         value *= 1 - exact::of(r.ISKONTO) / 100;
     return exact::scaled(exact::roundHalfUp(value, 2), 2);
@@ -606,6 +610,69 @@ TEST_F(StockCostDbTest, StoredFiveDecimalDiscountsAgreeWithExactArithmetic)
     const QHash<int, Decimal> prices = lastReceiptPrices(db.tr(), kDay1);
     for (int stock : stocks)
         EXPECT_EQ(prices.value(stock), lastPrice.value(stock)) << stock;
+}
+
+// Receipts whose quantity came from a formula ("Miktar Hesabı") are stored with the formula's
+// text. The whole line is worth the amount its document gave it (the formula's exact result x
+// price, rounded once) less its discount; a part that FIFO takes of it is that quantity x
+// price. "10,5*11,7" at 1.000,00 stores 0,0123 and is worth 12,29 (12,285), not 12,30; then
+// generated receipts, formula and typed ones, and issues against the exact recomputation.
+TEST_F(StockCostDbTest, AFormulaQuantityReceiptIsWorthItsLineAmount)
+{
+    const int w = build::stock(db.tr(), QStringLiteral("CAM"));
+    StockMovementLine line = move(stockkind::in(), a, 0, w, 0.0123, 1000);
+    line.MIKTARHESAP = QStringLiteral("10,5*11,7");
+    post(8, stockkind::alisFaturasi(), kDay1, {line});
+    for (CostMethod method : {CostMethod::Fifo, CostMethod::Average})
+        EXPECT_EQ(stockCost(db.tr(), w, kDay1, method).TOPGIRMAL, dec("12.29"));
+
+    QRandomGenerator rng(5809);
+    QHash<int, QVector<CostReceipt>> receipts;
+    QHash<int, Decimal> issued;
+    QVector<int> stocks;
+    for (int k = 0; k < 8; ++k)
+        stocks.append(build::stock(db.tr(), QStringLiteral("F%1").arg(k)));
+    int key = 100;
+    for (int i = 0; i < 160; ++i) {
+        const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
+        if (rng.bounded(4) == 0) {
+            const Decimal quantity = exact::randomDecimal(rng, 1000000, 4) + Decimal::fromUnits(1);
+            post(++key, stockkind::satisFaturasi(), kDay1,
+                 {move(stockkind::out(), 0, a, stock, quantity.toDouble(), 1)});
+            issued[stock] += quantity;
+            continue;
+        }
+        const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
+        const Rate discount = randomDiscount(rng);
+        CostReceipt r{exact::randomDecimal(rng, 1000000, 4) + Decimal::fromUnits(1), price,
+                      discount};
+        QString text;
+        if (rng.bounded(2) == 0) {
+            const formula_lines::Formula f = formula_lines::randomFormula(rng);
+            r.MIKTAR = f.stored;
+            r.formulaAmount = f.amount(price);
+            text = f.text;
+        }
+        StockMovementLine in =
+            move(stockkind::in(), a, 0, stock, r.MIKTAR.toDouble(), price.toDouble());
+        in.ISKONTO = discount.toDouble();
+        in.MIKTARHESAP = text;
+        post(++key, stockkind::alisFaturasi(), kDay1, {in});
+        receipts[stock].append(r);
+    }
+    for (CostMethod method : {CostMethod::Fifo, CostMethod::Average}) {
+        for (const StockCostRow& row : stockCosts(db.tr(), 0, kDay1, method)) {
+            if (!stocks.contains(row.STOKREFNO))
+                continue;
+            const ExactCost e = exactCost(receipts.value(row.STOKREFNO),
+                                          exact::of(issued.value(row.STOKREFNO)), method);
+            const std::string name = row.STOK.toStdString();
+            ASSERT_EQ(row.TOPGIRMIK, exact::roundedDecimal(e.q, 4)) << name;
+            ASSERT_EQ(row.TOPGIRMAL, exact::roundedDecimal(e.v, 4)) << name;
+            ASSERT_EQ(row.TOPCIKMAL, exact::roundedDecimal(e.c, 4)) << name;
+            ASSERT_EQ(row.TOPKALMAL, exact::roundedDecimal(e.v - e.c, 4)) << name;
+        }
+    }
 }
 
 // Receipts of 0.1 and 0.2 against an issue of 0.3 leave nothing on hand, and the mirror

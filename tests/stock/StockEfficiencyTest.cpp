@@ -11,6 +11,7 @@
 #include "StockBuilders.h"
 #include "stock/StockKinds.h"
 #include "support/ExactRational.h"
+#include "support/FormulaLines.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +277,13 @@ TEST(SliceShareProperty, AgreesWithTheExactRatio)
     }
 }
 
+// A discount percentage with five decimals (a general discount typed as an amount gives a line
+// one) half of the time, else none.
+Rate randomFiveDecimalDiscount(QRandomGenerator& rng)
+{
+    return rng.bounded(2) == 0 ? Rate::fromScaled(1 + rng.bounded(9999999), 5) : Rate();
+}
+
 class StockEfficiencyDbTest : public ::testing::Test
 {
 protected:
@@ -436,6 +444,88 @@ TEST_F(StockEfficiencyDbTest, SalesFiguresAgreeWithExactSumsOfGeneratedLines)
         EXPECT_EQ(s.TOPNORMAL, exact::roundedDecimal(e.normal, 4)) << stock;
         EXPECT_EQ(s.turnover(), exact::roundedDecimal(e.discounted + e.normal, 4)) << stock;
     }
+}
+
+// Lines whose quantity came from a formula ("Miktar Hesabı") count with the amount their document
+// gave them (the formula's exact result x price, rounded once), sales and receipts alike:
+// generated formula and typed lines with five-decimal discounts, against the exact sums, and
+// each sales line's cost from the receipts before it (their exact value over their quantity to
+// hundredths, times the line's quantity).
+TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
+{
+    QRandomGenerator rng(5810);
+    const int depot = build::depot(db.tr(), QStringLiteral("ŞUBE"));
+    QVector<int> stocks;
+    for (int k = 0; k < 5; ++k)
+        stocks.append(build::stock(db.tr(), QStringLiteral("F%1").arg(k)));
+    struct Exact
+    {
+        mpq_class quantity, discounted, normal, received, receivedValue;
+    };
+    QHash<int, Exact> expected;
+    // A line of the stock with a formula quantity half of the time: its stored quantity, and the
+    // exact value it counts with.
+    auto line = [&](const QString& tipi, int stock, const Rate& discount, mpq_class& value) {
+        const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
+        StockMovementLine l = tipi == stockkind::in() ? move(tipi, depot, 0, stock, 1, 0)
+                                                      : move(tipi, 0, depot, stock, 1, 0);
+        l.BFIYAT = price;
+        l.ISKONTO = discount.toDouble();
+        mpq_class amount;
+        if (rng.bounded(2) == 0) {
+            const formula_lines::Formula f = formula_lines::randomFormula(rng);
+            l.MIKTAR = f.stored;
+            l.MIKTARHESAP = f.text;
+            amount = exact::of(f.amount(price));
+        } else {
+            l.MIKTAR = exact::randomDecimal(rng, 10000000, 4) + Decimal::fromUnits(1);
+            amount = exact::of(l.MIKTAR) * exact::of(price);
+        }
+        value = amount * (1 - exact::of(discount) / 100);
+        return l;
+    };
+    int key = 100;
+    for (int i = 0; i < 60; ++i) {
+        const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
+        mpq_class value;
+        const StockMovementLine l =
+            line(stockkind::in(), stock, randomFiveDecimalDiscount(rng), value);
+        post(++key, stockkind::alisFaturasi(), 1, {l});
+        expected[stock].received += exact::of(l.MIKTAR);
+        expected[stock].receivedValue += value;
+    }
+    for (int i = 0; i < 150; ++i) {
+        const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
+        const Rate discount = randomFiveDecimalDiscount(rng);
+        mpq_class value;
+        const StockMovementLine l = line(stockkind::out(), stock, discount, value);
+        post(++key, stockkind::satisFaturasi(), 2 + static_cast<int>(rng.bounded(27)), {l});
+        Exact& e = expected[stock];
+        e.quantity += exact::of(l.MIKTAR);
+        (discount > Rate() ? e.discounted : e.normal) += value;
+    }
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    const QHash<int, StockSales> sales = salesByStock(db.tr(), from, to);
+    for (int stock : stocks) {
+        const Exact& e = expected[stock];
+        const StockSales s = sales.value(stock);
+        EXPECT_EQ(s.SMIKTARI, exact::roundedDecimal(e.quantity, 4)) << stock;
+        EXPECT_EQ(s.TOPISKONTOLU, exact::roundedDecimal(e.discounted, 4)) << stock;
+        EXPECT_EQ(s.TOPNORMAL, exact::roundedDecimal(e.normal, 4)) << stock;
+        EXPECT_EQ(s.turnover(), exact::roundedDecimal(e.discounted + e.normal, 4)) << stock;
+    }
+    int costed = 0;
+    for (const SalesLine& l : salesLinesWithCost(db.tr(), from, to)) {
+        if (!stocks.contains(l.STOKREFNO))
+            continue;
+        ++costed;
+        const Exact& e = expected[l.STOKREFNO];
+        const Decimal unit =
+            e.received == 0 ? Decimal() : exact::roundedDecimal(e.receivedValue / e.received, 2);
+        ASSERT_EQ(l.MALIYET, exact::roundedDecimal(exact::of(unit) * exact::of(l.MIKTAR), 4))
+            << l.REFNO;
+    }
+    EXPECT_EQ(costed, 150);
 }
 
 } // namespace

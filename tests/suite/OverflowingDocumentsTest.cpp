@@ -13,9 +13,16 @@
 #include "finance/VoucherPosting.h"
 #include "stock/DepoHrkPosting.h"
 #include "stock/NonStandardProduction.h"
+#include "stock/ProductionOrder.h"
+#include "stock/ProductionRecipe.h"
+#include "stock/ProductionResult.h"
+#include "stock/StockBuilders.h"
+#include "stock/StockKinds.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <QHash>
 
 #include <functional>
 
@@ -38,9 +45,11 @@ struct Kind
 {
     const char* name;
     QStringList tables; // where a save would write
-    int kept;           // rows each of them holds after the refusal
+    int kept;           // rows each of them gains by the save that is refused
     // Saves a document of two lines of half() each; what it throws is the refusal.
     std::function<void(Transaction&)> save;
+    // What the document needs stored before (cards, recipes, receipts); none by default.
+    std::function<void(Transaction&)> prepare{};
 };
 
 void PrintTo(const Kind& k, std::ostream* os)
@@ -124,6 +133,72 @@ void saveProduction(Transaction& tr)
     NonStandardProductionStore(tr).save(doc);
 }
 
+// A product whose recipe takes one of each of two materials a batch of one, both received at
+// half() a unit: a result of one costs them one each, and the product's material total does
+// not fit.
+void prepareProduction(Transaction& tr)
+{
+    const int product = build::stock(tr, QStringLiteral("MASA"));
+    const int wood = build::stock(tr, QStringLiteral("KERESTE"));
+    const int glue = build::stock(tr, QStringLiteral("TUTKAL"));
+    const int depot = build::depot(tr, QStringLiteral("MERKEZ"));
+    Recipe r;
+    r.STOKREFNO = product;
+    r.URETIMMIKTARI = 1;
+    r.lines = {{1, wood, 1, {}, {}, {}}, {2, glue, 1, {}, {}, {}}};
+    RecipeStore(tr).save(r);
+    StockDocument d;
+    d.EVRAKREFNO = 900;
+    d.EVRAKTIPI = stockkind::depoGiris();
+    d.EVRAKNO = 1;
+    d.EVRAKTARIHI = Day.addDays(-1);
+    QVector<StockMovementLine> receipts;
+    for (int material : {wood, glue}) {
+        StockMovementLine l = build::line(stockkind::in(), depot, 0, material, 1);
+        l.BFIYAT = half();
+        receipts << l;
+    }
+    StockMovementWriter(tr).insertLines(d, receipts, StockMovementWriter::Options{});
+}
+
+// The product and its recipe as prepareProduction stored them.
+struct ProductionCards
+{
+    int product = 0;
+    int recipe = 0;
+};
+
+ProductionCards storedCards(Transaction& tr)
+{
+    ProductionCards c;
+    c.product =
+        Query::scalar(tr, QStringLiteral("select REFNO from STOK where STOKADI = 'MASA'")).toInt();
+    c.recipe = Query::scalar(tr, QStringLiteral("select REFNO from URUN where STOKREFNO = :S"),
+                             {{QStringLiteral("S"), c.product}})
+                   .toInt();
+    return c;
+}
+
+void saveProductionOrder(Transaction& tr)
+{
+    const ProductionCards c = storedCards(tr);
+    ProductionOrderDoc o;
+    o.TARIH = Day;
+    o.EVRAKNO = 1.0;
+    o.lines = {{c.recipe, c.product, 1}};
+    ProductionOrderStore(tr).save(o);
+}
+
+void saveProductionResult(Transaction& tr)
+{
+    const ProductionCards c = storedCards(tr);
+    ProductionResultDoc doc;
+    doc.header.EVRTARIHI = Day;
+    doc.header.EVRNO = 1.0;
+    doc.lines = {{QString(), c.product, 1, 1}};
+    ProductionResultStore(tr).save(doc);
+}
+
 void saveWarehouseEntry(Transaction& tr)
 {
     DepoHrkDocument doc;
@@ -152,6 +227,11 @@ protected:
 TEST_P(OverflowingDocument, IsRefusedBeforeAnythingIsWritten)
 {
     const Kind& k = GetParam();
+    if (k.prepare)
+        k.prepare(t.tr());
+    QHash<QString, int> before;
+    for (const QString& table : k.tables)
+        before.insert(table, count(t.tr(), table));
     QString refusal;
     try {
         k.save(t.tr());
@@ -161,7 +241,7 @@ TEST_P(OverflowingDocument, IsRefusedBeforeAnythingIsWritten)
     }
     EXPECT_EQ(refusal.toStdString(), totalsOverflowMessage().toStdString());
     for (const QString& table : k.tables)
-        EXPECT_EQ(count(t.tr(), table), k.kept) << table.toStdString();
+        EXPECT_EQ(count(t.tr(), table), before.value(table) + k.kept) << table.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,7 +269,14 @@ INSTANTIATE_TEST_SUITE_P(
         Kind{"expense payment", {"GIDODEME"}, 1, expenseSave(true)},
         Kind{"expense debit", {"GIDBORC"}, 1, expenseSave(false)},
         Kind{"warehouse entry", {"DEPOHRK", "STKHAREKET"}, 0, saveWarehouseEntry},
-        Kind{"non standard production", {"DURETIM", "STKHAREKET"}, 0, saveProduction}),
+        Kind{"non standard production", {"DURETIM", "STKHAREKET"}, 0, saveProduction},
+        Kind{
+            "production order", {"URSEVK", "SEVKKALEM"}, 0, saveProductionOrder, prepareProduction},
+        Kind{"production result",
+             {"URSONUC", "STKHAREKET"},
+             0,
+             saveProductionResult,
+             prepareProduction}),
     [](const ::testing::TestParamInfo<Kind>& info) {
         QString name = QString::fromLatin1(info.param.name);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));

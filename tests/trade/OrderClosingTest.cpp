@@ -4,6 +4,7 @@
 #include "OrderBuilders.h"
 #include "core/Session.h"
 #include "support/ExactRational.h"
+#include "support/FormulaLines.h"
 #include "support/TempDatabase.h"
 #include "trade/OrderInvoicing.h"
 
@@ -208,7 +209,9 @@ TEST_F(OrderClosingTest, TrackingCountsEachOrderStockOnceWithItsClosings)
 
 // The remaining value of each order stock is computed from its lines exactly and rounded once:
 // generated orders of one to three lines of four-decimal quantities and prices, part closed,
-// against the exact amount x remaining / ordered (and the average price to four decimals).
+// against the exact amount x remaining / ordered (and the average price to four decimals). Half
+// of the lines take their quantity from a formula ("Miktar Hesabı"): such a line counts with the
+// amount the order gave it, the formula's exact result x price rounded once.
 TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
 {
     Transaction& tr = db.tr();
@@ -226,8 +229,15 @@ TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
             trade::OrderLine l = orderLine(s.kalem, 0, 0);
             l.MIKTAR = exact::randomDecimal(rng, 10000000, 4) + Decimal::fromUnits(1);
             l.BFIYAT = exact::randomDecimal(rng, 1000000000, 4);
+            mpq_class amount = exact::of(l.MIKTAR) * exact::of(l.BFIYAT);
+            if (rng.bounded(2) == 0) {
+                const formula_lines::Formula f = formula_lines::randomFormula(rng);
+                l.MIKTAR = f.stored;
+                l.MIKTARHESAP = f.text;
+                amount = exact::of(f.amount(l.BFIYAT));
+            }
             e.quantity += exact::of(l.MIKTAR);
-            e.amount += exact::of(l.MIKTAR) * exact::of(l.BFIYAT);
+            e.amount += amount;
             lines.append(l);
         }
         // Orders on successive days keep the tracking order.

@@ -42,22 +42,20 @@ struct Company
     int a = 0, b = 0, c = 0, d = 0;
 };
 
+// A stock movement row; `formula` is the quantity's "Miktar Hesabı" text (none when empty).
 inline void movement(Transaction& tr, int doc, const QString& kind, const QString& series,
                      double no, const QDate& date, const QString& tipi, int stock, double qty,
-                     double price, double kdv = 0, double discount = 0)
+                     double price, double kdv = 0, double discount = 0, const QString& formula = {})
 {
-    testrows::row(tr, QStringLiteral("STKHAREKET"),
-                  {{QStringLiteral("EVRAKREFNO"), doc},
-                   {QStringLiteral("EVRAKTIPI"), kind},
-                   {QStringLiteral("EVRAKSERI"), series},
-                   {QStringLiteral("EVRAKNO"), no},
-                   {QStringLiteral("EVRAKTARIHI"), date},
-                   {QStringLiteral("TIPI"), tipi},
-                   {QStringLiteral("STOKREFNO"), stock},
-                   {QStringLiteral("MIKTAR"), qty},
-                   {QStringLiteral("BFIYAT"), price},
-                   {QStringLiteral("KDVORAN"), kdv},
-                   {QStringLiteral("ISKONTO"), discount}});
+    QVariantMap values{{QStringLiteral("EVRAKREFNO"), doc},   {QStringLiteral("EVRAKTIPI"), kind},
+                       {QStringLiteral("EVRAKSERI"), series}, {QStringLiteral("EVRAKNO"), no},
+                       {QStringLiteral("EVRAKTARIHI"), date}, {QStringLiteral("TIPI"), tipi},
+                       {QStringLiteral("STOKREFNO"), stock},  {QStringLiteral("MIKTAR"), qty},
+                       {QStringLiteral("BFIYAT"), price},     {QStringLiteral("KDVORAN"), kdv},
+                       {QStringLiteral("ISKONTO"), discount}};
+    if (!formula.isEmpty())
+        values.insert(QStringLiteral("MIKTARHESAP"), formula);
+    testrows::row(tr, QStringLiteral("STKHAREKET"), values);
 }
 
 inline void ledger(Transaction& tr, int doc, const QString& kind, const QString& series, double no,

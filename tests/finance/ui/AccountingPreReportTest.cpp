@@ -13,6 +13,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/report/Report.h"
 #include "support/ExactRational.h"
+#include "support/FormulaLines.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -240,13 +241,14 @@ protected:
     {
         Query::run(t.tr(),
                    QStringLiteral("insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKREFNO, "
-                                  "MIKTAR, BFIYAT, KDVORAN) values (gen_id(STKHAREKET_REFGEN, 1), "
-                                  "'Ç', :T, :K, :M, :F, :V)"),
+                                  "MIKTAR, BFIYAT, KDVORAN, MIKTARHESAP) values "
+                                  "(gen_id(STKHAREKET_REFGEN, 1), 'Ç', :T, :K, :M, :F, :V, :H)"),
                    {{"T", kind},
                     {"K", invoice},
                     {"M", l.MIKTAR.toVariant()},
                     {"F", l.BFIYAT.toVariant()},
-                    {"V", l.KDVORAN.toVariant()}});
+                    {"V", l.KDVORAN.toVariant()},
+                    {"H", l.MIKTARHESAP.isEmpty() ? QVariant() : QVariant(l.MIKTARHESAP)}});
     }
     void accrual(const QDate& day, double amount, double vat, const QString& number)
     {
@@ -358,6 +360,44 @@ TEST_F(AccountingPreReportTest, StatementInvoiceLinesAtACrossRate)
     EXPECT_EQ(Decimal::fromVariant(fine.value(0, QStringLiteral("DVZBFIYAT"))), dec("0.8375"));
     EXPECT_EQ(Decimal::fromVariant(fine.value(0, QStringLiteral("TUTAR"))), dec("3.35"));
     EXPECT_EQ(Decimal::fromVariant(fine.value(0, QStringLiteral("KDV"))), dec("0.60"));
+}
+
+// A line whose quantity came from a formula starts from the amount the invoice gave it (the
+// formula's exact result x price, rounded once) in the detailed statement, at the cross rate
+// too: "10,5*11,7" at 1.000,00 is 12,285 (0,0123 x 1.000 would be 12,30), at 0,25 3,0713; then
+// generated formula lines against the exact recomputation.
+TEST_F(AccountingPreReportTest, StatementInvoiceLinesOfAFormulaQuantity)
+{
+    invoice(7, QStringLiteral("Satış Faturası"), "F", 9, QDate(2026, 6, 25), 0,
+            {PreReportLine{1000, dec("0.0123"), 18, QStringLiteral("10,5*11,7")}});
+    const ReportDataset one = statementInvoiceLines(t.tr(), 7, dec("0.25"));
+    ASSERT_EQ(one.rowCount(), 1);
+    EXPECT_EQ(Decimal::fromVariant(one.value(0, QStringLiteral("TUTAR"))), dec("3.0713"));
+    EXPECT_EQ(
+        Decimal::fromVariant(statementInvoiceLines(t.tr(), 7, 1).value(0, QStringLiteral("TUTAR"))),
+        dec("12.285"));
+
+    QRandomGenerator rng(5812);
+    QList<PreReportLine> lines;
+    QList<Decimal> amounts;
+    for (int n = 0; n < 60; ++n) {
+        const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
+        const formula_lines::Formula f = formula_lines::randomFormula(rng);
+        lines.append(PreReportLine{price, f.stored, 18, f.text});
+        amounts.append(f.amount(price));
+    }
+    invoice(8, QStringLiteral("Satış Faturası"), "F", 10, QDate(2026, 6, 26), 0, lines);
+    const Rate factor = Rate::fromCText(QStringLiteral("0.033333")).value();
+    const ReportDataset generated = statementInvoiceLines(t.tr(), 8, factor);
+    ASSERT_EQ(generated.rowCount(), lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const Decimal amount = exact::roundedDecimal(exact::of(amounts[i]) * exact::of(factor), 4);
+        ASSERT_EQ(Decimal::fromVariant(generated.value(i, QStringLiteral("TUTAR"))), amount)
+            << lines[i].MIKTARHESAP.toStdString();
+        ASSERT_EQ(Decimal::fromVariant(generated.value(i, QStringLiteral("KDV"))),
+                  exact::roundedDecimal(exact::of(amount) * 18 / 100, 2))
+            << lines[i].MIKTARHESAP.toStdString();
+    }
 }
 
 TEST_F(AccountingPreReportTest, WindowTabsSeriesChoiceAndPrintouts)

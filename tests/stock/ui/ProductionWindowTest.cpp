@@ -10,17 +10,20 @@
 #include "stock/ui/UrSonucUn.h"
 #include "stock/ui/UrunUn.h"
 
+#include "core/AmountOverflow.h"
 #include "core/EditGuard.h"
 #include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/ui/ModuleOpeners.h"
 #include "db/Query.h"
+#include "platform/DecimalText.h"
 #include "platform/ui/DocumentNavigator.h"
 #include "platform/ui/report/Report.h"
 #include "stock/StockBuilders.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -268,6 +271,84 @@ TEST_F(ProductionWindowTest, OrderResultAndTheirWindowsPostAndRefuseAsTold)
               QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_DOUBLE_EQ(onHand(product, b), 0);
     EXPECT_DOUBLE_EQ(onHand(wood, a), 10);
+}
+
+// A quantity whose result amounts do not fit is refused where it is typed, with the message
+// naming the column: in the order the wood it takes costs 3 a unit (4 x 10^14 of it costs more
+// than an amount holds), in the result the product's unit price is the wood's cost over the
+// quantity produced (3 x 10^11 over 0,0001); a number beyond the range itself is refused in
+// both. The cell shows the quantity last taken again, and the save stores that.
+TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
+{
+    const int recipeKey = productRecipe(1, 1);
+    const Decimal ordered(qint64{100000000000});
+    const auto expectRefused = [&](QTableWidget* grid, int column, const char* typed,
+                                   const QString& caption, const Decimal& kept) {
+        SCOPED_TRACE(typed);
+        box.clear();
+        gridtyping::typeIntoCell(grid, grid->model()->index(0, column), QString::fromLatin1(typed));
+        ASSERT_FALSE(box.texts().isEmpty());
+        EXPECT_EQ(box.texts().value(0), amountOverflowMessage(caption));
+        EXPECT_EQ(box.texts().size(), 1);
+        EXPECT_EQ(grid->item(0, column)->text(), editableNumberText(kept));
+    };
+
+    auto order = window<TUrSevkFrm>();
+    order->show();
+    order->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(order.get()));
+    order->setLine(0, recipeKey, 1);
+    auto* orderGrid = order->findChild<QTableWidget*>(QStringLiteral("LineGrid"));
+    ASSERT_NE(orderGrid, nullptr);
+    box.clear();
+    gridtyping::typeIntoCell(orderGrid, orderGrid->model()->index(0, TUrSevkFrm::ColMiktar),
+                             QStringLiteral("100000000000"));
+    EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
+    expectRefused(orderGrid, TUrSevkFrm::ColMiktar, "400000000000000",
+                  QStringLiteral("Üretilecek Miktar"), ordered);
+    expectRefused(orderGrid, TUrSevkFrm::ColMiktar, "100000000000000000000",
+                  QStringLiteral("Üretilecek Miktar"), ordered);
+    ASSERT_EQ(order->currentOrder().lines.size(), 1);
+    EXPECT_EQ(order->currentOrder().lines[0].MIKTAR, ordered);
+    order->save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(Decimal::fromVariant(Query::scalar(
+                  db.tr(), QStringLiteral("SELECT MIKTAR FROM SEVKKALEM WHERE URSEVKREFNO = :R"),
+                  {{QStringLiteral("R"), order->refNo()}})),
+              ordered);
+
+    auto result = window<TUrSonucFrm>();
+    result->show();
+    result->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(result.get()));
+    result->chooseOrder(order->refNo());
+    result->setDepots(a, b);
+    auto* resultGrid = result->findChild<QTableWidget*>(QStringLiteral("LineGrid"));
+    ASSERT_NE(resultGrid, nullptr);
+    expectRefused(resultGrid, TUrSonucFrm::ColSonuc, "0,0001", QStringLiteral("Sonuç Miktarı"),
+                  ordered);
+    expectRefused(resultGrid, TUrSonucFrm::ColSonuc, "100000000000000000000",
+                  QStringLiteral("Sonuç Miktarı"), ordered);
+    box.clear();
+    gridtyping::typeIntoCell(resultGrid, resultGrid->model()->index(0, TUrSonucFrm::ColSonuc),
+                             QStringLiteral("50000000000"));
+    EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
+    ASSERT_EQ(result->currentResult().lines.size(), 1);
+    EXPECT_EQ(result->currentResult().lines[0].SONUCMIKTAR, Decimal(qint64{50000000000}));
+    result->save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    // 10^11 of wood at 3 over 5 x 10^10 produced.
+    const QList<QVariantMap> rows = Query::rows(
+        db.tr(),
+        QStringLiteral("SELECT MIKTAR, BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
+                       "EVRAKTIPI = :K AND TIPI = :G"),
+        {{QStringLiteral("R"), result->refNo()},
+         {QStringLiteral("K"), stockkind::uretimSonuc()},
+         {QStringLiteral("G"), stockkind::in()}});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(Decimal::fromVariant(rows[0].value(QStringLiteral("MIKTAR"))),
+              Decimal(qint64{50000000000}));
+    EXPECT_EQ(Decimal::fromVariant(rows[0].value(QStringLiteral("BFIYAT"))), Decimal(6));
 }
 
 TEST_F(ProductionWindowTest, ResultOfAProductWithoutRecipeSaysSoAndStoresNothing)

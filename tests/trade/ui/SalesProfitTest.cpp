@@ -6,6 +6,7 @@
 #include "trade/ui/SatisRapUn.h"
 
 #include "support/ExactRational.h"
+#include "support/FormulaLines.h"
 #include "support/TempDatabase.h"
 #include "trade/SalesReportFixture.h"
 
@@ -329,7 +330,12 @@ mpq_class exactFifo(const QVector<CostReceipt>& receipts, const mpq_class& befor
         const mpq_class offered = skipping ? m - (before - used) : m;
         skipping = false;
         const mpq_class taken = offered >= need ? need : offered;
-        cost += taken * unitCost(r);
+        // A formula quantity's receipt taken whole is worth the amount its document gave it.
+        if (r.formulaAmount && taken == m)
+            cost += exact::of(*r.formulaAmount) *
+                    (r.ISKONTO > 0 ? 1 - exact::of(r.ISKONTO) / 100 : mpq_class(1));
+        else
+            cost += taken * unitCost(r);
         need -= taken;
     }
     return cost;
@@ -370,27 +376,46 @@ TEST_F(SalesFiguresTest, FiveDecimalDiscountsAreReadWhole)
 // Random invoices with five-decimal discounts on their lines and on the receipts before them,
 // through the database, against the exact recomputation: the amount is the ledger amount less
 // the invoice's VAT (its lines' exact VAT rounded once), the cost each line's exact cost summed
-// and rounded once.
-TEST_F(SalesFiguresTest, FiveDecimalDiscountsAgreeWithExactArithmeticOverRandomInvoices)
+// and rounded once. With formulas, half of the receipts and sales lines take their quantity from
+// a formula ("Miktar Hesabı"): such a line counts with the amount its document gave it (the
+// formula's exact result x price, rounded once), a receipt as a whole too, while a part FIFO
+// takes of it is that quantity x price.
+void expectRandomInvoicesAgree(Transaction& tr, const sales_fixture::Company& co, quint32 seed,
+                               bool formulas)
 {
-    QRandomGenerator rng(4462);
-    const int vat0 = trade_build::vatRate(db.tr(), 0);
+    QRandomGenerator rng(seed);
+    const int vat0 = trade_build::vatRate(tr, 0);
     QVector<int> stocks;
     for (int k = 0; k < 4; ++k)
-        stocks.append(trade_build::stock(db.tr(), QStringLiteral("R%1").arg(k),
+        stocks.append(trade_build::stock(tr, QStringLiteral("R%1").arg(k),
                                          QStringLiteral("R%1").arg(k), vat0, vat0));
+    // Half of the lines get a formula: its text, the quantity it stores and the line's exact
+    // amount before the discount.
+    auto formulaOf = [&](Decimal& quantity, const Decimal& price, mpq_class& amount) {
+        amount = exact::of(quantity) * exact::of(price);
+        if (!formulas || rng.bounded(2) == 0)
+            return QString();
+        const formula_lines::Formula f = formula_lines::randomFormula(rng);
+        quantity = f.stored;
+        amount = exact::of(f.amount(price));
+        return f.text;
+    };
     const QDate receiptDay(2026, 3, 1);
     QHash<int, QVector<CostReceipt>> receipts;
     int key = 800;
     for (int stock : stocks) {
         for (int k = 0; k < 3; ++k) {
-            const CostReceipt r{Decimal(1000 + static_cast<int>(rng.bounded(1000))),
-                                exact::randomDecimal(rng, 10000000, 4) + Decimal(1),
-                                Rate::fromScaled(rng.bounded(10000000), 5)};
+            CostReceipt r{Decimal(1000 + static_cast<int>(rng.bounded(1000))),
+                          exact::randomDecimal(rng, 10000000, 4) + Decimal(1),
+                          Rate::fromScaled(rng.bounded(10000000), 5)};
+            mpq_class amount;
+            const QString text = formulaOf(r.MIKTAR, r.BFIYAT, amount);
+            if (!text.isEmpty())
+                r.formulaAmount = exact::roundedDecimal(amount, Decimal::Places);
             ++key;
-            sales_fixture::movement(db.tr(), key, stockkind::alisFaturasi(), QStringLiteral("B"),
-                                    key, receiptDay, stockkind::in(), stock, r.MIKTAR.toDouble(),
-                                    r.BFIYAT.toDouble(), 18, r.ISKONTO.toDouble());
+            sales_fixture::movement(tr, key, stockkind::alisFaturasi(), QStringLiteral("B"), key,
+                                    receiptDay, stockkind::in(), stock, r.MIKTAR.toDouble(),
+                                    r.BFIYAT.toDouble(), 18, r.ISKONTO.toDouble(), text);
             receipts[stock].append(r);
         }
     }
@@ -411,15 +436,16 @@ TEST_F(SalesFiguresTest, FiveDecimalDiscountsAgreeWithExactArithmeticOverRandomI
         const int lines = 1 + static_cast<int>(rng.bounded(3));
         for (int l = 0; l < lines; ++l) {
             const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
-            const Decimal quantity = exact::randomDecimal(rng, 100000, 4) + Decimal(1);
+            Decimal quantity = exact::randomDecimal(rng, 100000, 4) + Decimal(1);
             const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
             const Rate discount = Rate::fromScaled(rng.bounded(10000000), 5);
             const int vatRate = static_cast<int>(rng.bounded(3)) * 9;
-            sales_fixture::movement(db.tr(), doc, stockkind::satisFaturasi(), QStringLiteral("A"),
-                                    doc, day, stockkind::out(), stock, quantity.toDouble(),
-                                    price.toDouble(), vatRate, discount.toDouble());
-            const mpq_class lineNet =
-                exact::of(quantity) * exact::of(price) * (1 - exact::of(discount) / 100);
+            mpq_class amount;
+            const QString text = formulaOf(quantity, price, amount);
+            sales_fixture::movement(tr, doc, stockkind::satisFaturasi(), QStringLiteral("A"), doc,
+                                    day, stockkind::out(), stock, quantity.toDouble(),
+                                    price.toDouble(), vatRate, discount.toDouble(), text);
+            const mpq_class lineNet = amount * (1 - exact::of(discount) / 100);
             net += lineNet;
             vat += lineNet * vatRate / 100;
             fifo += exactFifo(receipts.value(stock), before.value(stock), exact::of(quantity));
@@ -427,8 +453,8 @@ TEST_F(SalesFiguresTest, FiveDecimalDiscountsAgreeWithExactArithmeticOverRandomI
         }
         const Decimal roundedVat = exact::roundedDecimal(vat, 2);
         const Decimal gross = exact::roundedDecimal(net, 2) + roundedVat;
-        sales_fixture::ledger(db.tr(), doc, LedgerKind::SatisFaturasi, QStringLiteral("A"), doc,
-                              day, co.alici, gross.toDouble());
+        sales_fixture::ledger(tr, doc, LedgerKind::SatisFaturasi, QStringLiteral("A"), doc, day,
+                              co.alici, gross.toDouble());
         expected.append({exact::of(gross) - exact::of(roundedVat), fifo});
     }
     SalesProfitRequest request;
@@ -437,12 +463,22 @@ TEST_F(SalesFiguresTest, FiveDecimalDiscountsAgreeWithExactArithmeticOverRandomI
     request.baseCurrency = co.tl;
     request.currency = co.tl;
     request.method = CostMethod::Fifo;
-    const QList<SalesProfitRow> rows = computeSalesProfit(db.tr(), request);
+    const QList<SalesProfitRow> rows = computeSalesProfit(tr, request);
     ASSERT_EQ(rows.size(), expected.size());
     for (int i = 0; i < rows.size(); ++i) {
         ASSERT_EQ(rows[i].TUTAR, exact::roundedDecimal(expected[i].net, 2)) << "invoice " << i;
         ASSERT_EQ(rows[i].MALIYET, exact::roundedDecimal(expected[i].fifo, 2)) << "invoice " << i;
     }
+}
+
+TEST_F(SalesFiguresTest, FiveDecimalDiscountsAgreeWithExactArithmeticOverRandomInvoices)
+{
+    expectRandomInvoicesAgree(db.tr(), co, 4462, false);
+}
+
+TEST_F(SalesFiguresTest, FormulaQuantityLinesAgreeWithExactArithmeticOverRandomInvoices)
+{
+    expectRandomInvoicesAgree(db.tr(), co, 5811, true);
 }
 
 } // namespace
