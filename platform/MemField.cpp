@@ -2,6 +2,7 @@
 
 #include "db/Decimal.h"
 #include "platform/NumberFormat.h"
+#include "platform/TypedDate.h"
 
 #include <QLocale>
 
@@ -130,8 +131,9 @@ QVariant MemField::convert(const QVariant& value) const
         break;
     case MemFieldType::Date: {
         QDate d = value.toDate();
+        // Typed text is read as a date box reads it ("15012027", "15.1.2027", "15/01/2027").
         if (isText && !d.isValid())
-            d = QDate::fromString(value.toString().trimmed(), QStringLiteral("dd.MM.yyyy"));
+            d = parseTypedDate(value.toString());
         ok = d.isValid();
         result = d;
         break;
@@ -142,6 +144,9 @@ QVariant MemField::convert(const QVariant& value) const
         if (isText && !d.isValid())
             d = QDateTime::fromString(value.toString().trimmed(),
                                       QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        // A date typed alone is that day at midnight, as the field shows it.
+        if (isText && !d.isValid())
+            d = parseTypedDate(value.toString()).startOfDay();
         ok = d.isValid();
         result = d;
         break;

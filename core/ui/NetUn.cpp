@@ -10,7 +10,6 @@
 #include "db/Transaction.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/ui/EnterTableWidget.h"
 
 #include <QBoxLayout>
@@ -72,7 +71,8 @@ QGroupBox* framed(const QString& title, QWidget* inside, QWidget* parent)
     return box;
 }
 
-// Text cells of limited length.
+// Text cells of limited length. The cells' editors are plain: the grid itself moves on with
+// Enter once the editor has closed.
 class TextDelegate : public QStyledItemDelegate
 {
 public:
@@ -80,7 +80,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override
     {
-        auto* e = new EnterLineEdit(parent);
+        auto* e = new QLineEdit(parent);
         e->setMaxLength(max_);
         return e;
     }
@@ -98,7 +98,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override
     {
-        auto* e = new EnterLineEdit(parent);
+        auto* e = new QLineEdit(parent);
         e->setEchoMode(QLineEdit::Password);
         e->setMaxLength(15);
         return e;
@@ -121,7 +121,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override
     {
-        auto* e = new EnterSpinBox(parent);
+        auto* e = new QSpinBox(parent);
         e->setRange(0, 32767);
         return e;
     }

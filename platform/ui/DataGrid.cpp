@@ -3,9 +3,11 @@
 #include "platform/MemTableModel.h"
 #include "platform/TurkishText.h"
 #include "platform/ui/DataGridGroupBox.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/GridKeys.h"
 #include "platform/ui/NumberEditing.h"
 
+#include <QDateEdit>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,6 +19,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <numeric>
@@ -247,7 +251,8 @@ private:
 
 namespace {
 
-// Column colours, and number cells (the model's NumberInputRole) that take only a number.
+// Column colours, number cells (the model's NumberInputRole) that take only a number, and date
+// cells typed as every date box is.
 class HighlightDelegate : public QStyledItemDelegate
 {
 public:
@@ -263,6 +268,10 @@ public:
         else if (auto* line = qobject_cast<QLineEdit*>(editor);
                  line && index.data(TextLengthRole).toInt() > 0)
             line->setMaxLength(index.data(TextLengthRole).toInt());
+        else if (auto* date = qobject_cast<QDateEdit*>(editor))
+            // The date boxes' form, whatever the machine's: the whole typed date is then read by
+            // the date boxes' one reading (DateBox.h).
+            date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         return editor;
     }
 
@@ -279,8 +288,22 @@ public:
     {
         if (numberRuleOf(index.data(NumberInputRole)))
             numbercell::setModelData(editor, model, index);
+        else if (auto* date = qobject_cast<QDateEdit*>(editor); date && typedDateRefused(date))
+            tellRefusedDate(date); // the cell keeps what it held, an empty one stays empty
         else
             QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    // The date box's words beside the cell, said again once the editor has closed and the grid
+    // has the focus back: the tip the box showed goes with the box.
+    void tellRefusedDate(QDateEdit* editor) const
+    {
+        auto* view = qobject_cast<QWidget*>(parent());
+        const QPoint at = editor->mapToGlobal(QPoint(0, editor->height()));
+        QTimer::singleShot(0, view, [view, at] {
+            QToolTip::showText(at, QString::fromUtf8(kIncompleteDateText), view);
+        });
     }
 
 protected:

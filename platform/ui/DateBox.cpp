@@ -5,7 +5,6 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QToolTip>
 
 const char* const kIncompleteDateText = "Tarih eksik ya da hatalı girildi: gün.ay.yıl giriniz";
@@ -15,6 +14,8 @@ namespace {
 // The typing in progress is kept on the box itself: what was typed and the date before it.
 const char* const kTypedProperty = "ravoTypedDate";
 const char* const kBeforeProperty = "ravoDateBeforeTyping";
+// Set when the last typing was refused, until the next one starts.
+const char* const kRefusedProperty = "ravoTypedDateRefused";
 
 bool isSeparatorKey(const QKeyEvent* key)
 {
@@ -26,6 +27,12 @@ bool isSeparatorKey(const QKeyEvent* key)
 bool isDigitKey(const QKeyEvent* key)
 {
     return key->text().size() == 1 && key->text().at(0).isDigit();
+}
+
+bool isDateStepKey(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
+           key->key() == Qt::Key_PageDown;
 }
 
 bool plainKey(const QKeyEvent* key)
@@ -75,6 +82,7 @@ void moveToNextSection(QDateTimeEdit* box)
 void startTyping(QDateTimeEdit* box)
 {
     box->setProperty(kBeforeProperty, box->date());
+    box->setProperty(kRefusedProperty, false);
     setTypedText(box, QString());
     box->setCurrentSectionIndex(0);
     box->setSelectedSection(box->sectionAt(0));
@@ -95,6 +103,7 @@ void finishTyping(QDateTimeEdit* box)
         return;
     }
     box->setDate(before);
+    box->setProperty(kRefusedProperty, true);
     QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
                        QString::fromUtf8(kIncompleteDateText), box);
 }
@@ -103,6 +112,9 @@ void finishTyping(QDateTimeEdit* box)
 bool typeKey(QDateTimeEdit* box, QKeyEvent* key)
 {
     const bool tab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+    // A key that changes the date by other means (Up, Down) ends what a refusal said.
+    if (!typing(box) && isDateStepKey(key))
+        box->setProperty(kRefusedProperty, false);
     if (plainKey(key) && isDigitKey(key)) {
         if (!typing(box))
             startTyping(box);
@@ -182,20 +194,7 @@ void typeWholeDates(QCoreApplication& app)
     app.installEventFilter(new WholeDateFilter(&app));
 }
 
-QDate parseTypedDate(const QString& typed)
+bool typedDateRefused(const QDateTimeEdit* box)
 {
-    QString text = typed;
-    while (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    static const QRegularExpression digitsOnly(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
-    static const QRegularExpression separated(
-        QStringLiteral("^(\\d{1,2})[./,-](\\d{1,2})[./,-](\\d{4})$"));
-    // Eight digits, or day, month and a four-digit year between separators (. / , -, as the
-    // box takes them while they are typed).
-    QRegularExpressionMatch m = digitsOnly.match(text);
-    if (!m.hasMatch())
-        m = separated.match(text);
-    if (!m.hasMatch())
-        return {};
-    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return box->property(kRefusedProperty).toBool();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Date boxes: shown as dd.MM.yyyy, with the calendar to pick from; a date can be typed and
 // Up/Down step the day, month or year under the cursor.
+#include "platform/TypedDate.h"
+
 class QCoreApplication;
-class QDate;
-class QString;
 class QDateEdit;
 class QDateTimeEdit;
 
@@ -23,5 +23,5 @@ void typeWholeDates(QCoreApplication& app);
 // The text shown beside a date box that refused what was typed.
 extern const char* const kIncompleteDateText;
 
-// The date a clerk typed, digits with or without separators; invalid when it is no whole date.
-QDate parseTypedDate(const QString& typed);
+// True when the last date typed into the box was refused: the box went back to its date.
+bool typedDateRefused(const QDateTimeEdit* box);

@@ -114,6 +114,13 @@ TEST_F(MemTableTest, ValuesAreStoredInTheFieldsForm)
         {"REFNO", QStringLiteral(""), QVariant()},
         {"MIKTAR", QStringLiteral(" "), QVariant()},
         {"TARIH", QStringLiteral("29.02.2024"), QDate(2024, 2, 29)},
+        // A typed date is read as a date box reads it.
+        {"TARIH", QStringLiteral("15012027"), QDate(2027, 1, 15)},
+        {"TARIH", QStringLiteral(" 5.3.2027 "), QDate(2027, 3, 5)},
+        {"TARIH", QStringLiteral("05/03/2027"), QDate(2027, 3, 5)},
+        {"TARIH", QStringLiteral("31-12-2027"), QDate(2027, 12, 31)},
+        {"TARIH", QStringLiteral("1,8,2026"), QDate(2026, 8, 1)},
+        {"TARIH", QStringLiteral("2027-01-15"), QDate(2027, 1, 15)},
         {"SECILI", true, true},
     };
     table.append();
@@ -126,11 +133,27 @@ TEST_F(MemTableTest, ValuesAreStoredInTheFieldsForm)
             EXPECT_EQ(stored, c.stored) << c.field << " " << c.in.toString().toStdString();
         }
     }
-    for (const char* bad : {"REFNO=abc", "REFNO=3000000000", "MIKTAR=x", "TARIH=31.02.2024",
-                            "FIYAT=12 TL", "FIYAT=99999999999999999999"}) {
+    for (const char* bad :
+         {"REFNO=abc", "REFNO=3000000000", "MIKTAR=x", "TARIH=31.02.2024", "TARIH=15.01",
+          "TARIH=150127", "TARIH=29022027", "FIYAT=12 TL", "FIYAT=99999999999999999999"}) {
         const QStringList parts = QString::fromLatin1(bad).split(QLatin1Char('='));
         EXPECT_THROW(table.setValue(parts[0], parts[1]), std::invalid_argument) << bad;
     }
+}
+
+TEST_F(MemTableTest, ADateAloneTypedIntoADateTimeFieldIsThatDayAtMidnight)
+{
+    MemTable timed;
+    timed.addField(QStringLiteral("ZAMAN"), MemFieldType::DateTime);
+    timed.append();
+    timed.setValue(QStringLiteral("ZAMAN"), QStringLiteral("15012027"));
+    EXPECT_EQ(timed.value(QStringLiteral("ZAMAN")).toDateTime(),
+              QDateTime(QDate(2027, 1, 15), QTime(0, 0)));
+    timed.setValue(QStringLiteral("ZAMAN"), QStringLiteral("15.01.2027 09:05:01"));
+    EXPECT_EQ(timed.value(QStringLiteral("ZAMAN")).toDateTime(),
+              QDateTime(QDate(2027, 1, 15), QTime(9, 5, 1)));
+    EXPECT_THROW(timed.setValue(QStringLiteral("ZAMAN"), QStringLiteral("31.02.2027")),
+                 std::invalid_argument);
 }
 
 TEST_F(MemTableTest, NullsStayNullUntilSet)

@@ -25,12 +25,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +53,9 @@ struct Rows
     int product = 0;  // a stock with a recipe, ready for a production order
     int expenseGroup = 0;
     int expenseItem = 0;
+    int stockGroup = 0;
+    int colour = 0;
+    int size = 0;
 };
 
 // The first cell of the view the clerk can type into: the first row with an editable visible
@@ -205,6 +211,29 @@ public:
         QTableView* view = grid(gridName);
         return view && view->currentIndex() != view->model()->index(row, column(view, caption));
     }
+    // A click on the tab with that caption (its & left out), as a clerk opens a page of the
+    // window; true when the page shows.
+    bool openTab(const QString& caption) const
+    {
+        for (QTabBar* bar : w_->findChildren<QTabBar*>()) {
+            if (!bar->isVisibleTo(w_))
+                continue;
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->tabText(i).remove(u'&') == caption)
+                    return clickTab(bar, i);
+        }
+        return false;
+    }
+    // A click in the middle of the tab; true when its page is the one shown.
+    static bool clickTab(QTabBar* bar, int index)
+    {
+        const QRect tab = bar->tabRect(index);
+        if (tab.isEmpty())
+            return false;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, tab.center());
+        settle();
+        return bar->currentIndex() == index;
+    }
     // A click on the visible button with that caption (its & left out).
     bool press(const QString& caption) const
     {
@@ -235,6 +264,38 @@ private:
     QWidget* w_;
 };
 
+// The window as it shows, then every page of its tabs, each opened as a clerk clicks its tab;
+// visit looks at the window each time. The tabs of a page are opened when the page shows.
+// Returns the captions of the tabs a click did not open without the window saying why.
+inline QStringList throughEveryPage(QWidget* window, const std::function<void()>& visit,
+                                    const ScriptedMessageBox& box, QSet<QTabBar*>* opened = nullptr)
+{
+    QSet<QTabBar*> done;
+    if (!opened) {
+        opened = &done;
+        visit();
+    }
+    QStringList refused;
+    for (const QPointer<QTabBar> bar : window->findChildren<QTabBar*>()) {
+        if (!bar || opened->contains(bar) || !bar->isVisibleTo(window))
+            continue;
+        opened->insert(bar);
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar || !bar->isTabEnabled(i) || !bar->isTabVisible(i))
+                continue;
+            const auto messages = box.calls().size();
+            if (!Clerk::clickTab(bar, i)) {
+                if (box.calls().size() == messages)
+                    refused << bar->tabText(i);
+                continue;
+            }
+            visit();
+            refused << throughEveryPage(window, visit, box, opened);
+        }
+    }
+    return refused;
+}
+
 // The main window over a fresh template copy and its rows; menu windows open through it.
 class MenuWindows
 {
@@ -253,6 +314,14 @@ public:
         rows.account = trade_build::account(tr, QStringLiteral("ALICI"), 1);
         testrows::row(tr, QStringLiteral("CRTIP"),
                       {{QStringLiteral("TIPI"), QStringLiteral("BAYİ")}});
+        // A colour and a size type, so their grids on the stock parameters' tabs have a row.
+        // A stock group, so the web shop's group grid has a row.
+        rows.stockGroup = testrows::row(tr, QStringLiteral("STKGRP"),
+                                        {{QStringLiteral("GRUPADI"), QStringLiteral("KIRTASİYE")}});
+        rows.colour = testrows::row(tr, QStringLiteral("STKRENK"),
+                                    {{QStringLiteral("RENK"), QStringLiteral("MAVİ")}});
+        rows.size = testrows::row(tr, QStringLiteral("STKBEDEN"),
+                                  {{QStringLiteral("BEDEN"), QStringLiteral("STANDART")}});
         const int kdv = trade_build::vatRate(tr, 20);
         rows.stock =
             trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("K1"), kdv, kdv);

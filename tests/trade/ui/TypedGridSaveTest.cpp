@@ -70,6 +70,64 @@ void units(GridRun& r)
         << told(r);
 }
 
+// The colours and the size types are on their own tabs: the clerk opens the tab, then types
+// over the fixture's row, which is stored under its key as the cell is left.
+void onItsTab(GridRun& r, const QString& tab, const QString& grid, const QString& caption,
+              const QString& typed, const char* storedSql, int refNo)
+{
+    ASSERT_TRUE(r.clerk.openTab(tab));
+    ASSERT_TRUE(r.clerk.cell(grid, 0, caption, typed));
+    EXPECT_TRUE(r.clerk.movedOnFrom(grid, 0, caption) || !r.clerk.grid(grid)->hasFocus())
+        << "Enter stays in the cell";
+    EXPECT_EQ(r.menu.stored(sql(storedSql)), text(QStringLiteral("1 %1 %2").arg(refNo).arg(typed)))
+        << told(r);
+}
+
+void colours(GridRun& r)
+{
+    onItsTab(r, QStringLiteral("Renkler"), QStringLiteral("RenkGrid"), QStringLiteral("Renk"),
+             QStringLiteral("KIRMIZI"),
+             "select (select count(*) from STKRENK) as A, REFNO as B, RENK as C from STKRENK",
+             r.menu.rows.colour);
+}
+
+void sizes(GridRun& r)
+{
+    onItsTab(r, QStringLiteral("Beden Tipleri"), QStringLiteral("BedenGrid"),
+             QStringLiteral("Beden Tipi"), QStringLiteral("BÜYÜK"),
+             "select (select count(*) from STKBEDEN) as A, REFNO as B, BEDEN as C from STKBEDEN",
+             r.menu.rows.size);
+}
+
+// The web shop's settings: the groups and the accounts' user names are on their own tabs, each
+// stored as the cell is left.
+void webGroups(GridRun& r)
+{
+    ASSERT_TRUE(r.clerk.openTab(QStringLiteral("Stok Ayarları")));
+    ASSERT_TRUE(r.clerk.cell(QStringLiteral("Gruplar"), 0, QStringLiteral("Grup Adı"),
+                             QStringLiteral("KAĞIT")));
+    EXPECT_TRUE(r.clerk.movedOnFrom(QStringLiteral("Gruplar"), 0, QStringLiteral("Grup Adı")))
+        << "Enter stays in the cell";
+    EXPECT_EQ(r.menu.stored(sql("select GRUPADI from STKGRP where REFNO = :R"),
+                            {{QStringLiteral("R"), r.menu.rows.stockGroup}}),
+              text(QStringLiteral("KAĞIT")))
+        << told(r);
+}
+
+void webAccounts(GridRun& r)
+{
+    ASSERT_TRUE(r.clerk.openTab(QStringLiteral("Cari Ayarları")));
+    ASSERT_TRUE(r.clerk.cell(QStringLiteral("Cariler"), 0, QStringLiteral("NET Kullanıcı Adı"),
+                             QStringLiteral("alici1")));
+    EXPECT_TRUE(
+        r.clerk.movedOnFrom(QStringLiteral("Cariler"), 0, QStringLiteral("NET Kullanıcı Adı")))
+        << "Enter stays in the cell";
+    EXPECT_EQ(r.menu.stored(sql("select NETKULADI from CARI where REFNO = :R"),
+                            {{QStringLiteral("R"), r.menu.rows.account}}),
+              "alici1")
+        << told(r);
+}
+
 void accountTypes(GridRun& r)
 {
     ASSERT_TRUE(r.clerk.cell(QStringLiteral("TipGrid"), 0, QStringLiteral("Cari Tipi"),
@@ -352,6 +410,10 @@ const std::vector<TypedGridCase>& typedGridCases()
          expenseItems},
         {"VatRates", "StkParamFrm", "KdvGrid", "KDVORAN as the cell is left", vatRates},
         {"Units", "StkParamFrm", "BirimGrid", "STKBIRIM as the cell is left", units},
+        {"Colours", "StkParamFrm", "RenkGrid", "STKRENK as the cell is left", colours},
+        {"SizeTypes", "StkParamFrm", "BedenGrid", "STKBEDEN as the cell is left", sizes},
+        {"WebGroups", "NetFrm", "Gruplar", "STKGRP as the cell is left", webGroups},
+        {"WebAccounts", "NetFrm", "Cariler", "CARI as the cell is left", webAccounts},
         {"AccountTypes", "CariParamFrm", "TipGrid", "CRTIP as the cell is left", accountTypes},
         {"SalePrices", "SatFiyatFrm", "FiyatGrid", "SFIYAT by Kaydet", salePrices},
         {"WarehouseEntry", "DepoGirisFrm", "LineGrid", "STKHAREKET by Kaydet", warehouseEntry},

@@ -1,7 +1,8 @@
 // Every typed grid of the program's menu windows, walked as a clerk types: a click on the first
-// cell that can be typed into, a value, Enter. Enter moves on from the cell (or the window
-// answers with a message). The walk finds the typed grids itself, so a new window with a typed
-// grid but no case in the table of stored values fails here.
+// cell that can be typed into, a value, Enter, on every page of the window's tabs, each page
+// opened by a click on its tab. Enter moves on from the cell (or the window answers with a
+// message). The walk finds the typed grids itself, so a new window with a typed grid but no case
+// in the table of stored values fails here.
 #include "trade/ui/TypedGridCases.h"
 
 #include <map>
@@ -31,20 +32,28 @@ TEST_F(TypedGridWalk, EveryTypedGridMovesOnWithEnterAndHasItsStoredValueCase)
         QWidget* w = menu.open(command.id);
         if (!w)
             continue;
-        for (QTableView* view : w->findChildren<QTableView*>()) {
-            if (!isTyped(view, w))
-                continue;
-            const QString key = command.id + u'/' + gridName(view);
-            found << key;
-            const QModelIndex cell = *firstTypedCell(view);
-            const int messages = menu.box.calls().size();
-            gridtyping::typeIntoCell(view, cell, QStringLiteral("1"));
-            const bool movedOn = view->currentIndex() != QModelIndex(cell) || !view->hasFocus();
-            if (!movedOn && menu.box.calls().size() == messages)
-                faults << key + QStringLiteral(": Enter stays in the cell");
-            if (cases.find(key) == cases.end())
-                faults << key + QStringLiteral(": a typed grid without a case");
-        }
+        // Grids on every page of the window's tabs, each walked once.
+        QSet<QTableView*> walked;
+        const auto walkShownGrids = [&] {
+            for (QTableView* view : w->findChildren<QTableView*>()) {
+                if (walked.contains(view) || !isTyped(view, w))
+                    continue;
+                walked.insert(view);
+                const QString key = command.id + u'/' + gridName(view);
+                found << key;
+                const QModelIndex cell = *firstTypedCell(view);
+                const int messages = menu.box.calls().size();
+                gridtyping::typeIntoCell(view, cell, QStringLiteral("1"));
+                const bool movedOn = view->currentIndex() != QModelIndex(cell) || !view->hasFocus();
+                if (!movedOn && menu.box.calls().size() == messages)
+                    faults << key + QStringLiteral(": Enter stays in the cell");
+                if (cases.find(key) == cases.end())
+                    faults << key + QStringLiteral(": a typed grid without a case");
+            }
+        };
+        for (const QString& tab : throughEveryPage(w, walkShownGrids, menu.box))
+            faults << command.id + QStringLiteral(": a click on the tab \"") + tab +
+                          QStringLiteral("\" does not open it");
         menu.closeWindow(command.id);
     }
     for (const auto& [key, c] : cases)
