@@ -198,6 +198,12 @@ void TPerTakipFrm::chooseProduct(int product)
 
 void TPerTakipFrm::refresh()
 {
+    // The clerk's cell stays current through the rows read again (another station's count
+    // arrives between the click on a cell and the first key): the same count's row, or the
+    // empty row.
+    const int row = grid_->currentRow();
+    const int column = grid_->currentColumn();
+    const int count = row >= 0 && row < rows_.size() ? rows_[row].REFNO : 0;
     try {
         rows_ = PersonnelProduction(tr_).counts(day(), product());
     } catch (const std::exception& e) {
@@ -205,6 +211,13 @@ void TPerTakipFrm::refresh()
         return;
     }
     showRows();
+    if (row < 0 || column < 0)
+        return;
+    int newRow = static_cast<int>(rows_.size());
+    for (int i = 0; count > 0 && i < rows_.size(); ++i)
+        if (rows_[i].REFNO == count)
+            newRow = i;
+    grid_->setCurrentCell(newRow, column);
 }
 
 void TPerTakipFrm::appendEmptyRow()
@@ -277,6 +290,8 @@ bool TPerTakipFrm::postRow(int row)
         refresh();
         return false;
     }
+    if (row == rows_.size())
+        rows_.append(c); // the empty row holds this count now; the cursor stays with it
     refresh();
     return true;
 }

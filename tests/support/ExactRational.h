@@ -2,6 +2,7 @@
 // Exact rationals (GMP) for checking the program's decimal arithmetic against an arithmetic
 // that shares none of its code: values, the money rounding rule and random decimals.
 #include "db/Decimal.h"
+#include "support/DecimalPrinter.h"
 
 #include <gmpxx.h>
 
@@ -10,17 +11,6 @@
 
 #include <ostream>
 #include <string>
-
-// Test failures print a decimal as its text.
-inline void PrintTo(const Decimal& d, std::ostream* os)
-{
-    *os << d.toCText().toStdString();
-}
-
-inline void PrintTo(const Rate& r, std::ostream* os)
-{
-    *os << r.toCText().toStdString();
-}
 
 namespace exact {
 

@@ -4,6 +4,7 @@
 // such as Enter. Turkish letters and the decimal comma included.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QString>
 #include <QTest>
@@ -38,6 +39,23 @@ inline void typeKeys(QWidget* fallback, const QString& text)
 inline void pressKey(QWidget* fallback, Qt::Key key)
 {
     QTest::keyClick(focused(fallback), key);
+    QCoreApplication::processEvents();
+}
+
+// A list box in a cell chosen as a clerk does: a click opens its list, the first letters
+// typed find the entry, Enter takes it.
+inline void chooseInBox(QComboBox* box, const QString& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QWidget* list = box->view()->isVisible() ? static_cast<QWidget*>(box->view()) : box;
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(list, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(list, &release);
+    }
+    QTest::keyClick(list, Qt::Key_Return);
     QCoreApplication::processEvents();
 }
 

@@ -274,6 +274,68 @@ TEST_F(ExpenseWindowsTest, PersonnelScanFromAnotherStationArrivesThroughTheEvent
     w.reset(); // stops listening for its event only
 }
 
+// A clerk chose a person, clicked the count's cell, and another station's count arrived
+// before the first key: the rows are read again, and what the clerk types still goes into
+// the clicked cell, for the chosen person and in the empty row alike.
+TEST_F(ExpenseWindowsTest, PersonnelCountTypedAfterAnotherStationsCountArrives)
+{
+    Query::run(t.tr(),
+               QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
+               {{"G", g}});
+    const int chair = static_cast<int>(nextKey(t.tr(), QStringLiteral("STOK")));
+    Query::run(
+        t.tr(),
+        QStringLiteral("insert into STOK (REFNO, STOKADI, BARKOD) values (:K, 'SANDALYE', 'S1')"),
+        {{"K", chair}});
+    const int ali = gx::item(t.tr(), g, QStringLiteral("ALİ"), QStringLiteral("900000000001"));
+    gx::item(t.tr(), g, QStringLiteral("AYŞE"), QStringLiteral("900000000123"));
+    gx::item(t.tr(), g, QStringLiteral("VELİ"), QStringLiteral("900000000456"));
+    t.tr().commitRetaining();
+
+    auto w = make<TPerTakipFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->chooseProduct(chair);
+    QTableWidget* grid = w->grid();
+    auto* person = qobject_cast<QComboBox*>(grid->cellWidget(0, 1));
+    ASSERT_NE(person, nullptr);
+    gridtyping::chooseInBox(person, QStringLiteral("AL"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->rows().size() == 1; }, 5000));
+    QTest::qWait(300); // this station's own event is in and done
+
+    Database station;
+    station.attach(t.params());
+    Transaction stationTr(station);
+    const auto otherStationCounts = [&](const QString& barcode, int rows) {
+        PersonnelProduction(stationTr).scan(barcode, g, Day, chair, 1);
+        stationTr.commitRetaining();
+        return QTest::qWaitFor([&] { return w->rows().size() == rows; }, 10000);
+    };
+    const auto storedCount = [&](int person) {
+        return Query::rows(t.tr(),
+                           QStringLiteral("select MIKTAR from PERURETIM where PERREFNO = :P"),
+                           {{"P", person}})
+            .value(0)
+            .value(QStringLiteral("MIKTAR"));
+    };
+
+    gridtyping::clickCell(grid, grid->model()->index(0, 2));
+    ASSERT_TRUE(otherStationCounts(QStringLiteral("900000000123"), 2));
+    gridtyping::typeKeys(grid, QStringLiteral("2,5"));
+    gridtyping::pressKey(grid, Qt::Key_Return);
+    t.tr().commitRetaining();
+    EXPECT_EQ(Decimal::fromVariant(storedCount(ali)), *Decimal::parse(QStringLiteral("2,5")));
+
+    // The empty row: the clicked cell stays the empty row, below the count that arrived.
+    const int empty = grid->rowCount() - 1;
+    ASSERT_EQ(empty, 2);
+    gridtyping::clickCell(grid, grid->model()->index(empty, 2));
+    ASSERT_TRUE(otherStationCounts(QStringLiteral("900000000456"), 3));
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_EQ(grid->currentColumn(), 2);
+}
+
 TEST_F(ExpenseWindowsTest, EveryExpenseCommandHasAnOpener)
 {
     registerExpenseWindows();
