@@ -73,6 +73,21 @@ void showCancelError(const QString& error)
     ShowMsgBox(QStringLiteral("İPTAL İŞLEMİNDE HATA :") + error, QStringLiteral("Dikkat"));
 }
 
+QString errorMessage(const QString& text)
+{
+    return QStringLiteral("Hata :") + text;
+}
+
+void showError(const QString& text)
+{
+    ShowMsgBox(errorMessage(text), QStringLiteral("Dikkat"));
+}
+
+void showError(const std::exception& e)
+{
+    showError(errorText(e));
+}
+
 bool askSaveChanges()
 {
     return ShowMsgBox(QStringLiteral("    Kaydetmek istermisiniz ?   "),
