@@ -8,6 +8,15 @@
 #include <exception>
 #include <stdexcept>
 
+QString shownErrorText(const std::exception& e)
+{
+    // An amount that does not fit is told in the clerk's words, never as the decimal type's
+    // English text.
+    if (dynamic_cast<const std::overflow_error*>(&e))
+        return amountOutOfRangeText();
+    return errorText(e);
+}
+
 namespace {
 
 bool runTold(const std::function<bool()>& work, DoneMessage done, void (*showDone)(),
@@ -16,11 +25,8 @@ bool runTold(const std::function<bool()>& work, DoneMessage done, void (*showDon
     try {
         if (!work())
             return false;
-    } catch (const std::overflow_error&) {
-        showError(amountOutOfRangeText());
-        return false;
     } catch (const std::exception& e) {
-        showError(errorText(e));
+        showError(shownErrorText(e));
         return false;
     } catch (...) {
         showError(QString());
@@ -85,7 +91,7 @@ void showError(const QString& text)
 
 void showError(const std::exception& e)
 {
-    showError(errorText(e));
+    showError(shownErrorText(e));
 }
 
 bool askSaveChanges()
@@ -117,7 +123,7 @@ void commitPendingWork(Transaction& tr)
     try {
         tr.commit();
     } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+        showSaveError(shownErrorText(e));
         try {
             tr.rollback();
         } catch (const std::exception&) {

@@ -24,8 +24,11 @@ void showCancelError(const QString& error); // "İPTAL İŞLEMİNDE HATA :" and 
 QString errorMessage(const QString& text);
 // "Hata :" and the text under "Dikkat".
 void showError(const QString& text);
-// The same with the error's own text (errorText: the engine's message of a database error, else
-// what the exception says).
+// An error's text as the clerk reads it: an amount too large for the decimal type is
+// "TUTARLAR HESAPLANAMAYACAK KADAR BÜYÜK."; otherwise errorText (the engine's message of a
+// database error, else what the exception says).
+QString shownErrorText(const std::exception& e);
+// "Hata :" and the error's text as shownErrorText gives it, under "Dikkat".
 void showError(const std::exception& e);
 // Closing with changes not saved: "    Kaydetmek istermisiniz ?   " under "Değişiklikler
 // kaydedilmedi", Yes and No. True when the clerk wants them saved.

@@ -132,11 +132,13 @@ TEST(ErrorMessage, IsHataAndTheTextUnderDikkat)
     showError(DbError(QStringLiteral("kilit çakışması"), {335544345}));
     showError(std::runtime_error("hash library failed"));
     showError(QString());
+    showError(std::overflow_error("Decimal value out of range"));
 
     EXPECT_EQ(box.texts(),
               QStringList({QStringLiteral("Hata :DOSYA AÇILAMADI"),
                            QStringLiteral("Hata :kilit çakışması"),
-                           QStringLiteral("Hata :hash library failed"), QStringLiteral("Hata :")}));
+                           QStringLiteral("Hata :hash library failed"), QStringLiteral("Hata :"),
+                           QStringLiteral("Hata :TUTARLAR HESAPLANAMAYACAK KADAR BÜYÜK.")}));
     for (const MsgBoxRequest& call : box.calls()) {
         EXPECT_EQ(call.Caption, QStringLiteral("Dikkat"));
         EXPECT_EQ(call.DlgType, MsgDlgType::Custom);
