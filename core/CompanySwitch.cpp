@@ -88,7 +88,7 @@ CompanySwitch::Result CompanySwitch::run(Transaction& ownSystemTr, const Company
             return Result::NoPeriod;
         }
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        showError(e);
         return Result::Failed;
     }
 
@@ -104,7 +104,7 @@ CompanySwitch::Result CompanySwitch::run(Transaction& ownSystemTr, const Company
             connectCompany(companyDb_, companyTr_, s.FirmFolder, s.CurrentPeriod);
         } catch (const DbError& e) {
             // No company database is left to work on: the session cannot go on.
-            ShowMsgBox(kSessionLost + QStringLiteral("Hata :") + e.message(), kDikkatUpper);
+            ShowMsgBox(kSessionLost + errorMessage(e.message()), kDikkatUpper);
             return Result::SessionLost;
         }
         return Result::NotFound;
@@ -136,6 +136,6 @@ void CompanySwitch::reload()
         loadSalesPoint(companyTr_, systemTr_);
         loadDefaultSeries(systemTr_);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        showError(e);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/Cp1254.h"
 
 #include <QDir>
@@ -163,7 +164,7 @@ void ReadLinkCfg()
         session().LinkCfg = record;
         return;
     }
-    ShowMsgBox(QStringLiteral("Hata :") + error, QStringLiteral("Dikkat"));
+    showError(error);
     session().LinkCfg = LinkCfgRecord();
     const int answer =
         ShowMsgBox(QStringLiteral("BAĞLANTI AYAR DOSYASI OKUNAMADI, YENİDEN OLUŞTURULSUN MU?"),
@@ -175,7 +176,7 @@ void ReadLinkCfg()
         return;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        ShowMsgBox(QStringLiteral("Hata :") + file.errorString(), QStringLiteral("Dikkat"));
+        showError(file.errorString());
         return;
     }
     file.close();
@@ -190,7 +191,7 @@ bool SaveLinkCfg(const LinkCfgRecord& values)
     const LinkCfgRecord record = linkcfg::cutToFields(values);
     QString error;
     if (!linkcfg::writeFile(linkcfg::filePath(), record, error)) {
-        ShowMsgBox(QStringLiteral("Hata :") + error, QStringLiteral("Dikkat"));
+        showError(error);
         return false;
     }
     session().LinkCfg = record;

@@ -9,6 +9,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/SessionRow.h"
+#include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -132,7 +133,7 @@ bool LoginService::loadCompanies()
             companies_.append({row.value(QStringLiteral("REFNO")).toInt(),
                                row.value(QStringLiteral("UNVAN")).toString()});
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        showError(e);
         disconnect();
         return false;
     }
@@ -251,7 +252,7 @@ LoginService::Result LoginService::logIn(int companyRefNo, QString& userName, QS
         readInvoiceSwitches();
         return result;
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        showError(e);
         return Result::Failed;
     }
 }

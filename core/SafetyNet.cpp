@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/MsgBox.h"
 #include "core/ProgramEnd.h"
+#include "core/StandardMessages.h"
 #include "db/AllConnections.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
@@ -11,9 +12,10 @@
 
 namespace {
 
-void showError(const QString& text)
+// An error no window caught: the standard words, in an error box.
+void showEscapedError(const QString& text)
 {
-    ShowMsgBox(QStringLiteral("Hata :") + text, QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Error);
+    ShowMsgBox(errorMessage(text), QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Error);
 }
 
 } // namespace
@@ -26,13 +28,13 @@ void reportEscapedError(std::exception_ptr error)
         if (e.isConnectionLost())
             tellLostConnection(e);
         else
-            showError(e.message());
+            showEscapedError(e.message());
     } catch (const std::overflow_error&) {
-        showError(amountOutOfRangeText());
+        showEscapedError(amountOutOfRangeText());
     } catch (const std::exception& e) {
-        showError(errorText(e));
+        showEscapedError(errorText(e));
     } catch (...) {
-        showError(QStringLiteral("BEKLENMEYEN BİR HATA OLUŞTU"));
+        showEscapedError(QStringLiteral("BEKLENMEYEN BİR HATA OLUŞTU"));
     }
 }
 

@@ -8,6 +8,15 @@
 #include <exception>
 #include <stdexcept>
 
+QString shownErrorText(const std::exception& e)
+{
+    // An amount that does not fit is told in the clerk's words, never as the decimal type's
+    // English text.
+    if (dynamic_cast<const std::overflow_error*>(&e))
+        return amountOutOfRangeText();
+    return errorText(e);
+}
+
 namespace {
 
 bool runTold(const std::function<bool()>& work, DoneMessage done, void (*showDone)(),
@@ -16,11 +25,8 @@ bool runTold(const std::function<bool()>& work, DoneMessage done, void (*showDon
     try {
         if (!work())
             return false;
-    } catch (const std::overflow_error&) {
-        showError(amountOutOfRangeText());
-        return false;
     } catch (const std::exception& e) {
-        showError(errorText(e));
+        showError(shownErrorText(e));
         return false;
     } catch (...) {
         showError(QString());
@@ -73,6 +79,21 @@ void showCancelError(const QString& error)
     ShowMsgBox(QStringLiteral("İPTAL İŞLEMİNDE HATA :") + error, QStringLiteral("Dikkat"));
 }
 
+QString errorMessage(const QString& text)
+{
+    return QStringLiteral("Hata :") + text;
+}
+
+void showError(const QString& text)
+{
+    ShowMsgBox(errorMessage(text), QStringLiteral("Dikkat"));
+}
+
+void showError(const std::exception& e)
+{
+    showError(shownErrorText(e));
+}
+
 bool askSaveChanges()
 {
     return ShowMsgBox(QStringLiteral("    Kaydetmek istermisiniz ?   "),
@@ -102,7 +123,7 @@ void commitPendingWork(Transaction& tr)
     try {
         tr.commit();
     } catch (const std::exception& e) {
-        showSaveError(errorText(e));
+        showSaveError(shownErrorText(e));
         try {
             tr.rollback();
         } catch (const std::exception&) {

@@ -1,8 +1,9 @@
 #pragma once
-// The standard outcome messages of every save and delete in the suite, so each
-// window says them the same way.
+// The standard outcome messages of every save and delete in the suite, and the words of an
+// error, so each window says them the same way.
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <type_traits>
 
@@ -18,6 +19,17 @@ void showDeleteDone(); // "SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI" under "Tebrik
 void showDeleteError(const QString& error); // "SİLME İŞLEMİNDE HATA :" and the text, "Dikkat"
 void showCancelDone(); // "İPTAL İŞLEMİ BAŞARIYLA TAMAMLANDI" under "Tebrikler"
 void showCancelError(const QString& error); // "İPTAL İŞLEMİNDE HATA :" and the text, "Dikkat"
+// The one way an error is told: "Hata :" and its text. The words themselves, for a box with a
+// caption or kind of its own or a text that goes on.
+QString errorMessage(const QString& text);
+// "Hata :" and the text under "Dikkat".
+void showError(const QString& text);
+// An error's text as the clerk reads it: an amount too large for the decimal type is
+// "TUTARLAR HESAPLANAMAYACAK KADAR BÜYÜK."; otherwise errorText (the engine's message of a
+// database error, else what the exception says).
+QString shownErrorText(const std::exception& e);
+// "Hata :" and the error's text as shownErrorText gives it, under "Dikkat".
+void showError(const std::exception& e);
 // Closing with changes not saved: "    Kaydetmek istermisiniz ?   " under "Değişiklikler
 // kaydedilmedi", Yes and No. True when the clerk wants them saved.
 bool askSaveChanges();

@@ -7,6 +7,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/SessionRow.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -105,7 +106,7 @@ bool Tdm::DataModuleCreate()
                                 LoginService::periodRefNo(tr, s.FirmRefNo, s.CurrentPeriod));
             scope.commit();
         } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+            showError(e);
             throw;
         }
         return true;

@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -247,10 +248,10 @@ void TDevirFrm::BaslatClick()
             }
         }
     } catch (const YearEndFailure& f) {
-        ShowMsgBox(QStringLiteral("Hata : ") + f.message(), QStringLiteral("Hata"), 0, 0,
+        ShowMsgBox(errorMessage(QStringLiteral(" ") + f.message()), QStringLiteral("Hata"), 0, 0,
                    MsgDlgType::Error);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata : ") + e.message(), QStringLiteral("Hata"), 0, 0,
+        ShowMsgBox(errorMessage(QStringLiteral(" ") + e.message()), QStringLiteral("Hata"), 0, 0,
                    MsgDlgType::Error);
     }
     // The run has committed or rolled back: nothing is left open on either database.

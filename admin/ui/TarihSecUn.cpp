@@ -2,6 +2,7 @@
 
 #include "core/DateRangeRules.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "platform/ui/EnterEdits.h"
 
 #include <QComboBox>
@@ -197,8 +198,7 @@ void TTarihSecFrm::TumunuSifirlaClick()
 {
     QString error;
     if (!removeCustomDateFile(path_, &error)) {
-        ShowMsgBox(QStringLiteral("Hata :") + error, QStringLiteral("Dikkat"), 0, 0,
-                   MsgDlgType::Error);
+        ShowMsgBox(errorMessage(error), QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Error);
         return;
     }
     table_.clear();
@@ -218,8 +218,8 @@ void TTarihSecFrm::done(int result)
     QString error;
     if (!table_.write(path_, &error)) {
         // The old file is still in place: nothing the administrator set is lost yet.
-        ShowMsgBox(QStringLiteral("Hata :%1 DOSYASI YAZILAMADI (%2)")
-                       .arg(QDir::toNativeSeparators(path_), error),
+        ShowMsgBox(errorMessage(QStringLiteral("%1 DOSYASI YAZILAMADI (%2)")
+                                    .arg(QDir::toNativeSeparators(path_), error)),
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Error);
         return;
     }

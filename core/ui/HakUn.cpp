@@ -88,7 +88,7 @@ bool THakFrm::report(const std::function<void()>& work)
         work();
         return true;
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return false;
     }
 }

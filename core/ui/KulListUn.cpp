@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/PasswordHash.h"
+#include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "db/DbError.h"
 #include "db/IntCount.h"
@@ -66,7 +67,7 @@ void TKulListFrm::refresh()
     try {
         rows_ = SessionList::rows(tr_);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         rows_.clear();
     }
     Grid->setRowCount(0);
@@ -122,7 +123,7 @@ void TKulListFrm::endSessionOfRow(int row)
         }
         SessionList::end(tr_, rows_[row]);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     refresh();

@@ -192,7 +192,7 @@ void TKullaniciFrm::reload(int selectRefNo)
     try {
         users_ = store_->users();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         users_.clear();
     }
     filling_ = true;

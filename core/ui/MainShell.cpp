@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/SessionRow.h"
+#include "core/StandardMessages.h"
 #include "core/dmUn.h"
 #include "db/DbError.h"
 #include "platform/ui/WindowOwnership.h"
@@ -29,7 +30,7 @@ MainShell::MainShell(QWidget* parent) : QMainWindow(parent)
         try {
             dm->ConnectSystemDB();
         } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+            showError(e);
         }
     }
 }
@@ -52,7 +53,7 @@ void MainShell::endSession()
         deleteSessionRow(dm->RavoSysTR, session().SessionId, session().UserRefNo);
         scope.commit();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     dm->DisconnectAll();
 }

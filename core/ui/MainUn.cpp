@@ -10,6 +10,7 @@
 #include "core/ProgramEnd.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/dmUn.h"
 #include "core/ui/AboutUn.h"
 #include "core/ui/CalculatorDialog.h"
@@ -155,7 +156,7 @@ void TMainFrm::FormCreate()
     try {
         loadCompanySettings(*db_.companyTr);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     TarihTmp() = readCustomDateIni(customDateIniPath(programFolder()));
 
@@ -186,7 +187,7 @@ void TMainFrm::FormCreate()
         // The series are loaded before the launcher, so documents opened from it get theirs.
         loadDefaultSeries(*db_.systemTr);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     refreshHiddenList();
     connect(&formtmp(), &ModuleRegistry::hiddenItemsChanged, this, &TMainFrm::refreshHiddenList);
@@ -529,7 +530,7 @@ void TMainFrm::runWindow(const MainCommand& command)
             w = opener(command);
         } catch (const DbError& e) {
             // A window that cannot read its tables does not open; the program goes on.
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+            showError(e);
             return nullptr;
         }
         if (w && command.helpContext != 0 && !w->property(kHelpContextProperty).isValid())
@@ -583,7 +584,7 @@ void TMainFrm::listenForWebOrders()
         db_.companyDb->listenForEvents(
             {QStringLiteral("CARI_SIPARIS"), QStringLiteral("X_SIPARIS")});
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
 }
 

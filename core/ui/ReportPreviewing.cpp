@@ -1,6 +1,7 @@
 #include "core/ui/ReportPreviewing.h"
 
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/ErrorText.h"
 #include "platform/ui/report/Report.h"
 
@@ -18,7 +19,7 @@ void previewBuiltReport(QWidget* window, const QString& caption,
     try {
         built = build(report, &error);
     } catch (const std::exception& e) {
-        error = QStringLiteral("Hata :") + errorText(e);
+        error = errorMessage(errorText(e));
     }
     QApplication::restoreOverrideCursor();
     if (!built) {

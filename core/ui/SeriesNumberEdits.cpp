@@ -1,7 +1,7 @@
 #include "core/ui/SeriesNumberEdits.h"
 
 #include "core/MsgBox.h"
-#include "db/ErrorText.h"
+#include "core/StandardMessages.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -13,7 +13,7 @@ template <class Lookup> auto toldLookup(Lookup&& lookup) -> decltype(lookup())
     try {
         return lookup();
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return std::nullopt;
     }
 }

@@ -3,6 +3,7 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
@@ -114,7 +115,7 @@ void TGelTabFrm::report()
         figures_ = *f;
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     showFigures();

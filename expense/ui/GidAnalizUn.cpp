@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ReportPreviewing.h"
@@ -293,7 +294,7 @@ int TGidAnalizFrm::workingYear() const
 
 void TGidAnalizFrm::failed(const std::exception& e)
 {
-    ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+    showError(e);
 }
 
 void TGidAnalizFrm::dateChanged()

@@ -214,7 +214,7 @@ void ExpenseDaySlip::reload()
                      ? ExpenseSlips(tr_).payments(date_->date(), session().SalesPointRefNo)
                      : ExpenseSlips(tr_).debits(date_->date());
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     lines_.clear();

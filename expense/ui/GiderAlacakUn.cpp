@@ -128,7 +128,7 @@ void TGiderAlacakFrm::reloadChoices()
         fillKeyChoices(item_, group > 0 ? expenseItemChoices(tr_, group) : KeyChoices(), true);
         chooseKey(item_, slip_.GIDERREFNO);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
     filling_ = was;
 }
@@ -140,7 +140,7 @@ void TGiderAlacakFrm::chooseGroup(int group)
     try {
         fillKeyChoices(item_, group > 0 ? expenseItemChoices(tr_, group) : KeyChoices(), true);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
     filling_ = was;
 }
@@ -167,7 +167,7 @@ bool TGiderAlacakFrm::showSlip(int refNo)
     try {
         loaded = ExpenseSlips(tr_).loadAccrual(refNo);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return false;
     }
     if (loaded.REFNO <= 0)
@@ -309,7 +309,7 @@ void TGidAlaListFrm::reload()
     try {
         rows_ = ExpenseSlips(tr_).accruals(from_->date(), to_->date());
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     grid_->setRowCount(rows_.size());

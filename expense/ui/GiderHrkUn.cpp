@@ -3,6 +3,7 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ReportPreviewing.h"
 #include "platform/NumberFormat.h"
@@ -114,7 +115,7 @@ void TGiderHrkFrm::reloadGroups()
         const int group = chosenKey(group_);
         fillKeyChoices(item_, group > 0 ? expenseItemChoices(tr_, group) : KeyChoices(), true);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
     filling_ = was;
 }
@@ -136,7 +137,7 @@ void TGiderHrkFrm::chooseGroup(int group)
         fillKeyChoices(item_, group > 0 ? expenseItemChoices(tr_, group) : KeyChoices(), true);
         chooseKey(item_, 0);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
     filling_ = false;
     recompute();
@@ -156,7 +157,7 @@ void TGiderHrkFrm::recompute()
         result_ = ExpenseStatement(tr_).compute(chosenKey(group_), chosenKey(item_), from_->date(),
                                                 to_->date());
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         result_ = {};
     }
     showResult();

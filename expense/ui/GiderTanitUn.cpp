@@ -122,7 +122,7 @@ void TGiderTanitFrm::reload()
         showGroups();
         fillPersonnelBox();
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
 }
 
@@ -151,7 +151,7 @@ void TGiderTanitFrm::chooseGroupRow(int row)
     try {
         showItems();
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
 }
 

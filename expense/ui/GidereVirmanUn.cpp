@@ -169,7 +169,7 @@ void TGidereVirmanFrm::reloadChoices()
         for (const ExpenseItem& i : ExpenseDefinitions(tr_).items())
             itemGroups_.insert(i.REFNO, i.GREFNO);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     const bool was = filling_;
@@ -198,7 +198,7 @@ bool TGidereVirmanFrm::openVoucher(int refNo)
     try {
         loaded = VoucherPosting(tr_).load(LedgerKind::GidereVirmanDek, refNo);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return false;
     }
     if (!loaded)
@@ -472,7 +472,7 @@ void TGidVirListFrm::reload()
     try {
         rows_ = VoucherPosting(tr_).expenseList(from_->date(), to_->date());
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     table_->emptyTable();

@@ -7,6 +7,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ReportPreviewing.h"
@@ -143,7 +144,7 @@ TKasaRapFrm::TKasaRapFrm(Transaction& tr, const KeyChoices& salesPoints, QWidget
         fillKeyChoices(currency_, keyChoicesOf(lookups::activeCurrenciesByKey(tr_)), false);
         chooseKey(currency_, baseCurrency(tr_));
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
     QDate from = session().WorkDate, to = session().WorkDate;
     if (hasDateRule(QStringLiteral("KasaRapFrm")))
@@ -191,7 +192,7 @@ void TKasaRapFrm::recompute()
     } catch (const std::exception& e) {
         result_ = {};
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         showResult();
         return;
     }

@@ -81,7 +81,7 @@ TPerBarkodFrm::TPerBarkodFrm(Transaction& tr, QWidget* parent)
         fillKeyChoices(group_, expenseGroupChoices(tr_), true);
         chooseKey(group_, ExpenseDefinitions(tr_).personnelGroup());
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
     filling_ = false;
     showRows();
@@ -104,7 +104,7 @@ void TPerBarkodFrm::showRows()
         if (group > 0)
             items = ExpenseDefinitions(tr_).items(group);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
     filling_ = true;
     grid_->setRowCount(group > 0 ? items.size() + 1 : 0);
@@ -180,7 +180,7 @@ bool TPerBarkodFrm::generateBarcode(int row)
     try {
         code = PersonnelProduction(tr_).generateBarcode();
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return false;
     }
     grid_->item(row, ColBarcode)->setText(code); // posted through itemChanged

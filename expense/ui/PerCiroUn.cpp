@@ -2,6 +2,7 @@
 
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/Query.h"
 #include "expense/PersonnelProduction.h"
 #include "expense/ui/ExpenseWindowParts.h"
@@ -74,7 +75,7 @@ void TPerCiroFrm::list()
     try {
         rows = PersonnelProduction(tr_).salesByPerson(from_->date(), to_->date());
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     table_->emptyTable();

@@ -149,7 +149,7 @@ TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
             barcodes_.insert(i.REFNO, i.BARKOD);
         fillKeyChoices(product_, keyChoicesOf(PersonnelProduction(tr_).products()), false);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
     day_->setDate(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
     filling_ = false;
@@ -207,7 +207,7 @@ void TPerTakipFrm::refresh()
     try {
         rows_ = PersonnelProduction(tr_).counts(day(), product());
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     showRows();
@@ -345,7 +345,7 @@ void TPerTakipFrm::reloadReport()
     try {
         counts = PersonnelProduction(tr_).report(from_->date(), to_->date());
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     report_->emptyTable();

@@ -3,10 +3,10 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ReportPreviewing.h"
-#include "db/ErrorText.h"
 #include "finance/ui/FormParts.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -118,7 +118,7 @@ TBeklenenFrm::TBeklenenFrm(Transaction& tr, int paymentMode, QWidget* parent)
             titles_.insert(a.first, a.second);
         fillKeyChoices(account_, accounts, true);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
     QDate from, to;
     GetDefaultDateRange(payments ? QStringLiteral("BeklenenFrm1") : QStringLiteral("BeklenenFrm"),
@@ -170,7 +170,7 @@ void TBeklenenFrm::refresh()
         items_ = expectedItems(tr_, PaymentMode, from_->date(), to_->date(), chosenKey(account_));
     } catch (const std::exception& e) {
         items_.clear();
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
     QVector<QVariantList> rows;
     for (const ExpectedItem& i : items_)

@@ -4,10 +4,10 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/XlsExport.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
-#include "db/ErrorText.h"
 #include "db/Query.h"
 #include "finance/FinanceLookups.h"
 #include "finance/ui/FinanceWindows.h"
@@ -257,7 +257,7 @@ void TCariRapFrm::fillLookups()
         BaseCurrencyRefNo = baseCurrency(tr_);
         chooseKey(currency_, BaseCurrencyRefNo);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
 }
 
@@ -326,7 +326,7 @@ void TCariRapFrm::list()
     } catch (const std::exception& e) {
         result_ = {};
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QVector<QVariantList> accountRows;
@@ -420,7 +420,7 @@ void TCariRapFrm::exportToSpreadsheet()
         QFile::remove(base + QStringLiteral(".xls"));
         QFile::rename(base + QStringLiteral(".XLS"), base + QStringLiteral(".xls"));
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") + QDir::toNativeSeparators(base) +
@@ -437,7 +437,7 @@ void TCariRapFrm::showStatement(int row)
     try {
         showAccountStatement(tr_, account, this);
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
 
@@ -81,7 +82,7 @@ void TCekBrdListFrm::reload()
         if (kind > 0)
             rows_ = BordereauPosting(tr_, family_).list(kind, from_->date(), to_->date());
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     grid_->setRowCount(rows_.size());
     for (int row = 0; row < rows_.size(); ++row) {

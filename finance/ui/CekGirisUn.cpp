@@ -6,6 +6,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Rounding.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ReportPreviewing.h"
@@ -338,7 +339,7 @@ void TCekGirisFrm::fillAccounts()
         for (const NamedKey& a : lookups::accountsByName(tr_))
             account_->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     account_->setCurrentIndex(qMax(0, account_->findData(current)));
     filling_ = false;
@@ -461,7 +462,7 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
         }
         editor_->editLine(row, i);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     showLines();
 }
@@ -521,7 +522,7 @@ bool TCekGirisFrm::removeLine(int row)
     try {
         removed = editor_->removeLine(row);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     showLines();
     return removed;
@@ -540,7 +541,7 @@ void TCekGirisFrm::pickCheques()
         try {
             editor_->pick({*note});
         } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+            showError(e);
         }
         showLines();
         return;
@@ -552,7 +553,7 @@ void TCekGirisFrm::pickCheques()
     try {
         editor_->pick(picked);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     showLines();
 }
@@ -563,7 +564,7 @@ void TCekGirisFrm::loadBordereau(int refNo)
     try {
         editor_->open(refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     showLines();
 }

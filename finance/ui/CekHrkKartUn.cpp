@@ -1,6 +1,7 @@
 #include "finance/ui/CekHrkKartUn.h"
 
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/ui/WindowOwnership.h"
 
@@ -50,7 +51,7 @@ void TCekHrkKartFrm::load()
     try {
         rows = PortfolioOperations(tr_, family_).history(CekRefNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     grid_->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {

@@ -257,10 +257,11 @@ void TCekOperasyonFrm::relist()
                           static_cast<ListFilter>(qMax(0, filter_->currentIndex())),
                           session().WorkDate);
     } catch (const DbError& e) {
-        ShowMsgBox((family_ == Family::Cheque ? QStringLiteral("ÇEK LİSTESİ GETİRMEDE HATA :")
-                                              : QStringLiteral("Hata :")) +
-                       e.message(),
-                   QStringLiteral("Dikkat"));
+        if (family_ == Family::Cheque)
+            ShowMsgBox(QStringLiteral("ÇEK LİSTESİ GETİRMEDE HATA :") + e.message(),
+                       QStringLiteral("Dikkat"));
+        else
+            showError(e);
     }
     const QSignalBlocker block(grid_);
     grid_->clearContents();

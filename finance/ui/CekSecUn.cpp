@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "finance/BordereauEditor.h"
 #include "platform/DecimalText.h"
@@ -118,7 +119,7 @@ void TCekSecFrm::reload()
         cheques_ = PortfolioStore(tr_, family_)
                        .eligible(BordroKind, CariRefNo, from_->date(), to_->date());
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     const QSignalBlocker block(grid_);
     grid_->clearSelection();

@@ -114,7 +114,7 @@ bool TCekTahsilatFrm::prepare()
                 banks.append({i->CARIREFNO, ops.accountTitle(i->CARIREFNO)});
         }
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return false;
     }
     if (!i) {

@@ -2,6 +2,7 @@
 
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "db/DbError.h"
 #include "finance/ui/KeyChoices.h"
@@ -77,7 +78,7 @@ void TDekontListFrm::reload()
         for (const auto& [key, title] : accountChoices(tr_))
             titles.insert(key, title);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     grid_->setRowCount(rows_.size());

@@ -213,7 +213,7 @@ bool TDekontFrm::openDocument(int refNo)
     try {
         loaded = VoucherPosting(tr_).load(DocKind, refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return false;
     }
     if (!loaded || loaded->EVRAKTIPI != DocKind)
@@ -422,7 +422,7 @@ void TDekontFrm::refresh()
     try {
         accounts_ = accountChoices(tr_);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     cancelEdit();

@@ -124,7 +124,7 @@ TDetTahFrm::TDetTahFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
         machines = PosStore(tr_).machinesByName();
         accounts = lookups::accountsByName(tr_);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     for (int r = 0; r < kRows; ++r) {
         auto* pos = new QComboBox(cards_);

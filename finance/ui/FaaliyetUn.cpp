@@ -3,8 +3,8 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
-#include "db/ErrorText.h"
 #include "finance/FinancialActivity.h"
 #include "finance/ui/FormParts.h"
 #include "platform/MemTable.h"
@@ -179,7 +179,7 @@ void TFaaliyetFrm::reload()
             expenseRows << QVariantList{p.GRUPADI, p.KALEMADI, p.ACK, p.ODTUTAR.toVariant(),
                                         p.ODTARIHI};
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
     moves_->emptyTable();
     moves_->appendRows(moveRows);

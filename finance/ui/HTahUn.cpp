@@ -135,7 +135,7 @@ void THTahFrm::prepare()
     try {
         machines_ = PosStore(tr_).machinesByName();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     KeyChoices choices;
     for (const PosMachine& m : machines_)
@@ -155,7 +155,7 @@ void THTahFrm::machineChosen()
         if (pos > 0)
             rates = PosStore(tr_).rates(pos);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     instalment_->clear();
     instalment_->addItems(instalmentTexts(rates));

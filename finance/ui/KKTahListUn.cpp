@@ -3,6 +3,7 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "finance/ui/FormParts.h"
 #include "platform/DecimalText.h"
@@ -104,7 +105,7 @@ void TKKTahListFrm::reload()
         rows = CardCollectionPosting(tr_).list(start_->date(), end_->date(),
                                                session().SalesPointRefNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     // One load for the whole list: a grouped grid builds its groups once, not once per row.

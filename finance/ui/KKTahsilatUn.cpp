@@ -155,7 +155,7 @@ bool TKKTahsilatFrm::openCollection(int refNo)
     try {
         loaded = CardCollectionPosting(tr_).load(refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return false;
     }
     if (!loaded)
@@ -186,7 +186,7 @@ void TKKTahsilatFrm::machineChosen(bool keepInstalment)
     try {
         rates_ = c_.POSREFNO > 0 ? PosStore(tr_).rates(c_.POSREFNO) : QList<PosRate>();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         rates_.clear();
     }
     const QStringList texts = instalmentTexts(rates_);
@@ -323,7 +323,7 @@ void TKKTahsilatFrm::refresh()
     try {
         loadChoices();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     cancelEdit();

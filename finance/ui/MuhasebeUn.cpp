@@ -4,11 +4,11 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
-#include "db/ErrorText.h"
 #include "finance/ui/InvoiceSeriesDialog.h"
 #include "platform/DecimalText.h"
 #include "platform/MemTable.h"
@@ -44,7 +44,7 @@ void field(MemTable* t, const QString& name, MemFieldType type, int size, const 
 
 void failed(const std::exception& e)
 {
-    ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+    showError(e);
 }
 
 DataGrid* sumGrid(MemTable* table, const QStringList& sums, QWidget* parent)

@@ -252,7 +252,7 @@ void TPosMakFrm::selectMachine(int row)
     try {
         rates_ = PosStore(tr_).ratesWithDefaults(current_.REFNO);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         rates_.clear();
     }
     if (list_->currentRow() != row) {

@@ -309,7 +309,7 @@ void TTakTahFrm::refreshAccounts()
         for (const NamedKey& a : lookups::accountsByName(tr_))
             account_->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     account_->setCurrentIndex(qMax(0, account_->findData(current)));
 }
@@ -353,7 +353,7 @@ void TTakTahFrm::reload()
     try {
         rows_ = InstalmentStore(tr_).accountInstalments(account(), filter_->currentIndex() == 1);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     busy_ = true;
@@ -638,7 +638,7 @@ void TTakTahFrm::listenForInstalmentEvents()
         events_->listenForEvents({QStringLiteral("TAK")});
     } catch (const DbError& e) {
         events_.reset();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
 }
 

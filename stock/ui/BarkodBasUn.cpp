@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ReportPreviewing.h"
@@ -240,7 +241,7 @@ void TBarkodBasFrm::barcodeEntered(int row, const QString& barcode)
         if (*stock != rows_[row].STKREFNO)
             setStock(row, *stock);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
 }
 
@@ -261,7 +262,7 @@ void TBarkodBasFrm::setStock(int row, int stockRefNo)
         showRow(row);
         ensureTypingRow();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
 }
 
@@ -282,7 +283,7 @@ void TBarkodBasFrm::openSettings()
         TBarkodAyarFrm settings(tr_, this);
         settings.exec();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
 }
 
@@ -292,7 +293,7 @@ void TBarkodBasFrm::printOnLabelPrinter()
     try {
         layout = BarcodeLabels::readLayout(tr_).value_or(BarcodeLabelLayout{});
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     std::unique_ptr<LabelPrinter> printer = makePrinter();
@@ -319,7 +320,7 @@ void TBarkodBasFrm::printOnSheets()
     try {
         BarcodeLabels::readLayout(tr_); // read as the sheet run always did; its values are unused
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {

@@ -3,6 +3,7 @@
 #include "core/MainCommands.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/ui/ModuleOpeners.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
@@ -94,7 +95,7 @@ void TDUrunSatisFrm::reload()
         products_ = productionsale::products(tr_, docRefNo_);
     } catch (const DbError& e) {
         products_.clear();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     productGrid_->blockSignals(true);
     productGrid_->setRowCount(products_.size());
@@ -115,7 +116,7 @@ void TDUrunSatisFrm::selectProduct(int row)
         try {
             sales_ = productionsale::sales(tr_, docRefNo_, products_[row].STOKREFNO);
         } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+            showError(e);
         }
     }
     showSales();

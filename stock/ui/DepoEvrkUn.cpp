@@ -3,6 +3,7 @@
 #include "core/DateRange.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "stock/StockLookups.h"
 
@@ -71,7 +72,7 @@ void TDepoEvrkFrm::reload()
                                                 end_->date());
         depots = lookups::depotNames(tr_);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     const QStringList reasons = depohrk::reasonTexts(kind_);

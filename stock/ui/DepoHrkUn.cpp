@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ReportPreviewing.h"
@@ -315,7 +316,7 @@ void TDepoHrkFrm::fillLookups()
         for (const NamedKey& s : StockLookups::stocks(tr_))
             stocks_.append({s.refNo, s.name});
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     filling_ = false;
 }
@@ -373,7 +374,7 @@ bool TDepoHrkFrm::openDocument(int refNo)
     try {
         opened = editor_->open(refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     showHeader();
     showLines();
@@ -538,7 +539,7 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
             },
             [&] { editor_->lines() = before; });
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     showLines();
 }
@@ -555,7 +556,7 @@ void TDepoHrkFrm::cellEntered(int row, int col)
     try {
         columns = editor_->splitColumns(row);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     if (!columns) {
         colourSize_->hide();
@@ -670,7 +671,7 @@ void TDepoHrkFrm::serialNumbers()
     try {
         editor_->rereadSerials();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     showState();
 }

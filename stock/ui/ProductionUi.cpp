@@ -4,6 +4,7 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/EnterTableWidget.h"
@@ -135,7 +136,7 @@ bool confirmDelete(const QString& question)
 
 void showDbError(const DbError& e)
 {
-    ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+    showError(e);
 }
 
 } // namespace production

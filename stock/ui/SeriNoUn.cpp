@@ -61,7 +61,7 @@ bool TSeriNoFrm::load()
         entry_ = std::make_unique<SerialEntry>(db_, DocKind, DocRefNo, DepotRefNo);
         entry_->open(lines_);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         entry_.reset();
         return false;
     }
@@ -100,7 +100,7 @@ void TSeriNoFrm::typeSerial(int row, const QString& number)
         if (refusal)
             ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     filling_ = true;
     if (QTableWidgetItem* item = grid_->item(row, 1))

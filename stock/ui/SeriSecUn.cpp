@@ -1,6 +1,7 @@
 #include "stock/ui/SeriSecUn.h"
 
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "stock/StockLookups.h"
@@ -32,7 +33,7 @@ bool TSeriSecFrm::load()
         Transaction tr(db_);
         list_->addItems(StockLookups::freeSerials(tr, StockRefNo));
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return false;
     }
     list_->setCurrentRow(0);

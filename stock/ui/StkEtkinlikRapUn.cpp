@@ -3,6 +3,7 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -235,7 +236,7 @@ QWidget* TStkEtkinlikRapFrm::buildMonthlyPage()
         analysis::fillKeyedBox(brand_, StockLookups::brands(tr_));
         analysis::fillKeyedBox(stock_, StockLookups::stockList(tr_));
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     for (QComboBox* box : {group_, brand_, stock_})
         clearableByDelete(box);
@@ -438,7 +439,7 @@ void TStkEtkinlikRapFrm::runEfficiency()
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         effStatus_->clear();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     QVector<QVariantList> values;
@@ -476,7 +477,7 @@ void TStkEtkinlikRapFrm::runAbc()
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         abcStatus_->clear();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     QVector<QVariantList> values;
@@ -505,7 +506,7 @@ void TStkEtkinlikRapFrm::runMonthlySales()
             values.append({r.AY, r.SATMIKTAR.toVariant(), r.SATTUT.toVariant()});
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -545,7 +546,7 @@ void TStkEtkinlikRapFrm::runSplit()
         brandSlices_ = turnoverSplit(tr_, splitFrom_->date(), splitTo_->date(), true);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();

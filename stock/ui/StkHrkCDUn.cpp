@@ -4,6 +4,7 @@
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
@@ -42,7 +43,7 @@ TStkHrkCDFrm::TStkHrkCDFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
         analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
         analysis::fillKeyedBox(brand_, StockLookups::brands(tr_));
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     auto clearStockChoice = [this] {
         if (stock() == 0)

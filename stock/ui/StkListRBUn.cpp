@@ -2,6 +2,7 @@
 
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridActions.h"
@@ -52,7 +53,7 @@ TStkListRB::TStkListRB(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     try {
         analysis::fillKeyedBox(depot_, lookups::depotsByName(tr_));
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     auto* listButton = new QPushButton(QStringLiteral("&Listele"), this);
     filter_ = new QCheckBox(QStringLiteral("Kalan Mik. <> 0"), this);
@@ -129,7 +130,7 @@ void TStkListRB::list()
                            r.TOPCMIK, r.BAKIYE});
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     Liste.emptyTable();

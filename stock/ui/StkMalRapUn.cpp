@@ -1,11 +1,11 @@
 #include "stock/ui/StkMalRapUn.h"
 
-#include "db/ErrorText.h"
 #include "platform/DecimalText.h"
 
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/XlsExport.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ReportPreviewing.h"
@@ -58,7 +58,7 @@ TStkMalRapFrm::TStkMalRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
         brand_->addItem(QString());
         brand_->addItems(StockLookups::brandNames(tr_));
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
 
     grid_ = production::makeGrid(
@@ -165,7 +165,7 @@ void TStkMalRapFrm::calculate()
     } catch (const DbError& e) {
         rows_.clear();
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         showRows();
         return;
     }
@@ -284,6 +284,6 @@ void TStkMalRapFrm::exportToSpreadsheet()
             QFile::remove(file);
         ExportDataSetToXls(table, QDir(programFolder()).filePath(QStringLiteral("StokMaliyet")));
     } catch (const std::exception& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + errorText(e), QStringLiteral("Dikkat"));
+        showError(e);
     }
 }

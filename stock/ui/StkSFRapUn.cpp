@@ -3,6 +3,7 @@
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
@@ -55,7 +56,7 @@ TStkSFRap::TStkSFRap(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     try {
         analysis::fillKeyedBox(depot_, lookups::depotsByName(tr_));
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     grid_ = new DataGrid(this);
     grid_->setObjectName(QStringLiteral("StkSFRapGrid"));
@@ -130,7 +131,7 @@ void TStkSFRap::refresh()
         valuation = salePriceValuation(tr_, analysis::boxKey(depot_), date_->date(), index);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();

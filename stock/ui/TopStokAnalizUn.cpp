@@ -3,6 +3,7 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/StandardMessages.h"
 #include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "platform/ui/report/Report.h"
@@ -42,7 +43,7 @@ TTopStokAnalizBase::TTopStokAnalizBase(Transaction& tr, TradeSide side, QWidget*
         analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
         analysis::fillKeyedBox(brand_, StockLookups::brands(tr_));
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     auto* listButton = new QPushButton(QStringLiteral("&Listele"), this);
     auto* boxes = new QGridLayout;

@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
 #include "stock/StockLookups.h"
@@ -35,7 +36,7 @@ TUrGrfFrm::TUrGrfFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
         analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
         analysis::fillKeyedBox(stock_, StockLookups::stocks(tr_));
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     type_ = new QComboBox(this);
     type_->addItems({QStringLiteral("Sütun"), QStringLiteral("Çizgi")});
@@ -110,7 +111,7 @@ void TUrGrfFrm::list()
             values.append({r.AYADI, r.TOPMIK.toVariant(), r.TOPADET.toVariant()});
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();

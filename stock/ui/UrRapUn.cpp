@@ -3,6 +3,7 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridActions.h"
@@ -94,7 +95,7 @@ TUrRapFrm::TUrRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
         analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
         analysis::fillKeyedBox(stock_, StockLookups::stocks(tr_));
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     auto* listButton = new QPushButton(QStringLiteral("Listele"), this);
     auto* printButton = new QPushButton(QStringLiteral("Yazdır"), this);
@@ -182,7 +183,7 @@ void TUrRapFrm::list()
                            r.FARKMIKTAR.toVariant()});
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -280,7 +281,7 @@ void TUrRapDetayFrm::load()
         details_ = productionDetail(tr_, ProductRefNo, From, To);
     } catch (const DbError& e) {
         details_.clear();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     QVector<QVariantList> values;
     for (const ProductionDetailRow& r : details_)

@@ -1,6 +1,7 @@
 #include "stock/ui/UrunTakipUn.h"
 
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
 #include "platform/ui/EnterEdits.h"
@@ -54,7 +55,7 @@ void TUrunTakipFrm::list(const QString& number)
     try {
         lines = serialHistory(tr_, number.trimmed());
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     if (lines.isEmpty())

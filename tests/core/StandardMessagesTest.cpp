@@ -1,5 +1,5 @@
 // A save or delete run through runSave / runDelete tells its outcome with the standard
-// texts and never lets the failure escape.
+// texts and never lets the failure escape; an error is told in one way.
 #include "core/StandardMessages.h"
 
 #include "db/DbError.h"
@@ -121,6 +121,30 @@ TEST(StandardOutcomeVoidWork, FinishesUnlessItThrows)
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(box.texts(), QStringList({QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"),
                                         QStringLiteral("SİLME İŞLEMİNDE HATA :in use")}));
+}
+
+// An error is told as "Hata :" and its text under "Dikkat", whether the window has the text
+// or the exception: the engine's message of a database error, the text of any other one.
+TEST(ErrorMessage, IsHataAndTheTextUnderDikkat)
+{
+    ScriptedMessageBox box;
+    showError(QStringLiteral("DOSYA AÇILAMADI"));
+    showError(DbError(QStringLiteral("kilit çakışması"), {335544345}));
+    showError(std::runtime_error("hash library failed"));
+    showError(QString());
+    showError(std::overflow_error("Decimal value out of range"));
+
+    EXPECT_EQ(box.texts(),
+              QStringList({QStringLiteral("Hata :DOSYA AÇILAMADI"),
+                           QStringLiteral("Hata :kilit çakışması"),
+                           QStringLiteral("Hata :hash library failed"), QStringLiteral("Hata :"),
+                           QStringLiteral("Hata :TUTARLAR HESAPLANAMAYACAK KADAR BÜYÜK.")}));
+    for (const MsgBoxRequest& call : box.calls()) {
+        EXPECT_EQ(call.Caption, QStringLiteral("Dikkat"));
+        EXPECT_EQ(call.DlgType, MsgDlgType::Custom);
+        EXPECT_EQ(call.Buttons, MsgDlgButtons(MsgDlgButton::OK));
+    }
+    EXPECT_EQ(errorMessage(QStringLiteral(" yıl sonu")), QStringLiteral("Hata : yıl sonu"));
 }
 
 } // namespace

@@ -125,7 +125,7 @@ void THzSatisParamFrm::showPointPage()
     try {
         points = QuickSaleSettings::salesPoints(sysTr_, session().FirmRefNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     if (points.isEmpty()) {
         ShowMsgBox(QStringLiteral("TANIMLI SATIŞ NOKTASI YOK"), QStringLiteral("DİKKAT"));
@@ -147,7 +147,7 @@ void THzSatisParamFrm::choosePoint(int sanokRefNo)
     try {
         p = QuickSaleSettings(tr_).salesPoint(sanokRefNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     showPresets(1, p.value_or(QuickSalePresets()));
 }

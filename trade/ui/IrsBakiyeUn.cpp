@@ -3,6 +3,7 @@
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/StandardMessages.h"
 #include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -119,7 +120,7 @@ void TIrsBakiye::rebuild()
         rows = UninvoicedWaybills::list(tr_, CariRefNo, kind());
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     QVector<QVariantList> values;

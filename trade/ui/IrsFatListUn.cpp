@@ -4,6 +4,7 @@
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "finance/ui/FormParts.h"
@@ -139,7 +140,7 @@ void TIrsFatListFrm::prepare()
         for (const NamedKey& a : lookups::accountsByName(tr_))
             account_->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     if (const auto kind = documentListKind(DocKind)) {
         const QStringList captions{QStringLiteral("İr.Tarihi"), QStringLiteral("İr.Seri"),
@@ -185,7 +186,7 @@ void TIrsFatListFrm::reload()
         rows = listDocuments(tr_, DocKind, start_->date(), end_->date(),
                              account_->currentData().toInt(), session().SalesPointRefNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     table_->emptyTable();

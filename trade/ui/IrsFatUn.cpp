@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/SeriesNumberEdits.h"
@@ -711,7 +712,7 @@ void TIrsFatFrm::refreshSerialState()
                     serial::documentSerialCount(tr_, kind, header_.REFNO), tracked);
             }
         } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+            showError(e);
         }
     }
     serialLock_->setVisible(locked);

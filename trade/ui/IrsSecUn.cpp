@@ -92,7 +92,7 @@ void TIrsSecFrm::refresh(int currentRefNo)
         rows = WaybillMerge(tr_).uninvoiced(DocKind);
     } catch (const DbError& e) {
         reloading_ = false;
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     QVector<QVariantList> values;

@@ -1,6 +1,7 @@
 #include "trade/ui/KonAnalizUn.h"
 
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
@@ -70,7 +71,7 @@ void TKonAnalizFrm::refresh()
             values.append({b.UNVANI, b.STOKADI, b.TOPCMIK.toVariant(),
                            b.TOPGMIK ? b.TOPGMIK->toVariant() : QVariant(), b.FARK().toVariant()});
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     KonFarkTmp.emptyTable();

@@ -58,7 +58,7 @@ public:
         try {
             box->addItems(StockLookups::stockNames(tr_));
         } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+            showError(e);
         }
         return box;
     }
@@ -299,7 +299,7 @@ void TKonsinyeFrm::openSlip(int refNo)
         if (loaded)
             lines = Consignment::loadLines(tr_, refNo, loaded->TIPI);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     if (!loaded)
@@ -418,7 +418,7 @@ void TKonsinyeFrm::chooseStockByName(int row, const QString& name)
     try {
         stock = Consignment::stockByName(tr_, name);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     if (stock)
         chooseStock(row, stock->REFNO); // the line's barcode follows the stock
@@ -655,7 +655,7 @@ void TKonEvrListFrm::refresh()
                            k.ACK, name, k.REFNO});
         }
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     KonEvrTmp.emptyTable();

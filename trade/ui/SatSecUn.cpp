@@ -78,7 +78,7 @@ void TSatSecFrm::load()
     try {
         candidates_ = OrderClosing::candidates(tr_, CariRefNo, StockRefNo, OrderDate, OrderType);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         candidates_.clear();
     }
     const QSignalBlocker block(grid_);

@@ -7,6 +7,7 @@
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
@@ -404,7 +405,7 @@ void TSatSipFrm::prepare()
         try {
             currencyName_->setText(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
         } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+            showError(e);
         }
     }
     resize(designedWidth(cs), 620);
@@ -423,7 +424,7 @@ void TSatSipFrm::fillLookups()
     try {
         editor_->refreshLookups();
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        showError(e);
     }
     const int account = account_->currentData().toInt();
     const int depot = depot_->currentData().toInt();
@@ -575,7 +576,7 @@ void TSatSipFrm::openOrder(int refNo)
         if (!editor_->open(refNo))
             return;
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        showError(e);
         return;
     }
     grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), true);
@@ -597,7 +598,7 @@ void TSatSipFrm::cancelEdit()
     try {
         editor_->revert(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        showError(e);
         return;
     }
     if (editor_->saved())
@@ -648,7 +649,7 @@ void TSatSipFrm::setAccount(int cariRefNo)
             notes << m.MEMTIPI + QLatin1Char(' ') + m.TARIH.toString(QStringLiteral("dd.MM.yyyy")) +
                          QLatin1Char(' ') + m.MEMO;
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        showError(e);
     }
     if (!notes.isEmpty())
         QToolTip::showText(title_->mapToGlobal(QPoint(0, title_->height())),
@@ -740,7 +741,7 @@ void TSatSipFrm::typeCell(int row, const QString& c, const QString& text)
             editor_->setPrice(row, typed(text));
         }
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        showError(e);
     }
     showLines();
 }
@@ -866,7 +867,7 @@ TIrsFatFrm* TSatSipFrm::invoice()
     try {
         doc = editor_->invoice(depot_->currentData().toInt(), day);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
+        showError(e);
         return nullptr;
     }
     if (!doc)

@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/dmUn.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
@@ -51,11 +52,6 @@ public:
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-void showError(const DbError& e)
-{
-    ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
-}
 
 MemField& moneyField(MemTable* t, const QString& name, const QString& label)
 {

@@ -127,7 +127,7 @@ void TSipKapatFrm::load()
             if (lines_[i].STOKREFNO == stock)
                 line_ = i;
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     showLines();
 }
@@ -155,7 +155,7 @@ void TSipKapatFrm::selectLine(int row)
         try {
             closings_ = OrderClosing::closingRows(tr_, OrderRefNo, lines_[line_].STOKREFNO);
         } catch (const DbError& e) {
-            ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+            showError(e);
         }
     }
     showClosings();

@@ -2,6 +2,7 @@
 
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
@@ -123,7 +124,7 @@ void TSipTakipFrm::refresh()
         rows = OrderClosing::tracking(tr_, date_->date());
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     QVector<QVariantList> values;

@@ -4,6 +4,7 @@
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/ui/EnterEdits.h"
@@ -47,7 +48,7 @@ TSiparisListFrm::TSiparisListFrm(Transaction& tr, QWidget* parent) : QDialog(par
         for (const NamedKey& a : lookups::accountsByName(tr_))
             account_->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     connect(from_, &QDateEdit::dateChanged, this, &TSiparisListFrm::refresh);
     connect(to_, &QDateEdit::dateChanged, this, &TSiparisListFrm::refresh);
@@ -88,7 +89,7 @@ void TSiparisListFrm::refresh()
         rows_ = OrderStore::list(tr_, OrderType, from_->date(), to_->date(),
                                  account_->currentData().toInt(), session().SalesPointRefNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         rows_.clear();
     }
     grid_->setRowCount(rows_.size());

@@ -2,6 +2,7 @@
 
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/MemTable.h"
 #include "platform/ui/DataGrid.h"
@@ -73,7 +74,7 @@ void TTakSatListFrm::reload()
     try {
         rows_ = InstalmentStore(tr_).sales(start_->date(), end_->date());
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     table_->emptyTable();

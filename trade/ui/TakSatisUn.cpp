@@ -276,7 +276,7 @@ void TTakSatisFrm::refreshCustomers()
         for (const NamedKey& a : lookups::accountsByName(tr_))
             customer_->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
     customer_->setCurrentIndex(qMax(0, customer_->findData(current)));
 }
@@ -374,7 +374,7 @@ void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& num
         if (stored)
             rows = store.saleInstalments(refNo);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     if (!stored)
@@ -469,7 +469,7 @@ void TTakSatisFrm::setAmount(const Decimal& amount)
         loadSale(*existing, series, number, stored ? stored->TUTAR : amount);
         spreadNotice_ = true;
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
     }
 }
 

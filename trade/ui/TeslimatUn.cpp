@@ -267,7 +267,7 @@ void TTeslimatFrm::refresh()
         carried_ = Deliveries::carriedOver(tr_);
         delivered_ = Deliveries::delivered(tr_);
     } catch (const DbError& e) {
-        ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
+        showError(e);
         return;
     }
     fillMissing(MissingTmp, missing_);
