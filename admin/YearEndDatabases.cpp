@@ -62,4 +62,32 @@ QString connectTransferDatabases(const LinkCfgRecord& cfg, int firmRefNo, const 
     return QString();
 }
 
+YearEndConnections::~YearEndConnections()
+{
+    close();
+}
+
+QString YearEndConnections::connect(const LinkCfgRecord& cfg, int firmRefNo,
+                                    const QString& sourceCode, const QString& targetCode)
+{
+    return connectTransferDatabases(cfg, firmRefNo, sourceCode, targetCode, sourceDb_, targetDb_);
+}
+
+void YearEndConnections::close()
+{
+    // The run has committed or rolled back: nothing is left open on either database.
+    for (Transaction* tr : {&sourceTr_, &targetTr_})
+        try {
+            if (tr->isActive())
+                tr->rollback();
+        } catch (const DbError&) {
+        }
+    for (Database* db : {&sourceDb_, &targetDb_})
+        try {
+            if (db->isConnected())
+                db->detach();
+        } catch (const DbError&) {
+        }
+}
+
 } // namespace ravon

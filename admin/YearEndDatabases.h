@@ -4,10 +4,10 @@
 // over a remote connection only the server can tell, and a database it cannot find is
 // reported with the same message.
 #include "core/LinkCfgRecord.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
 
 #include <QString>
-
-class Database;
 
 namespace ravon {
 
@@ -18,5 +18,29 @@ QString targetMissingMessage(const QString& periodCode); // "Hedef Veritabanı B
 // stays attached when only the target is missing). Throws DbError for any other failure.
 QString connectTransferDatabases(const LinkCfgRecord& cfg, int firmRefNo, const QString& sourceCode,
                                  const QString& targetCode, Database& source, Database& target);
+
+// The run's own connections to the two databases, with a transaction on each. close(), and the
+// end of the object, roll back what the run left open and detach both, so nothing stays open.
+class YearEndConnections
+{
+public:
+    YearEndConnections() = default;
+    ~YearEndConnections();
+    YearEndConnections(const YearEndConnections&) = delete;
+    YearEndConnections& operator=(const YearEndConnections&) = delete;
+
+    // connectTransferDatabases on the two connections.
+    QString connect(const LinkCfgRecord& cfg, int firmRefNo, const QString& sourceCode,
+                    const QString& targetCode);
+    Transaction& source() { return sourceTr_; }
+    Transaction& target() { return targetTr_; }
+    void close();
+
+private:
+    Database sourceDb_;
+    Database targetDb_;
+    Transaction sourceTr_{sourceDb_};
+    Transaction targetTr_{targetDb_};
+};
 
 } // namespace ravon

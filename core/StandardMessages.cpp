@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "db/ErrorText.h"
 #include "db/Transaction.h"
+#include "db/TransactionEnd.h"
 
 #include <exception>
 #include <stdexcept>
@@ -121,13 +122,8 @@ void commitPendingWork(Transaction& tr)
     if (!tr.isActive())
         return;
     try {
-        tr.commit();
+        commitOrRollBack(tr);
     } catch (const std::exception& e) {
         showSaveError(shownErrorText(e));
-        try {
-            tr.rollback();
-        } catch (const std::exception&) {
-            // The transaction is gone with the failed commit.
-        }
     }
 }

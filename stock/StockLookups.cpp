@@ -1,6 +1,7 @@
 #include "stock/StockLookups.h"
 
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 namespace StockLookups {
 
@@ -102,6 +103,12 @@ QStringList freeSerials(Transaction& tr, int stockRefNo)
                        QStringLiteral("SELECT SERINO FROM SERI WHERE STOKREFNO = :REFNO AND "
                                       "CEVRREFNO IS NULL ORDER BY SERINO"),
                        {{QStringLiteral("REFNO"), stockRefNo}});
+}
+
+QStringList freeSerials(Database& db, int stockRefNo)
+{
+    Transaction tr(db);
+    return freeSerials(tr, stockRefNo);
 }
 
 QList<QVariantMap> warehouseDocuments(Transaction& tr, const QString& tipi, const QDate& from,

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class Database;
 class Transaction;
 
 // A VAT rate as the stock card offers it.
@@ -55,6 +56,8 @@ QList<QVariantMap> details(Transaction& tr, int stockRefNo);
 QList<AlternateUnit> alternateUnits(Transaction& tr, int stockRefNo);
 // The card's serial numbers not yet used by a document, by number.
 QStringList freeSerials(Transaction& tr, int stockRefNo);
+// The same read on a transaction of its own on the database, ended before it returns.
+QStringList freeSerials(Database& db, int stockRefNo);
 
 // The warehouse documents (DEPOHRK rows, every column) of a TIPI dated in the range, by
 // date, number and series.

@@ -2,6 +2,7 @@
 
 #include "core/CurrencyRates.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 
 namespace {
 const QString kInvoiceTable = QStringLiteral("IRSFAT");
@@ -47,6 +48,15 @@ void post(Transaction& tr, EvrakKuruRow& row)
                QStringLiteral("UPDATE EVRAKKURU SET EVRTABLO = :T, EVRREFNO = :R, DOVIZREFNO = :D, "
                               "KUR = :K WHERE REFNO = :REFNO"),
                params);
+}
+
+QList<EvrakKuruRow> postRows(Transaction& tr, QList<EvrakKuruRow> rows, const QList<int>& indexes)
+{
+    TransactionScope scope(tr);
+    for (int index : indexes)
+        post(tr, rows[index]);
+    scope.commit();
+    return rows;
 }
 
 void remove(Transaction& tr, int refNo)

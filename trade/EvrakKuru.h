@@ -24,6 +24,9 @@ namespace EvrakKuru {
 QList<EvrakKuruRow> rows(Transaction& tr, const QString& table, int refNo);
 // Inserts (REFNO 0, the key is set) or updates the row.
 void post(Transaction& tr, EvrakKuruRow& row);
+// The rows at those indexes posted in that order as one unit of work, committed together; on
+// any error nothing stays and the error is thrown. Returns the rows with the new keys set.
+QList<EvrakKuruRow> postRows(Transaction& tr, QList<EvrakKuruRow> rows, const QList<int>& indexes);
 void remove(Transaction& tr, int refNo);
 // The invoice's alternate rate on loading: its row of the currency; when it has rows but none
 // of that currency, the day's selling rate at the document date; nullopt when it has no rows.

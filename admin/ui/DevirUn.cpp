@@ -212,14 +212,11 @@ void TDevirFrm::BaslatClick()
     Progress->setRange(0, 1);
     Progress->setValue(0);
 
-    Database source;
-    Database target;
-    Transaction sourceTr(source);
-    Transaction targetTr(target);
+    YearEndConnections connections;
     try {
         const QString notFound =
-            connectTransferDatabases(session().LinkCfg, Firma->currentData().toInt(),
-                                     EDonem->currentText(), YDonem->currentText(), source, target);
+            connections.connect(session().LinkCfg, Firma->currentData().toInt(),
+                                EDonem->currentText(), YDonem->currentText());
         if (!notFound.isEmpty()) {
             ShowMsgBox(notFound, QString());
         } else {
@@ -236,7 +233,8 @@ void TDevirFrm::BaslatClick()
                 Progress->setValue(static_cast<int>(std::min<qint64>(done, INT_MAX)));
                 keepResponsive();
             };
-            YearEndTransfer transfer(sourceTr, targetTr, options(), progress);
+            YearEndTransfer transfer(connections.source(), connections.target(), options(),
+                                     progress);
             const QStringList missing = transfer.missing();
             if (!missing.isEmpty()) {
                 ShowMsgBox(missingInformationMessage(missing), QStringLiteral("DİKKAT"));
@@ -254,19 +252,7 @@ void TDevirFrm::BaslatClick()
         ShowMsgBox(errorMessage(QStringLiteral(" ") + e.message()), QStringLiteral("Hata"), 0, 0,
                    MsgDlgType::Error);
     }
-    // The run has committed or rolled back: nothing is left open on either database.
-    for (Transaction* tr : {&sourceTr, &targetTr})
-        try {
-            if (tr->isActive())
-                tr->rollback();
-        } catch (const DbError&) {
-        }
-    for (Database* db : {&source, &target})
-        try {
-            if (db->isConnected())
-                db->detach();
-        } catch (const DbError&) {
-        }
+    connections.close();
     running_ = false;
     Baslat->setEnabled(!succeeded_);
     if (succeeded_) {

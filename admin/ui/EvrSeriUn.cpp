@@ -81,7 +81,7 @@ QPushButton* makeButton(const QString& text, const char* name, QWidget* parent)
 
 } // namespace
 
-TEvrSeriFrm::TEvrSeriFrm(Database& db, QWidget* parent) : QDialog(parent), tr_(db), store_(tr_)
+TEvrSeriFrm::TEvrSeriFrm(Database& db, QWidget* parent) : QDialog(parent), work_(db)
 {
     setObjectName(QStringLiteral("EvrSeriFrm"));
     setWindowTitle(QStringLiteral("Evrak Serileri Ayarları"));
@@ -157,7 +157,7 @@ TEvrSeriFrm::TEvrSeriFrm(Database& db, QWidget* parent) : QDialog(parent), tr_(d
     connect(TamamBtn, &QPushButton::clicked, this, &QDialog::accept);
 
     try {
-        companies_ = SirketStore(tr_).list();
+        companies_ = work_.companies();
     } catch (const DbError& e) {
         ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
     }
@@ -199,8 +199,8 @@ void TEvrSeriFrm::reload()
     points_.clear();
     if (companyRefNo() > 0) {
         try {
-            rows_ = store_.seriesOf(companyRefNo());
-            points_ = SanokStore(tr_).pointsOf(companyRefNo());
+            rows_ = work_.seriesOf(companyRefNo());
+            points_ = work_.pointsOf(companyRefNo());
         } catch (const DbError& e) {
             ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
         }
@@ -305,11 +305,7 @@ void TEvrSeriFrm::writePending()
 {
     if (pending_ < 0)
         return;
-    EvrSeriRow& row = rows_[pending_];
-    if (row.REFNO == 0)
-        row.REFNO = store_.insert(row);
-    else
-        store_.update(row);
+    work_.post(rows_[pending_]);
     pending_ = -1;
     pendingModified_ = false;
 }
@@ -381,7 +377,7 @@ void TEvrSeriFrm::deleteRow()
         return;
     }
     try {
-        store_.remove(rows_[row].REFNO);
+        work_.remove(rows_[row].REFNO);
     } catch (const DbError& e) {
         ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
         return;
@@ -406,9 +402,9 @@ void TEvrSeriFrm::KaydetClick()
     const EvrSeriRow typed = failedRow >= 0 ? rows_[failedRow] : EvrSeriRow();
     if (!runSave([&] {
             try {
-                TransactionScope scope(tr_);
-                writePending();
-                scope.commit();
+                work_.save(failedRow >= 0 ? &rows_[failedRow] : nullptr);
+                pending_ = -1;
+                pendingModified_ = false;
             } catch (const DbError& e) {
                 if (isDuplicateSeries(e))
                     ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
@@ -446,7 +442,7 @@ void TEvrSeriFrm::done(int result)
 void TEvrSeriFrm::endWork()
 {
     // Posted rows stay, as they would when the program ends; an unposted one is dropped.
-    commitPendingWork(tr_);
+    runSave([this] { work_.finish(); }, DoneMessage::Skip);
 }
 
 } // namespace ravon

@@ -1,13 +1,10 @@
 #pragma once
 // The default document series window: a grid of the company's EVRSERI rows (point of sale,
 // document kind, series). A row is written when it is posted (leaving it, or the navigator's
-// post); "&Kaydet" commits. The window is one unit of work on a transaction of its own:
+// post); "&Kaydet" commits. The window's work is EvrSeriWork's, on a transaction of its own:
 // a failed save rolls back everything since the last one, and closing keeps what was
 // posted, as the end of the program would.
-#include "admin/EvrSeriStore.h"
-#include "admin/SanokStore.h"
-#include "admin/SirketStore.h"
-#include "db/Transaction.h"
+#include "admin/EvrSeriWork.h"
 
 #include <QDialog>
 
@@ -68,8 +65,7 @@ private:
     QString pointName(int refNo) const;
     void endWork();
 
-    Transaction tr_;
-    EvrSeriStore store_;
+    EvrSeriWork work_;
     QList<SirketRow> companies_;
     QList<SanokRow> points_;
     QList<EvrSeriRow> rows_;

@@ -58,8 +58,7 @@ TSanokTanitFrm* TSanokTanitFrm::open(Database& db, QWidget* parent)
     return nullptr;
 }
 
-TSanokTanitFrm::TSanokTanitFrm(Database& db, QWidget* parent)
-    : QDialog(parent), tr_(db), store_(tr_)
+TSanokTanitFrm::TSanokTanitFrm(Database& db, QWidget* parent) : QDialog(parent), work_(db)
 {
     setObjectName(QStringLiteral("SanokTanitFrm"));
     setWindowTitle(QStringLiteral("Satış Noktası Tanıtım İşlemleri"));
@@ -165,8 +164,8 @@ TSanokTanitFrm::TSanokTanitFrm(Database& db, QWidget* parent)
     connect(YenileBtn, &QPushButton::clicked, this, &TSanokTanitFrm::YenileClick);
 
     try {
-        companies_ = SirketStore(tr_).list();
-        users_ = store_.allUsers();
+        companies_ = work_.companies();
+        users_ = work_.allUsers();
     } catch (const DbError& e) {
         ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
     }
@@ -229,7 +228,7 @@ void TSanokTanitFrm::reloadPoints(int keepRefNo)
     points_.clear();
     if (companyRefNo() > 0) {
         try {
-            points_ = store_.pointsOf(companyRefNo());
+            points_ = work_.pointsOf(companyRefNo());
         } catch (const DbError& e) {
             ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
         }
@@ -247,7 +246,7 @@ void TSanokTanitFrm::reloadPointUsers()
     pointUsers_.clear();
     if (pointRefNo() > 0) {
         try {
-            pointUsers_ = store_.usersOf(pointRefNo());
+            pointUsers_ = work_.usersOf(pointRefNo());
         } catch (const DbError& e) {
             ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
         }
@@ -343,12 +342,10 @@ void TSanokTanitFrm::KaydetClick()
     SanokRow row = editedPoint();
     if (!runSave(
             [&] {
-                TransactionScope scope(tr_);
-                if (state_ == State::Insert)
-                    row.REFNO = store_.insertPoint(row);
-                else if (state_ == State::Edit)
-                    store_.updatePoint(row);
-                scope.commit();
+                if (state_ == State::Browse)
+                    work_.save(nullptr);
+                else
+                    row.REFNO = work_.save(&row);
             },
             DoneMessage::Skip)) {
         // The scope rolled back: the assignments made since the last save are gone too.
@@ -384,7 +381,7 @@ void TSanokTanitFrm::TumKullanicilarDblClick(int row)
         return;
     SanokStore::Assign outcome = SanokStore::Assign::Done;
     try {
-        outcome = store_.assign(pointRefNo(), users_[row].REFNO);
+        outcome = work_.assign(pointRefNo(), users_[row].REFNO);
     } catch (const DbError& e) {
         ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
         return;
@@ -411,7 +408,7 @@ void TSanokTanitFrm::SnKullanicilarDblClick(int row)
     if (row < 0 || row >= pointUsers_.size() || !SnKullanicilar->isEnabled())
         return;
     try {
-        store_.unassign(pointUsers_[row].REFNO);
+        work_.unassign(pointUsers_[row].REFNO);
     } catch (const DbError& e) {
         ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
         return;
@@ -432,9 +429,7 @@ void TSanokTanitFrm::endWork()
 {
     // What was written stays, as it would when the program ends; a point still being typed
     // is dropped.
-    if (!tr_.isActive())
-        return;
-    commitPendingWork(tr_);
+    runSave([this] { work_.finish(); }, DoneMessage::Skip);
     assignmentsPending_ = false;
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 // The points of sale window: the points of each company with their contact data, and the
-// users assigned to the current point. The window is one unit of work on a transaction of
+// users assigned to the current point. The window's work is SanokWork's, on a transaction of
 // its own: assignments are written at once, "&Kaydet" commits them with the point, a failed
 // save rolls them back, and closing the window keeps what was written.
-#include "admin/SanokStore.h"
-#include "admin/SirketStore.h"
-#include "db/Transaction.h"
+#include "admin/SanokWork.h"
 
 #include <QDialog>
 
@@ -80,8 +78,7 @@ private:
     void cancelPending();
     void endWork(); // commits what the window wrote
 
-    Transaction tr_;
-    SanokStore store_;
+    SanokWork work_;
     QList<SirketRow> companies_;
     QList<SanokRow> points_;
     QList<UserRow> users_;

@@ -1,8 +1,8 @@
 #include "core/ui/MainShell.h"
 
+#include "core/MainFrmSetup.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
-#include "core/SessionRow.h"
 #include "core/StandardMessages.h"
 #include "core/dmUn.h"
 #include "db/DbError.h"
@@ -49,9 +49,7 @@ void MainShell::endSession()
     try {
         if (!dm->RavoSysDB.isConnected())
             dm->ConnectSystemDB();
-        TransactionScope scope(dm->RavoSysTR);
-        deleteSessionRow(dm->RavoSysTR, session().SessionId, session().UserRefNo);
-        scope.commit();
+        endSessionRow(dm->RavoSysTR);
     } catch (const DbError& e) {
         showError(e);
     }

@@ -1,6 +1,7 @@
 #include "core/ui/ReportPreviewing.h"
 
 #include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
 #include "core/StandardMessages.h"
 #include "db/ErrorText.h"
 #include "platform/ui/report/Report.h"
@@ -19,7 +20,7 @@ void previewBuiltReport(QWidget* window, const QString& caption,
     try {
         built = build(report, &error);
     } catch (const std::exception& e) {
-        error = errorMessage(errorText(e));
+        error = errorMessage(shownErrorText(e));
     }
     QApplication::restoreOverrideCursor();
     if (!built) {
@@ -28,4 +29,17 @@ void previewBuiltReport(QWidget* window, const QString& caption,
         return;
     }
     report.preview(window, caption);
+}
+
+void previewFilledTemplate(QWidget* window, const QString& caption, const QString& templateName,
+                           const std::function<void(Report& report)>& fill)
+{
+    previewBuiltReport(window, caption, [&](Report& report, QString* error) {
+        if (!report.load(programFolder(), templateName)) {
+            *error = report.error();
+            return false;
+        }
+        fill(report);
+        return true;
+    });
 }

@@ -12,3 +12,8 @@ class Report;
 // reason (nothing chosen to print) tells nothing.
 void previewBuiltReport(QWidget* window, const QString& caption,
                         const std::function<bool(Report& report, QString* error)>& build);
+
+// The same for a report that is a template filled with data: a template that cannot be loaded
+// from the program folder is told with its reason; fill puts the data in.
+void previewFilledTemplate(QWidget* window, const QString& caption, const QString& templateName,
+                           const std::function<void(Report& report)>& fill);

@@ -10,6 +10,7 @@
 #include "core/ui/AmountCell.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "expense/ExpenseDefinitions.h"
@@ -380,20 +381,19 @@ void TGidereVirmanFrm::autoText()
 
 void TGidereVirmanFrm::print()
 {
-    Report report;
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\GidereVirman.fr3"))) {
-        ShowMsgBox(report.error(), QStringLiteral("Dikkat"));
-        return;
-    }
-    ReportDataset head({QStringLiteral("TARIH"), QStringLiteral("EVRAKSERI"),
-                        QStringLiteral("EVRAKNO"), QStringLiteral("CARILOOK")});
-    head.appendRow({voucher_.TARIH, voucher_.EVRAKSERI, voucher_.EVRAKNO, account_->currentText()});
-    ReportDataset lines({QStringLiteral("GIDLOOK"), QStringLiteral("ACK"), QStringLiteral("BORC")});
-    for (const VoucherLine& l : voucher_.lines)
-        lines.appendRow({l.GIDLOOK, l.ACK, l.BORC.toVariant()});
-    report.data().setDataset(QStringLiteral("frxDBDataset1"), head);
-    report.data().setDataset(QStringLiteral("frxDBDataset2"), lines);
-    report.preview(this, windowTitle());
+    const QString name = QStringLiteral(".\\FRF\\GidereVirman.fr3");
+    previewFilledTemplate(this, windowTitle(), name, [this](Report& report) {
+        ReportDataset head({QStringLiteral("TARIH"), QStringLiteral("EVRAKSERI"),
+                            QStringLiteral("EVRAKNO"), QStringLiteral("CARILOOK")});
+        head.appendRow(
+            {voucher_.TARIH, voucher_.EVRAKSERI, voucher_.EVRAKNO, account_->currentText()});
+        ReportDataset lines(
+            {QStringLiteral("GIDLOOK"), QStringLiteral("ACK"), QStringLiteral("BORC")});
+        for (const VoucherLine& l : voucher_.lines)
+            lines.appendRow({l.GIDLOOK, l.ACK, l.BORC.toVariant()});
+        report.data().setDataset(QStringLiteral("frxDBDataset1"), head);
+        report.data().setDataset(QStringLiteral("frxDBDataset2"), lines);
+    });
 }
 
 void TGidereVirmanFrm::changeEvent(QEvent* event)

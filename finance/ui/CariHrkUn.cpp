@@ -11,6 +11,7 @@
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
+#include "core/ui/ReportPreviewing.h"
 #include "core/ui/WindowShortcuts.h"
 #include "db/Query.h"
 #include "designer/ui/OpenReportDesigner.h"
@@ -449,12 +450,9 @@ bool TCariHrk::buildReport(Report& report, bool detailed, QString* error) const
 void TCariHrk::print(bool detailed)
 {
     DetailPrinting = detailed;
-    Report report;
-    QString error;
-    if (buildReport(report, detailed, &error))
-        report.preview(this);
-    else
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
+    previewBuiltReport(this, QString(), [this, detailed](Report& report, QString* error) {
+        return buildReport(report, detailed, error);
+    });
     DetailPrinting = false;
     ReportLanguage = QStringLiteral("Turkish");
 }

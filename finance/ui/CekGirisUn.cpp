@@ -14,8 +14,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "designer/ui/OpenReportDesigner.h"
-#include "finance/CariStore.h"
-#include "finance/NoteWords.h"
+#include "finance/BordereauReport.h"
 #include "finance/ui/CekBrdListUn.h"
 #include "finance/ui/CekSecUn.h"
 #include "finance/ui/SenetSiraliUn.h"
@@ -601,25 +600,26 @@ void TCekGirisFrm::sequentialCheque()
     showLines();
 }
 
-bool TCekGirisFrm::setReportHeader(ReportData& d, QString* error) const
+bool TCekGirisFrm::buildReport(Report& report, QString* error) const
 {
-    const BordereauHeader& h = editor_->header();
-    d.setVariable(QStringLiteral("BRDTIPI"), editor_->title());
-    d.setVariable(QStringLiteral("TARIH"), h.TARIH);
-    d.setVariable(QStringLiteral("EVRAKSERI"), h.EVRAKSERI);
-    d.setVariable(QStringLiteral("EVRAKNO"), h.EVRAKNO.isValid() && !h.EVRAKNO.isNull()
-                                                 ? QString::number(h.EVRAKNO.toDouble(), 'f', 0)
-                                                 : QString());
-    // The note forms print the account's address and contacts too.
-    const QStringList fields{
-        QStringLiteral("UNVANI"), QStringLiteral("YETKILI"),    QStringLiteral("ADRES"),
-        QStringLiteral("ILCE"),   QStringLiteral("IL"),         QStringLiteral("TEL1"),
-        QStringLiteral("TEL2"),   QStringLiteral("FAX"),        QStringLiteral("GSM"),
-        QStringLiteral("EMAIL"),  QStringLiteral("VERDAIRESI"), QStringLiteral("VERGINO")};
+    return buildPrint(report, bordereauTemplateName(family_), fillBordereauReport, error);
+}
+
+bool TCekGirisFrm::buildNoteReport(Report& report, QString* error) const
+{
+    return buildPrint(report, noteFormTemplateName(), fillNoteFormReport, error);
+}
+
+bool TCekGirisFrm::buildPrint(Report& report, const QString& templateName, PrintFill fill,
+                              QString* error) const
+{
+    if (!report.load(programFolder(), templateName)) {
+        if (error)
+            *error = report.error();
+        return false;
+    }
     try {
-        const QVariantMap a = CariStore::contactFields(tr_, h.CARIREFNO);
-        for (const QString& f : fields)
-            d.setVariable(f, a.value(f).toString());
+        fill(report.data(), tr_, editor_->document());
     } catch (const DbError& e) {
         if (error)
             *error = e.message();
@@ -628,78 +628,18 @@ bool TCekGirisFrm::setReportHeader(ReportData& d, QString* error) const
     return true;
 }
 
-bool TCekGirisFrm::buildReport(Report& report, QString* error) const
-{
-    const QString name = family_ == Family::Note ? QStringLiteral(".\\FRF\\SenetBordro.fr3")
-                                                 : QStringLiteral(".\\FRF\\CekBordro.fr3");
-    if (!report.load(programFolder(), name)) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    ReportData& d = report.data();
-    if (!setReportHeader(d, error))
-        return false;
-    if (family_ == Family::Note) {
-        ReportDataset lines({QStringLiteral("VADTARIHI"), QStringLiteral("SENETNO"),
-                             QStringLiteral("TUTAR"), QStringLiteral("SENETTIPI"),
-                             QStringLiteral("ASILBORCLU")});
-        for (const BordereauLine& l : editor_->lines())
-            lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR.toDouble(), l.data.TYPE,
-                             l.data.ASILBORCLU});
-        d.setDataset(QStringLiteral("Senetler"), lines);
-        return true;
-    }
-    ReportDataset lines(
-        {QStringLiteral("VADTARIHI"), QStringLiteral("BANKA"), QStringLiteral("CEKNO"),
-         QStringLiteral("TUTAR"), QStringLiteral("CEKTIPI"), QStringLiteral("SUBE"),
-         QStringLiteral("KESIDEYERI"), QStringLiteral("ASILBORCLU"), QStringLiteral("BANKHESNO")});
-    for (const BordereauLine& l : editor_->lines())
-        lines.appendRow({l.data.VADTARIHI, l.data.BANKA, l.data.NUMBER, l.data.TUTAR.toDouble(),
-                         l.data.TYPE, l.data.SUBE, l.data.KESIDEYERI, l.data.ASILBORCLU,
-                         l.data.BANKHESNO});
-    d.setDataset(QStringLiteral("Cekler"), lines);
-    return true;
-}
-
-bool TCekGirisFrm::buildNoteReport(Report& report, QString* error) const
-{
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\senet.frf"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    ReportData& d = report.data();
-    if (!setReportHeader(d, error))
-        return false;
-    // The words are print fields only: the lines' stored data stay as they are.
-    ReportDataset lines({QStringLiteral("VADTARIHI"), QStringLiteral("SENETNO"),
-                         QStringLiteral("TUTAR"), QStringLiteral("SENETTIPI"),
-                         QStringLiteral("ASILBORCLU"), QStringLiteral("YAZTL"),
-                         QStringLiteral("YAZKR")});
-    for (const BordereauLine& l : editor_->lines()) {
-        const NoteAmountWords words = noteAmountWords(l.data.TUTAR);
-        lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR.toDouble(), l.data.TYPE,
-                         l.data.ASILBORCLU, words.lira, words.kurus});
-    }
-    d.setDataset(QStringLiteral("Senetler"), lines);
-    return true;
-}
-
 void TCekGirisFrm::notePrint()
 {
     prepare();
     if (family_ != Family::Note)
         return;
-    Report report;
-    QString error;
-    if (!buildNoteReport(report, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"));
-        return;
-    }
-    if (grid_->rowCount() > 0)
-        grid_->setCurrentCell(0, 0);
-    report.preview(this, editor_->title());
+    previewBuiltReport(this, editor_->title(), [this](Report& report, QString* error) {
+        if (!buildNoteReport(report, error))
+            return false;
+        if (grid_->rowCount() > 0)
+            grid_->setCurrentCell(0, 0);
+        return true;
+    });
 }
 
 void TCekGirisFrm::print()

@@ -77,7 +77,11 @@ private:
     void showLines();
     void showSummary();
     int column(const QString& name) const;
-    bool setReportHeader(ReportData& data, QString* error) const;
+    // The template loaded and filled with the bordereau as shown; false with the reason when
+    // the template is missing or the account cannot be read.
+    using PrintFill = void (*)(ReportData&, Transaction&, const Bordereau&);
+    bool buildPrint(Report& report, const QString& templateName, PrintFill fill,
+                    QString* error) const;
 
     Transaction& tr_;
     portfolio::Family family_;

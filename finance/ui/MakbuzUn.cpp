@@ -5,7 +5,6 @@
 #include "core/MainCommands.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
-#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/AmountCell.h"
@@ -13,6 +12,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/WindowShortcuts.h"
 #include "db/DbError.h"
@@ -379,13 +379,9 @@ void TMakbuzFrm::printReceipt()
         ShowMsgBox(QStringLiteral("Kaydetmeden yazdırma yapamazsınız!"), QStringLiteral("Dikkat"));
         return;
     }
-    Report report;
-    if (!report.load(programFolder(), receiptTemplateName())) {
-        ShowMsgBox(report.error(), QStringLiteral("Dikkat"));
-        return;
-    }
-    fillReceiptReport(report.data(), tr_, DocKind, receipt_.REFNO);
-    report.preview(this);
+    previewFilledTemplate(this, QString(), receiptTemplateName(), [this](Report& report) {
+        fillReceiptReport(report.data(), tr_, DocKind, receipt_.REFNO);
+    });
 }
 
 void TMakbuzFrm::pickAccount()

@@ -4,17 +4,19 @@
 #include "core/MainCommands.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
-#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "db/Transaction.h"
 #include "finance/CariStore.h"
+#include "finance/InstalmentChecks.h"
+#include "finance/InstalmentReceiptReport.h"
 #include "finance/ui/CariListUn.h"
 #include "finance/ui/DetTahUn.h"
 #include "finance/ui/FormParts.h"
@@ -458,28 +460,22 @@ void TTakTahFrm::collect()
     if (!t || t->isPaid())
         return;
     // In due order: an earlier unpaid instalment is collected first.
-    for (int i = 0; i < selected_; ++i) {
-        if (!rows_.at(i).isPaid()) {
-            selectRow(i);
-            ShowMsgBox(QStringLiteral("Bu Taksitten Önce Tahsil Edilmemiş Taksit Var!\r  Lütfen "
-                                      "İlk Ödenmemiş Taksitten Başlayınız   "),
-                       kDikkat);
-            return;
-        }
-    }
-    const Decimal typed = collectAmount_->decimalValue();
-    const Decimal amount = toCents(typed) != 0 ? typed : figures_.due;
-    const qint64 cents = toCents(amount);
-    const qint64 dueCents = toCents(figures_.due);
-    if (cents > dueCents) {
-        ShowMsgBox(QStringLiteral("Taksit Tutarından Fazla Tahsilat Yapamazsınız."), kDikkat);
+    const int earlier = instalment::earlierUnpaid(rows_, selected_);
+    if (earlier >= 0) {
+        selectRow(earlier);
+        ShowMsgBox(instalment::earlierUnpaidMessage(), kDikkat);
         return;
     }
-    if (cents < dueCents &&
-        ShowMsgBox(QStringLiteral("Taksit Tutarından Düşük Bir Tutar Tahsil Ediyorsunuz. "
-                                  "Eminmisiniz ?"),
-                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    const Decimal amount =
+        instalment::collectedAmount(collectAmount_->decimalValue(), figures_.due);
+    const instalment::AgainstDue against = instalment::compareWithDue(amount, figures_.due);
+    if (against == instalment::AgainstDue::Above) {
+        ShowMsgBox(instalment::aboveDueMessage(), kDikkat);
+        return;
+    }
+    if (against == instalment::AgainstDue::Below &&
+        ShowMsgBox(instalment::belowDueQuestion(), QStringLiteral("Dikkat"), 0, 0,
+                   MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
     const int refNo = t->REFNO;
     busy_ = true;
@@ -554,42 +550,11 @@ void TTakTahFrm::print()
     printChoiceRunner()(*this);
     if (PrintChoice == -2)
         return; // closed without "Tamam"
-    MemTable receipts;
-    receipts.addField(QStringLiteral("TAKTARIHI"), MemFieldType::Date);
-    receipts.addField(QStringLiteral("TAHTARIHI"), MemFieldType::Date);
-    receipts.addField(QStringLiteral("TAHTUTARI"), MemFieldType::Money);
-    int from = selected_;
-    if (PrintChoice > 0)
-        from = qMax(0, selected_ - PrintChoice);
-    for (int i = 0; i < rows_.size(); ++i) {
-        const Instalment& r = rows_.at(i);
-        const bool take = PrintChoice == -1 ? r.TAHTARIHI.isValid() && r.TAHTARIHI == t->TAHTARIHI
-                                            : i >= from && i <= selected_;
-        if (!take)
-            continue;
-        receipts.append();
-        receipts.setValue(QStringLiteral("TAKTARIHI"), r.TARIH);
-        receipts.setValue(QStringLiteral("TAHTARIHI"), r.TAHTARIHI);
-        receipts.setValue(QStringLiteral("TAHTUTARI"), r.TAHTUTARI.toVariant());
-        receipts.post();
-    }
-    MemTable plan;
-    plan.addField(QStringLiteral("TARIH"), MemFieldType::Date);
-    plan.addField(QStringLiteral("TUTAR"), MemFieldType::Money);
-    for (const Instalment& r : InstalmentStore(tr_).accountInstalments(account(), true)) {
-        plan.append();
-        plan.setValue(QStringLiteral("TARIH"), r.TARIH);
-        plan.setValue(QStringLiteral("TUTAR"), r.TUTAR.toVariant());
-        plan.post();
-    }
-    Report report;
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\TakTah.FRF")))
-        return;
-    report.data().setVariable(QStringLiteral("VadeOrani"), rate_->decimalValue().toVariant());
-    report.data().setVariable(QStringLiteral("Cari"), account_->currentText());
-    report.data().setDataset(QStringLiteral("Tahsilat"), ReportDataset::fromMemTable(receipts));
-    report.data().setDataset(QStringLiteral("KalanPlan"), ReportDataset::fromMemTable(plan));
-    report.preview(this);
+    const QList<Instalment> receipts = receiptsToPrint(rows_, selected_, PrintChoice);
+    previewFilledTemplate(this, QString(), instalmentReceiptTemplateName(), [&](Report& report) {
+        fillInstalmentReceiptReport(report.data(), tr_, account(), account_->currentText(),
+                                    rate_->decimalValue(), receipts);
+    });
 }
 
 void TTakTahFrm::showSaleInvoice()

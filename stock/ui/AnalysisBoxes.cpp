@@ -1,7 +1,6 @@
 #include "stock/ui/AnalysisBoxes.h"
 
-#include "core/MsgBox.h"
-#include "core/ProgramFolder.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/Query.h"
 #include "platform/ui/report/Report.h"
 
@@ -61,15 +60,11 @@ QImage chartPicture(QChartView* view, int width, int height)
 void previewPicture(QWidget* owner, const QStringList& titleLines, const QImage& picture,
                     const QString& templateName)
 {
-    Report report;
-    if (!report.load(programFolder(), templateName)) {
-        ShowMsgBox(report.error(), QStringLiteral("Dikkat"));
-        return;
-    }
-    for (int i = 0; i < 3; ++i)
-        report.data().setVariable(QStringLiteral("Baslik%1").arg(i + 1), titleLines.value(i));
-    report.data().setPicture(QStringLiteral("Picture1"), picture);
-    report.preview(owner, owner->windowTitle());
+    previewFilledTemplate(owner, owner->windowTitle(), templateName, [&](Report& report) {
+        for (int i = 0; i < 3; ++i)
+            report.data().setVariable(QStringLiteral("Baslik%1").arg(i + 1), titleLines.value(i));
+        report.data().setPicture(QStringLiteral("Picture1"), picture);
+    });
 }
 
 } // namespace analysis

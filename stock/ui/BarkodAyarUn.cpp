@@ -96,7 +96,7 @@ QGroupBox* sampleLabels(QWidget* parent)
 } // namespace
 
 TBarkodAyarFrm::TBarkodAyarFrm(Transaction& companyTr, QWidget* parent)
-    : QDialog(parent), tr_(std::make_unique<Transaction>(companyTr.database()))
+    : QDialog(parent), work_(companyTr.database())
 {
     setObjectName(QStringLiteral("BarkodAyarFrm"));
     setWindowTitle(QStringLiteral("Barkod Etiket Ayarları"));
@@ -164,8 +164,7 @@ TBarkodAyarFrm::TBarkodAyarFrm(Transaction& companyTr, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     // A table without a row starts a new one (print flags off); it is stored by "&Kaydet".
-    row_ = BarcodeLabels::readLayout(*tr_).value_or(BarcodeLabelLayout{});
-    tr_->commit(); // nothing of this window waits in an open transaction between saves
+    row_ = work_.read();
     show(row_);
 }
 
@@ -211,7 +210,7 @@ bool TBarkodAyarFrm::save()
     BarcodeLabelLayout l = layout();
     if (!allowSaveRecord(l.REFNO > 0))
         return false;
-    if (!runSave([&] { BarcodeLabels::saveLayout(*tr_, l); }, DoneMessage::Skip))
+    if (!runSave([&] { work_.save(l); }, DoneMessage::Skip))
         return false;
     row_ = l;
     showSaveDone();

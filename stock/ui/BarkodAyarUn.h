@@ -1,11 +1,9 @@
 #pragma once
 // TBarkodAyarFrm ("Barkod Etiket Ayarları"): the label printer's label layout, the first row
 // of BARKODAYAR (a new one when the table is empty), saved in a unit of work of its own.
-#include "stock/BarcodeLabels.h"
+#include "stock/BarcodeLayoutWork.h"
 
 #include <QDialog>
-
-#include <memory>
 
 class QCheckBox;
 class QLineEdit;
@@ -30,7 +28,7 @@ public:
 private:
     void show(const BarcodeLabelLayout& l);
 
-    std::unique_ptr<Transaction> tr_;
+    stock::BarcodeLayoutWork work_;
     BarcodeLabelLayout row_;
     QRadioButton* horizontal_ = nullptr;
     QRadioButton* vertical_ = nullptr;

@@ -30,8 +30,7 @@ bool TSeriSecFrm::load()
 {
     list_->clear();
     try {
-        Transaction tr(db_);
-        list_->addItems(StockLookups::freeSerials(tr, StockRefNo));
+        list_->addItems(StockLookups::freeSerials(db_, StockRefNo));
     } catch (const DbError& e) {
         showError(e);
         return false;

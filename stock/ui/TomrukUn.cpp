@@ -46,7 +46,7 @@ QString logVolumesNeedSavedDocumentMessage()
 }
 
 TTomrukFrm::TTomrukFrm(Transaction& companyTr, QWidget* parent)
-    : QDialog(parent), tr_(std::make_unique<Transaction>(companyTr.database()))
+    : QDialog(parent), work_(companyTr.database())
 {
     setObjectName(QStringLiteral("TomrukFrm"));
     setWindowTitle(QStringLiteral("Tomruk İşlemleri"));
@@ -199,11 +199,11 @@ void TTomrukFrm::load()
     filling_ = true;
     account_->clear();
     account_->addItem(QString(), 0);
-    for (const NamedKey& a : lookups::accountsByName(*tr_))
+    for (const NamedKey& a : work_.accounts())
         account_->addItem(a.name, a.refNo);
     filling_ = false;
     const QString kind = DocKind.left(20);
-    if (auto stored = TomrukStore::load(*tr_, kind, DocRefNo)) {
+    if (auto stored = work_.load(kind, DocRefNo)) {
         list_ = *stored;
         showList();
         setEditing(false);
@@ -350,7 +350,7 @@ void TTomrukFrm::save()
         return;
     readList();
     TomrukList saved = list_;
-    if (!runSave([&] { TomrukStore::save(*tr_, saved); }, DoneMessage::Skip))
+    if (!runSave([&] { work_.save(saved); }, DoneMessage::Skip))
         return;
     list_.REFNO = saved.REFNO;
     setEditing(false);
@@ -361,7 +361,7 @@ void TTomrukFrm::remove()
 {
     if (editing_ || !allowDeleteRecord(stored()))
         return;
-    if (!runDelete([&] { TomrukStore::remove(*tr_, list_.REFNO); }, DoneMessage::Skip))
+    if (!runDelete([&] { work_.remove(list_.REFNO); }, DoneMessage::Skip))
         return;
     // The window shows a new, empty list for the document.
     list_ = TomrukList{};

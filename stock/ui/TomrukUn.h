@@ -6,10 +6,9 @@
 // the window on a line without one leaves the line alone. Saves and deletes run on a
 // transaction of the window's own, never in the shared company transaction.
 #include "platform/MemTable.h"
-#include "stock/TomrukStore.h"
+#include "stock/TomrukWork.h"
 
 #include <QDialog>
-#include <memory>
 #include <optional>
 
 class DataGrid;
@@ -73,7 +72,7 @@ private:
     void ensureTrailingRow();
     void setEditing(bool editing);
 
-    std::unique_ptr<Transaction> tr_;
+    stock::TomrukWork work_;
     TomrukList list_;
     MemTable pieces_;
     DataGrid* grid_ = nullptr;

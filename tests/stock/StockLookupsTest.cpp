@@ -118,6 +118,11 @@ TEST(StockLookups, AlternateUnitsSerialsAndWarehouseDocumentsOfOneCard)
         {{QStringLiteral("STOKREFNO"), other}, {QStringLiteral("SERINO"), "S-2"}});
     EXPECT_EQ(StockLookups::freeSerials(tr, stock),
               (QStringList{QStringLiteral("S-1"), QStringLiteral("S-9")}));
+    // The serial picker's read on a transaction of its own sees what is committed only.
+    EXPECT_TRUE(StockLookups::freeSerials(db.db(), stock).isEmpty());
+    tr.commitRetaining();
+    EXPECT_EQ(StockLookups::freeSerials(db.db(), stock),
+              (QStringList{QStringLiteral("S-1"), QStringLiteral("S-9")}));
 
     auto document = [&](const QString& tipi, const QDate& day, int number) {
         return row(tr, QStringLiteral("DEPOHRK"),

@@ -1,5 +1,6 @@
 #include "stock/TomrukStore.h"
 #include "stock/StockKinds.h"
+#include "stock/TomrukWork.h"
 
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -115,3 +116,34 @@ TEST_F(TomrukStoreTest, FailedSaveLeavesNothingBehind)
 }
 
 } // namespace
+
+// The log window's work on a transaction of its own: a save or delete is committed at once (the
+// shared company transaction never holds it), a failed one leaves nothing behind.
+TEST_F(TomrukStoreTest, TheWindowsWorkCommitsOnItsOwnTransaction)
+{
+    const auto stored = [this] {
+        const int n = count(QStringLiteral("TOMRUK"));
+        t.tr().commit();
+        return n;
+    };
+    stock::TomrukWork work(t.db());
+    EXPECT_EQ(work.load(stockkind::alisFaturasi(), 7), std::nullopt);
+    TomrukList l = list();
+    work.save(l);
+    EXPECT_GT(l.REFNO, 0);
+    EXPECT_EQ(stored(), 1); // seen by another transaction: committed
+    ASSERT_TRUE(work.load(stockkind::alisFaturasi(), 7).has_value());
+    EXPECT_EQ(work.load(stockkind::alisFaturasi(), 7)->pieces.size(), 2);
+
+    // Another program holds the list's row: the save fails and changes nothing.
+    Query::run(t.tr(), QStringLiteral("UPDATE TOMRUK SET SATNOSU = 'X' WHERE REFNO = :R"),
+               {{QStringLiteral("R"), l.REFNO}});
+    TomrukList changed = l;
+    changed.SEFLIK = QStringLiteral("BAŞKA");
+    EXPECT_THROW(work.save(changed), DbError);
+    t.tr().rollback();
+    EXPECT_EQ(work.load(stockkind::alisFaturasi(), 7)->SEFLIK, QStringLiteral("KÜRE ŞEFLİĞİ"));
+
+    work.remove(l.REFNO);
+    EXPECT_EQ(stored(), 0);
+}

@@ -116,15 +116,8 @@ void TEvrKurFrm::writeTakenRows()
         std::any_of(order.cbegin(), order.cend(), [this](int i) { return rows_.at(i).REFNO > 0; });
     if (!allowSaveRecord(changesStored))
         return;
-    QList<EvrakKuruRow> written = rows_;
-    if (!runSave(
-            [&] {
-                TransactionScope scope(tr_);
-                for (int index : order)
-                    EvrakKuru::post(tr_, written[index]);
-                scope.commit();
-            },
-            DoneMessage::Skip))
+    QList<EvrakKuruRow> written;
+    if (!runSave([&] { written = EvrakKuru::postRows(tr_, rows_, order); }, DoneMessage::Skip))
         return;
     rows_ = written;
     taken_.clear();

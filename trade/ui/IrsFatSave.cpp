@@ -206,18 +206,8 @@ void TIrsFatFrm::save()
         refuse(*duplicate);
         return;
     }
-    if (QuickSale) {
-        const CompanySettingsRecord& cs = session().CompanySettings;
-        quickSeries_ = doc.header.FATSERI.left(4);
-        quickAccount_ = doc.header.CARIREFNO;
-        quickDepot_ = doc.header.DEPOREFNO;
-        if (cs.HSCARIREFNO > 0)
-            quickAccount_ = cs.HSCARIREFNO;
-        if (cs.HSDEPOREFNO > 0)
-            quickDepot_ = cs.HSDEPOREFNO;
-        if (!cs.HSFATSERI.isEmpty())
-            quickSeries_ = cs.HSFATSERI.left(4);
-    }
+    if (QuickSale)
+        quick_ = trade::QuickSaleDefaults::afterSave(doc.header, session().CompanySettings);
     // A stored document in which nothing changed is not written again.
     if (header_.REFNO > 0 && documentState() == shownState_)
         return;

@@ -63,10 +63,7 @@ TIrsFatFrm::TIrsFatFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent),
     setWindowTitle(QStringLiteral("Satınalma ve Satış Yönetimi"));
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
-    const CompanySettingsRecord& cs = session().CompanySettings;
-    quickSeries_ = cs.HSFATSERI.left(4);
-    quickAccount_ = cs.HSCARIREFNO > 0 ? cs.HSCARIREFNO : -1;
-    quickDepot_ = cs.HSDEPOREFNO > 0 ? cs.HSDEPOREFNO : -1;
+    quick_ = trade::QuickSaleDefaults::fromCompany(session().CompanySettings);
     lines_ = new DocumentLines(tr_, lookups_, this);
     buildUi();
     refreshLookups();
@@ -534,15 +531,8 @@ void TIrsFatFrm::newDocument()
     lines_->context().alternateRate = rate;
     totalsBar_->setRate(rate);
     totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
-    if (QuickSale && quickAccount_ > 0) {
-        header_.FATSERI = quickSeries_;
-        header_.CARIREFNO = quickAccount_;
-        header_.DEPOREFNO = quickDepot_ > 0 ? quickDepot_ : header_.DEPOREFNO;
-    } else if (QuickSale) {
-        header_.FATSERI = quickSeries_;
-        if (quickDepot_ > 0)
-            header_.DEPOREFNO = quickDepot_;
-    }
+    if (QuickSale)
+        quick_.applyTo(header_);
     showHeader();
     ensureTrailingLine();
     showTotals();

@@ -12,6 +12,7 @@
 #include "trade/IrsFatPosting.h"
 #include "trade/IrsFatStore.h"
 #include "trade/LineLookups.h"
+#include "trade/QuickSaleDefaults.h"
 
 #include <functional>
 
@@ -168,9 +169,7 @@ private:
     DocumentLines* lines_ = nullptr;
     DocumentTotals totals_;
     IrsFatHeader header_;
-    QString quickSeries_;
-    int quickAccount_ = -1;
-    int quickDepot_ = -1;
+    trade::QuickSaleDefaults quick_;
     bool prepared_ = false;
 
     QLabel* titleLabel_ = nullptr;

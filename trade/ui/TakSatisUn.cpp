@@ -3,14 +3,15 @@
 #include "core/EditGuard.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
-#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "db/Query.h"
 #include "finance/CariStore.h"
+#include "finance/InstalmentChecks.h"
 #include "finance/InstalmentStore.h"
 #include "finance/ui/CariListUn.h"
 #include "finance/ui/FormParts.h"
@@ -583,12 +584,8 @@ void TTakSatisFrm::save()
 {
     if (!allowSaveRecord(sale_.REFNO > 0))
         return;
-    // Compared in ten-thousandths, as the plan sum is kept.
-    const qint64 expected = toCents(amount_) - toCents(down_->decimalValue());
-    if (expected != toCents(planTotal()) &&
-        !askYesNo(QStringLiteral(" Taksitler Toplamı Olması Gereken Tutar Değil. \rYinede Bu "
-                                 "Şekilde Kayıt Yapmak İstiyormusunuz ?"),
-                  kDikkat))
+    if (!instalment::planAddsUp(amount_, down_->decimalValue(), planTotal()) &&
+        !askYesNo(instalment::planTotalQuestion(), kDikkat))
         return;
     if (!editing_)
         return;
@@ -661,30 +658,29 @@ void TTakSatisFrm::deletePlanRow()
 
 void TTakSatisFrm::print()
 {
-    Report report;
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\TakSat.Frf")))
-        return;
-    const InstalmentSale s = saleFromScreen();
-    MemTable header;
-    header.addField(QStringLiteral("TARIH"), MemFieldType::Date);
-    header.addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60);
-    header.addField(QStringLiteral("FATURA"), MemFieldType::Text, 40);
-    header.addField(QStringLiteral("TUTAR"), MemFieldType::Money);
-    header.addField(QStringLiteral("PESTUTARI"), MemFieldType::Money);
-    header.addField(QStringLiteral("TAKSITSAY"), MemFieldType::Integer);
-    header.addField(QStringLiteral("VADEORANI"), MemFieldType::Float);
-    header.append();
-    header.setValue(QStringLiteral("TARIH"), s.TARIH);
-    header.setValue(QStringLiteral("UNVANI"), customer_->currentText());
-    header.setValue(QStringLiteral("FATURA"), invoiceText_->text());
-    header.setValue(QStringLiteral("TUTAR"), s.TUTAR.toVariant());
-    header.setValue(QStringLiteral("PESTUTARI"), s.PESTUTARI.toVariant());
-    header.setValue(QStringLiteral("TAKSITSAY"), s.TAKSITSAY);
-    header.setValue(QStringLiteral("VADEORANI"), s.VADEORANI.toVariant());
-    header.post();
-    report.data().setDataset(QStringLiteral("TakSat"), ReportDataset::fromMemTable(header));
-    report.data().setDataset(QStringLiteral("OPlanTmp"), ReportDataset::fromMemTable(*plan_));
-    report.preview(this);
+    const QString name = QStringLiteral(".\\FRF\\TakSat.Frf");
+    previewFilledTemplate(this, QString(), name, [this](Report& report) {
+        const InstalmentSale s = saleFromScreen();
+        MemTable header;
+        header.addField(QStringLiteral("TARIH"), MemFieldType::Date);
+        header.addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60);
+        header.addField(QStringLiteral("FATURA"), MemFieldType::Text, 40);
+        header.addField(QStringLiteral("TUTAR"), MemFieldType::Money);
+        header.addField(QStringLiteral("PESTUTARI"), MemFieldType::Money);
+        header.addField(QStringLiteral("TAKSITSAY"), MemFieldType::Integer);
+        header.addField(QStringLiteral("VADEORANI"), MemFieldType::Float);
+        header.append();
+        header.setValue(QStringLiteral("TARIH"), s.TARIH);
+        header.setValue(QStringLiteral("UNVANI"), customer_->currentText());
+        header.setValue(QStringLiteral("FATURA"), invoiceText_->text());
+        header.setValue(QStringLiteral("TUTAR"), s.TUTAR.toVariant());
+        header.setValue(QStringLiteral("PESTUTARI"), s.PESTUTARI.toVariant());
+        header.setValue(QStringLiteral("TAKSITSAY"), s.TAKSITSAY);
+        header.setValue(QStringLiteral("VADEORANI"), s.VADEORANI.toVariant());
+        header.post();
+        report.data().setDataset(QStringLiteral("TakSat"), ReportDataset::fromMemTable(header));
+        report.data().setDataset(QStringLiteral("OPlanTmp"), ReportDataset::fromMemTable(*plan_));
+    });
 }
 
 void TTakSatisFrm::showSalesList()

@@ -721,6 +721,45 @@ TEST_F(YearEndTransferTest, AMissingPeriodDatabaseIsNamed)
     }
 }
 
+// The run's own connections: what the run left uncommitted is rolled back and nothing stays
+// open when they close.
+TEST_F(YearEndTransferTest, TheRunsConnectionsLeaveNothingOpen)
+{
+    // A write the run left uncommitted on the new period.
+    const auto leaveAWrite = [](Transaction& target) {
+        testrows::row(target, QStringLiteral("DOVIZTIP"),
+                      {{"ADI", QStringLiteral("XYZ")},
+                       {"KISALTMA", QStringLiteral("XYZ")},
+                       {"AKTIF", QStringLiteral("E")}});
+    };
+    const auto written = [this] {
+        DirectDatabase target(newPeriodPath());
+        return Query::scalar(target.tr,
+                             QStringLiteral("select count(*) from DOVIZTIP where KISALTMA = 'XYZ'"))
+            .toInt();
+    };
+    {
+        ravon::YearEndConnections connections;
+        ASSERT_EQ(connections.connect(session().LinkCfg, company(), oldPeriod(), newPeriod()),
+                  QString());
+        leaveAWrite(connections.target());
+        EXPECT_TRUE(connections.target().isActive());
+        connections.close();
+        EXPECT_FALSE(connections.target().isActive());
+        EXPECT_FALSE(connections.source().isActive());
+        EXPECT_EQ(written(), 0);
+        connections.close(); // closing again does nothing
+    }
+    {
+        // Left without close(): the end of the object does the same.
+        ravon::YearEndConnections connections;
+        ASSERT_EQ(connections.connect(session().LinkCfg, company(), oldPeriod(), newPeriod()),
+                  QString());
+        leaveAWrite(connections.target());
+    }
+    EXPECT_EQ(written(), 0);
+}
+
 // The window: the rate shows only with the alternative currency, idle stocks' date only
 // when ticked; the periods follow the company.
 TEST_F(YearEndTransferTest, WindowShowsItsOptionsAsChosen)

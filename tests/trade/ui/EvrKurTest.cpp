@@ -2,6 +2,7 @@
 #include "trade/ui/EvrKurUn.h"
 
 #include "core/Session.h"
+#include "db/DbError.h"
 #include "support/TempDatabase.h"
 #include "trade/TradeBuilders.h"
 #include "trade/TradeDecimals.h"
@@ -111,4 +112,34 @@ TEST(EvrKurFrm, RatesKeepTheirSixDecimals)
     }
     tr.rollback();
     EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), R("33.000001"));
+}
+
+// The dialog's rows are written by the logic in one unit of work: all of them or none.
+TEST(EvrakKuru, PostedRowsAreCommittedTogetherOrNotAtAll)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int usd = trade_build::currency(tr, QStringLiteral("USD"));
+    const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
+    tr.commit();
+    const QString table = QStringLiteral("IRSFAT");
+    QList<EvrakKuruRow> rows{{0, table, 12, usd, R("30.5")},
+                             {0, QString(500, QLatin1Char('X')), 12, eur, R("32")}, // too long
+                             {0, table, 12, eur, R("33.000001")}};
+
+    // The second row cannot be stored: the first one goes with it.
+    EXPECT_THROW(EvrakKuru::postRows(tr, rows, {0, 1}), DbError);
+    tr.rollback();
+    EXPECT_TRUE(EvrakKuru::rows(tr, table, 12).isEmpty());
+
+    // Only the rows named are written, in that order, and they come back with their keys.
+    const QList<EvrakKuruRow> written = EvrakKuru::postRows(tr, rows, {2, 0});
+    tr.rollback(); // what was committed stays
+    EXPECT_GT(written[0].REFNO, written[2].REFNO);
+    EXPECT_EQ(written[1].REFNO, 0);
+    const QList<EvrakKuruRow> stored = EvrakKuru::rows(tr, table, 12);
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].DOVIZREFNO, usd);
+    EXPECT_EQ(stored[0].KUR, R("30.5"));
+    EXPECT_EQ(stored[1].KUR, R("33.000001"));
 }

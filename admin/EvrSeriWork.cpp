@@ -1,0 +1,55 @@
+#include "admin/EvrSeriWork.h"
+
+#include "db/TransactionEnd.h"
+
+namespace ravon {
+
+EvrSeriWork::EvrSeriWork(Database& db) : tr_(db), store_(tr_)
+{
+}
+
+QList<SirketRow> EvrSeriWork::companies()
+{
+    return SirketStore(tr_).list();
+}
+
+QList<EvrSeriRow> EvrSeriWork::seriesOf(int companyRefNo)
+{
+    return store_.seriesOf(companyRefNo);
+}
+
+QList<SanokRow> EvrSeriWork::pointsOf(int companyRefNo)
+{
+    return SanokStore(tr_).pointsOf(companyRefNo);
+}
+
+void EvrSeriWork::post(EvrSeriRow& row)
+{
+    if (row.REFNO == 0)
+        row.REFNO = store_.insert(row);
+    else
+        store_.update(row);
+}
+
+void EvrSeriWork::remove(int refNo)
+{
+    store_.remove(refNo);
+}
+
+void EvrSeriWork::save(EvrSeriRow* pending)
+{
+    TransactionScope scope(tr_);
+    if (pending) {
+        EvrSeriRow row = *pending;
+        post(row);
+        *pending = row;
+    }
+    scope.commit();
+}
+
+void EvrSeriWork::finish()
+{
+    commitOrRollBack(tr_);
+}
+
+} // namespace ravon

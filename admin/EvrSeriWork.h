@@ -1,0 +1,43 @@
+#pragma once
+// The work of the default document series window on a transaction of its own: rows are
+// written as they are posted, "&Kaydet" commits them, a failed save rolls back everything since
+// the last one, and finishing keeps what was posted, as the end of the program would.
+#include "admin/EvrSeriStore.h"
+#include "admin/SanokStore.h"
+#include "admin/SirketStore.h"
+#include "db/Transaction.h"
+
+class Database;
+
+namespace ravon {
+
+class EvrSeriWork
+{
+public:
+    explicit EvrSeriWork(Database& db);
+    EvrSeriWork(const EvrSeriWork&) = delete;
+    EvrSeriWork& operator=(const EvrSeriWork&) = delete;
+
+    // Reads; throw DbError.
+    QList<SirketRow> companies();
+    QList<EvrSeriRow> seriesOf(int companyRefNo);
+    QList<SanokRow> pointsOf(int companyRefNo);
+
+    // Writes into the open work, not committed; throw DbError. A new row (REFNO 0) gets its key.
+    void post(EvrSeriRow& row);
+    void remove(int refNo);
+
+    // "&Kaydet": posts the row still in edit (nullptr when none) and commits everything written
+    // since the last save. On any error everything since the last save is rolled back and the
+    // error thrown; the row keeps the key it had.
+    void save(EvrSeriRow* pending);
+
+    // Closing: commits what was posted; a commit that fails rolls it back and throws.
+    void finish();
+
+private:
+    Transaction tr_;
+    EvrSeriStore store_;
+};
+
+} // namespace ravon

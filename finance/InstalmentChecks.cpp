@@ -1,0 +1,57 @@
+#include "finance/InstalmentChecks.h"
+
+#include "core/Rounding.h"
+
+namespace instalment {
+
+QString planTotalQuestion()
+{
+    return QStringLiteral(" Taksitler Toplamı Olması Gereken Tutar Değil. \rYinede Bu "
+                          "Şekilde Kayıt Yapmak İstiyormusunuz ?");
+}
+
+bool planAddsUp(const Decimal& amount, const Decimal& downPayment, const Decimal& planTotal)
+{
+    return RoundToHundredths(amount) - RoundToHundredths(downPayment) ==
+           RoundToHundredths(planTotal);
+}
+
+Decimal collectedAmount(const Decimal& typed, const Decimal& due)
+{
+    return RoundToHundredths(typed) != 0 ? typed : due;
+}
+
+AgainstDue compareWithDue(const Decimal& amount, const Decimal& due)
+{
+    const qint64 cents = RoundToHundredths(amount);
+    const qint64 dueCents = RoundToHundredths(due);
+    if (cents > dueCents)
+        return AgainstDue::Above;
+    return cents < dueCents ? AgainstDue::Below : AgainstDue::Equal;
+}
+
+QString aboveDueMessage()
+{
+    return QStringLiteral("Taksit Tutarından Fazla Tahsilat Yapamazsınız.");
+}
+
+QString belowDueQuestion()
+{
+    return QStringLiteral("Taksit Tutarından Düşük Bir Tutar Tahsil Ediyorsunuz. Eminmisiniz ?");
+}
+
+int earlierUnpaid(const QList<Instalment>& rows, int row)
+{
+    for (int i = 0; i < row && i < rows.size(); ++i)
+        if (!rows.at(i).isPaid())
+            return i;
+    return -1;
+}
+
+QString earlierUnpaidMessage()
+{
+    return QStringLiteral("Bu Taksitten Önce Tahsil Edilmemiş Taksit Var!\r  Lütfen "
+                          "İlk Ödenmemiş Taksitten Başlayınız   ");
+}
+
+} // namespace instalment

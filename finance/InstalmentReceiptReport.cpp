@@ -1,0 +1,55 @@
+#include "finance/InstalmentReceiptReport.h"
+
+#include "platform/MemTable.h"
+
+QString instalmentReceiptTemplateName()
+{
+    return QStringLiteral(".\\FRF\\TakTah.FRF");
+}
+
+QList<Instalment> receiptsToPrint(const QList<Instalment>& rows, int selected, int choice)
+{
+    QList<Instalment> chosen;
+    if (selected < 0 || selected >= rows.size())
+        return chosen;
+    const Instalment& t = rows.at(selected);
+    const int from = choice > 0 ? qMax(0, selected - choice) : selected;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Instalment& r = rows.at(i);
+        const bool take = choice == -1 ? r.TAHTARIHI.isValid() && r.TAHTARIHI == t.TAHTARIHI
+                                       : i >= from && i <= selected;
+        if (take)
+            chosen.append(r);
+    }
+    return chosen;
+}
+
+void fillInstalmentReceiptReport(ReportData& d, Transaction& tr, int cariRefNo,
+                                 const QString& accountName, const Decimal& monthlyRate,
+                                 const QList<Instalment>& receipts)
+{
+    MemTable collected;
+    collected.addField(QStringLiteral("TAKTARIHI"), MemFieldType::Date);
+    collected.addField(QStringLiteral("TAHTARIHI"), MemFieldType::Date);
+    collected.addField(QStringLiteral("TAHTUTARI"), MemFieldType::Money);
+    for (const Instalment& r : receipts) {
+        collected.append();
+        collected.setValue(QStringLiteral("TAKTARIHI"), r.TARIH);
+        collected.setValue(QStringLiteral("TAHTARIHI"), r.TAHTARIHI);
+        collected.setValue(QStringLiteral("TAHTUTARI"), r.TAHTUTARI.toVariant());
+        collected.post();
+    }
+    MemTable plan;
+    plan.addField(QStringLiteral("TARIH"), MemFieldType::Date);
+    plan.addField(QStringLiteral("TUTAR"), MemFieldType::Money);
+    for (const Instalment& r : InstalmentStore(tr).accountInstalments(cariRefNo, true)) {
+        plan.append();
+        plan.setValue(QStringLiteral("TARIH"), r.TARIH);
+        plan.setValue(QStringLiteral("TUTAR"), r.TUTAR.toVariant());
+        plan.post();
+    }
+    d.setVariable(QStringLiteral("VadeOrani"), monthlyRate.toVariant());
+    d.setVariable(QStringLiteral("Cari"), accountName);
+    d.setDataset(QStringLiteral("Tahsilat"), ReportDataset::fromMemTable(collected));
+    d.setDataset(QStringLiteral("KalanPlan"), ReportDataset::fromMemTable(plan));
+}

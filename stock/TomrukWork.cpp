@@ -1,0 +1,29 @@
+#include "stock/TomrukWork.h"
+
+namespace stock {
+
+TomrukWork::TomrukWork(Database& companyDb) : tr_(companyDb)
+{
+}
+
+NamedKeys TomrukWork::accounts()
+{
+    return lookups::accountsByName(tr_);
+}
+
+std::optional<TomrukList> TomrukWork::load(const QString& evrakTipi, int evrakRefNo)
+{
+    return TomrukStore::load(tr_, evrakTipi, evrakRefNo);
+}
+
+void TomrukWork::save(TomrukList& list)
+{
+    TomrukStore::save(tr_, list);
+}
+
+void TomrukWork::remove(int refNo)
+{
+    TomrukStore::remove(tr_, refNo);
+}
+
+} // namespace stock

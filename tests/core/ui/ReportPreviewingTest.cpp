@@ -1,0 +1,95 @@
+// The one preview path of the print commands, for a template filled with data: it is previewed
+// over the window with the window's caption; a template that cannot be loaded and a database
+// error while filling are told under "Dikkat", and nothing is previewed.
+#include "core/ui/ReportPreviewing.h"
+
+#include "core/ProgramFolder.h"
+#include "db/DbError.h"
+#include "platform/ui/report/Report.h"
+#include "platform/ui/report/ReportRenderer.h"
+#include "support/ScriptedMessageBox.h"
+#include "support/TestPaths.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kReceipt = QStringLiteral(".\\FRF\\Makbuz.FRF");
+
+class FilledTemplatePreview : public ::testing::Test
+{
+protected:
+    struct Shown
+    {
+        QWidget* parent;
+        QString caption;
+    };
+
+    void SetUp() override
+    {
+        setProgramFolder(builtProgramDir());
+        ReportPrompts prompts;
+        prompts.preview = [this](const ReportPages&, QWidget* parent, const QString& caption) {
+            shown.append({parent, caption});
+        };
+        previous = setReportPrompts(prompts);
+    }
+    void TearDown() override
+    {
+        setReportPrompts(previous);
+        setProgramFolder(QString());
+    }
+
+    ScriptedMessageBox box;
+    ReportPrompts previous;
+    QList<Shown> shown;
+    QWidget owner;
+};
+
+TEST_F(FilledTemplatePreview, TheFilledTemplateIsPreviewedOverTheWindowWithItsCaption)
+{
+    bool filled = false;
+    previewFilledTemplate(&owner, QStringLiteral("Tahsilat Makbuzu"), kReceipt,
+                          [&](Report& report) {
+                              filled = true;
+                              report.data().setVariable(QStringLiteral("sonbakiye"), 0);
+                          });
+    EXPECT_TRUE(filled);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].parent, &owner);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Tahsilat Makbuzu"));
+    EXPECT_TRUE(box.calls().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FilledTemplatePreview, AMissingTemplateIsToldWithItsReasonAndNothingIsFilled)
+{
+    const QString missing = QStringLiteral(".\\FRF\\Yok.FRF");
+    Report probe;
+    ASSERT_FALSE(probe.load(programFolder(), missing));
+    ASSERT_FALSE(probe.error().isEmpty());
+
+    bool filled = false;
+    previewFilledTemplate(&owner, QString(), missing, [&](Report&) { filled = true; });
+    EXPECT_FALSE(filled);
+    EXPECT_TRUE(shown.isEmpty());
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.last().Msg, probe.error());
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FilledTemplatePreview, ADatabaseErrorWhileFillingIsToldAndNothingIsPreviewed)
+{
+    previewFilledTemplate(&owner, QString(), kReceipt,
+                          [](Report&) { throw DbError(QStringLiteral("bağlantı koptu")); });
+    EXPECT_TRUE(shown.isEmpty());
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.last().Msg, QStringLiteral("Hata :bağlantı koptu"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
