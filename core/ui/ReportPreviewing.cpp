@@ -3,7 +3,6 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/StandardMessages.h"
-#include "db/ErrorText.h"
 #include "platform/ui/report/Report.h"
 
 #include <QApplication>
