@@ -39,7 +39,7 @@ std::optional<QString> DetailedCollectionPosting::refusal(const DetailedCollecti
                 return missingDueDateMessage();
     PosStore pos(tr_);
     for (const DetailedCardPart& card : c.cards) {
-        if (toCents(card.TUTAR) <= 0)
+        if (card.TUTAR.scaled(2) <= 0)
             continue;
         const auto machine = pos.machine(card.POSREFNO);
         if (!machine || machine->BANKAREFNO <= 0)
@@ -69,7 +69,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
     const int currency = baseCurrency(tr_);
     LedgerWriter ledger(tr_);
 
-    if (toCents(c.cash) > 0) {
+    if (c.cash.scaled(2) > 0) {
         LedgerRow row;
         row.CARIREFNO = c.cariRefNo;
         row.TIPI = QStringLiteral("A");
@@ -97,7 +97,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
     }
 
     for (const DetailedCardPart& card : c.cards) {
-        if (toCents(card.TUTAR) <= 0)
+        if (card.TUTAR.scaled(2) <= 0)
             continue;
         CardCollection kk;
         kk.TARIH = c.workDate;
@@ -151,9 +151,9 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         v.EVRAKSERI = detailedSeries();
         qint64 sum = 0;
         for (const DetailedVoucherLine& l : c.voucher)
-            sum += toCents(l.TUTAR);
+            sum += l.TUTAR.scaled(2);
         v.lines.append({c.cariRefNo, QStringLiteral("Taksit Tut. Karşılığı Virman"), Decimal(),
-                        fromCents(sum)});
+                        Decimal::fromHundredths(sum)});
         for (const DetailedVoucherLine& l : c.voucher)
             v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, Decimal()});
         if (const auto refused = VoucherPosting::check(v))

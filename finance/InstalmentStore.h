@@ -141,7 +141,3 @@ struct CollectionFigures
 // it is overdue; a paid one never is.
 CollectionFigures collectionFigures(const Instalment& t, const Decimal& monthlyRatePercent,
                                     const QDate& workDate);
-
-// Money as hundredths, an exact half rounded up.
-qint64 toCents(const Decimal& amount);
-Decimal fromCents(qint64 cents);

@@ -369,11 +369,11 @@ void TTakTahFrm::reload()
         list_->setValue(QStringLiteral("DURUMU"), t.DURUMU);
         list_->setValue(QStringLiteral("TAHTIPI"), t.TAHTIPI);
         list_->post();
-        total += toCents(t.TUTAR);
+        total += t.TUTAR.scaled(2);
         if (firstUnpaid < 0 && !t.isPaid())
             firstUnpaid = i;
     }
-    total_->setText(money(fromCents(total)));
+    total_->setText(money(Decimal::fromHundredths(total)));
     busy_ = false;
     selectRow(firstUnpaid >= 0 ? firstUnpaid : (rows_.isEmpty() ? -1 : 0));
 }
@@ -468,9 +468,9 @@ void TTakTahFrm::collect()
         }
     }
     const Decimal typed = collectAmount_->decimalValue();
-    const Decimal amount = toCents(typed) != 0 ? typed : figures_.due;
-    const qint64 cents = toCents(amount);
-    const qint64 dueCents = toCents(figures_.due);
+    const Decimal amount = typed.scaled(2) != 0 ? typed : figures_.due;
+    const qint64 cents = amount.scaled(2);
+    const qint64 dueCents = figures_.due.scaled(2);
     if (cents > dueCents) {
         ShowMsgBox(QStringLiteral("Taksit Tutarından Fazla Tahsilat Yapamazsınız."), kDikkat);
         return;

@@ -146,7 +146,8 @@ TEST_F(InstalmentStoreTest, ASaleNoPlanMayHoldIsRefusedBeforeAnythingIsWritten)
         for (int i = 0; i < c.instalments.size(); ++i)
             plan.append({SaleDay.addMonths(i + 1), c.instalments[i], unpaid()});
         const InstalmentSale s =
-            sale(fromCents(c.amount), fromCents(c.down), static_cast<int>(plan.size()));
+            sale(Decimal::fromHundredths(c.amount), Decimal::fromHundredths(c.down),
+                 static_cast<int>(plan.size()));
         const auto refused = InstalmentStore::saleRefusal(s, plan);
         if (c.refusal.isEmpty()) {
             EXPECT_FALSE(refused.has_value());
@@ -189,7 +190,7 @@ TEST_F(InstalmentStoreTest, ASaleWithACollectionKeepsItsInstalmentsAndRefusesAno
     // The stored plan as it stands saves the header and keeps the keys and collections.
     QList<PlanRow> same;
     for (const Instalment& r : paidRows)
-        same.append({r.TARIH, toCents(r.TUTAR), r.DURUMU});
+        same.append({r.TARIH, r.TUTAR.scaled(2), r.DURUMU});
     InstalmentSale rate = sale(900, 0, 3);
     rate.REFNO = key;
     rate.VADEORANI = 5;

@@ -411,7 +411,7 @@ Decimal TTakSatisFrm::planTotal() const
     qint64 cents = 0;
     for (const PlanRow& r : planRows())
         cents += r.TAKSIT;
-    return fromCents(cents);
+    return Decimal::fromHundredths(cents);
 }
 
 QList<PlanRow> TTakSatisFrm::planRows() const
@@ -422,7 +422,7 @@ QList<PlanRow> TTakSatisFrm::planRows() const
     const int durumu = plan_->fieldIndex(QStringLiteral("DURUMU"));
     for (int i = 0; i < plan_->recordCount(); ++i)
         rows.append({plan_->valueAt(i, tarih).toDateTime().date(),
-                     toCents(Decimal::fromVariant(plan_->valueAt(i, taksit))),
+                     Decimal::fromVariant(plan_->valueAt(i, taksit)).scaled(2),
                      plan_->valueAt(i, durumu).toString()});
     return rows;
 }
@@ -486,7 +486,7 @@ void TTakSatisFrm::checkDownPayment()
 {
     if (invoiceText_->text().isEmpty())
         return;
-    if (toCents(down_->decimalValue()) < toCents(amount_))
+    if (down_->decimalValue().scaled(2) < amount_.scaled(2))
         return;
     ShowMsgBox(instalment::nothingLeftToSpreadMessage(), kDikkat);
     down_->setValue(0);
@@ -526,7 +526,7 @@ void TTakSatisFrm::pickInvoice()
 
 void TTakSatisFrm::buildPlan()
 {
-    if (toCents(amount_) == 0) {
+    if (amount_.scaled(2) == 0) {
         ShowMsgBox(QStringLiteral("Taksitlendirilecek Tutar Yok"), kDikkat);
         return;
     }
@@ -539,8 +539,8 @@ void TTakSatisFrm::buildPlan()
                   QStringLiteral("Dikkat")))
         return;
     PlanInput in;
-    in.amount = toCents(amount_);
-    in.downPayment = toCents(down_->decimalValue());
+    in.amount = amount_.scaled(2);
+    in.downPayment = down_->decimalValue().scaled(2);
     in.count = count_->value();
     in.schedule = schedule_->currentData().toInt();
     in.days = days_->value();
@@ -555,7 +555,7 @@ void TTakSatisFrm::buildPlan()
     for (const PlanRow& p : instalment::buildPlan(in)) {
         Instalment t;
         t.TARIH = p.TARIH;
-        t.TUTAR = fromCents(p.TAKSIT);
+        t.TUTAR = Decimal::fromHundredths(p.TAKSIT);
         t.DURUMU = p.DURUMU;
         rows.append(t);
     }
@@ -584,8 +584,8 @@ void TTakSatisFrm::save()
     if (!allowSaveRecord(sale_.REFNO > 0))
         return;
     // Compared in ten-thousandths, as the plan sum is kept.
-    const qint64 expected = toCents(amount_) - toCents(down_->decimalValue());
-    if (expected != toCents(planTotal()) &&
+    const qint64 expected = amount_.scaled(2) - down_->decimalValue().scaled(2);
+    if (expected != planTotal().scaled(2) &&
         !askYesNo(QStringLiteral(" Taksitler Toplamı Olması Gereken Tutar Değil. \rYinede Bu "
                                  "Şekilde Kayıt Yapmak İstiyormusunuz ?"),
                   kDikkat))
