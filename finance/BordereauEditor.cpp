@@ -419,8 +419,8 @@ bool BordereauEditor::save()
             [&] {
                 try {
                     refNo = BordereauPosting(tr_, doc_.family).save(doc_);
-                } catch (const BordereauRefusal& r) {
-                    ShowMsgBox(r.message(), r.caption());
+                } catch (const core::RefusalError& r) {
+                    core::showRefusal(r.refusal());
                     return false;
                 }
                 return true;
@@ -451,8 +451,8 @@ bool BordereauEditor::remove()
                         return false;
                     }
                 BordereauPosting(tr_, doc_.family).remove(doc_.header.REFNO);
-            } catch (const BordereauRefusal& r) {
-                ShowMsgBox(r.message(), r.caption());
+            } catch (const core::RefusalError& r) {
+                core::showRefusal(r.refusal());
                 return false;
             }
             return true;

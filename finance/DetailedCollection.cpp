@@ -30,20 +30,20 @@ QString missingDueDateMessage()
     return QStringLiteral("Vadesi Girilmemiş Çek veya Senet Var");
 }
 
-std::optional<QString> DetailedCollectionPosting::refusal(const DetailedCollection& c)
+std::optional<core::Refusal> DetailedCollectionPosting::refusal(const DetailedCollection& c)
 {
     // A cheque or note is kept by its due date; one without it cannot be entered.
     for (const QList<Instrument>* list : {&c.cheques, &c.notes})
         for (const Instrument& i : *list)
             if (!i.VADTARIHI.isValid())
-                return missingDueDateMessage();
+                return core::Refusal{missingDueDateMessage(), QStringLiteral("DİKKAT")};
     PosStore pos(tr_);
     for (const DetailedCardPart& card : c.cards) {
         if (card.TUTAR.scaled(2) <= 0)
             continue;
         const auto machine = pos.machine(card.POSREFNO);
         if (!machine || machine->BANKAREFNO <= 0)
-            return CardCollectionPosting::noBankMessage();
+            return core::Refusal{CardCollectionPosting::noBankMessage(), QStringLiteral("DİKKAT")};
     }
     return std::nullopt;
 }
@@ -64,7 +64,7 @@ void DetailedCollectionPosting::allocate(const DetailedCollection& c, int ledger
 void DetailedCollectionPosting::post(const DetailedCollection& c)
 {
     if (const auto refused = refusal(c))
-        throw std::invalid_argument(refused->toStdString());
+        throw std::invalid_argument(refused->message.toStdString());
     TransactionScope scope(tr_);
     const int currency = baseCurrency(tr_);
     LedgerWriter ledger(tr_);

@@ -94,11 +94,6 @@ CollectionFigures collectionFigures(const Instalment& t, const Decimal& monthlyR
     return f;
 }
 
-InstalmentRefusal::InstalmentRefusal(const QString& message, const QString& caption)
-    : std::runtime_error(message.toStdString()), message_(message), caption_(caption)
-{
-}
-
 QString paidInstalmentsMessage()
 {
     return QStringLiteral("Bu Satışa Ait Taksit Tahsilatı Var. Silinemez.\r   Önce Bu "
@@ -200,17 +195,17 @@ void InstalmentStore::insertInstalment(const Instalment& t)
                 {"EVRAKREFNO", keyOrNull(t.EVRAKREFNO)}});
 }
 
-std::optional<QString> InstalmentStore::saleRefusal(const InstalmentSale& sale,
-                                                    const QList<PlanRow>& plan)
+std::optional<core::Refusal> InstalmentStore::saleRefusal(const InstalmentSale& sale,
+                                                          const QList<PlanRow>& plan)
 {
     // A down payment above the amount would leave the instalments owing less than nothing,
     // and a negative one is no payment.
     const qint64 down = sale.PESTUTARI.scaled(2);
     if (down < 0 || down > sale.TUTAR.scaled(2))
-        return nothingLeftToSpreadMessage();
+        return core::Refusal{nothingLeftToSpreadMessage(), QStringLiteral("DİKKAT")};
     for (const PlanRow& p : plan)
         if (p.TAKSIT < 0)
-            return negativeInstalmentMessage();
+            return core::Refusal{negativeInstalmentMessage(), QStringLiteral("DİKKAT")};
     return std::nullopt;
 }
 
@@ -222,7 +217,7 @@ QString negativeInstalmentMessage()
 int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>& plan)
 {
     if (const auto refused = saleRefusal(input, plan))
-        throw InstalmentRefusal(*refused, QStringLiteral("DİKKAT"));
+        throw core::RefusalError(*refused);
     TransactionScope scope(tr_);
     InstalmentSale s = input;
     const bool stored = s.REFNO > 0;
@@ -267,7 +262,7 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
         std::any_of(current.begin(), current.end(), [](const Instalment& t) { return t.isPaid(); });
     if (anyPaid) {
         if (!samePlan(current, plan))
-            throw InstalmentRefusal(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
+            throw core::RefusalError(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
     } else {
         Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"),
                    {{"S", s.REFNO}});
@@ -302,7 +297,7 @@ void InstalmentStore::removeSale(int refNo)
 {
     TransactionScope scope(tr_);
     if (hasPaidInstalment(refNo))
-        throw InstalmentRefusal(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
+        throw core::RefusalError(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
     Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"), {{"S", refNo}});
     LedgerWriter(tr_).removeDocument(refNo, LedgerKind::TaksitliSatis);
     Query::run(tr_, QStringLiteral("delete from TAKSAT where REFNO = :S"), {{"S", refNo}});
@@ -339,8 +334,8 @@ void InstalmentStore::collect(int instalmentRefNo, const Decimal& amount, const 
     const qint64 cents = amount.scaled(2);
     const qint64 dueCents = due.scaled(2);
     if (cents > dueCents)
-        throw InstalmentRefusal(QStringLiteral("Taksit Tutarından Fazla Tahsilat Yapamazsınız."),
-                                QStringLiteral("DİKKAT"));
+        throw core::RefusalError(QStringLiteral("Taksit Tutarından Fazla Tahsilat Yapamazsınız."),
+                                 QStringLiteral("DİKKAT"));
     TransactionScope scope(tr_);
     const auto t = loadInstalment(instalmentRefNo);
     if (!t || t->isPaid())
@@ -390,7 +385,7 @@ void InstalmentStore::cancelCollection(int instalmentRefNo)
     if (!t)
         throw DbError(QStringLiteral("Taksit bulunamadı (başka bir kullanıcı silmiş olabilir)"));
     if (t->EVRAKREFNO > 0)
-        throw InstalmentRefusal(
+        throw core::RefusalError(
             QStringLiteral(
                 "Bu tahsilat, karşılığı girilen evrağın silinmesi ile iptal edilebilir."),
             QString());

@@ -307,9 +307,9 @@ bool DepoHrkEditor::serialWarning() const
 
 bool DepoHrkEditor::save()
 {
-    if (const std::optional<QString> refusal =
+    if (const std::optional<core::Refusal> refusal =
             depohrk::warehouseRefusal(kind_, header_.KAYNAKDEPO, header_.HEDEFDEPO)) {
-        ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
+        core::showRefusal(*refusal);
         return false;
     }
     if (!editable_ || !guard_.allowSave(saved()))

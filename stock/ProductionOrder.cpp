@@ -20,10 +20,6 @@ QString orderLinesInUseMessage(const QStringList& results)
         .arg(results.join(QStringLiteral(", ")));
 }
 
-OrderLinesInUse::OrderLinesInUse(const QString& message) : std::runtime_error(message.toStdString())
-{
-}
-
 namespace {
 
 // The lines as a result reads them: which product, by which recipe, how many. Their order
@@ -46,10 +42,6 @@ bool sameLines(QVector<stock::OrderLine> a, QVector<stock::OrderLine> b)
 }
 
 } // namespace
-
-OrderInUse::OrderInUse() : std::runtime_error(orderInUseMessage().toStdString())
-{
-}
 
 ProductionOrderStore::ProductionOrderStore(Transaction& tr) : tr_(tr)
 {
@@ -112,7 +104,7 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
         if (!results.isEmpty()) {
             const auto stored = load(d.REFNO);
             if (stored && !sameLines(stored->lines, d.lines))
-                throw OrderLinesInUse(orderLinesInUseMessage(results));
+                throw core::RefusalError(orderLinesInUseMessage(results), QStringLiteral("DİKKAT"));
         }
     }
     const int refNo =
@@ -176,7 +168,7 @@ QStringList ProductionOrderStore::resultsUsing(int refNo)
 void ProductionOrderStore::remove(int refNo)
 {
     if (usedByResult(refNo))
-        throw OrderInUse();
+        throw core::RefusalError(orderInUseMessage(), QStringLiteral("DİKKAT"));
     TransactionScope scope(tr_);
     Query::run(tr_, QStringLiteral("DELETE FROM URSEVK WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});

@@ -2,6 +2,7 @@
 // Production orders ("Üretime Sevk"): quantities of products that have a recipe, asked for
 // production (URSEVK with its SEVKKALEM lines). An order moves no stock by itself.
 #include "core/DocumentNumberClaims.h"
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -31,21 +32,6 @@ struct ProductionOrderDoc
     QDate TARIH;
     QString ACK;
     QVector<stock::OrderLine> lines;
-};
-
-// Thrown for a delete the data refuses (the order is used by a production result).
-class OrderInUse : public std::runtime_error
-{
-public:
-    OrderInUse();
-};
-
-// Thrown for a save that would change what a production result of the order produced or
-// consumed (its lines); the message names the results.
-class OrderLinesInUse : public std::runtime_error
-{
-public:
-    explicit OrderLinesInUse(const QString& message);
 };
 
 class ProductionOrderStore

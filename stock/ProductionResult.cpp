@@ -72,10 +72,6 @@ QString missingRecipeMessage()
     return QStringLiteral("ÜRÜNE AİT REÇETEDE BİR SORUN VAR LÜTFEN KONTROL EDİNİZ");
 }
 
-MissingRecipe::MissingRecipe() : std::runtime_error(missingRecipeMessage().toStdString())
-{
-}
-
 ProductionResultStore::ProductionResultStore(Transaction& tr) : tr_(tr)
 {
 }
@@ -240,7 +236,8 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
                            "ORDER BY HAMMADDE.KALEMSIRANO, HAMMADDE.REFNO"),
             {{QStringLiteral("S"), line.STKREFNO}});
         if (recipe.isEmpty())
-            throw MissingRecipe(); // the scope rolls the whole save back
+            // A product without a recipe refuses the whole save; the scope rolls it back.
+            throw core::RefusalError(missingRecipeMessage(), QStringLiteral("DİKKAT"));
 
         const QVariantMap& first = recipe.first();
         const Decimal batch = Decimal::fromVariant(first.value(QStringLiteral("URETIMMIKTARI")));

@@ -7,6 +7,7 @@
 // cost over the quantity produced. The result keeps no lines of its own: they are
 // its order's lines, and the produced quantities live only in its STKHAREKET rows.
 #include "core/DocumentNumberClaims.h"
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -69,12 +70,6 @@ struct MaterialUse
 // was produced.
 Decimal productUnitPrice(const QVector<MaterialUse>& uses, const Decimal& produced);
 
-// A product of the result has no recipe: the whole save is refused.
-class MissingRecipe : public std::runtime_error
-{
-public:
-    MissingRecipe();
-};
 QString missingRecipeMessage(); // "ÜRÜNE AİT REÇETEDE BİR SORUN VAR LÜTFEN KONTROL EDİNİZ"
 
 // a × b / c taken exactly and rounded to a whole number, an exact half going to the even

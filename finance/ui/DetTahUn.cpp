@@ -282,7 +282,7 @@ bool TDetTahFrm::collect()
     const bool done = runSave(
         [&] {
             if (const auto refused = posting.refusal(c)) {
-                ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+                core::showRefusal(*refused);
                 return false;
             }
             posting.post(c);

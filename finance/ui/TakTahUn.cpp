@@ -489,8 +489,8 @@ void TTakTahFrm::collect()
             try {
                 InstalmentStore(tr_).collect(refNo, amount, figures_.due, collectDate_->date(),
                                              money(saleTotal_));
-            } catch (const InstalmentRefusal& r) {
-                ShowMsgBox(r.message(), r.caption());
+            } catch (const core::RefusalError& r) {
+                core::showRefusal(r.refusal());
                 return false;
             }
             return true;
@@ -532,8 +532,8 @@ void TTakTahFrm::cancelCollection()
     if (!runCancel([&] {
             try {
                 InstalmentStore(tr_).cancelCollection(refNo);
-            } catch (const InstalmentRefusal& r) {
-                ShowMsgBox(r.message(), r.caption());
+            } catch (const core::RefusalError& r) {
+                core::showRefusal(r.refusal());
                 return false;
             }
             return true;

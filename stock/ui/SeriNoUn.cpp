@@ -98,7 +98,7 @@ void TSeriNoFrm::typeSerial(int row, const QString& number)
         const std::optional<QString> refusal =
             allowed ? entry_->setSerial(row, number) : std::nullopt;
         if (refusal)
-            ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
+            core::showRefusal(*refusal);
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
     }

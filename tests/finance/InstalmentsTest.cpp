@@ -5,6 +5,7 @@
 
 #include "finance/InstalmentStore.h"
 #include "support/ExactRational.h"
+#include "support/RefusalText.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ TEST(PaymentPlanRefusal, ADownPaymentAtOrAboveTheAmountOrBelowZeroIsRefused)
         const PlanInput in = plan(c.amount, c.down, c.count, EveryNDays, 30, d(2026, 1, 1));
         EXPECT_EQ(planRefusal(in).has_value(), c.refused);
         if (c.refused) {
-            EXPECT_EQ(*planRefusal(in), nothingLeftToSpreadMessage());
+            EXPECT_EQ(refusalText(planRefusal(in)), nothingLeftToSpreadMessage());
             EXPECT_THROW(buildPlan(in), std::invalid_argument);
             continue;
         }

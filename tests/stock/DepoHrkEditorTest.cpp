@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "stock/DepoHrkPosting.h"
 #include "support/ExactRational.h"
+#include "support/RefusalText.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
@@ -41,11 +42,11 @@ TEST_P(WarehouseRuleTest, ASaveNeedsItsWarehouses)
     const WarehouseCase c = GetParam();
     const int source = c.source ? 1 : 0;
     const int target = c.target ? (c.same ? 1 : 2) : 0;
-    const std::optional<QString> r = depohrk::warehouseRefusal(c.kind, source, target);
+    const QString r = refusalText(depohrk::warehouseRefusal(c.kind, source, target));
     if (c.refusal)
-        EXPECT_EQ(r.value_or(QString()), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(r, QString::fromUtf8(c.refusal));
     else
-        EXPECT_FALSE(r) << r->toStdString();
+        EXPECT_TRUE(r.isEmpty()) << r.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

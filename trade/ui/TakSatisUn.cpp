@@ -548,7 +548,7 @@ void TTakSatisFrm::buildPlan()
     in.firstDateSet = firstTicked_->isChecked();
     in.firstDate = firstDate_->date() == kNoDate ? QDate() : firstDate_->date();
     if (const auto refused = instalment::planRefusal(in)) {
-        ShowMsgBox(*refused, kDikkat);
+        core::showRefusal(*refused);
         return;
     }
     QList<Instalment> rows;
@@ -599,8 +599,8 @@ void TTakSatisFrm::save()
                     const int refNo = InstalmentStore(tr_).saveSale(s, planRows());
                     sale_ = s;
                     sale_.REFNO = refNo;
-                } catch (const InstalmentRefusal& r) {
-                    ShowMsgBox(r.message(), r.caption());
+                } catch (const core::RefusalError& r) {
+                    core::showRefusal(r.refusal());
                     return false;
                 }
                 return true;
@@ -637,8 +637,8 @@ void TTakSatisFrm::remove()
     runDelete([&] {
         try {
             store.removeSale(sale_.REFNO);
-        } catch (const InstalmentRefusal& r) {
-            ShowMsgBox(r.message(), r.caption());
+        } catch (const core::RefusalError& r) {
+            core::showRefusal(r.refusal());
             return false;
         }
         return true;
