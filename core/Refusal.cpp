@@ -21,4 +21,10 @@ void showRefusal(const Refusal& refusal)
     ShowMsgBox(refusal.message, refusal.caption);
 }
 
+void showRefusals(const QList<Refusal>& refusals)
+{
+    for (const Refusal& r : refusals)
+        showRefusal(r);
+}
+
 } // namespace core

@@ -3,6 +3,7 @@
 // it for every posting: a check returns it (std::optional<core::Refusal>, nullopt when the
 // work may go on), a unit of work throws it (core::RefusalError, nothing of the work stays
 // written), and a window tells it with showRefusal.
+#include <QList>
 #include <QString>
 
 #include <stdexcept>
@@ -32,5 +33,7 @@ private:
 
 // The message under its caption, with OK.
 void showRefusal(const Refusal& refusal);
+// Each in turn, in the order given.
+void showRefusals(const QList<Refusal>& refusals);
 
 } // namespace core

@@ -673,7 +673,7 @@ void TSatSipFrm::setApproved(bool approved)
 void TSatSipFrm::setVatMode(int mode)
 {
     readHeader();
-    if (!editor_->setVatIncluded(mode == 1)) {
+    if (!editor_->setVatIncluded(mode == 1, core::ask)) {
         filling_ = true;
         vatMode_->setCurrentIndex(editor_->header().KDVDAHIL == 1 ? 1 : 0);
         filling_ = false;
@@ -750,7 +750,9 @@ void TSatSipFrm::discountEntered(int row, const QString& text)
     if (row < 0 || row >= editor_->lines().size())
         return;
     const Decimal gross = parseTypedDecimal(gross_->text()).value_or(editor_->grossPrice(row));
-    if (!editor_->setDiscountText(row, text, gross)) {
+    const bool taken = editor_->setDiscountText(row, text, gross);
+    core::showRefusals(editor_->takeTold());
+    if (!taken) {
         discountText_->clear();
         discountText_->setFocus();
         return;
@@ -835,6 +837,7 @@ bool TSatSipFrm::save()
     discount_->hide();
     readHeader();
     const bool saved = editor_->save();
+    core::showRefusals(editor_->takeTold());
     showHeader();
     showLines();
     return saved;
@@ -843,7 +846,8 @@ bool TSatSipFrm::save()
 void TSatSipFrm::deleteOrder()
 {
     discount_->hide();
-    if (editor_->remove(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate())) {
+    if (editor_->remove(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate(),
+                        core::ask)) {
         showHeader();
         showLines();
         date_->setFocus();
@@ -869,6 +873,7 @@ TIrsFatFrm* TSatSipFrm::invoice()
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), kDikkat);
         return nullptr;
     }
+    core::showRefusals(editor_->takeTold());
     if (!doc)
         return nullptr;
     // Owned by this window, so it can be worked in while the order window is up.
