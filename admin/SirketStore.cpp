@@ -68,7 +68,7 @@ void SirketStore::update(int oldRefNo, const SirketRow& row) const
     scope.commit();
 }
 
-std::optional<QString> SirketStore::removeRefusal(int refNo) const
+std::optional<core::Refusal> SirketStore::removeRefusal(int refNo) const
 {
     const QVariantMap key{{QStringLiteral("REFNO"), refNo}};
     QStringList periods;
@@ -114,14 +114,15 @@ std::optional<QString> SirketStore::removeRefusal(int refNo) const
                          .arg(usedPoints.join(QStringLiteral("; ")));
     if (sentences.isEmpty())
         return std::nullopt;
-    return sentences.join(QLatin1Char(' ')) + QStringLiteral(" FİRMA SİLİNEMEZ!");
+    return core::Refusal{sentences.join(QLatin1Char(' ')) + QStringLiteral(" FİRMA SİLİNEMEZ!"),
+                         QStringLiteral("Dikkat")};
 }
 
 void SirketStore::remove(int refNo) const
 {
     TransactionScope scope(tr_);
     if (const auto refusal = removeRefusal(refNo))
-        throw DbError(*refusal);
+        throw DbError(refusal->message);
     // The company's points of sale that nothing uses go with it, with their document series;
     // no window deletes a point, so they would otherwise keep the company from ever going.
     const QVariantMap key{{QStringLiteral("REFNO"), refNo}};

@@ -2,6 +2,7 @@
 // SIRKET: the companies of the system database, and the company folder under the data
 // folder (DATA/QK<key>) that holds their period databases.
 #include "core/LinkCfgRecord.h"
+#include "core/Refusal.h"
 
 #include <QList>
 #include <QString>
@@ -37,7 +38,7 @@ public:
     void remove(int refNo) const;
     // Names the company's periods and its points of sale in use (with their users) that keep
     // it from being deleted; nullopt when there are none.
-    std::optional<QString> removeRefusal(int refNo) const;
+    std::optional<core::Refusal> removeRefusal(int refNo) const;
 
 private:
     Transaction& tr_;

@@ -22,11 +22,6 @@ qint64 cents(const QVariant& v)
     return RoundToHundredths(Decimal::fromVariant(v));
 }
 
-Decimal amountOf(qint64 c)
-{
-    return Decimal::fromHundredths(c);
-}
-
 } // namespace
 
 const QStringList& turkishMonthNames()
@@ -89,11 +84,13 @@ ExpenseShares ExpenseAnalysis::shares(const QList<KeySum>& payments, const QList
         }
     }
     ExpenseShares out;
-    out.total = amountOf(total);
+    out.total = Decimal::fromHundredths(total);
     for (int i = 0; i < names.size(); ++i) {
-        ExpenseShareRow row{names[i], amountOf(rowCents[i]), QVariant()};
+        ExpenseShareRow row{names[i], Decimal::fromHundredths(rowCents[i]), QVariant()};
         if (total != 0)
-            row.share = Decimal::mulDiv(amountOf(rowCents[i]), 100, amountOf(total)).toVariant();
+            row.share = Decimal::mulDiv(Decimal::fromHundredths(rowCents[i]), 100,
+                                        Decimal::fromHundredths(total))
+                            .toVariant();
         out.rows << row;
     }
     return out;
@@ -164,7 +161,7 @@ QList<ExpenseMonth> ExpenseAnalysis::byMonth(int year, int group)
                    params, year, QStringLiteral("ODTUTAR"));
     QList<ExpenseMonth> out;
     for (int m = 0; m < 12; ++m)
-        out << ExpenseMonth{turkishMonthNames()[m], amountOf(paid[m] + debited[m])};
+        out << ExpenseMonth{turkishMonthNames()[m], Decimal::fromHundredths(paid[m] + debited[m])};
     return out;
 }
 
@@ -186,7 +183,7 @@ QList<ExpenseItemMonth> ExpenseAnalysis::itemByMonth(int item, int year)
         monthCents(QStringLiteral("GIDBORC"), QStringLiteral("TARIH"), ofItem + notCarriedOver(),
                    debitParams, year, QStringLiteral("ODTUTAR"));
     for (int m = 0; m < 12; ++m)
-        out << ExpenseItemMonth{turkishMonthNames()[m], amountOf(accrued[m]),
-                                amountOf(paid[m] + debited[m])};
+        out << ExpenseItemMonth{turkishMonthNames()[m], Decimal::fromHundredths(accrued[m]),
+                                Decimal::fromHundredths(paid[m] + debited[m])};
     return out;
 }

@@ -1,7 +1,6 @@
 #include "finance/AccountAnalysis.h"
 
 #include "core/CurrencyRates.h"
-#include "core/MsgBox.h"
 #include "core/Rounding.h"
 #include "core/Session.h"
 #include "db/Query.h"
@@ -125,6 +124,13 @@ AccountAnalysis::AccountAnalysis(Transaction& tr) : tr_(tr)
 {
 }
 
+QList<core::Refusal> AccountAnalysis::takeTold()
+{
+    QList<core::Refusal> told;
+    told.swap(told_);
+    return told;
+}
+
 AccountAnalysisResult AccountAnalysis::run(const AccountAnalysisCriteria& c)
 {
     AccountAnalysisResult result;
@@ -136,15 +142,16 @@ AccountAnalysisResult AccountAnalysis::run(const AccountAnalysisCriteria& c)
         const QString title = cari.value(QStringLiteral("UNVANI")).toString();
         // A missing rate is warned about as the statement warns, then drops the account.
         const StatementResult s = statement.CalcCariStatement(
-            refNo, period.start, period.end, c.currency, [](const QDate& rowDate) {
-                ShowMsgBox(missingRateMessage(rowDate), QStringLiteral("DİKKAT"));
+            refNo, period.start, period.end, c.currency, [this](const QDate& rowDate) {
+                told_.append(core::Refusal{missingRateMessage(rowDate), QStringLiteral("DİKKAT")});
                 return false;
             });
         if (s.stopped) {
-            ShowMsgBox(title + QLatin1Char('\r') +
-                           QStringLiteral("HAREKETLERİNDEKİ KUR BİLGİSİ EKSİK, BU CARİ RAPORDA "
-                                          "GÖRÜNMEYECEK"),
-                       QStringLiteral("Dikkat"));
+            told_.append(core::Refusal{
+                title + QLatin1Char('\r') +
+                    QStringLiteral("HAREKETLERİNDEKİ KUR BİLGİSİ EKSİK, BU CARİ RAPORDA "
+                                   "GÖRÜNMEYECEK"),
+                QStringLiteral("Dikkat")});
             continue;
         }
         if (!keptBySide(c, s) || !keptBySize(c, s))

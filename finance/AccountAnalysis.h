@@ -3,6 +3,7 @@
 // account that matches the criteria, from the statement calculation ending at that date, and
 // each open balance aged into the documents that make it up (procedure CHRKVADE), latest due
 // first, with their open parts, days overdue and due-date weights.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 #include "finance/StatementCalc.h"
 
@@ -78,8 +79,13 @@ public:
     explicit AccountAnalysis(Transaction& tr);
 
     // The listing. A row whose rate is missing is warned about (the statement's warning) and
-    // its account is named once ("... HAREKETLERİNDEKİ KUR BİLGİSİ EKSİK ...") and left out.
+    // its account is named once ("... HAREKETLERİNDEKİ KUR BİLGİSİ EKSİK ...") and left out;
+    // the warnings are kept to be told (takeTold), also when the run then fails.
     AccountAnalysisResult run(const AccountAnalysisCriteria& criteria);
+
+    // The warnings of the runs since the last take, in the order they arose; the window tells
+    // them (core::showRefusals) and the list empties.
+    QList<core::Refusal> takeTold();
 
     // The documents of one account's open balance; the running number starts at firstNo.
     QList<AgedDocument> age(const AnalysedAccount& account, const QDate& date, int currency,
@@ -87,6 +93,7 @@ public:
 
 private:
     Transaction& tr_;
+    QList<core::Refusal> told_;
 };
 
 // The statement's dates for an analysis date: they always end at that date; a date other than

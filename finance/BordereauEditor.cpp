@@ -2,9 +2,10 @@
 
 #include "core/AmountOverflow.h"
 #include "core/Clock.h"
-#include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
+
+#include <stdexcept>
 
 using namespace portfolio;
 
@@ -64,6 +65,18 @@ BordereauEditor::BordereauEditor(Transaction& tr, Family family, int kind) : tr_
 {
     doc_.family = family;
     doc_.kind = kind;
+}
+
+QList<core::Refusal> BordereauEditor::takeTold()
+{
+    QList<core::Refusal> told;
+    told.swap(told_);
+    return told;
+}
+
+void BordereauEditor::tell(const QString& message, const QString& caption) const
+{
+    told_.append(core::Refusal{message, caption});
 }
 
 QString BordereauEditor::title() const
@@ -161,7 +174,7 @@ void BordereauEditor::numberDocument()
         BordereauPosting(tr_, doc_.family).nextNumber(doc_.kind, doc_.header.EVRAKSERI);
 }
 
-bool BordereauEditor::numberEntered()
+bool BordereauEditor::numberEntered(const std::function<bool(const core::Question&)>& ask)
 {
     const QVariant number = doc_.header.EVRAKNO;
     if (!number.isValid() || number.toString().trimmed().isEmpty())
@@ -172,11 +185,10 @@ bool BordereauEditor::numberEntered()
     if (!found || *found == doc_.header.REFNO)
         return false;
     if (dirty_ && !doc_.lines.isEmpty() &&
-        ShowMsgBox(QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR BORDRO VAR.\r"
-                                  "BORDRO AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ SATIRLAR SİLİNECEK.\r"
-                                  "KAYITLI BORDROYU AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
-                   Dikkat, 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes) {
+        !ask({QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR BORDRO VAR.\r"
+                             "BORDRO AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ SATIRLAR SİLİNECEK.\r"
+                             "KAYITLI BORDROYU AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
+              Dikkat})) {
         doc_.header.EVRAKNO = QVariant();
         return false;
     }
@@ -186,7 +198,7 @@ bool BordereauEditor::numberEntered()
 int BordereauEditor::appendLine()
 {
     if (!typesLines(doc_.kind)) {
-        ShowMsgBox(texts(doc_.family).pickOnly, Dikkat);
+        tell(texts(doc_.family).pickOnly, Dikkat);
         return -1;
     }
     BordereauLine l;
@@ -203,13 +215,12 @@ bool BordereauEditor::editLine(int row, const Instrument& values)
         return false;
     BordereauLine& l = doc_.lines[row];
     if (l.moved) {
-        ShowMsgBox(texts(doc_.family).movedLine, QStringLiteral("Dikkat"));
+        tell(texts(doc_.family).movedLine, QStringLiteral("Dikkat"));
         return false;
     }
     if (!typesLines(doc_.kind)) {
-        ShowMsgBox(l.data.REFNO > 0 ? texts(doc_.family).noEditInPosition
-                                    : texts(doc_.family).pickOnly,
-                   Dikkat);
+        tell(l.data.REFNO > 0 ? texts(doc_.family).noEditInPosition : texts(doc_.family).pickOnly,
+             Dikkat);
         return false;
     }
     return keepingTotal([&] { takeLine(row, values); });
@@ -238,16 +249,17 @@ bool BordereauEditor::keepingTotal(const std::function<void()>& change)
 {
     const Bordereau before = doc_;
     const bool wasDirty = dirty_;
-    const bool took = refuseAmountOverflow(
-        QStringLiteral("Tutar"),
-        [&] {
-            change();
-            total();
-        },
-        [&] {
-            doc_ = before;
-            dirty_ = wasDirty;
-        });
+    bool took = true;
+    try {
+        change();
+        total();
+    } catch (const std::overflow_error&) {
+        // What the change had to tell stays told before the refusal, as it arose first.
+        doc_ = before;
+        dirty_ = wasDirty;
+        tell(amountOverflowMessage(QStringLiteral("Tutar")), QStringLiteral("DİKKAT"));
+        took = false;
+    }
     recalc();
     return took;
 }
@@ -258,7 +270,7 @@ bool BordereauEditor::pick(const QList<int>& instruments)
         return false;
     for (const BordereauLine& l : doc_.lines)
         if (l.data.REFNO > 0 && instruments.contains(l.data.REFNO)) {
-            ShowMsgBox(texts(doc_.family).alreadyPicked, Dikkat);
+            tell(texts(doc_.family).alreadyPicked, Dikkat);
             return false;
         }
     PortfolioStore store(tr_, doc_.family);
@@ -286,7 +298,7 @@ bool BordereauEditor::removeLine(int row)
     if (l.data.REFNO <= 0) {
         doc_.lines.removeAt(row);
     } else if (doc_.lines.size() == 1) {
-        ShowMsgBox(t.onlyLine, Dikkat);
+        tell(t.onlyLine, Dikkat);
         return false;
     } else if (!l.loaded) {
         // Picked since loading: nothing of it is stored on this bordereau yet.
@@ -296,7 +308,7 @@ bool BordereauEditor::removeLine(int row)
         const std::optional<Instrument> i = store.load(l.data.REFNO);
         if (!i || recordsOperation(i->POZISYON) ||
             !store.isLastMovement(l.data.REFNO, doc_.header.REFNO)) {
-            ShowMsgBox(t.lineMoved, Dikkat);
+            tell(t.lineMoved, Dikkat);
             return false;
         }
         // Reverted by the next save, in the same unit of work that rewrites the bordereau.
@@ -315,7 +327,7 @@ bool BordereauEditor::canSequence(int row) const
     if (doc_.lines.isEmpty() || row < 0 || row >= doc_.lines.size() ||
         !doc_.lines[row].data.VADTARIHI.isValid() || doc_.lines[row].data.TUTAR.isZero() ||
         doc_.lines[row].data.NUMBER.trimmed().isEmpty()) {
-        ShowMsgBox(texts(doc_.family).sequentialNeedsLine, Dikkat);
+        tell(texts(doc_.family).sequentialNeedsLine, Dikkat);
         return false;
     }
     return true;
@@ -327,7 +339,7 @@ void BordereauEditor::appendFollowing(const Instrument& previous, const QDate& d
     next.VADTARIHI = due;
     const std::optional<QString> number = incrementDigits(previous.NUMBER);
     if (!number)
-        ShowMsgBox(texts(doc_.family).numberNotIncremental, Dikkat);
+        tell(texts(doc_.family).numberNotIncremental, Dikkat);
     next.NUMBER = number.value_or(QString());
     next.TUTAR = previous.TUTAR;
     next.BANKA = previous.BANKA;
@@ -409,7 +421,7 @@ bool BordereauEditor::save()
     if (!guard_.allowSave(saved()))
         return false;
     if (doc_.header.CARIREFNO <= 0) {
-        ShowMsgBox(QStringLiteral("Cari Seçmeden Kayıt Yapılamaz!"), Dikkat);
+        tell(QStringLiteral("Cari Seçmeden Kayıt Yapılamaz!"), Dikkat);
         return false;
     }
     if (!dirty_)
@@ -419,8 +431,8 @@ bool BordereauEditor::save()
             [&] {
                 try {
                     refNo = BordereauPosting(tr_, doc_.family).save(doc_);
-                } catch (const BordereauRefusal& r) {
-                    ShowMsgBox(r.message(), r.caption());
+                } catch (const core::RefusalError& r) {
+                    told_.append(r.refusal());
                     return false;
                 }
                 return true;
@@ -447,12 +459,12 @@ bool BordereauEditor::remove()
             try {
                 for (int row = 0; row < doc_.lines.size(); ++row)
                     if (!lineStored(row)) {
-                        ShowMsgBox(texts(doc_.family).deleteMoved, QStringLiteral("Dikkat"));
+                        tell(texts(doc_.family).deleteMoved, QStringLiteral("Dikkat"));
                         return false;
                     }
                 BordereauPosting(tr_, doc_.family).remove(doc_.header.REFNO);
-            } catch (const BordereauRefusal& r) {
-                ShowMsgBox(r.message(), r.caption());
+            } catch (const core::RefusalError& r) {
+                told_.append(r.refusal());
                 return false;
             }
             return true;

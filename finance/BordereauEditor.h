@@ -2,8 +2,11 @@
 // What a cheque or note bordereau window does, without widgets: the bordereau in memory with
 // its lines, numbering and opening by number, the line rules (moved lines locked, kinds that
 // only pick, line defaults, removal, sequential instruments), picking, the summary, and the
-// save and delete with their checks and messages. The window shows it; tests drive it.
+// save and delete with their checks. What it has to tell the clerk it keeps for the window
+// (takeTold) or hands over as a question; the window shows it; tests drive it.
 #include "core/EditGuard.h"
+#include "core/Question.h"
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 #include "finance/BordereauPosting.h"
 
@@ -48,10 +51,16 @@ public:
     // Leaving the series box of a new bordereau: the next number of the series.
     void numberDocument();
     // Leaving the number box: a stored bordereau of this series, number and kind is opened.
-    // True when one was opened.
-    bool numberEntered();
+    // While typed lines not yet saved would be lost, `ask` puts the question first; a No
+    // empties the number. True when one was opened.
+    bool numberEntered(const std::function<bool(const core::Question&)>& ask);
 
-    // Line edits. The refusals are shown (ShowMsgBox) and return false / -1.
+    // What the calls since the last take have to tell the clerk, in the order it arose: the
+    // refusals of line edits, picking, the save and the delete, and the notice of a number
+    // that does not count on. The window tells it (core::showRefusals); the list empties.
+    QList<core::Refusal> takeTold();
+
+    // Line edits. A refusal is kept to be told (takeTold) and returns false / -1.
     // A new typed line with the kind's default type; -1 in a kind that only picks.
     int appendLine();
     // Replaces the instrument data of a line (not its key); refused on a moved line, and in
@@ -65,7 +74,7 @@ public:
     // "Sıralı Çek Oluştur": a line one month after the row's, numbered one higher.
     bool sequential(int row);
     // Whether the row may start a series (kinds 1 and 5, due date, amount and number filled);
-    // the refusal is shown.
+    // the refusal is kept to be told.
     bool canSequence(int row) const;
     // "Sıralı Senet Oluştur": count lines after the last, each numbered one higher than the one
     // before and with its amount, type and debtor; due the row's day count months on, or days
@@ -86,6 +95,8 @@ public:
     bool remove();
 
 private:
+    // Keeps a message for the window to tell.
+    void tell(const QString& message, const QString& caption) const;
     // Runs the line change; when the bordereau's total then does not fit an amount, the
     // change is undone and the amount's refusal is shown. False when refused.
     bool keepingTotal(const std::function<void()>& change);
@@ -100,6 +111,7 @@ private:
     EditGuard guard_;
     bool dirty_ = false;
     int averageDays_ = 0;
+    mutable QList<core::Refusal> told_; // a const check keeps its refusal too
 };
 
 // The weighted average days of (due date, amount) rows from the base date, rounded to the

@@ -31,11 +31,6 @@ QVariantMap withOrdinaryMark(QVariantMap values)
 
 } // namespace
 
-BordereauRefusal::BordereauRefusal(const QString& message, const QString& caption)
-    : std::runtime_error(message.toStdString()), message_(message), caption_(caption)
-{
-}
-
 QString bordereauGoneMessage()
 {
     return QStringLiteral("BORDRO BU ARADA BAŞKA BİR KULLANICI TARAFINDAN SİLİNMİŞ, KAYIT "
@@ -184,7 +179,7 @@ int BordereauPosting::writeHeader(const Bordereau& b)
         q.bind(values);
         q.exec();
         if (q.rowsAffected() == 0)
-            throw BordereauRefusal(bordereauGoneMessage(), QStringLiteral("DİKKAT"));
+            throw core::RefusalError(bordereauGoneMessage(), QStringLiteral("DİKKAT"));
     } else {
         Query::run(tr_,
                    QStringLiteral("insert into ") + t.header +
@@ -233,7 +228,7 @@ QVariantMap BordereauPosting::instrumentParams(const Bordereau& b, const Instrum
 int BordereauPosting::insertInstrument(const Bordereau& b, const Instrument& i)
 {
     if (!typesLines(b.kind))
-        throw BordereauRefusal(texts(family_).pickOnly, QStringLiteral("DİKKAT"));
+        throw core::RefusalError(texts(family_).pickOnly, QStringLiteral("DİKKAT"));
     const Tables& t = tables(family_);
     QString columns = QStringLiteral("REFNO, VADTARIHI, ") + t.number +
                       QStringLiteral(", TUTAR, ") + t.type +
@@ -262,7 +257,7 @@ int BordereauPosting::insertInstrument(const Bordereau& b, const Instrument& i)
 
 void BordereauPosting::refuseTaken(const Instrument& i) const
 {
-    throw BordereauRefusal(texts(family_).takenMeanwhile.arg(i.NUMBER), QStringLiteral("DİKKAT"));
+    throw core::RefusalError(texts(family_).takenMeanwhile.arg(i.NUMBER), QStringLiteral("DİKKAT"));
 }
 
 void BordereauPosting::refuseOutOfDateOrder(const Bordereau& b)
@@ -293,7 +288,7 @@ void BordereauPosting::refuseOutOfDateOrder(const Bordereau& b)
         earlier.exec();
         const QDate last = earlier.next() ? earlier.value(0).toDate() : QDate();
         if (last.isValid() && b.header.TARIH < last)
-            throw BordereauRefusal(
+            throw core::RefusalError(
                 texts(family_).datedBeforeMovement.arg(l.data.NUMBER, dateText(last)),
                 QStringLiteral("DİKKAT"));
         if (!stored)
@@ -307,7 +302,7 @@ void BordereauPosting::refuseOutOfDateOrder(const Bordereau& b)
             (!next.isValid() || now->TAHTARIHI < next))
             next = now->TAHTARIHI;
         if (next.isValid() && b.header.TARIH > next)
-            throw BordereauRefusal(
+            throw core::RefusalError(
                 texts(family_).datedAfterMovement.arg(l.data.NUMBER, dateText(next)),
                 QStringLiteral("DİKKAT"));
     }
@@ -399,10 +394,10 @@ int BordereauPosting::save(const Bordereau& b)
             for (const BordereauLine& l : b.lines)
                 total += l.data.TUTAR;
         }))
-        throw BordereauRefusal(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+        throw core::RefusalError(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
     TransactionScope scope(tr_);
     if (carryover::isCarryOverBordereau(tr_, family_, b.header.REFNO))
-        throw BordereauRefusal(carryover::carryOverRefusalMessage(), QStringLiteral("DİKKAT"));
+        throw core::RefusalError(carryover::carryOverRefusalMessage(), QStringLiteral("DİKKAT"));
     const bool wasNew = b.header.REFNO <= 0;
     refuseOutOfDateOrder(b);
     // Read before anything is written: the instruments of removed lines go below.
@@ -419,7 +414,7 @@ int BordereauPosting::save(const Bordereau& b)
         if (!i)
             continue;
         if (!store.isLastMovement(instrument, refNo) || recordsOperation(i->POZISYON))
-            throw BordereauRefusal(texts(family_).lineMoved, QStringLiteral("DİKKAT"));
+            throw core::RefusalError(texts(family_).lineMoved, QStringLiteral("DİKKAT"));
         store.revert(instrument);
     }
 
@@ -463,7 +458,7 @@ void BordereauPosting::remove(int refNo)
     const Tables& t = tables(family_);
     TransactionScope scope(tr_);
     if (carryover::isCarryOverBordereau(tr_, family_, refNo))
-        throw BordereauRefusal(carryover::carryOverRefusalMessage(), QStringLiteral("Dikkat"));
+        throw core::RefusalError(carryover::carryOverRefusalMessage(), QStringLiteral("Dikkat"));
     PortfolioStore store(tr_, family_);
     const QList<QVariantMap> rows = Query::rows(
         tr_,
@@ -477,7 +472,7 @@ void BordereauPosting::remove(int refNo)
         const int i = r.value(QStringLiteral("I")).toInt();
         if (!store.isLastMovement(i, refNo) ||
             recordsOperation(r.value(QStringLiteral("POZISYON")).toString()))
-            throw BordereauRefusal(texts(family_).deleteMoved, QStringLiteral("Dikkat"));
+            throw core::RefusalError(texts(family_).deleteMoved, QStringLiteral("Dikkat"));
         instruments.append(i);
     }
     for (int i : instruments)
@@ -486,7 +481,7 @@ void BordereauPosting::remove(int refNo)
     q.bind(QStringLiteral("R"), refNo);
     q.exec();
     if (q.rowsAffected() == 0)
-        throw BordereauRefusal(bordereauGoneMessage(), QStringLiteral("DİKKAT"));
+        throw core::RefusalError(bordereauGoneMessage(), QStringLiteral("DİKKAT"));
     numbers_.sync(t.header, refNo);
     scope.commit();
 }

@@ -4,6 +4,7 @@
 // unit of work on the given transaction: everything is written and committed retaining, or on
 // any error or refusal everything is rolled back retaining and the error is thrown on.
 #include "core/DocumentNumberClaims.h"
+#include "core/Refusal.h"
 #include "finance/LedgerWriter.h"
 #include "finance/PortfolioStore.h"
 
@@ -61,19 +62,6 @@ struct BordereauListRow
     Decimal total; // sum of the TUTAR of its instruments
 };
 
-// A save or delete the portfolio's state does not allow; nothing was written.
-class BordereauRefusal : public std::runtime_error
-{
-public:
-    BordereauRefusal(const QString& message, const QString& caption);
-    QString message() const { return message_; }
-    QString caption() const { return caption_; }
-
-private:
-    QString message_;
-    QString caption_;
-};
-
 class BordereauPosting
 {
 public:
@@ -95,7 +83,7 @@ public:
     // Writes the bordereau; returns its key. Instruments are created or updated as the kind
     // says; a picked instrument is updated only while it still meets the kind's condition
     // (with the account), a loaded unmoved one only while this bordereau is still its only
-    // movement; otherwise BordereauRefusal. Removed lines are reverted first. Then the
+    // movement; otherwise core::RefusalError. Removed lines are reverted first. Then the
     // movement and ledger rows are rewritten.
     int save(const Bordereau& b);
     // Reverts every instrument of the stored bordereau and deletes it (movement and ledger

@@ -72,17 +72,17 @@ QString CardCollectionPosting::negativeBankAmountMessage()
                           "KONTROL EDİNİZ");
 }
 
-std::optional<QString> CardCollectionPosting::refusal(const CardCollection& c)
+std::optional<core::Refusal> CardCollectionPosting::refusal(const CardCollection& c)
 {
     PosStore pos(tr_);
     const std::optional<PosMachine> machine = pos.machine(c.POSREFNO);
     if (!machine)
         return std::nullopt;
     if (machine->BANKAREFNO <= 0)
-        return noBankMessage();
+        return core::Refusal{noBankMessage(), QStringLiteral("DİKKAT")};
     const std::optional<Decimal> rate = commissionRate(*machine, pos.rates(c.POSREFNO), c.TAHTIPI);
     if (rate && netOfCommission(c.TUTAR, *rate).sign() < 0)
-        return negativeBankAmountMessage();
+        return core::Refusal{negativeBankAmountMessage(), QStringLiteral("DİKKAT")};
     return std::nullopt;
 }
 

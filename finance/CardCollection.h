@@ -3,6 +3,7 @@
 // day, the terminal's bank debited the amount less the commission on the day the bank pays.
 // Both are "K.K. ile Tahsilat" ledger rows under the collection's key. Save and delete are each
 // one unit of work on the given transaction.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -52,7 +53,7 @@ public:
     static QString negativeBankAmountMessage();
     // The refusal of a complete collection (no bank, a negative bank amount); nullopt when it
     // may be saved.
-    std::optional<QString> refusal(const CardCollection& c);
+    std::optional<core::Refusal> refusal(const CardCollection& c);
 
     // Fixes the commission from the terminal, stamps the point of sale, writes the collection
     // (a new key for a new one) and replaces its two ledger rows; returns the key. Throws

@@ -30,20 +30,20 @@ QString missingDueDateMessage()
     return QStringLiteral("Vadesi Girilmemiş Çek veya Senet Var");
 }
 
-std::optional<QString> DetailedCollectionPosting::refusal(const DetailedCollection& c)
+std::optional<core::Refusal> DetailedCollectionPosting::refusal(const DetailedCollection& c)
 {
     // A cheque or note is kept by its due date; one without it cannot be entered.
     for (const QList<Instrument>* list : {&c.cheques, &c.notes})
         for (const Instrument& i : *list)
             if (!i.VADTARIHI.isValid())
-                return missingDueDateMessage();
+                return core::Refusal{missingDueDateMessage(), QStringLiteral("DİKKAT")};
     PosStore pos(tr_);
     for (const DetailedCardPart& card : c.cards) {
-        if (toCents(card.TUTAR) <= 0)
+        if (card.TUTAR.scaled(2) <= 0)
             continue;
         const auto machine = pos.machine(card.POSREFNO);
         if (!machine || machine->BANKAREFNO <= 0)
-            return CardCollectionPosting::noBankMessage();
+            return core::Refusal{CardCollectionPosting::noBankMessage(), QStringLiteral("DİKKAT")};
     }
     return std::nullopt;
 }
@@ -64,12 +64,12 @@ void DetailedCollectionPosting::allocate(const DetailedCollection& c, int ledger
 void DetailedCollectionPosting::post(const DetailedCollection& c)
 {
     if (const auto refused = refusal(c))
-        throw std::invalid_argument(refused->toStdString());
+        throw std::invalid_argument(refused->message.toStdString());
     TransactionScope scope(tr_);
     const int currency = baseCurrency(tr_);
     LedgerWriter ledger(tr_);
 
-    if (toCents(c.cash) > 0) {
+    if (c.cash.scaled(2) > 0) {
         LedgerRow row;
         row.CARIREFNO = c.cariRefNo;
         row.TIPI = QStringLiteral("A");
@@ -97,7 +97,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
     }
 
     for (const DetailedCardPart& card : c.cards) {
-        if (toCents(card.TUTAR) <= 0)
+        if (card.TUTAR.scaled(2) <= 0)
             continue;
         CardCollection kk;
         kk.TARIH = c.workDate;
@@ -151,9 +151,9 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         v.EVRAKSERI = detailedSeries();
         qint64 sum = 0;
         for (const DetailedVoucherLine& l : c.voucher)
-            sum += toCents(l.TUTAR);
+            sum += l.TUTAR.scaled(2);
         v.lines.append({c.cariRefNo, QStringLiteral("Taksit Tut. Karşılığı Virman"), Decimal(),
-                        fromCents(sum)});
+                        Decimal::fromHundredths(sum)});
         for (const DetailedVoucherLine& l : c.voucher)
             v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, Decimal()});
         if (const auto refused = VoucherPosting::check(v))

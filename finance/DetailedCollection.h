@@ -4,6 +4,7 @@
 // account's unpaid instalments. The whole run is one unit of work: every part is written and
 // committed together, or an error anywhere rolls back every part of this run.
 #include "core/DocumentNumberClaims.h"
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 #include "finance/PortfolioStore.h"
 
@@ -56,7 +57,7 @@ public:
     // A part that cannot be written, found before anything is: a cheque or note without a due
     // date, a card part on a terminal without a bank account (or no terminal at all). The
     // message to show, or nullopt.
-    std::optional<QString> refusal(const DetailedCollection& c);
+    std::optional<core::Refusal> refusal(const DetailedCollection& c);
     // Writes every part and spreads it over the instalments; commits retaining. On any error
     // everything of this run is rolled back and the error thrown on.
     void post(const DetailedCollection& c);

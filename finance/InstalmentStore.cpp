@@ -69,7 +69,7 @@ bool samePlan(const QList<Instalment>& stored, const QList<PlanRow>& plan)
     for (int i = 0; i < plan.size(); ++i) {
         const Instalment& s = stored.at(i);
         const PlanRow& p = plan.at(i);
-        if (s.TARIH != p.TARIH || toCents(s.TUTAR) != p.TAKSIT || s.DURUMU != p.DURUMU)
+        if (s.TARIH != p.TARIH || s.TUTAR.scaled(2) != p.TAKSIT || s.DURUMU != p.DURUMU)
             return false;
     }
     return true;
@@ -77,35 +77,21 @@ bool samePlan(const QList<Instalment>& stored, const QList<PlanRow>& plan)
 
 } // namespace
 
-qint64 toCents(const Decimal& amount)
-{
-    return RoundToHundredths(amount);
-}
-
-Decimal fromCents(qint64 cents)
-{
-    return Decimal::fromHundredths(cents);
-}
-
 CollectionFigures collectionFigures(const Instalment& t, const Decimal& monthlyRatePercent,
                                     const QDate& workDate)
 {
     CollectionFigures f;
     f.collectionDate = t.TAHTARIHI.isValid() ? t.TAHTARIHI : workDate;
-    const qint64 amount = toCents(t.TUTAR);
+    const qint64 amount = t.TUTAR.scaled(2);
     if (!t.isPaid() && t.TARIH.isValid() && t.TARIH < workDate) {
         f.daysOverdue = static_cast<int>(t.TARIH.daysTo(workDate));
-        f.lateFee = fromCents(lateFee(amount, RoundedMoney(monthlyRatePercent), f.daysOverdue));
+        f.lateFee = Decimal::fromHundredths(
+            lateFee(amount, RoundedMoney(monthlyRatePercent), f.daysOverdue));
     }
-    f.due = fromCents(amount) + f.lateFee;
-    if (toCents(t.TAHTUTARI) > 0)
+    f.due = Decimal::fromHundredths(amount) + f.lateFee;
+    if (t.TAHTUTARI.scaled(2) > 0)
         f.toCollect = RoundedMoney(t.TAHTUTARI);
     return f;
-}
-
-InstalmentRefusal::InstalmentRefusal(const QString& message, const QString& caption)
-    : std::runtime_error(message.toStdString()), message_(message), caption_(caption)
-{
 }
 
 QString paidInstalmentsMessage()
@@ -209,17 +195,17 @@ void InstalmentStore::insertInstalment(const Instalment& t)
                 {"EVRAKREFNO", keyOrNull(t.EVRAKREFNO)}});
 }
 
-std::optional<QString> InstalmentStore::saleRefusal(const InstalmentSale& sale,
-                                                    const QList<PlanRow>& plan)
+std::optional<core::Refusal> InstalmentStore::saleRefusal(const InstalmentSale& sale,
+                                                          const QList<PlanRow>& plan)
 {
     // A down payment above the amount would leave the instalments owing less than nothing,
     // and a negative one is no payment.
-    const qint64 down = toCents(sale.PESTUTARI);
-    if (down < 0 || down > toCents(sale.TUTAR))
-        return nothingLeftToSpreadMessage();
+    const qint64 down = sale.PESTUTARI.scaled(2);
+    if (down < 0 || down > sale.TUTAR.scaled(2))
+        return core::Refusal{nothingLeftToSpreadMessage(), QStringLiteral("DİKKAT")};
     for (const PlanRow& p : plan)
         if (p.TAKSIT < 0)
-            return negativeInstalmentMessage();
+            return core::Refusal{negativeInstalmentMessage(), QStringLiteral("DİKKAT")};
     return std::nullopt;
 }
 
@@ -231,7 +217,7 @@ QString negativeInstalmentMessage()
 int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>& plan)
 {
     if (const auto refused = saleRefusal(input, plan))
-        throw InstalmentRefusal(*refused, QStringLiteral("DİKKAT"));
+        throw core::RefusalError(*refused);
     TransactionScope scope(tr_);
     InstalmentSale s = input;
     const bool stored = s.REFNO > 0;
@@ -276,7 +262,7 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
         std::any_of(current.begin(), current.end(), [](const Instalment& t) { return t.isPaid(); });
     if (anyPaid) {
         if (!samePlan(current, plan))
-            throw InstalmentRefusal(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
+            throw core::RefusalError(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
     } else {
         Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"),
                    {{"S", s.REFNO}});
@@ -285,14 +271,14 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
             t.TAKSATREFNO = s.REFNO;
             t.CARREFNO = s.CARIREFNO;
             t.TARIH = p.TARIH;
-            t.TUTAR = fromCents(p.TAKSIT);
+            t.TUTAR = Decimal::fromHundredths(p.TAKSIT);
             t.DURUMU = p.DURUMU.isEmpty() ? unpaid() : p.DURUMU;
             insertInstalment(t);
         }
     }
 
     QList<LedgerRow> down;
-    if (toCents(s.PESTUTARI) > 0) {
+    if (s.PESTUTARI.scaled(2) > 0) {
         LedgerRow r;
         r.CARIREFNO = s.CARIREFNO;
         r.TIPI = QStringLiteral("A");
@@ -311,7 +297,7 @@ void InstalmentStore::removeSale(int refNo)
 {
     TransactionScope scope(tr_);
     if (hasPaidInstalment(refNo))
-        throw InstalmentRefusal(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
+        throw core::RefusalError(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
     Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"), {{"S", refNo}});
     LedgerWriter(tr_).removeDocument(refNo, LedgerKind::TaksitliSatis);
     Query::run(tr_, QStringLiteral("delete from TAKSAT where REFNO = :S"), {{"S", refNo}});
@@ -345,11 +331,11 @@ std::optional<Instalment> InstalmentStore::loadInstalment(int refNo)
 void InstalmentStore::collect(int instalmentRefNo, const Decimal& amount, const Decimal& due,
                               const QDate& date, const QString& saleTotalText)
 {
-    const qint64 cents = toCents(amount);
-    const qint64 dueCents = toCents(due);
+    const qint64 cents = amount.scaled(2);
+    const qint64 dueCents = due.scaled(2);
     if (cents > dueCents)
-        throw InstalmentRefusal(QStringLiteral("Taksit Tutarından Fazla Tahsilat Yapamazsınız."),
-                                QStringLiteral("DİKKAT"));
+        throw core::RefusalError(QStringLiteral("Taksit Tutarından Fazla Tahsilat Yapamazsınız."),
+                                 QStringLiteral("DİKKAT"));
     TransactionScope scope(tr_);
     const auto t = loadInstalment(instalmentRefNo);
     if (!t || t->isPaid())
@@ -359,7 +345,7 @@ void InstalmentStore::collect(int instalmentRefNo, const Decimal& amount, const 
         Instalment rest;
         rest.TAKSATREFNO = t->TAKSATREFNO;
         rest.TARIH = std::max(date, t->TARIH);
-        rest.TUTAR = fromCents(dueCents - cents);
+        rest.TUTAR = Decimal::fromHundredths(dueCents - cents);
         rest.DURUMU = unpaid();
         rest.CARREFNO = t->CARREFNO;
         insertInstalment(rest);
@@ -369,7 +355,7 @@ void InstalmentStore::collect(int instalmentRefNo, const Decimal& amount, const 
     Query q(tr_, QStringLiteral("update TAKSITLER set TAHTUTARI = :AMOUNT, TUTAR = :AMOUNT, "
                                 "DURUMU = :PAID, TAHTIPI = :TIPI, TAHTARIHI = :TARIH where REFNO "
                                 "= :REFNO and DURUMU = :UNPAID"));
-    q.bind({{"AMOUNT", fromCents(cents).toVariant()},
+    q.bind({{"AMOUNT", Decimal::fromHundredths(cents).toVariant()},
             {"PAID", paid()},
             {"TIPI", QStringLiteral("Nakit")},
             {"TARIH", date},
@@ -384,7 +370,7 @@ void InstalmentStore::collect(int instalmentRefNo, const Decimal& amount, const 
     row.TIPI = QStringLiteral("A");
     row.EVRAKTIPI = LedgerKind::TaksitTahsilati;
     row.EVRAKTARIHI = date;
-    row.ALACAK = fromCents(cents);
+    row.ALACAK = Decimal::fromHundredths(cents);
     row.ACK = saleTotalText + QStringLiteral(" Tut. Satış Taksidi");
     row.EVRAKREFNO = instalmentRefNo;
     row.DVZREFNO = baseCurrency(tr_);
@@ -399,7 +385,7 @@ void InstalmentStore::cancelCollection(int instalmentRefNo)
     if (!t)
         throw DbError(QStringLiteral("Taksit bulunamadı (başka bir kullanıcı silmiş olabilir)"));
     if (t->EVRAKREFNO > 0)
-        throw InstalmentRefusal(
+        throw core::RefusalError(
             QStringLiteral(
                 "Bu tahsilat, karşılığı girilen evrağın silinmesi ile iptal edilebilir."),
             QString());
@@ -414,14 +400,14 @@ void InstalmentStore::cancelCollection(int instalmentRefNo)
 Decimal InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, const Decimal& amount,
                                   const QString& text, const QDate& date)
 {
-    const qint64 cents = toCents(amount);
+    const qint64 cents = amount.scaled(2);
     if (cents <= 0)
         return Decimal();
     TransactionScope scope(tr_);
     QList<OpenInstalment> open;
     QHash<int, Instalment> byKey;
     for (const Instalment& t : accountInstalments(cariRefNo, true)) {
-        open.append({t.REFNO, toCents(t.TUTAR)});
+        open.append({t.REFNO, t.TUTAR.scaled(2)});
         byKey.insert(t.REFNO, t);
     }
     QList<AllocationStep> steps;
@@ -430,7 +416,7 @@ Decimal InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, const Decimal&
         const Instalment& t = byKey[step.REFNO];
         if (step.split) {
             Instalment part = t;
-            part.TUTAR = fromCents(step.paidAmount);
+            part.TUTAR = Decimal::fromHundredths(step.paidAmount);
             part.DURUMU = paid();
             part.TAHTUTARI = part.TUTAR;
             part.TAHTARIHI = date;
@@ -440,7 +426,8 @@ Decimal InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, const Decimal&
             insertInstalment(part);
             Query::run(tr_,
                        QStringLiteral("update TAKSITLER set TUTAR = :TUTAR where REFNO = :REFNO"),
-                       {{"TUTAR", fromCents(toCents(t.TUTAR) - step.paidAmount).toVariant()},
+                       {{"TUTAR",
+                         Decimal::fromHundredths(t.TUTAR.scaled(2) - step.paidAmount).toVariant()},
                         {"REFNO", t.REFNO}});
         } else {
             Query::run(tr_,
@@ -455,5 +442,5 @@ Decimal InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, const Decimal&
         }
     }
     scope.commit();
-    return fromCents(rest);
+    return Decimal::fromHundredths(rest);
 }

@@ -2,7 +2,8 @@
 // The stored form of instalment sales (TAKSAT, TAKSITLER and the down payment's ledger row)
 // and the writes of their collections. Every write is one unit of work on the given
 // transaction: committed retaining when it went through, rolled back retaining on any error
-// or refusal, which is thrown on (DbError, or InstalmentRefusal with the message to show).
+// or refusal, which is thrown on (DbError, or core::RefusalError with the message to show).
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 #include "finance/Instalments.h"
 
@@ -44,19 +45,6 @@ struct Instalment
     bool isPaid() const { return DURUMU == instalment::paid(); }
 };
 
-// A write the state of the instalments does not allow; nothing was written.
-class InstalmentRefusal : public std::runtime_error
-{
-public:
-    InstalmentRefusal(const QString& message, const QString& caption);
-    QString message() const { return message_; }
-    QString caption() const { return caption_; }
-
-private:
-    QString message_;
-    QString caption_;
-};
-
 // "Bu Satışa Ait Taksit Tahsilatı Var. Silinemez..." under "DİKKAT".
 QString paidInstalmentsMessage();
 // "Taksit Tutarı Sıfırdan Küçük Olamaz": a plan row below 0.
@@ -89,10 +77,10 @@ public:
     // A sale no plan may hold: a down payment below 0 or above the amount
     // (nothingLeftToSpreadMessage()), or an instalment below 0 (negativeInstalmentMessage()).
     // nullopt when it may be saved.
-    static std::optional<QString> saleRefusal(const InstalmentSale& sale,
-                                              const QList<instalment::PlanRow>& plan);
+    static std::optional<core::Refusal> saleRefusal(const InstalmentSale& sale,
+                                                    const QList<instalment::PlanRow>& plan);
     // Writes the sale (a new key for a new one), its plan and its down payment row; returns
-    // the key; refused (InstalmentRefusal, nothing written) while saleRefusal refuses. The
+    // the key; refused (core::RefusalError, nothing written) while saleRefusal refuses. The
     // plan replaces the stored instalments only while none of them is paid; a
     // sale with collections keeps its instalments as they are, and a plan that differs from
     // them is refused with paidInstalmentsMessage().
@@ -141,7 +129,3 @@ struct CollectionFigures
 // it is overdue; a paid one never is.
 CollectionFigures collectionFigures(const Instalment& t, const Decimal& monthlyRatePercent,
                                     const QDate& workDate);
-
-// Money as hundredths, an exact half rounded up.
-qint64 toCents(const Decimal& amount);
-Decimal fromCents(qint64 cents);

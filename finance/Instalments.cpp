@@ -22,11 +22,11 @@ QString nothingLeftToSpreadMessage()
                           "Lütfen Uygun Bir Peşinat Değeri Giriniz.        ");
 }
 
-std::optional<QString> planRefusal(const PlanInput& in)
+std::optional<core::Refusal> planRefusal(const PlanInput& in)
 {
     if (in.count <= 0 || (in.downPayment >= 0 && in.downPayment < in.amount))
         return std::nullopt;
-    return nothingLeftToSpreadMessage();
+    return core::Refusal{nothingLeftToSpreadMessage(), QStringLiteral("DİKKAT")};
 }
 
 QList<PlanRow> buildPlan(const PlanInput& in)
@@ -35,7 +35,7 @@ QList<PlanRow> buildPlan(const PlanInput& in)
     if (in.count <= 0)
         return rows;
     if (const auto refused = planRefusal(in))
-        throw std::invalid_argument(refused->toStdString());
+        throw std::invalid_argument(refused->message.toStdString());
     const qint64 spread = in.amount - in.downPayment;
     // Integer division cuts toward zero, as the plan wants: the cents go to the last row.
     const qint64 each = spread / in.count;

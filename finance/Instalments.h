@@ -3,6 +3,7 @@
 // (dates, equal amounts cut to the cent, the cents left over on the last row), the late fee of
 // an overdue instalment and the spreading of one collected amount over open instalments.
 // Money is held in hundredths (qint64) so sums and comparisons are exact.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -42,7 +43,7 @@ QString nothingLeftToSpreadMessage();
 
 // The refusal of a plan with nothing left to spread: a down payment at or above the amount,
 // or a negative one. nullopt when the plan may be built (or has no instalments at all).
-std::optional<QString> planRefusal(const PlanInput& in);
+std::optional<core::Refusal> planRefusal(const PlanInput& in);
 
 // One row per instalment, every one (amount − down payment) / count cut toward zero to the
 // cent, the last one carrying what the cut left over. Empty when count is not above 0.

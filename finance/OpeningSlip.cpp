@@ -46,16 +46,20 @@ QVector<OpeningSlipRow> load(Transaction& tr, const QDate& date)
 
 void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
 {
+    // The window tells these as the save's error, under its caption.
+    const QString caption = QStringLiteral("Dikkat");
     for (int i = 0; i < rows.size(); ++i) {
         const OpeningSlipRow& r = rows.at(i);
         if ((!r.changed && r.REFNO != 0) || isUntouchedNewRow(r))
             continue;
         if (r.CARIREFNO == 0)
-            throw SlipRefusal{i + 1, QStringLiteral("%1. satırda cari seçilmemiş").arg(i + 1)};
+            throw core::RefusalError(QStringLiteral("%1. satırda cari seçilmemiş").arg(i + 1),
+                                     caption);
         if (r.BORC.sign() < 0 || r.ALACAK.sign() < 0)
-            throw SlipRefusal{i + 1, QStringLiteral("%1. satırda eksi tutar var; açılış "
+            throw core::RefusalError(QStringLiteral("%1. satırda eksi tutar var; açılış "
                                                     "tutarları artı olmalıdır")
-                                         .arg(i + 1)};
+                                         .arg(i + 1),
+                                     caption);
     }
     TransactionScope scope(tr);
     LedgerWriter writer(tr);

@@ -3,6 +3,7 @@
 // them (the slip window, the account import, the year-end transfer). The window keeps the
 // rows it edits here and writes them with "&Kaydet" as one unit of work, so nothing typed
 // waits in a transaction that another window could commit or roll back.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -34,15 +35,9 @@ QVector<OpeningSlipRow> load(Transaction& tr, const QDate& date);
 bool isUntouchedNewRow(const OpeningSlipRow& row);
 
 // Inserts the new rows and rewrites the changed ones, dated `date`, in one unit of work.
-// Throws SlipRefusal (a row without an account, a negative
+// Throws core::RefusalError (a row without an account, a negative
 // amount: opening amounts are positive) before anything is written, DbError from the
 // database; either way nothing of the save stays. New rows get their keys.
 void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows);
-
-struct SlipRefusal
-{
-    int row = 0; // 1-based row of the slip
-    QString message;
-};
 
 } // namespace openingslip

@@ -138,11 +138,6 @@ QString operationLedgerText(const Instrument& i, const QString& suffix)
 
 } // namespace portfolio
 
-OperationRefusal::OperationRefusal(const QString& message, const QString& caption)
-    : std::runtime_error(message.toStdString()), message_(message), caption_(caption)
-{
-}
-
 QString operationMovedMessage(Family family)
 {
     return family == Family::Cheque
@@ -306,14 +301,15 @@ QList<OperationListRow> PortfolioOperations::list(const QDate& from, const QDate
 
 void PortfolioOperations::refuseMoved(const Instrument& i) const
 {
-    throw OperationRefusal(operationMovedMessage(family_).arg(i.NUMBER), QStringLiteral("DİKKAT"));
+    throw core::RefusalError(operationMovedMessage(family_).arg(i.NUMBER),
+                             QStringLiteral("DİKKAT"));
 }
 
 Instrument PortfolioOperations::loadOrRefuse(int refNo)
 {
     std::optional<Instrument> i = PortfolioStore(tr_, family_).load(refNo);
     if (!i)
-        throw OperationRefusal(operationGoneMessage(family_), QStringLiteral("DİKKAT"));
+        throw core::RefusalError(operationGoneMessage(family_), QStringLiteral("DİKKAT"));
     return *i;
 }
 
@@ -321,9 +317,9 @@ void PortfolioOperations::collect(int refNo, Operation op, const QDate& date, co
                                   int bank)
 {
     if (amount.sign() <= 0)
-        throw OperationRefusal(operationAmountMessage(op), QStringLiteral("Dikkat"));
+        throw core::RefusalError(operationAmountMessage(op), QStringLiteral("Dikkat"));
     if (op == Operation::BankPayment && bank == 0)
-        throw OperationRefusal(operationBankMessage(), QStringLiteral("Dikkat"));
+        throw core::RefusalError(operationBankMessage(), QStringLiteral("Dikkat"));
 
     const Tables& t = tables(family_);
     TransactionScope scope(tr_);
@@ -337,9 +333,9 @@ void PortfolioOperations::collect(int refNo, Operation op, const QDate& date, co
                       {{QStringLiteral("I"), refNo}})
             .toDate();
     if (last.isValid() && date < last)
-        throw OperationRefusal(texts(family_).operationBeforeMovement.arg(
-                                   i.NUMBER, last.toString(QStringLiteral("dd.MM.yyyy"))),
-                               QStringLiteral("DİKKAT"));
+        throw core::RefusalError(texts(family_).operationBeforeMovement.arg(
+                                     i.NUMBER, last.toString(QStringLiteral("dd.MM.yyyy"))),
+                                 QStringLiteral("DİKKAT"));
 
     // The position the operation starts from, in the statement that writes it.
     QString from;

@@ -10,6 +10,7 @@
 // rolled back and the error thrown on). Each changes the instrument only while it is still in
 // the position the operation starts from, decided by the writing statement itself: a dialog
 // opened before another clerk moved the instrument never collects it or posts twice.
+#include "core/Refusal.h"
 #include "finance/PortfolioStore.h"
 
 #include <QDate>
@@ -87,19 +88,6 @@ struct HistoryRow
     QString EVRAKSERI;
     QVariant EVRAKNO;
     QString UNVANI;
-};
-
-// An operation its instrument's state or the input does not allow; nothing was written.
-class OperationRefusal : public std::runtime_error
-{
-public:
-    OperationRefusal(const QString& message, const QString& caption);
-    QString message() const { return message_; }
-    QString caption() const { return caption_; }
-
-private:
-    QString message_;
-    QString caption_;
 };
 
 class PortfolioOperations

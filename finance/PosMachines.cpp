@@ -145,7 +145,7 @@ QList<QPair<int, QString>> PosStore::banks()
 int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
 {
     if (const auto refused = rateRefusal(machine, rates))
-        throw std::invalid_argument(refused->toStdString());
+        throw std::invalid_argument(refused->message.toStdString());
     TransactionScope scope(tr_);
     const int refNo = machine.REFNO > 0 ? machine.REFNO
                                         : static_cast<int>(nextKey(tr_, QStringLiteral("POSMAK")));
@@ -173,13 +173,14 @@ int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
 void PosStore::saveRates(int posRefNo, const QList<PosRate>& rates)
 {
     if (const auto refused = rateRefusal(PosMachine(), rates))
-        throw std::invalid_argument(refused->toStdString());
+        throw std::invalid_argument(refused->message.toStdString());
     TransactionScope scope(tr_);
     writeRates(posRefNo, rates);
     scope.commit();
 }
 
-std::optional<QString> PosStore::rateRefusal(const PosMachine& machine, const QList<PosRate>& rates)
+std::optional<core::Refusal> PosStore::rateRefusal(const PosMachine& machine,
+                                                   const QList<PosRate>& rates)
 {
     // A commission is a share of the amount: outside 0-100 the bank would be owed a negative
     // amount or more than the customer paid.
@@ -189,7 +190,8 @@ std::optional<QString> PosStore::rateRefusal(const PosMachine& machine, const QL
         refused = refused || outside(r.ORAN);
     if (!refused)
         return std::nullopt;
-    return QStringLiteral("KOMİSYON ORANI 0 İLE 100 ARASINDA OLMALIDIR");
+    return core::Refusal{QStringLiteral("KOMİSYON ORANI 0 İLE 100 ARASINDA OLMALIDIR"),
+                         QStringLiteral("DİKKAT")};
 }
 
 void PosStore::writeRates(int refNo, const QList<PosRate>& rates)

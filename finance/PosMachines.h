@@ -2,6 +2,7 @@
 // The card terminals (POSMAK) with their instalment commission rates (POSORAN), and the rule
 // by which a card collection finds its commission: "Tek Çekim" takes the terminal's TEKORAN,
 // an instalment count the ORAN of the terminal's row with that TAKSIT.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QList>
@@ -71,8 +72,8 @@ public:
     // work; refused like save.
     void saveRates(int posRefNo, const QList<PosRate>& rates);
     // The refusal of a single-payment rate or an instalment rate outside 0-100.
-    static std::optional<QString> rateRefusal(const PosMachine& machine,
-                                              const QList<PosRate>& rates);
+    static std::optional<core::Refusal> rateRefusal(const PosMachine& machine,
+                                                    const QList<PosRate>& rates);
     // Deletes the terminal's rates, then the terminal. One unit of work.
     void remove(int refNo);
 

@@ -68,14 +68,11 @@ LedgerRow load(Transaction& tr, int refNo)
     return LedgerWriter(tr).load(refNo);
 }
 
-NegativeAmount::NegativeAmount() : std::runtime_error("MAKBUZ TUTARI EKSİ OLAMAZ")
-{
-}
-
 void save(Transaction& tr, const QString& kind, LedgerRow& receipt)
 {
     if (receipt.BORC.sign() < 0 || receipt.ALACAK.sign() < 0)
-        throw NegativeAmount();
+        throw core::RefusalError(QStringLiteral("MAKBUZ TUTARI EKSİ OLAMAZ"),
+                                 QStringLiteral("DİKKAT"));
     // The account is required: a receipt without one is refused before it is written.
     if (receipt.CARIREFNO == 0)
         throw std::runtime_error("CARİ SEÇİLMEDEN MAKBUZ KAYDEDİLEMEZ");

@@ -3,6 +3,7 @@
 // within a series and kind, finding a receipt by series and number, saving (insert or in-place
 // update) and deleting, each write one unit of work through the LedgerWriter, and the receipt
 // list of a date range.
+#include "core/Refusal.h"
 #include "finance/LedgerWriter.h"
 
 #include <QDate>
@@ -28,12 +29,7 @@ std::optional<int> find(Transaction& tr, const QString& kind, const QString& ser
 // The receipt as stored; REFNO 0 when there is none.
 LedgerRow load(Transaction& tr, int refNo);
 
-// A negative amount is refused before anything is written.
-class NegativeAmount : public std::runtime_error
-{
-public:
-    NegativeAmount();
-};
+// A negative amount is refused (core::RefusalError) before anything is written.
 
 // Saves the receipt of the kind: TIPI "A" for a collection (amount in ALACAK), "B" for a
 // payment (BORC); EVRAKREFNO 0; the clerk's point of sale stamped. A new receipt gets its

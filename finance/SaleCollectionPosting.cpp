@@ -44,16 +44,19 @@ QString SaleCollectionPosting::receiptSeries(const QString& saleMode)
     return quick(saleMode) ? QStringLiteral("HS") : QStringLiteral("HT");
 }
 
-std::optional<QString> SaleCollectionPosting::refusal(const SaleCollectionRequest& r)
+std::optional<core::Refusal> SaleCollectionPosting::refusal(const SaleCollectionRequest& r)
 {
     if (r.cash.sign() < 0 || r.card.sign() < 0)
-        return QStringLiteral("TAHSİLAT TUTARI EKSİ OLAMAZ");
+        return core::Refusal{QStringLiteral("TAHSİLAT TUTARI EKSİ OLAMAZ"),
+                             QStringLiteral("DİKKAT")};
     if (!takesCard(r.kind))
         return std::nullopt;
     if (r.posRefNo <= 0)
-        return QStringLiteral("KREDİ KARTLI TAHSİLAT İÇİN POS MAKİNESİ SEÇİNİZ");
+        return core::Refusal{QStringLiteral("KREDİ KARTLI TAHSİLAT İÇİN POS MAKİNESİ SEÇİNİZ"),
+                             QStringLiteral("DİKKAT")};
     if (r.card.sign() <= 0)
-        return QStringLiteral("KREDİ KARTI TUTARI GİRİLMEDEN TAHSİLAT YAPILAMAZ");
+        return core::Refusal{QStringLiteral("KREDİ KARTI TUTARI GİRİLMEDEN TAHSİLAT YAPILAMAZ"),
+                             QStringLiteral("DİKKAT")};
     CardCollection probe;
     probe.CARIREFNO = r.cariRefNo;
     probe.POSREFNO = r.posRefNo;
@@ -61,7 +64,8 @@ std::optional<QString> SaleCollectionPosting::refusal(const SaleCollectionReques
     probe.TUTAR = r.card;
     CardCollectionPosting cards(tr_);
     if (!cards.complete(probe))
-        return QStringLiteral("KREDİ KARTLI TAHSİLAT BİLGİLERİ EKSİK");
+        return core::Refusal{QStringLiteral("KREDİ KARTLI TAHSİLAT BİLGİLERİ EKSİK"),
+                             QStringLiteral("DİKKAT")};
     return cards.refusal(probe);
 }
 
@@ -110,7 +114,7 @@ int SaleCollectionPosting::postCard(const SaleCollectionRequest& r)
 SaleCollectionResult SaleCollectionPosting::post(const SaleCollectionRequest& r)
 {
     if (const auto refused = refusal(r))
-        throw std::invalid_argument(refused->toStdString());
+        throw std::invalid_argument(refused->message.toStdString());
     SaleCollectionResult result;
     TransactionScope scope(tr_);
     if (takesCash(r.kind) && r.cash.sign() > 0)

@@ -3,6 +3,7 @@
 // Makbuzu") and the card part a credit-card collection, as the clerk would enter them by hand,
 // both written as one unit of work.
 #include "core/DocumentNumberClaims.h"
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ public:
 
     // The refusal of "Tahsil Et" before anything is written: a card part without a terminal or
     // without an amount, or a negative amount. nullopt when the request may be posted.
-    std::optional<QString> refusal(const SaleCollectionRequest& r);
+    std::optional<core::Refusal> refusal(const SaleCollectionRequest& r);
 
     // Posts the parts the kind selects; a part of 0 is skipped. Both are one unit of work:
     // any error rolls back both and is thrown on.

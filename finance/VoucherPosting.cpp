@@ -70,29 +70,29 @@ VoucherPosting::VoucherPosting(Transaction& tr) : tr_(tr)
 {
 }
 
-std::optional<VoucherRefusal> VoucherPosting::check(const Voucher& v)
+std::optional<core::Refusal> VoucherPosting::check(const Voucher& v)
 {
     const QString dikkat = QStringLiteral("DİKKAT");
     if (!totalsComputable([&v] {
             v.debitTotal();
             v.creditTotal();
         }))
-        return VoucherRefusal{totalsOverflowMessage(), dikkat};
+        return core::Refusal{totalsOverflowMessage(), dikkat};
     if (v.EVRAKTIPI == LedgerKind::VirmanDekontu && v.debitTotal() != v.creditTotal())
-        return VoucherRefusal{
+        return core::Refusal{
             QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"), {}};
     if (realLines(v.lines).isEmpty())
-        return VoucherRefusal{QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"), dikkat};
+        return core::Refusal{QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"), dikkat};
     if (!v.TARIH.isValid())
-        return VoucherRefusal{QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ"), dikkat};
+        return core::Refusal{QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ"), dikkat};
     if (v.toExpense()) {
         if (v.CARIREFNO == 0)
-            return VoucherRefusal{QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"), dikkat};
+            return core::Refusal{QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"), dikkat};
         return std::nullopt;
     }
     for (const VoucherLine& l : v.lines)
         if (l.BORC.sign() < 0 || l.ALACAK.sign() < 0)
-            return VoucherRefusal{QStringLiteral("DEKONT TUTARLARI EKSİ OLAMAZ"), dikkat};
+            return core::Refusal{QStringLiteral("DEKONT TUTARLARI EKSİ OLAMAZ"), dikkat};
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 // on the given transaction: everything is written and committed retaining, or on any error
 // rolled back retaining and the error thrown on to the caller.
 #include "core/DocumentNumberClaims.h"
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -55,13 +56,6 @@ struct Voucher
     qint64 creditTotal() const;
 };
 
-// A save the checks refuse: the message and its caption (empty for none).
-struct VoucherRefusal
-{
-    QString message;
-    QString caption;
-};
-
 // One ledger row of a voucher kind, as the voucher list shows it.
 struct VoucherListRow
 {
@@ -96,7 +90,7 @@ public:
     // must balance, a voucher needs lines and a date, and no amount may be negative. Account
     // to expense: lines, date, account. Before all of them, totals that do not fit an amount
     // refuse any kind.
-    static std::optional<VoucherRefusal> check(const Voucher& v);
+    static std::optional<core::Refusal> check(const Voucher& v);
     // The ledger text of an account-to-expense voucher: the item names joined with "+" up to
     // 20 characters, then " vs.Gid.Ö.".
     static QString expenseLedgerText(const QList<VoucherLine>& lines);

@@ -54,16 +54,20 @@ QStringList reasonTexts(Kind kind)
     }
 }
 
-std::optional<QString> warehouseRefusal(Kind kind, int sourceDepot, int targetDepot)
+std::optional<core::Refusal> warehouseRefusal(Kind kind, int sourceDepot, int targetDepot)
 {
     if (sourceDepot <= 0 && targetDepot <= 0)
-        return QStringLiteral("DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!");
+        return core::Refusal{QStringLiteral("DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"),
+                             QStringLiteral("DİKKAT")};
     if (kind != Kind::Transfer)
         return std::nullopt;
     if (sourceDepot <= 0 || targetDepot <= 0)
-        return QStringLiteral("DEPOLAR ARASI SEVKTE KAYNAK VE HEDEF DEPOYU SEÇMELİSİNİZ !!");
+        return core::Refusal{
+            QStringLiteral("DEPOLAR ARASI SEVKTE KAYNAK VE HEDEF DEPOYU SEÇMELİSİNİZ !!"),
+            QStringLiteral("DİKKAT")};
     if (sourceDepot == targetDepot)
-        return QStringLiteral("KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!");
+        return core::Refusal{QStringLiteral("KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!"),
+                             QStringLiteral("DİKKAT")};
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // A warehouse entry, exit or transfer document as the window holds it, and the rules that
 // need no database: the kind's codes and reason texts, the warehouse checks of a save, the
 // quantity of a line from its formula or measures.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 #include "stock/StockMovement.h"
 
@@ -25,7 +26,7 @@ QStringList reasonTexts(Kind kind); // codes 1, 2, 3; empty for a transfer
 // The refusal of a save for its warehouses, nullopt when they do: none chosen at all; a
 // transfer missing one side or moving within one warehouse (it would create or destroy stock
 // in the all-warehouse total).
-std::optional<QString> warehouseRefusal(Kind kind, int sourceDepot, int targetDepot);
+std::optional<core::Refusal> warehouseRefusal(Kind kind, int sourceDepot, int targetDepot);
 
 // MIKTAR from EN x BOY x ADET, when ADET changed: only on a new document or on a line whose
 // quantity is still empty or 0; otherwise nullopt (the quantity is kept).

@@ -1,7 +1,6 @@
 #include "stock/DepoHrkEditor.h"
 
 #include "core/AmountOverflow.h"
-#include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -307,9 +306,9 @@ bool DepoHrkEditor::serialWarning() const
 
 bool DepoHrkEditor::save()
 {
-    if (const std::optional<QString> refusal =
+    if (const std::optional<core::Refusal> refusal =
             depohrk::warehouseRefusal(kind_, header_.KAYNAKDEPO, header_.HEDEFDEPO)) {
-        ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
+        told_.append(*refusal);
         return false;
     }
     if (!editable_ || !guard_.allowSave(saved()))
@@ -317,7 +316,7 @@ bool DepoHrkEditor::save()
     try {
         total(); // a document whose total cannot be computed is never stored
     } catch (const std::overflow_error&) {
-        ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+        told_.append(core::Refusal{totalsOverflowMessage(), QStringLiteral("DİKKAT")});
         return false;
     }
     DepoHrkDocument doc;
@@ -338,22 +337,29 @@ bool DepoHrkEditor::save()
     return true;
 }
 
-bool DepoHrkEditor::confirmRemove() const
+QList<core::Refusal> DepoHrkEditor::takeTold()
+{
+    QList<core::Refusal> told;
+    told.swap(told_);
+    return told;
+}
+
+bool DepoHrkEditor::confirmRemove(const std::function<bool(const core::Question&)>& ask) const
 {
     if (!allowDeleteRecord(saved()))
         return false;
     if (kind_ == depohrk::Kind::Exit &&
         serial::documentSerialCount(tr_, serialKind(), header_.REFNO) > 0)
-        ShowMsgBox(QStringLiteral("Bu  evrak  ile  çıkışı yapılmış Seri  Numaralı  Ürünler "
-                                  "mevcut,\raynı Seri Numaralı Ürünler, bu evraktan sonra stoğa "
-                                  "tekrar\rgirmişse  ve  çıkışı  yapılmamış  ise  aynı  Seri "
-                                  "Numaralı Ürün\rstokta birden fazla görünür.                "
-                                  "              "),
-                   QStringLiteral("DİKKAT"));
-    return ShowMsgBox(QStringLiteral("  ") + kindText().left(22) +
-                          QStringLiteral(" Silinecek, EMİN MİSİNİZ ?   "),
-                      QStringLiteral("Dikkat !"), 0, 0, MsgDlgType::Confirmation,
-                      MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+        told_.append(core::Refusal{
+            QStringLiteral("Bu  evrak  ile  çıkışı yapılmış Seri  Numaralı  Ürünler "
+                           "mevcut,\raynı Seri Numaralı Ürünler, bu evraktan sonra "
+                           "stoğa tekrar\rgirmişse  ve  çıkışı  yapılmamış  ise  aynı  "
+                           "Seri Numaralı Ürün\rstokta birden fazla görünür.          "
+                           "                    "),
+            QStringLiteral("DİKKAT")});
+    return ask({QStringLiteral("  ") + kindText().left(22) +
+                    QStringLiteral(" Silinecek, EMİN MİSİNİZ ?   "),
+                QStringLiteral("Dikkat !")});
 }
 
 bool DepoHrkEditor::remove()
@@ -366,14 +372,13 @@ bool DepoHrkEditor::remove()
     return true;
 }
 
-bool DepoHrkEditor::ensureSavedForLogVolumes()
+bool DepoHrkEditor::ensureSavedForLogVolumes(const std::function<bool(const core::Question&)>& ask)
 {
     if (saved())
         return true;
-    if (ShowMsgBox(QStringLiteral("Orman Emvali İşlemlerinden önce evrak kaydedilmelidir.\r"
-                                  "Evrak şimdi kaydedilsin mi ?"),
-                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (!ask({QStringLiteral("Orman Emvali İşlemlerinden önce evrak kaydedilmelidir.\r"
+                             "Evrak şimdi kaydedilsin mi ?"),
+              QStringLiteral("DİKKAT")}))
         return false;
     return save() && saved();
 }

@@ -1,11 +1,14 @@
 #pragma once
 // What the warehouse document window does, without widgets: the document in memory, its
 // lines with the stock's name, unit, barcode and serial flag, numbering and opening by
-// number, loading, the save and delete with their messages, the serial completeness and the
-// entry lock. The window (TDepoHrkFrm) shows it; tests drive it directly.
+// number, loading, the save and delete with their checks, the serial completeness and the
+// entry lock. What it has to tell it keeps for the window (takeTold) or hands over as a
+// question. The window (TDepoHrkFrm) shows it; tests drive it directly.
 #include "core/CompanySettings.h"
 #include "core/EditGuard.h"
 #include "core/FormulaQuantity.h"
+#include "core/Question.h"
+#include "core/Refusal.h"
 #include "core/SeriesNumberEntry.h"
 #include "db/Decimal.h"
 #include "stock/DepoHrkDocument.h"
@@ -91,16 +94,22 @@ public:
     int serialDepot() const;
     QString serialKind() const;
 
-    // "&Kaydet": checks, writes in one unit of work, says the outcome. True when saved.
+    // "&Kaydet": checks, writes in one unit of work, says the outcome. True when saved. A
+    // refusal of the checks is kept to be told (takeTold).
     bool save();
     // "&Sil" after the questions: deletes in one unit of work, says the outcome.
     bool remove();
-    // The questions of "&Sil" go through ShowMsgBox; true when the user confirmed.
-    bool confirmRemove() const;
+    // The question of "&Sil" goes to `ask`, after the notice of serial units the document
+    // issued (kept to be told first); true when the user confirmed.
+    bool confirmRemove(const std::function<bool(const core::Question&)>& ask) const;
 
     // Ctrl+O: a document without a key must be saved first; asks, saves on Yes. True when
     // the document has a key afterwards.
-    bool ensureSavedForLogVolumes();
+    bool ensureSavedForLogVolumes(const std::function<bool(const core::Question&)>& ask);
+
+    // What the calls since the last take have to tell the clerk, in the order it arose; the
+    // window tells it (core::showRefusals) and the list empties.
+    QList<core::Refusal> takeTold();
 
 private:
     void fillStock(DepoHrkGridLine& l);
@@ -118,6 +127,7 @@ private:
     EditGuard guard_; // a restricted clerk corrects only the document just saved
     QString notice_;
     int serialCount_ = 0;
+    mutable QList<core::Refusal> told_; // a const check keeps what it tells too
 };
 
 // The availability texts.

@@ -79,10 +79,6 @@ void costMaterials(Transaction& tr, DuretimDoc& doc)
 
 } // namespace duretim
 
-DuretimRefusal::DuretimRefusal(const QString& message) : std::runtime_error(message.toStdString())
-{
-}
-
 NonStandardProductionStore::NonStandardProductionStore(Transaction& tr) : tr_(tr)
 {
 }
@@ -162,14 +158,14 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
 {
     const DuretimHeader& h = doc.header;
     if (h.EVRNO.isNull() || h.EVRNO.toString().trimmed().isEmpty())
-        throw DuretimRefusal(duretim::missingNumberMessage());
+        throw core::RefusalError(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
     if (doc.hasDuplicateProduct())
-        throw DuretimRefusal(duretim::duplicateProductMessage());
+        throw core::RefusalError(duretim::duplicateProductMessage(), QStringLiteral("DİKKAT"));
     if (!totalsComputable([&doc] {
             for (const DuretimProduct& p : doc.products)
                 doc.materialCost(p.STKREFNO);
         }))
-        throw DuretimRefusal(totalsOverflowMessage());
+        throw core::RefusalError(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
 
     TransactionScope scope(tr_);
     const int refNo =

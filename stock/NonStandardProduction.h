@@ -7,6 +7,7 @@
 // header only); materials are tied to their product by the product's stock key, which is why a
 // document holds at most one product line per stock.
 #include "core/DocumentNumberClaims.h"
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -78,14 +79,6 @@ void costMaterials(Transaction& tr, DuretimDoc& doc);
 
 } // namespace duretim
 
-// A save the document's data refuses (message under "DİKKAT").
-class DuretimRefusal : public std::runtime_error
-{
-public:
-    explicit DuretimRefusal(const QString& message);
-    QString message() const { return QString::fromStdString(what()); }
-};
-
 class NonStandardProductionStore
 {
 public:
@@ -97,7 +90,7 @@ public:
     // The header with the stored product and material rows (by document key and kinds).
     std::optional<DuretimDoc> load(int refNo);
     // Header and rows in one unit of work; old rows found by key and kinds. Throws
-    // DuretimRefusal (nothing written) or DbError (rolled back). Returns the key.
+    // core::RefusalError (nothing written) or DbError (rolled back). Returns the key.
     int save(const DuretimDoc& doc);
     // Deletes the document with its stock rows.
     void remove(int refNo);

@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/Refusal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/ProductionResult.h"
@@ -20,10 +21,6 @@ QString orderLinesInUseMessage(const QStringList& results)
     return QStringLiteral("BU SEVK EMRİ %1 NOLU ÜRETİM SONUÇ FİŞİNDE KULLANILIYOR, SEVK EMRİNİN "
                           "SATIRLARI DEĞİŞTİRİLEMEZ")
         .arg(results.join(QStringLiteral(", ")));
-}
-
-OrderLinesInUse::OrderLinesInUse(const QString& message) : std::runtime_error(message.toStdString())
-{
 }
 
 namespace {
@@ -48,10 +45,6 @@ bool sameLines(QVector<stock::OrderLine> a, QVector<stock::OrderLine> b)
 }
 
 } // namespace
-
-OrderInUse::OrderInUse() : std::runtime_error(orderInUseMessage().toStdString())
-{
-}
 
 ProductionOrderStore::ProductionOrderStore(Transaction& tr) : tr_(tr)
 {
@@ -121,7 +114,7 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
             for (const stock::OrderLine& l : d.lines)
                 checkOrderLineAmounts(tr_, d.TARIH, l);
         }))
-        throw stock::ProductionAmountsRefusal();
+        throw core::RefusalError(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
     TransactionScope scope(tr_);
     // A result posted the order's lines as they were: changing them under it would leave its
     // stock rows describing an order that no longer exists, and its next save would post that.
@@ -130,7 +123,7 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
         if (!results.isEmpty()) {
             const auto stored = load(d.REFNO);
             if (stored && !sameLines(stored->lines, d.lines))
-                throw OrderLinesInUse(orderLinesInUseMessage(results));
+                throw core::RefusalError(orderLinesInUseMessage(results), QStringLiteral("DİKKAT"));
         }
     }
     const int refNo =
@@ -194,7 +187,7 @@ QStringList ProductionOrderStore::resultsUsing(int refNo)
 void ProductionOrderStore::remove(int refNo)
 {
     if (usedByResult(refNo))
-        throw OrderInUse();
+        throw core::RefusalError(orderInUseMessage(), QStringLiteral("DİKKAT"));
     TransactionScope scope(tr_);
     Query::run(tr_, QStringLiteral("DELETE FROM URSEVK WHERE REFNO = :R"),
                {{QStringLiteral("R"), refNo}});

@@ -2,6 +2,7 @@
 // Production orders ("Üretime Sevk"): quantities of products that have a recipe, asked for
 // production (URSEVK with its SEVKKALEM lines). An order moves no stock by itself.
 #include "core/DocumentNumberClaims.h"
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -33,21 +34,6 @@ struct ProductionOrderDoc
     QVector<stock::OrderLine> lines;
 };
 
-// Thrown for a delete the data refuses (the order is used by a production result).
-class OrderInUse : public std::runtime_error
-{
-public:
-    OrderInUse();
-};
-
-// Thrown for a save that would change what a production result of the order produced or
-// consumed (its lines); the message names the results.
-class OrderLinesInUse : public std::runtime_error
-{
-public:
-    explicit OrderLinesInUse(const QString& message);
-};
-
 // Throws std::overflow_error when the line's quantity gives its result amounts that do not fit
 // (costResultLine at the date, the quantity ordered and produced: the material quantities and
 // costs and the product's material total); a line without a recipe passes.
@@ -65,11 +51,11 @@ public:
     std::optional<ProductionOrderDoc> load(int refNo);
     // Header and lines in one unit of work; returns the key. A stored order a result uses
     // keeps its lines (product, recipe and quantity; their order may change): a save that changes
-    // them throws OrderLinesInUse, nothing written. Its header may still change. An order whose
-    // lines' amounts do not fit (checkOrderLineAmounts) throws stock::ProductionAmountsRefusal,
-    // nothing written.
+    // them throws core::RefusalError, nothing written. Its header may still change. An order whose
+    // lines' amounts do not fit (checkOrderLineAmounts) throws core::RefusalError
+    // (totalsOverflowMessage()), nothing written.
     int save(const ProductionOrderDoc& doc);
-    // Deletes the order with its lines; throws OrderInUse when a result refers to it.
+    // Deletes the order with its lines; throws core::RefusalError when a result refers to it.
     void remove(int refNo);
     // Whether a production result refers to the order.
     bool usedByResult(int refNo);

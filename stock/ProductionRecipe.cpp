@@ -5,18 +5,23 @@
 
 namespace recipe {
 
-QString saveRefusal(const Recipe& r)
+std::optional<core::Refusal> saveRefusal(const Recipe& r)
 {
     if (r.STOKREFNO <= 0)
-        return QStringLiteral("ÜRÜN SEÇMEDEN KAYIT YAPILAMAZ");
+        return core::Refusal{QStringLiteral("ÜRÜN SEÇMEDEN KAYIT YAPILAMAZ"),
+                             QStringLiteral("DİKKAT")};
     if (r.URETIMMIKTARI.isZero())
-        return QStringLiteral("MİKTAR GİRMEDEN KAYIT YAPILAMAZ");
+        return core::Refusal{QStringLiteral("MİKTAR GİRMEDEN KAYIT YAPILAMAZ"),
+                             QStringLiteral("DİKKAT")};
     if (r.lines.isEmpty())
-        return QStringLiteral("ÜRÜNÜN HAMMADDELERİ OLMADAN KAYIT YAPILAMAZ");
+        return core::Refusal{QStringLiteral("ÜRÜNÜN HAMMADDELERİ OLMADAN KAYIT YAPILAMAZ"),
+                             QStringLiteral("DİKKAT")};
     for (const RecipeLine& l : r.lines)
         if (!(l.MIKTAR > 0))
-            return QStringLiteral("ÜRÜN HAMMADDELERİNDE MIKTAR OLMADAN KAYIT YAPILAMAZ");
-    return {};
+            return core::Refusal{
+                QStringLiteral("ÜRÜN HAMMADDELERİNDE MIKTAR OLMADAN KAYIT YAPILAMAZ"),
+                QStringLiteral("DİKKAT")};
+    return std::nullopt;
 }
 
 int otherRecipeOfProduct(Transaction& tr, const Recipe& r)

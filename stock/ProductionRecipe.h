@@ -1,6 +1,7 @@
 #pragma once
 // Production recipes: which materials, in which quantities, make one batch of a product
 // (URUN with its HAMMADDE lines). One recipe per product stock.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QString>
@@ -33,8 +34,8 @@ struct Recipe
 
 namespace recipe {
 
-// The save checks in their order; the refusal text (caption "DİKKAT"), or empty.
-QString saveRefusal(const Recipe& r);
+// The save checks in their order: the first refusal (caption "DİKKAT"), or nullopt.
+std::optional<core::Refusal> saveRefusal(const Recipe& r);
 // Another recipe already kept for the product: its key, or 0.
 int otherRecipeOfProduct(Transaction& tr, const Recipe& r);
 // "BU ÜRÜNÜN REÇETESİ ZATEN VAR" style refusal of a second recipe for one product.

@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/Refusal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/StockCost.h"
@@ -73,15 +74,6 @@ QString missingRecipeMessage()
     return QStringLiteral("ÜRÜNE AİT REÇETEDE BİR SORUN VAR LÜTFEN KONTROL EDİNİZ");
 }
 
-MissingRecipe::MissingRecipe() : std::runtime_error(missingRecipeMessage().toStdString())
-{
-}
-
-stock::ProductionAmountsRefusal::ProductionAmountsRefusal()
-    : std::runtime_error(totalsOverflowMessage().toStdString())
-{
-}
-
 stock::ResultLineCosting costResultLine(Transaction& tr, const ResultLine& line, const QDate& date,
                                         const LeftOutDocument& leftOut)
 {
@@ -94,7 +86,8 @@ stock::ResultLineCosting costResultLine(Transaction& tr, const ResultLine& line,
                        "ORDER BY HAMMADDE.KALEMSIRANO, HAMMADDE.REFNO"),
         {{QStringLiteral("S"), line.STKREFNO}});
     if (recipe.isEmpty())
-        throw MissingRecipe();
+        // A product without a recipe refuses the whole save; the scope rolls it back.
+        throw core::RefusalError(missingRecipeMessage(), QStringLiteral("DİKKAT"));
 
     stock::ResultLineCosting c;
     const QVariantMap& first = recipe.first();
@@ -132,7 +125,7 @@ void checkResultLineAmounts(Transaction& tr, const ResultHeader& header, const R
     const LeftOutDocument own{header.REFNO, {stockkind::uretimSonuc()}};
     try {
         costResultLine(tr, line, header.EVRTARIHI, own);
-    } catch (const MissingRecipe&) {
+    } catch (const core::RefusalError&) {
         // The save refuses the product; nothing here to compute.
     }
 }
@@ -271,7 +264,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
             for (const ResultLine& line : doc.lines)
                 checkResultLineAmounts(tr_, h, line);
         }))
-        throw stock::ProductionAmountsRefusal();
+        throw core::RefusalError(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
     TransactionScope scope(tr_);
     const int refNo = writeHeader(h);
     numbers_.sync(QStringLiteral("URSONUC"), refNo);

@@ -7,6 +7,7 @@
 // cost over the quantity produced. The result keeps no lines of its own: they are
 // its order's lines, and the produced quantities live only in its STKHAREKET rows.
 #include "core/DocumentNumberClaims.h"
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 #include "stock/StockCost.h"
 
@@ -70,30 +71,15 @@ struct MaterialUse
 // was produced.
 Decimal productUnitPrice(const QVector<MaterialUse>& uses, const Decimal& produced);
 
-// A product of the result has no recipe: the whole save is refused.
-class MissingRecipe : public std::runtime_error
-{
-public:
-    MissingRecipe();
-};
 QString missingRecipeMessage(); // "ÜRÜNE AİT REÇETEDE BİR SORUN VAR LÜTFEN KONTROL EDİNİZ"
 
 namespace stock {
 
-// A result or an order whose amounts cannot be computed (a material quantity, a material cost
-// or a product's material total beyond the range): its save is refused before anything is
-// written. what() is totalsOverflowMessage().
-class ProductionAmountsRefusal : public std::runtime_error
-{
-public:
-    ProductionAmountsRefusal();
-};
-
 // What a result's save computes for one product line from the product's recipe, reading only:
 // the materials the ordered quantity consumes with their unit costs at the date (the rows of
 // the document left out do not count), the product row's measures and unit price. Throws
-// MissingRecipe without a recipe and std::overflow_error when a quantity, a cost or the
-// material total does not fit.
+// core::RefusalError (missingRecipeMessage()) without a recipe and std::overflow_error when a
+// quantity, a cost or the material total does not fit.
 struct ResultLineCosting
 {
     QVector<MaterialUse> uses;
@@ -134,8 +120,9 @@ public:
 
     // Header, product and material rows in one unit of work; the materials are costed as of
     // the result's own date, so saving it again on a later day values it as before. Throws
-    // stock::ProductionAmountsRefusal before anything is written when a line's amounts do not fit,
-    // MissingRecipe or DbError after rolling back. Returns the key.
+    // core::RefusalError (totalsOverflowMessage(), "DİKKAT") before anything is written when a
+    // line's amounts do not fit, core::RefusalError (missingRecipeMessage()) or DbError after
+    // rolling back. Returns the key.
     int save(const ProductionResultDoc& doc);
     // Deletes the result with its stock rows.
     void remove(int refNo);

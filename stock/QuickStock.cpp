@@ -45,7 +45,7 @@ void saveRow(Transaction& tr, QuickStockRow& row)
     TransactionScope scope(tr);
     int refNo = row.REFNO;
     if (const auto refusal = StockCardStore(tr).barcodeRefusal(row.BARKOD, refNo))
-        throw DbError(*refusal);
+        throw DbError(refusal->message);
     if (refNo == 0) {
         StockCardRecord card;
         card.STOKADI = row.STOKADI;

@@ -246,19 +246,19 @@ void SerialEntry::open(const QVector<SerialSourceLine>& lines)
         rows_[i].SATIR = i;
 }
 
-std::optional<QString> SerialEntry::editRefusal(int row) const
+std::optional<core::Refusal> SerialEntry::editRefusal(int row) const
 {
     if (row < 0 || row >= rows_.size() || !rows_[row].issued)
         return std::nullopt;
-    return serial::alreadyIssuedMessage();
+    return core::Refusal{serial::alreadyIssuedMessage(), QStringLiteral("DİKKAT")};
 }
 
-std::optional<QString> SerialEntry::check(int row, const QString& number)
+std::optional<core::Refusal> SerialEntry::check(int row, const QString& number)
 {
     SerialWorkRow& r = rows_[row];
     for (int i = 0; i < rows_.size(); ++i)
         if (i != row && rows_[i].STOKREFNO == r.STOKREFNO && rows_[i].SERINO == number)
-            return serial::alreadyTypedMessage();
+            return core::Refusal{serial::alreadyTypedMessage(), QStringLiteral("DİKKAT")};
     if (entry_) {
         const QVariant other = Query::scalar(
             *tr_,
@@ -268,7 +268,7 @@ std::optional<QString> SerialEntry::check(int row, const QString& number)
              {QStringLiteral("K"), r.STOKREFNO},
              {QStringLiteral("R"), r.REFNO}});
         if (!other.isNull())
-            return serial::alreadyInStockMessage();
+            return core::Refusal{serial::alreadyInStockMessage(), QStringLiteral("DİKKAT")};
         return std::nullopt;
     }
     // An exit takes a unit in stock in the document's warehouse, or one this very document
@@ -284,12 +284,12 @@ std::optional<QString> SerialEntry::check(int row, const QString& number)
          {QStringLiteral("T"), kind_},
          {QStringLiteral("R"), doc_}});
     if (unit.isNull())
-        return serial::notInStockMessage();
+        return core::Refusal{serial::notInStockMessage(), QStringLiteral("DİKKAT")};
     r.REFNO = unit.toInt();
     return std::nullopt;
 }
 
-std::optional<QString> SerialEntry::setSerial(int row, const QString& number)
+std::optional<core::Refusal> SerialEntry::setSerial(int row, const QString& number)
 {
     if (row < 0 || row >= rows_.size())
         return std::nullopt;

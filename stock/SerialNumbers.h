@@ -2,6 +2,7 @@
 // Serial numbers of serial-tracked stocks (SERI): what one document recorded, the work table
 // of the serial window with its checks, and the history of one number. A unit is in stock
 // while CEVRREFNO is empty; an in-stock number is unique per stock and is issued at most once.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -99,10 +100,10 @@ public:
     const QVector<SerialWorkRow>& rows() const { return rows_; }
 
     // Why the row may not be edited (an entry unit that has left stock), nullopt when it may.
-    std::optional<QString> editRefusal(int row) const;
+    std::optional<core::Refusal> editRefusal(int row) const;
     // Types a number into a row after the checks; on a refusal the row's number is emptied
     // and the message returned.
-    std::optional<QString> setSerial(int row, const QString& number);
+    std::optional<core::Refusal> setSerial(int row, const QString& number);
 
     // Writes the table in one unit of work on the window's own transaction and commits it.
     // Throws DbError after rolling back (also when a unit was issued meanwhile by another
@@ -110,7 +111,7 @@ public:
     void save();
 
 private:
-    std::optional<QString> check(int row, const QString& number);
+    std::optional<core::Refusal> check(int row, const QString& number);
     QString stockName(int stockRefNo);
 
     std::unique_ptr<Transaction> tr_; // the window's own unit of work

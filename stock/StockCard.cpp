@@ -110,7 +110,7 @@ int StockCardStore::save(StockCardRecord& card,
     TransactionScope scope(tr_);
     if (check == BarcodeCheck::RefuseTaken) {
         if (const auto refusal = barcodeRefusal(card.BARKOD, card.REFNO))
-            throw DbError(*refusal);
+            throw DbError(refusal->message);
     }
     const bool isNew = card.REFNO <= 0;
     const int refNo = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("STOK"))) : card.REFNO;
@@ -200,7 +200,7 @@ bool StockCardStore::hasMovements(int refNo)
                 .isNull();
 }
 
-std::optional<QString> StockCardStore::deleteRefusal(int refNo)
+std::optional<core::Refusal> StockCardStore::deleteRefusal(int refNo)
 {
     const QVariantMap key{{QStringLiteral("S"), refNo}};
     const QList<QVariantMap> recipe = Query::rows(
@@ -210,9 +210,10 @@ std::optional<QString> StockCardStore::deleteRefusal(int refNo)
                        "WHERE H.URUNREFNO = U.REFNO AND H.KALEMSTKREFNO = :S) ORDER BY U.REFNO"),
         key);
     if (!recipe.isEmpty())
-        return QStringLiteral("BU STOK \"%1\" REÇETESİNDE KULLANILIYOR, REÇETEDEN "
-                              "ÇIKARILMADAN SİLİNEMEZ!")
-            .arg(recipe.first().value(QStringLiteral("STOKADI")).toString());
+        return core::Refusal{QStringLiteral("BU STOK \"%1\" REÇETESİNDE KULLANILIYOR, REÇETEDEN "
+                                            "ÇIKARILMADAN SİLİNEMEZ!")
+                                 .arg(recipe.first().value(QStringLiteral("STOKADI")).toString()),
+                             QStringLiteral("DİKKAT")};
     const auto documentText = [](const QVariantMap& r) {
         const QString series = r.value(QStringLiteral("EVRAKSERI")).toString();
         const QString number = r.value(QStringLiteral("EVRAKNO")).isNull()
@@ -226,17 +227,20 @@ std::optional<QString> StockCardStore::deleteRefusal(int refNo)
                        "O.REFNO = K.URSEVKREFNO WHERE K.STKREFNO = :S ORDER BY O.REFNO"),
         key);
     if (!order.isEmpty())
-        return QStringLiteral("BU STOK %1 NUMARALI ÜRETİM İŞ EMRİNDE KULLANILIYOR, "
-                              "SİLİNEMEZ!")
-            .arg(documentText(order.first()));
+        return core::Refusal{QStringLiteral("BU STOK %1 NUMARALI ÜRETİM İŞ EMRİNDE KULLANILIYOR, "
+                                            "SİLİNEMEZ!")
+                                 .arg(documentText(order.first())),
+                             QStringLiteral("DİKKAT")};
     const QList<QVariantMap> sale = Query::rows(
         tr_,
         QStringLiteral("SELECT FIRST 1 O.EVRAKSERI, O.EVRAKNO FROM SIPKALEM K LEFT JOIN SIPARIS O "
                        "ON O.REFNO = K.SIPREFNO WHERE K.STOKREFNO = :S ORDER BY K.SIPREFNO"),
         key);
     if (!sale.isEmpty())
-        return QStringLiteral("BU STOK %1 NUMARALI SİPARİŞTE KULLANILIYOR, SİLİNEMEZ!")
-            .arg(documentText(sale.first()));
+        return core::Refusal{
+            QStringLiteral("BU STOK %1 NUMARALI SİPARİŞTE KULLANILIYOR, SİLİNEMEZ!")
+                .arg(documentText(sale.first())),
+            QStringLiteral("DİKKAT")};
 
     // Rows of other tables that keep the card's key without a movement: each names itself by
     // its first row's NAME (a date shown as the clerk types it), or NAME2 when that is empty.
@@ -276,7 +280,7 @@ std::optional<QString> StockCardStore::deleteRefusal(int refNo)
         QString name = nameText(held.first().value(QStringLiteral("NAME")));
         if (name.isEmpty())
             name = nameText(held.first().value(QStringLiteral("NAME2")));
-        return QString::fromUtf8(h.message).arg(name);
+        return core::Refusal{QString::fromUtf8(h.message).arg(name), QStringLiteral("DİKKAT")};
     }
     return std::nullopt;
 }
@@ -285,7 +289,7 @@ void StockCardStore::remove(int refNo)
 {
     TransactionScope scope(tr_);
     if (const auto refusal = deleteRefusal(refNo))
-        throw DbError(*refusal);
+        throw DbError(refusal->message);
     Query::run(tr_, QStringLiteral("DELETE FROM STOK WHERE REFNO = :S"),
                {{QStringLiteral("S"), refNo}});
     scope.commit();
@@ -309,7 +313,7 @@ bool StockCardStore::barcodeExists(const QString& barcode, int exceptRefNo)
                 .isNull();
 }
 
-std::optional<QString> StockCardStore::barcodeRefusal(const QString& barcode, int exceptRefNo)
+std::optional<core::Refusal> StockCardStore::barcodeRefusal(const QString& barcode, int exceptRefNo)
 {
     if (barcode.trimmed().isEmpty())
         return std::nullopt;
@@ -321,9 +325,11 @@ std::optional<QString> StockCardStore::barcodeRefusal(const QString& barcode, in
                     {{QStringLiteral("B"), barcode}, {QStringLiteral("R"), exceptRefNo}});
     if (other.isEmpty())
         return std::nullopt;
-    return QStringLiteral("BU BARKOD \"%1\" STOK KARTINDA KAYITLI, AYNI BARKOD İKİ STOĞA "
-                          "VERİLEMEZ!")
-        .arg(other.first().value(QStringLiteral("STOKADI")).toString());
+    return core::Refusal{
+        QStringLiteral("BU BARKOD \"%1\" STOK KARTINDA KAYITLI, AYNI BARKOD İKİ STOĞA "
+                       "VERİLEMEZ!")
+            .arg(other.first().value(QStringLiteral("STOKADI")).toString()),
+        QStringLiteral("DİKKAT")};
 }
 
 QString StockCardStore::uniqueBarcode(const std::function<int()>& random, int exceptRefNo)

@@ -2,6 +2,7 @@
 // A stock card: its STOK row, its STOKDETAY row (picture and features) and its chain of
 // alternative units STKALTBR. Saving writes all of them in one unit of work; the units are
 // rewritten only when a list of them is given.
+#include "core/Refusal.h"
 #include "stock/UnitFactor.h"
 #include <QByteArray>
 #include <QString>
@@ -76,7 +77,7 @@ public:
     // carried short delivery, a web-shop basket line, a serial number, a delivery, a personnel
     // production count or an archived waybill line still names it. The message names what
     // holds it; nullopt when nothing does.
-    std::optional<QString> deleteRefusal(int refNo);
+    std::optional<core::Refusal> deleteRefusal(int refNo);
     // Deletes the card (its detail and units go with it); refused with deleteRefusal's message
     // (DbError) while something still names it.
     void remove(int refNo);
@@ -86,7 +87,7 @@ public:
     bool barcodeExists(const QString& barcode, int exceptRefNo = 0);
     // The refusal naming the other card that already holds the barcode; nullopt for an empty
     // barcode or one no other card has. Barcode entry on a document must find one stock.
-    std::optional<QString> barcodeRefusal(const QString& barcode, int exceptRefNo = 0);
+    std::optional<core::Refusal> barcodeRefusal(const QString& barcode, int exceptRefNo = 0);
 
     // A generated barcode no other card has; random() gives 0 <= n < 999999.
     QString uniqueBarcode(const std::function<int()>& random, int exceptRefNo = 0);

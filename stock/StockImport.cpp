@@ -199,7 +199,7 @@ Outcome run(Transaction& tr, const QVector<StockImportRow>& rows, int warehouse,
         // Documents find a stock by its barcode: one another card holds, or an earlier line of
         // the file took, is the line's error.
         if (const auto taken = cards.barcodeRefusal(row.BARKOD))
-            throw ImportError(row.line, *taken);
+            throw ImportError(row.line, taken->message);
         const int stock = cards.save(card, std::nullopt);
         outcome.stocks.append(stock);
         if (row.SFIYAT) {

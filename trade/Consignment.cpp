@@ -113,21 +113,21 @@ QList<ConsignmentSlip> list(Transaction& tr, const QString& tipi, const QDate& f
     return slips;
 }
 
-std::optional<PostingRefusal> refusal(const ConsignmentSlip& slip,
-                                      const QList<ConsignmentLine>& lines)
+std::optional<core::Refusal> refusal(const ConsignmentSlip& slip,
+                                     const QList<ConsignmentLine>& lines)
 {
     if (slip.KAYNAKDEPO <= 0 && slip.HEDEFDEPO <= 0)
-        return PostingRefusal{QStringLiteral("DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"), kDikkat};
+        return core::Refusal{QStringLiteral("DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"), kDikkat};
     const bool withoutStock = std::any_of(lines.begin(), lines.end(),
                                           [](const ConsignmentLine& l) { return l.STKREFNO <= 0; });
     if (lines.isEmpty() || withoutStock)
-        return PostingRefusal{QStringLiteral("STOK SEÇMEDEN KAYIT YAPAMAZSINIZ !!"), kDikkat};
+        return core::Refusal{QStringLiteral("STOK SEÇMEDEN KAYIT YAPAMAZSINIZ !!"), kDikkat};
     if (slip.EVRSERI.trimmed().isEmpty() || slip.EVRNO.isNull())
-        return PostingRefusal{QStringLiteral("EVRAK SERİ/NO GİRİLMEDEN KAYIT YAPAMAZSINIZ !!"),
-                              kDikkat};
+        return core::Refusal{QStringLiteral("EVRAK SERİ/NO GİRİLMEDEN KAYIT YAPAMAZSINIZ !!"),
+                             kDikkat};
     for (const ConsignmentLine& l : lines)
         if (l.MIKTAR < Decimal())
-            return PostingRefusal{QStringLiteral("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!"), kDikkat};
+            return core::Refusal{QStringLiteral("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!"), kDikkat};
     return std::nullopt;
 }
 

@@ -74,8 +74,8 @@ QList<ConsignmentSlip> list(Transaction& tr, const QString& tipi, const QDate& f
 
 // The first reason the slip cannot be saved: no warehouse, no line (or a line without a
 // stock), a line below zero, series or number empty.
-std::optional<PostingRefusal> refusal(const ConsignmentSlip& slip,
-                                      const QList<ConsignmentLine>& lines);
+std::optional<core::Refusal> refusal(const ConsignmentSlip& slip,
+                                     const QList<ConsignmentLine>& lines);
 // Writes the header and replaces its lines; returns the key.
 int save(Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines);
 // Deletes the slip with its lines.

@@ -116,13 +116,16 @@ int daysSince(const QDate& documentDate, const QDate& workDate)
                : 0;
 }
 
-std::optional<QString> quantityRefusal(const MissingDelivery& line, const Decimal& quantity)
+std::optional<core::Refusal> quantityRefusal(const MissingDelivery& line, const Decimal& quantity)
 {
     // Compared as the decimals typed and shown: 0,2 of a missing 0,2 is exact.
     if (quantity > line.EKSIK)
-        return QStringLiteral("TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ.");
+        return core::Refusal{
+            QStringLiteral("TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ."),
+            QStringLiteral("DİKKAT")};
     if (quantity < Decimal())
-        return QStringLiteral("TESLİMAT MİKTARI SIFIRDAN KÜÇÜK OLAMAZ.");
+        return core::Refusal{QStringLiteral("TESLİMAT MİKTARI SIFIRDAN KÜÇÜK OLAMAZ."),
+                             QStringLiteral("DİKKAT")};
     return std::nullopt;
 }
 
@@ -130,7 +133,7 @@ int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date,
             const Decimal& quantity, const QString& note)
 {
     if (const auto refusal = quantityRefusal(line, quantity))
-        throw DeliveryRefusal(refusal->toStdString());
+        throw core::RefusalError(*refusal);
     TransactionScope scope(tr);
     // The missing quantity as stored now: another clerk's delivery may have lowered it, and
     // it never goes below zero. The column holds binary values: the stored value and the
@@ -145,9 +148,9 @@ int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date,
     lower.bind(QStringLiteral("Q"), q).bind(QStringLiteral("R"), line.REFNO);
     lower.exec();
     if (lower.rowsAffected() != 1)
-        throw DeliveryRefusal(
-            QStringLiteral("TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ.")
-                .toStdString());
+        throw core::RefusalError(
+            QStringLiteral("TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ."),
+            QStringLiteral("DİKKAT"));
     Query insert(tr);
     insert.prepare(QStringLiteral(
         "INSERT INTO TESLIMAT (REFNO, STKREFNO, TARIH, CARIREFNO, TESMIKTAR, ACK, EVRAKREFNO, "
@@ -172,7 +175,8 @@ void cancel(Transaction& tr, int deliveryRefNo)
                                       {{QStringLiteral("R"), deliveryRefNo}})
                               .value(0);
     if (d.isEmpty())
-        throw DeliveryRefusal(QStringLiteral("Teslimat kaydı bulunamadı").toStdString());
+        throw core::RefusalError(QStringLiteral("Teslimat kaydı bulunamadı"),
+                                 QStringLiteral("DİKKAT"));
     const bool carried = d.value(QStringLiteral("TIP")).toInt() == 1;
     Query raise(tr);
     raise.prepare(carried ? QStringLiteral("UPDATE DEVIREKSIKTESLIM SET EKSIK = "
@@ -185,8 +189,9 @@ void cancel(Transaction& tr, int deliveryRefNo)
     // A later save of the sales document rewrote its lines: the line is gone and the delivery
     // has nothing left to give back to.
     if (raise.rowsAffected() != 1)
-        throw DeliveryRefusal(
-            QStringLiteral("Teslimatın yapıldığı evrak satırı artık bulunmuyor").toStdString());
+        throw core::RefusalError(
+            QStringLiteral("Teslimatın yapıldığı evrak satırı artık bulunmuyor"),
+            QStringLiteral("DİKKAT"));
     Query::run(tr, QStringLiteral("DELETE FROM TESLIMAT WHERE REFNO = :R"),
                {{QStringLiteral("R"), deliveryRefNo}});
     scope.commit();

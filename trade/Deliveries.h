@@ -5,6 +5,7 @@
 // cancellation. Each delivery, cancellation and note change is one unit of work on the
 // transaction given: written and committed retaining, or rolled back retaining and thrown on.
 // No stock movement is written: the goods left with the sales document itself.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -48,13 +49,6 @@ struct Delivery
     bool carriedOver = false; // TIP 1
 };
 
-// A delivery that is refused before anything is written; what() is the message.
-class DeliveryRefusal : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 namespace Deliveries {
 // Movement lines with a missing quantity, newest document first.
 QList<MissingDelivery> missing(Transaction& tr);
@@ -68,13 +62,13 @@ QHash<int, Decimal> onHand(Transaction& tr, int depotRefNo, const QDate& date);
 int daysSince(const QDate& documentDate, const QDate& workDate);
 
 // The refusal of a quantity against what is missing; nullopt when it may be delivered.
-std::optional<QString> quantityRefusal(const MissingDelivery& line, const Decimal& quantity);
-// Records the delivery and lowers the missing quantity. Throws DeliveryRefusal when the
+std::optional<core::Refusal> quantityRefusal(const MissingDelivery& line, const Decimal& quantity);
+// Records the delivery and lowers the missing quantity. Throws core::RefusalError when the
 // quantity is refused or the line no longer misses that much (nothing is written then), and
 // DbError after rolling back.
 int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date,
             const Decimal& quantity, const QString& note);
-// Raises the missing quantity again and deletes the delivery. Throws DeliveryRefusal when the
+// Raises the missing quantity again and deletes the delivery. Throws core::RefusalError when the
 // line it was made against no longer exists, after rolling back (nothing changes).
 void cancel(Transaction& tr, int deliveryRefNo);
 void setNote(Transaction& tr, int deliveryRefNo, const QString& note);

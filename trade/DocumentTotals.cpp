@@ -86,11 +86,13 @@ void DocumentTotals::setDiscountAmount(const Decimal& amount, bool vatInclusive)
     recalc();
 }
 
-std::optional<QString> DocumentTotals::discountRefusal(Percent5 percent)
+std::optional<core::Refusal> DocumentTotals::discountRefusal(Percent5 percent)
 {
     if (percent < Percent5(100))
         return std::nullopt;
-    return QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ");
+    return core::Refusal{
+        QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ"),
+        QStringLiteral("Dikkat")};
 }
 
 void DocumentTotals::clearDiscount()

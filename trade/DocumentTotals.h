@@ -4,6 +4,7 @@
 // calculation (core/DocumentSums): it keeps what the boxes hold between edits, and every value
 // comes from documentSums() on the lines' exact running sums.
 #include "core/DocumentSums.h"
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QList>
@@ -47,7 +48,7 @@ public:
     void setDiscountAmount(const Decimal& amount, bool vatInclusive);
     // The refusal of a general discount of 100 % or more (an amount at or above the
     // subtotal comes to that): the document would total less than nothing.
-    static std::optional<QString> discountRefusal(Percent5 percent);
+    static std::optional<core::Refusal> discountRefusal(Percent5 percent);
     // Back to a new document: percent and amount 0.
     void clearDiscount();
 

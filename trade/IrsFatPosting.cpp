@@ -117,27 +117,26 @@ QVariant IrsFatPosting::numberOf(const IrsFatDocument& doc)
     return invoiceNumbered(doc.windowKind) ? doc.header.FATNO : doc.header.IRNO;
 }
 
-std::optional<PostingRefusal> IrsFatPosting::missingEntry(const IrsFatDocument& doc)
+std::optional<core::Refusal> IrsFatPosting::missingEntry(const IrsFatDocument& doc)
 {
     if (seriesOf(doc).trimmed().isEmpty())
-        return PostingRefusal{QStringLiteral("Evrak Serisi Girilmeden Kayıt Yapılamaz !!"),
-                              kDikkat};
+        return core::Refusal{QStringLiteral("Evrak Serisi Girilmeden Kayıt Yapılamaz !!"), kDikkat};
     if (numberOf(doc).isNull())
-        return PostingRefusal{QStringLiteral("Evrak Sıra No Girilmeden Kayıt Yapılamaz !!"),
-                              kDikkat};
+        return core::Refusal{QStringLiteral("Evrak Sıra No Girilmeden Kayıt Yapılamaz !!"),
+                             kDikkat};
     if (doc.header.CARIREFNO <= 0)
-        return PostingRefusal{QStringLiteral("Cari Seçmeden Kayıt Yapılamaz !!"), kDikkat};
+        return core::Refusal{QStringLiteral("Cari Seçmeden Kayıt Yapılamaz !!"), kDikkat};
     if (doc.header.DEPOREFNO <= 0)
-        return PostingRefusal{QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!"), kDikkat};
+        return core::Refusal{QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!"), kDikkat};
     const bool anyLine = std::any_of(doc.lines.begin(), doc.lines.end(),
                                      [](const StoredLine& l) { return l.STOKREFNO > 0; });
     if (!anyLine)
-        return PostingRefusal{QStringLiteral("Mal Kalemleri Girilmeden Kayıt Yapılamaz !!"),
-                              kDikkat};
+        return core::Refusal{QStringLiteral("Mal Kalemleri Girilmeden Kayıt Yapılamaz !!"),
+                             kDikkat};
     return std::nullopt;
 }
 
-std::optional<PostingRefusal> IrsFatPosting::totalsRefusal(const IrsFatDocument& doc)
+std::optional<core::Refusal> IrsFatPosting::totalsRefusal(const IrsFatDocument& doc)
 {
     try {
         LineSums sums;
@@ -153,17 +152,17 @@ std::optional<PostingRefusal> IrsFatPosting::totalsRefusal(const IrsFatDocument&
             Decimal::mulDiv(document.grand, Decimal(1), doc.alternateRate);
         return std::nullopt;
     } catch (const std::overflow_error&) {
-        return PostingRefusal{totalsOverflowMessage(), QStringLiteral("DİKKAT")};
+        return core::Refusal{totalsOverflowMessage(), QStringLiteral("DİKKAT")};
     }
 }
 
-std::optional<PostingRefusal> IrsFatPosting::amountRefusal(const IrsFatDocument& doc)
+std::optional<core::Refusal> IrsFatPosting::amountRefusal(const IrsFatDocument& doc)
 {
     if (const auto discount =
             DocumentTotals::discountRefusal(Percent5::roundedFrom(doc.header.ISKONTO)))
-        return PostingRefusal{*discount, QStringLiteral("DİKKAT")};
+        return core::Refusal{discount->message, QStringLiteral("DİKKAT")}; // the save's caption
     if (doc.grandTotal.sign() < 0)
-        return PostingRefusal{negativeTotalMessage(), QStringLiteral("DİKKAT")};
+        return core::Refusal{negativeTotalMessage(), QStringLiteral("DİKKAT")};
     return std::nullopt;
 }
 
@@ -172,18 +171,18 @@ QString IrsFatPosting::negativeTotalMessage()
     return QStringLiteral("GENEL TOPLAM SIFIRDAN KÜÇÜK OLAMAZ");
 }
 
-std::optional<PostingRefusal> IrsFatPosting::duplicateNumber(const IrsFatDocument& doc)
+std::optional<core::Refusal> IrsFatPosting::duplicateNumber(const IrsFatDocument& doc)
 {
     const auto document = numberedDocument(doc.windowKind);
     if (doc.header.REFNO != 0 || !document)
         return std::nullopt;
     if (!salesNumberTaken(tr_, *document, seriesOf(doc), numberOf(doc).toDouble()))
         return std::nullopt;
-    return PostingRefusal{duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
+    return core::Refusal{duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
 }
 
-std::optional<PostingRefusal> IrsFatPosting::duplicateNumberError(const DbError& error,
-                                                                  const QString& windowKind)
+std::optional<core::Refusal> IrsFatPosting::duplicateNumberError(const DbError& error,
+                                                                 const QString& windowKind)
 {
     // The table of taken numbers refused the number: a committed document holds it, or a
     // clerk whose save is still open does.
@@ -191,8 +190,8 @@ std::optional<PostingRefusal> IrsFatPosting::duplicateNumberError(const DbError&
         return std::nullopt;
     const auto document = numberedDocument(windowKind);
     if (!document)
-        return PostingRefusal{error.message(), QStringLiteral("DİKKAT"), false};
-    return PostingRefusal{duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
+        return core::Refusal{error.message(), QStringLiteral("DİKKAT"), false};
+    return core::Refusal{duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
 }
 
 QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
@@ -434,8 +433,8 @@ int IrsFatPosting::serialCount(int refNo, const QString& windowKind)
         .toInt();
 }
 
-std::optional<PostingRefusal> IrsFatPosting::instalmentSaleRefusal(int refNo,
-                                                                   const QString& windowKind)
+std::optional<core::Refusal> IrsFatPosting::instalmentSaleRefusal(int refNo,
+                                                                  const QString& windowKind)
 {
     if (!tradekind::isSales(windowKind) || refNo <= 0)
         return std::nullopt;
@@ -443,7 +442,7 @@ std::optional<PostingRefusal> IrsFatPosting::instalmentSaleRefusal(int refNo,
                       {{QStringLiteral("R"), refNo}})
             .toInt() == 0)
         return std::nullopt;
-    return PostingRefusal{instalmentSaleExistsMessage(), QStringLiteral("DİKKAT")};
+    return core::Refusal{instalmentSaleExistsMessage(), QStringLiteral("DİKKAT")};
 }
 
 QString IrsFatPosting::instalmentSaleExistsMessage()
@@ -484,8 +483,8 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     scope.commit();
 }
 
-std::optional<PostingRefusal> IrsFatPosting::backToWaybillRefusal(int refNo,
-                                                                  const QString& windowKind)
+std::optional<core::Refusal> IrsFatPosting::backToWaybillRefusal(int refNo,
+                                                                 const QString& windowKind)
 {
     // Purchase numbers are the supplier's and may repeat.
     if (tradekind::isPurchase(windowKind))
@@ -513,7 +512,7 @@ std::optional<PostingRefusal> IrsFatPosting::backToWaybillRefusal(int refNo,
                        "ÖNCE O İRSALİYENİN NUMARASINI DEĞİŞTİRİNİZ")
             .arg(w.value(QStringLiteral("IRSERI")).toString(),
                  numberText(w.value(QStringLiteral("IRNO"))), names);
-    return PostingRefusal{TrUpperCase(message), QStringLiteral("DİKKAT")};
+    return core::Refusal{TrUpperCase(message), QStringLiteral("DİKKAT")};
 }
 
 void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)

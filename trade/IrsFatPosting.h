@@ -6,6 +6,7 @@
 // everything is rolled back retaining and the error is thrown on to the caller.
 #include "core/CompanySettings.h"
 #include "core/DocumentNumberClaims.h"
+#include "core/Refusal.h"
 #include "finance/LedgerWriter.h"
 #include "stock/StockMovement.h"
 #include "trade/IrsFatStore.h"
@@ -29,14 +30,6 @@ struct IrsFatDocument
     Rate alternateRate;      // the document's alternate-currency rate; 0 = none
 };
 
-// A save that is refused before anything is written.
-struct PostingRefusal
-{
-    QString message;
-    QString caption;
-    bool clearNumber = false; // the window empties its number field
-};
-
 // A posting prepares each of its statements on first use and keeps it for its lifetime:
 // one posting saving many documents prepares each statement once, and every row it writes
 // is one call to the database (keys are drawn inside the inserts).
@@ -57,20 +50,20 @@ public:
     static QVariant numberOf(const IrsFatDocument& doc);
 
     // The first missing required entry (series, number, account, warehouse, lines).
-    static std::optional<PostingRefusal> missingEntry(const IrsFatDocument& doc);
+    static std::optional<core::Refusal> missingEntry(const IrsFatDocument& doc);
     // A document whose line amounts or totals cannot be computed (a value too large for them):
     // its save would post a total that is not the lines'. save() refuses it too.
-    static std::optional<PostingRefusal> totalsRefusal(const IrsFatDocument& doc);
+    static std::optional<core::Refusal> totalsRefusal(const IrsFatDocument& doc);
     // Amounts no document may hold: a general discount of 100 % or more (the grand total would
     // be nothing or less), or a grand total below 0.
-    static std::optional<PostingRefusal> amountRefusal(const IrsFatDocument& doc);
+    static std::optional<core::Refusal> amountRefusal(const IrsFatDocument& doc);
     static QString negativeTotalMessage();
     // A new sales invoice or sales waybill whose number is already kept in its series.
-    std::optional<PostingRefusal> duplicateNumber(const IrsFatDocument& doc);
+    std::optional<core::Refusal> duplicateNumber(const IrsFatDocument& doc);
     // The refusal of a number the save found held by another document of its kind (also one
     // that raced with another clerk's save); nullopt for any other error.
-    static std::optional<PostingRefusal> duplicateNumberError(const DbError& error,
-                                                              const QString& windowKind);
+    static std::optional<core::Refusal> duplicateNumberError(const DbError& error,
+                                                             const QString& windowKind);
 
     // Writes the document; returns the header as stored (its key and kind). An invoiced
     // waybill re-saved from the waybill window rewrites its invoice's ledger row as well.
@@ -90,11 +83,11 @@ public:
     void backToWaybill(int refNo, const QString& windowKind);
     // A sales waybill saved meanwhile under the waybill's series and number keeps it: the
     // invoice cannot become that waybill again. The message names the waybill.
-    std::optional<PostingRefusal> backToWaybillRefusal(int refNo, const QString& windowKind);
+    std::optional<core::Refusal> backToWaybillRefusal(int refNo, const QString& windowKind);
 
     // A sales invoice spread by an instalment sale stays while the sale exists: its delete
     // (and its turning back into a waybill) is refused with this.
-    std::optional<PostingRefusal> instalmentSaleRefusal(int refNo, const QString& windowKind);
+    std::optional<core::Refusal> instalmentSaleRefusal(int refNo, const QString& windowKind);
     static QString instalmentSaleExistsMessage();
 
     // Serial rows the document has recorded (0 while the company keeps no serial numbers).

@@ -14,7 +14,7 @@ QString shown(const Decimal& quantity)
 
 } // namespace
 
-std::optional<PostingRefusal> colourSizeMismatch(const IrsFatDocument& doc)
+std::optional<core::Refusal> colourSizeMismatch(const IrsFatDocument& doc)
 {
     for (int i = 0; i < doc.lines.size(); ++i) {
         const StoredLine& line = doc.lines.at(i);
@@ -26,7 +26,7 @@ std::optional<PostingRefusal> colourSizeMismatch(const IrsFatDocument& doc)
             sum += split.MIKTAR;
         if (sum == line.MIKTAR)
             continue;
-        return PostingRefusal{
+        return core::Refusal{
             QStringLiteral("%1. Satırın Renk/Beden Miktarları Toplamı (%2) Satır Miktarına (%3) "
                            "Eşit Değil, Kayıt Yapılamaz !!")
                 .arg(i + 1)

@@ -6,4 +6,4 @@
 
 // The first line whose colour/size rows do not add up to the line's quantity: on hand per
 // colour/size and in total would diverge. Lines without colour/size rows pass.
-std::optional<PostingRefusal> colourSizeMismatch(const IrsFatDocument& doc);
+std::optional<core::Refusal> colourSizeMismatch(const IrsFatDocument& doc);

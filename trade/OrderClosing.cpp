@@ -139,14 +139,17 @@ QList<ClosingCandidate> candidates(Transaction& tr, int cariRefNo, int stockRefN
     return out;
 }
 
-std::optional<QString> transferRefusal(const Decimal& amount, const Decimal& available,
-                                       const Decimal& remainder)
+std::optional<core::Refusal> transferRefusal(const Decimal& amount, const Decimal& available,
+                                             const Decimal& remainder)
 {
     if (amount > available)
-        return QStringLiteral("Seçili Evrakta aktarılabilecek miktar daha az...");
+        return core::Refusal{QStringLiteral("Seçili Evrakta aktarılabilecek miktar daha az..."),
+                             QStringLiteral("DİKKAT")};
     if (amount > remainder)
-        return QStringLiteral("Siparişte kapanacak miktar bu miktardan az. Lütfen miktarı "
-                              "düşürünüz");
+        return core::Refusal{
+            QStringLiteral("Siparişte kapanacak miktar bu miktardan az. Lütfen miktarı "
+                           "düşürünüz"),
+            QStringLiteral("DİKKAT")};
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 // quantity per order and stock (the view SIPKAPANMA), the document lines that may still close
 // an order's stock, and the state of every order line from a date (tracking). Each closing row
 // written or deleted is its own unit of work, committed at once.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -90,8 +91,8 @@ QList<ClosingCandidate> candidates(Transaction& tr, int cariRefNo, int stockRefN
 
 // The refusal of an amount ("Aktarılacak Miktar") for a candidate and the order stock's
 // remainder; nullopt when it may be closed.
-std::optional<QString> transferRefusal(const Decimal& amount, const Decimal& available,
-                                       const Decimal& remainder);
+std::optional<core::Refusal> transferRefusal(const Decimal& amount, const Decimal& available,
+                                             const Decimal& remainder);
 // Writes a closing row of the order's stock; returns its key.
 int addClosing(Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
                const Decimal& amount);

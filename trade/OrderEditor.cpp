@@ -4,7 +4,6 @@
 #include "core/CurrencyRates.h"
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
-#include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
@@ -17,12 +16,6 @@
 namespace {
 
 const QString kDIKKAT = QStringLiteral("DİKKAT");
-
-bool ask(const QString& text, const QString& caption)
-{
-    return ShowMsgBox(text, caption, 0, 0, MsgDlgType::Confirmation,
-                      MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
-}
 
 } // namespace
 
@@ -346,8 +339,9 @@ bool OrderEditor::setDiscountText(int row, const QString& text, const Decimal& g
     const bool taken = guarded(QStringLiteral("İskonto Oranı (%)"), [&] {
         trade::OrderLine& l = lines_[row].line;
         if (!linepricing::discountTextValid(text)) {
-            ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
-                       QStringLiteral("Dikkat"));
+            told_.append(
+                core::Refusal{QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
+                              QStringLiteral("Dikkat")});
             {
                 result = false;
                 return;
@@ -374,13 +368,14 @@ void OrderEditor::removeLine(int row)
         lines_.removeAt(row);
 }
 
-bool OrderEditor::setVatIncluded(bool included)
+bool OrderEditor::setVatIncluded(bool included,
+                                 const std::function<bool(const core::Question&)>& ask)
 {
     if (included == (header_.KDVDAHIL == 1))
         return true;
     if (!lines_.isEmpty() &&
-        !ask(QStringLiteral("KDV Şeklini Değiştirmek İstediğinizden Eminmisiniz ?"),
-             QStringLiteral("Dikkat")))
+        !ask({QStringLiteral("KDV Şeklini Değiştirmek İstediğinizden Eminmisiniz ?"),
+              QStringLiteral("Dikkat")}))
         return false;
     header_.KDVDAHIL = included ? 1 : 0;
     return true;
@@ -492,7 +487,7 @@ void OrderEditor::postLine(int row)
 bool OrderEditor::save()
 {
     if (header_.CARIREFNO <= 0) {
-        ShowMsgBox(orderNoAccountMessage(), kDIKKAT);
+        told_.append(core::Refusal{orderNoAccountMessage(), kDIKKAT});
         return false;
     }
     QList<trade::OrderLine> lines;
@@ -500,11 +495,11 @@ bool OrderEditor::save()
         if (l.line.STOKREFNO > 0)
             lines.append(l.line);
     if (lines.isEmpty()) {
-        ShowMsgBox(orderNoLinesMessage(), kDIKKAT);
+        told_.append(core::Refusal{orderNoLinesMessage(), kDIKKAT});
         return false;
     }
     if (header_.EVRAKNO.isNull()) {
-        ShowMsgBox(orderNoNumberMessage(), kDIKKAT);
+        told_.append(core::Refusal{orderNoNumberMessage(), kDIKKAT});
         return false;
     }
     if (!guard_.allowSave(saved()))
@@ -512,7 +507,7 @@ bool OrderEditor::save()
     try {
         totals(); // a total that cannot be computed is never stored
     } catch (const std::overflow_error&) {
-        ShowMsgBox(totalsOverflowMessage(), kDIKKAT);
+        told_.append(core::Refusal{totalsOverflowMessage(), kDIKKAT});
         return false;
     }
     OrderHeader h = header_;
@@ -532,11 +527,11 @@ bool OrderEditor::save()
     return true;
 }
 
-bool OrderEditor::remove(const QDate& today)
+bool OrderEditor::remove(const QDate& today, const std::function<bool(const core::Question&)>& ask)
 {
     if (!allowDeleteRecord(saved()))
         return false;
-    if (!ask(QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat")))
+    if (!ask({QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat")}))
         return false;
     if (!runDelete([&] { OrderStore::remove(tr_, header_.REFNO); }))
         return false;
@@ -544,12 +539,19 @@ bool OrderEditor::remove(const QDate& today)
     return true;
 }
 
+QList<core::Refusal> OrderEditor::takeTold()
+{
+    QList<core::Refusal> told;
+    told.swap(told_);
+    return told;
+}
+
 std::optional<IrsFatDocument> OrderEditor::invoice(int depoRefNo, const QDate& day)
 {
     if (!saved())
         return std::nullopt;
     if (header_.ONAY != 1) {
-        ShowMsgBox(orderNotApprovedMessage(), kDIKKAT);
+        told_.append(core::Refusal{orderNotApprovedMessage(), kDIKKAT});
         return std::nullopt;
     }
     QList<trade::OrderLine> lines;

@@ -3,9 +3,12 @@
 // lines, numbering and opening by number, the line rules (stock by barcode or picker, list
 // price by the customer's price group, formula, measures, area or perimeter, line discount,
 // alternate-currency prices), VAT by the order's VAT mode, the totals, and the save, delete
-// and "Faturalaştır" with their checks and messages. Tests drive it directly.
+// and "Faturalaştır" with their checks. What it has to tell it keeps for the window (takeTold)
+// or hands over as a question. Tests drive it directly.
 #include "core/CompanySettings.h"
 #include "core/EditGuard.h"
+#include "core/Question.h"
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 #include "trade/IrsFatPosting.h"
 #include "trade/LineLookups.h"
@@ -125,29 +128,34 @@ public:
     // changes nothing.
     bool applyGeometry(int row, int kind, int shape, const Decimal& dim1, const Decimal& dim2,
                        const Decimal& area, const Decimal& perimeter);
-    // Leaving the discount text with the gross price shown; false (message shown) when the
-    // text holds anything but digits, "+" and ",".
+    // Leaving the discount text with the gross price shown; false (refusal kept to be told)
+    // when the text holds anything but digits, "+" and ",".
     bool setDiscountText(int row, const QString& text, const Decimal& grossPrice);
     // The gross price the discount group shows for the line.
     Decimal grossPrice(int row) const;
     void removeLine(int row);
 
-    // "Birim Fiyatlar": with lines the change is asked first; false when the answer is No
-    // (nothing changes).
-    bool setVatIncluded(bool included);
+    // "Birim Fiyatlar": with lines the change is asked first (`ask`); false when the answer
+    // is No (nothing changes).
+    bool setVatIncluded(bool included, const std::function<bool(const core::Question&)>& ask);
     Decimal lineVat(int row) const;
     OrderTotals totals() const;
     // A line carries a line discount: the "S. İskontosu" column is shown.
     bool discountShown() const;
 
-    // "&Kaydet": checks, writes in one unit of work, says the outcome. True when saved.
+    // "&Kaydet": checks, writes in one unit of work, says the outcome. True when saved; a
+    // refusal of the checks is kept to be told.
     bool save();
-    // "&Sil": asks, deletes the order with its lines and closing rows, says the outcome,
-    // starts a new order. True when deleted.
-    bool remove(const QDate& today);
+    // "&Sil": asks (`ask`), deletes the order with its lines and closing rows, says the
+    // outcome, starts a new order. True when deleted.
+    bool remove(const QDate& today, const std::function<bool(const core::Question&)>& ask);
     // "Faturalaştır" for a saved order: the invoice to show; nullopt after the refusal of an
-    // order not approved (and silently for an unsaved one).
+    // order not approved (kept to be told) and silently for an unsaved one.
     std::optional<IrsFatDocument> invoice(int depoRefNo, const QDate& day);
+
+    // What the calls since the last take have to tell the clerk, in the order it arose; the
+    // window tells it (core::showRefusals) and the list empties.
+    QList<core::Refusal> takeTold();
 
 private:
     // Runs a change typed into the field (its caption); when a line amount or the totals would
@@ -164,6 +172,7 @@ private:
     OrderHeader header_;
     QVector<OrderGridLine> lines_;
     EditGuard guard_;
+    QList<core::Refusal> told_;
 };
 
 // The refusals of the save and of "Faturalaştır".

@@ -159,27 +159,27 @@ bool WaybillMerge::isMerged(int refNo)
                .toInt() > 0;
 }
 
-std::optional<PostingRefusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>& selected)
+std::optional<core::Refusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>& selected)
 {
     if (selected.isEmpty())
         return std::nullopt;
     for (const WaybillRow& w : selected)
         if (w.CARIREFNO != selected.first().CARIREFNO)
-            return PostingRefusal{
+            return core::Refusal{
                 QStringLiteral("BİRDEN ÇOK CARİYE AİT İRSALİYELER BİRLEŞTİRİLEMEZ !"),
                 kHataliSecim};
     for (int i = 1; i < selected.size(); ++i)
         if (selected[i].ISKONTO.scaled(5) != selected[i - 1].ISKONTO.scaled(5))
-            return PostingRefusal{
+            return core::Refusal{
                 QStringLiteral("FARKLI İSKONTO ORANLARINA SAHİP İRSALİYELER BİRLEŞTİRİLEMEZ !"),
                 kHataliSecim};
     // Undoing a merge into a merge result would bring back its earlier sources beside the
     // copy of them it holds.
     if (isMerged(selected.last().REFNO))
-        return PostingRefusal{QStringLiteral("SON İRSALİYE DAHA ÖNCE YAPILMIŞ BİR BİRLEŞTİRMENİN "
-                                             "SONUCUDUR, BAŞKA İRSALİYELER BUNA "
-                                             "BİRLEŞTİRİLEMEZ !"),
-                              kHataliSecim};
+        return core::Refusal{QStringLiteral("SON İRSALİYE DAHA ÖNCE YAPILMIŞ BİR BİRLEŞTİRMENİN "
+                                            "SONUCUDUR, BAŞKA İRSALİYELER BUNA "
+                                            "BİRLEŞTİRİLEMEZ !"),
+                             kHataliSecim};
     // The archive keeps neither colour/size splits nor serial numbers: a merge would lose them.
     IrsFatPosting posting(tr_);
     for (const WaybillRow& w : selected) {
@@ -191,9 +191,9 @@ std::optional<PostingRefusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>
                           {{QStringLiteral("R"), w.REFNO}, {QStringLiteral("K"), w.TIPI}})
                 .toInt();
         if (splits > 0 || posting.serialCount(w.REFNO, w.TIPI) > 0)
-            return PostingRefusal{QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN "
-                                                 "İRSALİYELER BİRLEŞTİRİLEMEZ !"),
-                                  kHataliSecim};
+            return core::Refusal{QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN "
+                                                "İRSALİYELER BİRLEŞTİRİLEMEZ !"),
+                                 kHataliSecim};
     }
     return std::nullopt;
 }
@@ -280,7 +280,7 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
     return target.REFNO;
 }
 
-std::optional<PostingRefusal> WaybillMerge::undoRefusal(int mergedRefNo)
+std::optional<core::Refusal> WaybillMerge::undoRefusal(int mergedRefNo)
 {
     // A sales waybill number is held once per series; the merged waybill's own number goes
     // back to its target, so only other waybills can stand in the way.
@@ -310,7 +310,7 @@ std::optional<PostingRefusal> WaybillMerge::undoRefusal(int mergedRefNo)
                        "İRSALİYENİN NUMARASINI DEĞİŞTİRİNİZ")
             .arg(w.value(QStringLiteral("IRSERI")).toString(),
                  QString::number(number, 'f', number == std::floor(number) ? 0 : 1), names);
-    return PostingRefusal{TrUpperCase(message), QStringLiteral("DİKKAT")};
+    return core::Refusal{TrUpperCase(message), QStringLiteral("DİKKAT")};
 }
 
 QList<int> WaybillMerge::undo(int mergedRefNo)

@@ -44,7 +44,7 @@ public:
     // Why the rows, in the grid's order with the target last, cannot be merged; nullopt when
     // they can. Checked in this order: one account, one discount, a target that is no merge
     // result itself, no colour/size splits or serial numbers on any of them.
-    std::optional<PostingRefusal> mergeRefusal(const QList<WaybillRow>& selected);
+    std::optional<core::Refusal> mergeRefusal(const QList<WaybillRow>& selected);
     // Archives every selected waybill and moves the lines of all but the last into the last;
     // lines of the same stock, price, VAT rate and measures add up. Returns the target's key.
     int merge(const QList<WaybillRow>& selected);
@@ -54,7 +54,7 @@ public:
     QList<int> undo(int mergedRefNo);
     // Why the merge cannot be undone: another sales waybill took one of the numbers merged
     // away (named with its date and account). nullopt when it can.
-    std::optional<PostingRefusal> undoRefusal(int mergedRefNo);
+    std::optional<core::Refusal> undoRefusal(int mergedRefNo);
 
     static QString mergeQuestion();
 

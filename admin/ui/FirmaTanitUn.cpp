@@ -269,7 +269,7 @@ void TFirmaTanitFrm::SilClick()
                 [&] {
                     const auto refusal = store_.removeRefusal(rows_[current_].REFNO);
                     if (refusal)
-                        ShowMsgBox(*refusal, kDikkat);
+                        core::showRefusal(*refusal);
                     return !refusal;
                 },
                 DoneMessage::Skip))

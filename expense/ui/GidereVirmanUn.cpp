@@ -322,7 +322,7 @@ bool TGidereVirmanFrm::save()
     voucher_.CARIREFNO = chosenKey(account_);
     voucher_.KREFNO = session().UserRefNo;
     if (const auto refusal = VoucherPosting::check(voucher_)) {
-        ShowMsgBox(refusal->message, refusal->caption);
+        core::showRefusal(*refusal);
         return false;
     }
     if (!runSave([&] { voucher_.REFNO = VoucherPosting(tr_).save(voucher_); }, DoneMessage::Skip))

@@ -321,10 +321,13 @@ void TCariRapFrm::setDate(const QDate& date)
 void TCariRapFrm::list()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    AccountAnalysis analysis(tr_);
     try {
-        result_ = AccountAnalysis(tr_).run(criteria());
+        result_ = analysis.run(criteria());
+        core::showRefusals(analysis.takeTold());
     } catch (const std::exception& e) {
         result_ = {};
+        core::showRefusals(analysis.takeTold()); // the warnings came before the failure
         QApplication::restoreOverrideCursor();
         showError(e);
         QApplication::setOverrideCursor(Qt::WaitCursor);

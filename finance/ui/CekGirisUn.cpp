@@ -423,6 +423,7 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
                 return;
             }
             row = editor_->appendLine();
+            core::showRefusals(editor_->takeTold());
             if (row < 0) {
                 showLines();
                 return;
@@ -460,6 +461,7 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
             i.ASILBORCLU = text.left(50);
         }
         editor_->editLine(row, i);
+        core::showRefusals(editor_->takeTold());
     } catch (const DbError& e) {
         showError(e);
     }
@@ -478,7 +480,7 @@ void TCekGirisFrm::setNumber(const QString& number)
     const std::optional<double> n = parseTypedNumber(number, NumberRule::whole());
     editor_->setNumber(n ? QVariant(*n) : QVariant());
     numbering_->lookUp([this] {
-        if (editor_->numberEntered())
+        if (editor_->numberEntered(core::ask))
             showLines();
     });
     showHeader();
@@ -502,6 +504,7 @@ bool TCekGirisFrm::save()
 {
     prepare();
     const bool saved = editor_->save();
+    core::showRefusals(editor_->takeTold());
     showLines();
     return saved;
 }
@@ -510,6 +513,7 @@ bool TCekGirisFrm::deleteDocument()
 {
     prepare();
     const bool removed = editor_->remove();
+    core::showRefusals(editor_->takeTold());
     showLines();
     return removed;
 }
@@ -520,6 +524,7 @@ bool TCekGirisFrm::removeLine(int row)
     bool removed = false;
     try {
         removed = editor_->removeLine(row);
+        core::showRefusals(editor_->takeTold());
     } catch (const DbError& e) {
         showError(e);
     }
@@ -539,6 +544,7 @@ void TCekGirisFrm::pickCheques()
             return;
         try {
             editor_->pick({*note});
+            core::showRefusals(editor_->takeTold());
         } catch (const DbError& e) {
             showError(e);
         }
@@ -551,6 +557,7 @@ void TCekGirisFrm::pickCheques()
         return;
     try {
         editor_->pick(picked);
+        core::showRefusals(editor_->takeTold());
     } catch (const DbError& e) {
         showError(e);
     }
@@ -594,8 +601,10 @@ void TCekGirisFrm::sequentialCheque()
             TSenetSirali series(*editor_, row, this);
             series.exec();
         }
+        core::showRefusals(editor_->takeTold());
     } else {
         editor_->sequential(row);
+        core::showRefusals(editor_->takeTold());
     }
     showLines();
 }

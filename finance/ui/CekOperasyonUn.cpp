@@ -409,8 +409,8 @@ void TCekOperasyonFrm::cancelInstrument()
         [&] {
             try {
                 PortfolioOperations(tr_, family_).cancel(current()->data.REFNO);
-            } catch (const OperationRefusal& r) {
-                ShowMsgBox(r.message(), r.caption());
+            } catch (const core::RefusalError& r) {
+                core::showRefusal(r.refusal());
             }
         },
         DoneMessage::Skip);
@@ -434,8 +434,8 @@ void TCekOperasyonFrm::undoLast()
             try {
                 PortfolioOperations(tr_, family_)
                     .undo(current()->data.REFNO, current()->data.POZISYON);
-            } catch (const OperationRefusal& r) {
-                ShowMsgBox(r.message(), r.caption());
+            } catch (const core::RefusalError& r) {
+                core::showRefusal(r.refusal());
             }
         },
         DoneMessage::Skip);

@@ -168,8 +168,8 @@ bool TCekTahsilatFrm::save()
                 try {
                     PortfolioOperations(tr_, family_)
                         .collect(CekRefNo, op, date_->date(), amount, bank);
-                } catch (const OperationRefusal& r) {
-                    ShowMsgBox(r.message(), r.caption());
+                } catch (const core::RefusalError& r) {
+                    core::showRefusal(r.refusal());
                     return false;
                 }
                 return true;

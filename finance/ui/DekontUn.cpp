@@ -363,7 +363,7 @@ bool TDekontFrm::save()
     const auto typed = parseTypedNumber(number_->text(), NumberRule::decimal());
     voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
     if (const auto refusal = VoucherPosting::check(voucher_)) {
-        ShowMsgBox(refusal->message, refusal->caption);
+        core::showRefusal(*refusal);
         return false;
     }
     if (!runSave([&] { voucher_.REFNO = VoucherPosting(tr_).save(voucher_); }))

@@ -62,8 +62,8 @@ Decimal columnSum(const QTableWidget* t, int column)
 {
     qint64 sum = 0;
     for (int r = 0; r < t->rowCount(); ++r)
-        sum += toCents(amountCell(t, r, column));
-    return fromCents(sum);
+        sum += amountCell(t, r, column).scaled(2);
+    return Decimal::fromHundredths(sum);
 }
 
 } // namespace
@@ -206,7 +206,7 @@ void TDetTahFrm::refreshSummary()
     };
     summary_->setRowCount(0);
     for (const auto& p : parts) {
-        if (toCents(p.second) <= 0)
+        if (p.second.scaled(2) <= 0)
             continue;
         const int row = summary_->rowCount();
         summary_->insertRow(row);
@@ -226,7 +226,7 @@ DetailedCollection TDetTahFrm::entries() const
     c.cash = cash_->decimalValue();
     for (int r = 0; r < cards_->rowCount(); ++r) {
         const Decimal amount = amountCell(cards_, r, 2);
-        if (toCents(amount) <= 0)
+        if (amount.scaled(2) <= 0)
             continue;
         const auto* pos = qobject_cast<QComboBox*>(cards_->cellWidget(r, 0));
         const auto* count = qobject_cast<QComboBox*>(cards_->cellWidget(r, 1));
@@ -235,7 +235,7 @@ DetailedCollection TDetTahFrm::entries() const
     }
     for (int r = 0; r < cheques_->rowCount(); ++r) {
         const Decimal amount = amountCell(cheques_, r, 3);
-        if (toCents(amount) <= 0)
+        if (amount.scaled(2) <= 0)
             continue;
         Instrument i;
         i.VADTARIHI = dateCell(cheques_, r, 0);
@@ -250,7 +250,7 @@ DetailedCollection TDetTahFrm::entries() const
     }
     for (int r = 0; r < notes_->rowCount(); ++r) {
         const Decimal amount = amountCell(notes_, r, 2);
-        if (toCents(amount) <= 0)
+        if (amount.scaled(2) <= 0)
             continue;
         Instrument i;
         i.VADTARIHI = dateCell(notes_, r, 0);
@@ -261,7 +261,7 @@ DetailedCollection TDetTahFrm::entries() const
     }
     for (int r = 0; r < voucher_->rowCount(); ++r) {
         const Decimal amount = amountCell(voucher_, r, 1);
-        if (toCents(amount) <= 0)
+        if (amount.scaled(2) <= 0)
             continue;
         const auto* other = qobject_cast<QComboBox*>(voucher_->cellWidget(r, 0));
         c.voucher.append(
@@ -282,7 +282,7 @@ bool TDetTahFrm::collect()
     const bool done = runSave(
         [&] {
             if (const auto refused = posting.refusal(c)) {
-                ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+                core::showRefusal(*refused);
                 return false;
             }
             posting.post(c);

@@ -258,7 +258,7 @@ bool THTahFrm::collect()
     SaleCollectionPosting posting(tr_);
     if (!runSave([&] {
             if (const auto refused = posting.refusal(r)) {
-                ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+                core::showRefusal(*refused);
                 return false;
             }
             posting.post(r);

@@ -310,15 +310,8 @@ void THesAcilisFrm::saveClicked()
                                            [](const auto& r) { return r.REFNO != 0 && r.changed; });
     if (!allowSaveRecord(changesStored))
         return;
-    if (!runSave([&] {
-            try {
-                openingslip::save(tr_, slipDate(), rows_);
-            } catch (const openingslip::SlipRefusal& refusal) {
-                showSaveError(refusal.message);
-                return false;
-            }
-            return true;
-        }))
+    // A refused row is told as the save's error.
+    if (!runSave([&] { openingslip::save(tr_, slipDate(), rows_); }))
         return;
     Changed = false;
 }

@@ -265,7 +265,7 @@ bool TKKTahsilatFrm::save()
                 if (!posting.complete(c_))
                     return false;
                 if (const auto refused = posting.refusal(c_)) {
-                    ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+                    core::showRefusal(*refused);
                     return false;
                 }
                 c_.REFNO = posting.save(c_);

@@ -216,7 +216,7 @@ bool TPosMakFrm::postRates()
         return true;
     readRates();
     if (const auto refused = PosStore::rateRefusal(PosMachine(), rates_)) {
-        ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+        core::showRefusal(*refused);
         return false;
     }
     if (!runSave([&] { PosStore(tr_).saveRates(current_.REFNO, rates_); }, DoneMessage::Skip))
@@ -413,7 +413,7 @@ bool TPosMakFrm::save()
     current_.TEKORAN =
         parseTypedDecimal(single_->text(), NumberRule::decimal()).value_or(current_.TEKORAN);
     if (const auto refused = PosStore::rateRefusal(current_, rates_)) {
-        ShowMsgBox(*refused, QStringLiteral("DİKKAT"));
+        core::showRefusal(*refused);
         return false;
     }
     int refNo = 0;

@@ -73,6 +73,7 @@ bool TSenetSirali::confirm()
                              ? BordereauEditor::SeriesSpacing::DayInterval
                              : BordereauEditor::SeriesSpacing::SameDayEachMonth;
     editor_.addSeries(baseRow_, count, spacing, wholeOf(days_));
+    core::showRefusals(editor_.takeTold());
     accept();
     return true;
 }

@@ -371,11 +371,11 @@ void TTakTahFrm::reload()
         list_->setValue(QStringLiteral("DURUMU"), t.DURUMU);
         list_->setValue(QStringLiteral("TAHTIPI"), t.TAHTIPI);
         list_->post();
-        total += toCents(t.TUTAR);
+        total += t.TUTAR.scaled(2);
         if (firstUnpaid < 0 && !t.isPaid())
             firstUnpaid = i;
     }
-    total_->setText(money(fromCents(total)));
+    total_->setText(money(Decimal::fromHundredths(total)));
     busy_ = false;
     selectRow(firstUnpaid >= 0 ? firstUnpaid : (rows_.isEmpty() ? -1 : 0));
 }
@@ -485,8 +485,8 @@ void TTakTahFrm::collect()
             try {
                 InstalmentStore(tr_).collect(refNo, amount, figures_.due, collectDate_->date(),
                                              money(saleTotal_));
-            } catch (const InstalmentRefusal& r) {
-                ShowMsgBox(r.message(), r.caption());
+            } catch (const core::RefusalError& r) {
+                core::showRefusal(r.refusal());
                 return false;
             }
             return true;
@@ -528,8 +528,8 @@ void TTakTahFrm::cancelCollection()
     if (!runCancel([&] {
             try {
                 InstalmentStore(tr_).cancelCollection(refNo);
-            } catch (const InstalmentRefusal& r) {
-                ShowMsgBox(r.message(), r.caption());
+            } catch (const core::RefusalError& r) {
+                core::showRefusal(r.refusal());
                 return false;
             }
             return true;

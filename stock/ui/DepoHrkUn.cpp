@@ -628,6 +628,7 @@ bool TDepoHrkFrm::save()
 {
     readHeader();
     const bool saved = editor_->save();
+    core::showRefusals(editor_->takeTold());
     showHeader();
     showLines();
     return saved;
@@ -635,7 +636,12 @@ bool TDepoHrkFrm::save()
 
 bool TDepoHrkFrm::deleteDocument()
 {
-    if (!editor_->saved() || !editor_->confirmRemove())
+    // The serial notice comes before the question.
+    const auto ask = [this](const core::Question& q) {
+        core::showRefusals(editor_->takeTold());
+        return core::ask(q);
+    };
+    if (!editor_->saved() || !editor_->confirmRemove(ask))
         return false;
     const bool removed = editor_->remove();
     if (removed)
@@ -709,7 +715,9 @@ void TDepoHrkFrm::logVolumes()
         editor_->lines()[row].line.STOKREFNO <= 0)
         return;
     readHeader();
-    if (!editor_->ensureSavedForLogVolumes()) {
+    const bool keyed = editor_->ensureSavedForLogVolumes(core::ask);
+    core::showRefusals(editor_->takeTold());
+    if (!keyed) {
         showHeader();
         return;
     }

@@ -95,10 +95,10 @@ void TSeriNoFrm::typeSerial(int row, const QString& number)
         !stored || (number.trimmed().isEmpty() ? allowDeleteRecord(true) : allowSaveRecord(true));
     try {
         // A refused row shows its stored number again below.
-        const std::optional<QString> refusal =
+        const std::optional<core::Refusal> refusal =
             allowed ? entry_->setSerial(row, number) : std::nullopt;
         if (refusal)
-            ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
+            core::showRefusal(*refusal);
     } catch (const DbError& e) {
         showError(e);
     }

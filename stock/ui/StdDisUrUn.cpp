@@ -516,8 +516,8 @@ void TStdDisUrFrm::save()
             [&] {
                 try {
                     doc_.header.REFNO = NonStandardProductionStore(tr_).save(doc_);
-                } catch (const DuretimRefusal& e) {
-                    ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
+                } catch (const core::RefusalError& e) {
+                    core::showRefusal(e.refusal());
                     return false;
                 }
                 return true;

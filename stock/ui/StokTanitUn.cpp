@@ -516,7 +516,7 @@ void TStokTanitFrm::saveCard()
         return;
     takeFields();
     if (const auto refusal = store_.barcodeRefusal(card_.BARKOD, card_.REFNO)) {
-        ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
+        core::showRefusal(*refusal);
         return;
     }
     std::optional<QVector<AlternativeUnit>> units;
@@ -540,7 +540,7 @@ void TStokTanitFrm::deleteCard()
         return;
     }
     if (const auto refusal = store_.deleteRefusal(card_.REFNO)) {
-        ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
+        core::showRefusal(*refusal);
         return;
     }
     loadCard(card_.REFNO); // pending edits are dropped

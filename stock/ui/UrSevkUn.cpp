@@ -272,11 +272,8 @@ void TUrSevkFrm::save()
             [&] {
                 try {
                     refNo_ = ProductionOrderStore(tr_).save(currentOrder());
-                } catch (const OrderLinesInUse& refused) {
-                    ShowMsgBox(QString::fromStdString(refused.what()), QStringLiteral("DİKKAT"));
-                    return false;
-                } catch (const stock::ProductionAmountsRefusal&) {
-                    ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+                } catch (const core::RefusalError& refused) {
+                    core::showRefusal(refused.refusal());
                     return false;
                 }
                 return true;
@@ -297,8 +294,8 @@ void TUrSevkFrm::remove()
     if (!runDelete([&] {
             try {
                 ProductionOrderStore(tr_).remove(refNo_);
-            } catch (const OrderInUse&) {
-                ShowMsgBox(orderInUseMessage(), QStringLiteral("DİKKAT"));
+            } catch (const core::RefusalError& refused) {
+                core::showRefusal(refused.refusal());
                 return false;
             }
             return true;

@@ -302,11 +302,8 @@ void TUrSonucFrm::save()
             [&] {
                 try {
                     key = ProductionResultStore(tr_).save(d);
-                } catch (const MissingRecipe&) {
-                    ShowMsgBox(missingRecipeMessage(), QStringLiteral("DİKKAT"));
-                    return false;
-                } catch (const stock::ProductionAmountsRefusal&) {
-                    ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+                } catch (const core::RefusalError& refused) {
+                    core::showRefusal(refused.refusal());
                     return false;
                 }
                 return true;

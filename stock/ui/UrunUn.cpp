@@ -360,9 +360,8 @@ Recipe TUrunFrm::currentRecipe() const
 void TUrunFrm::save()
 {
     const Recipe r = currentRecipe();
-    const QString refusal = recipe::saveRefusal(r);
-    if (!refusal.isEmpty()) {
-        ShowMsgBox(refusal, QStringLiteral("DİKKAT"));
+    if (const auto refusal = recipe::saveRefusal(r)) {
+        core::showRefusal(*refusal);
         return;
     }
     if (!hasRecord_ || (refNo_ > 0 && !modified_))

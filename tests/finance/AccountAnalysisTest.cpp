@@ -42,7 +42,10 @@ protected:
         AccountAnalysisCriteria c;
         c.currency = tl;
         c.date = date;
-        return AccountAnalysis(t.tr()).run(c);
+        AccountAnalysis analysis(t.tr());
+        const AccountAnalysisResult r = analysis.run(c);
+        core::showRefusals(analysis.takeTold()); // as the window tells them
+        return r;
     }
 
     void expectAccounts(const AccountAnalysisResult& r, const QList<AccountFigures>& expected)

@@ -84,6 +84,9 @@ protected:
             .value(0);
     }
 
+    // What the editor kept to tell, told as its window tells it (into the scripted box).
+    static void shown(BordereauEditor& e) { core::showRefusals(e.takeTold()); }
+
     TempDatabase t;
     ScriptedMessageBox box;
     int customer = fin::cari(t.tr(), QStringLiteral("MÜŞTERİ"));
@@ -97,12 +100,14 @@ TEST_F(BordereauEditorTest, KindsThatOnlyPickRefuseTypedLinesAndEdits)
     BordereauEditor e(t.tr(), Family::Cheque, 7);
     e.newDocument(Day);
     EXPECT_EQ(e.appendLine(), -1);
+    shown(e);
     EXPECT_EQ(box.last().Msg, texts(Family::Cheque).pickOnly);
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     ASSERT_TRUE(e.pick({c}));
     Instrument changed = e.lines()[0].data;
     changed.TUTAR = 1;
     EXPECT_FALSE(e.editLine(0, changed));
+    shown(e);
     EXPECT_EQ(box.last().Msg, QStringLiteral("Bu Pozisyonda Çek Bilgileri Değiştirilemez"));
     EXPECT_EQ(e.lines()[0].data.TUTAR, Decimal(100));
 }
@@ -134,6 +139,7 @@ TEST_F(BordereauEditorTest, PickingAChequeAlreadyOnTheLinesAddsNothing)
     ASSERT_TRUE(e.pick({c1}));
     box.clear();
     EXPECT_FALSE(e.pick({c2, c1}));
+    shown(e);
     EXPECT_EQ(box.texts(), QStringList{"Seçtiğiniz çeklerden daha önce aktarılmış olan var."});
     EXPECT_EQ(e.count(), 1);
 }
@@ -155,6 +161,7 @@ TEST_F(BordereauEditorTest, MovedLinesAreLockedWithTheHeader)
     Instrument changed = e.lines()[0].data;
     changed.BANKA = QStringLiteral("X");
     EXPECT_FALSE(e.editLine(0, changed));
+    shown(e);
     EXPECT_EQ(box.last().Msg, QStringLiteral("HAREKET GÖRMÜŞ ÇEK DEĞİŞTİRİLEMEZ"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
 }
@@ -181,6 +188,7 @@ TEST_F(BordereauEditorTest, RemovingLinesFollowsTheLastMovementRule)
     ASSERT_TRUE(e.open(key));
     box.clear();
     EXPECT_FALSE(e.removeLine(1));
+    shown(e);
     EXPECT_EQ(box.texts(), QStringList{"BU ÇEK HAREKET GÖRMÜŞ SİLİNEMEZ"});
     // A line picked since loading simply leaves; nothing of it is stored here.
     ASSERT_TRUE(e.pick({c3}));
@@ -190,6 +198,7 @@ TEST_F(BordereauEditorTest, RemovingLinesFollowsTheLastMovementRule)
     PortfolioStore store(t.tr(), Family::Cheque);
     EXPECT_EQ(store.load(c1)->POZISYON, Position::CiroEdildi);
     EXPECT_FALSE(e.removeLine(0)); // C2 is the only line left, and moved
+    shown(e);
     EXPECT_EQ(box.last().Msg, QStringLiteral("ZATEN TEK ÇEK VAR LÜTFEN BORDROYU SİLİNİZ"));
 
     // Closing without saving leaves C1 where it was.
@@ -231,11 +240,13 @@ TEST_F(BordereauEditorTest, SequentialChequeGoesOneMonthOnWithTheNextNumber)
     ASSERT_TRUE(e.editLine(1, lettered));
     box.clear();
     ASSERT_TRUE(e.sequential(1));
+    shown(e);
     EXPECT_EQ(box.texts(), QStringList{"ÇEK NO ARTIRILABİLİR ÖZELLİKTE BİR NUMARA DEĞİL"});
     EXPECT_TRUE(e.lines()[2].data.NUMBER.isEmpty());
 
     box.clear();
     EXPECT_FALSE(e.sequential(2)); // no number on the current line
+    shown(e);
     EXPECT_EQ(box.texts(), QStringList{"BULUNDUĞUNUZ SATIRA AİT BİLGİLER DOLDURULMADAN SIRALI "
                                        "ÇEK OLUŞTURULAMAZ"});
 
@@ -243,6 +254,7 @@ TEST_F(BordereauEditorTest, SequentialChequeGoesOneMonthOnWithTheNextNumber)
     other.newDocument(Day);
     box.clear();
     EXPECT_FALSE(other.sequential(0));
+    shown(other);
     EXPECT_TRUE(box.texts().isEmpty());
 }
 
@@ -273,6 +285,7 @@ TEST_F(BordereauEditorTest, SaveNeedsAnAccountAndSomethingToWrite)
     e.appendLine();
     e.editLine(0, pf::instrument("1", 100, Day.addDays(10)));
     EXPECT_FALSE(e.save());
+    shown(e);
     EXPECT_EQ(box.last().Msg, QStringLiteral("Cari Seçmeden Kayıt Yapılamaz!"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_EQ(count(t.tr(), "select count(*) from CEKBORDRO"), 0);
@@ -284,6 +297,7 @@ TEST_F(BordereauEditorTest, SaveNeedsAnAccountAndSomethingToWrite)
     EXPECT_TRUE(e.lines()[0].loaded);
     box.clear();
     EXPECT_FALSE(e.save()); // nothing changed since
+    shown(e);
     EXPECT_TRUE(box.texts().isEmpty());
 }
 
@@ -303,6 +317,7 @@ TEST_F(BordereauEditorTest, AnEditRestrictedClerkCorrectsOnlyWhatHeJustSaved)
     ASSERT_TRUE(loaded.open(e.header().REFNO));
     loaded.editLine(0, pf::instrument("1", 150, Day.addDays(10)));
     EXPECT_FALSE(loaded.save());
+    shown(loaded);
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
     EXPECT_EQ(PortfolioStore(t.tr(), Family::Cheque).load(e.lines()[0].data.REFNO)->TUTAR,
@@ -322,6 +337,7 @@ TEST_F(BordereauEditorTest, DeleteIsRefusedWhileALineIsNotStoredOnTheBordereau)
     e.pick({c2});
     box.clear();
     EXPECT_FALSE(e.remove());
+    shown(e);
     EXPECT_EQ(box.texts(), QStringList{"BORDRODA HAREKET GÖRMÜŞ ÇEK VAR SİLİNEMEZ"});
     EXPECT_EQ(count(t.tr(), "select count(*) from CEKBORDRO where REFNO = :K", {{"K", key}}), 1);
 
@@ -352,9 +368,58 @@ TEST_F(BordereauEditorTest, TypingAStoredNumberOpensThatBordereau)
     other.numberDocument();
     EXPECT_EQ(other.header().EVRAKNO.toInt(), 2);
     other.setNumber(1);
-    ASSERT_TRUE(other.numberEntered());
+    ASSERT_TRUE(other.numberEntered([](const core::Question&) {
+        ADD_FAILURE() << "nothing typed is lost: no question";
+        return false;
+    }));
     EXPECT_EQ(other.header().REFNO, e.header().REFNO);
     EXPECT_EQ(other.count(), 1);
+}
+
+// A stored number typed over unsaved lines asks first; No keeps the lines and empties the
+// number, Yes opens the stored bordereau.
+TEST_F(BordereauEditorTest, TypingAStoredNumberOverUnsavedLinesAsksFirst)
+{
+    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    e.newDocument(Day);
+    e.setSeries(QStringLiteral("AB"));
+    e.numberDocument();
+    e.setAccount(customer);
+    e.appendLine();
+    e.editLine(0, pf::instrument("1", 100, Day.addDays(10)));
+    ASSERT_TRUE(e.save());
+    box.clear();
+
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        BordereauEditor other(t.tr(), Family::Cheque, 1);
+        other.newDocument(Day);
+        other.setSeries(QStringLiteral("AB"));
+        other.appendLine();
+        other.editLine(0, pf::instrument("7", 70, Day.addDays(5)));
+        other.setNumber(1);
+        QList<core::Question> asked;
+        const bool opened = other.numberEntered([&](const core::Question& q) {
+            asked.append(q);
+            return yes;
+        });
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].message,
+                  QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR BORDRO VAR.\r"
+                                 "BORDRO AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ SATIRLAR SİLİNECEK.\r"
+                                 "KAYITLI BORDROYU AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"));
+        EXPECT_EQ(asked[0].caption, QStringLiteral("DİKKAT"));
+        EXPECT_EQ(opened, yes);
+        if (yes) {
+            EXPECT_EQ(other.header().REFNO, e.header().REFNO);
+            EXPECT_EQ(other.lines()[0].data.NUMBER, QStringLiteral("1"));
+        } else {
+            EXPECT_FALSE(other.saved());
+            EXPECT_TRUE(other.header().EVRAKNO.isNull());
+            EXPECT_EQ(other.lines()[0].data.NUMBER, QStringLiteral("7"));
+        }
+        EXPECT_TRUE(box.calls().isEmpty()) << "the editor itself shows nothing";
+    }
 }
 
 // ---- Two clerks, two attachments ----------------------------------------------------------
@@ -395,6 +460,7 @@ TEST_F(ChequeRaceTest, OfTwoClerksPickingOneChequeTheFirstSaveWinsAndTheOtherWri
     ASSERT_TRUE(a.save());
     box.clear();
     EXPECT_FALSE(b.save());
+    shown(b);
     EXPECT_EQ(box.texts(),
               QStringList{"C1 NOLU ÇEK BU ARADA BAŞKA BİR İŞLEM GÖRMÜŞ, BORDRO KAYDEDİLMEDİ"});
     EXPECT_FALSE(b.saved());
@@ -424,6 +490,7 @@ TEST_F(ChequeRaceTest, ASaveMeetingAnotherClerksUnfinishedSaveIsRolledBack)
     ASSERT_TRUE(b.pick({c}));
     box.clear();
     EXPECT_FALSE(b.save());
+    shown(b);
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
     t.tr().rollback();
@@ -480,6 +547,7 @@ TEST_F(BordereauEditorTest, ALineWhoseTotalDoesNotFitIsRefused)
         const int lines = e.count();
         box.clear();
         EXPECT_FALSE(c.change(e));
+        shown(e);
         EXPECT_EQ(box.last().Msg, amountOverflowMessage(QStringLiteral("Tutar")));
         EXPECT_EQ(e.total(), half);
         EXPECT_LE(e.count(), lines + 1); // at most the empty line the typed case opened

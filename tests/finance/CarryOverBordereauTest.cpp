@@ -80,7 +80,7 @@ TEST_P(CarryOverBordereauTest, IsNeitherSavedAgainNorDeleted)
     try {
         posting.remove(header);
         FAIL() << "deleted";
-    } catch (const BordereauRefusal& r) {
+    } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), carryover::carryOverRefusalMessage());
     }
     const std::optional<Bordereau> loaded = posting.load(header);
@@ -88,7 +88,7 @@ TEST_P(CarryOverBordereauTest, IsNeitherSavedAgainNorDeleted)
     try {
         posting.save(*loaded);
         FAIL() << "saved again";
-    } catch (const BordereauRefusal& r) {
+    } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), carryover::carryOverRefusalMessage());
     }
     EXPECT_EQ(count(tb.instrument), 1);

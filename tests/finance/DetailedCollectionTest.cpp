@@ -65,7 +65,7 @@ protected:
     {
         QList<PlanRow> plan;
         for (int i = 0; i < amounts.size(); ++i)
-            plan.append({QDate(2026, 4, 1).addMonths(i), toCents(amounts[i]), unpaid()});
+            plan.append({QDate(2026, 4, 1).addMonths(i), amounts[i].scaled(2), unpaid()});
         InstalmentSale s;
         s.TARIH = QDate(2026, 3, 1);
         s.CARIREFNO = customer;

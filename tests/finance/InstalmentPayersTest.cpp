@@ -54,7 +54,7 @@ protected:
         i.VADTARIHI = Due;
         i.BANKA = bank;
         i.NUMBER = no;
-        i.TUTAR = fromCents(cents);
+        i.TUTAR = Decimal::fromHundredths(cents);
         return i;
     }
     // Every instalment by due date, paid parts first: (amount, paid, key of the paying row).
@@ -70,7 +70,7 @@ protected:
         for (const QVariantMap& r :
              Query::rows(t.tr(), QStringLiteral("select TUTAR, DURUMU, EVRAKREFNO from TAKSITLER "
                                                 "order by TARIH, DURUMU, REFNO")))
-            list.append({toCents(Decimal::fromVariant(r.value("TUTAR"))),
+            list.append({Decimal::fromVariant(r.value("TUTAR")).scaled(2),
                          r.value("DURUMU").toString() == paid(), r.value("EVRAKREFNO").toInt()});
         return list;
     }
@@ -151,7 +151,7 @@ TEST_P(SameTextLinesTest, RemovingALineOpensOnlyTheInstalmentThatLinePaid)
         << "the fixture needs two lines of one text";
 
     Bordereau b = dtBordereau(c.family);
-    ASSERT_EQ(b.lines[0].data.TUTAR, fromCents(40000));
+    ASSERT_EQ(b.lines[0].data.TUTAR, Decimal::fromHundredths(40000));
     removeLine(b, 0);
 
     const QList<int> after = ledgerKeys(c.kind);
@@ -186,26 +186,26 @@ TEST_F(InstalmentPayersTest, EditsBelowWhatADocumentPaidOpenTheRest)
     DetailedCollection dt;
     dt.cariRefNo = customer;
     dt.workDate = Work;
-    dt.cash = fromCents(40000);
-    dt.cards.append({machine, singlePaymentText(), fromCents(30000)});
+    dt.cash = Decimal::fromHundredths(40000);
+    dt.cards.append({machine, singlePaymentText(), Decimal::fromHundredths(30000)});
     dt.cheques.append(cheque(50000, QStringLiteral("ZİRAAT"), QStringLiteral("7")));
     DetailedCollectionPosting(t.tr()).post(dt);
     for (const Row& r : instalments())
         ASSERT_TRUE(r.paid);
 
     LedgerRow receipt = Receipts::load(t.tr(), ledgerKeys(LedgerKind::TahsilatMakbuzu).value(0));
-    receipt.ALACAK = fromCents(10000);
+    receipt.ALACAK = Decimal::fromHundredths(10000);
     Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, receipt);
 
     CardCollectionPosting cards(t.tr());
     const int cardKey =
         Query::scalar(t.tr(), QStringLiteral("select max(REFNO) from KKTAHSILAT")).toInt();
     CardCollection card = *cards.load(cardKey);
-    card.TUTAR = fromCents(5000);
+    card.TUTAR = Decimal::fromHundredths(5000);
     cards.save(card);
 
     Bordereau b = dtBordereau(portfolio::Family::Cheque);
-    b.lines[0].data.TUTAR = fromCents(2000);
+    b.lines[0].data.TUTAR = Decimal::fromHundredths(2000);
     BordereauPosting(t.tr(), portfolio::Family::Cheque).save(b);
 
     const QList<Row> rows = instalments();
@@ -228,7 +228,7 @@ TEST_F(InstalmentPayersTest, AReceiptMovedToAnotherAccountReleasesEverythingItPa
     DetailedCollection dt;
     dt.cariRefNo = customer;
     dt.workDate = Work;
-    dt.cash = fromCents(50000);
+    dt.cash = Decimal::fromHundredths(50000);
     DetailedCollectionPosting(t.tr()).post(dt);
     ASSERT_EQ(instalments().size(), 3); // 400 paid, 100 of 300 paid, 200 open
 
@@ -327,7 +327,7 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
             DetailedCollection dt;
             dt.cariRefNo = account;
             dt.workDate = Work;
-            dt.cash = fromCents(rng.bounded(1, 800) * 100 + rng.bounded(100));
+            dt.cash = Decimal::fromHundredths(rng.bounded(1, 800) * 100 + rng.bounded(100));
             const int chequeCount = rng.bounded(3);
             for (int i = 0; i < chequeCount; ++i)
                 dt.cheques.append(cheque(rng.bounded(1, 500) * 100,
@@ -337,7 +337,7 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
             DetailedCollectionPosting(t.tr()).post(dt);
             const int receipt = ledgerKeys(LedgerKind::TahsilatMakbuzu).last();
             receipts.append(receipt);
-            books.collect({CashReceipt, receipt}, account, toCents(dt.cash));
+            books.collect({CashReceipt, receipt}, account, dt.cash.scaled(2));
             if (chequeCount > 0) {
                 BordereauPosting posting(t.tr(), portfolio::Family::Cheque);
                 const int key =
@@ -346,7 +346,7 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
                 bordereaux.append({portfolio::Family::Cheque, key});
                 const Bordereau stored = *posting.load(key);
                 for (const BordereauLine& l : stored.lines)
-                    books.collect({ChequeLine, l.data.REFNO}, account, toCents(l.data.TUTAR));
+                    books.collect({ChequeLine, l.data.REFNO}, account, l.data.TUTAR.scaled(2));
             }
         } else if (op == 1 || op == 2) {
             // A receipt edited: a new amount, sometimes another account.
@@ -354,9 +354,9 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
             LedgerRow r = Receipts::load(t.tr(), key);
             if (rng.bounded(3) == 0)
                 r.CARIREFNO = r.CARIREFNO == customer ? other : customer;
-            r.ALACAK = fromCents(rng.bounded(0, 800) * 100 + rng.bounded(100));
+            r.ALACAK = Decimal::fromHundredths(rng.bounded(0, 800) * 100 + rng.bounded(100));
             Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, r);
-            books.edit({CashReceipt, key}, r.CARIREFNO, toCents(r.ALACAK));
+            books.edit({CashReceipt, key}, r.CARIREFNO, r.ALACAK.scaled(2));
         } else if (!bordereaux.isEmpty()) {
             // A cheque line edited to a smaller amount, or removed.
             BordereauPosting posting(t.tr(), portfolio::Family::Cheque);
@@ -366,10 +366,10 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
             const int line = rng.bounded(b.lines.size());
             const int instrument = b.lines[line].data.REFNO;
             if (op == 3) {
-                b.lines[line].data.TUTAR = fromCents(rng.bounded(1, 400) * 100);
+                b.lines[line].data.TUTAR = Decimal::fromHundredths(rng.bounded(1, 400) * 100);
                 posting.save(b);
                 books.edit({ChequeLine, instrument}, b.header.CARIREFNO,
-                           toCents(b.lines[line].data.TUTAR));
+                           b.lines[line].data.TUTAR.scaled(2));
             } else {
                 removeLine(b, line);
                 books.payers.erase({ChequeLine, instrument});
@@ -385,9 +385,9 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
                                    "TUTAR else 0 end) as PAID_ from TAKSITLER where CARREFNO = "
                                    ":C and TARIH = :D"),
                     {{"PAID", paid()}, {"C", account}, {"D", QDate(2026, 4, 1).addMonths(m)}});
-                EXPECT_EQ(toCents(Decimal::fromVariant(sums[0].value("ALL_"))),
+                EXPECT_EQ(Decimal::fromVariant(sums[0].value("ALL_")).scaled(2),
                           books.plan[account][m]);
-                EXPECT_EQ(toCents(Decimal::fromVariant(sums[0].value("PAID_"))),
+                EXPECT_EQ(Decimal::fromVariant(sums[0].value("PAID_")).scaled(2),
                           books.paidOn(account, m));
             }
         // No paying row pays more than it holds, nor another account's instalments.

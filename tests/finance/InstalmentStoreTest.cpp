@@ -10,6 +10,7 @@
 #include "finance/LedgerKinds.h"
 #include "finance/PosMachines.h"
 #include "finance/Receipts.h"
+#include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 
 #include <QSignalSpy>
@@ -146,18 +147,19 @@ TEST_F(InstalmentStoreTest, ASaleNoPlanMayHoldIsRefusedBeforeAnythingIsWritten)
         for (int i = 0; i < c.instalments.size(); ++i)
             plan.append({SaleDay.addMonths(i + 1), c.instalments[i], unpaid()});
         const InstalmentSale s =
-            sale(fromCents(c.amount), fromCents(c.down), static_cast<int>(plan.size()));
+            sale(Decimal::fromHundredths(c.amount), Decimal::fromHundredths(c.down),
+                 static_cast<int>(plan.size()));
         const auto refused = InstalmentStore::saleRefusal(s, plan);
         if (c.refusal.isEmpty()) {
             EXPECT_FALSE(refused.has_value());
             EXPECT_GT(store.saveSale(s, plan), 0);
             continue;
         }
-        EXPECT_EQ(refused.value_or(QString()), c.refusal);
+        EXPECT_EQ(refusalText(refused), c.refusal);
         try {
             store.saveSale(s, plan);
             FAIL() << "saved";
-        } catch (const InstalmentRefusal& r) {
+        } catch (const core::RefusalError& r) {
             EXPECT_EQ(r.message(), c.refusal);
             EXPECT_EQ(r.caption(), QStringLiteral("DİKKAT"));
         }
@@ -180,7 +182,7 @@ TEST_F(InstalmentStoreTest, ASaleWithACollectionKeepsItsInstalmentsAndRefusesAno
     try {
         store.saveSale(changed, planOf(90000, 5000, 3));
         FAIL() << "a plan over a collection was saved";
-    } catch (const InstalmentRefusal& r) {
+    } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), paidInstalmentsMessage());
     }
     EXPECT_EQ(store.loadSale(key)->PESTUTARI, 0);
@@ -189,7 +191,7 @@ TEST_F(InstalmentStoreTest, ASaleWithACollectionKeepsItsInstalmentsAndRefusesAno
     // The stored plan as it stands saves the header and keeps the keys and collections.
     QList<PlanRow> same;
     for (const Instalment& r : paidRows)
-        same.append({r.TARIH, toCents(r.TUTAR), r.DURUMU});
+        same.append({r.TARIH, r.TUTAR.scaled(2), r.DURUMU});
     InstalmentSale rate = sale(900, 0, 3);
     rate.REFNO = key;
     rate.VADEORANI = 5;
@@ -208,7 +210,7 @@ TEST_F(InstalmentStoreTest, DeleteIsRefusedWhileAnInstalmentIsPaidAndTakesEveryt
     const int key = store.saveSale(sale(600, 100, 2), planOf(60000, 10000, 2));
     const auto rows = store.saleInstalments(key);
     store.collect(rows[0].REFNO, 250, 250, SaleDay, QStringLiteral("600,00"));
-    EXPECT_THROW(store.removeSale(key), InstalmentRefusal);
+    EXPECT_THROW(store.removeSale(key), core::RefusalError);
     EXPECT_TRUE(store.loadSale(key).has_value());
 
     store.cancelCollection(rows[0].REFNO);
@@ -249,7 +251,7 @@ TEST_P(InstalmentCollectTest, CollectsSplitsOrRefuses)
     const int first = store.saleInstalments(key)[0].REFNO;
     if (c.refused) {
         EXPECT_THROW(store.collect(first, c.amount, c.due, c.date, QStringLiteral("1.000,00")),
-                     InstalmentRefusal);
+                     core::RefusalError);
     } else {
         store.collect(first, c.amount, c.due, c.date, QStringLiteral("1.000,00"));
     }
@@ -348,7 +350,7 @@ TEST_F(InstalmentStoreTest, CancelLeavesTheCollectedAmountUnpaidAndRefusesADocum
     EXPECT_TRUE(LedgerWriter(t.tr()).documentRows(first, LedgerKind::TaksitTahsilati).isEmpty());
 
     payBy(first, 999);
-    EXPECT_THROW(store.cancelCollection(first), InstalmentRefusal);
+    EXPECT_THROW(store.cancelCollection(first), core::RefusalError);
     EXPECT_EQ(store.loadInstalment(first)->DURUMU, paid());
 }
 

@@ -5,6 +5,7 @@
 
 #include "finance/InstalmentStore.h"
 #include "support/ExactRational.h"
+#include "support/RefusalText.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ TEST(PaymentPlanRefusal, ADownPaymentAtOrAboveTheAmountOrBelowZeroIsRefused)
         const PlanInput in = plan(c.amount, c.down, c.count, EveryNDays, 30, d(2026, 1, 1));
         EXPECT_EQ(planRefusal(in).has_value(), c.refused);
         if (c.refused) {
-            EXPECT_EQ(*planRefusal(in), nothingLeftToSpreadMessage());
+            EXPECT_EQ(refusalText(planRefusal(in)), nothingLeftToSpreadMessage());
             EXPECT_THROW(buildPlan(in), std::invalid_argument);
             continue;
         }
@@ -267,7 +268,7 @@ TEST(PaymentPlan, AddsUpExactlyOverGeneratedSales)
                 : Decimal::fromHundredths(qint64(rng.bounded(quint64(amount.scaled(2)))));
         const int count = 1 + int(rng.bounded(60));
         PlanInput in =
-            plan(toCents(amount), toCents(down), count, int(rng.bounded(2)), 30, d(2026, 1, 31));
+            plan(amount.scaled(2), down.scaled(2), count, int(rng.bounded(2)), 30, d(2026, 1, 31));
         const QList<PlanRow> rows = buildPlan(in);
         SCOPED_TRACE(amount.toCText().toStdString() + " less " + down.toCText().toStdString() +
                      " in " + std::to_string(count));
@@ -283,9 +284,9 @@ TEST(PaymentPlan, AddsUpExactlyOverGeneratedSales)
             if (i + 1 < count) {
                 ASSERT_EQ(rows[i].TAKSIT, each);
             }
-            written += fromCents(rows[i].TAKSIT);
+            written += Decimal::fromHundredths(rows[i].TAKSIT);
         }
-        ASSERT_EQ(exact::of(fromCents(rows.last().TAKSIT)),
+        ASSERT_EQ(exact::of(Decimal::fromHundredths(rows.last().TAKSIT)),
                   spread - mpq_class(eachCents * (count - 1)) / 100);
         ASSERT_EQ(written, amount - down);
     }

@@ -275,7 +275,7 @@ protected:
         try {
             call();
             ADD_FAILURE() << "not refused: " << message.toStdString();
-        } catch (const OperationRefusal& r) {
+        } catch (const core::RefusalError& r) {
             EXPECT_EQ(r.message(), message);
         }
         const Instrument after = load(instrument);
@@ -325,10 +325,10 @@ TEST_P(OperationRefusalTest, AnInstrumentNoLongerInTheStartingPositionIsLeftAlon
     try {
         ops.collect(gone, Operation::CashCollection, OpDay, 100);
         ADD_FAILURE() << "collected an instrument that is gone";
-    } catch (const OperationRefusal& r) {
+    } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), operationGoneMessage(family()));
     }
-    EXPECT_THROW(ops.undo(gone, Position::TahsilEdildi), OperationRefusal);
+    EXPECT_THROW(ops.undo(gone, Position::TahsilEdildi), core::RefusalError);
     EXPECT_EQ(ledgerRows(), rows);
 }
 

@@ -373,7 +373,7 @@ TEST_F(PortfolioPostingTest, DeletingTheLastBordereauRestoresThePreviousOneAndOn
     try {
         posting.remove(b1);
         FAIL() << "bordereau 1 is not the cheque's last movement";
-    } catch (const BordereauRefusal& r) {
+    } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), QStringLiteral("BORDRODA HAREKET GÖRMÜŞ ÇEK VAR SİLİNEMEZ"));
         EXPECT_EQ(r.caption(), QStringLiteral("Dikkat"));
     }
@@ -422,7 +422,7 @@ TEST_F(PortfolioPostingTest, ABordereauDatedBeforeTheLastMovementIsRefused)
     try {
         save(2, Role::Party, {c}, {}, entered.addDays(2));
         FAIL() << "a return dated before the endorsement was saved";
-    } catch (const BordereauRefusal& r) {
+    } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), QStringLiteral("C2 NOLU ÇEKİN SON HAREKETİ 15.03.2027 TARİHLİ, "
                                               "BORDRO TARİHİ BU TARİHTEN ÖNCE OLAMAZ"));
         EXPECT_EQ(r.caption(), QStringLiteral("DİKKAT"));
@@ -449,7 +449,7 @@ TEST_F(PortfolioPostingTest, ABordereauDatedBeforeTheLastMovementIsRefused)
     try {
         notes.save(early);
         FAIL() << "a note bordereau dated before the entry was saved";
-    } catch (const BordereauRefusal& r) {
+    } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), QStringLiteral("S1 NOLU SENEDİN SON HAREKETİ 10.03.2027 TARİHLİ, "
                                               "BORDRO TARİHİ BU TARİHTEN ÖNCE OLAMAZ"));
     }
@@ -469,7 +469,7 @@ TEST_F(PortfolioPostingTest, MovementsAndOperationsStayInDateOrderWhicheverIsRed
     try {
         posting.save(late);
         FAIL() << "an entry re-dated after its endorsement was saved";
-    } catch (const BordereauRefusal& r) {
+    } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), QStringLiteral("C3 NOLU ÇEKİN SONRAKİ HAREKETİ 15.03.2027 "
                                               "TARİHLİ, BORDRO TARİHİ BU TARİHTEN SONRA OLAMAZ"));
         EXPECT_EQ(r.caption(), QStringLiteral("DİKKAT"));
@@ -484,7 +484,7 @@ TEST_F(PortfolioPostingTest, MovementsAndOperationsStayInDateOrderWhicheverIsRed
     try {
         ops.collect(collected, portfolio::Operation::CashCollection, entered.addDays(-1), 100);
         FAIL() << "a cash collection dated before the entry was saved";
-    } catch (const OperationRefusal& r) {
+    } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), QStringLiteral("C4 NOLU ÇEKİN SON HAREKETİ 10.03.2027 TARİHLİ, "
                                               "İŞLEM TARİHİ BU TARİHTEN ÖNCE OLAMAZ"));
     }
@@ -495,7 +495,7 @@ TEST_F(PortfolioPostingTest, MovementsAndOperationsStayInDateOrderWhicheverIsRed
     try {
         posting.save(redated);
         FAIL() << "an entry re-dated after its cash collection was saved";
-    } catch (const BordereauRefusal& r) {
+    } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), QStringLiteral("C4 NOLU ÇEKİN SONRAKİ HAREKETİ 12.03.2027 "
                                               "TARİHLİ, BORDRO TARİHİ BU TARİHTEN SONRA OLAMAZ"));
     }
@@ -518,7 +518,7 @@ TEST_F(PortfolioPostingTest, TheDeleteRuleSeesMovementsInTheOrderTheyWereWritten
                {{"D", entered.addDays(2)}, {"B", back}});
     EXPECT_TRUE(store.isLastMovement(c, back));
     EXPECT_FALSE(store.isLastMovement(c, endorsement));
-    EXPECT_THROW(posting.remove(endorsement), BordereauRefusal);
+    EXPECT_THROW(posting.remove(endorsement), core::RefusalError);
     EXPECT_EQ(cheque(c).POZISYON, Position::Portfoyde);
 
     posting.remove(back);
@@ -539,7 +539,7 @@ TEST_F(PortfolioPostingTest, AnOperationLocksTheInstrumentUntilItIsUndone)
         Query::run(t.tr(), "update CEKV2 set POZISYON = :P where REFNO = :R",
                    {{"P", position}, {"R", c}});
         EXPECT_TRUE(store.moved(c)) << position.toStdString();
-        EXPECT_THROW(posting.remove(b1), BordereauRefusal) << position.toStdString();
+        EXPECT_THROW(posting.remove(b1), core::RefusalError) << position.toStdString();
         EXPECT_TRUE(store.load(c));
     }
     Query::run(t.tr(), "update CEKV2 set POZISYON = 'Portföyde' where REFNO = :R", {{"R", c}});
@@ -595,7 +595,7 @@ TEST_F(PortfolioPostingTest, APickedInstrumentThatMovedMeanwhileRefusesTheWholeS
     try {
         posting.save(toBank);
         FAIL() << "C2 is no longer in the portfolio";
-    } catch (const BordereauRefusal& r) {
+    } catch (const core::RefusalError& r) {
         EXPECT_EQ(
             r.message(),
             QStringLiteral("C2 NOLU ÇEK BU ARADA BAŞKA BİR İŞLEM GÖRMÜŞ, BORDRO KAYDEDİLMEDİ"));
@@ -617,7 +617,7 @@ TEST_F(PortfolioPostingTest, TheCheckIncludesTheAccount)
     Bordereau back = pf::bordereau(Family::Cheque, 2, acc.party, Day, "I", 1);
     pf::picked(t.tr(), back, c);
     back.header.CARIREFNO = acc.other; // the account changed after picking
-    EXPECT_THROW(posting.save(back), BordereauRefusal);
+    EXPECT_THROW(posting.save(back), core::RefusalError);
     EXPECT_EQ(cheque(c).POZISYON, Position::CiroEdildi);
     EXPECT_EQ(cheque(c).CARIREFNO, acc.party);
 }
@@ -645,7 +645,7 @@ TEST_F(PortfolioPostingTest, ALoadedLineMovedElsewhereMeanwhileRefusesTheResave)
     std::optional<Bordereau> b = posting.load(b1); // read while the cheque is unmoved
     save(5, Role::Party, {c});
     save(2, Role::Party, {c}); // back in the portfolio, but through two more bordereaux
-    EXPECT_THROW(posting.save(*b), BordereauRefusal);
+    EXPECT_THROW(posting.save(*b), core::RefusalError);
     EXPECT_EQ(cheque(c).CARIREFNO, acc.party);
 }
 

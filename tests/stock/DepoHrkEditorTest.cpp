@@ -8,6 +8,7 @@
 #include "stock/DepoHrkPosting.h"
 #include "support/ExactRational.h"
 #include "support/FormulaLines.h"
+#include "support/RefusalText.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
@@ -42,11 +43,11 @@ TEST_P(WarehouseRuleTest, ASaveNeedsItsWarehouses)
     const WarehouseCase c = GetParam();
     const int source = c.source ? 1 : 0;
     const int target = c.target ? (c.same ? 1 : 2) : 0;
-    const std::optional<QString> r = depohrk::warehouseRefusal(c.kind, source, target);
+    const QString r = refusalText(depohrk::warehouseRefusal(c.kind, source, target));
     if (c.refusal)
-        EXPECT_EQ(r.value_or(QString()), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(r, QString::fromUtf8(c.refusal));
     else
-        EXPECT_FALSE(r) << r->toStdString();
+        EXPECT_TRUE(r.isEmpty()) << r.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,6 +178,7 @@ TEST_F(DepoHrkEditorTest, SaveAndDeleteSayTheirOutcome)
     e.header().KAYNAKDEPO = s.a;
     e.header().HEDEFDEPO = s.a;
     EXPECT_FALSE(e.save());
+    core::showRefusals(e.takeTold()); // as the window tells it
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(), 0);
@@ -193,7 +195,7 @@ TEST_F(DepoHrkEditorTest, SaveAndDeleteSayTheirOutcome)
     e.header().EVRAKSERI = QStringLiteral("A");
     ASSERT_TRUE(e.save());
     box.answer(mrYes);
-    ASSERT_TRUE(e.confirmRemove());
+    ASSERT_TRUE(e.confirmRemove(core::ask));
     EXPECT_EQ(box.last().Msg, QStringLiteral("  Depolar Arası Sevk Silinecek, EMİN MİSİNİZ ?   "));
     ASSERT_TRUE(e.remove());
     EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
@@ -242,13 +244,13 @@ TEST_F(DepoHrkEditorTest, LogVolumesAskToSaveADocumentWithoutAKey)
     DepoHrkEditor e = editor(Kind::Entry);
     e.header().HEDEFDEPO = s.a;
     box.answer(mrNo);
-    EXPECT_FALSE(e.ensureSavedForLogVolumes());
+    EXPECT_FALSE(e.ensureSavedForLogVolumes(core::ask));
     EXPECT_EQ(e.header().REFNO, 0);
     box.answer(mrYes);
-    EXPECT_TRUE(e.ensureSavedForLogVolumes());
+    EXPECT_TRUE(e.ensureSavedForLogVolumes(core::ask));
     EXPECT_GT(e.header().REFNO, 0);
     box.clear();
-    EXPECT_TRUE(e.ensureSavedForLogVolumes());
+    EXPECT_TRUE(e.ensureSavedForLogVolumes(core::ask));
     EXPECT_TRUE(box.calls().isEmpty()) << "a saved document is not asked again";
 }
 

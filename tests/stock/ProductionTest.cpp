@@ -109,17 +109,17 @@ protected:
 TEST_F(ProductionTest, RecipeChecksAndOneRecipePerProduct)
 {
     Recipe r;
-    EXPECT_EQ(recipe::saveRefusal(r), QStringLiteral("ÜRÜN SEÇMEDEN KAYIT YAPILAMAZ"));
+    EXPECT_EQ(recipe::saveRefusal(r)->message, QStringLiteral("ÜRÜN SEÇMEDEN KAYIT YAPILAMAZ"));
     r.STOKREFNO = product;
-    EXPECT_EQ(recipe::saveRefusal(r), QStringLiteral("MİKTAR GİRMEDEN KAYIT YAPILAMAZ"));
+    EXPECT_EQ(recipe::saveRefusal(r)->message, QStringLiteral("MİKTAR GİRMEDEN KAYIT YAPILAMAZ"));
     r.URETIMMIKTARI = 10;
-    EXPECT_EQ(recipe::saveRefusal(r),
+    EXPECT_EQ(recipe::saveRefusal(r)->message,
               QStringLiteral("ÜRÜNÜN HAMMADDELERİ OLMADAN KAYIT YAPILAMAZ"));
     r.lines = {{1, wood, 2, {}, {}, {}}, {2, glue, 0, {}, {}, {}}};
-    EXPECT_EQ(recipe::saveRefusal(r),
+    EXPECT_EQ(recipe::saveRefusal(r)->message,
               QStringLiteral("ÜRÜN HAMMADDELERİNDE MIKTAR OLMADAN KAYIT YAPILAMAZ"));
     r.lines[1].MIKTAR = Decimal::fromScaled(5, 1);
-    EXPECT_EQ(recipe::saveRefusal(r), QString());
+    EXPECT_FALSE(recipe::saveRefusal(r).has_value());
     EXPECT_EQ(recipe::areaQuantity(200, 50, 3), Decimal(3));
 
     RecipeStore store(db.tr());
@@ -157,7 +157,7 @@ TEST_F(ProductionTest, OrderNumberingLoadingAndDeleteRefusedWhileAResultUsesIt)
     ProductionResultStore results(db.tr());
     const int res = results.save(result(key));
     EXPECT_TRUE(orders.usedByResult(key));
-    EXPECT_THROW(orders.remove(key), OrderInUse);
+    EXPECT_THROW(orders.remove(key), core::RefusalError);
     EXPECT_TRUE(orders.load(key).has_value());
 
     results.remove(res);
@@ -194,7 +194,7 @@ TEST_F(ProductionTest, AnOrderAResultUsesKeepsItsLines)
         try {
             orders.save(changed);
             ADD_FAILURE() << "a changed order was saved";
-        } catch (const OrderLinesInUse& e) {
+        } catch (const core::RefusalError& e) {
             EXPECT_EQ(QString::fromStdString(e.what()), refusal);
         }
     }
@@ -367,7 +367,7 @@ TEST_F(ProductionTest, AProductWithoutRecipeRefusesTheWholeSave)
     tableRecipe();
     const int orderKey = order({{0, product, 50}, {0, noRecipe, 5}});
     ProductionResultStore store(db.tr());
-    EXPECT_THROW(store.save(result(orderKey)), MissingRecipe);
+    EXPECT_THROW(store.save(result(orderKey)), core::RefusalError);
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM URSONUC")).toInt(), 0);
     EXPECT_EQ(rowCount(0, QStringLiteral("%")) +
                   Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
@@ -553,13 +553,13 @@ TEST_F(NonStandardProductionTest, RefusesAMissingNumberAndASecondLineOfOneProduc
     try {
         store.save(noNumber);
         FAIL() << "saved without a number";
-    } catch (const DuretimRefusal& e) {
+    } catch (const core::RefusalError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("EVRAK NUMARASI GİRMEDEN KAYIT YAPILAMAZ"));
     }
     DuretimDoc twice = document(QStringLiteral("SD"), 1);
     twice.products.append({product, 3, {}, {}, {}});
     EXPECT_TRUE(twice.hasDuplicateProduct());
-    EXPECT_THROW(store.save(twice), DuretimRefusal);
+    EXPECT_THROW(store.save(twice), core::RefusalError);
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(), 0);
 }
 

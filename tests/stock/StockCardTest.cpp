@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "stock/MeasureCalc.h"
 #include "support/ExactRational.h"
+#include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 
 #include <QRandomGenerator>
@@ -269,7 +270,7 @@ TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal.toStdString());
         EXPECT_FALSE(store.hasMovements(c.stock));
-        EXPECT_EQ(store.deleteRefusal(c.stock), c.refusal);
+        EXPECT_EQ(refusalText(store.deleteRefusal(c.stock)), c.refusal);
         try {
             store.remove(c.stock);
             ADD_FAILURE() << "deleted";
@@ -299,12 +300,12 @@ TEST_F(StockCardTest, ABarcodeAnotherCardHoldsIsRefused)
     store.save(second, std::nullopt);
     const QString refusal = QStringLiteral(
         "BU BARKOD \"KALEM\" STOK KARTINDA KAYITLI, AYNI BARKOD İKİ STOĞA VERİLEMEZ!");
-    EXPECT_EQ(store.barcodeRefusal(QStringLiteral("8690001"), second.REFNO), refusal);
+    EXPECT_EQ(refusalText(store.barcodeRefusal(QStringLiteral("8690001"), second.REFNO)), refusal);
     EXPECT_FALSE(store.barcodeRefusal(QStringLiteral("8690001"), first.REFNO).has_value());
     EXPECT_FALSE(store.barcodeRefusal(QString(), second.REFNO).has_value());
     first.BARKOD = QStringLiteral("abc1");
     store.save(first, std::nullopt);
-    EXPECT_EQ(store.barcodeRefusal(QStringLiteral("ABC1"), second.REFNO),
+    EXPECT_EQ(refusalText(store.barcodeRefusal(QStringLiteral("ABC1"), second.REFNO)),
               QStringLiteral("BU BARKOD \"KALEM\" STOK KARTINDA KAYITLI, AYNI BARKOD İKİ STOĞA "
                              "VERİLEMEZ!"));
     first.BARKOD = QStringLiteral("8690001");

@@ -98,7 +98,7 @@ std::function<void(Transaction&)> bordereauSave(portfolio::Family family)
         pf::typed(b, pf::instrument(QStringLiteral("2"), 5e14, Day.addMonths(2)));
         try {
             BordereauPosting(tr, family).save(b);
-        } catch (const BordereauRefusal& r) {
+        } catch (const core::RefusalError& r) {
             throw std::runtime_error(r.message().toStdString());
         }
     };

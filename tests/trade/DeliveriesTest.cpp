@@ -95,7 +95,7 @@ TEST_F(DeliveriesTest, QuantitiesOutsideWhatIsMissingAreRefused)
         try {
             Deliveries::deliver(db.tr(), owedLine(), kDay, c.quantity, QString());
             ADD_FAILURE() << "accepted";
-        } catch (const DeliveryRefusal& e) {
+        } catch (const core::RefusalError& e) {
             EXPECT_EQ(QString::fromStdString(e.what()), QString::fromUtf8(c.message));
         }
         EXPECT_EQ(owedLine().EKSIK, 5);
@@ -111,7 +111,7 @@ TEST_F(DeliveriesTest, AStaleLineThatNoLongerMissesThatMuchIsRefused)
 {
     const MissingDelivery seen = owedLine();
     Deliveries::deliver(db.tr(), seen, kDay, 4, QString()); // another clerk
-    EXPECT_THROW(Deliveries::deliver(db.tr(), seen, kDay, 3, QString()), DeliveryRefusal);
+    EXPECT_THROW(Deliveries::deliver(db.tr(), seen, kDay, 3, QString()), core::RefusalError);
     EXPECT_EQ(owedLine().EKSIK, 1);
     EXPECT_EQ(Deliveries::delivered(db.tr()).size(), 1);
 }
@@ -125,7 +125,7 @@ TEST_F(DeliveriesTest, CancellingADeliveryWhoseLineWasRewrittenChangesNothing)
                               "EVRAKREFNO = :R"),
                {{QStringLiteral("R"), invoice}});
     db.tr().commitRetaining();
-    EXPECT_THROW(Deliveries::cancel(db.tr(), d), DeliveryRefusal);
+    EXPECT_THROW(Deliveries::cancel(db.tr(), d), core::RefusalError);
     EXPECT_EQ(Deliveries::delivered(db.tr()).size(), 1);
     EXPECT_EQ(owedLine().EKSIK, 3);
 }

@@ -1,6 +1,7 @@
 #include "trade/DocumentTotals.h"
 #include "finance/AccountingPreReport.h"
 #include "support/ExactRational.h"
+#include "support/RefusalText.h"
 #include "trade/InvoicePrint.h"
 #include "trade/LinePricing.h"
 #include "trade/TradeDecimals.h"
@@ -198,7 +199,7 @@ TEST(DocumentTotals, DiscountReachingTheSubtotalIsRefused)
             EXPECT_GE(t.grandTotal(), Decimal());
         }
     }
-    EXPECT_EQ(DocumentTotals::discountRefusal(P("100")).value_or(QString()),
+    EXPECT_EQ(refusalText(DocumentTotals::discountRefusal(P("100"))),
               QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ"));
 }
 

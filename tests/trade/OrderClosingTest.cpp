@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "support/ExactRational.h"
 #include "support/FormulaLines.h"
+#include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 #include "trade/OrderInvoicing.h"
 
@@ -99,9 +100,9 @@ TEST_F(OrderClosingTest, ADocumentLineOffersWhatOtherClosingsLeftOfIt)
     EXPECT_EQ(offered[0].used(), Decimal(6));
 
     // More than the line offers, more than the order line lacks, and what fits.
-    EXPECT_EQ(OrderClosing::transferRefusal(5, 4, 10),
+    EXPECT_EQ(refusalText(OrderClosing::transferRefusal(5, 4, 10)),
               QStringLiteral("Seçili Evrakta aktarılabilecek miktar daha az..."));
-    EXPECT_EQ(OrderClosing::transferRefusal(4, 10, 3),
+    EXPECT_EQ(refusalText(OrderClosing::transferRefusal(4, 10, 3)),
               QStringLiteral("Siparişte kapanacak miktar bu miktardan az. Lütfen miktarı "
                              "düşürünüz"));
     EXPECT_FALSE(OrderClosing::transferRefusal(3, 4, 3).has_value());

@@ -180,8 +180,8 @@ void TIrsFatFrm::save()
         return;
     IrsFatDocument doc = postingDocument();
     IrsFatPosting posting(tr_);
-    auto refuse = [this](const PostingRefusal& r) {
-        ShowMsgBox(r.message, r.caption);
+    auto refuse = [this](const core::Refusal& r) {
+        core::showRefusal(r);
         if (r.clearNumber)
             numberEdit_->clear();
     };
@@ -271,7 +271,7 @@ void TIrsFatFrm::deleteDocument()
                            "stokta birden fazla görünür.                              "),
             QStringLiteral("DİKKAT"));
     if (const auto refusal = posting.instalmentSaleRefusal(header_.REFNO, DocKind)) {
-        ShowMsgBox(refusal->message, refusal->caption);
+        core::showRefusal(*refusal);
         return;
     }
     if (tradekind::isInvoiceWindowKind(DocKind)) {
@@ -283,7 +283,7 @@ void TIrsFatFrm::deleteDocument()
                            0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No);
             if (answer == mrNo) {
                 if (const auto refusal = posting.backToWaybillRefusal(header_.REFNO, DocKind)) {
-                    ShowMsgBox(refusal->message, refusal->caption);
+                    core::showRefusal(*refusal);
                     return;
                 }
                 // Protected like the delete: a failure leaves nothing half changed.

@@ -750,7 +750,7 @@ void TIrsFatFrm::RecalcDocumentDiscount()
 void TIrsFatFrm::setDiscountPercent(Percent5 percent)
 {
     if (const auto refused = DocumentTotals::discountRefusal(percent)) {
-        ShowMsgBox(*refused, QStringLiteral("Dikkat"));
+        core::showRefusal(*refused);
         showTotals();
         return;
     }
@@ -766,7 +766,7 @@ void TIrsFatFrm::setDiscountAmount(const Decimal& amount)
     DocumentTotals tried = totals_;
     tried.setDiscountAmount(amount, vatInclusive);
     if (const auto refused = DocumentTotals::discountRefusal(tried.discountPercent())) {
-        ShowMsgBox(*refused, QStringLiteral("Dikkat"));
+        core::showRefusal(*refused);
         showTotals();
         return;
     }

@@ -172,7 +172,7 @@ void TIrsSecFrm::mergeSelected()
     if (!runSave(
             [&] {
                 if (const auto refusal = merge.mergeRefusal(selected)) {
-                    ShowMsgBox(refusal->message, refusal->caption);
+                    core::showRefusal(*refusal);
                     return false;
                 }
                 return true;
@@ -199,7 +199,7 @@ void TIrsSecFrm::undoCurrent()
     if (!allowSaveRecord(true) || !allowDeleteRecord(true))
         return;
     const int merged = rowAt(row).REFNO;
-    std::optional<PostingRefusal> refusal;
+    std::optional<core::Refusal> refusal;
     if (!runSave(
             [&] {
                 WaybillMerge merge(tr_);
@@ -212,7 +212,7 @@ void TIrsSecFrm::undoCurrent()
         return;
     }
     if (refusal) {
-        ShowMsgBox(refusal->message, refusal->caption);
+        core::showRefusal(*refusal);
         return;
     }
     refresh();

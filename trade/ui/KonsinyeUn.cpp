@@ -510,7 +510,7 @@ void TKonsinyeFrm::save()
     readHeader();
     const QList<ConsignmentLine> current = lines();
     if (const auto refusal = Consignment::refusal(slip_, current)) {
-        ShowMsgBox(refusal->message, refusal->caption);
+        core::showRefusal(*refusal);
         return;
     }
     if (!editing_)

@@ -137,7 +137,7 @@ bool TSatSecFrm::transfer()
         return false;
     const ClosingCandidate& c = candidates_[current_];
     if (const auto refusal = OrderClosing::transferRefusal(amount, c.available, Remainder)) {
-        ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
+        core::showRefusal(*refusal);
         return false;
     }
     if (!runSave([&] { OrderClosing::addClosing(tr_, OrderRefNo, StockRefNo, c, amount); },

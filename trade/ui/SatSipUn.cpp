@@ -674,7 +674,7 @@ void TSatSipFrm::setApproved(bool approved)
 void TSatSipFrm::setVatMode(int mode)
 {
     readHeader();
-    if (!editor_->setVatIncluded(mode == 1)) {
+    if (!editor_->setVatIncluded(mode == 1, core::ask)) {
         filling_ = true;
         vatMode_->setCurrentIndex(editor_->header().KDVDAHIL == 1 ? 1 : 0);
         filling_ = false;
@@ -751,7 +751,9 @@ void TSatSipFrm::discountEntered(int row, const QString& text)
     if (row < 0 || row >= editor_->lines().size())
         return;
     const Decimal gross = parseTypedDecimal(gross_->text()).value_or(editor_->grossPrice(row));
-    if (!editor_->setDiscountText(row, text, gross)) {
+    const bool taken = editor_->setDiscountText(row, text, gross);
+    core::showRefusals(editor_->takeTold());
+    if (!taken) {
         discountText_->clear();
         discountText_->setFocus();
         return;
@@ -836,6 +838,7 @@ bool TSatSipFrm::save()
     discount_->hide();
     readHeader();
     const bool saved = editor_->save();
+    core::showRefusals(editor_->takeTold());
     showHeader();
     showLines();
     return saved;
@@ -844,7 +847,8 @@ bool TSatSipFrm::save()
 void TSatSipFrm::deleteOrder()
 {
     discount_->hide();
-    if (editor_->remove(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate())) {
+    if (editor_->remove(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate(),
+                        core::ask)) {
         showHeader();
         showLines();
         date_->setFocus();
@@ -870,6 +874,7 @@ TIrsFatFrm* TSatSipFrm::invoice()
         showError(e);
         return nullptr;
     }
+    core::showRefusals(editor_->takeTold());
     if (!doc)
         return nullptr;
     // Owned by this window, so it can be worked in while the order window is up.

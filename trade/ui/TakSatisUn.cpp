@@ -412,7 +412,7 @@ Decimal TTakSatisFrm::planTotal() const
     qint64 cents = 0;
     for (const PlanRow& r : planRows())
         cents += r.TAKSIT;
-    return fromCents(cents);
+    return Decimal::fromHundredths(cents);
 }
 
 QList<PlanRow> TTakSatisFrm::planRows() const
@@ -423,7 +423,7 @@ QList<PlanRow> TTakSatisFrm::planRows() const
     const int durumu = plan_->fieldIndex(QStringLiteral("DURUMU"));
     for (int i = 0; i < plan_->recordCount(); ++i)
         rows.append({plan_->valueAt(i, tarih).toDateTime().date(),
-                     toCents(Decimal::fromVariant(plan_->valueAt(i, taksit))),
+                     Decimal::fromVariant(plan_->valueAt(i, taksit)).scaled(2),
                      plan_->valueAt(i, durumu).toString()});
     return rows;
 }
@@ -487,7 +487,7 @@ void TTakSatisFrm::checkDownPayment()
 {
     if (invoiceText_->text().isEmpty())
         return;
-    if (toCents(down_->decimalValue()) < toCents(amount_))
+    if (down_->decimalValue().scaled(2) < amount_.scaled(2))
         return;
     ShowMsgBox(instalment::nothingLeftToSpreadMessage(), kDikkat);
     down_->setValue(0);
@@ -527,7 +527,7 @@ void TTakSatisFrm::pickInvoice()
 
 void TTakSatisFrm::buildPlan()
 {
-    if (toCents(amount_) == 0) {
+    if (amount_.scaled(2) == 0) {
         ShowMsgBox(QStringLiteral("Taksitlendirilecek Tutar Yok"), kDikkat);
         return;
     }
@@ -540,8 +540,8 @@ void TTakSatisFrm::buildPlan()
                   QStringLiteral("Dikkat")))
         return;
     PlanInput in;
-    in.amount = toCents(amount_);
-    in.downPayment = toCents(down_->decimalValue());
+    in.amount = amount_.scaled(2);
+    in.downPayment = down_->decimalValue().scaled(2);
     in.count = count_->value();
     in.schedule = schedule_->currentData().toInt();
     in.days = days_->value();
@@ -549,14 +549,14 @@ void TTakSatisFrm::buildPlan()
     in.firstDateSet = firstTicked_->isChecked();
     in.firstDate = firstDate_->date() == kNoDate ? QDate() : firstDate_->date();
     if (const auto refused = instalment::planRefusal(in)) {
-        ShowMsgBox(*refused, kDikkat);
+        core::showRefusal(*refused);
         return;
     }
     QList<Instalment> rows;
     for (const PlanRow& p : instalment::buildPlan(in)) {
         Instalment t;
         t.TARIH = p.TARIH;
-        t.TUTAR = fromCents(p.TAKSIT);
+        t.TUTAR = Decimal::fromHundredths(p.TAKSIT);
         t.DURUMU = p.DURUMU;
         rows.append(t);
     }
@@ -596,8 +596,8 @@ void TTakSatisFrm::save()
                     const int refNo = InstalmentStore(tr_).saveSale(s, planRows());
                     sale_ = s;
                     sale_.REFNO = refNo;
-                } catch (const InstalmentRefusal& r) {
-                    ShowMsgBox(r.message(), r.caption());
+                } catch (const core::RefusalError& r) {
+                    core::showRefusal(r.refusal());
                     return false;
                 }
                 return true;
@@ -634,8 +634,8 @@ void TTakSatisFrm::remove()
     runDelete([&] {
         try {
             store.removeSale(sale_.REFNO);
-        } catch (const InstalmentRefusal& r) {
-            ShowMsgBox(r.message(), r.caption());
+        } catch (const core::RefusalError& r) {
+            core::showRefusal(r.refusal());
             return false;
         }
         return true;

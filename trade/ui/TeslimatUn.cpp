@@ -342,14 +342,14 @@ void TTeslimatFrm::saveEntry()
     const auto quantity = parseTypedDecimal(quantity_->text(), NumberRule::decimal());
     const Decimal q = quantity.value_or(Decimal());
     if (const auto refusal = Deliveries::quantityRefusal(entryLine_, q)) {
-        ShowMsgBox(*refusal, QStringLiteral("DİKKAT"));
+        core::showRefusal(*refusal);
         return;
     }
     if (!runSave([&] {
             try {
                 Deliveries::deliver(tr_, entryLine_, date_->date(), q, note_->text());
-            } catch (const DeliveryRefusal& e) {
-                ShowMsgBox(errorText(e), QStringLiteral("DİKKAT"));
+            } catch (const core::RefusalError& e) {
+                core::showRefusal(e.refusal());
                 refresh();
                 return false;
             }

@@ -2,6 +2,7 @@
 #include "admin/SirketStore.h"
 #include "admin/ui/FirmaTanitUn.h"
 #include "db/DbError.h"
+#include "support/RefusalText.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -157,7 +158,7 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
     EXPECT_EQ(company(key).size(), 1);
 
     ravon::SirketStore store(tr());
-    EXPECT_EQ(store.removeRefusal(key), refusal);
+    EXPECT_EQ(refusalText(store.removeRefusal(key)), refusal);
     EXPECT_THROW(store.remove(key), DbError);
     EXPECT_EQ(company(key).size(), 1);
     EXPECT_EQ(
@@ -171,7 +172,7 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
         Query::run(sys.tr, QStringLiteral("delete from DONEM where FIRMAREFNO = :K"), {{"K", key}});
         sys.tr.commit();
     }
-    EXPECT_EQ(store.removeRefusal(key),
+    EXPECT_EQ(refusalText(store.removeRefusal(key)),
               QStringLiteral("BU FİRMANIN SATIŞ NOKTALARINDA ÇALIŞAN KULLANICILAR VAR (MERKEZ: "
                              "KASİYER), ÖNCE KULLANICILARI SATIŞ NOKTALARINDAN ÇIKARINIZ. FİRMA "
                              "SİLİNEMEZ!"));

@@ -14,6 +14,7 @@
 #include "platform/ui/DataGrid.h"
 #include "support/FixedClock.h"
 #include "support/GridTyping.h"
+#include "support/RefusalText.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
@@ -399,7 +400,7 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionLeavingTheBankANegativeAmountIs
     c.TAHTIPI = singlePaymentText();
     c.TUTAR = 100;
     CardCollectionPosting posting(t.tr());
-    EXPECT_EQ(posting.refusal(c), CardCollectionPosting::negativeBankAmountMessage());
+    EXPECT_EQ(refusalText(posting.refusal(c)), CardCollectionPosting::negativeBankAmountMessage());
     EXPECT_THROW(posting.save(c), std::invalid_argument);
 
     auto w = make<TKKTahsilatFrm>();

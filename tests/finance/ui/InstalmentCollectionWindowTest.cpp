@@ -48,7 +48,7 @@ protected:
     {
         QList<PlanRow> plan;
         for (int i = 0; i < amounts.size(); ++i)
-            plan.append({Work.addDays(-45 + 30 * i), toCents(amounts[i]), unpaid()});
+            plan.append({Work.addDays(-45 + 30 * i), amounts[i].scaled(2), unpaid()});
         InstalmentSale s;
         s.TARIH = Work.addDays(-60);
         s.CARIREFNO = customer;

@@ -206,6 +206,7 @@ TEST_F(NoteWindowsTest, SeriesWithoutANumberWarnsOnEveryNoteAndLeavesTheNumbersE
     w->setAccount(customer);
     typeNote(*w, 0, QStringLiteral("10/02/2027"), QStringLiteral("A-1"), QStringLiteral("50"));
     EXPECT_EQ(w->editor().addSeries(0, 2, BordereauEditor::SeriesSpacing::DayInterval, 10), 2);
+    core::showRefusals(w->editor().takeTold()); // as the series dialog tells them
     EXPECT_EQ(dues(*w),
               (QStringList{QStringLiteral("2027-02-10 A-1"), QStringLiteral("2027-02-20 "),
                            QStringLiteral("2027-03-02 ")}));
@@ -214,6 +215,7 @@ TEST_F(NoteWindowsTest, SeriesWithoutANumberWarnsOnEveryNoteAndLeavesTheNumbersE
     // A line without its data cannot start a series.
     const auto empty = window(1);
     EXPECT_FALSE(empty->editor().canSequence(0));
+    core::showRefusals(empty->editor().takeTold()); // as the window tells it
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("BULUNDUĞUNUZ SATIRA AİT BİLGİLER DOLDURULMADAN SIRALI SENET "
                              "OLUŞTURULAMAZ"));
@@ -333,6 +335,7 @@ TEST_F(NoteWindowsTest, PickerTakesOneNoteAndTheListLoadsIntoItsWindow)
     const auto out = window(5);
     ASSERT_TRUE(out->editor().pick({*picker.pickedNote()}));
     EXPECT_FALSE(out->editor().pick({*picker.pickedNote()}));
+    core::showRefusals(out->editor().takeTold()); // as the window tells it
     EXPECT_EQ(box.last().Msg, QStringLiteral("Bu Senet Zaten Aktarıldı"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_EQ(out->editor().count(), 1);

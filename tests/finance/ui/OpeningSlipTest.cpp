@@ -119,8 +119,8 @@ TEST_F(OpeningSlipTest, ARefusedRowWritesNothing)
         try {
             openingslip::save(t.tr(), day, rows);
             FAIL() << "saved";
-        } catch (const openingslip::SlipRefusal& r) {
-            EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+        } catch (const core::RefusalError& r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
         }
         EXPECT_TRUE(ledger().isEmpty());
         EXPECT_EQ(rows[0].REFNO, 0);

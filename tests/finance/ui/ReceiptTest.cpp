@@ -156,7 +156,7 @@ TEST_F(ReceiptTest, ARefusedSaveWritesNothing)
     negative.CARIREFNO = account;
     negative.EVRAKTARIHI = Day;
     negative.ALACAK = -5;
-    EXPECT_THROW(Receipts::save(t.tr(), Collection, negative), Receipts::NegativeAmount);
+    EXPECT_THROW(Receipts::save(t.tr(), Collection, negative), core::RefusalError);
 
     // The amount box takes no minus; a receipt without an account is told as a save error.
     auto w = window(Collection);

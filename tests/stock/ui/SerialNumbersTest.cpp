@@ -8,6 +8,7 @@
 #include "stock/DepoHrkPosting.h"
 #include "stock/DepoHrkTestData.h"
 #include "stock/ui/UrunTakipUn.h"
+#include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 
 #include <QCoreApplication>
@@ -123,13 +124,13 @@ TEST_P(SerialCheckTest, ATypedNumberIsCheckedBeforeTheRowIsKept)
             {c.otherStock ? s.tablet : s.phone, QStringLiteral("X"), 1, true}});
     // Row 0 holds a number already: NEW1 on an entry, SN1 (in stock at A) on an exit.
     ASSERT_FALSE(e.setSerial(0, c.entry ? QStringLiteral("NEW1") : QStringLiteral("SN1")));
-    const std::optional<QString> refusal = e.setSerial(1, QString::fromUtf8(c.typed));
+    const std::optional<core::Refusal> refusal = e.setSerial(1, QString::fromUtf8(c.typed));
     if (c.message) {
         ASSERT_TRUE(refusal);
-        EXPECT_EQ(*refusal, QString::fromUtf8(c.message));
+        EXPECT_EQ(refusal->message, QString::fromUtf8(c.message));
         EXPECT_TRUE(e.rows()[1].SERINO.isEmpty()) << "the refused number is cleared";
     } else {
-        EXPECT_FALSE(refusal) << refusal.value_or(QString()).toStdString();
+        EXPECT_FALSE(refusal) << refusalText(refusal).toStdString();
         EXPECT_EQ(e.rows()[1].SERINO, QString::fromUtf8(c.typed));
     }
 }
@@ -198,8 +199,8 @@ TEST_F(SerialNumbersTest, AnEntryUnitThatLeftCannotBeEditedAndTwoEntriesOfOneUni
     out.save();
     SerialEntry e(db.db(), serial::entryKind(), entryA, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 3, true}});
-    EXPECT_EQ(e.editRefusal(0), serial::alreadyIssuedMessage());
-    EXPECT_EQ(e.setSerial(0, QStringLiteral("X")), serial::alreadyIssuedMessage());
+    EXPECT_EQ(refusalText(e.editRefusal(0)), serial::alreadyIssuedMessage());
+    EXPECT_EQ(refusalText(e.setSerial(0, QStringLiteral("X"))), serial::alreadyIssuedMessage());
     EXPECT_FALSE(e.editRefusal(1));
 
     // Two entry windows typing one new number: the database keeps one in-stock unit.

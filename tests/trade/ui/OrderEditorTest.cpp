@@ -105,6 +105,7 @@ TEST_F(OrderEditorTest, DiscountChainsGiveTheCombinedRateAndThePrice)
 
     OrderEditor& e = editorWithLine();
     EXPECT_FALSE(e.setDiscountText(0, QStringLiteral("10-5"), 100));
+    core::showRefusals(e.takeTold()); // as the window tells it
     EXPECT_EQ(box.last().Msg, QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
     EXPECT_EQ(e.lines()[0].line.BFIYAT, Decimal(100));
@@ -120,12 +121,12 @@ TEST_F(OrderEditorTest, TheVatModeChangesOnlyWhenTheClerkAgrees)
     };
     EXPECT_EQ(totals(), QStringLiteral("200 36 236"));
     box.answer(mrNo);
-    EXPECT_FALSE(e.setVatIncluded(true));
+    EXPECT_FALSE(e.setVatIncluded(true, core::ask));
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("KDV Şeklini Değiştirmek İstediğinizden Eminmisiniz ?"));
     EXPECT_EQ(totals(), QStringLiteral("200 36 236"));
     box.answer(mrYes);
-    EXPECT_TRUE(e.setVatIncluded(true));
+    EXPECT_TRUE(e.setVatIncluded(true, core::ask));
     EXPECT_EQ(totals(), QStringLiteral("200 30.51 200"));
 }
 
@@ -162,6 +163,7 @@ TEST_F(OrderEditorTest, SaveRefusesAnOrderWithoutCustomerLinesOrNumber)
         OrderEditor& e = editorWithLine();
         c.spoil(e);
         EXPECT_FALSE(e.save()) << c.name;
+        core::showRefusals(e.takeTold());
         EXPECT_EQ(box.last().Msg, c.message) << c.name;
         EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT")) << c.name;
     }
@@ -187,9 +189,9 @@ TEST_F(OrderEditorTest, ASavedOrderIsFoundAgainByItsNumberAndDeletedOnYes)
     EXPECT_EQ(other.lines()[0].STOKADI, QStringLiteral("KALEM"));
 
     box.answer(mrNo);
-    EXPECT_FALSE(other.remove(kDay));
+    EXPECT_FALSE(other.remove(kDay, core::ask));
     box.answer(mrYes);
-    EXPECT_TRUE(other.remove(kDay));
+    EXPECT_TRUE(other.remove(kDay, core::ask));
     EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_FALSE(other.saved());
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SIPARIS")).toInt(), 0);
@@ -207,7 +209,7 @@ TEST_F(OrderEditorTest, RestrictedClerksCannotChangeOrDeleteALoadedOrder)
     ASSERT_TRUE(loaded.open(e.header().REFNO));
     EXPECT_FALSE(loaded.save());
     EXPECT_EQ(box.last().Msg, restrictionMessage());
-    EXPECT_FALSE(loaded.remove(kDay));
+    EXPECT_FALSE(loaded.remove(kDay, core::ask));
     EXPECT_EQ(box.last().Msg, restrictionMessage());
     EXPECT_EQ(box.unusedAnswers(), 0);
 }
@@ -219,6 +221,7 @@ TEST_F(OrderEditorTest, OnlyAnApprovedSavedOrderBecomesAnInvoice)
     EXPECT_TRUE(box.calls().isEmpty());
     ASSERT_TRUE(e.save());
     EXPECT_FALSE(e.invoice(s.depot, kDay).has_value());
+    core::showRefusals(e.takeTold());
     EXPECT_EQ(box.last().Msg, orderNotApprovedMessage());
     e.header().ONAY = 1;
     const auto doc = e.invoice(s.depot, kDay);

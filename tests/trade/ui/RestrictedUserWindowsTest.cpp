@@ -190,7 +190,7 @@ const WindowCase kCases[] = {
      [](Transaction& tr, int key) {
          DepoHrkEditor e(tr, entry(), session().CompanySettings);
          ASSERT_TRUE(e.open(key));
-         if (e.confirmRemove())
+         if (e.confirmRemove(core::ask))
              e.remove();
          EXPECT_FALSE(e.remove());
      }},

@@ -1,0 +1,28 @@
+# A refusal has one form in every folder (core/Refusal.h): no header declares a refusal class
+# or struct of its own, and no check hands back a bare message as its refusal. The logic
+# classes that keep what they tell for their window (the document editors, the account
+# analysis) show no message box themselves.
+set(offenders "")
+file(GLOB_RECURSE headers "${SOURCE_DIR}/*.h")
+foreach(header IN LISTS headers)
+  if(header MATCHES "/(build[^/]*|tests)/" OR header MATCHES "/core/Refusal\\.h$")
+    continue()
+  endif()
+  file(STRINGS "${header}" hits
+       REGEX "^[ \t]*(class|struct)[ \t]+[A-Za-z]*Refusal[ \t:{]|(std::optional<QString>|^QString)[ \t]+[A-Za-z]*[Rr]efusal\\(")
+  if(hits)
+    file(RELATIVE_PATH name "${SOURCE_DIR}" "${header}")
+    list(APPEND offenders "${name}: ${hits}")
+  endif()
+endforeach()
+foreach(editor IN ITEMS finance/BordereauEditor.cpp finance/AccountAnalysis.cpp stock/DepoHrkEditor.cpp
+                       trade/OrderEditor.cpp)
+  file(STRINGS "${SOURCE_DIR}/${editor}" hits REGEX "ShowMsgBox\\(")
+  if(hits)
+    list(APPEND offenders "${editor}: ${hits}")
+  endif()
+endforeach()
+if(offenders)
+  string(REPLACE ";" "\n" offenders "${offenders}")
+  message(FATAL_ERROR "refusals or messages outside their one form:\n${offenders}")
+endif()
