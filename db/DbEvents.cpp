@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 using namespace Firebird;
 
@@ -50,6 +51,22 @@ private:
     Database::EventBlock* target_;
 };
 
+namespace {
+
+// The engine calls a callback from its own thread and may already be inside a delivery when
+// the listener stops: cancelling the queue does not wait for it. A callback whose listener
+// stopped is therefore never freed while the program runs; it is kept here, detached (a late
+// delivery finds no target and does nothing). One small object per stopped listener.
+void keepStoppedCallback(EventCallback* callback)
+{
+    static std::mutex mutex;
+    static std::vector<EventCallback*> stopped;
+    std::lock_guard<std::mutex> lock(mutex);
+    stopped.push_back(callback);
+}
+
+} // namespace
+
 Database::EventBlock::EventBlock(Database* db, const QStringList& names) : db_(db), names_(names)
 {
     // Event parameter block: version byte, then per name its length, the name
@@ -78,7 +95,7 @@ Database::EventBlock::~EventBlock()
         }
         events_ = nullptr;
     }
-    callback_->release();
+    keepStoppedCallback(callback_);
 }
 
 void Database::EventBlock::queue()

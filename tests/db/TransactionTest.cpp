@@ -2,10 +2,14 @@
 #include "db/Query.h"
 #include "support/TempDatabase.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -135,6 +139,44 @@ TEST(Database, EventPostedByTriggerArrivesOnTheGuiThread)
         EXPECT_EQ(spy.last().at(1).toInt(), 1);
     }
     EXPECT_EQ(spy.count(), 2);
+    t.db().stopListening();
+}
+
+// A window that stops listening while another attachment posts (it closes as a count
+// arrives) leaves nothing the engine's thread could still reach; listening afterwards works.
+// The memory checker's run of this test fails on a callback freed under a late delivery.
+TEST(Database, ListenersStoppedWhileEventsArriveLeaveNothingBehind)
+{
+    TempDatabase t;
+    const QString postEvent = QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'PER_EVENT'; END");
+    std::atomic<bool> posting{true};
+    std::thread poster([&] {
+        Database other;
+        other.attach(t.params());
+        Transaction tr(other);
+        while (posting) {
+            Query::run(tr, postEvent);
+            tr.commitRetaining();
+        }
+        tr.commit();
+    });
+    for (int round = 0; round < 150; ++round) {
+        t.db().listenForEvents({QStringLiteral("PER_EVENT")});
+        QCoreApplication::processEvents();
+        if (round % 3 == 0)
+            QTest::qWait(2);
+        t.db().stopListening({QStringLiteral("PER_EVENT")});
+    }
+    posting = false;
+    poster.join();
+
+    QSignalSpy spy(&t.db(), &Database::eventPosted);
+    t.db().listenForEvents({QStringLiteral("PER_EVENT")});
+    QTest::qWait(200); // the first delivery only reports the current counts
+    Query::run(t.tr(), postEvent);
+    t.tr().commitRetaining();
+    ASSERT_TRUE(spy.wait(10000));
+    EXPECT_EQ(spy.last().at(0).toString(), QStringLiteral("PER_EVENT"));
     t.db().stopListening();
 }
 
