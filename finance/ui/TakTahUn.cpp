@@ -105,9 +105,10 @@ std::function<void(TTakTahFrm&, Transaction&, int)>& TTakTahFrm::detailedRunner(
 {
     static std::function<void(TTakTahFrm&, Transaction&, int)> runner =
         [](TTakTahFrm& opener, Transaction& tr, int cariRefNo) {
-            TDetTahFrm w(tr, &opener);
-            w.CariRefNo = cariRefNo;
-            w.AllocateInstalments = true;
+            TDetTahFrm::Options collection;
+            collection.cariRefNo = cariRefNo;
+            collection.allocateInstalments = true;
+            TDetTahFrm w(tr, collection, &opener);
             w.exec();
         };
     return runner;
@@ -122,7 +123,8 @@ std::function<void(TTakTahFrm&)>& TTakTahFrm::printChoiceRunner()
     return runner;
 }
 
-TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent, int presetCariRefNo)
+    : ModuleWindow(parent), tr_(tr), presetCariRefNo_(presetCariRefNo)
 {
     setObjectName(QStringLiteral("TakTahFrm"));
     setWindowTitle(QStringLiteral("Taksit Tahsilatı"));
@@ -669,9 +671,9 @@ void TTakTahFrm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (PresetCariRefNo > 0) {
-            setAccount(PresetCariRefNo);
-            PresetCariRefNo = 0;
+        if (presetCariRefNo_ > 0) {
+            setAccount(presetCariRefNo_);
+            presetCariRefNo_ = 0;
         }
     }
 }

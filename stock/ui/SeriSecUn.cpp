@@ -11,7 +11,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-TSeriSecFrm::TSeriSecFrm(Database& db, QWidget* parent) : QDialog(parent), db_(db)
+TSeriSecFrm::TSeriSecFrm(Database& db, int stockRefNo, QWidget* parent)
+    : QDialog(parent), db_(db), stockRefNo_(stockRefNo)
 {
     setWindowTitle(QStringLiteral("Ürün Seç"));
     list_ = new QListWidget(this);
@@ -30,7 +31,7 @@ bool TSeriSecFrm::load()
     list_->clear();
     try {
         Transaction tr(db_);
-        list_->addItems(StockLookups::freeSerials(tr, StockRefNo));
+        list_->addItems(StockLookups::freeSerials(tr, stockRefNo_));
     } catch (const DbError& e) {
         ShowMsgBox(QStringLiteral("Hata :") + e.message(), QStringLiteral("Dikkat"));
         return false;
