@@ -1,6 +1,7 @@
 #pragma once
-// The state of the running session, the company settings and the values windows hand to
-// one another: one program-wide object whose fields carry the names the whole program uses.
+// The state of the running session and the company settings: one program-wide object whose
+// fields carry the names the whole program uses. Windows hand values to one another through
+// constructor arguments and return values, never through it.
 #include "core/CompanySettings.h"
 #include "core/LinkCfgRecord.h"
 
@@ -33,13 +34,6 @@ struct Session
     QString ParamsKayittaYaz;         // "Evet" or "Hayır"
     QString ParamsFaturadaCariBakiye; // "Evet" or "Hayır"
     CompanySettingsRecord CompanySettings;
-
-    // Values handed between windows: the opener sets what it hands over before the modal show
-    // and reads the result right after the window closes.
-    QString EvrKurTable; // "IRSFAT", "CARIHAREKET", "CEK", "SENET" or "DEKONT"
-    int EvrKurRefNo = 0;
-    int ProductionSaleDocRefNo = 0;
-    int ProductionSaleDepotRefNo = 0;
 };
 
 // The one instance, alive for the whole run.

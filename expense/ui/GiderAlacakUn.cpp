@@ -22,8 +22,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-int TGiderAlacakFrm::SelectedRefNo = 0;
-
 namespace {
 
 // The typed value read exactly from its text.
@@ -47,7 +45,6 @@ TGiderAlacakFrm::TGiderAlacakFrm(Transaction& tr, QWidget* parent)
     addHeader(QStringLiteral("Gider Kalemlerinin Alacaklandırılması"),
               QStringLiteral("Dönemsel olarak alacaklanan gider kalemlerine ait alacakların "
                              "işlenmesi işlemleri"));
-    SelectedRefNo = 0;
 
     fields_ = new QWidget(this);
     date_ = new EnterDateEdit(fields_);
@@ -252,9 +249,8 @@ void TGiderAlacakFrm::openList()
 {
     TGidAlaListFrm list(tr_, this);
     list.exec();
-    if (SelectedRefNo != 0)
-        showSlip(SelectedRefNo);
-    SelectedRefNo = 0;
+    if (list.chosenRefNo() != 0)
+        showSlip(list.chosenRefNo());
 }
 
 void TGiderAlacakFrm::changeEvent(QEvent* event)
@@ -330,12 +326,12 @@ void TGidAlaListFrm::choose(int row)
 {
     if (row < 0 || row >= rows_.size())
         return;
-    TGiderAlacakFrm::SelectedRefNo = rows_[row].REFNO;
+    chosen_ = rows_[row].REFNO;
     accept();
 }
 
 void TGidAlaListFrm::reject()
 {
-    TGiderAlacakFrm::SelectedRefNo = 0;
+    chosen_ = 0;
     QDialog::reject();
 }

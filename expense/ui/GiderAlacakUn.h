@@ -19,9 +19,6 @@ class TGiderAlacakFrm : public ExpenseWindow
 public:
     explicit TGiderAlacakFrm(Transaction& tr, QWidget* parent = nullptr);
 
-    // The slip chosen in the list; 0 when none. Set by the list, read and reset here.
-    static int SelectedRefNo;
-
     void newSlip();           // "&Ekle"
     bool showSlip(int refNo); // a stored slip, not in edit mode
     void edit();              // "Düzelt"
@@ -71,6 +68,8 @@ public:
     TGidAlaListFrm(Transaction& tr, QWidget* parent = nullptr);
     void setRange(const QDate& from, const QDate& to);
     void choose(int row); // double-click or Enter
+    // The slip chosen, read by the opener once the list has closed; 0 when none.
+    int chosenRefNo() const { return chosen_; }
     QTableWidget* grid() const { return grid_; }
 
 protected:
@@ -83,4 +82,5 @@ private:
     QDateEdit* to_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QList<AccrualListRow> rows_;
+    int chosen_ = 0;
 };

@@ -178,8 +178,7 @@ void TCariListFrm::showStatement()
 
 void TCariListFrm::addNewCari()
 {
-    auto* card = new TCariTanitFrm(tr_, this);
-    card->FromPicker = true;
+    auto* card = new TCariTanitFrm(tr_, this, TCariTanitFrm::OpenedBy::Picker);
     card->exec();
     delete card;
     reopen();

@@ -43,7 +43,8 @@ public:
 
 std::function<void(Transaction&, QWidget*)> TCariTanitFrm::OpenTextImport;
 
-TCariTanitFrm::TCariTanitFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TCariTanitFrm::TCariTanitFrm(Transaction& tr, QWidget* parent, OpenedBy openedBy)
+    : QDialog(parent), tr_(tr), fromPicker_(openedBy == OpenedBy::Picker)
 {
     setObjectName(QStringLiteral("CariTanitFrm"));
     setWindowTitle(QStringLiteral("Cari Tanıtım Kartı"));
@@ -267,14 +268,14 @@ void TCariTanitFrm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         reloadLookups();
-        hideButton_->setVisible(!FromPicker);
+        hideButton_->setVisible(!fromPicker_);
     }
     QDialog::changeEvent(event);
 }
 
 void TCariTanitFrm::showEvent(QShowEvent* event)
 {
-    hideButton_->setVisible(!FromPicker);
+    hideButton_->setVisible(!fromPicker_);
     QDialog::showEvent(event);
 }
 
@@ -453,7 +454,7 @@ void TCariTanitFrm::deleteCard()
 
 void TCariTanitFrm::showCariList()
 {
-    if (FromPicker)
+    if (fromPicker_)
         return;
     if (const std::optional<int> account = TCariListFrm::pickCari(tr_, this))
         loadCard(*account);
@@ -474,7 +475,7 @@ void TCariTanitFrm::showMemos()
 void TCariTanitFrm::done(int result)
 {
     // Only the module card owns the registry row; the picker's modal card has none.
-    if (!FromPicker && !closedOnce_) {
+    if (!fromPicker_ && !closedOnce_) {
         closedOnce_ = true;
         emit moduleClosed(QLatin1String(ModuleKey));
     }

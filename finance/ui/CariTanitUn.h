@@ -1,7 +1,7 @@
 #pragma once
 // The account card window: one account with its invoice address, saved, deleted, picked
 // from the list and given memos. A module window of the main menu, or a modal card opened
-// by the picker's "Yeni Cari Ekle" (FromPicker).
+// by the picker's "Yeni Cari Ekle" (OpenedBy::Picker).
 #include "finance/CariStore.h"
 
 #include <QDialog>
@@ -20,20 +20,22 @@ class TCariTanitFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TCariTanitFrm(Transaction& tr, QWidget* parent = nullptr);
+    // Picker: the modal card of the picker: no "Cari Listesi", no hide button, and closing
+    // leaves the module registry alone.
+    enum class OpenedBy { Module, Picker };
+
+    explicit TCariTanitFrm(Transaction& tr, QWidget* parent = nullptr,
+                           OpenedBy openedBy = OpenedBy::Module);
     TCariTanitFrm(const TCariTanitFrm&) = delete;
     TCariTanitFrm& operator=(const TCariTanitFrm&) = delete;
 
     static constexpr const char* ModuleKey = "CariTanitFrm";
     static constexpr const char* ModuleTitle = "Cari Tanıtım Kartı";
 
-    // True for the modal card of the picker: no "Cari Listesi", no hide button, and
-    // closing leaves the module registry alone.
-    bool FromPicker = false;
-
     // Set by whoever provides the text import of accounts.
     static std::function<void(Transaction&, QWidget* parent)> OpenTextImport;
 
+    bool fromPicker() const { return fromPicker_; }
     int currentRefNo() const { return card_.REFNO; }
     bool isModified() const { return modified_; }
 
@@ -72,6 +74,7 @@ private:
     int selectedKey(QComboBox* box) const;
 
     Transaction& tr_;
+    const bool fromPicker_;
     CariCard card_;
     std::optional<CariInvoiceAddress> address_;
     bool modified_ = false;

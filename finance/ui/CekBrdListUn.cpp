@@ -15,8 +15,11 @@
 
 using namespace portfolio;
 
-TCekBrdListFrm::TCekBrdListFrm(Transaction& tr, QWidget* parent, Family family)
-    : QDialog(parent), tr_(tr), family_(family)
+TCekBrdListFrm::TCekBrdListFrm(Transaction& tr, const QString& bordroCaption,
+                               std::function<void(int)> openBordereau, QWidget* parent,
+                               Family family)
+    : QDialog(parent), tr_(tr), family_(family), bordroCaption_(bordroCaption),
+      openBordereau_(std::move(openBordereau))
 {
     const bool note = family_ == Family::Note;
     setObjectName(note ? QStringLiteral("SenetBrdListFrm") : QStringLiteral("CekBrdListFrm"));
@@ -77,7 +80,7 @@ void TCekBrdListFrm::setRange(const QDate& from, const QDate& to)
 void TCekBrdListFrm::reload()
 {
     rows_.clear();
-    const int kind = kindOfTitle(family_, BordroCaption);
+    const int kind = kindOfTitle(family_, bordroCaption_);
     try {
         if (kind > 0)
             rows_ = BordereauPosting(tr_, family_).list(kind, from_->date(), to_->date());
@@ -104,7 +107,7 @@ void TCekBrdListFrm::reload()
 
 void TCekBrdListFrm::choose(int row)
 {
-    if (row >= 0 && row < rows_.size() && OpenBordereau)
-        OpenBordereau(rows_[row].REFNO);
+    if (row >= 0 && row < rows_.size() && openBordereau_)
+        openBordereau_(rows_[row].REFNO);
     accept();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // TCekBrdListFrm ("Çek Bordrosu Listesi"): the saved cheque bordereaux of one kind in a date
-// range with their totals. The opener sets BordroCaption (its kind title) and OpenBordereau,
-// which a double-click calls with the chosen bordereau's key before the list closes.
+// range with their totals. The opener hands over the kind title of its bordereau and what opens
+// one, which a double-click calls with the chosen bordereau's key before the list closes.
 #include "finance/BordereauPosting.h"
 
 #include <QDialog>
@@ -16,11 +16,9 @@ class TCekBrdListFrm : public QDialog
     Q_OBJECT
 public:
     // The note family's list is "Senet Bordrosu Listesi" with its own date defaults.
-    explicit TCekBrdListFrm(Transaction& tr, QWidget* parent = nullptr,
-                            portfolio::Family family = portfolio::Family::Cheque);
-
-    QString BordroCaption;
-    std::function<void(int)> OpenBordereau;
+    TCekBrdListFrm(Transaction& tr, const QString& bordroCaption,
+                   std::function<void(int)> openBordereau, QWidget* parent = nullptr,
+                   portfolio::Family family = portfolio::Family::Cheque);
 
     void prepare(); // the range from the window's date defaults (showing does it)
     void setRange(const QDate& from, const QDate& to);
@@ -36,6 +34,8 @@ private:
 
     Transaction& tr_;
     portfolio::Family family_;
+    const QString bordroCaption_;
+    const std::function<void(int)> openBordereau_;
     bool prepared_ = false;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

@@ -17,6 +17,7 @@
 #include "finance/BordereauReport.h"
 #include "finance/ui/CekBrdListUn.h"
 #include "finance/ui/CekSecUn.h"
+#include "finance/ui/DocumentRatesOpener.h"
 #include "finance/ui/SenetSiraliUn.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -43,8 +44,6 @@
 #include <QVBoxLayout>
 
 using namespace portfolio;
-
-std::function<void(QWidget*, Transaction&)> TCekGirisFrm::OpenDocumentRates;
 
 namespace {
 
@@ -582,9 +581,8 @@ void TCekGirisFrm::openList()
     if (family_ == Family::Note)
         editor_->guard().arm();
     {
-        TCekBrdListFrm list(tr_, this, family_);
-        list.BordroCaption = editor_->title();
-        list.OpenBordereau = [this](int refNo) { loadBordereau(refNo); };
+        TCekBrdListFrm list(
+            tr_, editor_->title(), [this](int refNo) { loadBordereau(refNo); }, this, family_);
         list.exec();
     }
     if (family_ == Family::Cheque)
@@ -669,13 +667,11 @@ void TCekGirisFrm::documentRates()
     }
     if (number_->text().trimmed().isEmpty())
         return;
-    if (!OpenDocumentRates) {
+    if (!documentRatesOpener()) {
         ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    session().EvrKurTable = tables(family_).rateTable;
-    session().EvrKurRefNo = editor_->header().REFNO;
-    OpenDocumentRates(this, tr_);
+    documentRatesOpener()(this, tr_, tables(family_).rateTable, editor_->header().REFNO);
 }
 
 void TCekGirisFrm::formDesign()

@@ -6,7 +6,6 @@
 #include "core/ui/ModuleWindow.h"
 #include "finance/BordereauEditor.h"
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -29,9 +28,6 @@ public:
     ~TCekGirisFrm() override;
 
     int PresetCariRefNo = 0; // applied and cleared by the next show
-    // "Evrak Kur Bilgileri" opens the document-rate dialog through this (set by the program);
-    // without it the command says it is not in this version.
-    static std::function<void(QWidget*, Transaction&)> OpenDocumentRates;
 
     // Takes the kind from the caption and starts a new bordereau (the first show does it).
     void prepare();

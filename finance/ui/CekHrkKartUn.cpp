@@ -11,8 +11,8 @@
 
 using namespace portfolio;
 
-TCekHrkKartFrm::TCekHrkKartFrm(Transaction& tr, QWidget* opener, Family family)
-    : QWidget(nullptr), tr_(tr), family_(family)
+TCekHrkKartFrm::TCekHrkKartFrm(Transaction& tr, int cekRefNo, QWidget* opener, Family family)
+    : QWidget(nullptr), tr_(tr), family_(family), cekRefNo_(cekRefNo)
 {
     const bool cheque = family_ == Family::Cheque;
     setObjectName(cheque ? QStringLiteral("CekHrkKartFrm") : QStringLiteral("SenetHrkFrm"));
@@ -49,7 +49,7 @@ void TCekHrkKartFrm::load()
     loaded_ = true;
     QList<HistoryRow> rows;
     try {
-        rows = PortfolioOperations(tr_, family_).history(CekRefNo);
+        rows = PortfolioOperations(tr_, family_).history(cekRefNo_);
     } catch (const DbError& e) {
         showError(e);
     }

@@ -1,9 +1,8 @@
 #pragma once
 // TCekHrkKartFrm ("Çek Hareket Kartı"): the bordereaux one cheque went through, by bordereau
-// date then key. The operations window creates it with the cheque (CekRefNo) and shows it
-// without blocking; it is owned by its opener and frees itself on close. TSenetHrkFrm
-// ("Senet Hareket Kartı", SenetRefNo) is its twin for notes. Operations write no movement
-// rows, so they do not appear here.
+// date then key. The operations window creates it with the cheque's key and shows it without
+// blocking; it is owned by its opener and frees itself on close. TSenetHrkFrm ("Senet Hareket
+// Kartı") is its twin for notes. Operations write no movement rows, so they do not appear here.
 #include "finance/PortfolioOperations.h"
 
 #include <QWidget>
@@ -15,10 +14,8 @@ class TCekHrkKartFrm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TCekHrkKartFrm(Transaction& tr, QWidget* opener = nullptr,
-                            portfolio::Family family = portfolio::Family::Cheque);
-
-    int CekRefNo = 0;
+    TCekHrkKartFrm(Transaction& tr, int cekRefNo, QWidget* opener = nullptr,
+                   portfolio::Family family = portfolio::Family::Cheque);
 
     // Lists the movements of the instrument (the first show does it).
     void load();
@@ -30,6 +27,7 @@ protected:
 private:
     Transaction& tr_;
     portfolio::Family family_;
+    const int cekRefNo_;
     bool loaded_ = false;
     QTableWidget* grid_ = nullptr;
 };
@@ -38,9 +36,8 @@ class TSenetHrkFrm : public TCekHrkKartFrm
 {
     Q_OBJECT
 public:
-    explicit TSenetHrkFrm(Transaction& tr, QWidget* opener = nullptr)
-        : TCekHrkKartFrm(tr, opener, portfolio::Family::Note)
+    TSenetHrkFrm(Transaction& tr, int senetRefNo, QWidget* opener = nullptr)
+        : TCekHrkKartFrm(tr, senetRefNo, opener, portfolio::Family::Note)
     {
     }
-    int& SenetRefNo = CekRefNo;
 };

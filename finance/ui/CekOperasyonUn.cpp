@@ -375,13 +375,14 @@ void TCekOperasyonFrm::runCommand(Command c)
 
 void TCekOperasyonFrm::collect(Operation op)
 {
+    TCekTahsilatFrm::Options operation;
+    operation.cekRefNo = current()->data.REFNO;
+    operation.mode = static_cast<int>(op);
     std::unique_ptr<TCekTahsilatFrm> dialog;
     if (family_ == Family::Cheque)
-        dialog = std::make_unique<TCekTahsilatFrm>(tr_, this);
+        dialog = std::make_unique<TCekTahsilatFrm>(tr_, operation, this);
     else
-        dialog = std::make_unique<TSenetTahsilatFrm>(tr_, this);
-    dialog->CekRefNo = current()->data.REFNO;
-    dialog->Mode = static_cast<int>(op);
+        dialog = std::make_unique<TSenetTahsilatFrm>(tr_, operation, this);
     RunCollection(*dialog);
     dialog.reset();
     relist();
@@ -459,9 +460,9 @@ void TCekOperasyonFrm::printReceipt()
 
 void TCekOperasyonFrm::showHistory()
 {
-    TCekHrkKartFrm* w =
-        family_ == Family::Cheque ? new TCekHrkKartFrm(tr_, this) : new TSenetHrkFrm(tr_, this);
-    w->CekRefNo = current()->data.REFNO;
+    const int refNo = current()->data.REFNO;
+    TCekHrkKartFrm* w = family_ == Family::Cheque ? new TCekHrkKartFrm(tr_, refNo, this)
+                                                  : new TSenetHrkFrm(tr_, refNo, this);
     lastHistory_ = w;
     w->show();
 }

@@ -23,8 +23,9 @@
 
 using namespace portfolio;
 
-TCekSecFrm::TCekSecFrm(Transaction& tr, QWidget* parent, Family family)
-    : QDialog(parent), tr_(tr), family_(family)
+TCekSecFrm::TCekSecFrm(Transaction& tr, int bordroKind, int cariRefNo, QWidget* parent,
+                       Family family)
+    : QDialog(parent), tr_(tr), family_(family), bordroKind_(bordroKind), cariRefNo_(cariRefNo)
 {
     const bool note = family_ == Family::Note;
     setObjectName(note ? QStringLiteral("SenetSecFrm") : QStringLiteral("CekSecFrm"));
@@ -117,7 +118,7 @@ void TCekSecFrm::reload()
     cheques_.clear();
     try {
         cheques_ = PortfolioStore(tr_, family_)
-                       .eligible(BordroKind, CariRefNo, from_->date(), to_->date());
+                       .eligible(bordroKind_, cariRefNo_, from_->date(), to_->date());
     } catch (const DbError& e) {
         showError(e);
     }
@@ -178,9 +179,7 @@ QString TCekSecFrm::summaryText() const
 
 QList<int> TCekSecFrm::pickCheques(Transaction& tr, QWidget* parent, int bordroKind, int cariRefNo)
 {
-    TCekSecFrm picker(tr, parent);
-    picker.BordroKind = bordroKind;
-    picker.CariRefNo = cariRefNo;
+    TCekSecFrm picker(tr, bordroKind, cariRefNo, parent);
     picker.exec();
     return picker.pickedCheques();
 }
@@ -188,9 +187,7 @@ QList<int> TCekSecFrm::pickCheques(Transaction& tr, QWidget* parent, int bordroK
 std::optional<int> TCekSecFrm::pickNote(Transaction& tr, QWidget* parent, int bordroKind,
                                         int cariRefNo)
 {
-    TCekSecFrm picker(tr, parent, Family::Note);
-    picker.BordroKind = bordroKind;
-    picker.CariRefNo = cariRefNo;
+    TCekSecFrm picker(tr, bordroKind, cariRefNo, parent, Family::Note);
     picker.exec();
     return picker.pickedNote();
 }

@@ -19,11 +19,9 @@ class TCekSecFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TCekSecFrm(Transaction& tr, QWidget* parent = nullptr,
-                        portfolio::Family family = portfolio::Family::Cheque);
-
-    int BordroKind = 0;
-    int CariRefNo = 0;
+    // bordroKind and cariRefNo: the bordereau the instruments are taken into and its account.
+    TCekSecFrm(Transaction& tr, int bordroKind, int cariRefNo, QWidget* parent = nullptr,
+               portfolio::Family family = portfolio::Family::Cheque);
 
     // Show the cheque (note) list of a bordereau of that kind modally over parent. The cheques
     // taken in list order, empty when none were; the note taken, or none.
@@ -59,6 +57,8 @@ private:
 
     Transaction& tr_;
     portfolio::Family family_;
+    const int bordroKind_;
+    const int cariRefNo_;
     bool prepared_ = false;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

@@ -19,8 +19,9 @@
 
 using namespace portfolio;
 
-TCekTahsilatFrm::TCekTahsilatFrm(Transaction& tr, QWidget* parent, Family family)
-    : QDialog(parent), tr_(tr), family_(family)
+TCekTahsilatFrm::TCekTahsilatFrm(Transaction& tr, const Options& operation, QWidget* parent,
+                                 Family family)
+    : QDialog(parent), tr_(tr), family_(family), operation_(operation)
 {
     const bool cheque = family_ == Family::Cheque;
     setObjectName(cheque ? QStringLiteral("CekTahsilatFrm") : QStringLiteral("SenetTahsilatFrm"));
@@ -95,16 +96,16 @@ bool TCekTahsilatFrm::prepare()
 {
     prepared_ = true;
     editing_ = false;
-    if (!isOperationMode(Mode))
+    if (!isOperationMode(operation_.mode))
         return false;
     PortfolioOperations ops(tr_, family_);
     std::optional<Instrument> i;
     QList<QPair<int, QString>> banks;
     try {
-        i = PortfolioStore(tr_, family_).load(CekRefNo);
-        if (Mode == 1 || Mode == 3)
+        i = PortfolioStore(tr_, family_).load(operation_.cekRefNo);
+        if (operation_.mode == 1 || operation_.mode == 3)
             banks = ops.banks();
-        if (i && Mode == 1) {
+        if (i && operation_.mode == 1) {
             // The rows go on the bank that holds the instrument, whether or not it is among
             // the bank accounts; the box shows it either way.
             bool listed = false;
@@ -129,25 +130,25 @@ bool TCekTahsilatFrm::prepare()
     date_->setDate(Clock::today());
     amount_->setText(editableNumberText(cheque_.TUTAR));
 
-    const bool payment = Mode == 2 || Mode == 3;
+    const bool payment = operation_.mode == 2 || operation_.mode == 3;
     dateLabel_->setText(payment ? QStringLiteral("Ödeme Tarihi")
                                 : QStringLiteral("Tahsilat Tarihi"));
     amountLabel_->setText(payment ? QStringLiteral("Ödeme Tutarı")
                                   : QStringLiteral("Tahsilat Tutarı"));
-    const bool withBank = Mode == 1 || Mode == 3;
+    const bool withBank = operation_.mode == 1 || operation_.mode == 3;
     bank_->setVisible(withBank);
     bankLabel_->setVisible(withBank);
     bank_->clear();
     for (const auto& b : banks)
         bank_->addItem(b.second, b.first);
-    if (Mode == 1) {
+    if (operation_.mode == 1) {
         bank_->setCurrentIndex(bank_->findData(cheque_.CARIREFNO));
         bank_->setEnabled(false);
-    } else if (Mode == 3) {
+    } else if (operation_.mode == 3) {
         bank_->setCurrentIndex(bank_->count() > 0 ? 0 : -1);
         bank_->setEnabled(true);
     }
-    if (Mode == 0 || Mode == 2)
+    if (operation_.mode == 0 || operation_.mode == 2)
         amount_->setFocus();
     editing_ = true;
     return true;
@@ -159,15 +160,15 @@ bool TCekTahsilatFrm::save()
         return false;
     if (!editing_)
         return false; // posted already: a second press does nothing
-    const Operation op = static_cast<Operation>(Mode);
+    const Operation op = static_cast<Operation>(operation_.mode);
     const Decimal amount =
         parseTypedDecimal(amount_->text(), NumberRule{false, 2}).value_or(Decimal());
-    const int bank = Mode == 3 ? bank_->currentData().toInt() : 0;
+    const int bank = operation_.mode == 3 ? bank_->currentData().toInt() : 0;
     if (!runSave(
             [&] {
                 try {
                     PortfolioOperations(tr_, family_)
-                        .collect(CekRefNo, op, date_->date(), amount, bank);
+                        .collect(operation_.cekRefNo, op, date_->date(), amount, bank);
                 } catch (const core::RefusalError& r) {
                     core::showRefusal(r.refusal());
                     return false;

@@ -1,10 +1,10 @@
 #pragma once
 // TCekTahsilatFrm ("Çek Tahsilatı - Ödemesi"): the collection or payment of one cheque, opened
-// modally by the operations window with the cheque (CekRefNo) and the operation (Mode: 0 cash
-// collection, 1 bank collection, 2 cash payment, 3 bank payment). The first show reads the
-// cheque and proposes today and its face amount; "&Kaydet" posts the operation once (a second
-// press does nothing); closing drops what was not saved. TSenetTahsilatFrm is its twin for
-// notes ("Senet Tahsilatı - Ödemesi", SenetRefNo).
+// modally by the operations window with the cheque and the operation (0 cash collection, 1 bank
+// collection, 2 cash payment, 3 bank payment). The first show reads the cheque and proposes
+// today and its face amount; "&Kaydet" posts the operation once (a second press does nothing);
+// closing drops what was not saved. TSenetTahsilatFrm is its twin for notes ("Senet Tahsilatı -
+// Ödemesi").
 #include "finance/PortfolioOperations.h"
 
 #include <QDialog>
@@ -20,11 +20,17 @@ class TCekTahsilatFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TCekTahsilatFrm(Transaction& tr, QWidget* parent = nullptr,
-                             portfolio::Family family = portfolio::Family::Cheque);
+    // The instrument and the operation, handed over by the operations window.
+    struct Options
+    {
+        int cekRefNo = 0;
+        int mode = 0;
+    };
 
-    int CekRefNo = 0;
-    int Mode = 0;
+    TCekTahsilatFrm(Transaction& tr, const Options& operation, QWidget* parent = nullptr,
+                    portfolio::Family family = portfolio::Family::Cheque);
+
+    int mode() const { return operation_.mode; }
 
     // Reads the instrument and sets the boxes for the mode (the first show does it); false
     // when the instrument is gone or the mode unknown (the refusal was shown).
@@ -46,6 +52,7 @@ protected:
 private:
     Transaction& tr_;
     portfolio::Family family_;
+    const Options operation_;
     bool prepared_ = false;
     bool editing_ = false;
     Instrument cheque_;
@@ -65,9 +72,8 @@ class TSenetTahsilatFrm : public TCekTahsilatFrm
 {
     Q_OBJECT
 public:
-    explicit TSenetTahsilatFrm(Transaction& tr, QWidget* parent = nullptr)
-        : TCekTahsilatFrm(tr, parent, portfolio::Family::Note)
+    TSenetTahsilatFrm(Transaction& tr, const Options& operation, QWidget* parent = nullptr)
+        : TCekTahsilatFrm(tr, operation, parent, portfolio::Family::Note)
     {
     }
-    int& SenetRefNo = CekRefNo;
 };

@@ -33,9 +33,8 @@ template <class Window> void registerBordereauWindow(const QString& className)
 
 } // namespace
 
-void registerChequeWindows(std::function<void(QWidget*, Transaction&)> openDocumentRates)
+void registerChequeWindows()
 {
-    TCekGirisFrm::OpenDocumentRates = std::move(openDocumentRates);
     registerBordereauWindow<TCekGirisFrm>(QStringLiteral("TCekGirisFrm"));
     registerBordereauWindow<TSenetGirisFrm>(QStringLiteral("TSenetGirisFrm"));
 }

@@ -3,7 +3,6 @@
 #include "core/AmountOverflow.h"
 #include "core/Clock.h"
 #include "core/MsgBox.h"
-#include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/AmountCell.h"
 #include "core/ui/FormHeader.h"
@@ -13,6 +12,7 @@
 #include "db/ErrorText.h"
 #include "finance/LedgerKinds.h"
 #include "finance/ui/DekontListUn.h"
+#include "finance/ui/DocumentRatesOpener.h"
 #include "finance/ui/FormParts.h"
 #include "finance/ui/VoucherNumberBoxes.h"
 #include "platform/DecimalText.h"
@@ -49,13 +49,9 @@ Decimal cellNumber(const QTableWidget* grid, int row, int column)
 
 } // namespace
 
-std::function<void(Transaction&, QWidget*)>& TDekontFrm::documentRatesDialog()
-{
-    static std::function<void(Transaction&, QWidget*)> dialog;
-    return dialog;
-}
-
-TDekontFrm::TDekontFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+TDekontFrm::TDekontFrm(Transaction& tr, const Options& options, QWidget* parent)
+    : ModuleWindow(parent), tr_(tr), DocKind(options.docKind),
+      PresetCariRefNo(options.presetCariRefNo)
 {
     setObjectName(QStringLiteral("DekontFrm"));
     setWindowTitle(QStringLiteral("Dekont İşlemleri"));
@@ -402,10 +398,8 @@ void TDekontFrm::documentRates()
     }
     if (number_->text().isEmpty())
         return;
-    session().EvrKurTable = QStringLiteral("DEKONT");
-    session().EvrKurRefNo = voucher_.REFNO;
-    if (documentRatesDialog())
-        documentRatesDialog()(tr_, this);
+    if (documentRatesOpener())
+        documentRatesOpener()(this, tr_, QStringLiteral("DEKONT"), voucher_.REFNO);
 }
 
 void TDekontFrm::cancelEdit()

@@ -1,13 +1,12 @@
 #pragma once
 // TDekontFrm: the debit ("Borç Dekontu"), credit ("Alacak Dekontu") and transfer ("Virman
-// Dekontu") voucher window. The opener sets DocKind (and PresetCariRefNo) and calls prepare();
+// Dekontu") voucher window. The opener hands over the kind (and an account to preset) and calls
+// prepare();
 // the voucher's reads and writes are VoucherPosting's.
 #include "core/EditGuard.h"
 #include "core/ui/ModuleWindow.h"
 #include "finance/VoucherPosting.h"
 #include "finance/ui/KeyChoices.h"
-
-#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -23,15 +22,17 @@ class TDekontFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TDekontFrm(Transaction& tr, QWidget* parent = nullptr);
+    // What the window is opened for, handed over by its opener.
+    struct Options
+    {
+        QString docKind;
+        int presetCariRefNo = 0; // the account of a first line; 0 for none
+    };
 
-    // Set by the opener before prepare().
-    QString DocKind;
-    int PresetCariRefNo = 0; // the account of a first line; cleared once applied
+    TDekontFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
 
-    // The document-rate dialog of a stored voucher (EvrKurTable/EvrKurRefNo set); the trade
-    // folder, which owns that dialog, sets it.
-    static std::function<void(Transaction&, QWidget* parent)>& documentRatesDialog();
+    // The account still to preset; 0 once applied by prepare().
+    int presetCariRefNo() const { return PresetCariRefNo; }
 
     void prepare();
     void newDocument();           // "&Yeni"
@@ -72,6 +73,8 @@ private:
     QComboBox* accountBox(int row) const;
 
     Transaction& tr_;
+    const QString DocKind;
+    int PresetCariRefNo; // cleared once applied
     Voucher voucher_;
     EditGuard guard_;
     KeyChoices accounts_;

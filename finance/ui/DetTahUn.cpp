@@ -68,7 +68,8 @@ Decimal columnSum(const QTableWidget* t, int column)
 
 } // namespace
 
-TDetTahFrm::TDetTahFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TDetTahFrm::TDetTahFrm(Transaction& tr, const Options& collection, QWidget* parent)
+    : QDialog(parent), tr_(tr), collection_(collection)
 {
     setObjectName(QStringLiteral("DetTahFrm"));
     setWindowTitle(QStringLiteral("Detaylı Tahsilat"));
@@ -192,7 +193,7 @@ TDetTahFrm::TDetTahFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
 void TDetTahFrm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    title_->setText(lookups::accountName(tr_, CariRefNo));
+    title_->setText(lookups::accountName(tr_, collection_.cariRefNo));
 }
 
 void TDetTahFrm::refreshSummary()
@@ -220,9 +221,9 @@ void TDetTahFrm::refreshSummary()
 DetailedCollection TDetTahFrm::entries() const
 {
     DetailedCollection c;
-    c.cariRefNo = CariRefNo;
+    c.cariRefNo = collection_.cariRefNo;
     c.workDate = session().WorkDate;
-    c.allocateInstalments = AllocateInstalments;
+    c.allocateInstalments = collection_.allocateInstalments;
     c.cash = cash_->decimalValue();
     for (int r = 0; r < cards_->rowCount(); ++r) {
         const Decimal amount = amountCell(cards_, r, 2);

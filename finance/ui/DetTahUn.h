@@ -16,10 +16,14 @@ class TDetTahFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TDetTahFrm(Transaction& tr, QWidget* parent);
+    // The account collected from, handed over by the opener.
+    struct Options
+    {
+        int cariRefNo = 0;
+        bool allocateInstalments = true;
+    };
 
-    int CariRefNo = 0;
-    bool AllocateInstalments = true;
+    TDetTahFrm(Transaction& tr, const Options& collection, QWidget* parent);
 
     // The entries as "Tahsil Et" would write them.
     DetailedCollection entries() const;
@@ -40,6 +44,7 @@ private:
     void refreshSummary();
 
     Transaction& tr_;
+    const Options collection_;
     QLabel* title_ = nullptr;
     EnterMoneyEdit* cash_ = nullptr;
     QTableWidget* cards_ = nullptr;

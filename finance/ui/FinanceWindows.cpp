@@ -27,11 +27,12 @@ template <class Window> void tieToRegistry(Window* w)
 
 TMakbuzFrm* openReceiptWindow(Transaction& tr, const MainCommand& c)
 {
-    auto* w = new TMakbuzFrm(tr);
-    w->DocKind = c.docKind.isEmpty() ? c.title : c.docKind;
-    w->RegistryKey = c.id;
+    TMakbuzFrm::Options options;
+    options.docKind = c.docKind.isEmpty() ? c.title : c.docKind;
     if (c.variant > 0)
-        w->PresetCariRefNo = c.variant;
+        options.presetCariRefNo = c.variant;
+    auto* w = new TMakbuzFrm(tr, options);
+    w->RegistryKey = c.id;
     tieToRegistry(w);
     return w;
 }
@@ -69,8 +70,7 @@ void registerFinanceDocumentWindows()
     registerWindowOpener(QStringLiteral("TDekontFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TDekontFrm(dm->KondTR);
-        w->DocKind = c.docKind;
+        auto* w = new TDekontFrm(dm->KondTR, TDekontFrm::Options{c.docKind});
         w->RegistryKey = c.id;
         w->prepare();
         tieToRegistry(w);

@@ -28,7 +28,8 @@ std::function<void(THTahFrm&)>& THTahFrm::runner()
     return run;
 }
 
-THTahFrm::THTahFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+THTahFrm::THTahFrm(Transaction& tr, const Options& sale, QWidget* parent)
+    : QDialog(parent), tr_(tr), sale_(sale)
 {
     setObjectName(QStringLiteral("HTahFrm"));
     setWindowTitle(QStringLiteral("Hızlı Satış Tahsilat"));
@@ -131,7 +132,7 @@ void THTahFrm::buildUi()
 
 void THTahFrm::prepare()
 {
-    amount_->setText(formatFixed(Amount, 2));
+    amount_->setText(formatFixed(sale_.amount, 2));
     try {
         machines_ = PosStore(tr_).machinesByName();
     } catch (const DbError& e) {
@@ -178,7 +179,7 @@ void THTahFrm::chooseCash()
     kind_ = SaleCollectionKind::Cash;
     filling_ = true;
     card_->setDecimalValue(Decimal());
-    cash_->setDecimalValue(Amount);
+    cash_->setDecimalValue(sale_.amount);
     filling_ = false;
     showKind();
 }
@@ -188,7 +189,7 @@ void THTahFrm::chooseCard()
     kind_ = SaleCollectionKind::Card;
     filling_ = true;
     cash_->setDecimalValue(Decimal());
-    card_->setDecimalValue(Amount);
+    card_->setDecimalValue(sale_.amount);
     filling_ = false;
     instalment_->setCurrentIndex(0);
     showKind();
@@ -209,7 +210,7 @@ void THTahFrm::typeCash(const Decimal& amount)
     filling_ = true;
     cash_->setDecimalValue(amount);
     if (kind_ == SaleCollectionKind::CashAndCard && !cash_->decimalValue().isZero())
-        card_->setDecimalValue(Amount - cash_->decimalValue());
+        card_->setDecimalValue(sale_.amount - cash_->decimalValue());
     filling_ = false;
 }
 
@@ -218,7 +219,7 @@ void THTahFrm::typeCard(const Decimal& amount)
     filling_ = true;
     card_->setDecimalValue(amount);
     if (kind_ == SaleCollectionKind::CashAndCard && !card_->decimalValue().isZero())
-        cash_->setDecimalValue(Amount - card_->decimalValue());
+        cash_->setDecimalValue(sale_.amount - card_->decimalValue());
     filling_ = false;
 }
 
@@ -246,10 +247,10 @@ Decimal THTahFrm::card() const
 bool THTahFrm::collect()
 {
     SaleCollectionRequest r;
-    r.saleMode = SaleMode;
-    r.cariRefNo = CariRefNo;
-    r.docSeries = DocSeries;
-    r.docNo = DocNo;
+    r.saleMode = sale_.saleMode;
+    r.cariRefNo = sale_.cariRefNo;
+    r.docSeries = sale_.docSeries;
+    r.docNo = sale_.docNo;
     r.kind = kind_;
     r.cash = kind_ == SaleCollectionKind::Card ? Decimal() : cash();
     r.card = kind_ == SaleCollectionKind::Cash ? Decimal() : card();

@@ -19,14 +19,19 @@ class THTahFrm : public QDialog
 {
     Q_OBJECT
 public:
-    THTahFrm(Transaction& tr, QWidget* parent);
+    // The saved sale to collect, handed over by the invoice window.
+    struct Options
+    {
+        QString saleMode = QStringLiteral("Hızlı"); // "Hızlı" or "Normal"
+        int cariRefNo = 0;
+        QString docSeries;
+        QString docNo;
+        Decimal amount; // "Tahsil Edilecek Tutar"
+    };
 
-    // Set by the invoice window right after creation.
-    QString SaleMode = QStringLiteral("Hızlı"); // "Hızlı" or "Normal"
-    int CariRefNo = 0;
-    QString DocSeries;
-    QString DocNo;
-    Decimal Amount; // "Tahsil Edilecek Tutar"
+    THTahFrm(Transaction& tr, const Options& sale, QWidget* parent);
+
+    const Options& sale() const { return sale_; }
 
     // Shows the amount; the whole of it as cash.
     void prepare();
@@ -54,6 +59,7 @@ private:
     void machineChosen();
 
     Transaction& tr_;
+    const Options sale_;
     SaleCollectionKind kind_ = SaleCollectionKind::Cash;
     QList<PosMachine> machines_;
     bool filling_ = false;

@@ -2,7 +2,6 @@
 
 #include "core/Clock.h"
 #include "core/DateRange.h"
-#include "core/MainCommands.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -10,7 +9,6 @@
 #include "core/ui/AmountCell.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
-#include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
@@ -22,6 +20,7 @@
 #include "finance/Receipts.h"
 #include "finance/StatementCalc.h"
 #include "finance/ui/CariListUn.h"
+#include "finance/ui/DocumentRatesOpener.h"
 #include "platform/MemTable.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
@@ -43,7 +42,8 @@
 
 #include <stdexcept>
 
-TMakbuzFrm::TMakbuzFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TMakbuzFrm::TMakbuzFrm(Transaction& tr, const Options& options, QWidget* parent)
+    : QDialog(parent), tr_(tr), DocKind(options.docKind), PresetCariRefNo(options.presetCariRefNo)
 {
     setObjectName(QStringLiteral("MakbuzFrm"));
     setWindowTitle(QStringLiteral("Makbuz İşlemleri"));
@@ -343,10 +343,9 @@ void TMakbuzFrm::showList()
 {
     ListedRefNo = 0;
     {
-        TMakbuzListFrm list(tr_, this);
-        list.PaymentMode = !Receipts::isCollection(DocKind);
+        TMakbuzListFrm list(tr_, !Receipts::isCollection(DocKind), this);
         list.exec();
-        ListedRefNo = list.ChosenRefNo;
+        ListedRefNo = list.chosenRefNo();
     }
     if (ListedRefNo > 0)
         loadReceipt(ListedRefNo);
@@ -356,21 +355,11 @@ void TMakbuzFrm::documentRates()
 {
     if (number_->text().isEmpty() || receipt_.REFNO <= 0)
         return;
-    const WindowOpener opener = windowOpener(QStringLiteral("TEvrKurFrm"));
-    if (!opener) {
+    if (!documentRatesOpener()) {
         ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    session().EvrKurTable = QStringLiteral("CARIHAREKET");
-    session().EvrKurRefNo = receipt_.REFNO;
-    MainCommand c;
-    c.id = QStringLiteral("TEvrKurFrm");
-    c.kind = CommandKind::Modal;
-    c.windowClass = c.id;
-    if (QWidget* w = opener(c)) {
-        w->setParent(this, w->windowFlags() | Qt::Window);
-        showModal(w);
-    }
+    documentRatesOpener()(this, tr_, QStringLiteral("CARIHAREKET"), receipt_.REFNO);
 }
 
 void TMakbuzFrm::printReceipt()
@@ -477,8 +466,8 @@ void TMakbuzFrm::done(int result)
 
 // The receipt list.
 
-TMakbuzListFrm::TMakbuzListFrm(Transaction& tr, QWidget* parent)
-    : QDialog(parent), tr_(tr), table_(new MemTable(this))
+TMakbuzListFrm::TMakbuzListFrm(Transaction& tr, bool paymentMode, QWidget* parent)
+    : QDialog(parent), tr_(tr), paymentMode_(paymentMode), table_(new MemTable(this))
 {
     setObjectName(QStringLiteral("MakbuzListFrm"));
     setWindowTitle(QStringLiteral("Makbuz Listesi"));
@@ -564,7 +553,7 @@ void TMakbuzListFrm::reopen()
         return;
     QVector<QVariantList> rows;
     for (const Receipts::ListRow& r :
-         Receipts::list(tr_, PaymentMode, from_->date(), to_->date(), session().SalesPointRefNo))
+         Receipts::list(tr_, paymentMode_, from_->date(), to_->date(), session().SalesPointRefNo))
         rows.append({r.REFNO, r.UNVAN, r.EVRAKTARIHI, r.EVRAKSERI, r.EVRAKNO, r.BORC.toVariant(),
                      r.ALACAK.toVariant(), r.KISALTMA, r.SANOKREFNO});
     table_->emptyTable();
@@ -575,6 +564,6 @@ void TMakbuzListFrm::choose(int row)
 {
     if (row < 0 || row >= table_->recordCount())
         return;
-    ChosenRefNo = table_->valueAt(row, table_->fieldIndex(QStringLiteral("REFNO"))).toInt();
+    chosenRefNo_ = table_->valueAt(row, table_->fieldIndex(QStringLiteral("REFNO"))).toInt();
     accept();
 }

@@ -21,13 +21,20 @@ class TMakbuzFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TMakbuzFrm(Transaction& tr, QWidget* parent = nullptr);
+    // What the window is opened for, handed over by its opener.
+    struct Options
+    {
+        QString docKind = QStringLiteral("Tahsilat Makbuzu");
+        int presetCariRefNo = 0; // the account of a new receipt on the first show; 0 for none
+    };
+
+    TMakbuzFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
     TMakbuzFrm(const TMakbuzFrm&) = delete;
     TMakbuzFrm& operator=(const TMakbuzFrm&) = delete;
 
-    // Set by the opener before showing.
-    QString DocKind = QStringLiteral("Tahsilat Makbuzu");
-    int PresetCariRefNo = 0;
+    const QString& docKind() const { return DocKind; }
+
+    // Set by the account statement's opener before showing.
     int PresetCurrencyRefNo = 0;
     bool Quiet = false;
     QString RegistryKey; // "TahMakFrm" or "OdeMakFrm" for a module window; empty otherwise
@@ -89,6 +96,8 @@ private:
     bool takeAmount();
 
     Transaction& tr_;
+    const QString DocKind;
+    int PresetCariRefNo; // cleared once applied
     LedgerRow receipt_;
     EditGuard guard_;
     int baseCurrency_ = 0;
@@ -110,7 +119,7 @@ private:
 };
 
 // TMakbuzListFrm ("Makbuz Listesi"): the receipts of one kind in a date range; a double
-// click hands the key back (ListedRefNo of the receipt window), Esc hands back 0.
+// click hands the key back (chosenRefNo, read by the receipt window), Esc hands back 0.
 class DataGrid;
 class MemTable;
 
@@ -118,10 +127,10 @@ class TMakbuzListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TMakbuzListFrm(Transaction& tr, QWidget* parent = nullptr);
+    // paymentMode: payment receipts rather than collection receipts.
+    TMakbuzListFrm(Transaction& tr, bool paymentMode, QWidget* parent = nullptr);
 
-    bool PaymentMode = false;
-    int ChosenRefNo = 0;
+    int chosenRefNo() const { return chosenRefNo_; }
 
     void reopen();
     void setRange(const QDate& from, const QDate& to);
@@ -134,6 +143,8 @@ protected:
 
 private:
     Transaction& tr_;
+    const bool paymentMode_;
+    int chosenRefNo_ = 0;
     MemTable* table_;
     DataGrid* grid_;
     QDateEdit* from_;

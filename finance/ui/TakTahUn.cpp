@@ -107,9 +107,10 @@ std::function<void(TTakTahFrm&, Transaction&, int)>& TTakTahFrm::detailedRunner(
 {
     static std::function<void(TTakTahFrm&, Transaction&, int)> runner =
         [](TTakTahFrm& opener, Transaction& tr, int cariRefNo) {
-            TDetTahFrm w(tr, &opener);
-            w.CariRefNo = cariRefNo;
-            w.AllocateInstalments = true;
+            TDetTahFrm::Options collection;
+            collection.cariRefNo = cariRefNo;
+            collection.allocateInstalments = true;
+            TDetTahFrm w(tr, collection, &opener);
             w.exec();
         };
     return runner;
@@ -124,7 +125,8 @@ std::function<void(TTakTahFrm&)>& TTakTahFrm::printChoiceRunner()
     return runner;
 }
 
-TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent, int presetCariRefNo)
+    : ModuleWindow(parent), tr_(tr), presetCariRefNo_(presetCariRefNo)
 {
     setObjectName(QStringLiteral("TakTahFrm"));
     setWindowTitle(QStringLiteral("Taksit Tahsilatı"));
@@ -634,9 +636,9 @@ void TTakTahFrm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (PresetCariRefNo > 0) {
-            setAccount(PresetCariRefNo);
-            PresetCariRefNo = 0;
+        if (presetCariRefNo_ > 0) {
+            setAccount(presetCariRefNo_);
+            presetCariRefNo_ = 0;
         }
     }
 }

@@ -22,10 +22,11 @@ class TTakTahFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TTakTahFrm(Transaction& tr, QWidget* parent = nullptr);
+    // presetCariRefNo: the account to show on the first show (the statement's command hands
+    // it over); 0 for none.
+    explicit TTakTahFrm(Transaction& tr, QWidget* parent = nullptr, int presetCariRefNo = 0);
     ~TTakTahFrm() override;
 
-    int PresetCariRefNo = 0;
     int PrintChoice = -2;
 
     void setAccount(int cariRefNo);
@@ -75,6 +76,7 @@ private:
     void listenForInstalmentEvents();
 
     Transaction& tr_;
+    int presetCariRefNo_; // cleared once applied
     QList<Instalment> rows_;
     int selected_ = -1;
     CollectionFigures figures_;

@@ -16,7 +16,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, int stockRefNo, const QString& stockName,
+                               QWidget* parent)
+    : QDialog(parent), tr_(tr), stockRefNo_(stockRefNo), stockName_(stockName)
 {
     setObjectName(QStringLiteral("BirimCevirFrm"));
     setWindowTitle(QStringLiteral("Alternatif Birimli Hareket"));
@@ -46,8 +48,8 @@ TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, QWidget* parent) : QDialog(paren
 bool TBirimCevirFrm::load()
 {
     chosen_.reset();
-    stockLabel_->setText(QStringLiteral("Seçilen Stok : ") + StockName.left(50));
-    const auto units = StockLookups::alternateUnits(tr_, StockRefNo);
+    stockLabel_->setText(QStringLiteral("Seçilen Stok : ") + stockName_.left(50));
+    const auto units = StockLookups::alternateUnits(tr_, stockRefNo_);
     if (units.isEmpty()) {
         ShowMsgBox(QStringLiteral("SEÇİLEN STOĞA AİT ALTERNATİF BİRİM TANIMI YOK"),
                    QStringLiteral("Dikkat"));

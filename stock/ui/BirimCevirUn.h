@@ -15,12 +15,11 @@ class TBirimCevirFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TBirimCevirFrm(Transaction& tr, QWidget* parent = nullptr);
+    // The stock whose quantity is converted, handed over by the opener.
+    TBirimCevirFrm(Transaction& tr, int stockRefNo, const QString& stockName,
+                   QWidget* parent = nullptr);
     TBirimCevirFrm(const TBirimCevirFrm&) = delete;
     TBirimCevirFrm& operator=(const TBirimCevirFrm&) = delete;
-
-    int StockRefNo = 0;
-    QString StockName;
 
     // Loads the units and shows the dialog modally; a stock without alternative units is
     // refused with a message. The quantity confirmed, or none.
@@ -38,6 +37,8 @@ private:
     void showTotal();
 
     Transaction& tr_;
+    const int stockRefNo_;
+    const QString stockName_;
     QTableWidget* grid_ = nullptr;
     QLabel* stockLabel_ = nullptr;
     QLabel* totalLabel_ = nullptr;

@@ -37,9 +37,8 @@ bool salesInvoiceAllowed()
 
 } // namespace
 
-TDUrunSatisFrm::TDUrunSatisFrm(Transaction& tr, QWidget* parent)
-    : QDialog(parent), tr_(tr), docRefNo_(session().ProductionSaleDocRefNo),
-      depotRefNo_(session().ProductionSaleDepotRefNo)
+TDUrunSatisFrm::TDUrunSatisFrm(Transaction& tr, int docRefNo, int depotRefNo, QWidget* parent)
+    : QDialog(parent), tr_(tr), docRefNo_(docRefNo), depotRefNo_(depotRefNo)
 {
     setWindowTitle(QStringLiteral("Üretim Satış Listesi"));
     auto* header = new QLabel(QStringLiteral("<b>Üretilen Ürünlerin Satışları</b><br>Bu evrakla "

@@ -1,7 +1,8 @@
 #pragma once
 // TDUrunSatisFrm ("Üretim Satış Listesi"): the products of a non-standard production document
-// (ProductionSaleDocRefNo) with the sales invoices made for them; new sales invoices for marked
-// products start from here, and a double-click on a sale shows its invoice.
+// (its key and target warehouse handed over by the opener) with the sales invoices made for them;
+// new sales invoices for marked products start from here, and a double-click on a sale shows its
+// invoice.
 #include "db/Decimal.h"
 #include "stock/NonStandardProduction.h"
 
@@ -15,7 +16,7 @@ class TDUrunSatisFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TDUrunSatisFrm(Transaction& tr, QWidget* parent = nullptr);
+    TDUrunSatisFrm(Transaction& tr, int docRefNo, int depotRefNo, QWidget* parent = nullptr);
 
     void reload();
     void selectProduct(int row);

@@ -121,7 +121,8 @@ QVariant typedOptional(const QString& text)
 
 } // namespace
 
-TDepoHrkFrm::TDepoHrkFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+TDepoHrkFrm::TDepoHrkFrm(Transaction& tr, const Options& options, QWidget* parent)
+    : ModuleWindow(parent), tr_(tr), docKind_(options.docKind), viewer_(options.viewer)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Depo İşlemleri"));
@@ -326,14 +327,14 @@ void TDepoHrkFrm::prepare()
     if (prepared_)
         return;
     prepared_ = true;
-    const std::optional<depohrk::Kind> kind = depohrk::kindOf(DocKind);
+    const std::optional<depohrk::Kind> kind = depohrk::kindOf(docKind_);
     editor_ = std::make_unique<DepoHrkEditor>(tr_, kind.value_or(depohrk::Kind::Entry),
                                               session().CompanySettings);
-    if (!Viewer)
-        setWindowTitle(DocKind);
+    if (!viewer_)
+        setWindowTitle(docKind_);
     else
         hideButton_->hide();
-    title_->setText(DocKind);
+    title_->setText(docKind_);
     const CompanySettingsRecord& cs = session().CompanySettings;
     if (cs.MIKTARHESABI == 1) {
         grid_->setColumnHidden(column(QStringLiteral("Miktar Hesabı")), false);
@@ -667,11 +668,12 @@ void TDepoHrkFrm::serialNumbers()
                    QString());
         return;
     }
-    TSeriNoFrm w(tr_.database(), editor_->serialLines(), this);
-    w.DocKind = editor_->serialKind();
-    w.Mode = editor_->kind() == depohrk::Kind::Entry ? 3 : 2;
-    w.DocRefNo = editor_->header().REFNO;
-    w.DepotRefNo = editor_->serialDepot();
+    TSeriNoFrm::Options document;
+    document.docKind = editor_->serialKind();
+    document.mode = editor_->kind() == depohrk::Kind::Entry ? 3 : 2;
+    document.docRefNo = editor_->header().REFNO;
+    document.depotRefNo = editor_->serialDepot();
+    TSeriNoFrm w(tr_.database(), editor_->serialLines(), document, this);
     if (w.load())
         TSeriNoFrm::runner()(w);
     try {
@@ -722,7 +724,7 @@ void TDepoHrkFrm::logVolumes()
         return;
     }
     showHeader();
-    const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), editor_->header().REFNO);
+    const auto values = TTomrukFrm::run(this, tr_, docKind_.left(20), editor_->header().REFNO);
     if (!values)
         return;
     warn(editor_->setQuantity(row, values->MIKTAR));
@@ -736,9 +738,8 @@ void TDepoHrkFrm::alternativeUnits()
     if (row < 0 || grid_->currentColumn() != column(QStringLiteral("Miktar")) ||
         editor_->lines()[row].line.STOKREFNO <= 0)
         return;
-    TBirimCevirFrm dialog(tr_, this);
-    dialog.StockRefNo = editor_->lines()[row].line.STOKREFNO;
-    dialog.StockName = editor_->lines()[row].STOKADILOOK;
+    TBirimCevirFrm dialog(tr_, editor_->lines()[row].line.STOKREFNO,
+                          editor_->lines()[row].STOKADILOOK, this);
     if (const std::optional<Decimal> quantity = dialog.run()) {
         warn(editor_->setQuantity(row, *quantity));
         showLines();
@@ -767,7 +768,7 @@ bool TDepoHrkFrm::buildReport(Report& report, QString* error) const
 
 void TDepoHrkFrm::print()
 {
-    previewBuiltReport(this, DocKind, [this](Report& report, QString* error) {
+    previewBuiltReport(this, docKind_, [this](Report& report, QString* error) {
         return buildReport(report, error);
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // TDepoHrkFrm: the warehouse entry ("Depo Giriş Fişi"), exit ("Depo Çıkış Fişi") and transfer
-// ("Depolar Arası Sevk") document window. The opener sets DocKind and calls prepare(); the
+// ("Depolar Arası Sevk") document window. The opener names the kind and calls prepare(); the
 // document's rules live in DepoHrkEditor, which this window shows and feeds.
 #include "core/ui/ModuleWindow.h"
 #include "stock/DepoHrkEditor.h"
@@ -26,14 +26,18 @@ class TDepoHrkFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TDepoHrkFrm(Transaction& tr, QWidget* parent = nullptr);
+    // The kind of document, and whether the window only shows a stored one (a viewer keeps
+    // the opener's caption), handed over by the opener.
+    struct Options
+    {
+        QString docKind;
+        bool viewer = false;
+    };
+
+    TDepoHrkFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
     ~TDepoHrkFrm() override;
     TDepoHrkFrm(const TDepoHrkFrm&) = delete;
     TDepoHrkFrm& operator=(const TDepoHrkFrm&) = delete;
-
-    // Set by the opener before prepare().
-    QString DocKind;
-    bool Viewer = false;
 
     // Applies the kind (caption, hidden boxes, reasons, widths) and starts a new document.
     void prepare();
@@ -89,6 +93,8 @@ private:
     void splitsConfirmed(const QVector<ColourSizeSplit>& splits);
 
     Transaction& tr_;
+    const QString docKind_;
+    const bool viewer_;
     std::unique_ptr<DepoHrkEditor> editor_;
     bool prepared_ = false;
     bool filling_ = false;

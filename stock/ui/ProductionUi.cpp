@@ -102,9 +102,7 @@ int pickStock(Transaction& tr, QWidget* parent)
 std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
                                          const QString& stockName)
 {
-    TBirimCevirFrm dialog(tr, parent);
-    dialog.StockRefNo = stockRefNo;
-    dialog.StockName = stockName;
+    TBirimCevirFrm dialog(tr, stockRefNo, stockName, parent);
     return dialog.run();
 }
 

@@ -8,7 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TRBDurumFrm::TRBDurumFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TRBDurumFrm::TRBDurumFrm(Transaction& tr, int stockRefNo, int depotRefNo, QWidget* parent)
+    : QDialog(parent), tr_(tr), stockRefNo_(stockRefNo), depotRefNo_(depotRefNo)
 {
     setObjectName(QStringLiteral("RBDurumFrm"));
     setWindowTitle(QStringLiteral("Renk / Beden Dağılımı"));
@@ -60,14 +61,14 @@ QString TRBDurumFrm::stockName() const
 
 void TRBDurumFrm::load()
 {
-    const QVariantMap s = StockLookups::stockTracking(tr_, StockRefNo);
+    const QVariantMap s = StockLookups::stockTracking(tr_, stockRefNo_);
     name_->setText(s.value(QStringLiteral("STOKADI")).toString());
     grid_->setColumnVisible(QStringLiteral("RENK"),
                             s.value(QStringLiteral("RENKTAKIP")).toInt() == 1);
     grid_->setColumnVisible(QStringLiteral("BEDEN"),
                             s.value(QStringLiteral("BEDENTAKIP")).toInt() == 1);
 
-    const auto rows = StockLookups::colourSizeBalances(tr_, StockRefNo, DepotRefNo);
+    const auto rows = StockLookups::colourSizeBalances(tr_, stockRefNo_, depotRefNo_);
     QVector<QVariantList> values;
     for (const QVariantMap& r : rows)
         values.append({r["RENK"], r["BEDEN"], r["TOPGMIK"], r["TOPCMIK"]});

@@ -13,11 +13,12 @@ class TRBDurumFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TRBDurumFrm(Transaction& tr, QWidget* parent = nullptr);
+    // The stock and the warehouse (0 = all warehouses), handed over by the opener.
+    TRBDurumFrm(Transaction& tr, int stockRefNo, int depotRefNo, QWidget* parent = nullptr);
     ~TRBDurumFrm() override;
 
-    int StockRefNo = 0;
-    int DepotRefNo = 0; // 0 = all warehouses
+    int stockRefNo() const { return stockRefNo_; }
+    int depotRefNo() const { return depotRefNo_; }
 
     DataGrid* grid() const { return grid_; }
     MemTable& rows() { return table_; }
@@ -31,6 +32,8 @@ protected:
 
 private:
     Transaction& tr_;
+    const int stockRefNo_;
+    const int depotRefNo_;
     MemTable table_;
     DataGrid* grid_ = nullptr;
     QLabel* name_ = nullptr;

@@ -16,8 +16,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TSeriNoFrm::TSeriNoFrm(Database& db, const QVector<SerialSourceLine>& lines, QWidget* parent)
-    : QDialog(parent), db_(db), lines_(lines)
+TSeriNoFrm::TSeriNoFrm(Database& db, const QVector<SerialSourceLine>& lines, const Options& options,
+                       QWidget* parent)
+    : QDialog(parent), db_(db), options_(options), lines_(lines)
 {
     setWindowTitle(QStringLiteral("Ürün Seri Numaraları"));
     setObjectName(QStringLiteral("SeriNoFrm"));
@@ -58,7 +59,8 @@ std::function<void(TSeriNoFrm&)>& TSeriNoFrm::runner()
 bool TSeriNoFrm::load()
 {
     try {
-        entry_ = std::make_unique<SerialEntry>(db_, DocKind, DocRefNo, DepotRefNo);
+        entry_ = std::make_unique<SerialEntry>(db_, options_.docKind, options_.docRefNo,
+                                               options_.depotRefNo);
         entry_->open(lines_);
     } catch (const DbError& e) {
         showError(e);
@@ -131,8 +133,7 @@ void TSeriNoFrm::pickSerial()
     const int row = grid_->currentRow();
     if (!entry_ || row < 0 || row >= entry_->rows().size())
         return;
-    TSeriSecFrm picker(db_, this);
-    picker.StockRefNo = entry_->rows()[row].STOKREFNO;
+    TSeriSecFrm picker(db_, entry_->rows()[row].STOKREFNO, this);
     picker.move(pos() + QPoint(200, 0));
     if (!picker.load() || picker.exec() != QDialog::Accepted)
         return;

@@ -15,16 +15,22 @@ class TSeriNoFrm : public QDialog
 {
     Q_OBJECT
 public:
+    // The document whose numbers are typed, handed over by the opener.
+    struct Options
+    {
+        QString docKind;
+        int docRefNo = 0;
+        int mode = 1;        // 1 waybill or invoice, 2 warehouse exit, 3 warehouse entry
+        int depotRefNo = 0;  // the document's warehouse the units enter or leave
+        int docTypeCode = 0; // mode 1: the trade window that opened it
+    };
+
     // lines: the opener's lines in their order.
-    TSeriNoFrm(Database& db, const QVector<SerialSourceLine>& lines, QWidget* parent = nullptr);
+    TSeriNoFrm(Database& db, const QVector<SerialSourceLine>& lines, const Options& options,
+               QWidget* parent = nullptr);
     ~TSeriNoFrm() override;
 
-    // Set by the opener before run().
-    QString DocKind;
-    int DocRefNo = 0;
-    int Mode = 1;        // 1 waybill or invoice, 2 warehouse exit, 3 warehouse entry
-    int DepotRefNo = 0;  // the document's warehouse the units enter or leave
-    int DocTypeCode = 0; // mode 1: the trade window that opened it
+    const Options& options() const { return options_; }
 
     // Reads the document's numbers and builds the rows; false (after the message) when the
     // table cannot be read.
@@ -50,6 +56,7 @@ private:
     void showRows();
 
     Database& db_;
+    const Options options_;
     std::unique_ptr<SerialEntry> entry_;
     QVector<SerialSourceLine> lines_;
     QTableWidget* grid_ = nullptr;

@@ -12,7 +12,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-TSeriSecFrm::TSeriSecFrm(Database& db, QWidget* parent) : QDialog(parent), db_(db)
+TSeriSecFrm::TSeriSecFrm(Database& db, int stockRefNo, QWidget* parent)
+    : QDialog(parent), db_(db), stockRefNo_(stockRefNo)
 {
     setWindowTitle(QStringLiteral("Ürün Seç"));
     list_ = new QListWidget(this);
@@ -30,7 +31,7 @@ bool TSeriSecFrm::load()
 {
     list_->clear();
     try {
-        list_->addItems(StockLookups::freeSerials(db_, StockRefNo));
+        list_->addItems(StockLookups::freeSerials(db_, stockRefNo_));
     } catch (const DbError& e) {
         showError(e);
         return false;

@@ -10,9 +10,8 @@ class TSeriSecFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TSeriSecFrm(Database& db, QWidget* parent = nullptr);
-
-    int StockRefNo = 0;
+    // The stock whose numbers are offered, handed over by the opener.
+    TSeriSecFrm(Database& db, int stockRefNo, QWidget* parent = nullptr);
 
     bool load();
     QListWidget* list() const { return list_; }
@@ -21,6 +20,7 @@ public:
 
 private:
     Database& db_;
+    const int stockRefNo_;
     QListWidget* list_ = nullptr;
     QString chosen_;
 };

@@ -551,9 +551,7 @@ void TStdDisUrFrm::productionSales()
         ShowMsgBox(duretim::unsavedSaleMessage(), QStringLiteral("Dikkat"));
         return;
     }
-    session().ProductionSaleDocRefNo = doc_.header.REFNO;
-    session().ProductionSaleDepotRefNo = doc_.header.HEDEFDEPO;
-    TDUrunSatisFrm sales(tr_, this);
+    TDUrunSatisFrm sales(tr_, doc_.header.REFNO, doc_.header.HEDEFDEPO, this);
     sales.exec();
 }
 

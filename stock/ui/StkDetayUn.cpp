@@ -7,7 +7,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TStkDetayFrm::TStkDetayFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TStkDetayFrm::TStkDetayFrm(Transaction& tr, int stockRefNo, QWidget* parent)
+    : QDialog(parent), tr_(tr), stockRefNo_(stockRefNo)
 {
     setObjectName(QStringLiteral("StkDetayFrm"));
     setWindowTitle(QStringLiteral("Stok Detay Bilgisi"));
@@ -27,7 +28,7 @@ TStkDetayFrm::TStkDetayFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
 
 void TStkDetayFrm::showEvent(QShowEvent* event)
 {
-    const auto rows = StockLookups::details(tr_, StockRefNo);
+    const auto rows = StockLookups::details(tr_, stockRefNo_);
     const QByteArray jpeg = rows.isEmpty() ? QByteArray() : rows[0]["RESIM"].toByteArray();
     QPixmap pixmap;
     if (!jpeg.isEmpty() && pixmap.loadFromData(jpeg))

@@ -1,6 +1,6 @@
 #pragma once
-// Shows a stock's picture and technical features to other windows: the caller sets
-// StockRefNo and shows it modally; Esc closes it.
+// Shows a stock's picture and technical features to other windows: the caller names the stock
+// and shows it modally; Esc closes it.
 #include <QDialog>
 
 class QLabel;
@@ -11,9 +11,9 @@ class TStkDetayFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStkDetayFrm(Transaction& tr, QWidget* parent = nullptr);
+    TStkDetayFrm(Transaction& tr, int stockRefNo, QWidget* parent = nullptr);
 
-    int StockRefNo = 0;
+    int stockRefNo() const { return stockRefNo_; }
 
     QLabel* picture() const { return picture_; }
     QPlainTextEdit* features() const { return features_; }
@@ -23,6 +23,7 @@ protected:
 
 private:
     Transaction& tr_;
+    const int stockRefNo_;
     QLabel* picture_ = nullptr;
     QPlainTextEdit* features_ = nullptr;
 };

@@ -48,7 +48,8 @@ QString shownNumber(const Decimal& value)
 
 } // namespace
 
-TStkHrkFrm::TStkHrkFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TStkHrkFrm::TStkHrkFrm(Transaction& tr, QWidget* parent, int stockRefNo)
+    : QDialog(parent), tr_(tr), stockRefNo_(stockRefNo)
 {
     setObjectName(QStringLiteral("StkHrkFrm"));
     setWindowTitle(QStringLiteral("Stok Hareket Kartı"));
@@ -272,8 +273,8 @@ void TStkHrkFrm::activated()
     reloadLookups();
     if (session().CompanySettings.DEFDEPO > 0)
         setDepot(session().CompanySettings.DEFDEPO);
-    if (StockRefNo > 0 && stock_->findData(StockRefNo) > 0) {
-        setStock(StockRefNo);
+    if (stockRefNo_ > 0 && stock_->findData(stockRefNo_) > 0) {
+        setStock(stockRefNo_);
         list();
     }
 }
@@ -425,8 +426,7 @@ void registerStockLedgerWindows()
     });
     stockOpeners().stockLedger = [](QWidget* parent, Transaction& tr, int stockRefNo,
                                     int extraWidth) {
-        TStkHrkFrm w(tr, parent);
-        w.StockRefNo = stockRefNo;
+        TStkHrkFrm w(tr, parent, stockRefNo);
         w.setStockListInstance();
         w.resize(w.width() + extraWidth, w.height());
         w.exec();

@@ -2,8 +2,8 @@
 // TStkHrkFrm ("Stok Hareket Kartı"): the movements of one stock in a date range, in one
 // warehouse or all, with the carried balance and the totals (stock/StockLedger), printed
 // through STKEXT.FRF / STKEXTEBA.FRF. The main menu opens it as a module window; the stock
-// list opens an instance for one stock (StockRefNo) modally, which has no registry row and no
-// "Pencereyi Gizle" button.
+// list opens an instance for one stock (handed to the constructor) modally, which has no registry
+// row and no "Pencereyi Gizle" button.
 #include "platform/MemTable.h"
 #include "stock/StockLedger.h"
 
@@ -23,12 +23,11 @@ class TStkHrkFrm : public QDialog
 public:
     static constexpr const char* ModuleKey = "StkHrkFrm";
 
-    explicit TStkHrkFrm(Transaction& tr, QWidget* parent = nullptr);
+    // stockRefNo: the stock to show at once; 0 for the module window.
+    explicit TStkHrkFrm(Transaction& tr, QWidget* parent = nullptr, int stockRefNo = 0);
     TStkHrkFrm(const TStkHrkFrm&) = delete;
     TStkHrkFrm& operator=(const TStkHrkFrm&) = delete;
 
-    // The stock to show at once; 0 for the module window.
-    int StockRefNo = 0;
     // An instance opened for one stock: no registry row, no caption button.
     void setStockListInstance();
 
@@ -69,6 +68,7 @@ private:
     void setCountsVisible(bool visible);
 
     Transaction& tr_;
+    const int stockRefNo_;
     MemTable table_;
     StockLedger ledger_;
     DataGrid* grid_ = nullptr;

@@ -380,8 +380,7 @@ void TStkListFrm::openStockDetail()
     const int stock = currentStock();
     if (stock <= 0)
         return;
-    TStkDetayFrm detail(tr_, this);
-    detail.StockRefNo = stock;
+    TStkDetayFrm detail(tr_, stock, this);
     detail.exec();
 }
 
@@ -390,9 +389,7 @@ void TStkListFrm::openColourSizeBalance()
     const int stock = currentStock();
     if (stock <= 0)
         return;
-    TRBDurumFrm balance(tr_, this);
-    balance.StockRefNo = stock;
-    balance.DepotRefNo = chosenWarehouse();
+    TRBDurumFrm balance(tr_, stock, chosenWarehouse(), this);
     balance.exec();
 }
 
@@ -402,8 +399,7 @@ void TStkListFrm::addNewStock()
     if (!checkMenuRight(menutag::StokTanitimKarti))
         return;
     {
-        TStokTanitFrm card(tr_, this);
-        card.FromPicker = true;
+        TStokTanitFrm card(tr_, this, TStokTanitFrm::OpenedBy::Picker);
         card.exec();
     }
     loadList();

@@ -12,8 +12,7 @@ void registerStockDocumentWindows()
     registerWindowOpener(QStringLiteral("TDepoHrkFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TDepoHrkFrm(dm->KondTR);
-        w->DocKind = c.docKind;
+        auto* w = new TDepoHrkFrm(dm->KondTR, TDepoHrkFrm::Options{c.docKind});
         w->RegistryKey = c.id;
         w->prepare();
         QObject::connect(w, &TDepoHrkFrm::moduleClosed, &formtmp(),
@@ -27,9 +26,7 @@ void registerStockDocumentWindows()
     registerWindowOpener(QStringLiteral("DepoHrkViewFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TDepoHrkFrm(dm->KondTR);
-        w->DocKind = c.docKind;
-        w->Viewer = true;
+        auto* w = new TDepoHrkFrm(dm->KondTR, TDepoHrkFrm::Options{c.docKind, true});
         w->prepare();
         if (!w->openDocument(c.variant)) {
             delete w;

@@ -94,8 +94,8 @@ private:
 
 } // namespace
 
-TStokTanitFrm::TStokTanitFrm(Transaction& tr, QWidget* parent)
-    : QDialog(parent), tr_(tr), store_(tr)
+TStokTanitFrm::TStokTanitFrm(Transaction& tr, QWidget* parent, OpenedBy openedBy)
+    : QDialog(parent), tr_(tr), fromPicker_(openedBy == OpenedBy::Picker), store_(tr)
 {
     setObjectName(QStringLiteral("StokTanitFrm"));
     setWindowTitle(QStringLiteral("Stok Tanıtım Kartı"));
@@ -364,7 +364,7 @@ void TStokTanitFrm::reloadLookups()
 
 void TStokTanitFrm::showEvent(QShowEvent* event)
 {
-    hideButton_->setVisible(!FromPicker); // the picker's card cannot be hidden
+    hideButton_->setVisible(!fromPicker_); // the picker's card cannot be hidden
     reloadLookups();
     QDialog::showEvent(event);
 }
@@ -566,7 +566,7 @@ void TStokTanitFrm::generateBarcode()
 
 void TStokTanitFrm::pickFromList()
 {
-    if (FromPicker)
+    if (fromPicker_)
         return;
     if (const std::optional<int> stock = TStkListFrm::pickStock(tr_, this))
         loadCard(*stock);
@@ -690,7 +690,7 @@ void TStokTanitFrm::refreshVatLabels()
 void TStokTanitFrm::done(int result)
 {
     // The module instance gives up its registry row; the picker's card has none.
-    if (!closedOnce_ && !FromPicker) {
+    if (!closedOnce_ && !fromPicker_) {
         closedOnce_ = true;
         emit moduleClosed(QLatin1String(ModuleKey));
     }

@@ -2,7 +2,7 @@
 // The stock card window: creates, edits and deletes stock cards with their picture,
 // technical features and chain of alternative units, and generates EAN-13 barcodes.
 // Opened as a module window from the main menu, or modally from the stock list
-// (FromPicker) to add a stock.
+// (OpenedBy::Picker) to add a stock.
 #include "db/Decimal.h"
 #include "stock/StockCard.h"
 
@@ -24,9 +24,14 @@ class TStokTanitFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStokTanitFrm(Transaction& tr, QWidget* parent = nullptr);
+    // Picker: the stock list's modal card, which cannot be hidden and leaves the module
+    // registry alone.
+    enum class OpenedBy { Module, Picker };
 
-    bool FromPicker = false;
+    explicit TStokTanitFrm(Transaction& tr, QWidget* parent = nullptr,
+                           OpenedBy openedBy = OpenedBy::Module);
+
+    bool fromPicker() const { return fromPicker_; }
 
     static constexpr const char* ModuleKey = "StokTanitFrm";
     static constexpr const char* ModuleTitle = "Stok Tanıtım Kartı";
@@ -90,6 +95,7 @@ private:
     void showStoredCard(int refNo);
 
     Transaction& tr_;
+    const bool fromPicker_;
     StockCardStore store_;
     StockCardRecord card_;
     CardState state_ = CardState::Empty;

@@ -45,8 +45,9 @@ QString logVolumesNeedSavedDocumentMessage()
     return QStringLiteral("ORMAN EMVALİ İŞLEMLERİ İÇİN LÜTFEN ÖNCE EVRAKI KAYDEDİNİZ.");
 }
 
-TTomrukFrm::TTomrukFrm(Transaction& companyTr, QWidget* parent)
-    : QDialog(parent), work_(companyTr.database())
+TTomrukFrm::TTomrukFrm(Transaction& companyTr, const QString& docKind, int docRefNo,
+                       QWidget* parent)
+    : QDialog(parent), work_(companyTr.database()), docKind_(docKind), docRefNo_(docRefNo)
 {
     setObjectName(QStringLiteral("TomrukFrm"));
     setWindowTitle(QStringLiteral("Tomruk İşlemleri"));
@@ -202,20 +203,20 @@ void TTomrukFrm::load()
     for (const NamedKey& a : work_.accounts())
         account_->addItem(a.name, a.refNo);
     filling_ = false;
-    const QString kind = DocKind.left(20);
-    if (auto stored = work_.load(kind, DocRefNo)) {
+    const QString kind = docKind_.left(20);
+    if (auto stored = work_.load(kind, docRefNo_)) {
         list_ = *stored;
         showList();
         setEditing(false);
     } else {
         list_ = TomrukList{};
         list_.EVRAKTIPI = kind;
-        list_.EVRAKREFNO = DocRefNo;
+        list_.EVRAKREFNO = docRefNo_;
         showList();
         setEditing(true); // a new list is being inserted
     }
     // Goods going out: only the pieces are edited.
-    headerPart_->setEnabled(!tomrukPiecesOnly(DocKind));
+    headerPart_->setEnabled(!tomrukPiecesOnly(docKind_));
 }
 
 void TTomrukFrm::showList()
@@ -278,8 +279,8 @@ void TTomrukFrm::readList()
     list_.TARTIFISNO = weighNo_->text();
     list_.AGIRLIK = weight_->decimalValue();
     list_.TOPMT3 = total_->decimalValue();
-    list_.EVRAKTIPI = DocKind.left(20);
-    list_.EVRAKREFNO = DocRefNo;
+    list_.EVRAKTIPI = docKind_.left(20);
+    list_.EVRAKREFNO = docRefNo_;
     list_.pieces.clear();
     const int adet = pieces_.fieldIndex(QStringLiteral("ADET"));
     const int cap = pieces_.fieldIndex(QStringLiteral("CAP"));
@@ -365,8 +366,8 @@ void TTomrukFrm::remove()
         return;
     // The window shows a new, empty list for the document.
     list_ = TomrukList{};
-    list_.EVRAKTIPI = DocKind.left(20);
-    list_.EVRAKREFNO = DocRefNo;
+    list_.EVRAKTIPI = docKind_.left(20);
+    list_.EVRAKREFNO = docRefNo_;
     showList();
     setEditing(true);
     showDeleteDone();
@@ -388,9 +389,7 @@ std::optional<TomrukLineValues> TTomrukFrm::run(QWidget* parent, Transaction& co
 {
     if (docRefNo <= 0)
         return std::nullopt; // never a list for a header that is not saved
-    TTomrukFrm w(companyTr, parent);
-    w.DocKind = docKind;
-    w.DocRefNo = docRefNo;
+    TTomrukFrm w(companyTr, docKind, docRefNo, parent);
     w.exec();
     return w.lineValues();
 }

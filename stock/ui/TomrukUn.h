@@ -1,10 +1,10 @@
 #pragma once
 // TTomrukFrm ("Tomruk İşlemleri"): the log list of one document (TomrukStore). The opener
-// sets DocKind and DocRefNo (a saved document's header key) and shows it modally; after it
-// closes, lineValues() holds what goes into the opener's current line (MIKTAR := TOPMT3,
-// BFIYAT := MT3BEDELI), only when the document has a stored log list, so opening and closing
-// the window on a line without one leaves the line alone. Saves and deletes run on a
-// transaction of the window's own, never in the shared company transaction.
+// hands over the document's kind and its header key (a saved document) and shows it modally; after
+// it closes, lineValues() holds what goes into the opener's current line (MIKTAR := TOPMT3, BFIYAT
+// := MT3BEDELI), only when the document has a stored log list, so opening and closing the window on
+// a line without one leaves the line alone. Saves and deletes run on a transaction of the window's
+// own, never in the shared company transaction.
 #include "platform/MemTable.h"
 #include "stock/TomrukWork.h"
 
@@ -33,11 +33,10 @@ class TTomrukFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TTomrukFrm(Transaction& companyTr, QWidget* parent = nullptr);
+    // docKind: up to 20 characters are kept.
+    TTomrukFrm(Transaction& companyTr, const QString& docKind, int docRefNo,
+               QWidget* parent = nullptr);
     ~TTomrukFrm() override;
-
-    QString DocKind; // up to 20 characters
-    int DocRefNo = 0;
 
     void save();   // "&Kaydet"
     void remove(); // "&Sil"
@@ -73,6 +72,8 @@ private:
     void setEditing(bool editing);
 
     stock::TomrukWork work_;
+    const QString docKind_;
+    const int docRefNo_;
     TomrukList list_;
     MemTable pieces_;
     DataGrid* grid_ = nullptr;

@@ -216,18 +216,20 @@ void TUrRapFrm::openDetail()
     const int row = grid_->currentRow();
     if (row < 0)
         return;
-    TUrRapDetayFrm detail(tr_, this);
-    detail.ProductRefNo =
+    TUrRapDetayFrm::Options product;
+    product.productRefNo =
         Sevkler.valueAt(row, Sevkler.fieldIndex(QStringLiteral("STKREFNO"))).toInt();
-    detail.ProductName =
+    product.productName =
         Sevkler.valueAt(row, Sevkler.fieldIndex(QStringLiteral("STOKLOOK"))).toString();
-    detail.From = from_->date();
-    detail.To = to_->date();
+    product.from = from_->date();
+    product.to = to_->date();
+    TUrRapDetayFrm detail(tr_, product, this);
     detail.load();
     detail.exec();
 }
 
-TUrRapDetayFrm::TUrRapDetayFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TUrRapDetayFrm::TUrRapDetayFrm(Transaction& tr, const Options& detail, QWidget* parent)
+    : QDialog(parent), tr_(tr), detail_(detail)
 {
     setObjectName(QStringLiteral("UrRapDetayFrm"));
     setWindowTitle(QStringLiteral("Üretim Analizi Detayı"));
@@ -276,9 +278,9 @@ TUrRapDetayFrm::TUrRapDetayFrm(Transaction& tr, QWidget* parent) : QDialog(paren
 
 void TUrRapDetayFrm::load()
 {
-    product_->setText(ProductName);
+    product_->setText(detail_.productName);
     try {
-        details_ = productionDetail(tr_, ProductRefNo, From, To);
+        details_ = productionDetail(tr_, detail_.productRefNo, detail_.from, detail_.to);
     } catch (const DbError& e) {
         details_.clear();
         showError(e);
@@ -298,8 +300,8 @@ QColor TUrRapDetayFrm::cellColour(int row, int column) const
     const ProductionDetailRow& r = details_[row];
     const int orderQuantity = AnalizTmp.fieldIndex(QStringLiteral("SMIKTAR"));
     const int resultQuantity = AnalizTmp.fieldIndex(QStringLiteral("DMIKTAR"));
-    const bool orderMarked = r.orderOutside(From);
-    const bool resultMarked = r.resultOutside(To);
+    const bool orderMarked = r.orderOutside(detail_.from);
+    const bool resultMarked = r.resultOutside(detail_.to);
     if ((orderMarked && column == orderQuantity) || (resultMarked && column == resultQuantity))
         return QColor(Qt::yellow);
     if (orderMarked || resultMarked)

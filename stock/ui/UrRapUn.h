@@ -53,15 +53,18 @@ class TUrRapDetayFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TUrRapDetayFrm(Transaction& tr, QWidget* parent = nullptr);
+    // The product and the period, handed over by the opener.
+    struct Options
+    {
+        int productRefNo = 0;
+        QString productName;
+        QDate from;
+        QDate to;
+    };
 
-    // Set by the opener before showing.
-    int ProductRefNo = 0;
-    QDate From;
-    QDate To;
-    QString ProductName;
+    TUrRapDetayFrm(Transaction& tr, const Options& detail, QWidget* parent = nullptr);
 
-    // Reads the rows (the opener calls it once the fields are set).
+    // Reads the rows (the opener calls it before showing).
     void load();
     MemTable& rows() { return AnalizTmp; }
     DataGrid* grid() const { return grid_; }
@@ -71,6 +74,7 @@ public:
 
 private:
     Transaction& tr_;
+    const Options detail_;
     MemTable AnalizTmp;
     QList<ProductionDetailRow> details_;
     QLabel* product_ = nullptr;

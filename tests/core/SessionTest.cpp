@@ -13,8 +13,6 @@ TEST(Session, ResetGivesTheBeforeLoginState)
     s.ShowBackground = false;
     s.StockListWidth = 900;
     s.CompanySettings.HSFATSERI = QStringLiteral("HS");
-    s.EvrKurTable = QStringLiteral("CEK");
-    s.EvrKurRefNo = 44;
 
     resetSession();
 
@@ -26,8 +24,6 @@ TEST(Session, ResetGivesTheBeforeLoginState)
     EXPECT_TRUE(s.ShowBackground);
     EXPECT_EQ(s.StockListWidth, 0);
     EXPECT_TRUE(s.CompanySettings.HSFATSERI.isEmpty());
-    EXPECT_TRUE(s.EvrKurTable.isEmpty());
-    EXPECT_EQ(s.EvrKurRefNo, 0);
 }
 
 TEST(Session, AResetKeepsTheInstanceItsHoldersReferTo)
@@ -37,10 +33,10 @@ TEST(Session, AResetKeepsTheInstanceItsHoldersReferTo)
     // new one in its place.
     Session& held = session();
     held.UserName = QStringLiteral("AHMET");
-    held.ProductionSaleDocRefNo = 42;
+    held.SalesPointRefNo = 42;
     resetSession();
     EXPECT_TRUE(held.UserName.isEmpty());
-    EXPECT_EQ(held.ProductionSaleDocRefNo, 0);
+    EXPECT_EQ(held.SalesPointRefNo, 0);
     held.FirmRefNo = 7;
     EXPECT_EQ(session().FirmRefNo, 7);
     resetSession();

@@ -82,9 +82,8 @@ protected:
 
 TEST_F(SalesOrderWindowTest, ASalesOrderTypedByTheClerkIsSavedAndOpensAgainFromTheList)
 {
-    TSatSipFrm w(db.tr());
+    TSatSipFrm w(db.tr(), order::kSales);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.OrderType = order::kSales;
     w.prepare();
     w.show();
     w.activateWindow();
@@ -163,7 +162,7 @@ TEST_F(SalesOrderWindowTest, ASalesOrderTypedByTheClerkIsSavedAndOpensAgainFromT
             const QPoint at = rows->visualRect(rows->model()->index(0, shown)).center();
             QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
-            picked = list->SelectedRefNo == key;
+            picked = list->selectedRefNo() == key;
         }
         if (list->isVisible())
             list->reject();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace seriesbox {
 
@@ -32,18 +33,10 @@ inline void PrintTo(const WindowCase& c, std::ostream* os)
     *os << c.name;
 }
 
-template <class W> std::unique_ptr<W> plain(Transaction& tr)
+template <class W, class... Args> std::unique_ptr<W> plain(Transaction& tr, Args&&... args)
 {
-    auto w = std::make_unique<W>(tr);
+    auto w = std::make_unique<W>(tr, std::forward<Args>(args)...);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
-    return w;
-}
-
-template <class W> std::unique_ptr<QWidget> ofKind(Transaction& tr, const QString& kind)
-{
-    auto w = plain<W>(tr);
-    w->DocKind = kind;
-    w->prepare();
     return w;
 }
 

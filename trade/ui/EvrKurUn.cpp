@@ -2,7 +2,6 @@
 
 #include "core/EditGuard.h"
 #include "core/MasterLookups.h"
-#include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -22,7 +21,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TEvrKurFrm::TEvrKurFrm(Transaction& tr, const QString& table, int refNo, QWidget* parent)
+    : QDialog(parent), tr_(tr), table_(table), refNo_(refNo)
 {
     setObjectName(QStringLiteral("EvrKurFrm"));
     setWindowTitle(QStringLiteral("Evrak Kur Bilgileri"));
@@ -49,16 +49,16 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     connect(f2, &QShortcut::activated, this, &TEvrKurFrm::saveAndClose);
     auto* add = new QShortcut(QKeySequence(Qt::Key_Insert), this);
     connect(add, &QShortcut::activated, this, [this] {
-        addRow({0, session().EvrKurTable, session().EvrKurRefNo, 0, Rate()});
+        addRow({0, table_, refNo_, 0, Rate()});
         grid_->setCurrentCell(grid_->rowCount() - 1, 0);
     });
 
     for (const NamedKey& c : lookups::currenciesByAbbreviation(tr_))
         currencies_.append({c.refNo, c.name});
-    for (const EvrakKuruRow& r : EvrakKuru::rows(tr_, session().EvrKurTable, session().EvrKurRefNo))
+    for (const EvrakKuruRow& r : EvrakKuru::rows(tr_, table_, refNo_))
         addRow(r);
     if (grid_->rowCount() == 0)
-        addRow({0, session().EvrKurTable, session().EvrKurRefNo, 0, Rate()});
+        addRow({0, table_, refNo_, 0, Rate()});
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int) {
                 if (previousRow >= 0 && previousRow != row)
@@ -100,8 +100,8 @@ bool TEvrKurFrm::postRow(int index)
         return true;
     row.DOVIZREFNO = currency;
     row.KUR = rate;
-    row.EVRTABLO = session().EvrKurTable;
-    row.EVRREFNO = session().EvrKurRefNo;
+    row.EVRTABLO = table_;
+    row.EVRREFNO = refNo_;
     taken_.insert(index);
     return true;
 }

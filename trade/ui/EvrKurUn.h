@@ -1,8 +1,8 @@
 #pragma once
-// TEvrKurFrm ("Evrak Kur Bilgileri"): the rates fixed on one document, named by the globals
-// EvrKurTable and EvrKurRefNo of the session. Rows are taken as they are left and kept in the
-// dialog; closing writes them in one unit of work, so nothing waits in the shared company
-// transaction for another window's commit or rollback.
+// TEvrKurFrm ("Evrak Kur Bilgileri"): the rates fixed on one document, named by its opener (the
+// document's table, "IRSFAT", "CARIHAREKET", "CEK", "SENET" or "DEKONT", and key). Rows are taken
+// as they are left and kept in the dialog; closing writes them in one unit of work, so nothing
+// waits in the shared company transaction for another window's commit or rollback.
 #include "trade/EvrakKuru.h"
 
 #include <QDialog>
@@ -15,7 +15,7 @@ class TEvrKurFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TEvrKurFrm(Transaction& tr, QWidget* parent = nullptr);
+    TEvrKurFrm(Transaction& tr, const QString& table, int refNo, QWidget* parent = nullptr);
     TEvrKurFrm(const TEvrKurFrm&) = delete;
     TEvrKurFrm& operator=(const TEvrKurFrm&) = delete;
 
@@ -33,6 +33,8 @@ private:
     void writeTakenRows();
 
     Transaction& tr_;
+    const QString table_;
+    const int refNo_;
     QTableWidget* grid_ = nullptr;
     QList<EvrakKuruRow> rows_;
     QSet<int> taken_;                       // indexes of rows_ changed and not written yet

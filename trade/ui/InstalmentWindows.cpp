@@ -31,10 +31,8 @@ void registerInstalmentWindows()
     registerWindowOpener(QStringLiteral("TTakTahFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TTakTahFrm(dm->KondTR);
+        auto* w = new TTakTahFrm(dm->KondTR, nullptr, c.variant > 0 ? c.variant : 0);
         w->RegistryKey = c.id.isEmpty() ? QStringLiteral("TakTahFrm") : c.id;
-        if (c.variant > 0)
-            w->PresetCariRefNo = c.variant;
         tieToRegistry(w);
         return w;
     });

@@ -33,7 +33,8 @@ QString totalText(const Decimal& value)
 
 } // namespace
 
-TIrsBakiye::TIrsBakiye(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TIrsBakiye::TIrsBakiye(Transaction& tr, int cariRefNo, QWidget* parent)
+    : QDialog(parent), tr_(tr), cariRefNo_(cariRefNo)
 {
     setObjectName(QStringLiteral("IrsBakiye"));
     setWindowTitle(QStringLiteral("Bakiyeli İrsaliye Listesi"));
@@ -117,7 +118,7 @@ void TIrsBakiye::rebuild()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QList<UninvoicedWaybill> rows;
     try {
-        rows = UninvoicedWaybills::list(tr_, CariRefNo, kind());
+        rows = UninvoicedWaybills::list(tr_, cariRefNo_, kind());
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         showError(e);
@@ -141,7 +142,7 @@ bool TIrsBakiye::buildReport(Report& report, QString* error) const
             *error = report.error();
         return false;
     }
-    report.data().setVariable(QStringLiteral("Cari"), lookups::accountName(tr_, CariRefNo));
+    report.data().setVariable(QStringLiteral("Cari"), lookups::accountName(tr_, cariRefNo_));
     report.data().setVariable(QStringLiteral("IrsaliyeTipi"), kind());
     report.data().setVariable(QStringLiteral("Toplam"), total_.toVariant());
     report.data().setDataset(QStringLiteral("frxDBDataset1"),

@@ -18,10 +18,10 @@ class TIrsBakiye : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TIrsBakiye(Transaction& tr, QWidget* parent = nullptr);
+    // The account whose waybills are listed, handed over by the opener.
+    TIrsBakiye(Transaction& tr, int cariRefNo, QWidget* parent = nullptr);
 
-    // Set by the opener right after creation.
-    int CariRefNo = 0;
+    int cariRefNo() const { return cariRefNo_; }
 
     // "İrsaliye Tipi": "Satış İrsaliyesi" or "Alış İrsaliyesi"; the rows are read again.
     void setKind(const QString& kind);
@@ -41,6 +41,7 @@ private:
     void rebuild();
 
     Transaction& tr_;
+    const int cariRefNo_;
     MemTable IrsBakiyeTmp;
     DataGrid* grid_ = nullptr;
     QComboBox* kind_ = nullptr;

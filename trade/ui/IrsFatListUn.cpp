@@ -56,8 +56,9 @@ QString numberText(const QVariant& v)
 
 } // namespace
 
-TIrsFatListFrm::TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, QWidget* parent)
-    : QDialog(parent ? parent : opener), tr_(tr), opener_(opener)
+TIrsFatListFrm::TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, const QString& docKind,
+                               QWidget* parent)
+    : QDialog(parent ? parent : opener), tr_(tr), opener_(opener), docKind_(docKind)
 {
     setObjectName(QStringLiteral("IrsFatListFrm"));
     setWindowTitle(QStringLiteral("Evrak Listesi"));
@@ -142,7 +143,7 @@ void TIrsFatListFrm::prepare()
     } catch (const DbError& e) {
         showError(e);
     }
-    if (const auto kind = documentListKind(DocKind)) {
+    if (const auto kind = documentListKind(docKind_)) {
         const QStringList captions{QStringLiteral("İr.Tarihi"), QStringLiteral("İr.Seri"),
                                    QStringLiteral("İr.No"),     QStringLiteral("Fat.Tarihi"),
                                    QStringLiteral("Fat.Seri"),  QStringLiteral("Fat.No")};
@@ -183,7 +184,7 @@ void TIrsFatListFrm::reload()
     QList<DocumentListRow> rows;
     try {
         // A clerk at a point of sale sees that point's documents only: the query says so.
-        rows = listDocuments(tr_, DocKind, start_->date(), end_->date(),
+        rows = listDocuments(tr_, docKind_, start_->date(), end_->date(),
                              account_->currentData().toInt(), session().SalesPointRefNo);
     } catch (const DbError& e) {
         showError(e);

@@ -18,12 +18,9 @@ class TIrsFatListFrm : public QDialog
     Q_OBJECT
 public:
     // The list opens in front of its parent (the opener unless given), and the opener receives
-    // the chosen document.
-    TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, QWidget* parent = nullptr);
-
-    // Set by the opener right after creation.
-    QString DocKind;
-    bool QuickSale = false;
+    // the chosen document; docKind is the opener's kind of document.
+    TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, const QString& docKind,
+                   QWidget* parent = nullptr);
 
     // The window's defaults (dates of "IrsFatListFrm", the accounts) and the first reading.
     void prepare();
@@ -41,6 +38,7 @@ public:
 private:
     Transaction& tr_;
     TIrsFatFrm* opener_;
+    const QString docKind_;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;
     QComboBox* account_ = nullptr;

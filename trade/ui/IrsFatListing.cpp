@@ -10,9 +10,7 @@
 
 void TIrsFatFrm::documentList()
 {
-    TIrsFatListFrm list(tr_, this);
-    list.DocKind = DocKind;
-    list.QuickSale = QuickSale;
+    TIrsFatListFrm list(tr_, this, DocKind);
     list.prepare();
     list.exec();
 }
@@ -40,13 +38,13 @@ void TIrsFatFrm::instalmentSale()
     formtmp().reopen(c.id, c.title, QStringLiteral("TAKSİTLİ SATIŞ"), [&]() -> QWidget* {
         QWidget* w = opener(c);
         if (auto* sale = qobject_cast<TTakSatisFrm*>(w)) {
-            sale->FromInvoice = 1;
-            sale->InvoiceCariRefNo = h.CARIREFNO;
-            sale->InvoiceRefNo = h.REFNO;
-            sale->InvoiceSeries = h.FATSERI;
-            sale->InvoiceNumber =
-                h.FATNO.isNull() ? QString() : QString::number(h.FATNO.toLongLong());
-            sale->InvoiceAmount = total;
+            TTakSatisFrm::InvoicePreset invoice;
+            invoice.cariRefNo = h.CARIREFNO;
+            invoice.refNo = h.REFNO;
+            invoice.series = h.FATSERI;
+            invoice.number = h.FATNO.isNull() ? QString() : QString::number(h.FATNO.toLongLong());
+            invoice.amount = total;
+            sale->presetInvoice(invoice);
         }
         return w;
     });

@@ -57,7 +57,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-TIrsFatFrm::TIrsFatFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
+    : ModuleWindow(parent), tr_(tr), QuickSale(options.quickSale), DocKind(options.docKind),
+      PresetCariRefNo(options.presetCariRefNo)
 {
     setObjectName(QStringLiteral("IrsFatFrm"));
     setWindowTitle(QStringLiteral("Satınalma ve Satış Yönetimi"));
@@ -726,16 +728,17 @@ void TIrsFatFrm::serialNumbers()
         source.append({t->valueAt(row, stock).toInt(), t->valueAt(row, name).toString(),
                        Decimal::fromVariant(t->valueAt(row, qty)),
                        t->valueAt(row, flag).toInt() == 1});
-    TSeriNoFrm w(tr_.database(), source, this);
-    w.Mode = 1;
-    w.DocKind = purchase ? serial::purchaseKind() : serial::salesKind();
-    w.DocRefNo = header_.REFNO;
-    w.DepotRefNo = header_.DEPOREFNO;
-    w.DocTypeCode = RegistryKey.isEmpty()                     ? 9
-                    : DocKind == stockkind::alisIrsaliyesi()  ? 5
-                    : DocKind == stockkind::alisFaturasi()    ? 6
-                    : DocKind == stockkind::satisIrsaliyesi() ? 7
-                                                              : 8;
+    TSeriNoFrm::Options document;
+    document.mode = 1;
+    document.docKind = purchase ? serial::purchaseKind() : serial::salesKind();
+    document.docRefNo = header_.REFNO;
+    document.depotRefNo = header_.DEPOREFNO;
+    document.docTypeCode = RegistryKey.isEmpty()                     ? 9
+                           : DocKind == stockkind::alisIrsaliyesi()  ? 5
+                           : DocKind == stockkind::alisFaturasi()    ? 6
+                           : DocKind == stockkind::satisIrsaliyesi() ? 7
+                                                                     : 8;
+    TSeriNoFrm w(tr_.database(), source, document, this);
     if (w.load())
         TSeriNoFrm::runner()(w);
     refreshSerialState();
@@ -819,9 +822,7 @@ void TIrsFatFrm::lineCommand(const QString& command)
             lines_->applyViewerPrice(row, *price); // a zero price changes nothing
     } else if (command == QLatin1String("Alternatif Birimli Miktar") && stock > 0) {
         const LineStock* s = lookups_.stock(stock);
-        TBirimCevirFrm converter(tr_, this);
-        converter.StockRefNo = stock;
-        converter.StockName = s ? s->STOKADI : QString();
+        TBirimCevirFrm converter(tr_, stock, s ? s->STOKADI : QString(), this);
         if (const std::optional<Decimal> quantity = converter.run())
             lines_->applyDialogQuantity(row, *quantity);
     } else if (command == QStringLiteral("Alan - Çevre Hesabı") && stock > 0) {
@@ -844,8 +845,7 @@ void TIrsFatFrm::lineCommand(const QString& command)
         if (field == QLatin1String("MIKTAR"))
             logVolumes(row);
     } else if (command == QLatin1String("Stok Detay Bilgisi") && stock > 0) {
-        TStkDetayFrm detail(tr_, this);
-        detail.StockRefNo = stock;
+        TStkDetayFrm detail(tr_, stock, this);
         detail.exec();
     } else if (command == QLatin1String("Stok Listesi")) {
         const QString field = t->field(model_->fieldOfColumn(index.column())).name;
@@ -973,10 +973,8 @@ void TIrsFatFrm::documentRates()
                    QStringLiteral("Dikkat"));
         return;
     }
-    session().EvrKurTable = QStringLiteral("IRSFAT");
-    session().EvrKurRefNo = header_.REFNO;
     {
-        TEvrKurFrm rates(tr_, this);
+        TEvrKurFrm rates(tr_, QStringLiteral("IRSFAT"), header_.REFNO, this);
         rates.exec();
     }
     const CompanySettingsRecord& cs = session().CompanySettings;

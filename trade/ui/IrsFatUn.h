@@ -35,7 +35,15 @@ class TIrsFatFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TIrsFatFrm(Transaction& tr, QWidget* parent = nullptr);
+    // What the window is opened for, handed over by its opener.
+    struct Options
+    {
+        QString docKind;         // the kind of document ("Satış Faturası", ...)
+        bool quickSale = false;  // the quick sale ("Hızlı Satış") of sales invoices
+        int presetCariRefNo = 0; // the account of a new document on the first show; 0 none
+    };
+
+    TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
     ~TIrsFatFrm() override;
     TIrsFatFrm(const TIrsFatFrm&) = delete;
     TIrsFatFrm& operator=(const TIrsFatFrm&) = delete;
@@ -44,10 +52,8 @@ public:
     // width plus the width of each optional line column the settings bring.
     static int designedWidth(const QString& kind, bool quickSale, const CompanySettingsRecord& cs);
 
-    // Set by the creator right after creation, before showing.
-    bool QuickSale = false;
-    QString DocKind;
-    int PresetCariRefNo = 0;
+    const QString& docKind() const { return DocKind; }
+    bool quickSale() const { return QuickSale; }
 
     // The first-showing steps (quick-sale start, optional columns, default series, preset
     // account); run once, also by show.
@@ -165,6 +171,11 @@ private:
     QDate documentDate() const;
 
     Transaction& tr_;
+    // From the opener's options; the preset account is cleared once applied, the quick sale
+    // when the window closes.
+    bool QuickSale;
+    const QString DocKind;
+    int PresetCariRefNo;
     LineLookups lookups_;
     DocumentLines* lines_ = nullptr;
     DocumentTotals totals_;

@@ -22,7 +22,8 @@ QVariant dateValue(const QDate& d)
 
 } // namespace
 
-TIrsSecFrm::TIrsSecFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TIrsSecFrm::TIrsSecFrm(Transaction& tr, const QString& docKind, QWidget* parent)
+    : QDialog(parent), tr_(tr), docKind_(docKind)
 {
     setObjectName(QStringLiteral("IrsSecFrm"));
     setWindowTitle(QStringLiteral("İrsaliye Seçimi"));
@@ -89,7 +90,7 @@ void TIrsSecFrm::refresh(int currentRefNo)
     reloading_ = true;
     QList<WaybillRow> rows;
     try {
-        rows = WaybillMerge(tr_).uninvoiced(DocKind);
+        rows = WaybillMerge(tr_).uninvoiced(docKind_);
     } catch (const DbError& e) {
         reloading_ = false;
         showError(e);
@@ -223,16 +224,15 @@ void TIrsSecFrm::choose(int row)
 {
     if (row < 0 || row >= IrsSec.recordCount())
         return;
-    ChosenRefNo = rowAt(row).REFNO;
+    chosenRefNo_ = rowAt(row).REFNO;
     accept();
 }
 
 void openWaybillSelection(TIrsFatFrm& window, Transaction& tr)
 {
-    TIrsSecFrm selection(tr, &window);
-    selection.DocKind = window.DocKind;
+    TIrsSecFrm selection(tr, window.docKind(), &window);
     TIrsSecFrm::runner()(selection);
-    if (selection.ChosenRefNo <= 0)
+    if (selection.chosenRefNo() <= 0)
         return;
     // Typed lines are not thrown away without asking; kept, the choice is given up instead.
     if (window.hasUnsavedLines() &&
@@ -242,5 +242,5 @@ void openWaybillSelection(TIrsFatFrm& window, Transaction& tr)
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
     // Opening the waybill applies its own stored general discount.
-    window.openDocument(selection.ChosenRefNo);
+    window.openDocument(selection.chosenRefNo());
 }

@@ -17,12 +17,12 @@ class TIrsSecFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TIrsSecFrm(Transaction& tr, QWidget* parent = nullptr);
+    // docKind, handed over by the opener: "Alış Faturası" or "Satış Faturası".
+    TIrsSecFrm(Transaction& tr, const QString& docKind, QWidget* parent = nullptr);
 
-    // Set by the opener right after creation: "Alış Faturası" or "Satış Faturası".
-    QString DocKind;
-    // The waybill chosen with a double-click; 0 while none.
-    int ChosenRefNo = 0;
+    // The waybill chosen with a double-click, read by the opener once the selection has
+    // closed; 0 while none.
+    int chosenRefNo() const { return chosenRefNo_; }
 
     // Reads the list again; the cursor goes to the waybill with that key when it is listed.
     void refresh(int currentRefNo = 0);
@@ -50,6 +50,8 @@ private:
     void currentMoved(int row);
 
     Transaction& tr_;
+    const QString docKind_;
+    int chosenRefNo_ = 0;
     MemTable IrsSec;
     DataGrid* grid_ = nullptr;
     QPushButton* undo_ = nullptr;

@@ -88,7 +88,8 @@ QTableWidgetItem* readOnlyItem(const QString& text)
 
 } // namespace
 
-TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* parent)
+    : ModuleWindow(parent), tr_(tr), docKind_(docKind)
 {
     setObjectName(QStringLiteral("KonsinyeFrm"));
     setWindowFlags(Qt::Window);
@@ -238,7 +239,7 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, QWidget* parent) : ModuleWindow(pare
 
 QString TKonsinyeFrm::tipi() const
 {
-    return Consignment::tipiOf(DocKind);
+    return Consignment::tipiOf(docKind_);
 }
 
 void TKonsinyeFrm::prepare()
@@ -246,7 +247,7 @@ void TKonsinyeFrm::prepare()
     if (prepared_)
         return;
     prepared_ = true;
-    setWindowTitle(DocKind);
+    setWindowTitle(docKind_);
     const bool exit = tipi() == QStringLiteral("Ç");
     depotLabel_->setText(exit ? QStringLiteral("Kaynak Depo") : QStringLiteral("Hedef Depo"));
     account_->clear();
@@ -258,7 +259,7 @@ void TKonsinyeFrm::prepare()
     for (const NamedKey& d : lookups::depotsByName(tr_))
         depot_->addItem(d.name, d.refNo);
     if (numbering_->DefaultSeries.isEmpty())
-        numbering_->loadDefaultSeries(DocKind);
+        numbering_->loadDefaultSeries(docKind_);
     newSlip();
 }
 
@@ -537,8 +538,7 @@ void TKonsinyeFrm::remove()
 
 void TKonsinyeFrm::slipList()
 {
-    TKonEvrListFrm list(tr_, this);
-    list.SlipType = tipi();
+    TKonEvrListFrm list(tr_, tipi(), this);
     TKonEvrListFrm::runner()(list);
     if (const std::optional<int> slip = list.chosenSlip())
         openSlip(*slip);
@@ -553,7 +553,7 @@ bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
     }
     const bool entry = tipi() == QStringLiteral("G");
     report.data().setVariable(QStringLiteral("tip"), entry ? 1 : 0);
-    report.data().setVariable(QStringLiteral("Baslik"), TrUpperCase(DocKind));
+    report.data().setVariable(QStringLiteral("Baslik"), TrUpperCase(docKind_));
     report.data().setVariable(QStringLiteral("Tarih"),
                               date_->date().toString(QStringLiteral("dd.MM.yyyy")));
     report.data().setVariable(QStringLiteral("SeriNo"),
@@ -578,12 +578,13 @@ bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
 
 void TKonsinyeFrm::print()
 {
-    previewBuiltReport(this, DocKind, [this](Report& report, QString* error) {
+    previewBuiltReport(this, docKind_, [this](Report& report, QString* error) {
         return buildReport(report, error);
     });
 }
 
-TKonEvrListFrm::TKonEvrListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TKonEvrListFrm::TKonEvrListFrm(Transaction& tr, const QString& slipType, QWidget* parent)
+    : QDialog(parent), tr_(tr), slipType_(slipType)
 {
     setObjectName(QStringLiteral("KonEvrListFrm"));
     setWindowTitle(QStringLiteral("Konsiye Evrak Listesi"));
@@ -649,7 +650,7 @@ void TKonEvrListFrm::refresh()
     QVector<QVariantList> values;
     try {
         for (const ConsignmentSlip& k :
-             Consignment::list(tr_, SlipType, from_->date(), to_->date())) {
+             Consignment::list(tr_, slipType_, from_->date(), to_->date())) {
             const QString name = lookups::accountName(tr_, k.CARIREFNO);
             values.append({k.TARIH.isValid() ? QVariant(k.TARIH) : QVariant(), k.EVRSERI, k.EVRNO,
                            k.ACK, name, k.REFNO});

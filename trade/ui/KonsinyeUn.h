@@ -26,10 +26,8 @@ class TKonsinyeFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TKonsinyeFrm(Transaction& tr, QWidget* parent = nullptr);
-
-    // Set by the opener right after creation: Consignment::exitKind() or entryKind().
-    QString DocKind;
+    // docKind, handed over by the opener: Consignment::exitKind() or entryKind().
+    TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* parent = nullptr);
 
     // The first-showing steps: caption, warehouse box, a new slip, the default series.
     void prepare();
@@ -84,6 +82,7 @@ private:
     void changed();
 
     Transaction& tr_;
+    const QString docKind_;
     ConsignmentSlip slip_;
     EditGuard guard_;
     bool prepared_ = false;
@@ -104,10 +103,8 @@ class TKonEvrListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TKonEvrListFrm(Transaction& tr, QWidget* parent = nullptr);
-
-    // Set by the slip window before showing: "Ç" or "G".
-    QString SlipType;
+    // slipType, handed over by the slip window: "Ç" or "G".
+    TKonEvrListFrm(Transaction& tr, const QString& slipType, QWidget* parent = nullptr);
 
     void setRange(const QDate& from, const QDate& to);
     void refresh();
@@ -125,6 +122,7 @@ protected:
 
 private:
     Transaction& tr_;
+    const QString slipType_;
     MemTable KonEvrTmp;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

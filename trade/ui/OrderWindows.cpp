@@ -11,8 +11,7 @@ void registerOrderWindows()
     registerWindowOpener(QStringLiteral("TSatSipFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TSatSipFrm(dm->KondTR);
-        w->OrderType = c.variant == 1 ? 1 : 0;
+        auto* w = new TSatSipFrm(dm->KondTR, c.variant == 1 ? 1 : 0);
         w->prepare();
         return w;
     });

@@ -25,7 +25,6 @@
 #include "stock/ui/StockAnalysisWindows.h"
 #include "stock/ui/StockWindows.h"
 #include "stock/ui/StokTanitUn.h"
-#include "trade/ui/EvrKurUn.h"
 #include "trade/ui/ImportWindows.h"
 #include "trade/ui/InstalmentWindows.h"
 #include "trade/ui/OrderWindows.h"
@@ -62,7 +61,7 @@ void registerProgramWindows()
     registerCompanyWindow<TSatFiyatFrm>(QStringLiteral("TSatFiyatFrm"));
     registerTradeWindows();
     registerOrderWindows();
-    registerChequeWindows([](QWidget* w, Transaction& tr) { TEvrKurFrm(tr, w).exec(); });
+    registerChequeWindows();
     registerFinanceDocumentWindows();
     registerPortfolioOperationWindows();
     registerSaleWindows();

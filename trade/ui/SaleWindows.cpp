@@ -4,9 +4,7 @@
 #include "core/StandardMessages.h"
 #include "core/dmUn.h"
 #include "core/ui/ModuleOpeners.h"
-#include "finance/ui/DekontUn.h"
 #include "finance/ui/HTahUn.h"
-#include "trade/ui/EvrKurUn.h"
 #include "trade/ui/HzSatisParamUn.h"
 #include "trade/ui/IrsFatUn.h"
 
@@ -16,12 +14,13 @@ void collectSale(const SaleCollection& sale)
 {
     if (!sale.tr)
         return;
-    THTahFrm dialog(*sale.tr, sale.opener);
-    dialog.SaleMode = sale.saleMode;
-    dialog.CariRefNo = sale.cariRefNo;
-    dialog.DocSeries = sale.docSeries;
-    dialog.DocNo = sale.docNo;
-    dialog.Amount = sale.amount;
+    THTahFrm::Options collected;
+    collected.saleMode = sale.saleMode;
+    collected.cariRefNo = sale.cariRefNo;
+    collected.docSeries = sale.docSeries;
+    collected.docNo = sale.docNo;
+    collected.amount = sale.amount;
+    THTahFrm dialog(*sale.tr, collected, sale.opener);
     dialog.prepare();
     THTahFrm::runner()(dialog);
     // Given up: nothing was collected, but the sale itself was saved and says so.
@@ -39,8 +38,4 @@ void registerSaleWindows()
         return new THzSatisParamFrm(dm->KondTR, dm->RavoSysTR);
     });
     setSaleCollectionHandler(collectSale);
-    TDekontFrm::documentRatesDialog() = [](Transaction& tr, QWidget* parent) {
-        TEvrKurFrm rates(tr, parent);
-        rates.exec();
-    };
 }

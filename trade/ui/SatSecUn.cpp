@@ -24,7 +24,8 @@ QString qty(const Decimal& v)
 
 } // namespace
 
-TSatSecFrm::TSatSecFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TSatSecFrm::TSatSecFrm(Transaction& tr, const Options& options, QWidget* parent)
+    : QDialog(parent), tr_(tr), options_(options)
 {
     setObjectName(QStringLiteral("SatSecFrm"));
     setWindowTitle(QStringLiteral("Satış Seçim İşlemi"));
@@ -76,7 +77,8 @@ void TSatSecFrm::load()
 {
     loaded_ = true;
     try {
-        candidates_ = OrderClosing::candidates(tr_, CariRefNo, StockRefNo, OrderDate, OrderType);
+        candidates_ = OrderClosing::candidates(tr_, options_.cariRefNo, options_.stockRefNo,
+                                               options_.orderDate, options_.orderType);
     } catch (const DbError& e) {
         showError(e);
         candidates_.clear();
@@ -136,12 +138,16 @@ bool TSatSecFrm::transfer()
     if (current_ < 0 || !(amount > Decimal()))
         return false;
     const ClosingCandidate& c = candidates_[current_];
-    if (const auto refusal = OrderClosing::transferRefusal(amount, c.available, Remainder)) {
+    if (const auto refusal =
+            OrderClosing::transferRefusal(amount, c.available, options_.remainder)) {
         core::showRefusal(*refusal);
         return false;
     }
-    if (!runSave([&] { OrderClosing::addClosing(tr_, OrderRefNo, StockRefNo, c, amount); },
-                 DoneMessage::Skip))
+    if (!runSave(
+            [&] {
+                OrderClosing::addClosing(tr_, options_.orderRefNo, options_.stockRefNo, c, amount);
+            },
+            DoneMessage::Skip))
         return false;
     accept();
     return true;

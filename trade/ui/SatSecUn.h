@@ -15,15 +15,18 @@ class TSatSecFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TSatSecFrm(Transaction& tr, QWidget* parent = nullptr);
+    // The order stock line to close, handed over by the opener.
+    struct Options
+    {
+        int cariRefNo = 0;
+        int stockRefNo = 0;
+        QDate orderDate;
+        int orderType = 0;
+        int orderRefNo = 0;
+        Decimal remainder; // the order stock's "Kalan"
+    };
 
-    // Set by the opener right after creation.
-    int CariRefNo = 0;
-    int StockRefNo = 0;
-    QDate OrderDate;
-    int OrderType = 0;
-    int OrderRefNo = 0;
-    Decimal Remainder; // the order stock's "Kalan"
+    TSatSecFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
 
     // Reads the candidates (also on show).
     void load();
@@ -42,6 +45,7 @@ protected:
 
 private:
     Transaction& tr_;
+    const Options options_;
     bool loaded_ = false;
     int current_ = -1;
     QList<ClosingCandidate> candidates_;

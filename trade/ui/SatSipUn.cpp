@@ -88,7 +88,8 @@ QVariant typedOptional(const QString& text)
 
 } // namespace
 
-TSatSipFrm::TSatSipFrm(Transaction& tr, QWidget* parent) : QWidget(parent), tr_(tr)
+TSatSipFrm::TSatSipFrm(Transaction& tr, int orderType, QWidget* parent)
+    : QWidget(parent), tr_(tr), orderType_(orderType)
 {
     setObjectName(QStringLiteral("SatSipFrm"));
     setWindowTitle(QStringLiteral("Sipariş İşlemleri"));
@@ -382,8 +383,8 @@ void TSatSipFrm::prepare()
         return;
     prepared_ = true;
     const CompanySettingsRecord& cs = session().CompanySettings;
-    editor_ = std::make_unique<OrderEditor>(tr_, OrderType, cs);
-    const bool purchase = OrderType == order::kPurchase;
+    editor_ = std::make_unique<OrderEditor>(tr_, orderType_, cs);
+    const bool purchase = orderType_ == order::kPurchase;
     title_->setText(purchase ? QStringLiteral("Satınalma Sipariş İşlemleri")
                              : QStringLiteral("Satış Sipariş İşlemleri"));
     subtitle_->setText(purchase
@@ -878,9 +879,8 @@ TIrsFatFrm* TSatSipFrm::invoice()
     if (!doc)
         return nullptr;
     // Owned by this window, so it can be worked in while the order window is up.
-    auto* w = new TIrsFatFrm(tr_, this);
+    auto* w = new TIrsFatFrm(tr_, TIrsFatFrm::Options{doc->windowKind}, this);
     ownBy(w, this);
-    w->DocKind = doc->windowKind;
     w->setWindowTitle(doc->windowKind);
     w->prepare();
     w->showPreparedDocument(*doc);
@@ -891,18 +891,16 @@ TIrsFatFrm* TSatSipFrm::invoice()
 
 void TSatSipFrm::orderList()
 {
-    TSiparisListFrm list(tr_, this);
-    list.OrderType = OrderType;
+    TSiparisListFrm list(tr_, orderType_, this);
     list.exec();
-    if (list.SelectedRefNo > 0)
-        openOrder(list.SelectedRefNo);
+    if (list.selectedRefNo() > 0)
+        openOrder(list.selectedRefNo());
 }
 
 void TSatSipFrm::orderClosing()
 {
     if (!editor_ || !editor_->saved())
         return;
-    TSipKapatFrm closing(tr_, this);
-    closing.OrderRefNo = editor_->header().REFNO;
+    TSipKapatFrm closing(tr_, editor_->header().REFNO, this);
     closing.exec();
 }

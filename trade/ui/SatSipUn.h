@@ -25,13 +25,11 @@ class TSatSipFrm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TSatSipFrm(Transaction& tr, QWidget* parent = nullptr);
+    // orderType, handed over by the opener: 0 sales, 1 purchase.
+    TSatSipFrm(Transaction& tr, int orderType, QWidget* parent = nullptr);
     ~TSatSipFrm() override;
     TSatSipFrm(const TSatSipFrm&) = delete;
     TSatSipFrm& operator=(const TSatSipFrm&) = delete;
-
-    // Set by the opener right after creation: 0 sales, 1 purchase.
-    int OrderType = 0;
 
     // The width the window opens at under the company's optional columns.
     static int designedWidth(const CompanySettingsRecord& cs);
@@ -92,6 +90,7 @@ private:
     QString firstEntryColumn() const;
 
     Transaction& tr_;
+    const int orderType_;
     std::unique_ptr<OrderEditor> editor_;
     bool prepared_ = false;
     bool filling_ = false;

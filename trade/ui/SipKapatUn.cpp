@@ -36,7 +36,8 @@ QTableWidget* table(const QStringList& captions, QWidget* parent)
 
 } // namespace
 
-TSipKapatFrm::TSipKapatFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TSipKapatFrm::TSipKapatFrm(Transaction& tr, int orderRefNo, QWidget* parent)
+    : QDialog(parent), tr_(tr), orderRefNo_(orderRefNo)
 {
     setObjectName(QStringLiteral("SipKapatFrm"));
     setWindowTitle(QStringLiteral("Sipariş Kapatma İşlemleri"));
@@ -105,10 +106,10 @@ void TSipKapatFrm::showEvent(QShowEvent* event)
 void TSipKapatFrm::load()
 {
     loaded_ = true;
-    if (OrderRefNo <= 0)
+    if (orderRefNo_ <= 0)
         return;
     try {
-        const auto rows = OrderClosing::heading(tr_, OrderRefNo);
+        const auto rows = OrderClosing::heading(tr_, orderRefNo_);
         if (!rows.isEmpty()) {
             const QVariantMap& r = rows.first();
             order_->setText(QStringLiteral("Seçilen Sipariş Seri -Sıra No: ") +
@@ -121,7 +122,7 @@ void TSipKapatFrm::load()
             date_ = r.value(QStringLiteral("TARIH")).toDate();
         }
         const int stock = line_ >= 0 && line_ < lines_.size() ? lines_[line_].STOKREFNO : 0;
-        lines_ = OrderClosing::stockLines(tr_, OrderRefNo);
+        lines_ = OrderClosing::stockLines(tr_, orderRefNo_);
         line_ = lines_.isEmpty() ? -1 : 0;
         for (int i = 0; i < lines_.size(); ++i)
             if (lines_[i].STOKREFNO == stock)
@@ -153,7 +154,7 @@ void TSipKapatFrm::selectLine(int row)
     closings_.clear();
     if (line_ >= 0) {
         try {
-            closings_ = OrderClosing::closingRows(tr_, OrderRefNo, lines_[line_].STOKREFNO);
+            closings_ = OrderClosing::closingRows(tr_, orderRefNo_, lines_[line_].STOKREFNO);
         } catch (const DbError& e) {
             showError(e);
         }
@@ -178,13 +179,14 @@ void TSipKapatFrm::pickSale()
     if (line_ < 0 || lines_[line_].BAKIYE().isZero())
         return;
     {
-        TSatSecFrm pick(tr_, this);
-        pick.CariRefNo = cariRefNo_;
-        pick.StockRefNo = lines_[line_].STOKREFNO;
-        pick.OrderDate = date_;
-        pick.OrderType = type_;
-        pick.OrderRefNo = OrderRefNo;
-        pick.Remainder = lines_[line_].BAKIYE();
+        TSatSecFrm::Options line;
+        line.cariRefNo = cariRefNo_;
+        line.stockRefNo = lines_[line_].STOKREFNO;
+        line.orderDate = date_;
+        line.orderType = type_;
+        line.orderRefNo = orderRefNo_;
+        line.remainder = lines_[line_].BAKIYE();
+        TSatSecFrm pick(tr_, line, this);
         pick.exec();
     }
     load();

@@ -15,9 +15,8 @@ class TSipKapatFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TSipKapatFrm(Transaction& tr, QWidget* parent = nullptr);
-
-    int OrderRefNo = 0; // set by the opener
+    // The order to close, handed over by the opener.
+    TSipKapatFrm(Transaction& tr, int orderRefNo, QWidget* parent = nullptr);
 
     // Reads the order and its stocks (also on show); keeps the selected stock.
     void load();
@@ -38,6 +37,7 @@ private:
     void showClosings();
 
     Transaction& tr_;
+    const int orderRefNo_;
     bool loaded_ = false;
     int cariRefNo_ = 0;
     int type_ = 0;

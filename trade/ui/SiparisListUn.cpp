@@ -17,7 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TSiparisListFrm::TSiparisListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TSiparisListFrm::TSiparisListFrm(Transaction& tr, int orderType, QWidget* parent)
+    : QDialog(parent), tr_(tr), orderType_(orderType)
 {
     setObjectName(QStringLiteral("SiparisListFrm"));
     setWindowTitle(QStringLiteral("Sipariş Listesi"));
@@ -86,7 +87,7 @@ void TSiparisListFrm::refresh()
     if (!from_->date().isValid() || !to_->date().isValid())
         return;
     try {
-        rows_ = OrderStore::list(tr_, OrderType, from_->date(), to_->date(),
+        rows_ = OrderStore::list(tr_, orderType_, from_->date(), to_->date(),
                                  account_->currentData().toInt(), session().SalesPointRefNo);
     } catch (const DbError& e) {
         showError(e);
@@ -107,6 +108,6 @@ void TSiparisListFrm::pick(int row)
 {
     if (row < 0 || row >= rows_.size())
         return;
-    SelectedRefNo = rows_[row].REFNO;
+    selectedRefNo_ = rows_[row].REFNO;
     accept();
 }

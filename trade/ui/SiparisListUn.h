@@ -1,6 +1,6 @@
 #pragma once
 // TSiparisListFrm ("Sipariş Listesi"): the saved orders of one type between two dates,
-// optionally of one customer; a double-click picks one (SelectedRefNo) and closes the list.
+// optionally of one customer; a double-click picks one (selectedRefNo) and closes the list.
 #include "trade/OrderStore.h"
 
 #include <QDialog>
@@ -14,10 +14,11 @@ class TSiparisListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TSiparisListFrm(Transaction& tr, QWidget* parent = nullptr);
+    // orderType: order::kSales or order::kPurchase, handed over by the opener.
+    TSiparisListFrm(Transaction& tr, int orderType, QWidget* parent = nullptr);
 
-    int OrderType = order::kSales; // set by the opener
-    int SelectedRefNo = 0;         // the picked order; 0 when none
+    // The picked order, read by the opener once the list has closed; 0 when none.
+    int selectedRefNo() const { return selectedRefNo_; }
 
     void setRange(const QDate& from, const QDate& to);
     void setAccount(int cariRefNo);
@@ -32,6 +33,8 @@ protected:
 
 private:
     Transaction& tr_;
+    const int orderType_;
+    int selectedRefNo_ = 0;
     bool shownOnce_ = false;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

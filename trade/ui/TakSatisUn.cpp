@@ -436,14 +436,15 @@ void TTakSatisFrm::planChanged()
 
 void TTakSatisFrm::applyInvoicePreset()
 {
-    if (FromInvoice != 1)
+    if (!invoicePreset_)
         return;
-    setCustomer(InvoiceCariRefNo);
-    sale_.CARIREFNO = InvoiceCariRefNo;
-    sale_.FATURAREFNO = InvoiceRefNo;
-    invoiceText_->setText(InvoiceSeries + QStringLiteral(" - ") + InvoiceNumber);
-    setAmount(InvoiceAmount);
-    FromInvoice = 0;
+    const InvoicePreset invoice = *invoicePreset_;
+    setCustomer(invoice.cariRefNo);
+    sale_.CARIREFNO = invoice.cariRefNo;
+    sale_.FATURAREFNO = invoice.refNo;
+    invoiceText_->setText(invoice.series + QStringLiteral(" - ") + invoice.number);
+    setAmount(invoice.amount);
+    invoicePreset_.reset();
     down_->setFocus();
 }
 
@@ -502,13 +503,11 @@ void TTakSatisFrm::pickInvoice()
     }
     // A calculator instance of the sales invoice, never shown nor registered: the module
     // window of sales invoices is not touched.
-    TIrsFatFrm calc(tr_);
+    TIrsFatFrm calc(tr_, TIrsFatFrm::Options{QStringLiteral("Satış Faturası")});
     calc.setAttribute(Qt::WA_DontShowOnScreen);
-    calc.DocKind = QStringLiteral("Satış Faturası");
     calc.prepare();
     {
-        TIrsFatListFrm list(tr_, &calc, this);
-        list.DocKind = calc.DocKind;
+        TIrsFatListFrm list(tr_, &calc, calc.docKind(), this);
         list.prepare();
         list.setAccount(customer());
         list.exec();

@@ -9,6 +9,8 @@
 #include "db/Decimal.h"
 #include "platform/ui/EnterEdits.h"
 
+#include <optional>
+
 class DataGrid;
 class DocumentNavigator;
 class MemTable;
@@ -28,19 +30,24 @@ class TTakSatisFrm : public ModuleWindow
 public:
     explicit TTakSatisFrm(Transaction& tr, QWidget* parent = nullptr);
 
-    // Set by the sales-invoice window before showing (F12, "Bu Satışı Taksitlendir").
-    int FromInvoice = 0;
-    int InvoiceCariRefNo = 0;
-    int InvoiceRefNo = 0;
-    QString InvoiceSeries;
-    QString InvoiceNumber;
-    Decimal InvoiceAmount;
+    // The saved sales invoice to spread, handed over by the invoice window before showing (F12,
+    // "Bu Satışı Taksitlendir").
+    struct InvoicePreset
+    {
+        int cariRefNo = 0;
+        int refNo = 0;
+        QString series;
+        QString number;
+        Decimal amount;
+    };
+    void presetInvoice(const InvoicePreset& invoice) { invoicePreset_ = invoice; }
+    bool invoicePresetPending() const { return invoicePreset_.has_value(); }
 
     // "&Ekle": a new sale.
     void newSale();
     // Loads a saved sale with its plan; the amount field takes `amount`.
     void loadSale(int refNo, const QString& series, const QString& number, const Decimal& amount);
-    // The invoice fields of a pre-filled opening (FromInvoice), run on the first show.
+    // The invoice fields of a pre-filled opening (presetInvoice), run on the first show.
     void applyInvoicePreset();
     // "&Fatura Listesi".
     void pickInvoice();
@@ -101,6 +108,7 @@ private:
 
     Transaction& tr_;
     InstalmentSale sale_;
+    std::optional<InvoicePreset> invoicePreset_;
     Decimal amount_;
     bool editing_ = false;
     bool spreadNotice_ = false;

@@ -4,6 +4,7 @@
 #include "core/dmUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
+#include "finance/ui/DocumentRatesOpener.h"
 #include "trade/IrsFatStore.h"
 #include "trade/ui/EvrKurUn.h"
 #include "trade/ui/IrsFatUn.h"
@@ -19,8 +20,8 @@ TIrsFatFrm* storedDocumentWindow(const MainCommand& c)
     const auto header = IrsFatStore::load(dm->KondTR, c.variant);
     if (!header)
         return nullptr;
-    auto* w = new TIrsFatFrm(dm->KondTR);
-    w->DocKind = c.docKind.isEmpty() ? header->TIPI : c.docKind;
+    auto* w = new TIrsFatFrm(dm->KondTR,
+                             TIrsFatFrm::Options{c.docKind.isEmpty() ? header->TIPI : c.docKind});
     w->prepare();
     w->openDocument(c.variant);
     return w;
@@ -33,13 +34,14 @@ void registerTradeWindows()
     registerWindowOpener(QStringLiteral("TIrsFatFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TIrsFatFrm(dm->KondTR);
-        w->DocKind = c.docKind;
-        w->QuickSale = c.id == QLatin1String("HSatFrm");
-        w->RegistryKey = c.id;
+        TIrsFatFrm::Options options;
+        options.docKind = c.docKind;
+        options.quickSale = c.id == QLatin1String("HSatFrm");
         // The account statement's "Satış Faturası" hands its account over in the variant.
         if (c.variant > 0)
-            w->PresetCariRefNo = c.variant;
+            options.presetCariRefNo = c.variant;
+        auto* w = new TIrsFatFrm(dm->KondTR, options);
+        w->RegistryKey = c.id;
         w->setWindowTitle(c.title);
         QObject::connect(w, &TIrsFatFrm::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
@@ -47,13 +49,12 @@ void registerTradeWindows()
                          [w] { formtmp().hideWindow(w); });
         return w;
     });
-    // The document-rate dialog of the windows outside trade (receipts); the caller sets
-    // EvrKurTable and EvrKurRefNo first.
-    registerWindowOpener(QStringLiteral("TEvrKurFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
-            return nullptr;
-        return new TEvrKurFrm(dm->KondTR);
-    });
+    // The document-rate dialog of the windows outside trade (receipts, vouchers, bordereaux),
+    // owned by the window whose document it shows.
+    documentRatesOpener() = [](QWidget* opener, Transaction& tr, const QString& table, int refNo) {
+        TEvrKurFrm rates(tr, table, refNo, opener);
+        rates.exec();
+    };
     registerWindowOpener(QStringLiteral("IrsFatViewFrm"),
                          [](const MainCommand& c) -> QWidget* { return storedDocumentWindow(c); });
     registerWindowOpener(QStringLiteral("IrsFatCalcFrm"), [](const MainCommand& c) -> QWidget* {

@@ -26,9 +26,8 @@ void registerWaybillWindows()
     registerWindowOpener(QStringLiteral("TIrsBakiye"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TIrsBakiye(dm->KondTR);
+        auto* w = new TIrsBakiye(dm->KondTR, c.variant);
         w->setAttribute(Qt::WA_DeleteOnClose);
-        w->CariRefNo = c.variant;
         return w;
     });
     registerWindowOpener(QStringLiteral("TTeslimatFrm"), [](const MainCommand&) -> QWidget* {
@@ -41,8 +40,7 @@ void registerWaybillWindows()
     registerWindowOpener(QStringLiteral("TKonsinyeFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TKonsinyeFrm(dm->KondTR);
-        w->DocKind = c.docKind;
+        auto* w = new TKonsinyeFrm(dm->KondTR, c.docKind);
         w->RegistryKey = c.id;
         w->prepare();
         connectModule(w);

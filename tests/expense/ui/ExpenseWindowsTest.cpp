@@ -9,6 +9,7 @@
 #include "db/Database.h"
 #include "expense/ExpenseBuilders.h"
 #include "expense/ui/GidOdFisUn.h"
+#include "expense/ui/GiderAlacakUn.h"
 #include "expense/ui/GiderHrkUn.h"
 #include "expense/ui/GiderTanitUn.h"
 #include "expense/ui/GidereVirmanUn.h"
@@ -26,12 +27,14 @@
 #include "support/TestPaths.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -407,6 +410,37 @@ namespace {
 
 // The voucher list offers the grid's two commands on its right-click menu; "Gruplama Alanı"
 // shows the grid's grouping box and groups the vouchers, for example by account.
+// The accrual list hands the slip chosen with Enter back to the window that opened it; Esc
+// chooses none and the slip on screen stays.
+TEST_F(ExpenseWindowsTest, AccrualListHandsTheChosenSlipBackToItsWindow)
+{
+    const int stored = gx::accrual(t.tr(), g, rent, Day, 100, QStringLiteral("EYLÜL"));
+    auto w = make<TGiderAlacakFrm>();
+    const auto pick = [&](Qt::Key key) {
+        QTimer::singleShot(0, [key] {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* list = qobject_cast<TGidAlaListFrm*>(modal);
+            if (!list) {
+                ADD_FAILURE() << "the accrual list is not open";
+                if (modal)
+                    modal->close();
+                return;
+            }
+            list->setRange(Day, Day);
+            list->grid()->setCurrentCell(0, 0);
+            QTest::keyClick(list->grid(), key);
+        });
+        w->openList();
+    };
+    pick(Qt::Key_Escape);
+    EXPECT_EQ(w->slip().REFNO, 0);
+    pick(Qt::Key_Return);
+    EXPECT_EQ(w->slip().REFNO, stored);
+    pick(Qt::Key_Escape);
+    EXPECT_EQ(w->slip().REFNO, stored);
+    EXPECT_TRUE(box.texts().isEmpty());
+}
+
 TEST_F(ExpenseWindowsTest, VoucherListOffersTheFilterRowAndTheGroupingBox)
 {
     TGidVirListFrm list(t.tr());

@@ -182,7 +182,7 @@ TEST_F(CariWindows, NewCardFromThePickerAppearsAndLeavesTheModuleRowAlone)
     QTimer::singleShot(0, [&] {
         auto* card = list.findChild<TCariTanitFrm*>();
         ASSERT_NE(card, nullptr);
-        EXPECT_TRUE(card->FromPicker);
+        EXPECT_TRUE(card->fromPicker());
         EXPECT_FALSE(card->findChild<QWidget*>("HideButton")->isVisible());
         QObject::connect(card, &TCariTanitFrm::moduleClosed, [&] { pickerCardSignalled = true; });
         card->findChild<QLineEdit*>("UNVANI")->setText(QStringLiteral("YENİ MÜŞTERİ"));

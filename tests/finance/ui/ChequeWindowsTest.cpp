@@ -9,6 +9,7 @@
 #include "finance/ui/CekBrdListUn.h"
 #include "finance/ui/CekGirisUn.h"
 #include "finance/ui/CekSecUn.h"
+#include "finance/ui/DocumentRatesOpener.h"
 #include "platform/ui/report/Report.h"
 #include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
@@ -185,7 +186,8 @@ TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
 TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerOpensTheBordereauForm)
 {
     const auto w = window(1);
-    TCekGirisFrm::OpenDocumentRates = nullptr;
+    const DocumentRatesOpener previousOpener = documentRatesOpener();
+    documentRatesOpener() = nullptr;
     w->documentRates();
     EXPECT_EQ(box.last().Msg, QStringLiteral("BORDRO KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
@@ -203,15 +205,19 @@ TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerOpensTheBorderea
     w->loadBordereau(entry({{"1", 100}}));
     ASSERT_TRUE(w->editor().saved());
     int opened = 0;
-    TCekGirisFrm::OpenDocumentRates = [&](QWidget* parent, Transaction&) {
+    QString ratedTable;
+    int ratedRefNo = 0;
+    documentRatesOpener() = [&](QWidget* parent, Transaction&, const QString& table, int refNo) {
         ++opened;
         EXPECT_EQ(parent, w.get());
+        ratedTable = table;
+        ratedRefNo = refNo;
     };
     w->documentRates();
-    TCekGirisFrm::OpenDocumentRates = nullptr;
+    documentRatesOpener() = previousOpener;
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(session().EvrKurTable, QStringLiteral("CEK"));
-    EXPECT_EQ(session().EvrKurRefNo, w->editor().header().REFNO);
+    EXPECT_EQ(ratedTable, QStringLiteral("CEK"));
+    EXPECT_EQ(ratedRefNo, w->editor().header().REFNO);
 
     // Kind 1 takes no cheque from the portfolio: F10 does nothing.
     box.clear();
@@ -262,8 +268,7 @@ TEST_F(ChequeWindowsTest, ASavedExitBordereauReloadsWithDateAndAccountLocked)
 TEST_F(ChequeWindowsTest, PickerHandsOverTheSelectionOrTheDoubleClickedCheque)
 {
     entry({{"1", 100}, {"2", 300}, {"3", 50}});
-    TCekSecFrm picker(t.tr());
-    picker.BordroKind = 5;
+    TCekSecFrm picker(t.tr(), 5, 0);
     picker.setRange(Day, Day.addMonths(2));
     ASSERT_EQ(picker.grid()->rowCount(), 3);
     picker.grid()->selectRow(2);
@@ -342,8 +347,7 @@ TEST_F(ChequeWindowsTest, PickerRefusesMoreThanTheHandOverHolds)
     for (int i = 1; i <= MaxPicked + 1; ++i)
         many.append({QString::number(i), 10});
     entry(many);
-    TCekSecFrm picker(t.tr());
-    picker.BordroKind = 8;
+    TCekSecFrm picker(t.tr(), 8, 0);
     picker.setRange(Day, Day.addMonths(2));
     ASSERT_EQ(picker.grid()->rowCount(), MaxPicked + 1);
     picker.grid()->selectAll();
@@ -364,9 +368,8 @@ TEST_F(ChequeWindowsTest, ListShowsTotalsAndLoadsTheChosenBordereauIntoItsWindow
     const int key = entry({{"1", 100}, {"2", 25.5}});
     const auto w = window(1);
     {
-        TCekBrdListFrm list(t.tr(), w.get());
-        list.BordroCaption = w->editor().title();
-        list.OpenBordereau = [&](int refNo) { w->loadBordereau(refNo); };
+        TCekBrdListFrm list(
+            t.tr(), w->editor().title(), [&](int refNo) { w->loadBordereau(refNo); }, w.get());
         list.setRange(Day, Day);
         ASSERT_EQ(list.grid()->rowCount(), 1);
         EXPECT_EQ(list.grid()->item(0, 3)->text(), QStringLiteral("MÜŞTERİ"));
@@ -378,9 +381,8 @@ TEST_F(ChequeWindowsTest, ListShowsTotalsAndLoadsTheChosenBordereauIntoItsWindow
 
     // An empty list just closes.
     bool called = false;
-    TCekBrdListFrm empty(t.tr(), w.get());
-    empty.BordroCaption = w->editor().title();
-    empty.OpenBordereau = [&](int) { called = true; };
+    TCekBrdListFrm empty(
+        t.tr(), w->editor().title(), [&](int) { called = true; }, w.get());
     empty.setRange(Day.addYears(1), Day.addYears(1));
     empty.choose(0);
     EXPECT_FALSE(called);

@@ -6,6 +6,7 @@
 #include "finance/LedgerKinds.h"
 #include "finance/ui/DekontListUn.h"
 #include "finance/ui/DekontUn.h"
+#include "finance/ui/DocumentRatesOpener.h"
 #include "finance/ui/KKTahListUn.h"
 #include "finance/ui/KKTahsilatUn.h"
 #include "finance/ui/PosMakUn.h"
@@ -46,8 +47,8 @@ protected:
     }
     std::unique_ptr<TDekontFrm> voucher(const QString& kind)
     {
-        auto w = make<TDekontFrm>();
-        w->DocKind = kind;
+        auto w = std::make_unique<TDekontFrm>(t.tr(), TDekontFrm::Options{kind});
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         return w;
     }
@@ -140,11 +141,11 @@ TEST_F(FinanceDocumentWindowsTest, VoucherNumberTypedLoadsThatVoucherAndPresetFi
     ASSERT_TRUE(w->save());
     const int key = w->voucher().REFNO;
 
-    auto preset = make<TDekontFrm>();
-    preset->DocKind = LedgerKind::AlacakDekontu;
-    preset->PresetCariRefNo = b;
+    auto preset =
+        std::make_unique<TDekontFrm>(t.tr(), TDekontFrm::Options{LedgerKind::AlacakDekontu, b});
+    preset->setAttribute(Qt::WA_DeleteOnClose, false);
     preset->prepare();
-    EXPECT_EQ(preset->PresetCariRefNo, 0);
+    EXPECT_EQ(preset->presetCariRefNo(), 0);
     ASSERT_EQ(preset->voucher().lines.size(), 1);
     EXPECT_EQ(preset->voucher().lines[0].CARIREFNO, b);
     preset->setSeries(QStringLiteral("K"));
@@ -155,6 +156,31 @@ TEST_F(FinanceDocumentWindowsTest, VoucherNumberTypedLoadsThatVoucherAndPresetFi
     // A stored voucher keeps its number when the series field is left.
     preset->setSeries(QStringLiteral("K"));
     EXPECT_EQ(preset->numberEdit()->text(), QStringLiteral("1"));
+}
+
+// "Evrak Kur Bilgileri" names the voucher it is for to the rate dialog's opener: only a stored
+// one, and no opener means no dialog.
+TEST_F(FinanceDocumentWindowsTest, VoucherRatesOpenForTheStoredVoucher)
+{
+    const DocumentRatesOpener previous = documentRatesOpener();
+    QStringList opened;
+    documentRatesOpener() = [&](QWidget* opener, Transaction&, const QString& table, int refNo) {
+        opened << QStringLiteral("%1 %2 %3").arg(table).arg(refNo).arg(opener->objectName());
+    };
+    auto w = voucher(LedgerKind::BorcDekontu);
+    w->setSeries(QStringLiteral("D"));
+    w->documentRates();
+    EXPECT_EQ(box.texts(),
+              QStringList{QStringLiteral("DEKONT KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ")});
+    EXPECT_TRUE(opened.isEmpty());
+    w->setLine(0, a, {}, 100, 0);
+    ASSERT_TRUE(w->save());
+    w->documentRates();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("DEKONT %1 DekontFrm").arg(w->voucher().REFNO)});
+    documentRatesOpener() = nullptr;
+    w->documentRates();
+    EXPECT_EQ(opened.size(), 1);
+    documentRatesOpener() = previous;
 }
 
 TEST_F(FinanceDocumentWindowsTest, GivingUpAnEditShowsTheStoredDocumentAgain)

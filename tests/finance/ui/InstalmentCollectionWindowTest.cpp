@@ -206,8 +206,9 @@ TEST_F(InstalmentCollectionWindowTest, DetailedCollectionWritesNothingUntilItSuc
     sale({500});
     const int bankless =
         PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), 0, 0, 0}, defaultPosRates(0));
-    TDetTahFrm w(t.tr(), nullptr);
-    w.CariRefNo = customer;
+    TDetTahFrm::Options collection;
+    collection.cariRefNo = customer;
+    TDetTahFrm w(t.tr(), collection, nullptr);
     w.cash()->setValue(100);
     w.cheques()->setItem(0, 3, new QTableWidgetItem(QStringLiteral("200")));
     EXPECT_FALSE(w.collect()); // a cheque needs its due date

@@ -320,9 +320,8 @@ TEST_F(NoteWindowsTest, PickerTakesOneNoteAndTheListLoadsIntoItsWindow)
     pf::typed(b, pf::instrument("2", 200, Day.addMonths(1)));
     const int entry = BordereauPosting(t.tr(), Family::Note).save(b);
 
-    TCekSecFrm picker(t.tr(), nullptr, Family::Note);
+    TCekSecFrm picker(t.tr(), 5, 0, nullptr, Family::Note);
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("Senet Listesi"));
-    picker.BordroKind = 5;
     picker.setRange(Day, Day.addMonths(2));
     ASSERT_EQ(picker.grid()->rowCount(), 2);
     EXPECT_EQ(picker.grid()->item(0, 2)->text(), QStringLiteral("100,00"));
@@ -342,10 +341,10 @@ TEST_F(NoteWindowsTest, PickerTakesOneNoteAndTheListLoadsIntoItsWindow)
 
     // The list opened from the entry window loads into it.
     const auto w = window(1);
-    TCekBrdListFrm list(t.tr(), w.get(), Family::Note);
+    TCekBrdListFrm list(
+        t.tr(), w->editor().title(), [&](int refNo) { w->loadBordereau(refNo); }, w.get(),
+        Family::Note);
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Senet Bordrosu Listesi"));
-    list.BordroCaption = w->editor().title();
-    list.OpenBordereau = [&](int refNo) { w->loadBordereau(refNo); };
     list.setRange(Day, Day);
     ASSERT_EQ(list.grid()->rowCount(), 1);
     EXPECT_EQ(list.grid()->item(0, 4)->text(), QStringLiteral("300,00"));

@@ -179,7 +179,7 @@ TEST_P(OperationWindowsTest, TheDialogPostsABankCollectionOnceAndTheListFollows)
         EXPECT_EQ(d.windowTitle(), cheque() ? QStringLiteral("Çek Tahsilatı - Ödemesi")
                                             : QStringLiteral("Senet Tahsilatı - Ödemesi"));
         ASSERT_TRUE(d.prepare());
-        EXPECT_EQ(d.Mode, 1);
+        EXPECT_EQ(d.mode(), 1);
         EXPECT_EQ(d.dateLabel()->text(), QStringLiteral("Tahsilat Tarihi"));
         EXPECT_EQ(d.amountBox()->text(), QStringLiteral("2500,5"));
         // The bank that holds the instrument, shown and fixed.

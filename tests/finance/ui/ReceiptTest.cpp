@@ -4,9 +4,11 @@
 #include "core/AmountOverflow.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/ui/ModuleOpeners.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
 #include "finance/Receipts.h"
+#include "finance/ui/DocumentRatesOpener.h"
 #include "finance/ui/MakbuzUn.h"
 #include "platform/MemTable.h"
 #include "platform/ui/DataGrid.h"
@@ -63,8 +65,9 @@ protected:
 
     std::unique_ptr<TMakbuzFrm> window(const QString& kind)
     {
-        auto w = std::make_unique<TMakbuzFrm>(t.tr());
-        w->DocKind = kind;
+        TMakbuzFrm::Options options;
+        options.docKind = kind;
+        auto w = std::make_unique<TMakbuzFrm>(t.tr(), options);
         w->prepare();
         return w;
     }
@@ -150,6 +153,31 @@ TEST_F(ReceiptTest, SaveWritesOneLedgerRowAndDeleteRemovesIt)
     }
 }
 
+// "Evrak Kur Bilgileri" names the receipt it is for to the rate dialog's opener; without an
+// opener the command is not in this version.
+TEST_F(ReceiptTest, RatesOpenForTheStoredReceipt)
+{
+    const DocumentRatesOpener previous = documentRatesOpener();
+    const int key = stored(Collection, QStringLiteral("A"), 7, 10);
+    auto w = window(Collection);
+    QStringList opened;
+    documentRatesOpener() = [&](QWidget* opener, Transaction&, const QString& table, int refNo) {
+        EXPECT_EQ(opener, w.get());
+        opened << QStringLiteral("%1 %2").arg(table).arg(refNo);
+    };
+    w->documentRates(); // a new receipt: nothing to rate
+    EXPECT_TRUE(opened.isEmpty());
+    w->loadReceipt(key);
+    w->documentRates();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("CARIHAREKET %1").arg(key)});
+    documentRatesOpener() = nullptr;
+    box.clear();
+    w->documentRates();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(box.texts(), QStringList{moduleNotAvailableMessage()});
+    documentRatesOpener() = previous;
+}
+
 TEST_F(ReceiptTest, ARefusedSaveWritesNothing)
 {
     LedgerRow negative;
@@ -229,11 +257,11 @@ TEST_F(ReceiptTest, TheListOfAPointOfSaleHoldsOnlyItsReceipts)
 
     // The window's list asks the same of the session's point of sale.
     session().SalesPointRefNo = 3;
-    TMakbuzListFrm list(t.tr());
+    TMakbuzListFrm list(t.tr(), false);
     list.setRange(Day, Day);
     ASSERT_EQ(list.table()->recordCount(), 1);
     list.choose(0);
-    EXPECT_GT(list.ChosenRefNo, 0);
+    EXPECT_GT(list.chosenRefNo(), 0);
 }
 
 // Head office edits a branch's receipt: the receipt stays in the branch's list.
@@ -266,7 +294,7 @@ TEST_F(ReceiptTest, TheListGroupsByAColumnThroughItsGroupingBox)
     r.ALACAK = 30;
     Receipts::save(t.tr(), Collection, r);
 
-    TMakbuzListFrm list(t.tr());
+    TMakbuzListFrm list(t.tr(), false);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
     list.setRange(Day, Day);
@@ -297,11 +325,11 @@ TEST_F(ReceiptTest, TheListGroupsByAColumnThroughItsGroupingBox)
     EXPECT_EQ(groups->groupText(groups->groupOf(1)), QStringLiteral("Cari Ünvanı : BAYİ (1)"));
     grid->view()->setCurrentIndex(groups->index(1, 0));
     QTest::keyClick(grid->view(), Qt::Key_Return); // opens BAYİ
-    EXPECT_EQ(list.ChosenRefNo, 0);
+    EXPECT_EQ(list.chosenRefNo(), 0);
     EXPECT_TRUE(list.isVisible());
     QTest::keyClick(grid->view(), Qt::Key_Down);
     QTest::keyClick(grid->view(), Qt::Key_Return);
-    EXPECT_EQ(list.ChosenRefNo, r.REFNO);
+    EXPECT_EQ(list.chosenRefNo(), r.REFNO);
     EXPECT_FALSE(list.isVisible());
 }
 

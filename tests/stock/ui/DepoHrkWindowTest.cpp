@@ -65,9 +65,8 @@ protected:
 
     std::unique_ptr<TDepoHrkFrm> window(const QString& kind)
     {
-        auto w = std::make_unique<TDepoHrkFrm>(db.tr());
+        auto w = std::make_unique<TDepoHrkFrm>(db.tr(), TDepoHrkFrm::Options{kind});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->DocKind = kind;
         w->prepare();
         return w;
     }
@@ -224,9 +223,9 @@ TEST_F(DepoHrkWindowTest, F11OpensTheSerialWindowOnTheSavedDocument)
     int opened = 0;
     TSeriNoFrm::runner() = [&](TSeriNoFrm& sw) {
         ++opened;
-        EXPECT_EQ(sw.DocKind, QStringLiteral("Depo Giriş Fişi"));
-        EXPECT_EQ(sw.Mode, 3);
-        EXPECT_EQ(sw.DepotRefNo, s.a);
+        EXPECT_EQ(sw.options().docKind, QStringLiteral("Depo Giriş Fişi"));
+        EXPECT_EQ(sw.options().mode, 3);
+        EXPECT_EQ(sw.options().depotRefNo, s.a);
         ASSERT_EQ(sw.grid()->rowCount(), 2);
         sw.typeSerial(0, QStringLiteral("SN1"));
         sw.typeSerial(1, QStringLiteral("SN1"));

@@ -28,8 +28,7 @@ TEST(MeasureDialogs, UnitConverterTotalsAndRefusesAStockWithoutUnits)
                    {{QStringLiteral("STKREFNO"), stock},
                     {QStringLiteral("BRREFNO"), unit},
                     {QStringLiteral("CARPAN"), factor}});
-    TBirimCevirFrm converter(db.tr());
-    converter.StockRefNo = stock;
+    TBirimCevirFrm converter(db.tr(), stock, QString());
     ASSERT_TRUE(converter.load());
     EXPECT_EQ(converter.chosenQuantity(), std::nullopt);
     converter.setQuantity(0, 2);
@@ -37,8 +36,7 @@ TEST(MeasureDialogs, UnitConverterTotalsAndRefusesAStockWithoutUnits)
     converter.confirm();
     EXPECT_EQ(converter.chosenQuantity(), Decimal(70));
 
-    TBirimCevirFrm none(db.tr());
-    none.StockRefNo = build::stock(db.tr(), QStringLiteral("KUM"));
+    TBirimCevirFrm none(db.tr(), build::stock(db.tr(), QStringLiteral("KUM")), QString());
     EXPECT_FALSE(none.load());
     EXPECT_EQ(none.run(), std::nullopt);
     EXPECT_EQ(box.last().Msg, QStringLiteral("SEÇİLEN STOĞA AİT ALTERNATİF BİRİM TANIMI YOK"));
@@ -190,8 +188,7 @@ TEST(MeasureDialogs, ModalRunsHandTheQuantityOrNone)
                 d.close();
         };
         QWidget opener;
-        TBirimCevirFrm converter(db.tr(), &opener);
-        converter.StockRefNo = stock;
+        TBirimCevirFrm converter(db.tr(), stock, QString(), &opener);
         const auto quantity =
             runDriven<TBirimCevirFrm>([&] { return converter.run(); },
                                       [&](TBirimCevirFrm& d) {

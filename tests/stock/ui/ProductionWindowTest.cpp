@@ -437,9 +437,7 @@ TEST_F(ProductionWindowTest, SalesListNewInvoiceWithoutTheInvoiceWindowSaysItIsN
     d.header.HEDEFDEPO = b;
     d.products = {{product, 5, {}, {}, {}}};
     const int key = NonStandardProductionStore(db.tr()).save(d);
-    session().ProductionSaleDocRefNo = key;
-    session().ProductionSaleDepotRefNo = b;
-    TDUrunSatisFrm sales(db.tr());
+    TDUrunSatisFrm sales(db.tr(), key, b);
     ASSERT_EQ(sales.products().size(), 1);
     EXPECT_EQ(sales.totalSold(), 0);
     const auto previous = productionSaleInvoiceOpener();
@@ -475,15 +473,13 @@ TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSol
     d.header.HEDEFDEPO = b;
     d.products = {{product, 5, {}, {}, {}}, {glue, 0, {}, {}, {}}};
     const int key = NonStandardProductionStore(db.tr()).save(d);
-    session().ProductionSaleDocRefNo = key;
-    session().ProductionSaleDepotRefNo = b;
     QList<ProductionSaleInvoiceRequest> opened;
     const auto previous = productionSaleInvoiceOpener();
     setProductionSaleInvoiceOpener([&](QWidget*, const ProductionSaleInvoiceRequest& r) {
         opened << r;
         return nullptr;
     });
-    TDUrunSatisFrm sales(db.tr());
+    TDUrunSatisFrm sales(db.tr(), key, b);
     sales.markProducts({0, 1});
 
     session().UserName = QStringLiteral("KASA");

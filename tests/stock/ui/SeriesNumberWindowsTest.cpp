@@ -19,8 +19,11 @@ std::vector<WindowCase> windowCases()
 {
     std::vector<WindowCase> cases;
     cases.push_back({"WarehouseEntry", depohrk::kindText(depohrk::Kind::Entry),
-                     [](Transaction& tr) {
-                         return ofKind<TDepoHrkFrm>(tr, depohrk::kindText(depohrk::Kind::Entry));
+                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                         auto w = plain<TDepoHrkFrm>(
+                             tr, TDepoHrkFrm::Options{depohrk::kindText(depohrk::Kind::Entry)});
+                         w->prepare();
+                         return w;
                      },
                      box("NumberEdit"), QStringLiteral("1")});
     cases.push_back(

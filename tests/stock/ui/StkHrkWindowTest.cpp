@@ -118,8 +118,7 @@ TEST_F(StkHrkWindowTest, ListingShowsTheMovementsAndTheTotals)
 TEST_F(StkHrkWindowTest, PresetStockIsListedOnShowInTheDefaultWarehouse)
 {
     session().CompanySettings.DEFDEPO = a;
-    TStkHrkFrm w(t.tr());
-    w.StockRefNo = cam;
+    TStkHrkFrm w(t.tr(), nullptr, cam);
     w.show();
     EXPECT_EQ(w.stock(), cam);
     EXPECT_EQ(w.depot(), a);

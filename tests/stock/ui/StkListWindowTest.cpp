@@ -287,14 +287,14 @@ TEST_F(StkListWindowTest, ModalWindowsOpenOnTheSelectedStock)
 
     EXPECT_TRUE(
         checkModal<TStkDetayFrm>(w.action(QStringLiteral("StokDetay")), [&](TStkDetayFrm& detail) {
-            EXPECT_EQ(detail.StockRefNo, kagit);
+            EXPECT_EQ(detail.stockRefNo(), kagit);
             EXPECT_EQ(detail.features()->toPlainText(), QStringLiteral("A4 80 g"));
         }));
     EXPECT_TRUE(
         checkModal<TRBDurumFrm>(w.action(QStringLiteral("RenkBeden")), [&](TRBDurumFrm& balance) {
-            EXPECT_EQ(balance.StockRefNo, kagit);
+            EXPECT_EQ(balance.stockRefNo(), kagit);
             EXPECT_EQ(balance.stockName(), QStringLiteral("KAĞIT"));
-            EXPECT_EQ(balance.DepotRefNo, b);
+            EXPECT_EQ(balance.depotRefNo(), b);
         }));
     EXPECT_TRUE(box.calls().isEmpty());
 
@@ -302,7 +302,7 @@ TEST_F(StkListWindowTest, ModalWindowsOpenOnTheSelectedStock)
     // list once the card closes.
     EXPECT_TRUE(
         checkModal<TStokTanitFrm>(w.action(QStringLiteral("YeniStok")), [&](TStokTanitFrm& card) {
-            EXPECT_TRUE(card.FromPicker);
+            EXPECT_TRUE(card.fromPicker());
             EXPECT_EQ(card.state(), TStokTanitFrm::CardState::Empty);
             EXPECT_FALSE(card.findChild<QToolButton*>(QStringLiteral("HideButton"))->isVisible());
             card.appendCard();

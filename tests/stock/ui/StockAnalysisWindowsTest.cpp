@@ -146,19 +146,22 @@ TEST_F(StockAnalysisWindowsTest, ProductionAnalysisShowsPiecesOnlyWithTheSetting
                            QStringLiteral("Tarih Aralığı :01.03.2026 - 31.03.2026"),
                            QStringLiteral("Stok Grubu : MOBİLYA")}));
 
-    TUrRapDetayFrm detail(db.tr());
-    detail.ProductRefNo = masa;
-    detail.From = QDate(2026, 3, 1);
-    detail.To = QDate(2026, 3, 31);
+    TUrRapDetayFrm::Options march;
+    march.productRefNo = masa;
+    march.from = QDate(2026, 3, 1);
+    march.to = QDate(2026, 3, 31);
+    TUrRapDetayFrm detail(db.tr(), march);
     detail.load();
     ASSERT_EQ(detail.rows().recordCount(), 1); // the result of the period with its order
     EXPECT_FALSE(detail.cellColour(0, 3).isValid());
-    detail.To = QDate(2026, 3, 5); // now the result lies after the period
-    detail.load();
-    ASSERT_EQ(detail.rows().recordCount(), 1); // the order, with its first result
-    EXPECT_EQ(detail.cellColour(0, detail.rows().fieldIndex(QStringLiteral("DMIKTAR"))),
+    TUrRapDetayFrm::Options early = march;
+    early.to = QDate(2026, 3, 5); // now the result lies after the period
+    TUrRapDetayFrm earlyDetail(db.tr(), early);
+    earlyDetail.load();
+    ASSERT_EQ(earlyDetail.rows().recordCount(), 1); // the order, with its first result
+    EXPECT_EQ(earlyDetail.cellColour(0, earlyDetail.rows().fieldIndex(QStringLiteral("DMIKTAR"))),
               QColor(Qt::yellow));
-    EXPECT_EQ(detail.cellColour(0, detail.rows().fieldIndex(QStringLiteral("SMIKTAR"))),
+    EXPECT_EQ(earlyDetail.cellColour(0, earlyDetail.rows().fieldIndex(QStringLiteral("SMIKTAR"))),
               QColor(Qt::lightGray));
 }
 

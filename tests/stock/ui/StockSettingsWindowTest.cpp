@@ -234,8 +234,7 @@ TEST_F(StockSettingsWindowTest, ColourSizeBalancePerWarehouseAndForAll)
     w.rewriteDocument({2, stockkind::depoSevk(), QString(), 2, QDate(2026, 1, 2)}, {move}, o);
     tr.commit();
 
-    TRBDurumFrm all(tr);
-    all.StockRefNo = s;
+    TRBDurumFrm all(tr, s, 0);
     all.load();
     EXPECT_EQ(all.stockName(), QStringLiteral("GÖMLEK"));
     EXPECT_TRUE(all.grid()->isColumnVisible(QStringLiteral("RENK")));
@@ -245,9 +244,7 @@ TEST_F(StockSettingsWindowTest, ColourSizeBalancePerWarehouseAndForAll)
     EXPECT_DOUBLE_EQ(all.rows().value(QStringLiteral("TOPGMIK")).toDouble(), 8);
     EXPECT_DOUBLE_EQ(all.rows().value(QStringLiteral("BAKIYE")).toDouble(), 6);
 
-    TRBDurumFrm one(tr);
-    one.StockRefNo = s;
-    one.DepotRefNo = b;
+    TRBDurumFrm one(tr, s, b);
     one.load();
     ASSERT_EQ(one.rows().recordCount(), 1);
     one.rows().first();
@@ -308,8 +305,7 @@ TEST_P(ColourBalanceTest, IsTheExactDifference)
         post(stockkind::out(), q);
     tr.commit();
 
-    TRBDurumFrm balance(tr);
-    balance.StockRefNo = s;
+    TRBDurumFrm balance(tr, s, 0);
     balance.load();
     ASSERT_EQ(balance.rows().recordCount(), 1);
     balance.rows().first();

@@ -280,15 +280,13 @@ TEST_F(StokTanitWindowTest, PictureAndFeaturesReachTheDetailViewer)
     w.saveCard();
     const int refNo = w.card().REFNO;
 
-    TStkDetayFrm viewer(t.tr());
-    viewer.StockRefNo = refNo;
+    TStkDetayFrm viewer(t.tr(), refNo);
     viewer.show();
     EXPECT_FALSE(viewer.picture()->pixmap().isNull());
     EXPECT_EQ(viewer.features()->toPlainText(), QStringLiteral("220 V"));
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Stok Detay Bilgisi"));
 
-    TStkDetayFrm empty(t.tr());
-    empty.StockRefNo = build::stock(t.tr(), QStringLiteral("RESİMSİZ"));
+    TStkDetayFrm empty(t.tr(), build::stock(t.tr(), QStringLiteral("RESİMSİZ")));
     empty.show();
     EXPECT_EQ(empty.picture()->text(), QStringLiteral("Ürün Resmi Yok"));
 }

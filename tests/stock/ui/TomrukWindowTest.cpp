@@ -29,9 +29,7 @@ protected:
 
 TEST_F(TomrukWindowTest, TotalFollowsThePiecesAsTheyAreTyped)
 {
-    TTomrukFrm w(t.tr());
-    w.DocKind = stockkind::alisFaturasi();
-    w.DocRefNo = 5;
+    TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 5);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tomruk İşlemleri"));
     EXPECT_TRUE(w.editing()); // a new list
@@ -47,9 +45,7 @@ TEST_F(TomrukWindowTest, TotalFollowsThePiecesAsTheyAreTyped)
 // leaves the line's quantity and price alone.
 TEST_F(TomrukWindowTest, ClosingAnUnsavedNewListWritesNothingBack)
 {
-    TTomrukFrm w(t.tr());
-    w.DocKind = stockkind::alisFaturasi();
-    w.DocRefNo = 5;
+    TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 5);
     w.show();
     w.setPiece(0, 3, 40, 5);
     w.accept();
@@ -60,9 +56,7 @@ TEST_F(TomrukWindowTest, ClosingAnUnsavedNewListWritesNothingBack)
 TEST_F(TomrukWindowTest, SavedListWritesItsTotalAndPriceAndReloadsRounded)
 {
     {
-        TTomrukFrm w(t.tr());
-        w.DocKind = stockkind::alisFaturasi();
-        w.DocRefNo = 5;
+        TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 5);
         w.show();
         w.setPiece(0, 3, 40, 5);
         w.setPrice(Decimal::fromScaled(12505, 1));
@@ -75,9 +69,7 @@ TEST_F(TomrukWindowTest, SavedListWritesItsTotalAndPriceAndReloadsRounded)
         EXPECT_EQ(w.lineValues()->BFIYAT, Decimal::fromScaled(12505, 1));
     }
     // Opened again and closed without a change: the stored two-decimal total goes in.
-    TTomrukFrm again(t.tr());
-    again.DocKind = stockkind::alisFaturasi();
-    again.DocRefNo = 5;
+    TTomrukFrm again(t.tr(), stockkind::alisFaturasi(), 5);
     again.show();
     EXPECT_FALSE(again.editing());
     EXPECT_EQ(again.pieces().recordCount(), 2); // the piece and the empty row to type into
@@ -92,9 +84,7 @@ TEST_F(TomrukWindowTest, SavedListWritesItsTotalAndPriceAndReloadsRounded)
 TEST_F(TomrukWindowTest, SaveCommitsOnItsOwnTransactionOnly)
 {
     build::depot(t.tr(), QStringLiteral("BEKLEYEN")); // pending in the company transaction
-    TTomrukFrm w(t.tr());
-    w.DocKind = stockkind::depoGiris();
-    w.DocRefNo = 9;
+    TTomrukFrm w(t.tr(), stockkind::depoGiris(), 9);
     w.show();
     w.setPiece(0, 1, 30, 4);
     w.save();
@@ -110,9 +100,7 @@ TEST_F(TomrukWindowTest, DeletedListNoLongerWritesBack)
     l.EVRAKREFNO = 5;
     l.pieces << TomrukPiece{1, 40, 5};
     TomrukStore::save(t.tr(), l);
-    TTomrukFrm w(t.tr());
-    w.DocKind = stockkind::alisFaturasi();
-    w.DocRefNo = 5;
+    TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 5);
     w.show();
     w.remove();
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI")});
@@ -124,9 +112,7 @@ TEST_F(TomrukWindowTest, DeletedListNoLongerWritesBack)
 TEST_F(TomrukWindowTest, OutgoingDocumentEditsOnlyThePieces)
 {
     for (const QString& kind : {stockkind::satisFaturasi(), stockkind::alisFaturasi()}) {
-        TTomrukFrm w(t.tr());
-        w.DocKind = kind;
-        w.DocRefNo = 5;
+        TTomrukFrm w(t.tr(), kind, 5);
         w.show();
         EXPECT_EQ(w.headerPart()->isEnabled(), kind == stockkind::alisFaturasi())
             << kind.toStdString();
@@ -136,9 +122,7 @@ TEST_F(TomrukWindowTest, OutgoingDocumentEditsOnlyThePieces)
 TEST_F(TomrukWindowTest, UnsavedDocumentGetsNoLogWindow)
 {
     EXPECT_FALSE(TTomrukFrm::run(nullptr, t.tr(), stockkind::alisFaturasi(), 0).has_value());
-    TTomrukFrm w(t.tr());
-    w.DocKind = stockkind::alisFaturasi();
-    w.DocRefNo = 0;
+    TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 0);
     w.show();
     w.setPiece(0, 1, 40, 5);
     w.save();

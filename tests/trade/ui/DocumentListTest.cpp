@@ -145,12 +145,10 @@ TEST_F(DocumentListTest, ClerkAtAPointOfSaleSeesOnlyThatPointsDocuments)
     EXPECT_EQ(rows[0].REFNO, mine);
 
     ScriptedMessageBox box;
-    TIrsFatFrm opener(db.tr());
+    TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
     opener.setAttribute(Qt::WA_DeleteOnClose, false);
-    opener.DocKind = stockkind::satisFaturasi();
     opener.prepare();
-    TIrsFatListFrm list(db.tr(), &opener);
-    list.DocKind = opener.DocKind;
+    TIrsFatListFrm list(db.tr(), &opener, opener.docKind());
     session().SalesPointRefNo = 4;
     list.prepare();
     list.setRange(kDay, kDay);
@@ -172,12 +170,10 @@ TEST_F(DocumentListTest, ClerkAtAPointOfSaleSeesOnlyThatPointsDocuments)
 TEST_F(DocumentListTest, RightClickOffersTheFilterRowAndTheGroupingBox)
 {
     ScriptedMessageBox box;
-    TIrsFatFrm opener(db.tr());
+    TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
     opener.setAttribute(Qt::WA_DeleteOnClose, false);
-    opener.DocKind = stockkind::satisFaturasi();
     opener.prepare();
-    TIrsFatListFrm list(db.tr(), &opener);
-    list.DocKind = opener.DocKind;
+    TIrsFatListFrm list(db.tr(), &opener, opener.docKind());
     list.prepare();
     list.setRange(kDay, kDay);
     QStringList commands;
@@ -223,12 +219,10 @@ TEST_F(DocumentListTest, DocumentsWithoutTheOtherDateOpenInTheWindow)
     for (const Case& c : {Case{stockkind::satisFaturasi(), invoice, "IRTARIHI"},
                           Case{stockkind::satisIrsaliyesi(), waybill, "FATTARIHI"}}) {
         ScriptedMessageBox box;
-        TIrsFatFrm opener(db.tr());
+        TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{c.kind});
         opener.setAttribute(Qt::WA_DeleteOnClose, false);
-        opener.DocKind = c.kind;
         opener.prepare();
-        TIrsFatListFrm list(db.tr(), &opener);
-        list.DocKind = c.kind;
+        TIrsFatListFrm list(db.tr(), &opener, c.kind);
         list.prepare();
         list.setRange(kDay, kDay);
         EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(QLatin1Char('|')).toStdString();

@@ -1,7 +1,6 @@
 #include "trade/EvrakKuru.h"
 #include "trade/ui/EvrKurUn.h"
 
-#include "core/Session.h"
 #include "db/DbError.h"
 #include "support/TempDatabase.h"
 #include "trade/TradeBuilders.h"
@@ -39,10 +38,8 @@ TEST(EvrKurFrm, TamamPostsTheEditStillOpenAndCommits)
     Transaction& tr = db.tr();
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     tr.commit();
-    session().EvrKurTable = QStringLiteral("IRSFAT");
-    session().EvrKurRefNo = 12;
     {
-        TEvrKurFrm dialog(tr);
+        TEvrKurFrm dialog(tr, QStringLiteral("IRSFAT"), 12);
         auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("EvrKurGrid"));
         ASSERT_EQ(grid->rowCount(), 1);
         auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(0, 0));
@@ -68,10 +65,8 @@ TEST(EvrKurFrm, RowsLeftSurviveAnotherWindowsRollbackUntilClosing)
     EvrakKuru::storeInvoiceRate(tr, 12, usd, D("30"));
     EvrakKuru::storeInvoiceRate(tr, 12, eur, D("32"));
     tr.commit();
-    session().EvrKurTable = QStringLiteral("IRSFAT");
-    session().EvrKurRefNo = 12;
     {
-        TEvrKurFrm dialog(tr);
+        TEvrKurFrm dialog(tr, QStringLiteral("IRSFAT"), 12);
         auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("EvrKurGrid"));
         ASSERT_EQ(grid->rowCount(), 2);
         grid->setCurrentCell(0, 1);
@@ -99,10 +94,8 @@ TEST(EvrKurFrm, RatesKeepTheirSixDecimals)
     EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), R("30.123456")); // the day's
     EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), R("32.654321")); // its own
     tr.commit();
-    session().EvrKurTable = QStringLiteral("IRSFAT");
-    session().EvrKurRefNo = 12;
     {
-        TEvrKurFrm dialog(tr);
+        TEvrKurFrm dialog(tr, QStringLiteral("IRSFAT"), 12);
         auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("EvrKurGrid"));
         ASSERT_EQ(grid->rowCount(), 1);
         EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("32,654321"));
@@ -142,4 +135,38 @@ TEST(EvrakKuru, PostedRowsAreCommittedTogetherOrNotAtAll)
     EXPECT_EQ(stored[0].DOVIZREFNO, usd);
     EXPECT_EQ(stored[0].KUR, R("30.5"));
     EXPECT_EQ(stored[1].KUR, R("33.000001"));
+}
+
+// The dialog shows the rates of the document its opener names, by table and key: a bordereau
+// and an invoice of the same key keep their own rates.
+TEST(EvrKurFrm, ShowsTheRatesOfTheDocumentItsOpenerNames)
+{
+    TempDatabase db;
+    Transaction& tr = db.tr();
+    const int usd = trade_build::currency(tr, QStringLiteral("USD"));
+    const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
+    EvrakKuru::storeInvoiceRate(tr, 12, usd, D("30"));
+    EvrakKuruRow cheque{0, QStringLiteral("CEK"), 12, eur, R("32.5")};
+    EvrakKuru::post(tr, cheque);
+    tr.commit();
+    const struct
+    {
+        QString table;
+        int currency;
+        QString rate;
+    } cases[] = {{QStringLiteral("IRSFAT"), usd, QStringLiteral("30")},
+                 {QStringLiteral("CEK"), eur, QStringLiteral("32,5")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        TEvrKurFrm dialog(tr, c.table, 12);
+        auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("EvrKurGrid"));
+        ASSERT_EQ(grid->rowCount(), 1);
+        auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(0, 0));
+        EXPECT_EQ(combo->currentData().toInt(), c.currency);
+        EXPECT_EQ(grid->item(0, 1)->text(), c.rate);
+    }
+    TEvrKurFrm other(tr, QStringLiteral("SENET"), 12);
+    auto* grid = other.findChild<QTableWidget*>(QStringLiteral("EvrKurGrid"));
+    ASSERT_EQ(grid->rowCount(), 1); // the empty row of a document without rates
+    EXPECT_TRUE(grid->item(0, 1)->text().isEmpty());
 }

@@ -81,12 +81,13 @@ protected:
     {
         auto w = std::make_unique<TTakSatisFrm>(db.tr());
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->FromInvoice = 1;
-        w->InvoiceCariRefNo = cari;
-        w->InvoiceRefNo = invoice;
-        w->InvoiceSeries = QStringLiteral("A");
-        w->InvoiceNumber = QStringLiteral("12");
-        w->InvoiceAmount = Decimal::fromDouble(amount);
+        TTakSatisFrm::InvoicePreset preset;
+        preset.cariRefNo = cari;
+        preset.refNo = invoice;
+        preset.series = QStringLiteral("A");
+        preset.number = QStringLiteral("12");
+        preset.amount = Decimal::fromDouble(amount);
+        w->presetInvoice(preset);
         w->applyInvoicePreset();
         return w;
     }
@@ -102,9 +103,8 @@ protected:
 
 TEST_F(InstalmentSaleWindowTest, F12OfASavedSalesInvoiceOpensTheSaleFilledWithTheInvoice)
 {
-    TIrsFatFrm w(db.tr());
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.DocKind = stockkind::satisFaturasi();
     w.prepare();
     w.instalmentSale(); // a new document: nothing happens
     EXPECT_FALSE(formtmp().isRegistered(QStringLiteral("TakSatisFrm")));
@@ -116,7 +116,7 @@ TEST_F(InstalmentSaleWindowTest, F12OfASavedSalesInvoiceOpensTheSaleFilledWithTh
     EXPECT_EQ(sale->sale().FATURAREFNO, invoice);
     EXPECT_EQ(sale->amount(), D("1000"));
     EXPECT_EQ(sale->invoiceText()->text(), QStringLiteral("A - 12"));
-    EXPECT_EQ(sale->FromInvoice, 0);
+    EXPECT_FALSE(sale->invoicePresetPending());
     EXPECT_TRUE(box.texts().isEmpty());
 
     // Again while it is open: asked first; No leaves it as it is.
@@ -247,9 +247,8 @@ TEST_F(InstalmentSaleWindowTest, SalesInvoiceWithAnInstalmentSaleCannotBeDeleted
     EXPECT_THROW(posting.remove(invoice, stockkind::satisFaturasi()), DbError);
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
 
-    TIrsFatFrm w(db.tr());
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.DocKind = stockkind::satisFaturasi();
     w.prepare();
     w.openDocument(invoice);
     w.deleteDocument();

@@ -123,10 +123,9 @@ protected:
 
     std::unique_ptr<TIrsFatFrm> invoice(bool quick = false)
     {
-        auto w = std::make_unique<TIrsFatFrm>(db.tr());
+        auto w = std::make_unique<TIrsFatFrm>(
+            db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi(), quick});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->DocKind = stockkind::satisFaturasi();
-        w->QuickSale = quick;
         w->prepare();
         w->setAccount(customer);
         // Two lines at 18 % around one at 8 %: 2 x 50, 1 x 30, 3 x 10.

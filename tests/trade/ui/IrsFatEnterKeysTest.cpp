@@ -29,9 +29,8 @@ TEST(IrsFatEnterKeysTest, EnterStepsThroughTheHeaderInOrder)
     s.CompanySettings.FSEVKGOS = 1; // brings the dispatch date as the last header field
     trade_build::account(db.tr(), QStringLiteral("ALICI"), 1);
 
-    TIrsFatFrm w(db.tr());
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.DocKind = stockkind::satisFaturasi();
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));

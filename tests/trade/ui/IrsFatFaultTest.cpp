@@ -222,9 +222,8 @@ TEST_F(IrsFatFaultTest, TheWindowReportsTheErrorAndKeepsTheTypedDocument)
     Session& ss = session();
     ss.WorkDate = kDay;
     ss.CompanySettings.DEFDEPO = s.depot;
-    TIrsFatFrm w(db.tr());
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.DocKind = stockkind::satisFaturasi();
     w.prepare();
     w.setSeries(QStringLiteral("A"));
     w.setNumber(1.0);

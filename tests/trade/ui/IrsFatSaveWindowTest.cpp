@@ -49,10 +49,8 @@ protected:
 
     std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick = false)
     {
-        auto w = std::make_unique<TIrsFatFrm>(db.tr());
+        auto w = std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{kind, quick});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->DocKind = kind;
-        w->QuickSale = quick;
         w->prepare();
         return w;
     }

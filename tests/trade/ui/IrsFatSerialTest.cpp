@@ -38,9 +38,8 @@ protected:
 
     std::unique_ptr<TIrsFatFrm> window(const QString& kind)
     {
-        auto w = std::make_unique<TIrsFatFrm>(db.tr());
+        auto w = std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{kind});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->DocKind = kind;
         w->prepare();
         return w;
     }
@@ -71,10 +70,10 @@ TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
     int opened = 0;
     TSeriNoFrm::runner() = [&](TSeriNoFrm& sw) {
         ++opened;
-        EXPECT_EQ(sw.Mode, 1);
-        EXPECT_EQ(sw.DocKind, QStringLiteral("Alış İrs./Fat."));
-        EXPECT_EQ(sw.DocRefNo, purchase);
-        EXPECT_EQ(sw.DepotRefNo, s.depot);
+        EXPECT_EQ(sw.options().mode, 1);
+        EXPECT_EQ(sw.options().docKind, QStringLiteral("Alış İrs./Fat."));
+        EXPECT_EQ(sw.options().docRefNo, purchase);
+        EXPECT_EQ(sw.options().depotRefNo, s.depot);
         EXPECT_EQ(sw.grid()->rowCount(), 2);
         sw.typeSerial(0, QStringLiteral("SN1"));
         sw.typeSerial(1, QStringLiteral("SN2"));
@@ -91,7 +90,7 @@ TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
     auto seller = window(stockkind::satisFaturasi());
     seller->openDocument(sale);
     TSeriNoFrm::runner() = [&](TSeriNoFrm& sw) {
-        EXPECT_EQ(sw.DocKind, QStringLiteral("Satış İrs./Fat."));
+        EXPECT_EQ(sw.options().docKind, QStringLiteral("Satış İrs./Fat."));
         sw.typeSerial(0, QStringLiteral("SN1"));
         EXPECT_TRUE(sw.saveAndClose());
     };

@@ -74,10 +74,8 @@ protected:
     }
     std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick = false)
     {
-        auto w = std::make_unique<TIrsFatFrm>(db.tr());
+        auto w = std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{kind, quick});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->DocKind = kind;
-        w->QuickSale = quick;
         w->prepare();
         return w;
     }
@@ -295,9 +293,9 @@ TEST(TradeWindows, OpenersAreRegistered)
 
 TEST_F(IrsFatWindowTest, ClosingAViewerLeavesTheRegisteredWindowAlone)
 {
-    auto module = std::make_unique<TIrsFatFrm>(db.tr());
+    auto module =
+        std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
     module->setAttribute(Qt::WA_DeleteOnClose, false);
-    module->DocKind = stockkind::satisFaturasi();
     module->RegistryKey = QStringLiteral("SatFatFrm");
     auto viewer = window(stockkind::satisFaturasi());
     QStringList unregistered;

@@ -47,9 +47,9 @@ protected:
     }
     std::unique_ptr<TIrsFatFrm> invoiceWindow()
     {
-        auto w = std::make_unique<TIrsFatFrm>(db.tr());
+        auto w =
+            std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->DocKind = stockkind::satisFaturasi();
         w->prepare();
         return w;
     }
@@ -61,8 +61,7 @@ protected:
     }
     std::unique_ptr<TIrsSecFrm> selection()
     {
-        auto w = std::make_unique<TIrsSecFrm>(db.tr());
-        w->DocKind = stockkind::satisFaturasi();
+        auto w = std::make_unique<TIrsSecFrm>(db.tr(), stockkind::satisFaturasi());
         w->refresh();
         return w;
     }

@@ -133,10 +133,9 @@ protected:
 TEST_P(LineOverflowWindowTest, ValueIsRefusedWhereTypedAndNeverStored)
 {
     const OverflowCase& c = GetParam();
-    auto w = std::make_unique<TIrsFatFrm>(db.tr());
+    auto w = std::make_unique<TIrsFatFrm>(
+        db.tr(), TIrsFatFrm::Options{QString::fromUtf8(c.kind), c.quickSale});
     w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->DocKind = QString::fromUtf8(c.kind);
-    w->QuickSale = c.quickSale;
     w->prepare();
     w->resize(1200, 600);
     w->show();

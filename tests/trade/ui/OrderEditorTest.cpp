@@ -329,8 +329,7 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
     Transaction& tr = db.tr();
     session().CompanySettings.DEFDEPO = s.depot;
     tr.commitRetaining();
-    auto* w = new TSatSipFrm(tr);
-    w->OrderType = order::kSales;
+    auto* w = new TSatSipFrm(tr, order::kSales);
     w->show();
     EXPECT_FALSE(w->labelAction()->isEnabled());
     w->setAccount(s.customer);
@@ -358,7 +357,7 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
     w->setDepot(s.depot);
     TIrsFatFrm* invoice = w->invoice();
     ASSERT_NE(invoice, nullptr);
-    EXPECT_EQ(invoice->DocKind, stockkind::satisFaturasi());
+    EXPECT_EQ(invoice->docKind(), stockkind::satisFaturasi());
     const IrsFatDocument doc = invoice->postingDocument();
     EXPECT_EQ(doc.header.CARIREFNO, s.customer);
     EXPECT_EQ(doc.header.DEPOREFNO, s.depot);
@@ -382,19 +381,19 @@ TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
     Transaction& tr = db.tr();
     document(tr, s.customer, stockkind::satisFaturasi(), kDay, 1, {{s.kalem, 10}});
     const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 8, 10)});
-    TSipKapatFrm closing(tr);
-    closing.OrderRefNo = order;
+    TSipKapatFrm closing(tr, order);
     closing.load();
     EXPECT_EQ(closing.orderText(), QStringLiteral("Seçilen Sipariş Seri -Sıra No: S-7"));
     EXPECT_EQ(closing.accountText(), QStringLiteral("Cari:ALICI"));
     ASSERT_EQ(closing.stockLines().size(), 1);
 
-    TSatSecFrm pick(tr, &closing);
-    pick.CariRefNo = s.customer;
-    pick.StockRefNo = s.kalem;
-    pick.OrderDate = kDay;
-    pick.OrderRefNo = order;
-    pick.Remainder = 8;
+    TSatSecFrm::Options line;
+    line.cariRefNo = s.customer;
+    line.stockRefNo = s.kalem;
+    line.orderDate = kDay;
+    line.orderRefNo = order;
+    line.remainder = 8;
+    TSatSecFrm pick(tr, line, &closing);
     pick.load();
     ASSERT_EQ(pick.candidates().size(), 1);
     EXPECT_EQ(pick.amountEdit()->text(), QStringLiteral("10"));
@@ -430,17 +429,17 @@ TEST_F(OrderEditorTest, TypedClosingsOfTenthsCloseTheLineExactly)
     Transaction& tr = db.tr();
     document(tr, s.customer, stockkind::satisFaturasi(), kDay, 1, {{s.kalem, 10}});
     const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 0.3, 10)});
-    TSipKapatFrm closing(tr);
-    closing.OrderRefNo = order;
+    TSipKapatFrm closing(tr, order);
     for (const char* typedAmount : {"0,1", "0,2"}) {
         closing.load();
         ASSERT_EQ(closing.stockLines().size(), 1);
-        TSatSecFrm pick(tr, &closing);
-        pick.CariRefNo = s.customer;
-        pick.StockRefNo = s.kalem;
-        pick.OrderDate = kDay;
-        pick.OrderRefNo = order;
-        pick.Remainder = closing.stockLines()[0].BAKIYE();
+        TSatSecFrm::Options line;
+        line.cariRefNo = s.customer;
+        line.stockRefNo = s.kalem;
+        line.orderDate = kDay;
+        line.orderRefNo = order;
+        line.remainder = closing.stockLines()[0].BAKIYE();
+        TSatSecFrm pick(tr, line, &closing);
         pick.load();
         ASSERT_EQ(pick.candidates().size(), 1);
         pick.amountEdit()->setText(QString::fromLatin1(typedAmount));
@@ -462,8 +461,7 @@ TEST_F(OrderEditorTest, TheOrderListShowsOrdersOfItsTypeDatesAndCustomer)
                QStringLiteral("A"), 1);
     storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, order::kSales, kDay.addDays(-40),
                QStringLiteral("A"), 3);
-    TSiparisListFrm list(tr);
-    list.OrderType = order::kSales;
+    TSiparisListFrm list(tr, order::kSales);
     list.setRange(kDay.addDays(-7), kDay);
     ASSERT_EQ(list.rows().size(), 2);
     EXPECT_EQ(list.grid()->item(0, 4)->text(), QStringLiteral("Onaylı"));
@@ -472,7 +470,7 @@ TEST_F(OrderEditorTest, TheOrderListShowsOrdersOfItsTypeDatesAndCustomer)
     ASSERT_EQ(list.rows().size(), 1);
     EXPECT_EQ(list.grid()->item(0, 1)->text(), QStringLiteral("ALICI"));
     list.pick(0);
-    EXPECT_EQ(list.SelectedRefNo, first);
+    EXPECT_EQ(list.selectedRefNo(), first);
 }
 
 } // namespace
@@ -484,9 +482,8 @@ TEST_F(OrderEditorTest, TheOrderWindowsNavigatorCancelsRefreshesAndGuardsEditing
     Transaction& tr = db.tr();
     session().CompanySettings.DEFDEPO = s.depot;
     tr.commitRetaining();
-    TSatSipFrm w(tr);
+    TSatSipFrm w(tr, order::kSales);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.OrderType = order::kSales;
     w.prepare();
     // A new order never saved becomes a fresh new one.
     w.setAccount(s.customer);
@@ -545,9 +542,8 @@ TEST_F(OrderEditorTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
     session().CompanySettings.DEFDEPO = s.depot;
     tr.commitRetaining();
     for (Qt::Key moveOn : {Qt::Key_Tab, Qt::Key_Return}) {
-        TSatSipFrm w(tr);
+        TSatSipFrm w(tr, order::kSales);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
-        w.OrderType = order::kSales;
         w.prepare();
         w.setAccount(s.customer);
         w.show();

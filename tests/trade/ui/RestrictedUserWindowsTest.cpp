@@ -397,12 +397,10 @@ const WindowCase kCases[] = {
               {QStringLiteral("EVRREFNO"), 7},
               {QStringLiteral("DOVIZREFNO"), usd},
               {QStringLiteral("KUR"), 30}});
-         session().EvrKurTable = QStringLiteral("IRSFAT");
-         session().EvrKurRefNo = 7;
          return usd;
      },
      [](Transaction& tr, int) {
-         TEvrKurFrm w(tr);
+         TEvrKurFrm w(tr, QStringLiteral("IRSFAT"), 7);
          auto* grid = w.findChild<QTableWidget*>();
          grid->setCurrentCell(0, 1);
          grid->item(0, 1)->setText(QStringLiteral("45"));

@@ -48,10 +48,8 @@ protected:
 
     std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick)
     {
-        auto w = std::make_unique<TIrsFatFrm>(db.tr());
+        auto w = std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{kind, quick});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->DocKind = kind;
-        w->QuickSale = quick;
         w->prepare();
         return w;
     }
@@ -87,8 +85,8 @@ TEST_F(SaleCollectionWindowTest, QuickSaleHalfCashHalfCardShowsInBothStatements)
     int shown = 0;
     THTahFrm::runner() = [&](THTahFrm& d) {
         ++shown;
-        EXPECT_EQ(d.SaleMode, QStringLiteral("Hızlı"));
-        EXPECT_EQ(d.Amount, Decimal::fromHundredths(2360));
+        EXPECT_EQ(d.sale().saleMode, QStringLiteral("Hızlı"));
+        EXPECT_EQ(d.sale().amount, Decimal::fromHundredths(2360));
         EXPECT_EQ(d.cash(), Decimal::fromHundredths(2360)); // all in cash until told otherwise
         d.chooseSplit();
         d.typeCash(Decimal::fromHundredths(1180));

@@ -24,14 +24,23 @@ std::vector<WindowCase> windowCases()
 {
     using portfolio::Family;
     std::vector<WindowCase> cases;
-    cases.push_back(
-        {"DebitVoucher", LedgerKind::BorcDekontu,
-         [](Transaction& tr) { return ofKind<TDekontFrm>(tr, LedgerKind::BorcDekontu); },
-         box("EVRAKNO"), QStringLiteral("1")});
-    cases.push_back(
-        {"CollectionReceipt", QStringLiteral("Tahsilat Makbuzu"),
-         [](Transaction& tr) { return ofKind<TMakbuzFrm>(tr, QStringLiteral("Tahsilat Makbuzu")); },
-         box("EvrakNo"), QStringLiteral("1")});
+    cases.push_back({"DebitVoucher", LedgerKind::BorcDekontu,
+                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                         auto w =
+                             plain<TDekontFrm>(tr, TDekontFrm::Options{LedgerKind::BorcDekontu});
+                         w->prepare();
+                         return w;
+                     },
+                     box("EVRAKNO"), QStringLiteral("1")});
+    cases.push_back({"CollectionReceipt", QStringLiteral("Tahsilat Makbuzu"),
+                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                         TMakbuzFrm::Options receipt;
+                         receipt.docKind = QStringLiteral("Tahsilat Makbuzu");
+                         auto w = plain<TMakbuzFrm>(tr, receipt);
+                         w->prepare();
+                         return w;
+                     },
+                     box("EvrakNo"), QStringLiteral("1")});
     cases.push_back({"ChequeBordereau", portfolio::ledgerKind(Family::Cheque, 1),
                      [](Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TCekGirisFrm>(tr);
@@ -40,26 +49,37 @@ std::vector<WindowCase> windowCases()
                          return w;
                      },
                      box("NumberEdit"), QStringLiteral("1")});
-    cases.push_back(
-        {"ConsignmentEntry", Consignment::entryKind(),
-         [](Transaction& tr) { return ofKind<TKonsinyeFrm>(tr, Consignment::entryKind()); },
-         box("NumberEdit"), QStringLiteral("1")});
+    cases.push_back({"ConsignmentEntry", Consignment::entryKind(),
+                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                         auto w = plain<TKonsinyeFrm>(tr, Consignment::entryKind());
+                         w->prepare();
+                         return w;
+                     },
+                     box("NumberEdit"), QStringLiteral("1")});
     cases.push_back({"SalesOrder", QStringLiteral("Satış Sipariş İşlemleri"),
                      [](Transaction& tr) -> std::unique_ptr<QWidget> {
-                         auto w = plain<TSatSipFrm>(tr);
+                         auto w = plain<TSatSipFrm>(tr, order::kSales);
                          w->prepare(); // a sales order
                          return w;
                      },
                      box("NumberEdit"), QStringLiteral("1")});
     // The first sales invoice and waybill of a series are number 1, as every document is.
-    cases.push_back(
-        {"SalesInvoice", stockkind::satisFaturasi(),
-         [](Transaction& tr) { return ofKind<TIrsFatFrm>(tr, stockkind::satisFaturasi()); },
-         box("NumberEdit"), QStringLiteral("1")});
-    cases.push_back(
-        {"SalesWaybill", stockkind::satisIrsaliyesi(),
-         [](Transaction& tr) { return ofKind<TIrsFatFrm>(tr, stockkind::satisIrsaliyesi()); },
-         box("NumberEdit"), QStringLiteral("1")});
+    cases.push_back({"SalesInvoice", stockkind::satisFaturasi(),
+                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                         auto w =
+                             plain<TIrsFatFrm>(tr, TIrsFatFrm::Options{stockkind::satisFaturasi()});
+                         w->prepare();
+                         return w;
+                     },
+                     box("NumberEdit"), QStringLiteral("1")});
+    cases.push_back({"SalesWaybill", stockkind::satisIrsaliyesi(),
+                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                         auto w = plain<TIrsFatFrm>(
+                             tr, TIrsFatFrm::Options{stockkind::satisIrsaliyesi()});
+                         w->prepare();
+                         return w;
+                     },
+                     box("NumberEdit"), QStringLiteral("1")});
     return cases;
 }
 

@@ -116,7 +116,7 @@ TEST_F(WaybillWindowsTest, TheStatementsWaybillListShowsTheAccountsTotalsAndPrin
     }
     auto w = open<TIrsBakiye>(QStringLiteral("TIrsBakiye"), s.customer);
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->CariRefNo, s.customer);
+    EXPECT_EQ(w->cariRefNo(), s.customer);
     w->setKind(stockkind::satisIrsaliyesi());
     ASSERT_EQ(w->rows().recordCount(), 2);
     // 106.20 with its 10 % off, 118.00 without.

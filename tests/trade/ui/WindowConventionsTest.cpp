@@ -381,7 +381,7 @@ TEST_F(WindowConventions, TheInvoicesDefaultColumnsAndTotalsAreReadableAndFillTh
     TIrsFatFrm* invoice = salesInvoice();
     ASSERT_NE(invoice, nullptr);
     EXPECT_GE(invoice->width(),
-              TIrsFatFrm::designedWidth(invoice->DocKind, false, session().CompanySettings));
+              TIrsFatFrm::designedWidth(invoice->docKind(), false, session().CompanySettings));
     auto* grid = invoice->findChild<QTableView*>(QStringLiteral("KalemGrid"));
     ASSERT_NE(grid, nullptr);
     QHeaderView* header = grid->horizontalHeader();

@@ -1,0 +1,7 @@
+#include "finance/ui/DocumentRatesOpener.h"
+
+DocumentRatesOpener& documentRatesOpener()
+{
+    static DocumentRatesOpener opener;
+    return opener;
+}
