@@ -26,6 +26,8 @@ struct MainCommand
     int helpContext = 0;
     QString docKind;  // the document kind handed to the window, when it takes one
     int variant = -1; // OrderType or PaymentMode for the windows that take one
+    // The currency a receipt opened from an account's statement starts with; 0 for none.
+    int presetCurrency = 0;
     QKeySequence shortcut;
 };
 

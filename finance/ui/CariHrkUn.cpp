@@ -18,7 +18,6 @@
 #include "finance/LedgerKinds.h"
 #include "finance/StatementReport.h"
 #include "finance/ui/CariListUn.h"
-#include "finance/ui/MakbuzUn.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
@@ -560,17 +559,15 @@ void TCariHrk::newDocument(const QString& key)
     int preset = account();
     if (preset <= 0 && account_->count() > 1)
         preset = account_->itemData(1).toInt();
-    const int presetCurrency = currency();
     MainCommand c = *command;
     c.variant = preset;
+    c.presetCurrency = currency();
     const WindowOpener opener = windowOpener(c.windowClass);
     formtmp().reopen(c.id, c.title, QString::fromUtf8(item->moduleName),
-                     [&c, &opener, presetCurrency]() -> QWidget* {
+                     [&c, &opener]() -> QWidget* {
                          QWidget* w = opener(c);
                          if (!w)
                              return nullptr;
-                         if (auto* receipt = qobject_cast<TMakbuzFrm*>(w))
-                             receipt->PresetCurrencyRefNo = presetCurrency;
                          if (c.helpContext != 0)
                              setHelpContext(w, c.helpContext);
                          return w;

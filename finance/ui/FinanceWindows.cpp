@@ -31,6 +31,7 @@ TMakbuzFrm* openReceiptWindow(Transaction& tr, const MainCommand& c)
     options.docKind = c.docKind.isEmpty() ? c.title : c.docKind;
     if (c.variant > 0)
         options.presetCariRefNo = c.variant;
+    options.presetCurrencyRefNo = c.presetCurrency;
     auto* w = new TMakbuzFrm(tr, options);
     w->RegistryKey = c.id;
     tieToRegistry(w);

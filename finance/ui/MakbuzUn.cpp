@@ -43,7 +43,8 @@
 #include <stdexcept>
 
 TMakbuzFrm::TMakbuzFrm(Transaction& tr, const Options& options, QWidget* parent)
-    : QDialog(parent), tr_(tr), DocKind(options.docKind), PresetCariRefNo(options.presetCariRefNo)
+    : QDialog(parent), tr_(tr), DocKind(options.docKind), PresetCariRefNo(options.presetCariRefNo),
+      PresetCurrencyRefNo(options.presetCurrencyRefNo)
 {
     setObjectName(QStringLiteral("MakbuzFrm"));
     setWindowTitle(QStringLiteral("Makbuz İşlemleri"));

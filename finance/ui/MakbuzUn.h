@@ -25,7 +25,8 @@ public:
     struct Options
     {
         QString docKind = QStringLiteral("Tahsilat Makbuzu");
-        int presetCariRefNo = 0; // the account of a new receipt on the first show; 0 for none
+        int presetCariRefNo = 0;     // the account of a new receipt on the first show; 0 for none
+        int presetCurrencyRefNo = 0; // its currency, with the account
     };
 
     TMakbuzFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
@@ -34,8 +35,6 @@ public:
 
     const QString& docKind() const { return DocKind; }
 
-    // Set by the account statement's opener before showing.
-    int PresetCurrencyRefNo = 0;
     bool Quiet = false;
     QString RegistryKey; // "TahMakFrm" or "OdeMakFrm" for a module window; empty otherwise
 
@@ -98,6 +97,7 @@ private:
     Transaction& tr_;
     const QString DocKind;
     int PresetCariRefNo; // cleared once applied
+    const int PresetCurrencyRefNo;
     LedgerRow receipt_;
     EditGuard guard_;
     int baseCurrency_ = 0;
