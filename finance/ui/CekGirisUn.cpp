@@ -23,7 +23,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
-#include "platform/ui/EnterTableWidget.h"
+#include "platform/ui/LineGrid.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 
@@ -46,17 +46,6 @@
 using namespace portfolio;
 
 namespace {
-
-const QString Vade = QStringLiteral("Vade");
-const QString Banka = QStringLiteral("Banka");
-const QString Sube = QStringLiteral("Şube");
-const QString HesNo = QStringLiteral("Banka Hes. No");
-const QString Keside = QStringLiteral("Keşide Yeri");
-const QString CekNo = QStringLiteral("Çek No");
-const QString SenetNo = QStringLiteral("Senet No");
-const QString Tutar = QStringLiteral("Tutar");
-const QString Tipi = QStringLiteral("Tipi");
-const QString Borclu = QStringLiteral("Asıl Borçlu");
 
 // The "Tipi" column offers the family's two types.
 class TypeDelegate : public QStyledItemDelegate
@@ -88,6 +77,28 @@ private:
     QStringList types_;
 };
 
+QVector<platform::LineColumn> lineColumns(Family family)
+{
+    using C = TCekGirisFrm::Column;
+    using platform::LineColumn;
+    const LineColumn due(C::Due, QStringLiteral("Vade"));
+    const LineColumn amount =
+        LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(NumberRule::decimal());
+    const LineColumn type(C::Type, QStringLiteral("Tipi"));
+    const LineColumn debtor = LineColumn(C::Debtor, QStringLiteral("Asıl Borçlu")).stretched();
+    if (family == Family::Note)
+        return {due, LineColumn(C::Number, QStringLiteral("Senet No")), amount, type, debtor};
+    return {due,
+            LineColumn(C::Bank, QStringLiteral("Banka")),
+            LineColumn(C::Branch, QStringLiteral("Şube")),
+            LineColumn(C::BankAccount, QStringLiteral("Banka Hes. No")),
+            LineColumn(C::DrawnAt, QStringLiteral("Keşide Yeri")),
+            LineColumn(C::Number, QStringLiteral("Çek No")),
+            amount,
+            type,
+            debtor};
+}
+
 } // namespace
 
 TCekGirisFrm::TCekGirisFrm(Transaction& tr, QWidget* parent, Family family)
@@ -96,22 +107,15 @@ TCekGirisFrm::TCekGirisFrm(Transaction& tr, QWidget* parent, Family family)
     setAttribute(Qt::WA_DeleteOnClose);
     if (family_ == Family::Note) {
         setObjectName(QStringLiteral("SenetGirisFrm"));
-        columns_ = {Vade, SenetNo, Tutar, Tipi, Borclu};
         noun_ = QStringLiteral("Senet");
     } else {
         setObjectName(QStringLiteral("CekGirisFrm"));
-        columns_ = {Vade, Banka, Sube, HesNo, Keside, CekNo, Tutar, Tipi, Borclu};
         noun_ = QStringLiteral("Çek");
     }
     buildUi();
 }
 
 TCekGirisFrm::~TCekGirisFrm() = default;
-
-int TCekGirisFrm::column(const QString& name) const
-{
-    return columns_.indexOf(name);
-}
 
 void TCekGirisFrm::buildUi()
 {
@@ -153,17 +157,14 @@ void TCekGirisFrm::buildUi()
     head->addWidget(new QLabel(QStringLiteral("Cari"), this), 2, 0);
     head->addWidget(account_, 2, 1, 1, 3);
 
-    grid_ = new EnterTableWidget(0, columns_.size(), this);
-    grid_->setObjectName(QStringLiteral("LineGrid"));
-    grid_->setHorizontalHeaderLabels(columns_);
-    grid_->horizontalHeader()->setSectionResizeMode(column(Borclu), QHeaderView::Stretch);
+    lines_ = new platform::LineGrid<Column>(lineColumns(family_), QStringLiteral("LineGrid"), this);
+    grid_ = lines_->table();
     // The stretched last column keeps room for its caption when the window is narrow.
     grid_->horizontalHeader()->setMinimumSectionSize(
-        grid_->horizontalHeader()->fontMetrics().horizontalAdvance(Borclu) + 24);
-    grid_->setItemDelegateForColumn(column(Tutar),
-                                    new NumberItemDelegate(NumberRule::decimal(), grid_));
-    grid_->setItemDelegateForColumn(column(Tipi),
-                                    new TypeDelegate(instrumentTypes(family_), grid_));
+        grid_->horizontalHeader()->fontMetrics().horizontalAdvance(
+            lines_->caption(Column::Debtor)) +
+        24);
+    lines_->setDelegate(Column::Type, new TypeDelegate(instrumentTypes(family_), grid_));
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
 
@@ -252,10 +253,7 @@ void TCekGirisFrm::buildUi()
         if (!filling_)
             setAccount(account_->currentData().toInt());
     });
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_)
-            typeCell(item->row(), columns_.value(item->column()), item->text());
-    });
+    lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
 
     // The window menu and the lines menu, with their keys.
     auto* windowMenu = new QMenu(this);
@@ -361,31 +359,31 @@ void TCekGirisFrm::showHeader()
 
 void TCekGirisFrm::showLines()
 {
-    filling_ = true;
-    const QVector<BordereauLine>& lines = editor_->lines();
-    const bool typing = typesLines(editor_->kind());
-    grid_->setRowCount(lines.size() + (typing ? 1 : 0)); // a free row to type into
-    for (int row = 0; row < grid_->rowCount(); ++row) {
-        const bool line = row < lines.size();
-        const Instrument i = line ? lines[row].data : Instrument();
-        const QString due =
-            i.VADTARIHI.isValid() ? i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-        const QString amount = line ? formatFixed(i.TUTAR, 2) : QString();
-        const QStringList cells =
-            family_ == Family::Note
-                ? QStringList{due, i.NUMBER, amount, i.TYPE, i.ASILBORCLU}
-                : QStringList{due,      i.BANKA, i.SUBE, i.BANKHESNO, i.KESIDEYERI,
-                              i.NUMBER, amount,  i.TYPE, i.ASILBORCLU};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == column(Tutar))
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (line && lines[row].moved)
-                item->setForeground(Qt::darkGray);
-            grid_->setItem(row, c, item);
+    {
+        const auto filling = lines_->filling();
+        const QVector<BordereauLine>& lines = editor_->lines();
+        const bool typing = typesLines(editor_->kind());
+        lines_->setRowCount(lines.size() + (typing ? 1 : 0)); // a free row to type into
+        for (int row = 0; row < lines.size(); ++row) {
+            const Instrument& i = lines[row].data;
+            const QString due = i.VADTARIHI.isValid()
+                                    ? i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy"))
+                                    : QString();
+            // The note family has no bank columns: their cells are not written.
+            for (const auto& [c, text] :
+                 {std::pair{Column::Due, due}, std::pair{Column::Bank, i.BANKA},
+                  std::pair{Column::Branch, i.SUBE}, std::pair{Column::BankAccount, i.BANKHESNO},
+                  std::pair{Column::DrawnAt, i.KESIDEYERI}, std::pair{Column::Number, i.NUMBER},
+                  std::pair{Column::Amount, formatFixed(i.TUTAR, 2)},
+                  std::pair{Column::Type, i.TYPE}, std::pair{Column::Debtor, i.ASILBORCLU}}) {
+                QTableWidgetItem* item = lines_->setText(row, c, text);
+                if (item && lines[row].moved)
+                    item->setForeground(Qt::darkGray);
+            }
         }
+        if (typing)
+            lines_->setEmptyRow(static_cast<int>(lines.size()));
     }
-    filling_ = false;
     showSummary();
     showHeader();
 }
@@ -404,14 +402,14 @@ QString TCekGirisFrm::summaryText() const
            averageDate_->text() + QLatin1Char('|') + total_->text();
 }
 
-void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
+void TCekGirisFrm::typeCell(int row, Column c, const QString& text)
 {
     if (row < 0 || !editor_)
         return;
     try {
         // The due date takes what a date box takes; anything else is refused and the line
         // keeps the date it had.
-        if (c == Vade && !text.trimmed().isEmpty() && !parseTypedDate(text).isValid()) {
+        if (c == Column::Due && !text.trimmed().isEmpty() && !parseTypedDate(text).isValid()) {
             ShowMsgBox(QString::fromUtf8(kIncompleteDateText), QStringLiteral("Dikkat"));
             showLines();
             return;
@@ -429,24 +427,32 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
             }
         }
         Instrument i = editor_->lines()[row].data;
-        if (c == Vade) {
+        switch (c) {
+        case Column::Due:
             i.VADTARIHI = parseTypedDate(text);
-        } else if (c == Banka) {
+            break;
+        case Column::Bank:
             i.BANKA = text.left(40);
-        } else if (c == Sube) {
+            break;
+        case Column::Branch:
             i.SUBE = text.left(40);
-        } else if (c == HesNo) {
+            break;
+        case Column::BankAccount:
             i.BANKHESNO = text.left(40);
-        } else if (c == Keside) {
+            break;
+        case Column::DrawnAt:
             i.KESIDEYERI = text.left(30);
-        } else if (c == CekNo || c == SenetNo) {
+            break;
+        case Column::Number:
             i.NUMBER = text.left(20);
-        } else if (c == Tutar) {
+            break;
+        case Column::Amount: {
             // The instrument keeps hundredths: a typed 1,005 is the 1,01 it shows, stored and
             // summed alike.
             std::optional<Decimal> v;
             if (!refuseAmountOverflow(
-                    Tutar, [&] { v = typedAmount(text, NumberRule::decimal()); }, [] {})) {
+                    lines_->caption(Column::Amount),
+                    [&] { v = typedAmount(text, NumberRule::decimal()); }, [] {})) {
                 showLines();
                 return;
             }
@@ -454,10 +460,14 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
                 i.TUTAR = RoundedMoney(*v);
             else if (text.trimmed().isEmpty())
                 i.TUTAR = Decimal();
-        } else if (c == Tipi) {
+            break;
+        }
+        case Column::Type:
             i.TYPE = text.left(family_ == Family::Note ? 14 : 12);
-        } else if (c == Borclu) {
+            break;
+        case Column::Debtor:
             i.ASILBORCLU = text.left(50);
+            break;
         }
         editor_->editLine(row, i);
         core::showRefusals(editor_->takeTold());

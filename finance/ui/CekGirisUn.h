@@ -18,11 +18,27 @@ class Report;
 class ReportData;
 class SeriesNumberEdits;
 class Transaction;
+namespace platform {
+template <typename Column> class LineGrid;
+}
 
 class TCekGirisFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
+    // The grid's columns; the note family shows no bank columns.
+    enum class Column {
+        Due,         // "Vade"
+        Bank,        // "Banka"
+        Branch,      // "Şube"
+        BankAccount, // "Banka Hes. No"
+        DrawnAt,     // "Keşide Yeri"
+        Number,      // "Çek No" / "Senet No"
+        Amount,      // "Tutar"
+        Type,        // "Tipi"
+        Debtor,      // "Asıl Borçlu"
+    };
+
     explicit TCekGirisFrm(Transaction& tr, QWidget* parent = nullptr,
                           portfolio::Family family = portfolio::Family::Cheque);
     ~TCekGirisFrm() override;
@@ -60,7 +76,7 @@ public:
     void setSeries(const QString& series);
     void setNumber(const QString& number);
     void setAccount(int refNo);
-    void typeCell(int row, const QString& column, const QString& text);
+    void typeCell(int row, Column column, const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,7 +88,6 @@ private:
     void showHeader();
     void showLines();
     void showSummary();
-    int column(const QString& name) const;
     // The template loaded and filled with the bordereau as shown; false with the reason when
     // the template is missing or the account cannot be read.
     using PrintFill = void (*)(ReportData&, Transaction&, const Bordereau&);
@@ -91,11 +106,11 @@ private:
     QLineEdit* number_ = nullptr;
     SeriesNumberEdits* numbering_ = nullptr;
     QComboBox* account_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    platform::LineGrid<Column>* lines_ = nullptr;
+    QTableWidget* grid_ = nullptr; // the lines' table
     QLabel* count_ = nullptr;
     QLabel* days_ = nullptr;
     QLabel* averageDate_ = nullptr;
     QLabel* total_ = nullptr;
-    QStringList columns_;
     QString noun_; // "Çek" / "Senet" in captions
 };

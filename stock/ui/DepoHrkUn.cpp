@@ -16,7 +16,7 @@
 #include "platform/DecimalText.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/EnterEdits.h"
-#include "platform/ui/EnterTableWidget.h"
+#include "platform/ui/LineGrid.h"
 #include "platform/ui/report/Report.h"
 #include "stock/StockLookups.h"
 #include "stock/ui/BirimCevirUn.h"
@@ -30,7 +30,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -119,6 +118,22 @@ QVariant typedOptional(const QString& text)
     return v ? v->toVariant() : QVariant();
 }
 
+QVector<platform::LineColumn> lineColumns()
+{
+    using C = TDepoHrkFrm::Column;
+    using platform::LineColumn;
+    return {LineColumn(C::Barcode, QStringLiteral("Barkodu")).fitting(longestBarcodeSample()),
+            LineColumn(C::StockName, QStringLiteral("Stok Adı")).stretched(),
+            LineColumn(C::Formula, QStringLiteral("Miktar Hesabı")),
+            LineColumn(C::Width, QStringLiteral("En")).number(),
+            LineColumn(C::Length, QStringLiteral("Boy")).number(),
+            LineColumn(C::Count, QStringLiteral("Adet")).number(),
+            LineColumn(C::Quantity, QStringLiteral("Miktar")).number(),
+            LineColumn(C::Unit, QStringLiteral("Birim")).readOnly(),
+            LineColumn(C::Price, QStringLiteral("B.Fiyat")).number(),
+            LineColumn(C::Amount, QStringLiteral("Tutar")).number().readOnly()};
+}
+
 } // namespace
 
 TDepoHrkFrm::TDepoHrkFrm(Transaction& tr, const Options& options, QWidget* parent)
@@ -126,20 +141,10 @@ TDepoHrkFrm::TDepoHrkFrm(Transaction& tr, const Options& options, QWidget* paren
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Depo İşlemleri"));
-    columns_ = {QStringLiteral("Barkodu"),       QStringLiteral("Stok Adı"),
-                QStringLiteral("Miktar Hesabı"), QStringLiteral("En"),
-                QStringLiteral("Boy"),           QStringLiteral("Adet"),
-                QStringLiteral("Miktar"),        QStringLiteral("Birim"),
-                QStringLiteral("B.Fiyat"),       QStringLiteral("Tutar")};
     buildUi();
 }
 
 TDepoHrkFrm::~TDepoHrkFrm() = default;
-
-int TDepoHrkFrm::column(const QString& name) const
-{
-    return columns_.indexOf(name);
-}
 
 void TDepoHrkFrm::buildUi()
 {
@@ -205,15 +210,10 @@ void TDepoHrkFrm::buildUi()
     head->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 2, 2);
     head->addWidget(note_, 2, 3);
 
-    grid_ = new EnterTableWidget(0, columns_.size(), this);
-    grid_->setObjectName(QStringLiteral("LineGrid"));
-    grid_->setHorizontalHeaderLabels(columns_);
-    fitColumnTo(grid_, column(QStringLiteral("Barkodu")), longestBarcodeSample());
-    grid_->horizontalHeader()->setSectionResizeMode(column(QStringLiteral("Stok Adı")),
-                                                    QHeaderView::Stretch);
-    for (const QString& c : {QStringLiteral("Miktar Hesabı"), QStringLiteral("En"),
-                             QStringLiteral("Boy"), QStringLiteral("Adet")})
-        grid_->setColumnHidden(column(c), true);
+    lines_ = new platform::LineGrid<Column>(lineColumns(), QStringLiteral("LineGrid"), this);
+    grid_ = lines_->table();
+    for (const Column c : {Column::Formula, Column::Width, Column::Length, Column::Count})
+        lines_->setHidden(c, true);
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("TotalLabel"));
 
@@ -275,16 +275,12 @@ void TDepoHrkFrm::buildUi()
         QWidget* next = editor_->kind() == depohrk::Kind::Transfer ? source_ : reason_;
         QTimer::singleShot(0, next, [next] { next->setFocus(); });
     };
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_)
-            typeCell(item->row(), columns_.value(item->column()), item->text());
-    });
+    lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
 
     colourSize_ = new ColourSizeEntry(tr_, QStringLiteral("&Tamam"), this);
     colourSize_->setConfirmOnLeave(true);
     connect(colourSize_, &ColourSizeEntry::confirmed, this, &TDepoHrkFrm::splitsConfirmed);
-    connect(grid_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col) { cellEntered(row, col); });
+    lines_->onEntered([this](int row, Column c) { cellEntered(row, c); });
 
     const QList<QPair<QKeySequence, void (TDepoHrkFrm::*)()>> keys{
         {QKeySequence(Qt::Key_F6), &TDepoHrkFrm::openList},
@@ -337,13 +333,12 @@ void TDepoHrkFrm::prepare()
     title_->setText(docKind_);
     const CompanySettingsRecord& cs = session().CompanySettings;
     if (cs.MIKTARHESABI == 1) {
-        grid_->setColumnHidden(column(QStringLiteral("Miktar Hesabı")), false);
+        lines_->setHidden(Column::Formula, false);
         resize(width() + 100, height());
     }
     if (cs.EBA == 1) {
-        for (const QString& c :
-             {QStringLiteral("En"), QStringLiteral("Boy"), QStringLiteral("Adet")})
-            grid_->setColumnHidden(column(c), false);
+        for (const Column c : {Column::Width, Column::Length, Column::Count})
+            lines_->setHidden(c, false);
         resize(width() + 183, height());
     }
     const depohrk::Kind k = editor_->kind();
@@ -431,40 +426,31 @@ void TDepoHrkFrm::showState()
 void TDepoHrkFrm::showLine(int row)
 {
     const DepoHrkGridLine& l = editor_->lines()[row];
-    auto set = [&](const QString& c, const QString& text, bool editable = true) {
-        auto* item = new QTableWidgetItem(text);
-        if (!editable)
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        if (c != QStringLiteral("Barkodu") && c != QStringLiteral("Stok Adı") &&
-            c != QStringLiteral("Birim") && c != QStringLiteral("Miktar Hesabı"))
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid_->setItem(row, column(c), item);
-    };
     auto optional = [](const QVariant& v) {
         return v.isNull() ? QString() : detailText(Decimal::fromVariant(v));
     };
-    set(QStringLiteral("Barkodu"), l.BARKOD);
-    set(QStringLiteral("Stok Adı"), l.STOKADILOOK);
-    set(QStringLiteral("Miktar Hesabı"), l.line.MIKTARHESAP);
-    set(QStringLiteral("En"), optional(l.line.EN));
-    set(QStringLiteral("Boy"), optional(l.line.BOY));
-    set(QStringLiteral("Adet"), optional(l.line.ADET));
-    set(QStringLiteral("Miktar"), formatQuantity(l.line.MIKTAR));
-    set(QStringLiteral("Birim"), l.BIRIM, false);
-    set(QStringLiteral("B.Fiyat"), detailText(l.line.BFIYAT));
-    set(QStringLiteral("Tutar"), moneyText(l.TUTAR()), false);
+    lines_->setText(row, Column::Barcode, l.BARKOD);
+    lines_->setText(row, Column::StockName, l.STOKADILOOK);
+    lines_->setText(row, Column::Formula, l.line.MIKTARHESAP);
+    lines_->setText(row, Column::Width, optional(l.line.EN));
+    lines_->setText(row, Column::Length, optional(l.line.BOY));
+    lines_->setText(row, Column::Count, optional(l.line.ADET));
+    lines_->setText(row, Column::Quantity, formatQuantity(l.line.MIKTAR));
+    lines_->setText(row, Column::Unit, l.BIRIM);
+    lines_->setText(row, Column::Price, detailText(l.line.BFIYAT));
+    lines_->setText(row, Column::Amount, moneyText(l.TUTAR()));
 }
 
 void TDepoHrkFrm::showLines()
 {
-    filling_ = true;
-    const int n = editor_->lines().size();
-    grid_->setRowCount(n + 1); // a free row to type a new line into
-    for (int row = 0; row < n; ++row)
-        showLine(row);
-    for (int c = 0; c < columns_.size(); ++c)
-        grid_->setItem(n, c, new QTableWidgetItem);
-    filling_ = false;
+    {
+        const auto filling = lines_->filling();
+        const int n = editor_->lines().size();
+        lines_->setRowCount(n + 1); // a free row to type a new line into
+        for (int row = 0; row < n; ++row)
+            showLine(row);
+        lines_->setEmptyRow(n);
+    }
     showTotals();
     showState();
 }
@@ -486,7 +472,7 @@ int TDepoHrkFrm::currentLine() const
     return row >= 0 && row < editor_->lines().size() ? row : -1;
 }
 
-void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
+void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
 {
     if (row < 0)
         return;
@@ -495,7 +481,7 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
         // lines are put back and the clerk reads which column's value was not taken.
         const QVector<DepoHrkGridLine> before = editor_->lines();
         refuseAmountOverflow(
-            c,
+            lines_->caption(c),
             [&] {
                 readHeader();
                 if (row >= editor_->lines().size()) {
@@ -504,7 +490,8 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
                     row = editor_->appendLine();
                 }
                 DepoHrkLine& l = editor_->lines()[row].line;
-                if (c == QStringLiteral("Barkodu")) {
+                switch (c) {
+                case Column::Barcode:
                     if (!editor_->barcodeEntered(row, text.trimmed())) {
                         ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"),
                                    QStringLiteral("DİKKAT"));
@@ -513,28 +500,39 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
                         // moved.
                         QTimer::singleShot(0, this, [this, row] {
                             if (row < grid_->rowCount())
-                                grid_->setCurrentCell(row, column(entryColumnAfterStock()));
+                                lines_->setCurrent(row, entryColumnAfterStock());
                         });
                     }
-                } else if (c == QStringLiteral("Stok Adı")) {
+                    break;
+                case Column::StockName:
                     for (const auto& s : stocks_)
                         if (s.second.compare(text.trimmed(), Qt::CaseInsensitive) == 0) {
                             warn(editor_->chooseStock(row, s.first));
                             break;
                         }
-                } else if (c == QStringLiteral("Miktar Hesabı")) {
+                    break;
+                case Column::Formula:
                     editor_->setFormula(row, text.trimmed());
-                } else if (c == QStringLiteral("En") || c == QStringLiteral("Boy") ||
-                           c == QStringLiteral("Adet")) {
+                    break;
+                case Column::Width:
+                case Column::Length:
+                case Column::Count: {
                     QVariant en = l.EN, boy = l.BOY, adet = l.ADET;
-                    (c == QStringLiteral("En")    ? en
-                     : c == QStringLiteral("Boy") ? boy
-                                                  : adet) = typedOptional(text);
+                    (c == Column::Width    ? en
+                     : c == Column::Length ? boy
+                                           : adet) = typedOptional(text);
                     editor_->setMeasures(row, en, boy, adet);
-                } else if (c == QStringLiteral("Miktar")) {
+                    break;
+                }
+                case Column::Quantity:
                     warn(editor_->setQuantity(row, typedDecimal(text)));
-                } else if (c == QStringLiteral("B.Fiyat")) {
+                    break;
+                case Column::Price:
                     editor_->setPrice(row, typedDecimal(text));
+                    break;
+                case Column::Unit:
+                case Column::Amount:
+                    break;
                 }
                 editor_->total();
             },
@@ -545,11 +543,11 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
     showLines();
 }
 
-void TDepoHrkFrm::cellEntered(int row, int col)
+void TDepoHrkFrm::cellEntered(int row, Column c)
 {
-    if (filling_ || !editor_)
+    if (!editor_)
         return;
-    if (col != column(QStringLiteral("Miktar")) || row < 0 || row >= editor_->lines().size()) {
+    if (c != Column::Quantity || row < 0 || row >= editor_->lines().size()) {
         colourSize_->hide();
         return;
     }
@@ -565,7 +563,7 @@ void TDepoHrkFrm::cellEntered(int row, int col)
     }
     splitRow_ = row;
     // Beside the line: right of its quantity cell, clamped into the window.
-    const QRect cell = grid_->visualRect(grid_->model()->index(row, col));
+    const QRect cell = grid_->visualRect(grid_->model()->index(row, lines_->index(c)));
     QPoint at = grid_->viewport()->mapTo(this, cell.topRight() + QPoint(4, 0));
     colourSize_->adjustSize();
     at.setX(qMax(0, qMin(at.x(), width() - colourSize_->width())));
@@ -586,7 +584,7 @@ void TDepoHrkFrm::splitsConfirmed(const QVector<ColourSizeSplit>& splits)
     readHeader();
     warn(editor_->setSplits(row, splits));
     showLines();
-    grid_->setCurrentCell(row, column(QStringLiteral("B.Fiyat")));
+    lines_->setCurrent(row, Column::Price);
     grid_->setFocus();
 }
 
@@ -686,8 +684,8 @@ void TDepoHrkFrm::serialNumbers()
 
 void TDepoHrkFrm::pickStock()
 {
-    const int col = grid_->currentColumn();
-    if (col != column(QStringLiteral("Barkodu")) && col != column(QStringLiteral("Stok Adı")))
+    const std::optional<Column> c = lines_->currentColumn();
+    if (c != Column::Barcode && c != Column::StockName)
         return;
     int row = grid_->currentRow();
     const std::optional<int> picked = TStkListFrm::pickStock(tr_, this);
@@ -699,21 +697,19 @@ void TDepoHrkFrm::pickStock()
     readHeader();
     warn(editor_->chooseStock(row, stock));
     showLines();
-    grid_->setCurrentCell(row, column(entryColumnAfterStock()));
+    lines_->setCurrent(row, entryColumnAfterStock());
 }
 
-QString TDepoHrkFrm::entryColumnAfterStock() const
+TDepoHrkFrm::Column TDepoHrkFrm::entryColumnAfterStock() const
 {
     const CompanySettingsRecord& cs = session().CompanySettings;
-    return cs.MIKTARHESABI == 1 ? QStringLiteral("Miktar Hesabı")
-           : cs.EBA == 1        ? QStringLiteral("En")
-                                : QStringLiteral("Miktar");
+    return cs.MIKTARHESABI == 1 ? Column::Formula : cs.EBA == 1 ? Column::Width : Column::Quantity;
 }
 
 void TDepoHrkFrm::logVolumes()
 {
     const int row = currentLine();
-    if (row < 0 || grid_->currentColumn() != column(QStringLiteral("Miktar")) ||
+    if (row < 0 || lines_->currentColumn() != Column::Quantity ||
         editor_->lines()[row].line.STOKREFNO <= 0)
         return;
     readHeader();
@@ -735,7 +731,7 @@ void TDepoHrkFrm::logVolumes()
 void TDepoHrkFrm::alternativeUnits()
 {
     const int row = currentLine();
-    if (row < 0 || grid_->currentColumn() != column(QStringLiteral("Miktar")) ||
+    if (row < 0 || lines_->currentColumn() != Column::Quantity ||
         editor_->lines()[row].line.STOKREFNO <= 0)
         return;
     TBirimCevirFrm dialog(tr_, editor_->lines()[row].line.STOKREFNO,

@@ -18,7 +18,7 @@
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
-#include "platform/ui/EnterTableWidget.h"
+#include "platform/ui/LineGrid.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/WindowOwnership.h"
 #include "platform/ui/report/Report.h"
@@ -37,7 +37,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -86,6 +85,23 @@ QVariant typedOptional(const QString& text)
     return v ? QVariant(*v) : QVariant();
 }
 
+QVector<platform::LineColumn> lineColumns()
+{
+    using C = TSatSipFrm::Column;
+    using platform::LineColumn;
+    return {LineColumn(C::Barcode, QStringLiteral("Barkodu")).fitting(longestBarcodeSample()),
+            LineColumn(C::StockName, QStringLiteral("Stok Adı")).stretched(),
+            LineColumn(C::Formula, QStringLiteral("Miktar Hesabı")),
+            LineColumn(C::Width, QStringLiteral("En (cm)")).typedAs(NumberRule{}),
+            LineColumn(C::Length, QStringLiteral("Boy (cm)")).typedAs(NumberRule{}),
+            LineColumn(C::Count, QStringLiteral("Adet (mm)")).typedAs(NumberRule{}),
+            LineColumn(C::Quantity, QStringLiteral("Miktar")).typedAs(NumberRule{}),
+            LineColumn(C::CurrencyPrice, QStringLiteral("Döviz B.Fiyat")).typedAs(NumberRule{}),
+            LineColumn(C::Price, QStringLiteral("Birim Fiyat")).typedAs(NumberRule{}),
+            LineColumn(C::Amount, QStringLiteral("Tutar")).number().readOnly(),
+            LineColumn(C::Discount, QStringLiteral("S. İskontosu")).readOnly()};
+}
+
 } // namespace
 
 TSatSipFrm::TSatSipFrm(Transaction& tr, int orderType, QWidget* parent)
@@ -95,27 +111,15 @@ TSatSipFrm::TSatSipFrm(Transaction& tr, int orderType, QWidget* parent)
     setWindowTitle(QStringLiteral("Sipariş İşlemleri"));
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
-    columns_ = QStringList{
-        QStringLiteral("Barkodu"), QStringLiteral("Stok Adı"),      QStringLiteral("Miktar Hesabı"),
-        QStringLiteral("En (cm)"), QStringLiteral("Boy (cm)"),      QStringLiteral("Adet (mm)"),
-        QStringLiteral("Miktar"),  QStringLiteral("Döviz B.Fiyat"), QStringLiteral("Birim Fiyat"),
-        QStringLiteral("Tutar"),   QStringLiteral("S. İskontosu")};
     buildUi();
 }
 
 TSatSipFrm::~TSatSipFrm() = default;
 
-int TSatSipFrm::column(const QString& caption) const
-{
-    return columns_.indexOf(caption);
-}
-
-QString TSatSipFrm::firstEntryColumn() const
+TSatSipFrm::Column TSatSipFrm::firstEntryColumn() const
 {
     const CompanySettingsRecord& cs = session().CompanySettings;
-    return cs.MIKTARHESABI == 1 ? QStringLiteral("Miktar Hesabı")
-           : cs.EBA == 1        ? QStringLiteral("En (cm)")
-                                : QStringLiteral("Miktar");
+    return cs.MIKTARHESABI == 1 ? Column::Formula : cs.EBA == 1 ? Column::Width : Column::Quantity;
 }
 
 int TSatSipFrm::designedWidth(const CompanySettingsRecord& cs)
@@ -211,16 +215,8 @@ void TSatSipFrm::buildUi()
     head->addWidget(depot_, 4, 1);
     layout->addLayout(head);
 
-    grid_ = new EnterTableWidget(0, columns_.size(), this);
-    grid_->setObjectName(QStringLiteral("KalemGrid"));
-    grid_->setHorizontalHeaderLabels(columns_);
-    fitColumnTo(grid_, column(QStringLiteral("Barkodu")), longestBarcodeSample());
-    grid_->horizontalHeader()->setSectionResizeMode(column(QStringLiteral("Stok Adı")),
-                                                    QHeaderView::Stretch);
-    for (const QString& c :
-         {QStringLiteral("En (cm)"), QStringLiteral("Boy (cm)"), QStringLiteral("Adet (mm)"),
-          QStringLiteral("Miktar"), QStringLiteral("Döviz B.Fiyat"), QStringLiteral("Birim Fiyat")})
-        grid_->setItemDelegateForColumn(column(c), new NumberItemDelegate(NumberRule{}, grid_));
+    lines_ = new platform::LineGrid<Column>(lineColumns(), QStringLiteral("KalemGrid"), this);
+    grid_ = lines_->table();
     layout->addWidget(grid_, 1);
 
     discount_ = new QGroupBox(QStringLiteral(" İskonto İşlemleri "), this);
@@ -336,14 +332,11 @@ void TSatSipFrm::buildUi()
         setAlternateRate(text == rateBoxText(current) ? current
                                                       : parseTypedRate(text).value_or(Rate()));
     });
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_)
-            typeCell(item->row(), columns_.value(item->column()), item->text());
-    });
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
-        if (filling_ || row < 0 || row >= editor_->lines().size())
+    lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
+    lines_->onEntered([this](int row, Column c) {
+        if (row < 0 || row >= editor_->lines().size())
             return;
-        if (col == column(QStringLiteral("Birim Fiyat"))) {
+        if (c == Column::Price) {
             editor_->enterPriceCell(row);
             showLines();
             if (editor_->lines()[row].line.ORAN > Decimal())
@@ -395,12 +388,11 @@ void TSatSipFrm::prepare()
     // The default series of orders is kept under the administration program's order kind.
     numbering_->loadDefaultSeries(purchase ? QStringLiteral("Satınalma Sipariş İşlemleri")
                                            : QStringLiteral("Satış Sipariş İşlemleri"));
-    grid_->setColumnHidden(column(QStringLiteral("Miktar Hesabı")), cs.MIKTARHESABI != 1);
-    for (const QString& c :
-         {QStringLiteral("En (cm)"), QStringLiteral("Boy (cm)"), QStringLiteral("Adet (mm)")})
-        grid_->setColumnHidden(column(c), cs.EBA != 1);
-    grid_->setColumnHidden(column(QStringLiteral("Döviz B.Fiyat")), cs.DVZKULLANIM != 1);
-    grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), true);
+    lines_->setHidden(Column::Formula, cs.MIKTARHESABI != 1);
+    for (const Column c : {Column::Width, Column::Length, Column::Count})
+        lines_->setHidden(c, cs.EBA != 1);
+    lines_->setHidden(Column::CurrencyPrice, cs.DVZKULLANIM != 1);
+    lines_->setHidden(Column::Discount, true);
     currencyBox_->setVisible(cs.DVZKULLANIM == 1);
     if (cs.DVZKULLANIM == 1 && cs.ALTERDVZ > 0) {
         try {
@@ -501,44 +493,31 @@ void TSatSipFrm::showHeader()
 
 void TSatSipFrm::showLines()
 {
-    filling_ = true;
-    const auto& lines = editor_->lines();
-    const int n = lines.size();
-    grid_->setRowCount(n + 1); // a free row to type a new line into
-    // Numbers stand right-aligned, as in every grid of the program.
-    static const QStringList numbers{QStringLiteral("En (cm)"),       QStringLiteral("Boy (cm)"),
-                                     QStringLiteral("Adet (mm)"),     QStringLiteral("Miktar"),
-                                     QStringLiteral("Döviz B.Fiyat"), QStringLiteral("Birim Fiyat"),
-                                     QStringLiteral("Tutar")};
-    auto set = [this](int row, const QString& c, const QString& text, bool editable = true) {
-        auto* item = new QTableWidgetItem(text);
-        if (!editable)
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        if (numbers.contains(c))
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid_->setItem(row, column(c), item);
-    };
-    for (int row = 0; row < n; ++row) {
-        const OrderGridLine& l = lines[row];
-        set(row, QStringLiteral("Barkodu"), l.BARKOD);
-        set(row, QStringLiteral("Stok Adı"), l.STOKADI);
-        set(row, QStringLiteral("Miktar Hesabı"), l.line.MIKTARHESAP);
-        set(row, QStringLiteral("En (cm)"), optionalText(l.line.EN));
-        set(row, QStringLiteral("Boy (cm)"), optionalText(l.line.BOY));
-        set(row, QStringLiteral("Adet (mm)"), optionalText(l.line.ADET));
-        set(row, QStringLiteral("Miktar"), formatQuantity(l.line.MIKTAR));
-        set(row, QStringLiteral("Döviz B.Fiyat"), detailText(l.DVZTUTAR));
-        set(row, QStringLiteral("Birim Fiyat"), detailText(l.line.BFIYAT));
-        set(row, QStringLiteral("Tutar"), formatFixed(l.TUTAR(), 2), false);
-        set(row, QStringLiteral("S. İskontosu"), l.line.ORANTEXT, false);
+    {
+        const auto filling = lines_->filling();
+        const auto& lines = editor_->lines();
+        const int n = lines.size();
+        lines_->setRowCount(n + 1); // a free row to type a new line into
+        for (int row = 0; row < n; ++row) {
+            const OrderGridLine& l = lines[row];
+            lines_->setText(row, Column::Barcode, l.BARKOD);
+            lines_->setText(row, Column::StockName, l.STOKADI);
+            lines_->setText(row, Column::Formula, l.line.MIKTARHESAP);
+            lines_->setText(row, Column::Width, optionalText(l.line.EN));
+            lines_->setText(row, Column::Length, optionalText(l.line.BOY));
+            lines_->setText(row, Column::Count, optionalText(l.line.ADET));
+            lines_->setText(row, Column::Quantity, formatQuantity(l.line.MIKTAR));
+            lines_->setText(row, Column::CurrencyPrice, detailText(l.DVZTUTAR));
+            lines_->setText(row, Column::Price, detailText(l.line.BFIYAT));
+            lines_->setText(row, Column::Amount, formatFixed(l.TUTAR(), 2));
+            lines_->setText(row, Column::Discount, l.line.ORANTEXT);
+        }
+        lines_->setEmptyRow(n);
+        if (editor_->discountShown() && lines_->isHidden(Column::Discount)) {
+            lines_->setHidden(Column::Discount, false);
+            resize(width() + 80, height());
+        }
     }
-    for (int c = 0; c < columns_.size(); ++c)
-        set(n, columns_.at(c), QString());
-    if (editor_->discountShown() && grid_->isColumnHidden(column(QStringLiteral("S. İskontosu")))) {
-        grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), false);
-        resize(width() + 80, height());
-    }
-    filling_ = false;
     showTotals();
 }
 
@@ -580,7 +559,7 @@ void TSatSipFrm::openOrder(int refNo)
         showError(e);
         return;
     }
-    grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), true);
+    lines_->setHidden(Column::Discount, true);
     showHeader();
     showLines();
 }
@@ -603,7 +582,7 @@ void TSatSipFrm::cancelEdit()
         return;
     }
     if (editor_->saved())
-        grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), true);
+        lines_->setHidden(Column::Discount, true);
     showHeader();
     showLines();
 }
@@ -702,7 +681,7 @@ void TSatSipFrm::setAlternateRate(const Rate& rate)
     showLines();
 }
 
-void TSatSipFrm::typeCell(int row, const QString& c, const QString& text)
+void TSatSipFrm::typeCell(int row, Column c, const QString& text)
 {
     if (row < 0)
         return;
@@ -713,33 +692,46 @@ void TSatSipFrm::typeCell(int row, const QString& c, const QString& text)
                 return;
             row = editor_->appendLine();
         }
-        if (c == QLatin1String("Barkodu")) {
+        switch (c) {
+        case Column::Barcode:
             // A known barcode goes on to the line's first entry column.
             if (editor_->barcodeEntered(row, text.trimmed()))
                 QTimer::singleShot(0, this, [this, row] {
                     if (row < grid_->rowCount())
-                        grid_->setCurrentCell(row, column(firstEntryColumn()));
+                        lines_->setCurrent(row, firstEntryColumn());
                 });
-        } else if (c == QLatin1String("Stok Adı")) {
+            break;
+        case Column::StockName:
             for (const LineStock& s : editor_->lookups().stocks())
                 if (TrUpperCase(s.STOKADI).startsWith(TrUpperCase(text.trimmed()))) {
                     editor_->chooseStock(row, s.REFNO);
                     break;
                 }
-        } else if (c == QLatin1String("Miktar Hesabı")) {
+            break;
+        case Column::Formula:
             editor_->setFormula(row, text.trimmed());
-        } else if (c == QLatin1String("En (cm)")) {
+            break;
+        case Column::Width:
             editor_->setMeasure(row, QStringLiteral("EN"), typedOptional(text));
-        } else if (c == QLatin1String("Boy (cm)")) {
+            break;
+        case Column::Length:
             editor_->setMeasure(row, QStringLiteral("BOY"), typedOptional(text));
-        } else if (c == QLatin1String("Adet (mm)")) {
+            break;
+        case Column::Count:
             editor_->setMeasure(row, QStringLiteral("ADET"), typedOptional(text));
-        } else if (c == QLatin1String("Miktar")) {
+            break;
+        case Column::Quantity:
             editor_->setQuantity(row, typed(text));
-        } else if (c == QLatin1String("Döviz B.Fiyat")) {
+            break;
+        case Column::CurrencyPrice:
             editor_->setCurrencyPrice(row, typed(text));
-        } else if (c == QLatin1String("Birim Fiyat")) {
+            break;
+        case Column::Price:
             editor_->setPrice(row, typed(text));
+            break;
+        case Column::Amount:
+        case Column::Discount:
+            break;
         }
     } catch (const DbError& e) {
         showError(e);
@@ -768,9 +760,9 @@ void TSatSipFrm::discountEntered(int row, const QString& text)
 void TSatSipFrm::lineCommand(const QString& command)
 {
     const int row = grid_->currentRow();
-    const QString c = columns_.value(grid_->currentColumn());
+    const std::optional<Column> c = lines_->currentColumn();
     if (command == QLatin1String("Stok Listesi")) {
-        if (c != QLatin1String("Barkodu") && c != QLatin1String("Stok Adı"))
+        if (c != Column::Barcode && c != Column::StockName)
             return;
         const std::optional<int> stock = TStkListFrm::pickStock(tr_, this);
         fillLookups();
@@ -780,13 +772,13 @@ void TSatSipFrm::lineCommand(const QString& command)
         const int line = row < editor_->lines().size() ? row : editor_->appendLine();
         editor_->chooseStock(line, *stock);
         showLines();
-        grid_->setCurrentCell(line, column(firstEntryColumn()));
+        lines_->setCurrent(line, firstEntryColumn());
         return;
     }
     if (row < 0 || row >= editor_->lines().size() || editor_->lines()[row].line.STOKREFNO <= 0)
         return;
     if (command == QLatin1String("Alan - Çevre Hesabı")) {
-        if (c != QLatin1String("Miktar"))
+        if (c != Column::Quantity)
             return;
         const trade::OrderLine& l = editor_->lines()[row].line;
         std::optional<GeometryChoice> g;
@@ -827,7 +819,7 @@ bool TSatSipFrm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == grid_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->text() == QLatin1String("*") &&
-        grid_->currentColumn() == column(QStringLiteral("Birim Fiyat"))) {
+        lines_->currentColumn() == Column::Price) {
         lineCommand(QStringLiteral("İskonto"));
         return true;
     }

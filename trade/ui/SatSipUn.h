@@ -20,11 +20,29 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 class TIrsFatFrm;
+namespace platform {
+template <typename Column> class LineGrid;
+}
 
 class TSatSipFrm : public QWidget
 {
     Q_OBJECT
 public:
+    // The grid's columns, in their order on screen.
+    enum class Column {
+        Barcode,       // "Barkodu"
+        StockName,     // "Stok Adı"
+        Formula,       // "Miktar Hesabı"
+        Width,         // "En (cm)"
+        Length,        // "Boy (cm)"
+        Count,         // "Adet (mm)"
+        Quantity,      // "Miktar"
+        CurrencyPrice, // "Döviz B.Fiyat"
+        Price,         // "Birim Fiyat"
+        Amount,        // "Tutar"
+        Discount,      // "S. İskontosu"
+    };
+
     // orderType, handed over by the opener: 0 sales, 1 purchase.
     TSatSipFrm(Transaction& tr, int orderType, QWidget* parent = nullptr);
     ~TSatSipFrm() override;
@@ -55,8 +73,8 @@ public:
     // "Birim Fiyatlar": 0 "KDV Hariç", 1 "KDV Dahil".
     void setVatMode(int mode);
     void setAlternateRate(const Rate& rate);
-    // A cell typed into the grid (by its caption).
-    void typeCell(int row, const QString& column, const QString& text);
+    // A cell typed into the grid.
+    void typeCell(int row, Column column, const QString& text);
     // The discount group of the line: the text leaves with the gross price shown.
     void discountEntered(int row, const QString& text);
 
@@ -85,16 +103,14 @@ private:
     void showLines();
     void showTotals();
     void lineCommand(const QString& command);
-    int column(const QString& caption) const;
     // Where a chosen stock's line goes on: the formula, else the width, else the quantity.
-    QString firstEntryColumn() const;
+    Column firstEntryColumn() const;
 
     Transaction& tr_;
     const int orderType_;
     std::unique_ptr<OrderEditor> editor_;
     bool prepared_ = false;
     bool filling_ = false;
-    QStringList columns_;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
     QLabel* depotLabel_ = nullptr;
@@ -108,7 +124,8 @@ private:
     QComboBox* vatMode_ = nullptr;
     QLineEdit* note_ = nullptr;
     QComboBox* depot_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    platform::LineGrid<Column>* lines_ = nullptr;
+    QTableWidget* grid_ = nullptr; // the lines' table
     QLabel* subtotal_ = nullptr;
     QLabel* vat_ = nullptr;
     QLabel* total_ = nullptr;
