@@ -168,47 +168,8 @@ void TDepoHrkFrm::buildUi()
                                                                  : QString());
     });
 
-    date_ = new QDateEdit(this);
-    date_->setObjectName(QStringLiteral("DateEdit"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    series_ = new EnterLineEdit(this);
-    series_->setObjectName(QStringLiteral("SeriesEdit"));
-    series_->setMaxLength(4);
-    series_->setUpperCase(true);
-    number_ = new QLineEdit(this);
-    number_->setObjectName(QStringLiteral("NumberEdit"));
-    number_->setValidator(new QDoubleValidator(0, 1e17, 1, number_));
-    number_->installEventFilter(this);
-    reason_ = new QComboBox(this);
-    reason_->setObjectName(QStringLiteral("ReasonBox"));
-    source_ = new QComboBox(this);
-    source_->setObjectName(QStringLiteral("SourceBox"));
-    target_ = new QComboBox(this);
-    target_->setObjectName(QStringLiteral("TargetBox"));
-    note_ = new QLineEdit(this);
-    note_->setObjectName(QStringLiteral("NoteEdit"));
-    note_->setMaxLength(50);
-    reasonLabel_ = new QLabel(QStringLiteral("Hareket Nedeni"), this);
-    sourceLabel_ = new QLabel(QStringLiteral("Kaynak Depo"), this);
-    targetLabel_ = new QLabel(QStringLiteral("Hedef Depo"), this);
-
-    auto* head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
-    head->addWidget(date_, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
-    auto* sn = new QHBoxLayout;
-    sn->addWidget(series_);
-    sn->addWidget(number_);
-    head->addLayout(sn, 1, 1);
-    head->addWidget(reasonLabel_, 2, 0);
-    head->addWidget(reason_, 2, 1);
-    head->addWidget(sourceLabel_, 0, 2);
-    head->addWidget(source_, 0, 3);
-    head->addWidget(targetLabel_, 1, 2);
-    head->addWidget(target_, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 2, 2);
-    head->addWidget(note_, 2, 3);
+    head_ = stock::SlipHeaderBoxes::build(this);
+    head_.number->installEventFilter(this);
 
     lines_ = new platform::LineGrid<Column>(lineColumns(), QStringLiteral("LineGrid"), this);
     grid_ = lines_->table();
@@ -217,62 +178,48 @@ void TDepoHrkFrm::buildUi()
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("TotalLabel"));
 
-    auto* newButton = new QPushButton(QStringLiteral("&Yeni"), this);
-    deleteButton_ = new QPushButton(QStringLiteral("&Sil"), this);
-    deleteButton_->setObjectName(QStringLiteral("DeleteButton"));
-    saveButton_ = new QPushButton(QStringLiteral("&Kaydet"), this);
-    saveButton_->setObjectName(QStringLiteral("SaveButton"));
-    auto* printButton = new QPushButton(QStringLiteral("Yazdır"), this);
-    auto* okButton = new QPushButton(QStringLiteral("Tamam"), this);
-    auto* hide = makeHideRequestButton(this, this);
-    hideButton_ = hide;
+    const stock::SlipButtons buttons = stock::SlipButtons::build(this);
+    deleteButton_ = buttons.remove;
+    saveButton_ = buttons.save;
+    hideButton_ = buttons.hide;
 
     auto* top = new QHBoxLayout;
     top->addWidget(title_);
     top->addWidget(notice_, 1);
-    top->addWidget(hide);
+    top->addWidget(buttons.hide);
     auto* totals = new QHBoxLayout;
     totals->addWidget(serialWarning_);
     totals->addStretch();
     totals->addWidget(new QLabel(QStringLiteral("Toplam Tutar"), this));
     totals->addWidget(total_);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {newButton, deleteButton_, saveButton_, printButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    auto* status = new QHBoxLayout;
-    status->addWidget(new QLabel(QStringLiteral("F6 - Fiş Listesi"), this));
-    status->addWidget(new QLabel(QStringLiteral("F11 - Ürün Seri No Bilgileri"), this));
-    status->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(head);
+    layout->addLayout(head_.layout);
     layout->addWidget(grid_, 1);
     layout->addLayout(totals);
-    layout->addLayout(buttons);
-    layout->addLayout(status);
+    layout->addLayout(buttons.layout);
+    layout->addLayout(stock::buildSlipKeyHints(this));
     resize(820, 560);
 
-    connect(newButton, &QPushButton::clicked, this, &TDepoHrkFrm::newDocument);
+    connect(buttons.newDocument, &QPushButton::clicked, this, &TDepoHrkFrm::newDocument);
     connect(deleteButton_, &QPushButton::clicked, this, &TDepoHrkFrm::deleteDocument);
     connect(saveButton_, &QPushButton::clicked, this, &TDepoHrkFrm::save);
-    connect(printButton, &QPushButton::clicked, this, &TDepoHrkFrm::print);
-    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(series_, &QLineEdit::editingFinished, this, [this] {
+    connect(buttons.print, &QPushButton::clicked, this, &TDepoHrkFrm::print);
+    connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(head_.series, &QLineEdit::editingFinished, this, [this] {
         if (!filling_)
-            setSeries(series_->text());
+            setSeries(head_.series->text());
     });
-    connect(number_, &QLineEdit::editingFinished, this, [this] {
+    connect(head_.number, &QLineEdit::editingFinished, this, [this] {
         if (!filling_)
-            setNumber(number_->text());
+            setNumber(head_.number->text());
     });
     // Entering the empty series box of a new document fills in the default series.
-    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_ = new SeriesNumberEdits(head_.series, this);
     numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] {
-        QWidget* next = editor_->kind() == depohrk::Kind::Transfer ? source_ : reason_;
+        QWidget* next = editor_->kind() == depohrk::Kind::Transfer ? head_.source : head_.reason;
         QTimer::singleShot(0, next, [next] { next->setFocus(); });
     };
     lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
@@ -300,15 +247,15 @@ void TDepoHrkFrm::fillLookups()
 {
     filling_ = true;
     try {
-        const int s = source_->currentData().toInt(), t = target_->currentData().toInt();
-        for (QComboBox* box : {source_, target_}) {
+        const int s = head_.source->currentData().toInt(), t = head_.target->currentData().toInt();
+        for (QComboBox* box : {head_.source, head_.target}) {
             box->clear();
             box->addItem(QString(), 0);
             for (const NamedKey& d : lookups::depotsByName(tr_))
                 box->addItem(d.name, d.refNo);
         }
-        source_->setCurrentIndex(qMax(0, source_->findData(s)));
-        target_->setCurrentIndex(qMax(0, target_->findData(t)));
+        head_.source->setCurrentIndex(qMax(0, head_.source->findData(s)));
+        head_.target->setCurrentIndex(qMax(0, head_.target->findData(t)));
         stocks_.clear();
         for (const NamedKey& s : StockLookups::stocks(tr_))
             stocks_.append({s.refNo, s.name});
@@ -342,15 +289,15 @@ void TDepoHrkFrm::prepare()
         resize(width() + 183, height());
     }
     const depohrk::Kind k = editor_->kind();
-    sourceLabel_->setVisible(k != depohrk::Kind::Entry);
-    source_->setVisible(k != depohrk::Kind::Entry);
-    targetLabel_->setVisible(k != depohrk::Kind::Exit);
-    target_->setVisible(k != depohrk::Kind::Exit);
-    reasonLabel_->setVisible(k != depohrk::Kind::Transfer);
-    reason_->setVisible(k != depohrk::Kind::Transfer);
+    head_.sourceLabel->setVisible(k != depohrk::Kind::Entry);
+    head_.source->setVisible(k != depohrk::Kind::Entry);
+    head_.targetLabel->setVisible(k != depohrk::Kind::Exit);
+    head_.target->setVisible(k != depohrk::Kind::Exit);
+    head_.reasonLabel->setVisible(k != depohrk::Kind::Transfer);
+    head_.reason->setVisible(k != depohrk::Kind::Transfer);
     const QStringList reasons = depohrk::reasonTexts(k);
     for (int i = 0; i < reasons.size(); ++i)
-        reason_->addItem(reasons[i], i + 1);
+        head_.reason->addItem(reasons[i], i + 1);
     numbering_->loadDefaultSeries(editor_->kindText());
     fillLookups();
     newDocument();
@@ -361,7 +308,7 @@ void TDepoHrkFrm::newDocument()
     editor_->newDocument(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
     showHeader();
     showLines();
-    date_->setFocus();
+    head_.date->setFocus();
 }
 
 bool TDepoHrkFrm::openDocument(int refNo)
@@ -381,14 +328,14 @@ void TDepoHrkFrm::showHeader()
 {
     filling_ = true;
     const DepoHrkHeader& h = editor_->header();
-    date_->setDate(h.EVRAKTARIHI);
-    series_->setText(h.EVRAKSERI);
-    number_->setText(h.EVRAKNO.isNull() ? QString()
-                                        : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
-    reason_->setCurrentIndex(qMax(0, reason_->findData(h.HRKNEDENI)));
-    source_->setCurrentIndex(qMax(0, source_->findData(h.KAYNAKDEPO)));
-    target_->setCurrentIndex(qMax(0, target_->findData(h.HEDEFDEPO)));
-    note_->setText(h.ACK);
+    head_.date->setDate(h.EVRAKTARIHI);
+    head_.series->setText(h.EVRAKSERI);
+    head_.number->setText(h.EVRAKNO.isNull() ? QString()
+                                             : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
+    head_.reason->setCurrentIndex(qMax(0, head_.reason->findData(h.HRKNEDENI)));
+    head_.source->setCurrentIndex(qMax(0, head_.source->findData(h.KAYNAKDEPO)));
+    head_.target->setCurrentIndex(qMax(0, head_.target->findData(h.HEDEFDEPO)));
+    head_.note->setText(h.ACK);
     filling_ = false;
     showState();
 }
@@ -396,18 +343,20 @@ void TDepoHrkFrm::showHeader()
 void TDepoHrkFrm::readHeader()
 {
     DepoHrkHeader& h = editor_->header();
-    h.EVRAKTARIHI = date_->date();
-    h.EVRAKSERI = series_->text().trimmed();
-    h.EVRAKNO =
-        number_->text().trimmed().isEmpty() ? QVariant() : QVariant(typedNumber(number_->text()));
-    h.HRKNEDENI = editor_->kind() == depohrk::Kind::Transfer ? 0 : reason_->currentData().toInt();
-    h.KAYNAKDEPO = source_->isVisible() || editor_->kind() != depohrk::Kind::Entry
-                       ? source_->currentData().toInt()
+    h.EVRAKTARIHI = head_.date->date();
+    h.EVRAKSERI = head_.series->text().trimmed();
+    h.EVRAKNO = head_.number->text().trimmed().isEmpty()
+                    ? QVariant()
+                    : QVariant(typedNumber(head_.number->text()));
+    h.HRKNEDENI =
+        editor_->kind() == depohrk::Kind::Transfer ? 0 : head_.reason->currentData().toInt();
+    h.KAYNAKDEPO = head_.source->isVisible() || editor_->kind() != depohrk::Kind::Entry
+                       ? head_.source->currentData().toInt()
                        : 0;
-    h.HEDEFDEPO = target_->isVisible() || editor_->kind() != depohrk::Kind::Exit
-                      ? target_->currentData().toInt()
+    h.HEDEFDEPO = head_.target->isVisible() || editor_->kind() != depohrk::Kind::Exit
+                      ? head_.target->currentData().toInt()
                       : 0;
-    h.ACK = note_->text();
+    h.ACK = head_.note->text();
 }
 
 void TDepoHrkFrm::showState()
@@ -591,7 +540,7 @@ void TDepoHrkFrm::splitsConfirmed(const QVector<ColourSizeSplit>& splits)
 void TDepoHrkFrm::setSeries(const QString& series)
 {
     filling_ = true;
-    series_->setText(series.trimmed().toUpper());
+    head_.series->setText(series.trimmed().toUpper());
     filling_ = false;
     readHeader();
     numbering_->lookUp([this] { editor_->numberDocument(); });
@@ -601,7 +550,7 @@ void TDepoHrkFrm::setSeries(const QString& series)
 void TDepoHrkFrm::setNumber(const QString& number)
 {
     filling_ = true;
-    number_->setText(number);
+    head_.number->setText(number);
     filling_ = false;
     readHeader();
     numbering_->lookUp([this] {
@@ -613,13 +562,13 @@ void TDepoHrkFrm::setNumber(const QString& number)
 
 void TDepoHrkFrm::setSourceDepot(int refNo)
 {
-    source_->setCurrentIndex(qMax(0, source_->findData(refNo)));
+    head_.source->setCurrentIndex(qMax(0, head_.source->findData(refNo)));
     readHeader();
 }
 
 void TDepoHrkFrm::setTargetDepot(int refNo)
 {
-    target_->setCurrentIndex(qMax(0, target_->findData(refNo)));
+    head_.target->setCurrentIndex(qMax(0, head_.target->findData(refNo)));
     readHeader();
 }
 
@@ -772,8 +721,8 @@ void TDepoHrkFrm::print()
 bool TDepoHrkFrm::eventFilter(QObject* watched, QEvent* event)
 {
     // The proposed number is selected on entry, so typing replaces it instead of adding to it.
-    if (watched == number_ && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, number_, [this] { number_->selectAll(); });
+    if (watched == head_.number && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, head_.number, [this] { head_.number->selectAll(); });
     return QWidget::eventFilter(watched, event);
 }
 

@@ -4,18 +4,15 @@
 // document's rules live in DepoHrkEditor, which this window shows and feeds.
 #include "core/ui/ModuleWindow.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/ui/DepoHrkPanels.h"
 
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
-class EnterLineEdit;
 class ColourSizeEntry;
 class Report;
 class TSeriNoFrm;
@@ -119,17 +116,8 @@ private:
     QLabel* notice_ = nullptr;
     QLabel* serialWarning_ = nullptr;
     QTimer* blink_ = nullptr;
-    QDateEdit* date_ = nullptr;
-    EnterLineEdit* series_ = nullptr;
-    QLineEdit* number_ = nullptr;
+    stock::SlipHeaderBoxes head_;
     SeriesNumberEdits* numbering_ = nullptr;
-    QLabel* reasonLabel_ = nullptr;
-    QComboBox* reason_ = nullptr;
-    QLabel* sourceLabel_ = nullptr;
-    QComboBox* source_ = nullptr;
-    QLabel* targetLabel_ = nullptr;
-    QComboBox* target_ = nullptr;
-    QLineEdit* note_ = nullptr;
     platform::LineGrid<Column>* lines_ = nullptr;
     QTableWidget* grid_ = nullptr; // the lines' table
     QLabel* total_ = nullptr;
