@@ -132,30 +132,7 @@ void TCekGirisFrm::buildUi()
                                                    "işlemi"),
                              this);
 
-    date_ = new QDateEdit(this);
-    date_->setObjectName(QStringLiteral("DateEdit"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    series_ = new EnterLineEdit(this);
-    series_->setObjectName(QStringLiteral("SeriesEdit"));
-    series_->setMaxLength(4);
-    series_->setUpperCase(true);
-    number_ = new QLineEdit(this);
-    number_->setObjectName(QStringLiteral("NumberEdit"));
-    setNumberInput(number_, NumberRule::whole());
-    account_ = new QComboBox(this);
-    account_->setObjectName(QStringLiteral("AccountBox"));
-
-    auto* head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
-    head->addWidget(date_, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
-    auto* sn = new QHBoxLayout;
-    sn->addWidget(series_);
-    sn->addWidget(number_);
-    head->addLayout(sn, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("Cari"), this), 2, 0);
-    head->addWidget(account_, 2, 1, 1, 3);
+    head_ = finance::BordereauHeaderBoxes::build(this);
 
     lines_ = new platform::LineGrid<Column>(lineColumns(family_), QStringLiteral("LineGrid"), this);
     grid_ = lines_->table();
@@ -168,90 +145,51 @@ void TCekGirisFrm::buildUi()
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
 
-    count_ = new QLabel(this);
-    count_->setObjectName(QStringLiteral("CountLabel"));
-    days_ = new QLabel(this);
-    averageDate_ = new QLabel(this);
-    total_ = new QLabel(this);
-    total_->setObjectName(QStringLiteral("TotalLabel"));
-    total_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-
-    auto* newButton = new QPushButton(QStringLiteral("&Yeni"), this);
-    auto* deleteButton = new QPushButton(QStringLiteral("&Sil"), this);
-    auto* saveButton = new QPushButton(QStringLiteral("&Kaydet"), this);
-    saveButton->setObjectName(QStringLiteral("SaveButton"));
-    auto* okButton = new QPushButton(QStringLiteral("Tamam"), this);
-    auto* hide = makeHideRequestButton(this, this);
+    const finance::BordereauButtons buttons = finance::BordereauButtons::build(this);
+    summary_ = finance::BordereauSummaryRow::build(this, noun_, note);
 
     auto* top = new QHBoxLayout;
     auto* headings = new QVBoxLayout;
     headings->addWidget(heading_);
     headings->addWidget(subheading_);
     top->addLayout(headings, 1);
-    top->addWidget(hide);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {newButton, deleteButton, saveButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    auto* summary = new QHBoxLayout;
-    summary->addWidget(new QLabel(noun_ + QStringLiteral(" Sayısı"), this));
-    summary->addWidget(count_);
-    summary->addWidget(new QLabel(QStringLiteral("Ortalama Gün"), this));
-    summary->addWidget(days_);
-    summary->addWidget(new QLabel(QStringLiteral("Ortalama Tarih"), this));
-    summary->addWidget(averageDate_);
-    summary->addStretch();
-    summary->addWidget(
-        new QLabel(note ? QStringLiteral("Bordro Toplamı") : QStringLiteral("Toplam"), this));
-    summary->addWidget(total_);
-    auto* status = new QHBoxLayout;
-    const QStringList statusTexts =
-        note ? QStringList{QStringLiteral("F8 - Bordro Yazdır"),
-                           QStringLiteral("Ctrl+P - Senet Dökümü")}
-             : QStringList{QStringLiteral("F8 - Bordro Yazdır"),
-                           QStringLiteral("F9 - Evrak Kur Bilgisi"),
-                           QStringLiteral("F6 - Bordro Listesi"),
-                           QStringLiteral("F10 - Çek Listesi (Portföy)")};
-    for (const QString& s : statusTexts)
-        status->addWidget(new QLabel(s, this));
-    status->addStretch();
+    top->addWidget(buttons.hide);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     layout->addLayout(top);
-    layout->addLayout(head);
+    layout->addLayout(head_.layout);
     layout->addWidget(grid_, 1);
-    layout->addLayout(summary);
-    layout->addLayout(status);
+    layout->addLayout(summary_.layout);
+    layout->addLayout(finance::buildBordereauKeyHints(this, note));
     resize(900, 560);
 
-    connect(newButton, &QPushButton::clicked, this, &TCekGirisFrm::newDocument);
-    connect(deleteButton, &QPushButton::clicked, this, &TCekGirisFrm::deleteDocument);
-    connect(saveButton, &QPushButton::clicked, this, &TCekGirisFrm::save);
-    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(series_, &QLineEdit::editingFinished, this, [this] {
+    connect(buttons.newDocument, &QPushButton::clicked, this, &TCekGirisFrm::newDocument);
+    connect(buttons.remove, &QPushButton::clicked, this, &TCekGirisFrm::deleteDocument);
+    connect(buttons.save, &QPushButton::clicked, this, &TCekGirisFrm::save);
+    connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(head_.series, &QLineEdit::editingFinished, this, [this] {
         if (!filling_)
-            setSeries(series_->text());
+            setSeries(head_.series->text());
     });
-    connect(number_, &QLineEdit::editingFinished, this, [this] {
+    connect(head_.number, &QLineEdit::editingFinished, this, [this] {
         if (!filling_)
-            setNumber(number_->text());
+            setNumber(head_.number->text());
     });
-    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_ = new SeriesNumberEdits(head_.series, this);
     numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] {
-        QTimer::singleShot(0, account_, [this] { account_->setFocus(); });
+        QTimer::singleShot(0, head_.account, [this] { head_.account->setFocus(); });
     };
-    connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    connect(head_.date, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (filling_ || !editor_)
             return;
         editor_->setDate(d);
         showSummary();
     });
-    connect(account_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+    connect(head_.account, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
         if (!filling_)
-            setAccount(account_->currentData().toInt());
+            setAccount(head_.account->currentData().toInt());
     });
     lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
 
@@ -328,16 +266,16 @@ void TCekGirisFrm::prepare()
 void TCekGirisFrm::fillAccounts()
 {
     filling_ = true;
-    const int current = account_->currentData().toInt();
-    account_->clear();
-    account_->addItem(QString(), 0);
+    const int current = head_.account->currentData().toInt();
+    head_.account->clear();
+    head_.account->addItem(QString(), 0);
     try {
         for (const NamedKey& a : lookups::accountsByName(tr_))
-            account_->addItem(a.name, a.refNo);
+            head_.account->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
         showError(e);
     }
-    account_->setCurrentIndex(qMax(0, account_->findData(current)));
+    head_.account->setCurrentIndex(qMax(0, head_.account->findData(current)));
     filling_ = false;
 }
 
@@ -345,15 +283,15 @@ void TCekGirisFrm::showHeader()
 {
     filling_ = true;
     const BordereauHeader& h = editor_->header();
-    date_->setDate(h.TARIH.isValid() ? h.TARIH : QDate::currentDate());
-    series_->setText(h.EVRAKSERI);
-    number_->setText(h.EVRAKNO.isNull() || !h.EVRAKNO.isValid()
-                         ? QString()
-                         : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
-    account_->setCurrentIndex(qMax(0, account_->findData(h.CARIREFNO)));
+    head_.date->setDate(h.TARIH.isValid() ? h.TARIH : QDate::currentDate());
+    head_.series->setText(h.EVRAKSERI);
+    head_.number->setText(h.EVRAKNO.isNull() || !h.EVRAKNO.isValid()
+                              ? QString()
+                              : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
+    head_.account->setCurrentIndex(qMax(0, head_.account->findData(h.CARIREFNO)));
     const bool locked = editor_->headerLocked();
-    date_->setEnabled(!locked);
-    account_->setEnabled(!locked);
+    head_.date->setEnabled(!locked);
+    head_.account->setEnabled(!locked);
     filling_ = false;
 }
 
@@ -390,16 +328,16 @@ void TCekGirisFrm::showLines()
 
 void TCekGirisFrm::showSummary()
 {
-    count_->setText(QString::number(editor_->count()));
-    days_->setText(QString::number(editor_->averageDays()));
-    averageDate_->setText(editor_->averageDate().toString(QStringLiteral("dd.MM.yyyy")));
-    total_->setText(formatFixed(editor_->total(), 2));
+    summary_.count->setText(QString::number(editor_->count()));
+    summary_.days->setText(QString::number(editor_->averageDays()));
+    summary_.averageDate->setText(editor_->averageDate().toString(QStringLiteral("dd.MM.yyyy")));
+    summary_.total->setText(formatFixed(editor_->total(), 2));
 }
 
 QString TCekGirisFrm::summaryText() const
 {
-    return count_->text() + QLatin1Char('|') + days_->text() + QLatin1Char('|') +
-           averageDate_->text() + QLatin1Char('|') + total_->text();
+    return summary_.count->text() + QLatin1Char('|') + summary_.days->text() + QLatin1Char('|') +
+           summary_.averageDate->text() + QLatin1Char('|') + summary_.total->text();
 }
 
 void TCekGirisFrm::typeCell(int row, Column c, const QString& text)
@@ -506,7 +444,7 @@ void TCekGirisFrm::newDocument()
     prepare();
     editor_->newDocument(QDate::currentDate());
     showLines();
-    date_->setFocus();
+    head_.date->setFocus();
 }
 
 bool TCekGirisFrm::save()
@@ -675,7 +613,7 @@ void TCekGirisFrm::documentRates()
                    QStringLiteral("DİKKAT"));
         return;
     }
-    if (number_->text().trimmed().isEmpty())
+    if (head_.number->text().trimmed().isEmpty())
         return;
     if (!documentRatesOpener()) {
         ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
@@ -732,7 +670,7 @@ void TCekGirisFrm::showEvent(QShowEvent* event)
     if (PresetCariRefNo > 0) {
         setAccount(PresetCariRefNo);
         PresetCariRefNo = 0;
-        if (numbering_->takesDefaultSeries(series_->text()))
+        if (numbering_->takesDefaultSeries(head_.series->text()))
             setSeries(numbering_->DefaultSeries);
         QTimer::singleShot(0, grid_, [this] {
             if (isVisible())

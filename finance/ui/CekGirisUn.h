@@ -5,15 +5,14 @@
 // family's window (TSenetGirisFrm) is this one on the note tables and texts.
 #include "core/ui/ModuleWindow.h"
 #include "finance/BordereauEditor.h"
+#include "finance/ui/CekGirisPanels.h"
 
 #include <memory>
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QTableWidget;
-class EnterLineEdit;
 class Report;
 class ReportData;
 class SeriesNumberEdits;
@@ -49,8 +48,8 @@ public:
     void prepare();
     BordereauEditor& editor() { return *editor_; }
     QTableWidget* grid() const { return grid_; }
-    QDateEdit* dateBox() const { return date_; }
-    QComboBox* accountBox() const { return account_; }
+    QDateEdit* dateBox() const { return head_.date; }
+    QComboBox* accountBox() const { return head_.account; }
     QString headingText() const;
     QString summaryText() const; // "count|average days|average date|total"
 
@@ -101,16 +100,10 @@ private:
 
     QLabel* heading_ = nullptr;
     QLabel* subheading_ = nullptr;
-    QDateEdit* date_ = nullptr;
-    EnterLineEdit* series_ = nullptr;
-    QLineEdit* number_ = nullptr;
+    finance::BordereauHeaderBoxes head_;
     SeriesNumberEdits* numbering_ = nullptr;
-    QComboBox* account_ = nullptr;
     platform::LineGrid<Column>* lines_ = nullptr;
     QTableWidget* grid_ = nullptr; // the lines' table
-    QLabel* count_ = nullptr;
-    QLabel* days_ = nullptr;
-    QLabel* averageDate_ = nullptr;
-    QLabel* total_ = nullptr;
+    finance::BordereauSummaryRow summary_;
     QString noun_; // "Çek" / "Senet" in captions
 };
