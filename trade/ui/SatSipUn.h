@@ -4,6 +4,7 @@
 // it prints the order, turns it into an invoice shown in the invoice window, and opens the
 // order list and the order closing.
 #include "trade/OrderEditor.h"
+#include "trade/ui/SatSipPanels.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,12 +13,7 @@
 class SeriesNumberEdits;
 class Transaction;
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QTableWidget;
 class TIrsFatFrm;
 namespace platform {
@@ -113,32 +109,12 @@ private:
     bool filling_ = false;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
-    QLabel* depotLabel_ = nullptr;
-    QDateEdit* date_ = nullptr;
-    QLineEdit* series_ = nullptr;
-    QLineEdit* number_ = nullptr;
+    trade::OrderHeaderBoxes head_;
     SeriesNumberEdits* numbering_ = nullptr;
-    QComboBox* account_ = nullptr;
-    QCheckBox* approved_ = nullptr;
-    QComboBox* tope_ = nullptr;
-    QComboBox* vatMode_ = nullptr;
-    QLineEdit* note_ = nullptr;
-    QComboBox* depot_ = nullptr;
     platform::LineGrid<Column>* lines_ = nullptr;
     QTableWidget* grid_ = nullptr; // the lines' table
-    QLabel* subtotal_ = nullptr;
-    QLabel* vat_ = nullptr;
-    QLabel* total_ = nullptr;
-    QWidget* currencyBox_ = nullptr;
-    QLabel* currencyName_ = nullptr;
-    QLineEdit* rate_ = nullptr;
-    QLabel* alternateTotal_ = nullptr;
-    QGroupBox* discount_ = nullptr;
-    QLineEdit* gross_ = nullptr;
-    QLineEdit* discountText_ = nullptr;
-    QLabel* discountQty_ = nullptr;
-    QLabel* discounted_ = nullptr;
-    QLabel* discountAmount_ = nullptr;
+    trade::OrderDiscountGroup discount_;
+    trade::OrderTotalBoxes totals_;
     int discountRow_ = -1;
     QAction* labelAction_ = nullptr;
     QList<QPointer<TIrsFatFrm>> invoices_;
