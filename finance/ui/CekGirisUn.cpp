@@ -23,7 +23,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
-#include "platform/ui/EnterTableWidget.h"
+#include "platform/ui/LineGrid.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 
@@ -46,17 +46,6 @@
 using namespace portfolio;
 
 namespace {
-
-const QString Vade = QStringLiteral("Vade");
-const QString Banka = QStringLiteral("Banka");
-const QString Sube = QStringLiteral("Şube");
-const QString HesNo = QStringLiteral("Banka Hes. No");
-const QString Keside = QStringLiteral("Keşide Yeri");
-const QString CekNo = QStringLiteral("Çek No");
-const QString SenetNo = QStringLiteral("Senet No");
-const QString Tutar = QStringLiteral("Tutar");
-const QString Tipi = QStringLiteral("Tipi");
-const QString Borclu = QStringLiteral("Asıl Borçlu");
 
 // The "Tipi" column offers the family's two types.
 class TypeDelegate : public QStyledItemDelegate
@@ -88,6 +77,28 @@ private:
     QStringList types_;
 };
 
+QVector<platform::LineColumn> lineColumns(Family family)
+{
+    using C = TCekGirisFrm::Column;
+    using platform::LineColumn;
+    const LineColumn due(C::Due, QStringLiteral("Vade"));
+    const LineColumn amount =
+        LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(NumberRule::decimal());
+    const LineColumn type(C::Type, QStringLiteral("Tipi"));
+    const LineColumn debtor = LineColumn(C::Debtor, QStringLiteral("Asıl Borçlu")).stretched();
+    if (family == Family::Note)
+        return {due, LineColumn(C::Number, QStringLiteral("Senet No")), amount, type, debtor};
+    return {due,
+            LineColumn(C::Bank, QStringLiteral("Banka")),
+            LineColumn(C::Branch, QStringLiteral("Şube")),
+            LineColumn(C::BankAccount, QStringLiteral("Banka Hes. No")),
+            LineColumn(C::DrawnAt, QStringLiteral("Keşide Yeri")),
+            LineColumn(C::Number, QStringLiteral("Çek No")),
+            amount,
+            type,
+            debtor};
+}
+
 } // namespace
 
 TCekGirisFrm::TCekGirisFrm(Transaction& tr, QWidget* parent, Family family)
@@ -96,22 +107,15 @@ TCekGirisFrm::TCekGirisFrm(Transaction& tr, QWidget* parent, Family family)
     setAttribute(Qt::WA_DeleteOnClose);
     if (family_ == Family::Note) {
         setObjectName(QStringLiteral("SenetGirisFrm"));
-        columns_ = {Vade, SenetNo, Tutar, Tipi, Borclu};
         noun_ = QStringLiteral("Senet");
     } else {
         setObjectName(QStringLiteral("CekGirisFrm"));
-        columns_ = {Vade, Banka, Sube, HesNo, Keside, CekNo, Tutar, Tipi, Borclu};
         noun_ = QStringLiteral("Çek");
     }
     buildUi();
 }
 
 TCekGirisFrm::~TCekGirisFrm() = default;
-
-int TCekGirisFrm::column(const QString& name) const
-{
-    return columns_.indexOf(name);
-}
 
 void TCekGirisFrm::buildUi()
 {
@@ -128,134 +132,66 @@ void TCekGirisFrm::buildUi()
                                                    "işlemi"),
                              this);
 
-    date_ = new QDateEdit(this);
-    date_->setObjectName(QStringLiteral("DateEdit"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    series_ = new EnterLineEdit(this);
-    series_->setObjectName(QStringLiteral("SeriesEdit"));
-    series_->setMaxLength(4);
-    series_->setUpperCase(true);
-    number_ = new QLineEdit(this);
-    number_->setObjectName(QStringLiteral("NumberEdit"));
-    setNumberInput(number_, NumberRule::whole());
-    account_ = new QComboBox(this);
-    account_->setObjectName(QStringLiteral("AccountBox"));
+    head_ = finance::BordereauHeaderBoxes::build(this);
 
-    auto* head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
-    head->addWidget(date_, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
-    auto* sn = new QHBoxLayout;
-    sn->addWidget(series_);
-    sn->addWidget(number_);
-    head->addLayout(sn, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("Cari"), this), 2, 0);
-    head->addWidget(account_, 2, 1, 1, 3);
-
-    grid_ = new EnterTableWidget(0, columns_.size(), this);
-    grid_->setObjectName(QStringLiteral("LineGrid"));
-    grid_->setHorizontalHeaderLabels(columns_);
-    grid_->horizontalHeader()->setSectionResizeMode(column(Borclu), QHeaderView::Stretch);
+    lines_ = new platform::LineGrid<Column>(lineColumns(family_), QStringLiteral("LineGrid"), this);
+    grid_ = lines_->table();
     // The stretched last column keeps room for its caption when the window is narrow.
     grid_->horizontalHeader()->setMinimumSectionSize(
-        grid_->horizontalHeader()->fontMetrics().horizontalAdvance(Borclu) + 24);
-    grid_->setItemDelegateForColumn(column(Tutar),
-                                    new NumberItemDelegate(NumberRule::decimal(), grid_));
-    grid_->setItemDelegateForColumn(column(Tipi),
-                                    new TypeDelegate(instrumentTypes(family_), grid_));
+        grid_->horizontalHeader()->fontMetrics().horizontalAdvance(
+            lines_->caption(Column::Debtor)) +
+        24);
+    lines_->setDelegate(Column::Type, new TypeDelegate(instrumentTypes(family_), grid_));
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
 
-    count_ = new QLabel(this);
-    count_->setObjectName(QStringLiteral("CountLabel"));
-    days_ = new QLabel(this);
-    averageDate_ = new QLabel(this);
-    total_ = new QLabel(this);
-    total_->setObjectName(QStringLiteral("TotalLabel"));
-    total_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-
-    auto* newButton = new QPushButton(QStringLiteral("&Yeni"), this);
-    auto* deleteButton = new QPushButton(QStringLiteral("&Sil"), this);
-    auto* saveButton = new QPushButton(QStringLiteral("&Kaydet"), this);
-    saveButton->setObjectName(QStringLiteral("SaveButton"));
-    auto* okButton = new QPushButton(QStringLiteral("Tamam"), this);
-    auto* hide = makeHideRequestButton(this, this);
+    const finance::BordereauButtons buttons = finance::BordereauButtons::build(this);
+    summary_ = finance::BordereauSummaryRow::build(this, noun_, note);
 
     auto* top = new QHBoxLayout;
     auto* headings = new QVBoxLayout;
     headings->addWidget(heading_);
     headings->addWidget(subheading_);
     top->addLayout(headings, 1);
-    top->addWidget(hide);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {newButton, deleteButton, saveButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    auto* summary = new QHBoxLayout;
-    summary->addWidget(new QLabel(noun_ + QStringLiteral(" Sayısı"), this));
-    summary->addWidget(count_);
-    summary->addWidget(new QLabel(QStringLiteral("Ortalama Gün"), this));
-    summary->addWidget(days_);
-    summary->addWidget(new QLabel(QStringLiteral("Ortalama Tarih"), this));
-    summary->addWidget(averageDate_);
-    summary->addStretch();
-    summary->addWidget(
-        new QLabel(note ? QStringLiteral("Bordro Toplamı") : QStringLiteral("Toplam"), this));
-    summary->addWidget(total_);
-    auto* status = new QHBoxLayout;
-    const QStringList statusTexts =
-        note ? QStringList{QStringLiteral("F8 - Bordro Yazdır"),
-                           QStringLiteral("Ctrl+P - Senet Dökümü")}
-             : QStringList{QStringLiteral("F8 - Bordro Yazdır"),
-                           QStringLiteral("F9 - Evrak Kur Bilgisi"),
-                           QStringLiteral("F6 - Bordro Listesi"),
-                           QStringLiteral("F10 - Çek Listesi (Portföy)")};
-    for (const QString& s : statusTexts)
-        status->addWidget(new QLabel(s, this));
-    status->addStretch();
+    top->addWidget(buttons.hide);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     layout->addLayout(top);
-    layout->addLayout(head);
+    layout->addLayout(head_.layout);
     layout->addWidget(grid_, 1);
-    layout->addLayout(summary);
-    layout->addLayout(status);
+    layout->addLayout(summary_.layout);
+    layout->addLayout(finance::buildBordereauKeyHints(this, note));
     resize(900, 560);
 
-    connect(newButton, &QPushButton::clicked, this, &TCekGirisFrm::newDocument);
-    connect(deleteButton, &QPushButton::clicked, this, &TCekGirisFrm::deleteDocument);
-    connect(saveButton, &QPushButton::clicked, this, &TCekGirisFrm::save);
-    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(series_, &QLineEdit::editingFinished, this, [this] {
+    connect(buttons.newDocument, &QPushButton::clicked, this, &TCekGirisFrm::newDocument);
+    connect(buttons.remove, &QPushButton::clicked, this, &TCekGirisFrm::deleteDocument);
+    connect(buttons.save, &QPushButton::clicked, this, &TCekGirisFrm::save);
+    connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(head_.series, &QLineEdit::editingFinished, this, [this] {
         if (!filling_)
-            setSeries(series_->text());
+            setSeries(head_.series->text());
     });
-    connect(number_, &QLineEdit::editingFinished, this, [this] {
+    connect(head_.number, &QLineEdit::editingFinished, this, [this] {
         if (!filling_)
-            setNumber(number_->text());
+            setNumber(head_.number->text());
     });
-    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_ = new SeriesNumberEdits(head_.series, this);
     numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] {
-        QTimer::singleShot(0, account_, [this] { account_->setFocus(); });
+        QTimer::singleShot(0, head_.account, [this] { head_.account->setFocus(); });
     };
-    connect(date_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+    connect(head_.date, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (filling_ || !editor_)
             return;
         editor_->setDate(d);
         showSummary();
     });
-    connect(account_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
+    connect(head_.account, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
         if (!filling_)
-            setAccount(account_->currentData().toInt());
+            setAccount(head_.account->currentData().toInt());
     });
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_)
-            typeCell(item->row(), columns_.value(item->column()), item->text());
-    });
+    lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
 
     // The window menu and the lines menu, with their keys.
     auto* windowMenu = new QMenu(this);
@@ -330,16 +266,16 @@ void TCekGirisFrm::prepare()
 void TCekGirisFrm::fillAccounts()
 {
     filling_ = true;
-    const int current = account_->currentData().toInt();
-    account_->clear();
-    account_->addItem(QString(), 0);
+    const int current = head_.account->currentData().toInt();
+    head_.account->clear();
+    head_.account->addItem(QString(), 0);
     try {
         for (const NamedKey& a : lookups::accountsByName(tr_))
-            account_->addItem(a.name, a.refNo);
+            head_.account->addItem(a.name, a.refNo);
     } catch (const DbError& e) {
         showError(e);
     }
-    account_->setCurrentIndex(qMax(0, account_->findData(current)));
+    head_.account->setCurrentIndex(qMax(0, head_.account->findData(current)));
     filling_ = false;
 }
 
@@ -347,71 +283,71 @@ void TCekGirisFrm::showHeader()
 {
     filling_ = true;
     const BordereauHeader& h = editor_->header();
-    date_->setDate(h.TARIH.isValid() ? h.TARIH : QDate::currentDate());
-    series_->setText(h.EVRAKSERI);
-    number_->setText(h.EVRAKNO.isNull() || !h.EVRAKNO.isValid()
-                         ? QString()
-                         : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
-    account_->setCurrentIndex(qMax(0, account_->findData(h.CARIREFNO)));
+    head_.date->setDate(h.TARIH.isValid() ? h.TARIH : QDate::currentDate());
+    head_.series->setText(h.EVRAKSERI);
+    head_.number->setText(h.EVRAKNO.isNull() || !h.EVRAKNO.isValid()
+                              ? QString()
+                              : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
+    head_.account->setCurrentIndex(qMax(0, head_.account->findData(h.CARIREFNO)));
     const bool locked = editor_->headerLocked();
-    date_->setEnabled(!locked);
-    account_->setEnabled(!locked);
+    head_.date->setEnabled(!locked);
+    head_.account->setEnabled(!locked);
     filling_ = false;
 }
 
 void TCekGirisFrm::showLines()
 {
-    filling_ = true;
-    const QVector<BordereauLine>& lines = editor_->lines();
-    const bool typing = typesLines(editor_->kind());
-    grid_->setRowCount(lines.size() + (typing ? 1 : 0)); // a free row to type into
-    for (int row = 0; row < grid_->rowCount(); ++row) {
-        const bool line = row < lines.size();
-        const Instrument i = line ? lines[row].data : Instrument();
-        const QString due =
-            i.VADTARIHI.isValid() ? i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-        const QString amount = line ? formatFixed(i.TUTAR, 2) : QString();
-        const QStringList cells =
-            family_ == Family::Note
-                ? QStringList{due, i.NUMBER, amount, i.TYPE, i.ASILBORCLU}
-                : QStringList{due,      i.BANKA, i.SUBE, i.BANKHESNO, i.KESIDEYERI,
-                              i.NUMBER, amount,  i.TYPE, i.ASILBORCLU};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == column(Tutar))
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (line && lines[row].moved)
-                item->setForeground(Qt::darkGray);
-            grid_->setItem(row, c, item);
+    {
+        const auto filling = lines_->filling();
+        const QVector<BordereauLine>& lines = editor_->lines();
+        const bool typing = typesLines(editor_->kind());
+        lines_->setRowCount(lines.size() + (typing ? 1 : 0)); // a free row to type into
+        for (int row = 0; row < lines.size(); ++row) {
+            const Instrument& i = lines[row].data;
+            const QString due = i.VADTARIHI.isValid()
+                                    ? i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy"))
+                                    : QString();
+            // The note family has no bank columns: their cells are not written.
+            for (const auto& [c, text] :
+                 {std::pair{Column::Due, due}, std::pair{Column::Bank, i.BANKA},
+                  std::pair{Column::Branch, i.SUBE}, std::pair{Column::BankAccount, i.BANKHESNO},
+                  std::pair{Column::DrawnAt, i.KESIDEYERI}, std::pair{Column::Number, i.NUMBER},
+                  std::pair{Column::Amount, formatFixed(i.TUTAR, 2)},
+                  std::pair{Column::Type, i.TYPE}, std::pair{Column::Debtor, i.ASILBORCLU}}) {
+                QTableWidgetItem* item = lines_->setText(row, c, text);
+                if (item && lines[row].moved)
+                    item->setForeground(Qt::darkGray);
+            }
         }
+        if (typing)
+            lines_->setEmptyRow(static_cast<int>(lines.size()));
     }
-    filling_ = false;
     showSummary();
     showHeader();
 }
 
 void TCekGirisFrm::showSummary()
 {
-    count_->setText(QString::number(editor_->count()));
-    days_->setText(QString::number(editor_->averageDays()));
-    averageDate_->setText(editor_->averageDate().toString(QStringLiteral("dd.MM.yyyy")));
-    total_->setText(formatFixed(editor_->total(), 2));
+    summary_.count->setText(QString::number(editor_->count()));
+    summary_.days->setText(QString::number(editor_->averageDays()));
+    summary_.averageDate->setText(editor_->averageDate().toString(QStringLiteral("dd.MM.yyyy")));
+    summary_.total->setText(formatFixed(editor_->total(), 2));
 }
 
 QString TCekGirisFrm::summaryText() const
 {
-    return count_->text() + QLatin1Char('|') + days_->text() + QLatin1Char('|') +
-           averageDate_->text() + QLatin1Char('|') + total_->text();
+    return summary_.count->text() + QLatin1Char('|') + summary_.days->text() + QLatin1Char('|') +
+           summary_.averageDate->text() + QLatin1Char('|') + summary_.total->text();
 }
 
-void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
+void TCekGirisFrm::typeCell(int row, Column c, const QString& text)
 {
     if (row < 0 || !editor_)
         return;
     try {
         // The due date takes what a date box takes; anything else is refused and the line
         // keeps the date it had.
-        if (c == Vade && !text.trimmed().isEmpty() && !parseTypedDate(text).isValid()) {
+        if (c == Column::Due && !text.trimmed().isEmpty() && !parseTypedDate(text).isValid()) {
             ShowMsgBox(QString::fromUtf8(kIncompleteDateText), QStringLiteral("Dikkat"));
             showLines();
             return;
@@ -429,24 +365,32 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
             }
         }
         Instrument i = editor_->lines()[row].data;
-        if (c == Vade) {
+        switch (c) {
+        case Column::Due:
             i.VADTARIHI = parseTypedDate(text);
-        } else if (c == Banka) {
+            break;
+        case Column::Bank:
             i.BANKA = text.left(40);
-        } else if (c == Sube) {
+            break;
+        case Column::Branch:
             i.SUBE = text.left(40);
-        } else if (c == HesNo) {
+            break;
+        case Column::BankAccount:
             i.BANKHESNO = text.left(40);
-        } else if (c == Keside) {
+            break;
+        case Column::DrawnAt:
             i.KESIDEYERI = text.left(30);
-        } else if (c == CekNo || c == SenetNo) {
+            break;
+        case Column::Number:
             i.NUMBER = text.left(20);
-        } else if (c == Tutar) {
+            break;
+        case Column::Amount: {
             // The instrument keeps hundredths: a typed 1,005 is the 1,01 it shows, stored and
             // summed alike.
             std::optional<Decimal> v;
             if (!refuseAmountOverflow(
-                    Tutar, [&] { v = typedAmount(text, NumberRule::decimal()); }, [] {})) {
+                    lines_->caption(Column::Amount),
+                    [&] { v = typedAmount(text, NumberRule::decimal()); }, [] {})) {
                 showLines();
                 return;
             }
@@ -454,10 +398,14 @@ void TCekGirisFrm::typeCell(int row, const QString& c, const QString& text)
                 i.TUTAR = RoundedMoney(*v);
             else if (text.trimmed().isEmpty())
                 i.TUTAR = Decimal();
-        } else if (c == Tipi) {
+            break;
+        }
+        case Column::Type:
             i.TYPE = text.left(family_ == Family::Note ? 14 : 12);
-        } else if (c == Borclu) {
+            break;
+        case Column::Debtor:
             i.ASILBORCLU = text.left(50);
+            break;
         }
         editor_->editLine(row, i);
         core::showRefusals(editor_->takeTold());
@@ -496,7 +444,7 @@ void TCekGirisFrm::newDocument()
     prepare();
     editor_->newDocument(QDate::currentDate());
     showLines();
-    date_->setFocus();
+    head_.date->setFocus();
 }
 
 bool TCekGirisFrm::save()
@@ -665,7 +613,7 @@ void TCekGirisFrm::documentRates()
                    QStringLiteral("DİKKAT"));
         return;
     }
-    if (number_->text().trimmed().isEmpty())
+    if (head_.number->text().trimmed().isEmpty())
         return;
     if (!documentRatesOpener()) {
         ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
@@ -722,7 +670,7 @@ void TCekGirisFrm::showEvent(QShowEvent* event)
     if (PresetCariRefNo > 0) {
         setAccount(PresetCariRefNo);
         PresetCariRefNo = 0;
-        if (numbering_->takesDefaultSeries(series_->text()))
+        if (numbering_->takesDefaultSeries(head_.series->text()))
             setSeries(numbering_->DefaultSeries);
         QTimer::singleShot(0, grid_, [this] {
             if (isVisible())

@@ -5,24 +5,39 @@
 // family's window (TSenetGirisFrm) is this one on the note tables and texts.
 #include "core/ui/ModuleWindow.h"
 #include "finance/BordereauEditor.h"
+#include "finance/ui/CekGirisPanels.h"
 
 #include <memory>
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QTableWidget;
-class EnterLineEdit;
 class Report;
 class ReportData;
 class SeriesNumberEdits;
 class Transaction;
+namespace platform {
+template <typename Column> class LineGrid;
+}
 
 class TCekGirisFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
+    // The grid's columns; the note family shows no bank columns.
+    enum class Column {
+        Due,         // "Vade"
+        Bank,        // "Banka"
+        Branch,      // "Şube"
+        BankAccount, // "Banka Hes. No"
+        DrawnAt,     // "Keşide Yeri"
+        Number,      // "Çek No" / "Senet No"
+        Amount,      // "Tutar"
+        Type,        // "Tipi"
+        Debtor,      // "Asıl Borçlu"
+    };
+
     explicit TCekGirisFrm(Transaction& tr, QWidget* parent = nullptr,
                           portfolio::Family family = portfolio::Family::Cheque);
     ~TCekGirisFrm() override;
@@ -33,8 +48,8 @@ public:
     void prepare();
     BordereauEditor& editor() { return *editor_; }
     QTableWidget* grid() const { return grid_; }
-    QDateEdit* dateBox() const { return date_; }
-    QComboBox* accountBox() const { return account_; }
+    QDateEdit* dateBox() const { return head_.date; }
+    QComboBox* accountBox() const { return head_.account; }
     QString headingText() const;
     QString summaryText() const; // "count|average days|average date|total"
 
@@ -60,7 +75,7 @@ public:
     void setSeries(const QString& series);
     void setNumber(const QString& number);
     void setAccount(int refNo);
-    void typeCell(int row, const QString& column, const QString& text);
+    void typeCell(int row, Column column, const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,7 +87,6 @@ private:
     void showHeader();
     void showLines();
     void showSummary();
-    int column(const QString& name) const;
     // The template loaded and filled with the bordereau as shown; false with the reason when
     // the template is missing or the account cannot be read.
     using PrintFill = void (*)(ReportData&, Transaction&, const Bordereau&);
@@ -86,16 +100,10 @@ private:
 
     QLabel* heading_ = nullptr;
     QLabel* subheading_ = nullptr;
-    QDateEdit* date_ = nullptr;
-    EnterLineEdit* series_ = nullptr;
-    QLineEdit* number_ = nullptr;
+    finance::BordereauHeaderBoxes head_;
     SeriesNumberEdits* numbering_ = nullptr;
-    QComboBox* account_ = nullptr;
-    QTableWidget* grid_ = nullptr;
-    QLabel* count_ = nullptr;
-    QLabel* days_ = nullptr;
-    QLabel* averageDate_ = nullptr;
-    QLabel* total_ = nullptr;
-    QStringList columns_;
+    platform::LineGrid<Column>* lines_ = nullptr;
+    QTableWidget* grid_ = nullptr; // the lines' table
+    finance::BordereauSummaryRow summary_;
     QString noun_; // "Çek" / "Senet" in captions
 };

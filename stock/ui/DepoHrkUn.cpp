@@ -16,7 +16,7 @@
 #include "platform/DecimalText.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/EnterEdits.h"
-#include "platform/ui/EnterTableWidget.h"
+#include "platform/ui/LineGrid.h"
 #include "platform/ui/report/Report.h"
 #include "stock/StockLookups.h"
 #include "stock/ui/BirimCevirUn.h"
@@ -30,7 +30,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -119,6 +118,22 @@ QVariant typedOptional(const QString& text)
     return v ? v->toVariant() : QVariant();
 }
 
+QVector<platform::LineColumn> lineColumns()
+{
+    using C = TDepoHrkFrm::Column;
+    using platform::LineColumn;
+    return {LineColumn(C::Barcode, QStringLiteral("Barkodu")).fitting(longestBarcodeSample()),
+            LineColumn(C::StockName, QStringLiteral("Stok Adı")).stretched(),
+            LineColumn(C::Formula, QStringLiteral("Miktar Hesabı")),
+            LineColumn(C::Width, QStringLiteral("En")).number(),
+            LineColumn(C::Length, QStringLiteral("Boy")).number(),
+            LineColumn(C::Count, QStringLiteral("Adet")).number(),
+            LineColumn(C::Quantity, QStringLiteral("Miktar")).number(),
+            LineColumn(C::Unit, QStringLiteral("Birim")).readOnly(),
+            LineColumn(C::Price, QStringLiteral("B.Fiyat")).number(),
+            LineColumn(C::Amount, QStringLiteral("Tutar")).number().readOnly()};
+}
+
 } // namespace
 
 TDepoHrkFrm::TDepoHrkFrm(Transaction& tr, const Options& options, QWidget* parent)
@@ -126,20 +141,10 @@ TDepoHrkFrm::TDepoHrkFrm(Transaction& tr, const Options& options, QWidget* paren
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Depo İşlemleri"));
-    columns_ = {QStringLiteral("Barkodu"),       QStringLiteral("Stok Adı"),
-                QStringLiteral("Miktar Hesabı"), QStringLiteral("En"),
-                QStringLiteral("Boy"),           QStringLiteral("Adet"),
-                QStringLiteral("Miktar"),        QStringLiteral("Birim"),
-                QStringLiteral("B.Fiyat"),       QStringLiteral("Tutar")};
     buildUi();
 }
 
 TDepoHrkFrm::~TDepoHrkFrm() = default;
-
-int TDepoHrkFrm::column(const QString& name) const
-{
-    return columns_.indexOf(name);
-}
 
 void TDepoHrkFrm::buildUi()
 {
@@ -163,128 +168,66 @@ void TDepoHrkFrm::buildUi()
                                                                  : QString());
     });
 
-    date_ = new QDateEdit(this);
-    date_->setObjectName(QStringLiteral("DateEdit"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    series_ = new EnterLineEdit(this);
-    series_->setObjectName(QStringLiteral("SeriesEdit"));
-    series_->setMaxLength(4);
-    series_->setUpperCase(true);
-    number_ = new QLineEdit(this);
-    number_->setObjectName(QStringLiteral("NumberEdit"));
-    number_->setValidator(new QDoubleValidator(0, 1e17, 1, number_));
-    number_->installEventFilter(this);
-    reason_ = new QComboBox(this);
-    reason_->setObjectName(QStringLiteral("ReasonBox"));
-    source_ = new QComboBox(this);
-    source_->setObjectName(QStringLiteral("SourceBox"));
-    target_ = new QComboBox(this);
-    target_->setObjectName(QStringLiteral("TargetBox"));
-    note_ = new QLineEdit(this);
-    note_->setObjectName(QStringLiteral("NoteEdit"));
-    note_->setMaxLength(50);
-    reasonLabel_ = new QLabel(QStringLiteral("Hareket Nedeni"), this);
-    sourceLabel_ = new QLabel(QStringLiteral("Kaynak Depo"), this);
-    targetLabel_ = new QLabel(QStringLiteral("Hedef Depo"), this);
+    head_ = stock::SlipHeaderBoxes::build(this);
+    head_.number->installEventFilter(this);
 
-    auto* head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
-    head->addWidget(date_, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
-    auto* sn = new QHBoxLayout;
-    sn->addWidget(series_);
-    sn->addWidget(number_);
-    head->addLayout(sn, 1, 1);
-    head->addWidget(reasonLabel_, 2, 0);
-    head->addWidget(reason_, 2, 1);
-    head->addWidget(sourceLabel_, 0, 2);
-    head->addWidget(source_, 0, 3);
-    head->addWidget(targetLabel_, 1, 2);
-    head->addWidget(target_, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 2, 2);
-    head->addWidget(note_, 2, 3);
-
-    grid_ = new EnterTableWidget(0, columns_.size(), this);
-    grid_->setObjectName(QStringLiteral("LineGrid"));
-    grid_->setHorizontalHeaderLabels(columns_);
-    fitColumnTo(grid_, column(QStringLiteral("Barkodu")), longestBarcodeSample());
-    grid_->horizontalHeader()->setSectionResizeMode(column(QStringLiteral("Stok Adı")),
-                                                    QHeaderView::Stretch);
-    for (const QString& c : {QStringLiteral("Miktar Hesabı"), QStringLiteral("En"),
-                             QStringLiteral("Boy"), QStringLiteral("Adet")})
-        grid_->setColumnHidden(column(c), true);
+    lines_ = new platform::LineGrid<Column>(lineColumns(), QStringLiteral("LineGrid"), this);
+    grid_ = lines_->table();
+    for (const Column c : {Column::Formula, Column::Width, Column::Length, Column::Count})
+        lines_->setHidden(c, true);
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("TotalLabel"));
 
-    auto* newButton = new QPushButton(QStringLiteral("&Yeni"), this);
-    deleteButton_ = new QPushButton(QStringLiteral("&Sil"), this);
-    deleteButton_->setObjectName(QStringLiteral("DeleteButton"));
-    saveButton_ = new QPushButton(QStringLiteral("&Kaydet"), this);
-    saveButton_->setObjectName(QStringLiteral("SaveButton"));
-    auto* printButton = new QPushButton(QStringLiteral("Yazdır"), this);
-    auto* okButton = new QPushButton(QStringLiteral("Tamam"), this);
-    auto* hide = makeHideRequestButton(this, this);
-    hideButton_ = hide;
+    const stock::SlipButtons buttons = stock::SlipButtons::build(this);
+    deleteButton_ = buttons.remove;
+    saveButton_ = buttons.save;
+    hideButton_ = buttons.hide;
 
     auto* top = new QHBoxLayout;
     top->addWidget(title_);
     top->addWidget(notice_, 1);
-    top->addWidget(hide);
+    top->addWidget(buttons.hide);
     auto* totals = new QHBoxLayout;
     totals->addWidget(serialWarning_);
     totals->addStretch();
     totals->addWidget(new QLabel(QStringLiteral("Toplam Tutar"), this));
     totals->addWidget(total_);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {newButton, deleteButton_, saveButton_, printButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(okButton);
-    auto* status = new QHBoxLayout;
-    status->addWidget(new QLabel(QStringLiteral("F6 - Fiş Listesi"), this));
-    status->addWidget(new QLabel(QStringLiteral("F11 - Ürün Seri No Bilgileri"), this));
-    status->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(head);
+    layout->addLayout(head_.layout);
     layout->addWidget(grid_, 1);
     layout->addLayout(totals);
-    layout->addLayout(buttons);
-    layout->addLayout(status);
+    layout->addLayout(buttons.layout);
+    layout->addLayout(stock::buildSlipKeyHints(this));
     resize(820, 560);
 
-    connect(newButton, &QPushButton::clicked, this, &TDepoHrkFrm::newDocument);
+    connect(buttons.newDocument, &QPushButton::clicked, this, &TDepoHrkFrm::newDocument);
     connect(deleteButton_, &QPushButton::clicked, this, &TDepoHrkFrm::deleteDocument);
     connect(saveButton_, &QPushButton::clicked, this, &TDepoHrkFrm::save);
-    connect(printButton, &QPushButton::clicked, this, &TDepoHrkFrm::print);
-    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(series_, &QLineEdit::editingFinished, this, [this] {
+    connect(buttons.print, &QPushButton::clicked, this, &TDepoHrkFrm::print);
+    connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
+    connect(head_.series, &QLineEdit::editingFinished, this, [this] {
         if (!filling_)
-            setSeries(series_->text());
+            setSeries(head_.series->text());
     });
-    connect(number_, &QLineEdit::editingFinished, this, [this] {
+    connect(head_.number, &QLineEdit::editingFinished, this, [this] {
         if (!filling_)
-            setNumber(number_->text());
+            setNumber(head_.number->text());
     });
     // Entering the empty series box of a new document fills in the default series.
-    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_ = new SeriesNumberEdits(head_.series, this);
     numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] {
-        QWidget* next = editor_->kind() == depohrk::Kind::Transfer ? source_ : reason_;
+        QWidget* next = editor_->kind() == depohrk::Kind::Transfer ? head_.source : head_.reason;
         QTimer::singleShot(0, next, [next] { next->setFocus(); });
     };
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_)
-            typeCell(item->row(), columns_.value(item->column()), item->text());
-    });
+    lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
 
     colourSize_ = new ColourSizeEntry(tr_, QStringLiteral("&Tamam"), this);
     colourSize_->setConfirmOnLeave(true);
     connect(colourSize_, &ColourSizeEntry::confirmed, this, &TDepoHrkFrm::splitsConfirmed);
-    connect(grid_, &QTableWidget::currentCellChanged, this,
-            [this](int row, int col) { cellEntered(row, col); });
+    lines_->onEntered([this](int row, Column c) { cellEntered(row, c); });
 
     const QList<QPair<QKeySequence, void (TDepoHrkFrm::*)()>> keys{
         {QKeySequence(Qt::Key_F6), &TDepoHrkFrm::openList},
@@ -304,15 +247,15 @@ void TDepoHrkFrm::fillLookups()
 {
     filling_ = true;
     try {
-        const int s = source_->currentData().toInt(), t = target_->currentData().toInt();
-        for (QComboBox* box : {source_, target_}) {
+        const int s = head_.source->currentData().toInt(), t = head_.target->currentData().toInt();
+        for (QComboBox* box : {head_.source, head_.target}) {
             box->clear();
             box->addItem(QString(), 0);
             for (const NamedKey& d : lookups::depotsByName(tr_))
                 box->addItem(d.name, d.refNo);
         }
-        source_->setCurrentIndex(qMax(0, source_->findData(s)));
-        target_->setCurrentIndex(qMax(0, target_->findData(t)));
+        head_.source->setCurrentIndex(qMax(0, head_.source->findData(s)));
+        head_.target->setCurrentIndex(qMax(0, head_.target->findData(t)));
         stocks_.clear();
         for (const NamedKey& s : StockLookups::stocks(tr_))
             stocks_.append({s.refNo, s.name});
@@ -337,25 +280,24 @@ void TDepoHrkFrm::prepare()
     title_->setText(docKind_);
     const CompanySettingsRecord& cs = session().CompanySettings;
     if (cs.MIKTARHESABI == 1) {
-        grid_->setColumnHidden(column(QStringLiteral("Miktar Hesabı")), false);
+        lines_->setHidden(Column::Formula, false);
         resize(width() + 100, height());
     }
     if (cs.EBA == 1) {
-        for (const QString& c :
-             {QStringLiteral("En"), QStringLiteral("Boy"), QStringLiteral("Adet")})
-            grid_->setColumnHidden(column(c), false);
+        for (const Column c : {Column::Width, Column::Length, Column::Count})
+            lines_->setHidden(c, false);
         resize(width() + 183, height());
     }
     const depohrk::Kind k = editor_->kind();
-    sourceLabel_->setVisible(k != depohrk::Kind::Entry);
-    source_->setVisible(k != depohrk::Kind::Entry);
-    targetLabel_->setVisible(k != depohrk::Kind::Exit);
-    target_->setVisible(k != depohrk::Kind::Exit);
-    reasonLabel_->setVisible(k != depohrk::Kind::Transfer);
-    reason_->setVisible(k != depohrk::Kind::Transfer);
+    head_.sourceLabel->setVisible(k != depohrk::Kind::Entry);
+    head_.source->setVisible(k != depohrk::Kind::Entry);
+    head_.targetLabel->setVisible(k != depohrk::Kind::Exit);
+    head_.target->setVisible(k != depohrk::Kind::Exit);
+    head_.reasonLabel->setVisible(k != depohrk::Kind::Transfer);
+    head_.reason->setVisible(k != depohrk::Kind::Transfer);
     const QStringList reasons = depohrk::reasonTexts(k);
     for (int i = 0; i < reasons.size(); ++i)
-        reason_->addItem(reasons[i], i + 1);
+        head_.reason->addItem(reasons[i], i + 1);
     numbering_->loadDefaultSeries(editor_->kindText());
     fillLookups();
     newDocument();
@@ -366,7 +308,7 @@ void TDepoHrkFrm::newDocument()
     editor_->newDocument(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
     showHeader();
     showLines();
-    date_->setFocus();
+    head_.date->setFocus();
 }
 
 bool TDepoHrkFrm::openDocument(int refNo)
@@ -386,14 +328,14 @@ void TDepoHrkFrm::showHeader()
 {
     filling_ = true;
     const DepoHrkHeader& h = editor_->header();
-    date_->setDate(h.EVRAKTARIHI);
-    series_->setText(h.EVRAKSERI);
-    number_->setText(h.EVRAKNO.isNull() ? QString()
-                                        : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
-    reason_->setCurrentIndex(qMax(0, reason_->findData(h.HRKNEDENI)));
-    source_->setCurrentIndex(qMax(0, source_->findData(h.KAYNAKDEPO)));
-    target_->setCurrentIndex(qMax(0, target_->findData(h.HEDEFDEPO)));
-    note_->setText(h.ACK);
+    head_.date->setDate(h.EVRAKTARIHI);
+    head_.series->setText(h.EVRAKSERI);
+    head_.number->setText(h.EVRAKNO.isNull() ? QString()
+                                             : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
+    head_.reason->setCurrentIndex(qMax(0, head_.reason->findData(h.HRKNEDENI)));
+    head_.source->setCurrentIndex(qMax(0, head_.source->findData(h.KAYNAKDEPO)));
+    head_.target->setCurrentIndex(qMax(0, head_.target->findData(h.HEDEFDEPO)));
+    head_.note->setText(h.ACK);
     filling_ = false;
     showState();
 }
@@ -401,18 +343,20 @@ void TDepoHrkFrm::showHeader()
 void TDepoHrkFrm::readHeader()
 {
     DepoHrkHeader& h = editor_->header();
-    h.EVRAKTARIHI = date_->date();
-    h.EVRAKSERI = series_->text().trimmed();
-    h.EVRAKNO =
-        number_->text().trimmed().isEmpty() ? QVariant() : QVariant(typedNumber(number_->text()));
-    h.HRKNEDENI = editor_->kind() == depohrk::Kind::Transfer ? 0 : reason_->currentData().toInt();
-    h.KAYNAKDEPO = source_->isVisible() || editor_->kind() != depohrk::Kind::Entry
-                       ? source_->currentData().toInt()
+    h.EVRAKTARIHI = head_.date->date();
+    h.EVRAKSERI = head_.series->text().trimmed();
+    h.EVRAKNO = head_.number->text().trimmed().isEmpty()
+                    ? QVariant()
+                    : QVariant(typedNumber(head_.number->text()));
+    h.HRKNEDENI =
+        editor_->kind() == depohrk::Kind::Transfer ? 0 : head_.reason->currentData().toInt();
+    h.KAYNAKDEPO = head_.source->isVisible() || editor_->kind() != depohrk::Kind::Entry
+                       ? head_.source->currentData().toInt()
                        : 0;
-    h.HEDEFDEPO = target_->isVisible() || editor_->kind() != depohrk::Kind::Exit
-                      ? target_->currentData().toInt()
+    h.HEDEFDEPO = head_.target->isVisible() || editor_->kind() != depohrk::Kind::Exit
+                      ? head_.target->currentData().toInt()
                       : 0;
-    h.ACK = note_->text();
+    h.ACK = head_.note->text();
 }
 
 void TDepoHrkFrm::showState()
@@ -431,40 +375,31 @@ void TDepoHrkFrm::showState()
 void TDepoHrkFrm::showLine(int row)
 {
     const DepoHrkGridLine& l = editor_->lines()[row];
-    auto set = [&](const QString& c, const QString& text, bool editable = true) {
-        auto* item = new QTableWidgetItem(text);
-        if (!editable)
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        if (c != QStringLiteral("Barkodu") && c != QStringLiteral("Stok Adı") &&
-            c != QStringLiteral("Birim") && c != QStringLiteral("Miktar Hesabı"))
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid_->setItem(row, column(c), item);
-    };
     auto optional = [](const QVariant& v) {
         return v.isNull() ? QString() : detailText(Decimal::fromVariant(v));
     };
-    set(QStringLiteral("Barkodu"), l.BARKOD);
-    set(QStringLiteral("Stok Adı"), l.STOKADILOOK);
-    set(QStringLiteral("Miktar Hesabı"), l.line.MIKTARHESAP);
-    set(QStringLiteral("En"), optional(l.line.EN));
-    set(QStringLiteral("Boy"), optional(l.line.BOY));
-    set(QStringLiteral("Adet"), optional(l.line.ADET));
-    set(QStringLiteral("Miktar"), formatQuantity(l.line.MIKTAR));
-    set(QStringLiteral("Birim"), l.BIRIM, false);
-    set(QStringLiteral("B.Fiyat"), detailText(l.line.BFIYAT));
-    set(QStringLiteral("Tutar"), moneyText(l.TUTAR()), false);
+    lines_->setText(row, Column::Barcode, l.BARKOD);
+    lines_->setText(row, Column::StockName, l.STOKADILOOK);
+    lines_->setText(row, Column::Formula, l.line.MIKTARHESAP);
+    lines_->setText(row, Column::Width, optional(l.line.EN));
+    lines_->setText(row, Column::Length, optional(l.line.BOY));
+    lines_->setText(row, Column::Count, optional(l.line.ADET));
+    lines_->setText(row, Column::Quantity, formatQuantity(l.line.MIKTAR));
+    lines_->setText(row, Column::Unit, l.BIRIM);
+    lines_->setText(row, Column::Price, detailText(l.line.BFIYAT));
+    lines_->setText(row, Column::Amount, moneyText(l.TUTAR()));
 }
 
 void TDepoHrkFrm::showLines()
 {
-    filling_ = true;
-    const int n = editor_->lines().size();
-    grid_->setRowCount(n + 1); // a free row to type a new line into
-    for (int row = 0; row < n; ++row)
-        showLine(row);
-    for (int c = 0; c < columns_.size(); ++c)
-        grid_->setItem(n, c, new QTableWidgetItem);
-    filling_ = false;
+    {
+        const auto filling = lines_->filling();
+        const int n = editor_->lines().size();
+        lines_->setRowCount(n + 1); // a free row to type a new line into
+        for (int row = 0; row < n; ++row)
+            showLine(row);
+        lines_->setEmptyRow(n);
+    }
     showTotals();
     showState();
 }
@@ -486,7 +421,7 @@ int TDepoHrkFrm::currentLine() const
     return row >= 0 && row < editor_->lines().size() ? row : -1;
 }
 
-void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
+void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
 {
     if (row < 0)
         return;
@@ -495,7 +430,7 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
         // lines are put back and the clerk reads which column's value was not taken.
         const QVector<DepoHrkGridLine> before = editor_->lines();
         refuseAmountOverflow(
-            c,
+            lines_->caption(c),
             [&] {
                 readHeader();
                 if (row >= editor_->lines().size()) {
@@ -504,7 +439,8 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
                     row = editor_->appendLine();
                 }
                 DepoHrkLine& l = editor_->lines()[row].line;
-                if (c == QStringLiteral("Barkodu")) {
+                switch (c) {
+                case Column::Barcode:
                     if (!editor_->barcodeEntered(row, text.trimmed())) {
                         ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"),
                                    QStringLiteral("DİKKAT"));
@@ -513,28 +449,39 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
                         // moved.
                         QTimer::singleShot(0, this, [this, row] {
                             if (row < grid_->rowCount())
-                                grid_->setCurrentCell(row, column(entryColumnAfterStock()));
+                                lines_->setCurrent(row, entryColumnAfterStock());
                         });
                     }
-                } else if (c == QStringLiteral("Stok Adı")) {
+                    break;
+                case Column::StockName:
                     for (const auto& s : stocks_)
                         if (s.second.compare(text.trimmed(), Qt::CaseInsensitive) == 0) {
                             warn(editor_->chooseStock(row, s.first));
                             break;
                         }
-                } else if (c == QStringLiteral("Miktar Hesabı")) {
+                    break;
+                case Column::Formula:
                     editor_->setFormula(row, text.trimmed());
-                } else if (c == QStringLiteral("En") || c == QStringLiteral("Boy") ||
-                           c == QStringLiteral("Adet")) {
+                    break;
+                case Column::Width:
+                case Column::Length:
+                case Column::Count: {
                     QVariant en = l.EN, boy = l.BOY, adet = l.ADET;
-                    (c == QStringLiteral("En")    ? en
-                     : c == QStringLiteral("Boy") ? boy
-                                                  : adet) = typedOptional(text);
+                    (c == Column::Width    ? en
+                     : c == Column::Length ? boy
+                                           : adet) = typedOptional(text);
                     editor_->setMeasures(row, en, boy, adet);
-                } else if (c == QStringLiteral("Miktar")) {
+                    break;
+                }
+                case Column::Quantity:
                     warn(editor_->setQuantity(row, typedDecimal(text)));
-                } else if (c == QStringLiteral("B.Fiyat")) {
+                    break;
+                case Column::Price:
                     editor_->setPrice(row, typedDecimal(text));
+                    break;
+                case Column::Unit:
+                case Column::Amount:
+                    break;
                 }
                 editor_->total();
             },
@@ -545,11 +492,11 @@ void TDepoHrkFrm::typeCell(int row, const QString& c, const QString& text)
     showLines();
 }
 
-void TDepoHrkFrm::cellEntered(int row, int col)
+void TDepoHrkFrm::cellEntered(int row, Column c)
 {
-    if (filling_ || !editor_)
+    if (!editor_)
         return;
-    if (col != column(QStringLiteral("Miktar")) || row < 0 || row >= editor_->lines().size()) {
+    if (c != Column::Quantity || row < 0 || row >= editor_->lines().size()) {
         colourSize_->hide();
         return;
     }
@@ -565,7 +512,7 @@ void TDepoHrkFrm::cellEntered(int row, int col)
     }
     splitRow_ = row;
     // Beside the line: right of its quantity cell, clamped into the window.
-    const QRect cell = grid_->visualRect(grid_->model()->index(row, col));
+    const QRect cell = grid_->visualRect(grid_->model()->index(row, lines_->index(c)));
     QPoint at = grid_->viewport()->mapTo(this, cell.topRight() + QPoint(4, 0));
     colourSize_->adjustSize();
     at.setX(qMax(0, qMin(at.x(), width() - colourSize_->width())));
@@ -586,14 +533,14 @@ void TDepoHrkFrm::splitsConfirmed(const QVector<ColourSizeSplit>& splits)
     readHeader();
     warn(editor_->setSplits(row, splits));
     showLines();
-    grid_->setCurrentCell(row, column(QStringLiteral("B.Fiyat")));
+    lines_->setCurrent(row, Column::Price);
     grid_->setFocus();
 }
 
 void TDepoHrkFrm::setSeries(const QString& series)
 {
     filling_ = true;
-    series_->setText(series.trimmed().toUpper());
+    head_.series->setText(series.trimmed().toUpper());
     filling_ = false;
     readHeader();
     numbering_->lookUp([this] { editor_->numberDocument(); });
@@ -603,7 +550,7 @@ void TDepoHrkFrm::setSeries(const QString& series)
 void TDepoHrkFrm::setNumber(const QString& number)
 {
     filling_ = true;
-    number_->setText(number);
+    head_.number->setText(number);
     filling_ = false;
     readHeader();
     numbering_->lookUp([this] {
@@ -615,13 +562,13 @@ void TDepoHrkFrm::setNumber(const QString& number)
 
 void TDepoHrkFrm::setSourceDepot(int refNo)
 {
-    source_->setCurrentIndex(qMax(0, source_->findData(refNo)));
+    head_.source->setCurrentIndex(qMax(0, head_.source->findData(refNo)));
     readHeader();
 }
 
 void TDepoHrkFrm::setTargetDepot(int refNo)
 {
-    target_->setCurrentIndex(qMax(0, target_->findData(refNo)));
+    head_.target->setCurrentIndex(qMax(0, head_.target->findData(refNo)));
     readHeader();
 }
 
@@ -686,8 +633,8 @@ void TDepoHrkFrm::serialNumbers()
 
 void TDepoHrkFrm::pickStock()
 {
-    const int col = grid_->currentColumn();
-    if (col != column(QStringLiteral("Barkodu")) && col != column(QStringLiteral("Stok Adı")))
+    const std::optional<Column> c = lines_->currentColumn();
+    if (c != Column::Barcode && c != Column::StockName)
         return;
     int row = grid_->currentRow();
     const std::optional<int> picked = TStkListFrm::pickStock(tr_, this);
@@ -699,21 +646,19 @@ void TDepoHrkFrm::pickStock()
     readHeader();
     warn(editor_->chooseStock(row, stock));
     showLines();
-    grid_->setCurrentCell(row, column(entryColumnAfterStock()));
+    lines_->setCurrent(row, entryColumnAfterStock());
 }
 
-QString TDepoHrkFrm::entryColumnAfterStock() const
+TDepoHrkFrm::Column TDepoHrkFrm::entryColumnAfterStock() const
 {
     const CompanySettingsRecord& cs = session().CompanySettings;
-    return cs.MIKTARHESABI == 1 ? QStringLiteral("Miktar Hesabı")
-           : cs.EBA == 1        ? QStringLiteral("En")
-                                : QStringLiteral("Miktar");
+    return cs.MIKTARHESABI == 1 ? Column::Formula : cs.EBA == 1 ? Column::Width : Column::Quantity;
 }
 
 void TDepoHrkFrm::logVolumes()
 {
     const int row = currentLine();
-    if (row < 0 || grid_->currentColumn() != column(QStringLiteral("Miktar")) ||
+    if (row < 0 || lines_->currentColumn() != Column::Quantity ||
         editor_->lines()[row].line.STOKREFNO <= 0)
         return;
     readHeader();
@@ -735,7 +680,7 @@ void TDepoHrkFrm::logVolumes()
 void TDepoHrkFrm::alternativeUnits()
 {
     const int row = currentLine();
-    if (row < 0 || grid_->currentColumn() != column(QStringLiteral("Miktar")) ||
+    if (row < 0 || lines_->currentColumn() != Column::Quantity ||
         editor_->lines()[row].line.STOKREFNO <= 0)
         return;
     TBirimCevirFrm dialog(tr_, editor_->lines()[row].line.STOKREFNO,
@@ -776,8 +721,8 @@ void TDepoHrkFrm::print()
 bool TDepoHrkFrm::eventFilter(QObject* watched, QEvent* event)
 {
     // The proposed number is selected on entry, so typing replaces it instead of adding to it.
-    if (watched == number_ && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, number_, [this] { number_->selectAll(); });
+    if (watched == head_.number && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, head_.number, [this] { head_.number->selectAll(); });
     return QWidget::eventFilter(watched, event);
 }
 

@@ -4,23 +4,23 @@
 // document's rules live in DepoHrkEditor, which this window shows and feeds.
 #include "core/ui/ModuleWindow.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/ui/DepoHrkPanels.h"
 
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QDateEdit;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
-class EnterLineEdit;
 class ColourSizeEntry;
 class Report;
 class TSeriNoFrm;
 class SeriesNumberEdits;
 class Transaction;
+namespace platform {
+template <typename Column> class LineGrid;
+}
 
 class TDepoHrkFrm : public ModuleWindow
 {
@@ -32,6 +32,20 @@ public:
     {
         QString docKind;
         bool viewer = false;
+    };
+
+    // The grid's columns, in their order on screen.
+    enum class Column {
+        Barcode,   // "Barkodu"
+        StockName, // "Stok Adı"
+        Formula,   // "Miktar Hesabı"
+        Width,     // "En"
+        Length,    // "Boy"
+        Count,     // "Adet"
+        Quantity,  // "Miktar"
+        Unit,      // "Birim"
+        Price,     // "B.Fiyat"
+        Amount,    // "Tutar"
     };
 
     TDepoHrkFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
@@ -68,8 +82,8 @@ public:
     void setNumber(const QString& number);
     void setSourceDepot(int refNo);
     void setTargetDepot(int refNo);
-    // Grid edits as typed in a cell (column names as in the grid).
-    void typeCell(int row, const QString& column, const QString& text);
+    // Grid edits as typed in a cell.
+    void typeCell(int row, Column column, const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,11 +99,10 @@ private:
     void showTotals();
     void showState();
     void warn(const std::optional<QString>& warning);
-    int column(const QString& name) const;
     // The column the clerk fills after choosing a line's stock.
-    QString entryColumnAfterStock() const;
+    Column entryColumnAfterStock() const;
     int currentLine() const;
-    void cellEntered(int row, int column);
+    void cellEntered(int row, Column column);
     void splitsConfirmed(const QVector<ColourSizeSplit>& splits);
 
     Transaction& tr_;
@@ -103,24 +116,15 @@ private:
     QLabel* notice_ = nullptr;
     QLabel* serialWarning_ = nullptr;
     QTimer* blink_ = nullptr;
-    QDateEdit* date_ = nullptr;
-    EnterLineEdit* series_ = nullptr;
-    QLineEdit* number_ = nullptr;
+    stock::SlipHeaderBoxes head_;
     SeriesNumberEdits* numbering_ = nullptr;
-    QLabel* reasonLabel_ = nullptr;
-    QComboBox* reason_ = nullptr;
-    QLabel* sourceLabel_ = nullptr;
-    QComboBox* source_ = nullptr;
-    QLabel* targetLabel_ = nullptr;
-    QComboBox* target_ = nullptr;
-    QLineEdit* note_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    platform::LineGrid<Column>* lines_ = nullptr;
+    QTableWidget* grid_ = nullptr; // the lines' table
     QLabel* total_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QPushButton* deleteButton_ = nullptr;
     QWidget* hideButton_ = nullptr;
     ColourSizeEntry* colourSize_ = nullptr;
     int splitRow_ = -1; // the line the colour/size panel edits
-    QStringList columns_;
     QList<QPair<int, QString>> stocks_;
 };

@@ -18,7 +18,7 @@
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
-#include "platform/ui/EnterTableWidget.h"
+#include "platform/ui/LineGrid.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/WindowOwnership.h"
 #include "platform/ui/report/Report.h"
@@ -37,7 +37,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -86,6 +85,23 @@ QVariant typedOptional(const QString& text)
     return v ? QVariant(*v) : QVariant();
 }
 
+QVector<platform::LineColumn> lineColumns()
+{
+    using C = TSatSipFrm::Column;
+    using platform::LineColumn;
+    return {LineColumn(C::Barcode, QStringLiteral("Barkodu")).fitting(longestBarcodeSample()),
+            LineColumn(C::StockName, QStringLiteral("Stok Adı")).stretched(),
+            LineColumn(C::Formula, QStringLiteral("Miktar Hesabı")),
+            LineColumn(C::Width, QStringLiteral("En (cm)")).typedAs(NumberRule{}),
+            LineColumn(C::Length, QStringLiteral("Boy (cm)")).typedAs(NumberRule{}),
+            LineColumn(C::Count, QStringLiteral("Adet (mm)")).typedAs(NumberRule{}),
+            LineColumn(C::Quantity, QStringLiteral("Miktar")).typedAs(NumberRule{}),
+            LineColumn(C::CurrencyPrice, QStringLiteral("Döviz B.Fiyat")).typedAs(NumberRule{}),
+            LineColumn(C::Price, QStringLiteral("Birim Fiyat")).typedAs(NumberRule{}),
+            LineColumn(C::Amount, QStringLiteral("Tutar")).number().readOnly(),
+            LineColumn(C::Discount, QStringLiteral("S. İskontosu")).readOnly()};
+}
+
 } // namespace
 
 TSatSipFrm::TSatSipFrm(Transaction& tr, int orderType, QWidget* parent)
@@ -95,27 +111,15 @@ TSatSipFrm::TSatSipFrm(Transaction& tr, int orderType, QWidget* parent)
     setWindowTitle(QStringLiteral("Sipariş İşlemleri"));
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
-    columns_ = QStringList{
-        QStringLiteral("Barkodu"), QStringLiteral("Stok Adı"),      QStringLiteral("Miktar Hesabı"),
-        QStringLiteral("En (cm)"), QStringLiteral("Boy (cm)"),      QStringLiteral("Adet (mm)"),
-        QStringLiteral("Miktar"),  QStringLiteral("Döviz B.Fiyat"), QStringLiteral("Birim Fiyat"),
-        QStringLiteral("Tutar"),   QStringLiteral("S. İskontosu")};
     buildUi();
 }
 
 TSatSipFrm::~TSatSipFrm() = default;
 
-int TSatSipFrm::column(const QString& caption) const
-{
-    return columns_.indexOf(caption);
-}
-
-QString TSatSipFrm::firstEntryColumn() const
+TSatSipFrm::Column TSatSipFrm::firstEntryColumn() const
 {
     const CompanySettingsRecord& cs = session().CompanySettings;
-    return cs.MIKTARHESABI == 1 ? QStringLiteral("Miktar Hesabı")
-           : cs.EBA == 1        ? QStringLiteral("En (cm)")
-                                : QStringLiteral("Miktar");
+    return cs.MIKTARHESABI == 1 ? Column::Formula : cs.EBA == 1 ? Column::Width : Column::Quantity;
 }
 
 int TSatSipFrm::designedWidth(const CompanySettingsRecord& cs)
@@ -133,24 +137,11 @@ int TSatSipFrm::designedWidth(const CompanySettingsRecord& cs)
 void TSatSipFrm::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    auto* menu = new QMenuBar(this);
-    QMenu* window = menu->addMenu(QStringLiteral("İşlemler"));
-    QAction* list = window->addAction(QStringLiteral("Sipariş Listesi"));
-    list->setShortcut(QKeySequence(Qt::Key_F6));
-    QAction* closing = window->addAction(QStringLiteral("Sipariş Kapatma İşlemleri"));
-    closing->setShortcut(QKeySequence(Qt::Key_F7));
-    labelAction_ = window->addAction(QStringLiteral("Etiket Listesi"));
-    labelAction_->setObjectName(QStringLiteral("EtiketListesi"));
-    labelAction_->setShortcut(QKeySequence(Qt::Key_F8));
-    labelAction_->setEnabled(false);
-    QAction* accounts = window->addAction(QStringLiteral("Cari Listesi"));
-    for (QAction* a : {list, closing, labelAction_, accounts}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-    }
-    connect(list, &QAction::triggered, this, &TSatSipFrm::orderList);
-    connect(closing, &QAction::triggered, this, &TSatSipFrm::orderClosing);
-    layout->setMenuBar(menu);
+    const trade::OrderMenu menu = trade::OrderMenu::build(this);
+    labelAction_ = menu.labels;
+    connect(menu.list, &QAction::triggered, this, &TSatSipFrm::orderList);
+    connect(menu.closing, &QAction::triggered, this, &TSatSipFrm::orderClosing);
+    layout->setMenuBar(menu.bar);
 
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("TitleLabel"));
@@ -159,191 +150,65 @@ void TSatSipFrm::buildUi()
     layout->addWidget(title_);
     layout->addWidget(subtitle_);
 
-    auto* head = new QGridLayout;
-    date_ = new EnterDateEdit(this);
-    date_->setObjectName(QStringLiteral("OrderDate"));
-    date_->setToolTip(QStringLiteral("Tarihi Giriniz"));
-    date_->setCalendarPopup(true);
-    auto* series = new EnterLineEdit(this);
-    series->setObjectName(QStringLiteral("SeriesEdit"));
-    series->setMaxLength(4);
-    series->setUpperCase(true);
-    series_ = series;
-    number_ = new EnterLineEdit(this);
-    number_->setObjectName(QStringLiteral("NumberEdit"));
-    setNumberInput(number_, NumberRule::whole());
-    account_ = new EnterComboBox(this);
-    account_->setObjectName(QStringLiteral("AccountCombo"));
-    account_->setMinimumWidth(260);
-    approved_ = new QCheckBox(QStringLiteral("Onay"), this);
-    approved_->setObjectName(QStringLiteral("OnayCheck"));
-    tope_ = new EnterComboBox(this);
-    tope_->setObjectName(QStringLiteral("TopeCombo"));
-    tope_->addItem(QStringLiteral("Perakende"), QStringLiteral("P"));
-    tope_->addItem(QStringLiteral("Toptan"), QStringLiteral("T"));
-    vatMode_ = new EnterComboBox(this);
-    vatMode_->setObjectName(QStringLiteral("VatModeCombo"));
-    vatMode_->addItem(QStringLiteral("KDV Hariç"), 0);
-    vatMode_->addItem(QStringLiteral("KDV Dahil"), 1);
-    note_ = new EnterLineEdit(this);
-    note_->setObjectName(QStringLiteral("NoteEdit"));
-    note_->setMaxLength(120);
-    depot_ = new EnterComboBox(this);
-    depot_->setObjectName(QStringLiteral("DepotCombo"));
-    depotLabel_ = new QLabel(this);
-    head->addWidget(new QLabel(QStringLiteral("Sipariş Tarihi"), this), 0, 0);
-    head->addWidget(date_, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Sipariş Seri -Sıra No"), this), 1, 0);
-    auto* sn = new QHBoxLayout;
-    sn->addWidget(series_);
-    sn->addWidget(number_);
-    head->addLayout(sn, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("Cari"), this), 2, 0);
-    head->addWidget(account_, 2, 1);
-    head->addWidget(approved_, 0, 2);
-    head->addWidget(new QLabel(QStringLiteral("Ticaret Tipi"), this), 1, 2);
-    head->addWidget(tope_, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("Birim Fiyatlar"), this), 2, 2);
-    head->addWidget(vatMode_, 2, 3);
-    head->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 3, 0);
-    head->addWidget(note_, 3, 1, 1, 3);
-    head->addWidget(depotLabel_, 4, 0);
-    head->addWidget(depot_, 4, 1);
-    layout->addLayout(head);
+    head_ = trade::OrderHeaderBoxes::build(this);
+    layout->addLayout(head_.layout);
 
-    grid_ = new EnterTableWidget(0, columns_.size(), this);
-    grid_->setObjectName(QStringLiteral("KalemGrid"));
-    grid_->setHorizontalHeaderLabels(columns_);
-    fitColumnTo(grid_, column(QStringLiteral("Barkodu")), longestBarcodeSample());
-    grid_->horizontalHeader()->setSectionResizeMode(column(QStringLiteral("Stok Adı")),
-                                                    QHeaderView::Stretch);
-    for (const QString& c :
-         {QStringLiteral("En (cm)"), QStringLiteral("Boy (cm)"), QStringLiteral("Adet (mm)"),
-          QStringLiteral("Miktar"), QStringLiteral("Döviz B.Fiyat"), QStringLiteral("Birim Fiyat")})
-        grid_->setItemDelegateForColumn(column(c), new NumberItemDelegate(NumberRule{}, grid_));
+    lines_ = new platform::LineGrid<Column>(lineColumns(), QStringLiteral("KalemGrid"), this);
+    grid_ = lines_->table();
     layout->addWidget(grid_, 1);
 
-    discount_ = new QGroupBox(QStringLiteral(" İskonto İşlemleri "), this);
-    discount_->setObjectName(QStringLiteral("DiscountGroup"));
-    auto* dg = new QGridLayout(discount_);
-    gross_ = new EnterLineEdit(discount_);
-    setNumberInput(gross_, NumberRule::decimal());
-    discountText_ = new EnterLineEdit(discount_);
-    discountText_->setObjectName(QStringLiteral("DiscountText"));
-    discountQty_ = new QLabel(discount_);
-    discounted_ = new QLabel(discount_);
-    discountAmount_ = new QLabel(discount_);
-    dg->addWidget(new QLabel(QStringLiteral("İskontosuz B. Fiyat"), discount_), 0, 0);
-    dg->addWidget(gross_, 0, 1);
-    dg->addWidget(new QLabel(QStringLiteral("İskonto Oranı (%)"), discount_), 1, 0);
-    dg->addWidget(discountText_, 1, 1);
-    dg->addWidget(new QLabel(QStringLiteral("Miktar"), discount_), 2, 0);
-    dg->addWidget(discountQty_, 2, 1);
-    dg->addWidget(new QLabel(QStringLiteral("İskontolu B. Fiyat"), discount_), 3, 0);
-    dg->addWidget(discounted_, 3, 1);
-    dg->addWidget(new QLabel(QStringLiteral("Satır İskonto Tutarı"), discount_), 4, 0);
-    dg->addWidget(discountAmount_, 4, 1);
-    discount_->hide();
-    layout->addWidget(discount_);
-    connect(discountText_, &QLineEdit::editingFinished, this, [this] {
-        if (discountRow_ >= 0 && discount_->isVisible())
-            discountEntered(discountRow_, discountText_->text());
+    discount_ = trade::OrderDiscountGroup::build(this);
+    layout->addWidget(discount_.box);
+    connect(discount_.text, &QLineEdit::editingFinished, this, [this] {
+        if (discountRow_ >= 0 && discount_.box->isVisible())
+            discountEntered(discountRow_, discount_.text->text());
     });
 
-    auto* totals = new QHBoxLayout;
-    subtotal_ = new QLabel(this);
-    subtotal_->setObjectName(QStringLiteral("AraToplam"));
-    vat_ = new QLabel(this);
-    vat_->setObjectName(QStringLiteral("Kdv"));
-    total_ = new QLabel(this);
-    total_->setObjectName(QStringLiteral("SiparisToplami"));
-    totals->addStretch();
-    for (const auto& [caption, label] : {std::pair{QStringLiteral("Ara Toplam"), subtotal_},
-                                         std::pair{QStringLiteral("KDV"), vat_},
-                                         std::pair{QStringLiteral("Sipariş Toplamı"), total_}}) {
-        totals->addWidget(new QLabel(caption, this));
-        totals->addWidget(label);
-    }
-    layout->addLayout(totals);
-    currencyBox_ = new QWidget(this);
-    auto* cur = new QHBoxLayout(currencyBox_);
-    currencyName_ = new QLabel(currencyBox_);
-    rate_ = new EnterLineEdit(currencyBox_);
-    rate_->setObjectName(QStringLiteral("RateEdit"));
-    setNumberInput(rate_, NumberRule{false, 4});
-    alternateTotal_ = new QLabel(currencyBox_);
-    cur->addStretch();
-    cur->addWidget(new QLabel(QStringLiteral("Alternatif Döviz"), currencyBox_));
-    cur->addWidget(currencyName_);
-    cur->addWidget(new QLabel(QStringLiteral("Alternatif Döviz Kuru"), currencyBox_));
-    cur->addWidget(rate_);
-    cur->addWidget(new QLabel(QStringLiteral("Sipariş Toplamı (Alt. Döviz)"), currencyBox_));
-    cur->addWidget(alternateTotal_);
-    layout->addWidget(currencyBox_);
-    currencyBox_->hide();
+    totals_ = trade::OrderTotalBoxes::build(this);
+    layout->addLayout(totals_.totals);
+    layout->addWidget(totals_.currencyBox);
+    totals_.currencyBox->hide();
 
-    auto* buttons = new QHBoxLayout;
-    auto* yeni = new QPushButton(QStringLiteral("&Yeni"), this);
-    auto* sil = new QPushButton(QStringLiteral("&Sil"), this);
-    auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
-    auto* yazdir = new QPushButton(QStringLiteral("Yazdır"), this);
-    auto* fatura = new QPushButton(QStringLiteral("Faturalaştır"), this);
-    auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
-    kaydet->setObjectName(QStringLiteral("KaydetBtn"));
-    fatura->setObjectName(QStringLiteral("FaturaBtn"));
-    for (QPushButton* b : {yeni, sil, kaydet, yazdir, fatura})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* navigator = new DocumentNavigator(this);
-    buttons->addWidget(navigator);
-    buttons->addWidget(tamam);
-    layout->addLayout(buttons);
-    connect(navigator, &DocumentNavigator::editRequested, this, &TSatSipFrm::editOrder);
-    connect(navigator, &DocumentNavigator::cancelRequested, this, &TSatSipFrm::cancelEdit);
-    connect(navigator, &DocumentNavigator::refreshRequested, this, &TSatSipFrm::refresh);
-    connect(yeni, &QPushButton::clicked, this, &TSatSipFrm::newOrder);
-    connect(sil, &QPushButton::clicked, this, &TSatSipFrm::deleteOrder);
-    connect(kaydet, &QPushButton::clicked, this, &TSatSipFrm::save);
-    connect(yazdir, &QPushButton::clicked, this, &TSatSipFrm::print);
-    connect(fatura, &QPushButton::clicked, this, [this] { invoice(); });
-    connect(tamam, &QPushButton::clicked, this, &QWidget::close);
+    const trade::OrderButtons buttons = trade::OrderButtons::build(this);
+    layout->addLayout(buttons.layout);
+    connect(buttons.navigator, &DocumentNavigator::editRequested, this, &TSatSipFrm::editOrder);
+    connect(buttons.navigator, &DocumentNavigator::cancelRequested, this, &TSatSipFrm::cancelEdit);
+    connect(buttons.navigator, &DocumentNavigator::refreshRequested, this, &TSatSipFrm::refresh);
+    connect(buttons.newOrder, &QPushButton::clicked, this, &TSatSipFrm::newOrder);
+    connect(buttons.remove, &QPushButton::clicked, this, &TSatSipFrm::deleteOrder);
+    connect(buttons.save, &QPushButton::clicked, this, &TSatSipFrm::save);
+    connect(buttons.print, &QPushButton::clicked, this, &TSatSipFrm::print);
+    connect(buttons.invoice, &QPushButton::clicked, this, [this] { invoice(); });
+    connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(trade::buildOrderStatusBar(this));
 
-    auto* status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    status->addWidget(new QLabel(QStringLiteral("F6 - Sipariş Listesi"), status));
-    status->addWidget(new QLabel(QStringLiteral("F7 - Sipariş Kapatma İşlemleri"), status));
-    layout->addWidget(status);
-
-    connect(series_, &QLineEdit::editingFinished, this, [this] {
+    connect(head_.series, &QLineEdit::editingFinished, this, [this] {
         if (!filling_)
-            setSeries(series_->text());
+            setSeries(head_.series->text());
     });
-    connect(number_, &QLineEdit::editingFinished, this, [this] {
+    connect(head_.number, &QLineEdit::editingFinished, this, [this] {
         if (!filling_)
-            setNumber(number_->text());
+            setNumber(head_.number->text());
     });
-    connect(account_, QOverload<int>::of(&QComboBox::activated), this,
-            [this] { setAccount(account_->currentData().toInt()); });
-    connect(tope_, QOverload<int>::of(&QComboBox::activated), this, [this] { readHeader(); });
-    connect(vatMode_, QOverload<int>::of(&QComboBox::activated), this,
-            [this] { setVatMode(vatMode_->currentData().toInt()); });
-    connect(rate_, &QLineEdit::editingFinished, this, [this] {
+    connect(head_.account, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { setAccount(head_.account->currentData().toInt()); });
+    connect(head_.tope, QOverload<int>::of(&QComboBox::activated), this, [this] { readHeader(); });
+    connect(head_.vatMode, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { setVatMode(head_.vatMode->currentData().toInt()); });
+    connect(totals_.rate, &QLineEdit::editingFinished, this, [this] {
         if (filling_)
             return;
         // Leaving the box unchanged keeps the order's whole rate.
         const Rate current = editor_->header().KUR;
-        const QString text = rate_->text();
+        const QString text = totals_.rate->text();
         setAlternateRate(text == rateBoxText(current) ? current
                                                       : parseTypedRate(text).value_or(Rate()));
     });
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_)
-            typeCell(item->row(), columns_.value(item->column()), item->text());
-    });
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
-        if (filling_ || row < 0 || row >= editor_->lines().size())
+    lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
+    lines_->onEntered([this](int row, Column c) {
+        if (row < 0 || row >= editor_->lines().size())
             return;
-        if (col == column(QStringLiteral("Birim Fiyat"))) {
+        if (c == Column::Price) {
             editor_->enterPriceCell(row);
             showLines();
             if (editor_->lines()[row].line.ORAN > Decimal())
@@ -351,10 +216,10 @@ void TSatSipFrm::buildUi()
         }
     });
     grid_->installEventFilter(this);
-    numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_ = new SeriesNumberEdits(head_.series, this);
     numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
-    numbering_->afterDefault = [this] { account_->setFocus(); };
+    numbering_->afterDefault = [this] { head_.account->setFocus(); };
     title_->installEventFilter(this);
 
     auto* stockList = new QShortcut(QKeySequence(Qt::Key_F10), grid_);
@@ -365,7 +230,7 @@ void TSatSipFrm::buildUi()
     geometry->setContext(Qt::WidgetWithChildrenShortcut);
     connect(geometry, &QShortcut::activated, this,
             [this] { lineCommand(QStringLiteral("Alan - Çevre Hesabı")); });
-    auto* accountList = new QShortcut(QKeySequence(Qt::Key_F10), account_);
+    auto* accountList = new QShortcut(QKeySequence(Qt::Key_F10), head_.account);
     accountList->setContext(Qt::WidgetWithChildrenShortcut);
     auto pickAccount = [this] {
         const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
@@ -374,7 +239,7 @@ void TSatSipFrm::buildUi()
             setAccount(*account);
     };
     connect(accountList, &QShortcut::activated, this, pickAccount);
-    connect(accounts, &QAction::triggered, this, pickAccount);
+    connect(menu.accounts, &QAction::triggered, this, pickAccount);
 }
 
 void TSatSipFrm::prepare()
@@ -390,21 +255,20 @@ void TSatSipFrm::prepare()
     subtitle_->setText(purchase
                            ? QStringLiteral("Tedarikçilerden Ürün Temini Siparişi Giriş İşlemleri")
                            : QStringLiteral("Carilere Ait Sipariş Giriş İşlemleri"));
-    depotLabel_->setText(purchase ? QStringLiteral("Siparişin Girileceği Depoyu Seçiniz")
-                                  : QStringLiteral("Siparişin Çıkılacağı Depoyu Seçiniz"));
+    head_.depotLabel->setText(purchase ? QStringLiteral("Siparişin Girileceği Depoyu Seçiniz")
+                                       : QStringLiteral("Siparişin Çıkılacağı Depoyu Seçiniz"));
     // The default series of orders is kept under the administration program's order kind.
     numbering_->loadDefaultSeries(purchase ? QStringLiteral("Satınalma Sipariş İşlemleri")
                                            : QStringLiteral("Satış Sipariş İşlemleri"));
-    grid_->setColumnHidden(column(QStringLiteral("Miktar Hesabı")), cs.MIKTARHESABI != 1);
-    for (const QString& c :
-         {QStringLiteral("En (cm)"), QStringLiteral("Boy (cm)"), QStringLiteral("Adet (mm)")})
-        grid_->setColumnHidden(column(c), cs.EBA != 1);
-    grid_->setColumnHidden(column(QStringLiteral("Döviz B.Fiyat")), cs.DVZKULLANIM != 1);
-    grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), true);
-    currencyBox_->setVisible(cs.DVZKULLANIM == 1);
+    lines_->setHidden(Column::Formula, cs.MIKTARHESABI != 1);
+    for (const Column c : {Column::Width, Column::Length, Column::Count})
+        lines_->setHidden(c, cs.EBA != 1);
+    lines_->setHidden(Column::CurrencyPrice, cs.DVZKULLANIM != 1);
+    lines_->setHidden(Column::Discount, true);
+    totals_.currencyBox->setVisible(cs.DVZKULLANIM == 1);
     if (cs.DVZKULLANIM == 1 && cs.ALTERDVZ > 0) {
         try {
-            currencyName_->setText(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
+            totals_.currencyName->setText(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
         } catch (const DbError& e) {
             showError(e);
         }
@@ -413,7 +277,7 @@ void TSatSipFrm::prepare()
     fillLookups();
     // The warehouse box starts on the first warehouse by name, or on the quick-sale one at a
     // point of sale.
-    depot_->setCurrentIndex(depot_->count() > 1 ? 1 : 0);
+    head_.depot->setCurrentIndex(head_.depot->count() > 1 ? 1 : 0);
     if (session().SalesPointRefNo > 0 && cs.HSDEPOREFNO > 0)
         setDepot(cs.HSDEPOREFNO);
     newOrder();
@@ -427,18 +291,18 @@ void TSatSipFrm::fillLookups()
     } catch (const DbError& e) {
         showError(e);
     }
-    const int account = account_->currentData().toInt();
-    const int depot = depot_->currentData().toInt();
-    account_->clear();
-    account_->addItem(QString(), 0);
+    const int account = head_.account->currentData().toInt();
+    const int depot = head_.depot->currentData().toInt();
+    head_.account->clear();
+    head_.account->addItem(QString(), 0);
     for (const LineAccount& a : editor_->lookups().accounts())
-        account_->addItem(a.UNVANI, a.REFNO);
-    depot_->clear();
-    depot_->addItem(QString(), 0);
+        head_.account->addItem(a.UNVANI, a.REFNO);
+    head_.depot->clear();
+    head_.depot->addItem(QString(), 0);
     for (const LineDepot& d : editor_->lookups().depots())
-        depot_->addItem(d.DEPOADI, d.REFNO);
-    account_->setCurrentIndex(qMax(0, account_->findData(account)));
-    depot_->setCurrentIndex(qMax(0, depot_->findData(depot)));
+        head_.depot->addItem(d.DEPOADI, d.REFNO);
+    head_.account->setCurrentIndex(qMax(0, head_.account->findData(account)));
+    head_.depot->setCurrentIndex(qMax(0, head_.depot->findData(depot)));
     filling_ = false;
 }
 
@@ -472,102 +336,89 @@ void TSatSipFrm::readHeader()
     if (!editor_)
         return;
     OrderHeader& h = editor_->header();
-    h.TARIH = date_->date();
-    h.EVRAKSERI = TrUpperCase(series_->text().trimmed());
-    const auto n = parseTypedNumber(number_->text(), NumberRule::whole());
+    h.TARIH = head_.date->date();
+    h.EVRAKSERI = TrUpperCase(head_.series->text().trimmed());
+    const auto n = parseTypedNumber(head_.number->text(), NumberRule::whole());
     h.EVRAKNO = n ? QVariant(*n) : QVariant();
-    h.CARIREFNO = account_->currentData().toInt();
-    h.ONAY = approved_->isChecked() ? 1 : 0;
-    h.TOPE = tope_->currentData().toString();
-    h.ACK = note_->text();
+    h.CARIREFNO = head_.account->currentData().toInt();
+    h.ONAY = head_.approved->isChecked() ? 1 : 0;
+    h.TOPE = head_.tope->currentData().toString();
+    h.ACK = head_.note->text();
 }
 
 void TSatSipFrm::showHeader()
 {
     filling_ = true;
     const OrderHeader& h = editor_->header();
-    date_->setDate(h.TARIH.isValid() ? h.TARIH : QDate::currentDate());
-    series_->setText(h.EVRAKSERI);
-    number_->setText(h.EVRAKNO.isNull() ? QString()
-                                        : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
-    account_->setCurrentIndex(qMax(0, account_->findData(h.CARIREFNO)));
-    approved_->setChecked(h.ONAY == 1);
-    tope_->setCurrentIndex(h.TOPE == QLatin1String("T") ? 1 : 0);
-    vatMode_->setCurrentIndex(h.KDVDAHIL == 1 ? 1 : 0);
-    note_->setText(h.ACK);
-    rate_->setText(rateBoxText(h.KUR));
+    head_.date->setDate(h.TARIH.isValid() ? h.TARIH : QDate::currentDate());
+    head_.series->setText(h.EVRAKSERI);
+    head_.number->setText(h.EVRAKNO.isNull() ? QString()
+                                             : QString::number(h.EVRAKNO.toDouble(), 'f', 0));
+    head_.account->setCurrentIndex(qMax(0, head_.account->findData(h.CARIREFNO)));
+    head_.approved->setChecked(h.ONAY == 1);
+    head_.tope->setCurrentIndex(h.TOPE == QLatin1String("T") ? 1 : 0);
+    head_.vatMode->setCurrentIndex(h.KDVDAHIL == 1 ? 1 : 0);
+    head_.note->setText(h.ACK);
+    totals_.rate->setText(rateBoxText(h.KUR));
     filling_ = false;
 }
 
 void TSatSipFrm::showLines()
 {
-    filling_ = true;
-    const auto& lines = editor_->lines();
-    const int n = lines.size();
-    grid_->setRowCount(n + 1); // a free row to type a new line into
-    // Numbers stand right-aligned, as in every grid of the program.
-    static const QStringList numbers{QStringLiteral("En (cm)"),       QStringLiteral("Boy (cm)"),
-                                     QStringLiteral("Adet (mm)"),     QStringLiteral("Miktar"),
-                                     QStringLiteral("Döviz B.Fiyat"), QStringLiteral("Birim Fiyat"),
-                                     QStringLiteral("Tutar")};
-    auto set = [this](int row, const QString& c, const QString& text, bool editable = true) {
-        auto* item = new QTableWidgetItem(text);
-        if (!editable)
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        if (numbers.contains(c))
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid_->setItem(row, column(c), item);
-    };
-    for (int row = 0; row < n; ++row) {
-        const OrderGridLine& l = lines[row];
-        set(row, QStringLiteral("Barkodu"), l.BARKOD);
-        set(row, QStringLiteral("Stok Adı"), l.STOKADI);
-        set(row, QStringLiteral("Miktar Hesabı"), l.line.MIKTARHESAP);
-        set(row, QStringLiteral("En (cm)"), optionalText(l.line.EN));
-        set(row, QStringLiteral("Boy (cm)"), optionalText(l.line.BOY));
-        set(row, QStringLiteral("Adet (mm)"), optionalText(l.line.ADET));
-        set(row, QStringLiteral("Miktar"), formatQuantity(l.line.MIKTAR));
-        set(row, QStringLiteral("Döviz B.Fiyat"), detailText(l.DVZTUTAR));
-        set(row, QStringLiteral("Birim Fiyat"), detailText(l.line.BFIYAT));
-        set(row, QStringLiteral("Tutar"), formatFixed(l.TUTAR(), 2), false);
-        set(row, QStringLiteral("S. İskontosu"), l.line.ORANTEXT, false);
+    {
+        const auto filling = lines_->filling();
+        const auto& lines = editor_->lines();
+        const int n = lines.size();
+        lines_->setRowCount(n + 1); // a free row to type a new line into
+        for (int row = 0; row < n; ++row) {
+            const OrderGridLine& l = lines[row];
+            lines_->setText(row, Column::Barcode, l.BARKOD);
+            lines_->setText(row, Column::StockName, l.STOKADI);
+            lines_->setText(row, Column::Formula, l.line.MIKTARHESAP);
+            lines_->setText(row, Column::Width, optionalText(l.line.EN));
+            lines_->setText(row, Column::Length, optionalText(l.line.BOY));
+            lines_->setText(row, Column::Count, optionalText(l.line.ADET));
+            lines_->setText(row, Column::Quantity, formatQuantity(l.line.MIKTAR));
+            lines_->setText(row, Column::CurrencyPrice, detailText(l.DVZTUTAR));
+            lines_->setText(row, Column::Price, detailText(l.line.BFIYAT));
+            lines_->setText(row, Column::Amount, formatFixed(l.TUTAR(), 2));
+            lines_->setText(row, Column::Discount, l.line.ORANTEXT);
+        }
+        lines_->setEmptyRow(n);
+        if (editor_->discountShown() && lines_->isHidden(Column::Discount)) {
+            lines_->setHidden(Column::Discount, false);
+            resize(width() + 80, height());
+        }
     }
-    for (int c = 0; c < columns_.size(); ++c)
-        set(n, columns_.at(c), QString());
-    if (editor_->discountShown() && grid_->isColumnHidden(column(QStringLiteral("S. İskontosu")))) {
-        grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), false);
-        resize(width() + 80, height());
-    }
-    filling_ = false;
     showTotals();
 }
 
 void TSatSipFrm::showTotals()
 {
     const OrderTotals t = editor_->totals();
-    subtotal_->setText(formatFixed(t.araToplam, 2));
-    vat_->setText(formatFixed(t.kdv, 2));
-    total_->setText(formatFixed(t.toplam, 2));
-    alternateTotal_->setText(formatFixed(t.alternate, 4));
+    totals_.subtotal->setText(formatFixed(t.araToplam, 2));
+    totals_.vat->setText(formatFixed(t.kdv, 2));
+    totals_.total->setText(formatFixed(t.toplam, 2));
+    totals_.alternateTotal->setText(formatFixed(t.alternate, 4));
 }
 
 QString TSatSipFrm::totalText(const QString& name) const
 {
     if (name == QLatin1String("Ara Toplam"))
-        return subtotal_->text();
+        return totals_.subtotal->text();
     if (name == QLatin1String("KDV"))
-        return vat_->text();
-    return total_->text();
+        return totals_.vat->text();
+    return totals_.total->text();
 }
 
 void TSatSipFrm::newOrder()
 {
     prepare();
-    discount_->hide();
+    discount_.box->hide();
     editor_->newOrder(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
     showHeader();
     showLines();
-    date_->setFocus();
+    head_.date->setFocus();
 }
 
 void TSatSipFrm::openOrder(int refNo)
@@ -580,7 +431,7 @@ void TSatSipFrm::openOrder(int refNo)
         showError(e);
         return;
     }
-    grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), true);
+    lines_->setHidden(Column::Discount, true);
     showHeader();
     showLines();
 }
@@ -589,13 +440,13 @@ void TSatSipFrm::editOrder()
 {
     prepare();
     if (editor_->allowEdit())
-        date_->setFocus();
+        head_.date->setFocus();
 }
 
 void TSatSipFrm::cancelEdit()
 {
     prepare();
-    discount_->hide();
+    discount_.box->hide();
     try {
         editor_->revert(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
     } catch (const DbError& e) {
@@ -603,7 +454,7 @@ void TSatSipFrm::cancelEdit()
         return;
     }
     if (editor_->saved())
-        grid_->setColumnHidden(column(QStringLiteral("S. İskontosu")), true);
+        lines_->setHidden(Column::Discount, true);
     showHeader();
     showLines();
 }
@@ -618,7 +469,7 @@ void TSatSipFrm::refresh()
 void TSatSipFrm::setSeries(const QString& series)
 {
     filling_ = true;
-    series_->setText(TrUpperCase(series.trimmed()));
+    head_.series->setText(TrUpperCase(series.trimmed()));
     filling_ = false;
     readHeader();
     numbering_->lookUp([this] { editor_->seriesLeft(); });
@@ -629,7 +480,7 @@ void TSatSipFrm::setSeries(const QString& series)
 void TSatSipFrm::setNumber(const QString& number)
 {
     filling_ = true;
-    number_->setText(number);
+    head_.number->setText(number);
     filling_ = false;
     readHeader();
     numbering_->lookUp([this] { editor_->numberLeft(); });
@@ -639,7 +490,7 @@ void TSatSipFrm::setNumber(const QString& number)
 
 void TSatSipFrm::setAccount(int cariRefNo)
 {
-    account_->setCurrentIndex(qMax(0, account_->findData(cariRefNo)));
+    head_.account->setCurrentIndex(qMax(0, head_.account->findData(cariRefNo)));
     readHeader();
     if (cariRefNo <= 0 || !isVisible())
         return;
@@ -663,12 +514,12 @@ void TSatSipFrm::setAccount(int cariRefNo)
 
 void TSatSipFrm::setDepot(int depoRefNo)
 {
-    depot_->setCurrentIndex(qMax(0, depot_->findData(depoRefNo)));
+    head_.depot->setCurrentIndex(qMax(0, head_.depot->findData(depoRefNo)));
 }
 
 void TSatSipFrm::setApproved(bool approved)
 {
-    approved_->setChecked(approved);
+    head_.approved->setChecked(approved);
     readHeader();
 }
 
@@ -677,7 +528,7 @@ void TSatSipFrm::setVatMode(int mode)
     readHeader();
     if (!editor_->setVatIncluded(mode == 1, core::ask)) {
         filling_ = true;
-        vatMode_->setCurrentIndex(editor_->header().KDVDAHIL == 1 ? 1 : 0);
+        head_.vatMode->setCurrentIndex(editor_->header().KDVDAHIL == 1 ? 1 : 0);
         filling_ = false;
     }
     showLines();
@@ -702,7 +553,7 @@ void TSatSipFrm::setAlternateRate(const Rate& rate)
     showLines();
 }
 
-void TSatSipFrm::typeCell(int row, const QString& c, const QString& text)
+void TSatSipFrm::typeCell(int row, Column c, const QString& text)
 {
     if (row < 0)
         return;
@@ -713,33 +564,46 @@ void TSatSipFrm::typeCell(int row, const QString& c, const QString& text)
                 return;
             row = editor_->appendLine();
         }
-        if (c == QLatin1String("Barkodu")) {
+        switch (c) {
+        case Column::Barcode:
             // A known barcode goes on to the line's first entry column.
             if (editor_->barcodeEntered(row, text.trimmed()))
                 QTimer::singleShot(0, this, [this, row] {
                     if (row < grid_->rowCount())
-                        grid_->setCurrentCell(row, column(firstEntryColumn()));
+                        lines_->setCurrent(row, firstEntryColumn());
                 });
-        } else if (c == QLatin1String("Stok Adı")) {
+            break;
+        case Column::StockName:
             for (const LineStock& s : editor_->lookups().stocks())
                 if (TrUpperCase(s.STOKADI).startsWith(TrUpperCase(text.trimmed()))) {
                     editor_->chooseStock(row, s.REFNO);
                     break;
                 }
-        } else if (c == QLatin1String("Miktar Hesabı")) {
+            break;
+        case Column::Formula:
             editor_->setFormula(row, text.trimmed());
-        } else if (c == QLatin1String("En (cm)")) {
+            break;
+        case Column::Width:
             editor_->setMeasure(row, QStringLiteral("EN"), typedOptional(text));
-        } else if (c == QLatin1String("Boy (cm)")) {
+            break;
+        case Column::Length:
             editor_->setMeasure(row, QStringLiteral("BOY"), typedOptional(text));
-        } else if (c == QLatin1String("Adet (mm)")) {
+            break;
+        case Column::Count:
             editor_->setMeasure(row, QStringLiteral("ADET"), typedOptional(text));
-        } else if (c == QLatin1String("Miktar")) {
+            break;
+        case Column::Quantity:
             editor_->setQuantity(row, typed(text));
-        } else if (c == QLatin1String("Döviz B.Fiyat")) {
+            break;
+        case Column::CurrencyPrice:
             editor_->setCurrencyPrice(row, typed(text));
-        } else if (c == QLatin1String("Birim Fiyat")) {
+            break;
+        case Column::Price:
             editor_->setPrice(row, typed(text));
+            break;
+        case Column::Amount:
+        case Column::Discount:
+            break;
         }
     } catch (const DbError& e) {
         showError(e);
@@ -751,26 +615,27 @@ void TSatSipFrm::discountEntered(int row, const QString& text)
 {
     if (row < 0 || row >= editor_->lines().size())
         return;
-    const Decimal gross = parseTypedDecimal(gross_->text()).value_or(editor_->grossPrice(row));
+    const Decimal gross =
+        parseTypedDecimal(discount_.gross->text()).value_or(editor_->grossPrice(row));
     const bool taken = editor_->setDiscountText(row, text, gross);
     core::showRefusals(editor_->takeTold());
     if (!taken) {
-        discountText_->clear();
-        discountText_->setFocus();
+        discount_.text->clear();
+        discount_.text->setFocus();
         return;
     }
     const trade::OrderLine& l = editor_->lines()[row].line;
-    discounted_->setText(detailText(l.BFIYAT));
-    discountAmount_->setText(detailText(gross - l.BFIYAT));
+    discount_.discounted->setText(detailText(l.BFIYAT));
+    discount_.amount->setText(detailText(gross - l.BFIYAT));
     showLines();
 }
 
 void TSatSipFrm::lineCommand(const QString& command)
 {
     const int row = grid_->currentRow();
-    const QString c = columns_.value(grid_->currentColumn());
+    const std::optional<Column> c = lines_->currentColumn();
     if (command == QLatin1String("Stok Listesi")) {
-        if (c != QLatin1String("Barkodu") && c != QLatin1String("Stok Adı"))
+        if (c != Column::Barcode && c != Column::StockName)
             return;
         const std::optional<int> stock = TStkListFrm::pickStock(tr_, this);
         fillLookups();
@@ -780,13 +645,13 @@ void TSatSipFrm::lineCommand(const QString& command)
         const int line = row < editor_->lines().size() ? row : editor_->appendLine();
         editor_->chooseStock(line, *stock);
         showLines();
-        grid_->setCurrentCell(line, column(firstEntryColumn()));
+        lines_->setCurrent(line, firstEntryColumn());
         return;
     }
     if (row < 0 || row >= editor_->lines().size() || editor_->lines()[row].line.STOKREFNO <= 0)
         return;
     if (command == QLatin1String("Alan - Çevre Hesabı")) {
-        if (c != QLatin1String("Miktar"))
+        if (c != Column::Quantity)
             return;
         const trade::OrderLine& l = editor_->lines()[row].line;
         std::optional<GeometryChoice> g;
@@ -805,14 +670,14 @@ void TSatSipFrm::lineCommand(const QString& command)
         discountRow_ = row;
         const trade::OrderLine& l = editor_->lines()[row].line;
         const Decimal gross = editor_->grossPrice(row);
-        gross_->setText(editableNumberText(gross));
-        discountText_->setText(l.ORANTEXT);
-        discountQty_->setText(formatQuantity(l.MIKTAR));
-        discounted_->setText(detailText(l.BFIYAT));
-        discountAmount_->setText(
+        discount_.gross->setText(editableNumberText(gross));
+        discount_.text->setText(l.ORANTEXT);
+        discount_.quantity->setText(formatQuantity(l.MIKTAR));
+        discount_.discounted->setText(detailText(l.BFIYAT));
+        discount_.amount->setText(
             detailText(l.GBFIYAT > Decimal() ? l.GBFIYAT - l.BFIYAT : Decimal()));
-        discount_->show();
-        (l.ORAN > Decimal() ? discountText_ : gross_)->setFocus();
+        discount_.box->show();
+        (l.ORAN > Decimal() ? discount_.text : discount_.gross)->setFocus();
     }
 }
 
@@ -827,7 +692,7 @@ bool TSatSipFrm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == grid_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->text() == QLatin1String("*") &&
-        grid_->currentColumn() == column(QStringLiteral("Birim Fiyat"))) {
+        lines_->currentColumn() == Column::Price) {
         lineCommand(QStringLiteral("İskonto"));
         return true;
     }
@@ -836,7 +701,7 @@ bool TSatSipFrm::eventFilter(QObject* watched, QEvent* event)
 
 bool TSatSipFrm::save()
 {
-    discount_->hide();
+    discount_.box->hide();
     readHeader();
     const bool saved = editor_->save();
     core::showRefusals(editor_->takeTold());
@@ -847,12 +712,12 @@ bool TSatSipFrm::save()
 
 void TSatSipFrm::deleteOrder()
 {
-    discount_->hide();
+    discount_.box->hide();
     if (editor_->remove(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate(),
                         core::ask)) {
         showHeader();
         showLines();
-        date_->setFocus();
+        head_.date->setFocus();
     }
 }
 
@@ -870,7 +735,7 @@ TIrsFatFrm* TSatSipFrm::invoice()
     std::optional<IrsFatDocument> doc;
     const QDate day = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
     try {
-        doc = editor_->invoice(depot_->currentData().toInt(), day);
+        doc = editor_->invoice(head_.depot->currentData().toInt(), day);
     } catch (const DbError& e) {
         showError(e);
         return nullptr;

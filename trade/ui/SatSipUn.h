@@ -4,6 +4,7 @@
 // it prints the order, turns it into an invoice shown in the invoice window, and opens the
 // order list and the order closing.
 #include "trade/OrderEditor.h"
+#include "trade/ui/SatSipPanels.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,19 +13,32 @@
 class SeriesNumberEdits;
 class Transaction;
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QTableWidget;
 class TIrsFatFrm;
+namespace platform {
+template <typename Column> class LineGrid;
+}
 
 class TSatSipFrm : public QWidget
 {
     Q_OBJECT
 public:
+    // The grid's columns, in their order on screen.
+    enum class Column {
+        Barcode,       // "Barkodu"
+        StockName,     // "Stok Adı"
+        Formula,       // "Miktar Hesabı"
+        Width,         // "En (cm)"
+        Length,        // "Boy (cm)"
+        Count,         // "Adet (mm)"
+        Quantity,      // "Miktar"
+        CurrencyPrice, // "Döviz B.Fiyat"
+        Price,         // "Birim Fiyat"
+        Amount,        // "Tutar"
+        Discount,      // "S. İskontosu"
+    };
+
     // orderType, handed over by the opener: 0 sales, 1 purchase.
     TSatSipFrm(Transaction& tr, int orderType, QWidget* parent = nullptr);
     ~TSatSipFrm() override;
@@ -55,8 +69,8 @@ public:
     // "Birim Fiyatlar": 0 "KDV Hariç", 1 "KDV Dahil".
     void setVatMode(int mode);
     void setAlternateRate(const Rate& rate);
-    // A cell typed into the grid (by its caption).
-    void typeCell(int row, const QString& column, const QString& text);
+    // A cell typed into the grid.
+    void typeCell(int row, Column column, const QString& text);
     // The discount group of the line: the text leaves with the gross price shown.
     void discountEntered(int row, const QString& text);
 
@@ -85,43 +99,22 @@ private:
     void showLines();
     void showTotals();
     void lineCommand(const QString& command);
-    int column(const QString& caption) const;
     // Where a chosen stock's line goes on: the formula, else the width, else the quantity.
-    QString firstEntryColumn() const;
+    Column firstEntryColumn() const;
 
     Transaction& tr_;
     const int orderType_;
     std::unique_ptr<OrderEditor> editor_;
     bool prepared_ = false;
     bool filling_ = false;
-    QStringList columns_;
     QLabel* title_ = nullptr;
     QLabel* subtitle_ = nullptr;
-    QLabel* depotLabel_ = nullptr;
-    QDateEdit* date_ = nullptr;
-    QLineEdit* series_ = nullptr;
-    QLineEdit* number_ = nullptr;
+    trade::OrderHeaderBoxes head_;
     SeriesNumberEdits* numbering_ = nullptr;
-    QComboBox* account_ = nullptr;
-    QCheckBox* approved_ = nullptr;
-    QComboBox* tope_ = nullptr;
-    QComboBox* vatMode_ = nullptr;
-    QLineEdit* note_ = nullptr;
-    QComboBox* depot_ = nullptr;
-    QTableWidget* grid_ = nullptr;
-    QLabel* subtotal_ = nullptr;
-    QLabel* vat_ = nullptr;
-    QLabel* total_ = nullptr;
-    QWidget* currencyBox_ = nullptr;
-    QLabel* currencyName_ = nullptr;
-    QLineEdit* rate_ = nullptr;
-    QLabel* alternateTotal_ = nullptr;
-    QGroupBox* discount_ = nullptr;
-    QLineEdit* gross_ = nullptr;
-    QLineEdit* discountText_ = nullptr;
-    QLabel* discountQty_ = nullptr;
-    QLabel* discounted_ = nullptr;
-    QLabel* discountAmount_ = nullptr;
+    platform::LineGrid<Column>* lines_ = nullptr;
+    QTableWidget* grid_ = nullptr; // the lines' table
+    trade::OrderDiscountGroup discount_;
+    trade::OrderTotalBoxes totals_;
     int discountRow_ = -1;
     QAction* labelAction_ = nullptr;
     QList<QPointer<TIrsFatFrm>> invoices_;

@@ -83,10 +83,10 @@ TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
 {
     const auto w = window(1);
     w->setAccount(customer);
-    w->typeCell(0, QStringLiteral("Vade"), QStringLiteral("31/01/2027"));
-    w->typeCell(0, QStringLiteral("Banka"), QStringLiteral("ZİRAAT"));
-    w->typeCell(0, QStringLiteral("Çek No"), QStringLiteral("0099"));
-    w->typeCell(0, QStringLiteral("Tutar"), QStringLiteral("1.250,50"));
+    w->typeCell(0, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
+    w->typeCell(0, TCekGirisFrm::Column::Bank, QStringLiteral("ZİRAAT"));
+    w->typeCell(0, TCekGirisFrm::Column::Number, QStringLiteral("0099"));
+    w->typeCell(0, TCekGirisFrm::Column::Amount, QStringLiteral("1.250,50"));
     ASSERT_EQ(w->editor().count(), 1);
     EXPECT_EQ(w->editor().lines()[0].data.TYPE, QStringLiteral("Müşteri Çeki"));
     EXPECT_EQ(w->grid()->item(0, 6)->text(), QStringLiteral("1.250,50"));
@@ -163,10 +163,10 @@ TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
         const auto w = window(1);
         w->setAccount(customer);
         for (int row = 0; row < c.typed.size(); ++row) {
-            w->typeCell(row, QStringLiteral("Vade"), QStringLiteral("31/01/2027"));
-            w->typeCell(row, QStringLiteral("Banka"), QStringLiteral("ZİRAAT"));
-            w->typeCell(row, QStringLiteral("Çek No"), QString::number(100 + row));
-            w->typeCell(row, QStringLiteral("Tutar"), c.typed[row]);
+            w->typeCell(row, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
+            w->typeCell(row, TCekGirisFrm::Column::Bank, QStringLiteral("ZİRAAT"));
+            w->typeCell(row, TCekGirisFrm::Column::Number, QString::number(100 + row));
+            w->typeCell(row, TCekGirisFrm::Column::Amount, c.typed[row]);
         }
         ASSERT_EQ(w->editor().count(), c.typed.size());
         EXPECT_EQ(w->grid()->item(0, 6)->text(), c.shownFirst);

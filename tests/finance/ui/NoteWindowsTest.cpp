@@ -109,10 +109,10 @@ protected:
     static void typeNote(TCekGirisFrm& w, int row, const QString& due, const QString& number,
                          const QString& amount)
     {
-        w.typeCell(row, QStringLiteral("Vade"), due);
-        w.typeCell(row, QStringLiteral("Senet No"), number);
-        w.typeCell(row, QStringLiteral("Tutar"), amount);
-        w.typeCell(row, QStringLiteral("Asıl Borçlu"), QStringLiteral("BORÇLU"));
+        w.typeCell(row, TCekGirisFrm::Column::Due, due);
+        w.typeCell(row, TCekGirisFrm::Column::Number, number);
+        w.typeCell(row, TCekGirisFrm::Column::Amount, amount);
+        w.typeCell(row, TCekGirisFrm::Column::Debtor, QStringLiteral("BORÇLU"));
     }
     QStringList dues(const TCekGirisFrm& w) const
     {

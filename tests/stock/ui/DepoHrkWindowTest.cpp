@@ -125,9 +125,9 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
     w->setSourceDepot(s.a);
     w->setTargetDepot(s.a);
     w->setSeries(QStringLiteral("a"));
-    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
-    w->typeCell(0, QStringLiteral("Miktar"), QStringLiteral("1.234,5"));
-    w->typeCell(0, QStringLiteral("B.Fiyat"), QStringLiteral("2"));
+    w->typeCell(0, TDepoHrkFrm::Column::Barcode, QStringLiteral("8690001"));
+    w->typeCell(0, TDepoHrkFrm::Column::Quantity, QStringLiteral("1.234,5"));
+    w->typeCell(0, TDepoHrkFrm::Column::Price, QStringLiteral("2"));
     EXPECT_EQ(w->grid()->item(0, 9)->text(), QStringLiteral("2.469,00"));
     EXPECT_EQ(w->grid()->rowCount(), 2) << "a free row follows the lines";
     EXPECT_FALSE(w->save());
@@ -158,8 +158,8 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
     setProgramFolder(QString());
 
     // A stock typed by name, its quantity by formula.
-    w->typeCell(1, QStringLiteral("Stok Adı"), QStringLiteral("gömlek"));
-    w->typeCell(1, QStringLiteral("Miktar Hesabı"), QStringLiteral("120*80"));
+    w->typeCell(1, TDepoHrkFrm::Column::StockName, QStringLiteral("gömlek"));
+    w->typeCell(1, TDepoHrkFrm::Column::Formula, QStringLiteral("120*80"));
     ASSERT_EQ(w->editor().lines().size(), 2);
     EXPECT_EQ(w->editor().lines()[1].line.STOKREFNO, s.shirt);
     EXPECT_EQ(w->editor().lines()[1].line.MIKTAR,
@@ -287,8 +287,8 @@ TEST_F(DepoHrkWindowTest, CtrlOBringsTheLogListsTotalIntoTheLine)
     auto w = window(QStringLiteral("Depo Giriş Fişi"));
     w->show();
     w->setTargetDepot(s.a);
-    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
-    w->typeCell(0, QStringLiteral("Miktar"), QStringLiteral("1"));
+    w->typeCell(0, TDepoHrkFrm::Column::Barcode, QStringLiteral("8690001"));
+    w->typeCell(0, TDepoHrkFrm::Column::Quantity, QStringLiteral("1"));
     ASSERT_TRUE(w->save());
 
     TomrukList list;
@@ -337,8 +337,8 @@ TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
     QApplication::processEvents();
     w->setTargetDepot(s.a);
     w->setSeries(QStringLiteral("R"));
-    w->typeCell(0, QStringLiteral("Stok Adı"), QStringLiteral("GÖMLEK"));
-    w->typeCell(1, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    w->typeCell(0, TDepoHrkFrm::Column::StockName, QStringLiteral("GÖMLEK"));
+    w->typeCell(1, TDepoHrkFrm::Column::Barcode, QStringLiteral("8690001"));
     ColourSizeEntry* panel = w->colourSizePanel();
     const int quantity = 6, price = 8;
 
@@ -362,8 +362,8 @@ TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
     EXPECT_EQ(w->grid()->item(0, quantity)->text(), QStringLiteral("5,5"));
     EXPECT_EQ(w->grid()->currentColumn(), price) << "on to B.Fiyat";
 
-    w->typeCell(0, QStringLiteral("B.Fiyat"), QStringLiteral("10"));
-    w->typeCell(1, QStringLiteral("Miktar"), QStringLiteral("1"));
+    w->typeCell(0, TDepoHrkFrm::Column::Price, QStringLiteral("10"));
+    w->typeCell(1, TDepoHrkFrm::Column::Quantity, QStringLiteral("1"));
     ASSERT_TRUE(w->save());
     const int refNo = w->editor().header().REFNO;
     const QList<QVariantMap> splits = Query::rows(
@@ -446,9 +446,9 @@ TEST_P(DepoHrkTypedLineTest, ShowsTheExactAmount)
 {
     const TypedLineCase& c = GetParam();
     auto w = window(QStringLiteral("Depo Giriş Fişi"));
-    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
-    w->typeCell(0, QStringLiteral("Miktar"), QString::fromUtf8(c.quantity));
-    w->typeCell(0, QStringLiteral("B.Fiyat"), QString::fromUtf8(c.price));
+    w->typeCell(0, TDepoHrkFrm::Column::Barcode, QStringLiteral("8690001"));
+    w->typeCell(0, TDepoHrkFrm::Column::Quantity, QString::fromUtf8(c.quantity));
+    w->typeCell(0, TDepoHrkFrm::Column::Price, QString::fromUtf8(c.price));
     EXPECT_EQ(w->grid()->item(0, 6)->text(), QString::fromUtf8(c.quantityShown));
     EXPECT_EQ(w->grid()->item(0, 9)->text(), QString::fromUtf8(c.amountShown));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("TotalLabel"))->text(),
@@ -498,10 +498,10 @@ TEST_P(DepoHrkTypedMeasureTest, GivesTheExactQuantity)
 {
     const TypedMeasureCase& c = GetParam();
     auto w = window(QStringLiteral("Depo Giriş Fişi"));
-    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("8690001"));
-    w->typeCell(0, QStringLiteral("En"), QString::fromUtf8(c.en));
-    w->typeCell(0, QStringLiteral("Boy"), QString::fromUtf8(c.boy));
-    w->typeCell(0, QStringLiteral("Adet"), QString::fromUtf8(c.adet));
+    w->typeCell(0, TDepoHrkFrm::Column::Barcode, QStringLiteral("8690001"));
+    w->typeCell(0, TDepoHrkFrm::Column::Width, QString::fromUtf8(c.en));
+    w->typeCell(0, TDepoHrkFrm::Column::Length, QString::fromUtf8(c.boy));
+    w->typeCell(0, TDepoHrkFrm::Column::Count, QString::fromUtf8(c.adet));
     EXPECT_EQ(w->grid()->item(0, 3)->text(), QString::fromUtf8(c.shownEn));
     EXPECT_EQ(w->grid()->item(0, 4)->text(), QString::fromUtf8(c.shownBoy));
     EXPECT_EQ(w->grid()->item(0, 5)->text(), QString::fromUtf8(c.shownAdet));

@@ -334,9 +334,9 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
     EXPECT_FALSE(w->labelAction()->isEnabled());
     w->setAccount(s.customer);
     w->setSeries(QStringLiteral("A"));
-    w->typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("K1"));
-    w->typeCell(0, QStringLiteral("Miktar"), QStringLiteral("3"));
-    w->typeCell(0, QStringLiteral("Birim Fiyat"), QStringLiteral("10"));
+    w->typeCell(0, TSatSipFrm::Column::Barcode, QStringLiteral("K1"));
+    w->typeCell(0, TSatSipFrm::Column::Quantity, QStringLiteral("3"));
+    w->typeCell(0, TSatSipFrm::Column::Price, QStringLiteral("10"));
     EXPECT_EQ(w->totalText(QStringLiteral("Sipariş Toplamı")), QStringLiteral("35,40"));
     // Numbers stand right-aligned, texts left.
     QTableWidget* grid = w->grid();
@@ -487,7 +487,7 @@ TEST_F(OrderEditorTest, TheOrderWindowsNavigatorCancelsRefreshesAndGuardsEditing
     w.prepare();
     // A new order never saved becomes a fresh new one.
     w.setAccount(s.customer);
-    w.typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("K1"));
+    w.typeCell(0, TSatSipFrm::Column::Barcode, QStringLiteral("K1"));
     w.cancelEdit();
     EXPECT_FALSE(w.editor().saved());
     EXPECT_EQ(w.editor().header().CARIREFNO, 0);
@@ -495,13 +495,13 @@ TEST_F(OrderEditorTest, TheOrderWindowsNavigatorCancelsRefreshesAndGuardsEditing
 
     w.setAccount(s.customer);
     w.setSeries(QStringLiteral("A"));
-    w.typeCell(0, QStringLiteral("Barkodu"), QStringLiteral("K1"));
-    w.typeCell(0, QStringLiteral("Miktar"), QStringLiteral("3"));
-    w.typeCell(0, QStringLiteral("Birim Fiyat"), QStringLiteral("10"));
+    w.typeCell(0, TSatSipFrm::Column::Barcode, QStringLiteral("K1"));
+    w.typeCell(0, TSatSipFrm::Column::Quantity, QStringLiteral("3"));
+    w.typeCell(0, TSatSipFrm::Column::Price, QStringLiteral("10"));
     ASSERT_TRUE(w.save());
     const int key = w.editor().header().REFNO;
 
-    w.typeCell(0, QStringLiteral("Miktar"), QStringLiteral("5"));
+    w.typeCell(0, TSatSipFrm::Column::Quantity, QStringLiteral("5"));
     ASSERT_EQ(w.editor().lines()[0].line.MIKTAR, Decimal(5));
     w.cancelEdit();
     EXPECT_EQ(w.editor().header().REFNO, key);
@@ -519,7 +519,7 @@ TEST_F(OrderEditorTest, TheOrderWindowsNavigatorCancelsRefreshesAndGuardsEditing
                    {{QStringLiteral("R"), key}});
         other.commit();
     }
-    w.typeCell(0, QStringLiteral("Miktar"), QStringLiteral("7"));
+    w.typeCell(0, TSatSipFrm::Column::Quantity, QStringLiteral("7"));
     w.refresh();
     EXPECT_EQ(w.editor().header().ACK, QStringLiteral("BAŞKA KULLANICI"));
     EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, Decimal(3));
