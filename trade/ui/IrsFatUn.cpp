@@ -21,7 +21,6 @@
 #include "platform/ui/NumberEditing.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/SerialNumbers.h"
-#include "stock/StockKinds.h"
 #include "stock/ui/BirimCevirUn.h"
 #include "stock/ui/FiyatGorUn.h"
 #include "stock/ui/GeometriUn.h"
@@ -391,11 +390,11 @@ QDate TIrsFatFrm::documentDate() const
 void TIrsFatFrm::applyKindLayout()
 {
     const bool invoice = tradekind::isInvoiceWindowKind(DocKind);
-    titleLabel_->setText(QuickSale ? QStringLiteral("Satış Faturası") : DocKind);
+    titleLabel_->setText(trade::docKindText(QuickSale ? trade::DocKind::SatisFaturasi : DocKind));
     if (QuickSale)
         setWindowTitle(QStringLiteral("Hızlı Satış"));
-    else if (!DocKind.isEmpty())
-        setWindowTitle(DocKind);
+    else if (DocKind != trade::DocKind::None)
+        setWindowTitle(trade::docKindText(DocKind));
     if (invoice || QuickSale)
         date2Label_->setText(QStringLiteral("Vade Tarihi"));
     else if (isSalesKind())
@@ -419,12 +418,12 @@ void TIrsFatFrm::applyKindLayout()
     personLabel_->setVisible(isSalesKind());
     personCombo_->setVisible(isSalesKind());
     const bool dispatch =
-        DocKind == QStringLiteral("Satış Faturası") && !QuickSale && cs.FSEVKGOS == 1;
+        DocKind == trade::DocKind::SatisFaturasi && !QuickSale && cs.FSEVKGOS == 1;
     dispatchLabel_->setVisible(dispatch);
     dispatchEdit_->setVisible(dispatch);
     printButton_->setEnabled(isSalesKind());
     waybillHint_->setVisible(invoice || QuickSale);
-    priceHint_->setEnabled(DocKind != QStringLiteral("Alış İrsaliyesi"));
+    priceHint_->setEnabled(DocKind != trade::DocKind::AlisIrsaliyesi);
     hideButton_->setVisible(!RegistryKey.isEmpty()); // viewers cannot be hidden away
     resize(designedWidth(DocKind, QuickSale, cs), 640);
     fitLineColumns();
@@ -437,7 +436,7 @@ TIrsFatFrm::~TIrsFatFrm()
     disconnect(model_, nullptr, this, nullptr);
 }
 
-int TIrsFatFrm::designedWidth(const QString& kind, bool quickSale, const CompanySettingsRecord& cs)
+int TIrsFatFrm::designedWidth(trade::DocKind kind, bool quickSale, const CompanySettingsRecord& cs)
 {
     // Wide enough for the default columns and the totals at 1600x1000; each optional column
     // widens the window by its own width.
@@ -482,7 +481,7 @@ void TIrsFatFrm::prepare()
         return;
     prepared_ = true;
     LineContext& c = lines_->context();
-    c.kind = DocKind;
+    c.kind = trade::docKindText(DocKind);
     c.quickSale = QuickSale;
     c.settings = session().CompanySettings;
     c.workDate = session().WorkDate;
@@ -525,7 +524,8 @@ void TIrsFatFrm::newDocument()
     lines_->context().tope = header_.TOPE;
     totals_.clearDiscount();
     Rate rate;
-    if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
+    if (cs.DVZKULLANIM == 1 &&
+        (tradekind::isInvoiceWindowKind(DocKind) || DocKind == trade::DocKind::None) &&
         cs.ALTERDVZ > 0) {
         rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Rate());
         totalsBar_->setCurrencyName(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
@@ -548,7 +548,7 @@ void TIrsFatFrm::newDocument()
 void TIrsFatFrm::showHeader()
 {
     const bool invoice = tradekind::isInvoiceWindowKind(DocKind) ||
-                         (QuickSale && DocKind == QStringLiteral("Satış Faturası"));
+                         (QuickSale && DocKind == trade::DocKind::SatisFaturasi);
     const QDate docDate = invoice ? header_.FATTARIHI : header_.IRTARIHI;
     dateEdit_->setDate(docDate.isValid() ? docDate : session().WorkDate);
     const QDate second = invoice ? header_.VADTAR : header_.IRHRKTAR;
@@ -625,7 +625,7 @@ void TIrsFatFrm::numberAndFind()
     // changes, unless the clerk typed a number of his own.
     if (header_.REFNO == 0 && isSalesKind() && !series.isEmpty() &&
         numbering_->Proposal.proposesFor(series, numberEdit_->text())) {
-        const auto next = IrsFatStore::nextNumber(tr_, DocKind, series);
+        const auto next = IrsFatStore::nextNumber(tr_, trade::docKindText(DocKind), series);
         if (next) {
             numberEdit_->setText(QString::number(*next));
             numbering_->Proposal.remember(series, *next);
@@ -635,7 +635,8 @@ void TIrsFatFrm::numberAndFind()
     const QVariant number = numberValue();
     if (series.isEmpty() || number.isNull())
         return;
-    const auto found = IrsFatStore::find(tr_, DocKind, series, number.toDouble(), account);
+    const auto found =
+        IrsFatStore::find(tr_, trade::docKindText(DocKind), series, number.toDouble(), account);
     if (!found || *found == header_.REFNO)
         return;
     // Typed lines are not thrown away without asking; kept, the number is given up instead.
@@ -686,7 +687,7 @@ void TIrsFatFrm::refreshSerialState()
 {
     bool locked = false;
     bool incomplete = false;
-    if (header_.REFNO > 0 && !DocKind.isEmpty()) {
+    if (header_.REFNO > 0 && DocKind != trade::DocKind::None) {
         try {
             const bool purchase = tradekind::isPurchase(DocKind);
             const QString kind = purchase ? serial::purchaseKind() : serial::salesKind();
@@ -715,7 +716,7 @@ void TIrsFatFrm::refreshSerialState()
 
 void TIrsFatFrm::serialNumbers()
 {
-    if (header_.REFNO <= 0 || DocKind.isEmpty())
+    if (header_.REFNO <= 0 || DocKind == trade::DocKind::None)
         return;
     const bool purchase = tradekind::isPurchase(DocKind);
     QVector<SerialSourceLine> source;
@@ -733,11 +734,11 @@ void TIrsFatFrm::serialNumbers()
     document.docKind = purchase ? serial::purchaseKind() : serial::salesKind();
     document.docRefNo = header_.REFNO;
     document.depotRefNo = header_.DEPOREFNO;
-    document.docTypeCode = RegistryKey.isEmpty()                     ? 9
-                           : DocKind == stockkind::alisIrsaliyesi()  ? 5
-                           : DocKind == stockkind::alisFaturasi()    ? 6
-                           : DocKind == stockkind::satisIrsaliyesi() ? 7
-                                                                     : 8;
+    document.docTypeCode = RegistryKey.isEmpty()                        ? 9
+                           : DocKind == trade::DocKind::AlisIrsaliyesi  ? 5
+                           : DocKind == trade::DocKind::AlisFaturasi    ? 6
+                           : DocKind == trade::DocKind::SatisIrsaliyesi ? 7
+                                                                        : 8;
     TSeriNoFrm w(tr_.database(), source, document, this);
     if (w.load())
         TSeriNoFrm::runner()(w);
@@ -800,7 +801,8 @@ void TIrsFatFrm::logVolumes(int row)
         ShowMsgBox(logVolumesNeedSavedDocumentMessage(), QStringLiteral("Dikkat"));
         return;
     }
-    const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), header_.REFNO);
+    const auto values =
+        TTomrukFrm::run(this, tr_, trade::docKindText(DocKind).left(20), header_.REFNO);
     if (!values)
         return;
     lines_->setQuantity(row, values->MIKTAR);
@@ -1007,7 +1009,7 @@ void TIrsFatFrm::laterCommand(const QString& command)
 
 void TIrsFatFrm::missingDeliveries()
 {
-    if (DocKind != QStringLiteral("Satış Faturası") || lines_->totalsLines().isEmpty())
+    if (DocKind != trade::DocKind::SatisFaturasi || lines_->totalsLines().isEmpty())
         return;
     placePanel(missingPanel_);
     missingPanel_->open();

@@ -13,6 +13,7 @@
 #include "trade/IrsFatStore.h"
 #include "trade/LineLookups.h"
 #include "trade/QuickSaleDefaults.h"
+#include "trade/TradeKinds.h"
 
 #include <functional>
 
@@ -38,7 +39,7 @@ public:
     // What the window is opened for, handed over by its opener.
     struct Options
     {
-        QString docKind;         // the kind of document ("Satış Faturası", ...)
+        trade::DocKind docKind = trade::DocKind::None; // the kind of document
         bool quickSale = false;  // the quick sale ("Hızlı Satış") of sales invoices
         int presetCariRefNo = 0; // the account of a new document on the first show; 0 none
     };
@@ -50,9 +51,9 @@ public:
 
     // The width the window opens at for a kind under the company's settings: the designed
     // width plus the width of each optional line column the settings bring.
-    static int designedWidth(const QString& kind, bool quickSale, const CompanySettingsRecord& cs);
+    static int designedWidth(trade::DocKind kind, bool quickSale, const CompanySettingsRecord& cs);
 
-    const QString& docKind() const { return DocKind; }
+    trade::DocKind docKind() const { return DocKind; }
     bool quickSale() const { return QuickSale; }
 
     // The first-showing steps (quick-sale start, optional columns, default series, preset
@@ -174,7 +175,7 @@ private:
     // From the opener's options; the preset account is cleared once applied, the quick sale
     // when the window closes.
     bool QuickSale;
-    const QString DocKind;
+    const trade::DocKind DocKind;
     int PresetCariRefNo;
     LineLookups lookups_;
     DocumentLines* lines_ = nullptr;
