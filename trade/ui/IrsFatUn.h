@@ -16,6 +16,7 @@
 #include "trade/TradeKinds.h"
 
 #include <functional>
+#include <memory>
 
 class SeriesNumberEdits;
 class Transaction;
@@ -24,13 +25,14 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class EnterGrid;
-class MemTableModel;
 class LineDiscountPanel;
 class LineVatPanel;
 class ColourSizePanel;
 class MissingDeliveryPanel;
 class TotalsBar;
+namespace trade {
+class IrsFatLineGrid;
+}
 
 class TIrsFatFrm : public ModuleWindow
 {
@@ -156,14 +158,11 @@ private:
     void showHeader();
     void showTotals();
     void applyKindLayout();
-    void fitLineColumns();
     void ensureTrailingLine();
     void lineCommand(const QString& command);
     // "Orman Emvali İşlemleri" (Ctrl+E) on the line's quantity.
     void logVolumes(int row);
     void cellEntered(int row, const QString& field);
-    void placePanel(QWidget* panel);
-    void returnToGrid(const QString& field);
     void accountChanged();
     QString seriesText() const;
     QVariant numberValue() const;
@@ -200,8 +199,7 @@ private:
     QComboBox* personCombo_ = nullptr;
     QLabel* dispatchLabel_ = nullptr;
     QDateEdit* dispatchEdit_ = nullptr;
-    EnterGrid* grid_ = nullptr;
-    MemTableModel* model_ = nullptr;
+    std::unique_ptr<trade::IrsFatLineGrid> lineGrid_;
     TotalsBar* totalsBar_ = nullptr;
     QPushButton* printButton_ = nullptr;
     QLabel* waybillHint_ = nullptr; // "F7 - İrsaliye Seç" of the invoice windows
