@@ -2,7 +2,7 @@
 
 #include "db/Query.h"
 
-std::optional<DocumentListKind> documentListKind(const QString& docKind)
+std::optional<DocumentListKind> documentListKind(trade::DocKind docKind)
 {
     const QStringList invoiceDate{QStringLiteral("Fat.Tarihi"), QStringLiteral("Fat.Seri"),
                                   QStringLiteral("Fat.No")};
@@ -12,19 +12,19 @@ std::optional<DocumentListKind> documentListKind(const QString& docKind)
                                 QStringLiteral("IRNO")};
     const QStringList byInvoice{QStringLiteral("FATTARIHI"), QStringLiteral("FATSERI"),
                                 QStringLiteral("FATNO")};
-    if (docKind == QStringLiteral("Alış İrsaliyesi"))
+    if (docKind == trade::DocKind::AlisIrsaliyesi)
         return DocumentListKind{
             {QStringLiteral("%Al%rsaliyesi")}, QStringLiteral("IRTARIHI"), byWaybill, invoiceDate};
-    if (docKind == QStringLiteral("Alış Faturası"))
+    if (docKind == trade::DocKind::AlisFaturasi)
         return DocumentListKind{
             {QStringLiteral("Al%Fatura%"), QStringLiteral("Faturala%Al%rsaliyesi")},
             QStringLiteral("FATTARIHI"),
             byInvoice,
             waybillDate};
-    if (docKind == QStringLiteral("Satış İrsaliyesi"))
+    if (docKind == trade::DocKind::SatisIrsaliyesi)
         return DocumentListKind{
             {QStringLiteral("%Sat%rsaliyesi")}, QStringLiteral("IRTARIHI"), byWaybill, invoiceDate};
-    if (docKind == QStringLiteral("Satış Faturası"))
+    if (docKind == trade::DocKind::SatisFaturasi)
         return DocumentListKind{
             {QStringLiteral("Sat%Faturas%"), QStringLiteral("Faturala%Sat%rsaliyesi")},
             QStringLiteral("FATTARIHI"),
@@ -33,7 +33,7 @@ std::optional<DocumentListKind> documentListKind(const QString& docKind)
     return std::nullopt;
 }
 
-QList<DocumentListRow> listDocuments(Transaction& tr, const QString& docKind, const QDate& from,
+QList<DocumentListRow> listDocuments(Transaction& tr, trade::DocKind docKind, const QDate& from,
                                      const QDate& to, int cariRefNo, int salesPointRefNo)
 {
     QList<DocumentListRow> list;

@@ -5,6 +5,7 @@
 // parameters of the one query; a clerk at a point of sale gets only that point's documents
 // from the database, not a filter of the grid.
 #include "db/Decimal.h"
+#include "trade/TradeKinds.h"
 
 #include <QDate>
 #include <QList>
@@ -24,7 +25,7 @@ struct DocumentListKind
 };
 
 // The list's rules of the window kind; nullopt for a kind without a list.
-std::optional<DocumentListKind> documentListKind(const QString& docKind);
+std::optional<DocumentListKind> documentListKind(trade::DocKind docKind);
 
 struct DocumentListRow
 {
@@ -45,5 +46,5 @@ struct DocumentListRow
 
 // The documents of the kind dated from..to (inclusive), of one account when cariRefNo is
 // above 0, and of the point of sale when salesPointRefNo is above 0.
-QList<DocumentListRow> listDocuments(Transaction& tr, const QString& docKind, const QDate& from,
+QList<DocumentListRow> listDocuments(Transaction& tr, trade::DocKind docKind, const QDate& from,
                                      const QDate& to, int cariRefNo, int salesPointRefNo);

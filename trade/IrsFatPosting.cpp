@@ -71,9 +71,10 @@ QString invoiceKindOf(const QString& windowKind)
 
 std::optional<NumberedDocument> numberedDocument(const QString& windowKind)
 {
-    if (windowKind == stockkind::satisFaturasi())
+    const auto kind = trade::docKindOf(windowKind);
+    if (kind == trade::DocKind::SatisFaturasi)
         return NumberedDocument::SalesInvoice;
-    if (windowKind == stockkind::satisIrsaliyesi())
+    if (kind == trade::DocKind::SatisIrsaliyesi)
         return NumberedDocument::SalesWaybill;
     return std::nullopt;
 }

@@ -2,7 +2,6 @@
 
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
-#include "stock/StockKinds.h"
 #include "trade/TradeKinds.h"
 
 namespace {
@@ -114,18 +113,19 @@ std::optional<int> find(Transaction& tr, const QString& windowKind, const QStrin
     // Fixed statements per kind; the typed values are bound.
     QString sql;
     QVariantMap params{{QStringLiteral("SERI"), series}, {QStringLiteral("NO"), number}};
-    if (windowKind == stockkind::satisIrsaliyesi()) {
+    const auto kind = trade::docKindOf(windowKind);
+    if (kind == trade::DocKind::SatisIrsaliyesi) {
         sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE IRSERI = :SERI AND IRNO = :NO "
                              "AND TIPI LIKE '%Satış İrsaliyesi' ORDER BY REFNO");
-    } else if (windowKind == stockkind::satisFaturasi()) {
+    } else if (kind == trade::DocKind::SatisFaturasi) {
         sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE FATSERI = :SERI AND "
                              "FATNO = :NO AND TIPI LIKE '%Satış%' ORDER BY REFNO");
-    } else if (windowKind == stockkind::alisIrsaliyesi()) {
+    } else if (kind == trade::DocKind::AlisIrsaliyesi) {
         sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE IRSERI = :SERI AND IRNO = :NO "
                              "AND TIPI LIKE '%Alış İrsaliyesi' AND CARIREFNO = :CARI "
                              "ORDER BY REFNO");
         params.insert(QStringLiteral("CARI"), cariRefNo);
-    } else if (windowKind == stockkind::alisFaturasi()) {
+    } else if (kind == trade::DocKind::AlisFaturasi) {
         sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE FATSERI = :SERI AND "
                              "FATNO = :NO AND TIPI LIKE '%Alış%' AND CARIREFNO = :CARI "
                              "ORDER BY REFNO");
@@ -133,7 +133,7 @@ std::optional<int> find(Transaction& tr, const QString& windowKind, const QStrin
     } else {
         return std::nullopt;
     }
-    if (tradekind::isPurchase(windowKind) && cariRefNo <= 0)
+    if (tradekind::isPurchase(*kind) && cariRefNo <= 0)
         return std::nullopt;
     const QVariant key = Query::scalar(tr, sql, params);
     if (key.isNull())
@@ -144,9 +144,10 @@ std::optional<int> find(Transaction& tr, const QString& windowKind, const QStrin
 std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, const QString& series)
 {
     std::optional<qint64> next;
-    if (windowKind == stockkind::satisIrsaliyesi())
+    const auto kind = trade::docKindOf(windowKind);
+    if (kind == trade::DocKind::SatisIrsaliyesi)
         next = nextDocumentNumber(tr, NumberedDocument::SalesWaybill, series);
-    else if (windowKind == stockkind::satisFaturasi())
+    else if (kind == trade::DocKind::SatisFaturasi)
         next = nextDocumentNumber(tr, NumberedDocument::SalesInvoice, series);
     else
         return std::nullopt;

@@ -80,7 +80,7 @@ bool sameGoods(const MergeLine& a, const MergeLine& b)
 
 bool purchaseWaybill(const QString& kind)
 {
-    return kind == stockkind::alisIrsaliyesi();
+    return trade::docKindOf(kind) == trade::DocKind::AlisIrsaliyesi;
 }
 
 StockMovementLine movementLine(const MergeLine& l, const QString& kind, int depot)

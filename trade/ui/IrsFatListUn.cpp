@@ -56,7 +56,7 @@ QString numberText(const QVariant& v)
 
 } // namespace
 
-TIrsFatListFrm::TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, const QString& docKind,
+TIrsFatListFrm::TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, trade::DocKind docKind,
                                QWidget* parent)
     : QDialog(parent ? parent : opener), tr_(tr), opener_(opener), docKind_(docKind)
 {

@@ -3,6 +3,8 @@
 // of the opener's kind in a date range, optionally of one account. A double click loads the
 // chosen document into the window that opened the list (which may be a hidden calculator
 // instance, or the quick sale) and closes the list.
+#include "trade/TradeKinds.h"
+
 #include <QDialog>
 
 class DataGrid;
@@ -19,7 +21,7 @@ class TIrsFatListFrm : public QDialog
 public:
     // The list opens in front of its parent (the opener unless given), and the opener receives
     // the chosen document; docKind is the opener's kind of document.
-    TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, const QString& docKind,
+    TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, trade::DocKind docKind,
                    QWidget* parent = nullptr);
 
     // The window's defaults (dates of "IrsFatListFrm", the accounts) and the first reading.
@@ -38,7 +40,7 @@ public:
 private:
     Transaction& tr_;
     TIrsFatFrm* opener_;
-    const QString docKind_;
+    const trade::DocKind docKind_;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;
     QComboBox* account_ = nullptr;

@@ -79,9 +79,9 @@ void setSaleCollectionHandler(std::function<void(const SaleCollection&)> handler
 IrsFatDocument TIrsFatFrm::postingDocument() const
 {
     IrsFatDocument doc;
-    doc.windowKind = DocKind;
+    doc.windowKind = trade::docKindText(DocKind);
     IrsFatHeader h = header_;
-    if (IrsFatPosting::invoiceNumbered(DocKind)) {
+    if (IrsFatPosting::invoiceNumbered(trade::docKindText(DocKind))) {
         h.FATTARIHI = dateEdit_->date();
         h.VADTAR = date2Edit_->date();
         h.FATSERI = seriesText();
@@ -217,7 +217,8 @@ void TIrsFatFrm::save()
                 try {
                     header_ = posting.save(doc);
                 } catch (const DbError& e) {
-                    const auto duplicate = IrsFatPosting::duplicateNumberError(e, DocKind);
+                    const auto duplicate =
+                        IrsFatPosting::duplicateNumberError(e, trade::docKindText(DocKind));
                     if (!duplicate)
                         throw;
                     refuse(*duplicate);
@@ -263,14 +264,15 @@ void TIrsFatFrm::deleteDocument()
     if (!allowDeleteRecord(header_.REFNO > 0))
         return;
     IrsFatPosting posting(tr_);
-    if (isSalesKind() && posting.serialCount(header_.REFNO, DocKind) > 0)
+    if (isSalesKind() && posting.serialCount(header_.REFNO, trade::docKindText(DocKind)) > 0)
         ShowMsgBox(
             QStringLiteral("Bu  evrak  ile  çıkışı yapılmış Seri  Numaralı  Ürünler mevcut,\r"
                            "aynı Seri Numaralı Ürünler, bu evraktan sonra stoğa tekrar\r"
                            "girmişse  ve  çıkışı  yapılmamış  ise  aynı  Seri Numaralı Ürün\r"
                            "stokta birden fazla görünür.                              "),
             QStringLiteral("DİKKAT"));
-    if (const auto refusal = posting.instalmentSaleRefusal(header_.REFNO, DocKind)) {
+    if (const auto refusal =
+            posting.instalmentSaleRefusal(header_.REFNO, trade::docKindText(DocKind))) {
         core::showRefusal(*refusal);
         return;
     }
@@ -282,13 +284,15 @@ void TIrsFatFrm::deleteDocument()
                 ShowMsgBox(QStringLiteral("BU FATURAYA BAĞLI İRSALİYEDE SİLİNSİNMİ ?"), kDikkat, 0,
                            0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No);
             if (answer == mrNo) {
-                if (const auto refusal = posting.backToWaybillRefusal(header_.REFNO, DocKind)) {
+                if (const auto refusal =
+                        posting.backToWaybillRefusal(header_.REFNO, trade::docKindText(DocKind))) {
                     core::showRefusal(*refusal);
                     return;
                 }
                 // Protected like the delete: a failure leaves nothing half changed.
-                if (!runDelete([&] { posting.backToWaybill(header_.REFNO, DocKind); },
-                               DoneMessage::Skip))
+                if (!runDelete(
+                        [&] { posting.backToWaybill(header_.REFNO, trade::docKindText(DocKind)); },
+                        DoneMessage::Skip))
                     return;
                 newDocument();
                 showDeleteDone();
@@ -312,7 +316,8 @@ void TIrsFatFrm::deleteDocument()
 
 void TIrsFatFrm::fullDelete()
 {
-    if (!runDelete([&] { IrsFatPosting(tr_).remove(header_.REFNO, DocKind); }, DoneMessage::Skip))
+    if (!runDelete([&] { IrsFatPosting(tr_).remove(header_.REFNO, trade::docKindText(DocKind)); },
+                   DoneMessage::Skip))
         return;
     emptyAfterDelete();
     showDeleteDone();

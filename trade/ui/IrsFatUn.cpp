@@ -16,12 +16,9 @@
 #include "finance/CrmStore.h"
 #include "finance/ui/CariListUn.h"
 #include "platform/MemTableModel.h"
-#include "platform/ui/EnterEdits.h"
 #include "platform/ui/EnterGrid.h"
 #include "platform/ui/NumberEditing.h"
-#include "stock/DepoHrkEditor.h"
 #include "stock/SerialNumbers.h"
-#include "stock/StockKinds.h"
 #include "stock/ui/BirimCevirUn.h"
 #include "stock/ui/FiyatGorUn.h"
 #include "stock/ui/GeometriUn.h"
@@ -33,26 +30,22 @@
 #include "trade/InvoicePrint.h"
 #include "trade/TradeKinds.h"
 #include "trade/ui/EvrKurUn.h"
+#include "trade/ui/IrsFatBoxes.h"
+#include "trade/ui/IrsFatLineGrid.h"
 #include "trade/ui/IrsFatPanels.h"
 #include "trade/ui/IrsSecUn.h"
-#include "trade/ui/KalemModel.h"
 #include "trade/ui/TotalsBar.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHash>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -88,140 +81,49 @@ TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
 void TIrsFatFrm::buildUi()
 {
     auto* layout = new QVBoxLayout(this);
-    titleLabel_ = new QLabel(this);
-    titleLabel_->setObjectName(QStringLiteral("TitleLabel"));
-    titleLabel_->setStyleSheet(
-        QStringLiteral("font-size: 16pt; font-weight: bold; color: #1f3b73;"));
-    layout->addWidget(titleLabel_);
+    const trade::IrsFatHeaderBoxes head = trade::buildIrsFatHeader(this, layout);
+    titleLabel_ = head.title;
+    dateEdit_ = head.date;
+    date2Label_ = head.date2Label;
+    date2Edit_ = head.date2;
+    seriesEdit_ = head.series;
+    numberEdit_ = head.number;
+    accountCombo_ = head.account;
+    depotCombo_ = head.depot;
+    topeCombo_ = head.tope;
+    noteEdit_ = head.note;
+    noteLabel_ = head.noteLabel;
+    personLabel_ = head.personLabel;
+    personCombo_ = head.person;
+    dispatchLabel_ = head.dispatchLabel;
+    dispatchEdit_ = head.dispatch;
 
-    auto* head = new QGridLayout;
-    // The header fields take Enter in creation order: dates, series, number, account, depot,
-    // sale type, description, sales person, dispatch date.
-    dateEdit_ = new EnterDateEdit(this);
-    dateEdit_->setObjectName(QStringLiteral("DocDate"));
-    date2Edit_ = new EnterDateEdit(this);
-    date2Edit_->setObjectName(QStringLiteral("SecondDate"));
-    date2Label_ = new QLabel(this);
-    auto* series = new EnterLineEdit(this);
-    series->setObjectName(QStringLiteral("SeriesEdit"));
-    series->setMaxLength(4);
-    series->setUpperCase(true); // series are kept in capitals
-    seriesEdit_ = series;
-    numberEdit_ = new EnterLineEdit(this);
-    numberEdit_->setObjectName(QStringLiteral("NumberEdit"));
-    setNumberInput(numberEdit_, NumberRule::whole()); // document numbers are whole numbers
-    accountCombo_ = new EnterComboBox(this);
-    accountCombo_->setObjectName(QStringLiteral("AccountCombo"));
-    accountCombo_->setMinimumWidth(260);
-    depotCombo_ = new EnterComboBox(this);
-    depotCombo_->setObjectName(QStringLiteral("DepotCombo"));
-    topeCombo_ = new EnterComboBox(this);
-    topeCombo_->setObjectName(QStringLiteral("TopeCombo"));
-    topeCombo_->addItem(QStringLiteral("Perakende"), QStringLiteral("P"));
-    topeCombo_->addItem(QStringLiteral("Toptan"), QStringLiteral("T"));
-    noteEdit_ = new EnterLineEdit(this);
-    noteEdit_->setObjectName(QStringLiteral("NoteEdit"));
-    noteEdit_->setMaxLength(120);
-    noteLabel_ = new QLabel(QStringLiteral("Açıklama"), this);
-    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
-    head->addWidget(dateEdit_, 0, 1);
-    head->addWidget(date2Label_, 0, 2);
-    head->addWidget(date2Edit_, 0, 3);
-    head->addWidget(new QLabel(QStringLiteral("Seri / No"), this), 1, 0);
-    auto* sn = new QHBoxLayout;
-    sn->addWidget(seriesEdit_);
-    sn->addWidget(numberEdit_);
-    head->addLayout(sn, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("Cari"), this), 1, 2);
-    head->addWidget(accountCombo_, 1, 3);
-    head->addWidget(new QLabel(QStringLiteral("Depo"), this), 2, 0);
-    head->addWidget(depotCombo_, 2, 1);
-    head->addWidget(new QLabel(QStringLiteral("Satış Tipi"), this), 2, 2);
-    head->addWidget(topeCombo_, 2, 3);
-    head->addWidget(noteLabel_, 3, 0);
-    head->addWidget(noteEdit_, 3, 1, 1, 3);
-    personLabel_ = new QLabel(QStringLiteral("Satış Elemanı"), this);
-    personCombo_ = new EnterComboBox(this);
-    personCombo_->setObjectName(QStringLiteral("PersonCombo"));
-    dispatchLabel_ = new QLabel(QStringLiteral("Fiili Sevk Tarihi"), this);
-    dispatchEdit_ = new EnterDateEdit(this);
-    dispatchEdit_->setObjectName(QStringLiteral("DispatchDate"));
-    head->addWidget(personLabel_, 4, 0);
-    head->addWidget(personCombo_, 4, 1);
-    head->addWidget(dispatchLabel_, 4, 2);
-    head->addWidget(dispatchEdit_, 4, 3);
-    layout->addLayout(head);
-
-    grid_ = new EnterGrid(this);
-    grid_->setObjectName(QStringLiteral("KalemGrid"));
-    model_ = new KalemModel(*lines_, lookups_, this);
-    grid_->setModel(model_);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setUpperCase(true);
-    // A column shown or hidden rebuilds the grid's columns; their widths follow.
-    connect(model_, &QAbstractItemModel::modelReset, this, &TIrsFatFrm::fitLineColumns);
-    layout->addWidget(grid_, 1);
+    lineGrid_ = std::make_unique<trade::IrsFatLineGrid>(*lines_, lookups_, this);
+    layout->addWidget(lineGrid_->view(), 1);
 
     totalsBar_ = new TotalsBar(this);
     layout->addWidget(totalsBar_);
 
-    auto* buttons = new QHBoxLayout;
-    auto* yeni = new QPushButton(QStringLiteral("&Yeni"), this);
-    yeni->setObjectName(QStringLiteral("YeniBtn"));
-    auto* sil = new QPushButton(QStringLiteral("&Sil"), this);
-    auto* kaydet = new QPushButton(QStringLiteral("&Kaydet"), this);
-    printButton_ = new QPushButton(QStringLiteral("Yazdır"), this);
-    auto* tamam = new QPushButton(QStringLiteral("Tamam"), this);
-    printButton_->setObjectName(QStringLiteral("YazdirBtn"));
+    const trade::IrsFatButtons buttons = trade::buildIrsFatButtons(this, layout);
+    printButton_ = buttons.print;
+    saveButton_ = buttons.save;
+    deleteButton_ = buttons.remove;
+    serialWarning_ = buttons.serialWarning;
+    serialLock_ = buttons.serialLock;
+    hideButton_ = buttons.hide;
     connect(printButton_, &QPushButton::clicked, this, [this] { printInvoice(); });
-    sil->setObjectName(QStringLiteral("SilBtn"));
-    kaydet->setObjectName(QStringLiteral("KaydetBtn"));
-    saveButton_ = kaydet;
-    deleteButton_ = sil;
-    serialWarning_ = new QLabel(serialsMissingText(), this);
-    serialWarning_->setObjectName(QStringLiteral("SerialWarning"));
-    serialWarning_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    serialWarning_->hide();
-    serialLock_ = new QLabel(serialsLeftNotice(), this);
-    serialLock_->setObjectName(QStringLiteral("SerialLock"));
-    serialLock_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    serialLock_->hide();
-    layout->addWidget(serialWarning_);
-    layout->addWidget(serialLock_);
-    connect(kaydet, &QPushButton::clicked, this, &TIrsFatFrm::save);
-    connect(sil, &QPushButton::clicked, this, &TIrsFatFrm::deleteDocument);
+    connect(saveButton_, &QPushButton::clicked, this, &TIrsFatFrm::save);
+    connect(deleteButton_, &QPushButton::clicked, this, &TIrsFatFrm::deleteDocument);
     auto* saveKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
     saveKey->setContext(Qt::WindowShortcut);
     connect(saveKey, &QShortcut::activated, this, &TIrsFatFrm::saveAndCollect);
-    for (QPushButton* b : {yeni, sil, kaydet, printButton_, tamam})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    hideButton_ = new QPushButton(QStringLiteral("Pencereyi Gizle"), this);
-    hideButton_->setObjectName(QStringLiteral("HideBtn"));
-    buttons->addWidget(hideButton_);
     connect(hideButton_, &QPushButton::clicked, this, &TIrsFatFrm::hideRequested);
-    layout->addLayout(buttons);
-    auto* status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar"));
-    layout->addWidget(status);
-    status->setSizeGripEnabled(false);
-    auto hint = [status](const QString& name, const QString& text) {
-        auto* panel = new QLabel(text, status);
-        panel->setObjectName(name);
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        status->addWidget(panel);
-        return panel;
-    };
-    hint(QStringLiteral("F6Hint"), QStringLiteral("F6 - Evrak Listesi"));
-    waybillHint_ = hint(QStringLiteral("F7Hint"), QStringLiteral("   F7 - İrsaliye Seç   "));
-    hint(QStringLiteral("F9Hint"), QStringLiteral("F9 - Evrak Kur Bilgileri"));
-    hint(QStringLiteral("F11Hint"), QStringLiteral("F11 - Ürün Seri No Bilgileri"));
-    hint(QStringLiteral("CtrlAHint"), QStringLiteral("Ctrl+A - Vergi Ayır"));
-    priceHint_ = hint(QStringLiteral("CtrlFHint"), QStringLiteral("Ctrl+F - Fiyat Gör"));
+    const trade::IrsFatHints hints = trade::buildIrsFatStatusBar(this, layout);
+    waybillHint_ = hints.waybill;
+    priceHint_ = hints.price;
 
-    connect(yeni, &QPushButton::clicked, this, &TIrsFatFrm::newDocument);
-    connect(tamam, &QPushButton::clicked, this, &QWidget::close);
+    connect(buttons.newDocument, &QPushButton::clicked, this, &TIrsFatFrm::newDocument);
+    connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
     connect(lines_, &DocumentLines::stockEntered, this, [this](int row) {
         // After the grid has moved on from the cell, the cursor goes where the next entry is.
         QTimer::singleShot(0, this, [this, row] {
@@ -241,9 +143,7 @@ void TIrsFatFrm::buildUi()
                         : cs.EBA == 1          ? QStringLiteral("EN")
                                                : QStringLiteral("MIKTAR");
             }
-            const int column = model_->columnOfField(field);
-            if (column >= 0 && row < model_->rowCount())
-                grid_->setCurrentIndex(model_->index(row, column));
+            lineGrid_->moveTo(row, field);
         });
     });
     connect(totalsBar_, &TotalsBar::percentEdited, this, &TIrsFatFrm::setDiscountPercent);
@@ -264,15 +164,13 @@ void TIrsFatFrm::buildUi()
             [this] { lines_->setTradeType(topeCombo_->currentData().toString()); });
     connect(dateEdit_, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { lines_->context().documentDate = d; });
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(lineGrid_->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 if (previous.isValid() && previous.row() != current.row() &&
                     previous.row() < lines_->table()->recordCount() - 1)
                     lines_->discardEmptyLine(previous.row());
                 if (current.isValid())
-                    cellEntered(
-                        current.row(),
-                        lines_->table()->field(model_->fieldOfColumn(current.column())).name);
+                    cellEntered(current.row(), lineGrid_->fieldOf(current.column()));
             });
     // Queued: the row that changed is posted before the next one is appended.
     connect(
@@ -286,7 +184,7 @@ void TIrsFatFrm::buildUi()
         numberAndFind();
     };
     numbering_->afterDefault = [this] { accountCombo_->setFocus(); };
-    grid_->installEventFilter(this);
+    lineGrid_->view()->installEventFilter(this);
     accountCombo_->installEventFilter(this);
 
     discountPanel_ = new LineDiscountPanel(*lines_, this);
@@ -294,13 +192,13 @@ void TIrsFatFrm::buildUi()
     colourSizePanel_ = new ColourSizePanel(*lines_, tr_, this);
     missingPanel_ = new MissingDeliveryPanel(*lines_, this);
     connect(discountPanel_, &LineDiscountPanel::finished, this,
-            [this] { returnToGrid(QStringLiteral("BFIYAT")); });
+            [this] { lineGrid_->returnTo(QStringLiteral("BFIYAT")); });
     connect(vatPanel_, &LineVatPanel::finished, this,
-            [this] { returnToGrid(QStringLiteral("BFIYAT")); });
+            [this] { lineGrid_->returnTo(QStringLiteral("BFIYAT")); });
     connect(colourSizePanel_, &ColourSizePanel::finished, this, [this] {
         const bool currency = session().CompanySettings.DVZKULLANIM == 1 && !QuickSale &&
                               tradekind::isInvoiceWindowKind(DocKind);
-        returnToGrid(currency ? QStringLiteral("DVZTUTAR") : QStringLiteral("BFIYAT"));
+        lineGrid_->returnTo(currency ? QStringLiteral("DVZTUTAR") : QStringLiteral("BFIYAT"));
     });
     connect(accountCombo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TIrsFatFrm::accountChanged);
@@ -340,7 +238,7 @@ void TIrsFatFrm::buildUi()
         {QKeySequence(Qt::Key_F10), QStringLiteral("Stok Listesi")},
     };
     for (const auto& c : commands) {
-        auto* sc = new QShortcut(c.first, grid_);
+        auto* sc = new QShortcut(c.first, lineGrid_->view());
         sc->setContext(Qt::WidgetWithChildrenShortcut);
         const QString name = c.second;
         connect(sc, &QShortcut::activated, this, [this, name] { lineCommand(name); });
@@ -391,11 +289,11 @@ QDate TIrsFatFrm::documentDate() const
 void TIrsFatFrm::applyKindLayout()
 {
     const bool invoice = tradekind::isInvoiceWindowKind(DocKind);
-    titleLabel_->setText(QuickSale ? QStringLiteral("Satış Faturası") : DocKind);
+    titleLabel_->setText(trade::docKindText(QuickSale ? trade::DocKind::SatisFaturasi : DocKind));
     if (QuickSale)
         setWindowTitle(QStringLiteral("Hızlı Satış"));
-    else if (!DocKind.isEmpty())
-        setWindowTitle(DocKind);
+    else if (DocKind != trade::DocKind::None)
+        setWindowTitle(trade::docKindText(DocKind));
     if (invoice || QuickSale)
         date2Label_->setText(QStringLiteral("Vade Tarihi"));
     else if (isSalesKind())
@@ -419,25 +317,25 @@ void TIrsFatFrm::applyKindLayout()
     personLabel_->setVisible(isSalesKind());
     personCombo_->setVisible(isSalesKind());
     const bool dispatch =
-        DocKind == QStringLiteral("Satış Faturası") && !QuickSale && cs.FSEVKGOS == 1;
+        DocKind == trade::DocKind::SatisFaturasi && !QuickSale && cs.FSEVKGOS == 1;
     dispatchLabel_->setVisible(dispatch);
     dispatchEdit_->setVisible(dispatch);
     printButton_->setEnabled(isSalesKind());
     waybillHint_->setVisible(invoice || QuickSale);
-    priceHint_->setEnabled(DocKind != QStringLiteral("Alış İrsaliyesi"));
+    priceHint_->setEnabled(DocKind != trade::DocKind::AlisIrsaliyesi);
     hideButton_->setVisible(!RegistryKey.isEmpty()); // viewers cannot be hidden away
     resize(designedWidth(DocKind, QuickSale, cs), 640);
-    fitLineColumns();
+    lineGrid_->fitColumns();
 }
 
 TIrsFatFrm::~TIrsFatFrm()
 {
     // The lines and their table are children of the window and go after this part of it is
     // gone; the grid's model resets when the table goes and must not call back in here then.
-    disconnect(model_, nullptr, this, nullptr);
+    disconnect(lineGrid_->model(), nullptr, this, nullptr);
 }
 
-int TIrsFatFrm::designedWidth(const QString& kind, bool quickSale, const CompanySettingsRecord& cs)
+int TIrsFatFrm::designedWidth(trade::DocKind kind, bool quickSale, const CompanySettingsRecord& cs)
 {
     // Wide enough for the default columns and the totals at 1600x1000; each optional column
     // widens the window by its own width.
@@ -458,31 +356,13 @@ int TIrsFatFrm::designedWidth(const QString& kind, bool quickSale, const Company
     return width;
 }
 
-void TIrsFatFrm::fitLineColumns()
-{
-    // Widths of the line columns in pixels; the last visible column stretches to the edge.
-    static const QHash<QString, int> widths{
-        {QStringLiteral("BARKODU"), 120}, {QStringLiteral("STOKADILOOK"), 280},
-        {QStringLiteral("ACK"), 170},     {QStringLiteral("MIKTARHESABI"), 100},
-        {QStringLiteral("EN"), 60},       {QStringLiteral("BOY"), 60},
-        {QStringLiteral("ADET"), 60},     {QStringLiteral("DVZTUTAR"), 98},
-        {QStringLiteral("KDVORAN"), 53},  {QStringLiteral("SISKONTO"), 60},
-        {QStringLiteral("MIKTAR"), 90},   {QStringLiteral("BIRIM"), 70},
-        {QStringLiteral("BFIYAT"), 110},
-    };
-    QHeaderView* header = grid_->horizontalHeader();
-    MemTable* t = lines_->table();
-    for (int c = 0; c < model_->columnCount(); ++c)
-        header->resizeSection(c, widths.value(t->field(model_->fieldOfColumn(c)).name, 100));
-}
-
 void TIrsFatFrm::prepare()
 {
     if (prepared_)
         return;
     prepared_ = true;
     LineContext& c = lines_->context();
-    c.kind = DocKind;
+    c.kind = trade::docKindText(DocKind);
     c.quickSale = QuickSale;
     c.settings = session().CompanySettings;
     c.workDate = session().WorkDate;
@@ -525,7 +405,8 @@ void TIrsFatFrm::newDocument()
     lines_->context().tope = header_.TOPE;
     totals_.clearDiscount();
     Rate rate;
-    if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || DocKind.isEmpty()) &&
+    if (cs.DVZKULLANIM == 1 &&
+        (tradekind::isInvoiceWindowKind(DocKind) || DocKind == trade::DocKind::None) &&
         cs.ALTERDVZ > 0) {
         rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Rate());
         totalsBar_->setCurrencyName(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
@@ -548,7 +429,7 @@ void TIrsFatFrm::newDocument()
 void TIrsFatFrm::showHeader()
 {
     const bool invoice = tradekind::isInvoiceWindowKind(DocKind) ||
-                         (QuickSale && DocKind == QStringLiteral("Satış Faturası"));
+                         (QuickSale && DocKind == trade::DocKind::SatisFaturasi);
     const QDate docDate = invoice ? header_.FATTARIHI : header_.IRTARIHI;
     dateEdit_->setDate(docDate.isValid() ? docDate : session().WorkDate);
     const QDate second = invoice ? header_.VADTAR : header_.IRHRKTAR;
@@ -625,7 +506,7 @@ void TIrsFatFrm::numberAndFind()
     // changes, unless the clerk typed a number of his own.
     if (header_.REFNO == 0 && isSalesKind() && !series.isEmpty() &&
         numbering_->Proposal.proposesFor(series, numberEdit_->text())) {
-        const auto next = IrsFatStore::nextNumber(tr_, DocKind, series);
+        const auto next = IrsFatStore::nextNumber(tr_, trade::docKindText(DocKind), series);
         if (next) {
             numberEdit_->setText(QString::number(*next));
             numbering_->Proposal.remember(series, *next);
@@ -635,7 +516,8 @@ void TIrsFatFrm::numberAndFind()
     const QVariant number = numberValue();
     if (series.isEmpty() || number.isNull())
         return;
-    const auto found = IrsFatStore::find(tr_, DocKind, series, number.toDouble(), account);
+    const auto found =
+        IrsFatStore::find(tr_, trade::docKindText(DocKind), series, number.toDouble(), account);
     if (!found || *found == header_.REFNO)
         return;
     // Typed lines are not thrown away without asking; kept, the number is given up instead.
@@ -686,7 +568,7 @@ void TIrsFatFrm::refreshSerialState()
 {
     bool locked = false;
     bool incomplete = false;
-    if (header_.REFNO > 0 && !DocKind.isEmpty()) {
+    if (header_.REFNO > 0 && DocKind != trade::DocKind::None) {
         try {
             const bool purchase = tradekind::isPurchase(DocKind);
             const QString kind = purchase ? serial::purchaseKind() : serial::salesKind();
@@ -715,7 +597,7 @@ void TIrsFatFrm::refreshSerialState()
 
 void TIrsFatFrm::serialNumbers()
 {
-    if (header_.REFNO <= 0 || DocKind.isEmpty())
+    if (header_.REFNO <= 0 || DocKind == trade::DocKind::None)
         return;
     const bool purchase = tradekind::isPurchase(DocKind);
     QVector<SerialSourceLine> source;
@@ -733,11 +615,11 @@ void TIrsFatFrm::serialNumbers()
     document.docKind = purchase ? serial::purchaseKind() : serial::salesKind();
     document.docRefNo = header_.REFNO;
     document.depotRefNo = header_.DEPOREFNO;
-    document.docTypeCode = RegistryKey.isEmpty()                     ? 9
-                           : DocKind == stockkind::alisIrsaliyesi()  ? 5
-                           : DocKind == stockkind::alisFaturasi()    ? 6
-                           : DocKind == stockkind::satisIrsaliyesi() ? 7
-                                                                     : 8;
+    document.docTypeCode = RegistryKey.isEmpty()                        ? 9
+                           : DocKind == trade::DocKind::AlisIrsaliyesi  ? 5
+                           : DocKind == trade::DocKind::AlisFaturasi    ? 6
+                           : DocKind == trade::DocKind::SatisIrsaliyesi ? 7
+                                                                        : 8;
     TSeriNoFrm w(tr_.database(), source, document, this);
     if (w.load())
         TSeriNoFrm::runner()(w);
@@ -800,7 +682,8 @@ void TIrsFatFrm::logVolumes(int row)
         ShowMsgBox(logVolumesNeedSavedDocumentMessage(), QStringLiteral("Dikkat"));
         return;
     }
-    const auto values = TTomrukFrm::run(this, tr_, DocKind.left(20), header_.REFNO);
+    const auto values =
+        TTomrukFrm::run(this, tr_, trade::docKindText(DocKind).left(20), header_.REFNO);
     if (!values)
         return;
     lines_->setQuantity(row, values->MIKTAR);
@@ -809,7 +692,7 @@ void TIrsFatFrm::logVolumes(int row)
 
 void TIrsFatFrm::lineCommand(const QString& command)
 {
-    const QModelIndex index = grid_->currentIndex();
+    const QModelIndex index = lineGrid_->view()->currentIndex();
     if (!index.isValid())
         return;
     const int row = index.row();
@@ -835,20 +718,19 @@ void TIrsFatFrm::lineCommand(const QString& command)
                                   Decimal::fromDouble(g->dim2), Decimal::fromDouble(g->area),
                                   Decimal::fromDouble(g->perimeter));
     } else if (command == QStringLiteral("İskonto") && stock > 0) {
-        placePanel(discountPanel_);
+        lineGrid_->placeOver(discountPanel_);
         discountPanel_->open(row);
     } else if (command == QStringLiteral("KDV Oranı") && stock > 0) {
-        placePanel(vatPanel_);
+        lineGrid_->placeOver(vatPanel_);
         vatPanel_->open(row);
     } else if (command == QStringLiteral("Orman Emvali İşlemleri") && stock > 0) {
-        const QString field = t->field(model_->fieldOfColumn(index.column())).name;
-        if (field == QLatin1String("MIKTAR"))
+        if (lineGrid_->fieldOf(index.column()) == QLatin1String("MIKTAR"))
             logVolumes(row);
     } else if (command == QLatin1String("Stok Detay Bilgisi") && stock > 0) {
         TStkDetayFrm detail(tr_, stock, this);
         detail.exec();
     } else if (command == QLatin1String("Stok Listesi")) {
-        const QString field = t->field(model_->fieldOfColumn(index.column())).name;
+        const QString field = lineGrid_->fieldOf(index.column());
         if (field != QLatin1String("BARKODU") && field != QLatin1String("STOKADILOOK"))
             return;
         const std::optional<int> picked = TStkListFrm::pickStock(tr_, this);
@@ -862,12 +744,9 @@ bool TIrsFatFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == accountCombo_ && event->type() == QEvent::FocusOut)
         numberAndFind();
-    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+    if (watched == lineGrid_->view() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const QModelIndex index = grid_->currentIndex();
-        const bool inPrice =
-            index.isValid() && lines_->table()->field(model_->fieldOfColumn(index.column())).name ==
-                                   QLatin1String("BFIYAT");
+        const bool inPrice = lineGrid_->currentField() == QLatin1String("BFIYAT");
         if (inPrice && key->text() == QLatin1String("*")) {
             lineCommand(QStringLiteral("İskonto"));
             return true;
@@ -878,22 +757,6 @@ bool TIrsFatFrm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TIrsFatFrm::placePanel(QWidget* panel)
-{
-    panel->adjustSize();
-    const QRect g = grid_->geometry();
-    panel->move(g.x() + (g.width() - panel->width()) / 2, g.y() + 30);
-}
-
-void TIrsFatFrm::returnToGrid(const QString& field)
-{
-    const int column = model_->columnOfField(field);
-    const QModelIndex current = grid_->currentIndex();
-    if (column >= 0 && current.isValid())
-        grid_->setCurrentIndex(model_->index(current.row(), column));
-    grid_->setFocus();
 }
 
 void TIrsFatFrm::cellEntered(int row, const QString& field)
@@ -908,14 +771,12 @@ void TIrsFatFrm::cellEntered(int row, const QString& field)
             // The quick sale takes the list price as it is and goes on to the next line.
             QTimer::singleShot(0, this, [this, row] {
                 ensureTrailingLine();
-                const int column = model_->columnOfField(QStringLiteral("BARKODU"));
-                if (row + 1 < model_->rowCount() && column >= 0)
-                    grid_->setCurrentIndex(model_->index(row + 1, column));
+                lineGrid_->moveTo(row + 1, QStringLiteral("BARKODU"));
             });
             return;
         }
         if (lines_->discount(row)) {
-            placePanel(discountPanel_);
+            lineGrid_->placeOver(discountPanel_);
             discountPanel_->open(row);
         }
         return;
@@ -926,7 +787,7 @@ void TIrsFatFrm::cellEntered(int row, const QString& field)
         const bool colour = s && s->RENKTAKIP == 1 && cs.RENKVAR == 1;
         const bool size = s && s->BEDENTAKIP == 1 && cs.BEDENVAR == 1;
         if (colour || size) {
-            placePanel(colourSizePanel_);
+            lineGrid_->placeOver(colourSizePanel_);
             colourSizePanel_->open(row, colour, size);
             return;
         }
@@ -1007,9 +868,9 @@ void TIrsFatFrm::laterCommand(const QString& command)
 
 void TIrsFatFrm::missingDeliveries()
 {
-    if (DocKind != QStringLiteral("Satış Faturası") || lines_->totalsLines().isEmpty())
+    if (DocKind != trade::DocKind::SatisFaturasi || lines_->totalsLines().isEmpty())
         return;
-    placePanel(missingPanel_);
+    lineGrid_->placeOver(missingPanel_);
     missingPanel_->open();
 }
 

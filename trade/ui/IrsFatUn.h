@@ -13,8 +13,10 @@
 #include "trade/IrsFatStore.h"
 #include "trade/LineLookups.h"
 #include "trade/QuickSaleDefaults.h"
+#include "trade/TradeKinds.h"
 
 #include <functional>
+#include <memory>
 
 class SeriesNumberEdits;
 class Transaction;
@@ -23,13 +25,14 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class EnterGrid;
-class MemTableModel;
 class LineDiscountPanel;
 class LineVatPanel;
 class ColourSizePanel;
 class MissingDeliveryPanel;
 class TotalsBar;
+namespace trade {
+class IrsFatLineGrid;
+}
 
 class TIrsFatFrm : public ModuleWindow
 {
@@ -38,7 +41,7 @@ public:
     // What the window is opened for, handed over by its opener.
     struct Options
     {
-        QString docKind;         // the kind of document ("Satış Faturası", ...)
+        trade::DocKind docKind = trade::DocKind::None; // the kind of document
         bool quickSale = false;  // the quick sale ("Hızlı Satış") of sales invoices
         int presetCariRefNo = 0; // the account of a new document on the first show; 0 none
     };
@@ -50,9 +53,9 @@ public:
 
     // The width the window opens at for a kind under the company's settings: the designed
     // width plus the width of each optional line column the settings bring.
-    static int designedWidth(const QString& kind, bool quickSale, const CompanySettingsRecord& cs);
+    static int designedWidth(trade::DocKind kind, bool quickSale, const CompanySettingsRecord& cs);
 
-    const QString& docKind() const { return DocKind; }
+    trade::DocKind docKind() const { return DocKind; }
     bool quickSale() const { return QuickSale; }
 
     // The first-showing steps (quick-sale start, optional columns, default series, preset
@@ -155,14 +158,11 @@ private:
     void showHeader();
     void showTotals();
     void applyKindLayout();
-    void fitLineColumns();
     void ensureTrailingLine();
     void lineCommand(const QString& command);
     // "Orman Emvali İşlemleri" (Ctrl+E) on the line's quantity.
     void logVolumes(int row);
     void cellEntered(int row, const QString& field);
-    void placePanel(QWidget* panel);
-    void returnToGrid(const QString& field);
     void accountChanged();
     QString seriesText() const;
     QVariant numberValue() const;
@@ -174,7 +174,7 @@ private:
     // From the opener's options; the preset account is cleared once applied, the quick sale
     // when the window closes.
     bool QuickSale;
-    const QString DocKind;
+    const trade::DocKind DocKind;
     int PresetCariRefNo;
     LineLookups lookups_;
     DocumentLines* lines_ = nullptr;
@@ -199,8 +199,7 @@ private:
     QComboBox* personCombo_ = nullptr;
     QLabel* dispatchLabel_ = nullptr;
     QDateEdit* dispatchEdit_ = nullptr;
-    EnterGrid* grid_ = nullptr;
-    MemTableModel* model_ = nullptr;
+    std::unique_ptr<trade::IrsFatLineGrid> lineGrid_;
     TotalsBar* totalsBar_ = nullptr;
     QPushButton* printButton_ = nullptr;
     QLabel* waybillHint_ = nullptr; // "F7 - İrsaliye Seç" of the invoice windows

@@ -22,7 +22,7 @@ QVariant dateValue(const QDate& d)
 
 } // namespace
 
-TIrsSecFrm::TIrsSecFrm(Transaction& tr, const QString& docKind, QWidget* parent)
+TIrsSecFrm::TIrsSecFrm(Transaction& tr, trade::DocKind docKind, QWidget* parent)
     : QDialog(parent), tr_(tr), docKind_(docKind)
 {
     setObjectName(QStringLiteral("IrsSecFrm"));
@@ -90,7 +90,7 @@ void TIrsSecFrm::refresh(int currentRefNo)
     reloading_ = true;
     QList<WaybillRow> rows;
     try {
-        rows = WaybillMerge(tr_).uninvoiced(docKind_);
+        rows = WaybillMerge(tr_).uninvoiced(trade::docKindText(docKind_));
     } catch (const DbError& e) {
         reloading_ = false;
         showError(e);

@@ -3,6 +3,7 @@
 // opener's direction. A double-click hands one to the invoice window to be invoiced; the
 // buttons merge the selected waybills into the last of them and undo a merge (WaybillMerge).
 #include "platform/MemTable.h"
+#include "trade/TradeKinds.h"
 #include "trade/WaybillMerge.h"
 
 #include <QDialog>
@@ -17,8 +18,8 @@ class TIrsSecFrm : public QDialog
 {
     Q_OBJECT
 public:
-    // docKind, handed over by the opener: "Alış Faturası" or "Satış Faturası".
-    TIrsSecFrm(Transaction& tr, const QString& docKind, QWidget* parent = nullptr);
+    // docKind, handed over by the opener: the purchase or the sales invoice.
+    TIrsSecFrm(Transaction& tr, trade::DocKind docKind, QWidget* parent = nullptr);
 
     // The waybill chosen with a double-click, read by the opener once the selection has
     // closed; 0 while none.
@@ -50,7 +51,7 @@ private:
     void currentMoved(int row);
 
     Transaction& tr_;
-    const QString docKind_;
+    const trade::DocKind docKind_;
     int chosenRefNo_ = 0;
     MemTable IrsSec;
     DataGrid* grid_ = nullptr;

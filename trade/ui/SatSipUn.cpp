@@ -744,7 +744,7 @@ TIrsFatFrm* TSatSipFrm::invoice()
     if (!doc)
         return nullptr;
     // Owned by this window, so it can be worked in while the order window is up.
-    auto* w = new TIrsFatFrm(tr_, TIrsFatFrm::Options{doc->windowKind}, this);
+    auto* w = new TIrsFatFrm(tr_, TIrsFatFrm::Options{trade::docKindOrNone(doc->windowKind)}, this);
     ownBy(w, this);
     w->setWindowTitle(doc->windowKind);
     w->prepare();

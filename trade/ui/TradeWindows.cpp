@@ -20,8 +20,8 @@ TIrsFatFrm* storedDocumentWindow(const MainCommand& c)
     const auto header = IrsFatStore::load(dm->KondTR, c.variant);
     if (!header)
         return nullptr;
-    auto* w = new TIrsFatFrm(dm->KondTR,
-                             TIrsFatFrm::Options{c.docKind.isEmpty() ? header->TIPI : c.docKind});
+    const QString kind = c.docKind.isEmpty() ? header->TIPI : c.docKind;
+    auto* w = new TIrsFatFrm(dm->KondTR, TIrsFatFrm::Options{trade::docKindOrNone(kind)});
     w->prepare();
     w->openDocument(c.variant);
     return w;
@@ -35,7 +35,7 @@ void registerTradeWindows()
         if (!dm)
             return nullptr;
         TIrsFatFrm::Options options;
-        options.docKind = c.docKind;
+        options.docKind = trade::docKindOrNone(c.docKind);
         options.quickSale = c.id == QLatin1String("HSatFrm");
         // The account statement's "Satış Faturası" hands its account over in the variant.
         if (c.variant > 0)

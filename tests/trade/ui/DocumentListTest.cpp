@@ -74,8 +74,8 @@ protected:
     QStringList kindsListed(const QString& windowKind, int account = 0, int salesPoint = 0)
     {
         QStringList kinds;
-        for (const DocumentListRow& r :
-             listDocuments(db.tr(), windowKind, kDay.addDays(-1), kDay, account, salesPoint))
+        for (const DocumentListRow& r : listDocuments(db.tr(), trade::docKindOf(windowKind).value(),
+                                                      kDay.addDays(-1), kDay, account, salesPoint))
             kinds << r.TIPI;
         return kinds;
     }
@@ -92,7 +92,7 @@ TEST_P(KindPatternTest, ListsTheKindsOfTheWindowInNumberOrder)
 {
     const KindCase& c = GetParam();
     EXPECT_EQ(kindsListed(c.windowKind), c.listed);
-    EXPECT_EQ(documentListKind(c.windowKind)->hiddenColumns, c.hidden);
+    EXPECT_EQ(documentListKind(trade::docKindOf(c.windowKind).value())->hiddenColumns, c.hidden);
 }
 
 const QStringList kInvoiceColumns{QStringLiteral("Fat.Tarihi"), QStringLiteral("Fat.Seri"),
@@ -140,12 +140,12 @@ TEST_F(DocumentListTest, ClerkAtAPointOfSaleSeesOnlyThatPointsDocuments)
 {
     const int mine = document(stockkind::satisFaturasi(), customer, 30, 4);
     document(stockkind::satisFaturasi(), customer, 31, 5);
-    const auto rows = listDocuments(db.tr(), stockkind::satisFaturasi(), kDay, kDay, 0, 4);
+    const auto rows = listDocuments(db.tr(), trade::DocKind::SatisFaturasi, kDay, kDay, 0, 4);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].REFNO, mine);
 
     ScriptedMessageBox box;
-    TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
+    TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
     opener.setAttribute(Qt::WA_DeleteOnClose, false);
     opener.prepare();
     TIrsFatListFrm list(db.tr(), &opener, opener.docKind());
@@ -170,7 +170,7 @@ TEST_F(DocumentListTest, ClerkAtAPointOfSaleSeesOnlyThatPointsDocuments)
 TEST_F(DocumentListTest, RightClickOffersTheFilterRowAndTheGroupingBox)
 {
     ScriptedMessageBox box;
-    TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
+    TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
     opener.setAttribute(Qt::WA_DeleteOnClose, false);
     opener.prepare();
     TIrsFatListFrm list(db.tr(), &opener, opener.docKind());
@@ -219,10 +219,10 @@ TEST_F(DocumentListTest, DocumentsWithoutTheOtherDateOpenInTheWindow)
     for (const Case& c : {Case{stockkind::satisFaturasi(), invoice, "IRTARIHI"},
                           Case{stockkind::satisIrsaliyesi(), waybill, "FATTARIHI"}}) {
         ScriptedMessageBox box;
-        TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{c.kind});
+        TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{trade::docKindOf(c.kind).value()});
         opener.setAttribute(Qt::WA_DeleteOnClose, false);
         opener.prepare();
-        TIrsFatListFrm list(db.tr(), &opener, c.kind);
+        TIrsFatListFrm list(db.tr(), &opener, opener.docKind());
         list.prepare();
         list.setRange(kDay, kDay);
         EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(QLatin1Char('|')).toStdString();

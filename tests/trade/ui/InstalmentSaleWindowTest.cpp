@@ -103,7 +103,7 @@ protected:
 
 TEST_F(InstalmentSaleWindowTest, F12OfASavedSalesInvoiceOpensTheSaleFilledWithTheInvoice)
 {
-    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.prepare();
     w.instalmentSale(); // a new document: nothing happens
@@ -247,7 +247,7 @@ TEST_F(InstalmentSaleWindowTest, SalesInvoiceWithAnInstalmentSaleCannotBeDeleted
     EXPECT_THROW(posting.remove(invoice, stockkind::satisFaturasi()), DbError);
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
 
-    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.prepare();
     w.openDocument(invoice);

@@ -124,7 +124,7 @@ protected:
     std::unique_ptr<TIrsFatFrm> invoice(bool quick = false)
     {
         auto w = std::make_unique<TIrsFatFrm>(
-            db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi(), quick});
+            db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi, quick});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         w->setAccount(customer);

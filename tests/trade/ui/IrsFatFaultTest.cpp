@@ -222,7 +222,7 @@ TEST_F(IrsFatFaultTest, TheWindowReportsTheErrorAndKeepsTheTypedDocument)
     Session& ss = session();
     ss.WorkDate = kDay;
     ss.CompanySettings.DEFDEPO = s.depot;
-    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.prepare();
     w.setSeries(QStringLiteral("A"));

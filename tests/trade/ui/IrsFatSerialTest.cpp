@@ -38,7 +38,8 @@ protected:
 
     std::unique_ptr<TIrsFatFrm> window(const QString& kind)
     {
-        auto w = std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{kind});
+        auto w = std::make_unique<TIrsFatFrm>(db.tr(),
+                                              TIrsFatFrm::Options{trade::docKindOf(kind).value()});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         return w;

@@ -74,7 +74,8 @@ protected:
     }
     std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick = false)
     {
-        auto w = std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{kind, quick});
+        auto w = std::make_unique<TIrsFatFrm>(
+            db.tr(), TIrsFatFrm::Options{trade::docKindOf(kind).value(), quick});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         return w;
@@ -294,7 +295,7 @@ TEST(TradeWindows, OpenersAreRegistered)
 TEST_F(IrsFatWindowTest, ClosingAViewerLeavesTheRegisteredWindowAlone)
 {
     auto module =
-        std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
+        std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
     module->setAttribute(Qt::WA_DeleteOnClose, false);
     module->RegistryKey = QStringLiteral("SatFatFrm");
     auto viewer = window(stockkind::satisFaturasi());

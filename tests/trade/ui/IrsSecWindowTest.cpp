@@ -47,8 +47,8 @@ protected:
     }
     std::unique_ptr<TIrsFatFrm> invoiceWindow()
     {
-        auto w =
-            std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{stockkind::satisFaturasi()});
+        auto w = std::make_unique<TIrsFatFrm>(db.tr(),
+                                              TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         return w;
@@ -61,7 +61,7 @@ protected:
     }
     std::unique_ptr<TIrsSecFrm> selection()
     {
-        auto w = std::make_unique<TIrsSecFrm>(db.tr(), stockkind::satisFaturasi());
+        auto w = std::make_unique<TIrsSecFrm>(db.tr(), trade::DocKind::SatisFaturasi);
         w->refresh();
         return w;
     }

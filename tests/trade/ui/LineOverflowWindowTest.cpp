@@ -134,7 +134,8 @@ TEST_P(LineOverflowWindowTest, ValueIsRefusedWhereTypedAndNeverStored)
 {
     const OverflowCase& c = GetParam();
     auto w = std::make_unique<TIrsFatFrm>(
-        db.tr(), TIrsFatFrm::Options{QString::fromUtf8(c.kind), c.quickSale});
+        db.tr(),
+        TIrsFatFrm::Options{trade::docKindOf(QString::fromUtf8(c.kind)).value(), c.quickSale});
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->prepare();
     w->resize(1200, 600);

@@ -48,7 +48,8 @@ protected:
 
     std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick)
     {
-        auto w = std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{kind, quick});
+        auto w = std::make_unique<TIrsFatFrm>(
+            db.tr(), TIrsFatFrm::Options{trade::docKindOf(kind).value(), quick});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         return w;

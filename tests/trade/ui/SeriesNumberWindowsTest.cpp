@@ -66,8 +66,8 @@ std::vector<WindowCase> windowCases()
     // The first sales invoice and waybill of a series are number 1, as every document is.
     cases.push_back({"SalesInvoice", stockkind::satisFaturasi(),
                      [](Transaction& tr) -> std::unique_ptr<QWidget> {
-                         auto w =
-                             plain<TIrsFatFrm>(tr, TIrsFatFrm::Options{stockkind::satisFaturasi()});
+                         auto w = plain<TIrsFatFrm>(
+                             tr, TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
                          w->prepare();
                          return w;
                      },
@@ -75,7 +75,7 @@ std::vector<WindowCase> windowCases()
     cases.push_back({"SalesWaybill", stockkind::satisIrsaliyesi(),
                      [](Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TIrsFatFrm>(
-                             tr, TIrsFatFrm::Options{stockkind::satisIrsaliyesi()});
+                             tr, TIrsFatFrm::Options{trade::DocKind::SatisIrsaliyesi});
                          w->prepare();
                          return w;
                      },
