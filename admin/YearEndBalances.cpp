@@ -69,11 +69,11 @@ QStringList checkAccountBalances(YearEndContext& ctx)
     }
     // A missing rate is never taken as 1 here: every day that lacks one is listed.
     QSet<QDate> days;
-    ctx.accountBalances =
-        CariStatement(ctx.source).closingBalances(kEverything, currency, [&days](const QDate& d) {
-            days.insert(d);
-            return true;
-        });
+    ctx.accountBalances = finance::CariStatement(ctx.source)
+                              .closingBalances(kEverything, currency, [&days](const QDate& d) {
+                                  days.insert(d);
+                                  return true;
+                              });
     QList<QDate> sorted(days.begin(), days.end());
     std::sort(sorted.begin(), sorted.end());
     for (const QDate& d : sorted)
@@ -223,7 +223,7 @@ void carryAccountBalances(YearEndContext& ctx)
         checkAccountBalances(ctx);
     const QHash<int, qint64> balances = ctx.accountBalances.value_or(QHash<int, qint64>());
     const bool alternate = ctx.options.accountOption == 2;
-    LedgerWriter ledger(ctx.target);
+    finance::LedgerWriter ledger(ctx.target);
     ctx.startTable(ctx.count(QStringLiteral("from CARI")));
     Query accounts(ctx.source, QStringLiteral("select REFNO from CARI order by REFNO"));
     accounts.exec();
@@ -236,10 +236,10 @@ void carryAccountBalances(YearEndContext& ctx)
             const Decimal abs = Decimal::fromHundredths(std::llabs(balance));
             const Decimal amount =
                 alternate ? Decimal::mulDiv(abs, ctx.options.alternateRate, Decimal(1), 2) : abs;
-            LedgerRow row;
+            finance::LedgerRow row;
             row.CARIREFNO = account;
             row.TIPI = balance < 0 ? QStringLiteral("B") : QStringLiteral("A");
-            row.EVRAKTIPI = LedgerKind::AcilisFisi;
+            row.EVRAKTIPI = finance::LedgerKind::AcilisFisi;
             row.EVRAKTARIHI = ctx.options.transferDate;
             (balance < 0 ? row.BORC : row.ALACAK) = amount;
             row.ACK = kDevir;

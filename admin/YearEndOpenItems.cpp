@@ -29,7 +29,7 @@ struct HeldPosition
 
 const QList<HeldPosition>& heldPositions()
 {
-    using namespace portfolio;
+    using namespace finance::portfolio;
     static const QList<HeldPosition> positions = {
         {Position::Portfoyde, QStringLiteral("Çek Giriş Bordrosu"),
          QStringLiteral("Senet Giriş Bordrosu"), QStringLiteral("G")},
@@ -52,10 +52,10 @@ const HeldPosition* heldPosition(const QString& position)
 }
 
 // Steps 28 and 29: one instrument, its own bordereau and the movement joining them.
-void carryInstruments(YearEndContext& ctx, portfolio::Family family)
+void carryInstruments(YearEndContext& ctx, finance::portfolio::Family family)
 {
-    const bool cheques = family == portfolio::Family::Cheque;
-    const portfolio::Tables& t = portfolio::tables(family);
+    const bool cheques = family == finance::portfolio::Family::Cheque;
+    const finance::portfolio::Tables& t = finance::portfolio::tables(family);
     const QStringList columns =
         cheques ? QStringList{QStringLiteral("BANKA"),      QStringLiteral("SUBE"),
                               QStringLiteral("KESIDEYERI"), QStringLiteral("VADTARIHI"),
@@ -108,11 +108,12 @@ void carryInstruments(YearEndContext& ctx, portfolio::Family family)
         if (account.isNull())
             account = row.value(QStringLiteral("GIRISCARI"));
         header.bind(QStringLiteral("TARIH"), ctx.options.transferDate)
-            .bind(QStringLiteral("SERI"), cheques ? QVariant(carryover::ChequeSeries) : QVariant())
+            .bind(QStringLiteral("SERI"),
+                  cheques ? QVariant(finance::carryover::ChequeSeries) : QVariant())
             .bind(QStringLiteral("NO"), cheques ? QVariant(1) : QVariant())
             .bind(QStringLiteral("CARI"), account.isNull() ? QVariant(0) : account)
             .bind(QStringLiteral("TIP"), cheques ? held->chequeKind : held->noteKind)
-            .bind(QStringLiteral("DEVIR"), carryover::CarriedOver);
+            .bind(QStringLiteral("DEVIR"), finance::carryover::CarriedOver);
         ctx.drawsKey(t.header + QStringLiteral("_REFGEN"));
         header.exec();
         movement.bind(QStringLiteral("BORDRO"), header.value(0).toInt())
@@ -201,13 +202,13 @@ void carryInstalments(YearEndContext& ctx)
 void carryCheques(YearEndContext& ctx)
 {
     ctx.step(QStringLiteral("Çekler Devrediliyor"));
-    carryInstruments(ctx, portfolio::Family::Cheque);
+    carryInstruments(ctx, finance::portfolio::Family::Cheque);
 }
 
 void carryNotes(YearEndContext& ctx)
 {
     ctx.step(QStringLiteral("Senetler Devrediliyor"));
-    carryInstruments(ctx, portfolio::Family::Note);
+    carryInstruments(ctx, finance::portfolio::Family::Note);
 }
 
 void carrySerials(YearEndContext& ctx)

@@ -67,9 +67,9 @@ void seed(Transaction& tr, int rows)
     for (int i = 1; i <= rows; ++i) {
         const bool invoice = i % 10 < 6;
         const bool receipt = !invoice && i % 10 < 9;
-        const QString kind = invoice   ? LedgerKind::SatisFaturasi
-                             : receipt ? LedgerKind::TahsilatMakbuzu
-                                       : LedgerKind::AcilisFisi;
+        const QString kind = invoice   ? finance::LedgerKind::SatisFaturasi
+                             : receipt ? finance::LedgerKind::TahsilatMakbuzu
+                                       : finance::LedgerKind::AcilisFisi;
         const bool foreign = i % 5 == 0;
         const double amount = 10 + (i % 997) / 7.0;
         ledger.bind({{QStringLiteral("R"), i},
@@ -113,7 +113,8 @@ double calculationRun(Transaction& tr)
 {
     QElapsedTimer t;
     t.start();
-    const StatementResult r = CariStatement(tr).CalcCariStatement(kAccount, kStart, kEnd, kBase);
+    const finance::StatementResult r =
+        finance::CariStatement(tr).CalcCariStatement(kAccount, kStart, kEnd, kBase);
     return r.rows.isEmpty() ? -1 : t.nsecsElapsed() / 1e6;
 }
 

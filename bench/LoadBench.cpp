@@ -158,8 +158,8 @@ Attempt saveReceipt(Transaction& tr, int account, const QString& marker)
     a.marker = marker;
     QElapsedTimer t;
     t.start();
-    a.number = Receipts::nextNumber(tr, LedgerKind::TahsilatMakbuzu, kSeries);
-    LedgerRow row;
+    a.number = finance::Receipts::nextNumber(tr, finance::LedgerKind::TahsilatMakbuzu, kSeries);
+    finance::LedgerRow row;
     row.CARIREFNO = account;
     row.EVRAKTARIHI = kDay;
     row.EVRAKSERI = kSeries;
@@ -167,7 +167,7 @@ Attempt saveReceipt(Transaction& tr, int account, const QString& marker)
     row.ALACAK = 25;
     row.ACK = marker;
     try {
-        Receipts::save(tr, LedgerKind::TahsilatMakbuzu, row);
+        finance::Receipts::save(tr, finance::LedgerKind::TahsilatMakbuzu, row);
         a.outcome = QStringLiteral("committed");
     } catch (const DocumentNumberTaken& e) {
         a.outcome = QStringLiteral("refused");
@@ -228,13 +228,13 @@ QString atSaleText(const QString& marker)
     return QStringLiteral("Hız.Sat.Ft.N:") + marker + QStringLiteral("-1");
 }
 
-Attempt saveAtSale(Transaction& tr, SaleCollectionPosting& posting, int account,
+Attempt saveAtSale(Transaction& tr, finance::SaleCollectionPosting& posting, int account,
                    const QString& marker)
 {
     Attempt a;
     a.kind = kKinds[3];
     a.marker = atSaleText(marker);
-    SaleCollectionRequest r;
+    finance::SaleCollectionRequest r;
     r.cariRefNo = account;
     r.docSeries = marker;
     r.docNo = QStringLiteral("1");
@@ -283,7 +283,7 @@ int runClerk(const QStringList& args)
         Transaction tr(db);
         IrsFatPosting invoices(tr, CompanySettingsRecord(), 0);
         DepoHrkPosting slips(tr, false);
-        SaleCollectionPosting collections(tr);
+        finance::SaleCollectionPosting collections(tr);
         QElapsedTimer clock;
         clock.start();
         for (int n = 0; clock.elapsed() < seconds * 1000LL; ++n) {

@@ -29,10 +29,10 @@ QString salesPointCondition(const QString& alias, int salesPoint)
 QVariantMap baseParams(const CashReportParams& p)
 {
     QVariantMap params{{QStringLiteral("SONTARIH"), p.to},
-                       {QStringLiteral("K1"), LedgerKind::TahsilatMakbuzu},
-                       {QStringLiteral("K2"), LedgerKind::OdemeMakbuzu},
-                       {QStringLiteral("K3"), LedgerKind::TaksitTahsilati},
-                       {QStringLiteral("K4"), LedgerKind::TaksitliSatis}};
+                       {QStringLiteral("K1"), finance::LedgerKind::TahsilatMakbuzu},
+                       {QStringLiteral("K2"), finance::LedgerKind::OdemeMakbuzu},
+                       {QStringLiteral("K3"), finance::LedgerKind::TaksitTahsilati},
+                       {QStringLiteral("K4"), finance::LedgerKind::TaksitliSatis}};
     if (p.salesPoint > 0)
         params.insert(QStringLiteral("SANOK"), p.salesPoint);
     return params;
@@ -276,27 +276,27 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
             if (const auto r = exactRate(rates.dailyRate(m.TARIH, report)))
                 rate = *r;
             else
-                say(missingRateMessage(m.TARIH));
+                say(finance::missingRateMessage(m.TARIH));
         }
         return Decimal::mulDiv(m.TUTAR, Decimal(1), rate, 2).scaled(2);
     };
     // A ledger row's conversion: own rate / report rate (the rate fixed on the row, else the
     // day's).
     const auto ledgerConversionOf = [&](const LedgerMove& m) {
-        LedgerConversion conversion;
+        finance::LedgerConversion conversion;
         if (!rates.isBase(m.DVZREFNO)) {
             if (const auto r = exactRate(
                     rates.storedRate(m.DVZREFNO, m.TARIH, QStringLiteral("CARIHAREKET"), m.REFNO)))
                 conversion.rowRate = *r;
             else if (report != m.DVZREFNO)
-                say(missingRateMessage(m.TARIH));
+                say(finance::missingRateMessage(m.TARIH));
         }
         if (!reportIsBase) {
             if (const auto r = exactRate(
                     rates.storedRate(report, m.TARIH, QStringLiteral("CARIHAREKET"), m.REFNO)))
                 conversion.targetRate = *r;
             else if (report != m.DVZREFNO)
-                say(missingRateMessage(m.TARIH));
+                say(finance::missingRateMessage(m.TARIH));
         }
         return conversion;
     };
@@ -311,7 +311,7 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     }
     QMap<int, CashCurrencyCheck> checks;
     for (const LedgerMove& m : ledger) {
-        const LedgerConversion conversion = ledgerConversionOf(m);
+        const finance::LedgerConversion conversion = ledgerConversionOf(m);
         // Each row's figures are its exact amount converted and rounded once.
         const Decimal cashIn = Decimal::mulDiv(m.ALACAK, conversion.rowRate, conversion.targetRate);
         const Decimal cashOut = Decimal::mulDiv(m.BORC, conversion.rowRate, conversion.targetRate);
@@ -372,10 +372,10 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     // "Kasa Son Durumu": the cash held per currency, unconverted. A receipt without a currency
     // is in the base currency, as everywhere in the ledger.
     QVariantMap positionParams = params;
-    positionParams.insert(QStringLiteral("C1"), LedgerKind::SenetTahsilati);
-    positionParams.insert(QStringLiteral("C2"), LedgerKind::SenetOdemesi);
-    positionParams.insert(QStringLiteral("C3"), LedgerKind::CekTahsilati);
-    positionParams.insert(QStringLiteral("C4"), LedgerKind::CekOdemesi);
+    positionParams.insert(QStringLiteral("C1"), finance::LedgerKind::SenetTahsilati);
+    positionParams.insert(QStringLiteral("C2"), finance::LedgerKind::SenetOdemesi);
+    positionParams.insert(QStringLiteral("C3"), finance::LedgerKind::CekTahsilati);
+    positionParams.insert(QStringLiteral("C4"), finance::LedgerKind::CekOdemesi);
     QMap<int, qint64> held;
     for (const QVariantMap& r : Query::rows(
              tr_,

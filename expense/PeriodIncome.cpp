@@ -3,17 +3,17 @@
 #include "core/CurrencyRates.h"
 #include "expense/ExpenseAnalysis.h"
 
-std::optional<IncomeStatementFigures> periodIncomeStatement(Transaction& tr, const QDate& from,
-                                                            const QDate& to, CostMethod method)
+std::optional<finance::IncomeStatementFigures>
+periodIncomeStatement(Transaction& tr, const QDate& from, const QDate& to, CostMethod method)
 {
-    const SalesProfitCalculator& salesProfit = salesProfitCalculator();
+    const finance::SalesProfitCalculator& salesProfit = finance::salesProfitCalculator();
     if (!salesProfit)
         return std::nullopt;
-    SalesProfitQuery q;
+    finance::SalesProfitQuery q;
     q.from = from;
     q.to = to;
     q.method = method;
     q.currency = baseCurrency(tr);
-    const SalesProfitSums sales = salesProfit(tr, q);
-    return incomeStatement(sales, ExpenseAnalysis(tr).total(from, to));
+    const finance::SalesProfitSums sales = salesProfit(tr, q);
+    return finance::incomeStatement(sales, ExpenseAnalysis(tr).total(from, to));
 }

@@ -8,5 +8,5 @@
 class Transaction;
 
 // None when no sales profit calculator is registered.
-std::optional<IncomeStatementFigures> periodIncomeStatement(Transaction& tr, const QDate& from,
-                                                            const QDate& to, CostMethod method);
+std::optional<finance::IncomeStatementFigures>
+periodIncomeStatement(Transaction& tr, const QDate& from, const QDate& to, CostMethod method);

@@ -7,6 +7,8 @@
 #include "finance/CariStatement.h"
 #include "finance/LedgerRates.h"
 
+namespace finance {
+
 namespace {
 
 const QString kDebit = QStringLiteral("Borç");
@@ -229,3 +231,5 @@ QList<AgedDocument> AccountAnalysis::age(const AnalysedAccount& account, const Q
     }
     return docs;
 }
+
+} // namespace finance

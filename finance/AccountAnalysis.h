@@ -13,6 +13,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct AccountAnalysisCriteria
 {
     enum class Side { All, DebitBalances, CreditBalances }; // "Durumu"
@@ -104,3 +106,5 @@ StatementPeriod analysisStatementPeriod(const QDate& date);
 void calculateAgeing(AgedDocument& d, const QDate& date);
 // Footer figures over one account's documents.
 AgeingFooter ageingFooter(const QList<AgedDocument>& documents, const QDate& date);
+
+} // namespace finance

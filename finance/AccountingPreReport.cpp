@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+namespace finance {
+
 namespace {
 
 // Kinds of the two sides: invoices and the waybills invoiced later.
@@ -157,3 +159,5 @@ VatPosition AccountingPreReport::vatPosition(const QDate& from, const QDate& to,
     p.vatOfPeriod = p.vatCharged - p.vatDeductible;
     return p;
 }
+
+} // namespace finance

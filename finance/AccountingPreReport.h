@@ -13,6 +13,8 @@
 
 class Transaction;
 
+namespace finance {
+
 enum class InvoiceSide { Sales = 0, Purchases = 1 };
 
 struct PreReportLine
@@ -97,3 +99,5 @@ public:
 private:
     Transaction& tr_;
 };
+
+} // namespace finance

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace finance {
+
 using namespace portfolio;
 
 namespace {
@@ -473,3 +475,5 @@ bool BordereauEditor::remove()
     newDocument(Clock::today());
     return true;
 }
+
+} // namespace finance

@@ -19,6 +19,8 @@
 
 class Transaction;
 
+namespace finance {
+
 class BordereauEditor
 {
 public:
@@ -122,3 +124,5 @@ std::optional<int> averageDueDays(const QList<QPair<QDate, Decimal>>& rows, cons
 // The next number of a decimal digit string, exact for any length ("0099" gives "100");
 // nullopt when the text is not a digit string.
 std::optional<QString> incrementDigits(const QString& number);
+
+} // namespace finance

@@ -7,6 +7,8 @@
 #include "db/Transaction.h"
 #include "finance/CarryOverBordereau.h"
 
+namespace finance {
+
 using namespace portfolio;
 
 namespace {
@@ -485,3 +487,5 @@ void BordereauPosting::remove(int refNo)
     numbers_.sync(t.header, refNo);
     scope.commit();
 }
+
+} // namespace finance

@@ -21,6 +21,8 @@
 class Query;
 class Transaction;
 
+namespace finance {
+
 struct BordereauHeader
 {
     int REFNO = 0; // 0 until saved
@@ -122,3 +124,5 @@ private:
 
 // The refusal of a save whose bordereau another clerk deleted meanwhile.
 QString bordereauGoneMessage();
+
+} // namespace finance

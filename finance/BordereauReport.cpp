@@ -4,6 +4,8 @@
 #include "finance/NoteWords.h"
 #include "finance/PortfolioKinds.h"
 
+namespace finance {
+
 namespace {
 
 void setHeader(ReportData& d, Transaction& tr, const Bordereau& b)
@@ -78,3 +80,5 @@ void fillNoteFormReport(ReportData& d, Transaction& tr, const Bordereau& b)
     }
     d.setDataset(QStringLiteral("Senetler"), lines);
 }
+
+} // namespace finance

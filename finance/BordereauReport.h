@@ -10,6 +10,8 @@
 
 class Transaction;
 
+namespace finance {
+
 // The templates they print with.
 QString bordereauTemplateName(portfolio::Family family);
 QString noteFormTemplateName();
@@ -18,3 +20,5 @@ QString noteFormTemplateName();
 // on the transaction: throw DbError.
 void fillBordereauReport(ReportData& d, Transaction& tr, const Bordereau& bordereau);
 void fillNoteFormReport(ReportData& d, Transaction& tr, const Bordereau& bordereau);
+
+} // namespace finance

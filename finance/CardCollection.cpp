@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+namespace finance {
+
 namespace {
 
 CardCollection collectionOf(const QVariantMap& r)
@@ -202,3 +204,5 @@ QList<CardCollectionListRow> CardCollectionPosting::list(const QDate& from, cons
     }
     return out;
 }
+
+} // namespace finance

@@ -13,6 +13,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct CardCollection
 {
     int REFNO = 0; // 0 until saved
@@ -70,3 +72,5 @@ public:
 private:
     Transaction& tr_;
 };
+
+} // namespace finance

@@ -7,6 +7,8 @@
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 
+namespace finance {
+
 namespace {
 
 const QString ImportNote = QStringLiteral("Dış Veri Alımı");
@@ -157,3 +159,5 @@ Outcome run(Transaction& tr, const QVector<CariImportRow>& rows, const QDate& da
 }
 
 } // namespace cariimport
+
+} // namespace finance

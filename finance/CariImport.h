@@ -11,6 +11,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct CariImportRow
 {
     int line = 0; // the file's line number, named in errors
@@ -72,3 +74,5 @@ struct Outcome
 Outcome run(Transaction& tr, const QVector<CariImportRow>& rows, const QDate& date);
 
 } // namespace cariimport
+
+} // namespace finance

@@ -3,6 +3,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+namespace finance {
+
 namespace CariParams {
 
 QList<CariGroup> groups(Transaction& tr)
@@ -93,3 +95,5 @@ QList<int> bankTypes(Transaction& tr)
 }
 
 } // namespace CariParams
+
+} // namespace finance

@@ -6,6 +6,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct CariGroup
 {
     int REFNO = 0;
@@ -35,3 +37,5 @@ void removeType(Transaction& tr, int refNo);
 QList<int> bankTypes(Transaction& tr);
 
 } // namespace CariParams
+
+} // namespace finance

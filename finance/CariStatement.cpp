@@ -7,6 +7,8 @@
 #include "finance/LedgerRates.h"
 #include <stdexcept>
 
+namespace finance {
+
 QString balanceMark(qint64 balanceCents)
 {
     return balanceCents < 0 ? QStringLiteral("[B]") : QStringLiteral("[A]");
@@ -264,3 +266,5 @@ CariStatement::closingBalances(const QDate& upTo, int targetCurrency,
     }
     return balances;
 }
+
+} // namespace finance

@@ -13,6 +13,8 @@
 
 class Transaction;
 
+namespace finance {
+
 // "[A]" for a balance of 0 or more (credit), "[B]" for a negative one (debit).
 QString balanceMark(qint64 balanceCents);
 
@@ -34,9 +36,6 @@ struct StatementRow
     QString BAKIYETIP; // "A" or "B"
     Rate CAPRAZ = 1;   // the conversion factor used (six decimals)
 };
-
-// Rows move in memory as they are: a long statement grows its list without copying them.
-Q_DECLARE_TYPEINFO(StatementRow, Q_RELOCATABLE_TYPE);
 
 struct StatementResult
 {
@@ -96,3 +95,8 @@ private:
 QString missingRateMessage(const QDate& rowDate);
 // The notice for a statement whose sums or conversions do not fit (StatementResult::tooLarge).
 QString statementTooLargeMessage();
+
+} // namespace finance
+
+// Rows move in memory as they are: a long statement grows its list without copying them.
+Q_DECLARE_TYPEINFO(finance::StatementRow, Q_RELOCATABLE_TYPE);

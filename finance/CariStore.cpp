@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+namespace finance {
+
 namespace {
 
 const QString CardColumns =
@@ -194,3 +196,5 @@ QVariantMap contactFields(Transaction& tr, int refNo)
 }
 
 } // namespace CariStore
+
+} // namespace finance

@@ -9,6 +9,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct CariCard
 {
     int REFNO = 0; // 0 for a card not saved yet
@@ -83,3 +85,5 @@ QList<CariListRow> list(Transaction& tr);
 QVariantMap contactFields(Transaction& tr, int refNo);
 
 } // namespace CariStore
+
+} // namespace finance

@@ -2,6 +2,8 @@
 
 #include "db/Query.h"
 
+namespace finance {
+
 namespace carryover {
 
 bool isCarryOverBordereau(Transaction& tr, portfolio::Family family, int refNo)
@@ -46,3 +48,5 @@ QString carryOverRefusalMessage()
 }
 
 } // namespace carryover
+
+} // namespace finance

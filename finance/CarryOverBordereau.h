@@ -12,6 +12,8 @@
 
 class Transaction;
 
+namespace finance {
+
 namespace carryover {
 
 // The series of the cheque carry-over bordereaux.
@@ -34,3 +36,5 @@ int markStoredCarryOvers(Transaction& tr);
 QString carryOverRefusalMessage();
 
 } // namespace carryover
+
+} // namespace finance

@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+namespace finance {
+
 namespace {
 
 QList<CariMemo> read(Transaction& tr, const QString& sql, int cariRefNo)
@@ -97,3 +99,5 @@ void remove(Transaction& tr, int refNo)
 }
 
 } // namespace CrmStore
+
+} // namespace finance

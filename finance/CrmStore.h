@@ -8,6 +8,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct CariMemo
 {
     int REFNO = 0;
@@ -36,3 +38,5 @@ void save(Transaction& tr, int cariRefNo, CariMemo& memo);
 void remove(Transaction& tr, int refNo);
 
 } // namespace CrmStore
+
+} // namespace finance

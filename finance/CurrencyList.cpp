@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+namespace finance {
+
 namespace CurrencyList {
 
 QList<Currency> currencies(Transaction& tr, bool activeOnly)
@@ -89,3 +91,5 @@ void storeSettings(Transaction& tr, const CurrencySettings& settings)
 }
 
 } // namespace CurrencyList
+
+} // namespace finance

@@ -6,6 +6,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct Currency
 {
     int REFNO = 0;
@@ -34,3 +36,5 @@ CurrencySettings loadSettings(Transaction& tr);
 void storeSettings(Transaction& tr, const CurrencySettings& settings);
 
 } // namespace CurrencyList
+
+} // namespace finance

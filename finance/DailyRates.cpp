@@ -3,6 +3,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+namespace finance {
+
 namespace {
 
 std::optional<Rate> optionalRate(const QVariant& v)
@@ -113,3 +115,5 @@ void fillRange(Transaction& tr, int currency, const QDate& first, const QDate& l
 }
 
 } // namespace DailyRates
+
+} // namespace finance

@@ -12,6 +12,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct DailyRateLine
 {
     int currency = 0; // DOVIZTIP.REFNO
@@ -56,3 +58,5 @@ void fillRange(Transaction& tr, int currency, const QDate& first, const QDate& l
                const RateSet& rates);
 
 } // namespace DailyRates
+
+} // namespace finance

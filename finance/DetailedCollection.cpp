@@ -16,6 +16,8 @@
 
 #include <stdexcept>
 
+namespace finance {
+
 QString detailedSeries()
 {
     return QStringLiteral("DT");
@@ -173,3 +175,5 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
     }
     scope.commit();
 }
+
+} // namespace finance

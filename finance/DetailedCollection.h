@@ -16,6 +16,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct DetailedCardPart
 {
     int POSREFNO = 0;
@@ -73,3 +75,5 @@ private:
     Transaction& tr_;
     DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
+
+} // namespace finance

@@ -5,6 +5,8 @@
 #include "finance/Instalments.h"
 #include "finance/PortfolioKinds.h"
 
+namespace finance {
+
 namespace {
 
 // One family of instruments: its kind and position for the mode, the row's account column,
@@ -80,3 +82,5 @@ Decimal expectedTotal(const QList<ExpectedItem>& items)
         sum += RoundedMoney(i.TUTAR);
     return sum;
 }
+
+} // namespace finance

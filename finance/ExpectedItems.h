@@ -11,6 +11,8 @@
 
 class Transaction;
 
+namespace finance {
+
 enum ExpectedMode { ExpectedCollections = 0, ExpectedPayments = 1 }; // TBeklenenFrm.PaymentMode
 
 struct ExpectedItem
@@ -27,3 +29,5 @@ QList<ExpectedItem> expectedItems(Transaction& tr, int paymentMode, const QDate&
 
 // The sum of the amounts, each at hundredths.
 Decimal expectedTotal(const QList<ExpectedItem>& items);
+
+} // namespace finance

@@ -1,5 +1,7 @@
 #include "finance/FinanceLookups.h"
 
+namespace finance {
+
 namespace FinanceLookups {
 
 NamedKeys accountTypes(Transaction& tr)
@@ -15,3 +17,5 @@ NamedKeys accountGroups(Transaction& tr)
 }
 
 } // namespace FinanceLookups
+
+} // namespace finance

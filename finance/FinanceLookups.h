@@ -5,9 +5,13 @@
 
 class Transaction;
 
+namespace finance {
+
 namespace FinanceLookups {
 
 NamedKeys accountTypes(Transaction& tr);  // CRTIP.TIPI, by name
 NamedKeys accountGroups(Transaction& tr); // CRGRP.GRUPADI, by name
 
 } // namespace FinanceLookups
+
+} // namespace finance

@@ -3,6 +3,8 @@
 #include "db/Query.h"
 #include "finance/LedgerKinds.h"
 
+namespace finance {
+
 namespace {
 
 const QString Purchases = QStringLiteral("Alışlar");
@@ -135,3 +137,5 @@ QList<ActivityExpensePayment> FinancialActivity::expensePayments(const QDate& fr
     }
     return out;
 }
+
+} // namespace finance

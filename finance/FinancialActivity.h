@@ -11,6 +11,8 @@
 
 class Transaction;
 
+namespace finance {
+
 // GRUP (15 characters) and ALTGRP (25 characters) of a ledger row.
 struct ActivityClass
 {
@@ -62,3 +64,5 @@ public:
 private:
     Transaction& tr_;
 };
+
+} // namespace finance

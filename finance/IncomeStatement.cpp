@@ -2,6 +2,8 @@
 
 #include "core/Rounding.h"
 
+namespace finance {
+
 namespace {
 
 SalesProfitCalculator& calculatorSlot()
@@ -44,3 +46,5 @@ IncomeStatementFigures incomeStatement(const SalesProfitSums& sales,
     f.ratio = profitRatio(f.operatingProfit, f.grossSales);
     return f;
 }
+
+} // namespace finance

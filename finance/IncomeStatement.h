@@ -15,6 +15,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct SalesProfitQuery
 {
     QDate from;
@@ -56,3 +58,5 @@ std::optional<Decimal> profitRatio(const Decimal& profit, const Decimal& grossSa
 
 IncomeStatementFigures incomeStatement(const SalesProfitSums& sales,
                                        const Decimal& operatingExpenses);
+
+} // namespace finance

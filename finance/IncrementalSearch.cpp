@@ -2,6 +2,8 @@
 
 #include "core/TurkishText.h"
 
+namespace finance {
+
 int incrementalMatch(const QStringList& texts, const QString& typed)
 {
     if (typed.isEmpty())
@@ -13,3 +15,5 @@ int incrementalMatch(const QStringList& texts, const QString& typed)
     }
     return -1;
 }
+
+} // namespace finance

@@ -4,5 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace finance {
+
 // Index of the first text starting with `typed`; -1 when none or nothing typed.
 int incrementalMatch(const QStringList& texts, const QString& typed);
+
+} // namespace finance

@@ -2,6 +2,8 @@
 
 #include "core/Rounding.h"
 
+namespace finance {
+
 namespace instalment {
 
 QString planTotalQuestion()
@@ -55,3 +57,5 @@ QString earlierUnpaidMessage()
 }
 
 } // namespace instalment
+
+} // namespace finance

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+namespace finance {
+
 namespace instalment {
 
 // " Taksitler Toplamı Olması Gereken Tutar Değil. \rYinede Bu Şekilde Kayıt Yapmak
@@ -34,3 +36,5 @@ int earlierUnpaid(const QList<Instalment>& rows, int row);
 QString earlierUnpaidMessage();
 
 } // namespace instalment
+
+} // namespace finance

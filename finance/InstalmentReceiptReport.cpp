@@ -2,6 +2,8 @@
 
 #include "platform/MemTable.h"
 
+namespace finance {
+
 QString instalmentReceiptTemplateName()
 {
     return QStringLiteral(".\\FRF\\TakTah.FRF");
@@ -53,3 +55,5 @@ void fillInstalmentReceiptReport(ReportData& d, Transaction& tr, int cariRefNo,
     d.setDataset(QStringLiteral("Tahsilat"), ReportDataset::fromMemTable(collected));
     d.setDataset(QStringLiteral("KalanPlan"), ReportDataset::fromMemTable(plan));
 }
+
+} // namespace finance

@@ -11,6 +11,8 @@
 
 class Transaction;
 
+namespace finance {
+
 QString instalmentReceiptTemplateName();
 
 // The receipts printed from the selected instalment by the clerk's choice: -1 every instalment
@@ -23,3 +25,5 @@ QList<Instalment> receiptsToPrint(const QList<Instalment>& rows, int selected, i
 void fillInstalmentReceiptReport(ReportData& d, Transaction& tr, int cariRefNo,
                                  const QString& accountName, const Decimal& monthlyRate,
                                  const QList<Instalment>& receipts);
+
+} // namespace finance

@@ -8,6 +8,8 @@
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 
+namespace finance {
+
 using namespace instalment;
 
 namespace {
@@ -444,3 +446,5 @@ Decimal InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, const Decimal&
     scope.commit();
     return Decimal::fromHundredths(rest);
 }
+
+} // namespace finance

@@ -15,6 +15,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct InstalmentSale
 {
     int REFNO = 0; // 0 until saved
@@ -129,3 +131,5 @@ struct CollectionFigures
 // it is overdue; a paid one never is.
 CollectionFigures collectionFigures(const Instalment& t, const Decimal& monthlyRatePercent,
                                     const QDate& workDate);
+
+} // namespace finance

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace finance {
+
 namespace instalment {
 
 QString unpaid()
@@ -86,3 +88,5 @@ qint64 allocate(QList<OpenInstalment>& open, qint64 amount, QList<AllocationStep
 }
 
 } // namespace instalment
+
+} // namespace finance

@@ -11,6 +11,8 @@
 #include <QString>
 #include <optional>
 
+namespace finance {
+
 namespace instalment {
 
 QString unpaid(); // "Ödenmedi"
@@ -76,3 +78,5 @@ struct AllocationStep
 qint64 allocate(QList<OpenInstalment>& open, qint64 amount, QList<AllocationStep>& steps);
 
 } // namespace instalment
+
+} // namespace finance

@@ -1,5 +1,7 @@
 #include "finance/LedgerKinds.h"
 
+namespace finance {
+
 namespace LedgerKind {
 
 const QStringList& all()
@@ -70,3 +72,5 @@ bool carriesDocumentNumber(const QString& kind)
 }
 
 } // namespace LedgerKind
+
+} // namespace finance

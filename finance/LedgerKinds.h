@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace finance {
+
 namespace LedgerKind {
 
 inline const QString TahsilatMakbuzu = QStringLiteral("Tahsilat Makbuzu");
@@ -68,3 +70,5 @@ bool carriesDocumentNumber(const QString& kind);
 
 // The cash box: ledger rows of this account have no CARI row.
 constexpr int CashBoxRefNo = -1;
+
+} // namespace finance

@@ -3,6 +3,8 @@
 #include "core/CurrencyRates.h"
 #include "finance/LedgerKinds.h"
 
+namespace finance {
+
 Rate GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate, int sourceKey,
                    int rowRefNo, int rowCurrency, int targetCurrency)
 {
@@ -31,3 +33,5 @@ std::optional<LedgerConversion> ledgerConversion(CurrencyRates& rates, const QSt
         return std::nullopt;
     return conversion;
 }
+
+} // namespace finance

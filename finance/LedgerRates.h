@@ -10,6 +10,8 @@
 
 class CurrencyRates;
 
+namespace finance {
+
 // The factor that converts an amount of a ledger row into the target currency: row rate /
 // target rate, both looked up where the row's kind keeps its document rates (kinds without a
 // document of their own use the row's REFNO), rounded once to six decimals. 0 when either rate
@@ -38,3 +40,5 @@ struct LedgerConversion
 std::optional<LedgerConversion> ledgerConversion(CurrencyRates& rates, const QString& kind,
                                                  const QDate& rowDate, int sourceKey, int rowRefNo,
                                                  int rowCurrency, int targetCurrency);
+
+} // namespace finance

@@ -6,6 +6,8 @@
 #include "finance/Instalments.h"
 #include "finance/LedgerKinds.h"
 
+namespace finance {
+
 namespace {
 
 const QString Columns = QStringLiteral(
@@ -378,3 +380,5 @@ QList<LedgerRow> LedgerWriter::documentRows(int evrakRefNo, const QString& kind)
         rows.append(fromQuery(q));
     return rows;
 }
+
+} // namespace finance

@@ -15,6 +15,8 @@
 class Query;
 class Transaction;
 
+namespace finance {
+
 // One ledger row; fields are named as their columns. Amounts are positive; TIPI gives
 // the direction ("B" debit in BORC, "A" credit in ALACAK).
 struct LedgerRow
@@ -139,3 +141,5 @@ private:
     std::unique_ptr<Query> removeDocument_;
     std::unique_ptr<Query> documentStamp_;
 };
+
+} // namespace finance

@@ -2,6 +2,8 @@
 
 #include "core/AmountToWords.h"
 
+namespace finance {
+
 NoteAmountWords noteAmountWords(const Decimal& amount)
 {
     const qint64 whole = amount.truncatedWhole();
@@ -17,3 +19,5 @@ NoteAmountWords noteAmountWords(const Decimal& amount)
     words.kurus = kurus == 0 ? QStringLiteral("SIFIR") : wholeAmountToWords(kurus).left(30);
     return words;
 }
+
+} // namespace finance

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace finance {
+
 struct NoteAmountWords
 {
     QString lira;  // YAZTL: the whole part in words (at most 100 characters)
@@ -15,3 +17,5 @@ struct NoteAmountWords
 // note never prints "SIFIR" for an amount that is not whole to the kuruş; the kuruş are
 // rounded once by the money rule (an exact half up), as the amount itself is.
 NoteAmountWords noteAmountWords(const Decimal& amount);
+
+} // namespace finance

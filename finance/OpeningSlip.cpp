@@ -6,6 +6,8 @@
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 
+namespace finance {
+
 namespace openingslip {
 
 bool isUntouchedNewRow(const OpeningSlipRow& r)
@@ -92,3 +94,5 @@ void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
 }
 
 } // namespace openingslip
+
+} // namespace finance

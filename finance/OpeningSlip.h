@@ -12,6 +12,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct OpeningSlipRow
 {
     int REFNO = 0; // 0 for a row not saved yet
@@ -41,3 +43,5 @@ bool isUntouchedNewRow(const OpeningSlipRow& row);
 void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows);
 
 } // namespace openingslip
+
+} // namespace finance

@@ -2,6 +2,8 @@
 
 #include "finance/LedgerKinds.h"
 
+namespace finance {
+
 namespace portfolio {
 
 const Tables& tables(Family family)
@@ -205,3 +207,5 @@ const Texts& texts(Family family)
 }
 
 } // namespace portfolio
+
+} // namespace finance

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+namespace finance {
+
 namespace portfolio {
 
 enum class Family { Cheque, Note };
@@ -111,3 +113,5 @@ const Texts& texts(Family family);
 constexpr int MaxPicked = 100;
 
 } // namespace portfolio
+
+} // namespace finance

@@ -6,6 +6,8 @@
 #include "finance/LedgerWriter.h"
 #include "finance/PosMachines.h"
 
+namespace finance {
+
 using namespace portfolio;
 
 namespace portfolio {
@@ -498,3 +500,5 @@ QString PortfolioOperations::accountTitle(int refNo)
                          {{QStringLiteral("R"), refNo}})
         .toString();
 }
+
+} // namespace finance

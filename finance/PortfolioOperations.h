@@ -23,6 +23,8 @@
 
 class Transaction;
 
+namespace finance {
+
 namespace portfolio {
 
 // The operations of the collection dialog, numbered as its Mode.
@@ -137,3 +139,5 @@ QString operationMovedMessage(portfolio::Family family); // "%1 NOLU ÇEK BU ARA
 QString operationGoneMessage(portfolio::Family family);  // "ÇEK BU ARADA SİLİNMİŞ, ..."
 QString operationAmountMessage(portfolio::Operation op);
 QString operationBankMessage();
+
+} // namespace finance

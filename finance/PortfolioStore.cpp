@@ -2,6 +2,8 @@
 
 #include "db/Query.h"
 
+namespace finance {
+
 using namespace portfolio;
 
 Instrument instrumentFromRow(Family family, const QVariantMap& r)
@@ -154,3 +156,5 @@ QList<Instrument> PortfolioStore::eligible(int kind, int account, const QDate& f
         list.append(instrumentFromRow(family_, r));
     return list;
 }
+
+} // namespace finance

@@ -13,6 +13,8 @@
 
 class Transaction;
 
+namespace finance {
+
 // One instrument row (CEKV2 / SENETV2); a note leaves the bank columns empty. Keys of 0 are
 // stored as null.
 struct Instrument
@@ -84,3 +86,5 @@ private:
 
 // Reads an instrument from a row of its table.
 Instrument instrumentFromRow(portfolio::Family family, const QVariantMap& row);
+
+} // namespace finance

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+namespace finance {
+
 namespace {
 
 PosMachine machineOf(const QVariantMap& r)
@@ -233,3 +235,5 @@ void PosStore::remove(int refNo)
                {{QStringLiteral("REFNO"), refNo}});
     scope.commit();
 }
+
+} // namespace finance

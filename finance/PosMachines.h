@@ -13,6 +13,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct PosMachine
 {
     int REFNO = 0; // 0 until saved
@@ -82,3 +84,5 @@ private:
 
     Transaction& tr_;
 };
+
+} // namespace finance

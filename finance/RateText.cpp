@@ -2,11 +2,13 @@
 
 #include "platform/DecimalText.h"
 
+namespace finance {
+
 QString formatRate(const std::optional<Rate>& rate)
 {
     if (!rate)
         return {};
-    return formatRate(*rate);
+    return ::formatRate(*rate);
 }
 
 std::optional<Rate> parseRate(const QString& text, bool* ok)
@@ -20,3 +22,5 @@ std::optional<Rate> parseRate(const QString& text, bool* ok)
         *ok = value.has_value();
     return value;
 }
+
+} // namespace finance

@@ -6,7 +6,11 @@
 #include <QString>
 #include <optional>
 
+namespace finance {
+
 QString formatRate(const std::optional<Rate>& rate);
 // Empty text is no rate; text that is not a number, or has more than six decimals, gives
 // nullopt with `ok` = false.
 std::optional<Rate> parseRate(const QString& text, bool* ok = nullptr);
+
+} // namespace finance

@@ -4,6 +4,8 @@
 #include "finance/Receipts.h"
 #include "finance/StatementCalc.h"
 
+namespace finance {
+
 QString receiptTemplateName()
 {
     return QStringLiteral(".\\FRF\\Makbuz.FRF");
@@ -27,3 +29,5 @@ void fillReceiptReport(ReportData& d, Transaction& tr, const QString& kind, int 
     d.setVariable(QStringLiteral("MakbuzTipi"), Receipts::isCollection(kind) ? 0 : 1);
     d.setVariable(QStringLiteral("sonbakiye"), balance.value().toVariant());
 }
+
+} // namespace finance

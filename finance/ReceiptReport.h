@@ -7,8 +7,12 @@
 
 class Transaction;
 
+namespace finance {
+
 // The template the receipt prints with.
 QString receiptTemplateName();
 
 // Fills the report's data for the stored receipt.
 void fillReceiptReport(ReportData& d, Transaction& tr, const QString& kind, int receiptRefNo);
+
+} // namespace finance

@@ -5,6 +5,8 @@
 #include "db/Transaction.h"
 #include "finance/LedgerKinds.h"
 
+namespace finance {
+
 namespace Receipts {
 
 namespace {
@@ -140,3 +142,5 @@ QList<ListRow> list(Transaction& tr, bool payments, const QDate& from, const QDa
 }
 
 } // namespace Receipts
+
+} // namespace finance

@@ -14,6 +14,8 @@
 
 class Transaction;
 
+namespace finance {
+
 namespace Receipts {
 
 // "Tahsilat Makbuzu" or else a payment receipt ("Ödeme Makbuzu").
@@ -56,3 +58,5 @@ QList<ListRow> list(Transaction& tr, bool payments, const QDate& from, const QDa
                     int salesPoint);
 
 } // namespace Receipts
+
+} // namespace finance

@@ -13,6 +13,8 @@
 
 #include <stdexcept>
 
+namespace finance {
+
 namespace {
 
 bool quick(const QString& saleMode)
@@ -124,3 +126,5 @@ SaleCollectionResult SaleCollectionPosting::post(const SaleCollectionRequest& r)
     scope.commit();
     return result;
 }
+
+} // namespace finance

@@ -11,6 +11,8 @@
 
 class Transaction;
 
+namespace finance {
+
 enum class SaleCollectionKind { Cash, Card, CashAndCard };
 
 struct SaleCollectionRequest
@@ -57,3 +59,5 @@ private:
     Transaction& tr_;
     DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
+
+} // namespace finance

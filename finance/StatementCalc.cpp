@@ -5,6 +5,8 @@
 #include "core/MsgBox.h"
 #include "db/Query.h"
 
+namespace finance {
+
 StatementPeriod defaultStatementPeriod()
 {
     StatementPeriod p;
@@ -43,3 +45,5 @@ ClosingBalance statementClosingBalance(Transaction& tr, int cariRefNo, int usage
         cariRefNo, p.start, p.end, statementCurrency(tr, cariRefNo, usageMode), warnMissingRate());
     return {r.closingAbs(), r.closingMark()};
 }
+
+} // namespace finance

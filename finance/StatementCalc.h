@@ -10,6 +10,8 @@
 
 class Transaction;
 
+namespace finance {
+
 // How the statement is used (TCariHrk.UsageMode): 0 module window, 1 hidden calculator of the
 // account analysis (a missing rate stops it), 2 unregistered instance (modal view or hidden
 // calculator of a print: the currency stays the base currency).
@@ -41,3 +43,5 @@ struct ClosingBalance
     Decimal value() const { return Decimal::fromHundredths(amount); }
 };
 ClosingBalance statementClosingBalance(Transaction& tr, int cariRefNo, int usageMode);
+
+} // namespace finance

@@ -7,6 +7,8 @@
 #include "finance/LedgerKinds.h"
 #include "platform/report/ReportFiles.h"
 
+namespace finance {
+
 namespace {
 
 bool isInvoiceKind(const QString& kind)
@@ -181,3 +183,5 @@ void fillStatementReport(ReportData& d, Transaction& tr, const StatementPrint& p
                                       linesOf(m));
     });
 }
+
+} // namespace finance

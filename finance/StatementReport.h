@@ -12,6 +12,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct StatementPrint
 {
     QDate start;
@@ -36,3 +38,5 @@ ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const Rep
 // Fills the report's data for the template of that name (statementTemplateName).
 void fillStatementReport(ReportData& d, Transaction& tr, const StatementPrint& print,
                          const QString& templateName);
+
+} // namespace finance

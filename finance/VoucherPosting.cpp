@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+namespace finance {
+
 namespace {
 
 bool isExpenseKind(const QString& kind)
@@ -361,3 +363,5 @@ QString VoucherPosting::expenseSummary(int refNo)
     }
     return text + QStringLiteral(".............");
 }
+
+} // namespace finance

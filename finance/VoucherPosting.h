@@ -17,6 +17,8 @@
 
 class Transaction;
 
+namespace finance {
+
 struct VoucherLine
 {
     int CARIREFNO = 0; // the account of a debit, credit or transfer line
@@ -125,3 +127,5 @@ private:
     Transaction& tr_;
     DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
+
+} // namespace finance

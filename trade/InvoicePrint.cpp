@@ -184,7 +184,8 @@ void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transactio
     QString balanceSide;
     Decimal balance;
     if (session().ParamsFaturadaCariBakiye == QLatin1String("Evet")) {
-        const ClosingBalance b = statementClosingBalance(tr, account, StatementUnregistered);
+        const finance::ClosingBalance b =
+            finance::statementClosingBalance(tr, account, finance::StatementUnregistered);
         balance = Decimal::fromHundredths(b.amount);
         balanceSide =
             b.mark == QLatin1String("[B]") ? QStringLiteral("BORÇ") : QStringLiteral("ALACAK");
@@ -210,8 +211,8 @@ void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transactio
 
     // The invoice address: the account's separate one when it is to be printed, else the
     // card's own fields (what the shipped layout shows by default).
-    const auto address = CariStore::loadInvoiceAddress(tr, account);
-    const auto card = CariStore::load(tr, account);
+    const auto address = finance::CariStore::loadInvoiceAddress(tr, account);
+    const auto card = finance::CariStore::load(tr, account);
     QStringList values;
     if (address && address->FATADRES == 1)
         values = {address->UNVAN, address->ADRES,      address->ILCE,

@@ -384,7 +384,7 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
 void IrsFatPosting::writeLedger(const QString& invoiceKind, const Decimal& grandTotal,
                                 const IrsFatHeader& h, bool storedBefore)
 {
-    LedgerRow row;
+    finance::LedgerRow row;
     row.CARIREFNO = h.CARIREFNO;
     const bool sales = tradekind::isSales(invoiceKind);
     row.TIPI = sales ? QStringLiteral("B") : QStringLiteral("A");

@@ -113,7 +113,7 @@ private:
     int salesPoint_ = 0;
     std::optional<bool> serialTable_;
     StockMovementWriter movements_;
-    LedgerWriter ledger_;
+    finance::LedgerWriter ledger_;
     std::unique_ptr<Query> headerInsert_;
     std::unique_ptr<Query> headerUpdate_;
     std::unique_ptr<Query> discount_;

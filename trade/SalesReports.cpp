@@ -14,7 +14,8 @@ namespace salesreports {
 
 QString invoiceKind(Side side)
 {
-    return side == Side::Sales ? LedgerKind::SatisFaturasi : LedgerKind::AlisFaturasi;
+    return side == Side::Sales ? finance::LedgerKind::SatisFaturasi
+                               : finance::LedgerKind::AlisFaturasi;
 }
 
 QStringList lineKinds(Side side)

@@ -21,7 +21,7 @@ public:
     void chooseMethod(CostMethod method);
     void report(); // "&Raporla"
 
-    const IncomeStatementFigures& figures() const { return figures_; }
+    const finance::IncomeStatementFigures& figures() const { return figures_; }
     // The six figures as shown, in the order of the window.
     QStringList shownFigures() const;
 
@@ -29,7 +29,7 @@ private:
     void showFigures();
 
     Transaction& tr_;
-    IncomeStatementFigures figures_;
+    finance::IncomeStatementFigures figures_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QComboBox* method_ = nullptr;

@@ -68,10 +68,12 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
     numbering_->isNew = [this] { return voucher_.REFNO == 0 && editing_; };
     numbering_->shownKey = [this] { return voucher_.REFNO; };
     numbering_->nextNumber = [this](const QString& series) {
-        return VoucherPosting(tr_).nextNumber(LedgerKind::GidereVirmanDek, series);
+        return finance::VoucherPosting(tr_).nextNumber(finance::LedgerKind::GidereVirmanDek,
+                                                       series);
     };
     numbering_->findByNumber = [this](const QString& series, double number) {
-        return VoucherPosting(tr_).findByNumber(LedgerKind::GidereVirmanDek, series, number);
+        return finance::VoucherPosting(tr_).findByNumber(finance::LedgerKind::GidereVirmanDek,
+                                                         series, number);
     };
     connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
     connect(number_, &QLineEdit::editingFinished, this, [this] { setNumber(number_->text()); });
@@ -184,8 +186,8 @@ void TGidereVirmanFrm::reloadChoices()
 
 void TGidereVirmanFrm::newVoucher()
 {
-    voucher_ = Voucher();
-    voucher_.EVRAKTIPI = LedgerKind::GidereVirmanDek;
+    voucher_ = finance::Voucher();
+    voucher_.EVRAKTIPI = finance::LedgerKind::GidereVirmanDek;
     voucher_.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
     editing_ = true;
     guard_.arm();
@@ -195,9 +197,9 @@ void TGidereVirmanFrm::newVoucher()
 
 bool TGidereVirmanFrm::openVoucher(int refNo)
 {
-    std::optional<Voucher> loaded;
+    std::optional<finance::Voucher> loaded;
     try {
-        loaded = VoucherPosting(tr_).load(LedgerKind::GidereVirmanDek, refNo);
+        loaded = finance::VoucherPosting(tr_).load(finance::LedgerKind::GidereVirmanDek, refNo);
     } catch (const std::exception& e) {
         showError(e);
         return false;
@@ -223,7 +225,7 @@ void TGidereVirmanFrm::showVoucher()
     for (int i = 0; i <= voucher_.lines.size(); ++i)
         appendEmptyRow();
     for (int i = 0; i < voucher_.lines.size(); ++i) {
-        const VoucherLine& l = voucher_.lines[i];
+        const finance::VoucherLine& l = voucher_.lines[i];
         chooseKey(itemBox(i), l.GIDKALREFNO);
         grid_->item(i, ColText)->setText(l.ACK);
         grid_->item(i, ColAmount)->setText(formatFixed(l.BORC, 2));
@@ -250,9 +252,9 @@ QComboBox* TGidereVirmanFrm::itemBox(int row) const
 
 void TGidereVirmanFrm::readLines()
 {
-    QList<VoucherLine> lines;
+    QList<finance::VoucherLine> lines;
     for (int row = 0; row < grid_->rowCount(); ++row) {
-        VoucherLine l;
+        finance::VoucherLine l;
         l.GIDKALREFNO = chosenKey(itemBox(row));
         l.GIDGRPREFNO = itemGroups_.value(l.GIDKALREFNO);
         l.GIDLOOK = itemBox(row) ? itemBox(row)->currentText() : QString();
@@ -262,7 +264,7 @@ void TGidereVirmanFrm::readLines()
     }
     // A total that does not fit refuses the lines before anything changes
     // (std::overflow_error).
-    Voucher typed = voucher_;
+    finance::Voucher typed = voucher_;
     typed.lines = lines;
     typed.debitTotal();
     if (!lines.isEmpty() && !lines.last().blank())
@@ -321,11 +323,12 @@ bool TGidereVirmanFrm::save()
     voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
     voucher_.CARIREFNO = chosenKey(account_);
     voucher_.KREFNO = session().UserRefNo;
-    if (const auto refusal = VoucherPosting::check(voucher_)) {
+    if (const auto refusal = finance::VoucherPosting::check(voucher_)) {
         core::showRefusal(*refusal);
         return false;
     }
-    if (!runSave([&] { voucher_.REFNO = VoucherPosting(tr_).save(voucher_); }, DoneMessage::Skip))
+    if (!runSave([&] { voucher_.REFNO = finance::VoucherPosting(tr_).save(voucher_); },
+                 DoneMessage::Skip))
         return false;
     guard_.disarm();
     editing_ = false;
@@ -341,8 +344,10 @@ bool TGidereVirmanFrm::deleteVoucher()
     if (ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return false;
-    if (!runDelete(
-            [&] { VoucherPosting(tr_).remove(LedgerKind::GidereVirmanDek, voucher_.REFNO); }))
+    if (!runDelete([&] {
+            finance::VoucherPosting(tr_).remove(finance::LedgerKind::GidereVirmanDek,
+                                                voucher_.REFNO);
+        }))
         return false;
     newVoucher();
     return true;
@@ -389,7 +394,7 @@ void TGidereVirmanFrm::print()
             {voucher_.TARIH, voucher_.EVRAKSERI, voucher_.EVRAKNO, account_->currentText()});
         ReportDataset lines(
             {QStringLiteral("GIDLOOK"), QStringLiteral("ACK"), QStringLiteral("BORC")});
-        for (const VoucherLine& l : voucher_.lines)
+        for (const finance::VoucherLine& l : voucher_.lines)
             lines.appendRow({l.GIDLOOK, l.ACK, l.BORC.toVariant()});
         report.data().setDataset(QStringLiteral("frxDBDataset1"), head);
         report.data().setDataset(QStringLiteral("frxDBDataset2"), lines);
@@ -470,14 +475,14 @@ void TGidVirListFrm::reload()
     if (!from_->date().isValid() || !to_->date().isValid())
         return;
     try {
-        rows_ = VoucherPosting(tr_).expenseList(from_->date(), to_->date());
+        rows_ = finance::VoucherPosting(tr_).expenseList(from_->date(), to_->date());
     } catch (const std::exception& e) {
         showError(e);
         return;
     }
     table_->emptyTable();
     QVector<QVariantList> rows;
-    for (const ExpenseVoucherListRow& r : rows_)
+    for (const finance::ExpenseVoucherListRow& r : rows_)
         rows.append({r.REFNO, r.TARIH, r.CARI, r.EVRAKSERI,
                      r.EVRAKNO.isNull() ? QVariant() : QVariant(r.EVRAKNO.toLongLong())});
     table_->appendRows(rows);
@@ -498,7 +503,7 @@ void TGidVirListFrm::showSummary(int row)
     const int key = table_->valueAt(row, table_->fieldIndex(QStringLiteral("REFNO"))).toInt();
     QString text;
     try {
-        text = VoucherPosting(tr_).expenseSummary(key);
+        text = finance::VoucherPosting(tr_).expenseSummary(key);
     } catch (const std::exception&) {
         return; // the balloon is a courtesy; the list goes on without it
     }

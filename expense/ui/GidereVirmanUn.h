@@ -40,7 +40,7 @@ public:
     void setNumber(const QString& number); // typed and left
     void setLine(int row, int item, const QString& text, const Decimal& amount);
 
-    const Voucher& voucher() const { return voucher_; }
+    const finance::Voucher& voucher() const { return voucher_; }
     bool editing() const { return editing_; }
     QTableWidget* grid() const { return grid_; }
     QLabel* totalLabel() const { return total_; }
@@ -57,7 +57,7 @@ private:
     void reloadChoices();
     QComboBox* itemBox(int row) const;
 
-    Voucher voucher_;
+    finance::Voucher voucher_;
     EditGuard guard_;
     bool editing_ = true;
     bool filling_ = false;
@@ -91,6 +91,6 @@ private:
     QDateEdit* to_ = nullptr;
     MemTable* table_ = nullptr;
     DataGrid* grid_ = nullptr;
-    QList<ExpenseVoucherListRow> rows_;
+    QList<finance::ExpenseVoucherListRow> rows_;
     int chosen_ = 0;
 };

@@ -23,7 +23,8 @@ void registerAccountAnalysisWindows()
     registerWindowOpener(QStringLiteral("TBeklenenFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        return new TBeklenenFrm(dm->KondTR, c.variant == ExpectedPayments ? ExpectedPayments
-                                                                          : ExpectedCollections);
+        return new TBeklenenFrm(dm->KondTR, c.variant == finance::ExpectedPayments
+                                                ? finance::ExpectedPayments
+                                                : finance::ExpectedCollections);
     });
 }

@@ -25,7 +25,7 @@
 TBeklenenFrm::TBeklenenFrm(Transaction& tr, int paymentMode, QWidget* parent)
     : QDialog(parent), PaymentMode(paymentMode), tr_(tr)
 {
-    const bool payments = PaymentMode == ExpectedPayments;
+    const bool payments = PaymentMode == finance::ExpectedPayments;
     setObjectName(QStringLiteral("BeklenenFrm"));
     setWindowTitle(payments ? QStringLiteral("Yapılacak Ödeme Raporları")
                             : QStringLiteral("Yapılacak Tahsilat Raporları"));
@@ -167,18 +167,19 @@ void TBeklenenFrm::refresh()
     if (!from_->date().isValid() || !to_->date().isValid())
         return;
     try {
-        items_ = expectedItems(tr_, PaymentMode, from_->date(), to_->date(), chosenKey(account_));
+        items_ = finance::expectedItems(tr_, PaymentMode, from_->date(), to_->date(),
+                                        chosenKey(account_));
     } catch (const std::exception& e) {
         items_.clear();
         showError(e);
     }
     QVector<QVariantList> rows;
-    for (const ExpectedItem& i : items_)
+    for (const finance::ExpectedItem& i : items_)
         rows.append(
             {i.TARIH, i.EVRAKTIPI, i.CARIREFNO, titles_.value(i.CARIREFNO), i.TUTAR.toVariant()});
     rows_.emptyTable();
     rows_.appendRows(rows);
-    total_ = expectedTotal(items_);
+    total_ = finance::expectedTotal(items_);
     totalLabel_->setText(formatFixed(total_, 2));
 }
 
@@ -196,13 +197,13 @@ bool TBeklenenFrm::buildReport(Report& report, QString* error) const
     d.setVariable(QStringLiteral("CariSec"), chosenKey(account_) > 0 ? 1 : 0);
     d.setVariable(QStringLiteral("Toplam"), total_.toVariant());
     // The template's heading follows the mode; it cannot choose between texts itself.
-    d.setObjectText(QStringLiteral("Baslik"), PaymentMode == ExpectedPayments
+    d.setObjectText(QStringLiteral("Baslik"), PaymentMode == finance::ExpectedPayments
                                                   ? QStringLiteral("YAPILACAK ÖDEMELER RAPORU")
                                                   : QStringLiteral("YAPILACAK TAHSİLATLAR RAPORU"));
     ReportDataset rows({QStringLiteral("TARIH"), QStringLiteral("EVRAKTIPI"),
                         QStringLiteral("CARIREFNO"), QStringLiteral("CARI"),
                         QStringLiteral("TUTAR")});
-    for (const ExpectedItem& i : items_)
+    for (const finance::ExpectedItem& i : items_)
         rows.appendRow(
             {i.TARIH, i.EVRAKTIPI, i.CARIREFNO, titles_.value(i.CARIREFNO), i.TUTAR.toDouble()});
     d.setDataset(QStringLiteral("Beklenen"), rows);

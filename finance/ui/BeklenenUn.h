@@ -32,7 +32,7 @@ public:
 
     QDate startDate() const;
     QDate endDate() const;
-    const QList<ExpectedItem>& items() const { return items_; }
+    const QList<finance::ExpectedItem>& items() const { return items_; }
     Decimal total() const { return total_; }
     MemTable& rows() { return rows_; }
     DataGrid* grid() const { return grid_; }
@@ -40,7 +40,7 @@ public:
 
 private:
     Transaction& tr_;
-    QList<ExpectedItem> items_;
+    QList<finance::ExpectedItem> items_;
     Decimal total_;
     QHash<int, QString> titles_;
     MemTable rows_;

@@ -33,7 +33,7 @@ public:
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setMaxLength(cariimport::textFields().at(index.column()).width);
+            line->setMaxLength(finance::cariimport::textFields().at(index.column()).width);
         return editor;
     }
 };
@@ -79,7 +79,7 @@ TCarAlFrm::TCarAlFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     top->addWidget(file_, 1);
     top->addWidget(load, 0, Qt::AlignBottom);
 
-    grid_ = new EnterTableWidget(0, cariimport::FieldCount, this);
+    grid_ = new EnterTableWidget(0, finance::cariimport::FieldCount, this);
     grid_->setObjectName(QStringLiteral("Grid"));
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Ünvanı"), QStringLiteral("Yetkili"), QStringLiteral("Tipi"),
@@ -120,7 +120,7 @@ void TCarAlFrm::loadFile()
     QByteArray bytes;
     if (!readImportFileOrTell(file_->fileName(), bytes))
         return;
-    const cariimport::ParsedFile parsed = cariimport::parse(bytes);
+    const finance::cariimport::ParsedFile parsed = finance::cariimport::parse(bytes);
     if (!parsed.errors.isEmpty()) {
         showRows({});
         showRefusedImportLines(parsed.errors);
@@ -129,14 +129,14 @@ void TCarAlFrm::loadFile()
     showRows(parsed.rows);
 }
 
-void TCarAlFrm::showRows(const QVector<CariImportRow>& rows)
+void TCarAlFrm::showRows(const QVector<finance::CariImportRow>& rows)
 {
     grid_->setRowCount(0);
     grid_->setRowCount(rows.size());
     lineNumbers_.clear();
-    const QVector<cariimport::TextField>& texts = cariimport::textFields();
+    const QVector<finance::cariimport::TextField>& texts = finance::cariimport::textFields();
     for (int r = 0; r < rows.size(); ++r) {
-        const CariImportRow& row = rows.at(r);
+        const finance::CariImportRow& row = rows.at(r);
         lineNumbers_.append(row.line);
         for (int c = 0; c < texts.size(); ++c)
             grid_->setItem(r, c, new QTableWidgetItem(row.*texts.at(c).member));
@@ -148,12 +148,12 @@ void TCarAlFrm::showRows(const QVector<CariImportRow>& rows)
     }
 }
 
-QVector<CariImportRow> TCarAlFrm::gridRows() const
+QVector<finance::CariImportRow> TCarAlFrm::gridRows() const
 {
-    QVector<CariImportRow> rows;
-    const QVector<cariimport::TextField>& texts = cariimport::textFields();
+    QVector<finance::CariImportRow> rows;
+    const QVector<finance::cariimport::TextField>& texts = finance::cariimport::textFields();
     for (int r = 0; r < grid_->rowCount(); ++r) {
-        CariImportRow row;
+        finance::CariImportRow row;
         row.line = lineNumbers_.value(r);
         for (int c = 0; c < texts.size(); ++c) {
             const QTableWidgetItem* item = grid_->item(r, c);
@@ -169,18 +169,18 @@ QVector<CariImportRow> TCarAlFrm::gridRows() const
 void TCarAlFrm::createAccounts()
 {
     const QString failed = QStringLiteral("CARİ OLUŞTURMADA HATA :");
-    QVector<CariImportRow> rows;
+    QVector<finance::CariImportRow> rows;
     if (!runImportStep(failed, [&] { rows = gridRows(); }))
         return;
     if (rows.isEmpty())
         return;
-    const bool balances = std::any_of(rows.begin(), rows.end(),
-                                      [](const CariImportRow& r) { return r.hasBalance(); });
+    const bool balances = std::any_of(
+        rows.begin(), rows.end(), [](const finance::CariImportRow& r) { return r.hasBalance(); });
     if (balances && !mayPostOpeningBalances()) {
         ShowMsgBox(rightsMessage(), rightsCaption());
         return;
     }
-    if (!runImportStep(failed, [&] { cariimport::run(tr_, rows, Clock::today()); }))
+    if (!runImportStep(failed, [&] { finance::cariimport::run(tr_, rows, Clock::today()); }))
         return;
     ShowMsgBox(QStringLiteral("CARİ OLUŞTURMA BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
 }

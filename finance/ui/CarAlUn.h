@@ -25,10 +25,10 @@ public:
     void createAccounts();
 
     // The grid's rows as the import reads them.
-    QVector<CariImportRow> gridRows() const;
+    QVector<finance::CariImportRow> gridRows() const;
 
 private:
-    void showRows(const QVector<CariImportRow>& rows);
+    void showRows(const QVector<finance::CariImportRow>& rows);
 
     Transaction& tr_;
     ImportFileBox* file_ = nullptr;

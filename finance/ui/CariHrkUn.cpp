@@ -123,9 +123,9 @@ QString amountText(qint64 hundredths)
 // The invoice behind a row opens through the menu's invoice command of its kind.
 QString invoiceCommandOf(const QString& kind)
 {
-    if (kind == LedgerKind::SatisFaturasi)
+    if (kind == finance::LedgerKind::SatisFaturasi)
         return QStringLiteral("SatFatFrm");
-    if (kind == LedgerKind::AlisFaturasi)
+    if (kind == finance::LedgerKind::AlisFaturasi)
         return QStringLiteral("AlFatFrm");
     return {};
 }
@@ -138,7 +138,7 @@ TCariHrk::TCariHrk(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
     setWindowTitle(QStringLiteral("Cari Hareket Kartı"));
     buildUi();
     reloadAccounts();
-    const StatementPeriod p = defaultStatementPeriod();
+    const finance::StatementPeriod p = finance::defaultStatementPeriod();
     setRange(p.start, p.end);
     BaseCurrencyRefNo = currency_->count() > 0 ? currency_->itemData(0).toInt() : 0;
     setCurrency(BaseCurrencyRefNo);
@@ -317,7 +317,7 @@ void TCariHrk::buildUi()
 
 void TCariHrk::setUnregisteredInstance()
 {
-    UsageMode = StatementUnregistered;
+    UsageMode = finance::StatementUnregistered;
     hideButton_->hide();
 }
 
@@ -340,7 +340,7 @@ void TCariHrk::setAccount(int cariRefNo)
 {
     account_->setCurrentIndex(qMax(0, account_->findData(cariRefNo)));
     // The currency follows the account, unless this instance is unregistered.
-    setCurrency(statementCurrency(tr_, account(), UsageMode));
+    setCurrency(finance::statementCurrency(tr_, account(), UsageMode));
 }
 
 int TCariHrk::account() const
@@ -366,18 +366,18 @@ void TCariHrk::setRange(const QDate& start, const QDate& end)
 
 void TCariHrk::CalcCariStatement()
 {
-    CariStatement::MissingRateHandler onMissing = warnMissingRate();
-    if (UsageMode == StatementAnalysis)
+    finance::CariStatement::MissingRateHandler onMissing = finance::warnMissingRate();
+    if (UsageMode == finance::StatementAnalysis)
         onMissing = [](const QDate& date) {
-            ShowMsgBox(missingRateMessage(date), QStringLiteral("DİKKAT"));
+            ShowMsgBox(finance::missingRateMessage(date), QStringLiteral("DİKKAT"));
             return false;
         };
-    result_ = CariStatement(tr_).CalcCariStatement(account(), start_->date(), end_->date(),
-                                                   currency(), onMissing);
+    result_ = finance::CariStatement(tr_).CalcCariStatement(account(), start_->date(), end_->date(),
+                                                            currency(), onMissing);
     listedTitle_ = account_->currentText();
     QVector<QVariantList> rows;
     rows.reserve(result_.rows.size());
-    for (const StatementRow& r : std::as_const(result_.rows))
+    for (const finance::StatementRow& r : std::as_const(result_.rows))
         rows.append({r.CARIREFNO, QVariant(), r.EVRAKTARIHI, r.EVRAKTIPI, r.TIPI, r.ACK,
                      r.BORC / 100.0, r.ALACAK / 100.0, r.BAKIYE / 100.0, r.BAKIYETIP, r.EVRAKREFNO,
                      r.CAPRAZ.toVariant()});
@@ -386,7 +386,7 @@ void TCariHrk::CalcCariStatement()
     showResults();
     // What fits is listed; the clerk is told that the rest and the totals cannot be shown.
     if (result_.tooLarge)
-        ShowMsgBox(statementTooLargeMessage(), QStringLiteral("DİKKAT"));
+        ShowMsgBox(finance::statementTooLargeMessage(), QStringLiteral("DİKKAT"));
 }
 
 void TCariHrk::showResults()
@@ -411,11 +411,11 @@ QString TCariHrk::resultText(const QString& control) const
 void TCariHrk::removeZeroRows()
 {
     // Only the shown table changes; the results stay those of the calculation.
-    QVector<StatementRow> kept;
-    for (const StatementRow& r : std::as_const(result_.rows))
+    QVector<finance::StatementRow> kept;
+    for (const finance::StatementRow& r : std::as_const(result_.rows))
         if (r.BORC != 0 || r.ALACAK != 0)
             kept.append(r);
-    result_.rows = QList<StatementRow>(kept.begin(), kept.end());
+    result_.rows = QList<finance::StatementRow>(kept.begin(), kept.end());
     tmp_.first();
     while (!tmp_.eof()) {
         if (Decimal::fromVariant(tmp_.value(QStringLiteral("BORC"))).isZero() &&
@@ -428,7 +428,7 @@ void TCariHrk::removeZeroRows()
 
 bool TCariHrk::buildReport(Report& report, bool detailed, QString* error) const
 {
-    StatementPrint p;
+    finance::StatementPrint p;
     p.start = start_->date();
     p.end = end_->date();
     p.result = result_;
@@ -436,13 +436,13 @@ bool TCariHrk::buildReport(Report& report, bool detailed, QString* error) const
     p.currency = currency();
     p.language = ReportLanguage;
     p.detailed = detailed;
-    const QString name = statementTemplateName(programFolder(), detailed);
+    const QString name = finance::statementTemplateName(programFolder(), detailed);
     if (!report.load(programFolder(), name)) {
         if (error)
             *error = report.error();
         return false;
     }
-    fillStatementReport(report.data(), tr_, p, name);
+    finance::fillStatementReport(report.data(), tr_, p, name);
     return true;
 }
 
@@ -474,7 +474,8 @@ void TCariHrk::printEnglish()
 
 void TCariHrk::designStatement()
 {
-    openReportDesigner(this, programFolder(), statementTemplateName(programFolder(), false));
+    openReportDesigner(this, programFolder(),
+                       finance::statementTemplateName(programFolder(), false));
 }
 
 void TCariHrk::pickAccount()
@@ -583,7 +584,7 @@ void TCariHrk::changeEvent(QEvent* event)
 
 void TCariHrk::done(int result)
 {
-    if (UsageMode == StatementModule && !closedOnce_) {
+    if (UsageMode == finance::StatementModule && !closedOnce_) {
         closedOnce_ = true;
         emit moduleClosed(QLatin1String(ModuleKey));
     }

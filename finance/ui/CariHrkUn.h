@@ -29,7 +29,7 @@ public:
     TCariHrk(const TCariHrk&) = delete;
     TCariHrk& operator=(const TCariHrk&) = delete;
 
-    int UsageMode = StatementModule;
+    int UsageMode = finance::StatementModule;
     int BaseCurrencyRefNo = 0;
     QString ReportLanguage = QStringLiteral("Turkish");
     bool DetailPrinting = false;
@@ -57,7 +57,7 @@ public:
     int currency() const;
     void setRange(const QDate& start, const QDate& end);
 
-    const StatementResult& result() const { return result_; }
+    const finance::StatementResult& result() const { return result_; }
     MemTable& rows() { return tmp_; }
     DataGrid* grid() const { return grid_; }
     QString resultText(const QString& control) const; // "CurrencyEdit1".."4", "Label7", "Label8"
@@ -80,7 +80,7 @@ private:
 
     Transaction& tr_;
     MemTable tmp_;
-    StatementResult result_;
+    finance::StatementResult result_;
     QString listedTitle_; // the account the rows were listed for
     DataGrid* grid_ = nullptr;
     QComboBox* account_ = nullptr;

@@ -111,7 +111,7 @@ void TCariListFrm::reopen()
 {
     const int keep = currentRefNo();
     cari_->emptyTable();
-    for (const CariListRow& r : CariStore::list(tr_)) {
+    for (const finance::CariListRow& r : finance::CariStore::list(tr_)) {
         cari_->append();
         cari_->setValue(QStringLiteral("REFNO"), r.REFNO);
         cari_->setValue(QStringLiteral("UNVANI"), r.UNVANI);
@@ -211,7 +211,7 @@ void TCariListFrm::search(const QString& text)
     const int field = cari_->fieldIndex(QStringLiteral("UNVANI"));
     for (int row = 0; row < cari_->recordCount(); ++row)
         titles.append(cari_->valueAt(row, field).toString());
-    const int found = incrementalMatch(titles, search_);
+    const int found = finance::incrementalMatch(titles, search_);
     if (found >= 0)
         grid_->setCurrentRow(found);
 }

@@ -132,13 +132,13 @@ TCariParamFrm::TCariParamFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
 
 void TCariParamFrm::loadGroups(int select)
 {
-    groupRows_ = CariParams::groups(tr_);
+    groupRows_ = finance::CariParams::groups(tr_);
     filling_ = true;
     groups_->setRowCount(0);
     groups_->setRowCount(groupRows_.size());
     int selectRow = groupRows_.isEmpty() ? -1 : 0;
     for (int row = 0; row < groupRows_.size(); ++row) {
-        const CariGroup& g = groupRows_.at(row);
+        const finance::CariGroup& g = groupRows_.at(row);
         groups_->setItem(row, 0, new QTableWidgetItem(g.GRUPADI));
         groups_->setItem(row, 1, new QTableWidgetItem(g.ACK));
         groups_->setItem(row, 2, new QTableWidgetItem(QStringLiteral("SF%1").arg(g.SFGRUBU)));
@@ -154,7 +154,7 @@ void TCariParamFrm::showGroup(int row)
 {
     if (filling_)
         return;
-    group_ = row >= 0 && row < groupRows_.size() ? groupRows_.at(row) : CariGroup{};
+    group_ = row >= 0 && row < groupRows_.size() ? groupRows_.at(row) : finance::CariGroup{};
     grupAdi_->setText(group_.GRUPADI);
     grupAck_->setText(group_.ACK);
     sfGrubu_->setCurrentIndex(std::clamp<int>(group_.SFGRUBU, 1, 4) - 1);
@@ -163,7 +163,7 @@ void TCariParamFrm::showGroup(int row)
 
 void TCariParamFrm::appendGroup()
 {
-    group_ = CariGroup{};
+    group_ = finance::CariGroup{};
     grupAdi_->clear();
     grupAck_->clear();
     sfGrubu_->setCurrentIndex(0);
@@ -175,11 +175,11 @@ void TCariParamFrm::saveGroup()
 {
     if (state_ == State::Browse || !allowSaveRecord(group_.REFNO > 0))
         return;
-    CariGroup g = group_;
+    finance::CariGroup g = group_;
     g.GRUPADI = grupAdi_->text().trimmed();
     g.ACK = grupAck_->text().trimmed();
     g.SFGRUBU = static_cast<qint16>(sfGrubu_->currentIndex() + 1);
-    if (!runSave([&] { CariParams::saveGroup(tr_, g); }, DoneMessage::Skip))
+    if (!runSave([&] { finance::CariParams::saveGroup(tr_, g); }, DoneMessage::Skip))
         return;
     loadGroups(g.REFNO);
 }
@@ -188,14 +188,14 @@ void TCariParamFrm::deleteGroup()
 {
     if (state_ != State::Browse || !allowDeleteRecord(group_.REFNO > 0))
         return;
-    if (!runDelete([&] { CariParams::removeGroup(tr_, group_.REFNO); }, DoneMessage::Skip))
+    if (!runDelete([&] { finance::CariParams::removeGroup(tr_, group_.REFNO); }, DoneMessage::Skip))
         return;
     loadGroups();
 }
 
 void TCariParamFrm::loadTypes()
 {
-    typeRows_ = CariParams::types(tr_);
+    typeRows_ = finance::CariParams::types(tr_);
     filling_ = true;
     types_->setRowCount(0);
     types_->setRowCount(typeRows_.size());
@@ -208,7 +208,7 @@ void TCariParamFrm::typeEdited(QTableWidgetItem* item)
 {
     if (filling_ || item->row() >= typeRows_.size())
         return;
-    CariType t = typeRows_.at(item->row());
+    finance::CariType t = typeRows_.at(item->row());
     if (!allowSaveRecord(t.REFNO > 0)) { // the stored type shows again as it is
         filling_ = true;
         item->setText(t.TIPI);
@@ -216,7 +216,7 @@ void TCariParamFrm::typeEdited(QTableWidgetItem* item)
         return;
     }
     t.TIPI = TrUpperCase(item->text().trimmed());
-    if (!runSave([&] { CariParams::saveType(tr_, t); }, DoneMessage::Skip))
+    if (!runSave([&] { finance::CariParams::saveType(tr_, t); }, DoneMessage::Skip))
         return;
     typeRows_[item->row()] = t;
     filling_ = true;
@@ -226,7 +226,7 @@ void TCariParamFrm::typeEdited(QTableWidgetItem* item)
 
 void TCariParamFrm::appendType()
 {
-    typeRows_.append(CariType{});
+    typeRows_.append(finance::CariType{});
     filling_ = true;
     const int row = types_->rowCount();
     types_->insertRow(row);
@@ -244,7 +244,7 @@ void TCariParamFrm::deleteType()
     if (typeRows_.at(row).REFNO > 0) {
         if (!allowDeleteRecord(true))
             return;
-        if (!runDelete([&] { CariParams::removeType(tr_, typeRows_.at(row).REFNO); },
+        if (!runDelete([&] { finance::CariParams::removeType(tr_, typeRows_.at(row).REFNO); },
                        DoneMessage::Skip))
             return;
     }

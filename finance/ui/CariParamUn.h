@@ -47,14 +47,14 @@ private:
     void typeEdited(QTableWidgetItem* item);
 
     Transaction& tr_;
-    QList<CariGroup> groupRows_;
-    CariGroup group_;
+    QList<finance::CariGroup> groupRows_;
+    finance::CariGroup group_;
     enum class State { Browse, Edit, Insert } state_ = State::Browse;
     QLineEdit* grupAdi_ = nullptr;
     QLineEdit* grupAck_ = nullptr;
     QComboBox* sfGrubu_ = nullptr;
     QTableWidget* groups_ = nullptr;
-    QList<CariType> typeRows_;
+    QList<finance::CariType> typeRows_;
     QTableWidget* types_ = nullptr;
     bool filling_ = false;
     bool closedOnce_ = false;

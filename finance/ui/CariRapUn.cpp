@@ -251,8 +251,8 @@ void TCariRapFrm::fillLookups()
 {
     date_->setDate(session().WorkDate);
     try {
-        fillKeyChoices(type_, keyChoicesOf(FinanceLookups::accountTypes(tr_)), true);
-        fillKeyChoices(group_, keyChoicesOf(FinanceLookups::accountGroups(tr_)), true);
+        fillKeyChoices(type_, keyChoicesOf(finance::FinanceLookups::accountTypes(tr_)), true);
+        fillKeyChoices(group_, keyChoicesOf(finance::FinanceLookups::accountGroups(tr_)), true);
         fillKeyChoices(currency_, keyChoicesOf(lookups::activeCurrenciesByKey(tr_)), false);
         BaseCurrencyRefNo = baseCurrency(tr_);
         chooseKey(currency_, BaseCurrencyRefNo);
@@ -261,15 +261,15 @@ void TCariRapFrm::fillLookups()
     }
 }
 
-AccountAnalysisCriteria TCariRapFrm::criteria() const
+finance::AccountAnalysisCriteria TCariRapFrm::criteria() const
 {
-    AccountAnalysisCriteria c;
+    finance::AccountAnalysisCriteria c;
     c.typeRefNo = chosenKey(type_);
     c.groupRefNo = chosenKey(group_);
     c.district = district_->text().trimmed();
     c.province = province_->text().trimmed();
-    c.side = AccountAnalysisCriteria::Side(qMax(0, side_->currentIndex()));
-    c.size = AccountAnalysisCriteria::Size(qMax(0, size_->currentIndex()));
+    c.side = finance::AccountAnalysisCriteria::Side(qMax(0, side_->currentIndex()));
+    c.size = finance::AccountAnalysisCriteria::Size(qMax(0, size_->currentIndex()));
     c.amount = amount_->decimalValue();
     c.currency = chosenKey(currency_);
     c.date = date_->date();
@@ -296,12 +296,12 @@ void TCariRapFrm::setProvince(const QString& province)
     province_->setText(province);
 }
 
-void TCariRapFrm::setSide(AccountAnalysisCriteria::Side side)
+void TCariRapFrm::setSide(finance::AccountAnalysisCriteria::Side side)
 {
     side_->setCurrentIndex(int(side));
 }
 
-void TCariRapFrm::setSize(AccountAnalysisCriteria::Size size, const Decimal& amount)
+void TCariRapFrm::setSize(finance::AccountAnalysisCriteria::Size size, const Decimal& amount)
 {
     size_->setCurrentIndex(int(size));
     if (amount_->isEnabled())
@@ -321,7 +321,7 @@ void TCariRapFrm::setDate(const QDate& date)
 void TCariRapFrm::list()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    AccountAnalysis analysis(tr_);
+    finance::AccountAnalysis analysis(tr_);
     try {
         result_ = analysis.run(criteria());
         core::showRefusals(analysis.takeTold());
@@ -333,11 +333,11 @@ void TCariRapFrm::list()
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QVector<QVariantList> accountRows;
-    for (const AnalysedAccount& a : result_.accounts)
+    for (const finance::AnalysedAccount& a : result_.accounts)
         accountRows.append({a.CREFNO, a.UNVANI, a.BAKIYE.toVariant(), a.TIPI, a.YETKILI, a.TELEFON,
                             a.BORC.toVariant(), a.ALACAK.toVariant()});
     QVector<QVariantList> documentRows;
-    for (const AgedDocument& d : result_.documents)
+    for (const finance::AgedDocument& d : result_.documents)
         documentRows.append({d.NO, d.CREFNO, d.EVRTIPI, d.EVRTARIHI, d.EVRSERI, d.EVRNO,
                              d.TUTAR.toVariant(), d.VADETAR, d.BAKIYE.toVariant(), d.GUN,
                              d.VGBAK.toVariant(), d.CARPIM.toVariant()});
@@ -378,7 +378,7 @@ void TCariRapFrm::updateFooters()
 QString TCariRapFrm::accountFooterText() const
 {
     Decimal debit, credit;
-    for (const AnalysedAccount& a : result_.accounts) {
+    for (const finance::AnalysedAccount& a : result_.accounts) {
         debit += a.BORC;
         credit += a.ALACAK;
     }
@@ -390,11 +390,11 @@ QString TCariRapFrm::accountFooterText() const
 
 QString TCariRapFrm::documentFooterText() const
 {
-    QList<AgedDocument> docs;
-    for (const AgedDocument& d : result_.documents)
+    QList<finance::AgedDocument> docs;
+    for (const finance::AgedDocument& d : result_.documents)
         if (d.CREFNO == shownAccount_)
             docs.append(d);
-    const AgeingFooter f = ageingFooter(docs, date_->date());
+    const finance::AgeingFooter f = finance::ageingFooter(docs, date_->date());
     QString text = QStringLiteral("Vadesi Geçmiş ") + formatFixed(f.overdue, 2);
     if (f.averageDueDate.isValid())
         text += QStringLiteral("   Ort.Vade:") +

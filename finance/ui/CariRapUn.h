@@ -29,13 +29,13 @@ public:
     int BaseCurrencyRefNo = 0;
 
     // The criteria as the controls hold them.
-    AccountAnalysisCriteria criteria() const;
+    finance::AccountAnalysisCriteria criteria() const;
     void setTypeRefNo(int type);
     void setGroupRefNo(int group);
     void setDistrict(const QString& district);
     void setProvince(const QString& province);
-    void setSide(AccountAnalysisCriteria::Side side);
-    void setSize(AccountAnalysisCriteria::Size size, const Decimal& amount);
+    void setSide(finance::AccountAnalysisCriteria::Side side);
+    void setSize(finance::AccountAnalysisCriteria::Size size, const Decimal& amount);
     void setCurrency(int currency);
     void setDate(const QDate& date); // lists again, as a change of "Tarih" does
 
@@ -44,7 +44,7 @@ public:
     void exportToSpreadsheet();  // "Excel'e Gönder" (Ctrl+E)
     void showStatement(int row); // double click on an account
 
-    const AccountAnalysisResult& result() const { return result_; }
+    const finance::AccountAnalysisResult& result() const { return result_; }
     MemTable& accounts() { return accounts_; }
     MemTable& documents() { return documents_; }
     DataGrid* accountGrid() const { return accountGrid_; }
@@ -68,7 +68,7 @@ private:
     void updateFooters();
 
     Transaction& tr_;
-    AccountAnalysisResult result_;
+    finance::AccountAnalysisResult result_;
     MemTable accounts_;
     MemTable documents_;
     int shownAccount_ = 0;

@@ -252,11 +252,11 @@ void TCariTanitFrm::reloadLookups()
     tip_->addItem(QString(), 0);
     grup_->addItem(QString(), 0);
     paraBr_->addItem(QString(), 0);
-    for (const CariType& t : CariParams::types(tr_))
+    for (const finance::CariType& t : finance::CariParams::types(tr_))
         tip_->addItem(t.TIPI, t.REFNO);
-    for (const CariGroup& g : CariParams::groups(tr_))
+    for (const finance::CariGroup& g : finance::CariParams::groups(tr_))
         grup_->addItem(g.GRUPADI, g.REFNO);
-    for (const Currency& c : CurrencyList::currencies(tr_))
+    for (const finance::Currency& c : finance::CurrencyList::currencies(tr_))
         paraBr_->addItem(c.KISALTMA, c.REFNO);
     selectKey(tip_, tip);
     selectKey(grup_, grup);
@@ -298,7 +298,7 @@ void TCariTanitFrm::showCard()
     selectKey(tip_, card_.TIPREFNO);
     selectKey(grup_, card_.GRUPREFNO);
     selectKey(paraBr_, card_.CPARABR);
-    const CariInvoiceAddress a = address_.value_or(CariInvoiceAddress{});
+    const finance::CariInvoiceAddress a = address_.value_or(finance::CariInvoiceAddress{});
     ekUnvan_->setText(a.UNVAN);
     ekAdres_->setPlainText(a.ADRES);
     ekIlce_->setText(a.ILCE);
@@ -331,7 +331,7 @@ void TCariTanitFrm::readCard()
     card_.GRUPREFNO = selectedKey(grup_);
     card_.CPARABR = selectedKey(paraBr_);
     if (addressModified_) {
-        CariInvoiceAddress a;
+        finance::CariInvoiceAddress a;
         a.UNVAN = ekUnvan_->text();
         a.ADRES = ekAdres_->toPlainText();
         a.ILCE = ekIlce_->text();
@@ -363,13 +363,13 @@ void TCariTanitFrm::checkTitle()
     if (card_.REFNO != 0 || title.isEmpty() || title == checkedTitle_)
         return;
     checkedTitle_ = title;
-    if (CariStore::titleExists(tr_, title))
+    if (finance::CariStore::titleExists(tr_, title))
         ShowMsgBox(QStringLiteral("BİLGİ : BU ÜNVANLI CARİ VAR ..."), QStringLiteral("BİLGİ"));
 }
 
 void TCariTanitFrm::appendCard()
 {
-    card_ = CariCard{};
+    card_ = finance::CariCard{};
     address_.reset();
     showCard();
     modified_ = true; // a new card is being inserted
@@ -379,11 +379,11 @@ void TCariTanitFrm::appendCard()
 
 void TCariTanitFrm::loadCard(int refNo)
 {
-    const auto card = CariStore::load(tr_, refNo);
+    const auto card = finance::CariStore::load(tr_, refNo);
     if (!card)
         return;
     card_ = *card;
-    address_ = CariStore::loadInvoiceAddress(tr_, refNo);
+    address_ = finance::CariStore::loadInvoiceAddress(tr_, refNo);
     showCard();
 }
 
@@ -410,12 +410,13 @@ bool TCariTanitFrm::saveCard()
     if (!modified_ || !allowSaveRecord(card_.REFNO > 0))
         return false;
     checkTitle();
-    const CariCard before = card_;
+    const finance::CariCard before = card_;
     const auto addressBefore = address_;
     readCard();
     if (!runSave(
             [&] {
-                CariStore::save(tr_, card_, addressModified_ || address_ ? address_ : std::nullopt);
+                finance::CariStore::save(tr_, card_,
+                                         addressModified_ || address_ ? address_ : std::nullopt);
             },
             DoneMessage::Skip)) {
         card_ = before;
@@ -425,7 +426,7 @@ bool TCariTanitFrm::saveCard()
     modified_ = false;
     addressModified_ = false;
     if (!address_)
-        address_ = CariStore::loadInvoiceAddress(tr_, card_.REFNO);
+        address_ = finance::CariStore::loadInvoiceAddress(tr_, card_.REFNO);
     showSaveDone();
     emit cariSaved(card_.REFNO);
     return true;
@@ -439,7 +440,7 @@ void TCariTanitFrm::deleteCard()
     }
     if (!allowDeleteRecord(true))
         return;
-    if (CariStore::hasLedgerRows(tr_, card_.REFNO)) {
+    if (finance::CariStore::hasLedgerRows(tr_, card_.REFNO)) {
         ShowMsgBox(QStringLiteral("BU CARİ HAREKET GÖRMÜŞ, HAREKETLER SİLİNMEDEN SİLİNEMEZ"),
                    QStringLiteral("DİKKAT"));
         return;
@@ -447,7 +448,7 @@ void TCariTanitFrm::deleteCard()
     if (ShowMsgBox(QStringLiteral("BU CARİ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"), 0,
                    0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    if (!runDelete([&] { CariStore::remove(tr_, card_.REFNO); }))
+    if (!runDelete([&] { finance::CariStore::remove(tr_, card_.REFNO); }))
         return;
     appendCard();
 }

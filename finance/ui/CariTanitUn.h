@@ -75,8 +75,8 @@ private:
 
     Transaction& tr_;
     const bool fromPicker_;
-    CariCard card_;
-    std::optional<CariInvoiceAddress> address_;
+    finance::CariCard card_;
+    std::optional<finance::CariInvoiceAddress> address_;
     bool modified_ = false;
     bool addressModified_ = false;
     bool loading_ = false;

@@ -13,7 +13,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 TCekBrdListFrm::TCekBrdListFrm(Transaction& tr, const QString& bordroCaption,
                                std::function<void(int)> openBordereau, QWidget* parent,
@@ -83,13 +83,13 @@ void TCekBrdListFrm::reload()
     const int kind = kindOfTitle(family_, bordroCaption_);
     try {
         if (kind > 0)
-            rows_ = BordereauPosting(tr_, family_).list(kind, from_->date(), to_->date());
+            rows_ = finance::BordereauPosting(tr_, family_).list(kind, from_->date(), to_->date());
     } catch (const DbError& e) {
         showError(e);
     }
     grid_->setRowCount(rows_.size());
     for (int row = 0; row < rows_.size(); ++row) {
-        const BordereauListRow& r = rows_[row];
+        const finance::BordereauListRow& r = rows_[row];
         const QStringList cells{r.TARIH.toString(QStringLiteral("dd.MM.yyyy")), r.EVRAKSERI,
                                 r.EVRAKNO.isNull() ? QString()
                                                    : QString::number(r.EVRAKNO.toDouble(), 'f', 0),

@@ -18,12 +18,12 @@ public:
     // The note family's list is "Senet Bordrosu Listesi" with its own date defaults.
     TCekBrdListFrm(Transaction& tr, const QString& bordroCaption,
                    std::function<void(int)> openBordereau, QWidget* parent = nullptr,
-                   portfolio::Family family = portfolio::Family::Cheque);
+                   finance::portfolio::Family family = finance::portfolio::Family::Cheque);
 
     void prepare(); // the range from the window's date defaults (showing does it)
     void setRange(const QDate& from, const QDate& to);
     QTableWidget* grid() const { return grid_; }
-    const QList<BordereauListRow>& rows() const { return rows_; }
+    const QList<finance::BordereauListRow>& rows() const { return rows_; }
     void choose(int row);
 
 protected:
@@ -33,12 +33,12 @@ private:
     void reload();
 
     Transaction& tr_;
-    portfolio::Family family_;
+    finance::portfolio::Family family_;
     const QString bordroCaption_;
     const std::function<void(int)> openBordereau_;
     bool prepared_ = false;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QTableWidget* grid_ = nullptr;
-    QList<BordereauListRow> rows_;
+    QList<finance::BordereauListRow> rows_;
 };

@@ -43,6 +43,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using finance::BordereauEditor;
+using finance::BordereauHeader;
+using finance::BordereauLine;
+using finance::bordereauTemplateName;
+using finance::fillBordereauReport;
+using finance::fillNoteFormReport;
+using finance::Instrument;
+using finance::noteFormTemplateName;
+namespace portfolio = finance::portfolio;
+
 using namespace portfolio;
 
 namespace {

@@ -39,14 +39,14 @@ public:
     };
 
     explicit TCekGirisFrm(Transaction& tr, QWidget* parent = nullptr,
-                          portfolio::Family family = portfolio::Family::Cheque);
+                          finance::portfolio::Family family = finance::portfolio::Family::Cheque);
     ~TCekGirisFrm() override;
 
     int PresetCariRefNo = 0; // applied and cleared by the next show
 
     // Takes the kind from the caption and starts a new bordereau (the first show does it).
     void prepare();
-    BordereauEditor& editor() { return *editor_; }
+    finance::BordereauEditor& editor() { return *editor_; }
     QTableWidget* grid() const { return grid_; }
     QDateEdit* dateBox() const { return head_.date; }
     QComboBox* accountBox() const { return head_.account; }
@@ -89,13 +89,13 @@ private:
     void showSummary();
     // The template loaded and filled with the bordereau as shown; false with the reason when
     // the template is missing or the account cannot be read.
-    using PrintFill = void (*)(ReportData&, Transaction&, const Bordereau&);
+    using PrintFill = void (*)(ReportData&, Transaction&, const finance::Bordereau&);
     bool buildPrint(Report& report, const QString& templateName, PrintFill fill,
                     QString* error) const;
 
     Transaction& tr_;
-    portfolio::Family family_;
-    std::unique_ptr<BordereauEditor> editor_;
+    finance::portfolio::Family family_;
+    std::unique_ptr<finance::BordereauEditor> editor_;
     bool filling_ = false;
 
     QLabel* heading_ = nullptr;

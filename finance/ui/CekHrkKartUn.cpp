@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 TCekHrkKartFrm::TCekHrkKartFrm(Transaction& tr, int cekRefNo, QWidget* opener, Family family)
     : QWidget(nullptr), tr_(tr), family_(family), cekRefNo_(cekRefNo)
@@ -47,15 +47,15 @@ void TCekHrkKartFrm::showEvent(QShowEvent* event)
 void TCekHrkKartFrm::load()
 {
     loaded_ = true;
-    QList<HistoryRow> rows;
+    QList<finance::HistoryRow> rows;
     try {
-        rows = PortfolioOperations(tr_, family_).history(cekRefNo_);
+        rows = finance::PortfolioOperations(tr_, family_).history(cekRefNo_);
     } catch (const DbError& e) {
         showError(e);
     }
     grid_->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
-        const HistoryRow& h = rows[r];
+        const finance::HistoryRow& h = rows[r];
         // Document numbers are shown as stored, without decimals or separators.
         const QString number =
             h.EVRAKNO.isNull() ? QString() : QString::number(h.EVRAKNO.toDouble(), 'f', 0);

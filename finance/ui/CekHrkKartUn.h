@@ -15,7 +15,7 @@ class TCekHrkKartFrm : public QWidget
     Q_OBJECT
 public:
     TCekHrkKartFrm(Transaction& tr, int cekRefNo, QWidget* opener = nullptr,
-                   portfolio::Family family = portfolio::Family::Cheque);
+                   finance::portfolio::Family family = finance::portfolio::Family::Cheque);
 
     // Lists the movements of the instrument (the first show does it).
     void load();
@@ -26,7 +26,7 @@ protected:
 
 private:
     Transaction& tr_;
-    portfolio::Family family_;
+    finance::portfolio::Family family_;
     const int cekRefNo_;
     bool loaded_ = false;
     QTableWidget* grid_ = nullptr;
@@ -37,7 +37,7 @@ class TSenetHrkFrm : public TCekHrkKartFrm
     Q_OBJECT
 public:
     TSenetHrkFrm(Transaction& tr, int senetRefNo, QWidget* opener = nullptr)
-        : TCekHrkKartFrm(tr, senetRefNo, opener, portfolio::Family::Note)
+        : TCekHrkKartFrm(tr, senetRefNo, opener, finance::portfolio::Family::Note)
     {
     }
 };

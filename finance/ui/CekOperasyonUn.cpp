@@ -33,7 +33,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 std::function<void(TCekTahsilatFrm&)> TCekOperasyonFrm::RunCollection = [](TCekTahsilatFrm& d) {
     d.exec();
@@ -252,7 +252,7 @@ void TCekOperasyonFrm::relist()
         return;
     rows_.clear();
     try {
-        rows_ = PortfolioOperations(tr_, family_)
+        rows_ = finance::PortfolioOperations(tr_, family_)
                     .list(from_->date(), to_->date(),
                           static_cast<ListFilter>(qMax(0, filter_->currentIndex())),
                           session().WorkDate);
@@ -268,8 +268,8 @@ void TCekOperasyonFrm::relist()
     grid_->setRowCount(rows_.size());
     const bool cheque = family_ == Family::Cheque;
     for (int row = 0; row < rows_.size(); ++row) {
-        const OperationListRow& r = rows_[row];
-        const Instrument& i = r.data;
+        const finance::OperationListRow& r = rows_[row];
+        const finance::Instrument& i = r.data;
         const QString due = i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy"));
         const QString amount = formatNumber(i.TUTAR, QStringLiteral(",0.00"));
         const QStringList cells =
@@ -295,14 +295,14 @@ void TCekOperasyonFrm::updateSummary()
 {
     QList<QPair<QDate, Decimal>> values;
     Decimal sum;
-    for (const OperationListRow& r : rows_) {
+    for (const finance::OperationListRow& r : rows_) {
         const Decimal amount = r.data.TUTAR;
         values.append({r.data.VADTARIHI, amount});
         sum += amount;
     }
     // The average of the amount-weighted days from the working date; without a positive total
     // the last average stays.
-    if (const std::optional<int> days = averageDueDays(values, session().WorkDate))
+    if (const std::optional<int> days = finance::averageDueDays(values, session().WorkDate))
         averageDays_ = *days;
     averageDate_ = session().WorkDate.addDays(averageDays_);
     count_->setText(QString::number(rows_.size()));
@@ -323,7 +323,7 @@ void TCekOperasyonFrm::selectRow(int row)
         grid_->setCurrentCell(row, 0);
 }
 
-const OperationListRow* TCekOperasyonFrm::current() const
+const finance::OperationListRow* TCekOperasyonFrm::current() const
 {
     const int row = grid_->currentRow();
     return row >= 0 && row < rows_.size() ? &rows_[row] : nullptr;
@@ -334,7 +334,7 @@ void TCekOperasyonFrm::updateCommands()
     for (QAction* a : actions_)
         a->setEnabled(false);
     action(Command::History)->setEnabled(true);
-    const OperationListRow* r = current();
+    const finance::OperationListRow* r = current();
     if (!r)
         return;
     for (Command c : allowedCommands(family_, r->data.POZISYON, r->enteredFrom))
@@ -409,7 +409,7 @@ void TCekOperasyonFrm::cancelInstrument()
     runSave(
         [&] {
             try {
-                PortfolioOperations(tr_, family_).cancel(current()->data.REFNO);
+                finance::PortfolioOperations(tr_, family_).cancel(current()->data.REFNO);
             } catch (const core::RefusalError& r) {
                 core::showRefusal(r.refusal());
             }
@@ -433,7 +433,7 @@ void TCekOperasyonFrm::undoLast()
     runSave(
         [&] {
             try {
-                PortfolioOperations(tr_, family_)
+                finance::PortfolioOperations(tr_, family_)
                     .undo(current()->data.REFNO, current()->data.POZISYON);
             } catch (const core::RefusalError& r) {
                 core::showRefusal(r.refusal());
@@ -445,7 +445,7 @@ void TCekOperasyonFrm::undoLast()
 
 bool TCekOperasyonFrm::buildReceipt(Report& report, QString* error) const
 {
-    const OperationListRow* r = current();
+    const finance::OperationListRow* r = current();
     if (!r)
         return false;
     return buildOperationReceipt(report, programFolder(), family_, *r, error);

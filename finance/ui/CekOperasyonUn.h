@@ -26,8 +26,9 @@ class TCekOperasyonFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TCekOperasyonFrm(Transaction& tr, QWidget* parent = nullptr,
-                              portfolio::Family family = portfolio::Family::Cheque);
+    explicit TCekOperasyonFrm(
+        Transaction& tr, QWidget* parent = nullptr,
+        finance::portfolio::Family family = finance::portfolio::Family::Cheque);
 
     // Runs the collection dialog the window prepared (exec by default; tests answer it).
     static std::function<void(TCekTahsilatFrm&)> RunCollection;
@@ -35,23 +36,26 @@ public:
     // "Tüm Çekler" and the window's date defaults, then the list (the first show does it).
     void prepare();
     void setRange(const QDate& from, const QDate& to);
-    void setFilter(portfolio::ListFilter filter);
+    void setFilter(finance::portfolio::ListFilter filter);
     void relist();
 
     QTableWidget* grid() const { return grid_; }
-    const QList<OperationListRow>& rows() const { return rows_; }
+    const QList<finance::OperationListRow>& rows() const { return rows_; }
     QComboBox* filterBox() const { return filter_; }
     QDateEdit* fromBox() const { return from_; }
     QDateEdit* toBox() const { return to_; }
     QMenu* operationMenu() const { return operations_; }
-    QAction* action(portfolio::Command c) const { return actions_[static_cast<size_t>(c)]; }
+    QAction* action(finance::portfolio::Command c) const
+    {
+        return actions_[static_cast<size_t>(c)];
+    }
     QString headingText() const;
     QString summaryText() const; // "count|total|average days|average date"
     QStringList statusTexts() const;
     void selectRow(int row);
 
     // The operation menu on the selected row; each does nothing while its item is disabled.
-    void runCommand(portfolio::Command c);
+    void runCommand(finance::portfolio::Command c);
     // The history window opened last (owned by this window, frees itself on close).
     QWidget* lastHistory() const { return lastHistory_; }
 
@@ -67,8 +71,8 @@ private:
     void buildUi();
     void updateCommands();
     void updateSummary();
-    const OperationListRow* current() const;
-    void collect(portfolio::Operation op);
+    const finance::OperationListRow* current() const;
+    void collect(finance::portfolio::Operation op);
     void cancelInstrument();
     void undoLast();
     void printReceipt();
@@ -76,9 +80,9 @@ private:
     bool allowChange() const;
 
     Transaction& tr_;
-    portfolio::Family family_;
+    finance::portfolio::Family family_;
     bool prepared_ = false;
-    QList<OperationListRow> rows_;
+    QList<finance::OperationListRow> rows_;
     int averageDays_ = 0;
     QDate averageDate_;
     QDateEdit* from_ = nullptr;
@@ -92,7 +96,7 @@ private:
     QLabel* heading_ = nullptr;
     QMenu* operations_ = nullptr;
     QMenu* windowMenu_ = nullptr;
-    std::array<QAction*, portfolio::CommandCount> actions_{};
+    std::array<QAction*, finance::portfolio::CommandCount> actions_{};
     QStringList status_;
     QPointer<QWidget> lastHistory_;
 };
@@ -102,7 +106,7 @@ class TSenetOperasyonFrm : public TCekOperasyonFrm
     Q_OBJECT
 public:
     explicit TSenetOperasyonFrm(Transaction& tr, QWidget* parent = nullptr)
-        : TCekOperasyonFrm(tr, parent, portfolio::Family::Note)
+        : TCekOperasyonFrm(tr, parent, finance::portfolio::Family::Note)
     {
     }
 };

@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 TCekSecFrm::TCekSecFrm(Transaction& tr, int bordroKind, int cariRefNo, QWidget* parent,
                        Family family)
@@ -117,7 +117,7 @@ void TCekSecFrm::reload()
 {
     cheques_.clear();
     try {
-        cheques_ = PortfolioStore(tr_, family_)
+        cheques_ = finance::PortfolioStore(tr_, family_)
                        .eligible(bordroKind_, cariRefNo_, from_->date(), to_->date());
     } catch (const DbError& e) {
         showError(e);
@@ -126,7 +126,7 @@ void TCekSecFrm::reload()
     grid_->clearSelection();
     grid_->setRowCount(cheques_.size());
     for (int row = 0; row < cheques_.size(); ++row) {
-        const Instrument& i = cheques_[row];
+        const finance::Instrument& i = cheques_[row];
         const QString due = i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy"));
         const QString amount = formatFixed(i.TUTAR, 2);
         const QStringList cells =
@@ -163,7 +163,7 @@ void TCekSecFrm::updateSummary()
         values.append({cheques_[row].VADTARIHI, amount});
         sum += amount;
     }
-    if (const std::optional<int> days = averageDueDays(values, Clock::today()))
+    if (const std::optional<int> days = finance::averageDueDays(values, Clock::today()))
         averageDays_ = *days;
     count_->setText(QString::number(rows.size()));
     total_->setText(formatFixed(sum, 2));

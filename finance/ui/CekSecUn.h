@@ -21,7 +21,7 @@ class TCekSecFrm : public QDialog
 public:
     // bordroKind and cariRefNo: the bordereau the instruments are taken into and its account.
     TCekSecFrm(Transaction& tr, int bordroKind, int cariRefNo, QWidget* parent = nullptr,
-               portfolio::Family family = portfolio::Family::Cheque);
+               finance::portfolio::Family family = finance::portfolio::Family::Cheque);
 
     // Show the cheque (note) list of a bordereau of that kind modally over parent. The cheques
     // taken in list order, empty when none were; the note taken, or none.
@@ -37,7 +37,7 @@ public:
     void prepare();
     void setRange(const QDate& from, const QDate& to);
     QTableWidget* grid() const { return grid_; }
-    const QList<Instrument>& cheques() const { return cheques_; }
+    const QList<finance::Instrument>& cheques() const { return cheques_; }
 
     // "Tamam": hands over the selected rows; refused with a message beyond 100.
     bool takeSelection();
@@ -56,7 +56,7 @@ private:
     QList<int> selectedRows() const;
 
     Transaction& tr_;
-    portfolio::Family family_;
+    finance::portfolio::Family family_;
     const int bordroKind_;
     const int cariRefNo_;
     bool prepared_ = false;
@@ -67,7 +67,7 @@ private:
     QLabel* total_ = nullptr;
     QLabel* days_ = nullptr;
     QLabel* date_ = nullptr;
-    QList<Instrument> cheques_;
+    QList<finance::Instrument> cheques_;
     int averageDays_ = 0;
     QList<int> pickedCheques_;
     std::optional<int> pickedNote_;

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 TCekTahsilatFrm::TCekTahsilatFrm(Transaction& tr, const Options& operation, QWidget* parent,
                                  Family family)
@@ -98,11 +98,11 @@ bool TCekTahsilatFrm::prepare()
     editing_ = false;
     if (!isOperationMode(operation_.mode))
         return false;
-    PortfolioOperations ops(tr_, family_);
-    std::optional<Instrument> i;
+    finance::PortfolioOperations ops(tr_, family_);
+    std::optional<finance::Instrument> i;
     QList<QPair<int, QString>> banks;
     try {
-        i = PortfolioStore(tr_, family_).load(operation_.cekRefNo);
+        i = finance::PortfolioStore(tr_, family_).load(operation_.cekRefNo);
         if (operation_.mode == 1 || operation_.mode == 3)
             banks = ops.banks();
         if (i && operation_.mode == 1) {
@@ -119,7 +119,7 @@ bool TCekTahsilatFrm::prepare()
         return false;
     }
     if (!i) {
-        ShowMsgBox(operationGoneMessage(family_), QStringLiteral("DİKKAT"));
+        ShowMsgBox(finance::operationGoneMessage(family_), QStringLiteral("DİKKAT"));
         return false;
     }
     cheque_ = *i;
@@ -167,7 +167,7 @@ bool TCekTahsilatFrm::save()
     if (!runSave(
             [&] {
                 try {
-                    PortfolioOperations(tr_, family_)
+                    finance::PortfolioOperations(tr_, family_)
                         .collect(operation_.cekRefNo, op, date_->date(), amount, bank);
                 } catch (const core::RefusalError& r) {
                     core::showRefusal(r.refusal());

@@ -28,7 +28,7 @@ public:
     };
 
     TCekTahsilatFrm(Transaction& tr, const Options& operation, QWidget* parent = nullptr,
-                    portfolio::Family family = portfolio::Family::Cheque);
+                    finance::portfolio::Family family = finance::portfolio::Family::Cheque);
 
     int mode() const { return operation_.mode; }
 
@@ -51,11 +51,11 @@ protected:
 
 private:
     Transaction& tr_;
-    portfolio::Family family_;
+    finance::portfolio::Family family_;
     const Options operation_;
     bool prepared_ = false;
     bool editing_ = false;
-    Instrument cheque_;
+    finance::Instrument cheque_;
     QLabel* dueValue_ = nullptr;
     QLabel* numberValue_ = nullptr;
     QLabel* bankValue_ = nullptr;
@@ -73,7 +73,7 @@ class TSenetTahsilatFrm : public TCekTahsilatFrm
     Q_OBJECT
 public:
     TSenetTahsilatFrm(Transaction& tr, const Options& operation, QWidget* parent = nullptr)
-        : TCekTahsilatFrm(tr, operation, parent, portfolio::Family::Note)
+        : TCekTahsilatFrm(tr, operation, parent, finance::portfolio::Family::Note)
     {
     }
 };

@@ -35,7 +35,7 @@ TCrmFrm::TCrmFrm(Transaction& tr, int cariRefNo, QWidget* parent)
     cari_ = new QLineEdit(this);
     cari_->setObjectName(QStringLiteral("Cari"));
     cari_->setReadOnly(true);
-    if (const auto card = CariStore::load(tr_, cariRefNo_))
+    if (const auto card = finance::CariStore::load(tr_, cariRefNo_))
         cari_->setText(card->UNVANI);
 
     grid_ = new EnterTableWidget(0, 4, this);
@@ -93,7 +93,7 @@ TCrmFrm::TCrmFrm(Transaction& tr, int cariRefNo, QWidget* parent)
 
 void TCrmFrm::reload()
 {
-    memos_ = CrmStore::memos(tr_, cariRefNo_);
+    memos_ = finance::CrmStore::memos(tr_, cariRefNo_);
     fill();
 }
 
@@ -103,7 +103,7 @@ void TCrmFrm::fill()
     grid_->setRowCount(0);
     grid_->setRowCount(memos_.size());
     for (int row = 0; row < memos_.size(); ++row) {
-        const CariMemo& m = memos_.at(row);
+        const finance::CariMemo& m = memos_.at(row);
         auto* active = new QTableWidgetItem;
         active->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         active->setCheckState(m.AKTIF == 1 ? Qt::Checked : Qt::Unchecked);
@@ -115,8 +115,8 @@ void TCrmFrm::fill()
         grid_->setCellWidget(row, Tarih, date);
 
         auto* type = new EnterComboBox(grid_);
-        type->addItems(CrmStore::memoTypes());
-        type->setCurrentIndex(std::max(0, int(CrmStore::memoTypes().indexOf(m.MEMTIPI))));
+        type->addItems(finance::CrmStore::memoTypes());
+        type->setCurrentIndex(std::max(0, int(finance::CrmStore::memoTypes().indexOf(m.MEMTIPI))));
         connect(type, &QComboBox::activated, this, [this, row] { storeRow(row); });
         grid_->setCellWidget(row, Tipi, type);
 
@@ -132,7 +132,7 @@ void TCrmFrm::storeRow(int row)
 {
     if (filling_ || row < 0 || row >= memos_.size())
         return;
-    CariMemo m = memos_.at(row);
+    finance::CariMemo m = memos_.at(row);
     if (!allowSaveRecord(storedBefore(m))) {
         showStoredRow(row);
         return;
@@ -142,7 +142,7 @@ void TCrmFrm::storeRow(int row)
     m.MEMTIPI = static_cast<QComboBox*>(grid_->cellWidget(row, Tipi))->currentText();
     runSave(
         [&] {
-            CrmStore::save(tr_, cariRefNo_, m);
+            finance::CrmStore::save(tr_, cariRefNo_, m);
             memos_[row] = m;
         },
         DoneMessage::Skip);
@@ -150,19 +150,19 @@ void TCrmFrm::storeRow(int row)
 
 void TCrmFrm::showStoredRow(int row)
 {
-    const CariMemo& m = memos_.at(row);
+    const finance::CariMemo& m = memos_.at(row);
     filling_ = true;
     grid_->item(row, Aktif)->setCheckState(m.AKTIF == 1 ? Qt::Checked : Qt::Unchecked);
     static_cast<QDateEdit*>(grid_->cellWidget(row, Tarih))->setDate(m.TARIH);
     static_cast<QComboBox*>(grid_->cellWidget(row, Tipi))
-        ->setCurrentIndex(std::max(0, int(CrmStore::memoTypes().indexOf(m.MEMTIPI))));
+        ->setCurrentIndex(std::max(0, int(finance::CrmStore::memoTypes().indexOf(m.MEMTIPI))));
     filling_ = false;
 }
 
 void TCrmFrm::appendMemo()
 {
-    CariMemo m = CrmStore::newMemo(cariRefNo_);
-    if (!runSave([&] { CrmStore::save(tr_, cariRefNo_, m); }, DoneMessage::Skip))
+    finance::CariMemo m = finance::CrmStore::newMemo(cariRefNo_);
+    if (!runSave([&] { finance::CrmStore::save(tr_, cariRefNo_, m); }, DoneMessage::Skip))
         return;
     added_.insert(m.REFNO);
     memos_.prepend(m);
@@ -174,11 +174,11 @@ void TCrmFrm::editMemoText(int row, const QString& text)
 {
     if (row < 0 || row >= memos_.size())
         return;
-    CariMemo m = memos_.at(row);
+    finance::CariMemo m = memos_.at(row);
     if (!allowSaveRecord(storedBefore(m)))
         return;
     m.MEMO = text;
-    if (!runSave([&] { CrmStore::save(tr_, cariRefNo_, m); }, DoneMessage::Skip))
+    if (!runSave([&] { finance::CrmStore::save(tr_, cariRefNo_, m); }, DoneMessage::Skip))
         return;
     memos_[row] = m;
     fill();
@@ -193,7 +193,8 @@ void TCrmFrm::deleteCurrentMemo()
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    if (!runDelete([&] { CrmStore::remove(tr_, memos_.at(row).REFNO); }, DoneMessage::Skip))
+    if (!runDelete([&] { finance::CrmStore::remove(tr_, memos_.at(row).REFNO); },
+                   DoneMessage::Skip))
         return;
     memos_.removeAt(row);
     fill();

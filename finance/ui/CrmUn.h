@@ -19,7 +19,7 @@ public:
     TCrmFrm& operator=(const TCrmFrm&) = delete;
 
     QTableWidget* grid() const { return grid_; }
-    const QList<CariMemo>& memos() const { return memos_; }
+    const QList<finance::CariMemo>& memos() const { return memos_; }
 
     void appendMemo(); // a new memo on top, stored at once
     void deleteCurrentMemo();
@@ -31,11 +31,14 @@ private:
     void storeRow(int row);
     void showStoredRow(int row);
     // A memo added in this window is the clerk's new record until the window closes.
-    bool storedBefore(const CariMemo& m) const { return m.REFNO > 0 && !added_.contains(m.REFNO); }
+    bool storedBefore(const finance::CariMemo& m) const
+    {
+        return m.REFNO > 0 && !added_.contains(m.REFNO);
+    }
 
     Transaction& tr_;
     int cariRefNo_;
-    QList<CariMemo> memos_;
+    QList<finance::CariMemo> memos_;
     QLineEdit* cari_ = nullptr;
     QTableWidget* grid_ = nullptr;
     bool filling_ = false;

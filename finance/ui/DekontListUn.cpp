@@ -74,7 +74,7 @@ void TDekontListFrm::reload()
         return;
     QHash<int, QString> titles;
     try {
-        rows_ = VoucherPosting(tr_).list(kind_, start_->date(), end_->date());
+        rows_ = finance::VoucherPosting(tr_).list(kind_, start_->date(), end_->date());
         for (const auto& [key, title] : accountChoices(tr_))
             titles.insert(key, title);
     } catch (const DbError& e) {
@@ -83,7 +83,7 @@ void TDekontListFrm::reload()
     }
     grid_->setRowCount(rows_.size());
     for (int i = 0; i < rows_.size(); ++i) {
-        const VoucherListRow& r = rows_[i];
+        const finance::VoucherListRow& r = rows_[i];
         const QStringList cells{r.TARIH.toString(QStringLiteral("dd.MM.yyyy")),
                                 titles.value(r.CARIREFNO),
                                 r.EVRAKSERI,

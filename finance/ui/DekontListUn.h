@@ -20,7 +20,7 @@ public:
     void choose(int row); // double click
     int chosenRefNo() const { return chosen_; }
     QTableWidget* grid() const { return grid_; }
-    const QList<VoucherListRow>& rows() const { return rows_; }
+    const QList<finance::VoucherListRow>& rows() const { return rows_; }
 
 private:
     Transaction& tr_;
@@ -28,6 +28,6 @@ private:
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;
     QTableWidget* grid_ = nullptr;
-    QList<VoucherListRow> rows_;
+    QList<finance::VoucherListRow> rows_;
     int chosen_ = 0;
 };

@@ -81,10 +81,10 @@ void TDekontFrm::buildUi()
     numbering_->isNew = [this] { return voucher_.REFNO == 0; };
     numbering_->shownKey = [this] { return voucher_.REFNO; };
     numbering_->nextNumber = [this](const QString& series) {
-        return VoucherPosting(tr_).nextNumber(DocKind, series);
+        return finance::VoucherPosting(tr_).nextNumber(DocKind, series);
     };
     numbering_->findByNumber = [this](const QString& series, double number) {
-        return VoucherPosting(tr_).findByNumber(DocKind, series, number);
+        return finance::VoucherPosting(tr_).findByNumber(DocKind, series, number);
     };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] { grid_->setFocus(); };
@@ -111,7 +111,7 @@ void TDekontFrm::buildUi()
         if (filling_)
             return;
         if (item->column() == ColBorc || item->column() == ColAlacak) {
-            const VoucherLine was = voucher_.lines.value(item->row());
+            const finance::VoucherLine was = voucher_.lines.value(item->row());
             takeTypedAmountCell(grid_, item, item->column() == ColBorc ? was.BORC : was.ALACAK,
                                 [this] { readLines(); });
             return;
@@ -175,8 +175,8 @@ void TDekontFrm::prepare()
     setWindowTitle(DocKind);
     if (title_)
         title_->setText(DocKind);
-    const bool debit = DocKind == LedgerKind::BorcDekontu;
-    const bool credit = DocKind == LedgerKind::AlacakDekontu;
+    const bool debit = DocKind == finance::LedgerKind::BorcDekontu;
+    const bool credit = DocKind == finance::LedgerKind::AlacakDekontu;
     grid_->setColumnHidden(ColAlacak, debit);
     grid_->setColumnHidden(ColBorc, credit);
     // A credit voucher shows its credit total where the debit total stands.
@@ -196,7 +196,7 @@ void TDekontFrm::prepare()
 void TDekontFrm::newDocument()
 {
     guard_.arm();
-    voucher_ = Voucher();
+    voucher_ = finance::Voucher();
     voucher_.EVRAKTIPI = DocKind;
     voucher_.TARIH = Clock::today();
     showVoucher();
@@ -205,9 +205,9 @@ void TDekontFrm::newDocument()
 
 bool TDekontFrm::openDocument(int refNo)
 {
-    std::optional<Voucher> loaded;
+    std::optional<finance::Voucher> loaded;
     try {
-        loaded = VoucherPosting(tr_).load(DocKind, refNo);
+        loaded = finance::VoucherPosting(tr_).load(DocKind, refNo);
     } catch (const DbError& e) {
         showError(e);
         return false;
@@ -268,7 +268,7 @@ QComboBox* TDekontFrm::accountBox(int row) const
     return qobject_cast<QComboBox*>(grid_->cellWidget(row, ColCari));
 }
 
-void TDekontFrm::showLine(int row, const VoucherLine& line)
+void TDekontFrm::showLine(int row, const finance::VoucherLine& line)
 {
     const bool was = filling_;
     filling_ = true;
@@ -282,9 +282,9 @@ void TDekontFrm::showLine(int row, const VoucherLine& line)
 
 void TDekontFrm::readLines()
 {
-    QList<VoucherLine> lines;
+    QList<finance::VoucherLine> lines;
     for (int row = 0; row < grid_->rowCount(); ++row) {
-        VoucherLine l;
+        finance::VoucherLine l;
         l.CARIREFNO = chosenKey(accountBox(row));
         l.ACK = grid_->item(row, ColAck)->text().left(30);
         l.BORC = cellNumber(grid_, row, ColBorc);
@@ -292,7 +292,7 @@ void TDekontFrm::readLines()
         lines << l;
     }
     // Totals that do not fit refuse the lines before anything changes (std::overflow_error).
-    Voucher typed = voucher_;
+    finance::Voucher typed = voucher_;
     typed.lines = lines;
     typed.debitTotal();
     typed.creditTotal();
@@ -316,7 +316,7 @@ void TDekontFrm::setLine(int row, int account, const QString& text, const Decima
 {
     while (grid_->rowCount() <= row)
         appendEmptyRow();
-    showLine(row, VoucherLine{account, text, debit, credit});
+    showLine(row, finance::VoucherLine{account, text, debit, credit});
     readLines();
 }
 
@@ -358,11 +358,11 @@ bool TDekontFrm::save()
     voucher_.EVRAKSERI = series_->text().toUpper().left(4);
     const auto typed = parseTypedNumber(number_->text(), NumberRule::decimal());
     voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
-    if (const auto refusal = VoucherPosting::check(voucher_)) {
+    if (const auto refusal = finance::VoucherPosting::check(voucher_)) {
         core::showRefusal(*refusal);
         return false;
     }
-    if (!runSave([&] { voucher_.REFNO = VoucherPosting(tr_).save(voucher_); }))
+    if (!runSave([&] { voucher_.REFNO = finance::VoucherPosting(tr_).save(voucher_); }))
         return false;
     guard_.disarm();
     return true;
@@ -375,7 +375,7 @@ bool TDekontFrm::deleteDocument()
     if (ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return false;
-    if (!runDelete([&] { VoucherPosting(tr_).remove(DocKind, voucher_.REFNO); }))
+    if (!runDelete([&] { finance::VoucherPosting(tr_).remove(DocKind, voucher_.REFNO); }))
         return false;
     newDocument();
     return true;

@@ -52,7 +52,7 @@ public:
                  const Decimal& credit);
     void removeLine(int row);
 
-    const Voucher& voucher() const { return voucher_; }
+    const finance::Voucher& voucher() const { return voucher_; }
     QTableWidget* grid() const { return grid_; }
     QLabel* debitTotal() const { return debitTotal_; }
     QLabel* creditTotal() const { return creditTotal_; }
@@ -65,7 +65,7 @@ protected:
 private:
     void buildUi();
     void showVoucher();
-    void showLine(int row, const VoucherLine& line);
+    void showLine(int row, const finance::VoucherLine& line);
     void appendEmptyRow();
     void readLines();
     void showTotals();
@@ -75,7 +75,7 @@ private:
     Transaction& tr_;
     const QString DocKind;
     int PresetCariRefNo; // cleared once applied
-    Voucher voucher_;
+    finance::Voucher voucher_;
     EditGuard guard_;
     KeyChoices accounts_;
     bool filling_ = false;

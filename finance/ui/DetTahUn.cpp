@@ -119,10 +119,10 @@ TDetTahFrm::TDetTahFrm(Transaction& tr, const Options& collection, QWidget* pare
     tabs->addTab(voucher_, QStringLiteral("Dekont"));
 
     // The choices of the card and voucher rows.
-    QList<PosMachine> machines;
+    QList<finance::PosMachine> machines;
     NamedKeys accounts;
     try {
-        machines = PosStore(tr_).machinesByName();
+        machines = finance::PosStore(tr_).machinesByName();
         accounts = lookups::accountsByName(tr_);
     } catch (const DbError& e) {
         showError(e);
@@ -130,7 +130,7 @@ TDetTahFrm::TDetTahFrm(Transaction& tr, const Options& collection, QWidget* pare
     for (int r = 0; r < kRows; ++r) {
         auto* pos = new QComboBox(cards_);
         pos->addItem(QString(), 0);
-        for (const PosMachine& m : machines)
+        for (const finance::PosMachine& m : machines)
             pos->addItem(m.ADI, m.REFNO);
         cards_->setCellWidget(r, 0, pos);
         auto* count = new QComboBox(cards_);
@@ -138,10 +138,10 @@ TDetTahFrm::TDetTahFrm(Transaction& tr, const Options& collection, QWidget* pare
         const auto fillCounts = [this, pos, count] {
             const QString kept = count->currentText();
             count->clear();
-            QList<PosRate> rates;
+            QList<finance::PosRate> rates;
             if (pos->currentData().toInt() > 0)
-                rates = PosStore(tr_).rates(pos->currentData().toInt());
-            count->addItems(instalmentTexts(rates));
+                rates = finance::PosStore(tr_).rates(pos->currentData().toInt());
+            count->addItems(finance::instalmentTexts(rates));
             const int i = count->findText(kept);
             count->setCurrentIndex(i < 0 ? 0 : i);
         };
@@ -218,9 +218,9 @@ void TDetTahFrm::refreshSummary()
     }
 }
 
-DetailedCollection TDetTahFrm::entries() const
+finance::DetailedCollection TDetTahFrm::entries() const
 {
-    DetailedCollection c;
+    finance::DetailedCollection c;
     c.cariRefNo = collection_.cariRefNo;
     c.workDate = session().WorkDate;
     c.allocateInstalments = collection_.allocateInstalments;
@@ -238,7 +238,7 @@ DetailedCollection TDetTahFrm::entries() const
         const Decimal amount = amountCell(cheques_, r, 3);
         if (amount.scaled(2) <= 0)
             continue;
-        Instrument i;
+        finance::Instrument i;
         i.VADTARIHI = dateCell(cheques_, r, 0);
         i.BANKA = cell(cheques_, r, 1);
         i.SUBE = cell(cheques_, r, 2);
@@ -253,7 +253,7 @@ DetailedCollection TDetTahFrm::entries() const
         const Decimal amount = amountCell(notes_, r, 2);
         if (amount.scaled(2) <= 0)
             continue;
-        Instrument i;
+        finance::Instrument i;
         i.VADTARIHI = dateCell(notes_, r, 0);
         i.NUMBER = cell(notes_, r, 1);
         i.TUTAR = RoundedMoney(amount);
@@ -277,8 +277,8 @@ bool TDetTahFrm::collect()
     if (posting_)
         return false;
     posting_ = true;
-    const DetailedCollection c = entries();
-    DetailedCollectionPosting posting(tr_);
+    const finance::DetailedCollection c = entries();
+    finance::DetailedCollectionPosting posting(tr_);
     // On an error nothing of this run stays; the entries stay for another try.
     const bool done = runSave(
         [&] {

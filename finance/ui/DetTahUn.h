@@ -26,7 +26,7 @@ public:
     TDetTahFrm(Transaction& tr, const Options& collection, QWidget* parent);
 
     // The entries as "Tahsil Et" would write them.
-    DetailedCollection entries() const;
+    finance::DetailedCollection entries() const;
     // "Tahsil Et": true when written (the window then closes).
     bool collect();
 

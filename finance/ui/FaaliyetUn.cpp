@@ -162,8 +162,8 @@ void TFaaliyetFrm::reload()
         return;
     QVector<QVariantList> moveRows, expenseRows;
     try {
-        FinancialActivity activity(tr_);
-        for (const ActivityRow& r : activity.ledgerRows(from, to))
+        finance::FinancialActivity activity(tr_);
+        for (const finance::ActivityRow& r : activity.ledgerRows(from, to))
             moveRows << QVariantList{r.GRUP,
                                      r.ALTGRP,
                                      r.EVRAKTIPI,
@@ -175,7 +175,7 @@ void TFaaliyetFrm::reload()
                                      salesPointNames_.value(r.SANOKREFNO),
                                      r.ACK,
                                      r.UNVANI};
-        for (const ActivityExpensePayment& p : activity.expensePayments(from, to))
+        for (const finance::ActivityExpensePayment& p : activity.expensePayments(from, to))
             expenseRows << QVariantList{p.GRUPADI, p.KALEMADI, p.ACK, p.ODTUTAR.toVariant(),
                                         p.ODTARIHI};
     } catch (const std::exception& e) {

@@ -37,7 +37,7 @@ enum CurrencyColumn { ColKisaltma, ColAdi, ColAktif };
 const QColor InactiveBorder(0xD4, 0xD0, 0xC8);
 const QColor InfoBackground(0xFF, 0xFF, 0xE1);
 
-std::optional<Rate>& rateOf(DailyRateLine& line, int column)
+std::optional<Rate>& rateOf(finance::DailyRateLine& line, int column)
 {
     switch (column) {
     case ColAlis:
@@ -191,19 +191,19 @@ void TGDvzKurGirFrm::enterRatesTab()
 
 void TGDvzKurGirFrm::loadRates()
 {
-    lines_ = DailyRates::load(tr_, tarih_->date());
+    lines_ = finance::DailyRates::load(tr_, tarih_->date());
     storedChanged_ = false;
     filling_ = true;
     rates_->setRowCount(0);
     rates_->setRowCount(lines_.size());
     for (int row = 0; row < lines_.size(); ++row) {
-        DailyRateLine& line = lines_[row];
+        finance::DailyRateLine& line = lines_[row];
         auto* name = new QTableWidgetItem(line.ADI);
         name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         name->setBackground(line.AKTIF == QLatin1String("H") ? InactiveBorder : InfoBackground);
         rates_->setItem(row, ColName, name);
         for (int column = ColAlis; column <= ColEfSatis; ++column) {
-            auto* cell = new QTableWidgetItem(formatRate(rateOf(line, column)));
+            auto* cell = new QTableWidgetItem(finance::formatRate(rateOf(line, column)));
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (column == ColEfSatis)
                 cell->setBackground(InfoBackground);
@@ -219,14 +219,14 @@ void TGDvzKurGirFrm::rateEdited(QTableWidgetItem* item)
         return;
     std::optional<Rate>& rate = rateOf(lines_[item->row()], item->column());
     bool ok = true;
-    const std::optional<Rate> typed = parseRate(item->text(), &ok);
+    const std::optional<Rate> typed = finance::parseRate(item->text(), &ok);
     if (ok) {
         rate = typed;
         changed_ = true;
         storedChanged_ = storedChanged_ || lines_.at(item->row()).stored;
     }
     filling_ = true;
-    item->setText(formatRate(rate));
+    item->setText(finance::formatRate(rate));
     filling_ = false;
 }
 
@@ -235,7 +235,8 @@ void TGDvzKurGirFrm::saveRates()
     if (!changed_ || !allowSaveRecord(storedChanged_))
         return;
     // The flag is cleared and the clerk told only once the rates are committed.
-    if (!runSave([&] { DailyRates::save(tr_, tarih_->date(), lines_); }, DoneMessage::Skip))
+    if (!runSave([&] { finance::DailyRates::save(tr_, tarih_->date(), lines_); },
+                 DoneMessage::Skip))
         return;
     changed_ = false;
     storedChanged_ = false;
@@ -275,21 +276,21 @@ void TGDvzKurGirFrm::adjustRange()
 
 void TGDvzKurGirFrm::loadCurrencies()
 {
-    currencyRows_ = CurrencyList::currencies(tr_);
+    currencyRows_ = finance::CurrencyList::currencies(tr_);
     filling_ = true;
     currencies_->setRowCount(0);
     currencies_->setRowCount(currencyRows_.size());
     for (int row = 0; row < currencyRows_.size(); ++row) {
-        const Currency& c = currencyRows_.at(row);
+        const finance::Currency& c = currencyRows_.at(row);
         currencies_->setItem(row, ColKisaltma, new QTableWidgetItem(c.KISALTMA));
         currencies_->setItem(row, ColAdi, new QTableWidgetItem(c.ADI));
         auto* active = new QTableWidgetItem(c.AKTIF);
         active->setTextAlignment(Qt::AlignCenter);
         currencies_->setItem(row, ColAktif, active);
     }
-    const CurrencySettings settings = CurrencyList::loadSettings(tr_);
+    const finance::CurrencySettings settings = finance::CurrencyList::loadSettings(tr_);
     alterDvz_->clear();
-    for (const Currency& c : currencyRows_)
+    for (const finance::Currency& c : currencyRows_)
         if (c.REFNO > 0)
             alterDvz_->addItem(c.KISALTMA, c.REFNO);
     alterDvz_->setCurrentIndex(alterDvz_->findData(settings.ALTERDVZ));
@@ -305,7 +306,7 @@ void TGDvzKurGirFrm::currencyEdited(QTableWidgetItem* item)
     if (filling_ || item->row() >= currencyRows_.size())
         return;
     const int row = item->row();
-    Currency c = currencyRows_.at(row);
+    finance::Currency c = currencyRows_.at(row);
     const QString text = item->text().trimmed();
     switch (item->column()) {
     case ColKisaltma:
@@ -323,7 +324,7 @@ void TGDvzKurGirFrm::currencyEdited(QTableWidgetItem* item)
         return;
     }
     if (!allowSaveRecord(c.REFNO > 0)) { // the stored currency shows again as it is
-        const Currency& stored = currencyRows_.at(row);
+        const finance::Currency& stored = currencyRows_.at(row);
         filling_ = true;
         item->setText(item->column() == ColKisaltma ? stored.KISALTMA
                       : item->column() == ColAdi    ? stored.ADI
@@ -331,7 +332,7 @@ void TGDvzKurGirFrm::currencyEdited(QTableWidgetItem* item)
         filling_ = false;
         return;
     }
-    if (!runSave([&] { CurrencyList::save(tr_, c); }, DoneMessage::Skip))
+    if (!runSave([&] { finance::CurrencyList::save(tr_, c); }, DoneMessage::Skip))
         return;
     currencyRows_[row] = c;
     filling_ = true;
@@ -345,7 +346,7 @@ void TGDvzKurGirFrm::currencyEdited(QTableWidgetItem* item)
 
 void TGDvzKurGirFrm::addCurrency()
 {
-    currencyRows_.append(Currency{});
+    currencyRows_.append(finance::Currency{});
     filling_ = true;
     const int row = currencies_->rowCount();
     currencies_->insertRow(row);
@@ -369,7 +370,7 @@ void TGDvzKurGirFrm::deleteCurrency()
                    0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
     if (currencyRows_.at(row).REFNO > 0) {
-        if (!runDelete([&] { CurrencyList::remove(tr_, currencyRows_.at(row).REFNO); },
+        if (!runDelete([&] { finance::CurrencyList::remove(tr_, currencyRows_.at(row).REFNO); },
                        DoneMessage::Skip))
             return;
     }
@@ -384,10 +385,10 @@ void TGDvzKurGirFrm::storeSettings()
         settingsModified_ = false;
         return;
     }
-    CurrencySettings s;
+    finance::CurrencySettings s;
     s.DVZKULLANIM = dvzKullanim_->isChecked() ? 1 : 0;
     s.ALTERDVZ = alterDvz_->currentData().toInt();
-    if (!runSave([&] { CurrencyList::storeSettings(tr_, s); }, DoneMessage::Skip))
+    if (!runSave([&] { finance::CurrencyList::storeSettings(tr_, s); }, DoneMessage::Skip))
         return;
     settingsModified_ = false;
 }

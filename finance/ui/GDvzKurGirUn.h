@@ -66,12 +66,12 @@ private:
 
     QDateEdit* tarih_ = nullptr;
     QTableWidget* rates_ = nullptr;
-    QList<DailyRateLine> lines_;
+    QList<finance::DailyRateLine> lines_;
     bool changed_ = false;
     bool storedChanged_ = false; // a rate of a stored line was typed
 
     QTableWidget* currencies_ = nullptr;
-    QList<Currency> currencyRows_;
+    QList<finance::Currency> currencyRows_;
     QCheckBox* dvzKullanim_ = nullptr;
     QLabel* alterLabel_ = nullptr;
     QComboBox* alterDvz_ = nullptr;

@@ -134,12 +134,12 @@ void THTahFrm::prepare()
 {
     amount_->setText(formatFixed(sale_.amount, 2));
     try {
-        machines_ = PosStore(tr_).machinesByName();
+        machines_ = finance::PosStore(tr_).machinesByName();
     } catch (const DbError& e) {
         showError(e);
     }
     KeyChoices choices;
-    for (const PosMachine& m : machines_)
+    for (const finance::PosMachine& m : machines_)
         choices << qMakePair(m.REFNO, m.ADI);
     fillKeyChoices(machine_, choices);
     if (!machines_.isEmpty())
@@ -150,25 +150,25 @@ void THTahFrm::prepare()
 
 void THTahFrm::machineChosen()
 {
-    QList<PosRate> rates;
+    QList<finance::PosRate> rates;
     const int pos = chosenKey(machine_);
     try {
         if (pos > 0)
-            rates = PosStore(tr_).rates(pos);
+            rates = finance::PosStore(tr_).rates(pos);
     } catch (const DbError& e) {
         showError(e);
     }
     instalment_->clear();
-    instalment_->addItems(instalmentTexts(rates));
+    instalment_->addItems(finance::instalmentTexts(rates));
 }
 
 void THTahFrm::showKind()
 {
-    cashBox_->setChecked(kind_ == SaleCollectionKind::Cash);
-    cardBox_->setChecked(kind_ == SaleCollectionKind::Card);
-    splitBox_->setChecked(kind_ == SaleCollectionKind::CashAndCard);
-    const bool card = kind_ != SaleCollectionKind::Cash;
-    cash_->setEnabled(kind_ != SaleCollectionKind::Card);
+    cashBox_->setChecked(kind_ == finance::SaleCollectionKind::Cash);
+    cardBox_->setChecked(kind_ == finance::SaleCollectionKind::Card);
+    splitBox_->setChecked(kind_ == finance::SaleCollectionKind::CashAndCard);
+    const bool card = kind_ != finance::SaleCollectionKind::Cash;
+    cash_->setEnabled(kind_ != finance::SaleCollectionKind::Card);
     card_->setEnabled(card);
     machine_->setEnabled(card);
     instalment_->setEnabled(card);
@@ -176,7 +176,7 @@ void THTahFrm::showKind()
 
 void THTahFrm::chooseCash()
 {
-    kind_ = SaleCollectionKind::Cash;
+    kind_ = finance::SaleCollectionKind::Cash;
     filling_ = true;
     card_->setDecimalValue(Decimal());
     cash_->setDecimalValue(sale_.amount);
@@ -186,7 +186,7 @@ void THTahFrm::chooseCash()
 
 void THTahFrm::chooseCard()
 {
-    kind_ = SaleCollectionKind::Card;
+    kind_ = finance::SaleCollectionKind::Card;
     filling_ = true;
     cash_->setDecimalValue(Decimal());
     card_->setDecimalValue(sale_.amount);
@@ -197,7 +197,7 @@ void THTahFrm::chooseCard()
 
 void THTahFrm::chooseSplit()
 {
-    kind_ = SaleCollectionKind::CashAndCard;
+    kind_ = finance::SaleCollectionKind::CashAndCard;
     filling_ = true;
     cash_->setValue(0);
     card_->setValue(0);
@@ -209,7 +209,7 @@ void THTahFrm::typeCash(const Decimal& amount)
 {
     filling_ = true;
     cash_->setDecimalValue(amount);
-    if (kind_ == SaleCollectionKind::CashAndCard && !cash_->decimalValue().isZero())
+    if (kind_ == finance::SaleCollectionKind::CashAndCard && !cash_->decimalValue().isZero())
         card_->setDecimalValue(sale_.amount - cash_->decimalValue());
     filling_ = false;
 }
@@ -218,7 +218,7 @@ void THTahFrm::typeCard(const Decimal& amount)
 {
     filling_ = true;
     card_->setDecimalValue(amount);
-    if (kind_ == SaleCollectionKind::CashAndCard && !card_->decimalValue().isZero())
+    if (kind_ == finance::SaleCollectionKind::CashAndCard && !card_->decimalValue().isZero())
         cash_->setDecimalValue(sale_.amount - card_->decimalValue());
     filling_ = false;
 }
@@ -246,17 +246,17 @@ Decimal THTahFrm::card() const
 
 bool THTahFrm::collect()
 {
-    SaleCollectionRequest r;
+    finance::SaleCollectionRequest r;
     r.saleMode = sale_.saleMode;
     r.cariRefNo = sale_.cariRefNo;
     r.docSeries = sale_.docSeries;
     r.docNo = sale_.docNo;
     r.kind = kind_;
-    r.cash = kind_ == SaleCollectionKind::Card ? Decimal() : cash();
-    r.card = kind_ == SaleCollectionKind::Cash ? Decimal() : card();
+    r.cash = kind_ == finance::SaleCollectionKind::Card ? Decimal() : cash();
+    r.card = kind_ == finance::SaleCollectionKind::Cash ? Decimal() : card();
     r.posRefNo = chosenKey(machine_);
     r.instalment = instalment_->currentText();
-    SaleCollectionPosting posting(tr_);
+    finance::SaleCollectionPosting posting(tr_);
     if (!runSave([&] {
             if (const auto refused = posting.refusal(r)) {
                 core::showRefusal(*refused);

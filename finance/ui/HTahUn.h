@@ -45,7 +45,7 @@ public:
     void setInstalment(const QString& text);
     bool collect(); // "Tahsil Et", F2
 
-    SaleCollectionKind kind() const { return kind_; }
+    finance::SaleCollectionKind kind() const { return kind_; }
     Decimal cash() const;
     Decimal card() const;
     QComboBox* instalmentBox() const { return instalment_; }
@@ -60,8 +60,8 @@ private:
 
     Transaction& tr_;
     const Options sale_;
-    SaleCollectionKind kind_ = SaleCollectionKind::Cash;
-    QList<PosMachine> machines_;
+    finance::SaleCollectionKind kind_ = finance::SaleCollectionKind::Cash;
+    QList<finance::PosMachine> machines_;
     bool filling_ = false;
 
     QLabel* amount_ = nullptr;

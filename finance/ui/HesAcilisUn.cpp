@@ -39,7 +39,7 @@ const QDate EmptyDate(1900, 1, 1);
 class SlipDelegate : public QStyledItemDelegate
 {
 public:
-    SlipDelegate(const QList<CariListRow>& accounts, QObject* parent)
+    SlipDelegate(const QList<finance::CariListRow>& accounts, QObject* parent)
         : QStyledItemDelegate(parent), accounts_(accounts)
     {
     }
@@ -50,7 +50,7 @@ public:
         if (index.column() == ColCari) {
             auto* combo = new QComboBox(parent);
             combo->addItem(QString(), 0);
-            for (const CariListRow& a : accounts_)
+            for (const finance::CariListRow& a : accounts_)
                 combo->addItem(a.UNVANI, a.REFNO);
             return combo;
         }
@@ -80,7 +80,7 @@ public:
     }
 
 private:
-    QList<CariListRow> accounts_;
+    QList<finance::CariListRow> accounts_;
 };
 
 Decimal amountOf(const QTableWidgetItem* item)
@@ -101,8 +101,8 @@ THesAcilisFrm::THesAcilisFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     resize(760, 520);
 
     // Creation reopens the account list, so accounts added meanwhile can be chosen.
-    const QList<CariListRow> accounts = CariStore::list(tr_);
-    for (const CariListRow& a : accounts)
+    const QList<finance::CariListRow> accounts = finance::CariStore::list(tr_);
+    for (const finance::CariListRow& a : accounts)
         titles_.insert(a.REFNO, a.UNVANI);
 
     auto* header =
@@ -192,7 +192,7 @@ void THesAcilisFrm::reloadRows()
     shownDate_ = slipDate();
     if (slipDate().isValid()) {
         try {
-            rows_ = openingslip::load(tr_, slipDate());
+            rows_ = finance::openingslip::load(tr_, slipDate());
         } catch (const DbError& e) {
             ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
         }
@@ -207,7 +207,7 @@ void THesAcilisFrm::showRows()
     grid_->setRowCount(0);
     grid_->setRowCount(rows_.size());
     for (int r = 0; r < rows_.size(); ++r) {
-        const OpeningSlipRow& row = rows_.at(r);
+        const finance::OpeningSlipRow& row = rows_.at(r);
         auto* cari = new QTableWidgetItem(titles_.value(row.CARIREFNO));
         cari->setData(Qt::UserRole, row.CARIREFNO);
         grid_->setItem(r, ColCari, cari);
@@ -227,9 +227,9 @@ void THesAcilisFrm::appendRow()
 {
     if (!slipDate().isValid())
         return;
-    if (!rows_.isEmpty() && openingslip::isUntouchedNewRow(rows_.last()))
+    if (!rows_.isEmpty() && finance::openingslip::isUntouchedNewRow(rows_.last()))
         return; // one empty row at the end is enough
-    rows_.append(OpeningSlipRow{});
+    rows_.append(finance::OpeningSlipRow{});
     showRows();
     grid_->setCurrentCell(rows_.size() - 1, ColCari);
 }
@@ -249,7 +249,7 @@ void THesAcilisFrm::cellChanged(QTableWidgetItem* item)
 {
     if (filling_ || item->row() >= rows_.size())
         return;
-    OpeningSlipRow& row = rows_[item->row()];
+    finance::OpeningSlipRow& row = rows_[item->row()];
     switch (item->column()) {
     case ColCari:
         row.CARIREFNO = item->data(Qt::UserRole).toInt();
@@ -278,7 +278,7 @@ void THesAcilisFrm::cellChanged(QTableWidgetItem* item)
 Decimal THesAcilisFrm::totalBorc() const
 {
     Decimal sum;
-    for (const OpeningSlipRow& r : rows_)
+    for (const finance::OpeningSlipRow& r : rows_)
         sum += r.BORC;
     return sum;
 }
@@ -286,7 +286,7 @@ Decimal THesAcilisFrm::totalBorc() const
 Decimal THesAcilisFrm::totalAlacak() const
 {
     Decimal sum;
-    for (const OpeningSlipRow& r : rows_)
+    for (const finance::OpeningSlipRow& r : rows_)
         sum += r.ALACAK;
     return sum;
 }
@@ -311,7 +311,7 @@ void THesAcilisFrm::saveClicked()
     if (!allowSaveRecord(changesStored))
         return;
     // A refused row is told as the save's error.
-    if (!runSave([&] { openingslip::save(tr_, slipDate(), rows_); }))
+    if (!runSave([&] { finance::openingslip::save(tr_, slipDate(), rows_); }))
         return;
     Changed = false;
 }

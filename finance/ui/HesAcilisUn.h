@@ -36,7 +36,7 @@ public:
 
     QTableWidget* grid() const { return grid_; }
     QDateEdit* dateBox() const { return date_; }
-    const QVector<OpeningSlipRow>& rows() const { return rows_; }
+    const QVector<finance::OpeningSlipRow>& rows() const { return rows_; }
     Decimal totalBorc() const;
     Decimal totalAlacak() const;
     QString totalText() const;
@@ -58,7 +58,7 @@ private:
     QDateEdit* date_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QLabel* totals_ = nullptr;
-    QVector<OpeningSlipRow> rows_;
+    QVector<finance::OpeningSlipRow> rows_;
     QDate shownDate_;            // the date whose rows the grid shows
     QHash<int, QString> titles_; // account key -> title
     bool filling_ = false;

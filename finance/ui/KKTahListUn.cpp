@@ -98,19 +98,19 @@ void TKKTahListFrm::reload()
 {
     if (!start_->date().isValid() || !end_->date().isValid())
         return;
-    QList<CardCollectionListRow> rows;
+    QList<finance::CardCollectionListRow> rows;
     try {
         // A clerk at a point of sale sees that point's collections only: the query says so,
         // not a filter the clerk could clear.
-        rows = CardCollectionPosting(tr_).list(start_->date(), end_->date(),
-                                               session().SalesPointRefNo);
+        rows = finance::CardCollectionPosting(tr_).list(start_->date(), end_->date(),
+                                                        session().SalesPointRefNo);
     } catch (const DbError& e) {
         showError(e);
         return;
     }
     // One load for the whole list: a grouped grid builds its groups once, not once per row.
     QVector<QVariantList> values;
-    for (const CardCollectionListRow& r : rows)
+    for (const finance::CardCollectionListRow& r : rows)
         values.append({r.collection.REFNO, r.collection.TARIH, r.UNVANI, r.collection.TAHTIPI,
                        r.collection.TUTAR.toVariant(), r.collection.ACK,
                        formatFixed(r.collection.KOMORANI, 2) + QStringLiteral(" %"),

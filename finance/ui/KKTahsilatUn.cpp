@@ -29,10 +29,10 @@
 
 namespace {
 
-KeyChoices machineChoices(const QList<PosMachine>& machines)
+KeyChoices machineChoices(const QList<finance::PosMachine>& machines)
 {
     KeyChoices out;
-    for (const PosMachine& m : machines)
+    for (const finance::PosMachine& m : machines)
         out << qMakePair(m.REFNO, m.ADI);
     return out;
 }
@@ -121,7 +121,7 @@ void TKKTahsilatFrm::loadChoices()
     const bool was = filling_;
     filling_ = true;
     fillKeyChoices(account_, accountChoices(tr_), true);
-    machines_ = PosStore(tr_).machinesByName();
+    machines_ = finance::PosStore(tr_).machinesByName();
     fillKeyChoices(machine_, machineChoices(machines_), true);
     filling_ = was;
 }
@@ -140,9 +140,9 @@ void TKKTahsilatFrm::prepare()
 void TKKTahsilatFrm::newCollection()
 {
     guard_.arm();
-    c_ = CardCollection();
+    c_ = finance::CardCollection();
     c_.TARIH = Clock::today();
-    c_.TAHTIPI = singlePaymentText();
+    c_.TAHTIPI = finance::singlePaymentText();
     if (!machines_.isEmpty())
         c_.POSREFNO = machines_.first().REFNO;
     showCollection();
@@ -151,9 +151,9 @@ void TKKTahsilatFrm::newCollection()
 
 bool TKKTahsilatFrm::openCollection(int refNo)
 {
-    std::optional<CardCollection> loaded;
+    std::optional<finance::CardCollection> loaded;
     try {
-        loaded = CardCollectionPosting(tr_).load(refNo);
+        loaded = finance::CardCollectionPosting(tr_).load(refNo);
     } catch (const DbError& e) {
         showError(e);
         return false;
@@ -184,14 +184,15 @@ void TKKTahsilatFrm::showCollection()
 void TKKTahsilatFrm::machineChosen(bool keepInstalment)
 {
     try {
-        rates_ = c_.POSREFNO > 0 ? PosStore(tr_).rates(c_.POSREFNO) : QList<PosRate>();
+        rates_ =
+            c_.POSREFNO > 0 ? finance::PosStore(tr_).rates(c_.POSREFNO) : QList<finance::PosRate>();
     } catch (const DbError& e) {
         showError(e);
         rates_.clear();
     }
-    const QStringList texts = instalmentTexts(rates_);
+    const QStringList texts = finance::instalmentTexts(rates_);
     if (!keepInstalment || !texts.contains(c_.TAHTIPI))
-        c_.TAHTIPI = singlePaymentText();
+        c_.TAHTIPI = finance::singlePaymentText();
     filling_ = true;
     instalment_->clear();
     instalment_->addItems(texts);
@@ -203,9 +204,9 @@ void TKKTahsilatFrm::machineChosen(bool keepInstalment)
 void TKKTahsilatFrm::showCommission()
 {
     Decimal rate;
-    for (const PosMachine& m : machines_)
+    for (const finance::PosMachine& m : machines_)
         if (m.REFNO == c_.POSREFNO)
-            rate = commissionRate(m, rates_, c_.TAHTIPI).value_or(m.TEKORAN);
+            rate = finance::commissionRate(m, rates_, c_.TAHTIPI).value_or(m.TEKORAN);
     commission_->setText(QStringLiteral("Komisyon Oranı : %") + formatNumber(rate, ",0.00"));
 }
 
@@ -260,7 +261,7 @@ bool TKKTahsilatFrm::save()
     readFields();
     if (!runSave(
             [&] {
-                CardCollectionPosting posting(tr_);
+                finance::CardCollectionPosting posting(tr_);
                 // An incomplete collection is not saved; nothing is said.
                 if (!posting.complete(c_))
                     return false;
@@ -287,7 +288,7 @@ bool TKKTahsilatFrm::deleteCollection()
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return false;
-    if (!runDelete([&] { CardCollectionPosting(tr_).remove(c_.REFNO); }))
+    if (!runDelete([&] { finance::CardCollectionPosting(tr_).remove(c_.REFNO); }))
         return false;
     newCollection();
     return true;

@@ -42,7 +42,7 @@ public:
     void setAmount(const Decimal& amount);
     void setNote(const QString& note);
 
-    const CardCollection& collection() const { return c_; }
+    const finance::CardCollection& collection() const { return c_; }
     QLabel* commissionLabel() const { return commission_; }
     QComboBox* instalmentBox() const { return instalment_; }
 
@@ -58,10 +58,10 @@ private:
     void readFields();
 
     Transaction& tr_;
-    CardCollection c_;
+    finance::CardCollection c_;
     EditGuard guard_;
-    QList<PosMachine> machines_;
-    QList<PosRate> rates_;
+    QList<finance::PosMachine> machines_;
+    QList<finance::PosRate> rates_;
     bool filling_ = false;
 
     QDateEdit* date_ = nullptr;

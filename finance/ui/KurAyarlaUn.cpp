@@ -34,7 +34,7 @@ TKurAyarlaFrm::TKurAyarlaFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
 
     doviz_ = new EnterComboBox(this);
     doviz_->setObjectName(QStringLiteral("Doviz"));
-    for (const Currency& c : CurrencyList::currencies(tr_))
+    for (const finance::Currency& c : finance::CurrencyList::currencies(tr_))
         doviz_->addItem(c.KISALTMA, c.REFNO);
     const CompanySettingsRecord& settings = session().CompanySettings;
     const int preset = settings.DVZKULLANIM == 1 ? doviz_->findData(settings.ALTERDVZ) : -1;
@@ -93,7 +93,7 @@ void TKurAyarlaFrm::apply()
     if (!first.isValid() || !last.isValid() || last < first || currency == 0)
         return;
     runSave([&] {
-        const bool overwrites = DailyRates::countInRange(tr_, currency, first, last) > 0;
+        const bool overwrites = finance::DailyRates::countInRange(tr_, currency, first, last) > 0;
         if (!allowSaveRecord(overwrites))
             return false;
         if (overwrites &&
@@ -102,12 +102,12 @@ void TKurAyarlaFrm::apply()
                        QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                        MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
             return false;
-        RateSet rates;
+        finance::RateSet rates;
         rates.ALIS = Rate(alis_->decimalValue());
         rates.SATIS = Rate(satis_->decimalValue());
         rates.EFALIS = Rate(efAlis_->decimalValue());
         rates.EFSATIS = Rate(efSatis_->decimalValue());
-        DailyRates::fillRange(tr_, currency, first, last, rates);
+        finance::DailyRates::fillRange(tr_, currency, first, last, rates);
         return true;
     });
 }

@@ -224,7 +224,7 @@ void TMakbuzFrm::changeEvent(QEvent* event)
 
 void TMakbuzFrm::newReceipt()
 {
-    receipt_ = LedgerRow();
+    receipt_ = finance::LedgerRow();
     receipt_.DVZREFNO = baseCurrency_;
     showReceipt();
     guard_.arm();
@@ -240,21 +240,21 @@ void TMakbuzFrm::showReceipt()
                          ? QString::number(qint64(receipt_.EVRAKNO))
                          : QString());
     account_->setCurrentIndex(qMax(0, account_->findData(receipt_.CARIREFNO)));
-    const bool collection = Receipts::isCollection(DocKind);
+    const bool collection = finance::Receipts::isCollection(DocKind);
     setAmount(collection ? receipt_.ALACAK : receipt_.BORC);
     setCurrency(receipt_.DVZREFNO > 0 ? receipt_.DVZREFNO : baseCurrency_);
     note_->setText(receipt_.ACK);
 }
 
-LedgerRow TMakbuzFrm::typedReceipt() const
+finance::LedgerRow TMakbuzFrm::typedReceipt() const
 {
-    LedgerRow r = receipt_;
+    finance::LedgerRow r = receipt_;
     r.EVRAKTARIHI = date_->date();
     r.EVRAKSERI = series();
     r.EVRAKNO = number_->text().isEmpty() ? 0 : parseTypedNumber(number_->text()).value_or(0);
     r.CARIREFNO = account();
-    r.ALACAK = Receipts::isCollection(DocKind) ? amount() : Decimal();
-    r.BORC = Receipts::isCollection(DocKind) ? Decimal() : amount();
+    r.ALACAK = finance::Receipts::isCollection(DocKind) ? amount() : Decimal();
+    r.BORC = finance::Receipts::isCollection(DocKind) ? Decimal() : amount();
     r.DVZREFNO = currency();
     r.ACK = note_->text();
     return r;
@@ -270,7 +270,7 @@ void TMakbuzFrm::seriesLeft()
     // A stored receipt keeps its number whatever the series field says.
     if (receipt_.REFNO > 0)
         return;
-    setNumber(Receipts::nextNumber(tr_, DocKind, series()));
+    setNumber(finance::Receipts::nextNumber(tr_, DocKind, series()));
 }
 
 void TMakbuzFrm::numberLeft()
@@ -280,7 +280,7 @@ void TMakbuzFrm::numberLeft()
     const auto number = parseTypedNumber(number_->text());
     if (!number)
         return;
-    const auto found = Receipts::find(tr_, DocKind, series(), *number);
+    const auto found = finance::Receipts::find(tr_, DocKind, series(), *number);
     if (!found || *found == receipt_.REFNO)
         return;
     // Typed work is not thrown away without asking; kept, the number is given up instead.
@@ -298,14 +298,14 @@ void TMakbuzFrm::numberLeft()
 
 bool TMakbuzFrm::hasUnsavedWork() const
 {
-    const LedgerRow typed = typedReceipt();
+    const finance::LedgerRow typed = typedReceipt();
     return typed.CARIREFNO != receipt_.CARIREFNO || typed.ALACAK != receipt_.ALACAK ||
            typed.BORC != receipt_.BORC || typed.ACK != receipt_.ACK;
 }
 
 void TMakbuzFrm::loadReceipt(int refNo)
 {
-    const LedgerRow r = Receipts::load(tr_, refNo);
+    const finance::LedgerRow r = finance::Receipts::load(tr_, refNo);
     if (r.REFNO == 0)
         return;
     receipt_ = r;
@@ -317,8 +317,8 @@ void TMakbuzFrm::save()
 {
     if (!guard_.allowSave(receipt_.REFNO > 0) || !takeAmount())
         return;
-    LedgerRow r = typedReceipt();
-    if (!runSave([&] { Receipts::save(tr_, DocKind, r); }, DoneMessage::Skip))
+    finance::LedgerRow r = typedReceipt();
+    if (!runSave([&] { finance::Receipts::save(tr_, DocKind, r); }, DoneMessage::Skip))
         return;
     receipt_ = r;
     guard_.disarm();
@@ -334,7 +334,7 @@ void TMakbuzFrm::remove()
                    QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    if (!runDelete([&] { Receipts::remove(tr_, receipt_.REFNO); }, DoneMessage::Skip))
+    if (!runDelete([&] { finance::Receipts::remove(tr_, receipt_.REFNO); }, DoneMessage::Skip))
         return;
     newReceipt();
     showDeleteDone();
@@ -344,7 +344,7 @@ void TMakbuzFrm::showList()
 {
     ListedRefNo = 0;
     {
-        TMakbuzListFrm list(tr_, !Receipts::isCollection(DocKind), this);
+        TMakbuzListFrm list(tr_, !finance::Receipts::isCollection(DocKind), this);
         list.exec();
         ListedRefNo = list.chosenRefNo();
     }
@@ -369,8 +369,8 @@ void TMakbuzFrm::printReceipt()
         ShowMsgBox(QStringLiteral("Kaydetmeden yazdırma yapamazsınız!"), QStringLiteral("Dikkat"));
         return;
     }
-    previewFilledTemplate(this, QString(), receiptTemplateName(), [this](Report& report) {
-        fillReceiptReport(report.data(), tr_, DocKind, receipt_.REFNO);
+    previewFilledTemplate(this, QString(), finance::receiptTemplateName(), [this](Report& report) {
+        finance::fillReceiptReport(report.data(), tr_, DocKind, receipt_.REFNO);
     });
 }
 
@@ -402,7 +402,7 @@ void TMakbuzFrm::setAccount(int cariRefNo)
     account_->setCurrentIndex(qMax(0, account_->findData(cariRefNo)));
     // A new receipt is kept in the account's own currency when that one is active.
     if (receipt_.REFNO == 0)
-        setCurrency(statementCurrency(tr_, account(), StatementModule));
+        setCurrency(finance::statementCurrency(tr_, account(), finance::StatementModule));
 }
 
 void TMakbuzFrm::setAmount(const Decimal& amount)
@@ -553,8 +553,8 @@ void TMakbuzListFrm::reopen()
     if (!from_->date().isValid() || !to_->date().isValid())
         return;
     QVector<QVariantList> rows;
-    for (const Receipts::ListRow& r :
-         Receipts::list(tr_, paymentMode_, from_->date(), to_->date(), session().SalesPointRefNo))
+    for (const finance::Receipts::ListRow& r : finance::Receipts::list(
+             tr_, paymentMode_, from_->date(), to_->date(), session().SalesPointRefNo))
         rows.append({r.REFNO, r.UNVAN, r.EVRAKTARIHI, r.EVRAKSERI, r.EVRAKNO, r.BORC.toVariant(),
                      r.ALACAK.toVariant(), r.KISALTMA, r.SANOKREFNO});
     table_->emptyTable();

@@ -63,7 +63,7 @@ public:
     void setCurrency(int currencyRefNo);
     void setNote(const QString& note);
 
-    const LedgerRow& receipt() const { return receipt_; }
+    const finance::LedgerRow& receipt() const { return receipt_; }
     int refNo() const { return receipt_.REFNO; }
     QString series() const;
     QString numberText() const;
@@ -88,7 +88,7 @@ private:
     void buildUi();
     void reloadLookups();
     void showReceipt();
-    LedgerRow typedReceipt() const;
+    finance::LedgerRow typedReceipt() const;
     // The account, amount or note typed differ from the receipt as it was shown.
     bool hasUnsavedWork() const;
     // The typed amount is taken, or refused with the field's message when it does not fit.
@@ -98,7 +98,7 @@ private:
     const QString DocKind;
     int PresetCariRefNo; // cleared once applied
     const int PresetCurrencyRefNo;
-    LedgerRow receipt_;
+    finance::LedgerRow receipt_;
     EditGuard guard_;
     int baseCurrency_ = 0;
     bool prepared_ = false;

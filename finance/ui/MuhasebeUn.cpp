@@ -57,10 +57,10 @@ DataGrid* sumGrid(MemTable* table, const QStringList& sums, QWidget* parent)
     return grid;
 }
 
-QString seriesCaption(InvoiceSide side)
+QString seriesCaption(finance::InvoiceSide side)
 {
-    return side == InvoiceSide::Sales ? QStringLiteral("Satış Faturaları Seri Seçimi")
-                                      : QStringLiteral("Alış Faturaları Seri Seçimi");
+    return side == finance::InvoiceSide::Sales ? QStringLiteral("Satış Faturaları Seri Seçimi")
+                                               : QStringLiteral("Alış Faturaları Seri Seçimi");
 }
 
 } // namespace
@@ -79,8 +79,10 @@ TMuhasebeFrm::TMuhasebeFrm(Transaction& tr, QWidget* parent) : QDialog(parent, Q
         connect(d, &QDateEdit::dateChanged, this, &TMuhasebeFrm::dateChanged);
     }
     tabs_ = new QTabWidget(this);
-    tabs_->addTab(buildInvoicePage(InvoiceSide::Sales), QStringLiteral("Satış Faturaları"));
-    tabs_->addTab(buildInvoicePage(InvoiceSide::Purchases), QStringLiteral("Alış Faturaları"));
+    tabs_->addTab(buildInvoicePage(finance::InvoiceSide::Sales),
+                  QStringLiteral("Satış Faturaları"));
+    tabs_->addTab(buildInvoicePage(finance::InvoiceSide::Purchases),
+                  QStringLiteral("Alış Faturaları"));
     tabs_->addTab(buildExpensePage(), QStringLiteral("Gider Faturaları"));
     tabs_->addTab(buildVatPage(), QStringLiteral("Genel Değerlendirme ve KDV Durumu"));
     connect(tabs_, &QTabWidget::currentChanged, this, &TMuhasebeFrm::pageChanged);
@@ -108,7 +110,7 @@ TMuhasebeFrm::TMuhasebeFrm(Transaction& tr, QWidget* parent) : QDialog(parent, Q
     to_->setDate(to);
 }
 
-QWidget* TMuhasebeFrm::buildInvoicePage(InvoiceSide side)
+QWidget* TMuhasebeFrm::buildInvoicePage(finance::InvoiceSide side)
 {
     auto* page = new QWidget(this);
     Side& s = sides_[int(side)];
@@ -138,7 +140,7 @@ QWidget* TMuhasebeFrm::buildInvoicePage(InvoiceSide side)
                     chooseSeries(side);
             });
     auto* print = new QPushButton(QStringLiteral("Yazdır"), page);
-    const Page p = side == InvoiceSide::Sales ? SalesPage : PurchasePage;
+    const Page p = side == finance::InvoiceSide::Sales ? SalesPage : PurchasePage;
     connect(print, &QPushButton::clicked, this, [this, p] { this->print(p); });
     auto* l = new QVBoxLayout(page);
     l->addWidget(s.grid, 1);
@@ -265,10 +267,10 @@ void TMuhasebeFrm::loadPage(int page)
 {
     switch (page) {
     case SalesPage:
-        loadInvoices(InvoiceSide::Sales);
+        loadInvoices(finance::InvoiceSide::Sales);
         break;
     case PurchasePage:
-        loadInvoices(InvoiceSide::Purchases);
+        loadInvoices(finance::InvoiceSide::Purchases);
         break;
     case ExpensePage:
         loadExpenses();
@@ -279,18 +281,19 @@ void TMuhasebeFrm::loadPage(int page)
     }
 }
 
-void TMuhasebeFrm::loadInvoices(InvoiceSide side)
+void TMuhasebeFrm::loadInvoices(finance::InvoiceSide side)
 {
     Side& s = sides_[int(side)];
     try {
-        s.loaded = AccountingPreReport(tr_).invoices(side, from_->date(), to_->date(), s.filter);
+        s.loaded =
+            finance::AccountingPreReport(tr_).invoices(side, from_->date(), to_->date(), s.filter);
     } catch (const std::exception& e) {
         s.loaded = {};
         failed(e);
     }
     seriTmp_ = s.loaded.series;
     QVector<QVariantList> rows;
-    for (const PreReportInvoice& i : s.loaded.rows)
+    for (const finance::PreReportInvoice& i : s.loaded.rows)
         rows << QVariantList{i.TARIH,
                              i.CARI,
                              i.FATSERI,
@@ -310,13 +313,14 @@ void TMuhasebeFrm::loadExpenses()
     if (!datesFilled())
         return;
     try {
-        expenseRows_ = AccountingPreReport(tr_).expenseInvoices(from_->date(), to_->date());
+        expenseRows_ =
+            finance::AccountingPreReport(tr_).expenseInvoices(from_->date(), to_->date());
     } catch (const std::exception& e) {
         expenseRows_ = {};
         failed(e);
     }
     QVector<QVariantList> rows;
-    for (const PreReportExpenseInvoice& e : expenseRows_.rows)
+    for (const finance::PreReportExpenseInvoice& e : expenseRows_.rows)
         rows << QVariantList{e.TARIH,           e.KALEM,
                              e.FATNO,           e.ARATOPLAM().toVariant(),
                              e.KDV.toVariant(), e.TUTAR.toVariant()};
@@ -327,8 +331,8 @@ void TMuhasebeFrm::loadExpenses()
 void TMuhasebeFrm::loadVat()
 {
     try {
-        vat_ = AccountingPreReport(tr_).vatPosition(from_->date(), to_->date(), sides_[0].filter,
-                                                    sides_[1].filter);
+        vat_ = finance::AccountingPreReport(tr_).vatPosition(from_->date(), to_->date(),
+                                                             sides_[0].filter, sides_[1].filter);
     } catch (const std::exception& e) {
         vat_ = {};
         failed(e);
@@ -347,7 +351,7 @@ QStringList TMuhasebeFrm::shownVat() const
     return out;
 }
 
-void TMuhasebeFrm::applySeriesChoice(InvoiceSide side, const QStringList& all,
+void TMuhasebeFrm::applySeriesChoice(finance::InvoiceSide side, const QStringList& all,
                                      const QStringList& chosen)
 {
     Side& s = sides_[int(side)];
@@ -359,7 +363,7 @@ void TMuhasebeFrm::applySeriesChoice(InvoiceSide side, const QStringList& all,
         loadInvoices(side);
 }
 
-void TMuhasebeFrm::chooseSeries(InvoiceSide side)
+void TMuhasebeFrm::chooseSeries(finance::InvoiceSide side)
 {
     Side& s = sides_[int(side)];
     TFatSeriSecFrm dialog(seriesCaption(side), s.all, s.chosen, this);

@@ -25,19 +25,20 @@ public:
     void setRange(const QDate& from, const QDate& to);
     void showPage(Page page);
     // "Tamam" of the series dialog of a side with the lists as the clerk left them.
-    void applySeriesChoice(InvoiceSide side, const QStringList& all, const QStringList& chosen);
-    void chooseSeries(InvoiceSide side); // the dialog, opened by the title "Fat. Seri"
+    void applySeriesChoice(finance::InvoiceSide side, const QStringList& all,
+                           const QStringList& chosen);
+    void chooseSeries(finance::InvoiceSide side); // the dialog, opened by the title "Fat. Seri"
 
     bool buildReport(Page page, Report& report, QString* error);
     void print(Page page);
 
-    MemTable* invoices(InvoiceSide side) const { return sides_[int(side)].table; }
+    MemTable* invoices(finance::InvoiceSide side) const { return sides_[int(side)].table; }
     MemTable* expenseInvoices() const { return expenses_; }
-    DataGrid* invoiceGrid(InvoiceSide side) const { return sides_[int(side)].grid; }
+    DataGrid* invoiceGrid(finance::InvoiceSide side) const { return sides_[int(side)].grid; }
     DataGrid* expenseGrid() const { return expenseGrid_; }
-    QStringList seriesFilter(InvoiceSide side) const { return sides_[int(side)].filter; }
-    QStringList dialogAll(InvoiceSide side) const { return sides_[int(side)].all; }
-    const VatPosition& vat() const { return vat_; }
+    QStringList seriesFilter(finance::InvoiceSide side) const { return sides_[int(side)].filter; }
+    QStringList dialogAll(finance::InvoiceSide side) const { return sides_[int(side)].all; }
+    const finance::VatPosition& vat() const { return vat_; }
     QStringList shownVat() const;
 
 protected:
@@ -51,16 +52,16 @@ private:
         QStringList filter; // empty: every series
         QStringList all;    // the dialog's "&Tüm Seriler"
         QStringList chosen; // the dialog's "&Listelenecek Seriler"
-        PreReportInvoices loaded;
+        finance::PreReportInvoices loaded;
     };
 
-    QWidget* buildInvoicePage(InvoiceSide side);
+    QWidget* buildInvoicePage(finance::InvoiceSide side);
     QWidget* buildExpensePage();
     QWidget* buildVatPage();
     void dateChanged();
     void pageChanged(int page);
     void loadPage(int page);
-    void loadInvoices(InvoiceSide side);
+    void loadInvoices(finance::InvoiceSide side);
     void loadExpenses();
     void loadVat();
     bool datesFilled() const;
@@ -70,8 +71,8 @@ private:
     bool shownOnce_ = false;
     Side sides_[2];
     QStringList seriTmp_; // the series of the invoices read last
-    PreReportExpenses expenseRows_;
-    VatPosition vat_;
+    finance::PreReportExpenses expenseRows_;
+    finance::VatPosition vat_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "platform/ui/report/Report.h"
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 namespace {
 
@@ -14,7 +14,7 @@ QVariant dateOrNull(const QDate& d)
 } // namespace
 
 bool buildOperationReceipt(Report& report, const QString& programFolder, Family family,
-                           const OperationListRow& row, QString* error)
+                           const finance::OperationListRow& row, QString* error)
 {
     const bool cheque = family == Family::Cheque;
     if (!report.load(programFolder, cheque ? QStringLiteral(".\\FRF\\CekOpr.Frf")
@@ -24,7 +24,7 @@ bool buildOperationReceipt(Report& report, const QString& programFolder, Family 
         return false;
     }
     const Tables& t = tables(family);
-    const Instrument& i = row.data;
+    const finance::Instrument& i = row.data;
     // The receipt is for the one instrument the operation was made on.
     ReportDataset list({QStringLiteral("VADTARIHI"), QStringLiteral("BANKA"),
                         QStringLiteral("BANKHESNO"), t.number, QStringLiteral("TUTAR"), t.type,
@@ -41,8 +41,9 @@ bool buildOperationReceipt(Report& report, const QString& programFolder, Family 
 }
 
 bool buildChequeList(Report& report, const QString& programFolder,
-                     const QList<OperationListRow>& rows, const QDate& from, const QDate& to,
-                     const QString& filterText, const QDate& averageDate, QString* error)
+                     const QList<finance::OperationListRow>& rows, const QDate& from,
+                     const QDate& to, const QString& filterText, const QDate& averageDate,
+                     QString* error)
 {
     if (!report.load(programFolder, QStringLiteral(".\\FRF\\CekList.fr3"))) {
         if (error)
@@ -54,8 +55,8 @@ bool buildChequeList(Report& report, const QString& programFolder,
          QStringLiteral("CEKNO"), QStringLiteral("TUTAR"), QStringLiteral("CEKTIPI"),
          QStringLiteral("POZISYON"), QStringLiteral("GIRISUNVANI"), QStringLiteral("CARIUNVANI"),
          QStringLiteral("GUN"), QStringLiteral("CARPIM")});
-    for (const OperationListRow& r : rows) {
-        const Instrument& i = r.data;
+    for (const finance::OperationListRow& r : rows) {
+        const finance::Instrument& i = r.data;
         list.appendRow({dateOrNull(i.VADTARIHI), i.BANKA, i.BANKHESNO, i.NUMBER, i.TUTAR.toDouble(),
                         i.TYPE, i.POZISYON, r.firstTitle, r.lastTitle, r.GUN, r.CARPIM.toDouble()});
     }

@@ -8,8 +8,10 @@
 class Report;
 
 // false with error set when the template cannot be read.
-bool buildOperationReceipt(Report& report, const QString& programFolder, portfolio::Family family,
-                           const OperationListRow& row, QString* error);
+bool buildOperationReceipt(Report& report, const QString& programFolder,
+                           finance::portfolio::Family family, const finance::OperationListRow& row,
+                           QString* error);
 bool buildChequeList(Report& report, const QString& programFolder,
-                     const QList<OperationListRow>& rows, const QDate& from, const QDate& to,
-                     const QString& filterText, const QDate& averageDate, QString* error);
+                     const QList<finance::OperationListRow>& rows, const QDate& from,
+                     const QDate& to, const QString& filterText, const QDate& averageDate,
+                     QString* error);

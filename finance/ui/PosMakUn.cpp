@@ -184,13 +184,13 @@ void TPosMakFrm::loadBanks()
 {
     const bool was = filling_;
     filling_ = true;
-    fillKeyChoices(bank_, PosStore(tr_).banks());
+    fillKeyChoices(bank_, finance::PosStore(tr_).banks());
     filling_ = was;
 }
 
 void TPosMakFrm::loadMachines(int keepRefNo)
 {
-    machines_ = PosStore(tr_).machinesByBank();
+    machines_ = finance::PosStore(tr_).machinesByBank();
     filling_ = true;
     list_->clear();
     int row = machines_.isEmpty() ? -1 : 0;
@@ -203,7 +203,7 @@ void TPosMakFrm::loadMachines(int keepRefNo)
     if (row >= 0) {
         selectMachine(row);
     } else {
-        current_ = PosMachine();
+        current_ = finance::PosMachine();
         rates_.clear();
         editing_ = false;
         showCurrent();
@@ -215,11 +215,12 @@ bool TPosMakFrm::postRates()
     if (!ratesChanged_ || current_.REFNO <= 0)
         return true;
     readRates();
-    if (const auto refused = PosStore::rateRefusal(PosMachine(), rates_)) {
+    if (const auto refused = finance::PosStore::rateRefusal(finance::PosMachine(), rates_)) {
         core::showRefusal(*refused);
         return false;
     }
-    if (!runSave([&] { PosStore(tr_).saveRates(current_.REFNO, rates_); }, DoneMessage::Skip))
+    if (!runSave([&] { finance::PosStore(tr_).saveRates(current_.REFNO, rates_); },
+                 DoneMessage::Skip))
         return false;
     ratesChanged_ = false;
     return true;
@@ -250,7 +251,7 @@ void TPosMakFrm::selectMachine(int row)
     current_ = machines_[row];
     editing_ = false;
     try {
-        rates_ = PosStore(tr_).ratesWithDefaults(current_.REFNO);
+        rates_ = finance::PosStore(tr_).ratesWithDefaults(current_.REFNO);
     } catch (const DbError& e) {
         showError(e);
         rates_.clear();
@@ -309,8 +310,8 @@ void TPosMakFrm::addMachine()
     if (!postRates())
         return;
     ratesChanged_ = false;
-    current_ = PosMachine();
-    rates_ = defaultPosRates(0);
+    current_ = finance::PosMachine();
+    rates_ = finance::defaultPosRates(0);
     editing_ = true;
     filling_ = true;
     list_->setCurrentRow(-1);
@@ -385,7 +386,7 @@ void TPosMakFrm::setRate(int row, int instalments, const Decimal& rate)
 
 void TPosMakFrm::addRateRow()
 {
-    rates_ << PosRate{0, current_.REFNO, Decimal(), 0};
+    rates_ << finance::PosRate{0, current_.REFNO, Decimal(), 0};
     ratesChanged_ = true;
     startEdit();
     showRates();
@@ -412,12 +413,12 @@ bool TPosMakFrm::save()
     current_.GUN = days_->value();
     current_.TEKORAN =
         parseTypedDecimal(single_->text(), NumberRule::decimal()).value_or(current_.TEKORAN);
-    if (const auto refused = PosStore::rateRefusal(current_, rates_)) {
+    if (const auto refused = finance::PosStore::rateRefusal(current_, rates_)) {
         core::showRefusal(*refused);
         return false;
     }
     int refNo = 0;
-    if (!runSave([&] { refNo = PosStore(tr_).save(current_, rates_); }, DoneMessage::Skip))
+    if (!runSave([&] { refNo = finance::PosStore(tr_).save(current_, rates_); }, DoneMessage::Skip))
         return false;
     editing_ = false;
     ratesChanged_ = false;
@@ -435,7 +436,7 @@ bool TPosMakFrm::removeMachine()
         return false;
     if (editing_ || current_.REFNO <= 0)
         return false;
-    if (!runDelete([&] { PosStore(tr_).remove(current_.REFNO); }))
+    if (!runDelete([&] { finance::PosStore(tr_).remove(current_.REFNO); }))
         return false;
     loadMachines(0);
     return true;

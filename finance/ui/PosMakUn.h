@@ -43,8 +43,8 @@ public:
     void removeRateRow(int row);
 
     bool editing() const { return editing_; }
-    const PosMachine& current() const { return current_; }
-    const QList<PosRate>& rates() const { return rates_; }
+    const finance::PosMachine& current() const { return current_; }
+    const QList<finance::PosRate>& rates() const { return rates_; }
     QListWidget* machineList() const { return list_; }
     QTableWidget* rateGrid() const { return rateGrid_; }
     QLineEdit* singleRateEdit() const { return single_; }
@@ -71,9 +71,9 @@ private:
     bool mayClose();
 
     Transaction& tr_;
-    QList<PosMachine> machines_;
-    PosMachine current_;
-    QList<PosRate> rates_;
+    QList<finance::PosMachine> machines_;
+    finance::PosMachine current_;
+    QList<finance::PosRate> rates_;
     bool editing_ = false;
     bool ratesChanged_ = false; // rates typed into the grid and not written yet
     bool filling_ = false;

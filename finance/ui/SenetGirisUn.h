@@ -6,7 +6,7 @@ class TSenetGirisFrm : public TCekGirisFrm
 {
 public:
     explicit TSenetGirisFrm(Transaction& tr, QWidget* parent = nullptr)
-        : TCekGirisFrm(tr, parent, portfolio::Family::Note)
+        : TCekGirisFrm(tr, parent, finance::portfolio::Family::Note)
     {
     }
 };

@@ -20,7 +20,7 @@ int wholeOf(const QLineEdit* box)
 }
 } // namespace
 
-TSenetSirali::TSenetSirali(BordereauEditor& editor, int baseRow, QWidget* parent)
+TSenetSirali::TSenetSirali(finance::BordereauEditor& editor, int baseRow, QWidget* parent)
     : QDialog(parent), editor_(editor), baseRow_(baseRow)
 {
     setObjectName(QStringLiteral("SenetSirali"));
@@ -70,8 +70,8 @@ bool TSenetSirali::confirm()
     if (count <= 0)
         return false;
     const auto spacing = spacing_->currentText() == DayInterval
-                             ? BordereauEditor::SeriesSpacing::DayInterval
-                             : BordereauEditor::SeriesSpacing::SameDayEachMonth;
+                             ? finance::BordereauEditor::SeriesSpacing::DayInterval
+                             : finance::BordereauEditor::SeriesSpacing::SameDayEachMonth;
     editor_.addSeries(baseRow_, count, spacing, wholeOf(days_));
     core::showRefusals(editor_.takeTold());
     accept();

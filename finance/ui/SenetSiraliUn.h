@@ -4,7 +4,9 @@
 // that opened it and closes; a count not above 0 adds nothing and leaves the dialog open.
 #include <QDialog>
 
+namespace finance {
 class BordereauEditor;
+}
 class QComboBox;
 class QLineEdit;
 
@@ -12,7 +14,7 @@ class TSenetSirali : public QDialog
 {
     Q_OBJECT
 public:
-    TSenetSirali(BordereauEditor& editor, int baseRow, QWidget* parent);
+    TSenetSirali(finance::BordereauEditor& editor, int baseRow, QWidget* parent);
 
     QLineEdit* countBox() const { return count_; }
     QComboBox* spacingBox() const { return spacing_; }
@@ -21,7 +23,7 @@ public:
     bool confirm();
 
 private:
-    BordereauEditor& editor_;
+    finance::BordereauEditor& editor_;
     int baseRow_;
     QLineEdit* count_ = nullptr;
     QComboBox* spacing_ = nullptr;

@@ -44,7 +44,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-using namespace instalment;
+using namespace finance::instalment;
 
 namespace {
 
@@ -343,7 +343,7 @@ void TTakTahFrm::showAccountInfo()
     info_->clear();
     if (account() <= 0)
         return;
-    const QVariantMap r = CariStore::contactFields(tr_, account());
+    const QVariantMap r = finance::CariStore::contactFields(tr_, account());
     if (r.isEmpty())
         return;
     info_->setText(r.value("ADRES").toString() + QStringLiteral("  ") + r.value("ILCE").toString() +
@@ -355,7 +355,8 @@ void TTakTahFrm::showAccountInfo()
 void TTakTahFrm::reload()
 {
     try {
-        rows_ = InstalmentStore(tr_).accountInstalments(account(), filter_->currentIndex() == 1);
+        rows_ = finance::InstalmentStore(tr_).accountInstalments(account(),
+                                                                 filter_->currentIndex() == 1);
     } catch (const DbError& e) {
         showError(e);
         return;
@@ -365,7 +366,7 @@ void TTakTahFrm::reload()
     qint64 total = 0;
     int firstUnpaid = -1;
     for (int i = 0; i < rows_.size(); ++i) {
-        const Instalment& t = rows_.at(i);
+        const finance::Instalment& t = rows_.at(i);
         list_->append();
         list_->setValue(QStringLiteral("REFNO"), t.REFNO);
         list_->setValue(QStringLiteral("TARIH"), t.TARIH);
@@ -382,7 +383,7 @@ void TTakTahFrm::reload()
     selectRow(firstUnpaid >= 0 ? firstUnpaid : (rows_.isEmpty() ? -1 : 0));
 }
 
-std::optional<Instalment> TTakTahFrm::selected() const
+std::optional<finance::Instalment> TTakTahFrm::selected() const
 {
     if (selected_ < 0 || selected_ >= rows_.size())
         return std::nullopt;
@@ -401,10 +402,10 @@ void TTakTahFrm::selectRow(int row)
     saleTotal_ = 0;
     if (t) {
         // The late fee follows the sale's own rate; a carried-over instalment has none.
-        std::optional<InstalmentSale> sale;
+        std::optional<finance::InstalmentSale> sale;
         try {
             if (t->TAKSATREFNO > 0)
-                sale = InstalmentStore(tr_).loadSale(t->TAKSATREFNO);
+                sale = finance::InstalmentStore(tr_).loadSale(t->TAKSATREFNO);
         } catch (const DbError&) {
         }
         saleTotal_ = sale ? sale->TUTAR : Decimal();
@@ -420,13 +421,13 @@ void TTakTahFrm::showFigures()
     collectButton_->setEnabled(true);
     cancelButton_->setEnabled(true);
     if (!t) {
-        figures_ = CollectionFigures();
+        figures_ = finance::CollectionFigures();
         for (QLabel* l : {dueDate_, days_, amount_, fee_, due_, status_})
             l->clear();
         collectAmount_->setValue(0);
         return;
     }
-    figures_ = collectionFigures(*t, rate_->decimalValue(), session().WorkDate);
+    figures_ = finance::collectionFigures(*t, rate_->decimalValue(), session().WorkDate);
     dueDate_->setText(t->TARIH.toString(QStringLiteral("dd.MM.yyyy")));
     days_->setText(QString::number(figures_.daysOverdue));
     amount_->setText(money(t->TUTAR));
@@ -462,21 +463,22 @@ void TTakTahFrm::collect()
     if (!t || t->isPaid())
         return;
     // In due order: an earlier unpaid instalment is collected first.
-    const int earlier = instalment::earlierUnpaid(rows_, selected_);
+    const int earlier = finance::instalment::earlierUnpaid(rows_, selected_);
     if (earlier >= 0) {
         selectRow(earlier);
-        ShowMsgBox(instalment::earlierUnpaidMessage(), kDikkat);
+        ShowMsgBox(finance::instalment::earlierUnpaidMessage(), kDikkat);
         return;
     }
     const Decimal amount =
-        instalment::collectedAmount(collectAmount_->decimalValue(), figures_.due);
-    const instalment::AgainstDue against = instalment::compareWithDue(amount, figures_.due);
-    if (against == instalment::AgainstDue::Above) {
-        ShowMsgBox(instalment::aboveDueMessage(), kDikkat);
+        finance::instalment::collectedAmount(collectAmount_->decimalValue(), figures_.due);
+    const finance::instalment::AgainstDue against =
+        finance::instalment::compareWithDue(amount, figures_.due);
+    if (against == finance::instalment::AgainstDue::Above) {
+        ShowMsgBox(finance::instalment::aboveDueMessage(), kDikkat);
         return;
     }
-    if (against == instalment::AgainstDue::Below &&
-        ShowMsgBox(instalment::belowDueQuestion(), QStringLiteral("Dikkat"), 0, 0,
+    if (against == finance::instalment::AgainstDue::Below &&
+        ShowMsgBox(finance::instalment::belowDueQuestion(), QStringLiteral("Dikkat"), 0, 0,
                    MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
     const int refNo = t->REFNO;
@@ -485,8 +487,8 @@ void TTakTahFrm::collect()
     const bool done = runSave(
         [&] {
             try {
-                InstalmentStore(tr_).collect(refNo, amount, figures_.due, collectDate_->date(),
-                                             money(saleTotal_));
+                finance::InstalmentStore(tr_).collect(refNo, amount, figures_.due,
+                                                      collectDate_->date(), money(saleTotal_));
             } catch (const core::RefusalError& r) {
                 core::showRefusal(r.refusal());
                 return false;
@@ -529,7 +531,7 @@ void TTakTahFrm::cancelCollection()
     const int refNo = t->REFNO;
     if (!runCancel([&] {
             try {
-                InstalmentStore(tr_).cancelCollection(refNo);
+                finance::InstalmentStore(tr_).cancelCollection(refNo);
             } catch (const core::RefusalError& r) {
                 core::showRefusal(r.refusal());
                 return false;
@@ -552,11 +554,14 @@ void TTakTahFrm::print()
     printChoiceRunner()(*this);
     if (PrintChoice == -2)
         return; // closed without "Tamam"
-    const QList<Instalment> receipts = receiptsToPrint(rows_, selected_, PrintChoice);
-    previewFilledTemplate(this, QString(), instalmentReceiptTemplateName(), [&](Report& report) {
-        fillInstalmentReceiptReport(report.data(), tr_, account(), account_->currentText(),
-                                    rate_->decimalValue(), receipts);
-    });
+    const QList<finance::Instalment> receipts =
+        finance::receiptsToPrint(rows_, selected_, PrintChoice);
+    previewFilledTemplate(this, QString(), finance::instalmentReceiptTemplateName(),
+                          [&](Report& report) {
+                              finance::fillInstalmentReceiptReport(report.data(), tr_, account(),
+                                                                   account_->currentText(),
+                                                                   rate_->decimalValue(), receipts);
+                          });
 }
 
 void TTakTahFrm::showSaleInvoice()
@@ -564,9 +569,9 @@ void TTakTahFrm::showSaleInvoice()
     const auto t = selected();
     if (!t)
         return;
-    std::optional<InstalmentSale> sale;
+    std::optional<finance::InstalmentSale> sale;
     if (t->TAKSATREFNO > 0)
-        sale = InstalmentStore(tr_).loadSale(t->TAKSATREFNO);
+        sale = finance::InstalmentStore(tr_).loadSale(t->TAKSATREFNO);
     if (!sale || sale->FATURAREFNO <= 0) {
         ShowMsgBox(QStringLiteral("TAKSİDE AİT SATIŞ FATURASI BULUNAMADI.\rSATIŞI DEVİR ÖNCESİNE "
                                   "AİT OLABİLİR"),

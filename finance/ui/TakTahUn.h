@@ -52,7 +52,7 @@ public:
 
     MemTable* list() const { return list_; }
     int selectedRow() const { return selected_; }
-    const CollectionFigures& figures() const { return figures_; }
+    const finance::CollectionFigures& figures() const { return figures_; }
     Decimal rate() const;
     QPushButton* collectButton() const { return collectButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
@@ -72,14 +72,14 @@ private:
     void refreshAccounts();
     void showAccountInfo();
     void showFigures();
-    std::optional<Instalment> selected() const;
+    std::optional<finance::Instalment> selected() const;
     void listenForInstalmentEvents();
 
     Transaction& tr_;
     int presetCariRefNo_; // cleared once applied
-    QList<Instalment> rows_;
+    QList<finance::Instalment> rows_;
     int selected_ = -1;
-    CollectionFigures figures_;
+    finance::CollectionFigures figures_;
     Decimal saleTotal_;
     bool busy_ = false;                // a collection runs: no recalculation meanwhile
     std::unique_ptr<Database> events_; // "TAK" is listened for while the detailed collection runs

@@ -6,8 +6,8 @@
 
 #include <QLineEdit>
 
-void takeVoucherSeries(Voucher& voucher, SeriesNumberEdits& numbering, QLineEdit* numberBox,
-                       const QString& typed)
+void takeVoucherSeries(finance::Voucher& voucher, SeriesNumberEdits& numbering,
+                       QLineEdit* numberBox, const QString& typed)
 {
     voucher.EVRAKSERI = typed.toUpper().left(4);
     QLineEdit* seriesBox = numbering.seriesEdit();
@@ -20,7 +20,7 @@ void takeVoucherSeries(Voucher& voucher, SeriesNumberEdits& numbering, QLineEdit
     }
 }
 
-std::optional<int> takeVoucherNumber(Voucher& voucher, SeriesNumberEdits& numbering,
+std::optional<int> takeVoucherNumber(finance::Voucher& voucher, SeriesNumberEdits& numbering,
                                      QLineEdit* numberBox, const QString& typed)
 {
     if (numberBox->text() != typed)

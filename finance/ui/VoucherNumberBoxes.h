@@ -7,13 +7,15 @@
 
 class QLineEdit;
 class SeriesNumberEdits;
+namespace finance {
 struct Voucher;
+}
 
 // Takes the typed series (upper case, four characters) into the voucher and its box; a new
 // voucher gets the series' next number in the voucher and the number box.
-void takeVoucherSeries(Voucher& voucher, SeriesNumberEdits& numbering, QLineEdit* numberBox,
-                       const QString& typed);
+void takeVoucherSeries(finance::Voucher& voucher, SeriesNumberEdits& numbering,
+                       QLineEdit* numberBox, const QString& typed);
 // Takes the typed number into the voucher; the stored voucher of that series and number when
 // it is another one than the voucher shown.
-std::optional<int> takeVoucherNumber(Voucher& voucher, SeriesNumberEdits& numbering,
+std::optional<int> takeVoucherNumber(finance::Voucher& voucher, SeriesNumberEdits& numbering,
                                      QLineEdit* numberBox, const QString& typed);

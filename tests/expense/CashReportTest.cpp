@@ -31,7 +31,8 @@ protected:
     int ledger(const QString& kind, const QDate& day, double debit, double credit, int currency = 0,
                int account = 0, int salesPoint = 0)
     {
-        LedgerRow r = fin::row(account ? account : customer, day, debit, credit, kind, currency);
+        finance::LedgerRow r =
+            fin::row(account ? account : customer, day, debit, credit, kind, currency);
         const int key = fin::post(t.tr(), r);
         Query::run(t.tr(),
                    QStringLiteral("update CARIHAREKET set SANOKREFNO = :S where REFNO = :K"),
@@ -58,7 +59,7 @@ protected:
 TEST_F(CashReportTest, BaseCurrencyReceiptAndExpensePayment)
 {
     gx::payment(t.tr(), g, rent, Day, 300, QStringLiteral("haziran"));
-    ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 1000);
+    ledger(finance::LedgerKind::TahsilatMakbuzu, Day, 0, 1000);
     const CashReportResult r = run(Day.addDays(-9), Day);
     EXPECT_EQ(r.opening.shown(), Decimal(0));
     EXPECT_EQ(r.opening.mark(), QStringLiteral("[A]"));
@@ -69,7 +70,7 @@ TEST_F(CashReportTest, BaseCurrencyReceiptAndExpensePayment)
     EXPECT_EQ(r.position, QStringLiteral("700,00 TL"));
     // On one day the ledger move comes before the expense payment, which names its item.
     ASSERT_EQ(r.rows.size(), 2);
-    EXPECT_EQ(r.rows[0].EVRAKTIPI, LedgerKind::TahsilatMakbuzu);
+    EXPECT_EQ(r.rows[0].EVRAKTIPI, finance::LedgerKind::TahsilatMakbuzu);
     EXPECT_EQ(r.rows[0].CARI, QStringLiteral("MÜŞTERİ A.Ş."));
     EXPECT_EQ(r.rows[1].EVRAKTIPI, QStringLiteral("Gider Ödeme Fişi"));
     EXPECT_EQ(r.rows[1].CARI, QStringLiteral("KİRA"));
@@ -78,9 +79,9 @@ TEST_F(CashReportTest, BaseCurrencyReceiptAndExpensePayment)
 
 TEST_F(CashReportTest, ForeignCurrencyDayGivesTheRealisedExchangeDifference)
 {
-    const int in = ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 100, usd);
+    const int in = ledger(finance::LedgerKind::TahsilatMakbuzu, Day, 0, 100, usd);
     fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), in, usd, 30);
-    const int out = ledger(LedgerKind::OdemeMakbuzu, Day, 60, 0, usd);
+    const int out = ledger(finance::LedgerKind::OdemeMakbuzu, Day, 60, 0, usd);
     fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), out, usd, 35);
     gx::payment(t.tr(), g, rent, Day, 100);
     t.tr().commitRetaining();
@@ -109,13 +110,13 @@ TEST_F(CashReportTest, ForeignCurrencyDayGivesTheRealisedExchangeDifference)
 
 TEST_F(CashReportTest, MovesBeforeTheRangeOnlyMakeTheOpeningBalance)
 {
-    ledger(LedgerKind::TahsilatMakbuzu, Day.addDays(-1), 0, 500);
+    ledger(finance::LedgerKind::TahsilatMakbuzu, Day.addDays(-1), 0, 500);
     gx::payment(t.tr(), g, rent, Day.addDays(-2), 120);
-    ledger(LedgerKind::OdemeMakbuzu, Day, 50, 0);
+    ledger(finance::LedgerKind::OdemeMakbuzu, Day, 50, 0);
     // Another account's row that is neither a receipt nor the cash box is no cash.
-    ledger(LedgerKind::BorcDekontu, Day, 999, 0);
+    ledger(finance::LedgerKind::BorcDekontu, Day, 999, 0);
     // A cash-box row of a cheque collection is cash.
-    ledger(LedgerKind::CekTahsilati, Day, 0, 25, 0, CashBoxRefNo);
+    ledger(finance::LedgerKind::CekTahsilati, Day, 0, 25, 0, finance::CashBoxRefNo);
 
     const CashReportResult r = run(Day, Day);
     EXPECT_EQ(r.opening.signedValue, Decimal(-380));
@@ -135,8 +136,8 @@ TEST_F(CashReportTest, MovesBeforeTheRangeOnlyMakeTheOpeningBalance)
 
 TEST_F(CashReportTest, PointOfSaleConditionIsPartOfEveryRead)
 {
-    ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 100, 0, 0, 3);
-    ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 40, 0, 0, 0);
+    ledger(finance::LedgerKind::TahsilatMakbuzu, Day, 0, 100, 0, 0, 3);
+    ledger(finance::LedgerKind::TahsilatMakbuzu, Day, 0, 40, 0, 0, 0);
     gx::payment(t.tr(), g, rent, Day, 7, {}, 3);
     gx::payment(t.tr(), g, rent, Day, 9, {}, 0);
 
@@ -170,7 +171,7 @@ TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
         Query::run(t.tr(), QStringLiteral("delete from CARIHAREKET"));
         Query::run(t.tr(), QStringLiteral("delete from DOVIZKUR"));
         t.tr().commitRetaining();
-        ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 100, usd);
+        ledger(finance::LedgerKind::TahsilatMakbuzu, Day, 0, 100, usd);
         if (c.dayRate) {
             fin::dailyRate(t.tr(), Day, usd, *c.dayRate);
             t.tr().commitRetaining();
@@ -189,7 +190,7 @@ TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
 // one lira; 0.01 lira at a dollar rate of 2.0202 is 0.00495 dollars, nothing.
 TEST_F(CashReportTest, AConvertedMoveIsRoundedOnceToTheCent)
 {
-    const int in = ledger(LedgerKind::TahsilatMakbuzu, Day, 0, 0.50, usd);
+    const int in = ledger(finance::LedgerKind::TahsilatMakbuzu, Day, 0, 0.50, usd);
     fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), in, usd, 2.0099);
     t.tr().commitRetaining();
     EXPECT_EQ(run(Day, Day).debitTotal, Decimal(1));
@@ -232,9 +233,9 @@ TEST_F(CashReportTest, GeneratedMovesMatchExactRationals)
             } else {
                 if (rng.bounded(2))
                     std::swap(m.in, m.out);
-                const int key =
-                    ledger(m.out.isZero() ? LedgerKind::TahsilatMakbuzu : LedgerKind::OdemeMakbuzu,
-                           day, m.out.toDouble(), m.in.toDouble(), m.dollar ? usd : 0);
+                const int key = ledger(m.out.isZero() ? finance::LedgerKind::TahsilatMakbuzu
+                                                      : finance::LedgerKind::OdemeMakbuzu,
+                                       day, m.out.toDouble(), m.in.toDouble(), m.dollar ? usd : 0);
                 if (m.dollar && rng.bounded(2)) {
                     m.ownRate = Decimal::fromUnits(1 + qint64(rng.bounded(600'000)));
                     fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), key, usd,

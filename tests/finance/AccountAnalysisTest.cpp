@@ -9,8 +9,8 @@
 
 namespace {
 
-using Side = AccountAnalysisCriteria::Side;
-using Size = AccountAnalysisCriteria::Size;
+using Side = finance::AccountAnalysisCriteria::Side;
+using Size = finance::AccountAnalysisCriteria::Size;
 
 struct AccountFigures
 {
@@ -37,22 +37,23 @@ struct DocumentFigures
 class AccountAnalysisTest : public analysis::Fixture
 {
 protected:
-    AccountAnalysisResult runAt(const QDate& date)
+    finance::AccountAnalysisResult runAt(const QDate& date)
     {
-        AccountAnalysisCriteria c;
+        finance::AccountAnalysisCriteria c;
         c.currency = tl;
         c.date = date;
-        AccountAnalysis analysis(t.tr());
-        const AccountAnalysisResult r = analysis.run(c);
+        finance::AccountAnalysis analysis(t.tr());
+        const finance::AccountAnalysisResult r = analysis.run(c);
         core::showRefusals(analysis.takeTold()); // as the window tells them
         return r;
     }
 
-    void expectAccounts(const AccountAnalysisResult& r, const QList<AccountFigures>& expected)
+    void expectAccounts(const finance::AccountAnalysisResult& r,
+                        const QList<AccountFigures>& expected)
     {
         ASSERT_EQ(r.accounts.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
-            const AnalysedAccount& a = r.accounts[i];
+            const finance::AnalysedAccount& a = r.accounts[i];
             const AccountFigures& e = expected[i];
             SCOPED_TRACE(e.title);
             EXPECT_EQ(a.UNVANI, QString::fromUtf8(e.title));
@@ -63,11 +64,12 @@ protected:
         }
     }
 
-    void expectDocuments(const AccountAnalysisResult& r, const QList<DocumentFigures>& expected)
+    void expectDocuments(const finance::AccountAnalysisResult& r,
+                         const QList<DocumentFigures>& expected)
     {
         ASSERT_EQ(r.documents.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
-            const AgedDocument& d = r.documents[i];
+            const finance::AgedDocument& d = r.documents[i];
             const DocumentFigures& e = expected[i];
             SCOPED_TRACE(testing::Message() << "document " << e.no);
             EXPECT_EQ(d.NO, e.no);
@@ -106,7 +108,7 @@ TEST_F(AccountAnalysisTest, APastDateEndsAtThatDateAndIgnoresLaterDocuments)
     // As of 15 March the statement runs 11-15 March: everything before is carried. ALFA's 200
     // invoice of 20 March neither counts in the balance nor takes the ageing: the 100 left
     // open stays on the 500 invoice.
-    const AccountAnalysisResult r = runAt(analysis::Mar15);
+    const finance::AccountAnalysisResult r = runAt(analysis::Mar15);
     expectAccounts(r, {{"ALFA TİCARET", 100, 0, 100, "Borç"},
                        {"BETA LTD", 0, 150, 150, "Alacak"},
                        {"GAMA", 0, 0, 0, "Borç"},
@@ -127,7 +129,7 @@ TEST_F(AccountAnalysisTest, ListsTheAccountsTheCriteriaSelect)
     struct Case
     {
         const char* name;
-        std::function<void(AccountAnalysisCriteria&)> set;
+        std::function<void(finance::AccountAnalysisCriteria&)> set;
         QStringList titles;
     };
     const Case cases[] = {
@@ -163,12 +165,12 @@ TEST_F(AccountAnalysisTest, ListsTheAccountsTheCriteriaSelect)
         {"group", [this](auto& c) { c.groupRefNo = dealerGroup; }, {Alfa, Delta}},
     };
     for (const Case& k : cases) {
-        AccountAnalysisCriteria c;
+        finance::AccountAnalysisCriteria c;
         c.currency = tl;
         c.date = analysis::Mar31;
         k.set(c);
         QStringList titles;
-        for (const AnalysedAccount& a : AccountAnalysis(t.tr()).run(c).accounts)
+        for (const finance::AnalysedAccount& a : finance::AccountAnalysis(t.tr()).run(c).accounts)
             titles << a.UNVANI;
         EXPECT_EQ(titles, k.titles) << k.name;
     }
@@ -192,10 +194,10 @@ TEST(AgeingFigures, CalculatedAgainstTheAnalysisDate)
         {"due later", at.addDays(7), 10, 0, 0, 70},
     };
     for (const Case& c : cases) {
-        AgedDocument d;
+        finance::AgedDocument d;
         d.VADETAR = c.due;
         d.BAKIYE = Decimal::fromDouble(c.open);
-        calculateAgeing(d, at);
+        finance::calculateAgeing(d, at);
         EXPECT_EQ(d.VGBAK, Decimal::fromDouble(c.overdue)) << c.name;
         EXPECT_EQ(d.GUN, c.days) << c.name;
         EXPECT_EQ(d.CARPIM, Decimal::fromDouble(c.weight)) << c.name;
@@ -216,29 +218,30 @@ TEST_F(AccountAnalysisTest, FootersOfEachAccountsDocuments)
                           {"BETA LTD", 150, analysis::Mar10},
                           {"GAMA", 0, QDate()},
                           {"DELTA", 1000, analysis::Jan15}};
-    const AccountAnalysisResult r = runAt(analysis::Mar31);
+    const finance::AccountAnalysisResult r = runAt(analysis::Mar31);
     for (const Case& c : cases) {
-        QList<AgedDocument> docs;
-        for (const AgedDocument& d : r.documents)
+        QList<finance::AgedDocument> docs;
+        for (const finance::AgedDocument& d : r.documents)
             if (d.CREFNO == account(c.title))
                 docs << d;
-        const AgeingFooter f = ageingFooter(docs, analysis::Mar31);
+        const finance::AgeingFooter f = finance::ageingFooter(docs, analysis::Mar31);
         EXPECT_EQ(f.overdue, Decimal::fromDouble(c.overdue)) << c.title;
         EXPECT_EQ(f.averageDueDate, c.average) << c.title;
     }
-    AgedDocument early, late;
+    finance::AgedDocument early, late;
     early.BAKIYE = 100;
     early.VADETAR = analysis::Mar31.addDays(-1);
     late.BAKIYE = 200;
     late.VADETAR = analysis::Mar31.addDays(1);
-    calculateAgeing(early, analysis::Mar31);
-    calculateAgeing(late, analysis::Mar31);
+    finance::calculateAgeing(early, analysis::Mar31);
+    finance::calculateAgeing(late, analysis::Mar31);
     // (-100 + 200) / 300 = 0.33 days: still the analysis date.
-    EXPECT_EQ(ageingFooter({early, late}, analysis::Mar31).averageDueDate, analysis::Mar31);
+    EXPECT_EQ(finance::ageingFooter({early, late}, analysis::Mar31).averageDueDate,
+              analysis::Mar31);
     late.BAKIYE = 50;
-    calculateAgeing(late, analysis::Mar31);
+    finance::calculateAgeing(late, analysis::Mar31);
     // (-100 + 50) / 150 = -0.33 days: the day before.
-    EXPECT_EQ(ageingFooter({early, late}, analysis::Mar31).averageDueDate,
+    EXPECT_EQ(finance::ageingFooter({early, late}, analysis::Mar31).averageDueDate,
               analysis::Mar31.addDays(-1));
 }
 
@@ -248,9 +251,9 @@ TEST_F(AccountAnalysisTest, AnAccountWithAMissingRateIsNamedAndLeftOut)
     const int dollar = fin::cari(t.tr(), QStringLiteral("DOLAR HESAP"));
     fin::post(t.tr(), fin::row(dollar, analysis::Mar10, 10, 0, QStringLiteral("Açılış Fişi"), usd));
     ScriptedMessageBox box;
-    const AccountAnalysisResult r = runAt(analysis::Mar31);
+    const finance::AccountAnalysisResult r = runAt(analysis::Mar31);
     QStringList titles;
-    for (const AnalysedAccount& a : r.accounts)
+    for (const finance::AnalysedAccount& a : r.accounts)
         titles << a.UNVANI;
     EXPECT_EQ(titles, (QStringList{Alfa, Beta, Gama, Delta}));
     ASSERT_EQ(box.calls().size(), 2);
@@ -269,11 +272,11 @@ TEST_F(AccountAnalysisTest, ForeignCurrencyRowsAreConvertedForTheAgeing)
     const int dollar = fin::cari(t.tr(), QStringLiteral("DOLAR HESAP"));
     fin::post(t.tr(),
               fin::row(dollar, analysis::Mar10, 100, 0, QStringLiteral("Açılış Fişi"), usd));
-    const AccountAnalysisResult r = runAt(analysis::Mar31);
+    const finance::AccountAnalysisResult r = runAt(analysis::Mar31);
     ASSERT_EQ(r.accounts.size(), 5);
     EXPECT_EQ(r.accounts.last().BAKIYE, 3000);
     ASSERT_FALSE(r.documents.isEmpty());
-    const AgedDocument& d = r.documents.last();
+    const finance::AgedDocument& d = r.documents.last();
     EXPECT_EQ(d.CREFNO, dollar);
     EXPECT_EQ(d.TUTAR, 3000);
     EXPECT_EQ(d.BAKIYE, 3000);

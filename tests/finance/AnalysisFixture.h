@@ -57,17 +57,17 @@ protected:
                                     {{QStringLiteral("GRUPADI"), QStringLiteral("BAYİ")}});
 
         const int alfa = card("ALFA TİCARET", customerType, "KADIKÖY", "İSTANBUL", dealerGroup);
-        invoice(alfa, LedgerKind::SatisFaturasi, Feb20, Mar11, 500);
-        fin::post(tr, fin::row(alfa, Mar5, 0, 400, LedgerKind::TahsilatMakbuzu));
-        invoice(alfa, LedgerKind::SatisFaturasi, Mar20, Apr10, 200);
+        invoice(alfa, finance::LedgerKind::SatisFaturasi, Feb20, Mar11, 500);
+        fin::post(tr, fin::row(alfa, Mar5, 0, 400, finance::LedgerKind::TahsilatMakbuzu));
+        invoice(alfa, finance::LedgerKind::SatisFaturasi, Mar20, Apr10, 200);
 
         const int beta = card("BETA LTD", supplierType, "", "", 0);
         fin::post(tr, fin::row(beta, Mar1, 100, 0));
-        invoice(beta, LedgerKind::AlisFaturasi, Mar10, QDate(), 250);
+        invoice(beta, finance::LedgerKind::AlisFaturasi, Mar10, QDate(), 250);
 
         const int gama = card("GAMA", customerType, "", "", 0);
         fin::post(tr, fin::row(gama, Mar2, 80, 0));
-        fin::post(tr, fin::row(gama, Mar3, 0, 80, LedgerKind::TahsilatMakbuzu));
+        fin::post(tr, fin::row(gama, Mar3, 0, 80, finance::LedgerKind::TahsilatMakbuzu));
 
         const int delta = card("DELTA", customerType, "", "İZMİR", dealerGroup);
         fin::post(tr, fin::row(delta, Jan15, 1000, 0));
@@ -75,7 +75,7 @@ protected:
 
     int card(const char* title, int type, const char* district, const char* province, int group)
     {
-        CariCard c;
+        finance::CariCard c;
         c.UNVANI = QString::fromUtf8(title);
         c.TIPREFNO = type;
         c.ILCE = QString::fromUtf8(district);
@@ -83,7 +83,7 @@ protected:
         c.GRUPREFNO = group;
         c.YETKILI = QStringLiteral("YETKİLİ ") + c.UNVANI;
         c.TEL1 = QStringLiteral("2160000000");
-        const int key = CariStore::save(t.tr(), c, std::nullopt);
+        const int key = finance::CariStore::save(t.tr(), c, std::nullopt);
         accounts.insert(c.UNVANI, key);
         return key;
     }
@@ -98,7 +98,7 @@ protected:
                            {QStringLiteral("CARIREFNO"), account},
                            {QStringLiteral("FATTARIHI"), date},
                            {QStringLiteral("VADTAR"), due.isValid() ? QVariant(due) : QVariant()}});
-        const bool sale = kind == LedgerKind::SatisFaturasi;
+        const bool sale = kind == finance::LedgerKind::SatisFaturasi;
         fin::post(t.tr(),
                   fin::row(account, date, sale ? amount : 0, sale ? 0 : amount, kind, 0, key));
     }

@@ -14,7 +14,7 @@
 
 #include <functional>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(ChequeNumbers, IncrementAsDecimalDigitStrings)
         {"", nullptr},
     };
     for (const auto& c : cases) {
-        const std::optional<QString> next = incrementDigits(QString::fromLatin1(c.in));
+        const std::optional<QString> next = finance::incrementDigits(QString::fromLatin1(c.in));
         if (c.out)
             EXPECT_EQ(next.value_or(QStringLiteral("<none>")), QString::fromLatin1(c.out)) << c.in;
         else
@@ -56,16 +56,20 @@ TEST(ChequeNumbers, IncrementAsDecimalDigitStrings)
 TEST(ChequeSummary, AverageDaysWeighsByAmountAndRoundsHalvesToEven)
 {
     const QDate base(2027, 1, 1);
-    EXPECT_EQ(averageDueDays({{base.addDays(10), 100}, {base.addDays(20), 300}}, base), 18);
-    EXPECT_EQ(averageDueDays({{base.addDays(1), 1}, {base.addDays(2), 1}}, base), 2);    // 1.5
-    EXPECT_EQ(averageDueDays({{base.addDays(2), 1}, {base.addDays(3), 1}}, base), 2);    // 2.5
-    EXPECT_EQ(averageDueDays({{base.addDays(-4), 1}, {base.addDays(-3), 1}}, base), -4); // -3.5
-    EXPECT_FALSE(averageDueDays({}, base));
-    EXPECT_FALSE(averageDueDays({{base.addDays(5), 0}}, base));
+    EXPECT_EQ(finance::averageDueDays({{base.addDays(10), 100}, {base.addDays(20), 300}}, base),
+              18);
+    EXPECT_EQ(finance::averageDueDays({{base.addDays(1), 1}, {base.addDays(2), 1}}, base),
+              2); // 1.5
+    EXPECT_EQ(finance::averageDueDays({{base.addDays(2), 1}, {base.addDays(3), 1}}, base),
+              2); // 2.5
+    EXPECT_EQ(finance::averageDueDays({{base.addDays(-4), 1}, {base.addDays(-3), 1}}, base),
+              -4); // -3.5
+    EXPECT_FALSE(finance::averageDueDays({}, base));
+    EXPECT_FALSE(finance::averageDueDays({{base.addDays(5), 0}}, base));
     // 0,10 due in 2 days and 0,10 in 5: exactly 3.5 days, the even 4 (binary sums made it
     // 3.4999… and 3).
     const Decimal dime = Decimal::fromHundredths(10);
-    EXPECT_EQ(averageDueDays({{base.addDays(2), dime}, {base.addDays(5), dime}}, base), 4);
+    EXPECT_EQ(finance::averageDueDays({{base.addDays(2), dime}, {base.addDays(5), dime}}, base), 4);
 }
 
 class BordereauEditorTest : public ::testing::Test
@@ -77,15 +81,15 @@ protected:
     // A cheque in the portfolio from the customer, through its own kind-1 bordereau.
     int portfolioCheque(const QString& number, double amount = 100)
     {
-        Bordereau b = pf::bordereau(Family::Cheque, 1, customer, Day, "P", ++number_);
+        finance::Bordereau b = pf::bordereau(Family::Cheque, 1, customer, Day, "P", ++number_);
         pf::typed(b, pf::instrument(number, amount, Day.addMonths(2)));
         return pf::instrumentsOf(t.tr(), Family::Cheque,
-                                 BordereauPosting(t.tr(), Family::Cheque).save(b))
+                                 finance::BordereauPosting(t.tr(), Family::Cheque).save(b))
             .value(0);
     }
 
     // What the editor kept to tell, told as its window tells it (into the scripted box).
-    static void shown(BordereauEditor& e) { core::showRefusals(e.takeTold()); }
+    static void shown(finance::BordereauEditor& e) { core::showRefusals(e.takeTold()); }
 
     TempDatabase t;
     ScriptedMessageBox box;
@@ -97,14 +101,14 @@ protected:
 TEST_F(BordereauEditorTest, KindsThatOnlyPickRefuseTypedLinesAndEdits)
 {
     const int c = portfolioCheque("C1");
-    BordereauEditor e(t.tr(), Family::Cheque, 7);
+    finance::BordereauEditor e(t.tr(), Family::Cheque, 7);
     e.newDocument(Day);
     EXPECT_EQ(e.appendLine(), -1);
     shown(e);
     EXPECT_EQ(box.last().Msg, texts(Family::Cheque).pickOnly);
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     ASSERT_TRUE(e.pick({c}));
-    Instrument changed = e.lines()[0].data;
+    finance::Instrument changed = e.lines()[0].data;
     changed.TUTAR = 1;
     EXPECT_FALSE(e.editLine(0, changed));
     shown(e);
@@ -120,7 +124,7 @@ TEST_F(BordereauEditorTest, NewLinesTakeTheKindsDefaultType)
         QString type;
     } cases[] = {{1, "Müşteri Çeki"}, {5, "Firma Çeki"}};
     for (const auto& c : cases) {
-        BordereauEditor e(t.tr(), Family::Cheque, c.kind);
+        finance::BordereauEditor e(t.tr(), Family::Cheque, c.kind);
         e.newDocument(Day);
         ASSERT_EQ(e.appendLine(), 0);
         EXPECT_EQ(e.lines()[0].data.TYPE, c.type);
@@ -134,7 +138,7 @@ TEST_F(BordereauEditorTest, PickingAChequeAlreadyOnTheLinesAddsNothing)
 {
     const int c1 = portfolioCheque("C1");
     const int c2 = portfolioCheque("C2");
-    BordereauEditor e(t.tr(), Family::Cheque, 5);
+    finance::BordereauEditor e(t.tr(), Family::Cheque, 5);
     e.newDocument(Day);
     ASSERT_TRUE(e.pick({c1}));
     box.clear();
@@ -147,18 +151,18 @@ TEST_F(BordereauEditorTest, PickingAChequeAlreadyOnTheLinesAddsNothing)
 TEST_F(BordereauEditorTest, MovedLinesAreLockedWithTheHeader)
 {
     const int c = portfolioCheque("C1");
-    BordereauEditor out(t.tr(), Family::Cheque, 5);
+    finance::BordereauEditor out(t.tr(), Family::Cheque, 5);
     out.newDocument(Day);
     out.setAccount(party);
     out.pick({c});
     ASSERT_TRUE(out.save());
 
-    BordereauEditor e(t.tr(), Family::Cheque, 5);
+    finance::BordereauEditor e(t.tr(), Family::Cheque, 5);
     ASSERT_TRUE(e.open(out.header().REFNO));
     ASSERT_TRUE(e.lines()[0].moved);
     EXPECT_TRUE(e.headerLocked());
     EXPECT_FALSE(e.setAccount(customer));
-    Instrument changed = e.lines()[0].data;
+    finance::Instrument changed = e.lines()[0].data;
     changed.BANKA = QStringLiteral("X");
     EXPECT_FALSE(e.editLine(0, changed));
     shown(e);
@@ -171,20 +175,20 @@ TEST_F(BordereauEditorTest, RemovingLinesFollowsTheLastMovementRule)
     const int c1 = portfolioCheque("C1");
     const int c2 = portfolioCheque("C2");
     const int c3 = portfolioCheque("C3");
-    BordereauEditor out(t.tr(), Family::Cheque, 5);
+    finance::BordereauEditor out(t.tr(), Family::Cheque, 5);
     out.newDocument(Day);
     out.setAccount(party);
     out.pick({c1, c2});
     ASSERT_TRUE(out.save());
     const int key = out.header().REFNO;
     // C2 moves on: taken back from the party.
-    BordereauEditor back(t.tr(), Family::Cheque, 2);
+    finance::BordereauEditor back(t.tr(), Family::Cheque, 2);
     back.newDocument(Day.addDays(1));
     back.setAccount(party);
     back.pick({c2});
     ASSERT_TRUE(back.save());
 
-    BordereauEditor e(t.tr(), Family::Cheque, 5);
+    finance::BordereauEditor e(t.tr(), Family::Cheque, 5);
     ASSERT_TRUE(e.open(key));
     box.clear();
     EXPECT_FALSE(e.removeLine(1));
@@ -195,7 +199,7 @@ TEST_F(BordereauEditorTest, RemovingLinesFollowsTheLastMovementRule)
     EXPECT_TRUE(e.removeLine(2));
     // The removal of C1 waits for the save.
     EXPECT_TRUE(e.removeLine(0));
-    PortfolioStore store(t.tr(), Family::Cheque);
+    finance::PortfolioStore store(t.tr(), Family::Cheque);
     EXPECT_EQ(store.load(c1)->POZISYON, Position::CiroEdildi);
     EXPECT_FALSE(e.removeLine(0)); // C2 is the only line left, and moved
     shown(e);
@@ -203,7 +207,7 @@ TEST_F(BordereauEditorTest, RemovingLinesFollowsTheLastMovementRule)
 
     // Closing without saving leaves C1 where it was.
     {
-        BordereauEditor reread(t.tr(), Family::Cheque, 5);
+        finance::BordereauEditor reread(t.tr(), Family::Cheque, 5);
         ASSERT_TRUE(reread.open(key));
         EXPECT_EQ(reread.count(), 2);
     }
@@ -215,15 +219,15 @@ TEST_F(BordereauEditorTest, RemovingLinesFollowsTheLastMovementRule)
 
 TEST_F(BordereauEditorTest, SequentialChequeGoesOneMonthOnWithTheNextNumber)
 {
-    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    finance::BordereauEditor e(t.tr(), Family::Cheque, 1);
     e.newDocument(Day);
     e.appendLine();
-    Instrument first = pf::instrument(QStringLiteral("0099"), 250, QDate(2027, 1, 31));
+    finance::Instrument first = pf::instrument(QStringLiteral("0099"), 250, QDate(2027, 1, 31));
     first.TYPE = QStringLiteral("Müşteri Çeki");
     ASSERT_TRUE(e.editLine(0, first));
     ASSERT_TRUE(e.sequential(0));
     ASSERT_EQ(e.count(), 2);
-    const Instrument& next = e.lines()[1].data;
+    const finance::Instrument& next = e.lines()[1].data;
     EXPECT_EQ(next.VADTARIHI, QDate(2027, 2, 28));
     EXPECT_EQ(next.NUMBER, QStringLiteral("100"));
     EXPECT_EQ(next.TUTAR, Decimal(250));
@@ -235,7 +239,7 @@ TEST_F(BordereauEditorTest, SequentialChequeGoesOneMonthOnWithTheNextNumber)
     EXPECT_EQ(next.ASILBORCLU, first.ASILBORCLU);
     EXPECT_EQ(next.REFNO, 0);
 
-    Instrument lettered = first;
+    finance::Instrument lettered = first;
     lettered.NUMBER = QStringLiteral("AB-1");
     ASSERT_TRUE(e.editLine(1, lettered));
     box.clear();
@@ -250,7 +254,7 @@ TEST_F(BordereauEditorTest, SequentialChequeGoesOneMonthOnWithTheNextNumber)
     EXPECT_EQ(box.texts(), QStringList{"BULUNDUĞUNUZ SATIRA AİT BİLGİLER DOLDURULMADAN SIRALI "
                                        "ÇEK OLUŞTURULAMAZ"});
 
-    BordereauEditor other(t.tr(), Family::Cheque, 2);
+    finance::BordereauEditor other(t.tr(), Family::Cheque, 2);
     other.newDocument(Day);
     box.clear();
     EXPECT_FALSE(other.sequential(0));
@@ -260,7 +264,7 @@ TEST_F(BordereauEditorTest, SequentialChequeGoesOneMonthOnWithTheNextNumber)
 
 TEST_F(BordereauEditorTest, SummaryCountsTotalsAndAveragesFromTheDate)
 {
-    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    finance::BordereauEditor e(t.tr(), Family::Cheque, 1);
     e.newDocument(Day);
     e.appendLine();
     e.editLine(0, pf::instrument("1", 100, Day.addDays(10)));
@@ -280,7 +284,7 @@ TEST_F(BordereauEditorTest, SummaryCountsTotalsAndAveragesFromTheDate)
 
 TEST_F(BordereauEditorTest, SaveNeedsAnAccountAndSomethingToWrite)
 {
-    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    finance::BordereauEditor e(t.tr(), Family::Cheque, 1);
     e.newDocument(Day);
     e.appendLine();
     e.editLine(0, pf::instrument("1", 100, Day.addDays(10)));
@@ -304,7 +308,7 @@ TEST_F(BordereauEditorTest, SaveNeedsAnAccountAndSomethingToWrite)
 TEST_F(BordereauEditorTest, AnEditRestrictedClerkCorrectsOnlyWhatHeJustSaved)
 {
     session().EditRestricted = 1;
-    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    finance::BordereauEditor e(t.tr(), Family::Cheque, 1);
     e.newDocument(Day);
     e.setAccount(customer);
     e.appendLine();
@@ -313,14 +317,14 @@ TEST_F(BordereauEditorTest, AnEditRestrictedClerkCorrectsOnlyWhatHeJustSaved)
     e.editLine(0, pf::instrument("1", 120, Day.addDays(10)));
     ASSERT_TRUE(e.save());
 
-    BordereauEditor loaded(t.tr(), Family::Cheque, 1);
+    finance::BordereauEditor loaded(t.tr(), Family::Cheque, 1);
     ASSERT_TRUE(loaded.open(e.header().REFNO));
     loaded.editLine(0, pf::instrument("1", 150, Day.addDays(10)));
     EXPECT_FALSE(loaded.save());
     shown(loaded);
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
-    EXPECT_EQ(PortfolioStore(t.tr(), Family::Cheque).load(e.lines()[0].data.REFNO)->TUTAR,
+    EXPECT_EQ(finance::PortfolioStore(t.tr(), Family::Cheque).load(e.lines()[0].data.REFNO)->TUTAR,
               Decimal(120));
 }
 
@@ -328,7 +332,7 @@ TEST_F(BordereauEditorTest, DeleteIsRefusedWhileALineIsNotStoredOnTheBordereau)
 {
     const int c1 = portfolioCheque("C1");
     const int c2 = portfolioCheque("C2");
-    BordereauEditor e(t.tr(), Family::Cheque, 5);
+    finance::BordereauEditor e(t.tr(), Family::Cheque, 5);
     e.newDocument(Day);
     e.setAccount(party);
     e.pick({c1});
@@ -341,17 +345,18 @@ TEST_F(BordereauEditorTest, DeleteIsRefusedWhileALineIsNotStoredOnTheBordereau)
     EXPECT_EQ(box.texts(), QStringList{"BORDRODA HAREKET GÖRMÜŞ ÇEK VAR SİLİNEMEZ"});
     EXPECT_EQ(count(t.tr(), "select count(*) from CEKBORDRO where REFNO = :K", {{"K", key}}), 1);
 
-    BordereauEditor reread(t.tr(), Family::Cheque, 5);
+    finance::BordereauEditor reread(t.tr(), Family::Cheque, 5);
     ASSERT_TRUE(reread.open(key));
     ASSERT_TRUE(reread.remove());
     EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_FALSE(reread.saved());
-    EXPECT_EQ(PortfolioStore(t.tr(), Family::Cheque).load(c1)->POZISYON, Position::Portfoyde);
+    EXPECT_EQ(finance::PortfolioStore(t.tr(), Family::Cheque).load(c1)->POZISYON,
+              Position::Portfoyde);
 }
 
 TEST_F(BordereauEditorTest, TypingAStoredNumberOpensThatBordereau)
 {
-    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    finance::BordereauEditor e(t.tr(), Family::Cheque, 1);
     e.newDocument(Day);
     e.setSeries(QStringLiteral("ab"));
     e.numberDocument();
@@ -362,7 +367,7 @@ TEST_F(BordereauEditorTest, TypingAStoredNumberOpensThatBordereau)
     e.editLine(0, pf::instrument("1", 100, Day.addDays(10)));
     ASSERT_TRUE(e.save());
 
-    BordereauEditor other(t.tr(), Family::Cheque, 1);
+    finance::BordereauEditor other(t.tr(), Family::Cheque, 1);
     other.newDocument(Day);
     other.setSeries(QStringLiteral("AB"));
     other.numberDocument();
@@ -380,7 +385,7 @@ TEST_F(BordereauEditorTest, TypingAStoredNumberOpensThatBordereau)
 // number, Yes opens the stored bordereau.
 TEST_F(BordereauEditorTest, TypingAStoredNumberOverUnsavedLinesAsksFirst)
 {
-    BordereauEditor e(t.tr(), Family::Cheque, 1);
+    finance::BordereauEditor e(t.tr(), Family::Cheque, 1);
     e.newDocument(Day);
     e.setSeries(QStringLiteral("AB"));
     e.numberDocument();
@@ -392,7 +397,7 @@ TEST_F(BordereauEditorTest, TypingAStoredNumberOverUnsavedLinesAsksFirst)
 
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
-        BordereauEditor other(t.tr(), Family::Cheque, 1);
+        finance::BordereauEditor other(t.tr(), Family::Cheque, 1);
         other.newDocument(Day);
         other.setSeries(QStringLiteral("AB"));
         other.appendLine();
@@ -448,8 +453,8 @@ TEST_F(ChequeRaceTest, OfTwoClerksPickingOneChequeTheFirstSaveWinsAndTheOtherWri
     const int other = fin::cari(t.tr(), QStringLiteral("BAŞKA"));
     t.tr().commitRetaining();
 
-    BordereauEditor a(t.tr(), Family::Cheque, 5);
-    BordereauEditor b(*secondTr, Family::Cheque, 7);
+    finance::BordereauEditor a(t.tr(), Family::Cheque, 5);
+    finance::BordereauEditor b(*secondTr, Family::Cheque, 7);
     a.newDocument(Day);
     a.setAccount(party);
     b.newDocument(Day);
@@ -472,7 +477,8 @@ TEST_F(ChequeRaceTest, OfTwoClerksPickingOneChequeTheFirstSaveWinsAndTheOtherWri
     EXPECT_EQ(count(fresh, "select count(*) from CEKHRK where CEKREFNO = :C", {{"C", c}}), 2);
     EXPECT_EQ(count(fresh, "select count(*) from CARIHAREKET where CARIREFNO = :A", {{"A", other}}),
               0);
-    const std::optional<Instrument> i = PortfolioStore(fresh, Family::Cheque).load(c);
+    const std::optional<finance::Instrument> i =
+        finance::PortfolioStore(fresh, Family::Cheque).load(c);
     EXPECT_EQ(i->POZISYON, Position::CiroEdildi);
     EXPECT_EQ(i->CARIREFNO, party);
 }
@@ -484,7 +490,7 @@ TEST_F(ChequeRaceTest, ASaveMeetingAnotherClerksUnfinishedSaveIsRolledBack)
     // The first clerk's save has written the cheque but not finished yet.
     Query::run(t.tr(), "update CEKV2 set POZISYON = 'Ciro Edildi' where REFNO = :R", {{"R", c}});
 
-    BordereauEditor b(*secondTr, Family::Cheque, 7);
+    finance::BordereauEditor b(*secondTr, Family::Cheque, 7);
     b.newDocument(Day);
     b.setAccount(party);
     ASSERT_TRUE(b.pick({c}));
@@ -500,9 +506,10 @@ TEST_F(ChequeRaceTest, ASaveMeetingAnotherClerksUnfinishedSaveIsRolledBack)
                     {{"K", kindTitle(Family::Cheque, 7)}}),
               0);
     EXPECT_EQ(count(fresh, "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
-                    {{"K", LedgerKind::TahsileCekCikisi}}),
+                    {{"K", finance::LedgerKind::TahsileCekCikisi}}),
               0);
-    EXPECT_EQ(PortfolioStore(fresh, Family::Cheque).load(c)->POZISYON, Position::Portfoyde);
+    EXPECT_EQ(finance::PortfolioStore(fresh, Family::Cheque).load(c)->POZISYON,
+              Position::Portfoyde);
 }
 
 } // namespace
@@ -519,27 +526,29 @@ TEST_F(BordereauEditorTest, ALineWhoseTotalDoesNotFitIsRefused)
     {
         const char* name;
         Family family;
-        std::function<bool(BordereauEditor&)> change;
+        std::function<bool(finance::BordereauEditor&)> change;
     } cases[] = {
         {"typed amount", Family::Cheque,
-         [&](BordereauEditor& e) {
+         [&](finance::BordereauEditor& e) {
              const int row = e.appendLine();
-             Instrument i = e.lines()[row].data;
+             finance::Instrument i = e.lines()[row].data;
              i.TUTAR = half;
              return e.editLine(row, i);
          }},
-        {"sequential cheque", Family::Cheque, [](BordereauEditor& e) { return e.sequential(0); }},
+        {"sequential cheque", Family::Cheque,
+         [](finance::BordereauEditor& e) { return e.sequential(0); }},
         {"series of notes", Family::Note,
-         [](BordereauEditor& e) {
-             return e.addSeries(0, 3, BordereauEditor::SeriesSpacing::SameDayEachMonth, 0) > 0;
+         [](finance::BordereauEditor& e) {
+             return e.addSeries(0, 3, finance::BordereauEditor::SeriesSpacing::SameDayEachMonth,
+                                0) > 0;
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BordereauEditor e(t.tr(), c.family, 1);
+        finance::BordereauEditor e(t.tr(), c.family, 1);
         e.newDocument(Day);
         ASSERT_EQ(e.appendLine(), 0);
-        Instrument first = e.lines()[0].data;
+        finance::Instrument first = e.lines()[0].data;
         first.TUTAR = half;
         first.NUMBER = QStringLiteral("100");
         first.VADTARIHI = Day.addMonths(1);
@@ -551,7 +560,7 @@ TEST_F(BordereauEditorTest, ALineWhoseTotalDoesNotFitIsRefused)
         EXPECT_EQ(box.last().Msg, amountOverflowMessage(QStringLiteral("Tutar")));
         EXPECT_EQ(e.total(), half);
         EXPECT_LE(e.count(), lines + 1); // at most the empty line the typed case opened
-        for (const BordereauLine& l : e.lines())
+        for (const finance::BordereauLine& l : e.lines())
             EXPECT_TRUE(l.data.TUTAR == half || l.data.TUTAR.isZero());
     }
 }

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using portfolio::Family;
+using finance::portfolio::Family;
 
 namespace {
 
@@ -28,9 +28,9 @@ protected:
                                   "TEL1 = '2321234567', VERGINO = '1234567890' where REFNO = :R"),
                    {{QStringLiteral("R"), account}});
     }
-    Bordereau twoLines(Family family) const
+    finance::Bordereau twoLines(Family family) const
     {
-        Bordereau b = pf::bordereau(family, 1, account, Day, QStringLiteral("BR"), 42);
+        finance::Bordereau b = pf::bordereau(family, 1, account, Day, QStringLiteral("BR"), 42);
         pf::typed(b, pf::instrument(QStringLiteral("101"), 1250.75, Day.addMonths(1)));
         pf::typed(b, pf::instrument(QStringLiteral("102"), 300, Day.addMonths(2)));
         return b;
@@ -43,9 +43,9 @@ protected:
 TEST_P(BordereauReportTest, TheHeaderCarriesTheKindTheNumberAndTheAccountsContacts)
 {
     ReportData d;
-    fillBordereauReport(d, t.tr(), twoLines(GetParam()));
+    finance::fillBordereauReport(d, t.tr(), twoLines(GetParam()));
     EXPECT_EQ(d.variable(QStringLiteral("BRDTIPI")).toString(),
-              portfolio::kindTitle(GetParam(), 1));
+              finance::portfolio::kindTitle(GetParam(), 1));
     EXPECT_EQ(d.variable(QStringLiteral("TARIH")).toDate(), Day);
     EXPECT_EQ(d.variable(QStringLiteral("EVRAKSERI")).toString(), QStringLiteral("BR"));
     EXPECT_EQ(d.variable(QStringLiteral("EVRAKNO")).toString(), QStringLiteral("42"));
@@ -61,7 +61,7 @@ TEST_P(BordereauReportTest, TheHeaderCarriesTheKindTheNumberAndTheAccountsContac
 TEST_P(BordereauReportTest, EveryLineIsARowOfItsFamilysDataset)
 {
     ReportData d;
-    fillBordereauReport(d, t.tr(), twoLines(GetParam()));
+    finance::fillBordereauReport(d, t.tr(), twoLines(GetParam()));
     const bool notes = GetParam() == Family::Note;
     const ReportDataset* lines =
         d.dataset(notes ? QStringLiteral("Senetler") : QStringLiteral("Cekler"));
@@ -82,18 +82,19 @@ TEST_P(BordereauReportTest, EveryLineIsARowOfItsFamilysDataset)
         EXPECT_EQ(lines->value(0, QStringLiteral("KESIDEYERI")).toString(),
                   QStringLiteral("İSTANBUL"));
     }
-    EXPECT_EQ(bordereauTemplateName(GetParam()), notes ? QStringLiteral(".\\FRF\\SenetBordro.fr3")
-                                                       : QStringLiteral(".\\FRF\\CekBordro.fr3"));
+    EXPECT_EQ(finance::bordereauTemplateName(GetParam()),
+              notes ? QStringLiteral(".\\FRF\\SenetBordro.fr3")
+                    : QStringLiteral(".\\FRF\\CekBordro.fr3"));
 }
 
 TEST_P(BordereauReportTest, AnEmptyNumberAndAnAccountNotFoundPrintEmpty)
 {
-    Bordereau b = twoLines(GetParam());
+    finance::Bordereau b = twoLines(GetParam());
     b.header.EVRAKNO = QVariant();
     b.header.CARIREFNO = 0;
     b.lines.clear();
     ReportData d;
-    fillBordereauReport(d, t.tr(), b);
+    finance::fillBordereauReport(d, t.tr(), b);
     EXPECT_EQ(d.variable(QStringLiteral("EVRAKNO")).toString(), QString());
     EXPECT_EQ(d.variable(QStringLiteral("UNVANI")).toString(), QString());
     const ReportDataset* lines = d.dataset(GetParam() == Family::Note ? QStringLiteral("Senetler")
@@ -115,24 +116,24 @@ TEST(NoteFormReport, EveryNoteCarriesItsAmountInWordsAndTheHeader)
 {
     TempDatabase t;
     const int account = fin::cari(t.tr(), QStringLiteral("MÜŞTERİ"));
-    Bordereau b = pf::bordereau(Family::Note, 1, account, Day);
+    finance::Bordereau b = pf::bordereau(Family::Note, 1, account, Day);
     pf::typed(b, pf::instrument(QStringLiteral("1"), 1250.75, Day.addMonths(1)));
     pf::typed(b, pf::instrument(QStringLiteral("2"), 300, Day.addMonths(2)));
     ReportData d;
-    fillNoteFormReport(d, t.tr(), b);
+    finance::fillNoteFormReport(d, t.tr(), b);
     EXPECT_EQ(d.variable(QStringLiteral("UNVANI")).toString(), QStringLiteral("MÜŞTERİ"));
     const ReportDataset* lines = d.dataset(QStringLiteral("Senetler"));
     ASSERT_NE(lines, nullptr);
     ASSERT_EQ(lines->rowCount(), 2);
     for (int i = 0; i < 2; ++i) {
-        const NoteAmountWords words = noteAmountWords(b.lines[i].data.TUTAR);
+        const finance::NoteAmountWords words = finance::noteAmountWords(b.lines[i].data.TUTAR);
         EXPECT_EQ(lines->value(i, QStringLiteral("YAZTL")).toString(), words.lira);
         EXPECT_EQ(lines->value(i, QStringLiteral("YAZKR")).toString(), words.kurus);
     }
     EXPECT_EQ(lines->value(0, QStringLiteral("YAZKR")).toString(), QStringLiteral("YETMİŞBEŞ"));
     EXPECT_EQ(lines->value(1, QStringLiteral("YAZKR")).toString(), QStringLiteral("SIFIR"));
     EXPECT_EQ(b.lines[0].data.TUTAR, fin::dec("1250.75")); // print fields only
-    EXPECT_EQ(noteFormTemplateName(), QStringLiteral(".\\FRF\\senet.frf"));
+    EXPECT_EQ(finance::noteFormTemplateName(), QStringLiteral(".\\FRF\\senet.frf"));
 }
 
 TEST(BordereauReportData, AnAccountThatCannotBeReadIsThrown)
@@ -140,6 +141,8 @@ TEST(BordereauReportData, AnAccountThatCannotBeReadIsThrown)
     Database closed;
     Transaction tr(closed);
     ReportData d;
-    EXPECT_THROW(fillBordereauReport(d, tr, pf::bordereau(Family::Cheque, 1, 5, Day)), DbError);
-    EXPECT_THROW(fillNoteFormReport(d, tr, pf::bordereau(Family::Note, 1, 5, Day)), DbError);
+    EXPECT_THROW(finance::fillBordereauReport(d, tr, pf::bordereau(Family::Cheque, 1, 5, Day)),
+                 DbError);
+    EXPECT_THROW(finance::fillNoteFormReport(d, tr, pf::bordereau(Family::Note, 1, 5, Day)),
+                 DbError);
 }

@@ -39,7 +39,7 @@ TEST_P(CommissionTest, BankPaysTheAmountLessTheCommissionInHundredths)
     const auto dec = [](const char* text) {
         return *Decimal::fromCText(QString::fromLatin1(text));
     };
-    EXPECT_EQ(netOfCommission(dec(c.amount), dec(c.rate)), dec(c.net));
+    EXPECT_EQ(finance::netOfCommission(dec(c.amount), dec(c.rate)), dec(c.net));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,9 +63,9 @@ TEST(Commission, AgreesWithExactArithmeticOverGeneratedCollections)
         const Decimal amount = exact::randomDecimal(rng, 99999999, 2);
         const Decimal rate = exact::randomDecimal(rng, 1000, 2);
         const mpq_class net = exact::of(amount) * (100 - exact::of(rate)) / 100;
-        ASSERT_EQ(netOfCommission(amount, rate), exact::roundedDecimal(net, 2))
+        ASSERT_EQ(finance::netOfCommission(amount, rate), exact::roundedDecimal(net, 2))
             << amount.toCText().toStdString() << " at " << rate.toCText().toStdString();
-        ASSERT_EQ(commissionOf(amount, rate),
+        ASSERT_EQ(finance::commissionOf(amount, rate),
                   exact::roundedDecimal(exact::of(amount) * exact::of(rate) / 100, 4));
     }
 }
@@ -78,14 +78,15 @@ protected:
 
     int machine(const QString& name, int bankRefNo, double single, int days)
     {
-        PosMachine m{0, name, bankRefNo, Decimal::fromDouble(single), days};
-        QList<PosRate> rates = defaultPosRates(0);
+        finance::PosMachine m{0, name, bankRefNo, Decimal::fromDouble(single), days};
+        QList<finance::PosRate> rates = finance::defaultPosRates(0);
         rates[1].ORAN = Decimal(4); // 3 instalments
         return pos.save(m, rates);
     }
-    CardCollection collection(int machineRefNo, const QString& instalment, const Decimal& amount)
+    finance::CardCollection collection(int machineRefNo, const QString& instalment,
+                                       const Decimal& amount)
     {
-        CardCollection c;
+        finance::CardCollection c;
         c.TARIH = Day;
         c.CARIREFNO = customer;
         c.POSREFNO = machineRefNo;
@@ -94,14 +95,14 @@ protected:
         c.ACK = QStringLiteral("peşin");
         return c;
     }
-    QList<LedgerRow> rows(int key)
+    QList<finance::LedgerRow> rows(int key)
     {
-        return LedgerWriter(t.tr()).documentRows(key, LedgerKind::KKIleTahsilat);
+        return finance::LedgerWriter(t.tr()).documentRows(key, finance::LedgerKind::KKIleTahsilat);
     }
 
     TempDatabase t;
-    PosStore pos{t.tr()};
-    CardCollectionPosting posting{t.tr()};
+    finance::PosStore pos{t.tr()};
+    finance::CardCollectionPosting posting{t.tr()};
     int tl = fin::currency(t.tr(), QStringLiteral("TL"));
     int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
     int bank = fin::cari(t.tr(), QStringLiteral("ZİRAAT BANKASI"),
@@ -111,7 +112,7 @@ protected:
 TEST_F(CardCollectionTest, PostsTheCustomerCreditAndTheBankDebitNetOfCommission)
 {
     const int m = machine(QStringLiteral("ZİRAAT POS"), bank, 2.50, 30);
-    const int key = posting.save(collection(m, singlePaymentText(), 1000));
+    const int key = posting.save(collection(m, finance::singlePaymentText(), 1000));
     const auto stored = posting.load(key);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->KOMORANI, Decimal::fromHundredths(250));
@@ -134,13 +135,13 @@ TEST_F(CardCollectionTest, PostsTheCustomerCreditAndTheBankDebitNetOfCommission)
 TEST_F(CardCollectionTest, InstalmentsTakeTheirRateAndSavingAgainReplacesBothRows)
 {
     const int m = machine(QStringLiteral("POS"), bank, 2.50, 0);
-    CardCollection c = collection(m, QStringLiteral("3"), 500);
+    finance::CardCollection c = collection(m, QStringLiteral("3"), 500);
     c.REFNO = posting.save(c);
     EXPECT_EQ(posting.load(c.REFNO)->KOMORANI, 4);
     EXPECT_EQ(rows(c.REFNO)[1].BORC, Decimal(480));
 
     c.TUTAR = 200;
-    c.TAHTIPI = singlePaymentText();
+    c.TAHTIPI = finance::singlePaymentText();
     EXPECT_EQ(posting.save(c), c.REFNO);
     const auto ledger = rows(c.REFNO);
     ASSERT_EQ(ledger.size(), 2);
@@ -160,18 +161,18 @@ TEST_F(CardCollectionTest, IncompleteCollectionsAndMachinesWithoutABankAreNotSav
     struct Case
     {
         const char* name;
-        CardCollection c;
+        finance::CardCollection c;
     };
-    CardCollection noAccount = collection(m, singlePaymentText(), 10);
+    finance::CardCollection noAccount = collection(m, finance::singlePaymentText(), 10);
     noAccount.CARIREFNO = 0;
     const QList<Case> cases{
         {"no account", noAccount},
-        {"no machine", collection(0, singlePaymentText(), 10)},
-        {"zero amount", collection(m, singlePaymentText(), 0)},
-        {"negative amount", collection(m, singlePaymentText(), -10)},
+        {"no machine", collection(0, finance::singlePaymentText(), 10)},
+        {"zero amount", collection(m, finance::singlePaymentText(), 0)},
+        {"negative amount", collection(m, finance::singlePaymentText(), -10)},
         {"instalment the machine lacks", collection(m, QStringLiteral("18"), 10)},
         {"no instalment", collection(m, {}, 10)},
-        {"machine without a bank", collection(noBank, singlePaymentText(), 10)},
+        {"machine without a bank", collection(noBank, finance::singlePaymentText(), 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,17 +186,17 @@ TEST_F(CardCollectionTest, AnEditKeepsThePointOfSaleOfTheCollectionAndItsRows)
 {
     const int m = machine(QStringLiteral("POS"), bank, 2, 0);
     session().SalesPointRefNo = 7;
-    const int key = posting.save(collection(m, singlePaymentText(), 100));
+    const int key = posting.save(collection(m, finance::singlePaymentText(), 100));
     for (const int editor : {0, 8}) {
         SCOPED_TRACE(editor);
         session().SalesPointRefNo = editor;
-        CardCollection edited = *posting.load(key);
+        finance::CardCollection edited = *posting.load(key);
         edited.TUTAR += 10;
         posting.save(edited);
         EXPECT_EQ(posting.load(key)->SANOKREFNO, 7);
         const auto ledger = rows(key);
         ASSERT_EQ(ledger.size(), 2);
-        for (const LedgerRow& r : ledger)
+        for (const finance::LedgerRow& r : ledger)
             EXPECT_EQ(r.SANOKREFNO, 7);
         EXPECT_EQ(posting.list(Day, Day, 7).size(), 1);
     }
@@ -205,9 +206,9 @@ TEST_F(CardCollectionTest, PointOfSaleIsStampedAndLimitsTheListInTheQuery)
 {
     const int m = machine(QStringLiteral("POS"), bank, 2, 0);
     session().SalesPointRefNo = 7;
-    const int atPoint = posting.save(collection(m, singlePaymentText(), 100));
+    const int atPoint = posting.save(collection(m, finance::singlePaymentText(), 100));
     session().SalesPointRefNo = 0;
-    posting.save(collection(m, singlePaymentText(), 50));
+    posting.save(collection(m, finance::singlePaymentText(), 50));
 
     EXPECT_EQ(posting.load(atPoint)->SANOKREFNO, 7);
     EXPECT_EQ(rows(atPoint)[0].SANOKREFNO, 7);
@@ -222,8 +223,8 @@ TEST_F(CardCollectionTest, PointOfSaleIsStampedAndLimitsTheListInTheQuery)
 
 TEST_F(CardCollectionTest, NewMachineSavesItsDefaultRatesUnderItsNewKey)
 {
-    const int m = pos.save(PosMachine{0, QStringLiteral("YENİ"), bank, fin::dec("1.5"), 3},
-                           defaultPosRates(0));
+    const int m = pos.save(finance::PosMachine{0, QStringLiteral("YENİ"), bank, fin::dec("1.5"), 3},
+                           finance::defaultPosRates(0));
     const auto rates = pos.rates(m);
     ASSERT_EQ(rates.size(), 11);
     for (int i = 0; i < rates.size(); ++i) {
@@ -232,11 +233,11 @@ TEST_F(CardCollectionTest, NewMachineSavesItsDefaultRatesUnderItsNewKey)
         EXPECT_EQ(rates[i].POSREFNO, m);
     }
     EXPECT_TRUE(pos.rates(0).isEmpty()); // nothing left under key 0
-    EXPECT_EQ(instalmentTexts(rates).first(), singlePaymentText());
-    EXPECT_EQ(instalmentTexts(rates).size(), 12);
+    EXPECT_EQ(finance::instalmentTexts(rates).first(), finance::singlePaymentText());
+    EXPECT_EQ(finance::instalmentTexts(rates).size(), 12);
 
     // A rate changed and one removed in the grid: saved under the same key.
-    QList<PosRate> edited = rates;
+    QList<finance::PosRate> edited = rates;
     edited[0].ORAN = fin::dec("3.25");
     edited.removeLast();
     pos.save(*pos.machine(m), edited);
@@ -260,7 +261,7 @@ TEST_F(CardCollectionTest, DeletingAMachineDeletesItsRatesEvenWhenCollectionsNam
 {
     const int m = machine(QStringLiteral("POS"), bank, 2, 0);
     const int other = machine(QStringLiteral("DİĞER"), bank, 2, 0);
-    posting.save(collection(m, singlePaymentText(), 100));
+    posting.save(collection(m, finance::singlePaymentText(), 100));
     pos.remove(m);
     EXPECT_FALSE(pos.machine(m));
     EXPECT_TRUE(pos.rates(m).isEmpty());
@@ -270,12 +271,12 @@ TEST_F(CardCollectionTest, DeletingAMachineDeletesItsRatesEvenWhenCollectionsNam
 
 TEST_F(CardCollectionTest, CommissionRateFollowsTheChoice)
 {
-    PosMachine m{1, QStringLiteral("P"), 1, fin::dec("1.25"), 0};
-    const QList<PosRate> rates{{0, 1, fin::dec("3.5"), 3}, {0, 1, 6, 6}};
-    EXPECT_EQ(commissionRate(m, rates, singlePaymentText()), fin::dec("1.25"));
-    EXPECT_EQ(commissionRate(m, rates, QStringLiteral("6")), Decimal(6));
-    EXPECT_FALSE(commissionRate(m, rates, QStringLiteral("4")));
-    EXPECT_FALSE(commissionRate(m, rates, QStringLiteral("x")));
+    finance::PosMachine m{1, QStringLiteral("P"), 1, fin::dec("1.25"), 0};
+    const QList<finance::PosRate> rates{{0, 1, fin::dec("3.5"), 3}, {0, 1, 6, 6}};
+    EXPECT_EQ(finance::commissionRate(m, rates, finance::singlePaymentText()), fin::dec("1.25"));
+    EXPECT_EQ(finance::commissionRate(m, rates, QStringLiteral("6")), Decimal(6));
+    EXPECT_FALSE(finance::commissionRate(m, rates, QStringLiteral("4")));
+    EXPECT_FALSE(finance::commissionRate(m, rates, QStringLiteral("x")));
 }
 
 TEST_F(CardCollectionTest, BanksAreTheAccountsOfTheBankTypeByTitle)

@@ -16,9 +16,9 @@ const QDate Mar1(2026, 3, 1);
 
 TEST(BalanceMark, CreditOrZeroIsAAndDebitIsB)
 {
-    EXPECT_EQ(balanceMark(0), QStringLiteral("[A]"));
-    EXPECT_EQ(balanceMark(1), QStringLiteral("[A]"));
-    EXPECT_EQ(balanceMark(-1), QStringLiteral("[B]"));
+    EXPECT_EQ(finance::balanceMark(0), QStringLiteral("[A]"));
+    EXPECT_EQ(finance::balanceMark(1), QStringLiteral("[A]"));
+    EXPECT_EQ(finance::balanceMark(-1), QStringLiteral("[B]"));
 }
 
 class CariStatementTest : public ::testing::Test
@@ -49,9 +49,9 @@ TEST_F(CariStatementTest, BalanceIsCreditMinusDebitWithItsMark)
         const int acc = fin::cari(t.tr(), QString::fromLatin1(c.name).toUpper());
         for (const auto& [debit, credit] : c.rows)
             fin::post(t.tr(), fin::row(acc, Feb1, debit, credit));
-        const qint64 b = CariStatement(t.tr()).balance(acc, Mar1, tl);
+        const qint64 b = finance::CariStatement(t.tr()).balance(acc, Mar1, tl);
         EXPECT_EQ(b, c.expected) << c.name;
-        EXPECT_EQ(balanceMark(b), QLatin1String(c.mark)) << c.name;
+        EXPECT_EQ(finance::balanceMark(b), QLatin1String(c.mark)) << c.name;
     }
 }
 
@@ -62,7 +62,8 @@ TEST_F(CariStatementTest, CarriedRunningAndClosingBalances)
     fin::post(t.tr(), fin::row(account, Feb10, 0, 90));            // running 20 [A]
     fin::post(t.tr(), fin::row(account, Mar1.addDays(1), 0, 999)); // after the end date
 
-    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
+    const finance::StatementResult r =
+        finance::CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
     EXPECT_EQ(r.carriedBalance, -10000);
     EXPECT_EQ(r.carriedMark(), QStringLiteral("[B]"));
     ASSERT_EQ(r.rows.size(), 2);
@@ -79,7 +80,8 @@ TEST_F(CariStatementTest, CarriedRunningAndClosingBalances)
 TEST_F(CariStatementTest, RowsOnlyBeforeTheStartCloseAtTheCarriedBalance)
 {
     fin::post(t.tr(), fin::row(account, Jan1, 0, 45));
-    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
+    const finance::StatementResult r =
+        finance::CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
     EXPECT_TRUE(r.rows.isEmpty());
     EXPECT_EQ(r.carriedBalance, 4500);
     EXPECT_EQ(r.closingBalance, 4500);
@@ -89,13 +91,13 @@ TEST_F(CariStatementTest, ForeignRowsConvertAndAMissingRateCountsAsOneWithAWarni
 {
     fin::dailyRate(t.tr(), Feb1, usd, 30.0);
     fin::dailyRate(t.tr(), Feb10, usd, 0.0); // a zero rate is no rate
-    fin::post(t.tr(), fin::row(account, Feb1, 10, 0, LedgerKind::AcilisFisi, usd));
-    fin::post(t.tr(), fin::row(account, Feb10, 0, 10, LedgerKind::AcilisFisi, usd));
-    fin::post(t.tr(), fin::row(account, Feb10, 0, 60, LedgerKind::AcilisFisi, 0));
+    fin::post(t.tr(), fin::row(account, Feb1, 10, 0, finance::LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(account, Feb10, 0, 10, finance::LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(account, Feb10, 0, 60, finance::LedgerKind::AcilisFisi, 0));
 
     QList<QDate> warned;
-    const StatementResult r =
-        CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl, [&](const QDate& d) {
+    const finance::StatementResult r = finance::CariStatement(t.tr()).CalcCariStatement(
+        account, Jan1, Mar1, tl, [&](const QDate& d) {
             warned.append(d);
             return true;
         });
@@ -106,7 +108,7 @@ TEST_F(CariStatementTest, ForeignRowsConvertAndAMissingRateCountsAsOneWithAWarni
     EXPECT_EQ(r.rows[1].ALACAK, 1000);
     EXPECT_EQ(r.rows[2].ALACAK, 6000);
     EXPECT_EQ(r.closingBalance, -30000 + 1000 + 6000);
-    EXPECT_EQ(missingRateMessage(Feb10),
+    EXPECT_EQ(finance::missingRateMessage(Feb10),
               QStringLiteral("10.02.2026 tarihli kur bilgileri girilmemiş !\n"
                              "            Kur 1,00 olarak alındı .."));
 }
@@ -114,8 +116,8 @@ TEST_F(CariStatementTest, ForeignRowsConvertAndAMissingRateCountsAsOneWithAWarni
 TEST_F(CariStatementTest, AStoppingHandlerLeavesTheTotalsAtZero)
 {
     fin::post(t.tr(), fin::row(account, Feb1, 0, 10));
-    fin::post(t.tr(), fin::row(account, Feb10, 10, 0, LedgerKind::AcilisFisi, usd));
-    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(
+    fin::post(t.tr(), fin::row(account, Feb10, 10, 0, finance::LedgerKind::AcilisFisi, usd));
+    const finance::StatementResult r = finance::CariStatement(t.tr()).CalcCariStatement(
         account, Jan1, Mar1, tl, [](const QDate&) { return false; });
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.closingBalance, 0);
@@ -124,15 +126,18 @@ TEST_F(CariStatementTest, AStoppingHandlerLeavesTheTotalsAtZero)
 
 TEST_F(CariStatementTest, TheCashBoxHasABalanceWithoutACard)
 {
-    fin::post(t.tr(), fin::row(CashBoxRefNo, Feb1, 0, 250, LedgerKind::CekTahsilati, 0, 5));
-    fin::post(t.tr(), fin::row(CashBoxRefNo, Feb1, 40, 0, LedgerKind::CekOdemesi, 0, 6));
-    EXPECT_EQ(CariStatement(t.tr()).balance(CashBoxRefNo, Mar1, tl), 21000);
+    fin::post(t.tr(), fin::row(finance::CashBoxRefNo, Feb1, 0, 250,
+                               finance::LedgerKind::CekTahsilati, 0, 5));
+    fin::post(t.tr(),
+              fin::row(finance::CashBoxRefNo, Feb1, 40, 0, finance::LedgerKind::CekOdemesi, 0, 6));
+    EXPECT_EQ(finance::CariStatement(t.tr()).balance(finance::CashBoxRefNo, Mar1, tl), 21000);
 }
 
 TEST_F(CariStatementTest, AZeroRowIsListedAsAZeroCredit)
 {
     fin::post(t.tr(), fin::row(account, Feb1, 0, 0));
-    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl);
+    const finance::StatementResult r =
+        finance::CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl);
     ASSERT_EQ(r.rows.size(), 1);
     EXPECT_EQ(r.rows[0].BORC, 0);
     EXPECT_EQ(r.rows[0].ALACAK, 0);
@@ -147,18 +152,19 @@ namespace {
 // it, so the closing balance is the same whatever the start date.
 TEST_F(CariStatementTest, ATwoSidedRowCountsBothSidesAndTheCloseIgnoresTheStart)
 {
-    LedgerRow both = fin::row(account, Feb10, 100, 30);
+    finance::LedgerRow both = fin::row(account, Feb10, 100, 30);
     fin::post(t.tr(), both);
     fin::post(t.tr(), fin::row(account, Jan1, 0, 20));
     for (const QDate& start : {Jan1, Feb1, Feb10, Feb10.addDays(1), Mar1}) {
         SCOPED_TRACE(start.toString(Qt::ISODate).toStdString());
-        const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, start, Mar1, tl);
+        const finance::StatementResult r =
+            finance::CariStatement(t.tr()).CalcCariStatement(account, start, Mar1, tl);
         EXPECT_EQ(r.closingBalance, 2000 + 3000 - 10000);
         EXPECT_EQ(r.closingMark(), QStringLiteral("[B]"));
         EXPECT_EQ(r.carriedBalance + r.creditTotal - r.debitTotal, r.closingBalance);
     }
-    const StatementResult inRange =
-        CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
+    const finance::StatementResult inRange =
+        finance::CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
     ASSERT_EQ(inRange.rows.size(), 1);
     EXPECT_EQ(inRange.rows[0].BORC, 10000);
     EXPECT_EQ(inRange.rows[0].ALACAK, 3000);
@@ -194,7 +200,7 @@ TEST_P(StatementConversion, UsesTheDocumentRateThenTheDayRateThenWarns)
 {
     const ConversionCase& c = GetParam();
     const QString kind = QString::fromUtf8(c.kind);
-    const bool invoice = kind == LedgerKind::SatisFaturasi;
+    const bool invoice = kind == finance::LedgerKind::SatisFaturasi;
     const int rowKey =
         fin::post(t.tr(), fin::row(account, Feb10, 10, 0, kind, usd, invoice ? 77 : 0));
     if (c.documentRate)
@@ -204,7 +210,7 @@ TEST_P(StatementConversion, UsesTheDocumentRateThenTheDayRateThenWarns)
     if (c.dayRate)
         fin::dailyRate(t.tr(), Feb10, usd, 30.0);
     int warnings = 0;
-    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(
+    const finance::StatementResult r = finance::CariStatement(t.tr()).CalcCariStatement(
         account, Jan1, Mar1, c.targetIsRowCurrency ? usd : tl, [&](const QDate&) {
             ++warnings;
             return true;
@@ -237,22 +243,24 @@ namespace {
 TEST_F(CariStatementTest, CarriedForeignRowsAreConvertedLikeListedOnes)
 {
     fin::dailyRate(t.tr(), Jan1, usd, 30.0);
-    fin::post(t.tr(), fin::row(account, Jan1, 10, 0, LedgerKind::AcilisFisi, usd)); // 300 debit
-    fin::post(t.tr(), fin::row(account, Jan1, 0, 45.5));                            // base credit
-    fin::post(t.tr(), fin::row(account, Feb1, 0, 2, LedgerKind::AcilisFisi, usd));  // no rate
+    fin::post(t.tr(),
+              fin::row(account, Jan1, 10, 0, finance::LedgerKind::AcilisFisi, usd)); // 300 debit
+    fin::post(t.tr(), fin::row(account, Jan1, 0, 45.5));                             // base credit
+    fin::post(t.tr(),
+              fin::row(account, Feb1, 0, 2, finance::LedgerKind::AcilisFisi, usd)); // no rate
     for (const QDate& start : {Jan1, Feb1, Feb10}) {
         SCOPED_TRACE(start.toString(Qt::ISODate).toStdString());
         QList<QDate> warned;
-        const StatementResult r =
-            CariStatement(t.tr()).CalcCariStatement(account, start, Mar1, tl, [&](const QDate& d) {
+        const finance::StatementResult r = finance::CariStatement(t.tr()).CalcCariStatement(
+            account, start, Mar1, tl, [&](const QDate& d) {
                 warned.append(d);
                 return true;
             });
         EXPECT_EQ(r.closingBalance, -30000 + 4550 + 200);
         EXPECT_EQ(warned, QList<QDate>{Feb1});
     }
-    const StatementResult fromFeb10 =
-        CariStatement(t.tr()).CalcCariStatement(account, Feb10, Mar1, tl);
+    const finance::StatementResult fromFeb10 =
+        finance::CariStatement(t.tr()).CalcCariStatement(account, Feb10, Mar1, tl);
     EXPECT_EQ(fromFeb10.carriedBalance, -30000 + 4550 + 200);
     EXPECT_TRUE(fromFeb10.rows.isEmpty());
 }
@@ -267,23 +275,24 @@ TEST_F(CariStatementTest, ClosingBalancesOfAllAccountsEqualEachAccountsBalance)
     const int quiet = fin::cari(t.tr(), QStringLiteral("HAREKETSİZ"));
     fin::dailyRate(t.tr(), Feb1, usd, 30.0);
     fin::dailyRate(t.tr(), Feb10, usd, 31.5);
-    fin::post(t.tr(), fin::row(account, Feb1, 10.10, 0, LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(account, Feb1, 10.10, 0, finance::LedgerKind::AcilisFisi, usd));
     fin::post(t.tr(), fin::row(account, Feb10, 0, 333.33));
     fin::post(t.tr(), fin::row(other, Feb1, 120.25, 0));
-    fin::post(t.tr(), fin::row(other, Feb10, 0, 7, LedgerKind::AcilisFisi, usd));
-    fin::post(t.tr(), fin::row(other, Mar1, 0, 5, LedgerKind::AcilisFisi, usd)); // no rate
+    fin::post(t.tr(), fin::row(other, Feb10, 0, 7, finance::LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(other, Mar1, 0, 5, finance::LedgerKind::AcilisFisi, usd)); // no rate
 
     for (const int target : {tl, usd}) {
         SCOPED_TRACE(target == tl ? "TL" : "USD");
         QList<QDate> bulkWarned, oneWarned;
-        const auto all = CariStatement(t.tr()).closingBalances(Mar1, target, [&](const QDate& d) {
-            bulkWarned.append(d);
-            return true;
-        });
+        const auto all =
+            finance::CariStatement(t.tr()).closingBalances(Mar1, target, [&](const QDate& d) {
+                bulkWarned.append(d);
+                return true;
+            });
         ASSERT_TRUE(all.has_value());
         for (const int a : {account, other}) {
             EXPECT_EQ(all->value(a),
-                      CariStatement(t.tr()).balance(a, Mar1, target, [&](const QDate& d) {
+                      finance::CariStatement(t.tr()).balance(a, Mar1, target, [&](const QDate& d) {
                           oneWarned.append(d);
                           return true;
                       }));
@@ -293,7 +302,7 @@ TEST_F(CariStatementTest, ClosingBalancesOfAllAccountsEqualEachAccountsBalance)
         std::sort(oneWarned.begin(), oneWarned.end());
         EXPECT_EQ(bulkWarned, oneWarned);
     }
-    EXPECT_FALSE(CariStatement(t.tr())
+    EXPECT_FALSE(finance::CariStatement(t.tr())
                      .closingBalances(Mar1, tl, [](const QDate&) { return false; })
                      .has_value());
 }
@@ -304,18 +313,19 @@ TEST_F(CariStatementTest, AConvertedRowIsRoundedOnceToTheKurus)
 {
     fin::dailyRate(t.tr(), Feb1, usd, 2.0099);
     fin::dailyRate(t.tr(), Feb10, usd, 1.4950);
-    fin::post(t.tr(), fin::row(account, Feb1, 0.50, 0, LedgerKind::AcilisFisi, usd));
-    fin::post(t.tr(), fin::row(account, Feb10, 0.01, 0, LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(account, Feb1, 0.50, 0, finance::LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(account, Feb10, 0.01, 0, finance::LedgerKind::AcilisFisi, usd));
 
-    const StatementResult listed = CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl);
+    const finance::StatementResult listed =
+        finance::CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, tl);
     ASSERT_EQ(listed.rows.size(), 2);
     EXPECT_EQ(listed.rows[0].BORC, 100);
     EXPECT_EQ(listed.rows[1].BORC, 1);
     EXPECT_EQ(listed.closingBalance, -101);
-    const StatementResult carried =
-        CariStatement(t.tr()).CalcCariStatement(account, Mar1, Mar1, tl);
+    const finance::StatementResult carried =
+        finance::CariStatement(t.tr()).CalcCariStatement(account, Mar1, Mar1, tl);
     EXPECT_EQ(carried.carriedBalance, -101);
-    EXPECT_EQ(CariStatement(t.tr()).closingBalances(Mar1, tl)->value(account), -101);
+    EXPECT_EQ(finance::CariStatement(t.tr()).closingBalances(Mar1, tl)->value(account), -101);
 }
 
 // The factor beside a row is row rate / target rate rounded once to six decimals; the amount
@@ -325,10 +335,11 @@ TEST_F(CariStatementTest, TheFactorHasSixDecimalsAndTheAmountUsesBothRates)
     const int eur = fin::currency(t.tr(), QStringLiteral("EUR"));
     fin::dailyRate(t.tr(), Feb1, usd, 30.0);
     fin::dailyRate(t.tr(), Feb1, eur, 32.0);
-    fin::post(t.tr(), fin::row(account, Feb1, 100, 0, LedgerKind::AcilisFisi, 0));
-    fin::post(t.tr(), fin::row(account, Feb1, 200, 0, LedgerKind::AcilisFisi, eur));
+    fin::post(t.tr(), fin::row(account, Feb1, 100, 0, finance::LedgerKind::AcilisFisi, 0));
+    fin::post(t.tr(), fin::row(account, Feb1, 200, 0, finance::LedgerKind::AcilisFisi, eur));
 
-    const StatementResult r = CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, usd);
+    const finance::StatementResult r =
+        finance::CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, usd);
     ASSERT_EQ(r.rows.size(), 2);
     EXPECT_EQ(r.rows[0].CAPRAZ, Rate::fromCText(QStringLiteral("0.033333")).value());
     EXPECT_EQ(r.rows[0].BORC, 333);
@@ -361,7 +372,7 @@ TEST_F(CariStatementTest, GeneratedStatementsMatchExactRationals)
             if (rng.bounded(3) == 0)
                 (rng.bounded(2) ? g.debit : g.credit) = 0;
             fin::post(t.tr(), fin::row(account, date, g.debit.toDouble(), g.credit.toDouble(),
-                                       LedgerKind::AcilisFisi, g.dollar ? usd : 0));
+                                       finance::LedgerKind::AcilisFisi, g.dollar ? usd : 0));
             generated << g;
         }
     }
@@ -386,11 +397,11 @@ TEST_F(CariStatementTest, GeneratedStatementsMatchExactRationals)
                 runningBalances << carried + running;
             }
         }
-        const StatementResult r =
-            CariStatement(t.tr()).CalcCariStatement(account, start, end, target);
+        const finance::StatementResult r =
+            finance::CariStatement(t.tr()).CalcCariStatement(account, start, end, target);
         EXPECT_EQ(r.carriedBalance, carried);
         EXPECT_EQ(r.closingBalance, carried + running);
-        EXPECT_EQ(CariStatement(t.tr()).closingBalances(end, target)->value(account),
+        EXPECT_EQ(finance::CariStatement(t.tr()).closingBalances(end, target)->value(account),
                   carried + running);
         ASSERT_EQ(r.rows.size(), runningBalances.size());
         for (int i = 0; i < r.rows.size(); ++i) {
@@ -425,7 +436,8 @@ TEST_F(CariStatementTest, RowsBeyondTheRangeOfAnAmountLeaveThePartThatFits)
         Query::run(t.tr(), QStringLiteral("UPDATE CARIHAREKET SET ALACAK = :A WHERE REFNO = :R"),
                    {{QStringLiteral("A"), QStringLiteral("5000000000000000.00")},
                     {QStringLiteral("R"), huge}});
-        const StatementResult r = CariStatement(t.tr()).CalcCariStatement(acc, Feb1, Mar1, tl);
+        const finance::StatementResult r =
+            finance::CariStatement(t.tr()).CalcCariStatement(acc, Feb1, Mar1, tl);
         EXPECT_TRUE(r.tooLarge);
         EXPECT_FALSE(r.stopped);
         ASSERT_EQ(r.rows.size(), c.listed);
@@ -435,7 +447,8 @@ TEST_F(CariStatementTest, RowsBeyondTheRangeOfAnAmountLeaveThePartThatFits)
         EXPECT_EQ(r.closingBalance, 0);
     }
     // Within the range nothing is refused.
-    const StatementResult fine = CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
+    const finance::StatementResult fine =
+        finance::CariStatement(t.tr()).CalcCariStatement(account, Feb1, Mar1, tl);
     EXPECT_FALSE(fine.tooLarge);
-    EXPECT_FALSE(statementTooLargeMessage().isEmpty());
+    EXPECT_FALSE(finance::statementTooLargeMessage().isEmpty());
 }

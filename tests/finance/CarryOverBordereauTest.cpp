@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 namespace {
 
@@ -74,22 +74,22 @@ TEST_P(CarryOverBordereauTest, IsNeitherSavedAgainNorDeleted)
 {
     const int header = carriedBordereau();
     const Tables& tb = tables(GetParam().family);
-    EXPECT_TRUE(carryover::isCarryOverBordereau(t.tr(), GetParam().family, header));
+    EXPECT_TRUE(finance::carryover::isCarryOverBordereau(t.tr(), GetParam().family, header));
 
-    BordereauPosting posting(t.tr(), GetParam().family);
+    finance::BordereauPosting posting(t.tr(), GetParam().family);
     try {
         posting.remove(header);
         FAIL() << "deleted";
     } catch (const core::RefusalError& r) {
-        EXPECT_EQ(r.message(), carryover::carryOverRefusalMessage());
+        EXPECT_EQ(r.message(), finance::carryover::carryOverRefusalMessage());
     }
-    const std::optional<Bordereau> loaded = posting.load(header);
+    const std::optional<finance::Bordereau> loaded = posting.load(header);
     ASSERT_TRUE(loaded.has_value());
     try {
         posting.save(*loaded);
         FAIL() << "saved again";
     } catch (const core::RefusalError& r) {
-        EXPECT_EQ(r.message(), carryover::carryOverRefusalMessage());
+        EXPECT_EQ(r.message(), finance::carryover::carryOverRefusalMessage());
     }
     EXPECT_EQ(count(tb.instrument), 1);
     EXPECT_EQ(count(tb.header), 1);
@@ -113,17 +113,17 @@ TEST_P(CarryOverBordereauTest, AClerksBordereauOfTheSameSeriesIsOrdinary)
     const Family family = GetParam().family;
     const QVariant number = family == Family::Cheque ? QVariant(5) : QVariant();
     const auto typed = [&](const QString& no) {
-        Bordereau b = pf::bordereau(family, 1, account, Day);
+        finance::Bordereau b = pf::bordereau(family, 1, account, Day);
         b.header.EVRAKSERI = GetParam().series ? QString::fromUtf8(GetParam().series) : QString();
         b.header.EVRAKNO = number;
         pf::typed(b, pf::instrument(no, 100, Day.addMonths(2)));
         return b;
     };
-    BordereauPosting posting(t.tr(), family);
+    finance::BordereauPosting posting(t.tr(), family);
     const int key = posting.save(typed(QStringLiteral("K1")));
-    EXPECT_FALSE(carryover::isCarryOverBordereau(t.tr(), family, key));
+    EXPECT_FALSE(finance::carryover::isCarryOverBordereau(t.tr(), family, key));
 
-    Bordereau edited = *posting.load(key);
+    finance::Bordereau edited = *posting.load(key);
     edited.lines[0].data.TUTAR = Decimal(150);
     EXPECT_NO_THROW(posting.save(edited));
     EXPECT_EQ(Decimal::fromVariant(
@@ -164,19 +164,20 @@ TEST(CarryOverMark, StoredBordereauxAreMarkedByWhatTheTransferWrote)
     header(QStringLiteral("SENETBORDRO"), 2, QVariant(), 3);
     header(QStringLiteral("SENETBORDRO"), 3, QStringLiteral("DVR"), QVariant());
 
-    EXPECT_EQ(carryover::markStoredCarryOvers(t.tr()), 2);
+    EXPECT_EQ(finance::carryover::markStoredCarryOvers(t.tr()), 2);
     for (const auto& [family, carried] : QList<std::pair<Family, QList<bool>>>{
              {Family::Cheque, {true, false, false}}, {Family::Note, {true, false, false}}})
         for (int key = 1; key <= 3; ++key) {
             SCOPED_TRACE(key);
-            EXPECT_EQ(carryover::isCarryOverBordereau(t.tr(), family, key), carried[key - 1]);
+            EXPECT_EQ(finance::carryover::isCarryOverBordereau(t.tr(), family, key),
+                      carried[key - 1]);
         }
     EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from CEKBORDRO where DEVIR "
                                                    "is null"))
                   .toInt(),
               0);
     // A second run finds nothing left to mark.
-    EXPECT_EQ(carryover::markStoredCarryOvers(t.tr()), 0);
+    EXPECT_EQ(finance::carryover::markStoredCarryOvers(t.tr()), 0);
 }
 
 } // namespace

@@ -104,12 +104,12 @@ const HeldNumber kReceipt{"CollectionReceipt",
                           QStringLiteral("CARIHAREKET"),
                           QStringLiteral("EVRAKSERI"),
                           QStringLiteral("EVRAKNO"),
-                          {{QStringLiteral("EVRAKTIPI"), LedgerKind::TahsilatMakbuzu},
+                          {{QStringLiteral("EVRAKTIPI"), finance::LedgerKind::TahsilatMakbuzu},
                            {QStringLiteral("TIPI"), QStringLiteral("A")}}};
 
-SaleCollectionRequest cashAtSale(int account, const QString& docNo)
+finance::SaleCollectionRequest cashAtSale(int account, const QString& docNo)
 {
-    SaleCollectionRequest r;
+    finance::SaleCollectionRequest r;
     r.cariRefNo = account;
     r.docSeries = QStringLiteral("H");
     r.docNo = docNo;
@@ -123,13 +123,13 @@ TEST_F(ChosenNumbersTest, ASaleCollectionPassesOverANumberAnotherTerminalHolds)
 {
     hold(kReceipt, QStringLiteral("HS"), 1);
     // The number the program would choose is the open save's: the save takes the next one.
-    const SaleCollectionResult r =
-        SaleCollectionPosting(t.tr()).post(cashAtSale(customer, QStringLiteral("1")));
+    const finance::SaleCollectionResult r =
+        finance::SaleCollectionPosting(t.tr()).post(cashAtSale(customer, QStringLiteral("1")));
     EXPECT_GT(r.receiptRefNo, 0);
     otherTr.commit();
     EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")), (QList<double>{1, 2}));
     // Once stored, the next collection takes the number after both.
-    SaleCollectionPosting(t.tr()).post(cashAtSale(customer, QStringLiteral("2")));
+    finance::SaleCollectionPosting(t.tr()).post(cashAtSale(customer, QStringLiteral("2")));
     EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")), (QList<double>{1, 2, 3}));
     EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
 }
@@ -153,16 +153,16 @@ TEST_F(ChosenNumbersTest, ASaveLeftBehindByTheSeriesCatchesUpAtTheNextTry)
             otherTr.commit();
         }
         tried << number;
-        LedgerRow row;
+        finance::LedgerRow row;
         row.CARIREFNO = customer;
         row.TIPI = QStringLiteral("A");
-        row.EVRAKTIPI = LedgerKind::TahsilatMakbuzu;
+        row.EVRAKTIPI = finance::LedgerKind::TahsilatMakbuzu;
         row.EVRAKTARIHI = Today;
         row.EVRAKSERI = QStringLiteral("HS");
         row.EVRAKNO = static_cast<double>(number);
         row.ALACAK = 25;
         row.EVRAKREFNO = 0;
-        const int refNo = LedgerWriter(t.tr()).insert(row);
+        const int refNo = finance::LedgerWriter(t.tr()).insert(row);
         syncDocumentNumbers(t.tr(), QStringLiteral("CARIHAREKET"), refNo);
         return refNo;
     });
@@ -176,14 +176,14 @@ TEST_F(ChosenNumbersTest, ASaveLeftBehindByTheSeriesCatchesUpAtTheNextTry)
 TEST_F(ChosenNumbersTest, AReceiptNumberTheClerkTypedIsStillRefused)
 {
     hold(kReceipt, QStringLiteral("HS"), 1);
-    LedgerRow row;
+    finance::LedgerRow row;
     row.CARIREFNO = customer;
     row.EVRAKTARIHI = Today;
     row.EVRAKSERI = QStringLiteral("HS");
     row.EVRAKNO = 1;
     row.ALACAK = 25;
     try {
-        Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, row);
+        finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, row);
         FAIL() << "a typed number another terminal holds was taken";
     } catch (const DocumentNumberTaken& e) {
         EXPECT_EQ(e.message(),
@@ -195,49 +195,49 @@ TEST_F(ChosenNumbersTest, AReceiptNumberTheClerkTypedIsStillRefused)
 
 TEST_F(ChosenNumbersTest, EveryDocumentOfADetailedCollectionPassesOverAHeldNumber)
 {
-    using portfolio::Family;
+    using finance::portfolio::Family;
     const HeldNumber held[] = {
         kReceipt,
         {"ChequeBordereau",
          QStringLiteral("CEKBORDRO"),
          QStringLiteral("EVRAKSERI"),
          QStringLiteral("EVRAKNO"),
-         {{QStringLiteral("BRDTIPI"), portfolio::kindTitle(Family::Cheque, 1)}}},
+         {{QStringLiteral("BRDTIPI"), finance::portfolio::kindTitle(Family::Cheque, 1)}}},
         {"NoteBordereau",
          QStringLiteral("SENETBORDRO"),
          QStringLiteral("EVRAKSERI"),
          QStringLiteral("EVRAKNO"),
-         {{QStringLiteral("BRDTIPI"), portfolio::kindTitle(Family::Note, 1)}}},
+         {{QStringLiteral("BRDTIPI"), finance::portfolio::kindTitle(Family::Note, 1)}}},
         {"TransferVoucher",
          QStringLiteral("DEKONT"),
          QStringLiteral("EVRAKSERI"),
          QStringLiteral("EVRAKNO"),
-         {{QStringLiteral("EVRAKTIPI"), LedgerKind::VirmanDekontu}}},
+         {{QStringLiteral("EVRAKTIPI"), finance::LedgerKind::VirmanDekontu}}},
     };
     for (const HeldNumber& h : held)
-        hold(h, detailedSeries(), 1);
+        hold(h, finance::detailedSeries(), 1);
 
-    DetailedCollection c;
+    finance::DetailedCollection c;
     c.cariRefNo = customer;
     c.workDate = Today;
     c.allocateInstalments = false;
     c.cash = Decimal(40);
-    Instrument cheque;
+    finance::Instrument cheque;
     cheque.VADTARIHI = QDate(2026, 8, 1);
     cheque.BANKA = QStringLiteral("ZİRAAT");
     cheque.NUMBER = QStringLiteral("100");
     cheque.TUTAR = Decimal(30);
     c.cheques << cheque;
-    Instrument note;
+    finance::Instrument note;
     note.VADTARIHI = QDate(2026, 9, 1);
     note.NUMBER = QStringLiteral("200");
     note.TUTAR = Decimal(20);
     c.notes << note;
-    c.voucher << DetailedVoucherLine{other_, Decimal(10), QStringLiteral("VİRMAN")};
-    EXPECT_NO_THROW(DetailedCollectionPosting(t.tr()).post(c));
+    c.voucher << finance::DetailedVoucherLine{other_, Decimal(10), QStringLiteral("VİRMAN")};
+    EXPECT_NO_THROW(finance::DetailedCollectionPosting(t.tr()).post(c));
     otherTr.commit();
     for (const HeldNumber& h : held)
-        EXPECT_EQ(numbers(h, detailedSeries()), (QList<double>{1, 2})) << h.name;
+        EXPECT_EQ(numbers(h, finance::detailedSeries()), (QList<double>{1, 2})) << h.name;
     EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
 }
 

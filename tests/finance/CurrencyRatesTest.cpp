@@ -96,41 +96,54 @@ TEST_F(RateLookup, FactorIsRowRateOverTargetRateLookedUpWhereTheKindKeepsIt)
     CurrencyRates rates(t.tr());
 
     auto rate = [](const char* text) { return Rate::fromCText(QLatin1String(text)).value(); };
-    EXPECT_EQ(GetRateFactor(rates, LedgerKind::SatisFaturasi, Day, 7, 1, usd, tl), Rate(33));
-    EXPECT_EQ(GetRateFactor(rates, LedgerKind::TahsilatMakbuzu, Day, 7, 55, usd, tl), Rate(34));
-    EXPECT_EQ(GetRateFactor(rates, LedgerKind::TahsilatMakbuzu, Day, 0, 56, usd, eur),
-              rate("0.9375"));
+    EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerKind::SatisFaturasi, Day, 7, 1, usd, tl),
+              Rate(33));
+    EXPECT_EQ(
+        finance::GetRateFactor(rates, finance::LedgerKind::TahsilatMakbuzu, Day, 7, 55, usd, tl),
+        Rate(34));
+    EXPECT_EQ(
+        finance::GetRateFactor(rates, finance::LedgerKind::TahsilatMakbuzu, Day, 0, 56, usd, eur),
+        rate("0.9375"));
     // A quotient that does not end is rounded once to six decimals.
-    EXPECT_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, 0, usd), rate("0.033333"));
-    EXPECT_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, eur, usd), rate("1.066667"));
-    EXPECT_EQ(GetRateFactor(rates, LedgerKind::AcilisFisi, Day, -2, 1, tl, tl), Rate(1));
+    EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day, -2, 1, 0, usd),
+              rate("0.033333"));
+    EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day, -2, 1, eur, usd),
+              rate("1.066667"));
+    EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day, -2, 1, tl, tl),
+              Rate(1));
     // Missing rates give 0, the caller's cue to warn.
-    EXPECT_TRUE(
-        GetRateFactor(rates, LedgerKind::AcilisFisi, Day.addDays(1), -2, 1, usd, tl).isZero());
-    EXPECT_TRUE(
-        GetRateFactor(rates, LedgerKind::AcilisFisi, Day.addDays(1), -2, 1, tl, eur).isZero());
+    EXPECT_TRUE(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day.addDays(1), -2,
+                                       1, usd, tl)
+                    .isZero());
+    EXPECT_TRUE(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day.addDays(1), -2,
+                                       1, tl, eur)
+                    .isZero());
 }
 
 TEST(LedgerKinds, ThirtySixDistinctTextsThatFitTheColumn)
 {
-    const QStringList& kinds = LedgerKind::all();
+    const QStringList& kinds = finance::LedgerKind::all();
     EXPECT_EQ(kinds.size(), 36);
     EXPECT_EQ(QSet<QString>(kinds.begin(), kinds.end()).size(), 36);
     for (const QString& k : kinds)
         EXPECT_LE(k.size(), 20) << k.toStdString();
-    EXPECT_EQ(LedgerKind::SenetTahsilatiAlac.size(), 20);
+    EXPECT_EQ(finance::LedgerKind::SenetTahsilatiAlac.size(), 20);
 }
 
 TEST(LedgerKinds, RateTableByKind)
 {
     const std::pair<QString, const char*> cases[] = {
-        {LedgerKind::AlisFaturasi, "IRSFAT"},      {LedgerKind::SatisFaturasi, "IRSFAT"},
-        {LedgerKind::TeminataCekCikisi, "CEK"},    {LedgerKind::IadeSenetGirisBr, "SENET"},
-        {LedgerKind::VirmanDekontu, "DEKONT"},     {LedgerKind::TahsilatMakbuzu, "CARIHAREKET"},
-        {LedgerKind::CekTahsilati, "CARIHAREKET"}, {LedgerKind::KKIleTahsilat, "CARIHAREKET"},
+        {finance::LedgerKind::AlisFaturasi, "IRSFAT"},
+        {finance::LedgerKind::SatisFaturasi, "IRSFAT"},
+        {finance::LedgerKind::TeminataCekCikisi, "CEK"},
+        {finance::LedgerKind::IadeSenetGirisBr, "SENET"},
+        {finance::LedgerKind::VirmanDekontu, "DEKONT"},
+        {finance::LedgerKind::TahsilatMakbuzu, "CARIHAREKET"},
+        {finance::LedgerKind::CekTahsilati, "CARIHAREKET"},
+        {finance::LedgerKind::KKIleTahsilat, "CARIHAREKET"},
     };
     for (const auto& [kind, table] : cases)
-        EXPECT_EQ(LedgerKind::rateTable(kind), QLatin1String(table)) << kind.toStdString();
+        EXPECT_EQ(finance::LedgerKind::rateTable(kind), QLatin1String(table)) << kind.toStdString();
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST_F(DailyRatesTest, LoadListsEveryCurrencyWithTheDaysRates)
 {
     fin::dailyRate(t.tr(), Day, usd, 30.5);
     fin::dailyRate(t.tr(), Day.addDays(1), tl, 1);
-    const QList<DailyRateLine> lines = DailyRates::load(t.tr(), Day);
+    const QList<finance::DailyRateLine> lines = finance::DailyRates::load(t.tr(), Day);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].currency, tl);
     EXPECT_FALSE(lines[0].stored);
@@ -48,18 +48,18 @@ TEST_F(DailyRatesTest, LoadListsEveryCurrencyWithTheDaysRates)
 
 TEST_F(DailyRatesTest, SavingStoresTypedCurrenciesOnlyAndASecondSaveUpdates)
 {
-    QList<DailyRateLine> lines = DailyRates::load(t.tr(), Day);
+    QList<finance::DailyRateLine> lines = finance::DailyRates::load(t.tr(), Day);
     lines[1].SATIS = R("30.25");
-    DailyRates::save(t.tr(), Day, lines);
+    finance::DailyRates::save(t.tr(), Day, lines);
     EXPECT_EQ(rowCount(t.tr()), 1); // no zero rows for the untyped currencies
     EXPECT_TRUE(lines[1].stored);
     EXPECT_FALSE(lines[0].stored);
 
     lines[1].SATIS = R("31.123456");
     lines[1].ALIS = R("30");
-    DailyRates::save(t.tr(), Day, lines);
+    finance::DailyRates::save(t.tr(), Day, lines);
     EXPECT_EQ(rowCount(t.tr()), 1);
-    const QList<DailyRateLine> back = DailyRates::load(t.tr(), Day);
+    const QList<finance::DailyRateLine> back = finance::DailyRates::load(t.tr(), Day);
     EXPECT_EQ(*back[1].SATIS, R("31.123456")); // all six decimals come back
     EXPECT_EQ(*back[1].ALIS, R("30"));
     EXPECT_EQ(*back[1].EFSATIS, Rate()); // an empty cell of a stored row is 0
@@ -70,16 +70,16 @@ TEST_F(DailyRatesTest, FillingAMonthOverwritesTheRangeOnly)
     fin::dailyRate(t.tr(), Day, usd, 29.0);
     fin::dailyRate(t.tr(), QDate(2026, 2, 1), usd, 29.5);
     const QDate first(2026, 1, 1), last(2026, 1, 31);
-    EXPECT_EQ(DailyRates::countInRange(t.tr(), usd, first, last), 1);
-    RateSet rates;
+    EXPECT_EQ(finance::DailyRates::countInRange(t.tr(), usd, first, last), 1);
+    finance::RateSet rates;
     rates.SATIS = R("30.1234");
-    DailyRates::fillRange(t.tr(), usd, first, last, rates);
-    EXPECT_EQ(DailyRates::countInRange(t.tr(), usd, first, last), 31);
+    finance::DailyRates::fillRange(t.tr(), usd, first, last, rates);
+    EXPECT_EQ(finance::DailyRates::countInRange(t.tr(), usd, first, last), 31);
     EXPECT_EQ(rowCount(t.tr(), usd), 32);
-    EXPECT_EQ(DailyRates::load(t.tr(), Day)[1].SATIS.value_or(0), R("30.1234"));
-    EXPECT_EQ(DailyRates::load(t.tr(), Day)[1].ALIS.value_or(-1), Rate());
+    EXPECT_EQ(finance::DailyRates::load(t.tr(), Day)[1].SATIS.value_or(0), R("30.1234"));
+    EXPECT_EQ(finance::DailyRates::load(t.tr(), Day)[1].ALIS.value_or(-1), Rate());
 
-    DailyRates::fillRange(t.tr(), usd, last, first, rates); // reversed: nothing
+    finance::DailyRates::fillRange(t.tr(), usd, last, first, rates); // reversed: nothing
     EXPECT_EQ(rowCount(t.tr(), usd), 32);
 }
 
@@ -108,7 +108,7 @@ TEST(RateText, TypedRatesAreReadExactly)
     };
     for (const Case& c : cases) {
         bool ok = !c.ok;
-        EXPECT_EQ(parseRate(QString::fromLatin1(c.text), &ok), c.rate) << c.name;
+        EXPECT_EQ(finance::parseRate(QString::fromLatin1(c.text), &ok), c.rate) << c.name;
         EXPECT_EQ(ok, c.ok) << c.name;
     }
 }
@@ -116,22 +116,23 @@ TEST(RateText, TypedRatesAreReadExactly)
 TEST(RateText, RatesShowUpToSixDecimals)
 {
     const DefaultLocale turkish(QLocale(QLocale::Turkish, QLocale::Turkey));
-    EXPECT_EQ(formatRate(std::optional<Rate>(R("1234.567891"))), QStringLiteral("1.234,567891"));
-    EXPECT_EQ(formatRate(std::optional<Rate>(R("30.5"))), QStringLiteral("30,5"));
-    EXPECT_EQ(formatRate(std::optional<Rate>(R("30"))), QStringLiteral("30"));
-    EXPECT_EQ(formatRate(std::optional<Rate>()), QString());
+    EXPECT_EQ(finance::formatRate(std::optional<Rate>(R("1234.567891"))),
+              QStringLiteral("1.234,567891"));
+    EXPECT_EQ(finance::formatRate(std::optional<Rate>(R("30.5"))), QStringLiteral("30,5"));
+    EXPECT_EQ(finance::formatRate(std::optional<Rate>(R("30"))), QStringLiteral("30"));
+    EXPECT_EQ(finance::formatRate(std::optional<Rate>()), QString());
 }
 
 TEST_F(DailyRatesTest, CurrencySettingsReachTheSession)
 {
     resetSession();
-    CurrencyList::storeSettings(t.tr(), {1, usd});
+    finance::CurrencyList::storeSettings(t.tr(), {1, usd});
     EXPECT_EQ(session().CompanySettings.DVZKULLANIM, 1);
     EXPECT_EQ(session().CompanySettings.ALTERDVZ, usd);
-    const CurrencySettings back = CurrencyList::loadSettings(t.tr());
+    const finance::CurrencySettings back = finance::CurrencyList::loadSettings(t.tr());
     EXPECT_EQ(back.DVZKULLANIM, 1);
     EXPECT_EQ(back.ALTERDVZ, usd);
-    CurrencyList::storeSettings(t.tr(), {0, usd});
+    finance::CurrencyList::storeSettings(t.tr(), {0, usd});
     EXPECT_EQ(session().CompanySettings.DVZKULLANIM, 0);
     EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from AYARLAR").toInt(), 1);
     resetSession();
@@ -139,10 +140,10 @@ TEST_F(DailyRatesTest, CurrencySettingsReachTheSession)
 
 TEST_F(DailyRatesTest, ActiveCurrenciesAreThePickersList)
 {
-    const QList<Currency> active = CurrencyList::currencies(t.tr(), true);
+    const QList<finance::Currency> active = finance::CurrencyList::currencies(t.tr(), true);
     ASSERT_EQ(active.size(), 2);
     EXPECT_EQ(active[1].REFNO, usd);
-    EXPECT_EQ(CurrencyList::currencies(t.tr()).size(), 3);
+    EXPECT_EQ(finance::CurrencyList::currencies(t.tr()).size(), 3);
 }
 
 } // namespace

@@ -14,15 +14,15 @@
 
 #include <gtest/gtest.h>
 
-using namespace instalment;
+using namespace finance::instalment;
 
 namespace {
 
 const QDate Work(2026, 6, 1);
 
-Instrument cheque(double amount, const QString& no)
+finance::Instrument cheque(double amount, const QString& no)
 {
-    Instrument i;
+    finance::Instrument i;
     i.VADTARIHI = QDate(2026, 8, 1);
     i.BANKA = QStringLiteral("ZİRAAT");
     i.NUMBER = no;
@@ -66,14 +66,14 @@ protected:
         QList<PlanRow> plan;
         for (int i = 0; i < amounts.size(); ++i)
             plan.append({QDate(2026, 4, 1).addMonths(i), amounts[i].scaled(2), unpaid()});
-        InstalmentSale s;
+        finance::InstalmentSale s;
         s.TARIH = QDate(2026, 3, 1);
         s.CARIREFNO = customer;
         store.saveSale(s, plan);
     }
-    DetailedCollection collection(const Decimal& cash, const QList<double>& cheques = {})
+    finance::DetailedCollection collection(const Decimal& cash, const QList<double>& cheques = {})
     {
-        DetailedCollection c;
+        finance::DetailedCollection c;
         c.cariRefNo = customer;
         c.workDate = Work;
         c.cash = cash;
@@ -87,7 +87,7 @@ protected:
     }
 
     TempDatabase t;
-    InstalmentStore store{t.tr()};
+    finance::InstalmentStore store{t.tr()};
     int tl = fin::currency(t.tr(), QStringLiteral("TL"));
     int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
     int other = fin::cari(t.tr(), QStringLiteral("DİĞER LTD."));
@@ -102,7 +102,7 @@ TEST_P(DetailedAllocationTest, EachCreditIsSpreadOverTheOpenInstalmentsInDueOrde
 {
     const AllocationCase& c = GetParam();
     openInstalments(c.open);
-    DetailedCollectionPosting(t.tr()).post(collection(c.cash, c.cheques));
+    finance::DetailedCollectionPosting(t.tr()).post(collection(c.cash, c.cheques));
     const auto all =
         Query::rows(t.tr(), QStringLiteral("select TUTAR, DURUMU, TAHTIPI, EVRAKREFNO, "
                                            "TAHTARIHI from TAKSITLER order by TARIH, "
@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DetailedCollectionTest, EveryPartIsNumberedInSeriesDtAndChequesShareOneBordereau)
 {
-    DetailedCollection c = collection(150, {300, 200});
+    finance::DetailedCollection c = collection(150, {300, 200});
     c.voucher.append({other, 80, QStringLiteral("mahsup")});
-    DetailedCollectionPosting(t.tr()).post(c);
+    finance::DetailedCollectionPosting(t.tr()).post(c);
     const auto cash = Query::rows(
         t.tr(), QStringLiteral("select EVRAKSERI, EVRAKNO, ALACAK, ACK, DVZREFNO from CARIHAREKET "
                                "where EVRAKTIPI = 'Tahsilat Makbuzu'"));
@@ -179,7 +179,7 @@ TEST_F(DetailedCollectionTest, EveryPartIsNumberedInSeriesDtAndChequesShareOneBo
     EXPECT_DOUBLE_EQ(voucher[1].value("BORC").toDouble(), 80);
 
     // A second run numbers on.
-    DetailedCollectionPosting(t.tr()).post(collection(10));
+    finance::DetailedCollectionPosting(t.tr()).post(collection(10));
     EXPECT_DOUBLE_EQ(Query::scalar(t.tr(), QStringLiteral("select max(EVRAKNO) from CARIHAREKET "
                                                           "where EVRAKTIPI = 'Tahsilat Makbuzu'"))
                          .toDouble(),
@@ -191,11 +191,11 @@ TEST_F(DetailedCollectionTest, EveryPartIsNumberedInSeriesDtAndChequesShareOneBo
 TEST_F(DetailedCollectionTest, RemovingAChequeLineOpensOnlyTheInstalmentItPaid)
 {
     openInstalments({400, 300, 500});
-    DetailedCollectionPosting(t.tr()).post(collection(0, {400, 300}));
-    BordereauPosting posting(t.tr(), portfolio::Family::Cheque);
-    const auto key = posting.findByNumber(1, detailedSeries(), 1);
+    finance::DetailedCollectionPosting(t.tr()).post(collection(0, {400, 300}));
+    finance::BordereauPosting posting(t.tr(), finance::portfolio::Family::Cheque);
+    const auto key = posting.findByNumber(1, finance::detailedSeries(), 1);
     ASSERT_TRUE(key);
-    Bordereau b = *posting.load(*key);
+    finance::Bordereau b = *posting.load(*key);
     ASSERT_EQ(b.lines.size(), 2);
     ASSERT_EQ(b.lines[0].data.TUTAR, Decimal(400));
     b.removedInstruments.append(b.lines[0].data.REFNO);
@@ -219,14 +219,14 @@ TEST_F(DetailedCollectionTest, CardPartPostsTheBankNetOfCommissionOnThePaymentDa
 {
     const int bank =
         fin::cari(t.tr(), QStringLiteral("BANKA"), fin::cariType(t.tr(), QStringLiteral("BANKA")));
-    QList<PosRate> rates = defaultPosRates(0);
+    QList<finance::PosRate> rates = finance::defaultPosRates(0);
     rates[1].ORAN = fin::dec("2.50"); // 3 instalments
-    const int machine =
-        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 1, 30}, rates);
+    const int machine = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("POS"), bank, 1, 30}, rates);
     openInstalments({2000});
-    DetailedCollection c = collection(0);
+    finance::DetailedCollection c = collection(0);
     c.cards.append({machine, QStringLiteral("3"), 1000});
-    DetailedCollectionPosting(t.tr()).post(c);
+    finance::DetailedCollectionPosting(t.tr()).post(c);
     const auto bankRow = Query::rows(
         t.tr(), QStringLiteral("select BORC, EVRAKTARIHI from CARIHAREKET where CARIREFNO = :B"),
         {{"B", bank}});
@@ -241,12 +241,12 @@ TEST_F(DetailedCollectionTest, CardPartPostsTheBankNetOfCommissionOnThePaymentDa
 
 TEST_F(DetailedCollectionTest, TerminalWithoutABankIsRefusedBeforeAnythingIsWritten)
 {
-    const int machine =
-        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), 0, 1, 0}, defaultPosRates(0));
+    const int machine = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("POS"), 0, 1, 0}, finance::defaultPosRates(0));
     openInstalments({500});
-    DetailedCollection c = collection(100, {50});
-    c.cards.append({machine, singlePaymentText(), 100});
-    DetailedCollectionPosting posting(t.tr());
+    finance::DetailedCollection c = collection(100, {50});
+    c.cards.append({machine, finance::singlePaymentText(), 100});
+    finance::DetailedCollectionPosting posting(t.tr());
     ASSERT_TRUE(posting.refusal(c).has_value());
     EXPECT_THROW(posting.post(c), std::invalid_argument);
     EXPECT_EQ(rows(QStringLiteral("CARIHAREKET")), 0);
@@ -259,9 +259,9 @@ TEST_F(DetailedCollectionTest, TerminalWithoutABankIsRefusedBeforeAnythingIsWrit
 TEST_F(DetailedCollectionTest, FailureHalfWayLeavesNothingWrittenAndARetryPostsOnce)
 {
     openInstalments({500, 500});
-    DetailedCollection c = collection(300, {200});
+    finance::DetailedCollection c = collection(300, {200});
     c.voucher.append({other, 100, QString()});
-    DetailedCollectionPosting failing(t.tr());
+    finance::DetailedCollectionPosting failing(t.tr());
     failing.afterPart = [](const QString& part) {
         if (part == QStringLiteral("Çek"))
             throw std::runtime_error("disk dolu");
@@ -276,7 +276,7 @@ TEST_F(DetailedCollectionTest, FailureHalfWayLeavesNothingWrittenAndARetryPostsO
                   .toInt(),
               2);
 
-    DetailedCollectionPosting(t.tr()).post(c);
+    finance::DetailedCollectionPosting(t.tr()).post(c);
     EXPECT_EQ(rows(QStringLiteral("CEKBORDRO")), 1);
     EXPECT_EQ(Query::scalar(t.tr(),
                             QStringLiteral("select sum(ALACAK) from CARIHAREKET where "

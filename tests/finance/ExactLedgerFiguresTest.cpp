@@ -35,7 +35,7 @@ class LedgerConversionCases : public ::testing::TestWithParam<ConversionCase>
 TEST_P(LedgerConversionCases, RoundsTheExactValueOnce)
 {
     const ConversionCase& c = GetParam();
-    LedgerConversion conversion;
+    finance::LedgerConversion conversion;
     conversion.rowRate = *Rate::fromCText(QString::fromLatin1(c.rowRate));
     conversion.targetRate = *Rate::fromCText(QString::fromLatin1(c.targetRate));
     EXPECT_EQ(conversion.convertToHundredths(*Decimal::fromCText(QString::fromLatin1(c.amount))),
@@ -68,7 +68,7 @@ TEST(LedgerConversion, MatchesExactRationalsOverGeneratedRows)
     QRandomGenerator rng(4401);
     for (int i = 0; i < 20000; ++i) {
         const Decimal amount = exact::randomDecimal(rng, 1'000'000'000, 2, true);
-        LedgerConversion conversion;
+        finance::LedgerConversion conversion;
         conversion.rowRate = Rate::fromUnits(1 + qint64(rng.bounded(100'000'000)));
         conversion.targetRate =
             i % 3 == 0 ? Rate(1) : Rate::fromUnits(1 + qint64(rng.bounded(100'000'000)));
@@ -83,12 +83,12 @@ TEST(LedgerConversion, MatchesExactRationalsOverGeneratedRows)
 
 const QDate AnalysisDay(2026, 3, 31);
 
-AgedDocument agedDocument(qint64 openHundredths, const QDate& due)
+finance::AgedDocument agedDocument(qint64 openHundredths, const QDate& due)
 {
-    AgedDocument d;
+    finance::AgedDocument d;
     d.BAKIYE = Decimal::fromHundredths(openHundredths);
     d.VADETAR = due;
-    calculateAgeing(d, AnalysisDay);
+    finance::calculateAgeing(d, AnalysisDay);
     return d;
 }
 
@@ -97,11 +97,13 @@ AgedDocument agedDocument(qint64 openHundredths, const QDate& due)
 TEST(AgeingFooterExact, DocumentsDueOnOneDayAverageToThatDay)
 {
     const QDate due = AnalysisDay.addDays(7);
-    EXPECT_EQ(ageingFooter({agedDocument(27634, due), agedDocument(28078, due)}, AnalysisDay)
-                  .averageDueDate,
-              due);
+    EXPECT_EQ(
+        finance::ageingFooter({agedDocument(27634, due), agedDocument(28078, due)}, AnalysisDay)
+            .averageDueDate,
+        due);
     const QDate past = AnalysisDay.addDays(-11);
-    EXPECT_EQ(ageingFooter({agedDocument(4826900, past), agedDocument(3126700, past)}, AnalysisDay)
+    EXPECT_EQ(finance::ageingFooter({agedDocument(4826900, past), agedDocument(3126700, past)},
+                                    AnalysisDay)
                   .averageDueDate,
               past);
 }
@@ -110,7 +112,7 @@ TEST(AgeingFooterExact, MatchesExactRationalsOverGeneratedDocuments)
 {
     QRandomGenerator rng(4402);
     for (int i = 0; i < 10000; ++i) {
-        QList<AgedDocument> docs;
+        QList<finance::AgedDocument> docs;
         mpz_class weight = 0;
         qint64 open = 0, overdue = 0;
         const int count = 1 + int(rng.bounded(6));
@@ -129,7 +131,7 @@ TEST(AgeingFooterExact, MatchesExactRationalsOverGeneratedDocuments)
         mpz_class averageDays;
         mpz_fdiv_q(averageDays.get_mpz_t(), weight.get_mpz_t(),
                    mpz_class(std::to_string(open)).get_mpz_t());
-        const AgeingFooter f = ageingFooter(docs, AnalysisDay);
+        const finance::AgeingFooter f = finance::ageingFooter(docs, AnalysisDay);
         ASSERT_EQ(f.averageDueDate, AnalysisDay.addDays(averageDays.get_si())) << "case " << i;
         ASSERT_EQ(RoundToHundredths(f.overdue), overdue) << "case " << i;
         ASSERT_EQ(RoundToHundredths(f.openTotal), open) << "case " << i;
@@ -143,15 +145,15 @@ TEST(VoucherTotalsExact, BalancedGeneratedVouchersTotalExactlyAndPass)
 {
     QRandomGenerator rng(4405);
     for (int i = 0; i < 10000; ++i) {
-        Voucher v;
-        v.EVRAKTIPI = LedgerKind::VirmanDekontu;
+        finance::Voucher v;
+        v.EVRAKTIPI = finance::LedgerKind::VirmanDekontu;
         v.TARIH = QDate(2026, 5, 4);
         mpq_class debit = 0, credit = 0;
         const auto typed = [](const Decimal& d) {
             return *Decimal::parse(d.toCText(2).replace(QLatin1Char('.'), QLatin1Char(',')));
         };
         for (int k = 1 + int(rng.bounded(6)); k > 0; --k) {
-            VoucherLine l;
+            finance::VoucherLine l;
             l.CARIREFNO = 1 + k;
             const Decimal amount = exact::randomDecimal(rng, 100'000'000, 2);
             if (rng.bounded(2)) {
@@ -163,7 +165,7 @@ TEST(VoucherTotalsExact, BalancedGeneratedVouchersTotalExactlyAndPass)
             }
             v.lines << l;
         }
-        VoucherLine closing;
+        finance::VoucherLine closing;
         closing.CARIREFNO = 1;
         const Decimal rest = exact::roundedDecimal(debit - credit, 2);
         if (rest.sign() >= 0) {
@@ -176,7 +178,7 @@ TEST(VoucherTotalsExact, BalancedGeneratedVouchersTotalExactlyAndPass)
         v.lines << closing;
         ASSERT_EQ(v.debitTotal(), exact::roundHalfUp(debit, 2)) << "case " << i;
         ASSERT_EQ(v.creditTotal(), exact::roundHalfUp(credit, 2)) << "case " << i;
-        ASSERT_FALSE(VoucherPosting::check(v).has_value()) << "case " << i;
+        ASSERT_FALSE(finance::VoucherPosting::check(v).has_value()) << "case " << i;
     }
 }
 
@@ -207,10 +209,10 @@ class IncomeStatementCases : public ::testing::TestWithParam<IncomeCase>
 TEST_P(IncomeStatementCases, OperatingProfitAndRatioFromExactValues)
 {
     const IncomeCase& c = GetParam();
-    SalesProfitSums sales;
+    finance::SalesProfitSums sales;
     sales.invoiceAmount = dec(c.gross);
     sales.gain = dec(c.gain);
-    const IncomeStatementFigures f = incomeStatement(sales, dec(c.expenses));
+    const finance::IncomeStatementFigures f = finance::incomeStatement(sales, dec(c.expenses));
     EXPECT_EQ(f.operatingProfit, dec(c.profit));
     ASSERT_EQ(f.ratio.has_value(), c.ratio != nullptr);
     if (c.ratio) {
@@ -232,11 +234,11 @@ TEST(IncomeStatement, MatchesExactRationalsOverGeneratedPeriods)
 {
     QRandomGenerator rng(4463);
     for (int i = 0; i < 20000; ++i) {
-        SalesProfitSums sales;
+        finance::SalesProfitSums sales;
         sales.invoiceAmount = exact::randomDecimal(rng, 100'000'000'000, 4, true);
         sales.gain = exact::randomDecimal(rng, 100'000'000'000, 4, true);
         const Decimal expenses = exact::randomDecimal(rng, 100'000'000'000, 4);
-        const IncomeStatementFigures f = incomeStatement(sales, expenses);
+        const finance::IncomeStatementFigures f = finance::incomeStatement(sales, expenses);
         const Decimal profit =
             exact::roundedDecimal(exact::of(sales.gain) - exact::of(expenses), 2);
         ASSERT_EQ(f.operatingProfit, profit) << "case " << i;

@@ -31,10 +31,10 @@ TEST(ExactReceiptFigures, ALedgerRowHoldsTheExactAmountRoundedOnceToHundredths)
         // Up to 4 decimals and 14 whole digits: beyond what a double carries exactly.
         const Decimal debit = exact::randomDecimal(rng, 900'000'000'000'000'000LL, 4);
         const Decimal credit = exact::randomDecimal(rng, 1'000'000'000LL, 4);
-        LedgerRow r;
+        finance::LedgerRow r;
         r.BORC = debit;
         r.ALACAK = credit;
-        const LedgerRow fitted = LedgerWriter::fitted(r);
+        const finance::LedgerRow fitted = finance::LedgerWriter::fitted(r);
         ASSERT_EQ(fitted.BORC, exact::roundedDecimal(exact::of(debit), 2))
             << debit.toCText().toStdString();
         ASSERT_EQ(fitted.ALACAK, exact::roundedDecimal(exact::of(credit), 2))
@@ -67,15 +67,15 @@ TEST(ExactReceiptFigures, AnImportedBalanceIsItsTextRoundedOnceToHundredths)
         typed.replace(QLatin1Char('.'), QLatin1Char(','));
         text += QStringLiteral("A%1;;;;;;;;;;;;;;%2;\r\n").arg(i).arg(typed);
     }
-    const cariimport::ParsedFile parsed = cariimport::parse(cp1254::encode(text));
+    const finance::cariimport::ParsedFile parsed = finance::cariimport::parse(cp1254::encode(text));
     ASSERT_TRUE(parsed.errors.isEmpty());
     ASSERT_EQ(parsed.rows.size(), scaled.size());
     for (int i = 0; i < scaled.size(); ++i) {
         ASSERT_TRUE(parsed.rows[i].BBAKIYE);
-        LedgerRow r;
+        finance::LedgerRow r;
         r.BORC = *parsed.rows[i].BBAKIYE;
         const mpq_class typed = exact::scaled(scaled[i], 4);
-        ASSERT_EQ(LedgerWriter::fitted(r).BORC, exact::roundedDecimal(typed, 2))
+        ASSERT_EQ(finance::LedgerWriter::fitted(r).BORC, exact::roundedDecimal(typed, 2))
             << Decimal::fromUnits(scaled[i]).toCText().toStdString();
     }
 }
@@ -86,9 +86,9 @@ TEST(ExactReceiptFigures, TheReceiptSentenceWritesTheExactAmount)
     for (int i = 0; i < 10000; ++i) {
         const qint64 hundredths = exact::randomScaled(rng, 99'999'999'999'999LL, false);
         const Decimal amount = Decimal::fromHundredths(hundredths);
-        const QString sentence = portfolio::receiptSentence(portfolio::Family::Cheque,
-                                                            portfolio::Position::TahsilEdildiBanka,
-                                                            QStringLiteral("B"), amount);
+        const QString sentence = finance::portfolio::receiptSentence(
+            finance::portfolio::Family::Cheque, finance::portfolio::Position::TahsilEdildiBanka,
+            QStringLiteral("B"), amount);
         const QString expected =
             QString::fromStdString(hundredthsText(hundredths)) + QStringLiteral(" lira bedel");
         ASSERT_TRUE(sentence.contains(expected)) << sentence.toStdString();

@@ -19,11 +19,11 @@ inline Decimal dec(const char* text)
 
 inline int currency(Transaction& tr, const QString& abbr, bool active = true)
 {
-    Currency c;
+    finance::Currency c;
     c.ADI = abbr + QStringLiteral(" PARA");
     c.KISALTMA = abbr;
     c.AKTIF = active ? QStringLiteral("E") : QStringLiteral("H");
-    CurrencyList::save(tr, c);
+    finance::CurrencyList::save(tr, c);
     return c.REFNO;
 }
 
@@ -45,8 +45,8 @@ inline void documentRate(Transaction& tr, const QString& table, int key, int cur
 
 inline int cariType(Transaction& tr, const QString& name)
 {
-    CariType t{0, name};
-    CariParams::saveType(tr, t);
+    finance::CariType t{0, name};
+    finance::CariParams::saveType(tr, t);
     return t.REFNO;
 }
 
@@ -54,18 +54,18 @@ inline int cari(Transaction& tr, const QString& title, int type = 0)
 {
     if (type == 0)
         type = cariType(tr, QStringLiteral("MÜŞTERİ"));
-    CariCard c;
+    finance::CariCard c;
     c.UNVANI = title;
     c.TIPREFNO = type;
-    return CariStore::save(tr, c, std::nullopt);
+    return finance::CariStore::save(tr, c, std::nullopt);
 }
 
 // A ledger row: positive debit goes to BORC with "B", positive credit to ALACAK with "A".
-inline LedgerRow row(int account, const QDate& date, double debit, double credit,
-                     const QString& kind = QStringLiteral("Açılış Fişi"), int currency = 0,
-                     int docKey = -2)
+inline finance::LedgerRow row(int account, const QDate& date, double debit, double credit,
+                              const QString& kind = QStringLiteral("Açılış Fişi"), int currency = 0,
+                              int docKey = -2)
 {
-    LedgerRow r;
+    finance::LedgerRow r;
     r.CARIREFNO = account;
     r.TIPI = debit > 0 ? QStringLiteral("B") : QStringLiteral("A");
     r.EVRAKTIPI = kind;
@@ -78,9 +78,9 @@ inline LedgerRow row(int account, const QDate& date, double debit, double credit
     return r;
 }
 
-inline int post(Transaction& tr, const LedgerRow& r)
+inline int post(Transaction& tr, const finance::LedgerRow& r)
 {
-    return LedgerWriter(tr).insert(r);
+    return finance::LedgerWriter(tr).insert(r);
 }
 
 } // namespace fin

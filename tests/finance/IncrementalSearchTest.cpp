@@ -12,5 +12,5 @@ TEST(IncrementalSearch, MatchesTheFirstTitleStartingWithTheTypedTextInTurkishUpp
         {"inc", 1}, {"ç", 2}, {"çi", 3}, {"ÇAĞ", 2}, {"x", -1}, {"", -1},
     };
     for (const auto& [typed, expected] : cases)
-        EXPECT_EQ(incrementalMatch(titles, QString::fromUtf8(typed)), expected) << typed;
+        EXPECT_EQ(finance::incrementalMatch(titles, QString::fromUtf8(typed)), expected) << typed;
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace instalment;
+using namespace finance::instalment;
 
 namespace {
 
@@ -90,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         CollectionCase{"AboveOnceRounded", "125.405", "125.40", "125.405", AgainstDue::Above}),
     [](const ::testing::TestParamInfo<CollectionCase>& i) { return std::string(i.param.name); });
 
-Instalment row(bool isPaid)
+finance::Instalment row(bool isPaid)
 {
-    Instalment t;
+    finance::Instalment t;
     t.DURUMU = isPaid ? paid() : unpaid();
     return t;
 }
@@ -131,7 +131,7 @@ TEST(InstalmentChecks, AgreeWithExactArithmeticOverGeneratedAmounts)
 
 TEST(InstalmentChecks, CollectionsGoInDueOrder)
 {
-    const QList<Instalment> rows{row(true), row(false), row(false), row(true), row(false)};
+    const QList<finance::Instalment> rows{row(true), row(false), row(false), row(true), row(false)};
     EXPECT_EQ(earlierUnpaid(rows, 0), -1);
     EXPECT_EQ(earlierUnpaid(rows, 1), -1); // only paid ones before it
     EXPECT_EQ(earlierUnpaid(rows, 2), 1);

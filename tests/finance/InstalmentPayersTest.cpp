@@ -21,7 +21,7 @@
 
 #include <map>
 
-using namespace instalment;
+using namespace finance::instalment;
 
 namespace {
 
@@ -43,14 +43,14 @@ protected:
         QList<PlanRow> plan;
         for (int i = 0; i < cents.size(); ++i)
             plan.append({QDate(2026, 4, 1).addMonths(i), cents[i], unpaid()});
-        InstalmentSale s;
+        finance::InstalmentSale s;
         s.TARIH = QDate(2026, 3, 1);
         s.CARIREFNO = account;
         store.saveSale(s, plan);
     }
-    static Instrument cheque(qint64 cents, const QString& bank, const QString& no)
+    static finance::Instrument cheque(qint64 cents, const QString& bank, const QString& no)
     {
-        Instrument i;
+        finance::Instrument i;
         i.VADTARIHI = Due;
         i.BANKA = bank;
         i.NUMBER = no;
@@ -85,22 +85,22 @@ protected:
             keys.append(r.value("REFNO").toInt());
         return keys;
     }
-    Bordereau dtBordereau(portfolio::Family family)
+    finance::Bordereau dtBordereau(finance::portfolio::Family family)
     {
-        BordereauPosting posting(t.tr(), family);
-        const auto key = posting.findByNumber(1, detailedSeries(), 1);
+        finance::BordereauPosting posting(t.tr(), family);
+        const auto key = posting.findByNumber(1, finance::detailedSeries(), 1);
         EXPECT_TRUE(key.has_value());
         return *posting.load(key.value_or(0));
     }
-    void removeLine(Bordereau& b, int line)
+    void removeLine(finance::Bordereau& b, int line)
     {
         b.removedInstruments.append(b.lines[line].data.REFNO);
         b.lines.removeAt(line);
-        BordereauPosting(t.tr(), b.family).save(b);
+        finance::BordereauPosting(t.tr(), b.family).save(b);
     }
 
     TempDatabase t;
-    InstalmentStore store{t.tr()};
+    finance::InstalmentStore store{t.tr()};
     int tl = fin::currency(t.tr(), QStringLiteral("TL"));
     int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
     int other = fin::cari(t.tr(), QStringLiteral("DİĞER LTD."));
@@ -112,7 +112,7 @@ protected:
 struct SameTextCase
 {
     const char* name;
-    portfolio::Family family;
+    finance::portfolio::Family family;
     QString kind;
 };
 
@@ -130,16 +130,16 @@ TEST_P(SameTextLinesTest, RemovingALineOpensOnlyTheInstalmentThatLinePaid)
 {
     const SameTextCase& c = GetParam();
     sale(customer, {40000, 30000, 50000});
-    DetailedCollection dt;
+    finance::DetailedCollection dt;
     dt.cariRefNo = customer;
     dt.workDate = Work;
     const QString bank = QStringLiteral("TÜRKİYE İŞ BANKASI");
-    const bool cheques = c.family == portfolio::Family::Cheque;
+    const bool cheques = c.family == finance::portfolio::Family::Cheque;
     (cheques ? dt.cheques : dt.notes)
         .append(
             {cheque(40000, cheques ? bank : QString(), cheques ? QStringLiteral("1") : QString()),
              cheque(30000, cheques ? bank : QString(), cheques ? QStringLiteral("2") : QString())});
-    DetailedCollectionPosting(t.tr()).post(dt);
+    finance::DetailedCollectionPosting(t.tr()).post(dt);
     const QList<int> before = ledgerKeys(c.kind);
     ASSERT_EQ(before.size(), 2);
     ASSERT_EQ(Query::scalar(t.tr(),
@@ -150,7 +150,7 @@ TEST_P(SameTextLinesTest, RemovingALineOpensOnlyTheInstalmentThatLinePaid)
               1)
         << "the fixture needs two lines of one text";
 
-    Bordereau b = dtBordereau(c.family);
+    finance::Bordereau b = dtBordereau(c.family);
     ASSERT_EQ(b.lines[0].data.TUTAR, Decimal::fromHundredths(40000));
     removeLine(b, 0);
 
@@ -168,10 +168,11 @@ TEST_P(SameTextLinesTest, RemovingALineOpensOnlyTheInstalmentThatLinePaid)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SameTextLinesTest,
-    ::testing::Values(SameTextCase{"ChequesOfOneBankAndDueDate", portfolio::Family::Cheque,
-                                   LedgerKind::CekGirisBrd},
-                      SameTextCase{"NotesWithoutNumberOfOneDueDate", portfolio::Family::Note,
-                                   LedgerKind::SenetGirisBrd}),
+    ::testing::Values(SameTextCase{"ChequesOfOneBankAndDueDate", finance::portfolio::Family::Cheque,
+                                   finance::LedgerKind::CekGirisBrd},
+                      SameTextCase{"NotesWithoutNumberOfOneDueDate",
+                                   finance::portfolio::Family::Note,
+                                   finance::LedgerKind::SenetGirisBrd}),
     [](const ::testing::TestParamInfo<SameTextCase>& i) { return std::string(i.param.name); });
 
 // Cash 400, card 300 and a cheque of 500 pay 400/300/500; the receipt edited to 100, the card
@@ -180,33 +181,34 @@ TEST_F(InstalmentPayersTest, EditsBelowWhatADocumentPaidOpenTheRest)
 {
     const int bank =
         fin::cari(t.tr(), QStringLiteral("BANKA"), fin::cariType(t.tr(), QStringLiteral("BANKA")));
-    const int machine =
-        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 1, 0}, defaultPosRates(0));
+    const int machine = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("POS"), bank, 1, 0}, finance::defaultPosRates(0));
     sale(customer, {40000, 30000, 50000});
-    DetailedCollection dt;
+    finance::DetailedCollection dt;
     dt.cariRefNo = customer;
     dt.workDate = Work;
     dt.cash = Decimal::fromHundredths(40000);
-    dt.cards.append({machine, singlePaymentText(), Decimal::fromHundredths(30000)});
+    dt.cards.append({machine, finance::singlePaymentText(), Decimal::fromHundredths(30000)});
     dt.cheques.append(cheque(50000, QStringLiteral("ZİRAAT"), QStringLiteral("7")));
-    DetailedCollectionPosting(t.tr()).post(dt);
+    finance::DetailedCollectionPosting(t.tr()).post(dt);
     for (const Row& r : instalments())
         ASSERT_TRUE(r.paid);
 
-    LedgerRow receipt = Receipts::load(t.tr(), ledgerKeys(LedgerKind::TahsilatMakbuzu).value(0));
+    finance::LedgerRow receipt =
+        finance::Receipts::load(t.tr(), ledgerKeys(finance::LedgerKind::TahsilatMakbuzu).value(0));
     receipt.ALACAK = Decimal::fromHundredths(10000);
-    Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, receipt);
+    finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, receipt);
 
-    CardCollectionPosting cards(t.tr());
+    finance::CardCollectionPosting cards(t.tr());
     const int cardKey =
         Query::scalar(t.tr(), QStringLiteral("select max(REFNO) from KKTAHSILAT")).toInt();
-    CardCollection card = *cards.load(cardKey);
+    finance::CardCollection card = *cards.load(cardKey);
     card.TUTAR = Decimal::fromHundredths(5000);
     cards.save(card);
 
-    Bordereau b = dtBordereau(portfolio::Family::Cheque);
+    finance::Bordereau b = dtBordereau(finance::portfolio::Family::Cheque);
     b.lines[0].data.TUTAR = Decimal::fromHundredths(2000);
-    BordereauPosting(t.tr(), portfolio::Family::Cheque).save(b);
+    finance::BordereauPosting(t.tr(), finance::portfolio::Family::Cheque).save(b);
 
     const QList<Row> rows = instalments();
     ASSERT_EQ(rows.size(), 6);
@@ -225,16 +227,17 @@ TEST_F(InstalmentPayersTest, EditsBelowWhatADocumentPaidOpenTheRest)
 TEST_F(InstalmentPayersTest, AReceiptMovedToAnotherAccountReleasesEverythingItPaid)
 {
     sale(customer, {40000, 30000});
-    DetailedCollection dt;
+    finance::DetailedCollection dt;
     dt.cariRefNo = customer;
     dt.workDate = Work;
     dt.cash = Decimal::fromHundredths(50000);
-    DetailedCollectionPosting(t.tr()).post(dt);
+    finance::DetailedCollectionPosting(t.tr()).post(dt);
     ASSERT_EQ(instalments().size(), 3); // 400 paid, 100 of 300 paid, 200 open
 
-    LedgerRow receipt = Receipts::load(t.tr(), ledgerKeys(LedgerKind::TahsilatMakbuzu).value(0));
+    finance::LedgerRow receipt =
+        finance::Receipts::load(t.tr(), ledgerKeys(finance::LedgerKind::TahsilatMakbuzu).value(0));
     receipt.CARIREFNO = other;
-    Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, receipt);
+    finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, receipt);
     for (const Row& r : instalments()) {
         EXPECT_FALSE(r.paid);
         EXPECT_EQ(r.payer, 0);
@@ -317,14 +320,15 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
         books.plan[account] = std::vector<qint64>(months.begin(), months.end());
     }
     QList<int> receipts;
-    QList<std::pair<portfolio::Family, int>> bordereaux; // cheque bordereaux of the history
+    QList<std::pair<finance::portfolio::Family, int>>
+        bordereaux; // cheque bordereaux of the history
     for (int step = 0; step < 25; ++step) {
         SCOPED_TRACE(step);
         const int op = rng.bounded(5);
         if (op == 0 || receipts.isEmpty()) {
             // A collection of cash and up to two cheques of one bank and due date.
             const int account = accounts[rng.bounded(2)];
-            DetailedCollection dt;
+            finance::DetailedCollection dt;
             dt.cariRefNo = account;
             dt.workDate = Work;
             dt.cash = Decimal::fromHundredths(rng.bounded(1, 800) * 100 + rng.bounded(100));
@@ -334,33 +338,33 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
                                          QStringLiteral("TÜRKİYE İŞ "
                                                         "BANKASI"),
                                          QString::number(step * 10 + i)));
-            DetailedCollectionPosting(t.tr()).post(dt);
-            const int receipt = ledgerKeys(LedgerKind::TahsilatMakbuzu).last();
+            finance::DetailedCollectionPosting(t.tr()).post(dt);
+            const int receipt = ledgerKeys(finance::LedgerKind::TahsilatMakbuzu).last();
             receipts.append(receipt);
             books.collect({CashReceipt, receipt}, account, dt.cash.scaled(2));
             if (chequeCount > 0) {
-                BordereauPosting posting(t.tr(), portfolio::Family::Cheque);
+                finance::BordereauPosting posting(t.tr(), finance::portfolio::Family::Cheque);
                 const int key =
                     Query::scalar(t.tr(), QStringLiteral("select max(REFNO) from CEKBORDRO"))
                         .toInt();
-                bordereaux.append({portfolio::Family::Cheque, key});
-                const Bordereau stored = *posting.load(key);
-                for (const BordereauLine& l : stored.lines)
+                bordereaux.append({finance::portfolio::Family::Cheque, key});
+                const finance::Bordereau stored = *posting.load(key);
+                for (const finance::BordereauLine& l : stored.lines)
                     books.collect({ChequeLine, l.data.REFNO}, account, l.data.TUTAR.scaled(2));
             }
         } else if (op == 1 || op == 2) {
             // A receipt edited: a new amount, sometimes another account.
             const int key = receipts[rng.bounded(receipts.size())];
-            LedgerRow r = Receipts::load(t.tr(), key);
+            finance::LedgerRow r = finance::Receipts::load(t.tr(), key);
             if (rng.bounded(3) == 0)
                 r.CARIREFNO = r.CARIREFNO == customer ? other : customer;
             r.ALACAK = Decimal::fromHundredths(rng.bounded(0, 800) * 100 + rng.bounded(100));
-            Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, r);
+            finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, r);
             books.edit({CashReceipt, key}, r.CARIREFNO, r.ALACAK.scaled(2));
         } else if (!bordereaux.isEmpty()) {
             // A cheque line edited to a smaller amount, or removed.
-            BordereauPosting posting(t.tr(), portfolio::Family::Cheque);
-            Bordereau b = *posting.load(bordereaux[rng.bounded(bordereaux.size())].second);
+            finance::BordereauPosting posting(t.tr(), finance::portfolio::Family::Cheque);
+            finance::Bordereau b = *posting.load(bordereaux[rng.bounded(bordereaux.size())].second);
             if (b.lines.isEmpty())
                 continue;
             const int line = rng.bounded(b.lines.size());

@@ -8,18 +8,18 @@
 
 #include <gtest/gtest.h>
 
-using namespace instalment;
+using namespace finance::instalment;
 
 namespace {
 
 const QDate Day(2026, 3, 1);
 
 // Instalments one month apart; `collectedOn` days after Day for a paid one, -1 for unpaid.
-QList<Instalment> listed(const QList<int>& collectedOn)
+QList<finance::Instalment> listed(const QList<int>& collectedOn)
 {
-    QList<Instalment> rows;
+    QList<finance::Instalment> rows;
     for (int i = 0; i < collectedOn.size(); ++i) {
-        Instalment t;
+        finance::Instalment t;
         t.REFNO = i + 1;
         t.TARIH = Day.addMonths(i);
         if (collectedOn[i] >= 0) {
@@ -55,7 +55,8 @@ TEST_P(ReceiptChoiceTest, TheClerksChoicePicksTheReceipts)
 {
     const ChoiceCase& c = GetParam();
     QList<int> printed;
-    for (const Instalment& t : receiptsToPrint(listed(c.collectedOn), c.selected, c.choice))
+    for (const finance::Instalment& t :
+         finance::receiptsToPrint(listed(c.collectedOn), c.selected, c.choice))
         printed << t.REFNO;
     EXPECT_EQ(printed, c.printed);
 }
@@ -81,8 +82,8 @@ TEST(InstalmentReceiptReport, TheReceiptsTheRateTheAccountAndWhatIsLeftToPay)
     TempDatabase t;
     fin::currency(t.tr(), QStringLiteral("TL"));
     const int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
-    InstalmentStore store(t.tr());
-    InstalmentSale s;
+    finance::InstalmentStore store(t.tr());
+    finance::InstalmentSale s;
     s.TARIH = Day;
     s.CARIREFNO = customer;
     s.TUTAR = Decimal(300);
@@ -92,15 +93,15 @@ TEST(InstalmentReceiptReport, TheReceiptsTheRateTheAccountAndWhatIsLeftToPay)
     in.count = 3;
     in.saleDate = Day;
     const int key = store.saveSale(s, buildPlan(in));
-    const QList<Instalment> rows = store.saleInstalments(key);
+    const QList<finance::Instalment> rows = store.saleInstalments(key);
     ASSERT_EQ(rows.size(), 3);
     store.collect(rows[0].REFNO, rows[0].TUTAR, rows[0].TUTAR, Day.addMonths(1),
                   QStringLiteral("300,00"));
-    const QList<Instalment> receipts{store.loadInstalment(rows[0].REFNO).value()};
+    const QList<finance::Instalment> receipts{store.loadInstalment(rows[0].REFNO).value()};
 
     ReportData d;
-    fillInstalmentReceiptReport(d, t.tr(), customer, QStringLiteral("ALICI A.Ş."), fin::dec("2.5"),
-                                receipts);
+    finance::fillInstalmentReceiptReport(d, t.tr(), customer, QStringLiteral("ALICI A.Ş."),
+                                         fin::dec("2.5"), receipts);
     EXPECT_EQ(Decimal::fromVariant(d.variable(QStringLiteral("VadeOrani"))), fin::dec("2.5"));
     EXPECT_EQ(d.variable(QStringLiteral("Cari")).toString(), QStringLiteral("ALICI A.Ş."));
     const ReportDataset* collected = d.dataset(QStringLiteral("Tahsilat"));
@@ -116,6 +117,6 @@ TEST(InstalmentReceiptReport, TheReceiptsTheRateTheAccountAndWhatIsLeftToPay)
     EXPECT_EQ(plan->value(0, QStringLiteral("TARIH")).toDate(), rows[1].TARIH);
     EXPECT_EQ(plan->value(1, QStringLiteral("TARIH")).toDate(), rows[2].TARIH);
     EXPECT_EQ(Decimal::fromVariant(plan->value(1, QStringLiteral("TUTAR"))), Decimal(100));
-    EXPECT_EQ(instalmentReceiptTemplateName(), QStringLiteral(".\\FRF\\TakTah.FRF"));
+    EXPECT_EQ(finance::instalmentReceiptTemplateName(), QStringLiteral(".\\FRF\\TakTah.FRF"));
     resetSession();
 }

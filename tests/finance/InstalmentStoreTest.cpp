@@ -17,7 +17,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace instalment;
+using namespace finance::instalment;
 
 namespace {
 
@@ -43,9 +43,9 @@ protected:
         in.saleDate = SaleDay;
         return buildPlan(in);
     }
-    InstalmentSale sale(const Decimal& amount, const Decimal& down, int count)
+    finance::InstalmentSale sale(const Decimal& amount, const Decimal& down, int count)
     {
-        InstalmentSale s;
+        finance::InstalmentSale s;
         s.TARIH = SaleDay;
         s.CARIREFNO = customer;
         s.FATURAREFNO = 77;
@@ -55,9 +55,10 @@ protected:
         s.VADEORANI = 3;
         return s;
     }
-    QList<LedgerRow> downPayment(int saleRefNo)
+    QList<finance::LedgerRow> downPayment(int saleRefNo)
     {
-        return LedgerWriter(t.tr()).documentRows(saleRefNo, LedgerKind::TaksitliSatis);
+        return finance::LedgerWriter(t.tr()).documentRows(saleRefNo,
+                                                          finance::LedgerKind::TaksitliSatis);
     }
     int count(const QString& sql, const QVariantMap& p = {})
     {
@@ -75,7 +76,7 @@ protected:
     }
 
     TempDatabase t;
-    InstalmentStore store{t.tr()};
+    finance::InstalmentStore store{t.tr()};
     int tl = fin::currency(t.tr(), QStringLiteral("TL"));
     int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
 };
@@ -86,7 +87,7 @@ TEST_F(InstalmentStoreTest, SaleWritesThePlanAndOneDownPaymentRowInTheBaseCurren
     const int key = store.saveSale(sale(1000, 100, 3), planOf(100000, 10000, 3));
     const auto rows = store.saleInstalments(key);
     ASSERT_EQ(rows.size(), 3);
-    for (const Instalment& r : rows) {
+    for (const finance::Instalment& r : rows) {
         EXPECT_EQ(r.TUTAR, 300);
         EXPECT_EQ(r.DURUMU, unpaid());
         EXPECT_EQ(r.CARREFNO, customer);
@@ -111,7 +112,7 @@ TEST_F(InstalmentStoreTest, SaleWritesThePlanAndOneDownPaymentRowInTheBaseCurren
     EXPECT_EQ(store.saleOfInvoice(77), key);
 
     // Saved again without a down payment: the old row goes and none is written.
-    InstalmentSale again = sale(1000, 0, 2);
+    finance::InstalmentSale again = sale(1000, 0, 2);
     again.REFNO = key;
     store.saveSale(again, planOf(100000, 0, 2));
     EXPECT_TRUE(downPayment(key).isEmpty());
@@ -140,16 +141,16 @@ TEST_F(InstalmentStoreTest, ASaleNoPlanMayHoldIsRefusedBeforeAnythingIsWritten)
                100000,
                0,
                {60000, 50000, -10000},
-               negativeInstalmentMessage()},
+               finance::negativeInstalmentMessage()},
           Case{"down payment of the whole sale", 100000, 100000, {}, QString()}}) {
         SCOPED_TRACE(c.name);
         QList<PlanRow> plan;
         for (int i = 0; i < c.instalments.size(); ++i)
             plan.append({SaleDay.addMonths(i + 1), c.instalments[i], unpaid()});
-        const InstalmentSale s =
+        const finance::InstalmentSale s =
             sale(Decimal::fromHundredths(c.amount), Decimal::fromHundredths(c.down),
                  static_cast<int>(plan.size()));
-        const auto refused = InstalmentStore::saleRefusal(s, plan);
+        const auto refused = finance::InstalmentStore::saleRefusal(s, plan);
         if (c.refusal.isEmpty()) {
             EXPECT_FALSE(refused.has_value());
             EXPECT_GT(store.saveSale(s, plan), 0);
@@ -177,22 +178,22 @@ TEST_F(InstalmentStoreTest, ASaleWithACollectionKeepsItsInstalmentsAndRefusesAno
     const auto paidRows = store.saleInstalments(key);
 
     // A changed plan is refused and nothing of the save stays, the header included.
-    InstalmentSale changed = sale(900, 50, 3);
+    finance::InstalmentSale changed = sale(900, 50, 3);
     changed.REFNO = key;
     try {
         store.saveSale(changed, planOf(90000, 5000, 3));
         FAIL() << "a plan over a collection was saved";
     } catch (const core::RefusalError& r) {
-        EXPECT_EQ(r.message(), paidInstalmentsMessage());
+        EXPECT_EQ(r.message(), finance::paidInstalmentsMessage());
     }
     EXPECT_EQ(store.loadSale(key)->PESTUTARI, 0);
     EXPECT_TRUE(downPayment(key).isEmpty());
 
     // The stored plan as it stands saves the header and keeps the keys and collections.
     QList<PlanRow> same;
-    for (const Instalment& r : paidRows)
+    for (const finance::Instalment& r : paidRows)
         same.append({r.TARIH, r.TUTAR.scaled(2), r.DURUMU});
-    InstalmentSale rate = sale(900, 0, 3);
+    finance::InstalmentSale rate = sale(900, 0, 3);
     rate.REFNO = key;
     rate.VADEORANI = 5;
     store.saveSale(rate, same);
@@ -245,7 +246,7 @@ class InstalmentCollectTest : public InstalmentStoreTest,
 TEST_P(InstalmentCollectTest, CollectsSplitsOrRefuses)
 {
     const CollectCase& c = GetParam();
-    InstalmentSale s = sale(1000, 0, 1);
+    finance::InstalmentSale s = sale(1000, 0, 1);
     const QDate due(2026, 4, 17);
     const int key = store.saveSale(s, {{due, 100000, unpaid()}});
     const int first = store.saleInstalments(key)[0].REFNO;
@@ -265,7 +266,8 @@ TEST_P(InstalmentCollectTest, CollectsSplitsOrRefuses)
     if (c.restDate.isValid()) {
         EXPECT_EQ(rows[1].TARIH, c.restDate);
     }
-    const auto ledger = LedgerWriter(t.tr()).documentRows(first, LedgerKind::TaksitTahsilati);
+    const auto ledger =
+        finance::LedgerWriter(t.tr()).documentRows(first, finance::LedgerKind::TaksitTahsilati);
     if (c.refused) {
         EXPECT_TRUE(ledger.isEmpty());
         return;
@@ -317,11 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(InstalmentStoreTest, LateFeeOfAnOverdueInstalmentFollowsTheRateAndTheWorkingDate)
 {
-    Instalment t;
+    finance::Instalment t;
     t.TARIH = session().WorkDate.addDays(-45);
     t.TUTAR = 1000;
     t.DURUMU = unpaid();
-    const CollectionFigures f = collectionFigures(t, 3, session().WorkDate);
+    const finance::CollectionFigures f = finance::collectionFigures(t, 3, session().WorkDate);
     EXPECT_EQ(f.daysOverdue, 45);
     EXPECT_EQ(f.lateFee, 45);
     EXPECT_EQ(f.due, 1045);
@@ -329,7 +331,7 @@ TEST_F(InstalmentStoreTest, LateFeeOfAnOverdueInstalmentFollowsTheRateAndTheWork
     t.DURUMU = paid();
     t.TAHTUTARI = 1045;
     t.TAHTARIHI = QDate(2026, 5, 2);
-    const CollectionFigures p = collectionFigures(t, 3, session().WorkDate);
+    const finance::CollectionFigures p = finance::collectionFigures(t, 3, session().WorkDate);
     EXPECT_EQ(p.lateFee, 0);
     EXPECT_EQ(p.toCollect, 1045);
     EXPECT_EQ(p.collectionDate, QDate(2026, 5, 2));
@@ -347,7 +349,9 @@ TEST_F(InstalmentStoreTest, CancelLeavesTheCollectedAmountUnpaidAndRefusesADocum
     EXPECT_EQ(t1->TAHTUTARI, 0);
     EXPECT_FALSE(t1->TAHTARIHI.isValid());
     EXPECT_TRUE(t1->TAHTIPI.isEmpty());
-    EXPECT_TRUE(LedgerWriter(t.tr()).documentRows(first, LedgerKind::TaksitTahsilati).isEmpty());
+    EXPECT_TRUE(finance::LedgerWriter(t.tr())
+                    .documentRows(first, finance::LedgerKind::TaksitTahsilati)
+                    .isEmpty());
 
     payBy(first, 999);
     EXPECT_THROW(store.cancelCollection(first), core::RefusalError);
@@ -378,13 +382,13 @@ TEST_F(InstalmentStoreTest, DocumentsThatPaidInstalmentsResetThemOnDeleteAndKeep
     const auto rows = store.saleInstalments(key);
 
     // A receipt.
-    LedgerRow receipt;
+    finance::LedgerRow receipt;
     receipt.CARIREFNO = customer;
     receipt.EVRAKTARIHI = SaleDay;
     receipt.ALACAK = 100;
-    Receipts::save(t.tr(), LedgerKind::TahsilatMakbuzu, receipt);
+    finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, receipt);
     payBy(rows[0].REFNO, receipt.REFNO);
-    Receipts::remove(t.tr(), receipt.REFNO);
+    finance::Receipts::remove(t.tr(), receipt.REFNO);
     auto r0 = store.loadInstalment(rows[0].REFNO);
     EXPECT_EQ(r0->DURUMU, unpaid());
     EXPECT_EQ(r0->EVRAKREFNO, 0);
@@ -394,20 +398,20 @@ TEST_F(InstalmentStoreTest, DocumentsThatPaidInstalmentsResetThemOnDeleteAndKeep
     // A card collection saved again, then deleted.
     const int bank =
         fin::cari(t.tr(), QStringLiteral("BANKA"), fin::cariType(t.tr(), QStringLiteral("BANKA")));
-    PosStore pos(t.tr());
-    const int machine =
-        pos.save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
-    CardCollectionPosting cards(t.tr());
-    CardCollection c;
+    finance::PosStore pos(t.tr());
+    const int machine = pos.save(finance::PosMachine{0, QStringLiteral("POS"), bank, 2, 0},
+                                 finance::defaultPosRates(0));
+    finance::CardCollectionPosting cards(t.tr());
+    finance::CardCollection c;
     c.TARIH = SaleDay;
     c.CARIREFNO = customer;
     c.POSREFNO = machine;
-    c.TAHTIPI = singlePaymentText();
+    c.TAHTIPI = finance::singlePaymentText();
     c.TUTAR = 100;
     c.REFNO = cards.save(c);
     const auto customerRow = [&] {
-        for (const LedgerRow& r :
-             LedgerWriter(t.tr()).documentRows(c.REFNO, LedgerKind::KKIleTahsilat))
+        for (const finance::LedgerRow& r : finance::LedgerWriter(t.tr()).documentRows(
+                 c.REFNO, finance::LedgerKind::KKIleTahsilat))
             if (r.TIPI == QStringLiteral("A"))
                 return r.REFNO;
         return 0;

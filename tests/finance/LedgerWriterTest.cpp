@@ -16,20 +16,21 @@ protected:
     void TearDown() override { resetSession(); }
 
     TempDatabase t;
-    LedgerWriter writer{t.tr()};
+    finance::LedgerWriter writer{t.tr()};
     int account = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
 };
 
 TEST_F(LedgerWriterTest, StoresTextsCutToTheirColumnsAndAmountsInHundredths)
 {
-    LedgerRow r = fin::row(account, Day, 0, 10.005, QStringLiteral("Senet Tahsilatı Alacak"));
+    finance::LedgerRow r =
+        fin::row(account, Day, 0, 10.005, QStringLiteral("Senet Tahsilatı Alacak"));
     r.EVRAKSERI = QStringLiteral("ABCDE");
     r.EVRAKNO = 12345.5;
     r.ACK = QString(40, QChar(u'Ş'));
     const int key = writer.insert(r);
 
-    const LedgerRow back = writer.load(key);
-    EXPECT_EQ(back.EVRAKTIPI, LedgerKind::SenetTahsilatiAlac);
+    const finance::LedgerRow back = writer.load(key);
+    EXPECT_EQ(back.EVRAKTIPI, finance::LedgerKind::SenetTahsilatiAlac);
     EXPECT_EQ(back.EVRAKSERI, QStringLiteral("ABCD"));
     EXPECT_EQ(back.ACK, QString(30, QChar(u'Ş')));
     EXPECT_EQ(back.ALACAK, Decimal::fromHundredths(1001));
@@ -56,23 +57,29 @@ TEST_F(LedgerWriterTest, TheUnusedColumnsOfARowStayEmpty)
         bool debitNull, creditNull, seriesNull, numberNull;
     };
     const QList<Case> cases{
-        {"collection receipt", LedgerKind::TahsilatMakbuzu, 0, 50, "MK", 3, true, false, false,
+        {"collection receipt", finance::LedgerKind::TahsilatMakbuzu, 0, 50, "MK", 3, true, false,
+         false, false},
+        {"payment receipt", finance::LedgerKind::OdemeMakbuzu, 50, 0, "MK", 3, false, true, false,
          false},
-        {"payment receipt", LedgerKind::OdemeMakbuzu, 50, 0, "MK", 3, false, true, false, false},
-        {"invoice of zero keeps its own column", LedgerKind::SatisFaturasi, 0, 0, "A", 1, false,
-         true, false, false},
-        {"card collection", LedgerKind::KKIleTahsilat, 0, 50, "", 0, true, false, true, true},
-        {"down payment", LedgerKind::TaksitliSatis, 0, 50, "", 0, true, false, true, true},
-        {"instalment collection", LedgerKind::TaksitTahsilati, 0, 50, "", 0, true, false, true,
+        {"invoice of zero keeps its own column", finance::LedgerKind::SatisFaturasi, 0, 0, "A", 1,
+         false, true, false, false},
+        {"card collection", finance::LedgerKind::KKIleTahsilat, 0, 50, "", 0, true, false, true,
          true},
-        {"cheque collection", LedgerKind::CekTahsilatiBorc, 50, 0, "", 0, false, true, true, true},
-        {"cheque bordereau", LedgerKind::CekGirisBrd, 0, 50, "", 4, true, false, false, false},
-        {"voucher keeps both", LedgerKind::BorcDekontu, 50, 0, "", 2, false, false, false, false},
-        {"opening slip keeps both", LedgerKind::AcilisFisi, 0, 50, "", 0, false, false, true, true},
+        {"down payment", finance::LedgerKind::TaksitliSatis, 0, 50, "", 0, true, false, true, true},
+        {"instalment collection", finance::LedgerKind::TaksitTahsilati, 0, 50, "", 0, true, false,
+         true, true},
+        {"cheque collection", finance::LedgerKind::CekTahsilatiBorc, 50, 0, "", 0, false, true,
+         true, true},
+        {"cheque bordereau", finance::LedgerKind::CekGirisBrd, 0, 50, "", 4, true, false, false,
+         false},
+        {"voucher keeps both", finance::LedgerKind::BorcDekontu, 50, 0, "", 2, false, false, false,
+         false},
+        {"opening slip keeps both", finance::LedgerKind::AcilisFisi, 0, 50, "", 0, false, false,
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LedgerRow r = fin::row(account, Day, c.debit, c.credit, c.kind, 0, 5);
+        finance::LedgerRow r = fin::row(account, Day, c.debit, c.credit, c.kind, 0, 5);
         if (c.debit == 0 && c.credit == 0)
             r.TIPI = QStringLiteral("B");
         r.EVRAKSERI = c.series;
@@ -88,7 +95,7 @@ TEST_F(LedgerWriterTest, TheUnusedColumnsOfARowStayEmpty)
         EXPECT_EQ(stored[0].value("EVRAKSERI").isNull(), c.seriesNull);
         EXPECT_EQ(stored[0].value("EVRAKNO").isNull(), c.numberNull);
         // Read back, an empty column is 0 and the balance is what was posted.
-        const LedgerRow back = writer.load(key);
+        const finance::LedgerRow back = writer.load(key);
         EXPECT_EQ(back.BORC - back.ALACAK, Decimal::fromDouble(c.debit - c.credit));
     }
 }
@@ -102,9 +109,9 @@ TEST_F(LedgerWriterTest, StampsTheSalesPointOnlyOnKindsThatCarryIt)
         int expected;
     };
     const Case cases[] = {
-        {4, LedgerKind::TahsilatMakbuzu, 4}, {4, LedgerKind::SatisFaturasi, 4},
-        {4, LedgerKind::BorcDekontu, 0},     {4, LedgerKind::CekGirisBrd, 0},
-        {0, LedgerKind::TahsilatMakbuzu, 0},
+        {4, finance::LedgerKind::TahsilatMakbuzu, 4}, {4, finance::LedgerKind::SatisFaturasi, 4},
+        {4, finance::LedgerKind::BorcDekontu, 0},     {4, finance::LedgerKind::CekGirisBrd, 0},
+        {0, finance::LedgerKind::TahsilatMakbuzu, 0},
     };
     for (const Case& c : cases) {
         session().SalesPointRefNo = c.salesPoint;
@@ -115,17 +122,18 @@ TEST_F(LedgerWriterTest, StampsTheSalesPointOnlyOnKindsThatCarryIt)
 
 TEST_F(LedgerWriterTest, RewriteReplacesOnlyTheRowsOfThatKeyAndKind)
 {
-    writer.insert(fin::row(account, Day, 100, 0, LedgerKind::SatisFaturasi, 0, 9));
+    writer.insert(fin::row(account, Day, 100, 0, finance::LedgerKind::SatisFaturasi, 0, 9));
     // Same key of another table, and another invoice of the same kind.
     const int voucherRow =
-        writer.insert(fin::row(account, Day, 0, 7, LedgerKind::BorcDekontu, 0, 9));
+        writer.insert(fin::row(account, Day, 0, 7, finance::LedgerKind::BorcDekontu, 0, 9));
     const int otherInvoice =
-        writer.insert(fin::row(account, Day, 50, 0, LedgerKind::SatisFaturasi, 0, 10));
+        writer.insert(fin::row(account, Day, 50, 0, finance::LedgerKind::SatisFaturasi, 0, 10));
 
-    const QList<int> keys = writer.rewrite(9, LedgerKind::SatisFaturasi,
+    const QList<int> keys = writer.rewrite(9, finance::LedgerKind::SatisFaturasi,
                                            {fin::row(account, Day, 120, 0, QString(), 0, 0)});
     ASSERT_EQ(keys.size(), 1);
-    const QList<LedgerRow> rows = writer.documentRows(9, LedgerKind::SatisFaturasi);
+    const QList<finance::LedgerRow> rows =
+        writer.documentRows(9, finance::LedgerKind::SatisFaturasi);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().BORC, Decimal(120));
     EXPECT_EQ(rows.first().EVRAKREFNO, 9);
@@ -135,24 +143,24 @@ TEST_F(LedgerWriterTest, RewriteReplacesOnlyTheRowsOfThatKeyAndKind)
 
 TEST_F(LedgerWriterTest, BordereauRemovalMatchesTheKindStart)
 {
-    writer.insert(fin::row(account, Day, 0, 10, LedgerKind::CekGirisBrd, 0, 3));
+    writer.insert(fin::row(account, Day, 0, 10, finance::LedgerKind::CekGirisBrd, 0, 3));
     const int returned =
-        writer.insert(fin::row(account, Day, 0, 10, LedgerKind::IadeCekGirisBrd, 0, 3));
+        writer.insert(fin::row(account, Day, 0, 10, finance::LedgerKind::IadeCekGirisBrd, 0, 3));
     writer.removeDocumentKindsStartingWith(3, QStringLiteral("Çek Giriş"));
-    EXPECT_TRUE(writer.documentRows(3, LedgerKind::CekGirisBrd).isEmpty());
+    EXPECT_TRUE(writer.documentRows(3, finance::LedgerKind::CekGirisBrd).isEmpty());
     EXPECT_EQ(writer.load(returned).REFNO, returned);
 }
 
 TEST_F(LedgerWriterTest, SaveForAccountEditsTheExistingRowOfAccountKeyAndKind)
 {
-    const int first =
-        writer.saveForAccount(fin::row(account, Day, 0, 10, LedgerKind::TaksitTahsilati, 0, 21));
-    const int second =
-        writer.saveForAccount(fin::row(account, Day, 0, 25, LedgerKind::TaksitTahsilati, 0, 21));
+    const int first = writer.saveForAccount(
+        fin::row(account, Day, 0, 10, finance::LedgerKind::TaksitTahsilati, 0, 21));
+    const int second = writer.saveForAccount(
+        fin::row(account, Day, 0, 25, finance::LedgerKind::TaksitTahsilati, 0, 21));
     EXPECT_EQ(first, second);
     EXPECT_EQ(writer.load(first).ALACAK, Decimal(25));
     const int cash = writer.saveForAccount(
-        fin::row(CashBoxRefNo, Day, 0, 25, LedgerKind::TaksitTahsilati, 0, 21));
+        fin::row(finance::CashBoxRefNo, Day, 0, 25, finance::LedgerKind::TaksitTahsilati, 0, 21));
     EXPECT_NE(cash, first);
 }
 

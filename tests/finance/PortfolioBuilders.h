@@ -7,20 +7,20 @@
 
 #include <ostream>
 
-namespace portfolio {
+namespace finance::portfolio {
 // Parameterised tests over the family print its name.
 inline void PrintTo(Family family, std::ostream* os)
 {
     *os << (family == Family::Cheque ? "Cheque" : "Note");
 }
-} // namespace portfolio
+} // namespace finance::portfolio
 
 namespace pf {
 
-inline Instrument instrument(const QString& number, double amount, const QDate& due,
-                             const QString& bank = QStringLiteral("ZİRAAT"))
+inline finance::Instrument instrument(const QString& number, double amount, const QDate& due,
+                                      const QString& bank = QStringLiteral("ZİRAAT"))
 {
-    Instrument i;
+    finance::Instrument i;
     i.NUMBER = number;
     i.TUTAR = Decimal::fromDouble(amount); // the builders' figures are binary literals
     i.VADTARIHI = due;
@@ -32,10 +32,11 @@ inline Instrument instrument(const QString& number, double amount, const QDate& 
     return i;
 }
 
-inline Bordereau bordereau(portfolio::Family family, int kind, int account, const QDate& date,
-                           const QString& series = QStringLiteral("A"), double number = 1)
+inline finance::Bordereau bordereau(finance::portfolio::Family family, int kind, int account,
+                                    const QDate& date, const QString& series = QStringLiteral("A"),
+                                    double number = 1)
 {
-    Bordereau b;
+    finance::Bordereau b;
     b.family = family;
     b.kind = kind;
     b.header.TARIH = date;
@@ -46,29 +47,30 @@ inline Bordereau bordereau(portfolio::Family family, int kind, int account, cons
 }
 
 // A typed line (kinds 1 and 5).
-inline void typed(Bordereau& b, const Instrument& i)
+inline void typed(finance::Bordereau& b, const finance::Instrument& i)
 {
-    BordereauLine l;
+    finance::BordereauLine l;
     l.data = i;
     b.lines.append(l);
 }
 
 // A picked line of an existing instrument, filled from its row as the picker's caller does.
-inline void picked(Transaction& tr, Bordereau& b, int refNo)
+inline void picked(Transaction& tr, finance::Bordereau& b, int refNo)
 {
-    BordereauLine l;
-    l.data = PortfolioStore(tr, b.family).load(refNo).value_or(Instrument());
+    finance::BordereauLine l;
+    l.data = finance::PortfolioStore(tr, b.family).load(refNo).value_or(finance::Instrument());
     l.loaded = false;
     b.lines.append(l);
 }
 
 // The instrument keys of a stored bordereau, in line order.
-inline QList<int> instrumentsOf(Transaction& tr, portfolio::Family family, int bordereau)
+inline QList<int> instrumentsOf(Transaction& tr, finance::portfolio::Family family, int bordereau)
 {
     QList<int> keys;
-    const std::optional<Bordereau> b = BordereauPosting(tr, family).load(bordereau);
+    const std::optional<finance::Bordereau> b =
+        finance::BordereauPosting(tr, family).load(bordereau);
     if (b)
-        for (const BordereauLine& l : b->lines)
+        for (const finance::BordereauLine& l : b->lines)
             keys.append(l.data.REFNO);
     return keys;
 }

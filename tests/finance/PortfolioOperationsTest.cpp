@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Accounts
         case Role::PayingBank:
             return payingBank;
         case Role::Cash:
-            return CashBoxRefNo;
+            return finance::CashBoxRefNo;
         default:
             return 0;
         }
@@ -75,14 +75,14 @@ struct Step
 int placeInstrument(Transaction& tr, Family family, const Accounts& acc,
                     const std::vector<Step>& steps, const QString& number = QStringLiteral("1001"))
 {
-    BordereauPosting posting(tr, family);
+    finance::BordereauPosting posting(tr, family);
     int instrument = 0;
     QDate date = Day;
     static double no = 0;
     for (const Step& s : steps) {
-        Bordereau b = pf::bordereau(family, s.kind, acc.of(s.account), date, "A", ++no);
+        finance::Bordereau b = pf::bordereau(family, s.kind, acc.of(s.account), date, "A", ++no);
         if (instrument == 0) {
-            Instrument i = pf::instrument(number, 2500.5, Due);
+            finance::Instrument i = pf::instrument(number, 2500.5, Due);
             i.TYPE = defaultInstrumentType(family, s.kind);
             pf::typed(b, i);
         } else
@@ -94,20 +94,23 @@ int placeInstrument(Transaction& tr, Family family, const Accounts& acc,
 }
 
 // All operation ledger rows of the instrument, by key.
-QList<LedgerRow> operationRows(Transaction& tr, Family family, int instrument)
+QList<finance::LedgerRow> operationRows(Transaction& tr, Family family, int instrument)
 {
-    QList<LedgerRow> rows;
-    LedgerWriter w(tr);
+    QList<finance::LedgerRow> rows;
+    finance::LedgerWriter w(tr);
     const QStringList kinds =
         family == Family::Cheque
-            ? QStringList{LedgerKind::CekTahsilati, LedgerKind::CekTahsilatiAlacak,
-                          LedgerKind::CekTahsilatiBorc, LedgerKind::CekOdemesi}
-            : QStringList{LedgerKind::SenetTahsilati, LedgerKind::SenetTahsilatiAlac,
-                          LedgerKind::SenetTahsilatiBorc, LedgerKind::SenetOdemesi};
+            ? QStringList{finance::LedgerKind::CekTahsilati,
+                          finance::LedgerKind::CekTahsilatiAlacak,
+                          finance::LedgerKind::CekTahsilatiBorc, finance::LedgerKind::CekOdemesi}
+            : QStringList{
+                  finance::LedgerKind::SenetTahsilati, finance::LedgerKind::SenetTahsilatiAlac,
+                  finance::LedgerKind::SenetTahsilatiBorc, finance::LedgerKind::SenetOdemesi};
     for (const QString& k : kinds)
         rows += w.documentRows(instrument, k);
-    std::sort(rows.begin(), rows.end(),
-              [](const LedgerRow& a, const LedgerRow& b) { return a.REFNO < b.REFNO; });
+    std::sort(
+        rows.begin(), rows.end(),
+        [](const finance::LedgerRow& a, const finance::LedgerRow& b) { return a.REFNO < b.REFNO; });
     return rows;
 }
 
@@ -143,7 +146,7 @@ const OperationCase operationCases[] = {
      0,
      Role::None,
      Position::TahsilEdildi,
-     {{Role::Cash, "A", LedgerKind::CekTahsilati, LedgerKind::SenetTahsilati,
+     {{Role::Cash, "A", finance::LedgerKind::CekTahsilati, finance::LedgerKind::SenetTahsilati,
        "15.06.2027-1001No.Çek Tahsili", "15.06.2027-1001No.Senet Tahsil"}},
      Position::Portfoyde},
     {"BankCollection",
@@ -151,17 +154,19 @@ const OperationCase operationCases[] = {
      1,
      Role::None,
      Position::TahsilEdildiBanka,
-     {{Role::Bank, "A", LedgerKind::CekTahsilatiAlacak, LedgerKind::SenetTahsilatiAlac,
-       "15.06.2027-1001No.Çek Çıkış", "15.06.2027-1001No.Senet Çıkış"},
-      {Role::Bank, "B", LedgerKind::CekTahsilatiBorc, LedgerKind::SenetTahsilatiBorc,
-       "15.06.2027-1001No.Çek Tahsili", "15.06.2027-1001No.Senet Tahsil"}},
+     {{Role::Bank, "A", finance::LedgerKind::CekTahsilatiAlacak,
+       finance::LedgerKind::SenetTahsilatiAlac, "15.06.2027-1001No.Çek Çıkış",
+       "15.06.2027-1001No.Senet Çıkış"},
+      {Role::Bank, "B", finance::LedgerKind::CekTahsilatiBorc,
+       finance::LedgerKind::SenetTahsilatiBorc, "15.06.2027-1001No.Çek Tahsili",
+       "15.06.2027-1001No.Senet Tahsil"}},
      Position::Tahsilde},
     {"CashPaymentOfOwn",
      {{5, Role::Party}},
      2,
      Role::None,
      Position::Odendi,
-     {{Role::Cash, "B", LedgerKind::CekOdemesi, LedgerKind::SenetOdemesi,
+     {{Role::Cash, "B", finance::LedgerKind::CekOdemesi, finance::LedgerKind::SenetOdemesi,
        "15.06.2027-1001No.Çek Ödemesi", "15.06.2027-1001No.Senet Ödemes"}},
      Position::CiroEdildi},
     {"BankPaymentOfOwn",
@@ -169,7 +174,7 @@ const OperationCase operationCases[] = {
      3,
      Role::PayingBank,
      Position::OdendiBanka,
-     {{Role::PayingBank, "A", LedgerKind::CekOdemesi, LedgerKind::SenetOdemesi,
+     {{Role::PayingBank, "A", finance::LedgerKind::CekOdemesi, finance::LedgerKind::SenetOdemesi,
        "15.06.2027-1001No.Çek Ödemesi", "15.06.2027-1001No.Senet Ödemes"}},
      Position::CiroEdildi},
     {"CancelOwnBackInPortfolio",
@@ -194,10 +199,10 @@ TEST_P(OperationTableTest, OperationWritesPositionAmountsAndRowsAndUndoTakesThem
     const Family family = std::get<0>(GetParam());
     const OperationCase& c = std::get<1>(GetParam());
     const int instrument = placeInstrument(t.tr(), family, acc, c.before);
-    PortfolioStore store(t.tr(), family);
-    const Instrument before = store.load(instrument).value();
+    finance::PortfolioStore store(t.tr(), family);
+    const finance::Instrument before = store.load(instrument).value();
     const int bordereauRows = count(t.tr(), "select count(*) from CARIHAREKET");
-    PortfolioOperations ops(t.tr(), family);
+    finance::PortfolioOperations ops(t.tr(), family);
 
     if (c.mode < 0)
         ops.cancel(instrument);
@@ -205,7 +210,7 @@ TEST_P(OperationTableTest, OperationWritesPositionAmountsAndRowsAndUndoTakesThem
         ops.collect(instrument, static_cast<Operation>(c.mode), OpDay, fin::dec("1234.56"),
                     acc.of(c.bank));
 
-    const Instrument after = store.load(instrument).value();
+    const finance::Instrument after = store.load(instrument).value();
     EXPECT_EQ(after.POZISYON, c.position);
     EXPECT_EQ(after.CARIREFNO, before.CARIREFNO);
     EXPECT_EQ(after.GIRISCARI, before.GIRISCARI);
@@ -214,11 +219,11 @@ TEST_P(OperationTableTest, OperationWritesPositionAmountsAndRowsAndUndoTakesThem
     EXPECT_EQ(after.TAHBANKA, acc.of(c.bank));
     EXPECT_EQ(store.movementCount(instrument), static_cast<int>(c.before.size()));
 
-    const QList<LedgerRow> rows = operationRows(t.tr(), family, instrument);
+    const QList<finance::LedgerRow> rows = operationRows(t.tr(), family, instrument);
     ASSERT_EQ(rows.size(), static_cast<int>(c.rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const ExpectedRow& e = c.rows[static_cast<size_t>(i)];
-        const LedgerRow& r = rows[i];
+        const finance::LedgerRow& r = rows[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(r.CARIREFNO, acc.of(e.account));
         EXPECT_EQ(r.TIPI, QString::fromLatin1(e.tipi));
@@ -233,7 +238,7 @@ TEST_P(OperationTableTest, OperationWritesPositionAmountsAndRowsAndUndoTakesThem
               bordereauRows + static_cast<int>(c.rows.size()));
 
     ops.undo(instrument, c.position);
-    const Instrument undone = store.load(instrument).value();
+    const finance::Instrument undone = store.load(instrument).value();
     EXPECT_EQ(undone.POZISYON, c.back);
     EXPECT_EQ(undone.CARIREFNO, before.CARIREFNO);
     EXPECT_FALSE(undone.TAHTARIHI.isValid());
@@ -265,12 +270,15 @@ class OperationRefusalTest : public ::testing::TestWithParam<Family>
 protected:
     void SetUp() override { resetSession(); }
     Family family() const { return GetParam(); }
-    Instrument load(int refNo) { return PortfolioStore(t.tr(), family()).load(refNo).value(); }
+    finance::Instrument load(int refNo)
+    {
+        return finance::PortfolioStore(t.tr(), family()).load(refNo).value();
+    }
     int ledgerRows() { return count(t.tr(), "select count(*) from CARIHAREKET"); }
     // Runs the call, expects the refusal with the text, and that nothing was written.
     template <class F> void expectRefused(int instrument, const QString& message, F call)
     {
-        const Instrument before = load(instrument);
+        const finance::Instrument before = load(instrument);
         const int rows = ledgerRows();
         try {
             call();
@@ -278,7 +286,7 @@ protected:
         } catch (const core::RefusalError& r) {
             EXPECT_EQ(r.message(), message);
         }
-        const Instrument after = load(instrument);
+        const finance::Instrument after = load(instrument);
         EXPECT_EQ(after.POZISYON, before.POZISYON);
         EXPECT_EQ(after.TAHTARIHI, before.TAHTARIHI);
         EXPECT_EQ(after.TAHTUTARI, before.TAHTUTARI);
@@ -286,12 +294,12 @@ protected:
     }
     QString moved(const QString& number = QStringLiteral("1001"))
     {
-        return operationMovedMessage(family()).arg(number);
+        return finance::operationMovedMessage(family()).arg(number);
     }
 
     TempDatabase t;
     Accounts acc{t.tr()};
-    PortfolioOperations ops{t.tr(), GetParam()};
+    finance::PortfolioOperations ops{t.tr(), GetParam()};
 };
 
 TEST_P(OperationRefusalTest, AnInstrumentNoLongerInTheStartingPositionIsLeftAlone)
@@ -319,14 +327,14 @@ TEST_P(OperationRefusalTest, AnInstrumentNoLongerInTheStartingPositionIsLeftAlon
 
     // Gone meanwhile: its only bordereau was deleted.
     const int gone = placeInstrument(t.tr(), family(), acc, {{1, Role::Customer}}, "3003");
-    BordereauPosting(t.tr(), family())
-        .remove(PortfolioStore(t.tr(), family()).history(gone).value(0).BORDROREFNO);
+    finance::BordereauPosting(t.tr(), family())
+        .remove(finance::PortfolioStore(t.tr(), family()).history(gone).value(0).BORDROREFNO);
     const int rows = ledgerRows();
     try {
         ops.collect(gone, Operation::CashCollection, OpDay, 100);
         ADD_FAILURE() << "collected an instrument that is gone";
     } catch (const core::RefusalError& r) {
-        EXPECT_EQ(r.message(), operationGoneMessage(family()));
+        EXPECT_EQ(r.message(), finance::operationGoneMessage(family()));
     }
     EXPECT_THROW(ops.undo(gone, Position::TahsilEdildi), core::RefusalError);
     EXPECT_EQ(ledgerRows(), rows);
@@ -505,13 +513,13 @@ protected:
     QStringList numbers(ListFilter filter, const QDate& from = Day, const QDate& to = Due)
     {
         QStringList list;
-        for (const OperationListRow& r : ops.list(from, to, filter, Day))
+        for (const finance::OperationListRow& r : ops.list(from, to, filter, Day))
             list << r.data.NUMBER;
         return list;
     }
     TempDatabase t;
     Accounts acc{t.tr()};
-    PortfolioOperations ops{t.tr(), GetParam()};
+    finance::PortfolioOperations ops{t.tr(), GetParam()};
 };
 
 TEST_P(OperationListTest, FiltersByPositionAndCleansCheckOrphansOnly)
@@ -561,9 +569,10 @@ TEST_P(OperationListTest, FiltersByPositionAndCleansCheckOrphansOnly)
     EXPECT_TRUE(numbers(ListFilter::All, Due.addDays(1), Due.addDays(9)).isEmpty());
 
     // Days to the working date weighted by the amount; the titles of both ends.
-    const QList<OperationListRow> rows = ops.list(Day, Due, ListFilter::Portfolio, Day);
-    const auto it = std::find_if(rows.begin(), rows.end(),
-                                 [&](const OperationListRow& r) { return r.data.REFNO == p; });
+    const QList<finance::OperationListRow> rows = ops.list(Day, Due, ListFilter::Portfolio, Day);
+    const auto it = std::find_if(rows.begin(), rows.end(), [&](const finance::OperationListRow& r) {
+        return r.data.REFNO == p;
+    });
     ASSERT_NE(it, rows.end());
     EXPECT_EQ(it->GUN, Day.daysTo(Due));
     EXPECT_EQ(it->CARPIM, fin::dec("2500.5") * Decimal(int(Day.daysTo(Due))));
@@ -577,7 +586,7 @@ TEST_P(OperationListTest, HistoryListsTheBordereauxInDateOrderAndNoOperation)
     const int c = placeInstrument(t.tr(), family(), acc,
                                   {{1, Role::Customer}, {5, Role::Party}, {2, Role::Party}});
     ops.collect(c, Operation::CashCollection, OpDay, 10);
-    const QList<HistoryRow> h = ops.history(c);
+    const QList<finance::HistoryRow> h = ops.history(c);
     ASSERT_EQ(h.size(), 3);
     EXPECT_EQ(h[0].BRDTIPI, kindTitle(family(), 1));
     EXPECT_EQ(h[0].UNVANI, QStringLiteral("MÜŞTERİ A.Ş."));

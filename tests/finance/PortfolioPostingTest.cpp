@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 namespace {
 
@@ -150,14 +150,15 @@ TEST_P(PortfolioTransitionTest, SavingTheKindSetsPositionHolderMovementAndLedger
 {
     const Family family = std::get<0>(GetParam());
     const TransitionCase& c = std::get<1>(GetParam());
-    BordereauPosting posting(t.tr(), family);
-    const Instrument typed = pf::instrument(QStringLiteral("1001"), 2500.5, Due);
+    finance::BordereauPosting posting(t.tr(), family);
+    const finance::Instrument typed = pf::instrument(QStringLiteral("1001"), 2500.5, Due);
 
     int instrument = 0;
     int number = 1;
     QDate date = Day;
     for (const Step& s : c.before) {
-        Bordereau b = pf::bordereau(family, s.kind, acc.of(s.account), date, "A", number++);
+        finance::Bordereau b =
+            pf::bordereau(family, s.kind, acc.of(s.account), date, "A", number++);
         if (instrument == 0)
             pf::typed(b, typed);
         else
@@ -166,7 +167,7 @@ TEST_P(PortfolioTransitionTest, SavingTheKindSetsPositionHolderMovementAndLedger
         instrument = pf::instrumentsOf(t.tr(), family, key).value(0);
         date = date.addDays(1);
     }
-    Bordereau b = pf::bordereau(family, c.step.kind, acc.of(c.step.account), date, "B", 7);
+    finance::Bordereau b = pf::bordereau(family, c.step.kind, acc.of(c.step.account), date, "B", 7);
     if (instrument == 0)
         pf::typed(b, typed);
     else
@@ -174,7 +175,8 @@ TEST_P(PortfolioTransitionTest, SavingTheKindSetsPositionHolderMovementAndLedger
     const int key = posting.save(b);
     instrument = pf::instrumentsOf(t.tr(), family, key).value(0);
 
-    const std::optional<Instrument> i = PortfolioStore(t.tr(), family).load(instrument);
+    const std::optional<finance::Instrument> i =
+        finance::PortfolioStore(t.tr(), family).load(instrument);
     ASSERT_TRUE(i);
     EXPECT_EQ(i->POZISYON, c.position);
     EXPECT_EQ(i->CARIREFNO, acc.of(c.holder));
@@ -182,17 +184,18 @@ TEST_P(PortfolioTransitionTest, SavingTheKindSetsPositionHolderMovementAndLedger
     EXPECT_EQ(i->NUMBER, QStringLiteral("1001"));
     EXPECT_EQ(i->TUTAR, Decimal::fromHundredths(250050));
 
-    const QList<Movement> history = PortfolioStore(t.tr(), family).history(instrument);
+    const QList<finance::Movement> history =
+        finance::PortfolioStore(t.tr(), family).history(instrument);
     ASSERT_EQ(history.size(), static_cast<int>(c.before.size()) + 1);
     EXPECT_EQ(history.last().BORDROREFNO, key);
     EXPECT_EQ(history.last().YON,
               isEntryKind(c.step.kind) ? QStringLiteral("G") : QStringLiteral("Ç"));
     EXPECT_EQ(history.last().BRDTARIH, date);
 
-    const QList<LedgerRow> ledger =
-        LedgerWriter(t.tr()).documentRows(key, ledgerKind(family, c.step.kind));
+    const QList<finance::LedgerRow> ledger =
+        finance::LedgerWriter(t.tr()).documentRows(key, ledgerKind(family, c.step.kind));
     ASSERT_EQ(ledger.size(), 1);
-    const LedgerRow& r = ledger.first();
+    const finance::LedgerRow& r = ledger.first();
     EXPECT_EQ(r.CARIREFNO, acc.of(c.step.account));
     EXPECT_EQ(r.TIPI, isEntryKind(c.step.kind) ? QStringLiteral("A") : QStringLiteral("B"));
     EXPECT_EQ(isEntryKind(c.step.kind) ? r.ALACAK : r.BORC, Decimal::fromHundredths(250050));
@@ -226,7 +229,7 @@ protected:
     int save(int kind, Role account, const QList<int>& picks,
              const QList<QString>& typedNumbers = {})
     {
-        Bordereau b = pf::bordereau(family(), kind, acc.of(account), Day, "A", ++number_);
+        finance::Bordereau b = pf::bordereau(family(), kind, acc.of(account), Day, "A", ++number_);
         for (const QString& n : typedNumbers)
             pf::typed(b, pf::instrument(n, 100, Due));
         for (int i : picks)
@@ -234,12 +237,15 @@ protected:
         return posting.save(b);
     }
     int chequeOf(int bordereau) { return pf::instrumentsOf(t.tr(), family(), bordereau).value(0); }
-    Instrument cheque(int refNo) { return store.load(refNo).value_or(Instrument()); }
+    finance::Instrument cheque(int refNo)
+    {
+        return store.load(refNo).value_or(finance::Instrument());
+    }
 
     TempDatabase t;
     Accounts acc{t.tr()};
-    BordereauPosting posting{t.tr(), GetParam()};
-    PortfolioStore store{t.tr(), GetParam()};
+    finance::BordereauPosting posting{t.tr(), GetParam()};
+    finance::PortfolioStore store{t.tr(), GetParam()};
     double number_ = 100;
 };
 
@@ -257,7 +263,7 @@ TEST_P(PortfolioEligibilityTest, EachKindListsOnlyTheInstrumentsItMayTake)
     save(5, Role::Other, {e2});
     const int t1 = chequeOf(save(1, Role::Customer, {}, {"T1"}));
     save(7, Role::Bank, {t1});
-    Bordereau late = pf::bordereau(family(), 1, acc.customer, Day, "L", 1);
+    finance::Bordereau late = pf::bordereau(family(), 1, acc.customer, Day, "L", 1);
     pf::typed(late, pf::instrument("T2", 100, Due.addYears(2)));
     const int t2 = chequeOf(posting.save(late));
     save(7, Role::Bank, {t2});
@@ -296,7 +302,8 @@ TEST_P(PortfolioEligibilityTest, EachKindListsOnlyTheInstrumentsItMayTake)
     const QList<int> all{p1, p2, e1, e2, t1, t2, g1, r1, x1, back};
     for (const Case& c : cases) {
         QStringList listed;
-        for (const Instrument& i : store.eligible(c.kind, acc.of(c.account), Day, Due.addMonths(1)))
+        for (const finance::Instrument& i :
+             store.eligible(c.kind, acc.of(c.account), Day, Due.addMonths(1)))
             listed << i.NUMBER;
         listed.sort();
         QStringList expected = c.expected;
@@ -304,7 +311,7 @@ TEST_P(PortfolioEligibilityTest, EachKindListsOnlyTheInstrumentsItMayTake)
         EXPECT_EQ(listed, expected) << "kind " << c.kind;
         // The same rule on values agrees with the query for every instrument in range.
         for (int refNo : all) {
-            const Instrument i = cheque(refNo);
+            const finance::Instrument i = cheque(refNo);
             if (i.VADTARIHI > Due.addMonths(1))
                 continue;
             EXPECT_EQ(eligible(c.kind, i.POZISYON, i.CARIREFNO, i.GIRISCARI, acc.of(c.account)),
@@ -331,8 +338,8 @@ protected:
     int save(int kind, Role account, const QList<int>& picks,
              const QList<QString>& typedNumbers = {}, const QDate& date = Day, double number = 0)
     {
-        Bordereau b = pf::bordereau(Family::Cheque, kind, acc.of(account), date, "A",
-                                    number > 0 ? number : ++number_);
+        finance::Bordereau b = pf::bordereau(Family::Cheque, kind, acc.of(account), date, "A",
+                                             number > 0 ? number : ++number_);
         for (const QString& n : typedNumbers)
             pf::typed(b, pf::instrument(n, 100, Due));
         for (int i : picks)
@@ -343,12 +350,15 @@ protected:
     {
         return pf::instrumentsOf(t.tr(), Family::Cheque, bordereau).value(index);
     }
-    Instrument cheque(int refNo) { return store.load(refNo).value_or(Instrument()); }
+    finance::Instrument cheque(int refNo)
+    {
+        return store.load(refNo).value_or(finance::Instrument());
+    }
 
     TempDatabase t;
     Accounts acc{t.tr()};
-    BordereauPosting posting{t.tr(), Family::Cheque};
-    PortfolioStore store{t.tr(), Family::Cheque};
+    finance::BordereauPosting posting{t.tr(), Family::Cheque};
+    finance::PortfolioStore store{t.tr(), Family::Cheque};
     double number_ = 100;
 };
 
@@ -435,16 +445,17 @@ TEST_F(PortfolioPostingTest, ABordereauDatedBeforeTheLastMovementIsRefused)
     // to a date before the endorsement, which follows it.
     const int back = save(2, Role::Party, {c}, {}, entered.addDays(5));
     EXPECT_TRUE(store.isLastMovement(c, back));
-    Bordereau edited = *posting.load(entry);
+    finance::Bordereau edited = *posting.load(entry);
     edited.header.TARIH = entered.addDays(-1);
     EXPECT_NO_THROW(posting.save(edited));
 
     // Notes name the note.
-    BordereauPosting notes(t.tr(), Family::Note);
-    Bordereau noteEntry = pf::bordereau(Family::Note, 1, acc.customer, entered, "A", 1);
+    finance::BordereauPosting notes(t.tr(), Family::Note);
+    finance::Bordereau noteEntry = pf::bordereau(Family::Note, 1, acc.customer, entered, "A", 1);
     pf::typed(noteEntry, pf::instrument("S1", 100, Due));
     const int note = pf::instrumentsOf(t.tr(), Family::Note, notes.save(noteEntry)).value(0);
-    Bordereau early = pf::bordereau(Family::Note, 5, acc.party, entered.addDays(-1), "A", 2);
+    finance::Bordereau early =
+        pf::bordereau(Family::Note, 5, acc.party, entered.addDays(-1), "A", 2);
     pf::picked(t.tr(), early, note);
     try {
         notes.save(early);
@@ -464,7 +475,7 @@ TEST_F(PortfolioPostingTest, MovementsAndOperationsStayInDateOrderWhicheverIsRed
     const int entry = save(1, Role::Customer, {}, {"C3"}, entered);
     const int c = chequeOf(entry);
     save(5, Role::Party, {c}, {}, entered.addDays(5));
-    Bordereau late = *posting.load(entry);
+    finance::Bordereau late = *posting.load(entry);
     late.header.TARIH = entered.addDays(6);
     try {
         posting.save(late);
@@ -480,17 +491,18 @@ TEST_F(PortfolioPostingTest, MovementsAndOperationsStayInDateOrderWhicheverIsRed
 
     const int collectedEntry = save(1, Role::Customer, {}, {"C4"}, entered);
     const int collected = chequeOf(collectedEntry);
-    PortfolioOperations ops(t.tr(), Family::Cheque);
+    finance::PortfolioOperations ops(t.tr(), Family::Cheque);
     try {
-        ops.collect(collected, portfolio::Operation::CashCollection, entered.addDays(-1), 100);
+        ops.collect(collected, finance::portfolio::Operation::CashCollection, entered.addDays(-1),
+                    100);
         FAIL() << "a cash collection dated before the entry was saved";
     } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), QStringLiteral("C4 NOLU ÇEKİN SON HAREKETİ 10.03.2027 TARİHLİ, "
                                               "İŞLEM TARİHİ BU TARİHTEN ÖNCE OLAMAZ"));
     }
     EXPECT_EQ(cheque(collected).POZISYON, Position::Portfoyde);
-    ops.collect(collected, portfolio::Operation::CashCollection, entered.addDays(2), 100);
-    Bordereau redated = *posting.load(collectedEntry);
+    ops.collect(collected, finance::portfolio::Operation::CashCollection, entered.addDays(2), 100);
+    finance::Bordereau redated = *posting.load(collectedEntry);
     redated.header.TARIH = entered.addDays(3);
     try {
         posting.save(redated);
@@ -557,12 +569,13 @@ TEST_F(PortfolioPostingTest, ResaveLeavesMovedInstrumentsButRewritesMovementAndL
     const int b5 = save(5, Role::Party, {c1, c2});
     const QList<int> ledgerBefore = [&] {
         QList<int> keys;
-        for (const LedgerRow& r : LedgerWriter(t.tr()).documentRows(b5, LedgerKind::CekCikisBrd))
+        for (const finance::LedgerRow& r :
+             finance::LedgerWriter(t.tr()).documentRows(b5, finance::LedgerKind::CekCikisBrd))
             keys << r.REFNO;
         return keys;
     }();
 
-    std::optional<Bordereau> b = posting.load(b5);
+    std::optional<finance::Bordereau> b = posting.load(b5);
     ASSERT_TRUE(b);
     ASSERT_EQ(b->lines.size(), 2);
     EXPECT_TRUE(b->lines[0].moved && b->lines[1].moved);
@@ -574,9 +587,10 @@ TEST_F(PortfolioPostingTest, ResaveLeavesMovedInstrumentsButRewritesMovementAndL
     EXPECT_EQ(cheque(c1).BANKA, QStringLiteral("ZİRAAT"));
     EXPECT_EQ(cheque(c3).POZISYON, Position::CiroEdildi);
     EXPECT_EQ(cheque(c3).CARIREFNO, acc.party);
-    const QList<LedgerRow> ledger = LedgerWriter(t.tr()).documentRows(b5, LedgerKind::CekCikisBrd);
+    const QList<finance::LedgerRow> ledger =
+        finance::LedgerWriter(t.tr()).documentRows(b5, finance::LedgerKind::CekCikisBrd);
     ASSERT_EQ(ledger.size(), 3);
-    for (const LedgerRow& r : ledger) {
+    for (const finance::LedgerRow& r : ledger) {
         EXPECT_FALSE(ledgerBefore.contains(r.REFNO));
         EXPECT_EQ(r.EVRAKSERI, QStringLiteral("Z"));
     }
@@ -587,7 +601,7 @@ TEST_F(PortfolioPostingTest, APickedInstrumentThatMovedMeanwhileRefusesTheWholeS
 {
     const int c1 = chequeOf(save(1, Role::Customer, {}, {"C1"}));
     const int c2 = chequeOf(save(1, Role::Customer, {}, {"C2"}));
-    Bordereau toBank = pf::bordereau(Family::Cheque, 7, acc.bank, Day, "T", 1);
+    finance::Bordereau toBank = pf::bordereau(Family::Cheque, 7, acc.bank, Day, "T", 1);
     pf::picked(t.tr(), toBank, c1);
     pf::picked(t.tr(), toBank, c2);
     save(5, Role::Party, {c2}); // another clerk endorses C2 first
@@ -606,7 +620,7 @@ TEST_F(PortfolioPostingTest, APickedInstrumentThatMovedMeanwhileRefusesTheWholeS
                    {{"K", kindTitle(Family::Cheque, 7)}}),
               0);
     EXPECT_EQ(rows(t.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
-                   {{"K", LedgerKind::TahsileCekCikisi}}),
+                   {{"K", finance::LedgerKind::TahsileCekCikisi}}),
               0);
 }
 
@@ -614,7 +628,7 @@ TEST_F(PortfolioPostingTest, TheCheckIncludesTheAccount)
 {
     const int c = chequeOf(save(1, Role::Customer, {}, {"C1"}));
     save(5, Role::Party, {c});
-    Bordereau back = pf::bordereau(Family::Cheque, 2, acc.party, Day, "I", 1);
+    finance::Bordereau back = pf::bordereau(Family::Cheque, 2, acc.party, Day, "I", 1);
     pf::picked(t.tr(), back, c);
     back.header.CARIREFNO = acc.other; // the account changed after picking
     EXPECT_THROW(posting.save(back), core::RefusalError);
@@ -626,14 +640,15 @@ TEST_F(PortfolioPostingTest, ResaveWithAnotherAccountMovesTheHolderWithTheLedger
 {
     const int b1 = save(1, Role::Customer, {}, {"C1"});
     const int c = chequeOf(b1);
-    std::optional<Bordereau> b = posting.load(b1);
+    std::optional<finance::Bordereau> b = posting.load(b1);
     ASSERT_TRUE(b);
     EXPECT_FALSE(b->lines[0].moved);
     b->header.CARIREFNO = acc.other;
     posting.save(*b);
     EXPECT_EQ(cheque(c).CARIREFNO, acc.other);
     EXPECT_EQ(cheque(c).GIRISCARI, acc.other);
-    const QList<LedgerRow> ledger = LedgerWriter(t.tr()).documentRows(b1, LedgerKind::CekGirisBrd);
+    const QList<finance::LedgerRow> ledger =
+        finance::LedgerWriter(t.tr()).documentRows(b1, finance::LedgerKind::CekGirisBrd);
     ASSERT_EQ(ledger.size(), 1);
     EXPECT_EQ(ledger.first().CARIREFNO, acc.other);
 }
@@ -642,7 +657,7 @@ TEST_F(PortfolioPostingTest, ALoadedLineMovedElsewhereMeanwhileRefusesTheResave)
 {
     const int b1 = save(1, Role::Customer, {}, {"C1"});
     const int c = chequeOf(b1);
-    std::optional<Bordereau> b = posting.load(b1); // read while the cheque is unmoved
+    std::optional<finance::Bordereau> b = posting.load(b1); // read while the cheque is unmoved
     save(5, Role::Party, {c});
     save(2, Role::Party, {c}); // back in the portfolio, but through two more bordereaux
     EXPECT_THROW(posting.save(*b), core::RefusalError);
@@ -654,7 +669,7 @@ TEST_F(PortfolioPostingTest, ARemovedLineIsRevertedBySavingInTheSameUnit)
     const int c1 = chequeOf(save(1, Role::Customer, {}, {"C1"}));
     const int c2 = chequeOf(save(1, Role::Customer, {}, {"C2"}));
     const int b5 = save(5, Role::Party, {c1, c2});
-    std::optional<Bordereau> b = posting.load(b5);
+    std::optional<finance::Bordereau> b = posting.load(b5);
     ASSERT_TRUE(b);
     b->removedInstruments << c1;
     b->lines.removeFirst();
@@ -663,13 +678,14 @@ TEST_F(PortfolioPostingTest, ARemovedLineIsRevertedBySavingInTheSameUnit)
     EXPECT_EQ(cheque(c1).CARIREFNO, acc.customer);
     EXPECT_EQ(cheque(c2).POZISYON, Position::CiroEdildi);
     EXPECT_EQ(pf::instrumentsOf(t.tr(), Family::Cheque, b5), QList<int>{c2});
-    EXPECT_EQ(LedgerWriter(t.tr()).documentRows(b5, LedgerKind::CekCikisBrd).size(), 1);
+    EXPECT_EQ(
+        finance::LedgerWriter(t.tr()).documentRows(b5, finance::LedgerKind::CekCikisBrd).size(), 1);
 }
 
 TEST_F(PortfolioPostingTest, AnErrorHalfwayLeavesNothingWritten)
 {
     const int c1 = chequeOf(save(1, Role::Customer, {}, {"C1"}));
-    Bordereau b = pf::bordereau(Family::Cheque, 5, acc.party, Day, "E", 1);
+    finance::Bordereau b = pf::bordereau(Family::Cheque, 5, acc.party, Day, "E", 1);
     pf::picked(t.tr(), b, c1);
     // A typed line whose number does not fit its column fails after C1 was updated.
     pf::typed(b, pf::instrument(QString(25, QLatin1Char('9')), 10, Due));
@@ -681,15 +697,16 @@ TEST_F(PortfolioPostingTest, AnErrorHalfwayLeavesNothingWritten)
 
 TEST_F(PortfolioPostingTest, ListShowsTheKindsBordereauxWithTheirTotals)
 {
-    Bordereau b = pf::bordereau(Family::Cheque, 1, acc.customer, Day, "A", 1);
+    finance::Bordereau b = pf::bordereau(Family::Cheque, 1, acc.customer, Day, "A", 1);
     pf::typed(b, pf::instrument("1", 100.25, Due));
     pf::typed(b, pf::instrument("2", 50, Due));
     const int key = posting.save(b);
-    Bordereau empty = pf::bordereau(Family::Cheque, 1, acc.customer, Day.addDays(1), "A", 2);
+    finance::Bordereau empty =
+        pf::bordereau(Family::Cheque, 1, acc.customer, Day.addDays(1), "A", 2);
     const int emptyKey = posting.save(empty);
     save(5, Role::Party, {chequeOf(key)}, {}, Day.addDays(2));
 
-    const QList<BordereauListRow> list = posting.list(1, Day, Day.addDays(5));
+    const QList<finance::BordereauListRow> list = posting.list(1, Day, Day.addDays(5));
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].REFNO, key);
     EXPECT_EQ(list[0].total, fin::dec("150.25"));

@@ -32,9 +32,10 @@ protected:
         resetSession();
     }
 
-    SaleCollectionRequest request(SaleCollectionKind kind, const Decimal& cash, const Decimal& card)
+    finance::SaleCollectionRequest request(finance::SaleCollectionKind kind, const Decimal& cash,
+                                           const Decimal& card)
     {
-        SaleCollectionRequest r;
+        finance::SaleCollectionRequest r;
         r.cariRefNo = customer;
         r.docSeries = QStringLiteral("H");
         r.docNo = QStringLiteral("12");
@@ -42,7 +43,7 @@ protected:
         r.cash = cash;
         r.card = card;
         r.posRefNo = machine;
-        r.instalment = singlePaymentText();
+        r.instalment = finance::singlePaymentText();
         return r;
     }
     QList<QVariantMap> ledger(const QString& kind)
@@ -57,18 +58,18 @@ protected:
 
     FixedClock clock{Today};
     TempDatabase t;
-    SaleCollectionPosting posting{t.tr()};
+    finance::SaleCollectionPosting posting{t.tr()};
     int tl = fin::currency(t.tr(), QStringLiteral("TL"));
     int customer = fin::cari(t.tr(), QStringLiteral("PERAKENDE MÜŞTERİ"));
     int bank = fin::cari(t.tr(), QStringLiteral("BANKA A.Ş."));
-    int machine = PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS1"), bank, 2, 1},
-                                        defaultPosRates(0));
+    int machine = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("POS1"), bank, 2, 1}, finance::defaultPosRates(0));
 };
 
 TEST_F(SaleCollectionPostingTest, QuickSalePaidInCashIsOneReceiptInSeriesHS)
 {
-    posting.post(request(SaleCollectionKind::Cash, 250, 0));
-    const auto rows = ledger(LedgerKind::TahsilatMakbuzu);
+    posting.post(request(finance::SaleCollectionKind::Cash, 250, 0));
+    const auto rows = ledger(finance::LedgerKind::TahsilatMakbuzu);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].value("CARIREFNO").toInt(), customer);
     EXPECT_EQ(rows[0].value("TIPI").toString(), QStringLiteral("A"));
@@ -82,11 +83,11 @@ TEST_F(SaleCollectionPostingTest, QuickSalePaidInCashIsOneReceiptInSeriesHS)
     EXPECT_EQ(count("KKTAHSILAT"), 0);
 
     // The next receipt of the series takes the next number; a normal sale uses "HT".
-    posting.post(request(SaleCollectionKind::Cash, 10, 0));
-    SaleCollectionRequest normal = request(SaleCollectionKind::Cash, 5, 0);
+    posting.post(request(finance::SaleCollectionKind::Cash, 10, 0));
+    finance::SaleCollectionRequest normal = request(finance::SaleCollectionKind::Cash, 5, 0);
     normal.saleMode = QStringLiteral("Normal");
     posting.post(normal);
-    const auto all = ledger(LedgerKind::TahsilatMakbuzu);
+    const auto all = ledger(finance::LedgerKind::TahsilatMakbuzu);
     ASSERT_EQ(all.size(), 3);
     EXPECT_DOUBLE_EQ(all[1].value("EVRAKNO").toDouble(), 2);
     EXPECT_EQ(all[2].value("EVRAKSERI").toString(), QStringLiteral("HT"));
@@ -96,20 +97,20 @@ TEST_F(SaleCollectionPostingTest, QuickSalePaidInCashIsOneReceiptInSeriesHS)
 
 TEST_F(SaleCollectionPostingTest, SplitPostsAReceiptAndACardCollectionWithItsTwoRows)
 {
-    const SaleCollectionResult result =
-        posting.post(request(SaleCollectionKind::CashAndCard, 400, 600));
+    const finance::SaleCollectionResult result =
+        posting.post(request(finance::SaleCollectionKind::CashAndCard, 400, 600));
     EXPECT_GT(result.receiptRefNo, 0);
     EXPECT_GT(result.cardRefNo, 0);
-    const auto receipt = ledger(LedgerKind::TahsilatMakbuzu);
+    const auto receipt = ledger(finance::LedgerKind::TahsilatMakbuzu);
     ASSERT_EQ(receipt.size(), 1);
     EXPECT_DOUBLE_EQ(receipt[0].value("ALACAK").toDouble(), 400);
 
-    const auto card = CardCollectionPosting(t.tr()).load(result.cardRefNo);
+    const auto card = finance::CardCollectionPosting(t.tr()).load(result.cardRefNo);
     ASSERT_TRUE(card);
     EXPECT_EQ(card->TUTAR, 600);
     EXPECT_EQ(card->TARIH, Today);
     EXPECT_EQ(card->ACK, QStringLiteral("H.Sat.H-12"));
-    const auto rows = ledger(LedgerKind::KKIleTahsilat);
+    const auto rows = ledger(finance::LedgerKind::KKIleTahsilat);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_DOUBLE_EQ(rows[0].value("ALACAK").toDouble(), 600);
     EXPECT_DOUBLE_EQ(rows[1].value("BORC").toDouble(), 588);
@@ -123,22 +124,22 @@ TEST_F(SaleCollectionPostingTest, CashPartOfACustomerPreferringAnotherCurrencySt
     const int usd = fin::currency(t.tr(), QStringLiteral("USD"));
     Query::run(t.tr(), "update CARI set CPARABR = :D where REFNO = :R",
                {{"D", usd}, {"R", customer}});
-    posting.post(request(SaleCollectionKind::CashAndCard, 400, 600));
-    const auto receipt = ledger(LedgerKind::TahsilatMakbuzu);
+    posting.post(request(finance::SaleCollectionKind::CashAndCard, 400, 600));
+    const auto receipt = ledger(finance::LedgerKind::TahsilatMakbuzu);
     ASSERT_EQ(receipt.size(), 1);
     EXPECT_EQ(receipt[0].value("DVZREFNO").toInt(), tl);
-    for (const QVariantMap& card : ledger(LedgerKind::KKIleTahsilat))
+    for (const QVariantMap& card : ledger(finance::LedgerKind::KKIleTahsilat))
         EXPECT_EQ(card.value("DVZREFNO").toInt(), tl);
 }
 
 TEST_F(SaleCollectionPostingTest, ZeroPartsAreSkipped)
 {
     // All by card through the split: the cash part of 0 posts no receipt.
-    posting.post(request(SaleCollectionKind::CashAndCard, 0, 100));
-    EXPECT_TRUE(ledger(LedgerKind::TahsilatMakbuzu).isEmpty());
+    posting.post(request(finance::SaleCollectionKind::CashAndCard, 0, 100));
+    EXPECT_TRUE(ledger(finance::LedgerKind::TahsilatMakbuzu).isEmpty());
     EXPECT_EQ(count("KKTAHSILAT"), 1);
     // A cash collection of 0 writes nothing at all.
-    posting.post(request(SaleCollectionKind::Cash, 0, 0));
+    posting.post(request(finance::SaleCollectionKind::Cash, 0, 0));
     EXPECT_EQ(count("CARIHAREKET"), 2);
 }
 
@@ -147,18 +148,19 @@ TEST_F(SaleCollectionPostingTest, CardPartWithoutMachineOrAmountIsRefusedBeforeW
     struct Case
     {
         const char* name;
-        SaleCollectionRequest r;
+        finance::SaleCollectionRequest r;
     };
-    SaleCollectionRequest noMachine = request(SaleCollectionKind::Card, 0, 100);
+    finance::SaleCollectionRequest noMachine = request(finance::SaleCollectionKind::Card, 0, 100);
     noMachine.posRefNo = 0;
-    SaleCollectionRequest noBank = request(SaleCollectionKind::Card, 0, 100);
-    noBank.posRefNo = PosStore(t.tr()).save(PosMachine{0, QStringLiteral("BANKASIZ"), 0, 1, 0}, {});
+    finance::SaleCollectionRequest noBank = request(finance::SaleCollectionKind::Card, 0, 100);
+    noBank.posRefNo = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("BANKASIZ"), 0, 1, 0}, {});
     const QList<Case> cases{
         {"card without machine", noMachine},
-        {"card of zero", request(SaleCollectionKind::Card, 0, 0)},
-        {"split with a zero card part", request(SaleCollectionKind::CashAndCard, 100, 0)},
+        {"card of zero", request(finance::SaleCollectionKind::Card, 0, 0)},
+        {"split with a zero card part", request(finance::SaleCollectionKind::CashAndCard, 100, 0)},
         {"machine without a bank", noBank},
-        {"negative cash", request(SaleCollectionKind::Cash, -5, 0)},
+        {"negative cash", request(finance::SaleCollectionKind::Cash, -5, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +170,7 @@ TEST_F(SaleCollectionPostingTest, CardPartWithoutMachineOrAmountIsRefusedBeforeW
     EXPECT_EQ(count("CARIHAREKET"), 0);
     EXPECT_EQ(count("KKTAHSILAT"), 0);
     // A cash collection needs no machine.
-    SaleCollectionRequest cash = request(SaleCollectionKind::Cash, 5, 0);
+    finance::SaleCollectionRequest cash = request(finance::SaleCollectionKind::Cash, 5, 0);
     cash.posRefNo = 0;
     EXPECT_FALSE(posting.refusal(cash).has_value());
 }
@@ -183,7 +185,7 @@ TEST_F(SaleCollectionPostingTest, AFailingCardPartTakesTheCashPartWithIt)
     q.exec();
     t.tr().commit();
 
-    EXPECT_ANY_THROW(posting.post(request(SaleCollectionKind::CashAndCard, 400, 600)));
+    EXPECT_ANY_THROW(posting.post(request(finance::SaleCollectionKind::CashAndCard, 400, 600)));
     EXPECT_EQ(count("CARIHAREKET"), 0);
     EXPECT_EQ(count("KKTAHSILAT"), 0);
 }
@@ -194,9 +196,10 @@ TEST_F(SaleCollectionPostingTest, ReceiptSeriesComesFromTheDefaultSeriesFirst)
     Query::run(sys.tr(), "insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) values "
                          "(1, 3, null, 'Tahsilat Makbuzu', 'TMK')");
     EvrSeri().open(sys.tr(), 3, 0);
-    EXPECT_EQ(SaleCollectionPosting::receiptSeries(QStringLiteral("Hızlı")), QStringLiteral("TMK"));
-    posting.post(request(SaleCollectionKind::Cash, 1, 0));
-    EXPECT_EQ(ledger(LedgerKind::TahsilatMakbuzu)[0].value("EVRAKSERI").toString(),
+    EXPECT_EQ(finance::SaleCollectionPosting::receiptSeries(QStringLiteral("Hızlı")),
+              QStringLiteral("TMK"));
+    posting.post(request(finance::SaleCollectionKind::Cash, 1, 0));
+    EXPECT_EQ(ledger(finance::LedgerKind::TahsilatMakbuzu)[0].value("EVRAKSERI").toString(),
               QStringLiteral("TMK"));
 }
 

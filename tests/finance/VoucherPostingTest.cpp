@@ -69,7 +69,7 @@ protected:
     void TearDown() override { resetSession(); }
 
     QString kind() const { return GetParam().kind; }
-    bool expense() const { return kind() == LedgerKind::GidereVirmanDek; }
+    bool expense() const { return kind() == finance::LedgerKind::GidereVirmanDek; }
     QString table() const
     {
         return expense() ? QStringLiteral("GIDEREVIRMAN") : QStringLiteral("DEKONT");
@@ -77,12 +77,12 @@ protected:
 
     // The lines a clerk types for the amounts: debits or credits on the accounts in turn, a
     // transfer's debits balanced by one credit, or the expense items in turn.
-    QList<VoucherLine> lines(const QList<int>& amounts) const
+    QList<finance::VoucherLine> lines(const QList<int>& amounts) const
     {
-        QList<VoucherLine> out;
+        QList<finance::VoucherLine> out;
         int total = 0;
         for (int i = 0; i < amounts.size(); ++i) {
-            VoucherLine l;
+            finance::VoucherLine l;
             l.ACK = QStringLiteral("satır %1").arg(i + 1);
             if (expense()) {
                 l.GIDGRPREFNO = g;
@@ -90,28 +90,28 @@ protected:
                 l.BORC = amounts[i];
             } else {
                 l.CARIREFNO = i % 2 ? b : a;
-                (kind() == LedgerKind::AlacakDekontu ? l.ALACAK : l.BORC) = amounts[i];
+                (kind() == finance::LedgerKind::AlacakDekontu ? l.ALACAK : l.BORC) = amounts[i];
             }
             total += amounts[i];
             out << l;
         }
-        if (kind() == LedgerKind::VirmanDekontu && !amounts.isEmpty())
-            out << VoucherLine{b, QStringLiteral("karşılık"), 0, total};
+        if (kind() == finance::LedgerKind::VirmanDekontu && !amounts.isEmpty())
+            out << finance::VoucherLine{b, QStringLiteral("karşılık"), 0, total};
         return out;
     }
     // The ledger rows a save of those lines must leave.
-    QList<StoredRow> expected(const QList<VoucherLine>& ls, const QString& series, int number,
-                              const QString& expenseText = {}) const
+    QList<StoredRow> expected(const QList<finance::VoucherLine>& ls, const QString& series,
+                              int number, const QString& expenseText = {}) const
     {
         QList<StoredRow> out;
         if (expense()) {
             Decimal total;
-            for (const VoucherLine& l : ls)
+            for (const finance::VoucherLine& l : ls)
                 total = total + l.BORC;
             out << StoredRow{"A", supplier, {}, total, expenseText, series, number, Day};
             return out;
         }
-        for (const VoucherLine& l : ls)
+        for (const finance::VoucherLine& l : ls)
             out << StoredRow{l.BORC.isZero() ? "A" : "B",
                              l.CARIREFNO,
                              l.BORC,
@@ -123,20 +123,20 @@ protected:
         return out;
     }
     // A line the database refuses: without an account, or without an expense item.
-    VoucherLine failingLine() const
+    finance::VoucherLine failingLine() const
     {
-        VoucherLine l;
+        finance::VoucherLine l;
         l.ACK = QStringLiteral("eksik");
         l.BORC = 5;
-        if (kind() == LedgerKind::AlacakDekontu)
+        if (kind() == finance::LedgerKind::AlacakDekontu)
             std::swap(l.BORC, l.ALACAK);
         if (expense())
             l.GIDGRPREFNO = g;
         return l;
     }
-    Voucher voucher(const QList<int>& amounts, const QString& series = QStringLiteral("D"))
+    finance::Voucher voucher(const QList<int>& amounts, const QString& series = QStringLiteral("D"))
     {
-        Voucher v;
+        finance::Voucher v;
         v.EVRAKTIPI = kind();
         v.TARIH = Day;
         v.EVRAKSERI = series;
@@ -189,7 +189,7 @@ protected:
     int ledgerCount() { return count(t.tr(), "select count(*) from CARIHAREKET"); }
 
     TempDatabase t;
-    VoucherPosting posting{t.tr()};
+    finance::VoucherPosting posting{t.tr()};
     int a = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
     int b = fin::cari(t.tr(), QStringLiteral("BAYİ LTD."));
     int supplier = fin::cari(t.tr(), QStringLiteral("TEDARİKÇİ A.Ş."));
@@ -201,8 +201,8 @@ protected:
 
 TEST_P(VoucherKindTest, SavingAgainReplacesItsRowsAndLoadReadsThemBack)
 {
-    Voucher v = voucher({1000, 250});
-    v.lines << VoucherLine{}; // the grid's empty last row is no line
+    finance::Voucher v = voucher({1000, 250});
+    v.lines << finance::VoucherLine{}; // the grid's empty last row is no line
     v.REFNO = posting.save(v);
     ASSERT_GT(v.REFNO, 0);
     expectRows(v.REFNO, expected(lines({1000, 250}), "D", 1, "KİRA+ELEKTRİK vs.Gid.Ö."));
@@ -242,7 +242,7 @@ TEST_P(VoucherKindTest, LedgerRowsCarryTheSeriesAsTheHeaderKeepsIt)
 {
     // A caller that hands a long lower-case series gets the header's four upper-case letters
     // on the ledger rows too, so the rows are found under the voucher's series.
-    Voucher v = voucher({10});
+    finance::Voucher v = voucher({10});
     v.EVRAKSERI = QStringLiteral("dknt9");
     v.REFNO = posting.save(v);
     EXPECT_EQ(posting.load(kind(), v.REFNO)->EVRAKSERI, QStringLiteral("DKNT"));
@@ -255,7 +255,7 @@ TEST_P(VoucherKindTest, DeletingTheHeaderRemovesExactlyItsRows)
     const int gone = posting.save(voucher({10}));
     const int kept = posting.save(voucher({20}));
     // Another document's row under the same key must stay.
-    fin::post(t.tr(), fin::row(a, Day, 5, 0, LedgerKind::SatisFaturasi, 0, gone));
+    fin::post(t.tr(), fin::row(a, Day, 5, 0, finance::LedgerKind::SatisFaturasi, 0, gone));
     const int before = ledgerCount();
     const int goneRows = rows(gone).size();
     ASSERT_GT(goneRows, 0);
@@ -264,7 +264,7 @@ TEST_P(VoucherKindTest, DeletingTheHeaderRemovesExactlyItsRows)
     EXPECT_FALSE(posting.load(kind(), gone));
     EXPECT_TRUE(rows(gone).isEmpty());
     EXPECT_EQ(debitRows(gone), 0);
-    EXPECT_EQ(rows(gone, LedgerKind::SatisFaturasi).size(), 1);
+    EXPECT_EQ(rows(gone, finance::LedgerKind::SatisFaturasi).size(), 1);
     EXPECT_TRUE(posting.load(kind(), kept));
     EXPECT_FALSE(rows(kept).isEmpty());
     EXPECT_EQ(debitRows(kept), expense() ? 1 : 0);
@@ -273,28 +273,28 @@ TEST_P(VoucherKindTest, DeletingTheHeaderRemovesExactlyItsRows)
 
 TEST_P(VoucherKindTest, ARefusedOrFailingSaveLeavesNothingOfIt)
 {
-    Voucher empty = voucher({});
+    finance::Voucher empty = voucher({});
     EXPECT_THROW(posting.save(empty), std::invalid_argument);
-    if (kind() == LedgerKind::VirmanDekontu) {
-        Voucher unbalanced = voucher({100});
+    if (kind() == finance::LedgerKind::VirmanDekontu) {
+        finance::Voucher unbalanced = voucher({100});
         unbalanced.lines.last().ALACAK = 99;
         EXPECT_THROW(posting.save(unbalanced), std::invalid_argument);
     }
 
-    Voucher v = voucher({100});
+    finance::Voucher v = voucher({100});
     v.REFNO = posting.save(v);
     const QList<StoredRow> stored = rows(v.REFNO);
 
     // A line the database or the poster refuses: the stored voucher stays as it was.
     v.lines = lines({70});
     v.lines << failingLine();
-    if (kind() == LedgerKind::VirmanDekontu)
-        v.lines << VoucherLine{b, {}, 0, 5};
+    if (kind() == finance::LedgerKind::VirmanDekontu)
+        v.lines << finance::VoucherLine{b, {}, 0, 5};
     EXPECT_ANY_THROW(posting.save(v));
     expectRows(v.REFNO, stored);
     EXPECT_EQ(debitRows(v.REFNO), expense() ? 1 : 0);
 
-    Voucher fresh = voucher({});
+    finance::Voucher fresh = voucher({});
     fresh.lines = v.lines;
     if (expense()) {
         EXPECT_ANY_THROW(posting.save(fresh)); // the database refuses a line without an item
@@ -315,15 +315,16 @@ TEST_P(VoucherKindTest, NumbersPerKindAndSeriesAndFindsByNumber)
     // The series is matched as typed; its wildcards match only themselves.
     EXPECT_EQ(posting.nextNumber(kind(), "D%"), 1);
     // Another kind's vouchers of the series are numbered apart.
-    const QString other =
-        kind() == LedgerKind::BorcDekontu ? LedgerKind::AlacakDekontu : LedgerKind::BorcDekontu;
-    Voucher o;
+    const QString other = kind() == finance::LedgerKind::BorcDekontu
+                              ? finance::LedgerKind::AlacakDekontu
+                              : finance::LedgerKind::BorcDekontu;
+    finance::Voucher o;
     o.EVRAKTIPI = other;
     o.TARIH = Day;
     o.EVRAKSERI = "D";
     o.EVRAKNO = 7.0;
     o.lines = {{a, {}, 0, 3}};
-    if (other == LedgerKind::BorcDekontu)
+    if (other == finance::LedgerKind::BorcDekontu)
         std::swap(o.lines[0].BORC, o.lines[0].ALACAK);
     const int otherKey = posting.save(o);
     EXPECT_EQ(posting.nextNumber(kind(), "D"), 3);
@@ -348,12 +349,13 @@ TEST_P(VoucherKindTest, NumbersPerKindAndSeriesAndFindsByNumber)
     EXPECT_EQ(posting.nextNumber(kind(), {}), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, VoucherKindTest,
-                         ::testing::Values(VoucherKind{"Debit", LedgerKind::BorcDekontu},
-                                           VoucherKind{"Credit", LedgerKind::AlacakDekontu},
-                                           VoucherKind{"Transfer", LedgerKind::VirmanDekontu},
-                                           VoucherKind{"ToExpense", LedgerKind::GidereVirmanDek}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, VoucherKindTest,
+    ::testing::Values(VoucherKind{"Debit", finance::LedgerKind::BorcDekontu},
+                      VoucherKind{"Credit", finance::LedgerKind::AlacakDekontu},
+                      VoucherKind{"Transfer", finance::LedgerKind::VirmanDekontu},
+                      VoucherKind{"ToExpense", finance::LedgerKind::GidereVirmanDek}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class VoucherPostingTest : public ::testing::Test
 {
@@ -361,9 +363,10 @@ protected:
     void SetUp() override { resetSession(); }
     void TearDown() override { resetSession(); }
 
-    Voucher voucher(const QString& kind, QList<VoucherLine> lines, const QString& series = "D")
+    finance::Voucher voucher(const QString& kind, QList<finance::VoucherLine> lines,
+                             const QString& series = "D")
     {
-        Voucher v;
+        finance::Voucher v;
         v.EVRAKTIPI = kind;
         v.TARIH = Day;
         v.EVRAKSERI = series;
@@ -373,7 +376,7 @@ protected:
     }
 
     TempDatabase t;
-    VoucherPosting posting{t.tr()};
+    finance::VoucherPosting posting{t.tr()};
     int a = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
     int b = fin::cari(t.tr(), QStringLiteral("BAYİ LTD."));
 };
@@ -384,55 +387,55 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
     {
         const char* name;
         QString kind;
-        QList<VoucherLine> lines;
+        QList<finance::VoucherLine> lines;
         bool dated;
         int account;     // the account credited by an account-to-expense voucher
         QString message; // empty: accepted
         QString caption;
     };
     const QString dikkat = QStringLiteral("DİKKAT");
-    VoucherLine expenseLine;
+    finance::VoucherLine expenseLine;
     expenseLine.GIDGRPREFNO = 1;
     expenseLine.GIDKALREFNO = 1;
     expenseLine.BORC = 10;
     const QList<Case> cases{
         {"unbalanced transfer",
-         LedgerKind::VirmanDekontu,
+         finance::LedgerKind::VirmanDekontu,
          {{1, {}, 100, 0}, {2, {}, 0, Decimal::fromHundredths(9999)}},
          true,
          0,
          QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"),
          {}},
         {"balanced transfer",
-         LedgerKind::VirmanDekontu,
+         finance::LedgerKind::VirmanDekontu,
          {{1, {}, 100, 0}, {2, {}, 0, 100}},
          true,
          0,
          {},
          {}},
         {"empty voucher",
-         LedgerKind::BorcDekontu,
+         finance::LedgerKind::BorcDekontu,
          {},
          true,
          0,
          QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"),
          dikkat},
         {"only blank grid rows",
-         LedgerKind::BorcDekontu,
-         {VoucherLine{}},
+         finance::LedgerKind::BorcDekontu,
+         {finance::VoucherLine{}},
          true,
          0,
          QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"),
          dikkat},
         {"no date",
-         LedgerKind::AlacakDekontu,
+         finance::LedgerKind::AlacakDekontu,
          {{1, {}, 0, 5}},
          false,
          0,
          QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ"),
          dikkat},
         {"negative amount",
-         LedgerKind::BorcDekontu,
+         finance::LedgerKind::BorcDekontu,
          {{1, {}, -5, 0}},
          true,
          0,
@@ -440,36 +443,36 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
          dikkat},
         // An unbalanced transfer is told before the other checks, even when empty of dates.
         {"unbalanced before undated",
-         LedgerKind::VirmanDekontu,
+         finance::LedgerKind::VirmanDekontu,
          {{1, {}, 1, 0}},
          false,
          0,
          QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"),
          {}},
         {"to expense: no lines",
-         LedgerKind::GidereVirmanDek,
-         {VoucherLine{}},
+         finance::LedgerKind::GidereVirmanDek,
+         {finance::VoucherLine{}},
          false,
          0,
          QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"),
          dikkat},
         {"to expense: no date",
-         LedgerKind::GidereVirmanDek,
-         {expenseLine, VoucherLine{}},
+         finance::LedgerKind::GidereVirmanDek,
+         {expenseLine, finance::VoucherLine{}},
          false,
          0,
          QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ"),
          dikkat},
         {"to expense: no account",
-         LedgerKind::GidereVirmanDek,
-         {expenseLine, VoucherLine{}},
+         finance::LedgerKind::GidereVirmanDek,
+         {expenseLine, finance::VoucherLine{}},
          true,
          0,
          QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"),
          dikkat},
         {"to expense: complete",
-         LedgerKind::GidereVirmanDek,
-         {expenseLine, VoucherLine{}},
+         finance::LedgerKind::GidereVirmanDek,
+         {expenseLine, finance::VoucherLine{}},
          true,
          7,
          {},
@@ -477,13 +480,13 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Voucher v;
+        finance::Voucher v;
         v.EVRAKTIPI = c.kind;
         v.lines = c.lines;
         v.CARIREFNO = c.account;
         if (c.dated)
             v.TARIH = Day;
-        const auto refusal = VoucherPosting::check(v);
+        const auto refusal = finance::VoucherPosting::check(v);
         EXPECT_EQ(refusal.has_value(), !c.message.isEmpty());
         if (refusal) {
             EXPECT_EQ(refusal->message, c.message);
@@ -494,8 +497,10 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
 
 TEST_F(VoucherPostingTest, ALineWithBothAmountsEmptyIsACreditRowOfZero)
 {
-    Voucher v = voucher(LedgerKind::BorcDekontu, {{a, QStringLiteral("not"), 0, 0}});
-    const auto stored = LedgerWriter(t.tr()).documentRows(posting.save(v), LedgerKind::BorcDekontu);
+    finance::Voucher v =
+        voucher(finance::LedgerKind::BorcDekontu, {{a, QStringLiteral("not"), 0, 0}});
+    const auto stored = finance::LedgerWriter(t.tr()).documentRows(
+        posting.save(v), finance::LedgerKind::BorcDekontu);
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].TIPI, QStringLiteral("A"));
     EXPECT_EQ(stored[0].ALACAK, Decimal(0));
@@ -503,22 +508,24 @@ TEST_F(VoucherPostingTest, ALineWithBothAmountsEmptyIsACreditRowOfZero)
 
 TEST_F(VoucherPostingTest, ListNumbersTheDaysSoTheyAlternate)
 {
-    Voucher v = voucher(LedgerKind::AlacakDekontu, {{a, {}, 0, 1}, {b, {}, 0, 2}});
+    finance::Voucher v =
+        voucher(finance::LedgerKind::AlacakDekontu, {{a, {}, 0, 1}, {b, {}, 0, 2}});
     posting.save(v);
-    v = voucher(LedgerKind::AlacakDekontu, {{a, {}, 0, 3}});
+    v = voucher(finance::LedgerKind::AlacakDekontu, {{a, {}, 0, 3}});
     v.TARIH = Day.addDays(1);
     posting.save(v);
-    v = voucher(LedgerKind::AlacakDekontu, {{a, {}, 0, 4}});
+    v = voucher(finance::LedgerKind::AlacakDekontu, {{a, {}, 0, 4}});
     v.TARIH = Day.addDays(3);
     posting.save(v);
-    posting.save(voucher(LedgerKind::BorcDekontu, {{a, {}, 9, 0}}));
+    posting.save(voucher(finance::LedgerKind::BorcDekontu, {{a, {}, 9, 0}}));
 
-    const auto list = posting.list(LedgerKind::AlacakDekontu, Day, Day.addDays(10));
+    const auto list = posting.list(finance::LedgerKind::AlacakDekontu, Day, Day.addDays(10));
     QList<int> days;
     for (const auto& r : list)
         days << r.NUMARA;
     EXPECT_EQ(days, (QList<int>{1, 1, 2, 3}));
-    EXPECT_TRUE(posting.list(LedgerKind::AlacakDekontu, Day.addDays(4), Day.addDays(9)).isEmpty());
+    EXPECT_TRUE(
+        posting.list(finance::LedgerKind::AlacakDekontu, Day.addDays(4), Day.addDays(9)).isEmpty());
 }
 
 TEST_F(VoucherPostingTest, ExpenseLedgerTextJoinsItemNamesUpToTwentyCharacters)
@@ -543,15 +550,15 @@ TEST_F(VoucherPostingTest, ExpenseLedgerTextJoinsItemNamesUpToTwentyCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QList<VoucherLine> lines;
+        QList<finance::VoucherLine> lines;
         for (const QString& name : c.items) {
-            VoucherLine l;
+            finance::VoucherLine l;
             l.GIDKALREFNO = 1;
             l.BORC = 1;
             l.GIDLOOK = name;
             lines << l;
         }
-        EXPECT_EQ(VoucherPosting::expenseLedgerText(lines), c.text);
+        EXPECT_EQ(finance::VoucherPosting::expenseLedgerText(lines), c.text);
     }
 }
 
@@ -559,15 +566,16 @@ TEST_F(VoucherPostingTest, ExpenseListShowsTheAccountAndTheSummaryTheItems)
 {
     const int supplier = fin::cari(t.tr(), QStringLiteral("TEDARİKÇİ A.Ş."));
     const int g = expenseGroup(t.tr(), QStringLiteral("GENEL"));
-    VoucherLine rent;
+    finance::VoucherLine rent;
     rent.GIDGRPREFNO = g;
     rent.GIDKALREFNO = expenseItem(t.tr(), g, QStringLiteral("KİRA"));
     rent.BORC = 1;
-    Voucher v = voucher(LedgerKind::GidereVirmanDek, {rent}, QStringLiteral("GV"));
+    finance::Voucher v =
+        voucher(finance::LedgerKind::GidereVirmanDek, {rent}, QStringLiteral("GV"));
     v.CARIREFNO = supplier;
     const int key = posting.save(v);
 
-    const auto loaded = posting.load(LedgerKind::GidereVirmanDek, key);
+    const auto loaded = posting.load(finance::LedgerKind::GidereVirmanDek, key);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->lines.value(0).GIDLOOK, QStringLiteral("KİRA"));
     const auto listed = posting.expenseList(Day, Day);

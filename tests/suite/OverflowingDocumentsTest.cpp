@@ -57,25 +57,25 @@ void PrintTo(const Kind& k, std::ostream* os)
     *os << k.name;
 }
 
-Voucher voucher(Transaction& tr, const QString& kind)
+finance::Voucher voucher(Transaction& tr, const QString& kind)
 {
     const int a = fin::cari(tr, QStringLiteral("ALICI A.Ş."));
-    Voucher v;
+    finance::Voucher v;
     v.EVRAKTIPI = kind;
     v.TARIH = Day;
     v.EVRAKNO = 1.0;
     for (int i = 0; i < 2; ++i) {
-        VoucherLine l;
+        finance::VoucherLine l;
         l.CARIREFNO = a;
         l.ACK = QStringLiteral("satır");
-        (kind == LedgerKind::AlacakDekontu ? l.ALACAK : l.BORC) = half();
+        (kind == finance::LedgerKind::AlacakDekontu ? l.ALACAK : l.BORC) = half();
         v.lines << l;
     }
-    if (kind == LedgerKind::VirmanDekontu)
-        v.lines << VoucherLine{a, QStringLiteral("karşılık"), 0, half()};
-    if (kind == LedgerKind::GidereVirmanDek) {
+    if (kind == finance::LedgerKind::VirmanDekontu)
+        v.lines << finance::VoucherLine{a, QStringLiteral("karşılık"), 0, half()};
+    if (kind == finance::LedgerKind::GidereVirmanDek) {
         v.CARIREFNO = a;
-        for (VoucherLine& l : v.lines) {
+        for (finance::VoucherLine& l : v.lines) {
             l.CARIREFNO = 0;
             l.GIDGRPREFNO = 1;
             l.GIDKALREFNO = 1;
@@ -86,18 +86,18 @@ Voucher voucher(Transaction& tr, const QString& kind)
 
 std::function<void(Transaction&)> voucherSave(const QString& kind)
 {
-    return [kind](Transaction& tr) { VoucherPosting(tr).save(voucher(tr, kind)); };
+    return [kind](Transaction& tr) { finance::VoucherPosting(tr).save(voucher(tr, kind)); };
 }
 
-std::function<void(Transaction&)> bordereauSave(portfolio::Family family)
+std::function<void(Transaction&)> bordereauSave(finance::portfolio::Family family)
 {
     return [family](Transaction& tr) {
-        Bordereau b =
+        finance::Bordereau b =
             pf::bordereau(family, 1, fin::cari(tr, QStringLiteral("MÜŞTERİ")), Day, "P", 1);
         pf::typed(b, pf::instrument(QStringLiteral("1"), 5e14, Day.addMonths(1)));
         pf::typed(b, pf::instrument(QStringLiteral("2"), 5e14, Day.addMonths(2)));
         try {
-            BordereauPosting(tr, family).save(b);
+            finance::BordereauPosting(tr, family).save(b);
         } catch (const core::RefusalError& r) {
             throw std::runtime_error(r.message().toStdString());
         }
@@ -247,25 +247,30 @@ TEST_P(OverflowingDocument, IsRefusedBeforeAnythingIsWritten)
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, OverflowingDocument,
     ::testing::Values(
-        Kind{"debit voucher", {"DEKONT", "CARIHAREKET"}, 0, voucherSave(LedgerKind::BorcDekontu)},
-        Kind{
-            "credit voucher", {"DEKONT", "CARIHAREKET"}, 0, voucherSave(LedgerKind::AlacakDekontu)},
+        Kind{"debit voucher",
+             {"DEKONT", "CARIHAREKET"},
+             0,
+             voucherSave(finance::LedgerKind::BorcDekontu)},
+        Kind{"credit voucher",
+             {"DEKONT", "CARIHAREKET"},
+             0,
+             voucherSave(finance::LedgerKind::AlacakDekontu)},
         Kind{"transfer voucher",
              {"DEKONT", "CARIHAREKET"},
              0,
-             voucherSave(LedgerKind::VirmanDekontu)},
+             voucherSave(finance::LedgerKind::VirmanDekontu)},
         Kind{"account to expense voucher",
              {"GIDEREVIRMAN", "GIDBORC", "CARIHAREKET"},
              0,
-             voucherSave(LedgerKind::GidereVirmanDek)},
+             voucherSave(finance::LedgerKind::GidereVirmanDek)},
         Kind{"cheque bordereau",
              {"CEKBORDRO", "CEKV2", "CEKHRK", "CARIHAREKET"},
              0,
-             bordereauSave(portfolio::Family::Cheque)},
+             bordereauSave(finance::portfolio::Family::Cheque)},
         Kind{"note bordereau",
              {"SENETBORDRO", "SENETV2", "SENETHRK", "CARIHAREKET"},
              0,
-             bordereauSave(portfolio::Family::Note)},
+             bordereauSave(finance::portfolio::Family::Note)},
         Kind{"expense payment", {"GIDODEME"}, 1, expenseSave(true)},
         Kind{"expense debit", {"GIDBORC"}, 1, expenseSave(false)},
         Kind{"warehouse entry", {"DEPOHRK", "STKHAREKET"}, 0, saveWarehouseEntry},

@@ -76,9 +76,9 @@ const PostingCase kCases[] = {
      }},
     {"CollectionAtSale", 2,
      [](TempDatabase& db, const Seed& s) {
-         SaleCollectionPosting posting(db.tr());
+         finance::SaleCollectionPosting posting(db.tr());
          for (int i = 1; i <= 3; ++i) {
-             SaleCollectionRequest r;
+             finance::SaleCollectionRequest r;
              r.cariRefNo = s.customer;
              r.docSeries = QStringLiteral("H");
              r.docNo = QString::number(i);
@@ -89,10 +89,10 @@ const PostingCase kCases[] = {
      }},
     {"TransferVoucher", 2,
      [](TempDatabase& db, const Seed& s) {
-         VoucherPosting posting(db.tr());
+         finance::VoucherPosting posting(db.tr());
          for (int number = 1; number <= 3; ++number) {
-             Voucher v;
-             v.EVRAKTIPI = LedgerKind::VirmanDekontu;
+             finance::Voucher v;
+             v.EVRAKTIPI = finance::LedgerKind::VirmanDekontu;
              v.TARIH = kDay;
              v.EVRAKSERI = QStringLiteral("A");
              v.EVRAKNO = number;

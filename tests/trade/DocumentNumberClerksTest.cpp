@@ -65,7 +65,7 @@ Outcome saveInvoice(Transaction& tr, const Seed& s, int refNo, double number)
 
 Outcome saveReceipt(Transaction& tr, const Seed& s, int refNo, double number)
 {
-    LedgerRow row;
+    finance::LedgerRow row;
     row.REFNO = refNo;
     row.CARIREFNO = s.customer;
     row.EVRAKTARIHI = kDay;
@@ -73,7 +73,7 @@ Outcome saveReceipt(Transaction& tr, const Seed& s, int refNo, double number)
     row.EVRAKNO = number;
     row.ALACAK = 25;
     try {
-        Receipts::save(tr, LedgerKind::TahsilatMakbuzu, row);
+        finance::Receipts::save(tr, finance::LedgerKind::TahsilatMakbuzu, row);
         return {row.REFNO, std::nullopt};
     } catch (const DocumentNumberTaken& e) {
         return {0, e.message()};
@@ -108,7 +108,7 @@ const KindCase kCases[] = {
      QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE FATSERI = 'A' AND FATNO = :NO")},
     {"CollectionReceipt",
      QStringLiteral("A-7 NOLU MAKBUZ VAR... LÜTFEN MAKBUZ NUMARASINI DEĞİŞTİRİNİZ"), saveReceipt,
-     [](Transaction& tr, int refNo) { Receipts::remove(tr, refNo); },
+     [](Transaction& tr, int refNo) { finance::Receipts::remove(tr, refNo); },
      QStringLiteral("SELECT COUNT(*) FROM CARIHAREKET WHERE EVRAKTIPI = 'Tahsilat Makbuzu' AND "
                     "EVRAKSERI = 'A' AND EVRAKNO = :NO")},
     {"WarehouseEntrySlip",

@@ -296,7 +296,7 @@ namespace {
 struct GeneratedInvoice
 {
     QList<TotalsLine> lines;
-    QList<PreReportLine> preReportLines;
+    QList<finance::PreReportLine> preReportLines;
     QList<std::pair<Decimal, Decimal>> typed; // amount, rate
     Decimal percent;
 };
@@ -382,8 +382,8 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
             printedVat += row.TUTAR;
         ASSERT_EQ(printedVat, expected.vat);
 
-        PreReportInvoice pre;
-        computeInvoiceAmounts(pre, g.preReportLines, percent5Of(g.percent.toDouble()));
+        finance::PreReportInvoice pre;
+        finance::computeInvoiceAmounts(pre, g.preReportLines, percent5Of(g.percent.toDouble()));
         ASSERT_EQ(pre.ARATOPLAM, expected.subtotal);
         ASSERT_EQ(pre.KDV, expected.vat);
         ASSERT_EQ(pre.GTOPLAM(), expected.grand);

@@ -61,7 +61,7 @@ inline void movement(Transaction& tr, int doc, const QString& kind, const QStrin
 inline void ledger(Transaction& tr, int doc, const QString& kind, const QString& series, double no,
                    const QDate& date, int account, double amount)
 {
-    const bool sale = kind == LedgerKind::SatisFaturasi;
+    const bool sale = kind == finance::LedgerKind::SatisFaturasi;
     testrows::row(tr, QStringLiteral("CARIHAREKET"),
                   {{QStringLiteral("CARIREFNO"), account},
                    {QStringLiteral("TIPI"), sale ? QStringLiteral("B") : QStringLiteral("A")},
@@ -121,9 +121,9 @@ inline Company seed(Transaction& tr)
     movement(tr, 204, satis, A, 4, jan(25), o, c.c, 2, 10, 0);
     movement(tr, 204, satis, A, 4, jan(25), o, c.d, 1, 100, 0);
 
-    const QString sk = LedgerKind::SatisFaturasi;
-    ledger(tr, 101, LedgerKind::AlisFaturasi, B, 1, jan(5), c.beta, 59.00);
-    ledger(tr, 102, LedgerKind::AlisFaturasi, B, 2, jan(10), c.beta, 70.80);
+    const QString sk = finance::LedgerKind::SatisFaturasi;
+    ledger(tr, 101, finance::LedgerKind::AlisFaturasi, B, 1, jan(5), c.beta, 59.00);
+    ledger(tr, 102, finance::LedgerKind::AlisFaturasi, B, 2, jan(10), c.beta, 70.80);
     ledger(tr, 201, sk, A, 1, jan(14), c.alici, 94.40);
     ledger(tr, 202, sk, A, 2, jan(20), c.alici, 72.00);
     ledger(tr, 203, sk, A, 3, jan(20), c.beta, 101.70);

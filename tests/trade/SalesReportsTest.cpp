@@ -121,8 +121,8 @@ TEST_F(SalesReportsTest, AnInvoicesVatIsRoundedOnceFromItsExactLines)
     const QDate day(2026, 2, 10);
     sales_fixture::movement(db.tr(), 250, stockkind::satisFaturasi(), QStringLiteral("A"), 8, day,
                             stockkind::out(), co.a, 0.5, 20.0993, 10);
-    sales_fixture::ledger(db.tr(), 250, LedgerKind::SatisFaturasi, QStringLiteral("A"), 8, day,
-                          co.alici, 11.05);
+    sales_fixture::ledger(db.tr(), 250, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), 8,
+                          day, co.alici, 11.05);
     const QList<InvoiceRow> rows = periodInvoices(db.tr(), Side::Sales, day, day);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].KDV, Decimal::fromHundredths(100));

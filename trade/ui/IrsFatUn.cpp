@@ -50,6 +50,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+using finance::CariMemo;
+namespace CrmStore = finance::CrmStore;
+
 TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
     : ModuleWindow(parent), tr_(tr), QuickSale(options.quickSale), DocKind(options.docKind),
       PresetCariRefNo(options.presetCariRefNo)

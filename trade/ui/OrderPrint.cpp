@@ -25,9 +25,9 @@ bool build(Report& report, Transaction& tr, const OrderEditor& editor, QString* 
     const OrderTotals t = editor.totals();
     const QDate day = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
     const qint64 balance =
-        h.CARIREFNO > 0
-            ? CariStatement(tr).balance(h.CARIREFNO, QDate(day.year(), 12, 31), baseCurrency(tr))
-            : 0;
+        h.CARIREFNO > 0 ? finance::CariStatement(tr).balance(h.CARIREFNO, QDate(day.year(), 12, 31),
+                                                             baseCurrency(tr))
+                        : 0;
     const LineAccount* account = editor.lookups().account(h.CARIREFNO);
     ReportData& d = report.data();
     // The template formats binary numbers; the figures are exact to their last decimal.

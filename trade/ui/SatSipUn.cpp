@@ -50,6 +50,9 @@
 
 #include <algorithm>
 
+using finance::CariMemo;
+namespace CrmStore = finance::CrmStore;
+
 namespace {
 
 const QString kDikkat = QStringLiteral("Dikkat");

@@ -621,11 +621,11 @@ void registerSalesReportWindows()
         return dm ? new TSatinalmaRapFrm(dm->KondTR) : nullptr;
     });
     // The income statement takes its sales figures from the same calculation.
-    setSalesProfitCalculator([](Transaction& tr, const SalesProfitQuery& query) {
+    finance::setSalesProfitCalculator([](Transaction& tr, const finance::SalesProfitQuery& query) {
         SalesProfitHooks hooks;
         hooks.warn = [](const QString& text, const QString& caption) { ShowMsgBox(text, caption); };
         const SalesProfitTotals t =
             salesProfitFigures(tr, query.from, query.to, query.method, hooks);
-        return SalesProfitSums{t.amount, t.cost, t.profit};
+        return finance::SalesProfitSums{t.amount, t.cost, t.profit};
     });
 }

@@ -72,14 +72,14 @@ void TTakSatListFrm::reload()
     if (!start_->date().isValid() || !end_->date().isValid())
         return;
     try {
-        rows_ = InstalmentStore(tr_).sales(start_->date(), end_->date());
+        rows_ = finance::InstalmentStore(tr_).sales(start_->date(), end_->date());
     } catch (const DbError& e) {
         showError(e);
         return;
     }
     table_->emptyTable();
     for (int i = 0; i < rows_.size(); ++i) {
-        const InstalmentSaleListRow& r = rows_.at(i);
+        const finance::InstalmentSaleListRow& r = rows_.at(i);
         table_->append();
         table_->setValue(QStringLiteral("INDEX"), i);
         table_->setValue(QStringLiteral("TARIH"), r.sale.TARIH);

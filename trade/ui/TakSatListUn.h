@@ -20,7 +20,7 @@ public:
     void setRange(const QDate& start, const QDate& end);
     void reload();
     void choose(int row);
-    const InstalmentSaleListRow& chosen() const { return chosen_; }
+    const finance::InstalmentSaleListRow& chosen() const { return chosen_; }
     MemTable* table() const { return table_; }
 
 private:
@@ -29,6 +29,6 @@ private:
     QDateEdit* end_ = nullptr;
     MemTable* table_ = nullptr;
     DataGrid* grid_ = nullptr;
-    QList<InstalmentSaleListRow> rows_;
-    InstalmentSaleListRow chosen_;
+    QList<finance::InstalmentSaleListRow> rows_;
+    finance::InstalmentSaleListRow chosen_;
 };

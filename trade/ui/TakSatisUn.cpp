@@ -41,7 +41,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-using namespace instalment;
+using namespace finance::instalment;
 
 namespace {
 
@@ -304,7 +304,7 @@ void TTakSatisFrm::customerChosen()
     const int account = customer();
     if (account <= 0 || !isVisible())
         return;
-    const QVariantMap r = CariStore::contactFields(tr_, account);
+    const QVariantMap r = finance::CariStore::contactFields(tr_, account);
     if (r.isEmpty())
         return;
     const QString text = r.value("ADRES").toString() + QStringLiteral(" ") +
@@ -335,7 +335,7 @@ void TTakSatisFrm::scheduleChosen()
 void TTakSatisFrm::newSale()
 {
     loading_ = true;
-    sale_ = InstalmentSale();
+    sale_ = finance::InstalmentSale();
     sale_.VADSEKLI = EveryNDays;
     sale_.GUN = 30;
     sale_.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
@@ -367,10 +367,10 @@ void TTakSatisFrm::showSale()
 void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& number,
                             const Decimal& amount)
 {
-    std::optional<InstalmentSale> stored;
-    QList<Instalment> rows;
+    std::optional<finance::InstalmentSale> stored;
+    QList<finance::Instalment> rows;
     try {
-        InstalmentStore store(tr_);
+        finance::InstalmentStore store(tr_);
         stored = store.loadSale(refNo);
         if (stored)
             rows = store.saleInstalments(refNo);
@@ -393,10 +393,10 @@ void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& num
     loading_ = false;
 }
 
-void TTakSatisFrm::fillPlan(const QList<Instalment>& rows)
+void TTakSatisFrm::fillPlan(const QList<finance::Instalment>& rows)
 {
     plan_->emptyTable();
-    for (const Instalment& t : rows) {
+    for (const finance::Instalment& t : rows) {
         plan_->append();
         plan_->setValue(QStringLiteral("TARIH"), QDateTime(t.TARIH, QTime(0, 0)));
         plan_->setValue(QStringLiteral("TAKSIT"), t.TUTAR.toVariant());
@@ -456,7 +456,7 @@ void TTakSatisFrm::setAmount(const Decimal& amount)
         return;
     // An invoice spread before opens its sale instead of a second one.
     try {
-        InstalmentStore store(tr_);
+        finance::InstalmentStore store(tr_);
         const auto existing = store.saleOfInvoice(sale_.FATURAREFNO);
         if (!existing)
             return;
@@ -490,7 +490,7 @@ void TTakSatisFrm::checkDownPayment()
         return;
     if (down_->decimalValue().scaled(2) < amount_.scaled(2))
         return;
-    ShowMsgBox(instalment::nothingLeftToSpreadMessage(), kDikkat);
+    ShowMsgBox(finance::instalment::nothingLeftToSpreadMessage(), kDikkat);
     down_->setValue(0);
     down_->setFocus();
 }
@@ -547,13 +547,13 @@ void TTakSatisFrm::buildPlan()
     in.saleDate = date_->date();
     in.firstDateSet = firstTicked_->isChecked();
     in.firstDate = firstDate_->date() == kNoDate ? QDate() : firstDate_->date();
-    if (const auto refused = instalment::planRefusal(in)) {
+    if (const auto refused = finance::instalment::planRefusal(in)) {
         core::showRefusal(*refused);
         return;
     }
-    QList<Instalment> rows;
-    for (const PlanRow& p : instalment::buildPlan(in)) {
-        Instalment t;
+    QList<finance::Instalment> rows;
+    for (const PlanRow& p : finance::instalment::buildPlan(in)) {
+        finance::Instalment t;
         t.TARIH = p.TARIH;
         t.TUTAR = Decimal::fromHundredths(p.TAKSIT);
         t.DURUMU = p.DURUMU;
@@ -565,9 +565,9 @@ void TTakSatisFrm::buildPlan()
     planChanged();
 }
 
-InstalmentSale TTakSatisFrm::saleFromScreen() const
+finance::InstalmentSale TTakSatisFrm::saleFromScreen() const
 {
-    InstalmentSale s = sale_;
+    finance::InstalmentSale s = sale_;
     s.TARIH = date_->date();
     s.CARIREFNO = customer();
     s.TUTAR = amount_;
@@ -583,16 +583,16 @@ void TTakSatisFrm::save()
 {
     if (!allowSaveRecord(sale_.REFNO > 0))
         return;
-    if (!instalment::planAddsUp(amount_, down_->decimalValue(), planTotal()) &&
-        !askYesNo(instalment::planTotalQuestion(), kDikkat))
+    if (!finance::instalment::planAddsUp(amount_, down_->decimalValue(), planTotal()) &&
+        !askYesNo(finance::instalment::planTotalQuestion(), kDikkat))
         return;
     if (!editing_)
         return;
-    const InstalmentSale s = saleFromScreen();
+    const finance::InstalmentSale s = saleFromScreen();
     if (!runSave(
             [&] {
                 try {
-                    const int refNo = InstalmentStore(tr_).saveSale(s, planRows());
+                    const int refNo = finance::InstalmentStore(tr_).saveSale(s, planRows());
                     sale_ = s;
                     sale_.REFNO = refNo;
                 } catch (const core::RefusalError& r) {
@@ -612,11 +612,11 @@ void TTakSatisFrm::remove()
 {
     if (!allowDeleteRecord(sale_.REFNO > 0))
         return;
-    InstalmentStore store(tr_);
+    finance::InstalmentStore store(tr_);
     if (!runDelete(
             [&] {
                 if (store.hasPaidInstalment(sale_.REFNO)) {
-                    ShowMsgBox(paidInstalmentsMessage(), kDikkat);
+                    ShowMsgBox(finance::paidInstalmentsMessage(), kDikkat);
                     return false;
                 }
                 return true;
@@ -659,7 +659,7 @@ void TTakSatisFrm::print()
 {
     const QString name = QStringLiteral(".\\FRF\\TakSat.Frf");
     previewFilledTemplate(this, QString(), name, [this](Report& report) {
-        const InstalmentSale s = saleFromScreen();
+        const finance::InstalmentSale s = saleFromScreen();
         MemTable header;
         header.addField(QStringLiteral("TARIH"), MemFieldType::Date);
         header.addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60);
@@ -688,7 +688,7 @@ void TTakSatisFrm::showSalesList()
     list.prepare();
     if (list.exec() != QDialog::Accepted || list.chosen().sale.REFNO <= 0)
         return;
-    const InstalmentSaleListRow r = list.chosen();
+    const finance::InstalmentSaleListRow r = list.chosen();
     loadSale(r.sale.REFNO, r.FATSERI, r.FATNO, r.sale.TUTAR);
 }
 

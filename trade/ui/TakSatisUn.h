@@ -71,12 +71,12 @@ public:
 
     void setCustomer(int cariRefNo);
     int customer() const;
-    const InstalmentSale& sale() const { return sale_; }
+    const finance::InstalmentSale& sale() const { return sale_; }
     Decimal amount() const { return amount_; }
     bool editing() const { return editing_; }
     MemTable* plan() const { return plan_; }
     Decimal planTotal() const;
-    QList<instalment::PlanRow> planRows() const;
+    QList<finance::instalment::PlanRow> planRows() const;
 
     // The widgets tests fill.
     QDateEdit* saleDate() const { return date_; }
@@ -99,15 +99,15 @@ private:
     void buildUi();
     void refreshCustomers();
     void showSale();
-    void fillPlan(const QList<Instalment>& rows);
+    void fillPlan(const QList<finance::Instalment>& rows);
     void planChanged();
     void customerChosen();
     void clearInvoice();
     void scheduleChosen();
-    InstalmentSale saleFromScreen() const;
+    finance::InstalmentSale saleFromScreen() const;
 
     Transaction& tr_;
-    InstalmentSale sale_;
+    finance::InstalmentSale sale_;
     std::optional<InvoicePreset> invoicePreset_;
     Decimal amount_;
     bool editing_ = false;

@@ -398,7 +398,7 @@ void UpdateProcedure::Run::correctData(const QString& path)
         const ExpenseDebitFix debits = correctExpenseDebits(tr);
         const int orders = correctOrderTypes(tr);
         // Before the numbers are claimed: a carried bordereau holds none.
-        const int carried = carryover::markStoredCarryOvers(tr);
+        const int carried = finance::carryover::markStoredCarryOvers(tr);
         refillDocumentNumbers(tr);
         tr.commit();
         db.detach();

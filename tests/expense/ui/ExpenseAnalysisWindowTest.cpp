@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override
     {
-        setSalesProfitCalculator({});
+        finance::setSalesProfitCalculator({});
         setProgramFolder(QString());
         resetSession();
     }
@@ -169,7 +169,7 @@ TEST_F(ExpenseAnalysisWindowTest, IncomeStatementFigures)
     struct Case
     {
         const char* name;
-        SalesProfitSums sales;
+        finance::SalesProfitSums sales;
         QDate from, to;
         CostMethod method;
         QStringList shown;
@@ -197,8 +197,8 @@ TEST_F(ExpenseAnalysisWindowTest, IncomeStatementFigures)
     TGelTabFrm w(t.tr());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QList<SalesProfitQuery> asked;
-        setSalesProfitCalculator([&](Transaction&, const SalesProfitQuery& q) {
+        QList<finance::SalesProfitQuery> asked;
+        finance::setSalesProfitCalculator([&](Transaction&, const finance::SalesProfitQuery& q) {
             asked << q;
             return c.sales;
         });

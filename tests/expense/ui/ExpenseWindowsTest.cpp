@@ -230,7 +230,8 @@ TEST_F(ExpenseWindowsTest, StatementAndCashReportShowTheirFiguresAndPrint)
     ASSERT_TRUE(st->buildReport(report, &error)) << error.toStdString();
     EXPECT_FALSE(report.layout().isEmpty());
 
-    LedgerRow receipt = fin::row(supplier, Day, 0, 900, LedgerKind::TahsilatMakbuzu);
+    finance::LedgerRow receipt =
+        fin::row(supplier, Day, 0, 900, finance::LedgerKind::TahsilatMakbuzu);
     fin::post(t.tr(), receipt);
     t.tr().commitRetaining();
     TKasaRapFrm cash(t.tr(), {});

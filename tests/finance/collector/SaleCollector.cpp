@@ -25,9 +25,9 @@ int main(int argc, char* argv[])
         p.database = QString::fromLocal8Bit(argv[1]);
         db.attach(p);
         Transaction tr(db);
-        SaleCollectionPosting posting(tr);
+        finance::SaleCollectionPosting posting(tr);
         for (int i = 0; i < count; ++i) {
-            SaleCollectionRequest r;
+            finance::SaleCollectionRequest r;
             r.cariRefNo = account;
             r.docSeries = QStringLiteral("H");
             r.docNo = QString::number(i + 1);

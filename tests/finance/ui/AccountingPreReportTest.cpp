@@ -37,7 +37,7 @@ struct Amounts
     const char *ara, *iskonto, *tutar, *kdv, *gtoplam;
 };
 
-void expectAmounts(const PreReportInvoice& i, const Amounts& a)
+void expectAmounts(const finance::PreReportInvoice& i, const Amounts& a)
 {
     EXPECT_EQ(i.ARATOPLAM, dec(a.ara));
     EXPECT_EQ(i.ISKONTO, dec(a.iskonto));
@@ -46,7 +46,7 @@ void expectAmounts(const PreReportInvoice& i, const Amounts& a)
     EXPECT_EQ(i.GTOPLAM(), dec(a.gtoplam));
 }
 
-PreReportLine line(const char* price, const char* quantity, const char* rate)
+finance::PreReportLine line(const char* price, const char* quantity, const char* rate)
 {
     return {dec(price), dec(quantity), dec(rate)};
 }
@@ -56,7 +56,7 @@ TEST(InvoiceAmounts, FromTheLinesAndTheGeneralDiscount)
     struct Case
     {
         const char* name;
-        QList<PreReportLine> lines;
+        QList<finance::PreReportLine> lines;
         double discount;
         Amounts expected;
     };
@@ -88,8 +88,8 @@ TEST(InvoiceAmounts, FromTheLinesAndTheGeneralDiscount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PreReportInvoice i;
-        computeInvoiceAmounts(i, c.lines, percent5Of(c.discount));
+        finance::PreReportInvoice i;
+        finance::computeInvoiceAmounts(i, c.lines, percent5Of(c.discount));
         expectAmounts(i, c.expected);
     }
 }
@@ -99,12 +99,13 @@ TEST(InvoiceAmounts, FromTheLinesAndTheGeneralDiscount)
 // not 0,0123 x 1.000 = 12,30). Over generated formulas against exact fractions.
 TEST(InvoiceAmounts, AFormulaQuantityCarriesItsExactResult)
 {
-    PreReportInvoice one;
-    computeInvoiceAmounts(one, {PreReportLine{1000, fin::dec("0.0123"), 8, "10,5*11,7"}}, 0);
+    finance::PreReportInvoice one;
+    finance::computeInvoiceAmounts(
+        one, {finance::PreReportLine{1000, fin::dec("0.0123"), 8, "10,5*11,7"}}, 0);
     EXPECT_EQ(one.ARATOPLAM, fin::dec("12.29"));
     // A quantity typed over the formula's is the line's own.
-    PreReportInvoice typed;
-    computeInvoiceAmounts(typed, {PreReportLine{1000, 2, 8, "10,5*11,7"}}, 0);
+    finance::PreReportInvoice typed;
+    finance::computeInvoiceAmounts(typed, {finance::PreReportLine{1000, 2, 8, "10,5*11,7"}}, 0);
     EXPECT_EQ(typed.ARATOPLAM, Decimal(2000));
 
     QRandomGenerator rng(5151);
@@ -119,8 +120,9 @@ TEST(InvoiceAmounts, AFormulaQuantityCarriesItsExactResult)
         const mpq_class area =
             exact::scaled(exact::roundHalfUp(exact::of(a) * exact::of(b), 2), 2) / 10000;
         const Decimal stored = exact::roundedDecimal(area, 4);
-        PreReportInvoice invoice;
-        computeInvoiceAmounts(invoice, {PreReportLine{price, stored, 18, formula}}, 0);
+        finance::PreReportInvoice invoice;
+        finance::computeInvoiceAmounts(invoice,
+                                       {finance::PreReportLine{price, stored, 18, formula}}, 0);
         const Decimal amount = exact::roundedDecimal(area * exact::of(price), 4);
         ASSERT_EQ(invoice.ARATOPLAM, exact::roundedDecimal(exact::of(amount), 2))
             << formula.toStdString();
@@ -139,7 +141,7 @@ TEST(InvoiceAmounts, EqualTheInvoiceCalculatorOverGeneratedInvoices)
     static const int rates[] = {0, 1, 8, 10, 18, 20};
     QRandomGenerator rng(4460);
     for (int n = 0; n < 10000; ++n) {
-        QList<PreReportLine> lines;
+        QList<finance::PreReportLine> lines;
         LineSums sums;
         mpq_class s0 = 0, vat = 0;
         const int count = static_cast<int>(rng.bounded(6));
@@ -149,7 +151,7 @@ TEST(InvoiceAmounts, EqualTheInvoiceCalculatorOverGeneratedInvoices)
             const Decimal price = exact::randomDecimal(rng, 100'000'000, 4);
             const Decimal quantity = exact::randomDecimal(rng, 1'000'000, 1 + int(rng.bounded(3)));
             const Decimal rate = rates[rng.bounded(6)];
-            lines << PreReportLine{price, quantity, rate};
+            lines << finance::PreReportLine{price, quantity, rate};
             const Decimal amount = exact::roundedDecimal(exact::of(price) * exact::of(quantity), 4);
             sums.add(amount, rate);
             s0 += exact::of(amount);
@@ -158,8 +160,8 @@ TEST(InvoiceAmounts, EqualTheInvoiceCalculatorOverGeneratedInvoices)
         const Decimal percent =
             rng.bounded(3) == 0 ? exact::randomDecimal(rng, 99'999, 3) : Decimal();
         const Percent5 p5 = percent5Of(percent);
-        PreReportInvoice invoice;
-        computeInvoiceAmounts(invoice, lines, p5);
+        finance::PreReportInvoice invoice;
+        finance::computeInvoiceAmounts(invoice, lines, p5);
 
         const DocumentSums calc = documentSums(sums.s0(), sums.s1(), p5);
         SCOPED_TRACE(n);
@@ -222,7 +224,7 @@ protected:
     }
 
     void invoice(int key, const QString& kind, const char* series, int number, const QDate& day,
-                 double discount, const QList<PreReportLine>& lines)
+                 double discount, const QList<finance::PreReportLine>& lines)
     {
         Query::run(t.tr(),
                    QStringLiteral("insert into IRSFAT (REFNO, TIPI, CARIREFNO, FATTARIHI, FATSERI, "
@@ -234,10 +236,10 @@ protected:
                     {"S", *series ? QVariant(QString::fromLatin1(series)) : QVariant()},
                     {"N", number ? QVariant(number) : QVariant()},
                     {"I", discount >= 0 ? QVariant(discount) : QVariant()}});
-        for (const PreReportLine& l : lines)
+        for (const finance::PreReportLine& l : lines)
             line(key, kind, l);
     }
-    void line(int invoice, const QString& kind, const PreReportLine& l)
+    void line(int invoice, const QString& kind, const finance::PreReportLine& l)
     {
         Query::run(t.tr(),
                    QStringLiteral("insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKREFNO, "
@@ -270,8 +272,8 @@ protected:
 
 TEST_F(AccountingPreReportTest, InvoicesExpensesAndVatOfTheMonth)
 {
-    AccountingPreReport r(t.tr());
-    const PreReportInvoices sales = r.invoices(InvoiceSide::Sales, From, To);
+    finance::AccountingPreReport r(t.tr());
+    const finance::PreReportInvoices sales = r.invoices(finance::InvoiceSide::Sales, From, To);
     ASSERT_EQ(sales.rows.size(), 3);
     expectAmounts(sales.rows[0], {"200", "20", "180", "23.40", "203.40"});
     expectAmounts(sales.rows[1], {"100.50", "0", "100.50", "18.09", "118.59"});
@@ -286,16 +288,18 @@ TEST_F(AccountingPreReportTest, InvoicesExpensesAndVatOfTheMonth)
     EXPECT_EQ(sales.kdv, dec("221.49"));
     EXPECT_EQ(sales.gToplam, dec("1501.99"));
 
-    const PreReportInvoices chosen = r.invoices(InvoiceSide::Sales, From, To, {"A", "B"});
+    const finance::PreReportInvoices chosen =
+        r.invoices(finance::InvoiceSide::Sales, From, To, {"A", "B"});
     ASSERT_EQ(chosen.rows.size(), 2);
     EXPECT_EQ(chosen.tutar, dec("280.50"));
     EXPECT_EQ(chosen.kdv, dec("41.49"));
 
-    const PreReportInvoices purchases = r.invoices(InvoiceSide::Purchases, From, To);
+    const finance::PreReportInvoices purchases =
+        r.invoices(finance::InvoiceSide::Purchases, From, To);
     ASSERT_EQ(purchases.rows.size(), 1);
     expectAmounts(purchases.rows[0], {"200", "10", "190", "15.20", "205.20"});
 
-    const PreReportExpenses expenses = r.expenseInvoices(From, To);
+    const finance::PreReportExpenses expenses = r.expenseInvoices(From, To);
     ASSERT_EQ(expenses.rows.size(), 2); // the VAT-only accrual listed, the plain one not
     EXPECT_EQ(expenses.rows[0].KALEM, QStringLiteral("KİRA"));
     EXPECT_EQ(expenses.rows[0].FATNO, QStringLiteral("F-1"));
@@ -316,7 +320,7 @@ TEST_F(AccountingPreReportTest, InvoicesExpensesAndVatOfTheMonth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const VatPosition v = r.vatPosition(From, To, c.salesSeries, {});
+        const finance::VatPosition v = r.vatPosition(From, To, c.salesSeries, {});
         EXPECT_EQ(v.salesTotal, dec(c.expected[0]));
         EXPECT_EQ(v.vatCharged, dec(c.expected[1]));
         EXPECT_EQ(v.vatDeductible, dec(c.expected[2]));
@@ -329,7 +333,7 @@ TEST_F(AccountingPreReportTest, InvoicesExpensesAndVatOfTheMonth)
 // with the general discount.
 TEST_F(AccountingPreReportTest, StatementInvoiceLinesAtACrossRate)
 {
-    const ReportDataset lines = statementInvoiceLines(t.tr(), 1, dec("0.25"));
+    const ReportDataset lines = finance::statementInvoiceLines(t.tr(), 1, dec("0.25"));
     ASSERT_EQ(lines.rowCount(), 2);
     // 50 x 2 at 18 % and 100 x 1 at 8 %, at a quarter.
     EXPECT_EQ(Decimal::fromVariant(lines.value(0, QStringLiteral("DVZBFIYAT"))), dec("12.5"));
@@ -337,7 +341,7 @@ TEST_F(AccountingPreReportTest, StatementInvoiceLinesAtACrossRate)
     EXPECT_EQ(Decimal::fromVariant(lines.value(0, QStringLiteral("KDV"))), dec("4.5"));
     EXPECT_EQ(Decimal::fromVariant(lines.value(1, QStringLiteral("TUTAR"))), 25);
     EXPECT_EQ(Decimal::fromVariant(lines.value(1, QStringLiteral("KDV"))), 2);
-    const ReportDataset totals = statementInvoiceTotals(t.tr(), 1, lines);
+    const ReportDataset totals = finance::statementInvoiceTotals(t.tr(), 1, lines);
     ASSERT_EQ(totals.rowCount(), 1);
     EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("TUTAR"))), 50);
     EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("ISKONTO"))), 5);
@@ -346,7 +350,7 @@ TEST_F(AccountingPreReportTest, StatementInvoiceLinesAtACrossRate)
 
     // 25.125 x 4 at 0.0333 is 3.34665 exactly: an exact half going up to 3.3467; its VAT
     // 0.602406 to 0.60.
-    const ReportDataset third = statementInvoiceLines(t.tr(), 2, dec("0.0333"));
+    const ReportDataset third = finance::statementInvoiceLines(t.tr(), 2, dec("0.0333"));
     ASSERT_EQ(third.rowCount(), 1);
     EXPECT_EQ(Decimal::fromVariant(third.value(0, QStringLiteral("TUTAR"))), dec("3.3467"));
     EXPECT_EQ(Decimal::fromVariant(third.value(0, QStringLiteral("KDV"))), dec("0.60"));
@@ -354,7 +358,7 @@ TEST_F(AccountingPreReportTest, StatementInvoiceLinesAtACrossRate)
     // A factor of six decimals counts in full (1/30 as 0.033333, not 0.0333): 100.5 x 0.033333
     // is 3.3499665, to 3.35; the price 0.837491625 to 0.8375.
     const Rate thirtieth = Rate::fromCText(QStringLiteral("0.033333")).value();
-    const ReportDataset fine = statementInvoiceLines(t.tr(), 2, thirtieth);
+    const ReportDataset fine = finance::statementInvoiceLines(t.tr(), 2, thirtieth);
     ASSERT_EQ(fine.rowCount(), 1);
     EXPECT_EQ(Rate::fromVariant(fine.value(0, QStringLiteral("CAPRAZ"))), thirtieth);
     EXPECT_EQ(Decimal::fromVariant(fine.value(0, QStringLiteral("DVZBFIYAT"))), dec("0.8375"));
@@ -369,26 +373,26 @@ TEST_F(AccountingPreReportTest, StatementInvoiceLinesAtACrossRate)
 TEST_F(AccountingPreReportTest, StatementInvoiceLinesOfAFormulaQuantity)
 {
     invoice(7, QStringLiteral("Satış Faturası"), "F", 9, QDate(2026, 6, 25), 0,
-            {PreReportLine{1000, dec("0.0123"), 18, QStringLiteral("10,5*11,7")}});
-    const ReportDataset one = statementInvoiceLines(t.tr(), 7, dec("0.25"));
+            {finance::PreReportLine{1000, dec("0.0123"), 18, QStringLiteral("10,5*11,7")}});
+    const ReportDataset one = finance::statementInvoiceLines(t.tr(), 7, dec("0.25"));
     ASSERT_EQ(one.rowCount(), 1);
     EXPECT_EQ(Decimal::fromVariant(one.value(0, QStringLiteral("TUTAR"))), dec("3.0713"));
-    EXPECT_EQ(
-        Decimal::fromVariant(statementInvoiceLines(t.tr(), 7, 1).value(0, QStringLiteral("TUTAR"))),
-        dec("12.285"));
+    EXPECT_EQ(Decimal::fromVariant(
+                  finance::statementInvoiceLines(t.tr(), 7, 1).value(0, QStringLiteral("TUTAR"))),
+              dec("12.285"));
 
     QRandomGenerator rng(5812);
-    QList<PreReportLine> lines;
+    QList<finance::PreReportLine> lines;
     QList<Decimal> amounts;
     for (int n = 0; n < 60; ++n) {
         const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
         const formula_lines::Formula f = formula_lines::randomFormula(rng);
-        lines.append(PreReportLine{price, f.stored, 18, f.text});
+        lines.append(finance::PreReportLine{price, f.stored, 18, f.text});
         amounts.append(f.amount(price));
     }
     invoice(8, QStringLiteral("Satış Faturası"), "F", 10, QDate(2026, 6, 26), 0, lines);
     const Rate factor = Rate::fromCText(QStringLiteral("0.033333")).value();
-    const ReportDataset generated = statementInvoiceLines(t.tr(), 8, factor);
+    const ReportDataset generated = finance::statementInvoiceLines(t.tr(), 8, factor);
     ASSERT_EQ(generated.rowCount(), lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         const Decimal amount = exact::roundedDecimal(exact::of(amounts[i]) * exact::of(factor), 4);
@@ -403,23 +407,24 @@ TEST_F(AccountingPreReportTest, StatementInvoiceLinesOfAFormulaQuantity)
 TEST_F(AccountingPreReportTest, WindowTabsSeriesChoiceAndPrintouts)
 {
     TMuhasebeFrm w(t.tr());
-    EXPECT_EQ(w.invoices(InvoiceSide::Sales)->recordCount(), 0); // nothing read before shown
+    EXPECT_EQ(w.invoices(finance::InvoiceSide::Sales)->recordCount(),
+              0); // nothing read before shown
     w.show();
-    EXPECT_EQ(w.invoices(InvoiceSide::Sales)->recordCount(), 3);
-    EXPECT_DOUBLE_EQ(w.invoiceGrid(InvoiceSide::Sales)->footerSum(QStringLiteral("GTOPLAM")),
-                     1501.99);
+    EXPECT_EQ(w.invoices(finance::InvoiceSide::Sales)->recordCount(), 3);
+    EXPECT_DOUBLE_EQ(
+        w.invoiceGrid(finance::InvoiceSide::Sales)->footerSum(QStringLiteral("GTOPLAM")), 1501.99);
 
-    w.applySeriesChoice(InvoiceSide::Sales, {"C"}, {"A", "B"});
-    EXPECT_EQ(w.invoices(InvoiceSide::Sales)->recordCount(), 2);
+    w.applySeriesChoice(finance::InvoiceSide::Sales, {"C"}, {"A", "B"});
+    EXPECT_EQ(w.invoices(finance::InvoiceSide::Sales)->recordCount(), 2);
     w.showPage(TMuhasebeFrm::VatPage);
     EXPECT_EQ(w.shownVat(), (QStringList{"280,50", "41,49", "42,20", "-0,71"}));
 
     // A new range drops the choice.
     w.showPage(TMuhasebeFrm::SalesPage);
     w.setRange(From.addDays(5), To);
-    EXPECT_TRUE(w.seriesFilter(InvoiceSide::Sales).isEmpty());
-    EXPECT_EQ(w.invoices(InvoiceSide::Sales)->recordCount(), 2);
-    EXPECT_EQ(w.dialogAll(InvoiceSide::Sales), (QStringList{"B", "C"}));
+    EXPECT_TRUE(w.seriesFilter(finance::InvoiceSide::Sales).isEmpty());
+    EXPECT_EQ(w.invoices(finance::InvoiceSide::Sales)->recordCount(), 2);
+    EXPECT_EQ(w.dialogAll(finance::InvoiceSide::Sales), (QStringList{"B", "C"}));
 
     w.showPage(TMuhasebeFrm::ExpensePage);
     EXPECT_EQ(w.expenseInvoices()->recordCount(), 2);

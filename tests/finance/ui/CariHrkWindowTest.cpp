@@ -48,16 +48,18 @@ protected:
         Transaction& tr = t.tr();
         tl = fin::currency(tr, QStringLiteral("TL"));
         usd = fin::currency(tr, QStringLiteral("USD"));
-        CariCard c;
+        finance::CariCard c;
         c.UNVANI = QStringLiteral("DOLAR MÜŞTERİ");
         c.TIPREFNO = fin::cariType(tr, QStringLiteral("MÜŞTERİ"));
         c.CPARABR = usd;
-        dollar = CariStore::save(tr, c, std::nullopt);
+        dollar = finance::CariStore::save(tr, c, std::nullopt);
         account = fin::cari(tr, QStringLiteral("ALICI"));
         fin::post(tr, fin::row(account, Jan5, 100, 0)); // carried debit
-        fin::post(tr, fin::row(account, Feb10, 0, 30, LedgerKind::TahsilatMakbuzu)); // 70 [B]
-        fin::post(tr, fin::row(account, Feb20, 0, 0));                               // a zero row
-        fin::post(tr, fin::row(account, Feb20, 0, 90, LedgerKind::TahsilatMakbuzu)); // 20 [A]
+        fin::post(tr,
+                  fin::row(account, Feb10, 0, 30, finance::LedgerKind::TahsilatMakbuzu)); // 70 [B]
+        fin::post(tr, fin::row(account, Feb20, 0, 0)); // a zero row
+        fin::post(tr,
+                  fin::row(account, Feb20, 0, 90, finance::LedgerKind::TahsilatMakbuzu)); // 20 [A]
         ReportPrompts prompts;
         prompts.preview = [this](const ReportPages& pages, QWidget*, const QString&) {
             shown.append(pages);
@@ -135,10 +137,10 @@ TEST_F(CariHrkWindowTest, TheAccountBringsItsCurrencyExceptInAnUnregisteredInsta
     EXPECT_EQ(unregistered.currency(), tl);
 
     // The hidden calculation of the prints follows the same rule.
-    EXPECT_EQ(statementCurrency(t.tr(), dollar, StatementModule), usd);
-    EXPECT_EQ(statementCurrency(t.tr(), dollar, StatementUnregistered), tl);
+    EXPECT_EQ(finance::statementCurrency(t.tr(), dollar, finance::StatementModule), usd);
+    EXPECT_EQ(finance::statementCurrency(t.tr(), dollar, finance::StatementUnregistered), tl);
     Query::run(t.tr(), "update DOVIZTIP set AKTIF = 'H' where REFNO = :R", {{"R", usd}});
-    EXPECT_EQ(statementCurrency(t.tr(), dollar, StatementModule), tl);
+    EXPECT_EQ(finance::statementCurrency(t.tr(), dollar, finance::StatementModule), tl);
 }
 
 TEST_F(CariHrkWindowTest, PrintSetsTheSideLettersAndTheEnglishPrintIsOneOff)
@@ -175,8 +177,9 @@ TEST_F(CariHrkWindowTest, WithoutTheNewerTemplateTheOlderOneGetsTheTotalsAndSide
             QDir(builtProgramDir()).filePath(QStringLiteral("FRF/") + QLatin1String(file)),
             program.filePath(QStringLiteral("FRF/") + QLatin1String(file))));
     setProgramFolder(program.path());
-    EXPECT_EQ(statementTemplateName(program.path(), false), QStringLiteral(".\\FRF\\CEXT.FRF"));
-    EXPECT_EQ(statementTemplateName(builtProgramDir(), true),
+    EXPECT_EQ(finance::statementTemplateName(program.path(), false),
+              QStringLiteral(".\\FRF\\CEXT.FRF"));
+    EXPECT_EQ(finance::statementTemplateName(builtProgramDir(), true),
               QStringLiteral(".\\FRF\\CariEkstreFD.fr3"));
     auto w = listed(account);
     w->printStatement();
@@ -196,20 +199,21 @@ TEST_F(CariHrkWindowTest, TheDetailedPrintShowsTheLinesOfEveryInvoiceRow)
     const int stock = testrows::row(tr, QStringLiteral("STOK"),
                                     {{QStringLiteral("STOKADI"), QStringLiteral("KALEM")}});
     const int invoice = testrows::row(tr, QStringLiteral("IRSFAT"),
-                                      {{QStringLiteral("TIPI"), LedgerKind::SatisFaturasi},
+                                      {{QStringLiteral("TIPI"), finance::LedgerKind::SatisFaturasi},
                                        {QStringLiteral("CARIREFNO"), account},
                                        {QStringLiteral("FATTARIHI"), Feb20},
                                        {QStringLiteral("ISKONTO"), 10}});
     testrows::row(tr, QStringLiteral("STKHAREKET"),
                   {{QStringLiteral("EVRAKREFNO"), invoice},
-                   {QStringLiteral("EVRAKTIPI"), LedgerKind::SatisFaturasi},
+                   {QStringLiteral("EVRAKTIPI"), finance::LedgerKind::SatisFaturasi},
                    {QStringLiteral("EVRAKTARIHI"), Feb20},
                    {QStringLiteral("TIPI"), QStringLiteral("Ç")},
                    {QStringLiteral("STOKREFNO"), stock},
                    {QStringLiteral("MIKTAR"), 2},
                    {QStringLiteral("BFIYAT"), 50},
                    {QStringLiteral("KDVORAN"), 18}});
-    fin::post(tr, fin::row(account, Feb20, 106.2, 0, LedgerKind::SatisFaturasi, 0, invoice));
+    fin::post(tr,
+              fin::row(account, Feb20, 106.2, 0, finance::LedgerKind::SatisFaturasi, 0, invoice));
     auto w = listed(account);
     w->findChild<QAction*>(QStringLiteral("FaturaDetayli"))->trigger();
     ASSERT_EQ(shown.size(), 1);

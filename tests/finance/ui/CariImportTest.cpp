@@ -60,7 +60,7 @@ TEST_F(CariImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
                          line("ÇİÇEKÇİ AYŞE", "satıcı", "1.200,00", "50") +
                          line("İĞNECİ ÖMER", "TOPTANCI", "1.200", "") + // thousands or decimals?
                          line("ŞİRİN UŞAK", "", "-5", "0");
-    const cariimport::ParsedFile parsed = cariimport::parse(cp1254::encode(text));
+    const finance::cariimport::ParsedFile parsed = finance::cariimport::parse(cp1254::encode(text));
     ASSERT_EQ(parsed.errors.size(), 1);
     EXPECT_EQ(parsed.errors[0].line, 4);
     EXPECT_EQ(importErrorText(parsed.errors[0]),
@@ -73,7 +73,8 @@ TEST_F(CariImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     EXPECT_FALSE(parsed.rows[0].ABAKIYE);
 
     // The duplicate title is imported twice: titles are not checked against each other.
-    const cariimport::Outcome out = cariimport::run(t.tr(), parsed.rows, QDate(2026, 1, 2));
+    const finance::cariimport::Outcome out =
+        finance::cariimport::run(t.tr(), parsed.rows, QDate(2026, 1, 2));
     EXPECT_EQ(out.accounts, 3);
     EXPECT_EQ(out.ledgerRows, 3); // the negative and the zero balance post nothing
     const auto cards = Query::rows(t.tr(), QStringLiteral("select REFNO, UNVANI, TIPREFNO, "
@@ -112,7 +113,7 @@ TEST_F(CariImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     }
 
     // The same rows again: every account a second time.
-    cariimport::run(t.tr(), parsed.rows, QDate(2026, 1, 2));
+    finance::cariimport::run(t.tr(), parsed.rows, QDate(2026, 1, 2));
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARI")), 6);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARIHAREKET")), 6);
 }
@@ -138,11 +139,11 @@ TEST_F(CariImportTest, FileAmountsArePostedFromTheirTextAtHundredths)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Query::run(t.tr(), QStringLiteral("delete from CARIHAREKET"));
-        const cariimport::ParsedFile parsed = cariimport::parse(cp1254::encode(
+        const finance::cariimport::ParsedFile parsed = finance::cariimport::parse(cp1254::encode(
             Header + line(QStringLiteral("TUTAR"), QString(), QString::fromLatin1(c.debit),
                           QString::fromLatin1(c.credit))));
         ASSERT_TRUE(parsed.errors.isEmpty());
-        cariimport::run(t.tr(), parsed.rows, QDate(2026, 1, 2));
+        finance::cariimport::run(t.tr(), parsed.rows, QDate(2026, 1, 2));
         const auto stored = Query::rows(
             t.tr(), QStringLiteral("select cast(coalesce(BORC, 0) * 100 as bigint) as B, "
                                    "cast(coalesce(ALACAK, 0) * 100 as bigint) as A "
@@ -161,23 +162,23 @@ TEST_F(CariImportTest, TheTypeFallsBackToTheFirstWhenThereIsNoCustomerType)
     TempDatabase other;
     const int first = fin::cariType(other.tr(), QStringLiteral("BANKA"));
     fin::cariType(other.tr(), QStringLiteral("AJANS"));
-    CariImportRow row;
+    finance::CariImportRow row;
     row.UNVANI = QStringLiteral("X");
     row.TIPI = QStringLiteral("YOK");
-    cariimport::run(other.tr(), {row}, QDate(2026, 1, 2));
+    finance::cariimport::run(other.tr(), {row}, QDate(2026, 1, 2));
     EXPECT_EQ(count(other.tr(), QStringLiteral("select TIPREFNO from CARI")), first);
 }
 
 TEST_F(CariImportTest, ABadRowLeavesNothingOfTheRun)
 {
-    CariImportRow good;
+    finance::CariImportRow good;
     good.UNVANI = QStringLiteral("İLK");
     good.BBAKIYE = 10;
-    CariImportRow tooLong = good;
+    finance::CariImportRow tooLong = good;
     tooLong.line = 7;
     tooLong.TEL = QStringLiteral("0312444556677"); // 13 characters for 11
     try {
-        cariimport::run(t.tr(), {good, good, tooLong}, QDate(2026, 1, 2));
+        finance::cariimport::run(t.tr(), {good, good, tooLong}, QDate(2026, 1, 2));
         FAIL() << "the long phone number went through";
     } catch (const ImportError& e) {
         EXPECT_EQ(e.text(), QStringLiteral("7. satır: TEL en çok 11 karakter olabilir"));
@@ -291,9 +292,9 @@ TEST(CariImportFuzz, RandomInputNeitherCrashesNorHangs)
         for (int i = 0; i < size; ++i)
             bytes.append(anyByte ? char(random.bounded(256))
                                  : alphabet.at(random.bounded(alphabet.size())));
-        const cariimport::ParsedFile parsed = cariimport::parse(bytes);
-        for (const CariImportRow& r : parsed.rows)
-            ASSERT_FALSE(cariimport::rowProblem(r));
+        const finance::cariimport::ParsedFile parsed = finance::cariimport::parse(bytes);
+        for (const finance::CariImportRow& r : parsed.rows)
+            ASSERT_FALSE(finance::cariimport::rowProblem(r));
     }
 }
 

@@ -21,7 +21,7 @@ TEST(CariParamWindow, GroupsAndTypesAreStoredAsTheyAreEnteredAndAUsedTypeStays)
     w.groupName()->setText(QStringLiteral("BAYİLER"));
     w.priceList()->setCurrentIndex(2);
     w.saveGroup();
-    QList<CariGroup> groups = CariParams::groups(t.tr());
+    QList<finance::CariGroup> groups = finance::CariParams::groups(t.tr());
     ASSERT_EQ(groups.size(), 1);
     EXPECT_EQ(groups[0].SFGRUBU, 3);
     EXPECT_EQ(w.groupList()->item(0, 2)->text(), QStringLiteral("SF3"));
@@ -29,7 +29,7 @@ TEST(CariParamWindow, GroupsAndTypesAreStoredAsTheyAreEnteredAndAUsedTypeStays)
 
     w.appendType();
     w.typeGrid()->item(0, 0)->setText(QStringLiteral("banka"));
-    const QList<CariType> types = CariParams::types(t.tr());
+    const QList<finance::CariType> types = finance::CariParams::types(t.tr());
     ASSERT_EQ(types.size(), 1);
     EXPECT_EQ(types[0].TIPI, QStringLiteral("BANKA"));
 
@@ -37,10 +37,10 @@ TEST(CariParamWindow, GroupsAndTypesAreStoredAsTheyAreEnteredAndAUsedTypeStays)
     w.typeGrid()->setCurrentCell(0, 0);
     w.deleteType();
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("SİLME İŞLEMİNDE HATA :")));
-    EXPECT_EQ(CariParams::types(t.tr()).size(), 1);
+    EXPECT_EQ(finance::CariParams::types(t.tr()).size(), 1);
 
     w.deleteGroup();
-    EXPECT_TRUE(CariParams::groups(t.tr()).isEmpty());
+    EXPECT_TRUE(finance::CariParams::groups(t.tr()).isEmpty());
 
     w.accept();
     ASSERT_EQ(closed.count(), 1);

@@ -82,12 +82,12 @@ TEST_F(CariRapWindowTest, TheAmountBoxServesOnlyBigOrSmall)
 {
     TCariRapFrm w(t.tr());
     EXPECT_FALSE(w.amountEdit()->isEnabled());
-    w.setSize(AccountAnalysisCriteria::Size::AtLeast, 300);
+    w.setSize(finance::AccountAnalysisCriteria::Size::AtLeast, 300);
     EXPECT_TRUE(w.amountEdit()->isEnabled());
     EXPECT_EQ(w.criteria().amount, 300);
     w.list();
     EXPECT_EQ(w.accounts().recordCount(), 2);
-    w.setSize(AccountAnalysisCriteria::Size::Any, 0);
+    w.setSize(finance::AccountAnalysisCriteria::Size::Any, 0);
     EXPECT_FALSE(w.amountEdit()->isEnabled());
     EXPECT_DOUBLE_EQ(w.amountEdit()->value(), 0);
 }

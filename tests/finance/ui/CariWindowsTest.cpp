@@ -224,7 +224,7 @@ TEST_F(CariWindows, CardSaveChecksTypeAndTitleAndWarnsOfADuplicateTitle)
     EXPECT_EQ(box.texts(), (QStringList{QStringLiteral("BİLGİ : BU ÜNVANLI CARİ VAR ..."),
                                         QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")}));
     EXPECT_GT(card.currentRefNo(), cicek);
-    EXPECT_EQ(CariStore::load(t.tr(), card.currentRefNo())->TIPREFNO, customer);
+    EXPECT_EQ(finance::CariStore::load(t.tr(), card.currentRefNo())->TIPREFNO, customer);
 }
 
 TEST_F(CariWindows, CardWithLedgerRowsIsNotDeletedAndMemosNeedASavedCard)
@@ -238,13 +238,13 @@ TEST_F(CariWindows, CardWithLedgerRowsIsNotDeletedAndMemosNeedASavedCard)
     card.deleteCard();
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("BU CARİ HAREKET GÖRMÜŞ, HAREKETLER SİLİNMEDEN SİLİNEMEZ"));
-    EXPECT_TRUE(CariStore::load(t.tr(), ilgaz));
+    EXPECT_TRUE(finance::CariStore::load(t.tr(), ilgaz));
 
     card.loadCard(cicek);
     box.answer(mrYes);
     card.deleteCard();
     EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    EXPECT_FALSE(CariStore::load(t.tr(), cicek));
+    EXPECT_FALSE(finance::CariStore::load(t.tr(), cicek));
     EXPECT_EQ(card.currentRefNo(), 0);
 }
 
@@ -256,7 +256,7 @@ TEST_F(CariWindows, AFailedSaveShowsTheErrorAndKeepsTheCardNew)
     card.findChild<QLineEdit*>("UNVANI")->setText(QStringLiteral("KİLİTLİ"));
     // Another clerk deletes the type meanwhile: the database refuses the card.
     Query::run(t.tr(), "update CARI set TIPREFNO = null");
-    CariParams::removeType(t.tr(), customer);
+    finance::CariParams::removeType(t.tr(), customer);
     EXPECT_FALSE(card.saveCard());
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
@@ -273,7 +273,7 @@ TEST_F(CariWindows, InvoiceAddressTypedOnTheSecondPageIsSavedWithTheCard)
     card.findChild<QCheckBox*>("FATADRES")->click();
     EXPECT_TRUE(card.isModified());
     EXPECT_TRUE(card.saveCard());
-    const auto address = CariStore::loadInvoiceAddress(t.tr(), inci);
+    const auto address = finance::CariStore::loadInvoiceAddress(t.tr(), inci);
     ASSERT_TRUE(address);
     EXPECT_EQ(address->UNVAN, QStringLiteral("İNCİ GIDA A.Ş."));
     EXPECT_EQ(address->ADRES, QStringLiteral("SATIR 1\nSATIR 2"));
@@ -289,14 +289,14 @@ TEST_F(CariWindows, MemoWindowStoresANewMemoAsForbiddenAndActiveAtOnce)
     TCrmFrm memos(t.tr(), inci);
     EXPECT_EQ(memos.findChild<QLineEdit*>("Cari")->text(), QStringLiteral("İNCİ GIDA"));
     memos.appendMemo();
-    QList<CariMemo> stored = CrmStore::memos(t.tr(), inci);
+    QList<finance::CariMemo> stored = finance::CrmStore::memos(t.tr(), inci);
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].MEMTIPI, QStringLiteral("YASAK"));
     EXPECT_EQ(stored[0].AKTIF, 1);
 
     memos.grid()->item(0, 0)->setCheckState(Qt::Unchecked);
     memos.editMemoText(0, QStringLiteral("Çek ile ödeme kabul edilmez"));
-    stored = CrmStore::memos(t.tr(), inci);
+    stored = finance::CrmStore::memos(t.tr(), inci);
     EXPECT_EQ(stored[0].AKTIF, 0);
     EXPECT_EQ(stored[0].MEMO, QStringLiteral("Çek ile ödeme kabul edilmez"));
 }

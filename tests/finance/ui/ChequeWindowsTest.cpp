@@ -29,7 +29,7 @@
 #include <memory>
 #include <vector>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 namespace {
 
@@ -52,10 +52,10 @@ protected:
     // A kind-1 bordereau of the customer with cheques of these numbers and amounts.
     int entry(const QList<QPair<QString, double>>& cheques, const QDate& date = Day)
     {
-        Bordereau b = pf::bordereau(Family::Cheque, 1, customer, date, "A", ++number_);
+        finance::Bordereau b = pf::bordereau(Family::Cheque, 1, customer, date, "A", ++number_);
         for (const auto& c : cheques)
             pf::typed(b, pf::instrument(c.first, c.second, Day.addMonths(1)));
-        return BordereauPosting(t.tr(), Family::Cheque).save(b);
+        return finance::BordereauPosting(t.tr(), Family::Cheque).save(b);
     }
 
     TempDatabase t;
@@ -110,7 +110,7 @@ TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
                   .toDouble(),
               2501.0);
     EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
-                            {{"K", LedgerKind::CekGirisBrd}})
+                            {{"K", finance::LedgerKind::CekGirisBrd}})
                   .toInt(),
               2);
 }
@@ -174,10 +174,11 @@ TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
             << w->summaryText().toStdString();
         ASSERT_TRUE(w->save());
         const QString sum =
-            Query::scalar(t.tr(),
-                          "select cast(sum(ALACAK) * 100 as bigint) from CARIHAREKET where "
-                          "EVRAKTIPI = :K and EVRAKREFNO = :R",
-                          {{"K", LedgerKind::CekGirisBrd}, {"R", w->editor().header().REFNO}})
+            Query::scalar(
+                t.tr(),
+                "select cast(sum(ALACAK) * 100 as bigint) from CARIHAREKET where "
+                "EVRAKTIPI = :K and EVRAKREFNO = :R",
+                {{"K", finance::LedgerKind::CekGirisBrd}, {"R", w->editor().header().REFNO}})
                 .toString();
         EXPECT_EQ(sum, QString::number(c.ledgerHundredths));
     }
@@ -239,10 +240,10 @@ TEST_F(ChequeWindowsTest, KindsThatOnlyPickDropTypedKeysWithTheMessage)
 TEST_F(ChequeWindowsTest, ASavedExitBordereauReloadsWithDateAndAccountLocked)
 {
     const int key = entry({{"1", 100}, {"2", 200}});
-    Bordereau out = pf::bordereau(Family::Cheque, 7, bank, Day, "T", 1);
+    finance::Bordereau out = pf::bordereau(Family::Cheque, 7, bank, Day, "T", 1);
     for (int c : pf::instrumentsOf(t.tr(), Family::Cheque, key))
         pf::picked(t.tr(), out, c);
-    const int outKey = BordereauPosting(t.tr(), Family::Cheque).save(out);
+    const int outKey = finance::BordereauPosting(t.tr(), Family::Cheque).save(out);
 
     const auto w = window(7);
     w->loadBordereau(outKey);
@@ -335,7 +336,7 @@ TEST_F(ChequeWindowsTest, PickedChequesReachTheBordereauThatOpenedThePicker)
         });
         w->pickCheques();
         QList<int> lines;
-        for (const BordereauLine& l : w->editor().lines())
+        for (const finance::BordereauLine& l : w->editor().lines())
             lines << l.data.REFNO;
         EXPECT_EQ(lines, expected);
     }

@@ -79,8 +79,8 @@ protected:
     QStringList listed(int mode, int account) const
     {
         QStringList out;
-        for (const ExpectedItem& i :
-             expectedItems(const_cast<TempDatabase&>(t).tr(), mode, Mar1, Mar31, account))
+        for (const finance::ExpectedItem& i :
+             finance::expectedItems(const_cast<TempDatabase&>(t).tr(), mode, Mar1, Mar31, account))
             out << QStringLiteral("%1 %2 %3 %4")
                        .arg(i.TARIH.toString(QStringLiteral("dd.MM")), i.EVRAKTIPI,
                             i.CARIREFNO == alfa ? QStringLiteral("ALFA") : QStringLiteral("BETA"))
@@ -105,31 +105,33 @@ TEST_F(ExpectedItemsTest, EachModeListsItsItemsInOrder)
     };
     const Case cases[] = {
         {"collections of every account",
-         ExpectedCollections,
+         finance::ExpectedCollections,
          false,
          false,
          {"05.03 Çek BETA 250", "20.03 Çek ALFA 1000", "01.03 Senet ALFA 400",
           "03.03 Taksit ALFA 150", "28.03 Taksit BETA 175.5"},
          Decimal::fromHundredths(197550)},
         {"collections of ALFA",
-         ExpectedCollections,
+         finance::ExpectedCollections,
          true,
          true,
          {"20.03 Çek ALFA 1000", "01.03 Senet ALFA 400", "03.03 Taksit ALFA 150"},
          1550},
         {"payments of every account",
-         ExpectedPayments,
+         finance::ExpectedPayments,
          false,
          false,
          {"12.03 Çek BETA 300", "25.03 Senet ALFA 600"},
          900},
         // BETA has an unpaid instalment: a payment list never shows instalments.
-        {"payments of BETA", ExpectedPayments, true, false, {"12.03 Çek BETA 300"}, 300},
+        {"payments of BETA", finance::ExpectedPayments, true, false, {"12.03 Çek BETA 300"}, 300},
     };
     for (const Case& c : cases) {
         const int account = c.oneAccount ? (c.alfa ? alfa : beta) : 0;
         EXPECT_EQ(listed(c.mode, account), c.rows) << c.name;
-        EXPECT_EQ(expectedTotal(expectedItems(t.tr(), c.mode, Mar1, Mar31, account)), c.total)
+        EXPECT_EQ(
+            finance::expectedTotal(finance::expectedItems(t.tr(), c.mode, Mar1, Mar31, account)),
+            c.total)
             << c.name;
     }
 }
@@ -138,7 +140,7 @@ TEST_F(ExpectedItemsTest, TheWindowFollowsItsModeAndPrints)
 {
     ScriptedMessageBox box;
     setProgramFolder(builtProgramDir());
-    TBeklenenFrm collections(t.tr(), ExpectedCollections);
+    TBeklenenFrm collections(t.tr(), finance::ExpectedCollections);
     EXPECT_EQ(collections.windowTitle(), QStringLiteral("Yapılacak Tahsilat Raporları"));
     collections.setRange(Mar1, Mar31);
     EXPECT_EQ(collections.rows().recordCount(), 5);
@@ -147,7 +149,7 @@ TEST_F(ExpectedItemsTest, TheWindowFollowsItsModeAndPrints)
     EXPECT_EQ(collections.rows().recordCount(), 3);
     EXPECT_EQ(collections.totalLabel()->text(), QStringLiteral("1.550,00"));
 
-    TBeklenenFrm payments(t.tr(), ExpectedPayments);
+    TBeklenenFrm payments(t.tr(), finance::ExpectedPayments);
     EXPECT_EQ(payments.windowTitle(), QStringLiteral("Yapılacak Ödeme Raporları"));
     payments.setRange(Mar1, Mar31);
     Report report;

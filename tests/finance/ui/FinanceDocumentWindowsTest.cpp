@@ -71,8 +71,8 @@ protected:
 
 TEST_F(FinanceDocumentWindowsTest, DebitVoucherIsTypedSavedChangedAndDeleted)
 {
-    auto w = voucher(LedgerKind::BorcDekontu);
-    EXPECT_EQ(w->windowTitle(), LedgerKind::BorcDekontu);
+    auto w = voucher(finance::LedgerKind::BorcDekontu);
+    EXPECT_EQ(w->windowTitle(), finance::LedgerKind::BorcDekontu);
     EXPECT_TRUE(w->grid()->isColumnHidden(3)); // no credit column on a debit voucher
     EXPECT_FALSE(w->grid()->isColumnHidden(2));
     w->setSeries(QStringLiteral("d"));
@@ -105,7 +105,7 @@ TEST_F(FinanceDocumentWindowsTest, DebitVoucherIsTypedSavedChangedAndDeleted)
 
 TEST_F(FinanceDocumentWindowsTest, VoucherRefusalsAndTheEditRestriction)
 {
-    auto w = voucher(LedgerKind::VirmanDekontu);
+    auto w = voucher(finance::LedgerKind::VirmanDekontu);
     EXPECT_FALSE(w->grid()->isColumnHidden(2));
     EXPECT_FALSE(w->grid()->isColumnHidden(3));
     EXPECT_FALSE(w->save());
@@ -123,26 +123,26 @@ TEST_F(FinanceDocumentWindowsTest, VoucherRefusalsAndTheEditRestriction)
     // Saved by this clerk: may be corrected at once; loaded again: refused.
     session().EditRestricted = 1;
     EXPECT_TRUE(w->save());
-    auto other = voucher(LedgerKind::VirmanDekontu);
+    auto other = voucher(finance::LedgerKind::VirmanDekontu);
     ASSERT_TRUE(other->openDocument(key));
     EXPECT_FALSE(other->save());
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
     // A voucher of another kind is not opened in this window.
-    auto credit = voucher(LedgerKind::AlacakDekontu);
+    auto credit = voucher(finance::LedgerKind::AlacakDekontu);
     EXPECT_FALSE(credit->openDocument(key));
 }
 
 TEST_F(FinanceDocumentWindowsTest, VoucherNumberTypedLoadsThatVoucherAndPresetFillsALine)
 {
-    auto w = voucher(LedgerKind::AlacakDekontu);
+    auto w = voucher(finance::LedgerKind::AlacakDekontu);
     w->setSeries(QStringLiteral("K"));
     w->setLine(0, a, {}, 0, 5);
     ASSERT_TRUE(w->save());
     const int key = w->voucher().REFNO;
 
-    auto preset =
-        std::make_unique<TDekontFrm>(t.tr(), TDekontFrm::Options{LedgerKind::AlacakDekontu, b});
+    auto preset = std::make_unique<TDekontFrm>(
+        t.tr(), TDekontFrm::Options{finance::LedgerKind::AlacakDekontu, b});
     preset->setAttribute(Qt::WA_DeleteOnClose, false);
     preset->prepare();
     EXPECT_EQ(preset->presetCariRefNo(), 0);
@@ -167,7 +167,7 @@ TEST_F(FinanceDocumentWindowsTest, VoucherRatesOpenForTheStoredVoucher)
     documentRatesOpener() = [&](QWidget* opener, Transaction&, const QString& table, int refNo) {
         opened << QStringLiteral("%1 %2 %3").arg(table).arg(refNo).arg(opener->objectName());
     };
-    auto w = voucher(LedgerKind::BorcDekontu);
+    auto w = voucher(finance::LedgerKind::BorcDekontu);
     w->setSeries(QStringLiteral("D"));
     w->documentRates();
     EXPECT_EQ(box.texts(),
@@ -185,7 +185,7 @@ TEST_F(FinanceDocumentWindowsTest, VoucherRatesOpenForTheStoredVoucher)
 
 TEST_F(FinanceDocumentWindowsTest, GivingUpAnEditShowsTheStoredDocumentAgain)
 {
-    auto w = voucher(LedgerKind::BorcDekontu);
+    auto w = voucher(finance::LedgerKind::BorcDekontu);
     w->setLine(0, a, {}, 10, 0);
     ASSERT_TRUE(w->save());
     w->setLine(1, b, {}, 20, 0);
@@ -196,7 +196,8 @@ TEST_F(FinanceDocumentWindowsTest, GivingUpAnEditShowsTheStoredDocumentAgain)
     EXPECT_TRUE(w->save());
 
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
-    PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 1, 0}, defaultPosRates(0));
+    finance::PosStore(t.tr()).save(finance::PosMachine{0, QStringLiteral("POS"), bank, 1, 0},
+                                   finance::defaultPosRates(0));
     auto k = make<TKKTahsilatFrm>();
     k->prepare();
     k->setAccount(a);
@@ -242,35 +243,35 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowNeedsABankAndGivesTerminalsTheirDefa
     const int key = w->current().REFNO;
     EXPECT_GT(key, 0);
     EXPECT_EQ(count("select count(*) from POSORAN where POSREFNO = 0"), 0);
-    const auto rates = PosStore(t.tr()).rates(key);
+    const auto rates = finance::PosStore(t.tr()).rates(key);
     ASSERT_EQ(rates.size(), 11);
     EXPECT_EQ(rates[0].ORAN, fin::dec("3.5"));
-    EXPECT_EQ(PosStore(t.tr()).machine(key)->TEKORAN, fin::dec("1.75"));
-    EXPECT_EQ(PosStore(t.tr()).machine(key)->BANKAREFNO, bank);
+    EXPECT_EQ(finance::PosStore(t.tr()).machine(key)->TEKORAN, fin::dec("1.75"));
+    EXPECT_EQ(finance::PosStore(t.tr()).machine(key)->BANKAREFNO, bank);
 }
 
 TEST_F(FinanceDocumentWindowsTest, PosWindowSavesOnlyEditsAndDeletesOnlyWhenNotEditing)
 {
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
-    const int key =
-        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
+    const int key = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, finance::defaultPosRates(0));
     auto w = make<TPosMakFrm>();
     ASSERT_TRUE(w->prepare());
     // Only the single-payment box changed: not an edit, nothing stored.
     w->setSingleRate(9);
     EXPECT_FALSE(w->save());
-    EXPECT_EQ(PosStore(t.tr()).machine(key)->TEKORAN, Decimal(2));
+    EXPECT_EQ(finance::PosStore(t.tr()).machine(key)->TEKORAN, Decimal(2));
     w->selectMachine(0);
     EXPECT_EQ(w->singleRateEdit()->text(), QStringLiteral("2"));
 
     w->setDays(5);
     box.answer(mrYes);
     EXPECT_FALSE(w->removeMachine()); // being edited
-    EXPECT_TRUE(PosStore(t.tr()).machine(key));
+    EXPECT_TRUE(finance::PosStore(t.tr()).machine(key));
     w->cancelEdit();
     box.answer(mrYes);
     EXPECT_TRUE(w->removeMachine());
-    EXPECT_FALSE(PosStore(t.tr()).machine(key));
+    EXPECT_FALSE(finance::PosStore(t.tr()).machine(key));
     EXPECT_EQ(count("select count(*) from POSORAN"), 0);
     EXPECT_EQ(w->machineList()->count(), 0);
 }
@@ -289,12 +290,13 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
         bool saved;
     };
     // The boxes take no minus sign; the store refuses a negative rate as well.
-    EXPECT_THROW(
-        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, fin::dec("-0.01"), 0}, {}),
-        std::invalid_argument);
-    EXPECT_THROW(PosStore(t.tr()).save(PosMachine{0, QStringLiteral("P"), bank, 2, 0},
-                                       {{0, 0, Decimal(-5), 2}}),
+    EXPECT_THROW(finance::PosStore(t.tr()).save(
+                     finance::PosMachine{0, QStringLiteral("P"), bank, fin::dec("-0.01"), 0}, {}),
                  std::invalid_argument);
+    EXPECT_THROW(
+        finance::PosStore(t.tr()).save(finance::PosMachine{0, QStringLiteral("P"), bank, 2, 0},
+                                       {{0, 0, Decimal(-5), 2}}),
+        std::invalid_argument);
     const QList<Case> cases{{"single 150", 150, 0, false},
                             {"instalment 100.01", 2, 100.01, false},
                             {"both at the limits", 100, 0, true}};
@@ -316,10 +318,11 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
         EXPECT_EQ(box.texts(), QStringList{Refused});
         EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
         EXPECT_EQ(count("select count(*) from POSMAK"), 0);
-        EXPECT_THROW(PosStore(t.tr()).save(
-                         PosMachine{0, QStringLiteral("P"), bank, Decimal::fromDouble(c.single), 0},
-                         {{0, 0, Decimal::fromDouble(c.instalment), 2}}),
-                     std::invalid_argument);
+        EXPECT_THROW(
+            finance::PosStore(t.tr()).save(
+                finance::PosMachine{0, QStringLiteral("P"), bank, Decimal::fromDouble(c.single), 0},
+                {{0, 0, Decimal::fromDouble(c.instalment), 2}}),
+            std::invalid_argument);
         EXPECT_EQ(count("select count(*) from POSMAK"), 0);
     }
 }
@@ -329,11 +332,11 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
 TEST_F(FinanceDocumentWindowsTest, PosWindowWritesTypedRatesWhenAnotherTerminalIsChosen)
 {
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
-    PosStore store(t.tr());
-    const int first =
-        store.save(PosMachine{0, QStringLiteral("A POS"), bank, 2, 0}, defaultPosRates(0));
-    const int second =
-        store.save(PosMachine{0, QStringLiteral("B POS"), bank, 1, 0}, defaultPosRates(0));
+    finance::PosStore store(t.tr());
+    const int first = store.save(finance::PosMachine{0, QStringLiteral("A POS"), bank, 2, 0},
+                                 finance::defaultPosRates(0));
+    const int second = store.save(finance::PosMachine{0, QStringLiteral("B POS"), bank, 1, 0},
+                                  finance::defaultPosRates(0));
     auto w = make<TPosMakFrm>();
     ASSERT_TRUE(w->prepare());
     ASSERT_EQ(w->current().REFNO, first);
@@ -365,9 +368,9 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowWritesTypedRatesWhenAnotherTerminalI
 TEST_F(FinanceDocumentWindowsTest, PosWindowAsksBeforeClosingWithATypedRate)
 {
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
-    PosStore store(t.tr());
-    const int key =
-        store.save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
+    finance::PosStore store(t.tr());
+    const int key = store.save(finance::PosMachine{0, QStringLiteral("POS"), bank, 2, 0},
+                               finance::defaultPosRates(0));
     const auto typeRate = [](TPosMakFrm* w, const QString& text) {
         QTableWidget* grid = w->rateGrid();
         const QPoint at = grid->visualRect(grid->model()->index(0, 1)).center();
@@ -416,17 +419,18 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowAsksBeforeClosingWithATypedRate)
 TEST_F(FinanceDocumentWindowsTest, CardCollectionLeavingTheBankANegativeAmountIsRefused)
 {
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
-    const int machine =
-        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
+    const int machine = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, finance::defaultPosRates(0));
     Query::run(t.tr(), "update POSMAK set TEKORAN = 150 where REFNO = :R", {{"R", machine}});
-    CardCollection c;
+    finance::CardCollection c;
     c.TARIH = Day;
     c.CARIREFNO = a;
     c.POSREFNO = machine;
-    c.TAHTIPI = singlePaymentText();
+    c.TAHTIPI = finance::singlePaymentText();
     c.TUTAR = 100;
-    CardCollectionPosting posting(t.tr());
-    EXPECT_EQ(refusalText(posting.refusal(c)), CardCollectionPosting::negativeBankAmountMessage());
+    finance::CardCollectionPosting posting(t.tr());
+    EXPECT_EQ(refusalText(posting.refusal(c)),
+              finance::CardCollectionPosting::negativeBankAmountMessage());
     EXPECT_THROW(posting.save(c), std::invalid_argument);
 
     auto w = make<TKKTahsilatFrm>();
@@ -436,7 +440,8 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionLeavingTheBankANegativeAmountIs
     w->setAmount(100);
     box.clear();
     EXPECT_FALSE(w->save());
-    EXPECT_EQ(box.texts(), QStringList{CardCollectionPosting::negativeBankAmountMessage()});
+    EXPECT_EQ(box.texts(),
+              QStringList{finance::CardCollectionPosting::negativeBankAmountMessage()});
     EXPECT_EQ(count("select count(*) from KKTAHSILAT"), 0);
     EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
 
@@ -448,13 +453,13 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionLeavingTheBankANegativeAmountIs
 TEST_F(FinanceDocumentWindowsTest, CardCollectionWindowFollowsTheTerminalAndSaves)
 {
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
-    QList<PosRate> rates = defaultPosRates(0);
+    QList<finance::PosRate> rates = finance::defaultPosRates(0);
     rates[1].ORAN = Decimal(4); // 3 instalments
-    const int first = PosStore(t.tr()).save(
-        PosMachine{0, QStringLiteral("A POS"), bank, fin::dec("2.5"), 30}, rates);
-    QList<PosRate> few{{0, 0, 1, 2}};
-    const int second =
-        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("B POS"), bank, 1, 0}, few);
+    const int first = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("A POS"), bank, fin::dec("2.5"), 30}, rates);
+    QList<finance::PosRate> few{{0, 0, 1, 2}};
+    const int second = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("B POS"), bank, 1, 0}, few);
     auto w = make<TKKTahsilatFrm>();
     w->PresetCariRefNo = a;
     w->prepare();
@@ -491,13 +496,13 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionWindowFollowsTheTerminalAndSave
 
 TEST_F(FinanceDocumentWindowsTest, CardCollectionOnATerminalWithoutABankIsRefused)
 {
-    PosStore(t.tr()).save(PosMachine{0, QStringLiteral("BANKASIZ"), 0, 1, 0}, {});
+    finance::PosStore(t.tr()).save(finance::PosMachine{0, QStringLiteral("BANKASIZ"), 0, 1, 0}, {});
     auto w = make<TKKTahsilatFrm>();
     w->prepare();
     w->setAccount(a);
     w->setAmount(10);
     EXPECT_FALSE(w->save());
-    EXPECT_EQ(box.last().Msg, CardCollectionPosting::noBankMessage());
+    EXPECT_EQ(box.last().Msg, finance::CardCollectionPosting::noBankMessage());
     EXPECT_EQ(count("select count(*) from KKTAHSILAT"), 0);
     EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
 }
@@ -505,14 +510,15 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionOnATerminalWithoutABankIsRefuse
 TEST_F(FinanceDocumentWindowsTest, ListsShowTheirRowsAndHandTheChosenDocumentBack)
 {
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
-    const int pos = PosStore(t.tr()).save(
-        PosMachine{0, QStringLiteral("POS"), bank, fin::dec("2.5"), 0}, defaultPosRates(0));
-    CardCollectionPosting cards(t.tr());
-    CardCollection c;
+    const int pos = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("POS"), bank, fin::dec("2.5"), 0},
+        finance::defaultPosRates(0));
+    finance::CardCollectionPosting cards(t.tr());
+    finance::CardCollection c;
     c.TARIH = Day;
     c.CARIREFNO = a;
     c.POSREFNO = pos;
-    c.TAHTIPI = singlePaymentText();
+    c.TAHTIPI = finance::singlePaymentText();
     c.TUTAR = 200;
     session().SalesPointRefNo = 4;
     const int own = cards.save(c);
@@ -530,15 +536,15 @@ TEST_F(FinanceDocumentWindowsTest, ListsShowTheirRowsAndHandTheChosenDocumentBac
     list.choose();
     EXPECT_EQ(list.chosenRefNo(), own);
 
-    VoucherPosting vouchers(t.tr());
-    Voucher v;
-    v.EVRAKTIPI = LedgerKind::BorcDekontu;
+    finance::VoucherPosting vouchers(t.tr());
+    finance::Voucher v;
+    v.EVRAKTIPI = finance::LedgerKind::BorcDekontu;
     v.TARIH = Day;
     v.lines = {{a, {}, 1, 0}, {b, {}, 2, 0}};
     const int first = vouchers.save(v);
     v.TARIH = Day.addDays(1);
     vouchers.save(v);
-    TDekontListFrm dekontList(t.tr(), LedgerKind::BorcDekontu, nullptr);
+    TDekontListFrm dekontList(t.tr(), finance::LedgerKind::BorcDekontu, nullptr);
     dekontList.setRange(Day, Day.addDays(1));
     ASSERT_EQ(dekontList.grid()->rowCount(), 4);
     EXPECT_EQ(dekontList.grid()->item(0, 0)->foreground().color(), QColor(Qt::red));
@@ -553,18 +559,18 @@ TEST_F(FinanceDocumentWindowsTest, ListsShowTheirRowsAndHandTheChosenDocumentBac
 TEST_F(FinanceDocumentWindowsTest, TheCollectionListGroupsWithSumsUnderEachGroup)
 {
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
-    const int pos =
-        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, defaultPosRates(0));
-    CardCollectionPosting cards(t.tr());
+    const int pos = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, finance::defaultPosRates(0));
+    finance::CardCollectionPosting cards(t.tr());
     int last = 0;
     // The list orders by date first: the later collection of ALICI comes second.
     for (const auto& [account, amount, day] :
          {std::tuple{a, 100, Day}, {b, 40, Day}, {a, 50, Day.addDays(1)}}) {
-        CardCollection c;
+        finance::CardCollection c;
         c.TARIH = day;
         c.CARIREFNO = account;
         c.POSREFNO = pos;
-        c.TAHTIPI = singlePaymentText();
+        c.TAHTIPI = finance::singlePaymentText();
         c.TUTAR = amount;
         last = cards.save(c);
     }
@@ -628,7 +634,7 @@ namespace {
 // "Kaydet" stores what was taken.
 TEST_F(FinanceDocumentWindowsTest, VoucherAmountsBeyondTheRangeAreRefusedWhereTyped)
 {
-    auto w = voucher(LedgerKind::BorcDekontu);
+    auto w = voucher(finance::LedgerKind::BorcDekontu);
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));

@@ -33,10 +33,10 @@ TEST(FinanceLookups, TypesAndGroupsByNameAndTheirChoices)
     const int buyer = row(tr, QStringLiteral("CRTIP"), {{QStringLiteral("TIPI"), "ALICI"}});
     const int west = row(tr, QStringLiteral("CRGRP"), {{QStringLiteral("GRUPADI"), "Batı"}});
     const int east = row(tr, QStringLiteral("CRGRP"), {{QStringLiteral("GRUPADI"), "Doğu"}});
-    const NamedKeys types = only(FinanceLookups::accountTypes(tr), {seller, buyer});
+    const NamedKeys types = only(finance::FinanceLookups::accountTypes(tr), {seller, buyer});
     EXPECT_EQ(types,
               (NamedKeys{{buyer, QStringLiteral("ALICI")}, {seller, QStringLiteral("SATICI")}}));
-    EXPECT_EQ(only(FinanceLookups::accountGroups(tr), {west, east}),
+    EXPECT_EQ(only(finance::FinanceLookups::accountGroups(tr), {west, east}),
               (NamedKeys{{west, QStringLiteral("Batı")}, {east, QStringLiteral("Doğu")}}));
     EXPECT_EQ(keyChoicesOf(types),
               (KeyChoices{{buyer, QStringLiteral("ALICI")}, {seller, QStringLiteral("SATICI")}}));
@@ -52,7 +52,7 @@ TEST(FinanceLookups, ContactFieldsOfTheAccountAndTheInvoiceNumber)
                              {QStringLiteral("IL"), "İZMİR"},
                              {QStringLiteral("GSM"), "0555"},
                              {QStringLiteral("VERGINO"), "123"}});
-    const QVariantMap fields = CariStore::contactFields(tr, account);
+    const QVariantMap fields = finance::CariStore::contactFields(tr, account);
     EXPECT_EQ(fields.size(), 12);
     EXPECT_EQ(fields.value(QStringLiteral("UNVANI")).toString(), QStringLiteral("ÇINAR AŞ"));
     EXPECT_EQ(fields.value(QStringLiteral("ADRES")).toString(), QStringLiteral("Cadde 1"));
@@ -60,11 +60,11 @@ TEST(FinanceLookups, ContactFieldsOfTheAccountAndTheInvoiceNumber)
     EXPECT_EQ(fields.value(QStringLiteral("GSM")).toString(), QStringLiteral("0555"));
     EXPECT_EQ(fields.value(QStringLiteral("VERGINO")).toString(), QStringLiteral("123"));
     EXPECT_TRUE(fields.value(QStringLiteral("ILCE")).toString().isEmpty());
-    EXPECT_TRUE(CariStore::contactFields(tr, account + 1).isEmpty());
+    EXPECT_TRUE(finance::CariStore::contactFields(tr, account + 1).isEmpty());
 
     const int invoice = row(tr, QStringLiteral("IRSFAT"),
                             {{QStringLiteral("FATSERI"), "TS"}, {QStringLiteral("FATNO"), 42}});
-    InstalmentStore store(tr);
+    finance::InstalmentStore store(tr);
     const auto number = store.invoiceNumber(invoice);
     ASSERT_EQ(number.size(), 1);
     EXPECT_EQ(number.first().value(QStringLiteral("FATSERI")).toString(), QStringLiteral("TS"));

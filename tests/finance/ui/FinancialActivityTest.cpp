@@ -20,7 +20,7 @@ const QDate Day(2026, 5, 10);
 
 TEST(FinancialActivityClass, EachKindFallsIntoItsGroupAndSettlement)
 {
-    using namespace LedgerKind;
+    using namespace finance::LedgerKind;
     struct Case
     {
         QString kind;
@@ -39,7 +39,7 @@ TEST(FinancialActivityClass, EachKindFallsIntoItsGroupAndSettlement)
         {KKIleTahsilat, 97, 9, "Ödemeler", "K.K. Banka Karşılığı"},
         {CekTahsilatiAlacak, 0, 5, "Tahsilatlar", "Banka Tah.(Çek/Sen. Kar.)"},
         {SenetTahsilatiAlac, 0, 5, "Tahsilatlar", "Banka Tah.(Çek/Sen. Kar.)"},
-        {CekOdemesi, 100, CashBoxRefNo, "Ödemeler", "Nakit Ödeme"},
+        {CekOdemesi, 100, finance::CashBoxRefNo, "Ödemeler", "Nakit Ödeme"},
         {SenetOdemesi, 100, 9, "Ödemeler", "Banka Öd.(Çek/Sen. Kar.)"},
         {CekGirisBrd, 0, 5, "Tahsilatlar", "Çek Giriş"},
         {TeminattanIaSenet, 100, 5, "Ödemeler", "Senet Giriş"},
@@ -52,7 +52,7 @@ TEST(FinancialActivityClass, EachKindFallsIntoItsGroupAndSettlement)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.toStdString() + " debit " + c.debit.toCText().toStdString());
-        const ActivityClass got = classifyActivity(c.kind, c.debit, c.account);
+        const finance::ActivityClass got = finance::classifyActivity(c.kind, c.debit, c.account);
         EXPECT_EQ(got.GRUP, QString::fromUtf8(c.grup));
         EXPECT_EQ(got.ALTGRP, QString::fromUtf8(c.altgrp));
     }
@@ -65,12 +65,12 @@ protected:
     {
         resetSession();
         session().WorkDate = Day;
-        using namespace LedgerKind;
+        using namespace finance::LedgerKind;
         ledger(customer, TahsilatMakbuzu, 0, 1000, 2);
         ledger(supplier, OdemeMakbuzu, 400, 0);
         ledger(customer, KKIleTahsilat, 0, 500);
         ledger(bank, KKIleTahsilat, 485, 0);
-        ledger(CashBoxRefNo, CekOdemesi, 300, 0);
+        ledger(finance::CashBoxRefNo, CekOdemesi, 300, 0);
         ledger(bank, CekOdemesi, 200, 0);
         ledger(bank, CekTahsilatiBorc, 700, 0);
         ledger(customer, CekTahsilatiAlacak, 0, 700);
@@ -116,11 +116,12 @@ protected:
 
 TEST_F(FinancialActivityTest, RowsAndSumsOfTheDay)
 {
-    const QList<ActivityRow> rows = FinancialActivity(t.tr()).ledgerRows(Day, Day);
+    const QList<finance::ActivityRow> rows =
+        finance::FinancialActivity(t.tr()).ledgerRows(Day, Day);
     ASSERT_EQ(rows.size(), 9); // the bank's "Çek Tahsilatı Borç" and the next day's row left out
     QMap<QString, QPair<Decimal, Decimal>> sums;
-    for (const ActivityRow& r : rows) {
-        EXPECT_NE(r.EVRAKTIPI, LedgerKind::CekTahsilatiBorc);
+    for (const finance::ActivityRow& r : rows) {
+        EXPECT_NE(r.EVRAKTIPI, finance::LedgerKind::CekTahsilatiBorc);
         sums[r.GRUP + QStringLiteral("/") + r.ALTGRP].first += r.BORC;
         sums[r.GRUP + QStringLiteral("/") + r.ALTGRP].second += r.ALACAK;
     }
@@ -137,17 +138,17 @@ TEST_F(FinancialActivityTest, RowsAndSumsOfTheDay)
     EXPECT_EQ(sums, expected);
     EXPECT_EQ(rows[0].UNVANI, QStringLiteral("MÜŞTERİ A.Ş."));
     EXPECT_EQ(rows[0].SANOKREFNO, 2);
-    EXPECT_EQ(rows[4].CARIREFNO, CashBoxRefNo);
+    EXPECT_EQ(rows[4].CARIREFNO, finance::CashBoxRefNo);
     EXPECT_TRUE(rows[4].UNVANI.isEmpty());
 
-    const QList<ActivityExpensePayment> paid =
-        FinancialActivity(t.tr()).expensePayments(Day.addDays(-1), Day);
+    const QList<finance::ActivityExpensePayment> paid =
+        finance::FinancialActivity(t.tr()).expensePayments(Day.addDays(-1), Day);
     ASSERT_EQ(paid.size(), 2);
     EXPECT_EQ(paid[0].KALEMADI, QStringLiteral("ELEKTRİK"));
     EXPECT_EQ(paid[0].ODTUTAR, 80);
     EXPECT_EQ(paid[1].GRUPADI, QStringLiteral("GENEL"));
     EXPECT_EQ(paid[1].ACK, QStringLiteral("mayıs"));
-    EXPECT_TRUE(FinancialActivity(t.tr()).ledgerRows(QDate(), Day).isEmpty());
+    EXPECT_TRUE(finance::FinancialActivity(t.tr()).ledgerRows(QDate(), Day).isEmpty());
 }
 
 TEST_F(FinancialActivityTest, WindowGroupsBothGridsAndPrintsThemTogether)

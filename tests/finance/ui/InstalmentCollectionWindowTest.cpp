@@ -24,7 +24,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace instalment;
+using namespace finance::instalment;
 
 namespace {
 
@@ -49,7 +49,7 @@ protected:
         QList<PlanRow> plan;
         for (int i = 0; i < amounts.size(); ++i)
             plan.append({Work.addDays(-45 + 30 * i), amounts[i].scaled(2), unpaid()});
-        InstalmentSale s;
+        finance::InstalmentSale s;
         s.TARIH = Work.addDays(-60);
         s.CARIREFNO = customer;
         s.TUTAR = 3000;
@@ -66,7 +66,7 @@ protected:
 
     TempDatabase t;
     ScriptedMessageBox box;
-    InstalmentStore store{t.tr()};
+    finance::InstalmentStore store{t.tr()};
     int tl = fin::currency(t.tr(), QStringLiteral("TL"));
     int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
     std::function<void(TTakTahFrm&, Transaction&, int)> saved = TTakTahFrm::detailedRunner();
@@ -159,7 +159,7 @@ TEST_F(InstalmentCollectionWindowTest, ReceiptsOfTheSelectedAndTheRowsBeforeIt)
 {
     setProgramFolder(builtProgramDir());
     const int key = sale({100, 100, 100});
-    for (const Instalment& i : store.saleInstalments(key))
+    for (const finance::Instalment& i : store.saleInstalments(key))
         store.collect(i.REFNO, i.TUTAR, i.TUTAR, Work, QStringLiteral("3.000,00"));
     QList<ReportPages> shown;
     ReportPrompts prompts;
@@ -204,15 +204,15 @@ TEST_F(InstalmentCollectionWindowTest, ReceiptsOfTheSelectedAndTheRowsBeforeIt)
 TEST_F(InstalmentCollectionWindowTest, DetailedCollectionWritesNothingUntilItSucceeds)
 {
     sale({500});
-    const int bankless =
-        PosStore(t.tr()).save(PosMachine{0, QStringLiteral("POS"), 0, 0, 0}, defaultPosRates(0));
+    const int bankless = finance::PosStore(t.tr()).save(
+        finance::PosMachine{0, QStringLiteral("POS"), 0, 0, 0}, finance::defaultPosRates(0));
     TDetTahFrm::Options collection;
     collection.cariRefNo = customer;
     TDetTahFrm w(t.tr(), collection, nullptr);
     w.cash()->setValue(100);
     w.cheques()->setItem(0, 3, new QTableWidgetItem(QStringLiteral("200")));
     EXPECT_FALSE(w.collect()); // a cheque needs its due date
-    EXPECT_EQ(box.texts().last(), missingDueDateMessage());
+    EXPECT_EQ(box.texts().last(), finance::missingDueDateMessage());
     w.cheques()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("01.08.2026")));
     auto* pos = qobject_cast<QComboBox*>(w.cards()->cellWidget(0, 0));
     pos->setCurrentIndex(pos->findData(bankless));

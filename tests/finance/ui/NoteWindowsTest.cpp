@@ -31,7 +31,7 @@
 
 #include <memory>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 namespace {
 
@@ -60,13 +60,13 @@ TEST(NoteAmountWords, WholeAndKurusAsThePrintedNoteWritesThem)
         {"-12.34", 12, 0},
     };
     for (const auto& c : cases) {
-        const NoteAmountWords w =
-            noteAmountWords(*Decimal::fromCText(QString::fromLatin1(c.amount)));
+        const finance::NoteAmountWords w =
+            finance::noteAmountWords(*Decimal::fromCText(QString::fromLatin1(c.amount)));
         EXPECT_EQ(w.lira, wholeAmountToWords(c.lira)) << c.amount;
         EXPECT_EQ(w.kurus, c.kurus == 0 ? QStringLiteral("SIFIR") : wholeAmountToWords(c.kurus))
             << c.amount;
     }
-    EXPECT_EQ(noteAmountWords(*Decimal::fromCText(QStringLiteral("1250.75"))).kurus,
+    EXPECT_EQ(finance::noteAmountWords(*Decimal::fromCText(QStringLiteral("1250.75"))).kurus,
               QStringLiteral("YETMİŞBEŞ"));
 }
 
@@ -84,7 +84,7 @@ TEST(NoteAmountWords, KurusAgreeWithTheExactFractionOverGeneratedAmounts)
             kurus = fraction < mpq_class(1, 100) && fraction > mpq_class(4, 1000)
                         ? 1
                         : exact::roundHalfUp(fraction, 2);
-        const NoteAmountWords w = noteAmountWords(amount);
+        const finance::NoteAmountWords w = finance::noteAmountWords(amount);
         ASSERT_EQ(w.lira, wholeAmountToWords(units / 10000)) << units;
         ASSERT_EQ(w.kurus, kurus == 0 ? QStringLiteral("SIFIR") : wholeAmountToWords(kurus))
             << units;
@@ -117,7 +117,7 @@ protected:
     QStringList dues(const TCekGirisFrm& w) const
     {
         QStringList out;
-        for (const BordereauLine& l : const_cast<TCekGirisFrm&>(w).editor().lines())
+        for (const finance::BordereauLine& l : const_cast<TCekGirisFrm&>(w).editor().lines())
             out << l.data.VADTARIHI.toString(Qt::ISODate) + QLatin1Char(' ') + l.data.NUMBER;
         return out;
     }
@@ -186,7 +186,7 @@ TEST_F(NoteWindowsTest, SeriesAddsNotesByMonthOrByDaysNumberedOneHigher)
         dialog.countBox()->setText(QStringLiteral("3"));
         EXPECT_TRUE(dialog.confirm());
         EXPECT_EQ(dues(*w), c.expected);
-        for (const BordereauLine& l : w->editor().lines()) {
+        for (const finance::BordereauLine& l : w->editor().lines()) {
             EXPECT_EQ(l.data.TUTAR, 100);
             EXPECT_EQ(l.data.TYPE, QStringLiteral("Firma Senedi"));
             EXPECT_EQ(l.data.ASILBORCLU, QStringLiteral("BORÇLU"));
@@ -205,7 +205,8 @@ TEST_F(NoteWindowsTest, SeriesWithoutANumberWarnsOnEveryNoteAndLeavesTheNumbersE
     const auto w = window(1);
     w->setAccount(customer);
     typeNote(*w, 0, QStringLiteral("10/02/2027"), QStringLiteral("A-1"), QStringLiteral("50"));
-    EXPECT_EQ(w->editor().addSeries(0, 2, BordereauEditor::SeriesSpacing::DayInterval, 10), 2);
+    EXPECT_EQ(w->editor().addSeries(0, 2, finance::BordereauEditor::SeriesSpacing::DayInterval, 10),
+              2);
     core::showRefusals(w->editor().takeTold()); // as the series dialog tells them
     EXPECT_EQ(dues(*w),
               (QStringList{QStringLiteral("2027-02-10 A-1"), QStringLiteral("2027-02-20 "),
@@ -279,10 +280,10 @@ TEST_F(NoteWindowsTest, PrintedNoteCarriesTheAmountInWordsAndExportsToPdf)
 // window; a close hands none.
 TEST_F(NoteWindowsTest, PickedNoteReachesTheBordereauThatOpenedThePicker)
 {
-    Bordereau b = pf::bordereau(Family::Note, 1, customer, Day, "A", 1);
+    finance::Bordereau b = pf::bordereau(Family::Note, 1, customer, Day, "A", 1);
     pf::typed(b, pf::instrument("1", 100, Day.addMonths(1)));
     pf::typed(b, pf::instrument("2", 200, Day.addMonths(1)));
-    BordereauPosting(t.tr(), Family::Note).save(b);
+    finance::BordereauPosting(t.tr(), Family::Note).save(b);
     for (const bool picks : {true, false}) {
         SCOPED_TRACE(picks ? "double-click" : "closed");
         const auto w = window(5);
@@ -315,10 +316,10 @@ TEST_F(NoteWindowsTest, PickedNoteReachesTheBordereauThatOpenedThePicker)
 
 TEST_F(NoteWindowsTest, PickerTakesOneNoteAndTheListLoadsIntoItsWindow)
 {
-    Bordereau b = pf::bordereau(Family::Note, 1, customer, Day, "A", 1);
+    finance::Bordereau b = pf::bordereau(Family::Note, 1, customer, Day, "A", 1);
     pf::typed(b, pf::instrument("1", 100, Day.addMonths(1)));
     pf::typed(b, pf::instrument("2", 200, Day.addMonths(1)));
-    const int entry = BordereauPosting(t.tr(), Family::Note).save(b);
+    const int entry = finance::BordereauPosting(t.tr(), Family::Note).save(b);
 
     TCekSecFrm picker(t.tr(), 5, 0, nullptr, Family::Note);
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("Senet Listesi"));

@@ -25,7 +25,7 @@ TEST(OpeningSlipTipi, FollowsTheAmountsACreditWinning)
 {
     const TipiCase cases[] = {{150, 0, "B"}, {0, 20, "A"}, {10, 20, "A"}, {0, 0, ""}};
     for (const TipiCase& c : cases)
-        EXPECT_EQ(openingslip::tipiFor(c.borc, c.alacak), QString::fromLatin1(c.tipi))
+        EXPECT_EQ(finance::openingslip::tipiFor(c.borc, c.alacak), QString::fromLatin1(c.tipi))
             << c.borc.toCText().toStdString() << " / " << c.alacak.toCText().toStdString();
 }
 
@@ -56,11 +56,11 @@ protected:
 
 TEST_F(OpeningSlipTest, SavedRowsAreExactLedgerRowsAndRewritesKeepTheirKeys)
 {
-    QVector<OpeningSlipRow> rows(3);
+    QVector<finance::OpeningSlipRow> rows(3);
     rows[0] = {0, ali, QStringLiteral("DEVİR"), 150, 0, true};
     rows[1] = {0, ayse, QString(), 0, 0, true};
     rows[2] = {0, ayse, QStringLiteral("ALACAK"), 0, Decimal::fromHundredths(7550), true};
-    openingslip::save(t.tr(), day, rows);
+    finance::openingslip::save(t.tr(), day, rows);
     const auto stored = ledger();
     ASSERT_EQ(stored.size(), 3);
     const char* tipi[] = {"B", "", "A"};
@@ -79,7 +79,7 @@ TEST_F(OpeningSlipTest, SavedRowsAreExactLedgerRowsAndRewritesKeepTheirKeys)
     }
     rows[1].BORC = 20;
     rows[1].changed = true;
-    openingslip::save(t.tr(), day, rows);
+    finance::openingslip::save(t.tr(), day, rows);
     const auto again = ledger();
     ASSERT_EQ(again.size(), 3);
     EXPECT_EQ(again[1].value("REFNO").toInt(), rows[1].REFNO);
@@ -93,7 +93,7 @@ TEST_F(OpeningSlipTest, ASlipShowsOnlyTheOpeningRowsOfExactlyItsDate)
     fin::post(t.tr(), fin::row(ali, day.addDays(1), 20, 0)); // another date
     fin::post(t.tr(), fin::row(ali, day, 30, 0, QStringLiteral("Borç Dekontu"))); // another kind
     fin::post(t.tr(), fin::row(ayse, day, 0, 40));
-    const QVector<OpeningSlipRow> rows = openingslip::load(t.tr(), day);
+    const QVector<finance::OpeningSlipRow> rows = finance::openingslip::load(t.tr(), day);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].BORC, 10);
     EXPECT_EQ(rows[1].CARIREFNO, ayse);
@@ -105,7 +105,7 @@ TEST_F(OpeningSlipTest, ARefusedRowWritesNothing)
     const struct
     {
         const char* name;
-        OpeningSlipRow bad;
+        finance::OpeningSlipRow bad;
         const char* message;
     } cases[] = {
         {"no account", {0, 0, QStringLiteral("X"), 5, 0, true}, "2. satırda cari seçilmemiş"},
@@ -115,9 +115,9 @@ TEST_F(OpeningSlipTest, ARefusedRowWritesNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QVector<OpeningSlipRow> rows{{0, ali, QString(), 5, 0, true}, c.bad};
+        QVector<finance::OpeningSlipRow> rows{{0, ali, QString(), 5, 0, true}, c.bad};
         try {
-            openingslip::save(t.tr(), day, rows);
+            finance::openingslip::save(t.tr(), day, rows);
             FAIL() << "saved";
         } catch (const core::RefusalError& r) {
             EXPECT_EQ(r.message(), QString::fromUtf8(c.message));

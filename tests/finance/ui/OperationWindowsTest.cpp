@@ -29,7 +29,7 @@
 
 #include <memory>
 
-using namespace portfolio;
+using namespace finance::portfolio;
 
 namespace {
 
@@ -66,12 +66,12 @@ protected:
     // An instrument through the bordereaux of these kinds on these accounts.
     int place(const QList<QPair<int, int>>& steps, const QString& number, double amount = 2500.5)
     {
-        BordereauPosting posting(t.tr(), family());
+        finance::BordereauPosting posting(t.tr(), family());
         int instrument = 0;
         for (const auto& s : steps) {
-            Bordereau b = pf::bordereau(family(), s.first, s.second, Day, "A", ++number_);
+            finance::Bordereau b = pf::bordereau(family(), s.first, s.second, Day, "A", ++number_);
             if (instrument == 0) {
-                Instrument i = pf::instrument(number, amount, Due);
+                finance::Instrument i = pf::instrument(number, amount, Due);
                 i.TYPE = defaultInstrumentType(family(), s.first);
                 pf::typed(b, i);
             } else {
@@ -90,7 +90,10 @@ protected:
     }
     QString position(int refNo)
     {
-        return PortfolioStore(t.tr(), family()).load(refNo).value_or(Instrument()).POZISYON;
+        return finance::PortfolioStore(t.tr(), family())
+            .load(refNo)
+            .value_or(finance::Instrument())
+            .POZISYON;
     }
     QStringList enabled(const TCekOperasyonFrm& w)
     {
@@ -217,11 +220,12 @@ TEST_P(OperationWindowsTest, AStaleDialogSaysTheInstrumentMovedAndPostsNothing)
     TCekOperasyonFrm::RunCollection = [&](TCekTahsilatFrm& d) {
         ASSERT_TRUE(d.prepare());
         // Another clerk endorses it while the dialog is open.
-        Bordereau out = pf::bordereau(family(), 5, party, Day, "B", 99);
+        finance::Bordereau out = pf::bordereau(family(), 5, party, Day, "B", 99);
         pf::picked(t.tr(), out, c);
-        BordereauPosting(t.tr(), family()).save(out);
+        finance::BordereauPosting(t.tr(), family()).save(out);
         EXPECT_FALSE(d.save());
-        EXPECT_EQ(box.last().Msg, operationMovedMessage(family()).arg(QStringLiteral("S1")));
+        EXPECT_EQ(box.last().Msg,
+                  finance::operationMovedMessage(family()).arg(QStringLiteral("S1")));
         EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     };
     w->runCommand(Command::CashCollection);
@@ -254,7 +258,7 @@ TEST_P(OperationWindowsTest, TheBankPaymentDialogOffersTheBanksAndRefusesNoAmoun
         EXPECT_TRUE(d.save());
     };
     w->runCommand(Command::BankPaid);
-    const Instrument i = PortfolioStore(t.tr(), family()).load(own).value();
+    const finance::Instrument i = finance::PortfolioStore(t.tr(), family()).load(own).value();
     EXPECT_EQ(i.POZISYON, Position::OdendiBanka);
     EXPECT_EQ(i.TAHBANKA, bankB);
     EXPECT_EQ(i.TAHTARIHI, Clock::today());
@@ -313,7 +317,7 @@ TEST_P(OperationWindowsTest, CancelAndUndoAskAndHonourTheRestrictions)
 TEST_P(OperationWindowsTest, ReceiptAndListPrintsCarryTheirData)
 {
     const int c = place({{1, customer}}, "C1");
-    PortfolioOperations(t.tr(), family())
+    finance::PortfolioOperations(t.tr(), family())
         .collect(c, Operation::CashCollection, Day, fin::dec("1500.5"));
     const auto w = window();
     w->selectRow(rowOf(*w, c));

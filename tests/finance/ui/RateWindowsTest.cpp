@@ -120,8 +120,8 @@ TEST_F(RateWindows, ChangingTheDateDropsTheEditButKeepsTheFlag)
 
 TEST_F(RateWindows, InactiveCurrencyNameIsGreyed)
 {
-    Currency old{0, QStringLiteral("MARK"), QStringLiteral("DM"), QStringLiteral("H")};
-    CurrencyList::save(t.tr(), old);
+    finance::Currency old{0, QStringLiteral("MARK"), QStringLiteral("DM"), QStringLiteral("H")};
+    finance::CurrencyList::save(t.tr(), old);
     TGDvzKurGirFrm w(t.tr());
     ASSERT_EQ(w.rateGrid()->rowCount(), 4);
     EXPECT_NE(w.rateGrid()->item(3, 0)->background(), w.rateGrid()->item(1, 0)->background());
@@ -129,7 +129,7 @@ TEST_F(RateWindows, InactiveCurrencyNameIsGreyed)
 
 TEST_F(RateWindows, AlternateCurrencySettingReachesTheSessionWhenLeavingTheTab)
 {
-    CurrencyList::storeSettings(t.tr(), {1, eur});
+    finance::CurrencyList::storeSettings(t.tr(), {1, eur});
     TGDvzKurGirFrm w(t.tr());
     w.show();
     w.tabs()->setCurrentIndex(1);
@@ -142,7 +142,7 @@ TEST_F(RateWindows, AlternateCurrencySettingReachesTheSessionWhenLeavingTheTab)
     EXPECT_EQ(session().CompanySettings.DVZKULLANIM, 1); // not until the tab is left
     w.tabs()->setCurrentIndex(0);
     EXPECT_EQ(session().CompanySettings.DVZKULLANIM, 0);
-    EXPECT_EQ(CurrencyList::loadSettings(t.tr()).DVZKULLANIM, 0);
+    EXPECT_EQ(finance::CurrencyList::loadSettings(t.tr()).DVZKULLANIM, 0);
 }
 
 TEST_F(RateWindows, CurrenciesAreAddedInTheGridAndStoredWithTheirName)
@@ -152,9 +152,9 @@ TEST_F(RateWindows, CurrenciesAreAddedInTheGridAndStoredWithTheirName)
     w.addCurrency();
     const int row = w.currencyGrid()->rowCount() - 1;
     w.currencyGrid()->item(row, 0)->setText(QStringLiteral("GBP"));
-    EXPECT_EQ(CurrencyList::currencies(t.tr()).size(), 3); // the name is still missing
+    EXPECT_EQ(finance::CurrencyList::currencies(t.tr()).size(), 3); // the name is still missing
     w.currencyGrid()->item(row, 1)->setText(QStringLiteral("STERLİN"));
-    const QList<Currency> all = CurrencyList::currencies(t.tr());
+    const QList<finance::Currency> all = finance::CurrencyList::currencies(t.tr());
     ASSERT_EQ(all.size(), 4);
     EXPECT_EQ(all.last().KISALTMA, QStringLiteral("GBP"));
     EXPECT_EQ(all.last().AKTIF, QStringLiteral("E"));

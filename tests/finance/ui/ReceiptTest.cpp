@@ -28,8 +28,8 @@
 namespace {
 
 const QDate Day(2026, 3, 5);
-const QString Collection = LedgerKind::TahsilatMakbuzu;
-const QString Payment = LedgerKind::OdemeMakbuzu;
+const QString Collection = finance::LedgerKind::TahsilatMakbuzu;
+const QString Payment = finance::LedgerKind::OdemeMakbuzu;
 
 class ReceiptTest : public ::testing::Test
 {
@@ -52,13 +52,13 @@ protected:
                int salesPoint = 0)
     {
         session().SalesPointRefNo = salesPoint;
-        LedgerRow r;
+        finance::LedgerRow r;
         r.CARIREFNO = account;
         r.EVRAKTARIHI = Day;
         r.EVRAKSERI = series;
         r.EVRAKNO = number;
-        (Receipts::isCollection(kind) ? r.ALACAK : r.BORC) = amount;
-        Receipts::save(t.tr(), kind, r);
+        (finance::Receipts::isCollection(kind) ? r.ALACAK : r.BORC) = amount;
+        finance::Receipts::save(t.tr(), kind, r);
         session().SalesPointRefNo = 0;
         return r.REFNO;
     }
@@ -79,20 +79,20 @@ protected:
 
 TEST_F(ReceiptTest, NumbersFollowTheKindAndTheSeries)
 {
-    EXPECT_EQ(Receipts::nextNumber(t.tr(), Collection, QStringLiteral("A")), 1);
+    EXPECT_EQ(finance::Receipts::nextNumber(t.tr(), Collection, QStringLiteral("A")), 1);
     stored(Collection, QStringLiteral("A"), 7, 10);
     stored(Collection, QString(), 3, 10);
     stored(Payment, QStringLiteral("A"), 20, 10);
-    EXPECT_EQ(Receipts::nextNumber(t.tr(), Collection, QStringLiteral("A")), 8);
-    EXPECT_EQ(Receipts::nextNumber(t.tr(), Collection, QString()), 4);
-    EXPECT_EQ(Receipts::nextNumber(t.tr(), Payment, QStringLiteral("A")), 21);
-    EXPECT_EQ(Receipts::nextNumber(t.tr(), Payment, QStringLiteral("B")), 1);
+    EXPECT_EQ(finance::Receipts::nextNumber(t.tr(), Collection, QStringLiteral("A")), 8);
+    EXPECT_EQ(finance::Receipts::nextNumber(t.tr(), Collection, QString()), 4);
+    EXPECT_EQ(finance::Receipts::nextNumber(t.tr(), Payment, QStringLiteral("A")), 21);
+    EXPECT_EQ(finance::Receipts::nextNumber(t.tr(), Payment, QStringLiteral("B")), 1);
     // A quote in the series is a value, never SQL.
-    EXPECT_EQ(Receipts::nextNumber(t.tr(), Collection, QStringLiteral("A'--")), 1);
+    EXPECT_EQ(finance::Receipts::nextNumber(t.tr(), Collection, QStringLiteral("A'--")), 1);
 
-    EXPECT_TRUE(Receipts::find(t.tr(), Collection, QStringLiteral("A"), 7));
-    EXPECT_FALSE(Receipts::find(t.tr(), Payment, QStringLiteral("A"), 7));
-    EXPECT_FALSE(Receipts::find(t.tr(), Collection, QStringLiteral("A"), 3));
+    EXPECT_TRUE(finance::Receipts::find(t.tr(), Collection, QStringLiteral("A"), 7));
+    EXPECT_FALSE(finance::Receipts::find(t.tr(), Payment, QStringLiteral("A"), 7));
+    EXPECT_FALSE(finance::Receipts::find(t.tr(), Collection, QStringLiteral("A"), 3));
 }
 
 TEST_F(ReceiptTest, SaveWritesOneLedgerRowAndDeleteRemovesIt)
@@ -180,11 +180,11 @@ TEST_F(ReceiptTest, RatesOpenForTheStoredReceipt)
 
 TEST_F(ReceiptTest, ARefusedSaveWritesNothing)
 {
-    LedgerRow negative;
+    finance::LedgerRow negative;
     negative.CARIREFNO = account;
     negative.EVRAKTARIHI = Day;
     negative.ALACAK = -5;
-    EXPECT_THROW(Receipts::save(t.tr(), Collection, negative), core::RefusalError);
+    EXPECT_THROW(finance::Receipts::save(t.tr(), Collection, negative), core::RefusalError);
 
     // The amount box takes no minus; a receipt without an account is told as a save error.
     auto w = window(Collection);
@@ -228,7 +228,7 @@ TEST_F(ReceiptTest, AStoredReceiptKeepsItsNumberAndNeedsTheEditRight)
     w->save();
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
-    EXPECT_EQ(Receipts::load(t.tr(), old).ALACAK, Decimal(10));
+    EXPECT_EQ(finance::Receipts::load(t.tr(), old).ALACAK, Decimal(10));
 
     // A receipt the restricted clerk has just created can be corrected right away.
     w->newReceipt();
@@ -240,7 +240,7 @@ TEST_F(ReceiptTest, AStoredReceiptKeepsItsNumberAndNeedsTheEditRight)
     w->save();
     w->setAmount(6);
     w->save();
-    EXPECT_EQ(Receipts::load(t.tr(), w->refNo()).ALACAK, Decimal(6));
+    EXPECT_EQ(finance::Receipts::load(t.tr(), w->refNo()).ALACAK, Decimal(6));
 }
 
 TEST_F(ReceiptTest, TheListOfAPointOfSaleHoldsOnlyItsReceipts)
@@ -249,11 +249,11 @@ TEST_F(ReceiptTest, TheListOfAPointOfSaleHoldsOnlyItsReceipts)
     stored(Collection, QStringLiteral("A"), 2, 20, 3);
     stored(Collection, QStringLiteral("A"), 3, 30);
     stored(Payment, QStringLiteral("A"), 4, 40, 2);
-    EXPECT_EQ(Receipts::list(t.tr(), false, Day, Day, 0).size(), 3);
-    const auto mine = Receipts::list(t.tr(), false, Day, Day, 2);
+    EXPECT_EQ(finance::Receipts::list(t.tr(), false, Day, Day, 0).size(), 3);
+    const auto mine = finance::Receipts::list(t.tr(), false, Day, Day, 2);
     ASSERT_EQ(mine.size(), 1);
     EXPECT_EQ(mine[0].EVRAKNO, 1);
-    EXPECT_EQ(Receipts::list(t.tr(), true, Day, Day, 2).size(), 1);
+    EXPECT_EQ(finance::Receipts::list(t.tr(), true, Day, Day, 2).size(), 1);
 
     // The window's list asks the same of the session's point of sale.
     session().SalesPointRefNo = 3;
@@ -268,15 +268,15 @@ TEST_F(ReceiptTest, TheListOfAPointOfSaleHoldsOnlyItsReceipts)
 TEST_F(ReceiptTest, AnEditKeepsThePointOfSaleThatPostedTheReceipt)
 {
     const int key = stored(Collection, QStringLiteral("A"), 1, 10, 5);
-    ASSERT_EQ(Receipts::list(t.tr(), false, Day, Day, 5).size(), 1);
+    ASSERT_EQ(finance::Receipts::list(t.tr(), false, Day, Day, 5).size(), 1);
     for (const int editor : {0, 6}) {
         SCOPED_TRACE(editor);
         session().SalesPointRefNo = editor;
-        LedgerRow r = Receipts::load(t.tr(), key);
+        finance::LedgerRow r = finance::Receipts::load(t.tr(), key);
         r.ALACAK += Decimal(1);
-        Receipts::save(t.tr(), Collection, r);
-        EXPECT_EQ(Receipts::load(t.tr(), key).SANOKREFNO, 5);
-        EXPECT_EQ(Receipts::list(t.tr(), false, Day, Day, 5).size(), 1);
+        finance::Receipts::save(t.tr(), Collection, r);
+        EXPECT_EQ(finance::Receipts::load(t.tr(), key).SANOKREFNO, 5);
+        EXPECT_EQ(finance::Receipts::list(t.tr(), false, Day, Day, 5).size(), 1);
     }
 }
 
@@ -286,13 +286,13 @@ TEST_F(ReceiptTest, TheListGroupsByAColumnThroughItsGroupingBox)
 {
     stored(Collection, QStringLiteral("A"), 1, 10);
     stored(Collection, QStringLiteral("A"), 2, 20);
-    LedgerRow r;
+    finance::LedgerRow r;
     r.CARIREFNO = fin::cari(t.tr(), QStringLiteral("BAYİ"));
     r.EVRAKTARIHI = Day;
     r.EVRAKSERI = QStringLiteral("A");
     r.EVRAKNO = 3;
     r.ALACAK = 30;
-    Receipts::save(t.tr(), Collection, r);
+    finance::Receipts::save(t.tr(), Collection, r);
 
     TMakbuzListFrm list(t.tr(), false);
     list.show();
@@ -342,7 +342,8 @@ TEST_F(ReceiptTest, PrintNeedsASavedReceiptAndShowsTheBalance)
         shown.append(pages);
     };
     const ReportPrompts previous = setReportPrompts(prompts);
-    fin::post(t.tr(), fin::row(account, Day.addDays(-3), 500, 0, LedgerKind::SatisFaturasi, 0, 9));
+    fin::post(t.tr(),
+              fin::row(account, Day.addDays(-3), 500, 0, finance::LedgerKind::SatisFaturasi, 0, 9));
     const int key = stored(Collection, QStringLiteral("A"), 1, 120);
 
     auto w = window(Collection);

@@ -29,7 +29,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using namespace instalment;
+using namespace finance::instalment;
 
 namespace {
 
@@ -178,19 +178,19 @@ TEST_F(InstalmentSaleWindowTest, PlanIsNotBuiltWhenTheDownPaymentLeavesNothing)
     w->count()->setValue(3);
     w->downPayment()->setValue(1200);
     w->buildPlan();
-    EXPECT_EQ(box.texts(), QStringList{instalment::nothingLeftToSpreadMessage()});
+    EXPECT_EQ(box.texts(), QStringList{finance::instalment::nothingLeftToSpreadMessage()});
     EXPECT_EQ(w->plan()->recordCount(), 0);
 }
 
 TEST_F(InstalmentSaleWindowTest, AnInvoiceSpreadBeforeOpensItsSaleWithANoticeOnce)
 {
-    InstalmentSale s;
+    finance::InstalmentSale s;
     s.TARIH = kDay;
     s.CARIREFNO = customer;
     s.FATURAREFNO = invoice;
     s.TUTAR = 1000;
     s.TAKSITSAY = 2;
-    const int key = InstalmentStore(db.tr()).saveSale(
+    const int key = finance::InstalmentStore(db.tr()).saveSale(
         s, {{kDay.addDays(30), 50000, unpaid()}, {kDay.addDays(60), 50000, unpaid()}});
     auto w = presetWindow(customer, 1000);
     EXPECT_EQ(w->sale().REFNO, key);
@@ -229,19 +229,20 @@ TEST_F(InstalmentSaleWindowTest, EditRestrictedClerkSavesANewSaleButNotAChangeOf
     w->save();
     EXPECT_EQ(box.texts().last(), QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE "
                                                  "GÖRÜŞÜNÜZ"));
-    EXPECT_TRUE(
-        LedgerWriter(db.tr()).documentRows(w->sale().REFNO, LedgerKind::TaksitliSatis).isEmpty());
+    EXPECT_TRUE(finance::LedgerWriter(db.tr())
+                    .documentRows(w->sale().REFNO, finance::LedgerKind::TaksitliSatis)
+                    .isEmpty());
 }
 
 // While its instalment sale exists the invoice stays; the refusal changes nothing.
 TEST_F(InstalmentSaleWindowTest, SalesInvoiceWithAnInstalmentSaleCannotBeDeleted)
 {
-    InstalmentSale s;
+    finance::InstalmentSale s;
     s.TARIH = kDay;
     s.CARIREFNO = customer;
     s.FATURAREFNO = invoice;
     s.TUTAR = 1000;
-    const int key = InstalmentStore(db.tr()).saveSale(s, {});
+    const int key = finance::InstalmentStore(db.tr()).saveSale(s, {});
     IrsFatPosting posting(db.tr());
     ASSERT_TRUE(posting.instalmentSaleRefusal(invoice, stockkind::satisFaturasi()).has_value());
     EXPECT_THROW(posting.remove(invoice, stockkind::satisFaturasi()), DbError);
@@ -255,7 +256,7 @@ TEST_F(InstalmentSaleWindowTest, SalesInvoiceWithAnInstalmentSaleCannotBeDeleted
     EXPECT_EQ(box.texts(), QStringList{IrsFatPosting::instalmentSaleExistsMessage()});
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
 
-    InstalmentStore(db.tr()).removeSale(key);
+    finance::InstalmentStore(db.tr()).removeSale(key);
     EXPECT_FALSE(posting.instalmentSaleRefusal(invoice, stockkind::satisFaturasi()).has_value());
 }
 

@@ -237,13 +237,13 @@ TEST_F(OrderEditorTest, ThePrintedOrderCarriesTheBalanceAfterTheOrderAndWritesAP
     EXPECT_EQ(OrderPrint::balanceAfterOrder(236, -10000), Decimal(336));
     EXPECT_EQ(OrderPrint::balanceAfterOrder(236, 5000), Decimal(186));
 
-    LedgerRow debit;
+    finance::LedgerRow debit;
     debit.CARIREFNO = s.customer;
     debit.TIPI = QStringLiteral("B");
     debit.EVRAKTIPI = QStringLiteral("Satış Faturası");
     debit.EVRAKTARIHI = kDay.addDays(-3);
     debit.BORC = 100;
-    LedgerWriter(db.tr()).insert(debit);
+    finance::LedgerWriter(db.tr()).insert(debit);
     OrderEditor& e = editorWithLine();
     Report report;
     QString error;

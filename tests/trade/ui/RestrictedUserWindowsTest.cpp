@@ -101,12 +101,12 @@ int row(Transaction& tr, const QString& table, const QVariantMap& values)
 // A bank account, so the POS window has a bank to offer.
 int bank(Transaction& tr)
 {
-    CariType type{0, QStringLiteral("BANKA")};
-    CariParams::saveType(tr, type);
-    CariCard c;
+    finance::CariType type{0, QStringLiteral("BANKA")};
+    finance::CariParams::saveType(tr, type);
+    finance::CariCard c;
     c.UNVANI = QStringLiteral("ZİRAAT");
     c.TIPREFNO = type.REFNO;
-    return CariStore::save(tr, c, std::nullopt);
+    return finance::CariStore::save(tr, c, std::nullopt);
 }
 
 depohrk::Kind entry()
@@ -119,14 +119,14 @@ const WindowCase kCases[] = {
      {QStringLiteral("CARIHAREKET")},
      [](Transaction& tr) {
          const int account = trade_build::account(tr, QStringLiteral("ALİ"), 0);
-         LedgerRow r;
+         finance::LedgerRow r;
          r.CARIREFNO = account;
          r.TIPI = QStringLiteral("B");
-         r.EVRAKTIPI = LedgerKind::AcilisFisi;
+         r.EVRAKTIPI = finance::LedgerKind::AcilisFisi;
          r.EVRAKTARIHI = kDay;
          r.BORC = 150;
          r.EVRAKREFNO = -2;
-         LedgerWriter(tr).insert(r);
+         finance::LedgerWriter(tr).insert(r);
          return account;
      },
      [](Transaction& tr, int account) {
@@ -250,12 +250,12 @@ const WindowCase kCases[] = {
     {"AccountCard",
      {QStringLiteral("CARI")},
      [](Transaction& tr) {
-         CariType type{0, QStringLiteral("MÜŞTERİ")};
-         CariParams::saveType(tr, type);
-         CariCard c;
+         finance::CariType type{0, QStringLiteral("MÜŞTERİ")};
+         finance::CariParams::saveType(tr, type);
+         finance::CariCard c;
          c.UNVANI = QStringLiteral("ALİ");
          c.TIPREFNO = type.REFNO;
-         return CariStore::save(tr, c, std::nullopt);
+         return finance::CariStore::save(tr, c, std::nullopt);
      },
      [](Transaction& tr, int key) {
          TCariTanitFrm w(tr);
@@ -273,8 +273,8 @@ const WindowCase kCases[] = {
     {"AccountTypes",
      {QStringLiteral("CRTIP")},
      [](Transaction& tr) {
-         CariType type{0, QStringLiteral("MÜŞTERİ")};
-         CariParams::saveType(tr, type);
+         finance::CariType type{0, QStringLiteral("MÜŞTERİ")};
+         finance::CariParams::saveType(tr, type);
          return type.REFNO;
      },
      [](Transaction& tr, int) {
@@ -354,8 +354,9 @@ const WindowCase kCases[] = {
     {"PosMachines",
      {QStringLiteral("POSMAK"), QStringLiteral("POSORAN")},
      [](Transaction& tr) {
-         return PosStore(tr).save(PosMachine{0, QStringLiteral("POS"), bank(tr), 2, 0},
-                                  defaultPosRates(0));
+         return finance::PosStore(tr).save(
+             finance::PosMachine{0, QStringLiteral("POS"), bank(tr), 2, 0},
+             finance::defaultPosRates(0));
      },
      [](Transaction& tr, int) {
          TPosMakFrm w(tr);
@@ -374,9 +375,9 @@ const WindowCase kCases[] = {
      {QStringLiteral("CRM")},
      [](Transaction& tr) {
          const int account = trade_build::account(tr, QStringLiteral("ALİ"), 0);
-         CariMemo m = CrmStore::newMemo(account);
+         finance::CariMemo m = finance::CrmStore::newMemo(account);
          m.MEMO = QStringLiteral("ARANACAK");
-         CrmStore::save(tr, account, m);
+         finance::CrmStore::save(tr, account, m);
          return account;
      },
      [](Transaction& tr, int account) {

@@ -34,9 +34,9 @@ protected:
         session().CompanySettings.HSCARIREFNO = s.customer;
         session().CompanySettings.HSFATSERI = QStringLiteral("H");
         bank = trade_build::account(db.tr(), QStringLiteral("BANKA A.Ş."), 0);
-        machine = PosStore(db.tr()).save(
-            PosMachine{0, QStringLiteral("POS"), bank, Decimal::fromHundredths(250), 0},
-            defaultPosRates(0));
+        machine = finance::PosStore(db.tr()).save(
+            finance::PosMachine{0, QStringLiteral("POS"), bank, Decimal::fromHundredths(250), 0},
+            finance::defaultPosRates(0));
         registerSaleWindows();
     }
     void TearDown() override
@@ -63,10 +63,10 @@ protected:
         w->lines().typePrice(0, 10);
         return w;
     }
-    StatementResult statement(int account)
+    finance::StatementResult statement(int account)
     {
-        return CariStatement(db.tr()).CalcCariStatement(account, kDay.addYears(-1),
-                                                        kDay.addYears(1), 0);
+        return finance::CariStatement(db.tr()).CalcCariStatement(account, kDay.addYears(-1),
+                                                                 kDay.addYears(1), 0);
     }
     int count(const QString& table)
     {
@@ -100,20 +100,20 @@ TEST_F(SaleCollectionWindowTest, QuickSaleHalfCashHalfCardShowsInBothStatements)
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(box.texts(), QStringList{kSaved}); // one message for the sale and its collection
 
-    const StatementResult customer = statement(s.customer);
+    const finance::StatementResult customer = statement(s.customer);
     ASSERT_EQ(customer.rows.size(), 3); // the invoice, the receipt, the card credit
     EXPECT_EQ(customer.debitTotal, 2360);
     EXPECT_EQ(customer.creditTotal, 2360);
     EXPECT_EQ(customer.closingBalance, 0);
     QStringList kinds;
-    for (const StatementRow& r : customer.rows)
+    for (const finance::StatementRow& r : customer.rows)
         kinds << r.EVRAKTIPI;
-    EXPECT_TRUE(kinds.contains(LedgerKind::TahsilatMakbuzu));
-    EXPECT_EQ(kinds.count(LedgerKind::KKIleTahsilat), 1);
+    EXPECT_TRUE(kinds.contains(finance::LedgerKind::TahsilatMakbuzu));
+    EXPECT_EQ(kinds.count(finance::LedgerKind::KKIleTahsilat), 1);
 
-    const StatementResult bankStatement = statement(bank);
+    const finance::StatementResult bankStatement = statement(bank);
     ASSERT_EQ(bankStatement.rows.size(), 1);
-    EXPECT_EQ(bankStatement.rows[0].EVRAKTIPI, LedgerKind::KKIleTahsilat);
+    EXPECT_EQ(bankStatement.rows[0].EVRAKTIPI, finance::LedgerKind::KKIleTahsilat);
     EXPECT_EQ(bankStatement.rows[0].BORC, 1151); // 11.80 less 2.5 %, to the hundredth
     EXPECT_EQ(bankStatement.rows[0].ACK, QStringLiteral("ALICI/Tek Çekim"));
 }

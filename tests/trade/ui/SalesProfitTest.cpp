@@ -213,12 +213,12 @@ protected:
 // The income statement reaches the calculation through the hook the sales windows install.
 TEST_F(SalesFiguresTest, TheSalesWindowsHandTheIncomeStatementTheirCalculation)
 {
-    const SalesProfitCalculator before = setSalesProfitCalculator({});
+    const finance::SalesProfitCalculator before = finance::setSalesProfitCalculator({});
     registerSalesReportWindows();
-    ASSERT_TRUE(salesProfitCalculator());
-    const SalesProfitSums sums = salesProfitCalculator()(
+    ASSERT_TRUE(finance::salesProfitCalculator());
+    const finance::SalesProfitSums sums = finance::salesProfitCalculator()(
         db.tr(), {sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Average, 0});
-    setSalesProfitCalculator(before);
+    finance::setSalesProfitCalculator(before);
     EXPECT_EQ(sums.invoiceAmount, 277);
     EXPECT_EQ(sums.cost, 113);
     EXPECT_EQ(sums.gain, 164);
@@ -267,7 +267,8 @@ TEST_F(SalesFiguresTest, AnInvoiceIsPricedExactlyAndRoundedOnce)
                             co.a, 0.5, 20.0993, 10);
     sales_fixture::movement(db.tr(), 250, stockkind::satisFaturasi(), a, 8, day, stockkind::out(),
                             e, 3, 1, 0);
-    sales_fixture::ledger(db.tr(), 250, LedgerKind::SatisFaturasi, a, 8, day, co.alici, 14.05);
+    sales_fixture::ledger(db.tr(), 250, finance::LedgerKind::SatisFaturasi, a, 8, day, co.alici,
+                          14.05);
 
     SalesProfitRequest request;
     request.start = day;
@@ -290,11 +291,11 @@ TEST_F(SalesFiguresTest, AnInvoiceIsPricedExactlyAndRoundedOnce)
 
 TEST(ProfitRatioTest, EmptyUnlessGrossSalesAreAboveZero)
 {
-    ASSERT_TRUE(profitRatio(1500, 10000).has_value());
-    EXPECT_EQ(*profitRatio(1500, 10000), 15);
-    EXPECT_EQ(*profitRatio(-250, 1000), -25);
-    EXPECT_FALSE(profitRatio(-1000, 0).has_value());
-    EXPECT_FALSE(profitRatio(100, -50).has_value());
+    ASSERT_TRUE(finance::profitRatio(1500, 10000).has_value());
+    EXPECT_EQ(*finance::profitRatio(1500, 10000), 15);
+    EXPECT_EQ(*finance::profitRatio(-250, 1000), -25);
+    EXPECT_FALSE(finance::profitRatio(-1000, 0).has_value());
+    EXPECT_FALSE(finance::profitRatio(100, -50).has_value());
 }
 
 } // namespace
@@ -356,8 +357,8 @@ TEST_F(SalesFiguresTest, FiveDecimalDiscountsAreReadWhole)
                             QDate(2026, 2, 1), stockkind::in(), e, 100, 300, 18, 3.33333);
     sales_fixture::movement(db.tr(), 701, stockkind::satisFaturasi(), QStringLiteral("A"), 20, day,
                             stockkind::out(), e, 50, 2000, 18, 12.34567);
-    sales_fixture::ledger(db.tr(), 701, LedgerKind::SatisFaturasi, QStringLiteral("A"), 20, day,
-                          co.alici, 103432.11);
+    sales_fixture::ledger(db.tr(), 701, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), 20,
+                          day, co.alici, 103432.11);
     SalesProfitRequest request;
     request.start = day;
     request.end = day;
@@ -453,8 +454,8 @@ void expectRandomInvoicesAgree(Transaction& tr, const sales_fixture::Company& co
         }
         const Decimal roundedVat = exact::roundedDecimal(vat, 2);
         const Decimal gross = exact::roundedDecimal(net, 2) + roundedVat;
-        sales_fixture::ledger(tr, doc, LedgerKind::SatisFaturasi, QStringLiteral("A"), doc, day,
-                              co.alici, gross.toDouble());
+        sales_fixture::ledger(tr, doc, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), doc,
+                              day, co.alici, gross.toDouble());
         expected.append({exact::of(gross) - exact::of(roundedVat), fifo});
     }
     SalesProfitRequest request;

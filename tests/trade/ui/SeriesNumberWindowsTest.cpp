@@ -22,12 +22,12 @@ class SeriesNumberWindowsTest : public WindowTest
 
 std::vector<WindowCase> windowCases()
 {
-    using portfolio::Family;
+    using finance::portfolio::Family;
     std::vector<WindowCase> cases;
-    cases.push_back({"DebitVoucher", LedgerKind::BorcDekontu,
+    cases.push_back({"DebitVoucher", finance::LedgerKind::BorcDekontu,
                      [](Transaction& tr) -> std::unique_ptr<QWidget> {
-                         auto w =
-                             plain<TDekontFrm>(tr, TDekontFrm::Options{LedgerKind::BorcDekontu});
+                         auto w = plain<TDekontFrm>(
+                             tr, TDekontFrm::Options{finance::LedgerKind::BorcDekontu});
                          w->prepare();
                          return w;
                      },
@@ -41,10 +41,10 @@ std::vector<WindowCase> windowCases()
                          return w;
                      },
                      box("EvrakNo"), QStringLiteral("1")});
-    cases.push_back({"ChequeBordereau", portfolio::ledgerKind(Family::Cheque, 1),
+    cases.push_back({"ChequeBordereau", finance::portfolio::ledgerKind(Family::Cheque, 1),
                      [](Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TCekGirisFrm>(tr);
-                         w->setWindowTitle(portfolio::kindTitle(Family::Cheque, 1));
+                         w->setWindowTitle(finance::portfolio::kindTitle(Family::Cheque, 1));
                          w->show(); // the default series is read when the window shows
                          return w;
                      },
