@@ -3,6 +3,8 @@
 #include "core/CurrencyRates.h"
 #include "expense/ExpenseAnalysis.h"
 
+namespace expense {
+
 std::optional<IncomeStatementFigures> periodIncomeStatement(Transaction& tr, const QDate& from,
                                                             const QDate& to, CostMethod method)
 {
@@ -17,3 +19,5 @@ std::optional<IncomeStatementFigures> periodIncomeStatement(Transaction& tr, con
     const SalesProfitSums sales = salesProfit(tr, q);
     return incomeStatement(sales, ExpenseAnalysis(tr).total(from, to));
 }
+
+} // namespace expense

@@ -110,14 +110,15 @@ std::function<void(Transaction&)> expenseSave(bool payment)
         const int group = gx::group(tr, QStringLiteral("GENEL"));
         const int item = gx::item(tr, group, QStringLiteral("KİRA"));
         for (int i = 0; i < 2; ++i) {
-            ExpenseMove m;
+            expense::ExpenseMove m;
             m.TARIH = Day;
             m.GIDREFNO = item;
             m.GRUPREFNO = group;
             m.ACK = QStringLiteral("gider");
             m.TUTAR = half();
             // The first row alone fits and stays the slip's one stored row.
-            payment ? ExpenseSlips(tr).savePayment(m) : ExpenseSlips(tr).saveDebit(m);
+            payment ? expense::ExpenseSlips(tr).savePayment(m)
+                    : expense::ExpenseSlips(tr).saveDebit(m);
         }
     };
 }

@@ -57,6 +57,8 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+using expense::ExpenseDefinitions;
+
 TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
     : ModuleWindow(parent), tr_(tr), QuickSale(options.quickSale), DocKind(options.docKind),
       PresetCariRefNo(options.presetCariRefNo)
