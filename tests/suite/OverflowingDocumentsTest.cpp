@@ -143,11 +143,11 @@ void prepareProduction(Transaction& tr)
     const int wood = build::stock(tr, QStringLiteral("KERESTE"));
     const int glue = build::stock(tr, QStringLiteral("TUTKAL"));
     const int depot = build::depot(tr, QStringLiteral("MERKEZ"));
-    Recipe r;
+    stock::Recipe r;
     r.STOKREFNO = product;
     r.URETIMMIKTARI = 1;
     r.lines = {{1, wood, 1, {}, {}, {}}, {2, glue, 1, {}, {}, {}}};
-    RecipeStore(tr).save(r);
+    stock::RecipeStore(tr).save(r);
     StockDocument d;
     d.EVRAKREFNO = 900;
     d.EVRAKTIPI = stockkind::depoGiris();
