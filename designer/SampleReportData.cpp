@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QMap>
 
+namespace designer {
+
 namespace {
 
 enum class SampleKind { Text, Number, Date };
@@ -78,3 +80,5 @@ ReportData sampleReportData(const ReportTemplate& t, int rowsPerDataset)
     }
     return data;
 }
+
+} // namespace designer

@@ -6,4 +6,8 @@
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportTemplate.h"
 
+namespace designer {
+
 ReportData sampleReportData(const ReportTemplate& t, int rowsPerDataset = 3);
+
+} // namespace designer

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QHash>
 
+namespace designer {
+
 namespace {
 
 const QHash<QString, QString>& bandCaptions()
@@ -387,3 +389,5 @@ void TemplateDocument::undo()
         xml_ = previous;
     undo_.pop_back();
 }
+
+} // namespace designer

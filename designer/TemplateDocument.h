@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace designer {
+
 // What a row of the designer's tree stands for: the report, a band, or an object of a band
 // (indices count elements only, in the order they are written).
 struct TemplateItem
@@ -77,3 +79,5 @@ private:
     QString path_;
     std::vector<QByteArray> undo_;
 };
+
+} // namespace designer

@@ -3,6 +3,8 @@
 #include <QXmlStreamReader>
 #include <cstring>
 
+namespace designer {
+
 namespace {
 
 bool isBlankByte(char c)
@@ -426,3 +428,5 @@ const XmlNode* TemplateXml::root() const
 {
     return const_cast<TemplateXml*>(this)->root();
 }
+
+} // namespace designer

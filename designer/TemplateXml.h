@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+namespace designer {
+
 struct XmlAttribute
 {
     QByteArray lead; // the blanks before the name, as read
@@ -71,3 +73,5 @@ private:
 QString xmlUnescape(const QByteArray& raw);
 QByteArray xmlEscapeText(const QString& text);
 QByteArray xmlEscapeAttribute(const QString& value, char quote);
+
+} // namespace designer

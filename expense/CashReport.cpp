@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace expense {
+
 namespace {
 
 const QString PaymentKind = QStringLiteral("Gider Ödeme Fişi");
@@ -414,3 +416,5 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     res.position = parts.join(QStringLiteral(" + "));
     return res;
 }
+
+} // namespace expense

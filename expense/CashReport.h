@@ -15,6 +15,8 @@
 
 class Transaction;
 
+namespace expense {
+
 struct CashReportParams
 {
     QDate from;
@@ -87,3 +89,5 @@ public:
 private:
     Transaction& tr_;
 };
+
+} // namespace expense

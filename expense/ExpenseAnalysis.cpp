@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+namespace expense {
+
 namespace {
 
 // The opening balances the year-end transfer writes are no spending of the period.
@@ -187,3 +189,5 @@ QList<ExpenseItemMonth> ExpenseAnalysis::itemByMonth(int item, int year)
                                 Decimal::fromHundredths(paid[m] + debited[m])};
     return out;
 }
+
+} // namespace expense

@@ -14,6 +14,8 @@
 
 class Transaction;
 
+namespace expense {
+
 // One row of a distribution: a group (GiderTmp) or an item (GrupGiderTmp).
 struct ExpenseShareRow
 {
@@ -80,3 +82,5 @@ private:
 
     Transaction& tr_;
 };
+
+} // namespace expense

@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+namespace expense {
+
 namespace {
 
 bool anyRow(Transaction& tr, const QString& sql, int key)
@@ -207,3 +209,5 @@ NamedKeys ExpenseDefinitions::salesPersons(int personnelGroup)
     }
     return persons;
 }
+
+} // namespace expense

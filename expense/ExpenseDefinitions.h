@@ -9,6 +9,8 @@
 
 class Transaction;
 
+namespace expense {
+
 struct ExpenseGroup
 {
     int REFNO = 0; // 0 until saved
@@ -68,3 +70,5 @@ public:
 private:
     Transaction& tr_;
 };
+
+} // namespace expense

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace expense {
+
 namespace {
 
 QVariant keyOrNull(int key)
@@ -251,3 +253,5 @@ void ExpenseSlips::removeDebit(int refNo)
                {{QStringLiteral("REFNO"), refNo}});
     scope.commit();
 }
+
+} // namespace expense

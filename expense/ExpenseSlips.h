@@ -11,6 +11,8 @@
 
 class Transaction;
 
+namespace expense {
+
 struct Accrual
 {
     int REFNO = 0; // 0 until saved
@@ -84,3 +86,5 @@ public:
 private:
     Transaction& tr_;
 };
+
+} // namespace expense

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+namespace expense {
+
 Decimal MarkedBalance::shown() const
 {
     return signedValue.sign() < 0 ? -signedValue : signedValue;
@@ -153,3 +155,5 @@ ExpenseStatementResult ExpenseStatement::compute(int group, int item, const QDat
         return {};
     return computeExpenseStatement(read(group, item, to), from, itemNames());
 }
+
+} // namespace expense

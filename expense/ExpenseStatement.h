@@ -11,6 +11,8 @@
 
 class Transaction;
 
+namespace expense {
+
 // One movement as read: an accrual, a payment or a debit.
 struct ExpenseMovement
 {
@@ -81,3 +83,5 @@ public:
 private:
     Transaction& tr_;
 };
+
+} // namespace expense

@@ -3,6 +3,8 @@
 #include "core/CurrencyRates.h"
 #include "expense/ExpenseAnalysis.h"
 
+namespace expense {
+
 std::optional<finance::IncomeStatementFigures>
 periodIncomeStatement(Transaction& tr, const QDate& from, const QDate& to, CostMethod method)
 {
@@ -17,3 +19,5 @@ periodIncomeStatement(Transaction& tr, const QDate& from, const QDate& to, CostM
     const finance::SalesProfitSums sales = salesProfit(tr, q);
     return finance::incomeStatement(sales, ExpenseAnalysis(tr).total(from, to));
 }
+
+} // namespace expense

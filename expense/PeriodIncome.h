@@ -7,6 +7,10 @@
 
 class Transaction;
 
+namespace expense {
+
 // None when no sales profit calculator is registered.
 std::optional<finance::IncomeStatementFigures>
 periodIncomeStatement(Transaction& tr, const QDate& from, const QDate& to, CostMethod method);
+
+} // namespace expense

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+namespace expense {
+
 QString barcodeLengthMessage()
 {
     return QStringLiteral("BARKODUN 12 HANE OLMASI GEREKMEKTEDİR");
@@ -244,3 +246,5 @@ QList<QVariantMap> PersonnelProduction::salesByPerson(const QDate& from, const Q
                           .toVariant()}});
     return rows;
 }
+
+} // namespace expense

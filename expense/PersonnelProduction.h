@@ -15,6 +15,8 @@
 
 class Transaction;
 
+namespace expense {
+
 struct ProductionCount
 {
     int REFNO = 0; // 0 until saved
@@ -80,3 +82,5 @@ public:
 private:
     Transaction& tr_;
 };
+
+} // namespace expense

@@ -1,5 +1,7 @@
 #include "platform/LabelPrinter.h"
 
+namespace platform {
+
 QString labelPrinterStatusText(int code)
 {
     switch (code) {
@@ -17,3 +19,5 @@ QString labelPrinterStatusText(int code)
         return QStringLiteral("Bilinmeyen yazıcı hatası");
     }
 }
+
+} // namespace platform

@@ -6,6 +6,8 @@
 // tests put a RecordingLabelPrinter in its place.
 #include <QString>
 
+namespace platform {
+
 class LabelPrinter
 {
 public:
@@ -27,6 +29,8 @@ public:
     virtual int A_ClosePrn() = 0;
 };
 
+} // namespace platform
+
 // The codes the calls answer besides 0.
 namespace LabelPrinterStatus {
 constexpr int NotOpen = -1;     // a drawing or printing call before A_CreatePrn
@@ -36,5 +40,9 @@ constexpr int BadArgument = -4; // a value the printer cannot take
 constexpr int TimedOut = -5;    // the printer did not take the job within the time limit
 } // namespace LabelPrinterStatus
 
+namespace platform {
+
 // What a code says went wrong, in Turkish, for the messages the user reads.
 QString labelPrinterStatusText(int code);
+
+} // namespace platform

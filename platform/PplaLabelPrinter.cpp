@@ -15,6 +15,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+namespace platform {
+
 namespace {
 
 constexpr char STX = 0x02;
@@ -256,3 +258,5 @@ int PplaLabelPrinter::A_ClosePrn()
     discardJob();
     return status;
 }
+
+} // namespace platform

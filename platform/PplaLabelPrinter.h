@@ -15,6 +15,8 @@
 class QFile;
 class QTemporaryDir;
 
+namespace platform {
+
 class PplaLabelPrinter : public LabelPrinter
 {
 public:
@@ -48,3 +50,5 @@ private:
     int darkness_ = 10;
     QList<QByteArray> records_; // the fields of the label row being laid out
 };
+
+} // namespace platform

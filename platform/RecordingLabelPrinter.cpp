@@ -1,5 +1,7 @@
 #include "platform/RecordingLabelPrinter.h"
 
+namespace platform {
+
 namespace {
 
 QString quoted(const QString& s)
@@ -72,3 +74,5 @@ int RecordingLabelPrinter::A_ClosePrn()
 {
     return record(QStringLiteral("A_ClosePrn()"));
 }
+
+} // namespace platform

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace platform {
+
 class RecordingLabelPrinter : public LabelPrinter
 {
 public:
@@ -30,3 +32,5 @@ public:
 private:
     int record(const QString& call);
 };
+
+} // namespace platform

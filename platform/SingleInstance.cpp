@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace platform {
+
 QString SingleInstance::lockPathFor(const QString& name)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -29,3 +31,5 @@ bool SingleInstance::held() const
 {
     return lock_->isLocked();
 }
+
+} // namespace platform

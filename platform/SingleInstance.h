@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+namespace platform {
+
 class SingleInstance
 {
 public:
@@ -24,3 +26,5 @@ public:
 private:
     std::unique_ptr<QLockFile> lock_;
 };
+
+} // namespace platform

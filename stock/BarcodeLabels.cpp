@@ -34,7 +34,7 @@ QVariantMap layoutParams(const BarcodeLabelLayout& l)
 class LabelRun
 {
 public:
-    LabelRun(LabelPrinter& printer, const BarcodeLabelLayout& layout)
+    LabelRun(platform::LabelPrinter& printer, const BarcodeLabelLayout& layout)
         : p_(printer), l_(layout), width_(double(layout.ETIKETEN) / layout.ETIKETADET),
           direction_(layout.YON + 1)
     {
@@ -102,7 +102,7 @@ private:
         return false;
     }
 
-    LabelPrinter& p_;
+    platform::LabelPrinter& p_;
     const BarcodeLabelLayout& l_;
     double width_;
     int direction_;
@@ -255,7 +255,8 @@ QString priceText(const Decimal& price, const QString& currency)
            (currency.isEmpty() ? QStringLiteral("TL") : currency);
 }
 
-LabelRunResult printOnLabelPrinter(LabelPrinter& printer, const BarcodeLabelLayout& layout,
+LabelRunResult printOnLabelPrinter(platform::LabelPrinter& printer,
+                                   const BarcodeLabelLayout& layout,
                                    const QList<BarcodeLabelStock>& stocks, double copies)
 {
     LabelRunResult result;
@@ -282,7 +283,7 @@ LabelRunResult printOnLabelPrinter(LabelPrinter& printer, const BarcodeLabelLayo
                     QStringLiteral("Barkod Yazıcı Hatası: %4 (%1 : %2)\n"
                                    "\"%3\" Stoğunun Etiketi Basılamadı. Basım Durduruldu.")
                         .arg(run.failedCall, QString::number(run.failedCode), s.STOKADI,
-                             labelPrinterStatusText(run.failedCode));
+                             platform::labelPrinterStatusText(run.failedCode));
                 return result;
             }
             ++result.jobs;

@@ -8,7 +8,9 @@
 
 #include <optional>
 
+namespace platform {
 class LabelPrinter;
+}
 class ReportDataset;
 class Transaction;
 
@@ -77,7 +79,8 @@ QString priceText(const Decimal& price, const QString& currency);
 // Prints the stocks on the label printer as the layout says, each stock copies times, one job
 // per printer row. Every call's answer is checked: the first failure closes the open job,
 // stops the run and names the stock.
-LabelRunResult printOnLabelPrinter(LabelPrinter& printer, const BarcodeLabelLayout& layout,
+LabelRunResult printOnLabelPrinter(platform::LabelPrinter& printer,
+                                   const BarcodeLabelLayout& layout,
                                    const QList<BarcodeLabelStock>& stocks, double copies);
 
 // The sheet's labels (TmpA4): startNo − 1 blank labels, then BASIMADET labels (at least 1)

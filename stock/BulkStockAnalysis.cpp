@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "stock/SalesFigures.h"
 
+namespace stock {
+
 Decimal discountedPrice(const Decimal& price, const Rate& discountPercent)
 {
     return discountPercent > 0 ? price - Decimal::mulDiv(discountPercent, price, Decimal(100))
@@ -64,3 +66,5 @@ QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDa
             r.BFIYAT = (r.TUTAR / r.MIKTAR).toVariant();
     return rows;
 }
+
+} // namespace stock

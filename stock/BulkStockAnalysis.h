@@ -12,6 +12,8 @@
 
 class Transaction;
 
+namespace stock {
+
 enum class TradeSide { Sales, Purchases };
 
 struct BulkStockRow
@@ -34,3 +36,5 @@ Decimal discountedPrice(const Decimal& price, const Rate& discountPercent);
 // decimals.
 Decimal discountedAmount(const Decimal& quantity, const Decimal& price,
                          const Rate& discountPercent);
+
+} // namespace stock

@@ -12,11 +12,11 @@ namespace {
 
 struct Combination
 {
-    const VariantSize* size = nullptr;
+    const stock::VariantSize* size = nullptr;
     const double* weight = nullptr;
 };
 
-QVector<Combination> combinations(const BulkVariantRequest& r)
+QVector<Combination> combinations(const stock::BulkVariantRequest& r)
 {
     QVector<Combination> out;
     if (r.sizes.isEmpty()) {
@@ -24,7 +24,7 @@ QVector<Combination> combinations(const BulkVariantRequest& r)
             out.append({nullptr, &w});
         return out;
     }
-    for (const VariantSize& s : r.sizes) {
+    for (const stock::VariantSize& s : r.sizes) {
         if (r.weights.isEmpty()) {
             out.append({&s, nullptr});
             continue;
@@ -35,7 +35,7 @@ QVector<Combination> combinations(const BulkVariantRequest& r)
     return out;
 }
 
-QString nameOf(const BulkVariantRequest& r, const Combination& c)
+QString nameOf(const stock::BulkVariantRequest& r, const Combination& c)
 {
     const QString start = r.nameStart + QStringLiteral(" ");
     if (!c.size)
@@ -46,19 +46,19 @@ QString nameOf(const BulkVariantRequest& r, const Combination& c)
     return start + size + QStringLiteral(" ") + formatPlain(*c.weight) + r.nameEnd;
 }
 
-double weightOf(const VariantSize* size, const double* weight)
+double weightOf(const stock::VariantSize* size, const double* weight)
 {
     return (size ? size->EN * size->BOY : 1.0) * (weight ? *weight : 1.0);
 }
 
 } // namespace
 
-int count(const BulkVariantRequest& request)
+int count(const stock::BulkVariantRequest& request)
 {
     return combinations(request).size();
 }
 
-QStringList names(const BulkVariantRequest& request)
+QStringList names(const stock::BulkVariantRequest& request)
 {
     QStringList out;
     for (const Combination& c : combinations(request))
@@ -66,7 +66,7 @@ QStringList names(const BulkVariantRequest& request)
     return out;
 }
 
-double unitMultiplier(const BulkVariantRequest& request, const VariantSize* size,
+double unitMultiplier(const stock::BulkVariantRequest& request, const stock::VariantSize* size,
                       const double* weight)
 {
     double c = weightOf(size, weight) * request.factor;
@@ -75,22 +75,22 @@ double unitMultiplier(const BulkVariantRequest& request, const VariantSize* size
     return c;
 }
 
-double firstWeight(const BulkVariantRequest& request)
+double firstWeight(const stock::BulkVariantRequest& request)
 {
     if (request.sizes.isEmpty() && request.weights.isEmpty())
         return 0;
-    const VariantSize* size = request.sizes.isEmpty() ? nullptr : &request.sizes.first();
+    const stock::VariantSize* size = request.sizes.isEmpty() ? nullptr : &request.sizes.first();
     const double* weight = request.weights.isEmpty() ? nullptr : &request.weights.first();
     return request.factor * weightOf(size, weight);
 }
 
-double firstMultiplier(const BulkVariantRequest& request)
+double firstMultiplier(const stock::BulkVariantRequest& request)
 {
     const double w = firstWeight(request);
     return request.apply == 0 && w != 0 ? 1 / w : w;
 }
 
-QVector<int> create(Transaction& tr, const BulkVariantRequest& request)
+QVector<int> create(Transaction& tr, const stock::BulkVariantRequest& request)
 {
     StockCardStore store(tr);
     const std::optional<StockCardRecord> example = store.load(request.exampleStock);

@@ -8,6 +8,8 @@
 
 class Transaction;
 
+namespace stock {
+
 struct VariantSize
 {
     double EN = 0;
@@ -27,27 +29,29 @@ struct BulkVariantRequest
     int apply = 0;     // 0 "1 / Bulunan Ağırlık", 1 "Bulunan Ağırlık"
 };
 
+} // namespace stock
+
 namespace bulkvariants {
 
 // How many stocks the request makes: sizes x weights, each counted only when there are any;
 // 0 with neither.
-int count(const BulkVariantRequest& request);
+int count(const stock::BulkVariantRequest& request);
 
 // The names in creation order (size rows, and the weights within each).
-QStringList names(const BulkVariantRequest& request);
+QStringList names(const stock::BulkVariantRequest& request);
 
 // The alternative unit's multiplier for one combination: (EN x BOY, or 1 without a size) x
 // (the weight, when there is one) x factor, turned over for "1 / Bulunan Ağırlık" unless 0.
-double unitMultiplier(const BulkVariantRequest& request, const VariantSize* size,
+double unitMultiplier(const stock::BulkVariantRequest& request, const stock::VariantSize* size,
                       const double* weight);
 
 // The preview of "İlk Ölçünün Ağırlığı": factor x the first size's EN x BOY x the first weight
 // (each part only when present), 0 when that product is 0; and "Çarpan" beside it.
-double firstWeight(const BulkVariantRequest& request);
-double firstMultiplier(const BulkVariantRequest& request);
+double firstWeight(const stock::BulkVariantRequest& request);
+double firstMultiplier(const stock::BulkVariantRequest& request);
 
 // Creates the stocks in one unit of work and returns their keys. Throws DbError (nothing of
 // the run stays) and std::invalid_argument for an example stock that does not exist.
-QVector<int> create(Transaction& tr, const BulkVariantRequest& request);
+QVector<int> create(Transaction& tr, const stock::BulkVariantRequest& request);
 
 } // namespace bulkvariants

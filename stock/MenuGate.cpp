@@ -3,6 +3,8 @@
 #include "core/MainCommands.h"
 #include "core/MsgBox.h"
 
+namespace stock {
+
 bool checkMenuRight(int tag)
 {
     if (menuItemEnabledForSession(tag))
@@ -10,3 +12,5 @@ bool checkMenuRight(int tag)
     ShowMsgBox(rightsMessage(), rightsCaption());
     return false;
 }
+
+} // namespace stock

@@ -5,6 +5,10 @@ constexpr int StokTanitimKarti = 21;
 constexpr int StokHareketKarti = 23;
 } // namespace menutag
 
+namespace stock {
+
 // Shows the rights message under "GÜVENLİK UYARISI" when the item is not enabled for the
 // session's user; true when it is.
 bool checkMenuRight(int tag);
+
+} // namespace stock

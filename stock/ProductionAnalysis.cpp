@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSet>
 
+namespace stock {
+
 namespace {
 
 // Sums are kept to four decimals: the database adds the binary quantities, the sum is read at
@@ -215,3 +217,5 @@ QList<MonthlyProductionRow> monthlyProduction(Transaction& tr, int year,
     }
     return rows;
 }
+
+} // namespace stock

@@ -14,6 +14,8 @@
 
 class Transaction;
 
+namespace stock {
+
 struct ProductionFilter
 {
     int groupRefNo = 0; // 0: no group chosen
@@ -74,3 +76,5 @@ QString productionMonthLabel(int month);
 // The twelve months of the year, in order, 0 where nothing was produced.
 QList<MonthlyProductionRow> monthlyProduction(Transaction& tr, int year,
                                               const ProductionFilter& filter);
+
+} // namespace stock

@@ -5,7 +5,7 @@
 
 namespace recipe {
 
-std::optional<core::Refusal> saveRefusal(const Recipe& r)
+std::optional<core::Refusal> saveRefusal(const stock::Recipe& r)
 {
     if (r.STOKREFNO <= 0)
         return core::Refusal{QStringLiteral("ÜRÜN SEÇMEDEN KAYIT YAPILAMAZ"),
@@ -16,7 +16,7 @@ std::optional<core::Refusal> saveRefusal(const Recipe& r)
     if (r.lines.isEmpty())
         return core::Refusal{QStringLiteral("ÜRÜNÜN HAMMADDELERİ OLMADAN KAYIT YAPILAMAZ"),
                              QStringLiteral("DİKKAT")};
-    for (const RecipeLine& l : r.lines)
+    for (const stock::RecipeLine& l : r.lines)
         if (!(l.MIKTAR > 0))
             return core::Refusal{
                 QStringLiteral("ÜRÜN HAMMADDELERİNDE MIKTAR OLMADAN KAYIT YAPILAMAZ"),
@@ -24,7 +24,7 @@ std::optional<core::Refusal> saveRefusal(const Recipe& r)
     return std::nullopt;
 }
 
-int otherRecipeOfProduct(Transaction& tr, const Recipe& r)
+int otherRecipeOfProduct(Transaction& tr, const stock::Recipe& r)
 {
     const QVariant key = Query::scalar(
         tr, QStringLiteral("SELECT FIRST 1 REFNO FROM URUN WHERE STOKREFNO = :S AND REFNO <> :R"),
@@ -44,6 +44,8 @@ Decimal areaQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet)
 }
 
 } // namespace recipe
+
+namespace stock {
 
 RecipeStore::RecipeStore(Transaction& tr) : tr_(tr)
 {
@@ -139,3 +141,5 @@ void RecipeStore::remove(int refNo)
                {{QStringLiteral("R"), refNo}});
     scope.commit();
 }
+
+} // namespace stock

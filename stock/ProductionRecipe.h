@@ -11,6 +11,8 @@
 
 class Transaction;
 
+namespace stock {
+
 struct RecipeLine
 {
     int SIRANO = 0; // 1-based line number
@@ -32,12 +34,14 @@ struct Recipe
     QVector<RecipeLine> lines;
 };
 
+} // namespace stock
+
 namespace recipe {
 
 // The save checks in their order: the first refusal (caption "DİKKAT"), or nullopt.
-std::optional<core::Refusal> saveRefusal(const Recipe& r);
+std::optional<core::Refusal> saveRefusal(const stock::Recipe& r);
 // Another recipe already kept for the product: its key, or 0.
-int otherRecipeOfProduct(Transaction& tr, const Recipe& r);
+int otherRecipeOfProduct(Transaction& tr, const stock::Recipe& r);
 // "BU ÜRÜNÜN REÇETESİ ZATEN VAR" style refusal of a second recipe for one product.
 QString duplicateProductMessage();
 
@@ -46,6 +50,8 @@ QString duplicateProductMessage();
 Decimal areaQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet);
 
 } // namespace recipe
+
+namespace stock {
 
 class RecipeStore
 {
@@ -63,3 +69,5 @@ public:
 private:
     Transaction& tr_;
 };
+
+} // namespace stock

@@ -1,5 +1,7 @@
 #include "stock/ProductionSaleHook.h"
 
+namespace stock {
+
 namespace {
 
 ProductionSaleInvoiceOpener& slot()
@@ -19,3 +21,5 @@ const ProductionSaleInvoiceOpener& productionSaleInvoiceOpener()
 {
     return slot();
 }
+
+} // namespace stock

@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace stock {
+
 struct ProductionSaleInvoiceRequest
 {
     int depotRefNo = 0; // the document's target warehouse
@@ -22,3 +24,5 @@ using ProductionSaleInvoiceOpener =
 
 void setProductionSaleInvoiceOpener(ProductionSaleInvoiceOpener opener);
 const ProductionSaleInvoiceOpener& productionSaleInvoiceOpener();
+
+} // namespace stock

@@ -17,16 +17,16 @@ QVariant key(int refNo)
 
 namespace quickstock {
 
-QVector<QuickStockRow> load(Transaction& tr)
+QVector<stock::QuickStockRow> load(Transaction& tr)
 {
     Query q(tr, QStringLiteral("SELECT S.REFNO, S.STOKADI, S.MARKAREFNO, S.GRUPREFNO, "
                                "S.BIRIMREFNO, S.BARKOD, F.REFNO AS FREFNO, F.SF1 FROM STOK S "
                                "LEFT JOIN SFIYAT F ON F.REFNO = (SELECT MIN(X.REFNO) FROM SFIYAT X "
                                "WHERE X.STOKREFNO = S.REFNO) ORDER BY S.REFNO"));
     q.exec();
-    QVector<QuickStockRow> rows;
+    QVector<stock::QuickStockRow> rows;
     while (q.next()) {
-        QuickStockRow r;
+        stock::QuickStockRow r;
         r.REFNO = q.value("REFNO").toInt();
         r.STOKADI = q.value("STOKADI").toString();
         r.MARKAREFNO = q.value("MARKAREFNO").toInt();
@@ -40,7 +40,7 @@ QVector<QuickStockRow> load(Transaction& tr)
     return rows;
 }
 
-void saveRow(Transaction& tr, QuickStockRow& row)
+void saveRow(Transaction& tr, stock::QuickStockRow& row)
 {
     TransactionScope scope(tr);
     int refNo = row.REFNO;

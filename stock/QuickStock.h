@@ -8,6 +8,8 @@
 
 class Transaction;
 
+namespace stock {
+
 struct QuickStockRow
 {
     int REFNO = 0; // 0 for a stock not saved yet
@@ -20,15 +22,17 @@ struct QuickStockRow
     Decimal SF1;
 };
 
+} // namespace stock
+
 namespace quickstock {
 
 // Every stock card in key order, with its first price row.
-QVector<QuickStockRow> load(Transaction& tr);
+QVector<stock::QuickStockRow> load(Transaction& tr);
 
 // Writes the row: a new card (key from STOK_REFGEN) or the five columns of a stored one, then
 // the price: a new price row in the base currency (the first active one), or SF1 of its row.
 // One unit of work; the keys are set on the row only after it went through. A barcode another
 // card holds is refused (DbError naming that card), nothing written.
-void saveRow(Transaction& tr, QuickStockRow& row);
+void saveRow(Transaction& tr, stock::QuickStockRow& row);
 
 } // namespace quickstock

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace stock {
+
 namespace {
 
 // part / whole x 100 < percent, exactly: part x 100 < percent x whole, in 128-bit units.
@@ -247,3 +249,5 @@ Decimal sliceShare(const Decimal& part, const Decimal& total)
         return Decimal();
     return Decimal::mulDiv(part, Decimal(100), total, 2);
 }
+
+} // namespace stock

@@ -14,6 +14,8 @@
 
 class Transaction;
 
+namespace stock {
+
 // One row of the efficiency table (Rapor). The ratios are percentages; stocks without sales
 // leave them (and the cost and profit) empty. Each figure is an exact decimal, rounded once to
 // four decimals where a product or quotient makes it (ORTSFIYAT and the unit cost to
@@ -101,3 +103,5 @@ QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, const D
 // A slice's share of the shown total in percent, from the exact amounts and rounded once to
 // hundredths as its label shows it; 0 when the total is not above 0.
 Decimal sliceShare(const Decimal& part, const Decimal& total);
+
+} // namespace stock

@@ -106,9 +106,11 @@ namespace stockimport {
 const QVector<TextField>& textFields()
 {
     static const QVector<TextField> fields{
-        {"BARKOD", 30, &StockImportRow::BARKOD}, {"STOK", 50, &StockImportRow::STOK},
-        {"GRUBU", 50, &StockImportRow::GRUBU},   {"MARKA", 50, &StockImportRow::MARKA},
-        {"BIRIMI", 10, &StockImportRow::BIRIMI},
+        {"BARKOD", 30, &stock::StockImportRow::BARKOD},
+        {"STOK", 50, &stock::StockImportRow::STOK},
+        {"GRUBU", 50, &stock::StockImportRow::GRUBU},
+        {"MARKA", 50, &stock::StockImportRow::MARKA},
+        {"BIRIMI", 10, &stock::StockImportRow::BIRIMI},
     };
     return fields;
 }
@@ -116,14 +118,14 @@ const QVector<TextField>& textFields()
 const QVector<NumberField>& numberFields()
 {
     static const QVector<NumberField> fields{
-        {"TKDV", &StockImportRow::TKDV},     {"PKDV", &StockImportRow::PKDV},
-        {"GS", &StockImportRow::GS},         {"SFIYAT", &StockImportRow::SFIYAT},
-        {"MIKTAR", &StockImportRow::MIKTAR}, {"MFIYAT", &StockImportRow::MFIYAT},
+        {"TKDV", &stock::StockImportRow::TKDV},     {"PKDV", &stock::StockImportRow::PKDV},
+        {"GS", &stock::StockImportRow::GS},         {"SFIYAT", &stock::StockImportRow::SFIYAT},
+        {"MIKTAR", &stock::StockImportRow::MIKTAR}, {"MFIYAT", &stock::StockImportRow::MFIYAT},
     };
     return fields;
 }
 
-std::optional<QString> rowProblem(const StockImportRow& row)
+std::optional<QString> rowProblem(const stock::StockImportRow& row)
 {
     for (const TextField& f : textFields()) {
         if ((row.*f.member).size() > f.width)
@@ -140,7 +142,7 @@ ParsedFile parse(const QByteArray& bytes)
     ParsedFile parsed;
     parsed.errors = table.errors;
     for (const ImportLine& line : table.lines) {
-        StockImportRow row;
+        stock::StockImportRow row;
         row.line = line.number;
         for (int i = 0; i < TextFieldCount; ++i)
             row.*textFields().at(i).member = line.fields.at(i);
@@ -162,7 +164,8 @@ ParsedFile parse(const QByteArray& bytes)
     return parsed;
 }
 
-Outcome run(Transaction& tr, const QVector<StockImportRow>& rows, int warehouse, const QDate& date)
+Outcome run(Transaction& tr, const QVector<stock::StockImportRow>& rows, int warehouse,
+            const QDate& date)
 {
     TransactionScope scope(tr);
     NamedRows groups(tr, QStringLiteral("STKGRP"), QStringLiteral("GRUPADI"));
@@ -179,7 +182,7 @@ Outcome run(Transaction& tr, const QVector<StockImportRow>& rows, int warehouse,
     DepoHrkDocument entry;
     entry.kind = depohrk::Kind::Entry;
     Outcome outcome;
-    for (const StockImportRow& row : rows) {
+    for (const stock::StockImportRow& row : rows) {
         if (const std::optional<QString> problem = rowProblem(row))
             throw ImportError(row.line, *problem);
         StockCardRecord card;

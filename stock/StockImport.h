@@ -13,6 +13,8 @@
 
 class Transaction;
 
+namespace stock {
+
 struct StockImportRow
 {
     int line = 0; // the file's line number, named in errors
@@ -30,6 +32,8 @@ struct StockImportRow
     std::optional<Decimal> MFIYAT;
 };
 
+} // namespace stock
+
 namespace stockimport {
 
 constexpr int FieldCount = 11;
@@ -39,27 +43,27 @@ struct TextField
 {
     const char* name;
     int width;
-    QString StockImportRow::*member;
+    QString stock::StockImportRow::*member;
 };
 const QVector<TextField>& textFields(); // the five texts in file order
 
 struct NumberField
 {
     const char* name;
-    std::optional<Decimal> StockImportRow::*member;
+    std::optional<Decimal> stock::StockImportRow::*member;
 };
 const QVector<NumberField>& numberFields(); // the six numbers in file order
 
 struct ParsedFile
 {
-    QVector<StockImportRow> rows;
+    QVector<stock::StockImportRow> rows;
     QVector<ImportLineError> errors;
 };
 
 ParsedFile parse(const QByteArray& bytes);
 
 // What is wrong with the row (a text longer than its column), or nullopt.
-std::optional<QString> rowProblem(const StockImportRow& row);
+std::optional<QString> rowProblem(const stock::StockImportRow& row);
 
 struct Outcome
 {
@@ -74,6 +78,7 @@ inline const QString DocumentNote = QStringLiteral("Dış Veri Alımı");
 // Creates everything in row order as one unit of work on tr; quantities go into `warehouse`
 // on a document dated `date`. Throws ImportError for a bad row (a quantity without a
 // warehouse, too long a text), DbError for the database's refusals; nothing of the run stays.
-Outcome run(Transaction& tr, const QVector<StockImportRow>& rows, int warehouse, const QDate& date);
+Outcome run(Transaction& tr, const QVector<stock::StockImportRow>& rows, int warehouse,
+            const QDate& date);
 
 } // namespace stockimport

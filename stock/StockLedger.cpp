@@ -8,6 +8,8 @@
 #include <QHash>
 #include <optional>
 
+namespace stock {
+
 namespace {
 
 const QString kIrsFat = QStringLiteral("IRSFAT");
@@ -156,3 +158,5 @@ StockLedger listStockLedger(Transaction& tr, const StockLedgerQuery& q)
     ledger.unitLabel = QLatin1Char('[') + unit + QLatin1Char(']');
     return ledger;
 }
+
+} // namespace stock

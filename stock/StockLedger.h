@@ -17,6 +17,8 @@
 
 class Transaction;
 
+namespace stock {
+
 struct StockLedgerQuery
 {
     int stockRefNo = 0;
@@ -71,3 +73,5 @@ QVariant shownFigure(const std::optional<Decimal>& value);
 
 // The kinds whose document carries its own rate in EVRAKKURU under "IRSFAT".
 bool ledgerUsesDocumentRate(const QString& evrakTipi);
+
+} // namespace stock

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace stock {
+
 Decimal SalePriceValuation::total() const
 {
     Decimal sum;
@@ -92,3 +94,5 @@ QList<ColourSizeRow> colourSizeList(Transaction& tr, int depotRefNo)
     }
     return rows;
 }
+
+} // namespace stock

@@ -16,6 +16,8 @@
 
 class Transaction;
 
+namespace stock {
+
 struct SalePriceValuationRow
 {
     int REFNO = 0;
@@ -57,3 +59,5 @@ struct ColourSizeRow
 // Every stock card, once per colour and size it has (once with empty cells when none), in one
 // warehouse (depotRefNo) or all (0); by stock name.
 QList<ColourSizeRow> colourSizeList(Transaction& tr, int depotRefNo);
+
+} // namespace stock

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <algorithm>
 
+namespace stock {
+
 QList<StockAccountMovements> stockMovementsByAccount(Transaction& tr, const QDate& from,
                                                      const QDate& to,
                                                      const StockChoiceFilter& stocks,
@@ -100,3 +102,5 @@ QList<StockAccountMovements> stockMovementsByAccount(Transaction& tr, const QDat
                          });
     return out;
 }
+
+} // namespace stock

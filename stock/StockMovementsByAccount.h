@@ -11,6 +11,8 @@
 
 class Transaction;
 
+namespace stock {
+
 // Which stocks: one stock; else those of a group and/or a brand; else all. 0: not chosen.
 struct StockChoiceFilter
 {
@@ -48,3 +50,5 @@ QList<StockAccountMovements> stockMovementsByAccount(Transaction& tr, const QDat
                                                      const QDate& to,
                                                      const StockChoiceFilter& stocks,
                                                      int accountRefNo);
+
+} // namespace stock

@@ -7,6 +7,8 @@
 class QWidget;
 class Transaction;
 
+namespace stock {
+
 struct StockOpeners
 {
     // The stock ledger of one stock, modal, extraWidth pixels wider than designed.
@@ -17,3 +19,5 @@ struct StockOpeners
 };
 
 StockOpeners& stockOpeners();
+
+} // namespace stock

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace stock {
+
 ReferenceTable ReferenceTable::brands()
 {
     return {QStringLiteral("STKMRK"),
@@ -216,3 +218,5 @@ void CompanySettingsStore::update(const QVariantMap& columns)
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         setInMemory(session().CompanySettings, it.key(), it.value());
 }
+
+} // namespace stock

@@ -8,6 +8,8 @@
 
 class Transaction;
 
+namespace stock {
+
 // One reference table: rows keyed by REFNO from <TABLE>_REFGEN, edited column by column.
 // Column names come from the fixed descriptions below, never from input.
 struct ReferenceTable
@@ -66,3 +68,5 @@ public:
 private:
     Transaction& tr_;
 };
+
+} // namespace stock

@@ -1,5 +1,7 @@
 #include "stock/TurkishMonths.h"
 
+namespace stock {
+
 QString turkishMonthName(int month)
 {
     static const char* const names[] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
@@ -8,3 +10,5 @@ QString turkishMonthName(int month)
         return {};
     return QString::fromUtf8(names[month - 1]);
 }
+
+} // namespace stock

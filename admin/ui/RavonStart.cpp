@@ -28,10 +28,10 @@ namespace ravon {
 
 QString ravonLockPath()
 {
-    return SingleInstance::lockPathFor(QStringLiteral("PROJE_MUTEX"));
+    return platform::SingleInstance::lockPathFor(QStringLiteral("PROJE_MUTEX"));
 }
 
-bool claimSingleInstance(SingleInstance& guard)
+bool claimSingleInstance(platform::SingleInstance& guard)
 {
     if (guard.acquire())
         return true;
@@ -72,7 +72,7 @@ void registerAdminWindows()
 
 int RunRavon(const QString& lockPath)
 {
-    SingleInstance guard(lockPath);
+    platform::SingleInstance guard(lockPath);
     if (!claimSingleInstance(guard))
         return 0;
 

@@ -3,7 +3,9 @@
 // main window, message loop.
 #include <QString>
 
+namespace platform {
 class SingleInstance;
+}
 
 namespace ravon {
 
@@ -12,7 +14,7 @@ QString ravonLockPath();
 
 // Step 1: takes the lock; when another copy holds it, says so and returns false (the
 // program then ends with exit code 0).
-bool claimSingleInstance(SingleInstance& guard);
+bool claimSingleInstance(platform::SingleInstance& guard);
 
 // The windows of the main menu: companies, periods, connection settings, and the user and
 // rights editors shared with the main program.

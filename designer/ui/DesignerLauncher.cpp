@@ -156,7 +156,7 @@ void TForm1::FileListBox1DblClick()
         // A file that cannot be read is told and the designer is not opened; the report it
         // held stays as it was.
         const QString path = printedTemplateFor(chosen);
-        TemplateDocument doc;
+        designer::TemplateDocument doc;
         QString error;
         if (!doc.load(path, &error)) {
             ShowMsgBox(error, QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Warning);

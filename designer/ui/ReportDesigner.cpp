@@ -212,11 +212,11 @@ ReportDesigner::ReportDesigner(QWidget* parent) : QDialog(parent)
 
 bool ReportDesigner::openFile(const QString& path)
 {
-    TemplateDocument doc;
+    designer::TemplateDocument doc;
     QString error;
     if (!doc.load(path, &error)) {
         ShowMsgBox(error, QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Warning);
-        doc_ = TemplateDocument();
+        doc_ = designer::TemplateDocument();
         rebuildTree({});
         return false;
     }
@@ -245,7 +245,7 @@ void ReportDesigner::tell(const QString& message)
     ShowMsgBox(message, QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Warning);
 }
 
-TemplateItem ReportDesigner::currentItem() const
+designer::TemplateItem ReportDesigner::currentItem() const
 {
     const QTreeWidgetItem* item = tree_->currentItem();
     if (!item)
@@ -253,11 +253,11 @@ TemplateItem ReportDesigner::currentItem() const
     return {item->data(0, kBandRole).toInt(), item->data(0, kObjectRole).toInt()};
 }
 
-void ReportDesigner::selectItem(const TemplateItem& wanted)
+void ReportDesigner::selectItem(const designer::TemplateItem& wanted)
 {
     for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
-        const TemplateItem item{(*it)->data(0, kBandRole).toInt(),
-                                (*it)->data(0, kObjectRole).toInt()};
+        const designer::TemplateItem item{(*it)->data(0, kBandRole).toInt(),
+                                          (*it)->data(0, kObjectRole).toInt()};
         if (item == wanted) {
             tree_->setCurrentItem(*it);
             return;
@@ -265,11 +265,11 @@ void ReportDesigner::selectItem(const TemplateItem& wanted)
     }
 }
 
-void ReportDesigner::rebuildTree(const TemplateItem& select)
+void ReportDesigner::rebuildTree(const designer::TemplateItem& select)
 {
     tree_->clear();
     if (doc_.node({-1, -1})) {
-        auto make = [&](QTreeWidgetItem* parent, const TemplateItem& item) {
+        auto make = [&](QTreeWidgetItem* parent, const designer::TemplateItem& item) {
             auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
             node->setText(0, doc_.caption(item));
             node->setData(0, kBandRole, item.band);
@@ -296,8 +296,8 @@ void ReportDesigner::fillProperties()
 {
     filling_ = true;
     properties_->setRowCount(0);
-    const TemplateItem item = currentItem();
-    const XmlNode* node = doc_.node(item);
+    const designer::TemplateItem item = currentItem();
+    const designer::XmlNode* node = doc_.node(item);
     if (node && item.band >= -1) {
         QStringList names = doc_.propertyNames(item);
         if (doc_.hasText(item))
@@ -329,7 +329,7 @@ void ReportDesigner::propertyEdited(int row, int column)
     value = fileValue(name, value);
     if (name == kTextRow) {
         QString error;
-        const TemplateItem item = currentItem();
+        const designer::TemplateItem item = currentItem();
         if (!doc_.setText(item, value, &error))
             tell(error);
         rebuildTree(item);
@@ -340,7 +340,7 @@ void ReportDesigner::propertyEdited(int row, int column)
 
 bool ReportDesigner::setProperty(const QString& name, const QString& value)
 {
-    const TemplateItem item = currentItem();
+    const designer::TemplateItem item = currentItem();
     QString error;
     const bool ok = doc_.setProperty(item, name, value, &error);
     if (!ok)
@@ -353,13 +353,13 @@ bool ReportDesigner::setProperty(const QString& name, const QString& value)
 
 void ReportDesigner::addObject(const QString& kind)
 {
-    TemplateItem item = currentItem();
+    designer::TemplateItem item = currentItem();
     if (item.band < 0) {
         tell(QStringLiteral("Önce nesnenin ekleneceği bandı seçin."));
         return;
     }
     QString error;
-    const TemplateItem added = doc_.addObject(item.band, kind, &error);
+    const designer::TemplateItem added = doc_.addObject(item.band, kind, &error);
     if (added.object < 0) {
         tell(error);
         return;
@@ -369,20 +369,20 @@ void ReportDesigner::addObject(const QString& kind)
 
 void ReportDesigner::removeCurrent()
 {
-    const TemplateItem item = currentItem();
+    const designer::TemplateItem item = currentItem();
     QString error;
     if (!doc_.removeObject(item, &error)) {
         tell(error);
         return;
     }
     const int left = doc_.objectCount(item.band);
-    rebuildTree(left == 0 ? TemplateItem{item.band, -1}
-                          : TemplateItem{item.band, qMin(item.object, left - 1)});
+    rebuildTree(left == 0 ? designer::TemplateItem{item.band, -1}
+                          : designer::TemplateItem{item.band, qMin(item.object, left - 1)});
 }
 
 void ReportDesigner::moveCurrent(double dx, double dy)
 {
-    const TemplateItem item = currentItem();
+    const designer::TemplateItem item = currentItem();
     QString error;
     if (!doc_.moveObject(item, dx, dy, &error)) {
         tell(error);
@@ -395,7 +395,7 @@ void ReportDesigner::undo()
 {
     if (!doc_.canUndo())
         return;
-    const TemplateItem item = currentItem();
+    const designer::TemplateItem item = currentItem();
     doc_.undo();
     rebuildTree(item);
 }
@@ -439,7 +439,7 @@ void ReportDesigner::refreshPreview()
         preview_->setText(QStringLiteral("Önizleme yapılamadı: %1").arg(error));
         return;
     }
-    const ReportPages pages = ReportLayout(t, sampleReportData(t)).run();
+    const ReportPages pages = ReportLayout(t, designer::sampleReportData(t)).run();
     page_->blockSignals(true);
     page_->setRange(1, qMax(1, int(pages.size())));
     page_->blockSignals(false);

@@ -24,9 +24,9 @@ public:
     // Starts on a blank report, saved under a name the user gives.
     void openNew();
 
-    TemplateDocument& document() { return doc_; }
-    TemplateItem currentItem() const;
-    void selectItem(const TemplateItem& item);
+    designer::TemplateDocument& document() { return doc_; }
+    designer::TemplateItem currentItem() const;
+    void selectItem(const designer::TemplateItem& item);
     // The commands of the window, also called by tests.
     bool setProperty(const QString& name, const QString& value);
     void addObject(const QString& kind);
@@ -47,14 +47,14 @@ protected:
     void reject() override;
 
 private:
-    void rebuildTree(const TemplateItem& select);
+    void rebuildTree(const designer::TemplateItem& select);
     void fillProperties();
     void propertyEdited(int row, int column);
     void refreshPreview();
     void updateCaption();
     void tell(const QString& message);
 
-    TemplateDocument doc_;
+    designer::TemplateDocument doc_;
     QTreeWidget* tree_ = nullptr;
     QTableWidget* properties_ = nullptr;
     QLabel* preview_ = nullptr;

@@ -16,7 +16,7 @@
 KeyChoices expenseGroupChoices(Transaction& tr)
 {
     KeyChoices out;
-    for (const ExpenseGroup& g : ExpenseDefinitions(tr).groups())
+    for (const expense::ExpenseGroup& g : expense::ExpenseDefinitions(tr).groups())
         out << qMakePair(g.REFNO, g.GRUPADI);
     return out;
 }
@@ -24,7 +24,7 @@ KeyChoices expenseGroupChoices(Transaction& tr)
 KeyChoices expenseItemChoices(Transaction& tr, int group)
 {
     KeyChoices out;
-    for (const ExpenseItem& i : ExpenseDefinitions(tr).items(group))
+    for (const expense::ExpenseItem& i : expense::ExpenseDefinitions(tr).items(group))
         out << qMakePair(i.REFNO, i.KALEMADI);
     return out;
 }

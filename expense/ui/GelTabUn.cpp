@@ -104,7 +104,7 @@ void TGelTabFrm::report()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const std::optional<finance::IncomeStatementFigures> f = periodIncomeStatement(
+        const std::optional<finance::IncomeStatementFigures> f = expense::periodIncomeStatement(
             tr_, from_->date(), to_->date(), static_cast<CostMethod>(method_->currentIndex()));
         QApplication::restoreOverrideCursor();
         if (!f) {

@@ -332,20 +332,20 @@ void TGidAnalizFrm::reloadGroups(QComboBox* box)
     ready_ = wasReady;
 }
 
-void TGidAnalizFrm::fillShares(MemTable* table, const ExpenseShares& shares)
+void TGidAnalizFrm::fillShares(MemTable* table, const expense::ExpenseShares& shares)
 {
     QVector<QVariantList> rows;
-    for (const ExpenseShareRow& r : shares.rows)
+    for (const expense::ExpenseShareRow& r : shares.rows)
         rows << QVariantList{r.name, r.amount.toVariant(), r.share};
     table->emptyTable();
     table->appendRows(rows);
     table->first();
 }
 
-void TGidAnalizFrm::fillMonths(const QList<ExpenseMonth>& months)
+void TGidAnalizFrm::fillMonths(const QList<expense::ExpenseMonth>& months)
 {
     QVector<QVariantList> rows;
-    for (const ExpenseMonth& m : months)
+    for (const expense::ExpenseMonth& m : months)
         rows << QVariantList{m.month, m.amount.toVariant()};
     aylikGider_->emptyTable();
     aylikGider_->appendRows(rows);
@@ -356,7 +356,7 @@ void TGidAnalizFrm::computeCumulative()
     if (!datesFilled())
         return;
     try {
-        cumulative_ = ExpenseAnalysis(tr_).byGroup(from_->date(), to_->date());
+        cumulative_ = expense::ExpenseAnalysis(tr_).byGroup(from_->date(), to_->date());
     } catch (const std::exception& e) {
         cumulative_ = {};
         failed(e);
@@ -377,7 +377,7 @@ void TGidAnalizFrm::computeMonthly()
     if (!datesFilled())
         return;
     try {
-        fillMonths(ExpenseAnalysis(tr_).byMonth(workingYear()));
+        fillMonths(expense::ExpenseAnalysis(tr_).byMonth(workingYear()));
     } catch (const std::exception& e) {
         aylikGider_->emptyTable();
         failed(e);
@@ -393,7 +393,7 @@ void TGidAnalizFrm::computeGroup()
     const int group = chosenKey(group_);
     if (group > 0 && datesFilled()) {
         try {
-            ExpenseAnalysis analysis(tr_);
+            expense::ExpenseAnalysis analysis(tr_);
             groupShares_ = analysis.byItem(group, from_->date(), to_->date());
             if (!groupShares_.rows.isEmpty())
                 fillMonths(analysis.byMonth(workingYear(), group));
@@ -414,8 +414,8 @@ void TGidAnalizFrm::computeItem()
 {
     QVector<QVariantList> rows;
     try {
-        for (const ExpenseItemMonth& m :
-             ExpenseAnalysis(tr_).itemByMonth(chosenKey(item_), workingYear()))
+        for (const expense::ExpenseItemMonth& m :
+             expense::ExpenseAnalysis(tr_).itemByMonth(chosenKey(item_), workingYear()))
             rows << QVariantList{m.month, m.quantity.toVariant(), m.expense.toVariant()};
     } catch (const std::exception& e) {
         failed(e);

@@ -61,16 +61,16 @@ private:
     void computeGroup();
     void computeItem();
     void reloadGroups(QComboBox* box);
-    void fillShares(MemTable* table, const ExpenseShares& shares);
-    void fillMonths(const QList<ExpenseMonth>& months);
+    void fillShares(MemTable* table, const expense::ExpenseShares& shares);
+    void fillMonths(const QList<expense::ExpenseMonth>& months);
     int workingYear() const;
     bool datesFilled() const;
     void failed(const std::exception& e);
 
     Transaction& tr_;
     bool ready_ = false;
-    ExpenseShares cumulative_;
-    ExpenseShares groupShares_;
+    expense::ExpenseShares cumulative_;
+    expense::ExpenseShares groupShares_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QTabWidget* tabs_ = nullptr;

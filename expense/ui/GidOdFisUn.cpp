@@ -204,22 +204,22 @@ void ExpenseDaySlip::reload()
 {
     if (dirtyLine_ >= 0)
         postLine(dirtyLine_);
-    QList<ExpenseMove> stored;
+    QList<expense::ExpenseMove> stored;
     try {
         items_ = expenseItemChoices(tr_);
         itemGroups_.clear();
-        for (const ExpenseItem& i : ExpenseDefinitions(tr_).items())
+        for (const expense::ExpenseItem& i : expense::ExpenseDefinitions(tr_).items())
             itemGroups_.insert(i.REFNO, i.GREFNO);
         stored = kind_ == Kind::Payment
-                     ? ExpenseSlips(tr_).payments(date_->date(), session().SalesPointRefNo)
-                     : ExpenseSlips(tr_).debits(date_->date());
+                     ? expense::ExpenseSlips(tr_).payments(date_->date(), session().SalesPointRefNo)
+                     : expense::ExpenseSlips(tr_).debits(date_->date());
     } catch (const std::exception& e) {
         showError(e);
         return;
     }
     lines_.clear();
     nextLine_ = 1;
-    for (const ExpenseMove& m : stored)
+    for (const expense::ExpenseMove& m : stored)
         lines_.insert(nextLine_++, m);
     showRows();
 }
@@ -245,7 +245,7 @@ void ExpenseDaySlip::appendEmptyLine()
     const bool was = filling_;
     filling_ = true;
     newLine_ = nextLine_++;
-    lines_.insert(newLine_, ExpenseMove());
+    lines_.insert(newLine_, expense::ExpenseMove());
     // The cursor stays where the clerk types.
     const int at = table_.recNo();
     table_.append();
@@ -315,7 +315,7 @@ void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
             table_.field(kAmount).label,
             [&] { totalWith(line, Decimal::fromVariant(values.value(kAmount))); }, [] {}))
         return;
-    ExpenseMove& m = lines_[line];
+    expense::ExpenseMove& m = lines_[line];
     if (values.contains(kItem))
         m.GIDREFNO = values.value(kItem).toInt();
     if (values.contains(kText))
@@ -362,7 +362,7 @@ bool ExpenseDaySlip::postLine(int line)
         dirtyLine_ = -1;
     if (!lines_.contains(line))
         return false;
-    ExpenseMove m = lines_.value(line);
+    expense::ExpenseMove m = lines_.value(line);
     m.TARIH = date_->date();
     m.GRUPREFNO = itemGroups_.value(m.GIDREFNO);
     const bool stored = m.REFNO > 0;
@@ -378,15 +378,15 @@ bool ExpenseDaySlip::postLine(int line)
     if (!runSave(
             [&] {
                 if (kind_ == Kind::Payment && RoundedMoney(m.TUTAR).isZero()) {
-                    ShowMsgBox(zeroPaymentMessage(), QStringLiteral("DİKKAT"));
+                    ShowMsgBox(expense::zeroPaymentMessage(), QStringLiteral("DİKKAT"));
                     if (stored)
-                        ExpenseSlips(tr_).removePayment(m.REFNO);
+                        expense::ExpenseSlips(tr_).removePayment(m.REFNO);
                     return false;
                 }
                 if (kind_ == Kind::Payment)
-                    ExpenseSlips(tr_).savePayment(m);
+                    expense::ExpenseSlips(tr_).savePayment(m);
                 else
-                    ExpenseSlips(tr_).saveDebit(m);
+                    expense::ExpenseSlips(tr_).saveDebit(m);
                 return true;
             },
             DoneMessage::Skip)) {
@@ -409,9 +409,9 @@ bool ExpenseDaySlip::deleteRow(int row)
     if (!runDelete(
             [&] {
                 if (kind_ == Kind::Payment)
-                    ExpenseSlips(tr_).removePayment(lines_.value(line).REFNO);
+                    expense::ExpenseSlips(tr_).removePayment(lines_.value(line).REFNO);
                 else
-                    ExpenseSlips(tr_).removeDebit(lines_.value(line).REFNO);
+                    expense::ExpenseSlips(tr_).removeDebit(lines_.value(line).REFNO);
             },
             DoneMessage::Skip))
         return false;
@@ -421,10 +421,10 @@ bool ExpenseDaySlip::deleteRow(int row)
     return true;
 }
 
-QList<ExpenseMove> ExpenseDaySlip::rows() const
+QList<expense::ExpenseMove> ExpenseDaySlip::rows() const
 {
-    QList<ExpenseMove> out;
-    for (const ExpenseMove& m : lines_)
+    QList<expense::ExpenseMove> out;
+    for (const expense::ExpenseMove& m : lines_)
         if (m.REFNO > 0)
             out << m;
     return out;
@@ -456,7 +456,7 @@ void ExpenseDaySlip::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && dirtyLine_ < 0) {
         try {
             items_ = expenseItemChoices(tr_);
-            for (const ExpenseItem& i : ExpenseDefinitions(tr_).items())
+            for (const expense::ExpenseItem& i : expense::ExpenseDefinitions(tr_).items())
                 itemGroups_.insert(i.REFNO, i.GREFNO);
         } catch (const std::exception&) {
             // The choices shown stay; the next activation tries again.

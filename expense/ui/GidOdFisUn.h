@@ -34,7 +34,7 @@ public:
     MemTable& table() { return table_; }
     QLabel* totalLabel() const { return total_; }
     // The stored rows, in the order they were listed and added.
-    QList<ExpenseMove> rows() const;
+    QList<expense::ExpenseMove> rows() const;
     // A cell of the grid's current row as its editor leaves it: "GIDREFNO" (the item list of
     // "Gider Kalemi"), "ACK" or "TUTAR". Every edit comes here, so the row the clerk typed is
     // known even when the grid's filter then hides it.
@@ -66,9 +66,10 @@ private:
     QLabel* total_ = nullptr;
     QLabel* branch_ = nullptr;
     KeyChoices items_;
-    QHash<int, int> itemGroups_;   // item -> group
-    QMap<int, ExpenseMove> lines_; // by line number (the grid's hidden NO), the new one last
-    int newLine_ = -1;             // the line of the empty row at the end
+    QHash<int, int> itemGroups_; // item -> group
+    QMap<int, expense::ExpenseMove>
+        lines_;        // by line number (the grid's hidden NO), the new one last
+    int newLine_ = -1; // the line of the empty row at the end
     int nextLine_ = 1;
     int dirtyLine_ = -1;
     bool filling_ = false;

@@ -55,7 +55,7 @@ TGiderAlacakFrm::TGiderAlacakFrm(Transaction& tr, QWidget* parent)
     item_->setObjectName(QStringLiteral("GIDERREFNO"));
     period_ = new QComboBox(fields_);
     period_->setEditable(true);
-    period_->addItems(periodNames());
+    period_->addItems(expense::periodNames());
     period_->setCurrentText(QString());
     due_ = new EnterDateEdit(fields_);
     quantity_ = new QLineEdit(fields_);
@@ -150,7 +150,7 @@ void TGiderAlacakFrm::setEditing(bool editing)
 
 void TGiderAlacakFrm::newSlip()
 {
-    slip_ = Accrual();
+    slip_ = expense::Accrual();
     slip_.TARIH = session().WorkDate;
     guard_.arm();
     showFields();
@@ -160,9 +160,9 @@ void TGiderAlacakFrm::newSlip()
 
 bool TGiderAlacakFrm::showSlip(int refNo)
 {
-    Accrual loaded;
+    expense::Accrual loaded;
     try {
-        loaded = ExpenseSlips(tr_).loadAccrual(refNo);
+        loaded = expense::ExpenseSlips(tr_).loadAccrual(refNo);
     } catch (const std::exception& e) {
         showError(e);
         return false;
@@ -227,7 +227,7 @@ bool TGiderAlacakFrm::save()
     if (!editing_ || !guard_.allowSave(slip_.REFNO > 0))
         return false;
     readFields();
-    if (!runSave([&] { ExpenseSlips(tr_).saveAccrual(slip_); }, DoneMessage::Skip))
+    if (!runSave([&] { expense::ExpenseSlips(tr_).saveAccrual(slip_); }, DoneMessage::Skip))
         return false;
     guard_.disarm();
     setEditing(false);
@@ -239,7 +239,7 @@ bool TGiderAlacakFrm::remove()
 {
     if (editing_ || !allowDeleteRecord(slip_.REFNO > 0))
         return false;
-    if (!runDelete([&] { ExpenseSlips(tr_).removeAccrual(slip_.REFNO); }))
+    if (!runDelete([&] { expense::ExpenseSlips(tr_).removeAccrual(slip_.REFNO); }))
         return false;
     newSlip();
     return true;
@@ -303,14 +303,14 @@ void TGidAlaListFrm::setRange(const QDate& from, const QDate& to)
 void TGidAlaListFrm::reload()
 {
     try {
-        rows_ = ExpenseSlips(tr_).accruals(from_->date(), to_->date());
+        rows_ = expense::ExpenseSlips(tr_).accruals(from_->date(), to_->date());
     } catch (const std::exception& e) {
         showError(e);
         return;
     }
     grid_->setRowCount(rows_.size());
     for (int i = 0; i < rows_.size(); ++i) {
-        const AccrualListRow& r = rows_[i];
+        const expense::AccrualListRow& r = rows_[i];
         const QStringList cells{r.TARIH.toString(QStringLiteral("dd.MM.yyyy")),
                                 r.KALEM,
                                 r.DONEMI,

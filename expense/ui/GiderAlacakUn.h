@@ -28,7 +28,7 @@ public:
     void openList();          // F6
     void chooseGroup(int group);
 
-    const Accrual& slip() const { return slip_; }
+    const expense::Accrual& slip() const { return slip_; }
     bool editing() const { return editing_; }
     QComboBox* groupBox() const { return group_; }
     QComboBox* itemBox() const { return item_; }
@@ -44,7 +44,7 @@ private:
     void reloadChoices();
     void setEditing(bool editing);
 
-    Accrual slip_;
+    expense::Accrual slip_;
     EditGuard guard_;
     bool editing_ = false;
     bool filling_ = false;
@@ -81,6 +81,6 @@ private:
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QTableWidget* grid_ = nullptr;
-    QList<AccrualListRow> rows_;
+    QList<expense::AccrualListRow> rows_;
     int chosen_ = 0;
 };

@@ -154,8 +154,8 @@ void TGiderHrkFrm::chooseItem(int item)
 void TGiderHrkFrm::recompute()
 {
     try {
-        result_ = ExpenseStatement(tr_).compute(chosenKey(group_), chosenKey(item_), from_->date(),
-                                                to_->date());
+        result_ = expense::ExpenseStatement(tr_).compute(chosenKey(group_), chosenKey(item_),
+                                                         from_->date(), to_->date());
     } catch (const std::exception& e) {
         showError(e);
         result_ = {};
@@ -167,7 +167,7 @@ void TGiderHrkFrm::showResult()
 {
     grid_->setRowCount(result_.rows.size());
     for (int i = 0; i < result_.rows.size(); ++i) {
-        const ExpenseStatementRow& r = result_.rows[i];
+        const expense::ExpenseStatementRow& r = result_.rows[i];
         const QStringList cells{r.TARIH.toString(QStringLiteral("dd.MM.yyyy")), r.KALEM, r.ACK,
                                 formatNumber(r.BORC, ",0.00"), formatNumber(r.ALACAK, ",0.00")};
         for (int c = 0; c < cells.size(); ++c) {
@@ -206,7 +206,7 @@ bool TGiderHrkFrm::buildReport(Report& report, QString* error) const
     ReportDataset rows({QStringLiteral("TARIH"), QStringLiteral("KALEMREFNO"),
                         QStringLiteral("KALEM"), QStringLiteral("ACK"), QStringLiteral("BORC"),
                         QStringLiteral("ALACAK")});
-    for (const ExpenseStatementRow& r : result_.rows)
+    for (const expense::ExpenseStatementRow& r : result_.rows)
         rows.appendRow(
             {r.TARIH, r.KALEMREFNO, r.KALEM, r.ACK, r.BORC.toVariant(), r.ALACAK.toVariant()});
     d.setDataset(QStringLiteral("GiderHrkTmp"), rows);

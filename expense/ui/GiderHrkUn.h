@@ -23,7 +23,7 @@ public:
     bool buildReport(Report& report, QString* error) const;
     void print(); // F8
 
-    const ExpenseStatementResult& statement() const { return result_; }
+    const expense::ExpenseStatementResult& statement() const { return result_; }
     QTableWidget* grid() const { return grid_; }
     QLabel* openingLabel() const { return opening_; }
     QLabel* closingLabel() const { return closing_; }
@@ -35,7 +35,7 @@ private:
     void reloadGroups();
     void showResult();
 
-    ExpenseStatementResult result_;
+    expense::ExpenseStatementResult result_;
     bool filling_ = false;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

@@ -129,7 +129,7 @@ void TGiderTanitFrm::reload()
 void TGiderTanitFrm::showGroups()
 {
     filling_ = true;
-    const QList<ExpenseGroup> list = ExpenseDefinitions(tr_).groups();
+    const QList<expense::ExpenseGroup> list = expense::ExpenseDefinitions(tr_).groups();
     groups_->setRowCount(list.size() + 1);
     for (int i = 0; i < list.size(); ++i)
         setRow(groups_, i, list[i].REFNO, list[i].GRUPADI, list[i].ACK);
@@ -160,8 +160,8 @@ void TGiderTanitFrm::showItems()
     filling_ = true;
     const QModelIndex current = items_->currentIndex();
     const int group = currentGroup();
-    const QList<ExpenseItem> list =
-        group > 0 ? ExpenseDefinitions(tr_).items(group) : QList<ExpenseItem>();
+    const QList<expense::ExpenseItem> list =
+        group > 0 ? expense::ExpenseDefinitions(tr_).items(group) : QList<expense::ExpenseItem>();
     items_->setRowCount(group > 0 ? list.size() + 1 : 0);
     for (int i = 0; i < list.size(); ++i)
         setRow(items_, i, list[i].REFNO, list[i].KALEMADI, list[i].ACK);
@@ -177,7 +177,7 @@ void TGiderTanitFrm::fillPersonnelBox()
 {
     filling_ = true;
     fillKeyChoices(personnel_, expenseGroupChoices(tr_), true);
-    chooseKey(personnel_, ExpenseDefinitions(tr_).personnelGroup());
+    chooseKey(personnel_, expense::ExpenseDefinitions(tr_).personnelGroup());
     filling_ = false;
 }
 
@@ -185,23 +185,23 @@ void TGiderTanitFrm::postGroupRow(int row)
 {
     if (row < 0 || row >= groups_->rowCount())
         return;
-    ExpenseGroup g{rowKey(groups_, row), cellText(groups_, row, 0).left(50),
-                   cellText(groups_, row, 1).left(50)};
+    expense::ExpenseGroup g{rowKey(groups_, row), cellText(groups_, row, 0).left(50),
+                            cellText(groups_, row, 1).left(50)};
     if (!allowSaveRecord(g.REFNO > 0)) {
         showGroups(); // the stored row shows again as it is
         return;
     }
     if (!runSave(
             [&] {
-                ExpenseDefinitions(tr_).saveGroup(g);
+                expense::ExpenseDefinitions(tr_).saveGroup(g);
                 groupRow_ = row;
                 status_->setText(saveDoneText());
                 if (g.GRUPADI.isEmpty()) {
                     status_->clear();
-                    ShowMsgBox(emptyGroupNameMessage(), QStringLiteral("DİKKAT"));
+                    ShowMsgBox(expense::emptyGroupNameMessage(), QStringLiteral("DİKKAT"));
                     // The row goes unless something refers to it; then it keeps the empty name.
-                    if (!ExpenseDefinitions(tr_).removeGroup(g.REFNO))
-                        ShowMsgBox(groupInUseMessage(), QStringLiteral("DİKKAT"));
+                    if (!expense::ExpenseDefinitions(tr_).removeGroup(g.REFNO))
+                        ShowMsgBox(expense::groupInUseMessage(), QStringLiteral("DİKKAT"));
                 }
                 showGroups();
                 fillPersonnelBox();
@@ -217,7 +217,7 @@ void TGiderTanitFrm::postItemRow(int row)
     const int group = currentGroup();
     if (row < 0 || row >= items_->rowCount() || group <= 0)
         return;
-    ExpenseItem item = ExpenseDefinitions(tr_).item(rowKey(items_, row));
+    expense::ExpenseItem item = expense::ExpenseDefinitions(tr_).item(rowKey(items_, row));
     item.GREFNO = group;
     item.KALEMADI = cellText(items_, row, 0).left(50);
     item.ACK = cellText(items_, row, 1).left(50);
@@ -227,13 +227,13 @@ void TGiderTanitFrm::postItemRow(int row)
     }
     if (!runSave(
             [&] {
-                ExpenseDefinitions(tr_).saveItem(item);
+                expense::ExpenseDefinitions(tr_).saveItem(item);
                 status_->setText(saveDoneText());
                 if (item.KALEMADI.isEmpty()) {
                     status_->clear();
-                    ShowMsgBox(emptyItemNameMessage(), QStringLiteral("DİKKAT"));
-                    if (!ExpenseDefinitions(tr_).removeItem(item.REFNO))
-                        ShowMsgBox(itemInUseMessage(), QStringLiteral("DİKKAT"));
+                    ShowMsgBox(expense::emptyItemNameMessage(), QStringLiteral("DİKKAT"));
+                    if (!expense::ExpenseDefinitions(tr_).removeItem(item.REFNO))
+                        ShowMsgBox(expense::itemInUseMessage(), QStringLiteral("DİKKAT"));
                 }
                 showItems();
             },
@@ -250,8 +250,8 @@ bool TGiderTanitFrm::deleteGroupRow(int row)
         return false;
     if (!runDelete(
             [&] {
-                if (!ExpenseDefinitions(tr_).removeGroup(key)) {
-                    ShowMsgBox(groupInUseMessage(), QStringLiteral("DİKKAT"));
+                if (!expense::ExpenseDefinitions(tr_).removeGroup(key)) {
+                    ShowMsgBox(expense::groupInUseMessage(), QStringLiteral("DİKKAT"));
                     return false;
                 }
                 return true;
@@ -271,8 +271,8 @@ bool TGiderTanitFrm::deleteItemRow(int row)
         return false;
     if (!runDelete(
             [&] {
-                if (!ExpenseDefinitions(tr_).removeItem(key)) {
-                    ShowMsgBox(itemInUseMessage(), QStringLiteral("DİKKAT"));
+                if (!expense::ExpenseDefinitions(tr_).removeItem(key)) {
+                    ShowMsgBox(expense::itemInUseMessage(), QStringLiteral("DİKKAT"));
                     return false;
                 }
                 return true;
@@ -289,11 +289,11 @@ void TGiderTanitFrm::choosePersonnelGroup(int group)
     runSave(
         [&] {
             // The settings row is stored: a restricted user's choice is not written.
-            const int stored = ExpenseDefinitions(tr_).personnelGroup();
+            const int stored = expense::ExpenseDefinitions(tr_).personnelGroup();
             if (group != stored && !allowSaveRecord(true))
                 group = stored;
             else if (group != stored)
-                ExpenseDefinitions(tr_).setPersonnelGroup(group);
+                expense::ExpenseDefinitions(tr_).setPersonnelGroup(group);
         },
         DoneMessage::Skip);
     if (chosenKey(personnel_) != group) {

@@ -169,7 +169,7 @@ void TGidereVirmanFrm::reloadChoices()
         accounts_ = accountChoices(tr_);
         items_ = expenseItemChoices(tr_);
         itemGroups_.clear();
-        for (const ExpenseItem& i : ExpenseDefinitions(tr_).items())
+        for (const expense::ExpenseItem& i : expense::ExpenseDefinitions(tr_).items())
             itemGroups_.insert(i.REFNO, i.GREFNO);
     } catch (const std::exception& e) {
         showError(e);

@@ -177,14 +177,14 @@ void TKasaRapFrm::chooseSalesPoint(int salesPoint)
 
 void TKasaRapFrm::recompute()
 {
-    CashReportParams p;
+    expense::CashReportParams p;
     p.from = from_->date();
     p.to = to_->date();
     p.reportCurrency = chosenKey(currency_);
     p.salesPoint = session().SalesPointsExist == 1 ? chosenKey(salesPoint_) : 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        result_ = CashReport(tr_).compute(p, [](const QString& message) {
+        result_ = expense::CashReport(tr_).compute(p, [](const QString& message) {
             QApplication::restoreOverrideCursor();
             ShowMsgBox(message, QStringLiteral("DİKKAT"));
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -204,7 +204,7 @@ void TKasaRapFrm::showResult()
 {
     grid_->setRowCount(result_.rows.size());
     for (int i = 0; i < result_.rows.size(); ++i) {
-        const CashReportRow& r = result_.rows[i];
+        const expense::CashReportRow& r = result_.rows[i];
         const QStringList cells{r.TARIH.toString(QStringLiteral("dd.MM.yyyy")),
                                 r.EVRAKTIPI,
                                 r.CARI,
@@ -247,7 +247,7 @@ bool TKasaRapFrm::buildReport(Report& report, QString* error) const
     ReportDataset rows({QStringLiteral("TARIH"), QStringLiteral("EVRAKTIPI"),
                         QStringLiteral("CARI"), QStringLiteral("ACK"), QStringLiteral("BORC"),
                         QStringLiteral("ALACAK")});
-    for (const CashReportRow& r : result_.rows)
+    for (const expense::CashReportRow& r : result_.rows)
         rows.appendRow(
             {r.TARIH, r.EVRAKTIPI, r.CARI, r.ACK, r.BORC.toVariant(), r.ALACAK.toVariant()});
     d.setDataset(QStringLiteral("TmpSon"), rows);

@@ -29,7 +29,7 @@ public:
     bool buildReport(Report& report, QString* error) const;
     void print(); // F8
 
-    const CashReportResult& report() const { return result_; }
+    const expense::CashReportResult& report() const { return result_; }
     QComboBox* salesPointBox() const { return salesPoint_; }
     QTableWidget* grid() const { return grid_; }
     QPlainTextEdit* positionMemo() const { return memo_; }
@@ -38,7 +38,7 @@ private:
     void showResult();
 
     Transaction& tr_;
-    CashReportResult result_;
+    expense::CashReportResult result_;
     bool filling_ = false;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

@@ -79,7 +79,7 @@ TPerBarkodFrm::TPerBarkodFrm(Transaction& tr, QWidget* parent)
     filling_ = true;
     try {
         fillKeyChoices(group_, expenseGroupChoices(tr_), true);
-        chooseKey(group_, ExpenseDefinitions(tr_).personnelGroup());
+        chooseKey(group_, expense::ExpenseDefinitions(tr_).personnelGroup());
     } catch (const std::exception& e) {
         showError(e);
     }
@@ -99,17 +99,17 @@ void TPerBarkodFrm::chooseGroup(int group)
 void TPerBarkodFrm::showRows()
 {
     const int group = chosenKey(group_);
-    QList<ExpenseItem> items;
+    QList<expense::ExpenseItem> items;
     try {
         if (group > 0)
-            items = ExpenseDefinitions(tr_).items(group);
+            items = expense::ExpenseDefinitions(tr_).items(group);
     } catch (const std::exception& e) {
         showError(e);
     }
     filling_ = true;
     grid_->setRowCount(group > 0 ? items.size() + 1 : 0);
     for (int i = 0; i <= items.size() && group > 0; ++i) {
-        const ExpenseItem item = i < items.size() ? items[i] : ExpenseItem();
+        const expense::ExpenseItem item = i < items.size() ? items[i] : expense::ExpenseItem();
         auto* name = new QTableWidgetItem(item.KALEMADI);
         name->setData(Qt::UserRole, item.REFNO);
         grid_->setItem(i, ColName, name);
@@ -141,12 +141,12 @@ bool TPerBarkodFrm::postRow(int row)
     bool refused = false;
     const bool saved = runSave(
         [&] {
-            ExpenseDefinitions defs(tr_);
-            ExpenseItem item = key > 0 ? defs.item(key) : ExpenseItem();
+            expense::ExpenseDefinitions defs(tr_);
+            expense::ExpenseItem item = key > 0 ? defs.item(key) : expense::ExpenseItem();
             item.GREFNO = item.REFNO > 0 ? item.GREFNO : group;
             item.KALEMADI = cellText(grid_, row, ColName).left(50);
             QString message;
-            item.BARKOD = PersonnelProduction(tr_).checkedBarcode(
+            item.BARKOD = expense::PersonnelProduction(tr_).checkedBarcode(
                 cellText(grid_, row, ColBarcode).trimmed(), item.REFNO, &message);
             if (!message.isEmpty()) {
                 // A refused barcode changes nothing: the stored one stays.
@@ -178,7 +178,7 @@ bool TPerBarkodFrm::generateBarcode(int row)
         return false;
     QString code;
     try {
-        code = PersonnelProduction(tr_).generateBarcode();
+        code = expense::PersonnelProduction(tr_).generateBarcode();
     } catch (const std::exception& e) {
         showError(e);
         return false;

@@ -73,7 +73,7 @@ void TPerCiroFrm::list()
 {
     QList<QVariantMap> rows;
     try {
-        rows = PersonnelProduction(tr_).salesByPerson(from_->date(), to_->date());
+        rows = expense::PersonnelProduction(tr_).salesByPerson(from_->date(), to_->date());
     } catch (const std::exception& e) {
         showError(e);
         return;

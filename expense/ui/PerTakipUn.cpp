@@ -143,11 +143,12 @@ TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
 
     filling_ = true;
     try {
-        const int group = ExpenseDefinitions(tr_).personnelGroup();
+        const int group = expense::ExpenseDefinitions(tr_).personnelGroup();
         persons_ = group > 0 ? expenseItemChoices(tr_, group) : KeyChoices();
-        for (const ExpenseItem& i : ExpenseDefinitions(tr_).items(group > 0 ? group : -1))
+        for (const expense::ExpenseItem& i :
+             expense::ExpenseDefinitions(tr_).items(group > 0 ? group : -1))
             barcodes_.insert(i.REFNO, i.BARKOD);
-        fillKeyChoices(product_, keyChoicesOf(PersonnelProduction(tr_).products()), false);
+        fillKeyChoices(product_, keyChoicesOf(expense::PersonnelProduction(tr_).products()), false);
     } catch (const std::exception& e) {
         showError(e);
     }
@@ -205,7 +206,7 @@ void TPerTakipFrm::refresh()
     const int column = grid_->currentColumn();
     const int count = row >= 0 && row < rows_.size() ? rows_[row].REFNO : 0;
     try {
-        rows_ = PersonnelProduction(tr_).counts(day(), product());
+        rows_ = expense::PersonnelProduction(tr_).counts(day(), product());
     } catch (const std::exception& e) {
         showError(e);
         return;
@@ -275,7 +276,7 @@ bool TPerTakipFrm::postRow(int row)
 {
     if (row < 0 || row >= grid_->rowCount())
         return false;
-    ProductionCount c = row < rows_.size() ? rows_[row] : ProductionCount();
+    expense::ProductionCount c = row < rows_.size() ? rows_[row] : expense::ProductionCount();
     c.PERREFNO = chosenKey(personBox(row));
     c.TARIH = day();
     c.URUNREFNO = product();
@@ -286,7 +287,7 @@ bool TPerTakipFrm::postRow(int row)
         refresh(); // the stored count shows again as it is
         return false;
     }
-    if (!runSave([&] { PersonnelProduction(tr_).saveCount(c); }, DoneMessage::Skip)) {
+    if (!runSave([&] { expense::PersonnelProduction(tr_).saveCount(c); }, DoneMessage::Skip)) {
         refresh();
         return false;
     }
@@ -300,24 +301,25 @@ bool TPerTakipFrm::deleteRow(int row)
 {
     if (row < 0 || row >= rows_.size() || !allowDeleteRecord(rows_[row].REFNO > 0))
         return false;
-    if (!runDelete([&] { PersonnelProduction(tr_).removeCount(rows_[row].REFNO); },
+    if (!runDelete([&] { expense::PersonnelProduction(tr_).removeCount(rows_[row].REFNO); },
                    DoneMessage::Skip))
         return false;
     refresh();
     return true;
 }
 
-ScanResult TPerTakipFrm::scan(const QString& code, const Decimal& increment)
+expense::ScanResult TPerTakipFrm::scan(const QString& code, const Decimal& increment)
 {
-    ScanResult r;
+    expense::ScanResult r;
     if (!runSave(
             [&] {
-                r = PersonnelProduction(tr_).scan(code, ExpenseDefinitions(tr_).personnelGroup(),
-                                                  day(), product(), increment);
+                r = expense::PersonnelProduction(tr_).scan(
+                    code, expense::ExpenseDefinitions(tr_).personnelGroup(), day(), product(),
+                    increment);
             },
             DoneMessage::Skip))
         return r;
-    if (r.outcome == ScanOutcome::ProductChosen)
+    if (r.outcome == expense::ScanOutcome::ProductChosen)
         chooseProduct(r.productRefNo);
     refresh();
     return r;
@@ -341,16 +343,16 @@ void TPerTakipFrm::setReportRange(const QDate& from, const QDate& to)
 
 void TPerTakipFrm::reloadReport()
 {
-    QList<ProductionCount> counts;
+    QList<expense::ProductionCount> counts;
     try {
-        counts = PersonnelProduction(tr_).report(from_->date(), to_->date());
+        counts = expense::PersonnelProduction(tr_).report(from_->date(), to_->date());
     } catch (const std::exception& e) {
         showError(e);
         return;
     }
     report_->emptyTable();
     QVector<QVariantList> rows;
-    for (const ProductionCount& c : counts)
+    for (const expense::ProductionCount& c : counts)
         rows.append({c.TARIH, c.URUN, c.PERSONEL, c.MIKTAR.toVariant()});
     report_->appendRows(rows);
 }
@@ -380,11 +382,11 @@ TPBarkodGirFrm::TPBarkodGirFrm(TPerTakipFrm* entry) : QDialog(entry), entry_(ent
 
 void TPBarkodGirFrm::enter(const QString& code)
 {
-    const ScanResult r = entry_->scan(code.trimmed(), Decimal(increment_->value()));
+    const expense::ScanResult r = entry_->scan(code.trimmed(), Decimal(increment_->value()));
     const QPoint at = code_->mapToGlobal(QPoint(0, code_->height()));
-    if (r.outcome == ScanOutcome::ProductChosen)
+    if (r.outcome == expense::ScanOutcome::ProductChosen)
         QToolTip::showText(at, QStringLiteral("Bilgi\nÜrün Seçildi"), code_, QRect(), 2000);
-    else if (r.outcome == ScanOutcome::NotFound)
+    else if (r.outcome == expense::ScanOutcome::NotFound)
         QToolTip::showText(at, QStringLiteral("Bilgi\nBu Barkodlu Personel Bulunamadı"), code_,
                            QRect(), 2500);
     code_->clear();

@@ -34,7 +34,7 @@ public:
     bool postRow(int row);
     bool deleteRow(int row);
     // A scan of TPBarkodGirFrm; returns what it did.
-    ScanResult scan(const QString& code, const Decimal& increment);
+    expense::ScanResult scan(const QString& code, const Decimal& increment);
     void openScanner(); // F9
     void setReportRange(const QDate& from, const QDate& to);
     void printReport(); // F8
@@ -43,7 +43,7 @@ public:
     QDate day() const;
     QTableWidget* grid() const { return grid_; }
     DataGrid* reportGrid() const { return reportGrid_; }
-    QList<ProductionCount> rows() const { return rows_; }
+    QList<expense::ProductionCount> rows() const { return rows_; }
 
 private:
     void showRows();
@@ -61,7 +61,7 @@ private:
     DataGrid* reportGrid_ = nullptr;
     KeyChoices persons_;
     QHash<int, QString> barcodes_;
-    QList<ProductionCount> rows_;
+    QList<expense::ProductionCount> rows_;
     bool filling_ = false;
     bool listening_ = false;
     bool reportDatesSet_ = false; // the report page's dates start empty

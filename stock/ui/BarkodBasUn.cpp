@@ -43,11 +43,11 @@ TBarkodBasFrm::PrinterFactory& printerFactory()
     return factory;
 }
 
-std::unique_ptr<LabelPrinter> makePrinter()
+std::unique_ptr<platform::LabelPrinter> makePrinter()
 {
     if (printerFactory())
         return printerFactory()();
-    return std::make_unique<PplaLabelPrinter>(labelPrinterDestination());
+    return std::make_unique<platform::PplaLabelPrinter>(labelPrinterDestination());
 }
 
 double typedNumber(const QLineEdit* edit, double fallback)
@@ -296,7 +296,7 @@ void TBarkodBasFrm::printOnLabelPrinter()
         showError(e);
         return;
     }
-    std::unique_ptr<LabelPrinter> printer = makePrinter();
+    std::unique_ptr<platform::LabelPrinter> printer = makePrinter();
     const LabelRunResult r =
         BarcodeLabels::printOnLabelPrinter(*printer, layout, stocks(), typedNumber(copies_, 0));
     if (!r.message.isEmpty())

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
 class LabelPrinter;
+}
 class QCheckBox;
 class QLineEdit;
 class QTableWidget;
@@ -22,7 +24,7 @@ class TBarkodBasFrm : public QDialog
 public:
     // The label printer the runs use; by default the PPLA driver writing to the device or file
     // of the settings (labelPrinterDestination). Tests put a recording printer here.
-    using PrinterFactory = std::function<std::unique_ptr<LabelPrinter>()>;
+    using PrinterFactory = std::function<std::unique_ptr<platform::LabelPrinter>()>;
     static void setPrinterFactory(PrinterFactory factory);
 
     explicit TBarkodBasFrm(Transaction& tr, QWidget* parent = nullptr);

@@ -156,7 +156,7 @@ void TDUrunSatisFrm::newSalesInvoice()
 {
     if (products_.isEmpty())
         return;
-    if (!productionSaleInvoiceOpener()) {
+    if (!stock::productionSaleInvoiceOpener()) {
         ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
@@ -173,7 +173,7 @@ void TDUrunSatisFrm::newSalesInvoice()
         if (r >= 0 && r < products_.size())
             chosen << products_[r];
     QStringList skipped;
-    ProductionSaleInvoiceRequest request;
+    stock::ProductionSaleInvoiceRequest request;
     request.depotRefNo = depotRefNo_;
     request.docRefNo = docRefNo_;
     request.lines = productionsale::invoiceLines(chosen, &skipped);
@@ -181,7 +181,7 @@ void TDUrunSatisFrm::newSalesInvoice()
         ShowMsgBox(productionsale::skippedMessage(skipped), QStringLiteral("Bilgi"));
     if (request.lines.isEmpty())
         return;
-    productionSaleInvoiceOpener()(this, request);
+    stock::productionSaleInvoiceOpener()(this, request);
 }
 
 void TDUrunSatisFrm::viewSale(int row)

@@ -23,7 +23,7 @@ TDepoFrm::TDepoFrm(Transaction& tr, QWidget* parent)
     setWindowTitle(QStringLiteral("Depo Tanımları"));
     resize(560, 460);
     list_ = new ReferenceList(
-        tr, ReferenceTable::warehouses(),
+        tr, stock::ReferenceTable::warehouses(),
         {QStringLiteral("Depo"), QStringLiteral("Adres"), QStringLiteral("Telefon")}, this);
     DataGrid* grid = list_->makeBrowseGrid(this);
     grid->setObjectName(QStringLiteral("DepoGrid"));
@@ -77,7 +77,8 @@ TDepoFrm::~TDepoFrm() = default;
 
 void TDepoFrm::fillDefaults()
 {
-    const int stored = CompanySettingsStore(tr_).row().value(QStringLiteral("DEFDEPO")).toInt();
+    const int stored =
+        stock::CompanySettingsStore(tr_).row().value(QStringLiteral("DEFDEPO")).toInt();
     const int current = defaultChanged_ ? default_->currentData().toInt() : stored;
     default_->blockSignals(true);
     default_->clear();
@@ -173,7 +174,7 @@ void TDepoFrm::confirmAndClose()
                 [&] {
                     // Only DEFDEPO is written; the program's copy follows.
                     const int chosen = default_->currentData().toInt();
-                    CompanySettingsStore(tr_).update(
+                    stock::CompanySettingsStore(tr_).update(
                         {{QStringLiteral("DEFDEPO"), chosen > 0 ? QVariant(chosen) : QVariant()}});
                 },
                 DoneMessage::Skip))

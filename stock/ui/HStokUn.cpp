@@ -167,7 +167,7 @@ void THStokFrm::showRows()
     filling_ = true;
     grid_->setRowCount(rows_.size());
     for (int r = 0; r < rows_.size(); ++r) {
-        const QuickStockRow& row = rows_.at(r);
+        const stock::QuickStockRow& row = rows_.at(r);
         grid_->setItem(r, ColName, new QTableWidgetItem(row.STOKADI));
         const std::pair<int, const QHash<int, QString>*> lists[] = {
             {row.MARKAREFNO, &brands_}, {row.GRUPREFNO, &groups_}, {row.BIRIMREFNO, &units_}};
@@ -186,7 +186,7 @@ void THStokFrm::showRows()
 
 void THStokFrm::appendRow()
 {
-    rows_.append(QuickStockRow{});
+    rows_.append(stock::QuickStockRow{});
     showRows();
     grid_->setCurrentCell(rows_.size() - 1, ColName);
 }
@@ -210,7 +210,7 @@ void THStokFrm::cellChanged(QTableWidgetItem* item)
 {
     if (filling_ || item->row() >= rows_.size())
         return;
-    QuickStockRow& row = rows_[item->row()];
+    stock::QuickStockRow& row = rows_[item->row()];
     switch (item->column()) {
     case ColName:
         row.STOKADI = item->text();
@@ -266,7 +266,7 @@ bool THStokFrm::postRows()
 
 void THStokFrm::restoreStoredRows()
 {
-    QVector<QuickStockRow> stored;
+    QVector<stock::QuickStockRow> stored;
     try {
         stored = quickstock::load(tr_);
     } catch (const DbError& e) {

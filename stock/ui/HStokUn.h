@@ -19,7 +19,7 @@ public:
     explicit THStokFrm(Transaction& tr, QWidget* parent = nullptr);
 
     QTableWidget* grid() const { return grid_; }
-    const QVector<QuickStockRow>& rows() const { return rows_; }
+    const QVector<stock::QuickStockRow>& rows() const { return rows_; }
 
     // A new row at the end (Insert, or Down on the last row).
     void appendRow();
@@ -49,7 +49,7 @@ private:
 
     Transaction& tr_;
     QTableWidget* grid_ = nullptr;
-    QVector<QuickStockRow> rows_;
+    QVector<stock::QuickStockRow> rows_;
     QSet<int> typed_; // rows changed since they were written
     QHash<int, QString> brands_, groups_, units_;
     std::function<int()> random_;

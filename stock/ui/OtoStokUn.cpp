@@ -184,9 +184,9 @@ void TOtoStok::keepEmptyLastRow(QTableWidget* grid)
     }
 }
 
-BulkVariantRequest TOtoStok::request() const
+stock::BulkVariantRequest TOtoStok::request() const
 {
-    BulkVariantRequest r;
+    stock::BulkVariantRequest r;
     r.exampleStock = example_->currentData().toInt();
     r.nameStart = start_->text();
     r.nameEnd = end_->text();
@@ -209,7 +209,7 @@ BulkVariantRequest TOtoStok::request() const
 
 void TOtoStok::refreshPreview()
 {
-    const BulkVariantRequest r = request();
+    const stock::BulkVariantRequest r = request();
     const double weight = r.alternativeUnit ? bulkvariants::firstWeight(r) : 0;
     const double multiplier = r.alternativeUnit ? bulkvariants::firstMultiplier(r) : 0;
     // Multipliers are small fractions: shown with their digits, never in exponent form.
@@ -219,7 +219,7 @@ void TOtoStok::refreshPreview()
 
 QVector<int> TOtoStok::createStocks()
 {
-    const BulkVariantRequest r = request();
+    const stock::BulkVariantRequest r = request();
     if (r.exampleStock == 0) {
         ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
         return {};

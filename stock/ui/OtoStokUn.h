@@ -37,7 +37,7 @@ public:
     void addWeight(double weight);
 
     // What the window would create.
-    BulkVariantRequest request() const;
+    stock::BulkVariantRequest request() const;
     // The create button: checks, asks, creates; the keys made, empty when nothing was.
     QVector<int> createStocks();
 

@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 
-ReferenceList::ReferenceList(Transaction& tr, const ReferenceTable& table,
+ReferenceList::ReferenceList(Transaction& tr, const stock::ReferenceTable& table,
                              const QStringList& captions, QObject* parent)
     : QObject(parent), table_(table), store_(tr, table)
 {

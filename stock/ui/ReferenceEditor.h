@@ -15,12 +15,12 @@ class ReferenceList : public QObject
     Q_OBJECT
 public:
     // The columns of the table become fields; captions in the order of table.columns.
-    ReferenceList(Transaction& tr, const ReferenceTable& table, const QStringList& captions,
+    ReferenceList(Transaction& tr, const stock::ReferenceTable& table, const QStringList& captions,
                   QObject* parent = nullptr);
     ~ReferenceList() override;
 
     MemTable& rows() { return rows_; }
-    ReferenceStore& store() { return store_; }
+    stock::ReferenceStore& store() { return store_; }
     DataGrid* grid() const { return grid_; }
     // Makes an editable grid for the list whose posted rows are stored at once (with the
     // grid's standard error on failure); Insert appends a row, Ctrl+Delete deletes one.
@@ -45,8 +45,8 @@ private:
     // Puts the stored values of the row back after a refused change.
     void restoreRow(int row, int refNo);
 
-    ReferenceTable table_;
-    ReferenceStore store_;
+    stock::ReferenceTable table_;
+    stock::ReferenceStore store_;
     MemTable rows_;
     QPointer<DataGrid> grid_;
     bool storing_ = false;

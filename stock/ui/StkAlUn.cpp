@@ -76,7 +76,7 @@ void TStkAlFrm::loadFile()
     if (!readImportFileOrTell(file_->fileName(), bytes))
         return;
     const stockimport::ParsedFile parsed = stockimport::parse(bytes);
-    rows_ = parsed.errors.isEmpty() ? parsed.rows : QVector<StockImportRow>{};
+    rows_ = parsed.errors.isEmpty() ? parsed.rows : QVector<stock::StockImportRow>{};
     showRows();
     if (!parsed.errors.isEmpty())
         showRefusedImportLines(parsed.errors);
@@ -87,7 +87,7 @@ void TStkAlFrm::showRows()
     grid_->setRowCount(0);
     grid_->setRowCount(rows_.size());
     for (int r = 0; r < rows_.size(); ++r) {
-        const StockImportRow& row = rows_.at(r);
+        const stock::StockImportRow& row = rows_.at(r);
         int c = 0;
         for (const stockimport::TextField& f : stockimport::textFields())
             grid_->setItem(r, c++, new QTableWidgetItem(row.*f.member));

@@ -22,7 +22,7 @@ public:
     QTableWidget* grid() const { return grid_; }
     QComboBox* warehouse() const { return warehouse_; }
     QPushButton* createButton() const { return create_; }
-    const QVector<StockImportRow>& rows() const { return rows_; }
+    const QVector<stock::StockImportRow>& rows() const { return rows_; }
 
     // "Verileri Getir": the file into the grid; a file with a bad line loads nothing.
     void loadFile();
@@ -37,5 +37,5 @@ private:
     QTableWidget* grid_ = nullptr;
     QComboBox* warehouse_ = nullptr;
     QPushButton* create_ = nullptr;
-    QVector<StockImportRow> rows_;
+    QVector<stock::StockImportRow> rows_;
 };

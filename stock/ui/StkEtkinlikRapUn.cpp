@@ -426,7 +426,7 @@ void TStkEtkinlikRapFrm::runEfficiency()
     const QDate to = effTo_->date();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     effProgress_->setValue(0);
-    QList<EfficiencyRow> rows;
+    QList<stock::EfficiencyRow> rows;
     try {
         status(effStatus_, QStringLiteral("Satışlara ait stoklar tespit ediliyor."));
         const QList<SalesLine> lines = salesLinesWithCost(tr_, from, to);
@@ -435,7 +435,7 @@ void TStkEtkinlikRapFrm::runEfficiency()
         const QHash<int, StockSales> sales = salesByStock(tr_, from, to);
         effProgress_->setValue(70);
         status(effStatus_, QStringLiteral("Stokların satış oranları ve etkinliği hesaplanıyor..."));
-        rows = efficiencyRows(stockListEntries(tr_), sales, costSumsByStock(lines));
+        rows = stock::efficiencyRows(stockListEntries(tr_), sales, costSumsByStock(lines));
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         effStatus_->clear();
@@ -443,7 +443,7 @@ void TStkEtkinlikRapFrm::runEfficiency()
         return;
     }
     QVector<QVariantList> values;
-    for (const EfficiencyRow& r : rows)
+    for (const stock::EfficiencyRow& r : rows)
         // Each ratio is followed by the place of its shown text, which is calculated.
         values.append({r.GRUPADI, r.MARKAADI, r.STOK, r.SMIKTARI.toVariant(),
                        r.ORTSFIYAT.toVariant(), r.SATTUT.toVariant(), optional(r.SATORANI),
@@ -460,10 +460,10 @@ void TStkEtkinlikRapFrm::runAbc()
 {
     const int months = abcMonths_->value();
     QDate from, to;
-    abcPeriod(abcMonth_->currentIndex() + 1, months, session().WorkDate, from, to);
+    stock::abcPeriod(abcMonth_->currentIndex() + 1, months, session().WorkDate, from, to);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     abcProgress_->setValue(0);
-    QList<AbcRow> rows;
+    QList<stock::AbcRow> rows;
     try {
         status(abcStatus_, QStringLiteral("Stok listesi ve satış miktarları getiriliyor."));
         const QHash<int, StockSales> sales = salesByStock(tr_, from, to);
@@ -473,7 +473,7 @@ void TStkEtkinlikRapFrm::runAbc()
         const QList<StockListEntry> stocks = stockListEntries(tr_);
         abcProgress_->setValue(80);
         status(abcStatus_, QStringLiteral("Stoklar sınıflandırılıyor..."));
-        rows = abcRows(stocks, sales, costSumsByStock(lines), months);
+        rows = stock::abcRows(stocks, sales, costSumsByStock(lines), months);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         abcStatus_->clear();
@@ -481,7 +481,7 @@ void TStkEtkinlikRapFrm::runAbc()
         return;
     }
     QVector<QVariantList> values;
-    for (const AbcRow& r : rows)
+    for (const stock::AbcRow& r : rows)
         values.append({r.GRUPADI, r.MARKAADI, r.STOK, r.SMIKTARI.toVariant(), r.AOSATIS.toVariant(),
                        r.MALIYET.toVariant(), r.AOSY.toVariant(), r.TYORANI.toVariant(),
                        r.CUMULATIVE.toVariant(), r.CUMORAN.toVariant(), r.GRUP});
@@ -494,7 +494,7 @@ void TStkEtkinlikRapFrm::runAbc()
 
 void TStkEtkinlikRapFrm::runMonthlySales()
 {
-    SalesCriteria criteria;
+    stock::SalesCriteria criteria;
     criteria.group = analysis::boxName(group_);
     criteria.brand = analysis::boxName(brand_);
     criteria.stockRefNo = analysis::boxKey(stock_);
@@ -502,7 +502,7 @@ void TStkEtkinlikRapFrm::runMonthlySales()
     QVector<QVariantList> values;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        for (const MonthlySalesRow& r : monthlySales(tr_, year_->value(), criteria))
+        for (const stock::MonthlySalesRow& r : stock::monthlySales(tr_, year_->value(), criteria))
             values.append({r.AY, r.SATMIKTAR.toVariant(), r.SATTUT.toVariant()});
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
@@ -542,8 +542,8 @@ void TStkEtkinlikRapFrm::runSplit()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        groupSlices_ = turnoverSplit(tr_, splitFrom_->date(), splitTo_->date(), false);
-        brandSlices_ = turnoverSplit(tr_, splitFrom_->date(), splitTo_->date(), true);
+        groupSlices_ = stock::turnoverSplit(tr_, splitFrom_->date(), splitTo_->date(), false);
+        brandSlices_ = stock::turnoverSplit(tr_, splitFrom_->date(), splitTo_->date(), true);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         showError(e);
@@ -569,18 +569,18 @@ QString TStkEtkinlikRapFrm::splitChartTitle() const
 void TStkEtkinlikRapFrm::drawPie()
 {
     const bool byBrand = splitType_->checkedId() == 1;
-    shownSlices_ =
-        joinSmallSlices(byBrand ? brandSlices_ : groupSlices_,
-                        joinSmall_->isChecked() ? Decimal(joinPercent_->value()) : Decimal());
+    shownSlices_ = stock::joinSmallSlices(byBrand ? brandSlices_ : groupSlices_,
+                                          joinSmall_->isChecked() ? Decimal(joinPercent_->value())
+                                                                  : Decimal());
     pieChart_->removeAllSeries();
     pie_ = new QPieSeries;
     Decimal total;
-    for (const TurnoverSlice& s : shownSlices_)
+    for (const stock::TurnoverSlice& s : shownSlices_)
         total += s.TOPTUT;
-    for (const TurnoverSlice& s : shownSlices_) {
+    for (const stock::TurnoverSlice& s : shownSlices_) {
         QPieSlice* slice = pie_->append(s.label, s.TOPTUT.toDouble()); // the drawn size only
         slice->setLabel(s.label + QStringLiteral(" ") +
-                        formatFixed(sliceShare(s.TOPTUT, total), 2) + QStringLiteral(" %"));
+                        formatFixed(stock::sliceShare(s.TOPTUT, total), 2) + QStringLiteral(" %"));
         slice->setLabelVisible(true);
     }
     pie_->setPieSize(std::clamp(pieBaseSize_ + pieHeight_->value() / 100.0, 0.1, 1.0));

@@ -51,7 +51,7 @@ public:
     MemTable& efficiency() { return Rapor; }
     MemTable& abc() { return abc_; }
     MemTable& monthly() { return GrfTmp; }
-    const QList<TurnoverSlice>& slices() const { return shownSlices_; }
+    const QList<stock::TurnoverSlice>& slices() const { return shownSlices_; }
     QTabWidget* pages() const { return pages_; }
     QChartView* monthlyView() const { return monthlyView_; }
     QChartView* pieView() const { return pieView_; }
@@ -111,9 +111,9 @@ private:
     QChartView* pieView_ = nullptr;
     QPieSeries* pie_ = nullptr;
     QTimer* rotation_ = nullptr;
-    QList<TurnoverSlice> groupSlices_;
-    QList<TurnoverSlice> brandSlices_;
-    QList<TurnoverSlice> shownSlices_;
+    QList<stock::TurnoverSlice> groupSlices_;
+    QList<stock::TurnoverSlice> brandSlices_;
+    QList<stock::TurnoverSlice> shownSlices_;
     double pieBaseSize_ = 0.7;
     bool splitShown_ = false;
 };

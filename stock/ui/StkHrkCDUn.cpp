@@ -139,11 +139,11 @@ bool TStkHrkCDFrm::buildReport(Report& report, QString* error)
         *error = report.error();
         return false;
     }
-    StockChoiceFilter choice;
+    stock::StockChoiceFilter choice;
     choice.stockRefNo = stock();
     choice.groupRefNo = group();
     choice.brandRefNo = brand();
-    const QList<StockAccountMovements> stocks = stockMovementsByAccount(
+    const QList<stock::StockAccountMovements> stocks = stock::stockMovementsByAccount(
         tr_, from_->date(), to_->date(), choice, analysis::boxKey(account_));
     // The three levels are linked by keys: each account group gets a number of its own, so two
     // accounts of one title stay apart.
@@ -155,12 +155,12 @@ bool TStkHrkCDFrm::buildReport(Report& report, QString* error)
                                 QStringLiteral("EVRAKNO"), QStringLiteral("GMIKTAR"),
                                 QStringLiteral("CMIKTAR"), QStringLiteral("GS")});
     int groupNo = 0;
-    for (const StockAccountMovements& s : stocks) {
+    for (const stock::StockAccountMovements& s : stocks) {
         stockRows.appendRow({s.REFNO, s.STOKADI});
-        for (const AccountGroup& g : s.accounts) {
+        for (const stock::AccountGroup& g : s.accounts) {
             ++groupNo;
             accountRows.appendRow({s.REFNO, groupNo, g.CARI});
-            for (const AccountMovement& m : g.movements)
+            for (const stock::AccountMovement& m : g.movements)
                 movementRows.appendRow({groupNo, g.CARI, m.EVRAKTARIHI, m.EVRAKSERI, m.EVRAKNO,
                                         m.GMIKTAR.toDouble(), m.CMIKTAR.toDouble(), m.GS});
         }

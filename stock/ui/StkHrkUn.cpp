@@ -171,7 +171,7 @@ void TStkHrkFrm::buildUi()
         return unitLabel;
     };
     auto* baseTotals = new QWidget(this);
-    unit_ = addTotals(baseTotals, QString(), emptyUnitLabel());
+    unit_ = addTotals(baseTotals, QString(), stock::emptyUnitLabel());
     unit_->setObjectName(QStringLiteral("BirimLabel"));
     countTotals_ = new QWidget(this);
     addTotals(countTotals_, QStringLiteral("Adet"), QStringLiteral("[ADET]"));
@@ -300,25 +300,26 @@ void TStkHrkFrm::list()
     if (stock() <= 0)
         return;
     const auto& cs = session().CompanySettings;
-    StockLedgerQuery q;
+    stock::StockLedgerQuery q;
     q.stockRefNo = stock();
     q.depotRefNo = depot();
     q.from = from_->date();
     q.to = to_->date();
     q.alternateCurrency = cs.DVZKULLANIM == 1 ? cs.ALTERDVZ : 0;
-    ledger_ = listStockLedger(tr_, q);
+    ledger_ = stock::listStockLedger(tr_, q);
 
     table_.emptyTable();
     QVector<QVariantList> rows;
     rows.reserve(ledger_.rows.size());
-    for (const StockLedgerRow& r : ledger_.rows) {
+    for (const stock::StockLedgerRow& r : ledger_.rows) {
         const QVariantMap& m = r.movement;
         rows.append({m.value(QStringLiteral("EVRAKTARIHI")), m.value(QStringLiteral("EVRAKSERI")),
                      m.value(QStringLiteral("EVRAKNO")), m.value(QStringLiteral("EVRAKTIPI")),
-                     m.value(QStringLiteral("TIPI")), r.CARI, shownFigure(r.KUR),
-                     shownFigure(r.DVZFIYAT), m.value(QStringLiteral("BFIYAT")),
-                     shownFigure(r.GIREN), shownFigure(r.CIKAN), shownFigure(r.GADET),
-                     shownFigure(r.CADET), m.value(QStringLiteral("EVRAKREFNO"))});
+                     m.value(QStringLiteral("TIPI")), r.CARI, stock::shownFigure(r.KUR),
+                     stock::shownFigure(r.DVZFIYAT), m.value(QStringLiteral("BFIYAT")),
+                     stock::shownFigure(r.GIREN), stock::shownFigure(r.CIKAN),
+                     stock::shownFigure(r.GADET), stock::shownFigure(r.CADET),
+                     m.value(QStringLiteral("EVRAKREFNO"))});
     }
     table_.appendRows(rows);
     unit_->setText(ledger_.unitLabel);
@@ -327,7 +328,7 @@ void TStkHrkFrm::list()
 
 void TStkHrkFrm::showTotals()
 {
-    const StockLedgerTotals& t = ledger_.totals;
+    const stock::StockLedgerTotals& t = ledger_.totals;
     const QList<QPair<QString, Decimal>> values{
         {QStringLiteral("Devir"), t.Devir},         {QStringLiteral("Giren"), t.Giren},
         {QStringLiteral("Cikan"), t.Cikan},         {QStringLiteral("Kalan"), t.Kalan()},
@@ -424,8 +425,8 @@ void registerStockLedgerWindows()
                          [w] { formtmp().hideWindow(w); });
         return w;
     });
-    stockOpeners().stockLedger = [](QWidget* parent, Transaction& tr, int stockRefNo,
-                                    int extraWidth) {
+    stock::stockOpeners().stockLedger = [](QWidget* parent, Transaction& tr, int stockRefNo,
+                                           int extraWidth) {
         TStkHrkFrm w(tr, parent, stockRefNo);
         w.setStockListInstance();
         w.resize(w.width() + extraWidth, w.height());

@@ -43,7 +43,7 @@ public:
     int stock() const;
     int depot() const;
 
-    const StockLedger& ledger() const { return ledger_; }
+    const stock::StockLedger& ledger() const { return ledger_; }
     MemTable& movements() { return table_; }
     DataGrid* grid() const { return grid_; }
     bool countsShown() const { return countsShown_; }
@@ -70,7 +70,7 @@ private:
     Transaction& tr_;
     const int stockRefNo_;
     MemTable table_;
-    StockLedger ledger_;
+    stock::StockLedger ledger_;
     DataGrid* grid_ = nullptr;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

@@ -125,7 +125,7 @@ void TStkListRB::list()
     QVector<QVariantList> values;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        for (const ColourSizeRow& r : colourSizeList(tr_, analysis::boxKey(depot_)))
+        for (const stock::ColourSizeRow& r : stock::colourSizeList(tr_, analysis::boxKey(depot_)))
             values.append({r.REFNO, r.STOKADI, r.GRUPADI, r.MARKAADI, r.RENK, r.BEDEN, r.TOPGMIK,
                            r.TOPCMIK, r.BAKIYE});
     } catch (const DbError& e) {

@@ -362,17 +362,17 @@ void TStkListFrm::printList()
 void TStkListFrm::openStockLedger()
 {
     // A missing ledger window is said to be missing, not refused for want of a right.
-    if (!stockOpeners().stockLedger) {
+    if (!stock::stockOpeners().stockLedger) {
         ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    if (!checkMenuRight(menutag::StokHareketKarti))
+    if (!stock::checkMenuRight(menutag::StokHareketKarti))
         return;
     const int stock = currentStock();
     if (stock <= 0)
         return;
-    stockOpeners().stockLedger(this, tr_, stock,
-                               session().CompanySettings.DVZKULLANIM == 1 ? 110 : 0);
+    stock::stockOpeners().stockLedger(this, tr_, stock,
+                                      session().CompanySettings.DVZKULLANIM == 1 ? 110 : 0);
 }
 
 void TStkListFrm::openStockDetail()
@@ -396,7 +396,7 @@ void TStkListFrm::openColourSizeBalance()
 void TStkListFrm::addNewStock()
 {
     // A full stock card: only for users who may use the stock card.
-    if (!checkMenuRight(menutag::StokTanitimKarti))
+    if (!stock::checkMenuRight(menutag::StokTanitimKarti))
         return;
     {
         TStokTanitFrm card(tr_, this, TStokTanitFrm::OpenedBy::Picker);

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-NamedReferencePanel::NamedReferencePanel(Transaction& tr, const ReferenceTable& table,
+NamedReferencePanel::NamedReferencePanel(Transaction& tr, const stock::ReferenceTable& table,
                                          const Texts& texts, QWidget* parent)
     : QWidget(parent), nameColumn_(table.nameColumn), texts_(texts)
 {
@@ -106,14 +106,14 @@ void NamedReferencePanel::saveRow()
     QVariantMap row{{QStringLiteral("REFNO"), refNo_},
                     {nameColumn_, name_->text().trimmed()},
                     {QStringLiteral("ACK"), note_->text()}};
-    NamedSaveResult result;
-    if (!runSave([&] { result = saveNamedRow(list_->store(), row, nameColumn_); },
+    stock::NamedSaveResult result;
+    if (!runSave([&] { result = stock::saveNamedRow(list_->store(), row, nameColumn_); },
                  DoneMessage::Skip)) {
         showCurrent(); // the refused text goes; the stored row shows again
         return;
     }
-    if (result != NamedSaveResult::Saved) {
-        ShowMsgBox(result == NamedSaveResult::Duplicate ? texts_.duplicate : texts_.empty,
+    if (result != stock::NamedSaveResult::Saved) {
+        ShowMsgBox(result == stock::NamedSaveResult::Duplicate ? texts_.duplicate : texts_.empty,
                    QStringLiteral("DİKKAT"));
         showCurrent(); // the new or changed row is dropped
         return;
@@ -145,13 +145,13 @@ TStkParamFrm::TStkParamFrm(Transaction& tr, QWidget* parent)
     setWindowTitle(QStringLiteral("Stok Parametreleri"));
     resize(760, 560);
     brands_ = new NamedReferencePanel(
-        tr, ReferenceTable::brands(),
+        tr, stock::ReferenceTable::brands(),
         {QStringLiteral(" Marka Tanımları "), QStringLiteral("Marka"), QStringLiteral("&Ekle"),
          QStringLiteral("&Sil"), QStringLiteral("&Kaydet"),
          QStringLiteral("BU MARKA ZATEN TANIMLANMIŞ"),
          QStringLiteral("MARKA GİRMEDEN KAYIT YAPILAMAZ"), QStringLiteral("Marka")});
     groups_ = new NamedReferencePanel(
-        tr, ReferenceTable::groups(),
+        tr, stock::ReferenceTable::groups(),
         {QStringLiteral("Grup Tanımları "), QStringLiteral("Grup"), QStringLiteral("Ek&le"),
          QStringLiteral("S&il"), QStringLiteral("K&aydet"),
          QStringLiteral("BU GRUP ZATEN TANIMLANMIŞ"),
@@ -164,11 +164,13 @@ TStkParamFrm::TStkParamFrm(Transaction& tr, QWidget* parent)
         l->addWidget(grid);
         return box;
     };
-    vatRates_ = new ReferenceList(tr, ReferenceTable::vatRates(),
+    vatRates_ = new ReferenceList(tr, stock::ReferenceTable::vatRates(),
                                   {QStringLiteral("Vergi Adı"), QStringLiteral("Oran")}, this);
-    units_ = new ReferenceList(tr, ReferenceTable::units(), {QStringLiteral("Birim")}, this);
-    colours_ = new ReferenceList(tr, ReferenceTable::colours(), {QStringLiteral("Renk")}, this);
-    sizes_ = new ReferenceList(tr, ReferenceTable::sizes(), {QStringLiteral("Beden Tipi")}, this);
+    units_ = new ReferenceList(tr, stock::ReferenceTable::units(), {QStringLiteral("Birim")}, this);
+    colours_ =
+        new ReferenceList(tr, stock::ReferenceTable::colours(), {QStringLiteral("Renk")}, this);
+    sizes_ =
+        new ReferenceList(tr, stock::ReferenceTable::sizes(), {QStringLiteral("Beden Tipi")}, this);
 
     auto* general = new QWidget;
     auto* grid = new QGridLayout(general);
@@ -203,8 +205,8 @@ TStkParamFrm::TStkParamFrm(Transaction& tr, QWidget* parent)
         QStringLiteral("Beden Detayı Olsun"),
         QStringLiteral("Fatura kaydedilmeden yazdırılamasın"),
         QStringLiteral("Faturalarda KDV Oranını Göster")};
-    const QStringList columns = stockSwitchColumns();
-    const QVariantMap settings = CompanySettingsStore(tr_).row();
+    const QStringList columns = stock::stockSwitchColumns();
+    const QVariantMap settings = stock::CompanySettingsStore(tr_).row();
     for (int i = 0; i < columns.size(); ++i) {
         auto* box = new EnterCheckBox(captions[i]);
         box->setObjectName(columns[i]);
@@ -236,13 +238,13 @@ void TStkParamFrm::closeEvent(QCloseEvent* event)
         values.insert(it.key(), it.value()->isChecked() ? 1 : 0);
     runSave(
         [&] {
-            const QVariantMap stored = CompanySettingsStore(tr_).row();
+            const QVariantMap stored = stock::CompanySettingsStore(tr_).row();
             const bool changed =
                 std::any_of(values.keyBegin(), values.keyEnd(), [&](const QString& k) {
                     return stored.value(k).toInt() != values.value(k).toInt();
                 });
             if (changed && allowSaveRecord(true))
-                CompanySettingsStore(tr_).update(values);
+                stock::CompanySettingsStore(tr_).update(values);
         },
         DoneMessage::Skip);
     ModuleWindow::closeEvent(event);

@@ -10,6 +10,9 @@ class NamedReferencePanel;
 class QCheckBox;
 class ReferenceList;
 class Transaction;
+namespace stock {
+struct ReferenceTable;
+}
 
 class TStkParamFrm : public ModuleWindow
 {
@@ -53,7 +56,7 @@ public:
     {
         QString title, nameCaption, add, remove, save, duplicate, empty, prefix;
     };
-    NamedReferencePanel(Transaction& tr, const struct ReferenceTable& table, const Texts& texts,
+    NamedReferencePanel(Transaction& tr, const stock::ReferenceTable& table, const Texts& texts,
                         QWidget* parent = nullptr);
     ~NamedReferencePanel() override;
 

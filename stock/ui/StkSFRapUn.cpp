@@ -125,10 +125,10 @@ void TStkSFRap::refresh()
     if (!ready_)
         return;
     const int index = price_->currentIndex() + 1;
-    SalePriceValuation valuation;
+    stock::SalePriceValuation valuation;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        valuation = salePriceValuation(tr_, analysis::boxKey(depot_), date_->date(), index);
+        valuation = stock::salePriceValuation(tr_, analysis::boxKey(depot_), date_->date(), index);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         showError(e);
@@ -136,7 +136,7 @@ void TStkSFRap::refresh()
     }
     QApplication::restoreOverrideCursor();
     QVector<QVariantList> values;
-    for (const SalePriceValuationRow& r : valuation.rows)
+    for (const stock::SalePriceValuationRow& r : valuation.rows)
         values.append({r.REFNO, r.GRUP, r.MARKA, r.STOKADI, r.MIKTAR.toVariant(),
                        r.SF[0].toVariant(), r.SF[1].toVariant(), r.SF[2].toVariant(),
                        r.SF[3].toVariant(), r.TUTAR.toVariant()});

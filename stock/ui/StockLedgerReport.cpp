@@ -2,7 +2,7 @@
 
 namespace {
 
-ReportDataset ledgerDataset(const StockLedger& ledger, const StockLedgerPrint& print)
+ReportDataset ledgerDataset(const stock::StockLedger& ledger, const StockLedgerPrint& print)
 {
     ReportDataset ds({QStringLiteral("STOKADI"), QStringLiteral("DEPOADI"),
                       QStringLiteral("EVRAKTARIHI"), QStringLiteral("EVRAKSERI"),
@@ -13,15 +13,16 @@ ReportDataset ledgerDataset(const StockLedger& ledger, const StockLedgerPrint& p
                       QStringLiteral("BAKIYE"), QStringLiteral("BAKIYEADET")});
     const QString depot =
         print.depotName.isEmpty() ? QStringLiteral("Tüm Depolar") : print.depotName;
-    for (const StockLedgerRow& r : ledger.rows) {
+    for (const stock::StockLedgerRow& r : ledger.rows) {
         const QVariantMap& m = r.movement;
         ds.appendRow({print.stockName, depot, m.value(QStringLiteral("EVRAKTARIHI")),
                       m.value(QStringLiteral("EVRAKSERI")), m.value(QStringLiteral("EVRAKNO")),
                       m.value(QStringLiteral("EVRAKTIPI")), m.value(QStringLiteral("TIPI")), r.CARI,
-                      shownFigure(r.KUR), shownFigure(r.DVZFIYAT),
-                      m.value(QStringLiteral("BFIYAT")), shownFigure(r.GIREN), shownFigure(r.CIKAN),
-                      shownFigure(r.GADET), shownFigure(r.CADET), shownFigure(r.BAKIYE),
-                      shownFigure(r.BAKIYEADET)});
+                      stock::shownFigure(r.KUR), stock::shownFigure(r.DVZFIYAT),
+                      m.value(QStringLiteral("BFIYAT")), stock::shownFigure(r.GIREN),
+                      stock::shownFigure(r.CIKAN), stock::shownFigure(r.GADET),
+                      stock::shownFigure(r.CADET), stock::shownFigure(r.BAKIYE),
+                      stock::shownFigure(r.BAKIYEADET)});
     }
     return ds;
 }
@@ -33,8 +34,9 @@ QString stockLedgerTemplateName(bool counts)
     return counts ? QStringLiteral(".\\FRF\\STKEXTEBA.FRF") : QStringLiteral(".\\FRF\\STKEXT.FRF");
 }
 
-bool buildStockLedgerReport(Report& report, const QString& programFolder, const StockLedger& ledger,
-                            const StockLedgerPrint& print, QString* error)
+bool buildStockLedgerReport(Report& report, const QString& programFolder,
+                            const stock::StockLedger& ledger, const StockLedgerPrint& print,
+                            QString* error)
 {
     if (!report.load(programFolder, stockLedgerTemplateName(print.counts))) {
         if (error)
@@ -42,19 +44,19 @@ bool buildStockLedgerReport(Report& report, const QString& programFolder, const 
         return false;
     }
     ReportData& d = report.data();
-    const StockLedgerTotals& t = ledger.totals;
+    const stock::StockLedgerTotals& t = ledger.totals;
     d.setVariable(QStringLiteral("BasTarih"), print.from);
     d.setVariable(QStringLiteral("SonTarih"), print.to);
-    d.setVariable(QStringLiteral("Devir"), shownFigure(t.Devir));
-    d.setVariable(QStringLiteral("Borc"), shownFigure(t.Giren));
-    d.setVariable(QStringLiteral("Alacak"), shownFigure(t.Cikan));
-    d.setVariable(QStringLiteral("Bakiye"), shownFigure(t.Kalan()));
+    d.setVariable(QStringLiteral("Devir"), stock::shownFigure(t.Devir));
+    d.setVariable(QStringLiteral("Borc"), stock::shownFigure(t.Giren));
+    d.setVariable(QStringLiteral("Alacak"), stock::shownFigure(t.Cikan));
+    d.setVariable(QStringLiteral("Bakiye"), stock::shownFigure(t.Kalan()));
     d.setVariable(QStringLiteral("Depo"), print.depotName.isEmpty() ? 0 : 1);
     if (print.counts) {
-        d.setVariable(QStringLiteral("DevirAdet"), shownFigure(t.DevirAdet));
-        d.setVariable(QStringLiteral("BorcAdet"), shownFigure(t.GirenAdet));
-        d.setVariable(QStringLiteral("AlacakAdet"), shownFigure(t.CikanAdet));
-        d.setVariable(QStringLiteral("BakiyeAdet"), shownFigure(t.KalanAdet()));
+        d.setVariable(QStringLiteral("DevirAdet"), stock::shownFigure(t.DevirAdet));
+        d.setVariable(QStringLiteral("BorcAdet"), stock::shownFigure(t.GirenAdet));
+        d.setVariable(QStringLiteral("AlacakAdet"), stock::shownFigure(t.CikanAdet));
+        d.setVariable(QStringLiteral("BakiyeAdet"), stock::shownFigure(t.KalanAdet()));
     }
     d.setDataset(QStringLiteral("Hareketler"), ledgerDataset(ledger, print));
     return true;

@@ -18,5 +18,6 @@ QString stockLedgerTemplateName(bool counts);
 
 // Loads the template under programFolder and fills it; false with error set when the
 // template cannot be read.
-bool buildStockLedgerReport(Report& report, const QString& programFolder, const StockLedger& ledger,
-                            const StockLedgerPrint& print, QString* error);
+bool buildStockLedgerReport(Report& report, const QString& programFolder,
+                            const stock::StockLedger& ledger, const StockLedgerPrint& print,
+                            QString* error);

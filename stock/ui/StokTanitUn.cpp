@@ -164,16 +164,16 @@ void TStokTanitFrm::buildUi()
     connect(addAction(QStringLiteral("OtomatikStok"), QStringLiteral("Otomatik Stok Oluştur"),
                       QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, [this] {
-                if (stockOpeners().bulkVariants)
-                    stockOpeners().bulkVariants(this, tr_);
+                if (stock::stockOpeners().bulkVariants)
+                    stock::stockOpeners().bulkVariants(this, tr_);
                 else
                     ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
             });
     connect(addAction(QStringLiteral("DisVeriAl"), QStringLiteral("Dış Veri Al ( Excel )"),
                       QKeySequence()),
             &QAction::triggered, this, [this] {
-                if (stockOpeners().stockImport)
-                    stockOpeners().stockImport(this, tr_);
+                if (stock::stockOpeners().stockImport)
+                    stock::stockOpeners().stockImport(this, tr_);
                 else
                     ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
             });

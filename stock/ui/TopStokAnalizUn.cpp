@@ -17,10 +17,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TTopStokAnalizBase::TTopStokAnalizBase(Transaction& tr, TradeSide side, QWidget* parent)
+TTopStokAnalizBase::TTopStokAnalizBase(Transaction& tr, stock::TradeSide side, QWidget* parent)
     : QDialog(parent), tr_(tr), side_(side)
 {
-    const bool sales = side == TradeSide::Sales;
+    const bool sales = side == stock::TradeSide::Sales;
     const QString title = sales ? QStringLiteral("Toplu Stok Satış Analizi")
                                 : QStringLiteral("Toplu Stok Satınalma Analizi");
     setObjectName(sales ? QStringLiteral("TopStokAnalizFrm") : QStringLiteral("TopStkAlisAnFrm"));
@@ -81,18 +81,19 @@ void TTopStokAnalizBase::setBrand(int brandRefNo)
 
 bool TTopStokAnalizBase::buildReport(Report& report, QString* error)
 {
-    const QString name = side_ == TradeSide::Sales ? QStringLiteral(".\\frf\\topstokan.frf")
-                                                   : QStringLiteral(".\\frf\\topstkalis.frf");
+    const QString name = side_ == stock::TradeSide::Sales
+                             ? QStringLiteral(".\\frf\\topstokan.frf")
+                             : QStringLiteral(".\\frf\\topstkalis.frf");
     if (!report.load(programFolder(), name)) {
         *error = report.error();
         return false;
     }
-    const QList<BulkStockRow> rows = bulkStockAnalysis(
+    const QList<stock::BulkStockRow> rows = stock::bulkStockAnalysis(
         tr_, side_, from_->date(), to_->date(), analysis::boxKey(group_), analysis::boxKey(brand_));
     ReportDataset list({QStringLiteral("STOKREFNO"), QStringLiteral("STOKLOOK"),
                         QStringLiteral("MIKTAR"), QStringLiteral("BFIYAT"),
                         QStringLiteral("TUTAR")});
-    for (const BulkStockRow& r : rows)
+    for (const stock::BulkStockRow& r : rows)
         list.appendRow(
             {r.STOKREFNO, r.STOKLOOK, r.MIKTAR.toVariant(), r.BFIYAT, r.TUTAR.toVariant()});
     report.data().setDataset(QStringLiteral("StkList"), list);

@@ -16,7 +16,7 @@ class TTopStokAnalizBase : public QDialog
 {
     Q_OBJECT
 public:
-    TTopStokAnalizBase(Transaction& tr, TradeSide side, QWidget* parent);
+    TTopStokAnalizBase(Transaction& tr, stock::TradeSide side, QWidget* parent);
 
     void setRange(const QDate& from, const QDate& to);
     void setGroup(int groupRefNo);
@@ -29,7 +29,7 @@ public:
 
 private:
     Transaction& tr_;
-    TradeSide side_;
+    stock::TradeSide side_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QComboBox* group_ = nullptr;
@@ -41,7 +41,7 @@ class TTopStokAnalizFrm : public TTopStokAnalizBase
     Q_OBJECT
 public:
     explicit TTopStokAnalizFrm(Transaction& tr, QWidget* parent = nullptr)
-        : TTopStokAnalizBase(tr, TradeSide::Sales, parent)
+        : TTopStokAnalizBase(tr, stock::TradeSide::Sales, parent)
     {
     }
 };
@@ -51,7 +51,7 @@ class TTopStkAlisAnFrm : public TTopStokAnalizBase
     Q_OBJECT
 public:
     explicit TTopStkAlisAnFrm(Transaction& tr, QWidget* parent = nullptr)
-        : TTopStokAnalizBase(tr, TradeSide::Purchases, parent)
+        : TTopStokAnalizBase(tr, stock::TradeSide::Purchases, parent)
     {
     }
 };

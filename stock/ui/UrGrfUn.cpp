@@ -100,14 +100,14 @@ void TUrGrfFrm::setPiecesShown(bool shown)
 
 void TUrGrfFrm::list()
 {
-    ProductionFilter filter;
+    stock::ProductionFilter filter;
     filter.groupRefNo = analysis::boxKey(group_);
     filter.stockRefNo = analysis::boxKey(stock_);
     QVector<QVariantList> values;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        for (const MonthlyProductionRow& r :
-             monthlyProduction(tr_, session().WorkDate.year(), filter))
+        for (const stock::MonthlyProductionRow& r :
+             stock::monthlyProduction(tr_, session().WorkDate.year(), filter))
             values.append({r.AYADI, r.TOPMIK.toVariant(), r.TOPADET.toVariant()});
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();

@@ -170,14 +170,14 @@ void TUrRapFrm::setStock(int stockRefNo)
 
 void TUrRapFrm::list()
 {
-    ProductionFilter filter;
+    stock::ProductionFilter filter;
     filter.groupRefNo = analysis::boxKey(group_);
     filter.stockRefNo = analysis::boxKey(stock_);
     QVector<QVariantList> values;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        for (const ProductionAnalysisRow& r :
-             productionAnalysis(tr_, from_->date(), to_->date(), filter))
+        for (const stock::ProductionAnalysisRow& r :
+             stock::productionAnalysis(tr_, from_->date(), to_->date(), filter))
             values.append({r.STKREFNO, r.STOKLOOK, r.TSEVKMIK.toVariant(), r.TSEVKADET.toVariant(),
                            r.TDONMIK.toVariant(), r.TDONADET.toVariant(),
                            r.FARKMIKTAR.toVariant()});
@@ -280,13 +280,13 @@ void TUrRapDetayFrm::load()
 {
     product_->setText(detail_.productName);
     try {
-        details_ = productionDetail(tr_, detail_.productRefNo, detail_.from, detail_.to);
+        details_ = stock::productionDetail(tr_, detail_.productRefNo, detail_.from, detail_.to);
     } catch (const DbError& e) {
         details_.clear();
         showError(e);
     }
     QVector<QVariantList> values;
-    for (const ProductionDetailRow& r : details_)
+    for (const stock::ProductionDetailRow& r : details_)
         values.append(
             {r.STARIH, r.SEVKSERI, r.SEVKNO, r.SMIKTAR, r.DTARIH, r.DONSERI, r.DONNO, r.DMIKTAR});
     AnalizTmp.emptyTable();
@@ -297,7 +297,7 @@ QColor TUrRapDetayFrm::cellColour(int row, int column) const
 {
     if (row < 0 || row >= details_.size())
         return {};
-    const ProductionDetailRow& r = details_[row];
+    const stock::ProductionDetailRow& r = details_[row];
     const int orderQuantity = AnalizTmp.fieldIndex(QStringLiteral("SMIKTAR"));
     const int resultQuantity = AnalizTmp.fieldIndex(QStringLiteral("DMIKTAR"));
     const bool orderMarked = r.orderOutside(detail_.from);

@@ -76,7 +76,7 @@ private:
     Transaction& tr_;
     const Options detail_;
     MemTable AnalizTmp;
-    QList<ProductionDetailRow> details_;
+    QList<stock::ProductionDetailRow> details_;
     QLabel* product_ = nullptr;
     DataGrid* grid_ = nullptr;
 };

@@ -157,7 +157,7 @@ QComboBox* TUrunFrm::lineStockBox(int row) const
 
 void TUrunFrm::newRecipe()
 {
-    Recipe r;
+    stock::Recipe r;
     showRecipe(r);
     hasRecord_ = true;
     modified_ = false;
@@ -166,9 +166,9 @@ void TUrunFrm::newRecipe()
 
 bool TUrunFrm::openRecipe(int refNo)
 {
-    std::optional<Recipe> r;
+    std::optional<stock::Recipe> r;
     try {
-        r = RecipeStore(tr_).load(refNo);
+        r = stock::RecipeStore(tr_).load(refNo);
     } catch (const DbError& e) {
         production::showDbError(e);
         return false;
@@ -181,7 +181,7 @@ bool TUrunFrm::openRecipe(int refNo)
     return true;
 }
 
-void TUrunFrm::showRecipe(const Recipe& r)
+void TUrunFrm::showRecipe(const stock::Recipe& r)
 {
     loading_ = true;
     refNo_ = r.REFNO;
@@ -195,7 +195,7 @@ void TUrunFrm::showRecipe(const Recipe& r)
     showValue(adet_, r.ADET);
     grid_->setRowCount(0);
     for (int i = 0; i < r.lines.size(); ++i) {
-        const RecipeLine& l = r.lines[i];
+        const stock::RecipeLine& l = r.lines[i];
         grid_->insertRow(i);
         auto* box = new QComboBox(grid_);
         production::fillStockCombo(box, stocks_, true);
@@ -306,7 +306,7 @@ void TUrunFrm::chooseProduct(int stockRefNo)
     if (stockRefNo <= 0)
         return;
     try {
-        const int existing = RecipeStore(tr_).findByProduct(stockRefNo);
+        const int existing = stock::RecipeStore(tr_).findByProduct(stockRefNo);
         if (existing > 0 && existing != refNo_)
             openRecipe(existing);
     } catch (const DbError& e) {
@@ -329,9 +329,9 @@ void TUrunFrm::productFromStockList()
     }
 }
 
-Recipe TUrunFrm::currentRecipe() const
+stock::Recipe TUrunFrm::currentRecipe() const
 {
-    Recipe r;
+    stock::Recipe r;
     r.REFNO = refNo_;
     r.STOKREFNO = production::comboKey(product_);
     r.URETIMMIKTARI = Decimal::fromVariant(editValue(batch_));
@@ -342,7 +342,7 @@ Recipe TUrunFrm::currentRecipe() const
         const int stock = production::comboKey(lineStockBox(row));
         if (stock <= 0)
             continue;
-        RecipeLine l;
+        stock::RecipeLine l;
         l.SIRANO = r.lines.size() + 1;
         l.STKREFNO = stock;
         l.MIKTAR = production::cellNumber(grid_, row, ColMiktar);
@@ -359,7 +359,7 @@ Recipe TUrunFrm::currentRecipe() const
 
 void TUrunFrm::save()
 {
-    const Recipe r = currentRecipe();
+    const stock::Recipe r = currentRecipe();
     if (const auto refusal = recipe::saveRefusal(r)) {
         core::showRefusal(*refusal);
         return;
@@ -374,7 +374,7 @@ void TUrunFrm::save()
                     ShowMsgBox(recipe::duplicateProductMessage(), QStringLiteral("DİKKAT"));
                     return false;
                 }
-                refNo_ = RecipeStore(tr_).save(r);
+                refNo_ = stock::RecipeStore(tr_).save(r);
                 return true;
             },
             DoneMessage::Skip))
@@ -389,7 +389,7 @@ void TUrunFrm::remove()
         return;
     if (!production::confirmDelete(QStringLiteral("BU ÜRÜN TANIMLAMASI SİLİNECEK EMİN MİSİNİZ ?")))
         return;
-    if (!runDelete([&] { RecipeStore(tr_).remove(refNo_); }, DoneMessage::Skip))
+    if (!runDelete([&] { stock::RecipeStore(tr_).remove(refNo_); }, DoneMessage::Skip))
         return;
     loading_ = true;
     grid_->setRowCount(0);
@@ -411,7 +411,7 @@ bool TUrunFrm::buildReport(Report& report, QString* error) const
 {
     if (!production::loadReport(report, QStringLiteral(".\\FRF\\URUN.FRF"), error))
         return false;
-    const Recipe r = currentRecipe();
+    const stock::Recipe r = currentRecipe();
     ReportDataset head({QStringLiteral("STOKADI"), QStringLiteral("BIRIM"),
                         QStringLiteral("URETIMMIKTARI"), QStringLiteral("EN"),
                         QStringLiteral("BOY"), QStringLiteral("ADET")});
@@ -421,7 +421,7 @@ bool TUrunFrm::buildReport(Report& report, QString* error) const
     ReportDataset lines({QStringLiteral("SIRANO"), QStringLiteral("STOK"), QStringLiteral("MIKTAR"),
                          QStringLiteral("BIRIM"), QStringLiteral("EN"), QStringLiteral("BOY"),
                          QStringLiteral("ADET")});
-    for (const RecipeLine& l : r.lines)
+    for (const stock::RecipeLine& l : r.lines)
         lines.appendRow({l.SIRANO, production::stockName(stocks_, l.STKREFNO), l.MIKTAR.toVariant(),
                          production::stockUnit(stocks_, l.STKREFNO), l.EN, l.BOY, l.ADET});
     report.data().setDataset(QStringLiteral("Urun"), head);

@@ -41,12 +41,12 @@ public:
     void productFromStockList();
 
     // The recipe as the window would save it.
-    Recipe currentRecipe() const;
+    stock::Recipe currentRecipe() const;
     bool modified() const { return modified_; }
     bool hasRecord() const { return hasRecord_; }
 
 private:
-    void showRecipe(const Recipe& r);
+    void showRecipe(const stock::Recipe& r);
     void ensureTrailingLine();
     void lineChanged(int row, int column);
     void productMeasuresChanged();

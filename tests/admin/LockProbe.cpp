@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
         return static_cast<int>(mrOk);
     });
-    SingleInstance guard(QString::fromLocal8Bit(argv[1]));
+    platform::SingleInstance guard(QString::fromLocal8Bit(argv[1]));
     if (!ravon::claimSingleInstance(guard))
         return 0;
     std::printf("HELD\n");

@@ -35,7 +35,7 @@ TEST(ShippedTemplates, OpenAndSaveWithoutEditsGiveBackTheSameBytes)
 {
     for (const QString& path : shippedTemplates()) {
         SCOPED_TRACE(path.toStdString());
-        TemplateDocument doc;
+        designer::TemplateDocument doc;
         QString error;
         ASSERT_TRUE(doc.load(path, &error)) << error.toStdString();
         EXPECT_FALSE(doc.modified());
@@ -62,7 +62,7 @@ const QByteArray kUnusual =
 
 TEST(TemplateXmlKeeping, UnknownElementsAttributesQuotesAndBlanksSurvive)
 {
-    TemplateDocument doc;
+    designer::TemplateDocument doc;
     QString error;
     ASSERT_TRUE(doc.loadBytes(kUnusual, &error)) << error.toStdString();
     EXPECT_EQ(doc.bytes(), kUnusual);
@@ -80,7 +80,7 @@ TEST(TemplateXmlKeeping, UnknownElementsAttributesQuotesAndBlanksSurvive)
 
 TEST(TemplateXmlKeeping, ChangedValuesAreEscapedForTheirQuotes)
 {
-    TemplateDocument doc;
+    designer::TemplateDocument doc;
     QString error;
     ASSERT_TRUE(doc.loadBytes(kUnusual, &error));
     ASSERT_TRUE(
@@ -90,7 +90,7 @@ TEST(TemplateXmlKeeping, ChangedValuesAreEscapedForTheirQuotes)
         << doc.bytes().constData();
     EXPECT_TRUE(doc.bytes().contains(">A &amp; B &lt; C</text>"));
 
-    TemplateDocument again;
+    designer::TemplateDocument again;
     ASSERT_TRUE(again.loadBytes(doc.bytes(), &error)) << error.toStdString();
     EXPECT_EQ(again.node({0, 0})->attributeValue("tooltip"), QStringLiteral("it's <&>"));
     EXPECT_EQ(again.node({0, 0})->textContent(), QStringLiteral("A & B < C"));
@@ -113,7 +113,7 @@ class MalformedTemplate : public ::testing::TestWithParam<MalformedCase>
 
 TEST_P(MalformedTemplate, IsRefusedWithTheReason)
 {
-    TemplateDocument doc;
+    designer::TemplateDocument doc;
     QString error;
     EXPECT_FALSE(doc.loadBytes(GetParam().bytes, &error));
     EXPECT_FALSE(error.isEmpty());

@@ -40,11 +40,12 @@ protected:
         t.tr().commitRetaining();
         return key;
     }
-    CashReportResult run(const QDate& from, const QDate& to, int currency = 0, int salesPoint = 0)
+    expense::CashReportResult run(const QDate& from, const QDate& to, int currency = 0,
+                                  int salesPoint = 0)
     {
         warnings.clear();
-        return CashReport(t.tr()).compute({from, to, currency, salesPoint},
-                                          [this](const QString& m) { warnings << m; });
+        return expense::CashReport(t.tr()).compute({from, to, currency, salesPoint},
+                                                   [this](const QString& m) { warnings << m; });
     }
 
     TempDatabase t;
@@ -60,7 +61,7 @@ TEST_F(CashReportTest, BaseCurrencyReceiptAndExpensePayment)
 {
     gx::payment(t.tr(), g, rent, Day, 300, QStringLiteral("haziran"));
     ledger(finance::LedgerKind::TahsilatMakbuzu, Day, 0, 1000);
-    const CashReportResult r = run(Day.addDays(-9), Day);
+    const expense::CashReportResult r = run(Day.addDays(-9), Day);
     EXPECT_EQ(r.opening.shown(), Decimal(0));
     EXPECT_EQ(r.opening.mark(), QStringLiteral("[A]"));
     EXPECT_EQ(r.debitTotal, Decimal(1000));
@@ -86,7 +87,7 @@ TEST_F(CashReportTest, ForeignCurrencyDayGivesTheRealisedExchangeDifference)
     gx::payment(t.tr(), g, rent, Day, 100);
     t.tr().commitRetaining();
 
-    const CashReportResult r = run(Day, Day);
+    const expense::CashReportResult r = run(Day, Day);
     EXPECT_EQ(r.debitTotal, Decimal(3000));
     EXPECT_EQ(r.creditTotal, Decimal(2200));
     EXPECT_EQ(r.balance.shown(), Decimal(800));
@@ -102,7 +103,7 @@ TEST_F(CashReportTest, ForeignCurrencyDayGivesTheRealisedExchangeDifference)
     // The same day reported in USD: the base-currency payment is divided by the day's rate.
     fin::dailyRate(t.tr(), Day, usd, 32);
     t.tr().commitRetaining();
-    const CashReportResult u = run(Day, Day, usd);
+    const expense::CashReportResult u = run(Day, Day, usd);
     EXPECT_EQ(u.debitTotal, Decimal(100));
     EXPECT_EQ(u.creditTotal, dec("63.13")); // 60 USD and 100 TL / 32, to the cent
     EXPECT_TRUE(warnings.isEmpty());
@@ -118,7 +119,7 @@ TEST_F(CashReportTest, MovesBeforeTheRangeOnlyMakeTheOpeningBalance)
     // A cash-box row of a cheque collection is cash.
     ledger(finance::LedgerKind::CekTahsilati, Day, 0, 25, 0, finance::CashBoxRefNo);
 
-    const CashReportResult r = run(Day, Day);
+    const expense::CashReportResult r = run(Day, Day);
     EXPECT_EQ(r.opening.signedValue, Decimal(-380));
     EXPECT_EQ(r.opening.mark(), QStringLiteral("[B]"));
     ASSERT_EQ(r.rows.size(), 2);
@@ -127,7 +128,7 @@ TEST_F(CashReportTest, MovesBeforeTheRangeOnlyMakeTheOpeningBalance)
     EXPECT_EQ(r.balance.signedValue, Decimal(-355));
     EXPECT_EQ(r.position, QStringLiteral("355,00 TL"));
 
-    const CashReportResult day0 = run(Day.addDays(-1), Day.addDays(-1));
+    const expense::CashReportResult day0 = run(Day.addDays(-1), Day.addDays(-1));
     EXPECT_EQ(day0.opening.signedValue, Decimal(120));
     ASSERT_EQ(day0.rows.size(), 1);
 
@@ -141,11 +142,11 @@ TEST_F(CashReportTest, PointOfSaleConditionIsPartOfEveryRead)
     gx::payment(t.tr(), g, rent, Day, 7, {}, 3);
     gx::payment(t.tr(), g, rent, Day, 9, {}, 0);
 
-    const CashReportResult point = run(Day, Day, 0, 3);
+    const expense::CashReportResult point = run(Day, Day, 0, 3);
     EXPECT_EQ(point.debitTotal, Decimal(100));
     EXPECT_EQ(point.creditTotal, Decimal(7));
     EXPECT_EQ(point.position, QStringLiteral("93,00 TL"));
-    const CashReportResult none = run(Day, Day, 0, 0);
+    const expense::CashReportResult none = run(Day, Day, 0, 0);
     EXPECT_EQ(none.debitTotal, Decimal(40));
     EXPECT_EQ(none.creditTotal, Decimal(9));
 }
@@ -176,7 +177,7 @@ TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
             fin::dailyRate(t.tr(), Day, usd, *c.dayRate);
             t.tr().commitRetaining();
         }
-        const CashReportResult r = run(Day, Day, c.reportCurrency < 0 ? usd : tl);
+        const expense::CashReportResult r = run(Day, Day, c.reportCurrency < 0 ? usd : tl);
         EXPECT_EQ(warnings.size(), c.warnings);
         if (!warnings.isEmpty()) {
             EXPECT_EQ(warnings[0], QStringLiteral("10.06.2026 tarihli kur bilgileri girilmemiş !\n"
@@ -272,7 +273,7 @@ TEST_F(CashReportTest, GeneratedMovesMatchExactRationals)
                 credit += out;
             }
         }
-        const CashReportResult r = run(from, to, report);
+        const expense::CashReportResult r = run(from, to, report);
         EXPECT_EQ(RoundToHundredths(r.opening.signedValue), opening);
         EXPECT_EQ(RoundToHundredths(r.debitTotal), debit);
         EXPECT_EQ(RoundToHundredths(r.creditTotal), credit);
@@ -286,7 +287,7 @@ TEST(CashCurrencyCheck, ExchangeDifferenceMatchesExactRationals)
 {
     QRandomGenerator rng(4405);
     for (int i = 0; i < 10000; ++i) {
-        CashCurrencyCheck c;
+        expense::CashCurrencyCheck c;
         c.DVZBORC = exact::randomDecimal(rng, 100'000'000, 2);
         if (c.DVZBORC.isZero())
             c.DVZBORC = 1;
@@ -300,7 +301,7 @@ TEST(CashCurrencyCheck, ExchangeDifferenceMatchesExactRationals)
     }
     // Exact halves go up: 2 units received for 0.01, 1 still held, is 0.005 held; less a
     // converted balance of 0 it is 0.01, less one of 0.01 it is -0.005, so 0.
-    CashCurrencyCheck half;
+    expense::CashCurrencyCheck half;
     half.DVZBORC = 2;
     half.DVZALACAK = 1;
     half.BORC = Decimal::fromUnits(100);
@@ -308,7 +309,7 @@ TEST(CashCurrencyCheck, ExchangeDifferenceMatchesExactRationals)
     EXPECT_EQ(half.kurFarkiHundredths(), 1);
     half.ALACAK = 0;
     EXPECT_EQ(half.kurFarkiHundredths(), 0);
-    EXPECT_EQ(CashCurrencyCheck().kurFarkiHundredths(), 0);
+    EXPECT_EQ(expense::CashCurrencyCheck().kurFarkiHundredths(), 0);
 }
 
 // "Gerçekleşmiş Kur Farkı" sums the currencies' unrounded differences and rounds the sum once:
@@ -318,7 +319,7 @@ TEST(CashCurrencyCheck, ExchangeDifferenceMatchesExactRationals)
 TEST(CashCurrencyCheck, ReportDifferenceSumsUnroundedValuesAndRoundsOnce)
 {
     const auto check = [](qint64 dvzBorc, qint64 dvzAlacak, qint64 borcUnits, qint64 alacakUnits) {
-        CashCurrencyCheck c;
+        expense::CashCurrencyCheck c;
         c.DVZBORC = Decimal::fromUnits(dvzBorc);
         c.DVZALACAK = Decimal::fromUnits(dvzAlacak);
         c.BORC = Decimal::fromUnits(borcUnits);
@@ -327,23 +328,23 @@ TEST(CashCurrencyCheck, ReportDifferenceSumsUnroundedValuesAndRoundsOnce)
     };
     // Half the currency still held, the converted balance 0 (FARK = 0): the difference is
     // BORC x DVZFARK / DVZBORC, half of BORC.
-    const CashCurrencyCheck a = check(20000, 10000, 80, 80); // 0,008 / 2 = 0,004
-    const CashCurrencyCheck b = check(20000, 10000, 60, 60); // 0,003
+    const expense::CashCurrencyCheck a = check(20000, 10000, 80, 80); // 0,008 / 2 = 0,004
+    const expense::CashCurrencyCheck b = check(20000, 10000, 60, 60); // 0,003
     EXPECT_EQ(a.kurFarkiHundredths() + b.kurFarkiHundredths(), 0);
-    EXPECT_EQ(exchangeDifferenceHundredths({a, b}), 1);
+    EXPECT_EQ(expense::exchangeDifferenceHundredths({a, b}), 1);
     // Thirds: 0,01 x 2/3 three times, each 0,00666… (0,01 rounded), together 0,02 exactly.
-    const CashCurrencyCheck third = check(30000, 10000, 100, 100);
-    EXPECT_EQ(exchangeDifferenceHundredths({third, third, third}), 2);
-    EXPECT_EQ(exchangeDifferenceHundredths({}), 0);
-    EXPECT_EQ(exchangeDifferenceHundredths({CashCurrencyCheck()}), 0);
+    const expense::CashCurrencyCheck third = check(30000, 10000, 100, 100);
+    EXPECT_EQ(expense::exchangeDifferenceHundredths({third, third, third}), 2);
+    EXPECT_EQ(expense::exchangeDifferenceHundredths({}), 0);
+    EXPECT_EQ(expense::exchangeDifferenceHundredths({expense::CashCurrencyCheck()}), 0);
 
     QRandomGenerator rng(5804);
     for (int i = 0; i < 5000; ++i) {
-        QList<CashCurrencyCheck> currencies;
+        QList<expense::CashCurrencyCheck> currencies;
         mpq_class expected = 0;
         const int count = 1 + static_cast<int>(rng.bounded(6));
         for (int k = 0; k < count; ++k) {
-            CashCurrencyCheck c;
+            expense::CashCurrencyCheck c;
             c.DVZBORC = exact::randomDecimal(rng, 100'000'000'000, 4);
             c.DVZALACAK = exact::randomDecimal(rng, 100'000'000'000, 4);
             c.BORC = exact::randomDecimal(rng, 1'000'000'000'000, 4);
@@ -356,7 +357,8 @@ TEST(CashCurrencyCheck, ReportDifferenceSumsUnroundedValuesAndRoundsOnce)
                                 (exact::of(c.DVZBORC) - exact::of(c.DVZALACAK)) -
                             (exact::of(c.BORC) - exact::of(c.ALACAK));
         }
-        ASSERT_EQ(exchangeDifferenceHundredths(currencies), exact::roundHalfUp(expected, 2))
+        ASSERT_EQ(expense::exchangeDifferenceHundredths(currencies),
+                  exact::roundHalfUp(expected, 2))
             << "report " << i;
     }
 }

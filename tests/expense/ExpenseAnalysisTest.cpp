@@ -56,16 +56,16 @@ protected:
 
     void accrual(int item, const QDate& day, double quantity)
     {
-        Accrual a;
+        expense::Accrual a;
         a.GIDERGRPREFNO = general;
         a.GIDERREFNO = item;
         a.TARIH = day;
         a.MIKTAR = Decimal::fromDouble(quantity);
         a.TUTAR = 1;
-        ExpenseSlips(t.tr()).saveAccrual(a);
+        expense::ExpenseSlips(t.tr()).saveAccrual(a);
     }
 
-    static void expectShares(const ExpenseShares& got, const QList<ShareRow>& rows,
+    static void expectShares(const expense::ExpenseShares& got, const QList<ShareRow>& rows,
                              const Decimal& total)
     {
         EXPECT_EQ(got.total, total);
@@ -129,7 +129,7 @@ TEST_F(ExpenseAnalysisTest, SharesPerGroupOverARange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpenseAnalysis a(t.tr());
+        expense::ExpenseAnalysis a(t.tr());
         expectShares(a.byGroup(c.from, c.to), c.rows, c.total);
         EXPECT_EQ(a.total(c.from, c.to), c.total);
     }
@@ -137,7 +137,7 @@ TEST_F(ExpenseAnalysisTest, SharesPerGroupOverARange)
 
 TEST_F(ExpenseAnalysisTest, SharesPerItemOfOneGroup)
 {
-    ExpenseAnalysis a(t.tr());
+    expense::ExpenseAnalysis a(t.tr());
     expectShares(a.byItem(general, QDate(2024, 3, 1), QDate(2024, 3, 31)),
                  {{"KİRA", "1000", "1250.50"}, {"ELEKTRİK", "250.50", "1250.50"}}, dec("1250.50"));
     expectShares(a.byItem(water, QDate(2024, 3, 1), QDate(2024, 3, 31)), {{"ŞEBEKE", "300", "300"}},
@@ -164,15 +164,16 @@ TEST_F(ExpenseAnalysisTest, TwelveMonthsOfTheYear)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<ExpenseMonth> got = ExpenseAnalysis(t.tr()).byMonth(2024, c.group);
+        const QList<expense::ExpenseMonth> got =
+            expense::ExpenseAnalysis(t.tr()).byMonth(2024, c.group);
         ASSERT_EQ(got.size(), 12);
         for (int m = 0; m < 12; ++m) {
-            EXPECT_EQ(got[m].month, turkishMonthNames()[m]);
+            EXPECT_EQ(got[m].month, expense::turkishMonthNames()[m]);
             EXPECT_EQ(got[m].amount, decs(c.months)[m]) << m + 1;
         }
     }
-    EXPECT_EQ(turkishMonthNames().first(), QStringLiteral("Ocak"));
-    EXPECT_EQ(turkishMonthNames().last(), QStringLiteral("Aralık"));
+    EXPECT_EQ(expense::turkishMonthNames().first(), QStringLiteral("Ocak"));
+    EXPECT_EQ(expense::turkishMonthNames().last(), QStringLiteral("Aralık"));
 }
 
 TEST_F(ExpenseAnalysisTest, OneItemsQuantityAgainstItsSpendingByMonth)
@@ -196,14 +197,15 @@ TEST_F(ExpenseAnalysisTest, OneItemsQuantityAgainstItsSpendingByMonth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<ExpenseItemMonth> got = ExpenseAnalysis(t.tr()).itemByMonth(c.item, 2024);
+        const QList<expense::ExpenseItemMonth> got =
+            expense::ExpenseAnalysis(t.tr()).itemByMonth(c.item, 2024);
         ASSERT_EQ(got.size(), 12);
         for (int m = 0; m < 12; ++m) {
             EXPECT_EQ(got[m].quantity, decs(c.quantities)[m]) << m + 1;
             EXPECT_EQ(got[m].expense, decs(c.expenses)[m]) << m + 1;
         }
     }
-    EXPECT_TRUE(ExpenseAnalysis(t.tr()).itemByMonth(0, 2024).isEmpty());
+    EXPECT_TRUE(expense::ExpenseAnalysis(t.tr()).itemByMonth(0, 2024).isEmpty());
 }
 
 } // namespace

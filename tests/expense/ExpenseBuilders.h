@@ -11,40 +11,40 @@ namespace gx {
 
 inline int group(Transaction& tr, const QString& name)
 {
-    ExpenseGroup g{0, name, {}};
-    return ExpenseDefinitions(tr).saveGroup(g);
+    expense::ExpenseGroup g{0, name, {}};
+    return expense::ExpenseDefinitions(tr).saveGroup(g);
 }
 
 inline int item(Transaction& tr, int group, const QString& name, const QString& barcode = {})
 {
-    ExpenseItem i{0, group, name, {}, barcode};
-    return ExpenseDefinitions(tr).saveItem(i);
+    expense::ExpenseItem i{0, group, name, {}, barcode};
+    return expense::ExpenseDefinitions(tr).saveItem(i);
 }
 
 inline int accrual(Transaction& tr, int group, int item, const QDate& day, double amount,
                    const QString& text = {})
 {
-    Accrual a;
+    expense::Accrual a;
     a.GIDERGRPREFNO = group;
     a.GIDERREFNO = item;
     a.TARIH = day;
     a.TUTAR = Decimal::fromDouble(amount);
     a.ACK = text;
-    return ExpenseSlips(tr).saveAccrual(a);
+    return expense::ExpenseSlips(tr).saveAccrual(a);
 }
 
 inline int payment(Transaction& tr, int group, int item, const QDate& day, double amount,
                    const QString& text = {}, int salesPoint = 0)
 {
-    ExpenseMove m{0, day, item, group, text, Decimal::fromDouble(amount), salesPoint};
-    return ExpenseSlips(tr).savePayment(m);
+    expense::ExpenseMove m{0, day, item, group, text, Decimal::fromDouble(amount), salesPoint};
+    return expense::ExpenseSlips(tr).savePayment(m);
 }
 
 inline int debit(Transaction& tr, int group, int item, const QDate& day, double amount,
                  const QString& text = {})
 {
-    ExpenseMove m{0, day, item, group, text, Decimal::fromDouble(amount), 0};
-    return ExpenseSlips(tr).saveDebit(m);
+    expense::ExpenseMove m{0, day, item, group, text, Decimal::fromDouble(amount), 0};
+    return expense::ExpenseSlips(tr).saveDebit(m);
 }
 
 inline int count(Transaction& tr, const QString& sql, const QVariantMap& params = {})

@@ -32,8 +32,8 @@ protected:
     void TearDown() override { resetSession(); }
 
     TempDatabase t;
-    ExpenseDefinitions defs{t.tr()};
-    ExpenseSlips slips{t.tr()};
+    expense::ExpenseDefinitions defs{t.tr()};
+    expense::ExpenseSlips slips{t.tr()};
 };
 
 TEST_F(ExpenseDefinitionsTest, DeletesAreRefusedWhileAnythingRefersToTheGroupOrItem)
@@ -117,7 +117,7 @@ TEST_F(ExpenseDefinitionsTest, ProductsByNameAndSalesPerPersonInTheRange)
     const int paint =
         testrows::row(tr, QStringLiteral("STOK"), {{QStringLiteral("STOKADI"), "Boya"}});
     NamedKeys products;
-    for (const NamedKey& k : PersonnelProduction(tr).products())
+    for (const NamedKey& k : expense::PersonnelProduction(tr).products())
         if (k.refNo == screw || k.refNo == paint)
             products.append(k);
     EXPECT_EQ(products,
@@ -143,7 +143,7 @@ TEST_F(ExpenseDefinitionsTest, ProductsByNameAndSalesPerPersonInTheRange)
     invoice(zeynep, Day.addDays(1), 1, 5);
     invoice(can, Day, 3, 1);
     invoice(can, Day.addDays(40), 100, 1); // outside the range
-    const auto sales = PersonnelProduction(tr).salesByPerson(Day, Day.addDays(5));
+    const auto sales = expense::PersonnelProduction(tr).salesByPerson(Day, Day.addDays(5));
     ASSERT_EQ(sales.size(), 2);
     EXPECT_EQ(sales[0].value(QStringLiteral("KALEMADI")).toString(), QStringLiteral("Can"));
     EXPECT_EQ(sales[0].value(QStringLiteral("PERSONEL")).toInt(), can);
@@ -194,7 +194,7 @@ TEST_F(ExpenseDefinitionsTest, SalesPerPersonAgreeWithExactSumsOfGeneratedLines)
         testrows::row(tr, QStringLiteral("STKHAREKET"), line);
         expected[person] += amount * (1 - exact::of(discount) / 100);
     }
-    const auto sales = PersonnelProduction(tr).salesByPerson(Day, Day);
+    const auto sales = expense::PersonnelProduction(tr).salesByPerson(Day, Day);
     ASSERT_EQ(sales.size(), 3);
     for (int i = 0; i < 3; ++i) {
         const int person = sales[i].value(QStringLiteral("PERSONEL")).toInt();
@@ -209,12 +209,13 @@ TEST_F(ExpenseDefinitionsTest, ZeroPaymentIsRefusedAndNothingIsStored)
 {
     const int g = gx::group(t.tr(), QStringLiteral("G"));
     const int i = gx::item(t.tr(), g, QStringLiteral("I"));
-    ExpenseMove zero{0, Day, i, g, {}, Decimal::fromCText(QStringLiteral("0.001")).value(), 0};
+    expense::ExpenseMove zero{0, Day, i, g, {}, Decimal::fromCText(QStringLiteral("0.001")).value(),
+                              0};
     try {
         slips.savePayment(zero);
         FAIL() << "saved";
     } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), zeroPaymentMessage());
+        EXPECT_EQ(QString::fromUtf8(e.what()), expense::zeroPaymentMessage());
     }
     EXPECT_EQ(gx::count(t.tr(), QStringLiteral("select count(*) from GIDODEME")), 0);
 }
@@ -258,7 +259,7 @@ TEST_F(ExpenseDefinitionsTest, DebitListLeavesOutTheRowsOfTransferVouchers)
     // Neither the debit window's edit nor its delete reaches a voucher's row.
     const int voucherRow = gx::count(
         t.tr(), QStringLiteral("select REFNO from GIDBORC where CRVIRMAN = :K"), {{"K", key}});
-    ExpenseMove hijack{voucherRow, Day, i, g, {}, 1, 0};
+    expense::ExpenseMove hijack{voucherRow, Day, i, g, {}, 1, 0};
     slips.saveDebit(hijack);
     slips.removeDebit(voucherRow);
     EXPECT_EQ(gx::count(t.tr(), QStringLiteral("select ODTUTAR from GIDBORC where REFNO = :K"),

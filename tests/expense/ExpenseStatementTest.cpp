@@ -19,16 +19,16 @@ QDate d(int month, int day)
     return QDate(2026, month, day);
 }
 
-ExpenseMovement mv(const QDate& day, double amount, const QString& text)
+expense::ExpenseMovement mv(const QDate& day, double amount, const QString& text)
 {
-    return ExpenseMovement{day, 1, 7, Decimal::fromDouble(amount), text};
+    return expense::ExpenseMovement{day, 1, 7, Decimal::fromDouble(amount), text};
 }
 
 // The rows as "text:B|A amount", in order.
-QStringList shown(const ExpenseStatementResult& r)
+QStringList shown(const expense::ExpenseStatementResult& r)
 {
     QStringList out;
-    for (const ExpenseStatementRow& row : r.rows)
+    for (const expense::ExpenseStatementRow& row : r.rows)
         out << row.ACK + (row.BORC != 0 ? QStringLiteral(":B") : QStringLiteral(":A")) +
                    (row.BORC != 0 ? row.BORC : row.ALACAK).toCText();
     return out;
@@ -37,7 +37,7 @@ QStringList shown(const ExpenseStatementResult& r)
 struct MergeCase
 {
     const char* name;
-    ExpenseStatementInput in;
+    expense::ExpenseStatementInput in;
     QDate from;
     QStringList rows;
     Decimal opening;
@@ -56,7 +56,7 @@ class ExpenseStatementMerge : public ::testing::TestWithParam<MergeCase>
 TEST_P(ExpenseStatementMerge, OrdersRowsAndCarriesTheOpeningBalance)
 {
     const MergeCase& c = GetParam();
-    const ExpenseStatementResult r = computeExpenseStatement(c.in, c.from);
+    const expense::ExpenseStatementResult r = expense::computeExpenseStatement(c.in, c.from);
     EXPECT_EQ(shown(r), c.rows);
     EXPECT_EQ(r.opening.signedValue, c.opening);
     EXPECT_EQ(r.closing.signedValue, c.closing);
@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExpenseStatementMarks, MoreDebitThanCreditShowsPositiveWithB)
 {
-    const ExpenseStatementResult r =
-        computeExpenseStatement({{mv(d(3, 5), 100, "f")}, {mv(d(3, 6), 250, "ö")}, {}}, d(3, 1));
+    const expense::ExpenseStatementResult r = expense::computeExpenseStatement(
+        {{mv(d(3, 5), 100, "f")}, {mv(d(3, 6), 250, "ö")}, {}}, d(3, 1));
     EXPECT_EQ(r.closing.shown(), Decimal(150));
     EXPECT_EQ(r.closing.mark(), QStringLiteral("[B]"));
     EXPECT_EQ(r.closing.printType(), 1);
@@ -140,7 +140,7 @@ TEST(ExpenseStatementMarks, TextIsTheShownValueAndItsMark)
          {Case{Decimal::fromHundredths(-123450), "1.234,50 [B]"}, Case{Decimal(600), "600,00 [A]"},
           Case{Decimal(), "0,00 [A]"}, Case{Decimal::fromHundredths(-5), "0,05 [B]"}}) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(MarkedBalance{c.value}.text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(expense::MarkedBalance{c.value}.text(), QString::fromUtf8(c.text));
     }
 }
 
@@ -151,13 +151,13 @@ TEST(ExpenseStatementProperty, BalancesMatchExactRationals)
 {
     QRandomGenerator rng(4406);
     for (int i = 0; i < 10000; ++i) {
-        ExpenseStatementInput in;
+        expense::ExpenseStatementInput in;
         const QDate from = d(3, 1).addDays(int(rng.bounded(30)));
-        const auto generate = [&](QList<ExpenseMovement>& list) {
+        const auto generate = [&](QList<expense::ExpenseMovement>& list) {
             QDate day = d(2, 1);
             for (int k = int(rng.bounded(6)); k > 0; --k) {
                 day = day.addDays(int(rng.bounded(15)));
-                list << ExpenseMovement{
+                list << expense::ExpenseMovement{
                     day, 1, 7, exact::randomDecimal(rng, 1'000'000'000, 4, true), {}};
             }
         };
@@ -167,9 +167,10 @@ TEST(ExpenseStatementProperty, BalancesMatchExactRationals)
 
         qint64 opening = 0, credit = 0, debit = 0;
         int rows = 0;
-        for (const QList<ExpenseMovement>* list : {&in.accruals, &in.payments, &in.debits}) {
+        for (const QList<expense::ExpenseMovement>* list :
+             {&in.accruals, &in.payments, &in.debits}) {
             const int sign = list == &in.accruals ? 1 : -1;
-            for (const ExpenseMovement& m : *list) {
+            for (const expense::ExpenseMovement& m : *list) {
                 const qint64 cents = exact::roundHalfUp(exact::of(m.TUTAR), 2);
                 if (m.TARIH < from) {
                     opening += sign * cents;
@@ -179,7 +180,7 @@ TEST(ExpenseStatementProperty, BalancesMatchExactRationals)
                 }
             }
         }
-        const ExpenseStatementResult r = computeExpenseStatement(in, from);
+        const expense::ExpenseStatementResult r = expense::computeExpenseStatement(in, from);
         ASSERT_EQ(r.rows.size(), rows) << "case " << i;
         ASSERT_EQ(r.opening.signedValue, Decimal::fromHundredths(opening)) << "case " << i;
         ASSERT_EQ(r.creditTotal, Decimal::fromHundredths(credit)) << "case " << i;
@@ -213,7 +214,7 @@ TEST_F(ExpenseStatementDbTest, GroupOrItemSelectsTheRowsAndNamesTheirItems)
     gx::payment(t.tr(), other, fuel, d(3, 7), 55);
     gx::payment(t.tr(), g, rent, d(4, 2), 99); // after the range
 
-    ExpenseStatement st(t.tr());
+    expense::ExpenseStatement st(t.tr());
     const auto whole = st.compute(g, 0, d(3, 1), d(3, 31));
     ASSERT_EQ(whole.rows.size(), 3);
     EXPECT_EQ(whole.rows[0].KALEM, QStringLiteral("KİRA"));
@@ -250,12 +251,12 @@ TEST_F(ExpenseStatementDbTest, DevirRowsCountInTheStatementButNotAsCash)
             gx::accrual(t.tr(), g, rent, d(1, 1), 500, c.text);
         else
             gx::debit(t.tr(), g, rent, d(1, 1), 500, c.text);
-        const auto st = ExpenseStatement(t.tr()).compute(g, rent, d(1, 1), d(1, 31));
+        const auto st = expense::ExpenseStatement(t.tr()).compute(g, rent, d(1, 1), d(1, 31));
         ASSERT_EQ(st.rows.size(), 1);
         EXPECT_EQ(st.rows[0].ACK, c.text);
         EXPECT_EQ(st.closing.signedValue, Decimal(c.accrual ? 500 : -500));
 
-        const auto cash = CashReport(t.tr()).compute({d(1, 1), d(1, 31), 0, 0});
+        const auto cash = expense::CashReport(t.tr()).compute({d(1, 1), d(1, 31), 0, 0});
         EXPECT_TRUE(cash.rows.isEmpty());
         EXPECT_EQ(cash.balance.signedValue, Decimal(0));
         EXPECT_TRUE(cash.position.isEmpty());

@@ -36,7 +36,7 @@ protected:
         const auto rows = production.counts(Day, product);
         double sum = 0;
         int found = 0;
-        for (const ProductionCount& c : rows)
+        for (const expense::ProductionCount& c : rows)
             if (c.PERREFNO == person) {
                 sum += c.MIKTAR.toDouble();
                 ++found;
@@ -46,7 +46,7 @@ protected:
     }
 
     TempDatabase t;
-    PersonnelProduction production{t.tr()};
+    expense::PersonnelProduction production{t.tr()};
     int staff = gx::group(t.tr(), QStringLiteral("PERSONEL"));
     int office = gx::group(t.tr(), QStringLiteral("OFİS"));
     int ali = gx::item(t.tr(), staff, QStringLiteral("ALİ"), QStringLiteral("900000000011"));
@@ -84,9 +84,9 @@ TEST_F(PersonnelProductionTest, BarcodeChecks)
     };
     const QList<Case> cases{
         {"empty", {}, ali, {}, {}},
-        {"eleven", QStringLiteral("90000000001"), 0, {}, barcodeLengthMessage()},
-        {"thirteen", QStringLiteral("9000000000111"), 0, {}, barcodeLengthMessage()},
-        {"another's", QStringLiteral("900000000022"), ali, {}, barcodeDuplicateMessage()},
+        {"eleven", QStringLiteral("90000000001"), 0, {}, expense::barcodeLengthMessage()},
+        {"thirteen", QStringLiteral("9000000000111"), 0, {}, expense::barcodeLengthMessage()},
+        {"another's", QStringLiteral("900000000022"), ali, {}, expense::barcodeDuplicateMessage()},
         {"own kept", QStringLiteral("900000000011"), ali, QStringLiteral("900000000011"), {}},
         {"new unique", QStringLiteral("900000000099"), 0, QStringLiteral("900000000099"), {}},
     };
@@ -102,21 +102,23 @@ TEST_F(PersonnelProductionTest, ScansAddToOneRowPerPersonDayAndProduct)
 {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(production.scan(QStringLiteral("900000000011"), staff, Day, chair, 1).outcome,
-                  ScanOutcome::PersonCounted);
+                  expense::ScanOutcome::PersonCounted);
     EXPECT_DOUBLE_EQ(quantity(ali, chair), 3);
     production.scan(QStringLiteral("900000000022"), staff, Day, chair, 5);
     EXPECT_DOUBLE_EQ(quantity(veli, chair), 5);
 
     // A product's barcode (any case) chooses the product; nothing is counted.
-    const ScanResult product = production.scan(QStringLiteral("masa-1"), staff, Day, chair, 1);
-    EXPECT_EQ(product.outcome, ScanOutcome::ProductChosen);
+    const expense::ScanResult product =
+        production.scan(QStringLiteral("masa-1"), staff, Day, chair, 1);
+    EXPECT_EQ(product.outcome, expense::ScanOutcome::ProductChosen);
     EXPECT_EQ(product.productRefNo, table);
     // Unknown codes and persons of another group count nothing.
     EXPECT_EQ(production.scan(QStringLiteral("123"), staff, Day, chair, 1).outcome,
-              ScanOutcome::NotFound);
+              expense::ScanOutcome::NotFound);
     EXPECT_EQ(production.scan(QStringLiteral("900000000033"), staff, Day, chair, 1).outcome,
-              ScanOutcome::NotFound);
-    EXPECT_EQ(production.scan(QString(), staff, Day, chair, 1).outcome, ScanOutcome::Nothing);
+              expense::ScanOutcome::NotFound);
+    EXPECT_EQ(production.scan(QString(), staff, Day, chair, 1).outcome,
+              expense::ScanOutcome::Nothing);
     EXPECT_EQ(gx::count(t.tr(), QStringLiteral("select count(*) from PERURETIM")), 2);
     EXPECT_DOUBLE_EQ(quantity(ali, chair), 3);
 }
@@ -124,12 +126,14 @@ TEST_F(PersonnelProductionTest, ScansAddToOneRowPerPersonDayAndProduct)
 TEST_F(PersonnelProductionTest, AScanAddsToWhatAnotherStationStoredMeanwhile)
 {
     production.scan(QStringLiteral("900000000011"), staff, Day, chair, 2);
-    const QList<ProductionCount> seen = production.counts(Day, chair); // this station's copy
+    const QList<expense::ProductionCount> seen =
+        production.counts(Day, chair); // this station's copy
 
     Database other;
     other.attach(t.params());
     Transaction otherTr(other);
-    PersonnelProduction(otherTr).scan(QStringLiteral("900000000011"), staff, Day, chair, 4);
+    expense::PersonnelProduction(otherTr).scan(QStringLiteral("900000000011"), staff, Day, chair,
+                                               4);
 
     production.scan(QStringLiteral("900000000011"), staff, Day, chair, 1);
     ASSERT_EQ(seen.size(), 1);
@@ -147,7 +151,8 @@ TEST_F(PersonnelProductionTest, AScanFromAnotherStationArrivesAsPerEvent)
     Database other;
     other.attach(t.params());
     Transaction otherTr(other);
-    PersonnelProduction(otherTr).scan(QStringLiteral("900000000022"), staff, Day, chair, 1);
+    expense::PersonnelProduction(otherTr).scan(QStringLiteral("900000000022"), staff, Day, chair,
+                                               1);
     ASSERT_TRUE(spy.wait(10000));
     EXPECT_EQ(spy.last().at(0).toString(), QStringLiteral("PER_EVENT"));
     t.db().stopListening({QStringLiteral("PER_EVENT")});

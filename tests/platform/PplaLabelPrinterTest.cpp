@@ -26,7 +26,7 @@ TEST(PplaLabelPrinter, JobIsGatheredPrivatelyAndAddedToTheDestination)
 {
     QTemporaryDir out;
     const QString destination = out.filePath(QStringLiteral("yazici.prn"));
-    PplaLabelPrinter p(destination);
+    platform::PplaLabelPrinter p(destination);
     ASSERT_EQ(p.A_CreatePrn(1, QStringLiteral("ppla.txt")), 0);
     const QFileInfo job(p.jobFilePath());
     EXPECT_EQ(job.fileName(), QStringLiteral("ppla.txt"));
@@ -59,7 +59,7 @@ TEST(PplaLabelPrinter, JobIsGatheredPrivatelyAndAddedToTheDestination)
 TEST(PplaLabelPrinter, FailuresAnswerACode)
 {
     QTemporaryDir out;
-    PplaLabelPrinter p(out.filePath(QStringLiteral("x.prn")));
+    platform::PplaLabelPrinter p(out.filePath(QStringLiteral("x.prn")));
     EXPECT_EQ(p.A_Set_Darkness(12), LabelPrinterStatus::NotOpen);
     EXPECT_EQ(p.A_Print_Out(1, 1, 1, 1), LabelPrinterStatus::NotOpen);
     EXPECT_EQ(p.A_ClosePrn(), LabelPrinterStatus::NotOpen);
@@ -74,11 +74,11 @@ TEST(PplaLabelPrinter, FailuresAnswerACode)
     EXPECT_EQ(p.A_ClosePrn(), 0);
 
     // A destination that cannot be written fails the close, not silently.
-    PplaLabelPrinter missing(out.filePath(QStringLiteral("yok/yazici.prn")));
+    platform::PplaLabelPrinter missing(out.filePath(QStringLiteral("yok/yazici.prn")));
     ASSERT_EQ(missing.A_CreatePrn(1, QStringLiteral("ppla.txt")), 0);
     ASSERT_EQ(missing.A_Print_Out(1, 1, 1, 1), 0);
     EXPECT_EQ(missing.A_ClosePrn(), LabelPrinterStatus::WriteFailed);
-    PplaLabelPrinter unset{QString()};
+    platform::PplaLabelPrinter unset{QString()};
     EXPECT_EQ(unset.A_CreatePrn(1, QStringLiteral("ppla.txt")), LabelPrinterStatus::OpenFailed);
 }
 
@@ -106,7 +106,7 @@ TEST(PplaLabelPrinter, ADeviceThatDoesNotReadFailsTheCloseWithinTheTimeLimit)
             c.reader ? ::open(QFile::encodeName(device).constData(), O_RDONLY | O_NONBLOCK) : -1;
         ASSERT_EQ(reader >= 0, c.reader) << c.name;
 
-        PplaLabelPrinter p(device, limitMs);
+        platform::PplaLabelPrinter p(device, limitMs);
         ASSERT_EQ(p.A_CreatePrn(1, QStringLiteral("ppla.txt")), 0) << c.name;
         for (int i = 0; i < c.labels; ++i) {
             ASSERT_EQ(p.A_Prn_Text_TrueType(10, 10, 24, QString(), 1, 400, 0, 0, 0,
@@ -148,5 +148,5 @@ TEST(PplaLabelPrinter, EveryCodeHasATurkishText)
         {-99, "Bilinmeyen yazıcı hatası"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(labelPrinterStatusText(c.code), QString::fromUtf8(c.text)) << c.code;
+        EXPECT_EQ(platform::labelPrinterStatusText(c.code), QString::fromUtf8(c.text)) << c.code;
 }

@@ -115,12 +115,13 @@ class ProductionAnalysisCaseTest : public ProductionAnalysisTest,
 TEST_P(ProductionAnalysisCaseTest, OrderedAgainstProducedPerProduct)
 {
     const AnalysisCase& c = GetParam();
-    ProductionFilter filter;
+    stock::ProductionFilter filter;
     if (c.byGroup)
         filter.groupRefNo = group;
     if (c.bySandalye)
         filter.stockRefNo = sandalye;
-    const QList<ProductionAnalysisRow> rows = productionAnalysis(db.tr(), from, to, filter);
+    const QList<stock::ProductionAnalysisRow> rows =
+        stock::productionAnalysis(db.tr(), from, to, filter);
     ASSERT_EQ(rows.size(), static_cast<int>(c.rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const auto& [name, ordered, pieces, produced, difference] = c.rows[i];
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProductionAnalysisTest, DetailMarksOrdersBeforeAndResultsAfterThePeriod)
 {
-    const QList<ProductionDetailRow> rows = productionDetail(db.tr(), masa, from, to);
+    const QList<stock::ProductionDetailRow> rows = stock::productionDetail(db.tr(), masa, from, to);
     ASSERT_EQ(rows.size(), 3);
     // Results of the period in date order with their orders, then the order not met yet.
     struct Expected
@@ -181,7 +182,7 @@ TEST_F(ProductionAnalysisTest, DetailMarksOrdersBeforeAndResultsAfterThePeriod)
 
 TEST_F(ProductionAnalysisTest, MonthlyProductionWithAndWithoutAGroup)
 {
-    const QList<MonthlyProductionRow> all = monthlyProduction(db.tr(), 2026, {});
+    const QList<stock::MonthlyProductionRow> all = stock::monthlyProduction(db.tr(), 2026, {});
     ASSERT_EQ(all.size(), 12);
     EXPECT_EQ(all[0].AYADI, QStringLiteral("1.Ocak"));
     EXPECT_EQ(all[8].AYADI, QStringLiteral("9.Eylül"));
@@ -194,13 +195,14 @@ TEST_F(ProductionAnalysisTest, MonthlyProductionWithAndWithoutAGroup)
     EXPECT_DOUBLE_EQ(all[5].TOPMIK.toDouble(), 10); // June: DOLAP, which has no group
     EXPECT_DOUBLE_EQ(all[0].TOPMIK.toDouble(), 0);
 
-    ProductionFilter byGroup;
+    stock::ProductionFilter byGroup;
     byGroup.groupRefNo = group;
-    const QList<MonthlyProductionRow> grouped = monthlyProduction(db.tr(), 2026, byGroup);
+    const QList<stock::MonthlyProductionRow> grouped =
+        stock::monthlyProduction(db.tr(), 2026, byGroup);
     EXPECT_DOUBLE_EQ(grouped[2].TOPMIK.toDouble(), 90);
     EXPECT_DOUBLE_EQ(grouped[5].TOPMIK.toDouble(), 0);
 
-    for (const MonthlyProductionRow& r : monthlyProduction(db.tr(), 2025, {}))
+    for (const stock::MonthlyProductionRow& r : stock::monthlyProduction(db.tr(), 2025, {}))
         EXPECT_DOUBLE_EQ(r.TOPMIK.toDouble(), 0) << r.AYADI.toStdString();
 }
 

@@ -191,10 +191,10 @@ TEST(ProductionExact, EfficiencyRowsAgainstExactRationals)
         for (const StockSales& s : sales)
             total += of(s.TOPISKONTOLU) + of(s.TOPNORMAL);
 
-        const QList<EfficiencyRow> rows = efficiencyRows(stocks, sales, costs);
+        const QList<stock::EfficiencyRow> rows = stock::efficiencyRows(stocks, sales, costs);
         ASSERT_EQ(rows.size(), n);
         for (int r = 0; r < rows.size(); ++r) {
-            const EfficiencyRow& row = rows[r];
+            const stock::EfficiencyRow& row = rows[r];
             const int key = row.STOK.mid(1).toInt();
             const ExpectedEfficiency e =
                 expectedEfficiency(sales.value(key), costs.value(key), total);
@@ -232,9 +232,9 @@ TEST(ProductionExact, AbcClassesAgainstExactShares)
             costs.insert(k, {randomFigure(rng, 10000000, 4),
                              randomFigure(rng, 10000, 2) + Decimal::fromHundredths(1)});
         }
-        const QList<AbcRow> rows = abcRows(stocks, sales, costs, months);
+        const QList<stock::AbcRow> rows = stock::abcRows(stocks, sales, costs, months);
         mpq_class investment = 0;
-        for (const AbcRow& r : rows) {
+        for (const stock::AbcRow& r : rows) {
             const int key = r.STOK.mid(1).toInt();
             const Decimal qty = sales.value(key).SMIKTARI;
             const Decimal monthly = roundedDecimal(of(qty) / months, 4);
@@ -250,7 +250,7 @@ TEST(ProductionExact, AbcClassesAgainstExactShares)
             investment += of(expected);
         }
         mpq_class running = 0;
-        for (const AbcRow& r : rows) {
+        for (const stock::AbcRow& r : rows) {
             if (investment == 0) {
                 ASSERT_EQ(r.GRUP, QStringLiteral("A"));
                 continue;

@@ -69,14 +69,14 @@ protected:
     // Batch 50 of the product: 2 kg wood, 1 glue, product pieces 2 per batch.
     int tableRecipe()
     {
-        Recipe r;
+        stock::Recipe r;
         r.STOKREFNO = product;
         r.URETIMMIKTARI = 50;
         r.EN = 80.0;
         r.BOY = 120.0;
         r.ADET = 2.0;
         r.lines = {{1, wood, 2, 3.0, 10.0, 20.0}, {2, glue, 1, {}, {}, {}}};
-        return RecipeStore(db.tr()).save(r);
+        return stock::RecipeStore(db.tr()).save(r);
     }
 
     int order(QVector<stock::OrderLine> lines)
@@ -108,7 +108,7 @@ protected:
 
 TEST_F(ProductionTest, RecipeChecksAndOneRecipePerProduct)
 {
-    Recipe r;
+    stock::Recipe r;
     EXPECT_EQ(recipe::saveRefusal(r)->message, QStringLiteral("ÜRÜN SEÇMEDEN KAYIT YAPILAMAZ"));
     r.STOKREFNO = product;
     EXPECT_EQ(recipe::saveRefusal(r)->message, QStringLiteral("MİKTAR GİRMEDEN KAYIT YAPILAMAZ"));
@@ -122,7 +122,7 @@ TEST_F(ProductionTest, RecipeChecksAndOneRecipePerProduct)
     EXPECT_FALSE(recipe::saveRefusal(r).has_value());
     EXPECT_EQ(recipe::areaQuantity(200, 50, 3), Decimal(3));
 
-    RecipeStore store(db.tr());
+    stock::RecipeStore store(db.tr());
     const int key = store.save(r);
     EXPECT_EQ(store.findByProduct(product), key);
     r.REFNO = key;
@@ -131,7 +131,7 @@ TEST_F(ProductionTest, RecipeChecksAndOneRecipePerProduct)
     EXPECT_EQ(store.load(key)->lines[0].MIKTAR, Decimal(7));
     EXPECT_EQ(store.load(key)->lines.size(), 2);
 
-    Recipe second = r;
+    stock::Recipe second = r;
     second.REFNO = 0;
     EXPECT_EQ(recipe::otherRecipeOfProduct(db.tr(), second), key);
     EXPECT_EQ(recipe::otherRecipeOfProduct(db.tr(), r), 0);
@@ -281,11 +281,11 @@ TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
 TEST_F(ProductionTest, AMaterialUsedUpWithinTheResultKeepsItsAverageReceiptPrice)
 {
     const auto recipeOf = [&](int stock, int woodPerPiece) {
-        Recipe r;
+        stock::Recipe r;
         r.STOKREFNO = stock;
         r.URETIMMIKTARI = 1;
         r.lines = {{1, wood, woodPerPiece, {}, {}, {}}};
-        RecipeStore(db.tr()).save(r);
+        stock::RecipeStore(db.tr()).save(r);
     };
     recipeOf(product, 20); // the table: 20 kg, all the wood there is
     recipeOf(other, 2);    // the chair: 2 kg
@@ -312,11 +312,11 @@ TEST_F(ProductionTest, AMaterialUsedUpWithinTheResultKeepsItsAverageReceiptPrice
 // at 3.00 = 6.00).
 TEST_F(ProductionTest, ResavingAResultCostsItAsOfItsOwnDate)
 {
-    Recipe r;
+    stock::Recipe r;
     r.STOKREFNO = product;
     r.URETIMMIKTARI = 1;
     r.lines = {{1, wood, 2, {}, {}, {}}};
-    RecipeStore(db.tr()).save(r);
+    stock::RecipeStore(db.tr()).save(r);
     ProductionResultStore store(db.tr());
     const int key = store.save(result(order({{0, product, 1}})));
     const auto productPrice = [&] {
@@ -379,11 +379,11 @@ TEST_F(ProductionTest, AProductWithoutRecipeRefusesTheWholeSave)
 
 TEST_F(ProductionTest, MaterialWithoutMovementsCostsNothing)
 {
-    Recipe r;
+    stock::Recipe r;
     r.STOKREFNO = other;
     r.URETIMMIKTARI = 1;
     r.lines = {{1, noRecipe, 3, {}, {}, {}}};
-    RecipeStore(db.tr()).save(r);
+    stock::RecipeStore(db.tr()).save(r);
     const int orderKey = order({{0, other, 2}});
     const int key = ProductionResultStore(db.tr()).save(result(orderKey));
     EXPECT_DOUBLE_EQ(Query::scalar(db.tr(),
@@ -397,11 +397,11 @@ TEST_F(ProductionTest, MaterialWithoutMovementsCostsNothing)
 TEST_F(ProductionTest, LoadingMatchesStoredRowsByProductStockNotPosition)
 {
     tableRecipe();
-    Recipe r;
+    stock::Recipe r;
     r.STOKREFNO = other;
     r.URETIMMIKTARI = 1;
     r.lines = {{1, glue, 1, {}, {}, {}}};
-    RecipeStore(db.tr()).save(r);
+    stock::RecipeStore(db.tr()).save(r);
     const int orderKey = order({{0, product, 100}, {0, other, 4}});
     ProductionResultDoc d = result(orderKey);
     d.lines[0].SONUCMIKTAR = 90;
@@ -614,11 +614,11 @@ TEST_F(NonStandardProductionTest, AMaterialWithNothingLeftTakesItsAverageReceipt
     EXPECT_EQ(m.MALFIYAT, Decimal(6));
     EXPECT_EQ(*productionUnitCost(db.tr(), wood, kDay), Decimal(3));
 
-    Recipe r;
+    stock::Recipe r;
     r.STOKREFNO = product;
     r.URETIMMIKTARI = 1;
     r.lines = {{1, wood, 2, {}, {}, {}}};
-    RecipeStore(db.tr()).save(r);
+    stock::RecipeStore(db.tr()).save(r);
     const int key = ProductionResultStore(db.tr()).save(result(order({{0, product, 1}})));
     EXPECT_EQ(Decimal::fromVariant(Query::scalar(
                   db.tr(),
@@ -706,12 +706,12 @@ class ExactResultTest : public ProductionTest, public ::testing::WithParamInterf
 TEST_P(ExactResultTest, PostsTheExactQuantitiesAndPieces)
 {
     const ExactResultCase& c = GetParam();
-    Recipe r;
+    stock::Recipe r;
     r.STOKREFNO = product;
     r.URETIMMIKTARI = dec(c.batch);
     r.ADET = dec(c.productPieces).toVariant();
     r.lines = {{1, wood, dec(c.perBatch), dec(c.piecesPerBatch).toVariant(), {}, {}}};
-    RecipeStore(db.tr()).save(r);
+    stock::RecipeStore(db.tr()).save(r);
     const int orderKey = order({{0, product, dec(c.ordered)}});
     ProductionResultDoc d = result(orderKey);
     d.lines[0].SONUCMIKTAR = dec(c.produced);

@@ -40,7 +40,7 @@ TEST_P(AbcClassTest, StrictComparisons)
     const auto value = [](const char* text) {
         return Decimal::fromCText(QString::fromLatin1(text)).value();
     };
-    EXPECT_EQ(abcClass(value(GetParam().running), value(GetParam().total)),
+    EXPECT_EQ(stock::abcClass(value(GetParam().running), value(GetParam().total)),
               QString::fromLatin1(GetParam().expected));
 }
 
@@ -77,7 +77,7 @@ class AbcPeriodTest : public ::testing::TestWithParam<PeriodCase>
 TEST_P(AbcPeriodTest, MonthsBeforeTheChosenMonth)
 {
     QDate from, to;
-    abcPeriod(GetParam().month, GetParam().months, QDate(2026, 5, 20), from, to);
+    stock::abcPeriod(GetParam().month, GetParam().months, QDate(2026, 5, 20), from, to);
     EXPECT_EQ(from, GetParam().from);
     EXPECT_EQ(to, GetParam().to);
 }
@@ -120,7 +120,7 @@ TEST_P(AbcRowsTest, ClassesByCumulativeShare)
             costs.insert(i + 1, {Decimal::fromDouble(c.unitCosts[i] * 12), 12});
         }
     }
-    const QList<AbcRow> rows = abcRows(stocks, sales, costs, 12);
+    const QList<stock::AbcRow> rows = stock::abcRows(stocks, sales, costs, 12);
     ASSERT_EQ(rows.size(), static_cast<int>(c.classes.size()));
     for (int i = 0; i < rows.size(); ++i)
         EXPECT_EQ(rows[i].GRUP, QString::fromLatin1(c.classes[i])) << i;
@@ -143,7 +143,7 @@ TEST(AbcRowsOrder, HighestInvestmentFirstWithTheShares)
                                        {2, QStringLiteral("L"), {}, {}}};
     const QHash<int, StockSales> sales{{1, {1, 6, 0, 60}}, {2, {2, 3, 0, 90}}};
     const QHash<int, LineCostSums> costs{{1, {30, 6}}, {2, {60, 3}}};
-    const QList<AbcRow> rows = abcRows(stocks, sales, costs, 3);
+    const QList<stock::AbcRow> rows = stock::abcRows(stocks, sales, costs, 3);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].STOK, QStringLiteral("L")); // 1 a month at 20.00
     EXPECT_EQ(rows[0].AOSATIS, Decimal(1));
@@ -180,12 +180,12 @@ TEST_P(EfficiencyCaseTest, FiguresOfOneStock)
     const auto value = [](const char* text) {
         return Decimal::fromCText(QString::fromLatin1(text)).value();
     };
-    const QList<EfficiencyRow> rows =
-        efficiencyRows({{1, QStringLiteral("S"), {}, {}}},
-                       {{1,
-                         {1, Decimal::fromDouble(c.qty), Decimal::fromDouble(c.discounted),
-                          Decimal::fromDouble(c.normal)}}},
-                       {{1, {Decimal::fromDouble(c.lineCost), Decimal::fromDouble(c.lineQty)}}});
+    const QList<stock::EfficiencyRow> rows = stock::efficiencyRows(
+        {{1, QStringLiteral("S"), {}, {}}},
+        {{1,
+          {1, Decimal::fromDouble(c.qty), Decimal::fromDouble(c.discounted),
+           Decimal::fromDouble(c.normal)}}},
+        {{1, {Decimal::fromDouble(c.lineCost), Decimal::fromDouble(c.lineQty)}}});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].ORTSFIYAT, value(c.price));
     EXPECT_EQ(rows[0].MALIYET, value(c.cost));
@@ -209,15 +209,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, EfficiencyCaseTest,
 
 TEST(TurnoverSlices, SmallSharesJoinIntoDiger)
 {
-    const QList<TurnoverSlice> slices{{QStringLiteral("A"), 97},
-                                      {QStringLiteral("B"), Decimal::fromScaled(15, 1)},
-                                      {QStringLiteral("C"), Decimal::fromScaled(15, 1)}};
-    const QList<TurnoverSlice> joined = joinSmallSlices(slices, 2);
+    const QList<stock::TurnoverSlice> slices{{QStringLiteral("A"), 97},
+                                             {QStringLiteral("B"), Decimal::fromScaled(15, 1)},
+                                             {QStringLiteral("C"), Decimal::fromScaled(15, 1)}};
+    const QList<stock::TurnoverSlice> joined = stock::joinSmallSlices(slices, 2);
     ASSERT_EQ(joined.size(), 2);
     EXPECT_EQ(joined[1].label, QStringLiteral("Diğer"));
     EXPECT_EQ(joined[1].TOPTUT, Decimal(3));
-    EXPECT_EQ(joinSmallSlices(slices, 0).size(), 3);
-    EXPECT_EQ(joinSmallSlices(slices, 1).size(), 3);
+    EXPECT_EQ(stock::joinSmallSlices(slices, 0).size(), 3);
+    EXPECT_EQ(stock::joinSmallSlices(slices, 1).size(), 3);
 }
 
 namespace {
@@ -245,8 +245,8 @@ class SliceShareTest : public ::testing::TestWithParam<ShareCase>
 TEST_P(SliceShareTest, RoundsOnceToHundredths)
 {
     const ShareCase& c = GetParam();
-    EXPECT_EQ(sliceShare(*Decimal::fromCText(QString::fromLatin1(c.part)),
-                         *Decimal::fromCText(QString::fromLatin1(c.total))),
+    EXPECT_EQ(stock::sliceShare(*Decimal::fromCText(QString::fromLatin1(c.part)),
+                                *Decimal::fromCText(QString::fromLatin1(c.total))),
               *Decimal::fromCText(QString::fromLatin1(c.share)));
 }
 
@@ -272,7 +272,7 @@ TEST(SliceShareProperty, AgreesWithTheExactRatio)
         const Decimal total = exact::randomDecimal(rng, 100000000000LL, 4) + Decimal::fromUnits(1);
         const Decimal part = exact::randomDecimal(rng, total.units(), 4, true);
         const Decimal expected = exact::roundedDecimal(exact::of(part) * 100 / exact::of(total), 2);
-        ASSERT_EQ(sliceShare(part, total), expected)
+        ASSERT_EQ(stock::sliceShare(part, total), expected)
             << part.toCText().toStdString() << " of " << total.toCText().toStdString();
     }
 }
@@ -331,8 +331,8 @@ protected:
 
 TEST_F(StockEfficiencyDbTest, EfficiencyOfEachStock)
 {
-    const QList<EfficiencyRow> rows =
-        stockEfficiency(db.tr(), QDate(2026, 3, 1), QDate(2026, 3, 31));
+    const QList<stock::EfficiencyRow> rows =
+        stock::stockEfficiency(db.tr(), QDate(2026, 3, 1), QDate(2026, 3, 31));
     ASSERT_EQ(rows.size(), 3);
     struct Expected
     {
@@ -344,7 +344,7 @@ TEST_F(StockEfficiencyDbTest, EfficiencyOfEachStock)
         {"ALFA", 10, 15, 150, 10, 100, 50, 50, 500},
     };
     for (int i = 0; i < 2; ++i) {
-        const EfficiencyRow& r = rows[i];
+        const stock::EfficiencyRow& r = rows[i];
         SCOPED_TRACE(expected[i].stock);
         EXPECT_EQ(r.STOK, QString::fromLatin1(expected[i].stock));
         EXPECT_EQ(r.SMIKTARI, Decimal(expected[i].qty));
@@ -364,33 +364,33 @@ TEST_F(StockEfficiencyDbTest, EfficiencyOfEachStock)
 TEST_F(StockEfficiencyDbTest, AbcOverTheMonthsBeforeTheChosenMonth)
 {
     // Nisan, 1 month: March. ALFA 10 a month at 10.00 = 100; BETA cost 0; GAMA nothing.
-    const QList<AbcRow> rows = abcAnalysis(db.tr(), 4, 1, QDate(2026, 5, 20));
+    const QList<stock::AbcRow> rows = stock::abcAnalysis(db.tr(), 4, 1, QDate(2026, 5, 20));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].STOK, QStringLiteral("ALFA"));
     EXPECT_EQ(rows[0].AOSY, Decimal(100));
     EXPECT_EQ(rows[0].GRUP, QStringLiteral("C")); // its own share makes 1.00
     EXPECT_EQ(rows[1].GRUP, QStringLiteral("C"));
     // Mart, 1 month: February, nothing sold, so every stock is A.
-    for (const AbcRow& r : abcAnalysis(db.tr(), 3, 1, QDate(2026, 5, 20)))
+    for (const stock::AbcRow& r : stock::abcAnalysis(db.tr(), 3, 1, QDate(2026, 5, 20)))
         EXPECT_EQ(r.GRUP, QStringLiteral("A"));
 }
 
 TEST_F(StockEfficiencyDbTest, MonthlySalesAndTheGroupSplit)
 {
-    const QList<MonthlySalesRow> all = monthlySales(db.tr(), 2026, {});
+    const QList<stock::MonthlySalesRow> all = stock::monthlySales(db.tr(), 2026, {});
     ASSERT_EQ(all.size(), 12);
     EXPECT_EQ(all[2].AY, QStringLiteral("Mart"));
     EXPECT_EQ(all[2].SATMIKTAR, Decimal(20));
     EXPECT_EQ(all[2].SATTUT, Decimal(1500));
     EXPECT_EQ(all[3].SATTUT, Decimal(0));
-    SalesCriteria byGroup;
+    stock::SalesCriteria byGroup;
     byGroup.group = QStringLiteral("X");
-    EXPECT_EQ(monthlySales(db.tr(), 2026, byGroup)[2].SATTUT, Decimal(150));
+    EXPECT_EQ(stock::monthlySales(db.tr(), 2026, byGroup)[2].SATTUT, Decimal(150));
     EXPECT_EQ(byGroup.titleSuffix(), QStringLiteral(" (Grup :X )"));
-    EXPECT_EQ(SalesCriteria{}.titleSuffix(), QString());
+    EXPECT_EQ(stock::SalesCriteria{}.titleSuffix(), QString());
 
-    const QList<TurnoverSlice> groups =
-        turnoverSplit(db.tr(), QDate(2026, 3, 1), QDate(2026, 3, 31), false);
+    const QList<stock::TurnoverSlice> groups =
+        stock::turnoverSplit(db.tr(), QDate(2026, 3, 1), QDate(2026, 3, 31), false);
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].label, QStringLiteral("X"));
     EXPECT_EQ(groups[0].TOPTUT, Decimal(150));

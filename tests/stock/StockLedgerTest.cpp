@@ -44,15 +44,15 @@ protected:
                     {QStringLiteral("BFIYAT"), bfiyat}});
     }
 
-    StockLedger list(int depot, int alternate = 0)
+    stock::StockLedger list(int depot, int alternate = 0)
     {
-        StockLedgerQuery q;
+        stock::StockLedgerQuery q;
         q.stockRefNo = s;
         q.depotRefNo = depot;
         q.from = kFrom;
         q.to = kTo;
         q.alternateCurrency = alternate;
-        return listStockLedger(t.tr(), q);
+        return stock::listStockLedger(t.tr(), q);
     }
 
     TempDatabase t;
@@ -66,7 +66,7 @@ TEST_F(StockLedgerTest, CarriedBalanceIsWhatCameBeforeTheStartDate)
     move(stockkind::in(), kFrom, a, 0, 5, stockkind::depoGiris(), 3); // on the start date
     move(stockkind::in(), kTo.addDays(1), a, 0, 100, stockkind::depoGiris(), 4); // after
 
-    const StockLedger l = list(a);
+    const stock::StockLedger l = list(a);
     EXPECT_EQ(l.totals.Devir, 7);
     EXPECT_EQ(l.totals.DevirAdet, 3);
     ASSERT_EQ(l.rows.size(), 1);
@@ -78,11 +78,11 @@ TEST_F(StockLedgerTest, CarriedBalanceIsWhatCameBeforeTheStartDate)
 
 TEST_F(StockLedgerTest, EmptyLedgerHasZeroTotalsAndTheUnit)
 {
-    const StockLedger l = list(0);
+    const stock::StockLedger l = list(0);
     EXPECT_TRUE(l.rows.isEmpty());
     EXPECT_EQ(l.totals.Kalan(), 0);
     EXPECT_EQ(l.unitLabel, QStringLiteral("[KG]"));
-    EXPECT_EQ(emptyUnitLabel(), QStringLiteral("[...........]"));
+    EXPECT_EQ(stock::emptyUnitLabel(), QStringLiteral("[...........]"));
 }
 
 // Transfers count on each side only at the warehouse of that side: between two warehouses
@@ -114,7 +114,7 @@ TEST_P(StockLedgerTransferTest, CountsByTheOnHandRule)
     move(stockkind::transfer(), kFrom.addDays(2), c.toB ? b : 0, c.fromA ? a : 0, 4,
          stockkind::depoSevk(), 5);
     const int depot = c.depot == 1 ? a : c.depot == 2 ? b : 0;
-    const StockLedger l = list(depot);
+    const stock::StockLedger l = list(depot);
     // The opening entry at A is in A's and in the all-warehouse list.
     const int opening = c.depot == 2 ? 0 : 10;
     EXPECT_EQ(l.totals.Giren, opening + c.in);
@@ -147,13 +147,13 @@ TEST_F(StockLedgerTest, RemainingEqualsOnHandAtTheEndDateInEveryView)
     move(stockkind::transfer(), kFrom.addDays(6), a, b, 1, stockkind::depoSevk());
 
     for (int depot : {0, a, b}) {
-        const StockLedger l = list(depot);
+        const stock::StockLedger l = list(depot);
         const StockSums end = stockSums(t.tr(), s, depot, kTo);
         EXPECT_EQ(l.totals.Kalan(), end.onHand()) << "depot " << depot;
         EXPECT_EQ(l.totals.KalanAdet(), end.piecesOnHand()) << "depot " << depot;
     }
     // The running balance of the last row is the remaining quantity.
-    const StockLedger all = list(0);
+    const stock::StockLedger all = list(0);
     ASSERT_FALSE(all.rows.isEmpty());
     EXPECT_EQ(all.rows.last().BAKIYE, all.totals.Kalan());
     EXPECT_EQ(all.rows.first().BAKIYE, all.totals.Devir - 6);
@@ -167,10 +167,10 @@ TEST_F(StockLedgerTest, RowsAreOrderedByDateKindAndDocument)
     move(stockkind::in(), kFrom.addDays(1), a, 0, 1, stockkind::depoGiris(), 9);
     move(stockkind::in(), kFrom.addDays(1), a, 0, 1, stockkind::depoGiris(), 8);
     move(stockkind::in(), kFrom, a, 0, 1, stockkind::depoGiris(), 7);
-    const StockLedger l = list(0);
+    const stock::StockLedger l = list(0);
     ASSERT_EQ(l.rows.size(), 3);
     QList<int> docs;
-    for (const StockLedgerRow& r : l.rows)
+    for (const stock::StockLedgerRow& r : l.rows)
         docs << r.movement.value(QStringLiteral("EVRAKREFNO")).toInt();
     EXPECT_EQ(docs, (QList<int>{7, 8, 9}));
 }
@@ -184,9 +184,9 @@ TEST_F(StockLedgerTest, AccountOfATradeDocumentOnly)
                          {QStringLiteral("CARIREFNO"), cari}});
     move(stockkind::out(), kFrom, 0, a, 1, stockkind::satisFaturasi(), doc);
     move(stockkind::in(), kFrom, a, 0, 1, stockkind::depoGiris(), doc); // same key, other kind
-    const StockLedger l = list(0);
+    const stock::StockLedger l = list(0);
     ASSERT_EQ(l.rows.size(), 2);
-    for (const StockLedgerRow& r : l.rows) {
+    for (const stock::StockLedgerRow& r : l.rows) {
         const bool trade =
             r.movement.value(QStringLiteral("EVRAKTIPI")).toString() == stockkind::satisFaturasi();
         EXPECT_EQ(r.CARI, trade ? QStringLiteral("ORMAN A.Ş.") : QString());
@@ -213,14 +213,14 @@ TEST_F(StockLedgerTest, CurrencyColumnsUseTheDocumentRateThenTheDayRate)
     move(stockkind::in(), kFrom, a, 0, 1, stockkind::alisIrsaliyesi(), 50, 100);       // day rate
     move(stockkind::in(), kFrom.addDays(1), a, 0, 1, stockkind::depoGiris(), 52, 100); // none
 
-    const StockLedger l = list(0, usd);
+    const stock::StockLedger l = list(0, usd);
     ASSERT_EQ(l.rows.size(), 4);
     auto byDoc = [&](int doc, const QString& kind) {
-        for (const StockLedgerRow& r : l.rows)
+        for (const stock::StockLedgerRow& r : l.rows)
             if (r.movement.value(QStringLiteral("EVRAKREFNO")).toInt() == doc &&
                 r.movement.value(QStringLiteral("EVRAKTIPI")).toString() == kind)
                 return r;
-        return StockLedgerRow{};
+        return stock::StockLedgerRow{};
     };
     EXPECT_EQ(byDoc(50, stockkind::alisFaturasi()).KUR, Decimal(50));
     EXPECT_EQ(byDoc(50, stockkind::alisFaturasi()).DVZFIYAT, Decimal(2));
@@ -231,7 +231,7 @@ TEST_F(StockLedgerTest, CurrencyColumnsUseTheDocumentRateThenTheDayRate)
     EXPECT_FALSE(byDoc(52, stockkind::depoGiris()).DVZFIYAT.has_value());
 
     // Without the alternate currency no rate is looked up.
-    for (const StockLedgerRow& r : list(0).rows)
+    for (const stock::StockLedgerRow& r : list(0).rows)
         EXPECT_FALSE(r.KUR.has_value());
 }
 
@@ -269,7 +269,7 @@ TEST_P(StockLedgerTenthsTest, RunningBalancesAreExact)
         move(in ? stockkind::in() : stockkind::out(), kFrom.addDays(i), in ? a : 0, in ? 0 : a, qty,
              in ? stockkind::depoGiris() : stockkind::depoCikis(), i + 1);
     }
-    const StockLedger l = list(a);
+    const stock::StockLedger l = list(a);
     ASSERT_EQ(l.rows.size(), c.balances.size());
     for (int i = 0; i < l.rows.size(); ++i)
         EXPECT_EQ(l.rows[i].BAKIYE, *Decimal::fromCText(QString::fromLatin1(c.balances[i])))

@@ -115,7 +115,8 @@ class SalePriceValuationTest : public StockListsAtPricesTest,
 TEST_P(SalePriceValuationTest, EachPriceInTheBaseCurrencyAtTheDaysRate)
 {
     const ValuationCase& c = GetParam();
-    const SalePriceValuation v = salePriceValuation(db.tr(), c.depotA ? a : 0, kDay, c.priceIndex);
+    const stock::SalePriceValuation v =
+        stock::salePriceValuation(db.tr(), c.depotA ? a : 0, kDay, c.priceIndex);
     ASSERT_EQ(v.rows.size(), static_cast<int>(c.rows.size()));
     for (int i = 0; i < v.rows.size(); ++i) {
         const auto& [name, qty, unitPrice, amount] = c.rows[i];
@@ -169,7 +170,7 @@ TEST_F(StockListsAtPricesTest, ColourSizeListPerStockColourAndSize)
 
     auto gomlekRows = [&](int depot) {
         QStringList out;
-        for (const ColourSizeRow& r : colourSizeList(db.tr(), depot))
+        for (const stock::ColourSizeRow& r : stock::colourSizeList(db.tr(), depot))
             if (r.REFNO == gomlek)
                 out << QStringLiteral("%1 %2 %3-%4=%5")
                            .arg(r.RENK, r.BEDEN)
@@ -184,7 +185,7 @@ TEST_F(StockListsAtPricesTest, ColourSizeListPerStockColourAndSize)
 
     // A stock without colour/size rows appears once with empty cells.
     int kalemRows = 0;
-    for (const ColourSizeRow& r : colourSizeList(db.tr(), 0)) {
+    for (const stock::ColourSizeRow& r : stock::colourSizeList(db.tr(), 0)) {
         if (r.REFNO != kalem)
             continue;
         ++kalemRows;
@@ -209,9 +210,9 @@ TEST_F(StockListsAtPricesTest, TenthsThatCancelAreNotValuedAndAmountsAreExact)
     post(91, stockkind::depoGiris(), kDay, {move(stockkind::in(), a, 0, vida, 0.2)});
     post(92, stockkind::depoCikis(), kDay, {move(stockkind::out(), 0, a, vida, 0.3)});
     post(93, stockkind::depoGiris(), kDay, {move(stockkind::in(), a, 0, civi, 1.5)});
-    const SalePriceValuation v = salePriceValuation(db.tr(), a, kDay, 1);
-    const SalePriceValuationRow* found = nullptr;
-    for (const SalePriceValuationRow& r : v.rows) {
+    const stock::SalePriceValuation v = stock::salePriceValuation(db.tr(), a, kDay, 1);
+    const stock::SalePriceValuationRow* found = nullptr;
+    for (const stock::SalePriceValuationRow& r : v.rows) {
         EXPECT_NE(r.REFNO, vida) << "nothing of it is on hand";
         if (r.REFNO == civi)
             found = &r;

@@ -12,18 +12,23 @@ namespace {
 TEST(StockParameters, BrandsRefuseDuplicatesAndEmptyNamesButNotRenames)
 {
     TempDatabase t;
-    ReferenceStore brands(t.tr(), ReferenceTable::brands());
+    stock::ReferenceStore brands(t.tr(), stock::ReferenceTable::brands());
     QVariantMap a{{QStringLiteral("MARKAADI"), QStringLiteral("ÇELİK")},
                   {QStringLiteral("ACK"), QStringLiteral("yerli")}};
-    EXPECT_EQ(saveNamedRow(brands, a, QStringLiteral("MARKAADI")), NamedSaveResult::Saved);
+    EXPECT_EQ(stock::saveNamedRow(brands, a, QStringLiteral("MARKAADI")),
+              stock::NamedSaveResult::Saved);
     QVariantMap b{{QStringLiteral("MARKAADI"), QStringLiteral("ÇELİK")}};
-    EXPECT_EQ(saveNamedRow(brands, b, QStringLiteral("MARKAADI")), NamedSaveResult::Duplicate);
+    EXPECT_EQ(stock::saveNamedRow(brands, b, QStringLiteral("MARKAADI")),
+              stock::NamedSaveResult::Duplicate);
     QVariantMap empty{{QStringLiteral("MARKAADI"), QString()}};
-    EXPECT_EQ(saveNamedRow(brands, empty, QStringLiteral("MARKAADI")), NamedSaveResult::EmptyName);
+    EXPECT_EQ(stock::saveNamedRow(brands, empty, QStringLiteral("MARKAADI")),
+              stock::NamedSaveResult::EmptyName);
     QVariantMap c{{QStringLiteral("MARKAADI"), QStringLiteral("ARÇELİK")}};
-    EXPECT_EQ(saveNamedRow(brands, c, QStringLiteral("MARKAADI")), NamedSaveResult::Saved);
+    EXPECT_EQ(stock::saveNamedRow(brands, c, QStringLiteral("MARKAADI")),
+              stock::NamedSaveResult::Saved);
     c.insert(QStringLiteral("MARKAADI"), QStringLiteral("ÇELİK")); // renaming is not checked
-    EXPECT_EQ(saveNamedRow(brands, c, QStringLiteral("MARKAADI")), NamedSaveResult::Saved);
+    EXPECT_EQ(stock::saveNamedRow(brands, c, QStringLiteral("MARKAADI")),
+              stock::NamedSaveResult::Saved);
     t.tr().commit();
 
     const auto rows = brands.rows();
@@ -36,7 +41,7 @@ TEST(StockParameters, BrandsRefuseDuplicatesAndEmptyNamesButNotRenames)
 TEST(StockParameters, WarehouseInUseIsRefusedByTheDatabase)
 {
     TempDatabase t;
-    ReferenceStore depots(t.tr(), ReferenceTable::warehouses());
+    stock::ReferenceStore depots(t.tr(), stock::ReferenceTable::warehouses());
     const int d = depots.save({{QStringLiteral("DEPOADI"), QStringLiteral("MERKEZ")},
                                {QStringLiteral("TEL"), QStringLiteral("02121234567")}});
     Query::run(t.tr(), QStringLiteral("INSERT INTO STOK (REFNO, STOKADI) VALUES (1, 'X')"));
@@ -62,7 +67,7 @@ TEST_F(CompanySettingsTest, UpdateWritesOnlyTheGivenColumnsAndTheProgramCopy)
     Query::run(t.tr(), QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
                                       "HSDEPOREFNO) VALUES (1, 1, 0, 3)"));
     t.tr().commit();
-    CompanySettingsStore store(t.tr());
+    stock::CompanySettingsStore store(t.tr());
 
     store.update({{QStringLiteral("RENKVAR"), 1}, {QStringLiteral("EBA"), 2}});
     auto row = store.row();
@@ -87,12 +92,12 @@ TEST_F(CompanySettingsTest, MissingRowIsMade)
     // A period database made before the template brought its settings row.
     Query::run(t.tr(), QStringLiteral("delete from AYARLAR"));
     t.tr().commit();
-    CompanySettingsStore store(t.tr());
+    stock::CompanySettingsStore store(t.tr());
     EXPECT_TRUE(store.row().isEmpty());
     store.update({{QStringLiteral("KDVORANGOSTER"), 1}});
     t.tr().commit();
     EXPECT_EQ(store.row()["KDVORANGOSTER"].toInt(), 1);
-    EXPECT_EQ(stockSwitchColumns().size(), 12);
+    EXPECT_EQ(stock::stockSwitchColumns().size(), 12);
 }
 
 } // namespace

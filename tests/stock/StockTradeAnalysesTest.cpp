@@ -96,7 +96,7 @@ protected:
 struct BulkCase
 {
     const char* name;
-    TradeSide side;
+    stock::TradeSide side;
     bool byGroup;
     bool byBrand;
     // stock name, quantity, amount, average price (-1: none)
@@ -116,8 +116,8 @@ class BulkStockCaseTest : public StockTradeAnalysesTest,
 TEST_P(BulkStockCaseTest, TotalsPerStockByName)
 {
     const BulkCase& c = GetParam();
-    const QList<BulkStockRow> rows =
-        bulkStockAnalysis(db.tr(), c.side, from, to, c.byGroup ? group : 0, c.byBrand ? brand : 0);
+    const QList<stock::BulkStockRow> rows = stock::bulkStockAnalysis(
+        db.tr(), c.side, from, to, c.byGroup ? group : 0, c.byBrand ? brand : 0);
     ASSERT_EQ(rows.size(), static_cast<int>(c.rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const auto& [name, qty, amount, price] = c.rows[i];
@@ -138,23 +138,24 @@ INSTANTIATE_TEST_SUITE_P(
         // VİDA: 2 x 10.00 + 3 x 18.00 = 74.00 for 5, 14.80 each. KAPAK's only line has
         // quantity 0: listed at 0 without an average price.
         BulkCase{"SalesOfEveryStock",
-                 TradeSide::Sales,
+                 stock::TradeSide::Sales,
                  false,
                  false,
                  {{"KAPAK", 0, 0, -1}, {"SOMUN", 1, 4, 4}, {"VİDA", 5, 74, 14.8}}},
         BulkCase{"SalesOfTheGroupLeaveOutAStockWithoutGroup",
-                 TradeSide::Sales,
+                 stock::TradeSide::Sales,
                  true,
                  false,
                  {{"VİDA", 5, 74, 14.8}}},
-        BulkCase{"SalesOfGroupAndBrand", TradeSide::Sales, true, true, {{"VİDA", 5, 74, 14.8}}},
+        BulkCase{
+            "SalesOfGroupAndBrand", stock::TradeSide::Sales, true, true, {{"VİDA", 5, 74, 14.8}}},
         BulkCase{"PurchasesOfTheBrandLeaveOutAStockWithoutBrand",
-                 TradeSide::Purchases,
+                 stock::TradeSide::Purchases,
                  false,
                  true,
                  {{"VİDA", 10, 50, 5}}},
         BulkCase{"PurchasesOfEveryStock",
-                 TradeSide::Purchases,
+                 stock::TradeSide::Purchases,
                  false,
                  false,
                  {{"PUL", 4, 4, 1}, {"VİDA", 10, 50, 5}}}),
@@ -162,19 +163,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BulkStockPrice, DiscountLowersThePrice)
 {
-    EXPECT_EQ(discountedPrice(20, 10), Decimal(18));
-    EXPECT_EQ(discountedPrice(20, 0), Decimal(20));
-    EXPECT_EQ(discountedPrice(20, -5), Decimal(20));
+    EXPECT_EQ(stock::discountedPrice(20, 10), Decimal(18));
+    EXPECT_EQ(stock::discountedPrice(20, 0), Decimal(20));
+    EXPECT_EQ(stock::discountedPrice(20, -5), Decimal(20));
     // 3 x 0.35 less 10 %: 0.945 exactly (the price after the discount alone would be 0.315).
-    EXPECT_EQ(discountedAmount(3, Decimal::fromScaled(35, 2), 10), Decimal::fromScaled(945, 3));
+    EXPECT_EQ(stock::discountedAmount(3, Decimal::fromScaled(35, 2), 10),
+              Decimal::fromScaled(945, 3));
 }
 
-QString groupsOf(const StockAccountMovements& stock)
+QString groupsOf(const stock::StockAccountMovements& stock)
 {
     QStringList out;
-    for (const AccountGroup& g : stock.accounts) {
+    for (const stock::AccountGroup& g : stock.accounts) {
         QStringList moves;
-        for (const AccountMovement& m : g.movements)
+        for (const stock::AccountMovement& m : g.movements)
             moves << QStringLiteral("%1:%2/%3")
                          .arg(m.EVRAKTARIHI.day())
                          .arg(m.GMIKTAR.toCText())
@@ -186,8 +188,8 @@ QString groupsOf(const StockAccountMovements& stock)
 
 TEST_F(StockTradeAnalysesTest, MovementsGroupedByAccountSortedByTitle)
 {
-    const QList<StockAccountMovements> all =
-        stockMovementsByAccount(db.tr(), from, to, StockChoiceFilter{}, 0);
+    const QList<stock::StockAccountMovements> all =
+        stock::stockMovementsByAccount(db.tr(), from, to, stock::StockChoiceFilter{}, 0);
     ASSERT_EQ(all.size(), 4);
     EXPECT_EQ(all[0].STOKADI, QStringLiteral("KAPAK"));
     EXPECT_EQ(all[1].STOKADI, QStringLiteral("PUL"));
@@ -204,8 +206,8 @@ TEST_F(StockTradeAnalysesTest, MovementsGroupedByAccountSortedByTitle)
 TEST_F(StockTradeAnalysesTest, ChosenAccountIsMatchedByKeyNotByTitle)
 {
     // customerA2 has the same title as customerA; only its own movements come.
-    const QList<StockAccountMovements> all =
-        stockMovementsByAccount(db.tr(), from, to, StockChoiceFilter{}, customerA2);
+    const QList<stock::StockAccountMovements> all =
+        stock::stockMovementsByAccount(db.tr(), from, to, stock::StockChoiceFilter{}, customerA2);
     ASSERT_EQ(all.size(), 4);
     EXPECT_TRUE(all[0].accounts.isEmpty());
     EXPECT_TRUE(all[1].accounts.isEmpty());
@@ -213,10 +215,10 @@ TEST_F(StockTradeAnalysesTest, ChosenAccountIsMatchedByKeyNotByTitle)
     EXPECT_TRUE(all[3].accounts.isEmpty());
 
     // Two accounts of one title stay two groups when no account is chosen.
-    StockChoiceFilter byBrand;
+    stock::StockChoiceFilter byBrand;
     byBrand.brandRefNo = brand;
-    const QList<StockAccountMovements> acme =
-        stockMovementsByAccount(db.tr(), from, to, byBrand, 0);
+    const QList<stock::StockAccountMovements> acme =
+        stock::stockMovementsByAccount(db.tr(), from, to, byBrand, 0);
     ASSERT_EQ(acme.size(), 2);
     EXPECT_EQ(acme[0].STOKADI, QStringLiteral("SOMUN"));
     EXPECT_EQ(acme[1].accounts.size(), 3);
@@ -226,10 +228,11 @@ TEST_F(StockTradeAnalysesTest, ChosenAccountIsMatchedByKeyNotByTitle)
 
 TEST_F(StockTradeAnalysesTest, OneStockChosenOverridesGroupAndBrand)
 {
-    StockChoiceFilter choice;
+    stock::StockChoiceFilter choice;
     choice.stockRefNo = pul;
     choice.brandRefNo = brand; // would leave PUL out
-    const QList<StockAccountMovements> rows = stockMovementsByAccount(db.tr(), from, to, choice, 0);
+    const QList<stock::StockAccountMovements> rows =
+        stock::stockMovementsByAccount(db.tr(), from, to, choice, 0);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(groupsOf(rows[0]), QStringLiteral("TEDARİK=1:4/0"));
 }

@@ -110,14 +110,15 @@ std::function<void(Transaction&)> expenseSave(bool payment)
         const int group = gx::group(tr, QStringLiteral("GENEL"));
         const int item = gx::item(tr, group, QStringLiteral("KİRA"));
         for (int i = 0; i < 2; ++i) {
-            ExpenseMove m;
+            expense::ExpenseMove m;
             m.TARIH = Day;
             m.GIDREFNO = item;
             m.GRUPREFNO = group;
             m.ACK = QStringLiteral("gider");
             m.TUTAR = half();
             // The first row alone fits and stays the slip's one stored row.
-            payment ? ExpenseSlips(tr).savePayment(m) : ExpenseSlips(tr).saveDebit(m);
+            payment ? expense::ExpenseSlips(tr).savePayment(m)
+                    : expense::ExpenseSlips(tr).saveDebit(m);
         }
     };
 }
@@ -142,11 +143,11 @@ void prepareProduction(Transaction& tr)
     const int wood = build::stock(tr, QStringLiteral("KERESTE"));
     const int glue = build::stock(tr, QStringLiteral("TUTKAL"));
     const int depot = build::depot(tr, QStringLiteral("MERKEZ"));
-    Recipe r;
+    stock::Recipe r;
     r.STOKREFNO = product;
     r.URETIMMIKTARI = 1;
     r.lines = {{1, wood, 1, {}, {}, {}}, {2, glue, 1, {}, {}, {}}};
-    RecipeStore(tr).save(r);
+    stock::RecipeStore(tr).save(r);
     StockDocument d;
     d.EVRAKREFNO = 900;
     d.EVRAKTIPI = stockkind::depoGiris();

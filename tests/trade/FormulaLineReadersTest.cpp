@@ -44,7 +44,7 @@ TEST(FormulaLineReaders, StartFromTheAmountTheDocumentGaveTheLine)
         ASSERT_EQ(salesreports::lineVat(f.quantity, f.price, discount, rate),
                   exact::roundedDecimal(amount * kept * exact::of(rate) / 100, 2))
             << text.toStdString();
-        ASSERT_EQ(discountedAmount(f.quantity, f.price, discount),
+        ASSERT_EQ(stock::discountedAmount(f.quantity, f.price, discount),
                   exact::roundedDecimal(amount * kept, 4))
             << text.toStdString();
     }

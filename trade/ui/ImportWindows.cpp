@@ -23,6 +23,10 @@ void registerImportWindows()
     TCariTanitFrm::OpenTextImport = [](Transaction& tr, QWidget* card) {
         TCarAlFrm(tr, card).exec();
     };
-    stockOpeners().stockImport = [](QWidget* card, Transaction& tr) { TStkAlFrm(tr, card).exec(); };
-    stockOpeners().bulkVariants = [](QWidget* card, Transaction& tr) { TOtoStok(tr, card).exec(); };
+    stock::stockOpeners().stockImport = [](QWidget* card, Transaction& tr) {
+        TStkAlFrm(tr, card).exec();
+    };
+    stock::stockOpeners().bulkVariants = [](QWidget* card, Transaction& tr) {
+        TOtoStok(tr, card).exec();
+    };
 }

@@ -50,6 +50,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+using expense::ExpenseDefinitions;
 using finance::CariMemo;
 namespace CrmStore = finance::CrmStore;
 

@@ -13,8 +13,8 @@
 
 void registerProductionSaleInvoice()
 {
-    setProductionSaleInvoiceOpener(
-        [](QWidget* parent, const ProductionSaleInvoiceRequest& request) -> QWidget* {
+    stock::setProductionSaleInvoiceOpener(
+        [](QWidget* parent, const stock::ProductionSaleInvoiceRequest& request) -> QWidget* {
             const WindowOpener opener = windowOpener(QStringLiteral("TIrsFatFrm"));
             if (!opener || !dm) {
                 ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());

@@ -76,7 +76,7 @@ TEST_F(SingleInstanceTest, AnotherProcessHoldingTheLockKeepsThisOneOut)
 {
     Copy other(lock);
     ASSERT_EQ(other.firstLine(), QStringLiteral("HELD"));
-    SingleInstance guard(lock);
+    platform::SingleInstance guard(lock);
     EXPECT_FALSE(guard.acquire());
     EXPECT_FALSE(guard.held());
 }

@@ -70,7 +70,7 @@ TEST_F(RavonStartUp, AdministratorReachesTheMainWindowAndTheLockIsFreedAtTheEnd)
     });
     whenShown<ravon::TMainFrm>(steps, [&](ravon::TMainFrm* main) {
         // A second copy would be refused while this one runs.
-        SingleInstance other(lock);
+        platform::SingleInstance other(lock);
         EXPECT_FALSE(other.acquire());
         EXPECT_TRUE(ravon::dm && ravon::dm->RavonDB.isConnected());
         main->action(QStringLiteral("Çıkış"))->trigger();
@@ -78,7 +78,7 @@ TEST_F(RavonStartUp, AdministratorReachesTheMainWindowAndTheLockIsFreedAtTheEnd)
     EXPECT_EQ(ravon::RunRavon(lock), 0);
     EXPECT_EQ(ravon::dm, nullptr);
     EXPECT_TRUE(box.calls().isEmpty()) << box.texts().join(u'\n').toStdString();
-    SingleInstance after(lock);
+    platform::SingleInstance after(lock);
     EXPECT_TRUE(after.acquire());
 }
 

@@ -74,7 +74,7 @@ ReportPages printWarehouseSlip(const QString& programFolder)
 }
 
 // The summary band's total: [Toplam] with the amount format.
-TemplateItem findTotal(const TemplateDocument& doc)
+designer::TemplateItem findTotal(const designer::TemplateDocument& doc)
 {
     for (int b = 0; b < doc.bandCount(); ++b)
         for (int o = 0; o < doc.objectCount(b); ++o)
@@ -93,10 +93,10 @@ TEST(DesignerEdit, MovedAndReformattedTextIsWhatTheProgramPrints)
     ASSERT_NE(found, nullptr);
     const ReportItem before = *found;
 
-    TemplateDocument doc;
+    designer::TemplateDocument doc;
     QString error;
     ASSERT_TRUE(doc.load(path, &error)) << error.toStdString();
-    const TemplateItem total = findTotal(doc);
+    const designer::TemplateItem total = findTotal(doc);
     ASSERT_TRUE(total.isObject());
     ASSERT_TRUE(doc.moveObject(total, -20, 1, &error)) << error.toStdString();
     ASSERT_TRUE(
@@ -123,14 +123,15 @@ TEST(DesignerEdit, MovedAndReformattedTextIsWhatTheProgramPrints)
 
 TEST(DesignerEdit, AnEditTheEngineCouldNotReadIsRefusedAndChangesNothing)
 {
-    TemplateDocument doc;
+    designer::TemplateDocument doc;
     QString error;
     ASSERT_TRUE(doc.load(shipped(QStringLiteral("DepoHrk.FRF")), &error));
     const QByteArray before = doc.bytes();
     for (const auto& [item, name, value] :
-         {std::tuple{TemplateItem{0, 0}, "x", "sol"}, std::tuple{TemplateItem{0, 0}, "w", ""},
-          std::tuple{TemplateItem{0, -1}, "kind", "yanlış"},
-          std::tuple{TemplateItem{-1, -1}, "page", "B9"}}) {
+         {std::tuple{designer::TemplateItem{0, 0}, "x", "sol"},
+          std::tuple{designer::TemplateItem{0, 0}, "w", ""},
+          std::tuple{designer::TemplateItem{0, -1}, "kind", "yanlış"},
+          std::tuple{designer::TemplateItem{-1, -1}, "page", "B9"}}) {
         SCOPED_TRACE(name);
         error.clear();
         EXPECT_FALSE(
@@ -150,16 +151,16 @@ TEST(DesignerEdit, AddedObjectsTakeTheirSiblingsIndentAndRemovingGivesTheFileBac
                              "  </band>\n"
                              "  <band kind=\"summary\" height=\"10\"/>\n"
                              "</report>\n";
-    TemplateDocument doc;
+    designer::TemplateDocument doc;
     QString error;
     ASSERT_TRUE(doc.loadBytes(start, &error));
 
-    const TemplateItem line = doc.addObject(0, QStringLiteral("line"), &error);
+    const designer::TemplateItem line = doc.addObject(0, QStringLiteral("line"), &error);
     EXPECT_EQ(line.object, 1);
     EXPECT_TRUE(doc.bytes().contains("    <text x=\"0\" y=\"0\" w=\"10\" h=\"5\">A</text>\n"
                                      "    <line x=\"0\" y=\"0\" w=\"40\" h=\"0\"/>\n  </band>"))
         << doc.bytes().constData();
-    const TemplateItem text = doc.addObject(1, QStringLiteral("text"), &error);
+    const designer::TemplateItem text = doc.addObject(1, QStringLiteral("text"), &error);
     EXPECT_EQ(text.object, 0);
     EXPECT_TRUE(
         doc.bytes().contains("  <band kind=\"summary\" height=\"10\">\n"
@@ -195,7 +196,7 @@ TEST(DesignerWindow, OpensEditsPreviewsAndSavesOffscreen)
     EXPECT_FALSE(designer.previewLabel()->pixmap().isNull());
     EXPECT_TRUE(designer.previewError().isEmpty());
 
-    const TemplateItem total = findTotal(designer.document());
+    const designer::TemplateItem total = findTotal(designer.document());
     designer.selectItem(total);
     EXPECT_TRUE(designer.tree()->currentItem()->text(0).endsWith(QStringLiteral(": [Toplam]")));
     // The property table edits the chosen object.

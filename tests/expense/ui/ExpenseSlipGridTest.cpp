@@ -329,7 +329,7 @@ TEST_F(ExpenseSlipGridTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
         ASSERT_FALSE(box.texts().isEmpty());
         EXPECT_EQ(box.texts().value(0), amountOverflowMessage(QStringLiteral("Ödeme Tutarı")));
         for (const QString& text : box.texts().mid(1))
-            EXPECT_EQ(text, zeroPaymentMessage());
+            EXPECT_EQ(text, expense::zeroPaymentMessage());
         EXPECT_EQ(Decimal::fromVariant(cell(row).data(Qt::EditRole)), Decimal::fromVariant(before));
         EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("500.000.000.000.000,00"));
     };

@@ -265,16 +265,17 @@ TEST_F(ExpenseWindowsTest, PersonnelScanFromAnotherStationArrivesThroughTheEvent
     Database station;
     station.attach(t.params());
     Transaction stationTr(station);
-    PersonnelProduction(stationTr).scan(QStringLiteral("900000000123"), g, Day, chair, 1);
-    PersonnelProduction(stationTr).scan(QStringLiteral("900000000123"), g, Day, chair, 1);
+    expense::PersonnelProduction(stationTr).scan(QStringLiteral("900000000123"), g, Day, chair, 1);
+    expense::PersonnelProduction(stationTr).scan(QStringLiteral("900000000123"), g, Day, chair, 1);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !w->rows().isEmpty() && w->rows()[0].MIKTAR == Decimal(2); }, 10000));
 
     // A scan here adds to what the other station stored.
-    EXPECT_EQ(w->scan(QStringLiteral("900000000123"), 3).outcome, ScanOutcome::PersonCounted);
+    EXPECT_EQ(w->scan(QStringLiteral("900000000123"), 3).outcome,
+              expense::ScanOutcome::PersonCounted);
     ASSERT_EQ(w->rows().size(), 1);
     EXPECT_EQ(w->rows()[0].MIKTAR, Decimal(5));
-    EXPECT_EQ(w->scan(QStringLiteral("s1"), 1).outcome, ScanOutcome::ProductChosen);
+    EXPECT_EQ(w->scan(QStringLiteral("s1"), 1).outcome, expense::ScanOutcome::ProductChosen);
     w.reset(); // stops listening for its event only
 }
 
@@ -312,7 +313,7 @@ TEST_F(ExpenseWindowsTest, PersonnelCountTypedAfterAnotherStationsCountArrives)
     station.attach(t.params());
     Transaction stationTr(station);
     const auto otherStationCounts = [&](const QString& barcode, int rows) {
-        PersonnelProduction(stationTr).scan(barcode, g, Day, chair, 1);
+        expense::PersonnelProduction(stationTr).scan(barcode, g, Day, chair, 1);
         stationTr.commitRetaining();
         return QTest::qWaitFor([&] { return w->rows().size() == rows; }, 10000);
     };

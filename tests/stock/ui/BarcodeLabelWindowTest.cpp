@@ -58,7 +58,7 @@ protected:
                           {build::line(stockkind::in(), depot, 0, elma, 2)}, {});
         tr.commit();
         TBarkodBasFrm::setPrinterFactory(
-            [this] { return std::unique_ptr<LabelPrinter>(new Forward(printer)); });
+            [this] { return std::unique_ptr<platform::LabelPrinter>(new Forward(printer)); });
     }
     void TearDown() override
     {
@@ -69,9 +69,9 @@ protected:
     }
 
     // Hands the calls to a recording printer the test keeps after the run.
-    struct Forward : LabelPrinter
+    struct Forward : platform::LabelPrinter
     {
-        explicit Forward(RecordingLabelPrinter& r) : r(r) {}
+        explicit Forward(platform::RecordingLabelPrinter& r) : r(r) {}
         int A_CreatePrn(int s, const QString& f) override { return r.A_CreatePrn(s, f); }
         int A_Set_Darkness(int d) override { return r.A_Set_Darkness(d); }
         int A_Prn_Text_TrueType(int x, int y, int h, const QString& f, int d, int w, int i, int u,
@@ -86,7 +86,7 @@ protected:
         }
         int A_Print_Out(int w, int h, int c, int a) override { return r.A_Print_Out(w, h, c, a); }
         int A_ClosePrn() override { return r.A_ClosePrn(); }
-        RecordingLabelPrinter& r;
+        platform::RecordingLabelPrinter& r;
     };
 
     void typeBarcode(TBarkodBasFrm& w, const QString& barcode)
@@ -101,7 +101,7 @@ protected:
     ReportPrompts previousPrompts = reportPrompts();
     int elma = 0;
     int armut = 0;
-    RecordingLabelPrinter printer; // every run's calls, one after another
+    platform::RecordingLabelPrinter printer; // every run's calls, one after another
 };
 
 TEST_F(BarcodeLabelWindowTest, TypedBarcodesFillRowsAndAnUnknownOneIsSaid)

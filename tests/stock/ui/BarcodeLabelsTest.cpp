@@ -79,7 +79,7 @@ const QString kClose = QStringLiteral("A_ClosePrn()");
 
 TEST(BarcodeLabelRun, OneJobCallsEveryFieldOfEachLabelInTheOrderOfTheRow)
 {
-    RecordingLabelPrinter p;
+    platform::RecordingLabelPrinter p;
     const LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
         p, everyField(), {stockOf(7, QStringLiteral("ELMA"), QStringLiteral("869001"), 12.5)}, 1);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -110,7 +110,7 @@ TEST(BarcodeLabelRun, LabelOffsetIsRoundedAfterAddingAndDirectionFollowsTheSetti
     l.YON = 1;        // "Dikey"
     l.STKADIX = 5;
     l.STKADIY = 2;
-    RecordingLabelPrinter p;
+    platform::RecordingLabelPrinter p;
     ASSERT_TRUE(
         BarcodeLabels::printOnLabelPrinter(p, l, {stockOf(1, QStringLiteral("A"), {}, 0)}, 1).ok);
     const QStringList expected{kOpen,
@@ -128,7 +128,7 @@ TEST(BarcodeLabelRun, EveryFlagOffGivesEmptyJobs)
     BarcodeLabelLayout l;
     l.ETIKETEN = 50;
     l.ETIKETADET = 1;
-    RecordingLabelPrinter p;
+    platform::RecordingLabelPrinter p;
     ASSERT_TRUE(
         BarcodeLabels::printOnLabelPrinter(p, l, {stockOf(1, QStringLiteral("A"), {}, 0)}, 1).ok);
     EXPECT_EQ(p.calls, (QStringList{kOpen, kDark, kOut, kClose}));
@@ -156,7 +156,7 @@ TEST_P(BarcodeLabelCopies, CopiesRoundUpAndNothingPrintsBelowOne)
     BarcodeLabelLayout l;
     l.ETIKETEN = 50;
     l.ETIKETADET = 1;
-    RecordingLabelPrinter p;
+    platform::RecordingLabelPrinter p;
     const LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
         p, l,
         {stockOf(1, QStringLiteral("A"), {}, 0), BarcodeLabelStock{},
@@ -184,7 +184,7 @@ TEST(BarcodeLabelRun, NoLabelsSideBySideStopsBeforeThePrinter)
 {
     BarcodeLabelLayout l = everyField();
     l.ETIKETADET = 0;
-    RecordingLabelPrinter p;
+    platform::RecordingLabelPrinter p;
     const LabelRunResult r =
         BarcodeLabels::printOnLabelPrinter(p, l, {stockOf(1, QStringLiteral("A"), {}, 0)}, 1);
     EXPECT_FALSE(r.ok);
@@ -219,7 +219,7 @@ TEST_P(BarcodeLabelFailure, FirstFailureClosesTheJobStopsAndNamesTheStock)
     l.STOKADI = 1;
     l.ETIKETEN = 50;
     l.ETIKETADET = 1;
-    RecordingLabelPrinter p;
+    platform::RecordingLabelPrinter p;
     p.failAt = c.failAt;
     p.failCode = -3;
     const LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
@@ -253,7 +253,7 @@ TEST(BarcodeLabelRun, ADeviceThatDoesNotReadStopsTheRunNamingTheStock)
     QTemporaryDir dir;
     const QString device = dir.filePath(QStringLiteral("lp0"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
-    PplaLabelPrinter printer(device, 300);
+    platform::PplaLabelPrinter printer(device, 300);
     BarcodeLabelLayout l;
     l.STOKADI = 1;
     l.ETIKETEN = 50;

@@ -19,7 +19,7 @@ namespace {
 struct NamesCase
 {
     const char* name;
-    QVector<VariantSize> sizes;
+    QVector<stock::VariantSize> sizes;
     QVector<double> weights;
     QStringList names;
 };
@@ -35,7 +35,7 @@ class BulkVariantNames : public ::testing::TestWithParam<NamesCase>
 
 TEST_P(BulkVariantNames, OnePerCombinationInRowOrder)
 {
-    BulkVariantRequest r;
+    stock::BulkVariantRequest r;
     r.nameStart = QStringLiteral("KARTON");
     r.nameEnd = QStringLiteral(" GR");
     r.sizes = GetParam().sizes;
@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BulkVariantUnit, TheMultiplierComesFromSizeWeightAndFactor)
 {
-    BulkVariantRequest r;
+    stock::BulkVariantRequest r;
     r.factor = 1;
-    const VariantSize size{100, 200};
+    const stock::VariantSize size{100, 200};
     const double weight = 80;
     r.apply = 0; // "1 / Bulunan Ağırlık"
     EXPECT_DOUBLE_EQ(bulkvariants::unitMultiplier(r, &size, &weight), 1.0 / 1600000);
@@ -76,7 +76,7 @@ TEST(BulkVariantUnit, TheMultiplierComesFromSizeWeightAndFactor)
     EXPECT_DOUBLE_EQ(bulkvariants::unitMultiplier(r, &size, nullptr), 0); // 0 is not turned over
 
     // The preview uses the first size and weight.
-    BulkVariantRequest p;
+    stock::BulkVariantRequest p;
     p.factor = 2;
     p.sizes = {{10, 20}, {99, 99}};
     p.weights = {3, 7};
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(BulkVariantsTest, CopiesTheExampleWithItsAlternativeUnit)
 {
-    BulkVariantRequest r;
+    stock::BulkVariantRequest r;
     r.exampleStock = example;
     r.nameStart = QStringLiteral("KARTON");
     r.sizes = {{100, 200}};
@@ -144,7 +144,7 @@ TEST_F(BulkVariantsTest, CopiesTheExampleWithItsAlternativeUnit)
 
 TEST_F(BulkVariantsTest, AStockThatFailsTakesTheWholeRunWithIt)
 {
-    BulkVariantRequest r;
+    stock::BulkVariantRequest r;
     r.exampleStock = example;
     r.nameStart = QString(40, QLatin1Char('A'));
     r.sizes = {{1, 1}, {100000, 100000}}; // the second name is longer than 50 characters

@@ -101,11 +101,11 @@ protected:
     // The product's recipe: a batch of this many takes this much wood.
     int productRecipe(int batch, int woodPerBatch)
     {
-        Recipe r;
+        stock::Recipe r;
         r.STOKREFNO = product;
         r.URETIMMIKTARI = batch;
         r.lines = {{1, wood, woodPerBatch, {}, {}, {}}};
-        return RecipeStore(db.tr()).save(r);
+        return stock::RecipeStore(db.tr()).save(r);
     }
 
     double onHand(int stock, int depot)
@@ -440,11 +440,11 @@ TEST_F(ProductionWindowTest, SalesListNewInvoiceWithoutTheInvoiceWindowSaysItIsN
     TDUrunSatisFrm sales(db.tr(), key, b);
     ASSERT_EQ(sales.products().size(), 1);
     EXPECT_EQ(sales.totalSold(), 0);
-    const auto previous = productionSaleInvoiceOpener();
-    setProductionSaleInvoiceOpener({});
+    const auto previous = stock::productionSaleInvoiceOpener();
+    stock::setProductionSaleInvoiceOpener({});
     sales.newSalesInvoice();
     EXPECT_EQ(box.last().Msg, moduleNotAvailableMessage());
-    setProductionSaleInvoiceOpener(previous);
+    stock::setProductionSaleInvoiceOpener(previous);
 }
 
 } // namespace
@@ -473,12 +473,13 @@ TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSol
     d.header.HEDEFDEPO = b;
     d.products = {{product, 5, {}, {}, {}}, {glue, 0, {}, {}, {}}};
     const int key = NonStandardProductionStore(db.tr()).save(d);
-    QList<ProductionSaleInvoiceRequest> opened;
-    const auto previous = productionSaleInvoiceOpener();
-    setProductionSaleInvoiceOpener([&](QWidget*, const ProductionSaleInvoiceRequest& r) {
-        opened << r;
-        return nullptr;
-    });
+    QList<stock::ProductionSaleInvoiceRequest> opened;
+    const auto previous = stock::productionSaleInvoiceOpener();
+    stock::setProductionSaleInvoiceOpener(
+        [&](QWidget*, const stock::ProductionSaleInvoiceRequest& r) {
+            opened << r;
+            return nullptr;
+        });
     TDUrunSatisFrm sales(db.tr(), key, b);
     sales.markProducts({0, 1});
 
@@ -496,7 +497,7 @@ TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSol
     ASSERT_EQ(opened[0].lines.size(), 1); // the product made 0 has nothing to sell
     EXPECT_DOUBLE_EQ(opened[0].lines[0].MIKTAR.toDouble(), 5);
     EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("TUTKAL")));
-    setProductionSaleInvoiceOpener(previous);
+    stock::setProductionSaleInvoiceOpener(previous);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ protected:
 
 TEST_F(QuickStockTest, ARowWritesItsColumnsAndKeepsTheRestOfTheCard)
 {
-    QVector<QuickStockRow> rows = quickstock::load(t.tr());
+    QVector<stock::QuickStockRow> rows = quickstock::load(t.tr());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].FREFNO, 0);
     rows[0].STOKADI = QStringLiteral("GAZOZ 1 LT");
@@ -72,7 +72,7 @@ TEST_F(QuickStockTest, ARowWritesItsColumnsAndKeepsTheRestOfTheCard)
     EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from SFIYAT")).toInt(), 1);
     EXPECT_DOUBLE_EQ(stock(stored).value("SF1").toDouble(), 8);
 
-    QuickStockRow fresh;
+    stock::QuickStockRow fresh;
     fresh.STOKADI = QStringLiteral("AYRAN");
     fresh.GRUPREFNO = group;
     fresh.BIRIMREFNO = unit;
@@ -93,7 +93,7 @@ TEST_F(QuickStockTest, ANewPriceRowTakesTheFirstActiveCurrency)
 {
     Query::run(t.tr(), QStringLiteral("update DOVIZTIP set AKTIF = 'H' where REFNO = :R"),
                {{"R", tl}});
-    QVector<QuickStockRow> rows = quickstock::load(t.tr());
+    QVector<stock::QuickStockRow> rows = quickstock::load(t.tr());
     rows[0].SF1 = 2;
     quickstock::saveRow(t.tr(), rows[0]);
     EXPECT_EQ(stock(stored).value("DVZREFNO").toInt(), usd);
@@ -104,7 +104,7 @@ TEST_F(QuickStockTest, ABarcodeAnotherCardHoldsIsRefused)
 {
     Query::run(t.tr(), QStringLiteral("update STOK set BARKOD = '869' where REFNO = :R"),
                {{"R", stored}});
-    QuickStockRow fresh;
+    stock::QuickStockRow fresh;
     fresh.STOKADI = QStringLiteral("AYRAN");
     fresh.BARKOD = QStringLiteral("869");
     try {

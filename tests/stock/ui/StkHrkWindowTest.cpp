@@ -53,7 +53,7 @@ protected:
 
     void TearDown() override
     {
-        stockOpeners().stockLedger = nullptr;
+        stock::stockOpeners().stockLedger = nullptr;
         unregisterWindowOpener(QStringLiteral("DepoHrkViewFrm"));
         unregisterWindowOpener(QStringLiteral("IrsFatViewFrm"));
         setReportPrompts(previousPrompts);

@@ -147,12 +147,12 @@ TEST_F(StockImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
 
     // A second import (its barcodes now taken, so left out) numbers its document on; one
     // without quantities makes none.
-    QVector<StockImportRow> again = parsed.rows;
-    for (StockImportRow& r : again)
+    QVector<stock::StockImportRow> again = parsed.rows;
+    for (stock::StockImportRow& r : again)
         r.BARKOD.clear();
     EXPECT_EQ(stockimport::run(t.tr(), again, depot, QDate(2026, 1, 5)).stocks.size(), 3);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select max(EVRAKNO) from DEPOHRK")), 2);
-    StockImportRow plain;
+    stock::StockImportRow plain;
     plain.STOK = QStringLiteral("MİKTARSIZ");
     EXPECT_EQ(stockimport::run(t.tr(), {plain}, depot, QDate(2026, 1, 5)).depotDocument, 0);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from DEPOHRK")), 2);
@@ -177,7 +177,7 @@ TEST_F(StockImportTest, AnEntrySlipNumberAnotherTerminalHoldsIsPassedOver)
         TransactionScope open(otherTr); // the other terminal's save is not committed yet
         DepoHrkPosting(otherTr, false).save(held);
 
-        StockImportRow row;
+        stock::StockImportRow row;
         row.STOK = QStringLiteral("GELEN MAL");
         row.MIKTAR = Decimal(4);
         const stockimport::Outcome out = stockimport::run(t.tr(), {row}, depot, QDate(2026, 1, 5));
@@ -196,7 +196,7 @@ TEST_F(StockImportTest, AnEntrySlipNumberAnotherTerminalHoldsIsPassedOver)
 
 TEST_F(StockImportTest, NewPricesTakeTheFirstCurrencyWhenThereIsNoPriceYet)
 {
-    StockImportRow row;
+    stock::StockImportRow row;
     row.STOK = QStringLiteral("A");
     row.SFIYAT = 5;
     stockimport::run(t.tr(), {row}, depot, QDate(2026, 1, 5));
@@ -209,7 +209,7 @@ TEST_F(StockImportTest, NewPricesTakeTheFirstActiveCurrency)
 {
     Query::run(t.tr(), QStringLiteral("update DOVIZTIP set AKTIF = 'H' where REFNO = :R"),
                {{QStringLiteral("R"), tl}});
-    StockImportRow row;
+    stock::StockImportRow row;
     row.STOK = QStringLiteral("A");
     row.SFIYAT = 5;
     stockimport::run(t.tr(), {row}, depot, QDate(2026, 1, 5));
@@ -247,12 +247,12 @@ TEST_F(StockImportTest, ATakenBarcodeIsALineError)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StockImportRow first;
+        stock::StockImportRow first;
         first.line = 7;
         first.STOK = QStringLiteral("SİLGİ");
         first.BARKOD = c.firstBarcode;
         first.SFIYAT = 1;
-        StockImportRow second = first;
+        stock::StockImportRow second = first;
         second.line = 8;
         second.STOK = QStringLiteral("DEFTER");
         second.BARKOD = c.secondBarcode;
@@ -272,12 +272,12 @@ TEST_F(StockImportTest, ATakenBarcodeIsALineError)
 
 TEST_F(StockImportTest, AFailingLineLeavesNothingOfTheRun)
 {
-    StockImportRow first;
+    stock::StockImportRow first;
     first.STOK = QStringLiteral("İLK");
     first.GRUBU = QStringLiteral("YENİ GRUP");
     first.SFIYAT = 1;
     first.MIKTAR = 3;
-    StockImportRow second = first;
+    stock::StockImportRow second = first;
     second.line = 9;
     second.BIRIMI = QStringLiteral("ÇOK UZUN BİRİM"); // 14 characters for 10
     try {
@@ -331,7 +331,7 @@ TEST_F(StockImportTest, ADatabaseErrorIsToldAndNothingStays)
 {
     ScriptedMessageBox box;
     TStkAlFrm w(t.tr());
-    StockImportRow row;
+    stock::StockImportRow row;
     row.STOK = QStringLiteral("BÜYÜK");
     row.GS = Decimal::fromDouble(1e12); // does not fit NUMERIC(9,2)
     // The window imports what it loaded; load a file with that value.
@@ -367,7 +367,7 @@ TEST(StockImportFuzz, RandomInputNeitherCrashesNorHangs)
             bytes.append(anyByte ? char(random.bounded(256))
                                  : alphabet.at(random.bounded(alphabet.size())));
         const stockimport::ParsedFile parsed = stockimport::parse(bytes);
-        for (const StockImportRow& r : parsed.rows)
+        for (const stock::StockImportRow& r : parsed.rows)
             ASSERT_FALSE(stockimport::rowProblem(r));
     }
 }

@@ -6,10 +6,10 @@
 
 namespace {
 
-StockLedgerRow movement(const QString& kind, const QString& tipi, double in, double out,
-                        double balance, double pieces = 0)
+stock::StockLedgerRow movement(const QString& kind, const QString& tipi, double in, double out,
+                               double balance, double pieces = 0)
 {
-    StockLedgerRow r;
+    stock::StockLedgerRow r;
     r.movement = {{QStringLiteral("EVRAKTARIHI"), QDate(2026, 3, 5)},
                   {QStringLiteral("EVRAKSERI"), QStringLiteral("A")},
                   {QStringLiteral("EVRAKNO"), 12.0},
@@ -24,9 +24,9 @@ StockLedgerRow movement(const QString& kind, const QString& tipi, double in, dou
     return r;
 }
 
-StockLedger sample()
+stock::StockLedger sample()
 {
-    StockLedger l;
+    stock::StockLedger l;
     l.totals.Devir = 10;
     l.totals.Giren = 1500;
     l.totals.Cikan = 4;

@@ -47,11 +47,11 @@ TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
     data.RavoSysDB.attach(sys.params());
     dm = &data;
 
-    ProductionSaleInvoiceRequest request;
+    stock::ProductionSaleInvoiceRequest request;
     request.depotRefNo = s.depot;
     request.docRefNo = doc;
     request.lines = {{s.plain, 70}};
-    auto* w = qobject_cast<TIrsFatFrm*>(productionSaleInvoiceOpener()(nullptr, request));
+    auto* w = qobject_cast<TIrsFatFrm*>(stock::productionSaleInvoiceOpener()(nullptr, request));
     ASSERT_NE(w, nullptr) << box.texts().join(u'\n').toStdString();
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(trade::docKindText(w->docKind()), QStringLiteral("Satış Faturası"));
@@ -76,7 +76,7 @@ TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
 
     delete w;
     dm = nullptr;
-    setProductionSaleInvoiceOpener({});
+    stock::setProductionSaleInvoiceOpener({});
     setProgramFolder(QString());
     resetSession();
 }

@@ -411,13 +411,13 @@ const WindowCase kCases[] = {
     {"ExpenseItems",
      {QStringLiteral("GIDERGRP"), QStringLiteral("GIDERKALEM")},
      [](Transaction& tr) {
-         ExpenseGroup g;
+         expense::ExpenseGroup g;
          g.GRUPADI = QStringLiteral("KİRA");
-         ExpenseDefinitions(tr).saveGroup(g);
-         ExpenseItem i;
+         expense::ExpenseDefinitions(tr).saveGroup(g);
+         expense::ExpenseItem i;
          i.GREFNO = g.REFNO;
          i.KALEMADI = QStringLiteral("DÜKKAN");
-         ExpenseDefinitions(tr).saveItem(i);
+         expense::ExpenseDefinitions(tr).saveItem(i);
          return g.REFNO;
      },
      [](Transaction& tr, int) {
@@ -437,21 +437,21 @@ const WindowCase kCases[] = {
     {"PersonnelProduction",
      {QStringLiteral("PERURETIM")},
      [](Transaction& tr) {
-         ExpenseGroup g;
+         expense::ExpenseGroup g;
          g.GRUPADI = QStringLiteral("PERSONEL");
-         ExpenseDefinitions(tr).saveGroup(g);
-         ExpenseDefinitions(tr).setPersonnelGroup(g.REFNO);
-         ExpenseItem person;
+         expense::ExpenseDefinitions(tr).saveGroup(g);
+         expense::ExpenseDefinitions(tr).setPersonnelGroup(g.REFNO);
+         expense::ExpenseItem person;
          person.GREFNO = g.REFNO;
          person.KALEMADI = QStringLiteral("AHMET");
-         ExpenseDefinitions(tr).saveItem(person);
+         expense::ExpenseDefinitions(tr).saveItem(person);
          const int product = stockCard(tr, QStringLiteral("MASA"));
-         ProductionCount c;
+         expense::ProductionCount c;
          c.PERREFNO = person.REFNO;
          c.TARIH = kDay;
          c.MIKTAR = 4;
          c.URUNREFNO = product;
-         PersonnelProduction(tr).saveCount(c);
+         expense::PersonnelProduction(tr).saveCount(c);
          return product;
      },
      [](Transaction& tr, int product) {
