@@ -15,6 +15,8 @@
 
 class Transaction;
 
+namespace trade {
+
 struct DocumentListKind
 {
     QStringList patterns;      // TIPI LIKE one of these
@@ -47,3 +49,5 @@ struct DocumentListRow
 // above 0, and of the point of sale when salesPointRefNo is above 0.
 QList<DocumentListRow> listDocuments(Transaction& tr, const QString& docKind, const QDate& from,
                                      const QDate& to, int cariRefNo, int salesPointRefNo);
+
+} // namespace trade

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace trade {
+
 namespace {
 
 // A company without currencies has no rate and no alternate total: their lines print empty
@@ -247,3 +249,5 @@ void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transactio
         d.setVariable(QStringLiteral("BakiyeTipi"), balanceSide);
     }
 }
+
+} // namespace trade

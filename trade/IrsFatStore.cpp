@@ -5,6 +5,8 @@
 #include "stock/StockKinds.h"
 #include "trade/TradeKinds.h"
 
+namespace trade {
+
 namespace {
 
 QDate dateOf(const QVariant& v)
@@ -154,3 +156,5 @@ std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, con
 }
 
 } // namespace IrsFatStore
+
+} // namespace trade

@@ -57,6 +57,17 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+namespace EvrakKuru = trade::EvrakKuru;
+namespace IrsFatStore = trade::IrsFatStore;
+using trade::DocumentLines;
+using trade::DocumentTotals;
+using trade::invoiceTemplateName;
+using trade::IrsFatHeader;
+using trade::LineAccount;
+using trade::LineContext;
+using trade::LineDepot;
+using trade::LineStock;
+
 TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
     : ModuleWindow(parent), tr_(tr), QuickSale(options.quickSale), DocKind(options.docKind),
       PresetCariRefNo(options.presetCariRefNo)

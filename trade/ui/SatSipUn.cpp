@@ -51,6 +51,16 @@
 
 #include <algorithm>
 
+namespace order = trade::order;
+using trade::IrsFatDocument;
+using trade::LineAccount;
+using trade::LineDepot;
+using trade::LineStock;
+using trade::OrderEditor;
+using trade::OrderGridLine;
+using trade::OrderHeader;
+using trade::OrderTotals;
+
 namespace {
 
 const QString kDikkat = QStringLiteral("Dikkat");

@@ -74,8 +74,8 @@ protected:
     QStringList kindsListed(const QString& windowKind, int account = 0, int salesPoint = 0)
     {
         QStringList kinds;
-        for (const DocumentListRow& r :
-             listDocuments(db.tr(), windowKind, kDay.addDays(-1), kDay, account, salesPoint))
+        for (const trade::DocumentListRow& r :
+             trade::listDocuments(db.tr(), windowKind, kDay.addDays(-1), kDay, account, salesPoint))
             kinds << r.TIPI;
         return kinds;
     }
@@ -92,7 +92,7 @@ TEST_P(KindPatternTest, ListsTheKindsOfTheWindowInNumberOrder)
 {
     const KindCase& c = GetParam();
     EXPECT_EQ(kindsListed(c.windowKind), c.listed);
-    EXPECT_EQ(documentListKind(c.windowKind)->hiddenColumns, c.hidden);
+    EXPECT_EQ(trade::documentListKind(c.windowKind)->hiddenColumns, c.hidden);
 }
 
 const QStringList kInvoiceColumns{QStringLiteral("Fat.Tarihi"), QStringLiteral("Fat.Seri"),
@@ -140,7 +140,7 @@ TEST_F(DocumentListTest, ClerkAtAPointOfSaleSeesOnlyThatPointsDocuments)
 {
     const int mine = document(stockkind::satisFaturasi(), customer, 30, 4);
     document(stockkind::satisFaturasi(), customer, 31, 5);
-    const auto rows = listDocuments(db.tr(), stockkind::satisFaturasi(), kDay, kDay, 0, 4);
+    const auto rows = trade::listDocuments(db.tr(), stockkind::satisFaturasi(), kDay, kDay, 0, 4);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].REFNO, mine);
 
