@@ -4,16 +4,14 @@
 # A declaration at file scope fails this check: a class, struct, union or enum with a body or a
 # base, a type alias, or a function. Forward declarations of other folders' types stay allowed.
 #
-# The core headers below still declare at file scope (52 headers). Each is taken off the list when
+# The core headers below still declare at file scope (45 headers). Each is taken off the list when
 # it moves into core::; one that no longer declares anything outside a namespace fails the check
 # until it is taken off, so the list only shrinks.
 set(known_exceptions
     core/AdminFirstPassword.h
     core/AmountOverflow.h
-    core/AmountToWords.h
     core/Clock.h
     core/CompanySettings.h
-    core/CompanySwitch.h
     core/CostMethod.h
     core/CpIni.h
     core/CurrencyRates.h
@@ -26,7 +24,6 @@ set(known_exceptions
     core/DocumentSeries.h
     core/DocumentSums.h
     core/EditGuard.h
-    core/FirstRunData.h
     core/FormulaQuantity.h
     core/ImportText.h
     core/IniFile.h
@@ -45,18 +42,14 @@ set(known_exceptions
     core/ProgramEnd.h
     core/ProgramFolder.h
     core/ProgramVersion.h
-    core/RightsObjects.h
-    core/RightsStore.h
     core/Rounding.h
     core/SafetyNet.h
     core/SeriesNumberEntry.h
     core/Session.h
     core/SessionList.h
-    core/SessionRow.h
     core/SettingsFolder.h
     core/StandardMessages.h
     core/TurkishText.h
-    core/UserStore.h
     core/WebShopStore.h
     core/XlsExport.h
     core/dmUn.h)
