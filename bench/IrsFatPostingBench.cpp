@@ -63,9 +63,9 @@ Seed seed(Transaction& tr)
     return s;
 }
 
-IrsFatDocument invoice(const Seed& s, double number)
+trade::IrsFatDocument invoice(const Seed& s, double number)
 {
-    IrsFatDocument d;
+    trade::IrsFatDocument d;
     d.windowKind = stockkind::satisFaturasi();
     d.header.CARIREFNO = s.account;
     d.header.DEPOREFNO = s.depot;
@@ -74,7 +74,7 @@ IrsFatDocument invoice(const Seed& s, double number)
     d.header.FATSERI = QStringLiteral("A");
     d.header.FATNO = number;
     for (int i = 0; i < kLines; ++i) {
-        StoredLine l;
+        trade::StoredLine l;
         l.STOKREFNO = s.stocks[i];
         l.MIKTAR = 1 + i % 5;
         l.BFIYAT = Decimal::fromHundredths(1050) + i;
@@ -88,7 +88,7 @@ IrsFatDocument invoice(const Seed& s, double number)
 
 double postingRun(Transaction& tr, const Seed& s, int saves, double& number)
 {
-    IrsFatPosting posting(tr, CompanySettingsRecord(), 0);
+    trade::IrsFatPosting posting(tr, CompanySettingsRecord(), 0);
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < saves; ++i)
@@ -121,7 +121,7 @@ public:
                                       "EVRAKREFNO) VALUES ('IRSFAT', :TURU, :SERI, :NO, :DOC)"));
     }
 
-    void save(const Seed& s, const IrsFatDocument& d)
+    void save(const Seed& s, const trade::IrsFatDocument& d)
     {
         const QString kind = d.windowKind;
         header_.bind({{QStringLiteral("TIPI"), kind},
@@ -132,7 +132,7 @@ public:
                       {QStringLiteral("DEPO"), s.depot}});
         header_.exec();
         const int doc = header_.value(0).toInt();
-        for (const StoredLine& l : d.lines) {
+        for (const trade::StoredLine& l : d.lines) {
             line_.bind({{QStringLiteral("TIPI"), stockkind::out()},
                         {QStringLiteral("EVRAKTIPI"), kind},
                         {QStringLiteral("SERI"), d.header.FATSERI},
@@ -146,15 +146,15 @@ public:
                         {QStringLiteral("KDV"), l.KDVORAN}});
             line_.exec();
         }
-        ledger_.bind(
-            {{QStringLiteral("CARI"), s.account},
-             {QStringLiteral("EVRAKTIPI"), kind},
-             {QStringLiteral("TARIH"), kDay},
-             {QStringLiteral("SERI"), d.header.FATSERI},
-             {QStringLiteral("NO"), d.header.FATNO},
-             {QStringLiteral("BORC"), d.grandTotal.toVariant()},
-             {QStringLiteral("ACK"), IrsFatPosting::ledgerText(d.header.FATSERI, d.header.FATNO)},
-             {QStringLiteral("DOC"), doc}});
+        ledger_.bind({{QStringLiteral("CARI"), s.account},
+                      {QStringLiteral("EVRAKTIPI"), kind},
+                      {QStringLiteral("TARIH"), kDay},
+                      {QStringLiteral("SERI"), d.header.FATSERI},
+                      {QStringLiteral("NO"), d.header.FATNO},
+                      {QStringLiteral("BORC"), d.grandTotal.toVariant()},
+                      {QStringLiteral("ACK"),
+                       trade::IrsFatPosting::ledgerText(d.header.FATSERI, d.header.FATNO)},
+                      {QStringLiteral("DOC"), doc}});
         ledger_.exec();
         claim_.bind({{QStringLiteral("TURU"), kind},
                      {QStringLiteral("SERI"), d.header.FATSERI},
@@ -219,7 +219,7 @@ QString describe(const QMap<QString, qint64>& rows)
 bool sameRows(Transaction& tr, const Seed& s, double& number)
 {
     const QMap<QString, qint64> start = rowCounts(tr);
-    IrsFatPosting(tr, CompanySettingsRecord(), 0).save(invoice(s, ++number));
+    trade::IrsFatPosting(tr, CompanySettingsRecord(), 0).save(invoice(s, ++number));
     const QMap<QString, qint64> afterPosting = rowCounts(tr);
     FloorPosting(tr).save(s, invoice(s, ++number));
     const QMap<QString, qint64> afterFloor = rowCounts(tr);

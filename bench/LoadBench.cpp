@@ -97,9 +97,9 @@ struct Attempt
     QString message;
 };
 
-IrsFatDocument invoice(double number, int account, const QString& marker)
+trade::IrsFatDocument invoice(double number, int account, const QString& marker)
 {
-    IrsFatDocument d;
+    trade::IrsFatDocument d;
     d.windowKind = stockkind::satisFaturasi();
     d.header.CARIREFNO = account;
     d.header.DEPOREFNO = 1;
@@ -109,7 +109,7 @@ IrsFatDocument invoice(double number, int account, const QString& marker)
     d.header.FATNO = number;
     d.header.FATACK = marker;
     for (int i = 1; i <= 3; ++i) {
-        StoredLine l;
+        trade::StoredLine l;
         l.STOKREFNO = i;
         l.MIKTAR = i;
         l.BFIYAT = 10;
@@ -121,7 +121,8 @@ IrsFatDocument invoice(double number, int account, const QString& marker)
     return d;
 }
 
-Attempt saveInvoice(Transaction& tr, IrsFatPosting& posting, int account, const QString& marker)
+Attempt saveInvoice(Transaction& tr, trade::IrsFatPosting& posting, int account,
+                    const QString& marker)
 {
     Attempt a;
     a.kind = kKinds[0];
@@ -129,8 +130,8 @@ Attempt saveInvoice(Transaction& tr, IrsFatPosting& posting, int account, const 
     QElapsedTimer t;
     t.start();
     a.number = static_cast<double>(
-        IrsFatStore::nextNumber(tr, stockkind::satisFaturasi(), kSeries).value_or(1));
-    const IrsFatDocument doc = invoice(a.number, account, marker);
+        trade::IrsFatStore::nextNumber(tr, stockkind::satisFaturasi(), kSeries).value_or(1));
+    const trade::IrsFatDocument doc = invoice(a.number, account, marker);
     if (const auto refused = posting.duplicateNumber(doc)) {
         a.outcome = QStringLiteral("refused");
         a.message = refused->message;
@@ -139,7 +140,7 @@ Attempt saveInvoice(Transaction& tr, IrsFatPosting& posting, int account, const 
             posting.save(doc);
             a.outcome = QStringLiteral("committed");
         } catch (const DbError& e) {
-            const auto refused = IrsFatPosting::duplicateNumberError(e, doc.windowKind);
+            const auto refused = trade::IrsFatPosting::duplicateNumberError(e, doc.windowKind);
             a.outcome = refused ? QStringLiteral("refused") : QStringLiteral("failed");
             a.message = refused ? refused->message : e.message();
         } catch (const std::exception& e) {
@@ -281,7 +282,7 @@ int runClerk(const QStringList& args)
         Database db;
         db.attach(p);
         Transaction tr(db);
-        IrsFatPosting invoices(tr, CompanySettingsRecord(), 0);
+        trade::IrsFatPosting invoices(tr, CompanySettingsRecord(), 0);
         DepoHrkPosting slips(tr, false);
         finance::SaleCollectionPosting collections(tr);
         QElapsedTimer clock;

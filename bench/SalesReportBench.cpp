@@ -126,11 +126,12 @@ double monthlyRun(Transaction& tr, QVector<Decimal>& months)
 {
     QElapsedTimer t;
     t.start();
-    const QVector<salesreports::MonthAmount> report =
-        salesreports::monthlyDistribution(tr, salesreports::Side::Sales, kStart.year());
+    const QVector<trade::salesreports::MonthAmount> report =
+        trade::salesreports::monthlyDistribution(tr, trade::salesreports::Side::Sales,
+                                                 kStart.year());
     const double elapsed = ms(t);
     months.clear();
-    for (const salesreports::MonthAmount& m : report)
+    for (const trade::salesreports::MonthAmount& m : report)
         months << m.AYTUTARI;
     return elapsed;
 }
@@ -167,7 +168,7 @@ double monthlyFloor(Transaction& tr, QVector<Decimal>& months)
 
 double profitRun(Transaction& tr, CostMethod method, Decimal& cost, int& invoices)
 {
-    SalesProfitRequest r;
+    trade::SalesProfitRequest r;
     r.start = kStart;
     r.end = kEnd;
     r.method = method;
@@ -175,9 +176,9 @@ double profitRun(Transaction& tr, CostMethod method, Decimal& cost, int& invoice
     r.currency = 1;
     QElapsedTimer t;
     t.start();
-    const QList<SalesProfitRow> rows = computeSalesProfit(tr, r);
+    const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(tr, r);
     const double elapsed = ms(t);
-    cost = salesProfitTotals(rows).cost;
+    cost = trade::salesProfitTotals(rows).cost;
     invoices = rows.size();
     return elapsed;
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace core {
+
 namespace {
 
 const char16_t* const kUnits[10] = {u"",    u"BİR",  u"İKİ",  u"ÜÇ",    u"DÖRT",
@@ -58,3 +60,5 @@ QString wholeAmountToWords(qint64 whole)
     }
     return out;
 }
+
+} // namespace core

@@ -13,6 +13,8 @@
 
 #include <QRegularExpression>
 
+namespace core {
+
 namespace {
 
 const QString kDikkat = QStringLiteral("Dikkat");
@@ -139,3 +141,5 @@ void CompanySwitch::reload()
         showError(e);
     }
 }
+
+} // namespace core

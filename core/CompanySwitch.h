@@ -8,6 +8,8 @@
 class Database;
 class Transaction;
 
+namespace core {
+
 struct CompanyRow
 {
     int REFNO = 0;
@@ -61,3 +63,5 @@ private:
     Transaction& companyTr_;
     Transaction& systemTr_;
 };
+
+} // namespace core

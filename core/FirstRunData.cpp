@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace core {
+
 namespace {
 
 void insertRow(Transaction& tr, const QString& table, const QVariantMap& values)
@@ -59,3 +61,5 @@ void addFirstRunReferenceData(Transaction& tr)
     Query::run(tr, QStringLiteral("update AYARLAR set DEFDEPO = :DEPO where DEFDEPO is null"),
                {{QStringLiteral("DEPO"), depot}});
 }
+
+} // namespace core

@@ -6,5 +6,9 @@
 // with their keys.
 class Transaction;
 
+namespace core {
+
 // Adds the rows in the given transaction of a company database; the caller commits.
 void addFirstRunReferenceData(Transaction& tr);
+
+} // namespace core

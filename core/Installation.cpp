@@ -87,7 +87,7 @@ void fillDemoCompany(const QString& database)
     Database db;
     Transaction tr(db);
     db.attach(params);
-    addFirstRunReferenceData(tr);
+    core::addFirstRunReferenceData(tr);
     tr.commit();
     db.detach();
 }

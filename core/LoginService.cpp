@@ -51,7 +51,7 @@ bool dbCredentialsUsable()
 } // namespace
 
 LoginService::LoginService(Session& session)
-    : sessionIdSource(randomSessionId), s_(session), tr_(db_)
+    : sessionIdSource(core::randomSessionId), s_(session), tr_(db_)
 {
 }
 
@@ -242,8 +242,8 @@ LoginService::Result LoginService::logIn(int companyRefNo, QString& userName, QS
         const int donem = periodRefNo(tr_, s_.FirmRefNo, period);
         if (donem >= 0) {
             TransactionScope scope(tr_);
-            s_.SessionId = drawSessionId(tr_, sessionIdSource);
-            insertSessionRow(tr_, s_.UserRefNo, s_.FirmRefNo, donem, s_.SessionId);
+            s_.SessionId = core::drawSessionId(tr_, sessionIdSource);
+            core::insertSessionRow(tr_, s_.UserRefNo, s_.FirmRefNo, donem, s_.SessionId);
             scope.commit();
             result = Result::LoggedIn;
         } else {

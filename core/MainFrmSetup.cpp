@@ -58,6 +58,6 @@ void loadDefaultSeries(Transaction& systemTr)
 void endSessionRow(Transaction& systemTr)
 {
     TransactionScope scope(systemTr);
-    deleteSessionRow(systemTr, session().SessionId, session().UserRefNo);
+    core::deleteSessionRow(systemTr, session().SessionId, session().UserRefNo);
     scope.commit();
 }

@@ -6,6 +6,8 @@
 
 #include "NesneScript.inc"
 
+namespace core {
+
 QString rightsObjectRefillScript()
 {
     return QString::fromUtf8(kNesneScript);
@@ -39,3 +41,5 @@ void refillRightsObjects(Transaction& tr)
         insert.exec();
     }
 }
+
+} // namespace core

@@ -7,6 +7,8 @@
 
 class Transaction;
 
+namespace core {
+
 struct RightsObject
 {
     int NUMARA = 0;
@@ -21,3 +23,5 @@ QString rightsObjectRefillScript();
 
 // Deletes every NESNE row and inserts the catalogue, on the caller's transaction (no commit).
 void refillRightsObjects(Transaction& tr);
+
+} // namespace core

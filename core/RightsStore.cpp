@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+namespace core {
+
 namespace {
 
 QVariantMap one(const QString& name, const QVariant& value)
@@ -204,3 +206,5 @@ void RightsStore::removeRestriction(int refNo)
     Query::run(tr_, QStringLiteral("delete from KISITLAMA where REFNO = :REFNO"),
                one(QStringLiteral("REFNO"), refNo));
 }
+
+} // namespace core

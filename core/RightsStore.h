@@ -11,6 +11,8 @@
 
 class Transaction;
 
+namespace core {
+
 // One node of the rights tree: a top-level menu (one digit) with its direct children (two
 // digits). Deeper objects are never shown: they cannot be granted.
 struct RightsNode
@@ -88,3 +90,5 @@ private:
 
     Transaction& tr_;
 };
+
+} // namespace core

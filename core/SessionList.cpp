@@ -39,7 +39,7 @@ void end(Transaction& systemTr, const SessionListRow& row)
 {
     TransactionScope scope(systemTr);
     // By id and user, as the program of the session deletes its own row.
-    deleteSessionRow(systemTr, row.SESIONID, row.KREFNO);
+    core::deleteSessionRow(systemTr, row.SESIONID, row.KREFNO);
     scope.commit();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 
+namespace core {
+
 int randomSessionId()
 {
     return static_cast<int>(QRandomGenerator::global()->bounded(1000000u));
@@ -51,3 +53,5 @@ void updateSessionPeriod(Transaction& tr, int sessionId, int userRefNo, int firm
                 {QStringLiteral("SID"), sessionId},
                 {QStringLiteral("KREFNO"), userRefNo}});
 }
+
+} // namespace core

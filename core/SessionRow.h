@@ -5,6 +5,8 @@
 
 class Transaction;
 
+namespace core {
+
 // A random whole number 0..999999, drawn again until no PRGSTATUS row holds it.
 int drawSessionId(Transaction& tr, const std::function<int()>& random);
 
@@ -21,3 +23,5 @@ void deleteSessionRow(Transaction& tr, int sessionId, int userRefNo);
 // Points this program's row at the company period it works in; the caller commits.
 void updateSessionPeriod(Transaction& tr, int sessionId, int userRefNo, int firmRefNo,
                          int periodRefNo);
+
+} // namespace core

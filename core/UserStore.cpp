@@ -6,6 +6,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+namespace core {
+
 namespace {
 
 const QString kPasswordsDiffer = QStringLiteral("GİRİLEN ŞİFRELER AYNI DEĞİL,TEKRAR DENEYİNİZ.");
@@ -117,3 +119,5 @@ QString UserStore::remove(const UserRecord& user)
     scope.commit();
     return {};
 }
+
+} // namespace core

@@ -8,6 +8,8 @@
 
 class Transaction;
 
+namespace core {
+
 struct UserRecord
 {
     int REFNO = 0; // 0 for a user not saved yet
@@ -50,3 +52,5 @@ private:
     Transaction& tr_;
     bool backgroundColumn_;
 };
+
+} // namespace core

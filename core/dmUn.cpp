@@ -102,8 +102,8 @@ bool Tdm::DataModuleCreate()
             // The settings may have named another period than the login recorded: the
             // session row says which one this program works in.
             TransactionScope scope(tr);
-            updateSessionPeriod(tr, s.SessionId, s.UserRefNo, s.FirmRefNo,
-                                LoginService::periodRefNo(tr, s.FirmRefNo, s.CurrentPeriod));
+            core::updateSessionPeriod(tr, s.SessionId, s.UserRefNo, s.FirmRefNo,
+                                      LoginService::periodRefNo(tr, s.FirmRefNo, s.CurrentPeriod));
             scope.commit();
         } catch (const DbError& e) {
             showError(e);

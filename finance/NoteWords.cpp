@@ -15,8 +15,8 @@ NoteAmountWords noteAmountWords(const Decimal& amount)
         kurus = fraction.scaled(2);
     }
     NoteAmountWords words;
-    words.lira = wholeAmountToWords(whole).left(100);
-    words.kurus = kurus == 0 ? QStringLiteral("SIFIR") : wholeAmountToWords(kurus).left(30);
+    words.lira = core::wholeAmountToWords(whole).left(100);
+    words.kurus = kurus == 0 ? QStringLiteral("SIFIR") : core::wholeAmountToWords(kurus).left(30);
     return words;
 }
 

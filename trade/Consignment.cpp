@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace trade {
+
 namespace {
 
 const QString kDikkat = QStringLiteral("DİKKAT");
@@ -254,3 +256,5 @@ std::optional<ConsignmentStock> stockByBarcode(Transaction& tr, const QString& b
 }
 
 } // namespace Consignment
+
+} // namespace trade

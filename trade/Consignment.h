@@ -15,6 +15,8 @@
 
 class Transaction;
 
+namespace trade {
+
 struct ConsignmentSlip
 {
     int REFNO = 0; // 0 for a slip not saved yet
@@ -88,3 +90,5 @@ std::optional<ConsignmentStock> stockByKey(Transaction& tr, int refNo);
 std::optional<ConsignmentStock> stockByName(Transaction& tr, const QString& name);
 std::optional<ConsignmentStock> stockByBarcode(Transaction& tr, const QString& barcode);
 } // namespace Consignment
+
+} // namespace trade

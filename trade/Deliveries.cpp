@@ -5,6 +5,8 @@
 #include "db/Transaction.h"
 #include "stock/StockOnHand.h"
 
+namespace trade {
+
 namespace {
 
 Decimal exactQuantity(const QVariant& value)
@@ -206,3 +208,5 @@ void setNote(Transaction& tr, int deliveryRefNo, const QString& note)
 }
 
 } // namespace Deliveries
+
+} // namespace trade

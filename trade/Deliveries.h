@@ -18,6 +18,8 @@
 
 class Transaction;
 
+namespace trade {
+
 // A line still owed to the customer, of this period (a movement line) or carried over.
 struct MissingDelivery
 {
@@ -73,3 +75,5 @@ int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date,
 void cancel(Transaction& tr, int deliveryRefNo);
 void setNote(Transaction& tr, int deliveryRefNo, const QString& note);
 } // namespace Deliveries
+
+} // namespace trade

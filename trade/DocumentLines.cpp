@@ -10,6 +10,8 @@
 #include "trade/LinePricing.h"
 #include "trade/TradeKinds.h"
 
+namespace trade {
+
 namespace {
 
 const QString kStock = QStringLiteral("STOKREFNO");
@@ -826,3 +828,5 @@ bool DocumentLines::guarded(const QString& fieldLabel, const std::function<void(
     }
     return taken;
 }
+
+} // namespace trade

@@ -20,6 +20,8 @@
 
 class Transaction;
 
+namespace trade {
+
 // The document around the lines.
 struct LineContext
 {
@@ -196,3 +198,5 @@ private:
     int guardDepth_ = 0;
     bool changedInGuard_ = false; // a line was posted inside the running change
 };
+
+} // namespace trade

@@ -2,6 +2,8 @@
 
 #include "db/Query.h"
 
+namespace trade {
+
 std::optional<DocumentListKind> documentListKind(trade::DocKind docKind)
 {
     const QStringList invoiceDate{QStringLiteral("Fat.Tarihi"), QStringLiteral("Fat.Seri"),
@@ -85,3 +87,5 @@ QList<DocumentListRow> listDocuments(Transaction& tr, trade::DocKind docKind, co
     }
     return list;
 }
+
+} // namespace trade

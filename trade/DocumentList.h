@@ -16,6 +16,8 @@
 
 class Transaction;
 
+namespace trade {
+
 struct DocumentListKind
 {
     QStringList patterns;      // TIPI LIKE one of these
@@ -48,3 +50,5 @@ struct DocumentListRow
 // above 0, and of the point of sale when salesPointRefNo is above 0.
 QList<DocumentListRow> listDocuments(Transaction& tr, trade::DocKind docKind, const QDate& from,
                                      const QDate& to, int cariRefNo, int salesPointRefNo);
+
+} // namespace trade

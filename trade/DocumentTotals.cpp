@@ -2,6 +2,8 @@
 
 #include "core/Rounding.h"
 
+namespace trade {
+
 namespace {
 
 // percent / 100 as a fraction over 10^7.
@@ -147,3 +149,5 @@ QMap<Decimal, VatShare> DocumentTotals::vatBreakdown(const QList<TotalsLine>& li
             VatShare{Decimal::fromHundredths(base[i]), Decimal::fromHundredths(vat[i])};
     return shares;
 }
+
+} // namespace trade

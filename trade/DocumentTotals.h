@@ -12,6 +12,8 @@
 #include <QString>
 #include <optional>
 
+namespace trade {
+
 // One line as the totals see it.
 struct TotalsLine
 {
@@ -80,3 +82,5 @@ private:
 // The percentage a box's text holds, to its five decimals (nullopt for a refused text; an
 // empty text is 0).
 std::optional<Percent5> typedPercent5(const QString& text);
+
+} // namespace trade

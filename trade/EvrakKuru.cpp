@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+namespace trade {
+
 namespace {
 const QString kInvoiceTable = QStringLiteral("IRSFAT");
 }
@@ -91,3 +93,5 @@ void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, const Rat
 }
 
 } // namespace EvrakKuru
+
+} // namespace trade

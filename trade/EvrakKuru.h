@@ -10,6 +10,8 @@
 
 class Transaction;
 
+namespace trade {
+
 struct EvrakKuruRow
 {
     int REFNO = 0; // 0 for a row not posted yet
@@ -35,3 +37,5 @@ std::optional<Rate> invoiceRate(Transaction& tr, int invoiceRefNo, int currency,
 // Stores the invoice's rate of the currency: the existing row is edited, else one appended.
 void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, const Rate& rate);
 } // namespace EvrakKuru
+
+} // namespace trade

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace trade {
+
 namespace {
 
 // A company without currencies has no rate and no alternate total: their lines print empty
@@ -102,10 +104,10 @@ QString invoiceAmountInWords(const Decimal& grandTotal, const QString& baseCurre
     const qint64 cents = RoundToHundredths(grandTotal.abs());
     const qint64 whole = cents / 100;
     const int k = int(cents % 100);
-    QString text = QStringLiteral("Y/") + wholeAmountToWords(whole);
+    QString text = QStringLiteral("Y/") + core::wholeAmountToWords(whole);
     if (k > 0)
         text += (k < 10 ? QStringLiteral("NOKTASIFIR") : QStringLiteral("NOKTA")) +
-                wholeAmountToWords(k);
+                core::wholeAmountToWords(k);
     return text + baseCurrencyAbbreviation;
 }
 
@@ -248,3 +250,5 @@ void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transactio
         d.setVariable(QStringLiteral("BakiyeTipi"), balanceSide);
     }
 }
+
+} // namespace trade

@@ -12,8 +12,11 @@
 #include <QMap>
 #include <QString>
 
-class DocumentLines;
 class Transaction;
+
+namespace trade {
+
+class DocumentLines;
 
 // One row of the printed VAT breakdown (KDVTmp).
 struct InvoiceVatRow
@@ -53,3 +56,5 @@ QString invoiceTemplateName(const QString& programFolder);
 // comes from the statement calculation while ParamsFaturadaCariBakiye is "Evet".
 void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transaction& tr,
                        const InvoicePrint& print, const QString& templateName);
+
+} // namespace trade

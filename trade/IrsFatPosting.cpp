@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace trade {
+
 namespace {
 
 const QString kDikkat = QStringLiteral("Dikkat");
@@ -543,3 +545,5 @@ void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
     ledger_.removeDocument(refNo, windowKind);
     scope.commit();
 }
+
+} // namespace trade

@@ -20,6 +20,8 @@ class DbError;
 class Query;
 class Transaction;
 
+namespace trade {
+
 // What a window hands over to be saved.
 struct IrsFatDocument
 {
@@ -119,3 +121,5 @@ private:
     std::unique_ptr<Query> discount_;
     std::unique_ptr<Query> lineText_;
 };
+
+} // namespace trade

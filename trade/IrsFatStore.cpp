@@ -4,6 +4,8 @@
 #include "db/Query.h"
 #include "trade/TradeKinds.h"
 
+namespace trade {
+
 namespace {
 
 QDate dateOf(const QVariant& v)
@@ -155,3 +157,5 @@ std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, con
 }
 
 } // namespace IrsFatStore
+
+} // namespace trade

@@ -12,6 +12,8 @@
 
 class Transaction;
 
+namespace trade {
+
 struct IrsFatHeader
 {
     int REFNO = 0; // 0 for a document not saved yet
@@ -80,3 +82,5 @@ std::optional<int> find(Transaction& tr, const QString& windowKind, const QStrin
 // nullopt for the purchase kinds, which take the supplier's number.
 std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, const QString& series);
 } // namespace IrsFatStore
+
+} // namespace trade

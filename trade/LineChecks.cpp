@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+namespace trade {
+
 namespace {
 
 // The quantity as the message shows it: its exact decimals, without trailing zeros.
@@ -35,3 +37,5 @@ std::optional<core::Refusal> colourSizeMismatch(const IrsFatDocument& doc)
     }
     return std::nullopt;
 }
+
+} // namespace trade

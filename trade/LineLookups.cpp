@@ -3,6 +3,8 @@
 #include "core/TurkishText.h"
 #include "db/Query.h"
 
+namespace trade {
+
 void LineLookups::refresh(Transaction& tr)
 {
     stocks_.clear();
@@ -83,3 +85,5 @@ QString LineLookups::depotName(int refNo) const
     }
     return QString();
 }
+
+} // namespace trade

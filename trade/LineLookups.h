@@ -9,6 +9,8 @@
 
 class Transaction;
 
+namespace trade {
+
 struct LineStock
 {
     int REFNO = 0;
@@ -66,3 +68,5 @@ private:
     QHash<QString, int> barcodeIndex_;
     QHash<int, int> accountIndex_;
 };
+
+} // namespace trade

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace trade {
+
 namespace linepricing {
 
 namespace {
@@ -220,3 +222,5 @@ Decimal lineVat(const Decimal& ratePercent, const Decimal& amount)
 }
 
 } // namespace linepricing
+
+} // namespace trade

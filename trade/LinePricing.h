@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+namespace trade {
+
 namespace linepricing {
 
 // "Vergi Ayır": the price without VAT, p / (r / 100 + 1), to four decimals with halves up.
@@ -78,3 +80,5 @@ Decimal lineAmount(const Decimal& price, const Decimal& quantity);
 Decimal lineVat(const Decimal& ratePercent, const Decimal& amount);
 
 } // namespace linepricing
+
+} // namespace trade

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+namespace trade {
+
 Decimal TrackingRow::KALTUT() const
 {
     if (MIKTAR.isZero())
@@ -246,3 +248,5 @@ QList<TrackingRow> tracking(Transaction& tr, const QDate& from)
 }
 
 } // namespace OrderClosing
+
+} // namespace trade

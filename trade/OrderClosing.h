@@ -15,6 +15,8 @@
 
 class Transaction;
 
+namespace trade {
+
 // One stock of an order, its lines summed.
 struct OrderStockLine
 {
@@ -101,3 +103,5 @@ void removeClosing(Transaction& tr, int closingRefNo);
 // Every order line from the date, its stock's lines summed and its closings counted once.
 QList<TrackingRow> tracking(Transaction& tr, const QDate& from);
 } // namespace OrderClosing
+
+} // namespace trade

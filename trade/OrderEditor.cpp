@@ -13,6 +13,8 @@
 #include "trade/OrderClosing.h"
 #include "trade/OrderInvoicing.h"
 
+namespace trade {
+
 namespace {
 
 const QString kDIKKAT = QStringLiteral("DİKKAT");
@@ -561,3 +563,5 @@ std::optional<IrsFatDocument> OrderEditor::invoice(int depoRefNo, const QDate& d
     return OrderInvoicing::invoiceFromOrder(
         header_, lines, OrderClosing::closedByStock(tr_, header_.REFNO), depoRefNo, day);
 }
+
+} // namespace trade

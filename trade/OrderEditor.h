@@ -21,6 +21,8 @@
 
 class Transaction;
 
+namespace trade {
+
 // One line as the grid shows it.
 struct OrderGridLine
 {
@@ -180,3 +182,5 @@ QString orderNoAccountMessage();   // "CARİ SEÇMEDEN KAYIT YAPAMAZSINIZ"
 QString orderNoLinesMessage();     // "SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YAPILAMAZ"
 QString orderNoNumberMessage();    // "EVRAK NUMARASI GİRİLMEDEN KAYIT YAPILAMAZ"
 QString orderNotApprovedMessage(); // "ONAYLANMAMIŞ SİPARİŞ FATURALAŞTIRILAMAZ"
+
+} // namespace trade

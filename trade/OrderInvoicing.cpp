@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace trade {
+
 namespace OrderInvoicing {
 
 QString invoiceKind(int orderType)
@@ -87,3 +89,5 @@ std::optional<IrsFatDocument> invoiceFromStoredOrder(Transaction& tr, int orderR
 }
 
 } // namespace OrderInvoicing
+
+} // namespace trade

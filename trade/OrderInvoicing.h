@@ -9,6 +9,8 @@
 
 #include <QMap>
 
+namespace trade {
+
 namespace OrderInvoicing {
 
 // The invoice kind of an order type.
@@ -30,3 +32,5 @@ std::optional<IrsFatDocument> invoiceFromStoredOrder(Transaction& tr, int orderR
                                                      const QDate& day);
 
 } // namespace OrderInvoicing
+
+} // namespace trade

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace trade {
+
 namespace OrderLabels {
 
 QList<OrderLabel> build(const QList<OrderLabelSource>& lines, const QString& customer,
@@ -28,3 +30,5 @@ void sortBy(QList<OrderLabel>& labels, const QString& field, bool ascending)
 }
 
 } // namespace OrderLabels
+
+} // namespace trade

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+namespace trade {
+
 struct OrderLabel
 {
     QString STOK;
@@ -33,3 +35,5 @@ QList<OrderLabel> build(const QList<OrderLabelSource>& lines, const QString& cus
 // Sorts by "EN" or "BOY", ascending or descending; equal values keep their order.
 void sortBy(QList<OrderLabel>& labels, const QString& field, bool ascending);
 } // namespace OrderLabels
+
+} // namespace trade

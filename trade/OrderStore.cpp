@@ -7,6 +7,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+namespace trade {
+
 namespace {
 
 QVariant date(const QDate& d)
@@ -211,3 +213,5 @@ void remove(Transaction& tr, int refNo)
 }
 
 } // namespace OrderStore
+
+} // namespace trade

@@ -13,6 +13,8 @@
 
 class Transaction;
 
+namespace trade {
+
 namespace order {
 constexpr int kSales = 0;    // TIP 0
 constexpr int kPurchase = 1; // TIP 1
@@ -35,9 +37,8 @@ struct OrderHeader
     QString ACK;
 };
 
-// In the folder's namespace: the production order line (stock/) has the same short name, and two
-// types of one name linked into one program would share their template code.
-namespace trade {
+// The production order line (stock/) has the same short name: two types of one name linked into
+// one program would share their template code, which the folder's namespace prevents.
 struct OrderLine
 {
     int STOKREFNO = 0;
@@ -50,7 +51,6 @@ struct OrderLine
     QString ORANTEXT;
     Rate ORAN; // six decimals, as the DOUBLE PRECISION column holds the combined rate
 };
-} // namespace trade
 
 // One row of the order list.
 struct OrderListRow
@@ -83,3 +83,5 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<trade::
 // Deletes the order with its lines and its closing rows.
 void remove(Transaction& tr, int refNo);
 } // namespace OrderStore
+
+} // namespace trade

@@ -14,7 +14,7 @@ QuickSaleDefaults QuickSaleDefaults::fromCompany(const CompanySettingsRecord& se
     return d;
 }
 
-QuickSaleDefaults QuickSaleDefaults::afterSave(const IrsFatHeader& saved,
+QuickSaleDefaults QuickSaleDefaults::afterSave(const trade::IrsFatHeader& saved,
                                                const CompanySettingsRecord& settings)
 {
     QuickSaleDefaults d;
@@ -30,7 +30,7 @@ QuickSaleDefaults QuickSaleDefaults::afterSave(const IrsFatHeader& saved,
     return d;
 }
 
-void QuickSaleDefaults::applyTo(IrsFatHeader& header) const
+void QuickSaleDefaults::applyTo(trade::IrsFatHeader& header) const
 {
     header.FATSERI = series;
     if (account > 0)

@@ -5,9 +5,10 @@
 #include <QString>
 
 struct CompanySettingsRecord;
-struct IrsFatHeader;
 
 namespace trade {
+
+struct IrsFatHeader;
 
 struct QuickSaleDefaults
 {

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace trade {
+
 namespace {
 
 QVariant keyOrNull(int key)
@@ -117,3 +119,5 @@ QList<SalesPointChoice> QuickSaleSettings::salesPoints(Transaction& systemTr, in
                                 r.value(QStringLiteral("SANOKADI")).toString()};
     return out;
 }
+
+} // namespace trade

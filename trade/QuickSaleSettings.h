@@ -8,6 +8,8 @@
 
 class Transaction;
 
+namespace trade {
+
 struct QuickSalePresets
 {
     int HSCARIREFNO = 0;
@@ -43,3 +45,5 @@ public:
 private:
     Transaction& tr_;
 };
+
+} // namespace trade

@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+namespace trade {
+
 namespace {
 
 const QString kIrsFat = QStringLiteral("IRSFAT");
@@ -399,3 +401,5 @@ SalesProfitTotals salesProfitFigures(Transaction& tr, const QDate& start, const 
     request.currency = request.baseCurrency;
     return salesProfitTotals(computeSalesProfit(tr, request, hooks));
 }
+
+} // namespace trade

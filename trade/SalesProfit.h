@@ -15,6 +15,8 @@
 
 class Transaction;
 
+namespace trade {
+
 // One row of KarTmp.
 struct SalesProfitRow
 {
@@ -79,3 +81,5 @@ SalesProfitTotals salesProfitTotals(const QList<SalesProfitRow>& rows);
 // currency, baseCurrency()), rate warnings through the hook.
 SalesProfitTotals salesProfitFigures(Transaction& tr, const QDate& start, const QDate& end,
                                      CostMethod method, const SalesProfitHooks& hooks = {});
+
+} // namespace trade

@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+namespace trade {
+
 namespace salesreports {
 
 QString invoiceKind(Side side)
@@ -173,3 +175,5 @@ Decimal yearTotal(const QVector<MonthAmount>& months)
 }
 
 } // namespace salesreports
+
+} // namespace trade

@@ -12,6 +12,8 @@
 
 class Transaction;
 
+namespace trade {
+
 namespace salesreports {
 
 enum class Side { Sales, Purchase };
@@ -73,3 +75,5 @@ QVector<MonthAmount> monthlyDistribution(Transaction& tr, Side side, int year);
 Decimal yearTotal(const QVector<MonthAmount>& months);
 
 } // namespace salesreports
+
+} // namespace trade

@@ -6,6 +6,8 @@
 #include "trade/IrsFatStore.h"
 #include "trade/LinePricing.h"
 
+namespace trade {
+
 namespace UninvoicedWaybills {
 
 QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kind)
@@ -59,3 +61,5 @@ Decimal sum(const QList<UninvoicedWaybill>& rows)
 }
 
 } // namespace UninvoicedWaybills
+
+} // namespace trade

@@ -12,6 +12,8 @@
 
 class Transaction;
 
+namespace trade {
+
 struct UninvoicedWaybill
 {
     int REFNO = 0;
@@ -29,3 +31,5 @@ QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kin
 Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, Percent5 discountPercent);
 Decimal sum(const QList<UninvoicedWaybill>& rows);
 } // namespace UninvoicedWaybills
+
+} // namespace trade

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace trade {
+
 namespace {
 
 const QString kHataliSecim = QStringLiteral("HATALI SEÇİM");
@@ -387,3 +389,5 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
     scope.commit();
     return restored;
 }
+
+} // namespace trade

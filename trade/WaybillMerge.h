@@ -15,6 +15,8 @@
 
 class Transaction;
 
+namespace trade {
+
 // One row of the selection list.
 struct WaybillRow
 {
@@ -62,3 +64,5 @@ private:
     Transaction& tr_;
     DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
+
+} // namespace trade

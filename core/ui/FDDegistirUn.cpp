@@ -39,7 +39,7 @@ bool TFDDegistirFrm::connectDatabase()
     try {
         if (!sys_.open(target_.connect))
             return false;
-        companies_ = CompanySwitch::companies(sys_.tr());
+        companies_ = core::CompanySwitch::companies(sys_.tr());
     } catch (const DbError&) {
         return false;
     }
@@ -55,7 +55,7 @@ void TFDDegistirFrm::build()
     Firma->setFont(bold);
     Firma->setStyleSheet(QStringLiteral("QComboBox { color: blue; }"));
     Firma->setMinimumContentsLength(30);
-    for (const CompanyRow& c : std::as_const(companies_))
+    for (const core::CompanyRow& c : std::as_const(companies_))
         Firma->addItem(c.UNVAN, c.REFNO);
     // The first company by name, not the one worked in.
     Firma->setCurrentIndex(companies_.isEmpty() ? -1 : 0);
@@ -101,19 +101,19 @@ void TFDDegistirFrm::TamamClick()
     const int index = Firma->currentIndex();
     if (index < 0 || index >= companies_.size())
         return;
-    CompanySwitch sw(*target_.companyDb, *target_.companyTr, *target_.systemTr);
+    core::CompanySwitch sw(*target_.companyDb, *target_.companyTr, *target_.systemTr);
     const int open = target_.openModuleWindows ? target_.openModuleWindows() : 0;
     switch (sw.run(sys_.tr(), companies_[index], Donem->text(), open)) {
-    case CompanySwitch::Result::Switched:
+    case core::CompanySwitch::Result::Switched:
         if (target_.switched)
             target_.switched();
         accept();
         break;
-    case CompanySwitch::Result::NotFound:
-    case CompanySwitch::Result::Failed:
+    case core::CompanySwitch::Result::NotFound:
+    case core::CompanySwitch::Result::Failed:
         reject();
         break;
-    case CompanySwitch::Result::SessionLost:
+    case core::CompanySwitch::Result::SessionLost:
         // The user was told; the window goes first, then the session.
         reject();
         if (target_.sessionLost)

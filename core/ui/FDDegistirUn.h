@@ -53,5 +53,5 @@ private:
 
     Target target_;
     OwnSystemConnection sys_;
-    QList<CompanyRow> companies_;
+    QList<core::CompanyRow> companies_;
 };

@@ -78,7 +78,7 @@ bool THakFrm::connectDatabase()
 {
     if (!sys_.open(options_.connect))
         return false;
-    store_ = std::make_unique<RightsStore>(sys_.tr());
+    store_ = std::make_unique<core::RightsStore>(sys_.tr());
     return true;
 }
 
@@ -244,12 +244,12 @@ QWidget* THakFrm::buildRestrictionPage()
 void THakFrm::load()
 {
     report([this] {
-        QList<RightsNode> tree = store_->tree();
+        QList<core::RightsNode> tree = store_->tree();
         NesneTree->clear();
-        for (const RightsNode& top : tree) {
+        for (const core::RightsNode& top : tree) {
             auto* item = new QTreeWidgetItem(NesneTree, {top.text()});
             item->setData(0, kNumberRole, top.object.NUMARA);
-            for (const RightsNode& child : top.children) {
+            for (const core::RightsNode& child : top.children) {
                 auto* sub = new QTreeWidgetItem(item, {child.text()});
                 sub->setData(0, kNumberRole, child.object.NUMARA);
             }
@@ -286,7 +286,7 @@ void THakFrm::load()
 void THakFrm::selectObject(QTreeWidgetItem* node)
 {
     // The number is the one between "[" and "]" of the node's text.
-    object_ = node ? rightsNumberOfText(node->text(0)) : -1;
+    object_ = node ? core::rightsNumberOfText(node->text(0)) : -1;
     showModuleGrants();
 }
 
@@ -297,7 +297,7 @@ void THakFrm::showModuleGrants()
     if (object_ < 0)
         return;
     report([this] { moduleGrants_ = store_->moduleGrants(object_); });
-    for (const Grant& g : moduleGrants_)
+    for (const core::Grant& g : moduleGrants_)
         IzinliKullanicilar->addItem(g.PRGKUL);
 }
 
@@ -335,9 +335,9 @@ void THakFrm::showCompanyGrants()
     const int row = FirmaDonem->currentRow();
     if (row < 0 || row >= periods_.size())
         return;
-    const CompanyPeriod& p = periods_[row];
+    const core::CompanyPeriod& p = periods_[row];
     report([&] { companyGrants_ = store_->companyGrants(p.FRMREFNO, p.DONEM); });
-    for (const Grant& g : companyGrants_)
+    for (const core::Grant& g : companyGrants_)
         FirmaIzinliKullanicilar->addItem(g.PRGKUL);
 }
 
@@ -346,7 +346,7 @@ void THakFrm::grantCompanyTo(const QString& user)
     const int row = FirmaDonem->currentRow();
     if (row < 0 || row >= periods_.size())
         return;
-    const CompanyPeriod& p = periods_[row];
+    const core::CompanyPeriod& p = periods_[row];
     if (report([&] { store_->grantCompany(p.FRMREFNO, p.DONEM, user); }))
         showCompanyGrants();
 }
@@ -366,7 +366,7 @@ void THakFrm::showRestrictions()
     Kisitlama->setRowCount(0);
     Kisitlama->setRowCount(counts::asInt(restrictions_.size()));
     for (int row = 0; row < restrictions_.size(); ++row) {
-        const RestrictionRow& r = restrictions_[row];
+        const core::RestrictionRow& r = restrictions_[row];
         auto* user = new QComboBox(Kisitlama);
         user->setObjectName(QStringLiteral("KisitlamaKullanici%1").arg(row));
         int selected = -1;
@@ -407,11 +407,11 @@ void THakFrm::appendRestriction()
     if (!Kisitlama)
         return;
     // One row waiting for its user at a time; it is written once the user is chosen.
-    for (const RestrictionRow& r : std::as_const(restrictions_)) {
+    for (const core::RestrictionRow& r : std::as_const(restrictions_)) {
         if (r.REFNO <= 0)
             return;
     }
-    restrictions_ << RestrictionRow{};
+    restrictions_ << core::RestrictionRow{};
     showRestrictions();
     Kisitlama->setCurrentCell(counts::asInt(restrictions_.size()) - 1, 0);
 }
@@ -431,7 +431,7 @@ void THakFrm::setRestrictionUser(int row, int userRefNo)
 {
     if (row < 0 || row >= restrictions_.size())
         return;
-    RestrictionRow r = restrictions_[row];
+    core::RestrictionRow r = restrictions_[row];
     r.KULREFNO = userRefNo;
     if (report([&] { store_->saveRestriction(r); }))
         restrictions_[row] = r;
@@ -441,7 +441,7 @@ void THakFrm::restrictionItemChanged(QTableWidgetItem* item)
 {
     if (filling_ || !item || item->row() >= restrictions_.size())
         return;
-    RestrictionRow r = restrictions_[item->row()];
+    core::RestrictionRow r = restrictions_[item->row()];
     const qint16 value = item->checkState() == Qt::Checked ? 1 : 0;
     if (item->column() == 1)
         r.SILME = value;

@@ -84,12 +84,12 @@ private:
 
     RightsEditorOptions options_;
     OwnSystemConnection sys_;
-    std::unique_ptr<RightsStore> store_;
+    std::unique_ptr<core::RightsStore> store_;
     int object_ = -1;
-    QList<Grant> moduleGrants_;
-    QList<CompanyPeriod> periods_;
-    QList<Grant> companyGrants_;
-    QList<RestrictionRow> restrictions_;
+    QList<core::Grant> moduleGrants_;
+    QList<core::CompanyPeriod> periods_;
+    QList<core::Grant> companyGrants_;
+    QList<core::RestrictionRow> restrictions_;
     QList<QPair<int, QString>> users_;
     bool filling_ = false;
 };

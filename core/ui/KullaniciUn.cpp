@@ -62,7 +62,7 @@ bool TKullaniciFrm::connectDatabase()
 {
     if (!sys_.open(options_.connect))
         return false;
-    store_ = std::make_unique<UserStore>(sys_.tr(), options_.backgroundColumn);
+    store_ = std::make_unique<core::UserStore>(sys_.tr(), options_.backgroundColumn);
     return true;
 }
 
@@ -215,7 +215,7 @@ void TKullaniciFrm::selectUser(int row)
     if (filling_)
         return;
     // Moving in the list drops a pending change.
-    current_ = row >= 0 && row < users_.size() ? users_[row] : UserRecord{};
+    current_ = row >= 0 && row < users_.size() ? users_[row] : core::UserRecord{};
     setState(State::Browse);
 }
 
@@ -243,8 +243,8 @@ void TKullaniciFrm::setState(State state)
     if (state == State::Browse)
         showCurrent();
     // Only "ADMIN" sets the password of "ADMIN".
-    const bool adminRow = state == State::Edit && current_.KADI == UserStore::adminName() &&
-                          actingUser() != UserStore::adminName();
+    const bool adminRow = state == State::Edit && current_.KADI == core::UserStore::adminName() &&
+                          actingUser() != core::UserStore::adminName();
     const bool passwords = state != State::Browse && !adminRow;
     Sifre->setEnabled(passwords);
     TekrarSifre->setEnabled(passwords);
@@ -280,7 +280,7 @@ void TKullaniciFrm::YenileClick()
 void TKullaniciFrm::EkleClick()
 {
     setState(State::Browse);
-    current_ = UserRecord{};
+    current_ = core::UserRecord{};
     current_.ZEMRES = 1;
     showCurrent();
     setState(State::Insert);
@@ -291,7 +291,7 @@ void TKullaniciFrm::KaydetClick()
 {
     if (state_ == State::Browse)
         return;
-    UserRecord user = current_;
+    core::UserRecord user = current_;
     user.KADI = KADI->text();
     // The edits show text in upper case; a stored text typed otherwise stays as it is
     // unless it was changed here.
@@ -303,7 +303,7 @@ void TKullaniciFrm::KaydetClick()
     // A new user always gets what the edits hold; a saved one only a password typed now.
     const bool given = state_ == State::Insert || passwordTyped_;
     const QString problem =
-        UserStore::saveProblem(user, given, Sifre->text(), TekrarSifre->text(), actingUser());
+        core::UserStore::saveProblem(user, given, Sifre->text(), TekrarSifre->text(), actingUser());
     if (!problem.isEmpty()) {
         ShowMsgBox(problem, kDikkatUpper);
         return;
@@ -327,7 +327,7 @@ void TKullaniciFrm::SilClick()
         setState(State::Browse);
     if (current_.REFNO <= 0)
         return;
-    if (current_.KADI == UserStore::adminName()) {
+    if (current_.KADI == core::UserStore::adminName()) {
         ShowMsgBox(QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ"), kDikkatUpper);
         return;
     }

@@ -81,9 +81,9 @@ private:
 
     UserEditorOptions options_;
     OwnSystemConnection sys_;
-    std::unique_ptr<UserStore> store_;
-    QList<UserRecord> users_;
-    UserRecord current_;
+    std::unique_ptr<core::UserStore> store_;
+    QList<core::UserRecord> users_;
+    core::UserRecord current_;
     State state_ = State::Browse;
     bool passwordTyped_ = false;    // set when either password edit is typed into
     QSet<const QLineEdit*> edited_; // text edits typed into since the change began

@@ -38,5 +38,5 @@ TEST(AmountToWords, WritesTheIntegerPartAsOneWord)
         {1e18, QString()},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AmountToWords(c.value), c.words) << c.value;
+        EXPECT_EQ(core::AmountToWords(c.value), c.words) << c.value;
 }

@@ -66,11 +66,11 @@ protected:
         connectSystemDatabase(ownSys);
     }
 
-    CompanySwitch::Result switchTo(int company, const QString& name, const QString& period,
-                                   int openModules = 0)
+    core::CompanySwitch::Result switchTo(int company, const QString& name, const QString& period,
+                                         int openModules = 0)
     {
-        CompanySwitch sw(data.KondDB, data.KondTR, data.RavoSysTR);
-        return sw.run(ownTr, CompanyRow{company, name, {}, {}, {}}, period, openModules);
+        core::CompanySwitch sw(data.KondDB, data.KondTR, data.RavoSysTR);
+        return sw.run(ownTr, core::CompanyRow{company, name, {}, {}, {}}, period, openModules);
     }
 
     // The session still works on the demo company.
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(CompanySwitchTest, CompaniesByName)
 {
-    const QList<CompanyRow> list = CompanySwitch::companies(ownTr);
+    const QList<core::CompanyRow> list = core::CompanySwitch::companies(ownTr);
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].UNVAN, QStringLiteral("ÖRNEK FİRMA"));
     EXPECT_EQ(list[1].REFNO, zeytin);
@@ -115,7 +115,7 @@ TEST_F(CompanySwitchTest, SwitchesToAnAllowedPeriodAndReloadsTheCompany)
     const QDate workDate = session().WorkDate;
 
     ASSERT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2012")),
-              CompanySwitch::Result::Switched);
+              core::CompanySwitch::Result::Switched);
     EXPECT_EQ(box.texts(), QStringList{kSwitched});
     EXPECT_EQ(box.captions(), QStringList{QStringLiteral("Tebrikler")});
 
@@ -143,7 +143,7 @@ TEST_F(CompanySwitchTest, AdminNeedsNoCompanyRight)
 {
     logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword());
     EXPECT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2012")),
-              CompanySwitch::Result::Switched);
+              core::CompanySwitch::Result::Switched);
     EXPECT_EQ(session().FirmRefNo, zeytin);
 }
 
@@ -158,15 +158,16 @@ TEST_F(CompanySwitchTest, RefusalsLeaveTheSessionWhereItWas)
         const char* name;
         QString period;
         int openModules;
-        CompanySwitch::Result result;
+        core::CompanySwitch::Result result;
         QString message;
     } cases[] = {
-        {"unknown period", QStringLiteral("2013"), 0, CompanySwitch::Result::NoPeriod, kNotFound},
-        {"no right", QStringLiteral("2014"), 0, CompanySwitch::Result::NoRight, kNoRight},
-        {"a path", QStringLiteral("../2"), 0, CompanySwitch::Result::NoPeriod, kNotFound},
-        {"too long", QStringLiteral("20122"), 0, CompanySwitch::Result::NoPeriod, kNotFound},
-        {"empty", QString(), 0, CompanySwitch::Result::NoPeriod, kNotFound},
-        {"open windows", QStringLiteral("2012"), 1, CompanySwitch::Result::ModulesOpen,
+        {"unknown period", QStringLiteral("2013"), 0, core::CompanySwitch::Result::NoPeriod,
+         kNotFound},
+        {"no right", QStringLiteral("2014"), 0, core::CompanySwitch::Result::NoRight, kNoRight},
+        {"a path", QStringLiteral("../2"), 0, core::CompanySwitch::Result::NoPeriod, kNotFound},
+        {"too long", QStringLiteral("20122"), 0, core::CompanySwitch::Result::NoPeriod, kNotFound},
+        {"empty", QString(), 0, core::CompanySwitch::Result::NoPeriod, kNotFound},
+        {"open windows", QStringLiteral("2012"), 1, core::CompanySwitch::Result::ModulesOpen,
          kModulesOpen},
     };
     for (const Case& c : cases) {
@@ -184,7 +185,7 @@ TEST_F(CompanySwitchTest, AMissingPeriodFileReconnectsThePreviousDatabase)
     seed.period(zeytin, QStringLiteral("2015"));
     seed.companyRight(QStringLiteral("AYŞE"), zeytin, QStringLiteral("2015"));
     EXPECT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2015")),
-              CompanySwitch::Result::NotFound);
+              core::CompanySwitch::Result::NotFound);
     EXPECT_EQ(box.texts(), QStringList{kNotFound});
     EXPECT_EQ(box.captions(), QStringList{QStringLiteral("DİKKAT")});
     expectUnchanged();
@@ -199,7 +200,7 @@ TEST_F(CompanySwitchTest, WhenThePreviousDatabaseIsGoneTooTheSessionIsLost)
                               inst.demo().companyDatabase + QStringLiteral(".gone")));
 
     EXPECT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2015")),
-              CompanySwitch::Result::SessionLost);
+              core::CompanySwitch::Result::SessionLost);
     ASSERT_EQ(box.texts().size(), 2);
     EXPECT_EQ(box.texts()[0], kNotFound);
     EXPECT_TRUE(box.texts()[1].startsWith(QStringLiteral(

@@ -106,7 +106,7 @@ TEST_F(RemoteLogin, TwoClientsLogInAtOnceEachWithItsOwnSession)
 
     // One program leaving removes its own session only.
     TransactionScope scope(first.sysTr());
-    deleteSessionRow(first.sysTr(), firstSession, inst.demo().adminRefNo);
+    core::deleteSessionRow(first.sysTr(), firstSession, inst.demo().adminRefNo);
     scope.commit();
     withSystemDatabase([&](Transaction& tr) {
         const auto rows = Query::rows(tr, QStringLiteral("select SESSIONID from PRGSTATUS"));

@@ -7,10 +7,10 @@
 
 TEST(RightsObjects, CatalogueHas83DistinctNumbers)
 {
-    const QList<RightsObject> rows = rightsObjectCatalogue();
+    const QList<core::RightsObject> rows = core::rightsObjectCatalogue();
     ASSERT_EQ(rows.size(), 83);
     QSet<int> numbers;
-    for (const RightsObject& o : rows)
+    for (const core::RightsObject& o : rows)
         numbers.insert(o.NUMARA);
     EXPECT_EQ(numbers.size(), 83);
     EXPECT_EQ(rows.first().NUMARA, 22);
@@ -23,7 +23,7 @@ TEST(RightsObjects, GroupsHaveTheChildrenTheRightsEditorExpects)
 {
     QMap<int, int> children; // group -> two-digit rows under it
     int groups = 0;
-    for (const RightsObject& o : rightsObjectCatalogue()) {
+    for (const core::RightsObject& o : core::rightsObjectCatalogue()) {
         if (o.NUMARA < 10)
             ++groups;
         else if (o.NUMARA < 100)
@@ -45,7 +45,7 @@ TEST(RightsObjects, TheSystemTemplateHoldsTheCatalogue)
         stored.insert(row.value(QStringLiteral("NUMARA")).toInt(),
                       row.value(QStringLiteral("NESNEADI")).toString());
     ASSERT_EQ(stored.size(), 83);
-    for (const RightsObject& o : rightsObjectCatalogue())
+    for (const core::RightsObject& o : core::rightsObjectCatalogue())
         EXPECT_EQ(stored.value(o.NUMARA), o.NESNEADI) << o.NUMARA;
     EXPECT_EQ(stored.value(485), QStringLiteral("Dönemsel Gelir Tablosu ve Kar Analizi"));
 }
@@ -59,8 +59,8 @@ TEST(RightsObjects, RefillTwiceLeaves83RowsAndTouchesNoGrants)
             "insert into HAKLAR (REFNO, PRGKUL, NESNENO, ACIK) values (1, 'ALİ', 999, '1')"));
     Query::run(sys.tr(),
                QStringLiteral("insert into NESNE (NUMARA, NESNEADI) values (999, 'Eski')"));
-    refillRightsObjects(sys.tr());
-    refillRightsObjects(sys.tr());
+    core::refillRightsObjects(sys.tr());
+    core::refillRightsObjects(sys.tr());
     sys.tr().commit();
     EXPECT_EQ(Query::scalar(sys.tr(), QStringLiteral("select count(*) from NESNE")).toInt(), 83);
     EXPECT_EQ(

@@ -18,13 +18,13 @@ protected:
     TestInstallation inst;
     RightsSeed seed{inst};
     DirectDatabase sys{inst.demo().systemDatabase};
-    RightsStore store{sys.tr};
+    core::RightsStore store{sys.tr};
 };
 
-QStringList texts(const QList<RightsNode>& nodes)
+QStringList texts(const QList<core::RightsNode>& nodes)
 {
     QStringList list;
-    for (const RightsNode& n : nodes)
+    for (const core::RightsNode& n : nodes)
         list << n.text();
     return list;
 }
@@ -33,7 +33,7 @@ QStringList texts(const QList<RightsNode>& nodes)
 
 TEST_F(RightsStoreTest, TreeOfTheShippedCatalogue)
 {
-    const QList<RightsNode> tree = store.tree();
+    const QList<core::RightsNode> tree = store.tree();
     ASSERT_EQ(tree.size(), 5);
     EXPECT_EQ(texts(tree), (QStringList{"[1] - Program Parametreleri", "[2] - Stok Yönetimi",
                                         "[3] - Satınalma ve Satış Yönetimi",
@@ -41,20 +41,20 @@ TEST_F(RightsStoreTest, TreeOfTheShippedCatalogue)
     const int expectedChildren[] = {9, 8, 6, 9, 8};
     for (int i = 0; i < 5; ++i) {
         ASSERT_EQ(tree[i].children.size(), expectedChildren[i]) << i;
-        for (const RightsNode& child : tree[i].children) {
+        for (const core::RightsNode& child : tree[i].children) {
             EXPECT_EQ(child.object.NUMARA / 10, tree[i].object.NUMARA);
             EXPECT_TRUE(child.children.isEmpty()); // third-level objects are not shown
         }
     }
     EXPECT_EQ(tree[0].children[5].text(), QStringLiteral("[16] - Kullanıcı Tanımlama"));
-    EXPECT_EQ(rightsNumberOfText(tree[0].children[5].text()), 16);
-    EXPECT_EQ(rightsNumberOfText(QStringLiteral("Kullanıcı")), -1);
+    EXPECT_EQ(core::rightsNumberOfText(tree[0].children[5].text()), 16);
+    EXPECT_EQ(core::rightsNumberOfText(QStringLiteral("Kullanıcı")), -1);
 }
 
 TEST_F(RightsStoreTest, AGapInTheCatalogueLeavesEveryItemUnderItsOwnMenu)
 {
     seed.run("delete from NESNE where NUMARA in (15, 23)");
-    const QList<RightsNode> tree = store.tree();
+    const QList<core::RightsNode> tree = store.tree();
     ASSERT_EQ(tree.size(), 5);
     EXPECT_EQ(tree[0].children.size(), 8);
     EXPECT_EQ(tree[1].children.size(), 7);
@@ -69,7 +69,7 @@ TEST_F(RightsStoreTest, GrantingTwiceLeavesOneRowIgnoringCase)
     EXPECT_FALSE(store.grantModule(21, QStringLiteral("AYŞE")));
     EXPECT_FALSE(store.grantModule(21, QStringLiteral("ayşe")));
     EXPECT_TRUE(store.grantModule(22, QStringLiteral("AYŞE")));
-    const QList<Grant> grants = store.moduleGrants(21);
+    const QList<core::Grant> grants = store.moduleGrants(21);
     ASSERT_EQ(grants.size(), 1);
     EXPECT_EQ(grants[0].PRGKUL, QStringLiteral("AYŞE"));
 
@@ -83,7 +83,7 @@ TEST_F(RightsStoreTest, CompanyAndPeriodRights)
     const int zeytin = seed.company(QStringLiteral("ZEYTİN A.Ş."));
     seed.period(zeytin, QStringLiteral("2012"));
     seed.period(zeytin, QStringLiteral("2011"));
-    const QList<CompanyPeriod> periods = store.companyPeriods();
+    const QList<core::CompanyPeriod> periods = store.companyPeriods();
     ASSERT_EQ(periods.size(), 3);
     EXPECT_EQ(periods[0].UNVAN, QStringLiteral("ÖRNEK FİRMA"));
     EXPECT_EQ(periods[1].DONEM, QStringLiteral("2011"));
@@ -93,7 +93,7 @@ TEST_F(RightsStoreTest, CompanyAndPeriodRights)
     EXPECT_TRUE(store.grantCompany(zeytin, QStringLiteral("2012"), QStringLiteral("AYŞE")));
     EXPECT_FALSE(store.grantCompany(zeytin, QStringLiteral("2012"), QStringLiteral("AYŞE")));
     EXPECT_TRUE(store.grantCompany(zeytin, QStringLiteral("2011"), QStringLiteral("AYŞE")));
-    const QList<Grant> grants = store.companyGrants(zeytin, QStringLiteral("2012"));
+    const QList<core::Grant> grants = store.companyGrants(zeytin, QStringLiteral("2012"));
     ASSERT_EQ(grants.size(), 1);
     store.revokeCompany(grants[0].REFNO);
     EXPECT_TRUE(store.companyGrants(zeytin, QStringLiteral("2012")).isEmpty());
@@ -105,14 +105,14 @@ TEST_F(RightsStoreTest, RestrictionRows)
     const int ayse = seed.user(QStringLiteral("AYŞE"));
     seed.run("insert into KISITLAMA (REFNO, KULREFNO) values (gen_id(KISITLAMA_REFGEN, 1), :K)",
              {{"K", ayse}});
-    QList<RestrictionRow> rows = store.restrictions();
+    QList<core::RestrictionRow> rows = store.restrictions();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].SILME, 0); // null reads as "may"
     EXPECT_EQ(rows[0].DUZELTME, 0);
 
     rows[0].DUZELTME = 1;
     store.saveRestriction(rows[0]);
-    RestrictionRow added;
+    core::RestrictionRow added;
     added.KULREFNO = inst.demo().adminRefNo;
     added.SILME = 1;
     store.saveRestriction(added);

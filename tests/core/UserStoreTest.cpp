@@ -34,14 +34,14 @@ protected:
     ScriptedMessageBox box;
     LoginService login{session()};
     DirectDatabase sys{inst.demo().systemDatabase};
-    UserStore store{sys.tr};
+    core::UserStore store{sys.tr};
 };
 
 } // namespace
 
 TEST_F(UserStoreTest, NewUserIsStoredHashedAndLogsIn)
 {
-    UserRecord u;
+    core::UserRecord u;
     u.KADI = QStringLiteral("ayşe");
     u.TADI = QStringLiteral("Ayşe Yılmaz");
     ASSERT_EQ(store.save(u, QStringLiteral("gizli"), QStringLiteral("ADMIN")), QString());
@@ -63,7 +63,7 @@ TEST_F(UserStoreTest, SavingWithoutAPasswordKeepsTheStoredOne)
     seed.user(QStringLiteral("MEHMET"), QStringLiteral("ESKİ"));
     seed.companyRight(QStringLiteral("MEHMET"), inst.demo().companyRefNo,
                       TestInstallation::period());
-    UserRecord u = store.users().last();
+    core::UserRecord u = store.users().last();
     ASSERT_EQ(u.KADI, QStringLiteral("MEHMET"));
     u.TADI = QStringLiteral("Mehmet Kaya");
     u.ZEMRES = 0;
@@ -78,7 +78,7 @@ TEST_F(UserStoreTest, SavingWithoutAPasswordKeepsTheStoredOne)
 // placeholder word is a password like any other.
 TEST_F(UserStoreTest, APasswordEqualToThePlaceholderIsStored)
 {
-    UserRecord u;
+    core::UserRecord u;
     u.KADI = QStringLiteral("ALİ");
     ASSERT_EQ(store.save(u, QStringLiteral("HEBELEPLUP"), QStringLiteral("ADMIN")), QString());
     seed.companyRight(QStringLiteral("ALİ"), inst.demo().companyRefNo, TestInstallation::period());
@@ -88,7 +88,7 @@ TEST_F(UserStoreTest, APasswordEqualToThePlaceholderIsStored)
 TEST_F(UserStoreTest, TheNameOfASavedUserStays)
 {
     const int refNo = seed.user(QStringLiteral("VELİ"));
-    UserRecord u = store.users().last();
+    core::UserRecord u = store.users().last();
     u.KADI = QStringLiteral("DELİ");
     ASSERT_EQ(store.save(u, std::nullopt, QStringLiteral("ADMIN")), QString());
     EXPECT_EQ(seed.rows("select KADI from PRGUSER where REFNO = :R", {{"R", refNo}})[0]
@@ -99,7 +99,7 @@ TEST_F(UserStoreTest, TheNameOfASavedUserStays)
 
 TEST_F(UserStoreTest, ADuplicateNameIsADatabaseError)
 {
-    UserRecord u;
+    core::UserRecord u;
     u.KADI = QStringLiteral("ADMIN");
     try {
         store.save(u, QStringLiteral("X"), QStringLiteral("ADMIN"));
@@ -112,13 +112,13 @@ TEST_F(UserStoreTest, ADuplicateNameIsADatabaseError)
 
 TEST(UserStoreChecks, RefusalsBeforeAnythingIsWritten)
 {
-    UserRecord saved;
+    core::UserRecord saved;
     saved.REFNO = 5;
     saved.KADI = QStringLiteral("AYŞE");
-    UserRecord admin;
+    core::UserRecord admin;
     admin.REFNO = 1;
     admin.KADI = QStringLiteral("ADMIN");
-    UserRecord unnamed;
+    core::UserRecord unnamed;
     unnamed.KADI = QStringLiteral(" ");
     const QString differ = QStringLiteral("GİRİLEN ŞİFRELER AYNI DEĞİL,TEKRAR DENEYİNİZ.");
     const QString badName = QStringLiteral("KULLANICI ADINI DÜZELTİNİZ.. ");
@@ -126,7 +126,7 @@ TEST(UserStoreChecks, RefusalsBeforeAnythingIsWritten)
 
     struct Case
     {
-        UserRecord user;
+        core::UserRecord user;
         bool given;
         QString password, repeated, actor, expected;
     } cases[] = {
@@ -137,7 +137,7 @@ TEST(UserStoreChecks, RefusalsBeforeAnythingIsWritten)
         {admin, true, "A", "A", "ADMIN", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(UserStore::saveProblem(c.user, c.given, c.password, c.repeated, c.actor),
+        EXPECT_EQ(core::UserStore::saveProblem(c.user, c.given, c.password, c.repeated, c.actor),
                   c.expected)
             << c.user.KADI.toStdString() << " by " << c.actor.toStdString();
     }
@@ -145,7 +145,7 @@ TEST(UserStoreChecks, RefusalsBeforeAnythingIsWritten)
 
 TEST_F(UserStoreTest, OnlyAdminChangesTheAdminPassword)
 {
-    UserRecord admin = store.users().first();
+    core::UserRecord admin = store.users().first();
     ASSERT_EQ(admin.KADI, QStringLiteral("ADMIN"));
     EXPECT_FALSE(store.save(admin, QStringLiteral("YENİ"), QStringLiteral("MEHMET")).isEmpty());
     EXPECT_TRUE(logsIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()));
@@ -164,7 +164,7 @@ TEST_F(UserStoreTest, DeletingAUserTakesItsRightsWithIt)
     seed.restriction(refNo, 1, 1);
     seed.restriction(other, 1, 1);
 
-    UserRecord u;
+    core::UserRecord u;
     u.REFNO = refNo;
     u.KADI = QStringLiteral("AYŞE");
     ASSERT_EQ(store.remove(u), QString());
@@ -179,7 +179,7 @@ TEST_F(UserStoreTest, DeletingAUserTakesItsRightsWithIt)
     EXPECT_EQ(seed.count("select count(*) from KISITLAMA where KULREFNO = :R", {{"R", other}}), 1);
 
     // A new user of the same name starts without rights.
-    UserRecord again;
+    core::UserRecord again;
     again.KADI = QStringLiteral("AYŞE");
     ASSERT_EQ(store.save(again, QStringLiteral("1"), QStringLiteral("ADMIN")), QString());
     EXPECT_EQ(seed.count("select count(*) from HAKLAR where PRGKUL = 'AYŞE'"), 0);
@@ -187,15 +187,15 @@ TEST_F(UserStoreTest, DeletingAUserTakesItsRightsWithIt)
 
 TEST_F(UserStoreTest, TheAdministratorIsNeverDeleted)
 {
-    const UserRecord admin = store.users().first();
+    const core::UserRecord admin = store.users().first();
     EXPECT_EQ(store.remove(admin), QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ"));
     EXPECT_EQ(seed.count("select count(*) from PRGUSER where KADI = 'ADMIN'"), 1);
 }
 
 TEST_F(UserStoreTest, TheAdministrationProgramLeavesTheBackgroundColumnAlone)
 {
-    UserStore admin(sys.tr, false);
-    UserRecord u;
+    core::UserStore admin(sys.tr, false);
+    core::UserRecord u;
     u.KADI = QStringLiteral("AYŞE");
     u.ZEMRES = 0;
     ASSERT_EQ(admin.save(u, QStringLiteral("1"), QStringLiteral("ADMIN")), QString());

@@ -82,7 +82,7 @@ protected:
 
 TEST_F(SalesOrderWindowTest, ASalesOrderTypedByTheClerkIsSavedAndOpensAgainFromTheList)
 {
-    TSatSipFrm w(db.tr(), order::kSales);
+    TSatSipFrm w(db.tr(), trade::order::kSales);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.prepare();
     w.show();
@@ -129,7 +129,7 @@ TEST_F(SalesOrderWindowTest, ASalesOrderTypedByTheClerkIsSavedAndOpensAgainFromT
         ASSERT_EQ(head.size(), 1);
         EXPECT_EQ(head[0].value("EVRAKSERI").toString(), QStringLiteral("SP"));
         EXPECT_EQ(head[0].value("CARIREFNO").toInt(), s.customer);
-        EXPECT_EQ(head[0].value("TIP").toInt(), order::kSales);
+        EXPECT_EQ(head[0].value("TIP").toInt(), trade::order::kSales);
         const auto lines = Query::rows(
             tr,
             QStringLiteral("SELECT STOKREFNO, MIKTAR, BFIYAT FROM SIPKALEM WHERE SIPREFNO = :R "

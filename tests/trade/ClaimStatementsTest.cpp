@@ -48,9 +48,9 @@ void PrintTo(const PostingCase& c, std::ostream* os)
 const PostingCase kCases[] = {
     {"SalesInvoice", 3,
      [](TempDatabase& db, const Seed& s) {
-         IrsFatPosting posting(db.tr(), CompanySettingsRecord(), 0);
+         trade::IrsFatPosting posting(db.tr(), CompanySettingsRecord(), 0);
          for (int number = 1; number <= 3; ++number) {
-             IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
+             trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
              doc.lines = {line(s.plain, 1, 10)};
              doc.grandTotal = Decimal::fromHundredths(1180);
              posting.save(doc);

@@ -36,14 +36,14 @@ protected:
     }
     void TearDown() override { resetSession(); }
 
-    ConsignmentSlip slip(const QString& tipi, int account,
-                         const QString& series = QStringLiteral("K"))
+    trade::ConsignmentSlip slip(const QString& tipi, int account,
+                                const QString& series = QStringLiteral("K"))
     {
-        ConsignmentSlip k;
+        trade::ConsignmentSlip k;
         k.TARIH = kDay;
         k.EVRSERI = series;
         k.TIPI = tipi;
-        k.EVRNO = static_cast<double>(Consignment::nextNumber(db.tr(), series, tipi));
+        k.EVRNO = static_cast<double>(trade::Consignment::nextNumber(db.tr(), series, tipi));
         k.CARIREFNO = account;
         if (tipi == QStringLiteral("Ç"))
             k.KAYNAKDEPO = s.depot;
@@ -89,8 +89,8 @@ TEST_F(ConsignmentTest, ExitsReturnsAndTheAnalysisPerCustomer)
     const int accounts[] = {s.customer, second};
     const int stocks[] = {s.plain, s.tracked};
     for (const Movement& m : movements)
-        Consignment::save(db.tr(), slip(QString::fromUtf8(m.tipi), accounts[m.account]),
-                          {{stocks[m.stock], m.quantity}});
+        trade::Consignment::save(db.tr(), slip(QString::fromUtf8(m.tipi), accounts[m.account]),
+                                 {{stocks[m.stock], m.quantity}});
     // Out 10 + 2 + 5, back 4 + 7 of the plain stock; 3 of the other out.
     EXPECT_EQ(onHand(s.plain), 50 - 17 + 11);
     EXPECT_EQ(onHand(s.tracked), 47);
@@ -100,14 +100,15 @@ TEST_F(ConsignmentTest, ExitsReturnsAndTheAnalysisPerCustomer)
         {0, 1, 3, std::nullopt, 3},
         {1, 0, 7, Decimal(7), 0},
     };
-    const QList<ConsignmentBalance> rows = Consignment::analysis(db.tr());
+    const QList<trade::ConsignmentBalance> rows = trade::Consignment::analysis(db.tr());
     ASSERT_EQ(rows.size(), 3);
     for (const Expected& e : expected) {
         SCOPED_TRACE(
             QStringLiteral("account %1 stock %2").arg(e.account).arg(e.stock).toStdString());
-        const auto it = std::find_if(rows.begin(), rows.end(), [&](const ConsignmentBalance& b) {
-            return b.CARIREFNO == accounts[e.account] && b.STOKREFNO == stocks[e.stock];
-        });
+        const auto it =
+            std::find_if(rows.begin(), rows.end(), [&](const trade::ConsignmentBalance& b) {
+                return b.CARIREFNO == accounts[e.account] && b.STOKREFNO == stocks[e.stock];
+            });
         ASSERT_NE(it, rows.end());
         EXPECT_EQ(it->TOPCMIK, e.out);
         EXPECT_EQ(it->TOPGMIK, e.back);
@@ -118,36 +119,37 @@ TEST_F(ConsignmentTest, ExitsReturnsAndTheAnalysisPerCustomer)
 
 TEST_F(ConsignmentTest, NumbersCountPerSeriesAndKind)
 {
-    EXPECT_EQ(Consignment::nextNumber(db.tr(), QStringLiteral("K"), QStringLiteral("Ç")), 1);
+    EXPECT_EQ(trade::Consignment::nextNumber(db.tr(), QStringLiteral("K"), QStringLiteral("Ç")), 1);
     const int exit =
-        Consignment::save(db.tr(), slip(QStringLiteral("Ç"), s.customer), {{s.plain, 1}});
-    EXPECT_EQ(Consignment::nextNumber(db.tr(), QStringLiteral("K"), QStringLiteral("Ç")), 2);
-    EXPECT_EQ(Consignment::nextNumber(db.tr(), QStringLiteral("K"), QStringLiteral("G")), 1);
-    EXPECT_EQ(Consignment::nextNumber(db.tr(), QStringLiteral("L"), QStringLiteral("Ç")), 1);
-    EXPECT_EQ(Consignment::find(db.tr(), QStringLiteral("K"), 1, QStringLiteral("Ç")), exit);
-    EXPECT_FALSE(Consignment::find(db.tr(), QStringLiteral("K"), 1, QStringLiteral("G")));
-    const auto list = Consignment::list(db.tr(), QStringLiteral("Ç"), kDay, kDay);
+        trade::Consignment::save(db.tr(), slip(QStringLiteral("Ç"), s.customer), {{s.plain, 1}});
+    EXPECT_EQ(trade::Consignment::nextNumber(db.tr(), QStringLiteral("K"), QStringLiteral("Ç")), 2);
+    EXPECT_EQ(trade::Consignment::nextNumber(db.tr(), QStringLiteral("K"), QStringLiteral("G")), 1);
+    EXPECT_EQ(trade::Consignment::nextNumber(db.tr(), QStringLiteral("L"), QStringLiteral("Ç")), 1);
+    EXPECT_EQ(trade::Consignment::find(db.tr(), QStringLiteral("K"), 1, QStringLiteral("Ç")), exit);
+    EXPECT_FALSE(trade::Consignment::find(db.tr(), QStringLiteral("K"), 1, QStringLiteral("G")));
+    const auto list = trade::Consignment::list(db.tr(), QStringLiteral("Ç"), kDay, kDay);
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].REFNO, exit);
 }
 
 TEST_F(ConsignmentTest, ASaveAgainReplacesTheLinesAndADeleteTakesThem)
 {
-    ConsignmentSlip k = slip(QStringLiteral("Ç"), s.customer);
-    k.REFNO = Consignment::save(db.tr(), k, {{s.plain, 10}, {s.tracked, 2}});
+    trade::ConsignmentSlip k = slip(QStringLiteral("Ç"), s.customer);
+    k.REFNO = trade::Consignment::save(db.tr(), k, {{s.plain, 10}, {s.tracked, 2}});
     EXPECT_EQ(onHand(s.plain), 40);
-    Consignment::save(db.tr(), k, {{s.plain, 6}});
+    trade::Consignment::save(db.tr(), k, {{s.plain, 6}});
     EXPECT_EQ(onHand(s.plain), 44);
     EXPECT_EQ(onHand(s.tracked), 50);
-    const QList<ConsignmentLine> lines = Consignment::loadLines(db.tr(), k.REFNO, k.TIPI);
+    const QList<trade::ConsignmentLine> lines =
+        trade::Consignment::loadLines(db.tr(), k.REFNO, k.TIPI);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].MIKTAR, Decimal(6));
-    EXPECT_EQ(Consignment::load(db.tr(), k.REFNO)->CARIREFNO, s.customer);
+    EXPECT_EQ(trade::Consignment::load(db.tr(), k.REFNO)->CARIREFNO, s.customer);
 
-    Consignment::remove(db.tr(), k.REFNO);
-    EXPECT_FALSE(Consignment::load(db.tr(), k.REFNO));
+    trade::Consignment::remove(db.tr(), k.REFNO);
+    EXPECT_FALSE(trade::Consignment::load(db.tr(), k.REFNO));
     EXPECT_EQ(onHand(s.plain), 50);
-    EXPECT_TRUE(Consignment::analysis(db.tr()).isEmpty());
+    EXPECT_TRUE(trade::Consignment::analysis(db.tr()).isEmpty());
 }
 
 TEST_F(ConsignmentTest, IncompleteSlipsAreRefused)
@@ -155,33 +157,37 @@ TEST_F(ConsignmentTest, IncompleteSlipsAreRefused)
     struct Case
     {
         const char* name;
-        std::function<void(ConsignmentSlip&, QList<ConsignmentLine>&)> change;
+        std::function<void(trade::ConsignmentSlip&, QList<trade::ConsignmentLine>&)> change;
         const char* message;
     };
     const Case cases[] = {
-        {"no warehouse", [](ConsignmentSlip& k, QList<ConsignmentLine>&) { k.KAYNAKDEPO = 0; },
+        {"no warehouse",
+         [](trade::ConsignmentSlip& k, QList<trade::ConsignmentLine>&) { k.KAYNAKDEPO = 0; },
          "DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"},
-        {"no line", [](ConsignmentSlip&, QList<ConsignmentLine>& l) { l.clear(); },
+        {"no line", [](trade::ConsignmentSlip&, QList<trade::ConsignmentLine>& l) { l.clear(); },
          "STOK SEÇMEDEN KAYIT YAPAMAZSINIZ !!"},
         {"line without stock",
-         [](ConsignmentSlip&, QList<ConsignmentLine>& l) {
+         [](trade::ConsignmentSlip&, QList<trade::ConsignmentLine>& l) {
              l.append({0, 2});
          },
          "STOK SEÇMEDEN KAYIT YAPAMAZSINIZ !!"},
-        {"no series", [](ConsignmentSlip& k, QList<ConsignmentLine>&) { k.EVRSERI.clear(); },
+        {"no series",
+         [](trade::ConsignmentSlip& k, QList<trade::ConsignmentLine>&) { k.EVRSERI.clear(); },
          "EVRAK SERİ/NO GİRİLMEDEN KAYIT YAPAMAZSINIZ !!"},
-        {"no number", [](ConsignmentSlip& k, QList<ConsignmentLine>&) { k.EVRNO = QVariant(); },
+        {"no number",
+         [](trade::ConsignmentSlip& k, QList<trade::ConsignmentLine>&) { k.EVRNO = QVariant(); },
          "EVRAK SERİ/NO GİRİLMEDEN KAYIT YAPAMAZSINIZ !!"},
-        {"negative quantity", [](ConsignmentSlip&, QList<ConsignmentLine>& l) { l[0].MIKTAR = -1; },
+        {"negative quantity",
+         [](trade::ConsignmentSlip&, QList<trade::ConsignmentLine>& l) { l[0].MIKTAR = -1; },
          "MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ConsignmentSlip k = slip(QStringLiteral("Ç"), s.customer);
-        QList<ConsignmentLine> lines{{s.plain, 1}};
-        EXPECT_FALSE(Consignment::refusal(k, lines));
+        trade::ConsignmentSlip k = slip(QStringLiteral("Ç"), s.customer);
+        QList<trade::ConsignmentLine> lines{{s.plain, 1}};
+        EXPECT_FALSE(trade::Consignment::refusal(k, lines));
         c.change(k, lines);
-        const auto refusal = Consignment::refusal(k, lines);
+        const auto refusal = trade::Consignment::refusal(k, lines);
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->message, QString::fromUtf8(c.message));
     }
@@ -209,15 +215,15 @@ TEST_F(ConsignmentTest, BalancesOfDecimalQuantitiesAreExact)
         SCOPED_TRACE(c.name);
         Query::run(db.tr(),
                    QStringLiteral("DELETE FROM STKHAREKET WHERE EVRAKTIPI LIKE 'Konsinye%'"));
-        QList<ConsignmentLine> out;
+        QList<trade::ConsignmentLine> out;
         for (const char* q : c.out)
             out.append({s.plain, D(q)});
-        QList<ConsignmentLine> back;
+        QList<trade::ConsignmentLine> back;
         for (const char* q : c.back)
             back.append({s.plain, D(q)});
-        Consignment::save(db.tr(), slip(QStringLiteral("Ç"), s.customer), out);
-        Consignment::save(db.tr(), slip(QStringLiteral("G"), s.customer), back);
-        const QList<ConsignmentBalance> rows = Consignment::analysis(db.tr());
+        trade::Consignment::save(db.tr(), slip(QStringLiteral("Ç"), s.customer), out);
+        trade::Consignment::save(db.tr(), slip(QStringLiteral("G"), s.customer), back);
+        const QList<trade::ConsignmentBalance> rows = trade::Consignment::analysis(db.tr());
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].FARK(), D(c.difference));
     }
@@ -236,19 +242,19 @@ TEST_F(ConsignmentTest, BalancesAgreeWithExactSumsOverGeneratedSlips)
     for (int slipNo = 0; slipNo < 40; ++slipNo) {
         const bool exit = slipNo % 2 == 0;
         const int a = static_cast<int>(rng.bounded(2));
-        QList<ConsignmentLine> slipLines;
+        QList<trade::ConsignmentLine> slipLines;
         for (int i = 0; i < 250; ++i, ++lines) {
             const int st = static_cast<int>(rng.bounded(2));
             const Decimal q = exact::randomDecimal(rng, 99999, 3) + Decimal::fromUnits(10);
             slipLines.append({stocks[st], q});
             (exit ? out : back)[a][st] += exact::of(q);
         }
-        Consignment::save(db.tr(),
-                          slip(exit ? QStringLiteral("Ç") : QStringLiteral("G"), accounts[a]),
-                          slipLines);
+        trade::Consignment::save(
+            db.tr(), slip(exit ? QStringLiteral("Ç") : QStringLiteral("G"), accounts[a]),
+            slipLines);
     }
     EXPECT_GE(lines, 10000);
-    for (const ConsignmentBalance& b : Consignment::analysis(db.tr())) {
+    for (const trade::ConsignmentBalance& b : trade::Consignment::analysis(db.tr())) {
         const int a = b.CARIREFNO == s.customer ? 0 : 1;
         const int st = b.STOKREFNO == s.plain ? 0 : 1;
         SCOPED_TRACE(QStringLiteral("account %1 stock %2").arg(a).arg(st).toStdString());

@@ -21,11 +21,11 @@ protected:
     {
         resetSession();
         s = seed(db.tr());
-        IrsFatDocument d = salesInvoice(s, QStringLiteral("F"), 1);
-        StoredLine owed = line(s.plain, 8, 10);
+        trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("F"), 1);
+        trade::StoredLine owed = line(s.plain, 8, 10);
         owed.EMIKTAR = 5.0;
         d.lines = {owed, line(s.tracked, 1, 20)};
-        invoice = IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+        invoice = trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
         // The year-end transfer draws its keys from DEVIREKSIKTESLIM_REFNO.
         carried =
             static_cast<int>(generatorNext(db.tr(), QStringLiteral("DEVIREKSIKTESLIM_REFNO")));
@@ -41,9 +41,9 @@ protected:
     }
     void TearDown() override { resetSession(); }
 
-    MissingDelivery owedLine()
+    trade::MissingDelivery owedLine()
     {
-        const auto rows = Deliveries::missing(db.tr());
+        const auto rows = trade::Deliveries::missing(db.tr());
         return rows.value(0);
     }
 
@@ -57,26 +57,27 @@ protected:
 
 TEST_F(DeliveriesTest, TwoDeliveriesCompleteTheLineAndACancelBringsItBack)
 {
-    MissingDelivery m = owedLine();
-    ASSERT_EQ(Deliveries::missing(db.tr()).size(), 1);
+    trade::MissingDelivery m = owedLine();
+    ASSERT_EQ(trade::Deliveries::missing(db.tr()).size(), 1);
     EXPECT_EQ(m.UNVANI, QStringLiteral("ALICI"));
     EXPECT_EQ(m.STOKADI, QStringLiteral("KALEM"));
     EXPECT_EQ(m.SATMIK, 8);
     EXPECT_EQ(m.EKSIK, 5);
-    Deliveries::deliver(db.tr(), m, kDay, 2, QStringLiteral("İLK"));
+    trade::Deliveries::deliver(db.tr(), m, kDay, 2, QStringLiteral("İLK"));
     EXPECT_EQ(owedLine().EKSIK, 3);
-    const int second = Deliveries::deliver(db.tr(), owedLine(), kDay.addDays(1), 3, QString());
-    EXPECT_TRUE(Deliveries::missing(db.tr()).isEmpty());
-    const QList<Delivery> done = Deliveries::delivered(db.tr());
+    const int second =
+        trade::Deliveries::deliver(db.tr(), owedLine(), kDay.addDays(1), 3, QString());
+    EXPECT_TRUE(trade::Deliveries::missing(db.tr()).isEmpty());
+    const QList<trade::Delivery> done = trade::Deliveries::delivered(db.tr());
     ASSERT_EQ(done.size(), 2);
     EXPECT_EQ(done[0].REFNO, second); // newest first
     EXPECT_EQ(done[1].ACK, QStringLiteral("İLK"));
     EXPECT_EQ(done[1].CARIREFNO, s.customer);
 
-    Deliveries::cancel(db.tr(), second);
-    ASSERT_EQ(Deliveries::missing(db.tr()).size(), 1);
+    trade::Deliveries::cancel(db.tr(), second);
+    ASSERT_EQ(trade::Deliveries::missing(db.tr()).size(), 1);
     EXPECT_EQ(owedLine().EKSIK, 3);
-    EXPECT_EQ(Deliveries::delivered(db.tr()).size(), 1);
+    EXPECT_EQ(trade::Deliveries::delivered(db.tr()).size(), 1);
 }
 
 TEST_F(DeliveriesTest, QuantitiesOutsideWhatIsMissingAreRefused)
@@ -93,58 +94,58 @@ TEST_F(DeliveriesTest, QuantitiesOutsideWhatIsMissingAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quantity);
         try {
-            Deliveries::deliver(db.tr(), owedLine(), kDay, c.quantity, QString());
+            trade::Deliveries::deliver(db.tr(), owedLine(), kDay, c.quantity, QString());
             ADD_FAILURE() << "accepted";
         } catch (const core::RefusalError& e) {
             EXPECT_EQ(QString::fromStdString(e.what()), QString::fromUtf8(c.message));
         }
         EXPECT_EQ(owedLine().EKSIK, 5);
-        EXPECT_TRUE(Deliveries::delivered(db.tr()).isEmpty());
+        EXPECT_TRUE(trade::Deliveries::delivered(db.tr()).isEmpty());
     }
     // A delivery of 0 is stored and changes nothing else.
-    Deliveries::deliver(db.tr(), owedLine(), kDay, 0, QString());
+    trade::Deliveries::deliver(db.tr(), owedLine(), kDay, 0, QString());
     EXPECT_EQ(owedLine().EKSIK, 5);
-    EXPECT_EQ(Deliveries::delivered(db.tr()).size(), 1);
+    EXPECT_EQ(trade::Deliveries::delivered(db.tr()).size(), 1);
 }
 
 TEST_F(DeliveriesTest, AStaleLineThatNoLongerMissesThatMuchIsRefused)
 {
-    const MissingDelivery seen = owedLine();
-    Deliveries::deliver(db.tr(), seen, kDay, 4, QString()); // another clerk
-    EXPECT_THROW(Deliveries::deliver(db.tr(), seen, kDay, 3, QString()), core::RefusalError);
+    const trade::MissingDelivery seen = owedLine();
+    trade::Deliveries::deliver(db.tr(), seen, kDay, 4, QString()); // another clerk
+    EXPECT_THROW(trade::Deliveries::deliver(db.tr(), seen, kDay, 3, QString()), core::RefusalError);
     EXPECT_EQ(owedLine().EKSIK, 1);
-    EXPECT_EQ(Deliveries::delivered(db.tr()).size(), 1);
+    EXPECT_EQ(trade::Deliveries::delivered(db.tr()).size(), 1);
 }
 
 TEST_F(DeliveriesTest, CancellingADeliveryWhoseLineWasRewrittenChangesNothing)
 {
-    const int d = Deliveries::deliver(db.tr(), owedLine(), kDay, 2, QString());
+    const int d = trade::Deliveries::deliver(db.tr(), owedLine(), kDay, 2, QString());
     // A later save of the invoice rewrites its lines under new keys.
     Query::run(db.tr(),
                QStringLiteral("UPDATE STKHAREKET SET REFNO = REFNO + 1000 WHERE "
                               "EVRAKREFNO = :R"),
                {{QStringLiteral("R"), invoice}});
     db.tr().commitRetaining();
-    EXPECT_THROW(Deliveries::cancel(db.tr(), d), core::RefusalError);
-    EXPECT_EQ(Deliveries::delivered(db.tr()).size(), 1);
+    EXPECT_THROW(trade::Deliveries::cancel(db.tr(), d), core::RefusalError);
+    EXPECT_EQ(trade::Deliveries::delivered(db.tr()).size(), 1);
     EXPECT_EQ(owedLine().EKSIK, 3);
 }
 
 TEST_F(DeliveriesTest, CarriedOverRowsAreCompletedAndCancelledTheSameWay)
 {
-    QList<MissingDelivery> rows = Deliveries::carriedOver(db.tr());
+    QList<trade::MissingDelivery> rows = trade::Deliveries::carriedOver(db.tr());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(rows[0].carriedOver);
     EXPECT_EQ(rows[0].REFNO, carried);
-    const int d = Deliveries::deliver(db.tr(), rows[0], kDay, 2, QString());
-    EXPECT_TRUE(Deliveries::carriedOver(db.tr()).isEmpty());
+    const int d = trade::Deliveries::deliver(db.tr(), rows[0], kDay, 2, QString());
+    EXPECT_TRUE(trade::Deliveries::carriedOver(db.tr()).isEmpty());
     EXPECT_EQ(owedLine().EKSIK, 5); // the line of this period is untouched
-    const QList<Delivery> done = Deliveries::delivered(db.tr());
+    const QList<trade::Delivery> done = trade::Deliveries::delivered(db.tr());
     ASSERT_EQ(done.size(), 1);
     EXPECT_TRUE(done[0].carriedOver);
     EXPECT_EQ(done[0].EVRAKREFNO, carried);
-    Deliveries::cancel(db.tr(), d);
-    rows = Deliveries::carriedOver(db.tr());
+    trade::Deliveries::cancel(db.tr(), d);
+    rows = trade::Deliveries::carriedOver(db.tr());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].EKSIK, 2);
 }
@@ -158,9 +159,9 @@ TEST_F(DeliveriesTest, OnHandAndDaysSince)
     Query::run(db.tr(),
                QStringLiteral("UPDATE STKHAREKET SET KABULDEPO = :D WHERE EVRAKREFNO = :R"),
                {{QStringLiteral("D"), s.depot}, {QStringLiteral("R"), bought}});
-    const QHash<int, Decimal> all = Deliveries::onHand(db.tr(), 0, kDay);
+    const QHash<int, Decimal> all = trade::Deliveries::onHand(db.tr(), 0, kDay);
     EXPECT_EQ(all.value(s.plain), 20 - 8);
-    EXPECT_EQ(Deliveries::daysSince(kDay.addDays(-3), kDay), 3);
+    EXPECT_EQ(trade::Deliveries::daysSince(kDay.addDays(-3), kDay), 3);
 }
 
 namespace {
@@ -190,17 +191,17 @@ TEST_P(DeliveredInTwoParts, TheSecondPartCompletesTheLineExactly)
     const SplitCase& c = GetParam();
     Query::run(db.tr(), QStringLiteral("UPDATE STKHAREKET SET EMIKTAR = :Q WHERE EMIKTAR > 0"),
                {{QStringLiteral("Q"), D(c.missing).toDouble()}}); // a binary column
-    Deliveries::deliver(db.tr(), owedLine(), kDay, D(c.first), QString());
-    const MissingDelivery left = owedLine();
+    trade::Deliveries::deliver(db.tr(), owedLine(), kDay, D(c.first), QString());
+    const trade::MissingDelivery left = owedLine();
     EXPECT_EQ(left.EKSIK, D(c.second));
-    EXPECT_EQ(Deliveries::quantityRefusal(left, D(c.second)), std::nullopt);
-    const int second = Deliveries::deliver(db.tr(), left, kDay, D(c.second), QString());
-    EXPECT_TRUE(Deliveries::missing(db.tr()).isEmpty());
+    EXPECT_EQ(trade::Deliveries::quantityRefusal(left, D(c.second)), std::nullopt);
+    const int second = trade::Deliveries::deliver(db.tr(), left, kDay, D(c.second), QString());
+    EXPECT_TRUE(trade::Deliveries::missing(db.tr()).isEmpty());
     EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET "
                                                     "WHERE EMIKTAR <> 0"))
                   .toInt(),
               0);
-    Deliveries::cancel(db.tr(), second);
+    trade::Deliveries::cancel(db.tr(), second);
     EXPECT_EQ(owedLine().EKSIK, D(c.second));
 }
 
@@ -220,11 +221,11 @@ TEST(DeliveryRefusal, ComparesTheDecimalsOverGeneratedQuantities)
         const Decimal ordered = exact::randomDecimal(rng, 99999999, 4);
         const Decimal delivered = exact::randomDecimal(rng, ordered.units(), 4);
         const Decimal part = exact::randomDecimal(rng, 99999999, 4);
-        MissingDelivery line;
+        trade::MissingDelivery line;
         // As the server subtracts in its binary column, read back at four decimals.
         line.EKSIK = Decimal::fromVariant(QVariant(ordered.toDouble() - delivered.toDouble()));
         const bool tooMuch = exact::of(part) > exact::of(ordered) - exact::of(delivered);
-        ASSERT_EQ(Deliveries::quantityRefusal(line, part).has_value(), tooMuch)
+        ASSERT_EQ(trade::Deliveries::quantityRefusal(line, part).has_value(), tooMuch)
             << ordered.toCText().toStdString() << " - " << delivered.toCText().toStdString()
             << " then " << part.toCText().toStdString();
     }

@@ -36,8 +36,8 @@ protected:
         customer = trade_build::account(tr, QStringLiteral("ALICI"), 2);
         noGroup = trade_build::account(tr, QStringLiteral("GRUPSUZ"), 0);
         lookups.refresh(tr);
-        lines = std::make_unique<DocumentLines>(tr, lookups);
-        LineContext& c = lines->context();
+        lines = std::make_unique<trade::DocumentLines>(tr, lookups);
+        trade::LineContext& c = lines->context();
         c.kind = stockkind::satisFaturasi();
         c.cariRefNo = customer;
         c.documentDate = kDay;
@@ -58,8 +58,8 @@ protected:
 
     TempDatabase db;
     ScriptedMessageBox box;
-    LineLookups lookups;
-    std::unique_ptr<DocumentLines> lines;
+    trade::LineLookups lookups;
+    std::unique_ptr<trade::DocumentLines> lines;
     int kdv18 = 0, kdv8 = 0, pencil = 0, paper = 0, customer = 0, noGroup = 0;
 };
 
@@ -248,7 +248,7 @@ TEST_F(DocumentLinesTest, AmountRules)
     const int row = lines->appendLine();
     lines->chooseStock(row, paper);
     lines->typeAmount(row, 50);
-    EXPECT_EQ(box.last().Msg, linepricing::amountRefusedMessage());
+    EXPECT_EQ(box.last().Msg, trade::linepricing::amountRefusedMessage());
     EXPECT_DOUBLE_EQ(value(row, "BTUTAR"), 0);
     lines->setQuantity(row, 4);
     lines->typeAmount(row, 50);
@@ -280,7 +280,7 @@ TEST_F(DocumentLinesTest, QuantityCalculatorsAndCancelledConverter)
 
 TEST_F(DocumentLinesTest, AvailabilityWarnsAndKeepsTheLine)
 {
-    LineContext& c = lines->context();
+    trade::LineContext& c = lines->context();
     c.settings.STKMIKKONTROL = 1;
     c.depoRefNo = trade_build::depot(db.tr(), QStringLiteral("MERKEZ"));
     lookups.refresh(db.tr());
@@ -302,7 +302,7 @@ TEST_F(DocumentLinesTest, AvailabilityWarnsAndKeepsTheLine)
 
 TEST_F(DocumentLinesTest, StoredLinesLoadWithTheirDiscount)
 {
-    StoredLine l;
+    trade::StoredLine l;
     l.STOKREFNO = pencil;
     l.MIKTAR = 2;
     l.BFIYAT = 90;
@@ -321,7 +321,7 @@ TEST_F(DocumentLinesTest, StoredLinesLoadWithTheirDiscount)
 
 TEST_F(DocumentLinesTest, AlternateRateChangeAdjustsPricesOrCurrencyPrices)
 {
-    LineContext& c = lines->context();
+    trade::LineContext& c = lines->context();
     c.settings.DVZKULLANIM = 1;
     c.alternateRate = 30;
     const int row = lines->appendLine();
@@ -342,7 +342,7 @@ TEST_F(DocumentLinesTest, AlternateCurrencyListPriceOnlyWithoutACurrencyPrice)
     const int usd = trade_build::currency(db.tr(), QStringLiteral("USD"));
     trade_build::dayRate(db.tr(), kDay, usd, 30);
     trade_build::prices(db.tr(), pencil, usd, 1, 2, 3, 4);
-    LineContext& c = lines->context();
+    trade::LineContext& c = lines->context();
     c.settings.DVZKULLANIM = 1;
     c.settings.ALTERDVZ = usd;
     c.alternateRate = 31; // the document's own rate wins over the day's
@@ -409,10 +409,10 @@ TEST_F(DocumentLinesTest, TypedLinesGiveTheTotalsOfTheirExactDecimals)
         }
         if (*c.amount)
             lines->typeAmount(row, D(c.amount));
-        const QList<TotalsLine> typed = lines->totalsLines();
+        const QList<trade::TotalsLine> typed = lines->totalsLines();
         ASSERT_EQ(typed.size(), 1);
         EXPECT_EQ(typed[0].TUTAR, D(c.lineAmount));
-        DocumentTotals totals;
+        trade::DocumentTotals totals;
         totals.setLines(typed);
         EXPECT_EQ(totals.grandTotal(), D(c.grandTotal));
     }
@@ -424,7 +424,7 @@ TEST_F(DocumentLinesTest, TypedLinesGiveTheTotalsOfTheirExactDecimals)
 // fractions over generated six-decimal rates and four-decimal prices.
 TEST_F(DocumentLinesTest, NewRateRepricesFromTheExactCurrencyPrice)
 {
-    LineContext& c = lines->context();
+    trade::LineContext& c = lines->context();
     c.settings.DVZKULLANIM = 1;
     auto reprice = [&](const Decimal& price, const Rate& from, const Rate& to) {
         lines->clear();
@@ -473,7 +473,7 @@ TEST_F(DocumentLinesTest, FormulaQuantityCarriesItsExactResultToTheAmount)
     lines->setFormula(row, QStringLiteral("10,5*11,7"));
     EXPECT_EQ(Decimal::fromVariant(value(row, "MIKTAR")), D("0.0123"));
     EXPECT_EQ(lines->totalsLines()[0].TUTAR, D("12.285"));
-    DocumentTotals totals;
+    trade::DocumentTotals totals;
     totals.setLines(lines->totalsLines());
     EXPECT_EQ(totals.subtotal(), D("12.29"));
 
@@ -482,7 +482,7 @@ TEST_F(DocumentLinesTest, FormulaQuantityCarriesItsExactResultToTheAmount)
     EXPECT_EQ(lines->totalsLines()[0].TUTAR, D("2000"));
 
     // Stored and loaded again, the amount is the formula's.
-    StoredLine stored;
+    trade::StoredLine stored;
     stored.STOKREFNO = paper;
     stored.MIKTAR = D("0.0123");
     stored.BFIYAT = 1000;
@@ -521,31 +521,33 @@ TEST_F(DocumentLinesTest, ValueWhoseAmountDoesNotFitIsRefused)
     {
         const char* name;
         const char* caption;
-        std::function<bool(DocumentLines&, int)> type;
+        std::function<bool(trade::DocumentLines&, int)> type;
     };
     const Case cases[] = {
         {"barcode in the quantity", "Miktar",
-         [](DocumentLines& l, int row) { return l.setQuantity(row, D("8690504012345")); }},
+         [](trade::DocumentLines& l, int row) { return l.setQuantity(row, D("8690504012345")); }},
         {"price", "B. Fiyat",
-         [](DocumentLines& l, int row) { return l.typePrice(row, D("922337203685477")); }},
+         [](trade::DocumentLines& l, int row) { return l.typePrice(row, D("922337203685477")); }},
         {"amount", "Tutar",
-         [](DocumentLines& l, int row) { return l.typeAmount(row, D("900000000000000")); }},
+         [](trade::DocumentLines& l, int row) { return l.typeAmount(row, D("900000000000000")); }},
         {"formula", "Miktar Hesabı",
-         [](DocumentLines& l, int row) {
+         [](trade::DocumentLines& l, int row) {
              return l.setFormula(row, QStringLiteral("99999999999*99999999999"));
          }},
         {"measure", "Adet",
-         [](DocumentLines& l, int row) {
+         [](trade::DocumentLines& l, int row) {
              l.setMeasure(row, QStringLiteral("EN"), 10000);
              l.setMeasure(row, QStringLiteral("BOY"), 10000);
              return l.setMeasure(row, QStringLiteral("ADET"), D("90000000000"));
          }},
         {"discount chain", "İskonto Oranı (%)",
-         [](DocumentLines& l, int row) {
+         [](trade::DocumentLines& l, int row) {
              return l.setDiscountText(row, QStringLiteral("99999999+99999999+99999999"));
          }},
         {"alternate rate", "Alternatif Döviz Kuru",
-         [](DocumentLines& l, int) { return l.changeAlternateRate(R("9000000000000"), true); }},
+         [](trade::DocumentLines& l, int) {
+             return l.changeAlternateRate(R("9000000000000"), true);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -556,7 +558,7 @@ TEST_F(DocumentLinesTest, ValueWhoseAmountDoesNotFitIsRefused)
         lines->chooseStock(row, paper);
         lines->setQuantity(row, 1);
         lines->typePrice(row, 200);
-        const QList<TotalsLine> before = lines->totalsLines();
+        const QList<trade::TotalsLine> before = lines->totalsLines();
         box.clear();
         EXPECT_FALSE(c.type(*lines, row));
         EXPECT_EQ(box.last().Msg, amountOverflowMessage(QString::fromUtf8(c.caption)));

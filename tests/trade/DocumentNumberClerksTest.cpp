@@ -48,15 +48,15 @@ void PrintTo(const KindCase& c, std::ostream* os)
 
 Outcome saveInvoice(Transaction& tr, const Seed& s, int refNo, double number)
 {
-    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
+    trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
     doc.header.REFNO = refNo;
     doc.lines = {line(s.plain, 1, 10)};
     doc.grandTotal = Decimal::fromHundredths(1180);
-    IrsFatPosting posting(tr, CompanySettingsRecord(), 0);
+    trade::IrsFatPosting posting(tr, CompanySettingsRecord(), 0);
     try {
         return {posting.save(doc).REFNO, std::nullopt};
     } catch (const DbError& e) {
-        const auto refused = IrsFatPosting::duplicateNumberError(e, doc.windowKind);
+        const auto refused = trade::IrsFatPosting::duplicateNumberError(e, doc.windowKind);
         if (!refused)
             throw;
         return {0, refused->message};
@@ -103,7 +103,7 @@ Outcome saveWarehouseSlip(Transaction& tr, const Seed& s, int refNo, double numb
 const KindCase kCases[] = {
     {"SalesInvoice", duplicateNumberMessage(NumberedDocument::SalesInvoice), saveInvoice,
      [](Transaction& tr, int refNo) {
-         IrsFatPosting(tr).remove(refNo, stockkind::satisFaturasi());
+         trade::IrsFatPosting(tr).remove(refNo, stockkind::satisFaturasi());
      },
      QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE FATSERI = 'A' AND FATNO = :NO")},
     {"CollectionReceipt",

@@ -14,7 +14,7 @@
 
 namespace {
 
-QList<TotalsLine> hundredAt18()
+QList<trade::TotalsLine> hundredAt18()
 {
     return {{100, 18, 18}};
 }
@@ -23,7 +23,7 @@ QList<TotalsLine> hundredAt18()
 
 TEST(DocumentTotals, PercentDiscountReducesBaseAndVat)
 {
-    DocumentTotals t;
+    trade::DocumentTotals t;
     t.setLines(hundredAt18());
     t.setDiscountPercent(P("10"));
     EXPECT_EQ(t.subtotal(), D("100.00"));
@@ -34,7 +34,7 @@ TEST(DocumentTotals, PercentDiscountReducesBaseAndVat)
 
 TEST(DocumentTotals, AmountTypedWithVatInclusivePricesBecomesNetPercent)
 {
-    DocumentTotals t;
+    trade::DocumentTotals t;
     t.setLines(hundredAt18());
     t.setDiscountAmount(D("11.80"), true);
     EXPECT_EQ(t.discountPercent(), P("10.0"));
@@ -44,7 +44,7 @@ TEST(DocumentTotals, AmountTypedWithVatInclusivePricesBecomesNetPercent)
 
 TEST(DocumentTotals, AmountTypedWithoutVatInclusionIsThePercentOfTheSubtotal)
 {
-    DocumentTotals t;
+    trade::DocumentTotals t;
     t.setLines(hundredAt18());
     t.setDiscountAmount(D("11.80"), false);
     EXPECT_EQ(t.discountPercent(), P("11.8"));
@@ -54,7 +54,7 @@ TEST(DocumentTotals, AmountTypedWithoutVatInclusionIsThePercentOfTheSubtotal)
 TEST(DocumentTotals, ClearedPercentClearsAmountAndRecomputesTheGrandTotal)
 {
     // A VAT-free document: the grand total must follow the cleared discount.
-    DocumentTotals t;
+    trade::DocumentTotals t;
     t.setLines({{200, 0, 0}});
     t.setDiscountPercent(P("10"));
     EXPECT_EQ(t.grandTotal(), D("180.0"));
@@ -65,7 +65,7 @@ TEST(DocumentTotals, ClearedPercentClearsAmountAndRecomputesTheGrandTotal)
 
 TEST(DocumentTotals, AlternateGrandTotalOnlyWithARate)
 {
-    DocumentTotals t;
+    trade::DocumentTotals t;
     t.setAlternateRate(0, true);
     t.setLines(hundredAt18());
     EXPECT_EQ(t.alternateGrandTotal(), D("0.0"));
@@ -78,7 +78,7 @@ TEST(DocumentTotals, AlternateGrandTotalOnlyWithARate)
 
 TEST(DocumentTotals, AmountOnAnEmptyDocumentOnlyRecomputes)
 {
-    DocumentTotals t;
+    trade::DocumentTotals t;
     t.setLines({});
     t.setDiscountAmount(D("5"), true);
     EXPECT_EQ(t.discountPercent(), P("0.0"));
@@ -87,7 +87,7 @@ TEST(DocumentTotals, AmountOnAnEmptyDocumentOnlyRecomputes)
 
 TEST(DocumentTotals, NewDocumentLoadDoesNotCarryThePercentage)
 {
-    DocumentTotals t;
+    trade::DocumentTotals t;
     t.setLines(hundredAt18());
     t.setDiscountPercent(P("10"));
     // The next document is loaded with its own stored discount (none).
@@ -107,7 +107,7 @@ TEST(DocumentTotals, BoxesRoundAnExactHalfUp)
     // The five-decimal percentage box by the same rule.
     EXPECT_EQ(percent5Of(0.123456), Percent5::fromUnits(12346));
     EXPECT_EQ(percent5Of(-0.123455), Percent5::fromUnits(-12345));
-    EXPECT_EQ(typedPercent5(QStringLiteral("11,8")), std::optional<Percent5>(P("11.8")));
+    EXPECT_EQ(trade::typedPercent5(QStringLiteral("11,8")), std::optional<Percent5>(P("11.8")));
 }
 
 // The typed percentage is read from its text and rounded once to five decimals.
@@ -128,13 +128,13 @@ TEST(DocumentTotals, TypedPercentIsReadFromItsText)
         {"yüzde", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(typedPercent5(QString::fromUtf8(c.text)), c.percent) << c.text;
+        EXPECT_EQ(trade::typedPercent5(QString::fromUtf8(c.text)), c.percent) << c.text;
 }
 
 // Half a kuruş in the subtotal goes up: 0,5 x 2751,41 = 1375,705 at 8 % VAT.
 TEST(DocumentTotals, AHalfKurusSubtotalGoesUp)
 {
-    DocumentTotals t;
+    trade::DocumentTotals t;
     t.setLines({{D("1375.705"), 8, D("110.0564")}});
     EXPECT_EQ(t.subtotal(), D("1375.71"));
     EXPECT_EQ(t.vat(), D("110.06"));
@@ -143,7 +143,7 @@ TEST(DocumentTotals, AHalfKurusSubtotalGoesUp)
 
 TEST(DocumentTotals, SubtotalAndVatRoundToHundredths)
 {
-    DocumentTotals t;
+    trade::DocumentTotals t;
     t.setLines({{D("10.005"), 18, D("1.8009")}, {D("0.0049"), 8, D("0.0004")}});
     EXPECT_EQ(t.subtotal(), D("10.01"));
     EXPECT_EQ(t.vat(), D("1.80"));
@@ -152,13 +152,13 @@ TEST(DocumentTotals, SubtotalAndVatRoundToHundredths)
 
 TEST(DocumentTotals, VatBreakdownGroupsByRateWithTheDiscount)
 {
-    const QList<TotalsLine> lines{{100, 18, 18}, {50, 8, 4}, {200, 18, 36}};
-    const auto plain = DocumentTotals::vatBreakdown(lines, 0);
+    const QList<trade::TotalsLine> lines{{100, 18, 18}, {50, 8, 4}, {200, 18, 36}};
+    const auto plain = trade::DocumentTotals::vatBreakdown(lines, 0);
     ASSERT_EQ(plain.size(), 2);
     EXPECT_EQ(plain.value(18).base, D("300"));
     EXPECT_EQ(plain.value(18).vat, D("54"));
     EXPECT_EQ(plain.value(8).vat, D("4"));
-    const auto discounted = DocumentTotals::vatBreakdown(lines, P("10"));
+    const auto discounted = trade::DocumentTotals::vatBreakdown(lines, P("10"));
     EXPECT_EQ(discounted.value(18).vat, D("48.6"));
     EXPECT_EQ(discounted.value(8).vat, D("3.6"));
 }
@@ -170,7 +170,7 @@ TEST(DocumentTotals, DiscountReachingTheSubtotalIsRefused)
     struct Case
     {
         const char* name;
-        QList<TotalsLine> lines;
+        QList<trade::TotalsLine> lines;
         bool byAmount;
         const char* typed;
         bool vatInclusive;
@@ -188,18 +188,19 @@ TEST(DocumentTotals, DiscountReachingTheSubtotalIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DocumentTotals t;
+        trade::DocumentTotals t;
         t.setLines(c.lines);
         if (c.byAmount)
             t.setDiscountAmount(D(c.typed), c.vatInclusive);
         else
             t.setDiscountPercent(percent5Of(QString::fromLatin1(c.typed).toDouble()));
-        EXPECT_EQ(DocumentTotals::discountRefusal(t.discountPercent()).has_value(), c.refused);
+        EXPECT_EQ(trade::DocumentTotals::discountRefusal(t.discountPercent()).has_value(),
+                  c.refused);
         if (!c.refused) {
             EXPECT_GE(t.grandTotal(), Decimal());
         }
     }
-    EXPECT_EQ(refusalText(DocumentTotals::discountRefusal(P("100"))),
+    EXPECT_EQ(refusalText(trade::DocumentTotals::discountRefusal(P("100"))),
               QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ"));
 }
 
@@ -209,8 +210,8 @@ namespace {
 struct DiscountRunCase
 {
     const char* name;
-    std::function<void(DocumentTotals&)> run;
-    QList<TotalsLine> finalLines;
+    std::function<void(trade::DocumentTotals&)> run;
+    QList<trade::TotalsLine> finalLines;
     const char* grandTotal;
     const char* discountAmount;
 };
@@ -232,7 +233,7 @@ class DiscountAgreesAfterReload : public ::testing::TestWithParam<DiscountRunCas
 TEST_P(DiscountAgreesAfterReload, StoredPercentGivesTheSameTotals)
 {
     const DiscountRunCase& c = GetParam();
-    DocumentTotals typed;
+    trade::DocumentTotals typed;
     c.run(typed);
     EXPECT_EQ(typed.grandTotal(), D(c.grandTotal));
     EXPECT_EQ(typed.discountAmount(), D(c.discountAmount));
@@ -241,7 +242,7 @@ TEST_P(DiscountAgreesAfterReload, StoredPercentGivesTheSameTotals)
     }
 
     const Percent5 stored = typed.discountPercent() > 0 ? typed.discountPercent() : 0;
-    DocumentTotals reloaded;
+    trade::DocumentTotals reloaded;
     reloaded.setLines(c.finalLines);
     reloaded.setDiscountPercent(stored);
     EXPECT_EQ(reloaded.grandTotal(), typed.grandTotal());
@@ -250,34 +251,34 @@ TEST_P(DiscountAgreesAfterReload, StoredPercentGivesTheSameTotals)
 
 INSTANTIATE_TEST_SUITE_P(DocumentTotals, DiscountAgreesAfterReload,
                          ::testing::Values(DiscountRunCase{"PercentTen",
-                                                           [](DocumentTotals& t) {
+                                                           [](trade::DocumentTotals& t) {
                                                                t.setLines(hundredAt18());
                                                                t.setDiscountPercent(P("10"));
                                                            },
                                                            hundredAt18(), "106.20", "10"},
                                            DiscountRunCase{"AmountTypedBeforeAnyLine",
-                                                           [](DocumentTotals& t) {
+                                                           [](trade::DocumentTotals& t) {
                                                                t.setLines({});
                                                                t.setDiscountAmount(D("5"), false);
                                                                t.setLines(hundredAt18());
                                                            },
                                                            hundredAt18(), "118", "0"},
                                            DiscountRunCase{"NegativePercentAfterAnAmount",
-                                                           [](DocumentTotals& t) {
+                                                           [](trade::DocumentTotals& t) {
                                                                t.setLines(hundredAt18());
                                                                t.setDiscountAmount(D("5"), false);
                                                                t.setDiscountPercent(P("-5"));
                                                            },
                                                            hundredAt18(), "118", "0"},
                                            DiscountRunCase{"NegativePercentAfterAPercent",
-                                                           [](DocumentTotals& t) {
+                                                           [](trade::DocumentTotals& t) {
                                                                t.setLines(hundredAt18());
                                                                t.setDiscountPercent(P("10"));
                                                                t.setDiscountPercent(P("-1"));
                                                            },
                                                            hundredAt18(), "118", "0"},
                                            DiscountRunCase{"AmountFollowsItsPercentWhenLinesChange",
-                                                           [](DocumentTotals& t) {
+                                                           [](trade::DocumentTotals& t) {
                                                                t.setLines(hundredAt18());
                                                                t.setDiscountAmount(D("10"), false);
                                                                t.setLines({{200, 18, 36}});
@@ -295,7 +296,7 @@ namespace {
 // four; rates of the VAT table; a general discount of two decimals on some.
 struct GeneratedInvoice
 {
-    QList<TotalsLine> lines;
+    QList<trade::TotalsLine> lines;
     QList<finance::PreReportLine> preReportLines;
     QList<std::pair<Decimal, Decimal>> typed; // amount, rate
     Decimal percent;
@@ -359,7 +360,7 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
     for (int i = 0; i < 10000; ++i) {
         const GeneratedInvoice g = generateInvoice(rng);
         const ExactTotals expected = exactTotals(g);
-        DocumentTotals t;
+        trade::DocumentTotals t;
         t.setLines(g.lines);
         t.setDiscountPercent(percent5Of(g.percent));
         SCOPED_TRACE(i);
@@ -370,15 +371,16 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
 
         Decimal vatLines;
         Decimal baseLines;
-        for (const VatShare& share : DocumentTotals::vatBreakdown(g.lines, t.discountPercent())) {
+        for (const trade::VatShare& share :
+             trade::DocumentTotals::vatBreakdown(g.lines, t.discountPercent())) {
             vatLines += share.vat;
             baseLines += share.base;
         }
         ASSERT_EQ(vatLines, expected.vat);
         ASSERT_EQ(baseLines, expected.subtotal);
         Decimal printedVat;
-        for (const InvoiceVatRow& row :
-             invoiceVatBreakdown(g.lines, t.discountAmount(), t.discountPercent()))
+        for (const trade::InvoiceVatRow& row :
+             trade::invoiceVatBreakdown(g.lines, t.discountAmount(), t.discountPercent()))
             printedVat += row.TUTAR;
         ASSERT_EQ(printedVat, expected.vat);
 
@@ -406,7 +408,7 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverChainedCurrencyInvoices)
     QRandomGenerator rng(5800);
     for (int i = 0; i < 3000; ++i) {
         SCOPED_TRACE(i);
-        QList<TotalsLine> lines;
+        QList<trade::TotalsLine> lines;
         mpq_class s0 = 0;
         mpq_class vat = 0;
         const int count = static_cast<int>(rng.bounded(5)) + 1;
@@ -435,29 +437,29 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverChainedCurrencyInvoices)
                         exact::scaled(exact::roundHalfUp(exact::scaled(units, places), 4), 4);
                     share *= (100 - d) / 100;
                 }
-                price = linepricing::discountedPrice(gross, terms.join(QLatin1Char('+')));
+                price = trade::linepricing::discountedPrice(gross, terms.join(QLatin1Char('+')));
                 exactPrice = exact::of(exact::roundedDecimal(exact::of(gross) * share, 4));
             } else {
                 // A currency price at a six-decimal rate, to hundredths.
                 const Rate fx = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
                 const Decimal currency = exact::randomDecimal(rng, 10000000, 4);
-                price = linepricing::priceFromCurrency(fx, currency);
+                price = trade::linepricing::priceFromCurrency(fx, currency);
                 exactPrice =
                     exact::of(exact::roundedDecimal(exact::of(fx) * exact::of(currency), 2));
             }
             ASSERT_EQ(exact::of(price), exactPrice);
-            const Decimal amount = linepricing::lineAmount(price, quantity);
+            const Decimal amount = trade::linepricing::lineAmount(price, quantity);
             const mpq_class exactAmount =
                 exact::of(exact::roundedDecimal(exactPrice * exact::of(quantity), 4));
             ASSERT_EQ(exact::of(amount), exactAmount);
-            lines.append({amount, rate, linepricing::lineVat(rate, amount)});
+            lines.append({amount, rate, trade::linepricing::lineVat(rate, amount)});
             s0 += exactAmount;
             vat += exactAmount * exact::of(rate) / 100;
         }
         // A general discount of five decimals on some.
         const qint64 p5 =
             rng.bounded(2) == 0 ? static_cast<qint64>(rng.bounded(quint64(9999999))) : 0;
-        DocumentTotals t;
+        trade::DocumentTotals t;
         t.setLines(lines);
         t.setDiscountPercent(Percent5::fromUnits(p5));
         const mpq_class s1 = exact::of(exact::roundedDecimal(vat, 4));
@@ -477,7 +479,8 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverChainedCurrencyInvoices)
         ASSERT_EQ(t.vat(), vatTotal);
         ASSERT_EQ(t.grandTotal(), grand);
         Decimal vatLines;
-        for (const VatShare& share : DocumentTotals::vatBreakdown(lines, t.discountPercent()))
+        for (const trade::VatShare& share :
+             trade::DocumentTotals::vatBreakdown(lines, t.discountPercent()))
             vatLines += share.vat;
         ASSERT_EQ(vatLines, vatTotal);
     }

@@ -41,7 +41,7 @@ TEST(FormulaLineReaders, StartFromTheAmountTheDocumentGaveTheLine)
         const mpq_class amount = exact::of(exact::roundedDecimal(area * exact::of(price), 4));
         const mpq_class kept = (100 - exact::of(discount)) / 100;
         const LineFactors f = storedLineFactors(price, stored, text);
-        ASSERT_EQ(salesreports::lineVat(f.quantity, f.price, discount, rate),
+        ASSERT_EQ(trade::salesreports::lineVat(f.quantity, f.price, discount, rate),
                   exact::roundedDecimal(amount * kept * exact::of(rate) / 100, 2))
             << text.toStdString();
         ASSERT_EQ(stock::discountedAmount(f.quantity, f.price, discount),

@@ -100,14 +100,14 @@ TEST(IrsFatClerks, SameSeriesAtOnceNoNumberKeptTwiceAndTheLoserIsTold)
             Database db;
             db.attach(remote);
             Transaction tr(db);
-            IrsFatPosting posting(tr, CompanySettingsRecord(), 0);
+            trade::IrsFatPosting posting(tr, CompanySettingsRecord(), 0);
             while (result.saved.size() < kRounds) {
                 // Both read the committed state before either writes: same number proposed.
                 rendezvous.meet();
-                const double number =
-                    IrsFatStore::nextNumber(tr, stockkind::satisFaturasi(), QStringLiteral("A"))
-                        .value_or(1);
-                IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
+                const double number = trade::IrsFatStore::nextNumber(tr, stockkind::satisFaturasi(),
+                                                                     QStringLiteral("A"))
+                                          .value_or(1);
+                trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
                 doc.lines = {line(s.plain, 1, 10), line(s.tracked, 2, 5)};
                 doc.grandTotal = Decimal::fromDouble(23.6);
                 const auto refused = posting.duplicateNumber(doc);
@@ -121,7 +121,8 @@ TEST(IrsFatClerks, SameSeriesAtOnceNoNumberKeptTwiceAndTheLoserIsTold)
                     posting.save(doc);
                     result.saved << number;
                 } catch (const DbError& e) {
-                    const auto duplicate = IrsFatPosting::duplicateNumberError(e, doc.windowKind);
+                    const auto duplicate =
+                        trade::IrsFatPosting::duplicateNumberError(e, doc.windowKind);
                     if (!duplicate) {
                         result.otherErrors << e.message();
                         return;

@@ -55,17 +55,17 @@ protected:
 
 TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
 {
-    IrsFatPosting posting(db.tr(), fullSettings(s), 3);
-    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 12);
+    trade::IrsFatPosting posting(db.tr(), fullSettings(s), 3);
+    trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 12);
     doc.header.ISKONTO = 5;
-    StoredLine shirt = line(s.tracked, 3, 20);
+    trade::StoredLine shirt = line(s.tracked, 3, 20);
     shirt.colourSize = {{7, 0, 1}, {8, 0, 2}};
     shirt.ACK = QStringLiteral("BEYAZ VE MAVİ");
     doc.lines = {discounted(line(s.plain, 2, 90), 100, QStringLiteral("10"), 10), shirt,
                  line(s.plain, 0, 5), line(0, 4, 5)};
     doc.grandTotal = Decimal::fromDouble(256.5);
     doc.alternateRate = D("31.25");
-    const IrsFatHeader h = posting.save(doc);
+    const trade::IrsFatHeader h = posting.save(doc);
 
     ASSERT_GT(h.REFNO, 0);
     EXPECT_EQ(h.TIPI, stockkind::satisFaturasi());
@@ -131,8 +131,8 @@ TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
 
 TEST_F(IrsFatPostingTest, ResaveReplacesLinesSideRowsLedgerAmountAndRate)
 {
-    IrsFatPosting posting(db.tr(), fullSettings(s), 0);
-    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
+    trade::IrsFatPosting posting(db.tr(), fullSettings(s), 0);
+    trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
     doc.lines = {discounted(line(s.plain, 2, 90), 100, QStringLiteral("10"), 10),
                  line(s.plain, 1, 10)};
     doc.grandTotal = Decimal::fromDouble(224.2);
@@ -157,8 +157,8 @@ TEST_F(IrsFatPostingTest, ResaveReplacesLinesSideRowsLedgerAmountAndRate)
 
 TEST_F(IrsFatPostingTest, GrandTotalOfZeroGivesALedgerRowOfZero)
 {
-    IrsFatPosting posting(db.tr(), {}, 0);
-    IrsFatDocument doc = salesInvoice(s, QStringLiteral("Z"), 1);
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("Z"), 1);
     doc.lines = {line(s.plain, 1, 0)};
     doc.grandTotal = Decimal();
     const int refNo = posting.save(doc).REFNO;
@@ -181,19 +181,19 @@ TEST_F(IrsFatPostingTest, AmountsNoInvoiceMayHoldAreRefusedBeforeAnythingIsWritt
         const char* total;
         QString refusal; // empty: saved
     };
-    IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
     double number = 0;
     for (const Case& c :
          {Case{"discount of 200 %", "200", "-1", discount},
           Case{"discount of 100 %", "100", "0", discount},
-          Case{"negative grand total", "0", "-0.01", IrsFatPosting::negativeTotalMessage()},
+          Case{"negative grand total", "0", "-0.01", trade::IrsFatPosting::negativeTotalMessage()},
           Case{"discount just below 100 %", "99.99999", "0.01", QString()}}) {
         SCOPED_TRACE(c.name);
-        IrsFatDocument doc = salesInvoice(s, QStringLiteral("R"), ++number);
+        trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("R"), ++number);
         doc.lines = {line(s.plain, 1, 100)};
         doc.header.ISKONTO = *Rate::fromCText(QString::fromLatin1(c.percent));
         doc.grandTotal = D(c.total);
-        const auto refused = IrsFatPosting::amountRefusal(doc);
+        const auto refused = trade::IrsFatPosting::amountRefusal(doc);
         if (c.refusal.isEmpty()) {
             EXPECT_FALSE(refused.has_value());
             EXPECT_NO_THROW(posting.save(doc));
@@ -225,11 +225,11 @@ TEST_F(IrsFatPostingTest, TheDocumentAndItsLedgerRowKeepThePointThatCreatedIt)
                 .toInt(),
             rows.isEmpty() ? -1 : rows[0].value("SANOKREFNO").toInt());
     };
-    IrsFatPosting atThree(db.tr(), {}, 3);
-    IrsFatPosting atFive(db.tr(), {}, 5);
-    IrsFatPosting headOffice(db.tr(), {}, 0);
+    trade::IrsFatPosting atThree(db.tr(), {}, 3);
+    trade::IrsFatPosting atFive(db.tr(), {}, 5);
+    trade::IrsFatPosting headOffice(db.tr(), {}, 0);
 
-    IrsFatDocument invoice = salesInvoice(s, QStringLiteral("P"), 1);
+    trade::IrsFatDocument invoice = salesInvoice(s, QStringLiteral("P"), 1);
     invoice.lines = {line(s.plain, 1, 100)};
     invoice.grandTotal = 118;
     invoice.header = atThree.save(invoice);
@@ -238,7 +238,7 @@ TEST_F(IrsFatPostingTest, TheDocumentAndItsLedgerRowKeepThePointThatCreatedIt)
     atFive.save(invoice);
     EXPECT_EQ(points(invoice.header.REFNO), std::make_pair(3, 3)) << "edited at point 5";
 
-    IrsFatDocument waybill = salesWaybill(s, QStringLiteral("W"), 1);
+    trade::IrsFatDocument waybill = salesWaybill(s, QStringLiteral("W"), 1);
     waybill.lines = {line(s.plain, 1, 100)};
     waybill.grandTotal = 118;
     waybill.header = atThree.save(waybill);
@@ -266,11 +266,11 @@ TEST_F(IrsFatPostingTest, DirectionOfEachKind)
         {stockkind::satisIrsaliyesi(), false, stockkind::out(), false, QString()},
         {stockkind::satisFaturasi(), true, stockkind::out(), false, QStringLiteral("B")},
     };
-    IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
     double number = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.toStdString());
-        IrsFatDocument doc;
+        trade::IrsFatDocument doc;
         doc.windowKind = c.kind;
         doc.header.CARIREFNO = c.code == stockkind::in() ? s.supplier : s.customer;
         doc.header.DEPOREFNO = s.depot;
@@ -279,7 +279,7 @@ TEST_F(IrsFatPostingTest, DirectionOfEachKind)
         (c.invoice ? doc.header.FATNO : doc.header.IRNO) = number++;
         doc.lines = {line(s.plain, 2, 10)};
         doc.grandTotal = Decimal::fromDouble(23.6);
-        const IrsFatHeader h = posting.save(doc);
+        const trade::IrsFatHeader h = posting.save(doc);
         EXPECT_EQ(h.TIPI, c.kind);
         const auto rows = lines(h.REFNO);
         ASSERT_EQ(rows.size(), 1);
@@ -297,8 +297,8 @@ TEST_F(IrsFatPostingTest, DirectionOfEachKind)
 
 TEST_F(IrsFatPostingTest, InvoicedPurchaseWaybillKeepsItsKindFromEitherWindow)
 {
-    IrsFatPosting posting(db.tr(), {}, 0);
-    IrsFatDocument doc;
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatDocument doc;
     doc.windowKind = stockkind::alisFaturasi();
     doc.header.CARIREFNO = s.supplier;
     doc.header.DEPOREFNO = s.depot;
@@ -343,8 +343,8 @@ TEST_F(IrsFatPostingTest, InvoicedPurchaseWaybillKeepsItsKindFromEitherWindow)
 
 TEST_F(IrsFatPostingTest, WaybillWindowRewritesTheLedgerRowOnlyOfAnInvoicedWaybill)
 {
-    IrsFatPosting posting(db.tr(), {}, 0);
-    IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
     doc.windowKind = stockkind::satisFaturasi();
     doc.header.FATTARIHI = kDay;
     doc.header.FATSERI = QStringLiteral("F");
@@ -365,7 +365,7 @@ TEST_F(IrsFatPostingTest, WaybillWindowRewritesTheLedgerRowOnlyOfAnInvoicedWaybi
     EXPECT_EQ(rows[0].value("ACK").toString(), QStringLiteral("F-4 Numaralı Fatura"));
 
     // A plain waybill has no invoice and gets no ledger row.
-    IrsFatDocument plain = salesWaybill(s, QStringLiteral("W"), 9);
+    trade::IrsFatDocument plain = salesWaybill(s, QStringLiteral("W"), 9);
     plain.lines = {line(s.plain, 1, 100)};
     plain.grandTotal = 118;
     plain.header = posting.save(plain);
@@ -376,71 +376,71 @@ TEST_F(IrsFatPostingTest, WaybillWindowRewritesTheLedgerRowOnlyOfAnInvoicedWaybi
 
 TEST_F(IrsFatPostingTest, RequiredEntriesInOrder)
 {
-    const IrsFatDocument complete = [this] {
-        IrsFatDocument d = salesInvoice(s, QStringLiteral("A"), 1);
+    const trade::IrsFatDocument complete = [this] {
+        trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("A"), 1);
         d.lines = {line(s.plain, 0, 0)}; // a line with a stock counts, even of quantity 0
         return d;
     }();
-    EXPECT_FALSE(IrsFatPosting::missingEntry(complete));
+    EXPECT_FALSE(trade::IrsFatPosting::missingEntry(complete));
     struct Case
     {
-        std::function<void(IrsFatDocument&)> breakIt;
+        std::function<void(trade::IrsFatDocument&)> breakIt;
         QString message;
     };
     const QList<Case> cases{
-        {[](IrsFatDocument& d) {
+        {[](trade::IrsFatDocument& d) {
              d.header.FATSERI.clear();
              d.header.FATNO = QVariant();
          },
          QStringLiteral("Evrak Serisi Girilmeden Kayıt Yapılamaz !!")},
-        {[](IrsFatDocument& d) {
+        {[](trade::IrsFatDocument& d) {
              d.header.FATNO = QVariant();
              d.header.CARIREFNO = 0;
          },
          QStringLiteral("Evrak Sıra No Girilmeden Kayıt Yapılamaz !!")},
-        {[](IrsFatDocument& d) {
+        {[](trade::IrsFatDocument& d) {
              d.header.CARIREFNO = 0;
              d.header.DEPOREFNO = 0;
          },
          QStringLiteral("Cari Seçmeden Kayıt Yapılamaz !!")},
-        {[](IrsFatDocument& d) {
+        {[](trade::IrsFatDocument& d) {
              d.header.DEPOREFNO = 0;
              d.lines.clear();
          },
          QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!")},
-        {[](IrsFatDocument& d) { d.lines = {line(0, 3, 10)}; },
+        {[](trade::IrsFatDocument& d) { d.lines = {line(0, 3, 10)}; },
          QStringLiteral("Mal Kalemleri Girilmeden Kayıt Yapılamaz !!")},
     };
     for (const Case& c : cases) {
-        IrsFatDocument d = complete;
+        trade::IrsFatDocument d = complete;
         c.breakIt(d);
-        const auto refusal = IrsFatPosting::missingEntry(d);
+        const auto refusal = trade::IrsFatPosting::missingEntry(d);
         ASSERT_TRUE(refusal) << c.message.toStdString();
         EXPECT_EQ(refusal->message, c.message);
         EXPECT_EQ(refusal->caption, QStringLiteral("Dikkat"));
     }
     // A waybill window asks for the waybill's series and number.
-    IrsFatDocument waybill = salesWaybill(s, QStringLiteral("İR"), 3);
+    trade::IrsFatDocument waybill = salesWaybill(s, QStringLiteral("İR"), 3);
     waybill.lines = complete.lines;
-    EXPECT_FALSE(IrsFatPosting::missingEntry(waybill));
+    EXPECT_FALSE(trade::IrsFatPosting::missingEntry(waybill));
     waybill.header.IRNO = QVariant();
     waybill.header.FATNO = 3.0;
-    EXPECT_EQ(IrsFatPosting::missingEntry(waybill)->message,
+    EXPECT_EQ(trade::IrsFatPosting::missingEntry(waybill)->message,
               QStringLiteral("Evrak Sıra No Girilmeden Kayıt Yapılamaz !!"));
 }
 
 TEST_F(IrsFatPostingTest, DuplicateSalesNumbers)
 {
-    IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
     // An invoiced sales waybill with waybill number 5 and invoice number 7.
-    IrsFatDocument invoiced = salesWaybill(s, QStringLiteral("A"), 5);
+    trade::IrsFatDocument invoiced = salesWaybill(s, QStringLiteral("A"), 5);
     invoiced.header.FATTARIHI = kDay;
     invoiced.header.FATSERI = QStringLiteral("A");
     invoiced.header.FATNO = 7.0;
     invoiced.lines = {line(s.plain, 1, 1)};
     ASSERT_EQ(posting.save(invoiced).TIPI, stockkind::faturalasmisSatisIrsaliyesi());
 
-    IrsFatDocument invoice = salesInvoice(s, QStringLiteral("A"), 7);
+    trade::IrsFatDocument invoice = salesInvoice(s, QStringLiteral("A"), 7);
     invoice.lines = {line(s.plain, 1, 1)};
     const auto refusal = posting.duplicateNumber(invoice);
     ASSERT_TRUE(refusal);
@@ -452,7 +452,7 @@ TEST_F(IrsFatPostingTest, DuplicateSalesNumbers)
         posting.save(invoice);
         FAIL() << "a sales invoice number was kept twice";
     } catch (const DbError& e) {
-        const auto fromDb = IrsFatPosting::duplicateNumberError(e, invoice.windowKind);
+        const auto fromDb = trade::IrsFatPosting::duplicateNumberError(e, invoice.windowKind);
         ASSERT_TRUE(fromDb) << e.message().toStdString();
         EXPECT_EQ(fromDb->message, refusal->message);
     }
@@ -461,7 +461,7 @@ TEST_F(IrsFatPostingTest, DuplicateSalesNumbers)
     EXPECT_FALSE(posting.duplicateNumber(invoice));
 
     // The waybill check looks only at plain sales waybills.
-    IrsFatDocument waybill = salesWaybill(s, QStringLiteral("A"), 5);
+    trade::IrsFatDocument waybill = salesWaybill(s, QStringLiteral("A"), 5);
     waybill.lines = {line(s.plain, 1, 1)};
     EXPECT_FALSE(posting.duplicateNumber(waybill));
     EXPECT_NO_THROW(posting.save(waybill));
@@ -469,7 +469,7 @@ TEST_F(IrsFatPostingTest, DuplicateSalesNumbers)
     EXPECT_EQ(posting.duplicateNumber(waybill)->message,
               duplicateNumberMessage(NumberedDocument::SalesWaybill));
     // Purchase numbers are the supplier's and may repeat.
-    IrsFatDocument purchase = invoice;
+    trade::IrsFatDocument purchase = invoice;
     purchase.windowKind = stockkind::alisFaturasi();
     purchase.header.REFNO = 0;
     purchase.header.CARIREFNO = s.supplier;
@@ -480,22 +480,23 @@ TEST_F(IrsFatPostingTest, DuplicateSalesNumbers)
 
 TEST_F(IrsFatPostingTest, LongNumberIsCutInTheLedgerText)
 {
-    IrsFatPosting posting(db.tr(), {}, 0);
-    IrsFatDocument doc = salesInvoice(s, QStringLiteral("ABCD"), 12345678901234567.0);
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("ABCD"), 12345678901234567.0);
     doc.lines = {line(s.plain, 1, 10)};
     const int refNo = posting.save(doc).REFNO;
-    const QString full = IrsFatPosting::ledgerText(QStringLiteral("ABCD"), 12345678901234567.0);
+    const QString full =
+        trade::IrsFatPosting::ledgerText(QStringLiteral("ABCD"), 12345678901234567.0);
     EXPECT_GT(full.size(), 30);
     EXPECT_EQ(ledger(refNo).value(0).value("ACK").toString(), full.left(30));
-    EXPECT_EQ(IrsFatPosting::ledgerText(QStringLiteral("A"), 12.5),
+    EXPECT_EQ(trade::IrsFatPosting::ledgerText(QStringLiteral("A"), 12.5),
               QStringLiteral("A-12.5 Numaralı Fatura"));
 }
 
 TEST_F(IrsFatPostingTest, DeleteRemovesTheDocumentAndKeepsItsRates)
 {
-    IrsFatPosting posting(db.tr(), fullSettings(s), 0);
-    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
-    StoredLine shirt = line(s.tracked, 1, 10);
+    trade::IrsFatPosting posting(db.tr(), fullSettings(s), 0);
+    trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
+    trade::StoredLine shirt = line(s.tracked, 1, 10);
     shirt.colourSize = {{7, 0, 1}};
     doc.lines = {discounted(line(s.plain, 1, 9), 10, QStringLiteral("10"), 10), shirt};
     doc.alternateRate = D("30");
@@ -509,8 +510,8 @@ TEST_F(IrsFatPostingTest, DeleteRemovesTheDocumentAndKeepsItsRates)
 
 TEST_F(IrsFatPostingTest, BackToWaybillKeepsTheMovementsUnderTheWaybillKind)
 {
-    IrsFatPosting posting(db.tr(), {}, 0);
-    IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
     doc.windowKind = stockkind::satisFaturasi();
     doc.header.FATTARIHI = kDay;
     doc.header.FATSERI = QStringLiteral("F");
@@ -535,8 +536,8 @@ TEST_F(IrsFatPostingTest, BackToWaybillKeepsTheMovementsUnderTheWaybillKind)
 
 TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
 {
-    IrsFatPosting posting(db.tr(), {}, 0);
-    IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
     doc.windowKind = stockkind::satisFaturasi();
     doc.header.FATTARIHI = kDay;
     doc.header.FATSERI = QStringLiteral("F");
@@ -547,7 +548,7 @@ TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
     EXPECT_FALSE(posting.backToWaybillRefusal(refNo, doc.windowKind));
 
     // Meanwhile a new sales waybill takes W-3 (the check looks only at plain waybills).
-    IrsFatDocument other = salesWaybill(s, QStringLiteral("W"), 3);
+    trade::IrsFatDocument other = salesWaybill(s, QStringLiteral("W"), 3);
     other.header.IRTARIHI = kDay.addDays(2);
     other.lines = {line(s.plain, 1, 10)};
     ASSERT_FALSE(posting.duplicateNumber(other));
@@ -571,7 +572,7 @@ TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
     EXPECT_EQ(dump(db.tr(), refNo), before);
 
     // Purchase numbers may repeat: a purchase invoice always goes back.
-    IrsFatDocument purchase = doc;
+    trade::IrsFatDocument purchase = doc;
     purchase.windowKind = stockkind::alisFaturasi();
     purchase.header.CARIREFNO = s.supplier;
     const int purchaseRef = posting.save(purchase).REFNO;
@@ -580,14 +581,14 @@ TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
 
 TEST_F(IrsFatPostingTest, DeletingReleasesOrRemovesSerialNumbers)
 {
-    IrsFatPosting posting(db.tr(), {}, 0);
-    IrsFatDocument bought;
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatDocument bought;
     bought.windowKind = stockkind::alisFaturasi();
     bought.header = salesInvoice(s, QStringLiteral("P"), 1).header;
     bought.header.CARIREFNO = s.supplier;
     bought.lines = {line(s.plain, 2, 10)};
     const int purchase = posting.save(bought).REFNO;
-    IrsFatDocument sold = salesInvoice(s, QStringLiteral("S"), 1);
+    trade::IrsFatDocument sold = salesInvoice(s, QStringLiteral("S"), 1);
     sold.lines = {line(s.plain, 1, 15)};
     const int sale = posting.save(sold).REFNO;
     const QString insert = QStringLiteral(
@@ -620,14 +621,14 @@ TEST_F(IrsFatPostingTest, DeletingReleasesOrRemovesSerialNumbers)
 // the purchase, its lines and its serial rows stay, until the sale is gone.
 TEST_F(IrsFatPostingTest, APurchaseWhoseUnitWasSoldIsNotDeleted)
 {
-    IrsFatPosting posting(db.tr(), {}, 0);
-    IrsFatDocument bought;
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatDocument bought;
     bought.windowKind = stockkind::alisFaturasi();
     bought.header = salesInvoice(s, QStringLiteral("P"), 1).header;
     bought.header.CARIREFNO = s.supplier;
     bought.lines = {line(s.plain, 2, 10)};
     const int purchase = posting.save(bought).REFNO;
-    IrsFatDocument sold = salesInvoice(s, QStringLiteral("S"), 1);
+    trade::IrsFatDocument sold = salesInvoice(s, QStringLiteral("S"), 1);
     sold.lines = {line(s.plain, 1, 15)};
     const int sale = posting.save(sold).REFNO;
     for (const auto& [key, number, soldBy] :
@@ -662,8 +663,8 @@ TEST_F(IrsFatPostingTest, APurchaseWhoseUnitWasSoldIsNotDeleted)
 
 TEST_F(IrsFatPostingTest, ResavingADocumentDeletedMeanwhileWritesNothing)
 {
-    IrsFatPosting posting(db.tr(), {}, 0);
-    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
     doc.lines = {line(s.plain, 1, 10)};
     doc.header = posting.save(doc);
     posting.remove(doc.header.REFNO, doc.windowKind); // another clerk's delete
@@ -680,12 +681,12 @@ TEST_F(IrsFatPostingTest, DocumentWhoseTotalsCannotBeComputedIsRefused)
     struct Case
     {
         const char* name;
-        StoredLine line;
+        trade::StoredLine line;
         Rate alternateRate;
     };
-    StoredLine barcode = line(s.plain, 0, 200);
+    trade::StoredLine barcode = line(s.plain, 0, 200);
     barcode.MIKTAR = D("8690504012345");
-    StoredLine nearLimit = line(s.plain, 10, 0);
+    trade::StoredLine nearLimit = line(s.plain, 10, 0);
     nearLimit.BFIYAT = D("92233720368547.75");
     const Case cases[] = {
         {"barcode as quantity", barcode, Rate()},
@@ -694,14 +695,14 @@ TEST_F(IrsFatPostingTest, DocumentWhoseTotalsCannotBeComputedIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 77);
+        trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 77);
         doc.lines = {c.line};
         doc.grandTotal = D("118");
         doc.alternateRate = c.alternateRate;
-        const auto refusal = IrsFatPosting::totalsRefusal(doc);
+        const auto refusal = trade::IrsFatPosting::totalsRefusal(doc);
         ASSERT_TRUE(refusal.has_value());
         EXPECT_EQ(refusal->message, totalsOverflowMessage());
-        IrsFatPosting posting(db.tr(), fullSettings(s), 0);
+        trade::IrsFatPosting posting(db.tr(), fullSettings(s), 0);
         try {
             posting.save(doc);
             ADD_FAILURE() << "saved";
@@ -712,7 +713,7 @@ TEST_F(IrsFatPostingTest, DocumentWhoseTotalsCannotBeComputedIsRefused)
         EXPECT_EQ(count(QStringLiteral("STKHAREKET")), 0);
         EXPECT_EQ(count(QStringLiteral("CARIHAREKET")), 0);
     }
-    IrsFatDocument fine = salesInvoice(s, QStringLiteral("A"), 78);
+    trade::IrsFatDocument fine = salesInvoice(s, QStringLiteral("A"), 78);
     fine.lines = {line(s.plain, 1, 100)};
-    EXPECT_FALSE(IrsFatPosting::totalsRefusal(fine).has_value());
+    EXPECT_FALSE(trade::IrsFatPosting::totalsRefusal(fine).has_value());
 }

@@ -17,16 +17,20 @@ TEST(IrsFatStore, NumberingOfNewSalesDocuments)
     const QString invoice = stockkind::satisFaturasi();
     const QString waybill = stockkind::satisIrsaliyesi();
     // The first document of a series is number 1, the invoice and the waybill alike.
-    EXPECT_EQ(IrsFatStore::nextNumber(tr, waybill, QStringLiteral("A")), std::optional<qint64>(1));
-    EXPECT_EQ(IrsFatStore::nextNumber(tr, invoice, QStringLiteral("H")), std::optional<qint64>(1));
+    EXPECT_EQ(trade::IrsFatStore::nextNumber(tr, waybill, QStringLiteral("A")),
+              std::optional<qint64>(1));
+    EXPECT_EQ(trade::IrsFatStore::nextNumber(tr, invoice, QStringLiteral("H")),
+              std::optional<qint64>(1));
     trade_build::header(tr, {{QStringLiteral("TIPI"), stockkind::faturalasmisSatisIrsaliyesi()},
                              {QStringLiteral("IRSERI"), QStringLiteral("A")},
                              {QStringLiteral("IRNO"), 4.0},
                              {QStringLiteral("FATSERI"), QStringLiteral("F")},
                              {QStringLiteral("FATNO"), 9.0}});
-    EXPECT_EQ(IrsFatStore::nextNumber(tr, waybill, QStringLiteral("A")), std::optional<qint64>(5));
-    EXPECT_EQ(IrsFatStore::nextNumber(tr, invoice, QStringLiteral("F")), std::optional<qint64>(10));
-    EXPECT_EQ(IrsFatStore::nextNumber(tr, stockkind::alisFaturasi(), QStringLiteral("F")),
+    EXPECT_EQ(trade::IrsFatStore::nextNumber(tr, waybill, QStringLiteral("A")),
+              std::optional<qint64>(5));
+    EXPECT_EQ(trade::IrsFatStore::nextNumber(tr, invoice, QStringLiteral("F")),
+              std::optional<qint64>(10));
+    EXPECT_EQ(trade::IrsFatStore::nextNumber(tr, stockkind::alisFaturasi(), QStringLiteral("F")),
               std::nullopt);
 }
 
@@ -38,11 +42,11 @@ TEST(IrsFatStore, WaybillWindowFindsTheInvoicedWaybill)
         trade_build::header(tr, {{QStringLiteral("TIPI"), stockkind::faturalasmisSatisIrsaliyesi()},
                                  {QStringLiteral("IRSERI"), QStringLiteral("A")},
                                  {QStringLiteral("IRNO"), 4.0}});
-    EXPECT_EQ(IrsFatStore::find(tr, stockkind::satisIrsaliyesi(), QStringLiteral("A"), 4, 0),
+    EXPECT_EQ(trade::IrsFatStore::find(tr, stockkind::satisIrsaliyesi(), QStringLiteral("A"), 4, 0),
               std::optional<int>(doc));
-    EXPECT_EQ(IrsFatStore::find(tr, stockkind::satisIrsaliyesi(), QStringLiteral("A"), 5, 0),
+    EXPECT_EQ(trade::IrsFatStore::find(tr, stockkind::satisIrsaliyesi(), QStringLiteral("A"), 5, 0),
               std::nullopt);
-    EXPECT_EQ(IrsFatStore::find(tr, stockkind::alisIrsaliyesi(), QStringLiteral("A"), 4, 0),
+    EXPECT_EQ(trade::IrsFatStore::find(tr, stockkind::alisIrsaliyesi(), QStringLiteral("A"), 4, 0),
               std::nullopt);
 }
 
@@ -73,13 +77,14 @@ TEST(IrsFatStore, StoredLinesWithTheirTextsAndColourSizeRows)
              {QStringLiteral("L"), line},
              {QStringLiteral("GC"), gc}});
 
-    EXPECT_EQ(IrsFatStore::load(tr, doc)->ISKONTO, Rate()); // not above 0 reads as none
-    const auto lines = IrsFatStore::loadLines(tr, doc, kind, true, true);
+    EXPECT_EQ(trade::IrsFatStore::load(tr, doc)->ISKONTO,
+              Rate()); // not above 0 reads as none
+    const auto lines = trade::IrsFatStore::loadLines(tr, doc, kind, true, true);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first().ACK, QStringLiteral("UZUN KOL"));
     ASSERT_EQ(lines.first().colourSize.size(), 1); // GC 4 rows are left out
     EXPECT_EQ(lines.first().colourSize.first().BEDENREFNO, 2);
-    const auto plain = IrsFatStore::loadLines(tr, doc, kind, false, false);
+    const auto plain = trade::IrsFatStore::loadLines(tr, doc, kind, false, false);
     EXPECT_TRUE(plain.first().ACK.isEmpty());
     EXPECT_TRUE(plain.first().colourSize.isEmpty());
 }
@@ -107,7 +112,7 @@ TEST(IrsFatStore, StoredLinesComeBackInTheirKeyOrder)
                     {QStringLiteral("S"), stock},
                     {QStringLiteral("Q"), double(key - 9000)}});
     QList<Decimal> quantities;
-    for (const StoredLine& l : IrsFatStore::loadLines(tr, doc, kind, true, true))
+    for (const trade::StoredLine& l : trade::IrsFatStore::loadLines(tr, doc, kind, true, true))
         quantities << l.MIKTAR;
     EXPECT_EQ(quantities, (QList<Decimal>{1, 2, 3}));
 }

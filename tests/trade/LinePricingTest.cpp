@@ -9,7 +9,7 @@
 
 #include <limits>
 
-using namespace linepricing;
+using namespace trade::linepricing;
 
 TEST(LinePricing, VatExclusivePriceToFourDecimals)
 {

@@ -50,11 +50,11 @@ inline trade::OrderLine withDiscount(trade::OrderLine l, double gross, const QSt
 
 // A stored order of the customer; returns its key.
 inline int storeOrder(Transaction& tr, int account, const QList<trade::OrderLine>& lines,
-                      int type = order::kSales, const QDate& date = kDay,
+                      int type = trade::order::kSales, const QDate& date = kDay,
                       const QString& series = QStringLiteral("S"), double number = 7,
                       int approved = 1, int vatIncluded = 0)
 {
-    OrderHeader h;
+    trade::OrderHeader h;
     h.CARIREFNO = account;
     h.EVRAKSERI = series;
     h.EVRAKNO = number;
@@ -62,19 +62,19 @@ inline int storeOrder(Transaction& tr, int account, const QList<trade::OrderLine
     h.ONAY = approved;
     h.TIP = type;
     h.KDVDAHIL = vatIncluded;
-    return OrderStore::save(tr, h, lines).REFNO;
+    return trade::OrderStore::save(tr, h, lines).REFNO;
 }
 
 // A closing row of the order's stock taken from a document line "F-<number>".
 inline void close(Transaction& tr, int order, int stock, double qty, double number = 1,
                   const QString& kind = stockkind::satisFaturasi())
 {
-    ClosingCandidate c;
+    trade::ClosingCandidate c;
     c.EVRAKTARIHI = kDay;
     c.EVRAKSERI = QStringLiteral("F");
     c.EVRAKNO = number;
     c.EVRAKTIPI = kind;
-    OrderClosing::addClosing(tr, order, stock, c, Decimal::fromDouble(qty));
+    trade::OrderClosing::addClosing(tr, order, stock, c, Decimal::fromDouble(qty));
 }
 
 // A saved document of the account dated `date` with one line per (stock, quantity).

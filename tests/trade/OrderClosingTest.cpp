@@ -37,15 +37,17 @@ protected:
 TEST_F(OrderClosingTest, SalesAndPurchaseOrdersCountSeparatelyWithinASeries)
 {
     Transaction& tr = db.tr();
-    EXPECT_EQ(OrderStore::nextNumber(tr, order::kSales, QStringLiteral("A")), 1);
-    EXPECT_EQ(OrderStore::nextNumber(tr, order::kPurchase, QStringLiteral("A")), 1);
-    storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, order::kSales, kDay, QStringLiteral("A"),
-               1);
-    EXPECT_EQ(OrderStore::nextNumber(tr, order::kSales, QStringLiteral("A")), 2);
-    EXPECT_EQ(OrderStore::nextNumber(tr, order::kPurchase, QStringLiteral("A")), 1);
-    EXPECT_EQ(OrderStore::nextNumber(tr, order::kSales, QStringLiteral("B")), 1);
-    EXPECT_TRUE(OrderStore::find(tr, order::kSales, QStringLiteral("A"), 1).has_value());
-    EXPECT_FALSE(OrderStore::find(tr, order::kPurchase, QStringLiteral("A"), 1).has_value());
+    EXPECT_EQ(trade::OrderStore::nextNumber(tr, trade::order::kSales, QStringLiteral("A")), 1);
+    EXPECT_EQ(trade::OrderStore::nextNumber(tr, trade::order::kPurchase, QStringLiteral("A")), 1);
+    storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, trade::order::kSales, kDay,
+               QStringLiteral("A"), 1);
+    EXPECT_EQ(trade::OrderStore::nextNumber(tr, trade::order::kSales, QStringLiteral("A")), 2);
+    EXPECT_EQ(trade::OrderStore::nextNumber(tr, trade::order::kPurchase, QStringLiteral("A")), 1);
+    EXPECT_EQ(trade::OrderStore::nextNumber(tr, trade::order::kSales, QStringLiteral("B")), 1);
+    EXPECT_TRUE(
+        trade::OrderStore::find(tr, trade::order::kSales, QStringLiteral("A"), 1).has_value());
+    EXPECT_FALSE(
+        trade::OrderStore::find(tr, trade::order::kPurchase, QStringLiteral("A"), 1).has_value());
 }
 
 TEST_F(OrderClosingTest, LinesWithoutAQuantityAreNotStoredAndASaveRewritesTheLines)
@@ -53,17 +55,17 @@ TEST_F(OrderClosingTest, LinesWithoutAQuantityAreNotStoredAndASaveRewritesTheLin
     Transaction& tr = db.tr();
     const int order =
         storeOrder(tr, s.customer, {orderLine(s.kalem, 2, 10, 18.456), orderLine(s.silgi, 0, 5)});
-    auto lines = OrderStore::loadLines(tr, order);
+    auto lines = trade::OrderStore::loadLines(tr, order);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].STOKREFNO, s.kalem);
     EXPECT_EQ(lines[0].KDVORAN, Decimal::fromHundredths(1846)); // kept to hundredths
 
-    auto h = OrderStore::load(tr, order);
+    auto h = trade::OrderStore::load(tr, order);
     ASSERT_TRUE(h.has_value());
-    EXPECT_EQ(h->TIP, order::kSales);
+    EXPECT_EQ(h->TIP, trade::order::kSales);
     // An order whose lines all have no quantity is saved with no lines.
-    OrderStore::save(tr, *h, {orderLine(s.kalem, 0, 10)});
-    EXPECT_TRUE(OrderStore::loadLines(tr, order).isEmpty());
+    trade::OrderStore::save(tr, *h, {orderLine(s.kalem, 0, 10)});
+    EXPECT_TRUE(trade::OrderStore::loadLines(tr, order).isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT KANAL FROM SIPARIS WHERE REFNO = :R"), order), 0);
 }
 
@@ -71,27 +73,28 @@ TEST_F(OrderClosingTest, DeletingAnOrderTakesItsLinesAndClosingRows)
 {
     Transaction& tr = db.tr();
     const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 5, 10)});
-    const int other = storeOrder(tr, s.customer, {orderLine(s.kalem, 5, 10)}, order::kSales, kDay,
-                                 QStringLiteral("S"), 8);
+    const int other = storeOrder(tr, s.customer, {orderLine(s.kalem, 5, 10)}, trade::order::kSales,
+                                 kDay, QStringLiteral("S"), 8);
     close(tr, order, s.kalem, 2);
     close(tr, other, s.kalem, 1);
-    OrderStore::remove(tr, order);
+    trade::OrderStore::remove(tr, order);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE REFNO = :R"), order), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPKALEM WHERE SIPREFNO = :R"), order), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPKAPAT WHERE SIPREFNO = :R"), order), 0);
     // The other order keeps its closing.
-    EXPECT_EQ(OrderClosing::closedByStock(tr, other).value(s.kalem), Decimal(1));
+    EXPECT_EQ(trade::OrderClosing::closedByStock(tr, other).value(s.kalem), Decimal(1));
 }
 
 TEST_F(OrderClosingTest, ADocumentLineOffersWhatOtherClosingsLeftOfIt)
 {
     Transaction& tr = db.tr();
     document(tr, s.customer, stockkind::satisFaturasi(), kDay, 1, {{s.kalem, 10}});
-    const int earlier = storeOrder(tr, s.customer, {orderLine(s.kalem, 6, 1)}, order::kSales, kDay,
-                                   QStringLiteral("S"), 1);
+    const int earlier = storeOrder(tr, s.customer, {orderLine(s.kalem, 6, 1)}, trade::order::kSales,
+                                   kDay, QStringLiteral("S"), 1);
     close(tr, earlier, s.kalem, 6);
 
-    const auto offered = OrderClosing::candidates(tr, s.customer, s.kalem, kDay, order::kSales);
+    const auto offered =
+        trade::OrderClosing::candidates(tr, s.customer, s.kalem, kDay, trade::order::kSales);
     ASSERT_EQ(offered.size(), 1);
     EXPECT_EQ(offered[0].EVRAKSERI, QStringLiteral("F"));
     EXPECT_EQ(offered[0].EVRAKTIPI, stockkind::satisFaturasi());
@@ -100,12 +103,12 @@ TEST_F(OrderClosingTest, ADocumentLineOffersWhatOtherClosingsLeftOfIt)
     EXPECT_EQ(offered[0].used(), Decimal(6));
 
     // More than the line offers, more than the order line lacks, and what fits.
-    EXPECT_EQ(refusalText(OrderClosing::transferRefusal(5, 4, 10)),
+    EXPECT_EQ(refusalText(trade::OrderClosing::transferRefusal(5, 4, 10)),
               QStringLiteral("Seçili Evrakta aktarılabilecek miktar daha az..."));
-    EXPECT_EQ(refusalText(OrderClosing::transferRefusal(4, 10, 3)),
+    EXPECT_EQ(refusalText(trade::OrderClosing::transferRefusal(4, 10, 3)),
               QStringLiteral("Siparişte kapanacak miktar bu miktardan az. Lütfen miktarı "
                              "düşürünüz"));
-    EXPECT_FALSE(OrderClosing::transferRefusal(3, 4, 3).has_value());
+    EXPECT_FALSE(trade::OrderClosing::transferRefusal(3, 4, 3).has_value());
 }
 
 TEST_F(OrderClosingTest, OnlyDocumentsOfTheCustomerKindAndDateAreOffered)
@@ -117,12 +120,13 @@ TEST_F(OrderClosingTest, OnlyDocumentsOfTheCustomerKindAndDateAreOffered)
     document(tr, s.customer, stockkind::satisIrsaliyesi(), kDay, 4, {{s.kalem, 3}});
     document(tr, s.customer, stockkind::satisFaturasi(), kDay, 5, {{s.silgi, 3}});
 
-    const auto sales = OrderClosing::candidates(tr, s.customer, s.kalem, kDay, order::kSales);
+    const auto sales =
+        trade::OrderClosing::candidates(tr, s.customer, s.kalem, kDay, trade::order::kSales);
     ASSERT_EQ(sales.size(), 1);
     EXPECT_EQ(sales[0].EVRAKNO, 4);
     EXPECT_EQ(sales[0].EVRAKTIPI, stockkind::satisIrsaliyesi());
     const auto purchases =
-        OrderClosing::candidates(tr, s.customer, s.kalem, kDay, order::kPurchase);
+        trade::OrderClosing::candidates(tr, s.customer, s.kalem, kDay, trade::order::kPurchase);
     ASSERT_EQ(purchases.size(), 1);
     EXPECT_EQ(purchases[0].EVRAKNO, 3);
 }
@@ -133,14 +137,17 @@ TEST_F(OrderClosingTest, ClosingsOfAnotherSuppliersDocumentWithTheSameNumberDoNo
     // Purchase numbers are the suppliers': two suppliers may both send invoice F-5.
     document(tr, s.supplierA, stockkind::alisFaturasi(), kDay, 5, {{s.kalem, 10}});
     document(tr, s.supplierB, stockkind::alisFaturasi(), kDay, 5, {{s.kalem, 10}});
-    const int fromB = storeOrder(tr, s.supplierB, {orderLine(s.kalem, 10, 1)}, order::kPurchase);
+    const int fromB =
+        storeOrder(tr, s.supplierB, {orderLine(s.kalem, 10, 1)}, trade::order::kPurchase);
     close(tr, fromB, s.kalem, 10, 5, stockkind::alisFaturasi());
 
-    const auto forA = OrderClosing::candidates(tr, s.supplierA, s.kalem, kDay, order::kPurchase);
+    const auto forA =
+        trade::OrderClosing::candidates(tr, s.supplierA, s.kalem, kDay, trade::order::kPurchase);
     ASSERT_EQ(forA.size(), 1);
     EXPECT_EQ(forA[0].available, Decimal(10));
     EXPECT_TRUE(
-        OrderClosing::candidates(tr, s.supplierB, s.kalem, kDay, order::kPurchase).isEmpty());
+        trade::OrderClosing::candidates(tr, s.supplierB, s.kalem, kDay, trade::order::kPurchase)
+            .isEmpty());
 }
 
 TEST_F(OrderClosingTest, AStockEnteredTwiceOnADocumentStillOffersItsSecondLine)
@@ -149,7 +156,8 @@ TEST_F(OrderClosingTest, AStockEnteredTwiceOnADocumentStillOffersItsSecondLine)
     document(tr, s.customer, stockkind::satisFaturasi(), kDay, 1, {{s.kalem, 5}, {s.kalem, 5}});
     const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 20, 1)});
     close(tr, order, s.kalem, 5);
-    const auto offered = OrderClosing::candidates(tr, s.customer, s.kalem, kDay, order::kSales);
+    const auto offered =
+        trade::OrderClosing::candidates(tr, s.customer, s.kalem, kDay, trade::order::kSales);
     ASSERT_EQ(offered.size(), 1);
     EXPECT_EQ(offered[0].available, Decimal(5));
     EXPECT_EQ(offered[0].used(), Decimal());
@@ -163,7 +171,7 @@ TEST_F(OrderClosingTest, TheClosingWindowsStocksSumTheirLinesAndClosings)
                    {orderLine(s.silgi, 4, 1), orderLine(s.kalem, 3, 1), orderLine(s.silgi, 6, 1)});
     close(tr, order, s.silgi, 2);
     close(tr, order, s.silgi, 3);
-    const auto lines = OrderClosing::stockLines(tr, order);
+    const auto lines = trade::OrderClosing::stockLines(tr, order);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].STOKADI, QStringLiteral("KALEM"));
     EXPECT_EQ(lines[0].KAPMIKTAR, Decimal(0));
@@ -172,10 +180,10 @@ TEST_F(OrderClosingTest, TheClosingWindowsStocksSumTheirLinesAndClosings)
     EXPECT_EQ(lines[1].SIPMIKTAR, Decimal(10));
     EXPECT_EQ(lines[1].KAPMIKTAR, Decimal(5));
     EXPECT_EQ(lines[1].BAKIYE(), Decimal(5));
-    const auto rows = OrderClosing::closingRows(tr, order, s.silgi);
+    const auto rows = trade::OrderClosing::closingRows(tr, order, s.silgi);
     ASSERT_EQ(rows.size(), 2);
-    OrderClosing::removeClosing(tr, rows[0].REFNO);
-    EXPECT_EQ(OrderClosing::closedByStock(tr, order).value(s.silgi), Decimal(3));
+    trade::OrderClosing::removeClosing(tr, rows[0].REFNO);
+    EXPECT_EQ(trade::OrderClosing::closedByStock(tr, order).value(s.silgi), Decimal(3));
 }
 
 TEST_F(OrderClosingTest, TrackingCountsEachOrderStockOnceWithItsClosings)
@@ -186,14 +194,14 @@ TEST_F(OrderClosingTest, TrackingCountsEachOrderStockOnceWithItsClosings)
         {orderLine(s.kalem, 4, 10), orderLine(s.kalem, 6, 20), orderLine(s.silgi, 3, 5)});
     close(tr, sales, s.kalem, 3);
     close(tr, sales, s.kalem, 4);
-    storeOrder(tr, s.supplierA, {orderLine(s.defter, 2, 8)}, order::kPurchase, kDay.addDays(1),
-               QStringLiteral("P"), 1);
-    storeOrder(tr, s.customer, {orderLine(s.defter, 9, 1)}, order::kSales, kDay.addDays(-1),
+    storeOrder(tr, s.supplierA, {orderLine(s.defter, 2, 8)}, trade::order::kPurchase,
+               kDay.addDays(1), QStringLiteral("P"), 1);
+    storeOrder(tr, s.customer, {orderLine(s.defter, 9, 1)}, trade::order::kSales, kDay.addDays(-1),
                QStringLiteral("S"), 2);
 
-    const auto rows = OrderClosing::tracking(tr, kDay);
+    const auto rows = trade::OrderClosing::tracking(tr, kDay);
     ASSERT_EQ(rows.size(), 3);
-    auto text = [](const TrackingRow& r) {
+    auto text = [](const trade::TrackingRow& r) {
         return QStringLiteral("%1 %2-%3 %4 %5 %6 %7 %8 %9")
             .arg(r.UNVANI, r.EVRAKSERI)
             .arg(r.EVRAKNO)
@@ -242,7 +250,7 @@ TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
             lines.append(l);
         }
         // Orders on successive days keep the tracking order.
-        const int order = storeOrder(tr, s.customer, lines, order::kSales, kDay.addDays(o),
+        const int order = storeOrder(tr, s.customer, lines, trade::order::kSales, kDay.addDays(o),
                                      QStringLiteral("S"), 100 + o);
         const Decimal closed = exact::roundedDecimal(e.quantity * rng.bounded(100) / 100, 4);
         if (!closed.isZero())
@@ -250,7 +258,7 @@ TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
         e.closed = exact::of(closed);
         expected.append(e);
     }
-    const auto rows = OrderClosing::tracking(tr, kDay);
+    const auto rows = trade::OrderClosing::tracking(tr, kDay);
     ASSERT_EQ(rows.size(), expected.size());
     for (int i = 0; i < rows.size(); ++i) {
         const Expected& e = expected[i];
@@ -303,20 +311,20 @@ TEST_P(ExactClosingTest, TheSecondClosingTakesTheWholeRestAndLeavesNothing)
     close(tr, order, s.kalem, first.toDouble());
 
     // The rest after the first closing takes the second one whole.
-    const Decimal rest = OrderClosing::stockLines(tr, order).value(0).BAKIYE();
+    const Decimal rest = trade::OrderClosing::stockLines(tr, order).value(0).BAKIYE();
     EXPECT_EQ(rest, second);
-    EXPECT_FALSE(OrderClosing::transferRefusal(second, second, rest).has_value());
+    EXPECT_FALSE(trade::OrderClosing::transferRefusal(second, second, rest).has_value());
 
     close(tr, order, s.kalem, second.toDouble());
-    const auto lines = OrderClosing::stockLines(tr, order);
+    const auto lines = trade::OrderClosing::stockLines(tr, order);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].BAKIYE().isZero()) << lines[0].BAKIYE().toCText().toStdString();
-    const auto rows = OrderClosing::tracking(tr, kDay);
+    const auto rows = trade::OrderClosing::tracking(tr, kDay);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(rows[0].KALAN().isZero());
     EXPECT_TRUE(rows[0].KALTUT().isZero());
     // The order is closed in full: its invoice has no line left.
-    const auto invoice = OrderInvoicing::invoiceFromStoredOrder(tr, order, 0, kDay);
+    const auto invoice = trade::OrderInvoicing::invoiceFromStoredOrder(tr, order, 0, kDay);
     ASSERT_TRUE(invoice.has_value());
     EXPECT_TRUE(invoice->lines.isEmpty());
 }

@@ -27,7 +27,8 @@ protected:
         resetSession();
         session().WorkDate = kDay;
         s = seed(db.tr());
-        editor = std::make_unique<OrderEditor>(db.tr(), order::kSales, CompanySettingsRecord());
+        editor = std::make_unique<trade::OrderEditor>(db.tr(), trade::order::kSales,
+                                                      CompanySettingsRecord());
         editor->refreshLookups();
         editor->newOrder(kDay);
         editor->header().CARIREFNO = s.customer;
@@ -48,13 +49,13 @@ protected:
     TempDatabase db;
     ScriptedMessageBox box;
     Seed s;
-    std::unique_ptr<OrderEditor> editor;
+    std::unique_ptr<trade::OrderEditor> editor;
 };
 
 TEST_F(OrderFormulaAmountTest, FormulaQuantityCarriesItsExactResultToTheAmount)
 {
     const int row = line(1000, QStringLiteral("10,5*11,7"));
-    const OrderGridLine& l = editor->lines()[row];
+    const trade::OrderGridLine& l = editor->lines()[row];
     EXPECT_EQ(l.line.MIKTAR, D("0.0123"));
     EXPECT_EQ(l.TUTAR(), D("12.285"));
     EXPECT_EQ(editor->totals().araToplam, D("12.29"));
@@ -65,10 +66,10 @@ TEST_F(OrderFormulaAmountTest, FormulaQuantityCarriesItsExactResultToTheAmount)
     EXPECT_EQ(editor->totals().araToplam, D("2000"));
 
     // The same rule without the editor, as a loaded line gives it.
-    const OrderAmountLine loaded{D("0.0123"), 1000, 18,
-                                 exactFormulaQuantity(QStringLiteral("10,5*11,7"))};
-    EXPECT_EQ(orderLineAmount(loaded), D("12.285"));
-    EXPECT_EQ(orderTotals({loaded}, false, Rate()).araToplam, D("12.29"));
+    const trade::OrderAmountLine loaded{D("0.0123"), 1000, 18,
+                                        exactFormulaQuantity(QStringLiteral("10,5*11,7"))};
+    EXPECT_EQ(trade::orderLineAmount(loaded), D("12.285"));
+    EXPECT_EQ(trade::orderTotals({loaded}, false, Rate()).araToplam, D("12.29"));
 
     QRandomGenerator rng(4242);
     for (int i = 0; i < 300; ++i) {

@@ -90,12 +90,12 @@ TEST_P(OrderToInvoice, InvoicesWhatIsNotClosedYet)
     for (const Line& l : c.lines)
         lines << withDiscount(orderLine(stockOf(l.stock), l.qty, l.price), l.gross,
                               QString::fromUtf8(l.text), l.oran);
-    const int order = storeOrder(tr, s.customer, lines, order::kSales, kDay, QStringLiteral("S"), 7,
-                                 1, c.vatIncluded);
+    const int order = storeOrder(tr, s.customer, lines, trade::order::kSales, kDay,
+                                 QStringLiteral("S"), 7, 1, c.vatIncluded);
     for (const auto& [stock, qty] : c.closings)
         close(tr, order, stockOf(stock), qty);
 
-    auto doc = OrderInvoicing::invoiceFromStoredOrder(tr, order, s.depot, kDay);
+    auto doc = trade::OrderInvoicing::invoiceFromStoredOrder(tr, order, s.depot, kDay);
     ASSERT_TRUE(doc.has_value());
     EXPECT_EQ(doc->windowKind, stockkind::satisFaturasi());
     EXPECT_EQ(doc->header.CARIREFNO, s.customer);
@@ -104,7 +104,8 @@ TEST_P(OrderToInvoice, InvoicesWhatIsNotClosedYet)
     // The clerk numbers the invoice and saves it; the invoice's own posting writes it.
     doc->header.FATSERI = QStringLiteral("F");
     doc->header.FATNO = 100;
-    const IrsFatHeader saved = IrsFatPosting(tr, CompanySettingsRecord(), 0).save(*doc);
+    const trade::IrsFatHeader saved =
+        trade::IrsFatPosting(tr, CompanySettingsRecord(), 0).save(*doc);
 
     QStringList expected;
     for (const char* e : c.expected)
@@ -152,10 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OrderInvoicingNote, NamesTheOrderBySeriesAndNumber)
 {
-    EXPECT_EQ(OrderInvoicing::invoiceNote(QStringLiteral("A"), 12),
+    EXPECT_EQ(trade::OrderInvoicing::invoiceNote(QStringLiteral("A"), 12),
               QStringLiteral("A-12 Nolu Sipariş"));
-    EXPECT_EQ(OrderInvoicing::invoiceKind(order::kPurchase), stockkind::alisFaturasi());
-    EXPECT_EQ(OrderInvoicing::invoiceKind(order::kSales), stockkind::satisFaturasi());
+    EXPECT_EQ(trade::OrderInvoicing::invoiceKind(trade::order::kPurchase),
+              stockkind::alisFaturasi());
+    EXPECT_EQ(trade::OrderInvoicing::invoiceKind(trade::order::kSales), stockkind::satisFaturasi());
 }
 
 } // namespace

@@ -46,9 +46,9 @@ inline CompanySettingsRecord fullSettings(const Seed& s)
 }
 
 // Literal quantities and prices enter at the decimals they are written with.
-inline StoredLine line(int stock, double qty, double price, double kdv = 18)
+inline trade::StoredLine line(int stock, double qty, double price, double kdv = 18)
 {
-    StoredLine l;
+    trade::StoredLine l;
     l.STOKREFNO = stock;
     l.MIKTAR = Decimal::fromDouble(qty);
     l.BFIYAT = Decimal::fromDouble(price);
@@ -57,7 +57,8 @@ inline StoredLine line(int stock, double qty, double price, double kdv = 18)
     return l;
 }
 
-inline StoredLine discounted(StoredLine l, double before, const QString& text, double oran)
+inline trade::StoredLine discounted(trade::StoredLine l, double before, const QString& text,
+                                    double oran)
 {
     l.hasDiscount = true;
     l.GBFIYAT = Decimal::fromDouble(before);
@@ -66,9 +67,9 @@ inline StoredLine discounted(StoredLine l, double before, const QString& text, d
     return l;
 }
 
-inline IrsFatDocument salesInvoice(const Seed& s, const QString& series, double number)
+inline trade::IrsFatDocument salesInvoice(const Seed& s, const QString& series, double number)
 {
-    IrsFatDocument d;
+    trade::IrsFatDocument d;
     d.windowKind = stockkind::satisFaturasi();
     d.header.CARIREFNO = s.customer;
     d.header.DEPOREFNO = s.depot;
@@ -79,9 +80,9 @@ inline IrsFatDocument salesInvoice(const Seed& s, const QString& series, double 
     return d;
 }
 
-inline IrsFatDocument salesWaybill(const Seed& s, const QString& series, double number)
+inline trade::IrsFatDocument salesWaybill(const Seed& s, const QString& series, double number)
 {
-    IrsFatDocument d;
+    trade::IrsFatDocument d;
     d.windowKind = stockkind::satisIrsaliyesi();
     d.header.CARIREFNO = s.customer;
     d.header.DEPOREFNO = s.depot;

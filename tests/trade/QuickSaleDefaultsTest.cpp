@@ -40,16 +40,16 @@ CompanySettingsRecord settings(const Presets& p)
     return s;
 }
 
-IrsFatHeader header(const Presets& p)
+trade::IrsFatHeader header(const Presets& p)
 {
-    IrsFatHeader h;
+    trade::IrsFatHeader h;
     h.CARIREFNO = p.account;
     h.DEPOREFNO = p.depot;
     h.FATSERI = QString::fromUtf8(p.series);
     return h;
 }
 
-void expectHeader(const IrsFatHeader& h, const Presets& p)
+void expectHeader(const trade::IrsFatHeader& h, const Presets& p)
 {
     EXPECT_EQ(h.CARIREFNO, p.account);
     EXPECT_EQ(h.DEPOREFNO, p.depot);
@@ -65,11 +65,11 @@ TEST_P(QuickSaleDefaultsTest, ANewDocumentStartsFromTheLastSavedOneAndTheCompany
     const DefaultsCase& c = GetParam();
     const CompanySettingsRecord company = settings(c.company);
 
-    IrsFatHeader first = header(c.shownBefore);
+    trade::IrsFatHeader first = header(c.shownBefore);
     trade::QuickSaleDefaults::fromCompany(company).applyTo(first);
     expectHeader(first, c.first);
 
-    IrsFatHeader next = header(c.shownBefore);
+    trade::IrsFatHeader next = header(c.shownBefore);
     trade::QuickSaleDefaults::afterSave(header(c.saved), company).applyTo(next);
     expectHeader(next, c.next);
 }

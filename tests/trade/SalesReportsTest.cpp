@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace salesreports;
+using namespace trade::salesreports;
 
 namespace {
 

@@ -87,9 +87,9 @@ protected:
         return doc;
     }
 
-    IrsFatDocument sale(int depot, int quantity)
+    trade::IrsFatDocument sale(int depot, int quantity)
     {
-        IrsFatDocument d;
+        trade::IrsFatDocument d;
         d.windowKind = stockkind::satisFaturasi();
         d.header.CARIREFNO = customer;
         d.header.DEPOREFNO = depot;
@@ -167,8 +167,8 @@ TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTh
 
     // The sale takes SNA from A, then sells from B, where nothing is left: SNA goes back and
     // the sale holds no unit until one is there.
-    IrsFatPosting trade(db.tr(), {}, 0);
-    IrsFatDocument sold = sale(a, 1);
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument sold = sale(a, 1);
     sold.header = trade.save(sold);
     typeSerials(serial::salesKind(), sold.header.REFNO, a, {QStringLiteral("SNA")});
     sold.header.DEPOREFNO = b;
@@ -284,7 +284,7 @@ protected:
         bool sale = false;
         int depot = 0;
         int quantity = 0;
-        IrsFatDocument invoice;
+        trade::IrsFatDocument invoice;
     };
     struct Transfer
     {
@@ -335,7 +335,7 @@ TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
     int nextKey = 0;
     const QVector<int> depots{a, b, c};
     DepoHrkPosting posting(db.tr(), false);
-    IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
     const auto pick = [&](const QVector<int>& from) {
         return from[static_cast<int>(random.bounded(static_cast<quint32>(from.size())))];
     };

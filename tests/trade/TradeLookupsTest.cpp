@@ -17,7 +17,7 @@ using testrows::row;
 struct StockCase
 {
     const char* name;
-    std::function<std::optional<ConsignmentStock>(Transaction&, int first)> find;
+    std::function<std::optional<trade::ConsignmentStock>(Transaction&, int first)> find;
     int expected; // 0 none, 1 the first card, 2 the second
 };
 
@@ -59,31 +59,38 @@ TEST_P(ConsignmentStockLookup, FindsTheFirstMatchingCardWithItsUnit)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConsignmentStockLookup,
     ::testing::Values(
-        StockCase{"ByKey",
-                  [](Transaction& tr, int first) { return Consignment::stockByKey(tr, first); }, 1},
+        StockCase{
+            "ByKey",
+            [](Transaction& tr, int first) { return trade::Consignment::stockByKey(tr, first); },
+            1},
         StockCase{"BySecondKey",
-                  [](Transaction& tr, int first) { return Consignment::stockByKey(tr, first + 1); },
+                  [](Transaction& tr, int first) {
+                      return trade::Consignment::stockByKey(tr, first + 1);
+                  },
                   2},
         StockCase{"ByMissingKey",
-                  [](Transaction& tr, int first) { return Consignment::stockByKey(tr, first + 9); },
+                  [](Transaction& tr, int first) {
+                      return trade::Consignment::stockByKey(tr, first + 9);
+                  },
                   0},
-        StockCase{
-            "ByNameTheFirstOfEqualOnes",
-            [](Transaction& tr, int) { return Consignment::stockByName(tr, QStringLiteral("Un")); },
-            1},
+        StockCase{"ByNameTheFirstOfEqualOnes",
+                  [](Transaction& tr, int) {
+                      return trade::Consignment::stockByName(tr, QStringLiteral("Un"));
+                  },
+                  1},
         StockCase{"ByUnknownName",
                   [](Transaction& tr, int) {
-                      return Consignment::stockByName(tr, QStringLiteral("Tuz"));
+                      return trade::Consignment::stockByName(tr, QStringLiteral("Tuz"));
                   },
                   0},
         StockCase{"ByBarcode",
                   [](Transaction& tr, int) {
-                      return Consignment::stockByBarcode(tr, QStringLiteral("870"));
+                      return trade::Consignment::stockByBarcode(tr, QStringLiteral("870"));
                   },
                   2},
         StockCase{"ByUnknownBarcode",
                   [](Transaction& tr, int) {
-                      return Consignment::stockByBarcode(tr, QStringLiteral("1"));
+                      return trade::Consignment::stockByBarcode(tr, QStringLiteral("1"));
                   },
                   0}),
     [](const ::testing::TestParamInfo<StockCase>& info) { return std::string(info.param.name); });
@@ -99,7 +106,7 @@ TEST(OrderClosingHeading, TheOrderWithItsCustomersTitle)
                            {QStringLiteral("EVRAKNO"), 12},
                            {QStringLiteral("TARIH"), QDate(2026, 8, 3)},
                            {QStringLiteral("TIP"), 1}});
-    const auto rows = OrderClosing::heading(tr, order);
+    const auto rows = trade::OrderClosing::heading(tr, order);
     ASSERT_EQ(rows.size(), 1);
     const QVariantMap& r = rows.first();
     EXPECT_EQ(r.value(QStringLiteral("EVRAKSERI")).toString(), QStringLiteral("S"));
@@ -108,5 +115,5 @@ TEST(OrderClosingHeading, TheOrderWithItsCustomersTitle)
     EXPECT_EQ(r.value(QStringLiteral("TIP")).toInt(), 1);
     EXPECT_EQ(r.value(QStringLiteral("CARIREFNO")).toInt(), account);
     EXPECT_EQ(r.value(QStringLiteral("UNVANI")).toString(), QStringLiteral("MÜŞTERİ AŞ"));
-    EXPECT_TRUE(OrderClosing::heading(tr, order + 1).isEmpty());
+    EXPECT_TRUE(trade::OrderClosing::heading(tr, order + 1).isEmpty());
 }

@@ -22,13 +22,14 @@ protected:
     }
     void TearDown() override { resetSession(); }
 
-    int save(IrsFatDocument d)
+    int save(trade::IrsFatDocument d)
     {
-        return IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+        return trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
     }
-    int waybill(double number, const QList<StoredLine>& lines, double discount, const QDate& day)
+    int waybill(double number, const QList<trade::StoredLine>& lines, double discount,
+                const QDate& day)
     {
-        IrsFatDocument d = salesWaybill(s, QStringLiteral("A"), number);
+        trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("A"), number);
         d.header.IRTARIHI = day;
         d.header.ISKONTO = Rate::fromDouble(discount);
         d.lines = lines;
@@ -49,14 +50,14 @@ TEST_F(UninvoicedWaybillsTest, EachWaybillIsTotalledWithItsOwnDiscount)
     waybill(1, {line(s.plain, 2, 50)}, 10, kDay.addDays(-1));
     // 3 x 12.5 at 18 % and 1 x 7 at 8 %: 37.50 + 7 + 6.75 + 0.56 = 51.81.
     waybill(3, {line(s.plain, 3, 12.5), line(s.plain, 1, 7, 8)}, 0, kDay.addDays(1));
-    const QList<UninvoicedWaybill> rows =
-        UninvoicedWaybills::list(db.tr(), s.customer, stockkind::satisIrsaliyesi());
+    const QList<trade::UninvoicedWaybill> rows =
+        trade::UninvoicedWaybills::list(db.tr(), s.customer, stockkind::satisIrsaliyesi());
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].IRNO.toInt(), 1); // by date
     EXPECT_EQ(rows[0].TUTAR, D("106.2"));
     EXPECT_EQ(rows[1].TUTAR, D("118.0"));
     EXPECT_EQ(rows[2].TUTAR, D("51.81"));
-    EXPECT_EQ(UninvoicedWaybills::sum(rows), D("276.01"));
+    EXPECT_EQ(trade::UninvoicedWaybills::sum(rows), D("276.01"));
 }
 
 TEST_F(UninvoicedWaybillsTest, OnlyTheAccountsWaybillsOfTheKindThatAreNotInvoiced)
@@ -68,16 +69,19 @@ TEST_F(UninvoicedWaybillsTest, OnlyTheAccountsWaybillsOfTheKindThatAreNotInvoice
                QStringLiteral("UPDATE IRSFAT SET TIPI = 'Faturalaşmış Satış İrsaliyesi', "
                               "FATSERI = 'F', FATNO = 1, FATTARIHI = :D WHERE REFNO = :R"),
                {{QStringLiteral("D"), kDay}, {QStringLiteral("R"), invoiced}});
-    IrsFatDocument purchase = salesWaybill(s, QStringLiteral("A"), 3);
+    trade::IrsFatDocument purchase = salesWaybill(s, QStringLiteral("A"), 3);
     purchase.windowKind = stockkind::alisIrsaliyesi();
     purchase.lines = {line(s.plain, 1, 1000)};
     save(purchase);
-    const QList<UninvoicedWaybill> sales =
-        UninvoicedWaybills::list(db.tr(), s.customer, stockkind::satisIrsaliyesi());
+    const QList<trade::UninvoicedWaybill> sales =
+        trade::UninvoicedWaybills::list(db.tr(), s.customer, stockkind::satisIrsaliyesi());
     ASSERT_EQ(sales.size(), 1);
     EXPECT_EQ(sales[0].TUTAR, D("11.8"));
-    EXPECT_EQ(UninvoicedWaybills::list(db.tr(), s.customer, stockkind::alisIrsaliyesi()).size(), 1);
-    const auto none = UninvoicedWaybills::list(db.tr(), s.supplier, stockkind::satisIrsaliyesi());
+    EXPECT_EQ(
+        trade::UninvoicedWaybills::list(db.tr(), s.customer, stockkind::alisIrsaliyesi()).size(),
+        1);
+    const auto none =
+        trade::UninvoicedWaybills::list(db.tr(), s.supplier, stockkind::satisIrsaliyesi());
     EXPECT_TRUE(none.isEmpty());
-    EXPECT_EQ(UninvoicedWaybills::sum(none), Decimal());
+    EXPECT_EQ(trade::UninvoicedWaybills::sum(none), Decimal());
 }

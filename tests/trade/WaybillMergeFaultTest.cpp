@@ -70,9 +70,9 @@ protected:
         s = seed(db.tr());
         // Three waybills of one customer; the first and the last share a line.
         for (int n = 1; n <= 3; ++n) {
-            IrsFatDocument d = salesWaybill(s, QStringLiteral("M"), n);
+            trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("M"), n);
             d.lines = {line(s.plain, n, 10), line(s.tracked, 1, 20 + n)};
-            keys << IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+            keys << trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
         }
         db.tr().commitRetaining();
     }
@@ -109,9 +109,10 @@ protected:
                 out << QString::fromLatin1(table) + QLatin1Char(' ') + rowText(r, {});
         return out;
     }
-    QList<WaybillRow> selection()
+    QList<trade::WaybillRow> selection()
     {
-        QList<WaybillRow> rows = WaybillMerge(db.tr()).uninvoiced(stockkind::satisFaturasi());
+        QList<trade::WaybillRow> rows =
+            trade::WaybillMerge(db.tr()).uninvoiced(stockkind::satisFaturasi());
         return rows;
     }
 
@@ -128,24 +129,24 @@ TEST_F(WaybillMergeFaultTest, AFailedMergeLeavesEveryWaybillAsItWas)
         SCOPED_TRACE(faultName(f));
         const QStringList before = committed();
         failAt(f);
-        EXPECT_THROW(WaybillMerge(db.tr()).merge(selection()), DbError);
+        EXPECT_THROW(trade::WaybillMerge(db.tr()).merge(selection()), DbError);
         EXPECT_EQ(committed(), before);
     }
     noFaults();
-    EXPECT_EQ(WaybillMerge(db.tr()).merge(selection()), keys.last());
+    EXPECT_EQ(trade::WaybillMerge(db.tr()).merge(selection()), keys.last());
     EXPECT_EQ(selection().size(), 1);
 }
 
 TEST_F(WaybillMergeFaultTest, AFailedUndoLeavesTheMergedWaybillAsItWas)
 {
-    WaybillMerge(db.tr()).merge(selection());
+    trade::WaybillMerge(db.tr()).merge(selection());
     for (const Fault& f : kUndoFaults) {
         SCOPED_TRACE(faultName(f));
         const QStringList before = committed();
         failAt(f);
-        EXPECT_THROW(WaybillMerge(db.tr()).undo(keys.last()), DbError);
+        EXPECT_THROW(trade::WaybillMerge(db.tr()).undo(keys.last()), DbError);
         EXPECT_EQ(committed(), before);
     }
     noFaults();
-    EXPECT_EQ(WaybillMerge(db.tr()).undo(keys.last()).size(), 3);
+    EXPECT_EQ(trade::WaybillMerge(db.tr()).undo(keys.last()).size(), 3);
 }

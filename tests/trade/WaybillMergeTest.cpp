@@ -35,12 +35,12 @@ QStringList waybillText(Transaction& tr, int refNo)
     return out;
 }
 
-QList<WaybillRow> rowsOf(WaybillMerge& merge, const QList<int>& keys)
+QList<trade::WaybillRow> rowsOf(trade::WaybillMerge& merge, const QList<int>& keys)
 {
-    const QList<WaybillRow> all = merge.uninvoiced(stockkind::satisFaturasi());
-    QList<WaybillRow> chosen;
+    const QList<trade::WaybillRow> all = merge.uninvoiced(stockkind::satisFaturasi());
+    QList<trade::WaybillRow> chosen;
     for (int key : keys)
-        for (const WaybillRow& w : all)
+        for (const trade::WaybillRow& w : all)
             if (w.REFNO == key)
                 chosen.append(w);
     return chosen;
@@ -61,9 +61,9 @@ protected:
     void TearDown() override { resetSession(); }
 
     int waybill(const QString& series, double number, const QDate& day,
-                const QList<StoredLine>& lines, double discount = 0, int depot = 0)
+                const QList<trade::StoredLine>& lines, double discount = 0, int depot = 0)
     {
-        IrsFatDocument d = salesWaybill(s, series, number);
+        trade::IrsFatDocument d = salesWaybill(s, series, number);
         d.header.IRTARIHI = day;
         d.header.IRHRKTAR = day;
         d.header.IRSACK = series + QStringLiteral(" NOTU");
@@ -71,7 +71,7 @@ protected:
         if (depot > 0)
             d.header.DEPOREFNO = depot;
         d.lines = lines;
-        return IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+        return trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
     }
     double onHand(int stock)
     {
@@ -98,7 +98,7 @@ TEST_F(WaybillMergeTest, MergeThenUndoGivesBackTheOriginalsUnderNewKeys)
     const QStringList before = waybillText(db.tr(), first) + waybillText(db.tr(), second);
     const double plainBefore = onHand(s.plain), otherBefore = onHand(other);
 
-    WaybillMerge merge(db.tr());
+    trade::WaybillMerge merge(db.tr());
     ASSERT_FALSE(merge.mergeRefusal(rowsOf(merge, {first, second})));
     EXPECT_EQ(merge.merge(rowsOf(merge, {first, second})), second);
 
@@ -134,7 +134,7 @@ TEST_F(WaybillMergeTest, OneWaybillIsOnlyArchived)
 {
     const int only = waybill(QStringLiteral("A"), 1, kDay, {line(s.plain, 2, 10)});
     const QStringList before = waybillText(db.tr(), only);
-    WaybillMerge merge(db.tr());
+    trade::WaybillMerge merge(db.tr());
     merge.merge(rowsOf(merge, {only}));
     EXPECT_EQ(waybillText(db.tr(), only), before);
     EXPECT_EQ(count(QStringLiteral("IRSARSIV")), 1);
@@ -146,7 +146,7 @@ TEST_F(WaybillMergeTest, MergedLinesTakeTheTargetHeadersWarehouse)
     const int second = trade_build::depot(db.tr(), QStringLiteral("ŞUBE"));
     const int source = waybill(QStringLiteral("A"), 1, kDay, {line(other, 4, 5, 8)}, 0, second);
     const int target = waybill(QStringLiteral("A"), 2, kDay, {line(s.plain, 1, 10)});
-    WaybillMerge merge(db.tr());
+    trade::WaybillMerge merge(db.tr());
     merge.merge(rowsOf(merge, {source, target}));
     EXPECT_EQ(Query::scalar(db.tr(),
                             QStringLiteral("SELECT VERENDEPO FROM STKHAREKET WHERE STOKREFNO = :S"),
@@ -162,17 +162,18 @@ TEST_F(WaybillMergeTest, InvoicedAndPurchaseWaybillsAreNotListedForASalesInvoice
     const int invoiced = waybill(QStringLiteral("A"), 2, kDay, {line(s.plain, 1, 10)});
     Query::run(db.tr(), QStringLiteral("UPDATE IRSFAT SET FATNO = 5 WHERE REFNO = :R"),
                {{QStringLiteral("R"), invoiced}});
-    IrsFatDocument purchase = salesWaybill(s, QStringLiteral("X"), 1);
+    trade::IrsFatDocument purchase = salesWaybill(s, QStringLiteral("X"), 1);
     purchase.windowKind = stockkind::alisIrsaliyesi();
     purchase.header.CARIREFNO = s.supplier;
     purchase.lines = {line(s.plain, 1, 10)};
-    const int bought = IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(purchase).REFNO;
-    WaybillMerge merge(db.tr());
-    const QList<WaybillRow> sales = merge.uninvoiced(stockkind::satisFaturasi());
+    const int bought =
+        trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(purchase).REFNO;
+    trade::WaybillMerge merge(db.tr());
+    const QList<trade::WaybillRow> sales = merge.uninvoiced(stockkind::satisFaturasi());
     ASSERT_EQ(sales.size(), 1);
     EXPECT_EQ(sales[0].REFNO, open);
     EXPECT_EQ(sales[0].UNVANI, QStringLiteral("ALICI"));
-    const QList<WaybillRow> purchases = merge.uninvoiced(stockkind::alisFaturasi());
+    const QList<trade::WaybillRow> purchases = merge.uninvoiced(stockkind::alisFaturasi());
     ASSERT_EQ(purchases.size(), 1);
     EXPECT_EQ(purchases[0].REFNO, bought);
 }
@@ -181,7 +182,7 @@ TEST_F(WaybillMergeTest, UndoOfAWaybillWithoutArchiveChangesNothing)
 {
     const int only = waybill(QStringLiteral("A"), 1, kDay, {line(s.plain, 2, 10)});
     const QStringList before = waybillText(db.tr(), only);
-    EXPECT_TRUE(WaybillMerge(db.tr()).undo(only).isEmpty());
+    EXPECT_TRUE(trade::WaybillMerge(db.tr()).undo(only).isEmpty());
     EXPECT_EQ(waybillText(db.tr(), only), before);
 }
 
@@ -194,12 +195,12 @@ namespace {
 int plainWaybill(Transaction& tr, const Seed& s, double number, double discount = 0,
                  int account = 0)
 {
-    IrsFatDocument d = salesWaybill(s, QStringLiteral("R"), number);
+    trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("R"), number);
     d.header.ISKONTO = Rate::fromDouble(discount);
     if (account > 0)
         d.header.CARIREFNO = account;
     d.lines = {line(s.plain, 1, 10)};
-    return IrsFatPosting(tr, CompanySettingsRecord(), 0).save(d).REFNO;
+    return trade::IrsFatPosting(tr, CompanySettingsRecord(), 0).save(d).REFNO;
 }
 
 const QList<QPair<QString, std::function<QList<int>(Transaction&, const Seed&)>>>& refusalCases()
@@ -218,20 +219,20 @@ const QList<QPair<QString, std::function<QList<int>(Transaction&, const Seed&)>>
                         "BAŞKA İRSALİYELER BUNA BİRLEŞTİRİLEMEZ !"),
          [](Transaction& tr, const Seed& s) {
              const int a = plainWaybill(tr, s, 1), b = plainWaybill(tr, s, 2);
-             WaybillMerge merge(tr);
+             trade::WaybillMerge merge(tr);
              merge.merge(rowsOf(merge, {a, b}));
              return QList<int>{plainWaybill(tr, s, 3), b};
          }},
         {QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN İRSALİYELER "
                         "BİRLEŞTİRİLEMEZ !"),
          [](Transaction& tr, const Seed& s) {
-             IrsFatDocument d = salesWaybill(s, QStringLiteral("R"), 9);
-             StoredLine shirt = line(s.tracked, 2, 20);
+             trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("R"), 9);
+             trade::StoredLine shirt = line(s.tracked, 2, 20);
              shirt.colourSize = {{7, 0, 2}};
              d.lines = {shirt};
              CompanySettingsRecord cs;
              cs.RENKVAR = 1;
-             const int coloured = IrsFatPosting(tr, cs, 0).save(d).REFNO;
+             const int coloured = trade::IrsFatPosting(tr, cs, 0).save(d).REFNO;
              return QList<int>{coloured, plainWaybill(tr, s, 1)};
          }},
         {QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN İRSALİYELER "
@@ -254,7 +255,7 @@ TEST_P(WaybillMergeRefusalTest, IsRefusedWithItsMessage)
 {
     const auto& c = refusalCases()[GetParam()];
     const QList<int> keys = c.second(db.tr(), s);
-    WaybillMerge merge(db.tr());
+    trade::WaybillMerge merge(db.tr());
     const auto refusal = merge.mergeRefusal(rowsOf(merge, keys));
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->message, c.first);
@@ -294,7 +295,7 @@ TEST_F(WaybillMergeTest, MergedQuantitiesAreTheExactDecimalSums)
             waybill(QStringLiteral("A"), number++, kDay, {line(s.plain, c.first, 10)});
         const int second =
             waybill(QStringLiteral("B"), number++, kDay, {line(s.plain, c.second, 10)});
-        WaybillMerge merge(db.tr());
+        trade::WaybillMerge merge(db.tr());
         ASSERT_EQ(merge.merge(rowsOf(merge, {first, second})), second);
         const double stored =
             Query::scalar(db.tr(),
@@ -324,13 +325,13 @@ TEST_F(WaybillMergeTest, SameGoodsCompareAsExactDecimals)
     int number = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StoredLine a = line(s.plain, 1, 10);
+        trade::StoredLine a = line(s.plain, 1, 10);
         a.ADET = c.firstCount;
-        StoredLine b = line(s.plain, 2, 10);
+        trade::StoredLine b = line(s.plain, 2, 10);
         b.ADET = c.secondCount;
         const int first = waybill(QStringLiteral("A"), number++, kDay, {a});
         const int second = waybill(QStringLiteral("B"), number++, kDay, {b});
-        WaybillMerge merge(db.tr());
+        trade::WaybillMerge merge(db.tr());
         ASSERT_EQ(merge.merge(rowsOf(merge, {first, second})), second);
         EXPECT_EQ(Query::scalar(db.tr(),
                                 QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "

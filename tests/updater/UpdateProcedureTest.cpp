@@ -58,7 +58,7 @@ TEST_F(UpdateProcedureTest, UpdatesEveryDatabaseRefillsRightsAndReplacesFiles)
         EXPECT_EQ(backupsBeside(database).size(), 1) << database.toStdString();
 
     EXPECT_EQ(systemScalar(QStringLiteral("select count(*) from NESNE")).toInt(),
-              rightsObjectCatalogue().size());
+              core::rightsObjectCatalogue().size());
     EXPECT_EQ(systemScalar(QStringLiteral("select count(*) from NESNE where NUMARA = 999")).toInt(),
               0);
     EXPECT_EQ(systemScalar(QStringLiteral("select PS from PRGUSER where KADI = 'ADMIN'")),

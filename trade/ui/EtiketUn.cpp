@@ -16,9 +16,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TEtiketFrm::TEtiketFrm(const QList<OrderLabelSource>& lines, const QString& customer,
+TEtiketFrm::TEtiketFrm(const QList<trade::OrderLabelSource>& lines, const QString& customer,
                        const QString& series, double number, QWidget* parent)
-    : QDialog(parent), labels_(OrderLabels::build(lines, customer, series, number))
+    : QDialog(parent), labels_(trade::OrderLabels::build(lines, customer, series, number))
 {
     setObjectName(QStringLiteral("EtiketFrm"));
     setWindowTitle(QStringLiteral("Etiket Basımı"));
@@ -66,7 +66,7 @@ void TEtiketFrm::showLabels()
     filling_ = true;
     grid_->setRowCount(labels_.size());
     for (int i = 0; i < labels_.size(); ++i) {
-        const OrderLabel& l = labels_[i];
+        const trade::OrderLabel& l = labels_[i];
         const QStringList cells{l.STOK, formatNumber(l.EN, QStringLiteral(",0.##")),
                                 formatNumber(l.BOY, QStringLiteral(",0.##")), l.ACK};
         for (int c = 0; c < cells.size(); ++c) {
@@ -83,7 +83,7 @@ void TEtiketFrm::sortByTitle(const QString& field)
 {
     bool& flag = field == QLatin1String("EN") ? widthAscending_ : lengthAscending_;
     flag = !flag;
-    OrderLabels::sortBy(labels_, field, flag);
+    trade::OrderLabels::sortBy(labels_, field, flag);
     showLabels();
 }
 
@@ -97,7 +97,7 @@ bool TEtiketFrm::buildReport(Report& report, QString* error) const
     ReportDataset rows({QStringLiteral("STOK"), QStringLiteral("EN"), QStringLiteral("BOY"),
                         QStringLiteral("CARI"), QStringLiteral("SIPSERI"), QStringLiteral("SIPNO"),
                         QStringLiteral("ACK")});
-    for (const OrderLabel& l : labels_)
+    for (const trade::OrderLabel& l : labels_)
         rows.appendRow(
             {l.STOK, l.EN.toDouble(), l.BOY.toDouble(), l.CARI, l.SIPSERI, l.SIPNO, l.ACK});
     report.data().setDataset(QStringLiteral("frxDBDataset1"), rows);

@@ -14,10 +14,10 @@ class TEtiketFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TEtiketFrm(const QList<OrderLabelSource>& lines, const QString& customer, const QString& series,
-               double number, QWidget* parent = nullptr);
+    TEtiketFrm(const QList<trade::OrderLabelSource>& lines, const QString& customer,
+               const QString& series, double number, QWidget* parent = nullptr);
 
-    const QList<OrderLabel>& labels() const { return labels_; }
+    const QList<trade::OrderLabel>& labels() const { return labels_; }
     QTableWidget* grid() const { return grid_; }
     // A click on the title of "En" or "Boy".
     void sortByTitle(const QString& field);
@@ -29,7 +29,7 @@ public:
 private:
     void showLabels();
 
-    QList<OrderLabel> labels_;
+    QList<trade::OrderLabel> labels_;
     QTableWidget* grid_ = nullptr;
     bool widthAscending_ = false; // the direction of the next click is the flag's opposite
     bool lengthAscending_ = false;

@@ -55,7 +55,7 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, const QString& table, int refNo, QWidget
 
     for (const NamedKey& c : lookups::currenciesByAbbreviation(tr_))
         currencies_.append({c.refNo, c.name});
-    for (const EvrakKuruRow& r : EvrakKuru::rows(tr_, table_, refNo_))
+    for (const trade::EvrakKuruRow& r : trade::EvrakKuru::rows(tr_, table_, refNo_))
         addRow(r);
     if (grid_->rowCount() == 0)
         addRow({0, table_, refNo_, 0, Rate()});
@@ -66,7 +66,7 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, const QString& table, int refNo, QWidget
             });
 }
 
-void TEvrKurFrm::addRow(const EvrakKuruRow& row)
+void TEvrKurFrm::addRow(const trade::EvrakKuruRow& row)
 {
     const int index = grid_->rowCount();
     grid_->insertRow(index);
@@ -95,7 +95,7 @@ bool TEvrKurFrm::postRow(int index)
     const Rate rate = typed.value_or(Rate());
     if (currency <= 0 || !ok)
         return false;
-    EvrakKuruRow& row = rows_[index];
+    trade::EvrakKuruRow& row = rows_[index];
     if ((row.REFNO > 0 || taken_.contains(index)) && row.DOVIZREFNO == currency && row.KUR == rate)
         return true;
     row.DOVIZREFNO = currency;
@@ -116,8 +116,9 @@ void TEvrKurFrm::writeTakenRows()
         std::any_of(order.cbegin(), order.cend(), [this](int i) { return rows_.at(i).REFNO > 0; });
     if (!allowSaveRecord(changesStored))
         return;
-    QList<EvrakKuruRow> written;
-    if (!runSave([&] { written = EvrakKuru::postRows(tr_, rows_, order); }, DoneMessage::Skip))
+    QList<trade::EvrakKuruRow> written;
+    if (!runSave([&] { written = trade::EvrakKuru::postRows(tr_, rows_, order); },
+                 DoneMessage::Skip))
         return;
     rows_ = written;
     taken_.clear();

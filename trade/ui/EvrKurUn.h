@@ -26,7 +26,7 @@ protected:
     void done(int result) override;
 
 private:
-    void addRow(const EvrakKuruRow& row);
+    void addRow(const trade::EvrakKuruRow& row);
     bool postRow(int index); // false when the row is not complete
     void rowLeft(int previousRow);
     // The rows taken since opening, in one transaction; an error is shown and nothing stays.
@@ -36,7 +36,7 @@ private:
     const QString table_;
     const int refNo_;
     QTableWidget* grid_ = nullptr;
-    QList<EvrakKuruRow> rows_;
+    QList<trade::EvrakKuruRow> rows_;
     QSet<int> taken_;                       // indexes of rows_ changed and not written yet
     QList<QPair<int, QString>> currencies_; // REFNO, KISALTMA
     bool closing_ = false;

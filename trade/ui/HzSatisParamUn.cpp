@@ -56,7 +56,7 @@ THzSatisParamFrm::THzSatisParamFrm(Transaction& companyTr, Transaction& systemTr
         fillKeyChoices(customer_[page], customers, true);
         fillKeyChoices(depot_[page], depots, true);
     }
-    showPresets(0, QuickSaleSettings(tr_).company());
+    showPresets(0, trade::QuickSaleSettings(tr_).company());
     resize(480, 280);
 }
 
@@ -103,14 +103,14 @@ QWidget* THzSatisParamFrm::buildPage(int page)
     return w;
 }
 
-void THzSatisParamFrm::showPresets(int page, const QuickSalePresets& p)
+void THzSatisParamFrm::showPresets(int page, const trade::QuickSalePresets& p)
 {
     chooseKey(customer_[page], p.HSCARIREFNO);
     chooseKey(depot_[page], p.DEPOREFNO);
     series_[page]->setText(p.HSFATSERI);
 }
 
-QuickSalePresets THzSatisParamFrm::presets(int page) const
+trade::QuickSalePresets THzSatisParamFrm::presets(int page) const
 {
     return {chosenKey(customer_[page]), chosenKey(depot_[page]), series_[page]->text().left(4)};
 }
@@ -121,9 +121,9 @@ void THzSatisParamFrm::showPointPage()
         tabs_->setCurrentIndex(1); // comes back here through currentChanged
         return;
     }
-    QList<SalesPointChoice> points;
+    QList<trade::SalesPointChoice> points;
     try {
-        points = QuickSaleSettings::salesPoints(sysTr_, session().FirmRefNo);
+        points = trade::QuickSaleSettings::salesPoints(sysTr_, session().FirmRefNo);
     } catch (const DbError& e) {
         showError(e);
     }
@@ -133,7 +133,7 @@ void THzSatisParamFrm::showPointPage()
         return;
     }
     KeyChoices choices;
-    for (const SalesPointChoice& p : points)
+    for (const trade::SalesPointChoice& p : points)
         choices << qMakePair(p.REFNO, p.SANOKADI);
     fillKeyChoices(point_, choices);
     point_->setCurrentIndex(0);
@@ -143,13 +143,13 @@ void THzSatisParamFrm::showPointPage()
 void THzSatisParamFrm::choosePoint(int sanokRefNo)
 {
     chooseKey(point_, sanokRefNo);
-    std::optional<QuickSalePresets> p;
+    std::optional<trade::QuickSalePresets> p;
     try {
-        p = QuickSaleSettings(tr_).salesPoint(sanokRefNo);
+        p = trade::QuickSaleSettings(tr_).salesPoint(sanokRefNo);
     } catch (const DbError& e) {
         showError(e);
     }
-    showPresets(1, p.value_or(QuickSalePresets()));
+    showPresets(1, p.value_or(trade::QuickSalePresets()));
 }
 
 void THzSatisParamFrm::setCustomer(int page, int cariRefNo)
@@ -172,7 +172,7 @@ bool THzSatisParamFrm::saveCompany()
     // The company's presets live in its stored settings row.
     if (!allowSaveRecord(true))
         return false;
-    if (!runSave([&] { QuickSaleSettings(tr_).saveCompany(presets(0)); }))
+    if (!runSave([&] { trade::QuickSaleSettings(tr_).saveCompany(presets(0)); }))
         return false;
     return true;
 }
@@ -181,9 +181,9 @@ bool THzSatisParamFrm::savePoint()
 {
     const int point = point_->currentIndex() < 0 ? 0 : chosenKey(point_);
     return runSave([&] {
-        if (!allowSaveRecord(QuickSaleSettings(tr_).salesPoint(point).has_value()))
+        if (!allowSaveRecord(trade::QuickSaleSettings(tr_).salesPoint(point).has_value()))
             return false;
-        QuickSaleSettings(tr_).saveSalesPoint(point, presets(1));
+        trade::QuickSaleSettings(tr_).saveSalesPoint(point, presets(1));
         return true;
     });
 }

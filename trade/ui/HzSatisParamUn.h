@@ -32,8 +32,8 @@ public:
 
 private:
     QWidget* buildPage(int page);
-    void showPresets(int page, const QuickSalePresets& p);
-    QuickSalePresets presets(int page) const;
+    void showPresets(int page, const trade::QuickSalePresets& p);
+    trade::QuickSalePresets presets(int page) const;
 
     Transaction& tr_;
     Transaction& sysTr_;

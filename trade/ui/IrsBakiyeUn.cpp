@@ -116,21 +116,21 @@ void TIrsBakiye::setKind(const QString& kind)
 void TIrsBakiye::rebuild()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QList<UninvoicedWaybill> rows;
+    QList<trade::UninvoicedWaybill> rows;
     try {
-        rows = UninvoicedWaybills::list(tr_, cariRefNo_, kind());
+        rows = trade::UninvoicedWaybills::list(tr_, cariRefNo_, kind());
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         showError(e);
         return;
     }
     QVector<QVariantList> values;
-    for (const UninvoicedWaybill& w : rows)
+    for (const trade::UninvoicedWaybill& w : rows)
         values.append({w.IRTARIHI.isValid() ? QVariant(w.IRTARIHI) : QVariant(), w.IRSERI, w.IRNO,
                        w.TUTAR.toVariant()});
     IrsBakiyeTmp.emptyTable();
     IrsBakiyeTmp.appendRows(values);
-    total_ = UninvoicedWaybills::sum(rows);
+    total_ = trade::UninvoicedWaybills::sum(rows);
     totalLabel_->setText(totalText(total_));
     QApplication::restoreOverrideCursor();
 }

@@ -26,6 +26,10 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+using trade::documentListKind;
+using trade::DocumentListRow;
+using trade::listDocuments;
+
 namespace {
 
 // Esc in a date field closes the window, as everywhere else in it.

@@ -8,6 +8,8 @@
 #include "trade/ui/IrsFatUn.h"
 #include "trade/ui/TakSatisUn.h"
 
+using trade::IrsFatHeader;
+
 void TIrsFatFrm::documentList()
 {
     TIrsFatListFrm list(tr_, this, DocKind);

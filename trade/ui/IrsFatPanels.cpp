@@ -20,6 +20,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace linepricing = trade::linepricing;
+using trade::DocumentLines;
+using trade::LineDiscount;
+using trade::LineLookups;
+using trade::LineStock;
+using trade::StoredColourSize;
+
 namespace {
 
 // The boxes and cells take only numbers, read exactly from their text; an empty one counts

@@ -7,8 +7,10 @@
 
 #include <QFrame>
 
+namespace trade {
 class DocumentLines;
 class LineLookups;
+} // namespace trade
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -19,7 +21,7 @@ class LineDiscountPanel : public QFrame
 {
     Q_OBJECT
 public:
-    LineDiscountPanel(DocumentLines& lines, QWidget* parent);
+    LineDiscountPanel(trade::DocumentLines& lines, QWidget* parent);
     void open(int row);
     // Leaving "İskonto Oranı (%)".
     bool applyText(const QString& text);
@@ -31,7 +33,7 @@ signals:
 
 private:
     void recompute();
-    DocumentLines& lines_;
+    trade::DocumentLines& lines_;
     int row_ = -1;
     QLineEdit* price_ = nullptr;
     QLineEdit* text_ = nullptr;
@@ -45,15 +47,15 @@ class LineVatPanel : public QFrame
 {
     Q_OBJECT
 public:
-    LineVatPanel(DocumentLines& lines, const LineLookups& lookups, QWidget* parent);
+    LineVatPanel(trade::DocumentLines& lines, const trade::LineLookups& lookups, QWidget* parent);
     void open(int row);
     QLineEdit* rateEdit() const { return rate_; }
 signals:
     void finished();
 
 private:
-    DocumentLines& lines_;
-    const LineLookups& lookups_;
+    trade::DocumentLines& lines_;
+    const trade::LineLookups& lookups_;
     int row_ = -1;
     QLabel* stockRate_ = nullptr;
     QLineEdit* rate_ = nullptr;
@@ -65,13 +67,13 @@ class ColourSizePanel : public ColourSizeEntry
 {
     Q_OBJECT
 public:
-    ColourSizePanel(DocumentLines& lines, Transaction& tr, QWidget* parent);
+    ColourSizePanel(trade::DocumentLines& lines, Transaction& tr, QWidget* parent);
     void open(int row, bool colour, bool size);
 signals:
     void finished();
 
 private:
-    DocumentLines& lines_;
+    trade::DocumentLines& lines_;
     int row_ = -1;
 };
 
@@ -80,13 +82,13 @@ class MissingDeliveryPanel : public QFrame
 {
     Q_OBJECT
 public:
-    MissingDeliveryPanel(DocumentLines& lines, QWidget* parent);
+    MissingDeliveryPanel(trade::DocumentLines& lines, QWidget* parent);
     void open();
     void setMissing(int row, const Decimal& quantity);
     QTableWidget* grid() const { return grid_; }
 
 private:
-    DocumentLines& lines_;
+    trade::DocumentLines& lines_;
     QTableWidget* grid_ = nullptr;
     QList<int> rows_;
 };

@@ -7,6 +7,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+using trade::IrsFatDocument;
+
 void TIrsFatFrm::showPreparedDocument(const IrsFatDocument& doc)
 {
     prepare();

@@ -12,6 +12,10 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+using trade::fillInvoiceReport;
+using trade::InvoicePrint;
+using trade::invoiceTemplateName;
+
 bool TIrsFatFrm::printInvoice(bool direct)
 {
     if (!isSalesKind())

@@ -16,6 +16,14 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+using trade::colourSizeMismatch;
+using trade::IrsFatDocument;
+using trade::IrsFatHeader;
+using trade::IrsFatPosting;
+using trade::LineDiscount;
+using trade::StoredColourSize;
+using trade::StoredLine;
+
 namespace {
 
 const QString kDikkat = QStringLiteral("Dikkat");

@@ -53,6 +53,16 @@
 using expense::ExpenseDefinitions;
 using finance::CariMemo;
 namespace CrmStore = finance::CrmStore;
+namespace EvrakKuru = trade::EvrakKuru;
+namespace IrsFatStore = trade::IrsFatStore;
+using trade::DocumentLines;
+using trade::DocumentTotals;
+using trade::invoiceTemplateName;
+using trade::IrsFatHeader;
+using trade::LineAccount;
+using trade::LineContext;
+using trade::LineDepot;
+using trade::LineStock;
 
 TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
     : ModuleWindow(parent), tr_(tr), QuickSale(options.quickSale), DocKind(options.docKind),

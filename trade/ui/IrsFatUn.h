@@ -69,7 +69,7 @@ public:
     bool hasUnsavedLines() const;
     // Shows a new document prepared elsewhere (an order turned into an invoice), left to the
     // clerk to complete and save (IrsFatPrepared.cpp).
-    void showPreparedDocument(const IrsFatDocument& doc);
+    void showPreparedDocument(const trade::IrsFatDocument& doc);
     // Leaving the discount percent box: the amount follows the percentage held in the box
     // (other windows put a stored ISKONTO there first, through setDiscountPercent).
     void RecalcDocumentDiscount();
@@ -86,17 +86,17 @@ public:
     // "&Sil": delete, or turn an invoice back into its waybill.
     void deleteDocument();
     // The document as the window would save it now.
-    IrsFatDocument postingDocument() const;
+    trade::IrsFatDocument postingDocument() const;
 
-    const IrsFatHeader& header() const { return header_; }
+    const trade::IrsFatHeader& header() const { return header_; }
     // The document a new invoice is made from (a production whose products it sells); it is
     // saved with the invoice's header.
     void setSourceDocument(int refNo) { header_.KAYNAKEVRREFNO = refNo; }
     // The edit-restriction marker: set when a document is started or a stored one shown;
     // the save clears it.
     bool editGuard() const { return editGuard_.armed(); }
-    DocumentLines& lines() { return *lines_; }
-    const DocumentTotals& totals() const { return totals_; }
+    trade::DocumentLines& lines() { return *lines_; }
+    const trade::DocumentTotals& totals() const { return totals_; }
     Decimal grandTotal() const { return totals_.grandTotal(); }
     QString defaultSeries() const;
 
@@ -176,10 +176,10 @@ private:
     bool QuickSale;
     const trade::DocKind DocKind;
     int PresetCariRefNo;
-    LineLookups lookups_;
-    DocumentLines* lines_ = nullptr;
-    DocumentTotals totals_;
-    IrsFatHeader header_;
+    trade::LineLookups lookups_;
+    trade::DocumentLines* lines_ = nullptr;
+    trade::DocumentTotals totals_;
+    trade::IrsFatHeader header_;
     trade::QuickSaleDefaults quick_;
     bool prepared_ = false;
 

@@ -88,16 +88,16 @@ void TIrsSecFrm::showEvent(QShowEvent* event)
 void TIrsSecFrm::refresh(int currentRefNo)
 {
     reloading_ = true;
-    QList<WaybillRow> rows;
+    QList<trade::WaybillRow> rows;
     try {
-        rows = WaybillMerge(tr_).uninvoiced(trade::docKindText(docKind_));
+        rows = trade::WaybillMerge(tr_).uninvoiced(trade::docKindText(docKind_));
     } catch (const DbError& e) {
         reloading_ = false;
         showError(e);
         return;
     }
     QVector<QVariantList> values;
-    for (const WaybillRow& w : rows)
+    for (const trade::WaybillRow& w : rows)
         values.append({w.UNVANI, dateValue(w.IRTARIHI), w.IRSERI, w.IRNO, dateValue(w.IRHRKTAR),
                        w.TOPE, w.REFNO, w.ISKONTO.toVariant(), w.CARIREFNO, w.TIPI});
     IrsSec.emptyTable();
@@ -112,12 +112,12 @@ void TIrsSecFrm::refresh(int currentRefNo)
     currentMoved(grid_->currentRow());
 }
 
-WaybillRow TIrsSecFrm::rowAt(int row) const
+trade::WaybillRow TIrsSecFrm::rowAt(int row) const
 {
     auto value = [this, row](const char* field) {
         return IrsSec.valueAt(row, IrsSec.fieldIndex(QString::fromLatin1(field)));
     };
-    WaybillRow w;
+    trade::WaybillRow w;
     w.REFNO = value("REFNO").toInt();
     w.TIPI = value("TIPI").toString();
     w.CARIREFNO = value("CARIREFNO").toInt();
@@ -138,7 +138,7 @@ void TIrsSecFrm::currentMoved(int row)
     bool merged = false;
     if (row >= 0 && row < IrsSec.recordCount()) {
         try {
-            merged = WaybillMerge(tr_).isMerged(rowAt(row).REFNO);
+            merged = trade::WaybillMerge(tr_).isMerged(rowAt(row).REFNO);
         } catch (const DbError&) {
             merged = false;
         }
@@ -163,13 +163,13 @@ void TIrsSecFrm::mergeSelected()
     std::sort(rows.begin(), rows.end());
     if (rows.isEmpty())
         return;
-    QList<WaybillRow> selected;
+    QList<trade::WaybillRow> selected;
     for (int row : rows)
         selected.append(rowAt(row));
     // A merge rewrites the last waybill and deletes the others.
     if (!allowSaveRecord(true) || !allowDeleteRecord(true))
         return;
-    WaybillMerge merge(tr_);
+    trade::WaybillMerge merge(tr_);
     if (!runSave(
             [&] {
                 if (const auto refusal = merge.mergeRefusal(selected)) {
@@ -180,7 +180,7 @@ void TIrsSecFrm::mergeSelected()
             },
             DoneMessage::Skip))
         return;
-    if (ShowMsgBox(WaybillMerge::mergeQuestion(), QStringLiteral("DİKKAT"), 0, 0,
+    if (ShowMsgBox(trade::WaybillMerge::mergeQuestion(), QStringLiteral("DİKKAT"), 0, 0,
                    MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
     int target = 0;
@@ -203,7 +203,7 @@ void TIrsSecFrm::undoCurrent()
     std::optional<core::Refusal> refusal;
     if (!runSave(
             [&] {
-                WaybillMerge merge(tr_);
+                trade::WaybillMerge merge(tr_);
                 refusal = merge.undoRefusal(merged);
                 if (!refusal)
                     merge.undo(merged);

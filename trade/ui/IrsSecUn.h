@@ -47,7 +47,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    WaybillRow rowAt(int row) const;
+    trade::WaybillRow rowAt(int row) const;
     void currentMoved(int row);
 
     Transaction& tr_;

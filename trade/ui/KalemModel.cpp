@@ -5,7 +5,8 @@
 #include "platform/ui/NumberEditing.h"
 #include "trade/DocumentLines.h"
 
-KalemModel::KalemModel(DocumentLines& lines, const LineLookups& lookups, QObject* parent)
+KalemModel::KalemModel(trade::DocumentLines& lines, const trade::LineLookups& lookups,
+                       QObject* parent)
     : MemTableModel(lines.table(), parent), lines_(lines), lookups_(lookups)
 {
     setEditable(true);
@@ -75,7 +76,7 @@ bool KalemModel::chooseByName(int row, const QString& typed)
     const QString wanted = TrUpperCase(typed);
     if (wanted.isEmpty())
         return true;
-    for (const LineStock& s : lookups_.stocks()) {
+    for (const trade::LineStock& s : lookups_.stocks()) {
         if (TrUpperCase(s.STOKADI).startsWith(wanted))
             return lines_.chooseStock(row, s.REFNO);
     }

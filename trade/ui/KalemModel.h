@@ -4,13 +4,16 @@
 // text) instead of straight into the table.
 #include "platform/MemTableModel.h"
 
+namespace trade {
 class DocumentLines;
 class LineLookups;
+} // namespace trade
 
 class KalemModel : public MemTableModel
 {
 public:
-    KalemModel(DocumentLines& lines, const LineLookups& lookups, QObject* parent = nullptr);
+    KalemModel(trade::DocumentLines& lines, const trade::LineLookups& lookups,
+               QObject* parent = nullptr);
 
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -21,6 +24,6 @@ private:
     // the stock's amount was refused.
     bool chooseByName(int row, const QString& typed);
 
-    DocumentLines& lines_;
-    const LineLookups& lookups_;
+    trade::DocumentLines& lines_;
+    const trade::LineLookups& lookups_;
 };

@@ -67,7 +67,7 @@ void TKonAnalizFrm::refresh()
 {
     QVector<QVariantList> values;
     try {
-        for (const ConsignmentBalance& b : Consignment::analysis(tr_))
+        for (const trade::ConsignmentBalance& b : trade::Consignment::analysis(tr_))
             values.append({b.UNVANI, b.STOKADI, b.TOPCMIK.toVariant(),
                            b.TOPGMIK ? b.TOPGMIK->toVariant() : QVariant(), b.FARK().toVariant()});
     } catch (const DbError& e) {

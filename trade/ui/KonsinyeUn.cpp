@@ -227,10 +227,10 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* par
     numbering_->isNew = [this] { return slip_.REFNO == 0; };
     numbering_->shownKey = [this] { return slip_.REFNO; };
     numbering_->nextNumber = [this](const QString& series) {
-        return Consignment::nextNumber(tr_, series, tipi());
+        return trade::Consignment::nextNumber(tr_, series, tipi());
     };
     numbering_->findByNumber = [this](const QString& series, double number) {
-        return Consignment::find(tr_, series, number, tipi());
+        return trade::Consignment::find(tr_, series, number, tipi());
     };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] { account_->setFocus(); };
@@ -239,7 +239,7 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* par
 
 QString TKonsinyeFrm::tipi() const
 {
-    return Consignment::tipiOf(docKind_);
+    return trade::Consignment::tipiOf(docKind_);
 }
 
 void TKonsinyeFrm::prepare()
@@ -276,7 +276,7 @@ QString TKonsinyeFrm::defaultSeries() const
 
 void TKonsinyeFrm::newSlip()
 {
-    slip_ = ConsignmentSlip();
+    slip_ = trade::ConsignmentSlip();
     slip_.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
     slip_.TIPI = tipi();
     const int firstDepot = depot_->count() > 1 ? depot_->itemData(1).toInt() : 0;
@@ -293,12 +293,12 @@ void TKonsinyeFrm::newSlip()
 
 void TKonsinyeFrm::openSlip(int refNo)
 {
-    std::optional<ConsignmentSlip> loaded;
-    QList<ConsignmentLine> lines;
+    std::optional<trade::ConsignmentSlip> loaded;
+    QList<trade::ConsignmentLine> lines;
     try {
-        loaded = Consignment::load(tr_, refNo);
+        loaded = trade::Consignment::load(tr_, refNo);
         if (loaded)
-            lines = Consignment::loadLines(tr_, refNo, loaded->TIPI);
+            lines = trade::Consignment::loadLines(tr_, refNo, loaded->TIPI);
     } catch (const DbError& e) {
         showError(e);
         return;
@@ -365,11 +365,11 @@ void TKonsinyeFrm::readHeader()
     slip_.ACK = note_->text();
 }
 
-void TKonsinyeFrm::showLines(const QList<ConsignmentLine>& lines)
+void TKonsinyeFrm::showLines(const QList<trade::ConsignmentLine>& lines)
 {
     loading_ = true;
     grid_->setRowCount(0);
-    for (const ConsignmentLine& l : lines) {
+    for (const trade::ConsignmentLine& l : lines) {
         const int row = appendLine();
         setLineStock(row, l.STKREFNO);
         grid_->item(row, kQuantity)->setText(formatPlain(l.MIKTAR.toDouble())); // shown
@@ -393,7 +393,7 @@ int TKonsinyeFrm::appendLine()
 
 void TKonsinyeFrm::setLineStock(int row, int stockRefNo)
 {
-    const auto stock = Consignment::stockByKey(tr_, stockRefNo);
+    const auto stock = trade::Consignment::stockByKey(tr_, stockRefNo);
     const bool wasLoading = loading_;
     loading_ = true;
     grid_->item(row, kBarcode)->setData(Qt::UserRole, stock ? stock->REFNO : 0);
@@ -415,9 +415,9 @@ void TKonsinyeFrm::chooseStockByName(int row, const QString& name)
 {
     if (row < 0 || row >= grid_->rowCount())
         return;
-    std::optional<ConsignmentStock> stock;
+    std::optional<trade::ConsignmentStock> stock;
     try {
-        stock = Consignment::stockByName(tr_, name);
+        stock = trade::Consignment::stockByName(tr_, name);
     } catch (const DbError& e) {
         showError(e);
     }
@@ -431,7 +431,7 @@ void TKonsinyeFrm::enterBarcode(int row, const QString& barcode)
 {
     if (row < 0 || row >= grid_->rowCount() || barcode.trimmed().isEmpty())
         return;
-    const auto stock = Consignment::stockByBarcode(tr_, barcode.trimmed());
+    const auto stock = trade::Consignment::stockByBarcode(tr_, barcode.trimmed());
     if (!stock) {
         ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
         const bool wasLoading = loading_;
@@ -451,9 +451,9 @@ void TKonsinyeFrm::setQuantity(int row, const Decimal& quantity)
     grid_->item(row, kQuantity)->setText(formatPlain(quantity.toDouble())); // shown
 }
 
-QList<ConsignmentLine> TKonsinyeFrm::lines() const
+QList<trade::ConsignmentLine> TKonsinyeFrm::lines() const
 {
-    QList<ConsignmentLine> lines;
+    QList<trade::ConsignmentLine> lines;
     for (int row = 0; row < grid_->rowCount(); ++row) {
         const int stock = grid_->item(row, kBarcode)->data(Qt::UserRole).toInt();
         const QString qtyText = grid_->item(row, kQuantity)->text();
@@ -509,8 +509,8 @@ void TKonsinyeFrm::setDepot(int depoRefNo)
 void TKonsinyeFrm::save()
 {
     readHeader();
-    const QList<ConsignmentLine> current = lines();
-    if (const auto refusal = Consignment::refusal(slip_, current)) {
+    const QList<trade::ConsignmentLine> current = lines();
+    if (const auto refusal = trade::Consignment::refusal(slip_, current)) {
         core::showRefusal(*refusal);
         return;
     }
@@ -518,7 +518,8 @@ void TKonsinyeFrm::save()
         return;
     if (!guard_.allowSave(slip_.REFNO > 0))
         return;
-    if (!runSave([&] { slip_.REFNO = Consignment::save(tr_, slip_, current); }, DoneMessage::Skip))
+    if (!runSave([&] { slip_.REFNO = trade::Consignment::save(tr_, slip_, current); },
+                 DoneMessage::Skip))
         return;
     guard_.disarm();
     editing_ = false;
@@ -532,7 +533,7 @@ void TKonsinyeFrm::remove()
     if (ShowMsgBox(QStringLiteral("BU FİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"), 0,
                    0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    runDelete([&] { Consignment::remove(tr_, slip_.REFNO); });
+    runDelete([&] { trade::Consignment::remove(tr_, slip_.REFNO); });
     newSlip();
 }
 
@@ -649,8 +650,8 @@ void TKonEvrListFrm::refresh()
         return;
     QVector<QVariantList> values;
     try {
-        for (const ConsignmentSlip& k :
-             Consignment::list(tr_, slipType_, from_->date(), to_->date())) {
+        for (const trade::ConsignmentSlip& k :
+             trade::Consignment::list(tr_, slipType_, from_->date(), to_->date())) {
             const QString name = lookups::accountName(tr_, k.CARIREFNO);
             values.append({k.TARIH.isValid() ? QVariant(k.TARIH) : QVariant(), k.EVRSERI, k.EVRNO,
                            k.ACK, name, k.REFNO});

@@ -64,8 +64,8 @@ public:
     void setAccount(int cariRefNo);
     void setDepot(int depoRefNo);
 
-    const ConsignmentSlip& slip() const { return slip_; }
-    QList<ConsignmentLine> lines() const;
+    const trade::ConsignmentSlip& slip() const { return slip_; }
+    QList<trade::ConsignmentLine> lines() const;
     bool isEditing() const { return editing_; }
     QTableWidget* grid() const { return grid_; }
     QString defaultSeries() const;
@@ -77,13 +77,13 @@ private:
     QString tipi() const;
     void readHeader();
     void showHeader();
-    void showLines(const QList<ConsignmentLine>& lines);
+    void showLines(const QList<trade::ConsignmentLine>& lines);
     void setLineStock(int row, int stockRefNo);
     void changed();
 
     Transaction& tr_;
     const QString docKind_;
-    ConsignmentSlip slip_;
+    trade::ConsignmentSlip slip_;
     EditGuard guard_;
     bool prepared_ = false;
     bool editing_ = false;

@@ -43,7 +43,7 @@ QString MonthlyChart::title() const
     return columns_->chart()->title();
 }
 
-void MonthlyChart::setMonths(const QVector<salesreports::MonthAmount>& months)
+void MonthlyChart::setMonths(const QVector<trade::salesreports::MonthAmount>& months)
 {
     months_ = months;
     QChart* bars = columns_->chart();
@@ -51,7 +51,7 @@ void MonthlyChart::setMonths(const QVector<salesreports::MonthAmount>& months)
     auto* set = new QBarSet(seriesName());
     QStringList names;
     double top = 0;
-    for (const salesreports::MonthAmount& m : months) {
+    for (const trade::salesreports::MonthAmount& m : months) {
         *set << m.AYTUTARI.toDouble();
         names << m.AY;
         top = std::max(top, m.AYTUTARI.toDouble());
@@ -75,7 +75,7 @@ void MonthlyChart::setMonths(const QVector<salesreports::MonthAmount>& months)
     pieChart->removeAllSeries();
     auto* pie = new QPieSeries;
     pie->setName(seriesName());
-    for (const salesreports::MonthAmount& m : months) {
+    for (const trade::salesreports::MonthAmount& m : months) {
         // A month without amount keeps its place in the legend at 0.
         QPieSlice* slice = pie->append(m.AY, std::max(0.0, m.AYTUTARI.toDouble()));
         slice->setLabel(m.AY + QStringLiteral(" ") +

@@ -18,8 +18,8 @@ public:
     void setTitle(const QString& title);
     QString title() const;
     // Twelve months, January first; a month without amount shows as 0.
-    void setMonths(const QVector<salesreports::MonthAmount>& months);
-    const QVector<salesreports::MonthAmount>& months() const { return months_; }
+    void setMonths(const QVector<trade::salesreports::MonthAmount>& months);
+    const QVector<trade::salesreports::MonthAmount>& months() const { return months_; }
     // Both charts as they are drawn, at their current size.
     QImage image();
 
@@ -28,5 +28,5 @@ public:
 private:
     QChartView* columns_ = nullptr;
     QChartView* pie_ = nullptr;
-    QVector<salesreports::MonthAmount> months_;
+    QVector<trade::salesreports::MonthAmount> months_;
 };

@@ -14,21 +14,21 @@ Decimal balanceAfterOrder(const Decimal& orderTotal, qint64 balanceCents)
     return orderTotal - Decimal::fromHundredths(balanceCents);
 }
 
-bool build(Report& report, Transaction& tr, const OrderEditor& editor, QString* error)
+bool build(Report& report, Transaction& tr, const trade::OrderEditor& editor, QString* error)
 {
     if (!report.load(programFolder(), QStringLiteral(".\\FRF\\siparis.frf"))) {
         if (error)
             *error = report.error();
         return false;
     }
-    const OrderHeader& h = editor.header();
-    const OrderTotals t = editor.totals();
+    const trade::OrderHeader& h = editor.header();
+    const trade::OrderTotals t = editor.totals();
     const QDate day = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
     const qint64 balance =
         h.CARIREFNO > 0 ? finance::CariStatement(tr).balance(h.CARIREFNO, QDate(day.year(), 12, 31),
                                                              baseCurrency(tr))
                         : 0;
-    const LineAccount* account = editor.lookups().account(h.CARIREFNO);
+    const trade::LineAccount* account = editor.lookups().account(h.CARIREFNO);
     ReportData& d = report.data();
     // The template formats binary numbers; the figures are exact to their last decimal.
     d.setVariable(QStringLiteral("ALTTOP"), t.araToplam.toVariant());
@@ -37,7 +37,7 @@ bool build(Report& report, Transaction& tr, const OrderEditor& editor, QString* 
     d.setVariable(QStringLiteral("Kdv"), t.kdv.toVariant());
     d.setVariable(QStringLiteral("Toplam"), t.toplam.toVariant());
     d.setVariable(QStringLiteral("sonbakiye"), balanceAfterOrder(t.toplam, balance).toVariant());
-    d.setVariable(QStringLiteral("Baslik"), h.TIP == order::kPurchase
+    d.setVariable(QStringLiteral("Baslik"), h.TIP == trade::order::kPurchase
                                                 ? QStringLiteral("SATINALMA SİPARİŞİ")
                                                 : QStringLiteral("SATIŞ SİPARİŞİ"));
     d.setVariable(QStringLiteral("Cari"), account ? account->UNVANI : QString());
@@ -50,7 +50,7 @@ bool build(Report& report, Transaction& tr, const OrderEditor& editor, QString* 
                          QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
                          QStringLiteral("BFIYAT"), QStringLiteral("KDVORAN"),
                          QStringLiteral("TUTAR"), QStringLiteral("ORANTEXT")});
-    for (const OrderGridLine& l : editor.lines())
+    for (const trade::OrderGridLine& l : editor.lines())
         if (l.line.STOKREFNO > 0)
             lines.appendRow({l.BARKOD, l.STOKADI, l.line.MIKTAR.toDouble(), l.BIRIM,
                              l.line.BFIYAT.toDouble(), l.line.KDVORAN.toDouble(),

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+namespace trade {
 class OrderEditor;
+}
 class Report;
 class Transaction;
 
@@ -15,5 +17,5 @@ namespace OrderPrint {
 // ledger's signed closing balance in hundredths (credit minus debit).
 Decimal balanceAfterOrder(const Decimal& orderTotal, qint64 balanceCents);
 // Loads the template and fills it; false with error set when the template cannot be read.
-bool build(Report& report, Transaction& tr, const OrderEditor& editor, QString* error);
+bool build(Report& report, Transaction& tr, const trade::OrderEditor& editor, QString* error);
 } // namespace OrderPrint

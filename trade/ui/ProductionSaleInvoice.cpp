@@ -36,7 +36,7 @@ void registerProductionSaleInvoice()
             invoice->prepare();
             invoice->setDepot(request.depotRefNo);
             invoice->setSourceDocument(request.docRefNo);
-            DocumentLines& lines = invoice->lines();
+            trade::DocumentLines& lines = invoice->lines();
             // The window's trailing empty line goes; one line per product follows.
             for (int r = lines.table()->recordCount() - 1; r >= 0; --r)
                 lines.discardEmptyLine(r);

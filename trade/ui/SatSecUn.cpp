@@ -77,8 +77,8 @@ void TSatSecFrm::load()
 {
     loaded_ = true;
     try {
-        candidates_ = OrderClosing::candidates(tr_, options_.cariRefNo, options_.stockRefNo,
-                                               options_.orderDate, options_.orderType);
+        candidates_ = trade::OrderClosing::candidates(tr_, options_.cariRefNo, options_.stockRefNo,
+                                                      options_.orderDate, options_.orderType);
     } catch (const DbError& e) {
         showError(e);
         candidates_.clear();
@@ -86,7 +86,7 @@ void TSatSecFrm::load()
     const QSignalBlocker block(grid_);
     grid_->setRowCount(candidates_.size());
     for (int i = 0; i < candidates_.size(); ++i) {
-        const ClosingCandidate& c = candidates_[i];
+        const trade::ClosingCandidate& c = candidates_[i];
         const QStringList cells{c.EVRAKTARIHI.toString(QStringLiteral("dd.MM.yyyy")),
                                 c.EVRAKSERI,
                                 QString::number(c.EVRAKNO, 'f', 0),
@@ -109,7 +109,7 @@ void TSatSecFrm::select(int row)
         amount_->setEnabled(false);
         return;
     }
-    const ClosingCandidate& c = candidates_[current_];
+    const trade::ClosingCandidate& c = candidates_[current_];
     amount_->setEnabled(true);
     total_->setText(qty(c.MIKTAR));
     used_->setText(qty(c.used()));
@@ -137,15 +137,16 @@ bool TSatSecFrm::transfer()
     // Nothing to close, and never a negative closing that would reopen the document line.
     if (current_ < 0 || !(amount > Decimal()))
         return false;
-    const ClosingCandidate& c = candidates_[current_];
+    const trade::ClosingCandidate& c = candidates_[current_];
     if (const auto refusal =
-            OrderClosing::transferRefusal(amount, c.available, options_.remainder)) {
+            trade::OrderClosing::transferRefusal(amount, c.available, options_.remainder)) {
         core::showRefusal(*refusal);
         return false;
     }
     if (!runSave(
             [&] {
-                OrderClosing::addClosing(tr_, options_.orderRefNo, options_.stockRefNo, c, amount);
+                trade::OrderClosing::addClosing(tr_, options_.orderRefNo, options_.stockRefNo, c,
+                                                amount);
             },
             DoneMessage::Skip))
         return false;

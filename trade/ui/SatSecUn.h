@@ -30,7 +30,7 @@ public:
 
     // Reads the candidates (also on show).
     void load();
-    const QList<ClosingCandidate>& candidates() const { return candidates_; }
+    const QList<trade::ClosingCandidate>& candidates() const { return candidates_; }
     void select(int row);
     void setAmount(const Decimal& amount);
     // "&Aktar": true when a closing row was written (the window closes).
@@ -48,7 +48,7 @@ private:
     const Options options_;
     bool loaded_ = false;
     int current_ = -1;
-    QList<ClosingCandidate> candidates_;
+    QList<trade::ClosingCandidate> candidates_;
     QTableWidget* grid_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* used_ = nullptr;

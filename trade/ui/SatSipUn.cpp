@@ -52,6 +52,15 @@
 
 using finance::CariMemo;
 namespace CrmStore = finance::CrmStore;
+namespace order = trade::order;
+using trade::IrsFatDocument;
+using trade::LineAccount;
+using trade::LineDepot;
+using trade::LineStock;
+using trade::OrderEditor;
+using trade::OrderGridLine;
+using trade::OrderHeader;
+using trade::OrderTotals;
 
 namespace {
 

@@ -51,7 +51,7 @@ public:
     // The first-showing steps (texts of the order type, optional columns, a new order); run
     // once, also by show.
     void prepare();
-    OrderEditor& editor() { return *editor_; }
+    trade::OrderEditor& editor() { return *editor_; }
 
     void newOrder();
     void openOrder(int refNo);
@@ -104,7 +104,7 @@ private:
 
     Transaction& tr_;
     const int orderType_;
-    std::unique_ptr<OrderEditor> editor_;
+    std::unique_ptr<trade::OrderEditor> editor_;
     bool prepared_ = false;
     bool filling_ = false;
     QLabel* title_ = nullptr;

@@ -36,7 +36,7 @@
 
 namespace {
 
-using salesreports::Side;
+using trade::salesreports::Side;
 
 QString dateText(const QDate& d)
 {
@@ -291,10 +291,10 @@ void TTradeRapFrm::reloadInvoices()
 {
     if (!start_->date().isValid() || !end_->date().isValid())
         return;
-    QList<salesreports::InvoiceRow> rows;
+    QList<trade::salesreports::InvoiceRow> rows;
     try {
         WaitCursor wait;
-        rows = salesreports::periodInvoices(tr_, side_, start_->date(), end_->date());
+        rows = trade::salesreports::periodInvoices(tr_, side_, start_->date(), end_->date());
     } catch (const DbError& e) {
         invoices_->emptyTable();
         showError(e);
@@ -302,7 +302,7 @@ void TTradeRapFrm::reloadInvoices()
     }
     QVector<QVariantList> values;
     values.reserve(rows.size());
-    for (const salesreports::InvoiceRow& r : rows)
+    for (const trade::salesreports::InvoiceRow& r : rows)
         values.append({r.EVRAKTIPI, r.TARIHI, r.CARI, r.EVRAKSERI, r.EVRAKNO, r.TUTAR.toVariant(),
                        r.KDV.toVariant(), r.GENELTOPLAM.toVariant(),
                        r.SANOKREFNO > 0 ? QVariant(salesPointName(r.SANOKREFNO)) : QVariant(), 1,
@@ -342,13 +342,14 @@ void TTradeRapFrm::rebuildMonths()
 {
     try {
         WaitCursor wait;
-        months_ = salesreports::monthlyDistribution(tr_, side_, year_->value());
+        months_ = trade::salesreports::monthlyDistribution(tr_, side_, year_->value());
     } catch (const DbError& e) {
         months_.clear();
         showError(e);
     }
     chart_->setMonths(months_);
-    yearTotal_->setText(formatNumber(salesreports::yearTotal(months_), QStringLiteral(",0.00")));
+    yearTotal_->setText(
+        formatNumber(trade::salesreports::yearTotal(months_), QStringLiteral(",0.00")));
 }
 
 QString TTradeRapFrm::yearTotalText() const
@@ -372,10 +373,10 @@ bool TTradeRapFrm::buildChartReport(Report& report, QString* error) const
     }
     report.data().setVariable(QStringLiteral("Baslik"), chartPrintTitle());
     report.data().setVariable(QStringLiteral("Toplam"),
-                              salesreports::yearTotal(months_).toDouble());
+                              trade::salesreports::yearTotal(months_).toDouble());
     ReportDataset tmp({QStringLiteral("AY"), QStringLiteral("AYTUTARI")});
     QVector<QPair<QString, double>> series;
-    for (const salesreports::MonthAmount& m : months_) {
+    for (const trade::salesreports::MonthAmount& m : months_) {
         tmp.appendRow({m.AY, m.AYTUTARI.toDouble()});
         series.append({m.AY, m.AYTUTARI.toDouble()});
     }
@@ -555,21 +556,21 @@ void TSatisRapFrm::calculateProfit()
         !profitEnd_->date().isValid())
         return;
     calculating_ = true;
-    SalesProfitRequest request;
+    trade::SalesProfitRequest request;
     request.start = profitStart_->date();
     request.end = profitEnd_->date();
     request.method = method();
     request.baseCurrency = CurrencyRefNo;
     request.currency = currency();
-    SalesProfitHooks hooks;
+    trade::SalesProfitHooks hooks;
     hooks.warn = [](const QString& text, const QString& caption) { ShowMsgBox(text, caption); };
     // The window repaints between invoices but takes no input until the run ends.
     hooks.afterInvoice = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    QList<SalesProfitRow> rows;
+    QList<trade::SalesProfitRow> rows;
     bool failed = false;
     try {
         WaitCursor wait;
-        rows = computeSalesProfit(tr_, request, hooks);
+        rows = trade::computeSalesProfit(tr_, request, hooks);
     } catch (const DbError& e) {
         failed = true;
         showError(e);
@@ -577,7 +578,7 @@ void TSatisRapFrm::calculateProfit()
     // The whole result goes into KarTmp in one load: the grid is not redrawn row by row.
     QVector<QVariantList> values;
     values.reserve(rows.size());
-    for (const SalesProfitRow& r : rows)
+    for (const trade::SalesProfitRow& r : rows)
         values.append({r.TARIH, r.FATSERI, r.FATNO, r.CARI, r.TUTAR.toVariant(),
                        r.MALIYET.toVariant(), r.KAZANC.toVariant()});
     karTmp_->emptyTable();
@@ -622,10 +623,10 @@ void registerSalesReportWindows()
     });
     // The income statement takes its sales figures from the same calculation.
     finance::setSalesProfitCalculator([](Transaction& tr, const finance::SalesProfitQuery& query) {
-        SalesProfitHooks hooks;
+        trade::SalesProfitHooks hooks;
         hooks.warn = [](const QString& text, const QString& caption) { ShowMsgBox(text, caption); };
-        const SalesProfitTotals t =
-            salesProfitFigures(tr, query.from, query.to, query.method, hooks);
+        const trade::SalesProfitTotals t =
+            trade::salesProfitFigures(tr, query.from, query.to, query.method, hooks);
         return finance::SalesProfitSums{t.amount, t.cost, t.profit};
     });
 }

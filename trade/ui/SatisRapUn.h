@@ -28,7 +28,7 @@ class TTradeRapFrm : public QDialog
 public:
     enum Page { PeriodPage = 0, MonthlyPage = 1, ProfitPage = 2 };
 
-    salesreports::Side side() const { return side_; }
+    trade::salesreports::Side side() const { return side_; }
     void showPage(int page);
     int currentPage() const;
 
@@ -46,7 +46,7 @@ public:
     void setYear(int year);
     int year() const;
     void rebuildMonths();
-    const QVector<salesreports::MonthAmount>& months() const { return months_; }
+    const QVector<trade::salesreports::MonthAmount>& months() const { return months_; }
     MonthlyChart* chart() const { return chart_; }
     QString yearTotalText() const;
     QString chartPrintTitle() const;
@@ -55,7 +55,7 @@ public:
     void printChart();
 
 protected:
-    TTradeRapFrm(Transaction& tr, salesreports::Side side, QWidget* parent);
+    TTradeRapFrm(Transaction& tr, trade::salesreports::Side side, QWidget* parent);
     void showEvent(QShowEvent* event) override;
     // A page became the current one (also the first page when the window is shown).
     virtual void pageShown(int page);
@@ -68,7 +68,7 @@ private:
     QWidget* buildMonthlyPage();
     QString salesPointName(int refNo) const;
 
-    salesreports::Side side_;
+    trade::salesreports::Side side_;
     EnterDateEdit* start_ = nullptr;
     EnterDateEdit* end_ = nullptr;
     MemTable* invoices_ = nullptr;
@@ -77,7 +77,7 @@ private:
     EnterSpinBox* year_ = nullptr;
     MonthlyChart* chart_ = nullptr;
     QLabel* yearTotal_ = nullptr;
-    QVector<salesreports::MonthAmount> months_;
+    QVector<trade::salesreports::MonthAmount> months_;
     QHash<int, QString> salesPoints_;
 };
 

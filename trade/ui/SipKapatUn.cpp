@@ -109,7 +109,7 @@ void TSipKapatFrm::load()
     if (orderRefNo_ <= 0)
         return;
     try {
-        const auto rows = OrderClosing::heading(tr_, orderRefNo_);
+        const auto rows = trade::OrderClosing::heading(tr_, orderRefNo_);
         if (!rows.isEmpty()) {
             const QVariantMap& r = rows.first();
             order_->setText(QStringLiteral("Seçilen Sipariş Seri -Sıra No: ") +
@@ -122,7 +122,7 @@ void TSipKapatFrm::load()
             date_ = r.value(QStringLiteral("TARIH")).toDate();
         }
         const int stock = line_ >= 0 && line_ < lines_.size() ? lines_[line_].STOKREFNO : 0;
-        lines_ = OrderClosing::stockLines(tr_, orderRefNo_);
+        lines_ = trade::OrderClosing::stockLines(tr_, orderRefNo_);
         line_ = lines_.isEmpty() ? -1 : 0;
         for (int i = 0; i < lines_.size(); ++i)
             if (lines_[i].STOKREFNO == stock)
@@ -138,7 +138,7 @@ void TSipKapatFrm::showLines()
     const QSignalBlocker block(linesGrid_);
     linesGrid_->setRowCount(lines_.size());
     for (int i = 0; i < lines_.size(); ++i) {
-        const OrderStockLine& l = lines_[i];
+        const trade::OrderStockLine& l = lines_[i];
         const QStringList cells{l.STOKADI, qty(l.SIPMIKTAR), qty(l.KAPMIKTAR), qty(l.BAKIYE())};
         for (int c = 0; c < cells.size(); ++c)
             linesGrid_->setItem(i, c, new QTableWidgetItem(cells[c]));
@@ -154,7 +154,7 @@ void TSipKapatFrm::selectLine(int row)
     closings_.clear();
     if (line_ >= 0) {
         try {
-            closings_ = OrderClosing::closingRows(tr_, orderRefNo_, lines_[line_].STOKREFNO);
+            closings_ = trade::OrderClosing::closingRows(tr_, orderRefNo_, lines_[line_].STOKREFNO);
         } catch (const DbError& e) {
             showError(e);
         }
@@ -166,7 +166,7 @@ void TSipKapatFrm::showClosings()
 {
     closingGrid_->setRowCount(closings_.size());
     for (int i = 0; i < closings_.size(); ++i) {
-        const ClosingRow& c = closings_[i];
+        const trade::ClosingRow& c = closings_[i];
         const QStringList cells{c.EVRTARIH.toString(QStringLiteral("dd.MM.yyyy")), c.EVRSERI,
                                 QString::number(c.EVRNO, 'f', 0), c.ACK, qty(c.MIKTAR)};
         for (int col = 0; col < cells.size(); ++col)
@@ -201,7 +201,7 @@ void TSipKapatFrm::deleteClosing(int closingRow)
                    QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
                    MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
         return;
-    if (!runDelete([&] { OrderClosing::removeClosing(tr_, closings_[closingRow].REFNO); },
+    if (!runDelete([&] { trade::OrderClosing::removeClosing(tr_, closings_[closingRow].REFNO); },
                    DoneMessage::Skip))
         return;
     load();

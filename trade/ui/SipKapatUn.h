@@ -20,8 +20,8 @@ public:
 
     // Reads the order and its stocks (also on show); keeps the selected stock.
     void load();
-    const QList<OrderStockLine>& stockLines() const { return lines_; }
-    const QList<ClosingRow>& closings() const { return closings_; }
+    const QList<trade::OrderStockLine>& stockLines() const { return lines_; }
+    const QList<trade::ClosingRow>& closings() const { return closings_; }
     void selectLine(int row);
     int selectedLine() const { return line_; }
     // "Siparişi Kapatan Satışı Seç" (F5): opens the candidate window for the selected stock
@@ -43,8 +43,8 @@ private:
     int type_ = 0;
     QDate date_;
     int line_ = -1;
-    QList<OrderStockLine> lines_;
-    QList<ClosingRow> closings_;
+    QList<trade::OrderStockLine> lines_;
+    QList<trade::ClosingRow> closings_;
     QLabel* order_ = nullptr;
     QLabel* account_ = nullptr;
     QTableWidget* linesGrid_ = nullptr;

@@ -119,16 +119,16 @@ void TSipTakipFrm::setChoice(int orderType)
 void TSipTakipFrm::refresh()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QList<TrackingRow> rows;
+    QList<trade::TrackingRow> rows;
     try {
-        rows = OrderClosing::tracking(tr_, date_->date());
+        rows = trade::OrderClosing::tracking(tr_, date_->date());
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         showError(e);
         return;
     }
     QVector<QVariantList> values;
-    for (const TrackingRow& r : rows)
+    for (const trade::TrackingRow& r : rows)
         values.append({r.UNVANI, r.EVRAKSERI, r.EVRAKNO, r.TARIH, r.STOKADI, r.BFIYAT.toVariant(),
                        r.MIKTAR.toVariant(), r.KAPANAN.toVariant(), r.KALAN().toVariant(),
                        r.KALTUT().toVariant(), r.TIP});

@@ -87,15 +87,15 @@ void TSiparisListFrm::refresh()
     if (!from_->date().isValid() || !to_->date().isValid())
         return;
     try {
-        rows_ = OrderStore::list(tr_, orderType_, from_->date(), to_->date(),
-                                 account_->currentData().toInt(), session().SalesPointRefNo);
+        rows_ = trade::OrderStore::list(tr_, orderType_, from_->date(), to_->date(),
+                                        account_->currentData().toInt(), session().SalesPointRefNo);
     } catch (const DbError& e) {
         showError(e);
         rows_.clear();
     }
     grid_->setRowCount(rows_.size());
     for (int i = 0; i < rows_.size(); ++i) {
-        const OrderListRow& r = rows_[i];
+        const trade::OrderListRow& r = rows_[i];
         const QStringList cells{r.TARIH.toString(QStringLiteral("dd.MM.yyyy")), r.UNVANI,
                                 r.EVRAKSERI, QString::number(r.EVRAKNO, 'f', 0),
                                 r.ONAY == 1 ? QStringLiteral("Onaylı") : QString()};

@@ -24,7 +24,7 @@ public:
     void setAccount(int cariRefNo);
     // Reads the orders again for the dates and the customer.
     void refresh();
-    const QList<OrderListRow>& rows() const { return rows_; }
+    const QList<trade::OrderListRow>& rows() const { return rows_; }
     QTableWidget* grid() const { return grid_; }
     void pick(int row);
 
@@ -40,5 +40,5 @@ private:
     QDateEdit* to_ = nullptr;
     QComboBox* account_ = nullptr;
     QTableWidget* grid_ = nullptr;
-    QList<OrderListRow> rows_;
+    QList<trade::OrderListRow> rows_;
 };

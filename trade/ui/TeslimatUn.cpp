@@ -210,7 +210,7 @@ TTeslimatFrm::TTeslimatFrm(Transaction& tr, QWidget* parent)
             DeliveredTmp.valueAt(row, DeliveredTmp.fieldIndex(QStringLiteral("ACK"))).toString();
         if (!allowSaveRecord(true))
             return;
-        runSave([&] { Deliveries::setNote(tr_, refNo, note); }, DoneMessage::Skip);
+        runSave([&] { trade::Deliveries::setNote(tr_, refNo, note); }, DoneMessage::Skip);
     });
     resize(1100, 640);
 }
@@ -224,15 +224,15 @@ void TTeslimatFrm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void TTeslimatFrm::fillMissing(MemTable& table, const QList<MissingDelivery>& rows)
+void TTeslimatFrm::fillMissing(MemTable& table, const QList<trade::MissingDelivery>& rows)
 {
     const QDate work = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
     QVector<QVariantList> values;
-    for (const MissingDelivery& m : rows) {
+    for (const trade::MissingDelivery& m : rows) {
         const Decimal onHand = onHand_.value(m.STKREFNO);
         values.append({dateValue(m.ETARIHI), m.ESERI, m.EVRAKNO, m.UNVANI, m.STOKADI,
                        m.SATMIK.toVariant(), m.EKSIK.toVariant(), onHand.toVariant(),
-                       Deliveries::daysSince(m.ETARIHI, work), m.EKSIK <= onHand ? 1 : 0});
+                       trade::Deliveries::daysSince(m.ETARIHI, work), m.EKSIK <= onHand ? 1 : 0});
     }
     table.emptyTable();
     table.appendRows(values);
@@ -242,7 +242,7 @@ void TTeslimatFrm::fillDelivered()
 {
     filling_ = true;
     QVector<QVariantList> values;
-    for (const Delivery& d : delivered_)
+    for (const trade::Delivery& d : delivered_)
         values.append(
             {dateValue(d.TARIH), d.UNVANI, d.STOKADI, d.TESMIKTAR.toVariant(), d.ACK, d.REFNO});
     DeliveredTmp.emptyTable();
@@ -262,10 +262,10 @@ void TTeslimatFrm::refresh()
     const CompanySettingsRecord& cs = session().CompanySettings;
     const QDate work = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
     try {
-        onHand_ = Deliveries::onHand(tr_, cs.DEFDEPO, work);
-        missing_ = Deliveries::missing(tr_);
-        carried_ = Deliveries::carriedOver(tr_);
-        delivered_ = Deliveries::delivered(tr_);
+        onHand_ = trade::Deliveries::onHand(tr_, cs.DEFDEPO, work);
+        missing_ = trade::Deliveries::missing(tr_);
+        carried_ = trade::Deliveries::carriedOver(tr_);
+        delivered_ = trade::Deliveries::delivered(tr_);
     } catch (const DbError& e) {
         showError(e);
         return;
@@ -282,9 +282,9 @@ bool TTeslimatFrm::isCoverable(int tab, int row) const
            t.valueAt(row, t.fieldIndex(QStringLiteral("YESIL"))).toInt() == 1;
 }
 
-MissingDelivery TTeslimatFrm::missingAt(int tab, int row) const
+trade::MissingDelivery TTeslimatFrm::missingAt(int tab, int row) const
 {
-    const QList<MissingDelivery>& rows = tab == kCarried ? carried_ : missing_;
+    const QList<trade::MissingDelivery>& rows = tab == kCarried ? carried_ : missing_;
     return rows.value(row);
 }
 
@@ -341,13 +341,13 @@ void TTeslimatFrm::saveEntry()
     // The typed quantity is read exactly from its text.
     const auto quantity = parseTypedDecimal(quantity_->text(), NumberRule::decimal());
     const Decimal q = quantity.value_or(Decimal());
-    if (const auto refusal = Deliveries::quantityRefusal(entryLine_, q)) {
+    if (const auto refusal = trade::Deliveries::quantityRefusal(entryLine_, q)) {
         core::showRefusal(*refusal);
         return;
     }
     if (!runSave([&] {
             try {
-                Deliveries::deliver(tr_, entryLine_, date_->date(), q, note_->text());
+                trade::Deliveries::deliver(tr_, entryLine_, date_->date(), q, note_->text());
             } catch (const core::RefusalError& e) {
                 core::showRefusal(e.refusal());
                 refresh();
@@ -375,7 +375,7 @@ void TTeslimatFrm::cancelDelivery()
         return;
     const int refNo =
         DeliveredTmp.valueAt(row, DeliveredTmp.fieldIndex(QStringLiteral("REFNO"))).toInt();
-    if (!runCancel([&] { Deliveries::cancel(tr_, refNo); }, DoneMessage::Skip))
+    if (!runCancel([&] { trade::Deliveries::cancel(tr_, refNo); }, DoneMessage::Skip))
         return;
     ShowMsgBox(QStringLiteral("TESLİMAT İPTALİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
     refresh();

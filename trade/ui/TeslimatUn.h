@@ -53,9 +53,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fillMissing(MemTable& table, const QList<MissingDelivery>& rows);
+    void fillMissing(MemTable& table, const QList<trade::MissingDelivery>& rows);
     void fillDelivered();
-    MissingDelivery missingAt(int tab, int row) const;
+    trade::MissingDelivery missingAt(int tab, int row) const;
     // While the entry group is shown the focus stays inside it: leaving it for another field of
     // the window brings the focus back to the group's last focused field.
     void focusMoved(QWidget* from, QWidget* to);
@@ -64,9 +64,9 @@ private:
     MemTable MissingTmp;
     MemTable DeliveredTmp;
     MemTable CarriedTmp;
-    QList<MissingDelivery> missing_;
-    QList<MissingDelivery> carried_;
-    QList<Delivery> delivered_;
+    QList<trade::MissingDelivery> missing_;
+    QList<trade::MissingDelivery> carried_;
+    QList<trade::Delivery> delivered_;
     QHash<int, Decimal> onHand_;
     QTabWidget* tabs_ = nullptr;
     DataGrid* grids_[3] = {nullptr, nullptr, nullptr};
@@ -78,7 +78,7 @@ private:
     QLineEdit* note_ = nullptr;
     QPointer<QWidget> entryFocus_; // the entry group's last focused field
     int entryTab_ = -1;
-    MissingDelivery entryLine_;
+    trade::MissingDelivery entryLine_;
     bool shownOnce_ = false;
     bool filling_ = false;
 };

@@ -89,8 +89,9 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
     auto typed = [](const QLineEdit* e) {
         return parseTypedDecimal(e->text()).value_or(Decimal());
     };
-    connect(CurrencyEdit5, &QLineEdit::editingFinished, this,
-            [this] { emit percentEdited(typedPercent5(CurrencyEdit5->text()).value_or(0)); });
+    connect(CurrencyEdit5, &QLineEdit::editingFinished, this, [this] {
+        emit percentEdited(trade::typedPercent5(CurrencyEdit5->text()).value_or(0));
+    });
     connect(CurrencyEdit2, &QLineEdit::editingFinished, this,
             [this, typed] { emit amountEdited(typed(CurrencyEdit2)); });
     connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this, [this] {
@@ -99,7 +100,7 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
     });
 }
 
-void TotalsBar::showTotals(const DocumentTotals& totals)
+void TotalsBar::showTotals(const trade::DocumentTotals& totals)
 {
     CurrencyEdit1->setText(shown(totals.subtotal(), 2));
     CurrencyEdit5->setText(shown(Rate(totals.discountPercent()), 5));

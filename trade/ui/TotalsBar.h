@@ -7,7 +7,9 @@
 
 #include <QWidget>
 
+namespace trade {
 class DocumentTotals;
+}
 class QLineEdit;
 
 class TotalsBar : public QWidget
@@ -16,7 +18,7 @@ class TotalsBar : public QWidget
 public:
     explicit TotalsBar(QWidget* parent = nullptr);
 
-    void showTotals(const DocumentTotals& totals);
+    void showTotals(const trade::DocumentTotals& totals);
     void setQuickSale(bool quickSale);
     void setCurrencyVisible(bool visible);
     void setCurrencyName(const QString& abbreviation);

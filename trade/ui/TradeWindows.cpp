@@ -17,7 +17,7 @@ TIrsFatFrm* storedDocumentWindow(const MainCommand& c)
 {
     if (!dm)
         return nullptr;
-    const auto header = IrsFatStore::load(dm->KondTR, c.variant);
+    const auto header = trade::IrsFatStore::load(dm->KondTR, c.variant);
     if (!header)
         return nullptr;
     const QString kind = c.docKind.isEmpty() ? header->TIPI : c.docKind;

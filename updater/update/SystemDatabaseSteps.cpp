@@ -30,7 +30,7 @@ AdminOutcome ensureAdminUser(Transaction& tr, const QString& programFolder)
 void refillRightsObjectsWhole(Transaction& tr)
 {
     TransactionScope scope(tr);
-    refillRightsObjects(tr);
+    core::refillRightsObjects(tr);
     scope.commit();
 }
 

@@ -112,13 +112,13 @@ void saveWarehouseEntry(Transaction& tr, int depot, int stock)
 
 void saveConsignment(Transaction& tr, const QString& tipi, int depot, int stock)
 {
-    ConsignmentSlip slip;
+    trade::ConsignmentSlip slip;
     slip.TARIH = kNewDay;
     slip.EVRSERI = QStringLiteral("K");
     slip.EVRNO = 2;
     slip.TIPI = tipi;
     (tipi == QStringLiteral("Ç") ? slip.KAYNAKDEPO : slip.HEDEFDEPO) = depot;
-    Consignment::save(tr, slip, {{stock, Decimal(1)}});
+    trade::Consignment::save(tr, slip, {{stock, Decimal(1)}});
 }
 
 class CarriedNumberRefused : public YearEndNumberClaimsTest,

@@ -514,7 +514,7 @@ TEST_F(UserWindows, TheNextLoginsMenuFollowsTheRightsEditor)
     auto selectNumber = [](THakFrm& w, int number) {
         QTreeWidgetItemIterator it(w.NesneTree);
         for (; *it; ++it) {
-            if (rightsNumberOfText((*it)->text(0)) == number)
+            if (core::rightsNumberOfText((*it)->text(0)) == number)
                 w.NesneTree->setCurrentItem(*it);
         }
     };

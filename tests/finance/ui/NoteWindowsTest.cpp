@@ -62,8 +62,9 @@ TEST(NoteAmountWords, WholeAndKurusAsThePrintedNoteWritesThem)
     for (const auto& c : cases) {
         const finance::NoteAmountWords w =
             finance::noteAmountWords(*Decimal::fromCText(QString::fromLatin1(c.amount)));
-        EXPECT_EQ(w.lira, wholeAmountToWords(c.lira)) << c.amount;
-        EXPECT_EQ(w.kurus, c.kurus == 0 ? QStringLiteral("SIFIR") : wholeAmountToWords(c.kurus))
+        EXPECT_EQ(w.lira, core::wholeAmountToWords(c.lira)) << c.amount;
+        EXPECT_EQ(w.kurus,
+                  c.kurus == 0 ? QStringLiteral("SIFIR") : core::wholeAmountToWords(c.kurus))
             << c.amount;
     }
     EXPECT_EQ(finance::noteAmountWords(*Decimal::fromCText(QStringLiteral("1250.75"))).kurus,
@@ -85,8 +86,8 @@ TEST(NoteAmountWords, KurusAgreeWithTheExactFractionOverGeneratedAmounts)
                         ? 1
                         : exact::roundHalfUp(fraction, 2);
         const finance::NoteAmountWords w = finance::noteAmountWords(amount);
-        ASSERT_EQ(w.lira, wholeAmountToWords(units / 10000)) << units;
-        ASSERT_EQ(w.kurus, kurus == 0 ? QStringLiteral("SIFIR") : wholeAmountToWords(kurus))
+        ASSERT_EQ(w.lira, core::wholeAmountToWords(units / 10000)) << units;
+        ASSERT_EQ(w.kurus, kurus == 0 ? QStringLiteral("SIFIR") : core::wholeAmountToWords(kurus))
             << units;
     }
 }
@@ -241,10 +242,10 @@ TEST_F(NoteWindowsTest, PrintedNoteCarriesTheAmountInWordsAndExportsToPdf)
     const ReportPages pages = report.layout(Day);
     ASSERT_FALSE(pages.isEmpty());
     const QStringList text = pages.first().texts();
-    EXPECT_TRUE(text.contains(QStringLiteral("Yalnız : ") + AmountToWords(1250) +
+    EXPECT_TRUE(text.contains(QStringLiteral("Yalnız : ") + core::AmountToWords(1250) +
                               QStringLiteral(" TL YETMİŞBEŞ KR")))
         << text.join('\n').toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Yalnız : ") + AmountToWords(300) +
+    EXPECT_TRUE(text.contains(QStringLiteral("Yalnız : ") + core::AmountToWords(300) +
                               QStringLiteral(" TL SIFIR KR")));
     EXPECT_TRUE(text.contains(QStringLiteral("Borçlu : MÜŞTERİ")));
     EXPECT_EQ(w->editor().lines()[0].data.TUTAR, fin::dec("1250.75")); // print fields only
@@ -266,10 +267,10 @@ TEST_F(NoteWindowsTest, PrintedNoteCarriesTheAmountInWordsAndExportsToPdf)
         FAIL() << "pdftotext did not finish";
     }
     const QString pdfText = QString::fromUtf8(extract.readAllStandardOutput()).simplified();
-    EXPECT_TRUE(pdfText.contains(QStringLiteral("Yalnız : ") + AmountToWords(1250) +
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Yalnız : ") + core::AmountToWords(1250) +
                                  QStringLiteral(" TL YETMİŞBEŞ KR")))
         << pdfText.toStdString();
-    EXPECT_TRUE(pdfText.contains(AmountToWords(300) + QStringLiteral(" TL SIFIR KR")));
+    EXPECT_TRUE(pdfText.contains(core::AmountToWords(300) + QStringLiteral(" TL SIFIR KR")));
 
     const QStringList lines = bordereau.layout(Day).first().texts();
     EXPECT_TRUE(lines.contains(QStringLiteral("Senet Giriş Bordrosu")));

@@ -74,8 +74,9 @@ protected:
     QStringList kindsListed(const QString& windowKind, int account = 0, int salesPoint = 0)
     {
         QStringList kinds;
-        for (const DocumentListRow& r : listDocuments(db.tr(), trade::docKindOf(windowKind).value(),
-                                                      kDay.addDays(-1), kDay, account, salesPoint))
+        for (const trade::DocumentListRow& r :
+             trade::listDocuments(db.tr(), trade::docKindOf(windowKind).value(), kDay.addDays(-1),
+                                  kDay, account, salesPoint))
             kinds << r.TIPI;
         return kinds;
     }
@@ -92,7 +93,8 @@ TEST_P(KindPatternTest, ListsTheKindsOfTheWindowInNumberOrder)
 {
     const KindCase& c = GetParam();
     EXPECT_EQ(kindsListed(c.windowKind), c.listed);
-    EXPECT_EQ(documentListKind(trade::docKindOf(c.windowKind).value())->hiddenColumns, c.hidden);
+    EXPECT_EQ(trade::documentListKind(trade::docKindOf(c.windowKind).value())->hiddenColumns,
+              c.hidden);
 }
 
 const QStringList kInvoiceColumns{QStringLiteral("Fat.Tarihi"), QStringLiteral("Fat.Seri"),
@@ -140,7 +142,8 @@ TEST_F(DocumentListTest, ClerkAtAPointOfSaleSeesOnlyThatPointsDocuments)
 {
     const int mine = document(stockkind::satisFaturasi(), customer, 30, 4);
     document(stockkind::satisFaturasi(), customer, 31, 5);
-    const auto rows = listDocuments(db.tr(), trade::DocKind::SatisFaturasi, kDay, kDay, 0, 4);
+    const auto rows =
+        trade::listDocuments(db.tr(), trade::DocKind::SatisFaturasi, kDay, kDay, 0, 4);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].REFNO, mine);
 

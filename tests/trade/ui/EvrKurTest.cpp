@@ -21,15 +21,17 @@ TEST(EvrakKuru, InvoiceRateComesFromTheDocumentThenTheDay)
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
     trade_build::dayRate(tr, kDay, usd, 30);
-    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::nullopt); // no rows at all
+    EXPECT_EQ(trade::EvrakKuru::invoiceRate(tr, 7, usd, kDay),
+              std::nullopt); // no rows at all
 
-    EvrakKuru::storeInvoiceRate(tr, 7, eur, D("33"));
-    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<Decimal>(D("30")));
-    EvrakKuru::storeInvoiceRate(tr, 7, usd, D("31"));
-    EvrakKuru::storeInvoiceRate(tr, 7, usd, D("31.5")); // edits the row of the currency
-    EXPECT_EQ(EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<Decimal>(D("31.5")));
-    EXPECT_EQ(EvrakKuru::rows(tr, QStringLiteral("IRSFAT"), 7).size(), 2);
-    EXPECT_TRUE(EvrakKuru::rows(tr, QStringLiteral("CEK"), 7).isEmpty());
+    trade::EvrakKuru::storeInvoiceRate(tr, 7, eur, D("33"));
+    EXPECT_EQ(trade::EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<Decimal>(D("30")));
+    trade::EvrakKuru::storeInvoiceRate(tr, 7, usd, D("31"));
+    trade::EvrakKuru::storeInvoiceRate(tr, 7, usd,
+                                       D("31.5")); // edits the row of the currency
+    EXPECT_EQ(trade::EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<Decimal>(D("31.5")));
+    EXPECT_EQ(trade::EvrakKuru::rows(tr, QStringLiteral("IRSFAT"), 7).size(), 2);
+    EXPECT_TRUE(trade::EvrakKuru::rows(tr, QStringLiteral("CEK"), 7).isEmpty());
 }
 
 TEST(EvrKurFrm, TamamPostsTheEditStillOpenAndCommits)
@@ -48,7 +50,7 @@ TEST(EvrKurFrm, TamamPostsTheEditStillOpenAndCommits)
         dialog.saveAndClose();
     }
     tr.rollback(); // what was committed stays
-    const auto rows = EvrakKuru::rows(tr, QStringLiteral("IRSFAT"), 12);
+    const auto rows = trade::EvrakKuru::rows(tr, QStringLiteral("IRSFAT"), 12);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().DOVIZREFNO, usd);
     EXPECT_EQ(rows.first().KUR, D("32.5"));
@@ -62,8 +64,8 @@ TEST(EvrKurFrm, RowsLeftSurviveAnotherWindowsRollbackUntilClosing)
     Transaction& tr = db.tr();
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
-    EvrakKuru::storeInvoiceRate(tr, 12, usd, D("30"));
-    EvrakKuru::storeInvoiceRate(tr, 12, eur, D("32"));
+    trade::EvrakKuru::storeInvoiceRate(tr, 12, usd, D("30"));
+    trade::EvrakKuru::storeInvoiceRate(tr, 12, eur, D("32"));
     tr.commit();
     {
         TEvrKurFrm dialog(tr, QStringLiteral("IRSFAT"), 12);
@@ -73,12 +75,13 @@ TEST(EvrKurFrm, RowsLeftSurviveAnotherWindowsRollbackUntilClosing)
         grid->item(0, 1)->setText(QStringLiteral("31"));
         grid->setCurrentCell(1, 1); // the first row is left
         tr.rollbackRetaining();     // another window's save failed
-        EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), D("30")); // nothing written yet
+        EXPECT_EQ(*trade::EvrakKuru::invoiceRate(tr, 12, usd, kDay),
+                  D("30")); // nothing written yet
         dialog.saveAndClose();
     }
     tr.rollback();
-    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), D("31"));
-    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), D("32"));
+    EXPECT_EQ(*trade::EvrakKuru::invoiceRate(tr, 12, usd, kDay), D("31"));
+    EXPECT_EQ(*trade::EvrakKuru::invoiceRate(tr, 12, eur, kDay), D("32"));
 }
 
 // A document's rate and the day's rate keep their six decimals, through the store, the
@@ -90,9 +93,10 @@ TEST(EvrKurFrm, RatesKeepTheirSixDecimals)
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
     trade_build::dayRate(tr, kDay, usd, 30.123456);
-    EvrakKuru::storeInvoiceRate(tr, 12, eur, R("32.654321"));
-    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, usd, kDay), R("30.123456")); // the day's
-    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), R("32.654321")); // its own
+    trade::EvrakKuru::storeInvoiceRate(tr, 12, eur, R("32.654321"));
+    EXPECT_EQ(*trade::EvrakKuru::invoiceRate(tr, 12, usd, kDay),
+              R("30.123456"));                                                    // the day's
+    EXPECT_EQ(*trade::EvrakKuru::invoiceRate(tr, 12, eur, kDay), R("32.654321")); // its own
     tr.commit();
     {
         TEvrKurFrm dialog(tr, QStringLiteral("IRSFAT"), 12);
@@ -104,7 +108,7 @@ TEST(EvrKurFrm, RatesKeepTheirSixDecimals)
         dialog.saveAndClose();
     }
     tr.rollback();
-    EXPECT_EQ(*EvrakKuru::invoiceRate(tr, 12, eur, kDay), R("33.000001"));
+    EXPECT_EQ(*trade::EvrakKuru::invoiceRate(tr, 12, eur, kDay), R("33.000001"));
 }
 
 // The dialog's rows are written by the logic in one unit of work: all of them or none.
@@ -116,21 +120,22 @@ TEST(EvrakKuru, PostedRowsAreCommittedTogetherOrNotAtAll)
     const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
     tr.commit();
     const QString table = QStringLiteral("IRSFAT");
-    QList<EvrakKuruRow> rows{{0, table, 12, usd, R("30.5")},
-                             {0, QString(500, QLatin1Char('X')), 12, eur, R("32")}, // too long
-                             {0, table, 12, eur, R("33.000001")}};
+    QList<trade::EvrakKuruRow> rows{
+        {0, table, 12, usd, R("30.5")},
+        {0, QString(500, QLatin1Char('X')), 12, eur, R("32")}, // too long
+        {0, table, 12, eur, R("33.000001")}};
 
     // The second row cannot be stored: the first one goes with it.
-    EXPECT_THROW(EvrakKuru::postRows(tr, rows, {0, 1}), DbError);
+    EXPECT_THROW(trade::EvrakKuru::postRows(tr, rows, {0, 1}), DbError);
     tr.rollback();
-    EXPECT_TRUE(EvrakKuru::rows(tr, table, 12).isEmpty());
+    EXPECT_TRUE(trade::EvrakKuru::rows(tr, table, 12).isEmpty());
 
     // Only the rows named are written, in that order, and they come back with their keys.
-    const QList<EvrakKuruRow> written = EvrakKuru::postRows(tr, rows, {2, 0});
+    const QList<trade::EvrakKuruRow> written = trade::EvrakKuru::postRows(tr, rows, {2, 0});
     tr.rollback(); // what was committed stays
     EXPECT_GT(written[0].REFNO, written[2].REFNO);
     EXPECT_EQ(written[1].REFNO, 0);
-    const QList<EvrakKuruRow> stored = EvrakKuru::rows(tr, table, 12);
+    const QList<trade::EvrakKuruRow> stored = trade::EvrakKuru::rows(tr, table, 12);
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].DOVIZREFNO, usd);
     EXPECT_EQ(stored[0].KUR, R("30.5"));
@@ -145,9 +150,9 @@ TEST(EvrKurFrm, ShowsTheRatesOfTheDocumentItsOpenerNames)
     Transaction& tr = db.tr();
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
-    EvrakKuru::storeInvoiceRate(tr, 12, usd, D("30"));
-    EvrakKuruRow cheque{0, QStringLiteral("CEK"), 12, eur, R("32.5")};
-    EvrakKuru::post(tr, cheque);
+    trade::EvrakKuru::storeInvoiceRate(tr, 12, usd, D("30"));
+    trade::EvrakKuruRow cheque{0, QStringLiteral("CEK"), 12, eur, R("32.5")};
+    trade::EvrakKuru::post(tr, cheque);
     tr.commit();
     const struct
     {

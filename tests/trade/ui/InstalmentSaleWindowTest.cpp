@@ -243,7 +243,7 @@ TEST_F(InstalmentSaleWindowTest, SalesInvoiceWithAnInstalmentSaleCannotBeDeleted
     s.FATURAREFNO = invoice;
     s.TUTAR = 1000;
     const int key = finance::InstalmentStore(db.tr()).saveSale(s, {});
-    IrsFatPosting posting(db.tr());
+    trade::IrsFatPosting posting(db.tr());
     ASSERT_TRUE(posting.instalmentSaleRefusal(invoice, stockkind::satisFaturasi()).has_value());
     EXPECT_THROW(posting.remove(invoice, stockkind::satisFaturasi()), DbError);
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
@@ -253,7 +253,7 @@ TEST_F(InstalmentSaleWindowTest, SalesInvoiceWithAnInstalmentSaleCannotBeDeleted
     w.prepare();
     w.openDocument(invoice);
     w.deleteDocument();
-    EXPECT_EQ(box.texts(), QStringList{IrsFatPosting::instalmentSaleExistsMessage()});
+    EXPECT_EQ(box.texts(), QStringList{trade::IrsFatPosting::instalmentSaleExistsMessage()});
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
 
     finance::InstalmentStore(db.tr()).removeSale(key);

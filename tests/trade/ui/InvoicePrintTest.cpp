@@ -44,8 +44,9 @@ class InvoiceWords : public ::testing::TestWithParam<WordsCase>
 
 TEST_P(InvoiceWords, WholeUnitsThenTheHundredthsThenTheBaseCurrency)
 {
-    EXPECT_EQ(invoiceAmountInWords(Decimal::fromDouble(GetParam().total), QStringLiteral("TL")),
-              QString::fromUtf8(GetParam().words));
+    EXPECT_EQ(
+        trade::invoiceAmountInWords(Decimal::fromDouble(GetParam().total), QStringLiteral("TL")),
+        QString::fromUtf8(GetParam().words));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,18 +62,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InvoiceVat, RatesInTheOrderTheyFirstAppearReducedByTheDiscount)
 {
-    const QList<TotalsLine> lines{{100, 18, 18}, {50, 8, 4}, {200, 18, 36}};
-    const QList<InvoiceVatRow> plain = invoiceVatBreakdown(lines, 0, P("10"));
+    const QList<trade::TotalsLine> lines{{100, 18, 18}, {50, 8, 4}, {200, 18, 36}};
+    const QList<trade::InvoiceVatRow> plain = trade::invoiceVatBreakdown(lines, 0, P("10"));
     ASSERT_EQ(plain.size(), 2);
     EXPECT_EQ(plain[0].ORAN, 18);
     EXPECT_EQ(plain[0].MATRAH, D("300"));
     EXPECT_EQ(plain[0].TUTAR, D("54"));
     EXPECT_EQ(plain[1].ORAN, 8);
-    const QList<InvoiceVatRow> discounted = invoiceVatBreakdown(lines, 35, P("10"));
+    const QList<trade::InvoiceVatRow> discounted = trade::invoiceVatBreakdown(lines, 35, P("10"));
     EXPECT_EQ(discounted[0].MATRAH, D("270"));
     EXPECT_EQ(discounted[0].TUTAR, D("48.6"));
     EXPECT_EQ(discounted[1].MATRAH, D("45"));
-    EXPECT_EQ(invoiceVatDetail(discounted),
+    EXPECT_EQ(trade::invoiceVatDetail(discounted),
               QStringLiteral("%18 KDV Matrahı=270,00 KDV Tutarı=48,60\n"
                              "%8 KDV Matrahı=45,00 KDV Tutarı=3,60"));
 }

@@ -93,10 +93,10 @@ protected:
     }
 
     // Old: two lines (one discounted, one with colours), a rate. New: three other lines.
-    IrsFatDocument oldVersion()
+    trade::IrsFatDocument oldVersion()
     {
-        IrsFatDocument d = salesInvoice(s, QStringLiteral("A"), 1);
-        StoredLine shirt = line(s.tracked, 3, 20);
+        trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("A"), 1);
+        trade::StoredLine shirt = line(s.tracked, 3, 20);
         shirt.colourSize = {{7, 0, 1}, {8, 0, 2}};
         shirt.ACK = QStringLiteral("ESKİ");
         d.lines = {discounted(line(s.plain, 2, 90), 100, QStringLiteral("10"), 10), shirt};
@@ -104,13 +104,13 @@ protected:
         d.alternateRate = D("30");
         return d;
     }
-    IrsFatDocument newVersion(int refNo)
+    trade::IrsFatDocument newVersion(int refNo)
     {
-        IrsFatDocument d = salesInvoice(s, QStringLiteral("A"), 1);
+        trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("A"), 1);
         d.header.REFNO = refNo;
         d.header.ISKONTO = 10;
         d.header.FATACK = QStringLiteral("YENİ");
-        StoredLine shirt = line(s.tracked, 4, 25);
+        trade::StoredLine shirt = line(s.tracked, 4, 25);
         shirt.colourSize = {{9, 0, 4}};
         d.lines = {line(s.plain, 1, 10), shirt,
                    discounted(line(s.plain, 6, 45), 50, QStringLiteral("10"), 10)};
@@ -133,7 +133,7 @@ struct Fault
 
 TEST_F(IrsFatFaultTest, AFailedResaveLeavesTheWholeOldDocument)
 {
-    IrsFatPosting posting(db.tr(), fullSettings(s), 0);
+    trade::IrsFatPosting posting(db.tr(), fullSettings(s), 0);
     const int refNo = posting.save(oldVersion()).REFNO;
     const QStringList before = committed(refNo);
 
@@ -143,7 +143,7 @@ TEST_F(IrsFatFaultTest, AFailedResaveLeavesTheWholeOldDocument)
         TempDatabase reference;
         const Seed rs = seed(reference.tr());
         ASSERT_EQ(rs.plain, s.plain);
-        IrsFatPosting refPosting(reference.tr(), fullSettings(rs), 0);
+        trade::IrsFatPosting refPosting(reference.tr(), fullSettings(rs), 0);
         const int refKey = refPosting.save(oldVersion()).REFNO;
         ASSERT_EQ(refKey, refNo);
         refPosting.save(newVersion(refKey));
@@ -176,7 +176,7 @@ TEST_F(IrsFatFaultTest, AFailedResaveLeavesTheWholeOldDocument)
 
 TEST_F(IrsFatFaultTest, AFailedFirstSaveLeavesNothing)
 {
-    IrsFatPosting posting(db.tr(), fullSettings(s), 0);
+    trade::IrsFatPosting posting(db.tr(), fullSettings(s), 0);
     const QStringList empty = committed(1);
     for (const Fault& f : QList<Fault>{{"IRSFAT_I", 1},
                                        {"HRK_I", 2},
@@ -195,8 +195,8 @@ TEST_F(IrsFatFaultTest, AFailedFirstSaveLeavesNothing)
 
 TEST_F(IrsFatFaultTest, FailedDeleteAndBackToWaybillLeaveTheDocument)
 {
-    IrsFatPosting posting(db.tr(), fullSettings(s), 0);
-    IrsFatDocument doc = oldVersion();
+    trade::IrsFatPosting posting(db.tr(), fullSettings(s), 0);
+    trade::IrsFatDocument doc = oldVersion();
     doc.header.IRTARIHI = kDay;
     doc.header.IRSERI = QStringLiteral("W");
     doc.header.IRNO = 8.0;

@@ -71,7 +71,10 @@ protected:
         return Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + tableAndCondition)
             .toInt();
     }
-    int stored(const IrsFatDocument& doc) { return IrsFatPosting(db.tr(), {}, 0).save(doc).REFNO; }
+    int stored(const trade::IrsFatDocument& doc)
+    {
+        return trade::IrsFatPosting(db.tr(), {}, 0).save(doc).REFNO;
+    }
     static QLineEdit* number(TIrsFatFrm& w)
     {
         return w.findChild<QLineEdit*>(QStringLiteral("NumberEdit"));
@@ -251,7 +254,7 @@ TEST_F(IrsFatSaveWindowTest, RefusalsLeaveTheDatabaseAlone)
 
     // Another clerk kept the proposed number meanwhile.
     w->setAccount(s.customer);
-    IrsFatDocument other = salesInvoice(s, QStringLiteral("A"), 1);
+    trade::IrsFatDocument other = salesInvoice(s, QStringLiteral("A"), 1);
     other.lines = {line(s.plain, 1, 1)};
     stored(other);
     w->save();
@@ -342,7 +345,7 @@ TEST_F(IrsFatSaveWindowTest, RestrictedClerkCorrectsNewDocumentsButNotStoredOnes
 
 TEST_F(IrsFatSaveWindowTest, InvoiceDeleteCanKeepTheWaybill)
 {
-    IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
     doc.windowKind = stockkind::satisFaturasi();
     doc.header.FATTARIHI = kDay;
     doc.header.FATSERI = QStringLiteral("F");
@@ -385,14 +388,14 @@ TEST_F(IrsFatSaveWindowTest, InvoiceDeleteCanKeepTheWaybill)
 
 TEST_F(IrsFatSaveWindowTest, KeepingTheWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
 {
-    IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
     doc.windowKind = stockkind::satisFaturasi();
     doc.header.FATTARIHI = kDay;
     doc.header.FATSERI = QStringLiteral("F");
     doc.header.FATNO = 4.0;
     doc.lines = {line(s.plain, 2, 10)};
     const int refNo = stored(doc);
-    IrsFatDocument other = salesWaybill(s, QStringLiteral("W"), 3);
+    trade::IrsFatDocument other = salesWaybill(s, QStringLiteral("W"), 3);
     other.lines = {line(s.plain, 1, 10)};
     stored(other);
     const QStringList before = dump(db.tr(), refNo);
@@ -481,7 +484,7 @@ TEST_F(IrsFatSaveWindowTest, QuickSaleRemembersWhatTheSettingsDoNotFix)
 
 TEST_F(IrsFatSaveWindowTest, DeletingASaleWithSerialNumbersWarnsAndPutsThemBackInStock)
 {
-    IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
+    trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
     doc.lines = {line(s.plain, 1, 10)};
     const int refNo = stored(doc);
     Query::run(db.tr(),

@@ -44,10 +44,10 @@ protected:
         w->prepare();
         return w;
     }
-    int stored(IrsFatDocument doc)
+    int stored(trade::IrsFatDocument doc)
     {
         doc.header.DEPOREFNO = s.depot;
-        return IrsFatPosting(db.tr(), {}, 0).save(doc).REFNO;
+        return trade::IrsFatPosting(db.tr(), {}, 0).save(doc).REFNO;
     }
 
     ScriptedMessageBox box;
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
 {
-    IrsFatDocument bought = salesInvoice(s, QStringLiteral("P"), 1);
+    trade::IrsFatDocument bought = salesInvoice(s, QStringLiteral("P"), 1);
     bought.windowKind = stockkind::alisFaturasi();
     bought.header.CARIREFNO = s.supplier;
     bought.lines = {line(s.plain, 2, 10)};
@@ -85,7 +85,7 @@ TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
     EXPECT_TRUE(w->serialWarningLabel()->isHidden());
 
     // The sale of SN1 locks the purchase.
-    IrsFatDocument sold = salesInvoice(s, QStringLiteral("S"), 1);
+    trade::IrsFatDocument sold = salesInvoice(s, QStringLiteral("S"), 1);
     sold.lines = {line(s.plain, 1, 15)};
     const int sale = stored(sold);
     auto seller = window(stockkind::satisFaturasi());
@@ -110,7 +110,7 @@ TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
 // already sold keeps the warehouse it left from.
 TEST_F(IrsFatSerialTest, APurchaseMovedToAnotherWarehouseTakesItsSerialsWithIt)
 {
-    IrsFatDocument bought = salesInvoice(s, QStringLiteral("P"), 1);
+    trade::IrsFatDocument bought = salesInvoice(s, QStringLiteral("P"), 1);
     bought.windowKind = stockkind::alisFaturasi();
     bought.header.CARIREFNO = s.supplier;
     bought.lines = {line(s.plain, 2, 10)};
@@ -129,7 +129,7 @@ TEST_F(IrsFatSerialTest, APurchaseMovedToAnotherWarehouseTakesItsSerialsWithIt)
     db.tr().commit();
 
     bought.header.DEPOREFNO = branch;
-    IrsFatPosting(db.tr(), {}, 0).save(bought);
+    trade::IrsFatPosting(db.tr(), {}, 0).save(bought);
     const auto depotOf = [&](const char* number) {
         return Query::scalar(db.tr(), QStringLiteral("SELECT DEPO FROM SERI WHERE SERINO = :S"),
                              {{QStringLiteral("S"), QString::fromLatin1(number)}})

@@ -40,10 +40,10 @@ protected:
     }
     int waybill(double number, double discount, double quantity)
     {
-        IrsFatDocument d = salesWaybill(s, QStringLiteral("İR"), number);
+        trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("İR"), number);
         d.header.ISKONTO = Rate::fromDouble(discount);
         d.lines = {line(s.plain, quantity, 100)};
-        return IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+        return trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
     }
     std::unique_ptr<TIrsFatFrm> invoiceWindow()
     {
@@ -167,13 +167,13 @@ TEST_F(IrsSecWindowTest, MergeAsksFirstAndUndoFollowsTheCurrentRow)
     w->selectRows({0, 1});
     box.answer(mrNo);
     w->mergeSelected();
-    EXPECT_EQ(box.texts(), QStringList{WaybillMerge::mergeQuestion()});
+    EXPECT_EQ(box.texts(), QStringList{trade::WaybillMerge::mergeQuestion()});
     EXPECT_EQ(count("IRSARSIV"), 0);
 
     box.clear();
     box.answer(mrYes);
     w->mergeSelected();
-    EXPECT_EQ(box.texts(), (QStringList{WaybillMerge::mergeQuestion(),
+    EXPECT_EQ(box.texts(), (QStringList{trade::WaybillMerge::mergeQuestion(),
                                         QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")}));
     ASSERT_EQ(w->rows().recordCount(), 1);
     EXPECT_EQ(w->grid()->currentRow(), 0);
@@ -197,9 +197,9 @@ TEST_F(IrsSecWindowTest, UndoNamesTheWaybillThatTookAMergedAwayNumber)
 {
     const int first = waybill(1, 0, 1);
     const int target = waybill(2, 0, 2);
-    WaybillMerge merge(db.tr());
-    QList<WaybillRow> chosen;
-    for (const WaybillRow& r : merge.uninvoiced(stockkind::satisFaturasi()))
+    trade::WaybillMerge merge(db.tr());
+    QList<trade::WaybillRow> chosen;
+    for (const trade::WaybillRow& r : merge.uninvoiced(stockkind::satisFaturasi()))
         if (r.REFNO == first || r.REFNO == target)
             chosen.append(r);
     ASSERT_EQ(merge.merge(chosen), target);
@@ -256,7 +256,7 @@ TEST_F(IrsSecWindowTest, AFailedUndoIsToldAndLeavesTheMergeAsItWas)
     ASSERT_EQ(w->rows().recordCount(), 1);
     EXPECT_EQ(w->grid()->currentRow(), 0);
     EXPECT_TRUE(w->undoButton()->isEnabled());
-    EXPECT_TRUE(WaybillMerge(db.tr()).isMerged(target));
+    EXPECT_TRUE(trade::WaybillMerge(db.tr()).isMerged(target));
     EXPECT_EQ(count("IRSFAT"), 1);
 }
 

@@ -170,7 +170,7 @@ TEST_P(LineOverflowWindowTest, ValueIsRefusedWhereTypedAndNeverStored)
     EXPECT_FALSE(box.last().Msg.contains(QStringLiteral("range")));
     EXPECT_EQ(cell(*w, "MIKTAR"), quantity);
     EXPECT_EQ(cell(*w, "BFIYAT"), price);
-    EXPECT_EQ(cell(*w, "BTUTAR"), linepricing::lineAmount(price, quantity));
+    EXPECT_EQ(cell(*w, "BTUTAR"), trade::linepricing::lineAmount(price, quantity));
     EXPECT_EQ(w->grandTotal(), total);
 
     // The save stores the document as it stood before the refused value.

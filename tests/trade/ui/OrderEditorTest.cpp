@@ -58,9 +58,9 @@ protected:
     }
 
     // A new order of the customer with one line of KALEM: 2 at 100.
-    OrderEditor& editorWithLine(int type = order::kSales)
+    trade::OrderEditor& editorWithLine(int type = trade::order::kSales)
     {
-        editor = std::make_unique<OrderEditor>(db.tr(), type, CompanySettingsRecord());
+        editor = std::make_unique<trade::OrderEditor>(db.tr(), type, CompanySettingsRecord());
         editor->refreshLookups();
         editor->newOrder(kDay);
         editor->header().CARIREFNO = s.customer;
@@ -76,7 +76,7 @@ protected:
     TempDatabase db;
     ScriptedMessageBox box;
     Seed s;
-    std::unique_ptr<OrderEditor> editor;
+    std::unique_ptr<trade::OrderEditor> editor;
 };
 
 TEST_F(OrderEditorTest, DiscountChainsGiveTheCombinedRateAndThePrice)
@@ -93,7 +93,7 @@ TEST_F(OrderEditorTest, DiscountChainsGiveTheCombinedRateAndThePrice)
         {"0", 200, 0, 200}, // no first term: the price goes back to the gross price
     };
     for (const Case& c : cases) {
-        OrderEditor& e = editorWithLine();
+        trade::OrderEditor& e = editorWithLine();
         e.setPrice(0, 150);
         const Decimal gross = Decimal::fromDouble(c.gross);
         e.lines()[0].line.GBFIYAT = gross; // as a previous discount left it
@@ -103,7 +103,7 @@ TEST_F(OrderEditorTest, DiscountChainsGiveTheCombinedRateAndThePrice)
     }
     EXPECT_TRUE(box.calls().isEmpty());
 
-    OrderEditor& e = editorWithLine();
+    trade::OrderEditor& e = editorWithLine();
     EXPECT_FALSE(e.setDiscountText(0, QStringLiteral("10-5"), 100));
     core::showRefusals(e.takeTold()); // as the window tells it
     EXPECT_EQ(box.last().Msg, QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."));
@@ -113,9 +113,9 @@ TEST_F(OrderEditorTest, DiscountChainsGiveTheCombinedRateAndThePrice)
 
 TEST_F(OrderEditorTest, TheVatModeChangesOnlyWhenTheClerkAgrees)
 {
-    OrderEditor& e = editorWithLine();
+    trade::OrderEditor& e = editorWithLine();
     auto totals = [&e] {
-        const OrderTotals t = e.totals();
+        const trade::OrderTotals t = e.totals();
         return QStringLiteral("%1 %2 %3")
             .arg(t.araToplam.toCText(), t.kdv.toCText(), t.toplam.toCText());
     };
@@ -135,7 +135,7 @@ TEST_F(OrderEditorTest, AnEmptyPriceTakesTheListPriceOfTheCustomersGroup)
     Transaction& tr = db.tr();
     const int grouped = trade_build::account(tr, QStringLiteral("BAYİ"), 2);
     trade_build::prices(tr, s.kalem, 0, 10, 12.5, 14, 16);
-    OrderEditor& e = editorWithLine();
+    trade::OrderEditor& e = editorWithLine();
     e.refreshLookups();
     e.setPrice(0, 0);
     e.enterPriceCell(0); // a customer without a group gets no price
@@ -150,17 +150,19 @@ TEST_F(OrderEditorTest, SaveRefusesAnOrderWithoutCustomerLinesOrNumber)
     struct Case
     {
         const char* name;
-        std::function<void(OrderEditor&)> spoil;
+        std::function<void(trade::OrderEditor&)> spoil;
         QString message;
     };
     const Case cases[] = {
-        {"no customer", [](OrderEditor& e) { e.header().CARIREFNO = 0; }, orderNoAccountMessage()},
-        {"no lines", [](OrderEditor& e) { e.lines().clear(); }, orderNoLinesMessage()},
-        {"no number", [](OrderEditor& e) { e.header().EVRAKNO = QVariant(); },
-         orderNoNumberMessage()},
+        {"no customer", [](trade::OrderEditor& e) { e.header().CARIREFNO = 0; },
+         trade::orderNoAccountMessage()},
+        {"no lines", [](trade::OrderEditor& e) { e.lines().clear(); },
+         trade::orderNoLinesMessage()},
+        {"no number", [](trade::OrderEditor& e) { e.header().EVRAKNO = QVariant(); },
+         trade::orderNoNumberMessage()},
     };
     for (const Case& c : cases) {
-        OrderEditor& e = editorWithLine();
+        trade::OrderEditor& e = editorWithLine();
         c.spoil(e);
         EXPECT_FALSE(e.save()) << c.name;
         core::showRefusals(e.takeTold());
@@ -172,13 +174,13 @@ TEST_F(OrderEditorTest, SaveRefusesAnOrderWithoutCustomerLinesOrNumber)
 
 TEST_F(OrderEditorTest, ASavedOrderIsFoundAgainByItsNumberAndDeletedOnYes)
 {
-    OrderEditor& e = editorWithLine();
+    trade::OrderEditor& e = editorWithLine();
     EXPECT_EQ(e.header().EVRAKNO.toInt(), 1);
     ASSERT_TRUE(e.save());
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     const int key = e.header().REFNO;
 
-    OrderEditor other(db.tr(), order::kSales, CompanySettingsRecord());
+    trade::OrderEditor other(db.tr(), trade::order::kSales, CompanySettingsRecord());
     other.refreshLookups();
     other.newOrder(kDay);
     other.header().EVRAKSERI = QStringLiteral("A");
@@ -199,12 +201,12 @@ TEST_F(OrderEditorTest, ASavedOrderIsFoundAgainByItsNumberAndDeletedOnYes)
 
 TEST_F(OrderEditorTest, RestrictedClerksCannotChangeOrDeleteALoadedOrder)
 {
-    OrderEditor& e = editorWithLine();
+    trade::OrderEditor& e = editorWithLine();
     ASSERT_TRUE(e.save());
     ASSERT_TRUE(e.save()); // corrected right after saving
     session().EditRestricted = 1;
     session().DeleteRestricted = 1;
-    OrderEditor loaded(db.tr(), order::kSales, CompanySettingsRecord());
+    trade::OrderEditor loaded(db.tr(), trade::order::kSales, CompanySettingsRecord());
     loaded.refreshLookups();
     ASSERT_TRUE(loaded.open(e.header().REFNO));
     EXPECT_FALSE(loaded.save());
@@ -216,13 +218,13 @@ TEST_F(OrderEditorTest, RestrictedClerksCannotChangeOrDeleteALoadedOrder)
 
 TEST_F(OrderEditorTest, OnlyAnApprovedSavedOrderBecomesAnInvoice)
 {
-    OrderEditor& e = editorWithLine(order::kPurchase);
+    trade::OrderEditor& e = editorWithLine(trade::order::kPurchase);
     EXPECT_FALSE(e.invoice(s.depot, kDay).has_value()); // not saved: nothing at all
     EXPECT_TRUE(box.calls().isEmpty());
     ASSERT_TRUE(e.save());
     EXPECT_FALSE(e.invoice(s.depot, kDay).has_value());
     core::showRefusals(e.takeTold());
-    EXPECT_EQ(box.last().Msg, orderNotApprovedMessage());
+    EXPECT_EQ(box.last().Msg, trade::orderNotApprovedMessage());
     e.header().ONAY = 1;
     const auto doc = e.invoice(s.depot, kDay);
     ASSERT_TRUE(doc.has_value());
@@ -244,7 +246,7 @@ TEST_F(OrderEditorTest, ThePrintedOrderCarriesTheBalanceAfterTheOrderAndWritesAP
     debit.EVRAKTARIHI = kDay.addDays(-3);
     debit.BORC = 100;
     finance::LedgerWriter(db.tr()).insert(debit);
-    OrderEditor& e = editorWithLine();
+    trade::OrderEditor& e = editorWithLine();
     Report report;
     QString error;
     ASSERT_TRUE(OrderPrint::build(report, db.tr(), e, &error)) << error.toStdString();
@@ -267,10 +269,10 @@ TEST_F(OrderEditorTest, ThePrintedOrderCarriesTheBalanceAfterTheOrderAndWritesAP
 
 TEST(OrderLabels, OneLabelPerPieceLongestFirst)
 {
-    const auto labels = OrderLabels::build({{QStringLiteral("CAM"), 50, 120, 3},
-                                            {QStringLiteral("AYNA"), 40, 200, D("2.5")},
-                                            {QStringLiteral("ÇERÇEVE"), 10, 300, 0}},
-                                           QStringLiteral("ALICI"), QStringLiteral("A"), 12);
+    const auto labels = trade::OrderLabels::build({{QStringLiteral("CAM"), 50, 120, 3},
+                                                   {QStringLiteral("AYNA"), 40, 200, D("2.5")},
+                                                   {QStringLiteral("ÇERÇEVE"), 10, 300, 0}},
+                                                  QStringLiteral("ALICI"), QStringLiteral("A"), 12);
     ASSERT_EQ(labels.size(), 6); // 3 + 3 (2.5 gives three) + none
     EXPECT_EQ(labels[0].STOK, QStringLiteral("AYNA"));
     EXPECT_EQ(labels[2].STOK, QStringLiteral("AYNA"));
@@ -297,8 +299,9 @@ TEST(OrderLabels, CountsAreExact)
                           {"just above two", D("2.0001"), 3},
                           {"negative", D("-1"), 0}};
     for (const Case& c : cases) {
-        const auto labels = OrderLabels::build({{QStringLiteral("CAM"), 50, 120, c.count}},
-                                               QStringLiteral("ALICI"), QStringLiteral("A"), 1);
+        const auto labels =
+            trade::OrderLabels::build({{QStringLiteral("CAM"), 50, 120, c.count}},
+                                      QStringLiteral("ALICI"), QStringLiteral("A"), 1);
         EXPECT_EQ(labels.size(), c.labels) << c.name;
     }
 }
@@ -329,7 +332,7 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
     Transaction& tr = db.tr();
     session().CompanySettings.DEFDEPO = s.depot;
     tr.commitRetaining();
-    auto* w = new TSatSipFrm(tr, order::kSales);
+    auto* w = new TSatSipFrm(tr, trade::order::kSales);
     w->show();
     EXPECT_FALSE(w->labelAction()->isEnabled());
     w->setAccount(s.customer);
@@ -358,7 +361,7 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
     TIrsFatFrm* invoice = w->invoice();
     ASSERT_NE(invoice, nullptr);
     EXPECT_EQ(trade::docKindText(invoice->docKind()), stockkind::satisFaturasi());
-    const IrsFatDocument doc = invoice->postingDocument();
+    const trade::IrsFatDocument doc = invoice->postingDocument();
     EXPECT_EQ(doc.header.CARIREFNO, s.customer);
     EXPECT_EQ(doc.header.DEPOREFNO, s.depot);
     EXPECT_EQ(doc.header.FATACK, QStringLiteral("A-1 Nolu Sipariş"));
@@ -411,9 +414,9 @@ TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
     TSipTakipFrm tracking(tr);
     tracking.setDate(kDay);
     EXPECT_EQ(tracking.rows().recordCount(), 1);
-    tracking.setChoice(order::kPurchase);
+    tracking.setChoice(trade::order::kPurchase);
     EXPECT_EQ(tracking.rows().recordCount(), 0);
-    tracking.setChoice(order::kSales);
+    tracking.setChoice(trade::order::kSales);
     ASSERT_EQ(tracking.rows().recordCount(), 1);
     EXPECT_DOUBLE_EQ(tracking.rows().valueAt(0, tracking.rows().fieldIndex("KALAN")).toDouble(), 0);
 
@@ -453,15 +456,15 @@ TEST_F(OrderEditorTest, TypedClosingsOfTenthsCloseTheLineExactly)
 TEST_F(OrderEditorTest, TheOrderListShowsOrdersOfItsTypeDatesAndCustomer)
 {
     Transaction& tr = db.tr();
-    const int first = storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, order::kSales, kDay,
-                                 QStringLiteral("A"), 1, 1);
-    storeOrder(tr, s.supplierA, {orderLine(s.kalem, 1, 1)}, order::kSales, kDay,
+    const int first = storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, trade::order::kSales,
+                                 kDay, QStringLiteral("A"), 1, 1);
+    storeOrder(tr, s.supplierA, {orderLine(s.kalem, 1, 1)}, trade::order::kSales, kDay,
                QStringLiteral("A"), 2, 0);
-    storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, order::kPurchase, kDay,
+    storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, trade::order::kPurchase, kDay,
                QStringLiteral("A"), 1);
-    storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, order::kSales, kDay.addDays(-40),
+    storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, trade::order::kSales, kDay.addDays(-40),
                QStringLiteral("A"), 3);
-    TSiparisListFrm list(tr, order::kSales);
+    TSiparisListFrm list(tr, trade::order::kSales);
     list.setRange(kDay.addDays(-7), kDay);
     ASSERT_EQ(list.rows().size(), 2);
     EXPECT_EQ(list.grid()->item(0, 4)->text(), QStringLiteral("Onaylı"));
@@ -482,7 +485,7 @@ TEST_F(OrderEditorTest, TheOrderWindowsNavigatorCancelsRefreshesAndGuardsEditing
     Transaction& tr = db.tr();
     session().CompanySettings.DEFDEPO = s.depot;
     tr.commitRetaining();
-    TSatSipFrm w(tr, order::kSales);
+    TSatSipFrm w(tr, trade::order::kSales);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.prepare();
     // A new order never saved becomes a fresh new one.
@@ -542,7 +545,7 @@ TEST_F(OrderEditorTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
     session().CompanySettings.DEFDEPO = s.depot;
     tr.commitRetaining();
     for (Qt::Key moveOn : {Qt::Key_Tab, Qt::Key_Return}) {
-        TSatSipFrm w(tr, order::kSales);
+        TSatSipFrm w(tr, trade::order::kSales);
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         w.prepare();
         w.setAccount(s.customer);
@@ -589,7 +592,7 @@ namespace {
 struct OrderTotalsCase
 {
     const char* name;
-    QVector<OrderAmountLine> lines;
+    QVector<trade::OrderAmountLine> lines;
     bool vatIncluded;
     const char* rate;     // the alternate rate, "0" for none
     const char* expected; // "subtotal vat total alternate"
@@ -605,7 +608,7 @@ Decimal dec(const char* text)
     return Decimal::fromCText(QString::fromLatin1(text)).value();
 }
 
-QString totalsText(const OrderTotals& t)
+QString totalsText(const trade::OrderTotals& t)
 {
     return QStringLiteral("%1 %2 %3 %4")
         .arg(t.araToplam.toCText(2), t.kdv.toCText(2), t.toplam.toCText(2), t.alternate.toCText(4));
@@ -618,7 +621,7 @@ class OrderTotalsTest : public ::testing::TestWithParam<OrderTotalsCase>
 TEST_P(OrderTotalsTest, RoundOnceByTheMoneyRule)
 {
     const OrderTotalsCase& c = GetParam();
-    EXPECT_EQ(totalsText(orderTotals(c.lines, c.vatIncluded, dec(c.rate))),
+    EXPECT_EQ(totalsText(trade::orderTotals(c.lines, c.vatIncluded, dec(c.rate))),
               QString::fromLatin1(c.expected));
 }
 
@@ -659,8 +662,8 @@ TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
     const int rates[] = {0, 1, 8, 10, 18, 20};
     for (int i = 0; i < 10000; ++i) {
         const bool included = rng.bounded(3) == 0;
-        QVector<OrderAmountLine> lines;
-        QList<TotalsLine> invoiceLines;
+        QVector<trade::OrderAmountLine> lines;
+        QList<trade::TotalsLine> invoiceLines;
         mpq_class s0 = 0;
         mpq_class s1 = 0;
         mpq_class includedVat = 0;
@@ -678,7 +681,7 @@ TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
                 exact::of(exact::roundedDecimal(amount * exact::of(r) / (100 + exact::of(r)), 4));
             invoiceLines.append({exact::roundedDecimal(amount, 4), r, Decimal()});
         }
-        const OrderTotals t = orderTotals(lines, included, Decimal());
+        const trade::OrderTotals t = trade::orderTotals(lines, included, Decimal());
         const Decimal subtotal = exact::roundedDecimal(s0, 2);
         const Decimal vat = exact::roundedDecimal(
             included ? includedVat : exact::of(exact::roundedDecimal(s1, 4)), 2);
@@ -686,7 +689,7 @@ TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
         ASSERT_EQ(t.kdv, vat) << "order " << i;
         ASSERT_EQ(t.toplam, included ? subtotal : subtotal + vat) << "order " << i;
         if (!included) {
-            DocumentTotals invoice;
+            trade::DocumentTotals invoice;
             invoice.setLines(invoiceLines);
             ASSERT_EQ(t.araToplam, invoice.subtotal()) << "order " << i;
             ASSERT_EQ(t.kdv, invoice.vat()) << "order " << i;
@@ -694,7 +697,7 @@ TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
         }
         // The alternate total: the total over a rate with all six decimals, rounded once.
         const Rate rate = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
-        ASSERT_EQ(orderTotals(lines, included, rate).alternate,
+        ASSERT_EQ(trade::orderTotals(lines, included, rate).alternate,
                   exact::roundedDecimal(exact::of(t.toplam) / exact::of(rate), 4))
             << "order " << i;
     }
@@ -710,24 +713,26 @@ TEST_F(OrderEditorTest, ValueWhoseAmountDoesNotFitIsRefusedWhereTyped)
     {
         const char* name;
         const char* caption;
-        std::function<bool(OrderEditor&)> type;
+        std::function<bool(trade::OrderEditor&)> type;
     };
     const Case cases[] = {
         {"barcode in the quantity", "Miktar",
-         [](OrderEditor& e) { return e.setQuantity(0, D("8690504012345")); }},
+         [](trade::OrderEditor& e) { return e.setQuantity(0, D("8690504012345")); }},
         {"price", "Birim Fiyat",
-         [](OrderEditor& e) { return e.setPrice(0, D("922337203685477")); }},
+         [](trade::OrderEditor& e) { return e.setPrice(0, D("922337203685477")); }},
         {"formula", "Miktar Hesabı",
-         [](OrderEditor& e) { return e.setFormula(0, QStringLiteral("99999999999*99999999999")); }},
+         [](trade::OrderEditor& e) {
+             return e.setFormula(0, QStringLiteral("99999999999*99999999999"));
+         }},
         {"discount chain", "İskonto Oranı (%)",
-         [](OrderEditor& e) {
+         [](trade::OrderEditor& e) {
              return e.setDiscountText(0, QStringLiteral("99999999+99999999+99999999"), 100);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OrderEditor& e = editorWithLine();
-        const OrderTotals before = e.totals();
+        trade::OrderEditor& e = editorWithLine();
+        const trade::OrderTotals before = e.totals();
         box.clear();
         EXPECT_FALSE(c.type(e));
         EXPECT_EQ(box.last().Msg, amountOverflowMessage(QString::fromUtf8(c.caption)));
@@ -744,7 +749,7 @@ TEST_F(OrderEditorTest, NewRateRepricesFromTheExactCurrencyPrice)
     settings.DVZKULLANIM = 1;
     QRandomGenerator rng(5859);
     for (int i = 0; i < 200; ++i) {
-        editor = std::make_unique<OrderEditor>(db.tr(), order::kSales, settings);
+        editor = std::make_unique<trade::OrderEditor>(db.tr(), trade::order::kSales, settings);
         editor->refreshLookups();
         editor->newOrder(kDay);
         const Decimal price = i == 0

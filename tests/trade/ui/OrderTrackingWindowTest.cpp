@@ -32,15 +32,15 @@ protected:
         const int first =
             storeOrder(tr, s.customer, {orderLine(s.kalem, 4, 10), orderLine(s.silgi, 2, 5)});
         close(tr, first, s.kalem, 1);
-        storeOrder(tr, s.supplierA, {orderLine(s.defter, 5, 2)}, order::kSales, kDay.addDays(1),
-                   QStringLiteral("S"), 8);
-        storeOrder(tr, s.supplierB, {orderLine(s.defter, 1, 1000)}, order::kPurchase, kDay,
+        storeOrder(tr, s.supplierA, {orderLine(s.defter, 5, 2)}, trade::order::kSales,
+                   kDay.addDays(1), QStringLiteral("S"), 8);
+        storeOrder(tr, s.supplierB, {orderLine(s.defter, 1, 1000)}, trade::order::kPurchase, kDay,
                    QStringLiteral("P"), 1);
         w = std::make_unique<TSipTakipFrm>(tr);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         w->setDate(kDay);
-        w->setChoice(order::kSales);
+        w->setChoice(trade::order::kSales);
         grid = w->grid();
     }
     void TearDown() override { resetSession(); }
@@ -96,7 +96,7 @@ TEST_F(OrderTrackingWindowTest, GroupsShowTheHiddenRemainingAmountUnderKalan)
                                   QStringLiteral("= 10,00")}));
 
     // The purchase choice regroups the purchase rows only.
-    w->setChoice(order::kPurchase);
+    w->setChoice(trade::order::kPurchase);
     ASSERT_EQ(m->rowCount(), 1); // closed: the group line alone
     EXPECT_EQ(m->groupText(m->groupOf(0)), QStringLiteral("Cari : SATICI B (1)"));
     EXPECT_EQ(footer->text(), QStringLiteral("1.000,00"));

@@ -55,7 +55,7 @@ TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
     ASSERT_NE(w, nullptr) << box.texts().join(u'\n').toStdString();
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     EXPECT_EQ(trade::docKindText(w->docKind()), QStringLiteral("Satış Faturası"));
-    const IrsFatDocument typed = w->postingDocument();
+    const trade::IrsFatDocument typed = w->postingDocument();
     EXPECT_EQ(typed.header.DEPOREFNO, s.depot);
     ASSERT_EQ(typed.lines.size(), 1);
     EXPECT_EQ(typed.lines[0].STOKREFNO, s.plain);

@@ -42,7 +42,7 @@ protected:
 
     TempDatabase db;
     TempDatabase sys{QStringLiteral("SABSYS.GDB")};
-    QuickSaleSettings settings{db.tr()};
+    trade::QuickSaleSettings settings{db.tr()};
 };
 
 TEST_F(QuickSaleSettingsTest, CompanyPresetsWriteOnlyTheirColumnsAndTheSessionTakesThemAtOnce)
@@ -113,7 +113,7 @@ TEST_F(QuickSaleSettingsTest, SavingWithoutAPointWritesNothing)
 
 TEST_F(QuickSaleSettingsTest, PointsAreThoseOfTheCompanyByName)
 {
-    const auto points = QuickSaleSettings::salesPoints(sys.tr(), 1);
+    const auto points = trade::QuickSaleSettings::salesPoints(sys.tr(), 1);
     ASSERT_EQ(points.size(), 2);
     EXPECT_EQ(points[0].SANOKADI, QStringLiteral("ANKARA"));
     EXPECT_EQ(points[1].REFNO, 5);

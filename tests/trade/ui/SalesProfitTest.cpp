@@ -122,7 +122,7 @@ protected:
 TEST_P(SalesProfitTest, RowsMatchTheHandFigures)
 {
     const ProfitCase& c = GetParam();
-    SalesProfitRequest request;
+    trade::SalesProfitRequest request;
     request.start = sales_fixture::jan(15);
     request.end = sales_fixture::jan(31);
     request.method = c.method;
@@ -130,13 +130,13 @@ TEST_P(SalesProfitTest, RowsMatchTheHandFigures)
     request.currency = c.usd ? co.usd : co.tl;
     QStringList warnings;
     int invoicesDone = 0;
-    SalesProfitHooks hooks;
+    trade::SalesProfitHooks hooks;
     hooks.warn = [&](const QString& text, const QString& caption) {
         warnings << caption + QLatin1Char('|') + text;
     };
     hooks.afterInvoice = [&] { ++invoicesDone; };
 
-    const QList<SalesProfitRow> rows = computeSalesProfit(db.tr(), request, hooks);
+    const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(db.tr(), request, hooks);
     ASSERT_EQ(rows.size(), c.rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(c.rows[i].no);
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SalesProfitRequestTest, OnlyAnotherCurrencyForcesFifo)
 {
-    SalesProfitRequest r;
+    trade::SalesProfitRequest r;
     r.method = CostMethod::Average;
     r.baseCurrency = 1;
     for (int currency : {0, 1}) {
@@ -229,21 +229,21 @@ TEST_F(SalesFiguresTest, IncomeStatementFiguresUseTheFirstActiveCurrency)
     // Were USD the base currency, S4 would be warned about; with TL (the first active one) the
     // figures are the FIFO rows' sums.
     int warnings = 0;
-    SalesProfitHooks hooks;
+    trade::SalesProfitHooks hooks;
     hooks.warn = [&](const QString&, const QString&) { ++warnings; };
-    const SalesProfitTotals t = salesProfitFigures(db.tr(), sales_fixture::jan(15),
-                                                   sales_fixture::jan(31), CostMethod::Fifo, hooks);
+    const trade::SalesProfitTotals t = trade::salesProfitFigures(
+        db.tr(), sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Fifo, hooks);
     EXPECT_EQ(t.amount, Decimal::fromDouble(277.00));
     EXPECT_EQ(t.cost, Decimal::fromDouble(108.00));
     EXPECT_EQ(t.profit, Decimal::fromDouble(169.00));
     EXPECT_EQ(warnings, 0);
 
-    const SalesProfitTotals avg = salesProfitFigures(
+    const trade::SalesProfitTotals avg = trade::salesProfitFigures(
         db.tr(), sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Average, hooks);
     EXPECT_EQ(avg.cost, Decimal::fromDouble(113.00));
     EXPECT_EQ(avg.profit, Decimal::fromDouble(164.00));
 
-    const SalesProfitTotals none = salesProfitFigures(
+    const trade::SalesProfitTotals none = trade::salesProfitFigures(
         db.tr(), sales_fixture::jan(26), sales_fixture::jan(31), CostMethod::Fifo, hooks);
     EXPECT_EQ(none.amount, Decimal());
     EXPECT_EQ(none.cost, Decimal());
@@ -270,12 +270,12 @@ TEST_F(SalesFiguresTest, AnInvoiceIsPricedExactlyAndRoundedOnce)
     sales_fixture::ledger(db.tr(), 250, finance::LedgerKind::SatisFaturasi, a, 8, day, co.alici,
                           14.05);
 
-    SalesProfitRequest request;
+    trade::SalesProfitRequest request;
     request.start = day;
     request.end = day;
     request.baseCurrency = co.tl;
     request.currency = co.tl;
-    const QList<SalesProfitRow> fifo = computeSalesProfit(db.tr(), request);
+    const QList<trade::SalesProfitRow> fifo = trade::computeSalesProfit(db.tr(), request);
     ASSERT_EQ(fifo.size(), 1);
     EXPECT_EQ(fifo[0].TUTAR, Decimal::fromHundredths(1305));
     EXPECT_EQ(fifo[0].MALIYET, Decimal::fromHundredths(338));
@@ -283,7 +283,7 @@ TEST_F(SalesFiguresTest, AnInvoiceIsPricedExactlyAndRoundedOnce)
 
     // The average: A 110 / 20 x 0,5 = 2,75, E 0,125 x 3 = 0,375; 3,125 to 3,13.
     request.method = CostMethod::Average;
-    const QList<SalesProfitRow> average = computeSalesProfit(db.tr(), request);
+    const QList<trade::SalesProfitRow> average = trade::computeSalesProfit(db.tr(), request);
     ASSERT_EQ(average.size(), 1);
     EXPECT_EQ(average[0].MALIYET, Decimal::fromHundredths(313));
     EXPECT_EQ(average[0].KAZANC, Decimal::fromHundredths(992));
@@ -359,14 +359,14 @@ TEST_F(SalesFiguresTest, FiveDecimalDiscountsAreReadWhole)
                             stockkind::out(), e, 50, 2000, 18, 12.34567);
     sales_fixture::ledger(db.tr(), 701, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), 20,
                           day, co.alici, 103432.11);
-    SalesProfitRequest request;
+    trade::SalesProfitRequest request;
     request.start = day;
     request.end = day;
     request.baseCurrency = co.tl;
     request.currency = co.tl;
     for (CostMethod method : {CostMethod::Fifo, CostMethod::Average}) {
         request.method = method;
-        const QList<SalesProfitRow> rows = computeSalesProfit(db.tr(), request);
+        const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(db.tr(), request);
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].TUTAR, Decimal::fromHundredths(8765433));
         EXPECT_EQ(rows[0].MALIYET, Decimal::fromHundredths(1450000));
@@ -458,13 +458,13 @@ void expectRandomInvoicesAgree(Transaction& tr, const sales_fixture::Company& co
                               day, co.alici, gross.toDouble());
         expected.append({exact::of(gross) - exact::of(roundedVat), fifo});
     }
-    SalesProfitRequest request;
+    trade::SalesProfitRequest request;
     request.start = day;
     request.end = day;
     request.baseCurrency = co.tl;
     request.currency = co.tl;
     request.method = CostMethod::Fifo;
-    const QList<SalesProfitRow> rows = computeSalesProfit(tr, request);
+    const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(tr, request);
     ASSERT_EQ(rows.size(), expected.size());
     for (int i = 0; i < rows.size(); ++i) {
         ASSERT_EQ(rows[i].TUTAR, exact::roundedDecimal(expected[i].net, 2)) << "invoice " << i;
@@ -496,12 +496,13 @@ TEST(FifoCost, PartsArePricedUnroundedAndRoundedOnce)
     ReceiptHistory thirds;
     for (int i = 0; i < 3; ++i)
         thirds.append(sales_fixture::jan(1 + i), {1, Decimal::fromScaled(125, 3), 0});
-    EXPECT_EQ(roundedCost(fifoCostExact(thirds, 3, 0, 3)), Decimal::fromHundredths(38));
+    EXPECT_EQ(trade::roundedCost(trade::fifoCostExact(thirds, 3, 0, 3)),
+              Decimal::fromHundredths(38));
     // A part of a discounted receipt: 0,5 x 2751,41 x 0,92 = 1265,6486.
     ReceiptHistory discounted;
     discounted.append(sales_fixture::jan(1), {1, Decimal::fromHundredths(275141), 8});
     const Decimal half = Decimal::fromCText(QStringLiteral("0.5")).value();
-    EXPECT_EQ(roundedCost(fifoCostExact(discounted, 1, half, half)),
+    EXPECT_EQ(trade::roundedCost(trade::fifoCostExact(discounted, 1, half, half)),
               Decimal::fromHundredths(126565));
 }
 
@@ -523,7 +524,7 @@ TEST(FifoCost, AgreesWithExactArithmeticOverGeneratedHistories)
         const Decimal before = exact::randomDecimal(rng, total.units(), 4);
         const Decimal quantity = exact::randomDecimal(rng, total.units() + 10000, 4);
         const mpq_class expected = exactFifo(receipts, exact::of(before), exact::of(quantity));
-        ASSERT_EQ(roundedCost(fifoCostExact(history, count, before, quantity)),
+        ASSERT_EQ(trade::roundedCost(trade::fifoCostExact(history, count, before, quantity)),
                   exact::roundedDecimal(expected, 2))
             << "history " << i;
     }
@@ -536,14 +537,14 @@ TEST(FifoCost, ConvertedPartsUseTheWholeRate)
     const CostReceipt hundred{1, 100, 0};
     const Rate rate = *Rate::fromCText(QStringLiteral("30.123456"));
     const mpq_class exact = mpq_class(100) / exact::of(rate);
-    EXPECT_EQ(roundedCost(convertedPartCostExact(1, hundred, rate)),
+    EXPECT_EQ(trade::roundedCost(trade::convertedPartCostExact(1, hundred, rate)),
               exact::roundedDecimal(exact, 2));
     // Three parts of 0,005 over a rate of 1: 0,015 is 0,02 (each rounded first: 0,03).
     const CostReceipt halfKurus{1, Decimal::fromUnits(50), 0};
     __int128 sum = 0;
     for (int i = 0; i < 3; ++i)
-        sum += convertedPartCostExact(1, halfKurus, Rate(1));
-    EXPECT_EQ(roundedCost(sum), Decimal::fromHundredths(2));
+        sum += trade::convertedPartCostExact(1, halfKurus, Rate(1));
+    EXPECT_EQ(trade::roundedCost(sum), Decimal::fromHundredths(2));
 }
 
 TEST(FifoCost, ConvertedPartsAgreeWithExactArithmeticOverGeneratedParts)
@@ -558,9 +559,9 @@ TEST(FifoCost, ConvertedPartsAgreeWithExactArithmeticOverGeneratedParts)
                                 exact::randomDecimal(rng, 100000000, 4), randomDiscount(rng)};
             const Decimal quantity = exact::randomDecimal(rng, 1000000, 4);
             const Rate rate = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
-            sum += convertedPartCostExact(quantity, r, rate);
+            sum += trade::convertedPartCostExact(quantity, r, rate);
             expected += exact::of(quantity) * unitCost(r) / exact::of(rate);
         }
-        ASSERT_EQ(roundedCost(sum), exact::roundedDecimal(expected, 2)) << "case " << i;
+        ASSERT_EQ(trade::roundedCost(sum), exact::roundedDecimal(expected, 2)) << "case " << i;
     }
 }

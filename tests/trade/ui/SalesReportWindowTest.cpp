@@ -49,21 +49,21 @@ TEST_F(SalesReportWindowTest, PeriodListShowsCountSumsAndGroupSums)
 {
     struct Case
     {
-        salesreports::Side side;
+        trade::salesreports::Side side;
         QDate start;
         QStringList footer; // count, Tutar, KDV, Genel Toplam
         QString groupSum;   // under the group of BETA
         QStringList title;
     };
     const Case cases[] = {
-        {salesreports::Side::Sales,
+        {trade::salesreports::Side::Sales,
          sales_fixture::jan(15),
          {QStringLiteral("3 Adet Evrak"), QStringLiteral("277,00"), QStringLiteral("16,70"),
           QStringLiteral("293,70")},
          QStringLiteral("Toplam Satış Tutarı = 217,00"),
          {QStringLiteral("DÖNEMSEL SATIŞ RAPORU"),
           QStringLiteral("Tarih Aralığı : 15.01.2026 - 31.01.2026")}},
-        {salesreports::Side::Purchase,
+        {trade::salesreports::Side::Purchase,
          sales_fixture::jan(1),
          {QStringLiteral("2 Adet Evrak"), QStringLiteral("110,00"), QStringLiteral("19,80"),
           QStringLiteral("129,80")},
@@ -74,7 +74,7 @@ TEST_F(SalesReportWindowTest, PeriodListShowsCountSumsAndGroupSums)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.first().toStdString());
         std::unique_ptr<TTradeRapFrm> w;
-        if (c.side == salesreports::Side::Sales)
+        if (c.side == trade::salesreports::Side::Sales)
             w = std::make_unique<TSatisRapFrm>(db.tr());
         else
             w = std::make_unique<TSatinalmaRapFrm>(db.tr());

@@ -49,16 +49,16 @@ std::vector<WindowCase> windowCases()
                          return w;
                      },
                      box("NumberEdit"), QStringLiteral("1")});
-    cases.push_back({"ConsignmentEntry", Consignment::entryKind(),
+    cases.push_back({"ConsignmentEntry", trade::Consignment::entryKind(),
                      [](Transaction& tr) -> std::unique_ptr<QWidget> {
-                         auto w = plain<TKonsinyeFrm>(tr, Consignment::entryKind());
+                         auto w = plain<TKonsinyeFrm>(tr, trade::Consignment::entryKind());
                          w->prepare();
                          return w;
                      },
                      box("NumberEdit"), QStringLiteral("1")});
     cases.push_back({"SalesOrder", QStringLiteral("Satış Sipariş İşlemleri"),
                      [](Transaction& tr) -> std::unique_ptr<QWidget> {
-                         auto w = plain<TSatSipFrm>(tr, order::kSales);
+                         auto w = plain<TSatSipFrm>(tr, trade::order::kSales);
                          w->prepare(); // a sales order
                          return w;
                      },

@@ -90,12 +90,12 @@ protected:
     }
     void purchase(int stock, double quantity)
     {
-        IrsFatDocument d = salesWaybill(s, QStringLiteral("AL"), 1);
+        trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("AL"), 1);
         d.windowKind = stockkind::alisIrsaliyesi();
         d.header.CARIREFNO = s.supplier;
         d.header.IRTARIHI = kDay.addDays(-30);
         d.lines = {line(stock, quantity, 1)};
-        IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d);
+        trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d);
     }
 
     TempDatabase db;
@@ -109,10 +109,10 @@ protected:
 TEST_F(WaybillWindowsTest, TheStatementsWaybillListShowsTheAccountsTotalsAndPrintsThem)
 {
     for (int n = 1; n <= 2; ++n) {
-        IrsFatDocument d = salesWaybill(s, QStringLiteral("İR"), n);
+        trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("İR"), n);
         d.header.ISKONTO = n == 1 ? 10 : 0;
         d.lines = {line(s.plain, 2, 50)};
-        IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d);
+        trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d);
     }
     auto w = open<TIrsBakiye>(QStringLiteral("TIrsBakiye"), s.customer);
     ASSERT_TRUE(w);
@@ -143,13 +143,13 @@ TEST_F(WaybillWindowsTest, DeliveriesAreEnteredRefusedAndCancelledInTheWindow)
 {
     purchase(s.plain, 10);
     purchase(s.tracked, 3);
-    IrsFatDocument sale = salesInvoice(s, QStringLiteral("F"), 1);
-    StoredLine pens = line(s.plain, 6, 10);
+    trade::IrsFatDocument sale = salesInvoice(s, QStringLiteral("F"), 1);
+    trade::StoredLine pens = line(s.plain, 6, 10);
     pens.EMIKTAR = 4.0;
-    StoredLine shirts = line(s.tracked, 5, 20);
+    trade::StoredLine shirts = line(s.tracked, 5, 20);
     shirts.EMIKTAR = 4.0;
     sale.lines = {pens, shirts};
-    IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(sale);
+    trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(sale);
 
     auto w = open<TTeslimatFrm>(QStringLiteral("TTeslimatFrm"));
     ASSERT_TRUE(w);
@@ -260,14 +260,14 @@ TEST_F(WaybillWindowsTest, AConsignmentExitSlipIsTypedSavedEditedAndDeleted)
 
 TEST_F(WaybillWindowsTest, TheSlipListOpensTheChosenSlip)
 {
-    ConsignmentSlip k;
+    trade::ConsignmentSlip k;
     k.TARIH = kDay;
     k.EVRSERI = QStringLiteral("K");
     k.EVRNO = 4.0;
     k.TIPI = QStringLiteral("G");
     k.HEDEFDEPO = s.depot;
     k.CARIREFNO = s.customer;
-    const int stored = Consignment::save(db.tr(), k, {{s.plain, 3}});
+    const int stored = trade::Consignment::save(db.tr(), k, {{s.plain, 3}});
     auto w =
         open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
                            QStringLiteral("Konsinye Stok Giriş Fişi"), QStringLiteral("KonGirFrm"));
@@ -302,14 +302,14 @@ TEST_F(WaybillWindowsTest, TheSlipListOpensTheChosenSlip)
 // A list closed without a pick hands no slip back: the slip window stays on its new slip.
 TEST_F(WaybillWindowsTest, TheSlipListClosedWithoutAPickOpensNothing)
 {
-    ConsignmentSlip k;
+    trade::ConsignmentSlip k;
     k.TARIH = kDay;
     k.EVRSERI = QStringLiteral("K");
     k.EVRNO = 5.0;
     k.TIPI = QStringLiteral("G");
     k.HEDEFDEPO = s.depot;
     k.CARIREFNO = s.customer;
-    Consignment::save(db.tr(), k, {{s.plain, 3}});
+    trade::Consignment::save(db.tr(), k, {{s.plain, 3}});
     auto w =
         open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
                            QStringLiteral("Konsinye Stok Giriş Fişi"), QStringLiteral("KonGirFrm"));
@@ -331,13 +331,13 @@ TEST_F(WaybillWindowsTest, TheSlipListClosedWithoutAPickOpensNothing)
 
 TEST_F(WaybillWindowsTest, TheConsignmentSlipNavigatorEditsAndGoesBackToTheStoredSlip)
 {
-    ConsignmentSlip k;
+    trade::ConsignmentSlip k;
     k.TARIH = kDay;
     k.EVRSERI = QStringLiteral("K");
     k.EVRNO = 1.0;
     k.TIPI = QStringLiteral("Ç");
     k.KAYNAKDEPO = s.depot;
-    const int stored = Consignment::save(db.tr(), k, {{s.plain, 3}});
+    const int stored = trade::Consignment::save(db.tr(), k, {{s.plain, 3}});
     db.tr().commitRetaining();
     auto w = open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
                                 QStringLiteral("Konsinye Stok Çıkış Fişi"),
@@ -380,11 +380,11 @@ TEST_F(WaybillWindowsTest, TheConsignmentSlipNavigatorEditsAndGoesBackToTheStore
 TEST_F(WaybillWindowsTest, TheDeliveryEntryGroupKeepsTheFocusUntilItIsClosed)
 {
     purchase(s.plain, 10);
-    IrsFatDocument sale = salesInvoice(s, QStringLiteral("F"), 1);
-    StoredLine pens = line(s.plain, 6, 10);
+    trade::IrsFatDocument sale = salesInvoice(s, QStringLiteral("F"), 1);
+    trade::StoredLine pens = line(s.plain, 6, 10);
     pens.EMIKTAR = 4.0;
     sale.lines = {pens};
-    IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(sale);
+    trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(sale);
     auto w = open<TTeslimatFrm>(QStringLiteral("TTeslimatFrm"));
     ASSERT_TRUE(w);
     w->show();
@@ -433,14 +433,14 @@ TEST_F(WaybillWindowsTest, TheConsignmentAnalysisGroupsAndSearchesItsRows)
     } exits[] = {{s.customer, s.plain, 5}, {s.customer, s.tracked, 2}, {s.supplier, s.plain, 1}};
     double number = 0;
     for (const auto& e : exits) {
-        ConsignmentSlip k;
+        trade::ConsignmentSlip k;
         k.TARIH = kDay;
         k.EVRSERI = QStringLiteral("K");
         k.EVRNO = ++number;
         k.TIPI = QStringLiteral("Ç");
         k.KAYNAKDEPO = s.depot;
         k.CARIREFNO = e.account;
-        Consignment::save(db.tr(), k, {{e.stock, Decimal::fromDouble(e.quantity)}});
+        trade::Consignment::save(db.tr(), k, {{e.stock, Decimal::fromDouble(e.quantity)}});
     }
     db.tr().commitRetaining();
     auto w = open<TKonAnalizFrm>(QStringLiteral("TKonAnalizFrm"));
