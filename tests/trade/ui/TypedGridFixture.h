@@ -56,6 +56,7 @@ struct Rows
     int stockGroup = 0;
     int colour = 0;
     int size = 0;
+    int unit = 0;
 };
 
 // The first cell of the view the clerk can type into: the first row with an editable visible
@@ -322,6 +323,9 @@ public:
                                     {{QStringLiteral("RENK"), QStringLiteral("MAVİ")}});
         rows.size = testrows::row(tr, QStringLiteral("STKBEDEN"),
                                   {{QStringLiteral("BEDEN"), QStringLiteral("STANDART")}});
+        // A unit, so a stock card's alternative unit has one to choose.
+        rows.unit = testrows::row(tr, QStringLiteral("STKBIRIM"),
+                                  {{QStringLiteral("BIRIM"), QStringLiteral("PAKET")}});
         const int kdv = trade_build::vatRate(tr, 20);
         rows.stock =
             trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("K1"), kdv, kdv);

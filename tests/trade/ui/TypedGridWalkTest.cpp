@@ -32,6 +32,10 @@ TEST_F(TypedGridWalk, EveryTypedGridMovesOnWithEnterAndHasItsStoredValueCase)
         QWidget* w = menu.open(command.id);
         if (!w)
             continue;
+        GridRun run{menu, Clerk(w)};
+        for (const PageOpening& opening : pageOpenings())
+            if (command.id == QLatin1String(opening.command))
+                opening.step(run);
         // Grids on every page of the window's tabs, each walked once.
         QSet<QTableView*> walked;
         const auto walkShownGrids = [&] {
