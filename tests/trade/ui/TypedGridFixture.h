@@ -15,6 +15,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TableRows.h"
 #include "support/TempDatabase.h"
+#include "support/ViewWarnings.h"
 #include "trade/TradeBuilders.h"
 #include "trade/ui/ProgramWindows.h"
 
@@ -431,6 +432,7 @@ public:
     TempDatabase db;
     TempDatabase sys{QStringLiteral("SABSYS.GDB")};
     ScriptedMessageBox box;
+    ViewWarnings warnings; // the item views' complaints while the clerk types
     Tdm data;
     Rows rows;
     std::unique_ptr<TMainFrm> main;

@@ -521,6 +521,10 @@ TEST_P(TypedGridStores, WhatWasTypedInTheFirstTypedCell)
     ASSERT_NE(w, nullptr) << c.command;
     GridRun run{menu, Clerk(w)};
     c.run(run);
+    // A cell editor the view had already let go (rows built again while the typed value was
+    // committed) is not closed a second time.
+    const QStringList warned = menu.warnings.take();
+    EXPECT_TRUE(warned.isEmpty()) << warned.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, TypedGridStores, ::testing::ValuesIn(typedGridCases()),

@@ -51,6 +51,8 @@ TEST_F(TypedGridWalk, EveryTypedGridMovesOnWithEnterAndHasItsStoredValueCase)
                 const bool movedOn = view->currentIndex() != QModelIndex(cell) || !view->hasFocus();
                 if (!movedOn && menu.box.calls().size() == messages)
                     faults << key + QStringLiteral(": Enter stays in the cell");
+                for (const QString& warning : menu.warnings.take())
+                    faults << key + QStringLiteral(": ") + warning;
                 if (cases.find(key) == cases.end())
                     faults << key + QStringLiteral(": a typed grid without a case");
             }
