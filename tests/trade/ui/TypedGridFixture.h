@@ -133,7 +133,7 @@ public:
         auto* box = find<QComboBox>(field);
         if (!box)
             return false;
-        chooseIn(box, text);
+        gridtyping::chooseInBox(box, text);
         return box->currentText().startsWith(text, Qt::CaseInsensitive);
     }
     // The list box a grid shows in a cell, chosen as above. The window may build its cells
@@ -150,24 +150,8 @@ public:
         };
         if (!box())
             return false;
-        chooseIn(box(), text);
+        gridtyping::chooseInBox(box(), text);
         return box() && box()->currentText().startsWith(text, Qt::CaseInsensitive);
-    }
-
-private:
-    static void chooseIn(QComboBox* box, const QString& text)
-    {
-        QTest::mouseClick(box, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QWidget* list = box->view()->isVisible() ? static_cast<QWidget*>(box->view()) : box;
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(list, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(list, &release);
-        }
-        QTest::keyClick(list, Qt::Key_Return);
-        QCoreApplication::processEvents();
     }
 
 public:
