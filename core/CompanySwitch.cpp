@@ -4,7 +4,6 @@
 #include "core/DatabaseNames.h"
 #include "core/LoginService.h"
 #include "core/MainFrmSetup.h"
-#include "core/MsgBox.h"
 #include "core/Session.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -72,25 +71,25 @@ CompanySwitch::Result CompanySwitch::run(Transaction& ownSystemTr, const Company
                                          const QString& period, int openModuleWindows)
 {
     if (openModuleWindows > 0) {
-        ShowMsgBox(kModulesOpen, kDikkatUpper);
+        told_.tell(kModulesOpen, kDikkatUpper);
         return Result::ModulesOpen;
     }
     if (!isPeriodCode(period)) {
-        ShowMsgBox(kNotFound, kDikkatUpper);
+        told_.tell(kNotFound, kDikkatUpper);
         return Result::NoPeriod;
     }
     try {
         if (!LoginService::hasCompanyRight(ownSystemTr, session().UserName, company.REFNO,
                                            period)) {
-            ShowMsgBox(kNoRight, kDikkat);
+            told_.tell(kNoRight, kDikkat);
             return Result::NoRight;
         }
         if (LoginService::periodRefNo(ownSystemTr, company.REFNO, period) < 0) {
-            ShowMsgBox(kNotFound, kDikkatUpper);
+            told_.tell(kNotFound, kDikkatUpper);
             return Result::NoPeriod;
         }
     } catch (const DbError& e) {
-        showError(e);
+        told_.tell(errorMessage(shownErrorText(e)), kDikkat);
         return Result::Failed;
     }
 
@@ -101,12 +100,12 @@ CompanySwitch::Result CompanySwitch::run(Transaction& ownSystemTr, const Company
         companyDb_.detach();
         connectCompany(companyDb_, companyTr_, folder, period);
     } catch (const DbError&) {
-        ShowMsgBox(kNotFound, kDikkatUpper);
+        told_.tell(kNotFound, kDikkatUpper);
         try {
             connectCompany(companyDb_, companyTr_, s.FirmFolder, s.CurrentPeriod);
         } catch (const DbError& e) {
             // No company database is left to work on: the session cannot go on.
-            ShowMsgBox(kSessionLost + errorMessage(e.message()), kDikkatUpper);
+            told_.tell(kSessionLost + errorMessage(e.message()), kDikkatUpper);
             return Result::SessionLost;
         }
         return Result::NotFound;
@@ -117,7 +116,7 @@ CompanySwitch::Result CompanySwitch::run(Transaction& ownSystemTr, const Company
     s.FirmName = company.UNVAN;
     s.CurrentPeriod = period;
     reload();
-    ShowMsgBox(successMessage(), QStringLiteral("Tebrikler"));
+    told_.tell(successMessage(), QStringLiteral("Tebrikler"));
     return Result::Switched;
 }
 
@@ -138,7 +137,7 @@ void CompanySwitch::reload()
         loadSalesPoint(companyTr_, systemTr_);
         loadDefaultSeries(systemTr_);
     } catch (const DbError& e) {
-        showError(e);
+        told_.tell(errorMessage(shownErrorText(e)), kDikkat);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Moving the running session to another company and/or period: the checks, the reconnection
 // of the company database and the reload of what depends on the company (settings, point of
-// sale, default series). Messages go through ShowMsgBox.
+// sale, default series). What it has to tell it keeps for the window (takeTold).
+#include "core/Told.h"
+
 #include <QList>
 #include <QString>
 
@@ -55,6 +57,10 @@ public:
 
     static QString successMessage();
 
+    // What run had to tell the user, in order (refusals, errors, the success message); the
+    // window tells it right after the call.
+    QList<core::Refusal> takeTold() { return told_.take(); }
+
 private:
     void endPendingWork();
     void reload();
@@ -62,6 +68,7 @@ private:
     Database& companyDb_;
     Transaction& companyTr_;
     Transaction& systemTr_;
+    core::Told told_;
 };
 
 } // namespace core

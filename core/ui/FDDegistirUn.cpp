@@ -2,6 +2,7 @@
 
 #include "core/DatabaseNames.h"
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "platform/ui/EnterEdits.h"
@@ -103,7 +104,10 @@ void TFDDegistirFrm::TamamClick()
         return;
     core::CompanySwitch sw(*target_.companyDb, *target_.companyTr, *target_.systemTr);
     const int open = target_.openModuleWindows ? target_.openModuleWindows() : 0;
-    switch (sw.run(sys_.tr(), companies_[index], Donem->text(), open)) {
+    const core::CompanySwitch::Result result =
+        sw.run(sys_.tr(), companies_[index], Donem->text(), open);
+    core::showRefusals(sw.takeTold());
+    switch (result) {
     case core::CompanySwitch::Result::Switched:
         if (target_.switched)
             target_.switched();

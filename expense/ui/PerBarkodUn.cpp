@@ -98,6 +98,12 @@ void TPerBarkodFrm::chooseGroup(int group)
 
 void TPerBarkodFrm::showRows()
 {
+    // Rows built again under an open cell editor (a barcode being stored as Enter commits it)
+    // would take the editor away: they are built once it has closed.
+    if (grid_->isEditing()) {
+        grid_->runWhenNotEditing([this] { showRows(); });
+        return;
+    }
     const int group = chosenKey(group_);
     QList<expense::ExpenseItem> items;
     try {
@@ -166,9 +172,12 @@ bool TPerBarkodFrm::postRow(int row)
     }
     if (!written)
         return false;
+    // The next person's barcode is next, once the cell's editor (if Enter committed it) closed.
     const int current = grid_->currentRow();
-    showRows();
-    grid_->setCurrentCell(qMin(current + 1, grid_->rowCount() - 1), ColBarcode);
+    grid_->runWhenNotEditing([this, current] {
+        showRows();
+        grid_->setCurrentCell(qMin(current + 1, grid_->rowCount() - 1), ColBarcode);
+    });
     return true;
 }
 

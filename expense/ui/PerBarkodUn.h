@@ -3,8 +3,10 @@
 // 12-digit barcodes; Ctrl+B draws a new barcode for the current person. Each row is written
 // when it is posted (PersonnelProduction checks the barcode, ExpenseDefinitions writes).
 #include "expense/ui/ExpenseWindowParts.h"
+#include "platform/ui/EnterTableWidget.h"
 
 class QComboBox;
+
 class QTableWidget;
 class Report;
 
@@ -29,6 +31,6 @@ private:
     void showRows();
 
     QComboBox* group_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    EnterTableWidget* grid_ = nullptr;
     bool filling_ = false;
 };

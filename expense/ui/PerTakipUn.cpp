@@ -199,6 +199,13 @@ void TPerTakipFrm::chooseProduct(int product)
 
 void TPerTakipFrm::refresh()
 {
+    // Rows built again under an open cell editor would take it away, with what is typed in it
+    // (another station's count while the clerk types, or the clerk's own count being stored as
+    // Enter commits it): they are read again once the editor has closed.
+    if (grid_->isEditing()) {
+        grid_->runWhenNotEditing([this] { refresh(); });
+        return;
+    }
     // The clerk's cell stays current through the rows read again (another station's count
     // arrives between the click on a cell and the first key): the same count's row, or the
     // empty row.

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <numeric>
+#include <utility>
 
 // The table view of the grid: row activation, Escape, the empty text and the
 // incremental search by the Turkish case rules.
@@ -34,6 +35,9 @@ public:
 
     QString emptyText;
     bool readOnly = true;
+    // The typed value of a cell is being handed to the model (the window may move the table's
+    // cursor meanwhile).
+    bool isCommitting() const { return committing_; }
 
     void keyboardSearch(const QString& search) override
     {
@@ -100,6 +104,13 @@ protected:
         return opened;
     }
 
+    void commitData(QWidget* editor) override
+    {
+        const bool was = std::exchange(committing_, true);
+        QTableView::commitData(editor);
+        committing_ = was;
+    }
+
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
         const bool movesOn = !readOnly && edited_.movesOnAfter(this, hint);
@@ -138,6 +149,7 @@ private:
     }
 
     gridkeys::EditedCell edited_;
+    bool committing_ = false;
 
     bool isGroupRow(int row) const
     {
@@ -868,7 +880,10 @@ bool DataGrid::searchIncremental(const QString& prefix)
 
 void DataGrid::syncCurrentFromTable(int row)
 {
-    if (syncing_ || !model_)
+    // While a typed value is committed the window's moves of the table's cursor (a row stored,
+    // a new empty row added) do not move the grid's: moving it would close the cell's editor in
+    // the middle of its commit, and the close that follows would find it gone.
+    if (syncing_ || !model_ || view_->isCommitting())
         return;
     syncing_ = true;
     if (row >= 0 && row < model_->rowCount()) {

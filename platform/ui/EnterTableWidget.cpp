@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include <utility>
+
 EnterTableWidget::EnterTableWidget(int rows, int columns, QWidget* parent)
     : QTableWidget(rows, columns, parent)
 {
@@ -32,6 +34,17 @@ void EnterTableWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEd
     QTableWidget::closeEditor(editor, gridkeys::EditedCell::closingHint(hint));
     if (movesOn)
         moveOn();
+    if (afterEditing_ && !isEditing())
+        QMetaObject::invokeMethod(this, std::exchange(afterEditing_, {}), Qt::QueuedConnection);
+}
+
+void EnterTableWidget::runWhenNotEditing(std::function<void()> work)
+{
+    if (isEditing()) {
+        afterEditing_ = std::move(work);
+        return;
+    }
+    work();
 }
 
 void EnterTableWidget::moveOn()

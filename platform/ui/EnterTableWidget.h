@@ -6,6 +6,8 @@
 
 #include <QTableWidget>
 
+#include <functional>
+
 class EnterTableWidget : public QTableWidget
 {
     Q_OBJECT
@@ -15,6 +17,11 @@ public:
     using QTableWidget::edit;
     // A cell's editor is open: the clerk is typing into it.
     bool isEditing() const { return state() == EditingState; }
+    // The work now, or, while a cell's editor is open (the clerk typing, or the typed value
+    // being committed), once the editor has closed and the grid has moved on: rows built again
+    // under an open editor would take it away, with what is typed in it. Asked again before
+    // then, the work runs once, the last asked.
+    void runWhenNotEditing(std::function<void()> work);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -25,4 +32,5 @@ private:
     void moveOn();
 
     gridkeys::EditedCell edited_;
+    std::function<void()> afterEditing_;
 };

@@ -4,6 +4,7 @@
 #include "core/DocumentSeries.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
 #include "support/ScriptedMessageBox.h"
@@ -70,7 +71,14 @@ protected:
                                          int openModules = 0)
     {
         core::CompanySwitch sw(data.KondDB, data.KondTR, data.RavoSysTR);
-        return sw.run(ownTr, core::CompanyRow{company, name, {}, {}, {}}, period, openModules);
+        const auto shown = box.calls().size();
+        const core::CompanySwitch::Result result =
+            sw.run(ownTr, core::CompanyRow{company, name, {}, {}, {}}, period, openModules);
+        // The switch tells nothing itself: the window tells what it kept, in order.
+        EXPECT_EQ(box.calls().size(), shown);
+        core::showRefusals(sw.takeTold());
+        EXPECT_TRUE(sw.takeTold().isEmpty());
+        return result;
     }
 
     // The session still works on the demo company.

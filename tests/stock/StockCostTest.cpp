@@ -431,6 +431,27 @@ protected:
         StockMovementWriter(db.tr()).insertLines(d, lines, StockMovementWriter::Options{});
     }
 
+    // Every generated stock's cost row, FIFO and average, against the exact recomputation of
+    // its receipts and what was issued.
+    void expectExactCosts(const QVector<int>& stocks,
+                          const QHash<int, QVector<CostReceipt>>& receipts,
+                          const QHash<int, Decimal>& issued)
+    {
+        for (CostMethod method : {CostMethod::Fifo, CostMethod::Average}) {
+            for (const StockCostRow& row : stockCosts(db.tr(), 0, kDay1, method)) {
+                if (!stocks.contains(row.STOKREFNO))
+                    continue;
+                const ExactCost e = exactCost(receipts.value(row.STOKREFNO),
+                                              exact::of(issued.value(row.STOKREFNO)), method);
+                const std::string name = row.STOK.toStdString();
+                ASSERT_EQ(row.TOPGIRMIK, exact::roundedDecimal(e.q, 4)) << name;
+                ASSERT_EQ(row.TOPGIRMAL, exact::roundedDecimal(e.v, 4)) << name;
+                ASSERT_EQ(row.TOPCIKMAL, exact::roundedDecimal(e.c, 4)) << name;
+                ASSERT_EQ(row.TOPKALMAL, exact::roundedDecimal(e.v - e.c, 4)) << name;
+            }
+        }
+    }
+
     TempDatabase db;
     int a = 0, b = 0, x = 0, y = 0, z = 0;
 };
@@ -595,18 +616,9 @@ TEST_F(StockCostDbTest, StoredFiveDecimalDiscountsAgreeWithExactArithmetic)
         lastPrice[stock] = exact::roundedDecimal(
             exact::of(r.BFIYAT) * (1 - exact::of(r.ISKONTO) / 100), Decimal::Places);
     }
-    for (CostMethod method : {CostMethod::Fifo, CostMethod::Average}) {
-        for (const StockCostRow& row : stockCosts(db.tr(), 0, kDay1, method)) {
-            if (!stocks.contains(row.STOKREFNO))
-                continue;
-            const ExactCost e = exactCost(receipts.value(row.STOKREFNO),
-                                          exact::of(issued.value(row.STOKREFNO)), method);
-            const std::string name = row.STOK.toStdString();
-            ASSERT_EQ(row.TOPGIRMAL, exact::roundedDecimal(e.v, 4)) << name;
-            ASSERT_EQ(row.TOPCIKMAL, exact::roundedDecimal(e.c, 4)) << name;
-            ASSERT_EQ(row.TOPKALMAL, exact::roundedDecimal(e.v - e.c, 4)) << name;
-        }
-    }
+    expectExactCosts(stocks, receipts, issued);
+    if (HasFatalFailure())
+        return;
     const QHash<int, Decimal> prices = lastReceiptPrices(db.tr(), kDay1);
     for (int stock : stocks)
         EXPECT_EQ(prices.value(stock), lastPrice.value(stock)) << stock;
@@ -660,19 +672,7 @@ TEST_F(StockCostDbTest, AFormulaQuantityReceiptIsWorthItsLineAmount)
         post(++key, stockkind::alisFaturasi(), kDay1, {in});
         receipts[stock].append(r);
     }
-    for (CostMethod method : {CostMethod::Fifo, CostMethod::Average}) {
-        for (const StockCostRow& row : stockCosts(db.tr(), 0, kDay1, method)) {
-            if (!stocks.contains(row.STOKREFNO))
-                continue;
-            const ExactCost e = exactCost(receipts.value(row.STOKREFNO),
-                                          exact::of(issued.value(row.STOKREFNO)), method);
-            const std::string name = row.STOK.toStdString();
-            ASSERT_EQ(row.TOPGIRMIK, exact::roundedDecimal(e.q, 4)) << name;
-            ASSERT_EQ(row.TOPGIRMAL, exact::roundedDecimal(e.v, 4)) << name;
-            ASSERT_EQ(row.TOPCIKMAL, exact::roundedDecimal(e.c, 4)) << name;
-            ASSERT_EQ(row.TOPKALMAL, exact::roundedDecimal(e.v - e.c, 4)) << name;
-        }
-    }
+    expectExactCosts(stocks, receipts, issued);
 }
 
 // Receipts of 0.1 and 0.2 against an issue of 0.3 leave nothing on hand, and the mirror

@@ -65,6 +65,21 @@ protected:
         return w;
     }
     int count(const QString& sql, const QVariantMap& p = {}) { return gx::count(t.tr(), sql, p); }
+    // The settings name the group g as the personnel; their output is counted on a chair (barcode
+    // S1), whose key this returns.
+    int personnelCountedOnAChair()
+    {
+        Query::run(
+            t.tr(),
+            QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
+            {{"G", g}});
+        const int chair = static_cast<int>(nextKey(t.tr(), QStringLiteral("STOK")));
+        Query::run(t.tr(),
+                   QStringLiteral(
+                       "insert into STOK (REFNO, STOKADI, BARKOD) values (:K, 'SANDALYE', 'S1')"),
+                   {{"K", chair}});
+        return chair;
+    }
 
     FixedClock clock{Day};
     ScriptedMessageBox box;
@@ -245,14 +260,7 @@ TEST_F(ExpenseWindowsTest, StatementAndCashReportShowTheirFiguresAndPrint)
 
 TEST_F(ExpenseWindowsTest, PersonnelScanFromAnotherStationArrivesThroughTheEvent)
 {
-    Query::run(t.tr(),
-               QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
-               {{"G", g}});
-    const int chair = static_cast<int>(nextKey(t.tr(), QStringLiteral("STOK")));
-    Query::run(
-        t.tr(),
-        QStringLiteral("insert into STOK (REFNO, STOKADI, BARKOD) values (:K, 'SANDALYE', 'S1')"),
-        {{"K", chair}});
+    const int chair = personnelCountedOnAChair();
     t.tr().commitRetaining();
     gx::item(t.tr(), g, QStringLiteral("AYŞE"), QStringLiteral("900000000123"));
 
@@ -284,14 +292,7 @@ TEST_F(ExpenseWindowsTest, PersonnelScanFromAnotherStationArrivesThroughTheEvent
 // the clicked cell, for the chosen person and in the empty row alike.
 TEST_F(ExpenseWindowsTest, PersonnelCountTypedAfterAnotherStationsCountArrives)
 {
-    Query::run(t.tr(),
-               QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
-               {{"G", g}});
-    const int chair = static_cast<int>(nextKey(t.tr(), QStringLiteral("STOK")));
-    Query::run(
-        t.tr(),
-        QStringLiteral("insert into STOK (REFNO, STOKADI, BARKOD) values (:K, 'SANDALYE', 'S1')"),
-        {{"K", chair}});
+    const int chair = personnelCountedOnAChair();
     const int ali = gx::item(t.tr(), g, QStringLiteral("ALİ"), QStringLiteral("900000000001"));
     gx::item(t.tr(), g, QStringLiteral("AYŞE"), QStringLiteral("900000000123"));
     gx::item(t.tr(), g, QStringLiteral("VELİ"), QStringLiteral("900000000456"));

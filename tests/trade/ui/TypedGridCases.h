@@ -29,6 +29,17 @@ struct TypedGridCase
 
 const std::vector<TypedGridCase>& typedGridCases();
 
+// A page that opens only after the clerk did something first in its window (the stock card's
+// alternative units open for a saved card): the walk takes the step before it opens the pages
+// of that window; the grid's case takes it on its own path.
+struct PageOpening
+{
+    const char* command;
+    void (*step)(GridRun&);
+};
+
+const std::vector<PageOpening>& pageOpenings();
+
 inline void PrintTo(const TypedGridCase& c, std::ostream* os)
 {
     *os << c.name;

@@ -15,6 +15,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TableRows.h"
 #include "support/TempDatabase.h"
+#include "support/ViewWarnings.h"
 #include "trade/TradeBuilders.h"
 #include "trade/ui/ProgramWindows.h"
 
@@ -56,6 +57,7 @@ struct Rows
     int stockGroup = 0;
     int colour = 0;
     int size = 0;
+    int unit = 0;
 };
 
 // The first cell of the view the clerk can type into: the first row with an editable visible
@@ -131,7 +133,7 @@ public:
         auto* box = find<QComboBox>(field);
         if (!box)
             return false;
-        chooseIn(box, text);
+        gridtyping::chooseInBox(box, text);
         return box->currentText().startsWith(text, Qt::CaseInsensitive);
     }
     // The list box a grid shows in a cell, chosen as above. The window may build its cells
@@ -148,24 +150,8 @@ public:
         };
         if (!box())
             return false;
-        chooseIn(box(), text);
+        gridtyping::chooseInBox(box(), text);
         return box() && box()->currentText().startsWith(text, Qt::CaseInsensitive);
-    }
-
-private:
-    static void chooseIn(QComboBox* box, const QString& text)
-    {
-        QTest::mouseClick(box, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        QWidget* list = box->view()->isVisible() ? static_cast<QWidget*>(box->view()) : box;
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(list, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(list, &release);
-        }
-        QTest::keyClick(list, Qt::Key_Return);
-        QCoreApplication::processEvents();
     }
 
 public:
@@ -322,6 +308,9 @@ public:
                                     {{QStringLiteral("RENK"), QStringLiteral("MAVİ")}});
         rows.size = testrows::row(tr, QStringLiteral("STKBEDEN"),
                                   {{QStringLiteral("BEDEN"), QStringLiteral("STANDART")}});
+        // A unit, so a stock card's alternative unit has one to choose.
+        rows.unit = testrows::row(tr, QStringLiteral("STKBIRIM"),
+                                  {{QStringLiteral("BIRIM"), QStringLiteral("PAKET")}});
         const int kdv = trade_build::vatRate(tr, 20);
         rows.stock =
             trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("K1"), kdv, kdv);
@@ -427,6 +416,7 @@ public:
     TempDatabase db;
     TempDatabase sys{QStringLiteral("SABSYS.GDB")};
     ScriptedMessageBox box;
+    ViewWarnings warnings; // the item views' complaints while the clerk types
     Tdm data;
     Rows rows;
     std::unique_ptr<TMainFrm> main;

@@ -128,6 +128,52 @@ void webAccounts(GridRun& r)
         << told(r);
 }
 
+// The stock card's alternative units open only for a saved card ("TANIMLANAN STOĞU KAYDETMEDEN
+// ALTERNATİF BİRİM GİREMEZSİNİZ" otherwise). The clerk adds a card and saves it, opens the units
+// page, adds a row with Insert, chooses its unit, saves again and goes back to the first page.
+const QString kUnitsTab = QStringLiteral("Stok Alternatif Birimleri");
+const QString kUnitsGrid = QStringLiteral("AltBirimGrid");
+
+void savedCardWithAUnit(GridRun& r)
+{
+    ASSERT_TRUE(r.clerk.press(QStringLiteral("Ekle")));
+    ASSERT_TRUE(r.clerk.type(QStringLiteral("STOKADI"), QStringLiteral("SİLGİ")));
+    ASSERT_TRUE(r.clerk.press(QStringLiteral("Kaydet")));
+    ASSERT_EQ(lastMessage(r), kSaved) << told(r);
+    ASSERT_TRUE(r.clerk.openTab(kUnitsTab)) << told(r);
+    QTableView* grid = r.clerk.grid(kUnitsGrid);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    r.clerk.key(Qt::Key_Insert);
+    ASSERT_TRUE(r.clerk.cell(kUnitsGrid, 0, QStringLiteral("Birim Adı"), QStringLiteral("PAKET")))
+        << told(r);
+    ASSERT_TRUE(r.clerk.press(QStringLiteral("Kaydet")));
+    ASSERT_EQ(lastMessage(r), kSaved) << told(r);
+    ASSERT_TRUE(r.clerk.openTab(QStringLiteral("Stok Temel Bilgileri")));
+}
+
+// The unit's multiplier typed over the stored one, stored by "Kaydet".
+void alternativeUnits(GridRun& r)
+{
+    savedCardWithAUnit(r);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(r.clerk.openTab(kUnitsTab)) << told(r);
+    ASSERT_TRUE(r.clerk.cell(kUnitsGrid, 0, QStringLiteral("Çarpan"), QStringLiteral("12,5")));
+    EXPECT_TRUE(r.clerk.movedOnFrom(kUnitsGrid, 0, QStringLiteral("Çarpan")) ||
+                !r.clerk.grid(kUnitsGrid)->hasFocus())
+        << "Enter stays in the cell";
+    ASSERT_TRUE(r.clerk.press(QStringLiteral("Kaydet")));
+    EXPECT_EQ(lastMessage(r), kSaved) << told(r);
+    EXPECT_EQ(r.menu.stored(sql("select (select count(*) from STKALTBR) as A, U.BIRIM as B, "
+                                "X.ALTCARPAN as C from STKALTBR X "
+                                "join STKBIRIM U on U.REFNO = X.BRREFNO "
+                                "join STOK S on S.REFNO = X.STKREFNO where S.STOKADI = 'SİLGİ'")),
+              text(QStringLiteral("1 PAKET 12.5")))
+        << told(r);
+}
+
 void accountTypes(GridRun& r)
 {
     ASSERT_TRUE(r.clerk.cell(QStringLiteral("TipGrid"), 0, QStringLiteral("Cari Tipi"),
@@ -414,6 +460,8 @@ const std::vector<TypedGridCase>& typedGridCases()
         {"SizeTypes", "StkParamFrm", "BedenGrid", "STKBEDEN as the cell is left", sizes},
         {"WebGroups", "NetFrm", "Gruplar", "STKGRP as the cell is left", webGroups},
         {"WebAccounts", "NetFrm", "Cariler", "CARI as the cell is left", webAccounts},
+        {"AlternativeUnits", "StokTanitFrm", "AltBirimGrid", "STKALTBR by Kaydet",
+         alternativeUnits},
         {"AccountTypes", "CariParamFrm", "TipGrid", "CRTIP as the cell is left", accountTypes},
         {"SalePrices", "SatFiyatFrm", "FiyatGrid", "SFIYAT by Kaydet", salePrices},
         {"WarehouseEntry", "DepoGirisFrm", "LineGrid", "STKHAREKET by Kaydet", warehouseEntry},
@@ -447,6 +495,14 @@ const std::vector<TypedGridCase>& typedGridCases()
     return cases;
 }
 
+const std::vector<PageOpening>& pageOpenings()
+{
+    static const std::vector<PageOpening> openings = {
+        {"StokTanitFrm", savedCardWithAUnit},
+    };
+    return openings;
+}
+
 } // namespace typedgrid
 
 namespace {
@@ -465,6 +521,10 @@ TEST_P(TypedGridStores, WhatWasTypedInTheFirstTypedCell)
     ASSERT_NE(w, nullptr) << c.command;
     GridRun run{menu, Clerk(w)};
     c.run(run);
+    // A cell editor the view had already let go (rows built again while the typed value was
+    // committed) is not closed a second time.
+    const QStringList warned = menu.warnings.take();
+    EXPECT_TRUE(warned.isEmpty()) << warned.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, TypedGridStores, ::testing::ValuesIn(typedGridCases()),

@@ -32,6 +32,10 @@ TEST_F(TypedGridWalk, EveryTypedGridMovesOnWithEnterAndHasItsStoredValueCase)
         QWidget* w = menu.open(command.id);
         if (!w)
             continue;
+        GridRun run{menu, Clerk(w)};
+        for (const PageOpening& opening : pageOpenings())
+            if (command.id == QLatin1String(opening.command))
+                opening.step(run);
         // Grids on every page of the window's tabs, each walked once.
         QSet<QTableView*> walked;
         const auto walkShownGrids = [&] {
@@ -47,6 +51,8 @@ TEST_F(TypedGridWalk, EveryTypedGridMovesOnWithEnterAndHasItsStoredValueCase)
                 const bool movedOn = view->currentIndex() != QModelIndex(cell) || !view->hasFocus();
                 if (!movedOn && menu.box.calls().size() == messages)
                     faults << key + QStringLiteral(": Enter stays in the cell");
+                for (const QString& warning : menu.warnings.take())
+                    faults << key + QStringLiteral(": ") + warning;
                 if (cases.find(key) == cases.end())
                     faults << key + QStringLiteral(": a typed grid without a case");
             }
