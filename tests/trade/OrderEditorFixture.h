@@ -32,9 +32,9 @@ protected:
     }
 
     // A new order of the customer with one line of KALEM: 2 at 100.
-    OrderEditor& editorWithLine(int type = order::kSales)
+    trade::OrderEditor& editorWithLine(int type = trade::order::kSales)
     {
-        editor = std::make_unique<OrderEditor>(db.tr(), type, CompanySettingsRecord());
+        editor = std::make_unique<trade::OrderEditor>(db.tr(), type, CompanySettingsRecord());
         editor->refreshLookups();
         editor->newOrder(kDay);
         editor->header().CARIREFNO = s.customer;
@@ -50,7 +50,7 @@ protected:
     TempDatabase db;
     ScriptedMessageBox box;
     Seed s;
-    std::unique_ptr<OrderEditor> editor;
+    std::unique_ptr<trade::OrderEditor> editor;
 };
 
 } // namespace order_test

@@ -17,6 +17,7 @@
 #include <functional>
 
 using namespace order_test;
+using namespace trade;
 
 namespace {
 

@@ -5,13 +5,14 @@
 #include <QMetaObject>
 #include <QString>
 
-class DocumentLines;
 class EnterGrid;
-class LineLookups;
 class MemTableModel;
 class QWidget;
 
 namespace trade {
+
+class DocumentLines;
+class LineLookups;
 
 class IrsFatLineGrid
 {
