@@ -3,8 +3,98 @@
 # FOLDERS (given as "a|b|c") may keep at file scope only what declares nothing of its own:
 # preprocessor lines, comments, forward declarations of other folders' types, metatype
 # declarations and the namespaces themselves. Everything else at file scope fails this check.
+#
+# The headers below still declare at file scope (82 of them: the db engine types, and the core,
+# stock and platform headers not moved yet). Each comes off the list when it moves into its
+# folder's namespace; a listed header that no longer declares anything at file scope fails the
+# check until it is taken off, so the list only shrinks.
+cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
+set(not_yet_moved
+    core/AdminFirstPassword.h
+    core/AmountOverflow.h
+    core/Clock.h
+    core/CompanySettings.h
+    core/CostMethod.h
+    core/CpIni.h
+    core/CurrencyRates.h
+    core/DatabaseNames.h
+    core/DateRange.h
+    core/DateRangeRules.h
+    core/DbCredentials.h
+    core/DocumentNumberClaims.h
+    core/DocumentNumbering.h
+    core/DocumentSeries.h
+    core/DocumentSums.h
+    core/EditGuard.h
+    core/FormulaQuantity.h
+    core/ImportText.h
+    core/IniFile.h
+    core/Installation.h
+    core/LinkCfg.h
+    core/LinkCfgRecord.h
+    core/LoginAttempts.h
+    core/LoginService.h
+    core/MainCommands.h
+    core/MainFrmSetup.h
+    core/MasterLookups.h
+    core/MathExpression.h
+    core/MsgBox.h
+    core/MsgBoxDialogSlot.h
+    core/OwnSystemConnection.h
+    core/ProgramEnd.h
+    core/ProgramFolder.h
+    core/ProgramVersion.h
+    core/Rounding.h
+    core/SafetyNet.h
+    core/SeriesNumberEntry.h
+    core/Session.h
+    core/SessionList.h
+    core/SettingsFolder.h
+    core/StandardMessages.h
+    core/TurkishText.h
+    core/WebShopStore.h
+    core/XlsExport.h
+    core/dmUn.h
+    db/Database.h
+    db/DatabaseFacts.h
+    db/DbError.h
+    db/DbEvents.h
+    db/Decimal.h
+    db/ErrorText.h
+    db/Query.h
+    db/SqlParams.h
+    db/TerminationSignal.h
+    db/Transaction.h
+    db/TransactionEnd.h
+    platform/DataGridGroups.h
+    platform/DecimalText.h
+    platform/GroupedRowsModel.h
+    platform/MemField.h
+    platform/MemTable.h
+    platform/MemTableModel.h
+    platform/NumberFormat.h
+    platform/NumberInput.h
+    platform/TypedDate.h
+    stock/BarcodeLabels.h
+    stock/DepoHrkDocument.h
+    stock/DepoHrkEditor.h
+    stock/DepoHrkPosting.h
+    stock/NonStandardProduction.h
+    stock/ProductionOrder.h
+    stock/ProductionResult.h
+    stock/SalePrices.h
+    stock/SalesFigures.h
+    stock/SerialNumbers.h
+    stock/StockCard.h
+    stock/StockCost.h
+    stock/StockLookups.h
+    stock/StockMovement.h
+    stock/StockOnHand.h
+    stock/TomrukStore.h
+    stock/UnitFactor.h)
 string(REPLACE "|" ";" folders "${FOLDERS}")
 set(offenders "")
+set(clean_but_listed "")
 foreach(folder IN LISTS folders)
   file(GLOB headers RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h")
   foreach(header IN LISTS headers)
@@ -18,6 +108,7 @@ foreach(folder IN LISTS folders)
     string(REPLACE "\n" ";" lines "${text}")
     set(depth 0)
     set(number 0)
+    set(header_offenders "")
     foreach(line IN LISTS lines)
       math(EXPR number "${number} + 1")
       string(REGEX REPLACE "//.*" "" code "${line}")
@@ -31,7 +122,7 @@ foreach(folder IN LISTS folders)
          AND NOT code MATCHES "^(class|struct)[ \t]+[A-Za-z_][A-Za-z_0-9]*[ \t]*<semicolon>$"
          AND NOT code MATCHES "^Q_DECLARE_[A-Z_]+\\(")
         string(STRIP "${line}" shown)
-        string(APPEND offenders "\n  ${header}:${number}: ${shown}")
+        string(APPEND header_offenders "\n  ${header}:${number}: ${shown}")
       endif()
       string(REGEX REPLACE "[^{]" "" opened "${code}")
       string(REGEX REPLACE "[^}]" "" closed "${code}")
@@ -39,8 +130,18 @@ foreach(folder IN LISTS folders)
       string(LENGTH "${closed}" closes)
       math(EXPR depth "${depth} + ${opens} - ${closes}")
     endforeach()
+    if(header IN_LIST not_yet_moved)
+      if(header_offenders STREQUAL "")
+        string(APPEND clean_but_listed "\n  ${header}")
+      endif()
+    else()
+      string(APPEND offenders "${header_offenders}")
+    endif()
   endforeach()
 endforeach()
+if(clean_but_listed)
+  message(FATAL_ERROR "now in its namespace; take it off the list in this check:${clean_but_listed}")
+endif()
 if(offenders)
   string(REPLACE "<semicolon>" ";" offenders "${offenders}")
   string(REPLACE "<open>" "[" offenders "${offenders}")
