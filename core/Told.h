@@ -17,6 +17,7 @@ public:
     {
         list_.append(Refusal{message, caption});
     }
+    void append(const Refusal& refusal) { list_.append(refusal); }
     // What was kept since the last take, oldest first; the list empties.
     QList<Refusal> take() { return std::exchange(list_, {}); }
     bool isEmpty() const { return list_.isEmpty(); }

@@ -128,9 +128,7 @@ AccountAnalysis::AccountAnalysis(Transaction& tr) : tr_(tr)
 
 QList<core::Refusal> AccountAnalysis::takeTold()
 {
-    QList<core::Refusal> told;
-    told.swap(told_);
-    return told;
+    return told_.take();
 }
 
 AccountAnalysisResult AccountAnalysis::run(const AccountAnalysisCriteria& c)

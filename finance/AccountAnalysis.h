@@ -4,6 +4,7 @@
 // each open balance aged into the documents that make it up (procedure CHRKVADE), latest due
 // first, with their open parts, days overdue and due-date weights.
 #include "core/Refusal.h"
+#include "core/Told.h"
 #include "db/Decimal.h"
 #include "finance/StatementCalc.h"
 
@@ -95,7 +96,7 @@ public:
 
 private:
     Transaction& tr_;
-    QList<core::Refusal> told_;
+    core::Told told_;
 };
 
 // The statement's dates for an analysis date: they always end at that date; a date other than

@@ -71,9 +71,7 @@ BordereauEditor::BordereauEditor(Transaction& tr, Family family, int kind) : tr_
 
 QList<core::Refusal> BordereauEditor::takeTold()
 {
-    QList<core::Refusal> told;
-    told.swap(told_);
-    return told;
+    return told_.take();
 }
 
 void BordereauEditor::tell(const QString& message, const QString& caption) const

@@ -7,6 +7,7 @@
 #include "core/EditGuard.h"
 #include "core/Question.h"
 #include "core/Refusal.h"
+#include "core/Told.h"
 #include "db/Decimal.h"
 #include "finance/BordereauPosting.h"
 
@@ -113,7 +114,7 @@ private:
     EditGuard guard_;
     bool dirty_ = false;
     int averageDays_ = 0;
-    mutable QList<core::Refusal> told_; // a const check keeps its refusal too
+    mutable core::Told told_; // a const check keeps its refusal too
 };
 
 // The weighted average days of (due date, amount) rows from the base date, rounded to the

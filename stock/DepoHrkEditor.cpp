@@ -339,9 +339,7 @@ bool DepoHrkEditor::save()
 
 QList<core::Refusal> DepoHrkEditor::takeTold()
 {
-    QList<core::Refusal> told;
-    told.swap(told_);
-    return told;
+    return told_.take();
 }
 
 bool DepoHrkEditor::confirmRemove(const std::function<bool(const core::Question&)>& ask) const

@@ -10,6 +10,7 @@
 #include "core/Question.h"
 #include "core/Refusal.h"
 #include "core/SeriesNumberEntry.h"
+#include "core/Told.h"
 #include "db/Decimal.h"
 #include "stock/DepoHrkDocument.h"
 #include "stock/SerialNumbers.h"
@@ -127,7 +128,7 @@ private:
     EditGuard guard_; // a restricted clerk corrects only the document just saved
     QString notice_;
     int serialCount_ = 0;
-    mutable QList<core::Refusal> told_; // a const check keeps what it tells too
+    mutable core::Told told_; // a const check keeps what it tells too
 };
 
 // The availability texts.

@@ -543,9 +543,7 @@ bool OrderEditor::remove(const QDate& today, const std::function<bool(const core
 
 QList<core::Refusal> OrderEditor::takeTold()
 {
-    QList<core::Refusal> told;
-    told.swap(told_);
-    return told;
+    return told_.take();
 }
 
 std::optional<IrsFatDocument> OrderEditor::invoice(int depoRefNo, const QDate& day)

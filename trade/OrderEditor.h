@@ -9,6 +9,7 @@
 #include "core/EditGuard.h"
 #include "core/Question.h"
 #include "core/Refusal.h"
+#include "core/Told.h"
 #include "db/Decimal.h"
 #include "trade/IrsFatPosting.h"
 #include "trade/LineLookups.h"
@@ -174,7 +175,7 @@ private:
     OrderHeader header_;
     QVector<OrderGridLine> lines_;
     EditGuard guard_;
-    QList<core::Refusal> told_;
+    core::Told told_;
 };
 
 // The refusals of the save and of "Faturalaştır".
