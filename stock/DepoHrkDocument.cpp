@@ -1,17 +1,19 @@
 #include "stock/DepoHrkDocument.h"
 
 #include "stock/MeasureCalc.h"
+#include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
 
 namespace depohrk {
 
 std::optional<Kind> kindOf(const QString& docKind)
 {
-    if (docKind == stockkind::depoGiris())
+    const std::optional<stock::DocKind> kind = stock::docKindOf(docKind);
+    if (kind == stock::DocKind::DepoGiris)
         return Kind::Entry;
-    if (docKind == stockkind::depoCikis())
+    if (kind == stock::DocKind::DepoCikis)
         return Kind::Exit;
-    if (docKind == stockkind::depoSevk())
+    if (kind == stock::DocKind::DepoSevk)
         return Kind::Transfer;
     return std::nullopt;
 }

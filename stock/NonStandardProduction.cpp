@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/StockCost.h"
+#include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
 
@@ -130,9 +131,10 @@ std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
              {{QStringLiteral("R"), refNo},
               {QStringLiteral("P"), stockkind::standartDisiUretim()},
               {QStringLiteral("M"), stockkind::standartDisiUretimHm()}})) {
-        const QString kind = r.value(QStringLiteral("EVRAKTIPI")).toString();
+        const std::optional<stock::DocKind> kind =
+            stock::docKindOf(r.value(QStringLiteral("EVRAKTIPI")).toString());
         const QString tipi = r.value(QStringLiteral("TIPI")).toString();
-        if (kind == stockkind::standartDisiUretim() && tipi == stockkind::in()) {
+        if (kind == stock::DocKind::StandartDisiUretim && tipi == stockkind::in()) {
             DuretimProduct p;
             p.STKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
             p.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
@@ -140,7 +142,7 @@ std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
             p.BOY = r.value(QStringLiteral("BOY"));
             p.ADET = r.value(QStringLiteral("ADET"));
             doc.products.append(p);
-        } else if (kind == stockkind::standartDisiUretimHm() && tipi == stockkind::out()) {
+        } else if (kind == stock::DocKind::StandartDisiUretimHm && tipi == stockkind::out()) {
             DuretimMaterial m;
             m.URREFNO = r.value(QStringLiteral("MIKTARHESAP")).toString().toInt();
             m.STKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();

@@ -3,6 +3,7 @@
 #include "core/FormulaQuantity.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
+#include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
 
 #include <QHash>
@@ -15,7 +16,8 @@ namespace {
 
 bool isConsignment(const QString& evrakTipi)
 {
-    return evrakTipi == stockkind::konsinyeGiris() || evrakTipi == stockkind::konsinyeCikis();
+    const std::optional<stock::DocKind> kind = stock::docKindOf(evrakTipi);
+    return kind && stock::isConsignmentKind(*kind);
 }
 
 QString condition(const QString& alias, const QString& tipi)

@@ -2,7 +2,7 @@
 
 #include "core/CurrencyRates.h"
 #include "db/Query.h"
-#include "stock/StockKinds.h"
+#include "stock/StockDocKind.h"
 #include "stock/StockOnHand.h"
 
 #include <QHash>
@@ -31,10 +31,11 @@ public:
 
     QString of(const QString& kind, int documentRefNo)
     {
+        const std::optional<DocKind> k = docKindOf(kind);
         QString table;
-        if (stockkind::tradeKinds().contains(kind))
+        if (k && isTradeKind(*k))
             table = kIrsFat;
-        else if (kind == stockkind::konsinyeCikis() || kind == stockkind::konsinyeGiris())
+        else if (k && isConsignmentKind(*k))
             table = QStringLiteral("KONSINYE");
         if (table.isEmpty())
             return {};
@@ -80,9 +81,18 @@ QVariant shownFigure(const std::optional<Decimal>& value)
 
 bool ledgerUsesDocumentRate(const QString& evrakTipi)
 {
-    return evrakTipi == stockkind::alisFaturasi() || evrakTipi == stockkind::satisFaturasi() ||
-           evrakTipi == stockkind::faturalasmisAlisIrsaliyesi() ||
-           evrakTipi == stockkind::faturalasmisSatisIrsaliyesi();
+    const std::optional<DocKind> kind = docKindOf(evrakTipi);
+    if (!kind)
+        return false;
+    switch (*kind) {
+    case DocKind::AlisFaturasi:
+    case DocKind::SatisFaturasi:
+    case DocKind::FaturalasmisAlisIrsaliyesi:
+    case DocKind::FaturalasmisSatisIrsaliyesi:
+        return true;
+    default:
+        return false;
+    }
 }
 
 StockLedger listStockLedger(Transaction& tr, const StockLedgerQuery& q)

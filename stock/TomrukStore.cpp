@@ -3,7 +3,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "stock/StockKinds.h"
+#include "stock/StockDocKind.h"
 
 #include <stdexcept>
 
@@ -72,8 +72,9 @@ Decimal TomrukList::piecesVolume() const
 
 bool tomrukPiecesOnly(const QString& docKind)
 {
-    return docKind == stockkind::depoCikis() || docKind == stockkind::depoSevk() ||
-           docKind == stockkind::satisIrsaliyesi() || docKind == stockkind::satisFaturasi();
+    const std::optional<stock::DocKind> kind = stock::docKindOf(docKind);
+    return kind == stock::DocKind::DepoCikis || kind == stock::DocKind::DepoSevk ||
+           kind == stock::DocKind::SatisIrsaliyesi || kind == stock::DocKind::SatisFaturasi;
 }
 
 namespace TomrukStore {
