@@ -1,6 +1,6 @@
 // The grouping members of DataGrid: the grouping box, the groups shown in the view and the
 // title dragged from the header into the box. The view's drawing of group rows stays with
-// the view in DataGrid.cpp.
+// the view in DataGridView.cpp.
 #include "platform/ui/DataGrid.h"
 
 #include "platform/MemTableModel.h"
