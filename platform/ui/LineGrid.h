@@ -1,8 +1,16 @@
 #pragma once
-// The line grid of a document window (an order, a warehouse slip, a bordereau): its columns
-// described once, each known by a value of the window's own column enum, never by its caption.
-// The grid turns a cell the clerk typed into a call naming the line and the column, and keeps
-// quiet while the window writes the lines itself.
+// The line grid of a document window (an order, a warehouse slip, a bordereau, a waybill or
+// invoice): its columns described once, each known by a value of the window's own column enum,
+// never by its caption. The grid turns a cell the clerk typed into a call naming the line and
+// the column, and keeps quiet while the window writes the lines itself.
+//
+// One controller, LineGridControl<Column, Core>, over one of two cores: LineGridCore, a table of
+// cells the window writes (LineGrid<Column>, this header), or FieldLineGridCore, a view over a
+// table's model whose columns are the table's shown fields (FieldLineGrid<Column>,
+// platform/ui/FieldLineGrid.h). Both answer the same
+// questions: which column is where, the current column, the cursor moved to a line's column,
+// a cell's text, a column shown or hidden, the cursor's arrival at a cell. Writing cells and the
+// typed callback are the table core's: over a model, typing goes to the model.
 #include "platform/NumberInput.h"
 #include "platform/ui/EnterTableWidget.h"
 
@@ -47,6 +55,12 @@ struct LineColumn
         editable = false;
         return *this;
     }
+    // Its width in pixels, where the grid sets the widths (a grid over a table's model).
+    LineColumn& wide(int pixels)
+    {
+        width = pixels;
+        return *this;
+    }
     // Takes the width the other columns leave.
     LineColumn& stretched()
     {
@@ -60,8 +74,19 @@ struct LineColumn
         return *this;
     }
 
+    // A column of a grid over a table's model: the table's field it shows, headed by the
+    // field's label.
+    template <typename Column> static LineColumn showing(Column column, QString field)
+    {
+        LineColumn c(column, QString());
+        c.field = std::move(field);
+        return c;
+    }
+
     int id;
     QString caption;
+    QString field; // over a table's model: the field shown
+    int width = 0; // over a table's model: pixels, 0 for the grid's usual width
     bool rightAligned = false;
     bool editable = true;
     bool stretch = false;
@@ -119,61 +144,76 @@ private:
     int filling_ = 0;
 };
 
-// A line grid whose columns are values of the window's enum `Column`.
-template <typename Column> class LineGrid : public LineGridCore
+// The controller of a line grid by the window's enum `Column`, over either core: what every
+// document window asks of its lines' grid.
+template <typename Column, typename Core> class LineGridControl : public Core
 {
 public:
-    // The table is made in `parent` under `objectName`, with the columns in the order given.
-    LineGrid(const QVector<LineColumn>& columns, const QString& objectName, QWidget* parent)
-        : LineGridCore(columns, objectName, parent)
-    {
-    }
-
     // Whether the window shows this column (a family of documents may leave some out).
-    bool has(Column c) const { return indexOfId(id(c)) >= 0; }
+    bool has(Column c) const { return this->indexOfId(id(c)) >= 0; }
     // The table column of `c`; -1 when the grid has no such column.
-    int index(Column c) const { return indexOfId(id(c)); }
+    int index(Column c) const { return this->indexOfId(id(c)); }
     std::optional<Column> columnAt(int index) const
     {
-        const int found = idAt(index);
+        const int found = this->idAt(index);
         return found < 0 ? std::nullopt : std::optional<Column>(static_cast<Column>(found));
     }
-    QString caption(Column c) const { return captionOfId(id(c)); }
+    QString caption(Column c) const { return this->captionOfId(id(c)); }
 
-    QString text(int row, Column c) const { return textOfId(row, id(c)); }
+    QString text(int row, Column c) const { return this->textOfId(row, id(c)); }
     // Writes a cell as its column shows it (alignment, editable); the item, or null when the
     // grid has no such column.
     QTableWidgetItem* setText(int row, Column c, const QString& text)
     {
-        return setTextOfId(row, id(c), text);
+        return this->setTextOfId(row, id(c), text);
     }
 
-    void setHidden(Column c, bool hidden) { setHiddenId(id(c), hidden); }
-    bool isHidden(Column c) const { return isHiddenId(id(c)); }
-    void setCurrent(int row, Column c) { setCurrentId(row, id(c)); }
-    std::optional<Column> currentColumn() const { return columnAt(currentIndex()); }
+    void setHidden(Column c, bool hidden) { this->setHiddenId(id(c), hidden); }
+    bool isHidden(Column c) const { return this->isHiddenId(id(c)); }
+    void setCurrent(int row, Column c) { this->setCurrentId(row, id(c)); }
+    std::optional<Column> currentColumn() const { return columnAt(this->currentIndex()); }
     void setDelegate(Column c, QAbstractItemDelegate* delegate)
     {
-        setDelegateOfId(id(c), delegate);
+        this->setDelegateOfId(id(c), delegate);
     }
 
     // A cell the clerk typed into (never one the window wrote while filling).
     void onTyped(std::function<void(int row, Column c, const QString& text)> typed)
     {
-        onTypedId([typed = std::move(typed)](int row, int c, const QString& text) {
+        this->onTypedId([typed = std::move(typed)](int row, int c, const QString& text) {
             typed(row, static_cast<Column>(c), text);
         });
     }
     // The cursor came to a cell (not while the window fills the grid).
     void onEntered(std::function<void(int row, Column c)> entered)
     {
-        onEnteredId([entered = std::move(entered)](int row, int c) {
+        this->onEnteredId([entered = std::move(entered)](int row, int c) {
             entered(row, static_cast<Column>(c));
         });
     }
 
+protected:
+    // The columns and what the core takes besides them.
+    template <typename... Args>
+    explicit LineGridControl(const QVector<LineColumn>& columns, Args&&... args)
+        : Core(columns, std::forward<Args>(args)...)
+    {
+    }
+
 private:
     static int id(Column c) { return static_cast<int>(c); }
+};
+
+// A line grid of cells the window writes, whose columns are values of the window's enum
+// `Column`.
+template <typename Column> class LineGrid : public LineGridControl<Column, LineGridCore>
+{
+public:
+    // The table is made in `parent` under `objectName`, with the columns in the order given.
+    LineGrid(const QVector<LineColumn>& columns, const QString& objectName, QWidget* parent)
+        : LineGridControl<Column, LineGridCore>(columns, objectName, parent)
+    {
+    }
 };
 
 } // namespace platform

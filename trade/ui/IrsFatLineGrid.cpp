@@ -5,13 +5,41 @@
 #include "trade/DocumentLines.h"
 #include "trade/ui/KalemModel.h"
 
-#include <QHash>
 #include <QHeaderView>
 
 namespace trade {
 
+namespace {
+
+// The width of a column the table describes no width for.
+constexpr int kUsualWidth = 100;
+
+} // namespace
+
+const QVector<platform::LineColumn>& IrsFatLineGrid::columns()
+{
+    using C = IrsFatColumn;
+    using platform::LineColumn;
+    static const QVector<LineColumn> all{
+        LineColumn::showing(C::Barcode, QStringLiteral("BARKODU")).wide(120),
+        LineColumn::showing(C::StockName, QStringLiteral("STOKADILOOK")).wide(280),
+        LineColumn::showing(C::Note, QStringLiteral("ACK")).wide(170),
+        LineColumn::showing(C::QuantityFormula, QStringLiteral("MIKTARHESABI")).wide(100),
+        LineColumn::showing(C::Width, QStringLiteral("EN")).wide(60),
+        LineColumn::showing(C::Length, QStringLiteral("BOY")).wide(60),
+        LineColumn::showing(C::Count, QStringLiteral("ADET")).wide(60),
+        LineColumn::showing(C::Quantity, QStringLiteral("MIKTAR")).wide(90),
+        LineColumn::showing(C::Unit, QStringLiteral("BIRIM")).wide(70),
+        LineColumn::showing(C::CurrencyPrice, QStringLiteral("DVZTUTAR")).wide(98),
+        LineColumn::showing(C::Price, QStringLiteral("BFIYAT")).wide(110),
+        LineColumn::showing(C::Amount, QStringLiteral("BTUTAR")),
+        LineColumn::showing(C::LineDiscount, QStringLiteral("SISKONTO")).wide(60),
+        LineColumn::showing(C::VatRate, QStringLiteral("KDVORAN")).wide(53),
+    };
+    return all;
+}
+
 IrsFatLineGrid::IrsFatLineGrid(DocumentLines& lines, const LineLookups& lookups, QWidget* owner)
-    : lines_(lines)
 {
     grid_ = new EnterGrid(owner);
     grid_->setObjectName(QStringLiteral("KalemGrid"));
@@ -19,6 +47,7 @@ IrsFatLineGrid::IrsFatLineGrid(DocumentLines& lines, const LineLookups& lookups,
     grid_->setModel(model_);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setUpperCase(true);
+    controller_ = new Controller(columns(), grid_, model_);
     // A column shown or hidden rebuilds the grid's columns; their widths follow.
     fitOnReset_ =
         QObject::connect(model_, &QAbstractItemModel::modelReset, grid_, [this] { fitColumns(); });
@@ -31,44 +60,14 @@ IrsFatLineGrid::~IrsFatLineGrid()
 
 void IrsFatLineGrid::fitColumns()
 {
-    static const QHash<QString, int> widths{
-        {QStringLiteral("BARKODU"), 120}, {QStringLiteral("STOKADILOOK"), 280},
-        {QStringLiteral("ACK"), 170},     {QStringLiteral("MIKTARHESABI"), 100},
-        {QStringLiteral("EN"), 60},       {QStringLiteral("BOY"), 60},
-        {QStringLiteral("ADET"), 60},     {QStringLiteral("DVZTUTAR"), 98},
-        {QStringLiteral("KDVORAN"), 53},  {QStringLiteral("SISKONTO"), 60},
-        {QStringLiteral("MIKTAR"), 90},   {QStringLiteral("BIRIM"), 70},
-        {QStringLiteral("BFIYAT"), 110},
-    };
-    QHeaderView* header = grid_->horizontalHeader();
-    for (int c = 0; c < model_->columnCount(); ++c)
-        header->resizeSection(c, widths.value(fieldOf(c), 100));
+    controller_->fitWidths(kUsualWidth);
 }
 
-QString IrsFatLineGrid::fieldOf(int column) const
+void IrsFatLineGrid::returnTo(Column column)
 {
-    return lines_.table()->field(model_->fieldOfColumn(column)).name;
-}
-
-QString IrsFatLineGrid::currentField() const
-{
-    const QModelIndex index = grid_->currentIndex();
-    return index.isValid() ? fieldOf(index.column()) : QString();
-}
-
-void IrsFatLineGrid::moveTo(int row, const QString& field)
-{
-    const int column = model_->columnOfField(field);
-    if (column >= 0 && row < model_->rowCount())
-        grid_->setCurrentIndex(model_->index(row, column));
-}
-
-void IrsFatLineGrid::returnTo(const QString& field)
-{
-    const int column = model_->columnOfField(field);
     const QModelIndex current = grid_->currentIndex();
-    if (column >= 0 && current.isValid())
-        grid_->setCurrentIndex(model_->index(current.row(), column));
+    if (current.isValid())
+        controller_->setCurrent(current.row(), column);
     grid_->setFocus();
 }
 

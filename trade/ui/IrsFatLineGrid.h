@@ -1,7 +1,12 @@
 #pragma once
-// The line grid of the waybill and invoice window: the grid over the lines' model, the widths
-// of its columns, and the cursor moved to a field of a line. Columns are found by the field's
-// name through the model, whatever columns the settings show.
+// The line grid of the waybill and invoice window: the grid over the lines' model, its columns
+// known by `trade::IrsFatColumn` (each described once: the lines' field it shows and its width),
+// the cursor moved to a column of a line, and a panel placed over the lines. The columns shown
+// are the fields the lines' table shows, as the company's settings choose them; the window asks
+// the same line-grid controller as the order, warehouse slip and bordereau windows do
+// (platform/ui/LineGrid.h), over the model instead of a table of cells.
+#include "platform/ui/FieldLineGrid.h"
+
 #include <QMetaObject>
 #include <QString>
 
@@ -14,38 +19,58 @@ namespace trade {
 class DocumentLines;
 class LineLookups;
 
+// The columns of the lines, in the order the grid shows them.
+enum class IrsFatColumn {
+    Barcode,
+    StockName,
+    Note,
+    QuantityFormula,
+    Width,
+    Length,
+    Count,
+    Quantity,
+    Unit,
+    CurrencyPrice,
+    Price,
+    Amount,
+    LineDiscount,
+    VatRate,
+};
+
 class IrsFatLineGrid
 {
 public:
+    using Column = IrsFatColumn;
+    using Controller = platform::FieldLineGrid<IrsFatColumn>;
+
     // The grid is a child of owner ("KalemGrid"); its column widths follow each rebuild of the
     // model's columns.
     IrsFatLineGrid(DocumentLines& lines, const LineLookups& lookups, QWidget* owner);
-    // The grid and its model stay with their owner, and may outlive this; they no longer call
-    // back in here.
+    // The grid, its model and its controller stay with their owner, and may outlive this; they
+    // no longer call back in here.
     ~IrsFatLineGrid();
     IrsFatLineGrid(const IrsFatLineGrid&) = delete;
     IrsFatLineGrid& operator=(const IrsFatLineGrid&) = delete;
 
     EnterGrid* view() const { return grid_; }
     MemTableModel* model() const { return model_; }
+    // Cells, shown columns, the current column and the cursor by column; the cursor's arrival.
+    Controller& controller() const { return *controller_; }
 
     // Widths of the line columns in pixels; the last visible column stretches to the edge.
     void fitColumns();
-    // The field of a grid column, and of the current cell (empty when there is none).
-    QString fieldOf(int column) const;
-    QString currentField() const;
-    // Puts the cursor on the field of the line; nothing when the field is not shown or the line
-    // is past the grid's end.
-    void moveTo(int row, const QString& field);
-    // Back from a panel: the cursor on the field of the current line, the focus in the grid.
-    void returnTo(const QString& field);
+    // Back from a panel: the cursor on the column of the current line, the focus in the grid.
+    void returnTo(Column column);
     // A panel over the lines, centred near the top of the grid.
     void placeOver(QWidget* panel) const;
 
+    // Every column, each with the lines' field it shows.
+    static const QVector<platform::LineColumn>& columns();
+
 private:
-    DocumentLines& lines_;
     EnterGrid* grid_ = nullptr;
     MemTableModel* model_ = nullptr;
+    Controller* controller_ = nullptr;
     QMetaObject::Connection fitOnReset_;
 };
 

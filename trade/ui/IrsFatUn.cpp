@@ -56,6 +56,7 @@ namespace CrmStore = finance::CrmStore;
 namespace EvrakKuru = trade::EvrakKuru;
 namespace IrsFatStore = trade::IrsFatStore;
 using trade::DocumentLines;
+using Column = trade::IrsFatColumn;
 using trade::DocumentTotals;
 using trade::invoiceTemplateName;
 using trade::IrsFatHeader;
@@ -80,11 +81,11 @@ TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
         totals_.setLines(lines_->totalsLines());
         showTotals();
         // The first line discount of the window brings the "S.İskontosu" column.
-        MemTable* t = lines_->table();
-        if (!t->field(QStringLiteral("SISKONTO")).visible) {
-            for (int row = 0; row < t->recordCount(); ++row) {
+        trade::IrsFatLineGrid::Controller& grid = lineGrid_->controller();
+        if (grid.isHidden(Column::LineDiscount)) {
+            for (int row = 0; row < lines_->table()->recordCount(); ++row) {
                 if (lines_->discount(row)) {
-                    t->setFieldVisible(QStringLiteral("SISKONTO"), true);
+                    grid.setHidden(Column::LineDiscount, false);
                     break;
                 }
             }
@@ -142,22 +143,22 @@ void TIrsFatFrm::buildUi()
         // After the grid has moved on from the cell, the cursor goes where the next entry is.
         QTimer::singleShot(0, this, [this, row] {
             const CompanySettingsRecord& cs = session().CompanySettings;
-            QString field;
+            Column column = Column::Quantity;
             if (QuickSale) {
                 const LineStock* s = lookups_.stock(
                     lines_->table()
                         ->valueAt(row, lines_->table()->fieldIndex(QStringLiteral("STOKREFNO")))
                         .toInt());
                 const bool tracked = s && (s->RENKTAKIP == 1 || s->BEDENTAKIP == 1);
-                field = (cs.RENKVAR == 1 || cs.BEDENVAR == 1) && tracked ? QStringLiteral("MIKTAR")
-                                                                         : QStringLiteral("BFIYAT");
+                column = (cs.RENKVAR == 1 || cs.BEDENVAR == 1) && tracked ? Column::Quantity
+                                                                          : Column::Price;
             } else {
-                field = cs.FTDETAYACK == 1     ? QStringLiteral("ACK")
-                        : cs.MIKTARHESABI == 1 ? QStringLiteral("MIKTARHESABI")
-                        : cs.EBA == 1          ? QStringLiteral("EN")
-                                               : QStringLiteral("MIKTAR");
+                column = cs.FTDETAYACK == 1     ? Column::Note
+                         : cs.MIKTARHESABI == 1 ? Column::QuantityFormula
+                         : cs.EBA == 1          ? Column::Width
+                                                : Column::Quantity;
             }
-            lineGrid_->moveTo(row, field);
+            lineGrid_->controller().setCurrent(row, column);
         });
     });
     connect(totalsBar_, &TotalsBar::percentEdited, this, &TIrsFatFrm::setDiscountPercent);
@@ -178,14 +179,14 @@ void TIrsFatFrm::buildUi()
             [this] { lines_->setTradeType(topeCombo_->currentData().toString()); });
     connect(dateEdit_, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { lines_->context().documentDate = d; });
+    // A line left empty goes before the cell the cursor came to is entered.
     connect(lineGrid_->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
                 if (previous.isValid() && previous.row() != current.row() &&
                     previous.row() < lines_->table()->recordCount() - 1)
                     lines_->discardEmptyLine(previous.row());
-                if (current.isValid())
-                    cellEntered(current.row(), lineGrid_->fieldOf(current.column()));
             });
+    lineGrid_->controller().onEntered([this](int row, Column column) { cellEntered(row, column); });
     // Queued: the row that changed is posted before the next one is appended.
     connect(
         lines_->table(), &MemTable::rowChanged, this, [this] { ensureTrailingLine(); },
@@ -206,13 +207,13 @@ void TIrsFatFrm::buildUi()
     colourSizePanel_ = new ColourSizePanel(*lines_, tr_, this);
     missingPanel_ = new MissingDeliveryPanel(*lines_, this);
     connect(discountPanel_, &LineDiscountPanel::finished, this,
-            [this] { lineGrid_->returnTo(QStringLiteral("BFIYAT")); });
+            [this] { lineGrid_->returnTo(Column::Price); });
     connect(vatPanel_, &LineVatPanel::finished, this,
-            [this] { lineGrid_->returnTo(QStringLiteral("BFIYAT")); });
+            [this] { lineGrid_->returnTo(Column::Price); });
     connect(colourSizePanel_, &ColourSizePanel::finished, this, [this] {
         const bool currency = session().CompanySettings.DVZKULLANIM == 1 && !QuickSale &&
                               tradekind::isInvoiceWindowKind(DocKind);
-        lineGrid_->returnTo(currency ? QStringLiteral("DVZTUTAR") : QStringLiteral("BFIYAT"));
+        lineGrid_->returnTo(currency ? Column::CurrencyPrice : Column::Price);
     });
     connect(accountCombo_, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &TIrsFatFrm::accountChanged);
@@ -320,14 +321,15 @@ void TIrsFatFrm::applyKindLayout()
     const CompanySettingsRecord& cs = session().CompanySettings;
     const bool currency = invoice && cs.DVZKULLANIM == 1 && !QuickSale;
     totalsBar_->setCurrencyVisible(currency);
-    MemTable* t = lines_->table();
-    t->setFieldVisible(QStringLiteral("DVZTUTAR"), currency);
-    t->setFieldVisible(QStringLiteral("MIKTARHESABI"), cs.MIKTARHESABI == 1 && !QuickSale);
-    for (const char* f : {"EN", "BOY", "ADET"})
-        t->setFieldVisible(QString::fromLatin1(f), cs.EBA == 1 && !QuickSale);
-    t->setFieldVisible(QStringLiteral("ACK"), cs.FTDETAYACK == 1);
-    t->setFieldVisible(QStringLiteral("KDVORAN"), cs.KDVORANGOSTER == 1);
-    t->setFieldVisible(QStringLiteral("SISKONTO"), false);
+    // The company's settings choose the optional columns.
+    trade::IrsFatLineGrid::Controller& grid = lineGrid_->controller();
+    grid.setHidden(Column::CurrencyPrice, !currency);
+    grid.setHidden(Column::QuantityFormula, !(cs.MIKTARHESABI == 1 && !QuickSale));
+    for (const Column c : {Column::Width, Column::Length, Column::Count})
+        grid.setHidden(c, !(cs.EBA == 1 && !QuickSale));
+    grid.setHidden(Column::Note, cs.FTDETAYACK != 1);
+    grid.setHidden(Column::VatRate, cs.KDVORANGOSTER != 1);
+    grid.setHidden(Column::LineDiscount, true);
     personLabel_->setVisible(isSalesKind());
     personCombo_->setVisible(isSalesKind());
     const bool dispatch =
@@ -738,14 +740,14 @@ void TIrsFatFrm::lineCommand(const QString& command)
         lineGrid_->placeOver(vatPanel_);
         vatPanel_->open(row);
     } else if (command == QStringLiteral("Orman Emvali İşlemleri") && stock > 0) {
-        if (lineGrid_->fieldOf(index.column()) == QLatin1String("MIKTAR"))
+        if (lineGrid_->controller().columnAt(index.column()) == Column::Quantity)
             logVolumes(row);
     } else if (command == QLatin1String("Stok Detay Bilgisi") && stock > 0) {
         TStkDetayFrm detail(tr_, stock, this);
         detail.exec();
     } else if (command == QLatin1String("Stok Listesi")) {
-        const QString field = lineGrid_->fieldOf(index.column());
-        if (field != QLatin1String("BARKODU") && field != QLatin1String("STOKADILOOK"))
+        const std::optional<Column> column = lineGrid_->controller().columnAt(index.column());
+        if (column != Column::Barcode && column != Column::StockName)
             return;
         const std::optional<int> picked = TStkListFrm::pickStock(tr_, this);
         lookups_.refresh(tr_);
@@ -760,7 +762,7 @@ bool TIrsFatFrm::eventFilter(QObject* watched, QEvent* event)
         numberAndFind();
     if (watched == lineGrid_->view() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool inPrice = lineGrid_->currentField() == QLatin1String("BFIYAT");
+        const bool inPrice = lineGrid_->controller().currentColumn() == Column::Price;
         if (inPrice && key->text() == QLatin1String("*")) {
             lineCommand(QStringLiteral("İskonto"));
             return true;
@@ -773,11 +775,11 @@ bool TIrsFatFrm::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TIrsFatFrm::cellEntered(int row, const QString& field)
+void TIrsFatFrm::cellEntered(int row, Column column)
 {
     MemTable* t = lines_->table();
     const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
-    if (field == QLatin1String("BFIYAT")) {
+    if (column == Column::Price) {
         lines_->enterPriceCell(row);
         const Decimal price =
             Decimal::fromVariant(t->valueAt(row, t->fieldIndex(QStringLiteral("BFIYAT"))));
@@ -785,7 +787,7 @@ void TIrsFatFrm::cellEntered(int row, const QString& field)
             // The quick sale takes the list price as it is and goes on to the next line.
             QTimer::singleShot(0, this, [this, row] {
                 ensureTrailingLine();
-                lineGrid_->moveTo(row + 1, QStringLiteral("BARKODU"));
+                lineGrid_->controller().setCurrent(row + 1, Column::Barcode);
             });
             return;
         }
@@ -796,7 +798,7 @@ void TIrsFatFrm::cellEntered(int row, const QString& field)
         return;
     }
     const CompanySettingsRecord& cs = session().CompanySettings;
-    if (field == QLatin1String("MIKTAR") && stock > 0 && (cs.RENKVAR == 1 || cs.BEDENVAR == 1)) {
+    if (column == Column::Quantity && stock > 0 && (cs.RENKVAR == 1 || cs.BEDENVAR == 1)) {
         const LineStock* s = lookups_.stock(stock);
         const bool colour = s && s->RENKTAKIP == 1 && cs.RENKVAR == 1;
         const bool size = s && s->BEDENTAKIP == 1 && cs.BEDENVAR == 1;

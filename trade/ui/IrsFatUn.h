@@ -32,7 +32,8 @@ class MissingDeliveryPanel;
 class TotalsBar;
 namespace trade {
 class IrsFatLineGrid;
-}
+enum class IrsFatColumn;
+} // namespace trade
 
 class TIrsFatFrm : public ModuleWindow
 {
@@ -162,7 +163,7 @@ private:
     void lineCommand(const QString& command);
     // "Orman Emvali İşlemleri" (Ctrl+E) on the line's quantity.
     void logVolumes(int row);
-    void cellEntered(int row, const QString& field);
+    void cellEntered(int row, trade::IrsFatColumn column);
     void accountChanged();
     QString seriesText() const;
     QVariant numberValue() const;
