@@ -39,6 +39,15 @@ const QVector<platform::LineColumn>& IrsFatLineGrid::columns()
     return all;
 }
 
+std::optional<IrsFatColumn> IrsFatLineGrid::columnOfField(const QString& field)
+{
+    for (const platform::LineColumn& c : columns()) {
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            return static_cast<IrsFatColumn>(c.id);
+    }
+    return std::nullopt;
+}
+
 IrsFatLineGrid::IrsFatLineGrid(DocumentLines& lines, const LineLookups& lookups, QWidget* owner)
 {
     grid_ = new EnterGrid(owner);

@@ -10,6 +10,8 @@
 #include <QMetaObject>
 #include <QString>
 
+#include <optional>
+
 class EnterGrid;
 class MemTableModel;
 class QWidget;
@@ -66,6 +68,8 @@ public:
 
     // Every column, each with the lines' field it shows.
     static const QVector<platform::LineColumn>& columns();
+    // The column that shows a field of the lines; nullopt for a field no column shows.
+    static std::optional<Column> columnOfField(const QString& field);
 
 private:
     EnterGrid* grid_ = nullptr;

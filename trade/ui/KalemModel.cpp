@@ -4,6 +4,9 @@
 #include "platform/DecimalText.h"
 #include "platform/ui/NumberEditing.h"
 #include "trade/DocumentLines.h"
+#include "trade/ui/IrsFatLineGrid.h"
+
+using Column = trade::IrsFatColumn;
 
 KalemModel::KalemModel(trade::DocumentLines& lines, const trade::LineLookups& lookups,
                        QObject* parent)
@@ -22,10 +25,10 @@ Qt::ItemFlags KalemModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = MemTableModel::flags(index);
     if (!index.isValid())
         return f;
-    const QString name = fieldName(index);
-    if (name == QLatin1String("STOKADILOOK"))
+    const std::optional<Column> column = trade::IrsFatLineGrid::columnOfField(fieldName(index));
+    if (column == Column::StockName)
         f |= Qt::ItemIsEditable;
-    if (name == QLatin1String("SISKONTO") || name == QLatin1String("KDVORAN"))
+    if (column == Column::LineDiscount || column == Column::VatRate)
         f &= ~Qt::ItemIsEditable;
     return f;
 }
@@ -35,6 +38,7 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (role != Qt::EditRole || !index.isValid())
         return false;
     const QString name = fieldName(index);
+    const std::optional<Column> column = trade::IrsFatLineGrid::columnOfField(name);
     const int row = index.row();
     const QString text = value.toString().trimmed();
     const auto rule = numberRuleOf(data(index, NumberInputRole));
@@ -47,26 +51,34 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
         return false;
     }
     const Decimal number = typed.value_or(Decimal());
-    if (name == QLatin1String("BARKODU"))
-        return lines_.enterBarcode(row, text);
-    if (name == QLatin1String("STOKADILOOK"))
-        return chooseByName(row, text);
-    if (name == QLatin1String("MIKTAR"))
-        return lines_.setQuantity(row, number);
-    if (name == QLatin1String("BFIYAT"))
-        return lines_.typePrice(row, number);
-    if (name == QLatin1String("BTUTAR"))
-        return lines_.typeAmount(row, number);
-    if (name == QLatin1String("DVZTUTAR"))
-        return lines_.setCurrencyPrice(row, number);
-    if (name == QLatin1String("MIKTARHESABI"))
-        return lines_.setFormula(row, text);
-    if (name == QLatin1String("EN") || name == QLatin1String("BOY") ||
-        name == QLatin1String("ADET"))
-        return lines_.setMeasure(row, name, number);
-    if (name == QLatin1String("ACK")) {
-        lines_.setText(row, text);
-        return true;
+    if (column) {
+        switch (*column) {
+        case Column::Barcode:
+            return lines_.enterBarcode(row, text);
+        case Column::StockName:
+            return chooseByName(row, text);
+        case Column::Quantity:
+            return lines_.setQuantity(row, number);
+        case Column::Price:
+            return lines_.typePrice(row, number);
+        case Column::Amount:
+            return lines_.typeAmount(row, number);
+        case Column::CurrencyPrice:
+            return lines_.setCurrencyPrice(row, number);
+        case Column::QuantityFormula:
+            return lines_.setFormula(row, text);
+        case Column::Width:
+        case Column::Length:
+        case Column::Count:
+            return lines_.setMeasure(row, name, number);
+        case Column::Note:
+            lines_.setText(row, text);
+            return true;
+        case Column::Unit:
+        case Column::LineDiscount:
+        case Column::VatRate:
+            break;
+        }
     }
     return MemTableModel::setData(index, value, role);
 }
