@@ -76,9 +76,12 @@ TEST_F(IrsFatLineGridTest, EveryFieldTheLinesShowIsOneColumnKnownByItsValue)
     QSet<QString> fields;
     for (const platform::LineColumn& c : columns) {
         EXPECT_GE(lines->table()->fieldIndex(c.field), 0) << c.field.toStdString();
+        EXPECT_EQ(trade::IrsFatLineGrid::columnOfField(c.field), static_cast<Column>(c.id));
         ids.insert(c.id);
         fields.insert(c.field);
     }
+    // The lines' own fields no column shows (the stock's key) are typed into no column.
+    EXPECT_FALSE(trade::IrsFatLineGrid::columnOfField(QStringLiteral("STOKREFNO")).has_value());
     EXPECT_EQ(ids.size(), columns.size());
     EXPECT_EQ(fields.size(), columns.size());
 
