@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/AmountCell.h"
+#include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ReportPreviewing.h"
@@ -56,10 +57,7 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
               QStringLiteral("Giderin Cari Hesaptan Ödenmesi İşlemleri"));
     date_ = new EnterDateEdit(this);
     date_->setObjectName(QStringLiteral("TARIH"));
-    series_ = new EnterLineEdit(this);
-    series_->setObjectName(QStringLiteral("EVRAKSERI"));
-    series_->setMaxLength(4);
-    series_->setValidator(new TurkishUpperValidator(series_));
+    series_ = core::makeSeriesBox(this, QStringLiteral("EVRAKSERI"));
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("EVRAKNO"));
     setNumberInput(number_, NumberRule::decimal());

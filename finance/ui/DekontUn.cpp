@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "core/ui/AmountCell.h"
+#include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/SeriesNumberEdits.h"
@@ -70,10 +71,7 @@ void TDekontFrm::buildUi()
 
     date_ = new EnterDateEdit(this);
     date_->setObjectName(QStringLiteral("TARIH"));
-    series_ = new EnterLineEdit(this);
-    series_->setObjectName(QStringLiteral("EVRAKSERI"));
-    series_->setMaxLength(4);
-    series_->setValidator(new TurkishUpperValidator(series_));
+    series_ = core::makeSeriesBox(this, QStringLiteral("EVRAKSERI"));
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("EVRAKNO"));
     setNumberInput(number_, NumberRule::decimal());

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/AmountCell.h"
+#include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
@@ -78,11 +79,7 @@ void TMakbuzFrm::buildUi()
     date_->setObjectName(QStringLiteral("EvrakTarihi"));
     form->addRow(QStringLiteral("Evrak Tarihi"), date_);
     auto* numberRow = new QHBoxLayout;
-    auto* series = new EnterLineEdit(this);
-    series->setUpperCase(true);
-    series_ = series;
-    series_->setObjectName(QStringLiteral("EvrakSeri"));
-    series_->setMaxLength(4);
+    series_ = core::makeSeriesBox(this, QStringLiteral("EvrakSeri"));
     number_ = new EnterLineEdit(this);
     number_->setObjectName(QStringLiteral("EvrakNo"));
     setNumberInput(number_);
