@@ -62,6 +62,9 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
     number_->setObjectName(QStringLiteral("EVRAKNO"));
     setNumberInput(number_, NumberRule::decimal());
     numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->followBoxes(
+        number_, [this](const QString& series) { setSeries(series); },
+        [this](const QString& number) { setNumber(number); });
     // Only a voucher being written and not saved yet takes a new number.
     numbering_->isNew = [this] { return voucher_.REFNO == 0 && editing_; };
     numbering_->shownKey = [this] { return voucher_.REFNO; };
@@ -73,8 +76,6 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
         return finance::VoucherPosting(tr_).findByNumber(finance::LedgerKind::GidereVirmanDek,
                                                          series, number);
     };
-    connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
-    connect(number_, &QLineEdit::editingFinished, this, [this] { setNumber(number_->text()); });
     account_ = new QComboBox(this);
     account_->setObjectName(QStringLiteral("CARIREFNO"));
     connect(account_, &QComboBox::currentIndexChanged, this, [this] {

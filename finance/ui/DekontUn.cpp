@@ -76,6 +76,9 @@ void TDekontFrm::buildUi()
     number_->setObjectName(QStringLiteral("EVRAKNO"));
     setNumberInput(number_, NumberRule::decimal());
     numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->followBoxes(
+        number_, [this](const QString& series) { setSeries(series); },
+        [this](const QString& number) { setNumber(number); });
     numbering_->isNew = [this] { return voucher_.REFNO == 0; };
     numbering_->shownKey = [this] { return voucher_.REFNO; };
     numbering_->nextNumber = [this](const QString& series) {
@@ -86,8 +89,6 @@ void TDekontFrm::buildUi()
     };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] { grid_->setFocus(); };
-    connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
-    connect(number_, &QLineEdit::editingFinished, this, [this] { setNumber(number_->text()); });
 
     noteToggle_ = new QToolButton(this);
     noteToggle_->setText(QStringLiteral("Açıklama"));

@@ -39,19 +39,14 @@ ProductionDocumentWindow::ProductionDocumentWindow(QWidget* parent, const char* 
     // The number is read as production::typedDocumentNumber reads it; anything else is refused
     // as it is typed, so a document never goes out without the number the clerk saw.
     setNumberInput(number_, NumberRule::decimal());
-    connect(series_, &QLineEdit::editingFinished, this, [this] {
-        if (!loading_)
-            setSeries(series_->text());
-    });
-    connect(number_, &QLineEdit::editingFinished, this, [this] {
-        if (!loading_)
-            setNumber(number_->text());
-    });
     connect(date_, &QDateEdit::dateChanged, this, [this] {
         if (!loading_)
             modified_ = true;
     });
     numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->followBoxes(
+        number_, [this](const QString& series) { setSeries(series); },
+        [this](const QString& number) { setNumber(number); }, [this] { return loading_; });
     numbering_->isNew = [this] { return documentKey() <= 0; };
     numbering_->shownKey = [this] { return documentKey(); };
     numbering_->nextNumber = [this](const QString& series) { return nextNumber(series); };
