@@ -11,7 +11,8 @@ class QWidget;
 namespace core {
 
 // The series box of a document: at most four characters, typed in as Turkish capitals.
-EnterLineEdit* makeSeriesBox(QWidget* window, const QString& objectName = QStringLiteral("SeriesEdit"));
+EnterLineEdit* makeSeriesBox(QWidget* window,
+                             const QString& objectName = QStringLiteral("SeriesEdit"));
 
 // Rows 0 and 1 of a head grid: "<noun> Tarihi" with the date box, "<noun> Seri -Sıra No" with
 // the series box and the number box beside it.
