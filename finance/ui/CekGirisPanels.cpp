@@ -4,6 +4,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleWindow.h"
 #include "platform/NumberInput.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 
@@ -23,8 +24,7 @@ BordereauHeaderBoxes BordereauHeaderBoxes::build(QWidget* window)
     BordereauHeaderBoxes h;
     h.date = new QDateEdit(window);
     h.date->setObjectName(QStringLiteral("DateEdit"));
-    h.date->setCalendarPopup(true);
-    h.date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setUpDateBox(h.date);
     h.series = core::makeSeriesBox(window);
     h.number = new QLineEdit(window);
     h.number->setObjectName(QStringLiteral("NumberEdit"));

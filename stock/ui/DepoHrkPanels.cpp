@@ -3,6 +3,7 @@
 #include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleWindow.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
 
 #include <QComboBox>
@@ -21,8 +22,7 @@ SlipHeaderBoxes SlipHeaderBoxes::build(QWidget* window)
     SlipHeaderBoxes h;
     h.date = new QDateEdit(window);
     h.date->setObjectName(QStringLiteral("DateEdit"));
-    h.date->setCalendarPopup(true);
-    h.date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setUpDateBox(h.date);
     h.series = core::makeSeriesBox(window);
     h.number = new QLineEdit(window);
     h.number->setObjectName(QStringLiteral("NumberEdit"));
