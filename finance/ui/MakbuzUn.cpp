@@ -1,7 +1,6 @@
 #include "finance/ui/MakbuzUn.h"
 
 #include "core/Clock.h"
-#include "core/DateRange.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
@@ -11,6 +10,7 @@
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/PeriodWindow.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/WindowShortcuts.h"
@@ -524,10 +524,7 @@ TMakbuzListFrm::TMakbuzListFrm(Transaction& tr, bool paymentMode, QWidget* paren
     connect(grid_, &DataGrid::rowActivated, this, &TMakbuzListFrm::choose);
     connect(grid_, &DataGrid::escapePressed, this, &QDialog::reject);
 
-    QDate from, to;
-    GetDefaultDateRange(QStringLiteral("MakbuzListFrm"), 0, from, to);
-    from_->setDate(from);
-    to_->setDate(to);
+    core::showDefaultRange(QStringLiteral("MakbuzListFrm"), 0, from_, to_);
     connect(from_, &QDateEdit::dateChanged, this, &TMakbuzListFrm::reopen);
     connect(to_, &QDateEdit::dateChanged, this, &TMakbuzListFrm::reopen);
 }
