@@ -11,6 +11,7 @@
 #include "db/Transaction.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QButtonGroup>
@@ -53,8 +54,7 @@ QButtonGroup* optionBox(QWidget* parent, QVBoxLayout* layout, const QString& tit
 QDateEdit* dateEdit(QWidget* parent)
 {
     auto* edit = new QDateEdit(parent);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setUpDateBox(edit);
     edit->setDate(Clock::today());
     return edit;
 }

@@ -61,6 +61,24 @@ bool SeriesNumberEdits::lookUp(const std::function<void()>& work)
         .has_value();
 }
 
+void SeriesNumberEdits::followBoxes(QLineEdit* number,
+                                    std::function<void(const QString& series)> seriesLeft,
+                                    std::function<void(const QString& number)> numberLeft,
+                                    std::function<bool()> filling)
+{
+    const auto byClerk = [filling] { return !filling || !filling(); };
+    connect(series_, &QLineEdit::editingFinished, this,
+            [this, byClerk, left = std::move(seriesLeft)] {
+                if (byClerk())
+                    left(series_->text());
+            });
+    connect(number, &QLineEdit::editingFinished, this,
+            [number, byClerk, left = std::move(numberLeft)] {
+                if (byClerk())
+                    left(number->text());
+            });
+}
+
 bool SeriesNumberEdits::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == series_ && event->type() == QEvent::FocusIn)

@@ -35,6 +35,11 @@ public:
     // The stored document, other than the one shown, of the series and number; none when the
     // look-up failed (told).
     std::optional<int> storedDocument(const QString& series, double number);
+    // Leaving the series or the number box (Enter, Tab, a click elsewhere) hands the box's text
+    // to `seriesLeft` or `numberLeft`; not while `filling` says the window writes the boxes itself.
+    void followBoxes(QLineEdit* number, std::function<void(const QString& series)> seriesLeft,
+                     std::function<void(const QString& number)> numberLeft,
+                     std::function<bool()> filling = {});
     // Runs a window's own numbering step of the boxes; a failure is told. Returns whether it
     // ran through.
     bool lookUp(const std::function<void()>& work);

@@ -1,12 +1,11 @@
 #include "expense/ui/GelTabUn.h"
 
-#include "core/DateRange.h"
 #include "core/MsgBox.h"
-#include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/PeriodWindow.h"
 #include "expense/PeriodIncome.h"
 #include "expense/ui/ExpenseWindowParts.h"
 #include "platform/DecimalText.h"
@@ -82,10 +81,7 @@ TGelTabFrm::TGelTabFrm(Transaction& tr, QWidget* parent) : QDialog(parent, Qt::T
     layout->addLayout(body, 1);
     resize(560, 340);
 
-    QDate from = session().WorkDate, to = session().WorkDate;
-    GetDefaultDateRange(QStringLiteral("GelTabFrm"), 0, from, to);
-    from_->setDate(from);
-    to_->setDate(to);
+    core::showDefaultRange(QStringLiteral("GelTabFrm"), 0, from_, to_);
     showFigures();
 }
 

@@ -3,10 +3,9 @@
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
-#include "core/Session.h"
 #include "core/StandardMessages.h"
-#include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/PeriodWindow.h"
 #include "core/ui/ReportPreviewing.h"
 #include "expense/ui/ExpenseCharts.h"
 #include "expense/ui/ExpenseWindowParts.h"
@@ -123,27 +122,12 @@ TGidAnalizFrm::TGidAnalizFrm(Transaction& tr, QWidget* parent) : QDialog(parent,
     tabs_->addTab(buildItemPage(), QStringLiteral("Gider Kalemleri Analizi"));
     connect(tabs_, &QTabWidget::currentChanged, this, &TGidAnalizFrm::pageChanged);
 
-    auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("Tarih Aralığı"), this));
-    range->addWidget(from_);
-    range->addWidget(to_);
-    range->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeHeaderBand(
-        QStringLiteral("Gider Analizi"),
-        QStringLiteral("Gider Gruplarının veya Kalemlerinin Hareketleri ve Analizleri"), this));
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 8);
-    body->addLayout(range);
-    body->addWidget(tabs_, 1);
-    layout->addLayout(body, 1);
+    core::layOutPeriodWindow(
+        this, QStringLiteral("Gider Analizi"),
+        QStringLiteral("Gider Gruplarının veya Kalemlerinin Hareketleri ve Analizleri"), from_, to_,
+        tabs_);
     resize(900, 680);
-
-    QDate from = session().WorkDate, to = session().WorkDate;
-    GetDefaultDateRange(QStringLiteral("GidAnalizFrm"), 1, from, to);
-    from_->setDate(from);
-    to_->setDate(to);
+    core::showDefaultRange(QStringLiteral("GidAnalizFrm"), 1, from_, to_);
     ready_ = true;
     computeCumulative();
 }

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/AmountCell.h"
+#include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ReportPreviewing.h"
@@ -56,14 +57,14 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
               QStringLiteral("Giderin Cari Hesaptan Ödenmesi İşlemleri"));
     date_ = new EnterDateEdit(this);
     date_->setObjectName(QStringLiteral("TARIH"));
-    series_ = new EnterLineEdit(this);
-    series_->setObjectName(QStringLiteral("EVRAKSERI"));
-    series_->setMaxLength(4);
-    series_->setValidator(new TurkishUpperValidator(series_));
+    series_ = core::makeSeriesBox(this, QStringLiteral("EVRAKSERI"));
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("EVRAKNO"));
     setNumberInput(number_, NumberRule::decimal());
     numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->followBoxes(
+        number_, [this](const QString& series) { setSeries(series); },
+        [this](const QString& number) { setNumber(number); });
     // Only a voucher being written and not saved yet takes a new number.
     numbering_->isNew = [this] { return voucher_.REFNO == 0 && editing_; };
     numbering_->shownKey = [this] { return voucher_.REFNO; };
@@ -75,8 +76,6 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
         return finance::VoucherPosting(tr_).findByNumber(finance::LedgerKind::GidereVirmanDek,
                                                          series, number);
     };
-    connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
-    connect(number_, &QLineEdit::editingFinished, this, [this] { setNumber(number_->text()); });
     account_ = new QComboBox(this);
     account_->setObjectName(QStringLiteral("CARIREFNO"));
     connect(account_, &QComboBox::currentIndexChanged, this, [this] {

@@ -1,11 +1,11 @@
 #include "finance/ui/BeklenenUn.h"
 
-#include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/PeriodWindow.h"
 #include "core/ui/ReportPreviewing.h"
 #include "finance/ui/FormParts.h"
 #include "platform/DecimalText.h"
@@ -120,11 +120,8 @@ TBeklenenFrm::TBeklenenFrm(Transaction& tr, int paymentMode, QWidget* parent)
     } catch (const std::exception& e) {
         showError(e);
     }
-    QDate from, to;
-    GetDefaultDateRange(payments ? QStringLiteral("BeklenenFrm1") : QStringLiteral("BeklenenFrm"),
-                        0, from, to);
-    from_->setDate(from);
-    to_->setDate(to);
+    core::showDefaultRange(
+        payments ? QStringLiteral("BeklenenFrm1") : QStringLiteral("BeklenenFrm"), 0, from_, to_);
     filling_ = false;
     for (QDateEdit* d : {from_, to_})
         connect(d, &QDateEdit::dateChanged, this, [this] {

@@ -5,6 +5,7 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
+#include "platform/ui/DateBox.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -27,10 +28,8 @@ TCekBrdListFrm::TCekBrdListFrm(Transaction& tr, const QString& bordroCaption,
                         : QStringLiteral("Çek Bordrosu Listesi"));
     from_ = new QDateEdit(this);
     to_ = new QDateEdit(this);
-    for (QDateEdit* d : {from_, to_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
+    for (QDateEdit* d : {from_, to_})
+        setUpDateBox(d);
     grid_ = new QTableWidget(0, 5, this);
     grid_->setObjectName(QStringLiteral("BordereauGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Tarih"), QStringLiteral("Evrak Seri"),

@@ -1,8 +1,10 @@
 #include "finance/ui/CekGirisPanels.h"
 
+#include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleWindow.h"
 #include "platform/NumberInput.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 
@@ -22,12 +24,8 @@ BordereauHeaderBoxes BordereauHeaderBoxes::build(QWidget* window)
     BordereauHeaderBoxes h;
     h.date = new QDateEdit(window);
     h.date->setObjectName(QStringLiteral("DateEdit"));
-    h.date->setCalendarPopup(true);
-    h.date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    h.series = new EnterLineEdit(window);
-    h.series->setObjectName(QStringLiteral("SeriesEdit"));
-    h.series->setMaxLength(4);
-    h.series->setUpperCase(true);
+    setUpDateBox(h.date);
+    h.series = core::makeSeriesBox(window);
     h.number = new QLineEdit(window);
     h.number->setObjectName(QStringLiteral("NumberEdit"));
     setNumberInput(h.number, NumberRule::whole());
@@ -35,13 +33,7 @@ BordereauHeaderBoxes BordereauHeaderBoxes::build(QWidget* window)
     h.account->setObjectName(QStringLiteral("AccountBox"));
 
     auto* head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), window), 0, 0);
-    head->addWidget(h.date, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), window), 1, 0);
-    auto* sn = new QHBoxLayout;
-    sn->addWidget(h.series);
-    sn->addWidget(h.number);
-    head->addLayout(sn, 1, 1);
+    core::addDateAndNumberRows(head, QStringLiteral("Evrak"), h.date, h.series, h.number, window);
     head->addWidget(new QLabel(QStringLiteral("Cari"), window), 2, 0);
     head->addWidget(h.account, 2, 1, 1, 3);
     h.layout = head;

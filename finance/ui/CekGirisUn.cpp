@@ -177,15 +177,10 @@ void TCekGirisFrm::buildUi()
     connect(buttons.remove, &QPushButton::clicked, this, &TCekGirisFrm::deleteDocument);
     connect(buttons.save, &QPushButton::clicked, this, &TCekGirisFrm::save);
     connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
-    connect(head_.series, &QLineEdit::editingFinished, this, [this] {
-        if (!filling_)
-            setSeries(head_.series->text());
-    });
-    connect(head_.number, &QLineEdit::editingFinished, this, [this] {
-        if (!filling_)
-            setNumber(head_.number->text());
-    });
     numbering_ = new SeriesNumberEdits(head_.series, this);
+    numbering_->followBoxes(
+        head_.number, [this](const QString& series) { setSeries(series); },
+        [this](const QString& number) { setNumber(number); }, [this] { return filling_; });
     numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] {

@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "core/ui/AmountCell.h"
+#include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/SeriesNumberEdits.h"
@@ -70,14 +71,14 @@ void TDekontFrm::buildUi()
 
     date_ = new EnterDateEdit(this);
     date_->setObjectName(QStringLiteral("TARIH"));
-    series_ = new EnterLineEdit(this);
-    series_->setObjectName(QStringLiteral("EVRAKSERI"));
-    series_->setMaxLength(4);
-    series_->setValidator(new TurkishUpperValidator(series_));
+    series_ = core::makeSeriesBox(this, QStringLiteral("EVRAKSERI"));
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("EVRAKNO"));
     setNumberInput(number_, NumberRule::decimal());
     numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->followBoxes(
+        number_, [this](const QString& series) { setSeries(series); },
+        [this](const QString& number) { setNumber(number); });
     numbering_->isNew = [this] { return voucher_.REFNO == 0; };
     numbering_->shownKey = [this] { return voucher_.REFNO; };
     numbering_->nextNumber = [this](const QString& series) {
@@ -88,8 +89,6 @@ void TDekontFrm::buildUi()
     };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] { grid_->setFocus(); };
-    connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
-    connect(number_, &QLineEdit::editingFinished, this, [this] { setNumber(number_->text()); });
 
     noteToggle_ = new QToolButton(this);
     noteToggle_->setText(QStringLiteral("Açıklama"));

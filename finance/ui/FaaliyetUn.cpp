@@ -1,10 +1,8 @@
 #include "finance/ui/FaaliyetUn.h"
 
-#include "core/DateRange.h"
 #include "core/MsgBox.h"
-#include "core/Session.h"
 #include "core/StandardMessages.h"
-#include "core/ui/FormHeader.h"
+#include "core/ui/PeriodWindow.h"
 #include "finance/FinancialActivity.h"
 #include "finance/ui/FormParts.h"
 #include "platform/MemTable.h"
@@ -16,13 +14,10 @@
 
 #include <QAction>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -120,28 +115,11 @@ TFaaliyetFrm::TFaaliyetFrm(Transaction& tr, const KeyChoices& salesPoints, QWidg
     addAction(printAction);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("Tarih Aralığı"), this));
-    range->addWidget(from_);
-    range->addWidget(to_);
-    range->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeHeaderBand(
-        Title, QStringLiteral("İstenilen Tarih Aralığındaki Finansal Hareketlere Bilgileri"),
-        this));
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 4);
-    body->addLayout(range);
-    body->addWidget(tabs, 1);
-    layout->addLayout(body, 1);
-    layout->addWidget(makeStatusPanels({QStringLiteral("F8 - Yazdır")}, this));
+    core::layOutPeriodWindow(
+        this, Title, QStringLiteral("İstenilen Tarih Aralığındaki Finansal Hareketlere Bilgileri"),
+        from_, to_, tabs, makeStatusPanels({QStringLiteral("F8 - Yazdır")}, this));
     resize(900, 640);
-
-    QDate from = session().WorkDate, to = from;
-    GetDefaultDateRange(QStringLiteral("FaaliyetFrm"), 0, from, to);
-    from_->setDate(from);
-    to_->setDate(to);
+    core::showDefaultRange(QStringLiteral("FaaliyetFrm"), 0, from_, to_);
     ready_ = true;
     reload();
 }

@@ -1,15 +1,16 @@
 #include "finance/ui/MakbuzUn.h"
 
 #include "core/Clock.h"
-#include "core/DateRange.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/AmountCell.h"
+#include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/PeriodWindow.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/WindowShortcuts.h"
@@ -78,11 +79,7 @@ void TMakbuzFrm::buildUi()
     date_->setObjectName(QStringLiteral("EvrakTarihi"));
     form->addRow(QStringLiteral("Evrak Tarihi"), date_);
     auto* numberRow = new QHBoxLayout;
-    auto* series = new EnterLineEdit(this);
-    series->setUpperCase(true);
-    series_ = series;
-    series_->setObjectName(QStringLiteral("EvrakSeri"));
-    series_->setMaxLength(4);
+    series_ = core::makeSeriesBox(this, QStringLiteral("EvrakSeri"));
     number_ = new EnterLineEdit(this);
     number_->setObjectName(QStringLiteral("EvrakNo"));
     setNumberInput(number_);
@@ -527,10 +524,7 @@ TMakbuzListFrm::TMakbuzListFrm(Transaction& tr, bool paymentMode, QWidget* paren
     connect(grid_, &DataGrid::rowActivated, this, &TMakbuzListFrm::choose);
     connect(grid_, &DataGrid::escapePressed, this, &QDialog::reject);
 
-    QDate from, to;
-    GetDefaultDateRange(QStringLiteral("MakbuzListFrm"), 0, from, to);
-    from_->setDate(from);
-    to_->setDate(to);
+    core::showDefaultRange(QStringLiteral("MakbuzListFrm"), 0, from_, to_);
     connect(from_, &QDateEdit::dateChanged, this, &TMakbuzListFrm::reopen);
     connect(to_, &QDateEdit::dateChanged, this, &TMakbuzListFrm::reopen);
 }

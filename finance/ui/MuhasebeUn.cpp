@@ -1,12 +1,10 @@
 #include "finance/ui/MuhasebeUn.h"
 
-#include "core/DateRange.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
-#include "core/Session.h"
 #include "core/StandardMessages.h"
-#include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/PeriodWindow.h"
 #include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "finance/ui/InvoiceSeriesDialog.h"
@@ -87,27 +85,12 @@ TMuhasebeFrm::TMuhasebeFrm(Transaction& tr, QWidget* parent) : QDialog(parent, Q
     tabs_->addTab(buildVatPage(), QStringLiteral("Genel Değerlendirme ve KDV Durumu"));
     connect(tabs_, &QTabWidget::currentChanged, this, &TMuhasebeFrm::pageChanged);
 
-    auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("Tarih Aralığı"), this));
-    range->addWidget(from_);
-    range->addWidget(to_);
-    range->addStretch(1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeHeaderBand(
-        QStringLiteral("Muhasebe Ön Bilgilendirme İşlemleri"),
-        QStringLiteral("Alış - Satış - Gider Faturaları Listeleri ,KDV Durumu ..."), this));
-    auto* body = new QVBoxLayout;
-    body->setContentsMargins(8, 4, 8, 8);
-    body->addLayout(range);
-    body->addWidget(tabs_, 1);
-    layout->addLayout(body, 1);
+    core::layOutPeriodWindow(
+        this, QStringLiteral("Muhasebe Ön Bilgilendirme İşlemleri"),
+        QStringLiteral("Alış - Satış - Gider Faturaları Listeleri ,KDV Durumu ..."), from_, to_,
+        tabs_);
     resize(940, 620);
-
-    QDate from = session().WorkDate, to = from;
-    GetDefaultDateRange(QStringLiteral("MuhasebeFrm"), 0, from, to);
-    from_->setDate(from);
-    to_->setDate(to);
+    core::showDefaultRange(QStringLiteral("MuhasebeFrm"), 0, from_, to_);
 }
 
 QWidget* TMuhasebeFrm::buildInvoicePage(finance::InvoiceSide side)

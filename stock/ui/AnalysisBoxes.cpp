@@ -2,6 +2,7 @@
 
 #include "core/ui/ReportPreviewing.h"
 #include "db/Query.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/report/Report.h"
 
 #include <QChartView>
@@ -42,8 +43,7 @@ QDateEdit* dateBox(QWidget* parent, const QString& objectName)
 {
     auto* box = new QDateEdit(parent);
     box->setObjectName(objectName);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setUpDateBox(box);
     return box;
 }
 

@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
+#include "platform/ui/DateBox.h"
 #include "stock/StockLookups.h"
 
 #include <QDateEdit>
@@ -23,10 +24,8 @@ TDepoEvrkFrm::TDepoEvrkFrm(Transaction& tr, depohrk::Kind kind, QWidget* opener)
     setAttribute(Qt::WA_DeleteOnClose);
     start_ = new QDateEdit(this);
     end_ = new QDateEdit(this);
-    for (QDateEdit* d : {start_, end_}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
+    for (QDateEdit* d : {start_, end_})
+        setUpDateBox(d);
     grid_ = new QTableWidget(0, 6, this);
     grid_->setObjectName(QStringLiteral("DocumentGrid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Tarih"), QStringLiteral("Seri"),

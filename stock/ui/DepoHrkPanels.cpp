@@ -1,7 +1,9 @@
 #include "stock/ui/DepoHrkPanels.h"
 
+#include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleWindow.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
 
 #include <QComboBox>
@@ -20,12 +22,8 @@ SlipHeaderBoxes SlipHeaderBoxes::build(QWidget* window)
     SlipHeaderBoxes h;
     h.date = new QDateEdit(window);
     h.date->setObjectName(QStringLiteral("DateEdit"));
-    h.date->setCalendarPopup(true);
-    h.date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    h.series = new EnterLineEdit(window);
-    h.series->setObjectName(QStringLiteral("SeriesEdit"));
-    h.series->setMaxLength(4);
-    h.series->setUpperCase(true);
+    setUpDateBox(h.date);
+    h.series = core::makeSeriesBox(window);
     h.number = new QLineEdit(window);
     h.number->setObjectName(QStringLiteral("NumberEdit"));
     h.number->setValidator(new QDoubleValidator(0, 1e17, 1, h.number));
@@ -43,13 +41,7 @@ SlipHeaderBoxes SlipHeaderBoxes::build(QWidget* window)
     h.targetLabel = new QLabel(QStringLiteral("Hedef Depo"), window);
 
     auto* head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), window), 0, 0);
-    head->addWidget(h.date, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), window), 1, 0);
-    auto* sn = new QHBoxLayout;
-    sn->addWidget(h.series);
-    sn->addWidget(h.number);
-    head->addLayout(sn, 1, 1);
+    core::addDateAndNumberRows(head, QStringLiteral("Evrak"), h.date, h.series, h.number, window);
     head->addWidget(h.reasonLabel, 2, 0);
     head->addWidget(h.reason, 2, 1);
     head->addWidget(h.sourceLabel, 0, 2);

@@ -2,12 +2,17 @@
 
 #include "core/Session.h"
 #include "core/TurkishText.h"
+#include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
+#include "platform/NumberInput.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/DocumentNavigator.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/NumberEditing.h"
 #include "stock/ui/ProductionUi.h"
 
 #include <QDateEdit>
@@ -27,25 +32,21 @@ ProductionDocumentWindow::ProductionDocumentWindow(QWidget* parent, const char* 
     setAttribute(Qt::WA_DeleteOnClose);
     setHelpContext(this, 5000);
     date_ = new QDateEdit(this);
-    date_->setCalendarPopup(true);
-    series_ = new QLineEdit(this);
-    series_->setObjectName(QStringLiteral("SeriesEdit"));
-    series_->setMaxLength(4);
+    setUpDateBox(date_);
+    series_ = core::makeSeriesBox(this);
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("NumberEdit"));
-    connect(series_, &QLineEdit::editingFinished, this, [this] {
-        if (!loading_)
-            setSeries(series_->text());
-    });
-    connect(number_, &QLineEdit::editingFinished, this, [this] {
-        if (!loading_)
-            setNumber(number_->text());
-    });
+    // The number is read as production::typedDocumentNumber reads it; anything else is refused
+    // as it is typed, so a document never goes out without the number the clerk saw.
+    setNumberInput(number_, NumberRule::decimal());
     connect(date_, &QDateEdit::dateChanged, this, [this] {
         if (!loading_)
             modified_ = true;
     });
     numbering_ = new SeriesNumberEdits(series_, this);
+    numbering_->followBoxes(
+        number_, [this](const QString& series) { setSeries(series); },
+        [this](const QString& number) { setNumber(number); }, [this] { return loading_; });
     numbering_->isNew = [this] { return documentKey() <= 0; };
     numbering_->shownKey = [this] { return documentKey(); };
     numbering_->nextNumber = [this](const QString& series) { return nextNumber(series); };
@@ -67,13 +68,7 @@ QString ProductionDocumentWindow::defaultSeries() const
 
 void ProductionDocumentWindow::addNumberRows(QGridLayout* form)
 {
-    form->addWidget(new QLabel(QStringLiteral("Evrak Tarihi"), this), 0, 0);
-    form->addWidget(date_, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("Evrak Seri -Sıra No"), this), 1, 0);
-    auto* seriesRow = new QHBoxLayout;
-    seriesRow->addWidget(series_);
-    seriesRow->addWidget(number_);
-    form->addLayout(seriesRow, 1, 1);
+    core::addDateAndNumberRows(form, QStringLiteral("Evrak"), date_, series_, number_, this);
 }
 
 QHBoxLayout* ProductionDocumentWindow::buttonRow(const QList<QPushButton*>& buttons)

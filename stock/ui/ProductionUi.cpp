@@ -7,6 +7,7 @@
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
@@ -150,8 +151,8 @@ ProductionListDialog::ProductionListDialog(const QString& caption, const QString
         GetDefaultDateRange(dateKey, 0, start, end);
         from_ = new QDateEdit(start, this);
         to_ = new QDateEdit(end, this);
-        from_->setCalendarPopup(true);
-        to_->setCalendarPopup(true);
+        setUpDateBox(from_);
+        setUpDateBox(to_);
         auto* dates = new QHBoxLayout;
         dates->addWidget(new QLabel(QStringLiteral("Başlangıç Tarihi"), this));
         dates->addWidget(from_);

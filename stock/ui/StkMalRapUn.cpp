@@ -11,6 +11,7 @@
 #include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "platform/MemTable.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/report/Report.h"
 #include "stock/StockLookups.h"
 #include "stock/ui/ProductionUi.h"
@@ -44,7 +45,7 @@ TStkMalRapFrm::TStkMalRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     method_->addItems({QStringLiteral("FİFO ( İlk Giren İlk Çıkar )"), QStringLiteral("ORTALAMA")});
     date_ = new QDateEdit(this);
     date_->setObjectName(QStringLiteral("DateBox"));
-    date_->setCalendarPopup(true);
+    setUpDateBox(date_);
     date_->setReadOnly(false);
     group_ = new QComboBox(this);
     brand_ = new QComboBox(this);

@@ -8,10 +8,12 @@
 #include "db/Query.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "support/TypeText.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,7 +27,8 @@ struct WindowCase
     QString kind; // the EVRSERI kind text of the window's default series
     std::function<std::unique_ptr<QWidget>(Transaction&)> make;
     std::function<QString(QWidget*)> number;
-    QString proposed; // the number shown after the default series went in
+    QString proposed;                     // the number shown after the default series went in
+    const char* numberBox = "NumberEdit"; // the object name of the number box
 };
 
 inline void PrintTo(const WindowCase& c, std::ostream* os)
@@ -82,6 +85,24 @@ protected:
         series->setText(QStringLiteral("X"));
         QCoreApplication::sendEvent(series, &in);
         EXPECT_EQ(series->text(), QStringLiteral("X"));
+    }
+
+    // What the clerk types goes in as the series and number the document is stored under: the
+    // series in Turkish capitals, four at the most; the number only as a number.
+    void typeIntoTheBoxes()
+    {
+        const WindowCase& c = GetParam();
+        std::unique_ptr<QWidget> w = c.make(db.tr());
+        auto* numbering = w->findChild<SeriesNumberEdits*>();
+        ASSERT_NE(numbering, nullptr);
+        QLineEdit* series = numbering->seriesEdit();
+        typeText(series, QStringLiteral("çiğdem"));
+        EXPECT_EQ(series->text(), QStringLiteral("ÇİĞD"));
+        auto* number = w->findChild<QLineEdit*>(QString::fromLatin1(c.numberBox));
+        ASSERT_NE(number, nullptr) << c.numberBox;
+        QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(number, QStringLiteral("1a2"));
+        EXPECT_EQ(number->text(), QStringLiteral("12"));
     }
 
     TempDatabase db;

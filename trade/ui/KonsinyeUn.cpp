@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
+#include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
@@ -111,11 +112,7 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* par
     date_ = new EnterDateEdit(this);
     date_->setObjectName(QStringLiteral("SlipDate"));
     date_->setToolTip(QStringLiteral("Tarihi Giriniz"));
-    auto* series = new EnterLineEdit(this);
-    series->setObjectName(QStringLiteral("SeriesEdit"));
-    series->setMaxLength(4);
-    series->setUpperCase(true);
-    series_ = series;
+    series_ = core::makeSeriesBox(this);
     number_ = new EnterLineEdit(this);
     number_->setObjectName(QStringLiteral("NumberEdit"));
     setNumberInput(number_, NumberRule::whole());

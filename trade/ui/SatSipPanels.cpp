@@ -1,5 +1,6 @@
 #include "trade/ui/SatSipPanels.h"
 
+#include "core/ui/DocumentHeadBoxes.h"
 #include "platform/ui/DocumentNavigator.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
@@ -49,11 +50,7 @@ OrderHeaderBoxes OrderHeaderBoxes::build(QWidget* window)
     h.date->setObjectName(QStringLiteral("OrderDate"));
     h.date->setToolTip(QStringLiteral("Tarihi Giriniz"));
     h.date->setCalendarPopup(true);
-    auto* series = new EnterLineEdit(window);
-    series->setObjectName(QStringLiteral("SeriesEdit"));
-    series->setMaxLength(4);
-    series->setUpperCase(true);
-    h.series = series;
+    h.series = core::makeSeriesBox(window);
     h.number = new EnterLineEdit(window);
     h.number->setObjectName(QStringLiteral("NumberEdit"));
     setNumberInput(h.number, NumberRule::whole());
@@ -77,13 +74,7 @@ OrderHeaderBoxes OrderHeaderBoxes::build(QWidget* window)
     h.depot->setObjectName(QStringLiteral("DepotCombo"));
     h.depotLabel = new QLabel(window);
     QGridLayout* head = h.layout;
-    head->addWidget(new QLabel(QStringLiteral("Sipariş Tarihi"), window), 0, 0);
-    head->addWidget(h.date, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Sipariş Seri -Sıra No"), window), 1, 0);
-    auto* sn = new QHBoxLayout;
-    sn->addWidget(h.series);
-    sn->addWidget(h.number);
-    head->addLayout(sn, 1, 1);
+    core::addDateAndNumberRows(head, QStringLiteral("Sipariş"), h.date, h.series, h.number, window);
     head->addWidget(new QLabel(QStringLiteral("Cari"), window), 2, 0);
     head->addWidget(h.account, 2, 1);
     head->addWidget(h.approved, 0, 2);

@@ -194,14 +194,6 @@ void TSatSipFrm::buildUi()
     connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
     layout->addWidget(trade::buildOrderStatusBar(this));
 
-    connect(head_.series, &QLineEdit::editingFinished, this, [this] {
-        if (!filling_)
-            setSeries(head_.series->text());
-    });
-    connect(head_.number, &QLineEdit::editingFinished, this, [this] {
-        if (!filling_)
-            setNumber(head_.number->text());
-    });
     connect(head_.account, QOverload<int>::of(&QComboBox::activated), this,
             [this] { setAccount(head_.account->currentData().toInt()); });
     connect(head_.tope, QOverload<int>::of(&QComboBox::activated), this, [this] { readHeader(); });
@@ -229,6 +221,9 @@ void TSatSipFrm::buildUi()
     });
     grid_->installEventFilter(this);
     numbering_ = new SeriesNumberEdits(head_.series, this);
+    numbering_->followBoxes(
+        head_.number, [this](const QString& series) { setSeries(series); },
+        [this](const QString& number) { setNumber(number); }, [this] { return filling_; });
     numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] { head_.account->setFocus(); };

@@ -176,6 +176,8 @@ TEST_F(ProductionWindowTest, CostReportCalculatesFiltersAndPrints)
 {
     auto w = window<TStkMalRapFrm>();
     w->show(); // the date becomes the working date and every stock is valued
+    EXPECT_EQ(w->findChild<QDateEdit*>(QStringLiteral("DateBox"))->displayFormat(),
+              QStringLiteral("dd.MM.yyyy"));
     ASSERT_EQ(w->rows().size(), 3);
     EXPECT_EQ(w->rows()[0].STOK, QStringLiteral("KERESTE"));
     EXPECT_EQ(w->totals().received, 50);
@@ -683,6 +685,8 @@ TEST_F(ProductionWindowTest, DocumentWindowsShareTheirRowsAndListsShowTheListedR
                                      ProductionLists::nonStandardRows(db.tr(), kDay, kDay)}};
     for (const Listed& l : lists) {
         SCOPED_TRACE(l.list->windowTitle().toStdString());
+        EXPECT_EQ(l.list->fromEdit()->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+        EXPECT_EQ(l.list->toEdit()->displayFormat(), QStringLiteral("dd.MM.yyyy"));
         l.list->fromEdit()->setDate(kDay);
         l.list->toEdit()->setDate(kDay);
         ASSERT_EQ(l.rows.size(), 1);

@@ -51,5 +51,10 @@ TEST_P(StockSeriesNumberWindowsTest, EnteringTheEmptySeriesOfANewDocumentTakesTh
     enterTheEmptySeries();
 }
 
+TEST_P(StockSeriesNumberWindowsTest, TheSeriesTakesTurkishCapitalsAndTheNumberOnlyANumber)
+{
+    typeIntoTheBoxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, StockSeriesNumberWindowsTest, ::testing::ValuesIn(windowCases()),
                          caseName);

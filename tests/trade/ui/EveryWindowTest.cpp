@@ -195,4 +195,25 @@ TEST_F(EveryWindow, EveryDateBoxTakesATypedDateAndUpDown)
     EXPECT_TRUE(refused.isEmpty()) << refused.join(u'\n').toStdString();
 }
 
+// One date format in every window: a box left to the locale's short format would show
+// "5.03.2027" beside the "05.03.2027" of its neighbours.
+TEST_F(EveryWindow, EveryDateBoxShowsTheOneDateFormat)
+{
+    QStringList other;
+    int boxes = 0;
+    EXPECT_GE(forEveryModuleWindow([&](const QString& id, QWidget* w) {
+                  for (QDateEdit* box : w->findChildren<QDateEdit*>()) {
+                      if (box->displayedSections() & QDateTimeEdit::TimeSections_Mask)
+                          continue; // a date with its time is shown as such
+                      ++boxes;
+                      if (box->displayFormat() != QLatin1String("dd.MM.yyyy"))
+                          other << id + QStringLiteral("/") + box->objectName() +
+                                       QStringLiteral(": ") + box->displayFormat();
+                  }
+              }),
+              8);
+    EXPECT_GE(boxes, 10);
+    EXPECT_TRUE(other.isEmpty()) << other.join(u'\n').toStdString();
+}
+
 } // namespace

@@ -31,7 +31,7 @@ std::vector<WindowCase> windowCases()
                          w->prepare();
                          return w;
                      },
-                     box("EVRAKNO"), QStringLiteral("1")});
+                     box("EVRAKNO"), QStringLiteral("1"), "EVRAKNO"});
     cases.push_back({"CollectionReceipt", QStringLiteral("Tahsilat Makbuzu"),
                      [](Transaction& tr) -> std::unique_ptr<QWidget> {
                          TMakbuzFrm::Options receipt;
@@ -40,7 +40,7 @@ std::vector<WindowCase> windowCases()
                          w->prepare();
                          return w;
                      },
-                     box("EvrakNo"), QStringLiteral("1")});
+                     box("EvrakNo"), QStringLiteral("1"), "EvrakNo"});
     cases.push_back({"ChequeBordereau", finance::portfolio::ledgerKind(Family::Cheque, 1),
                      [](Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TCekGirisFrm>(tr);
@@ -88,6 +88,11 @@ std::vector<WindowCase> windowCases()
 TEST_P(SeriesNumberWindowsTest, EnteringTheEmptySeriesOfANewDocumentTakesTheDefaultAndANumber)
 {
     enterTheEmptySeries();
+}
+
+TEST_P(SeriesNumberWindowsTest, TheSeriesTakesTurkishCapitalsAndTheNumberOnlyANumber)
+{
+    typeIntoTheBoxes();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SeriesNumberWindowsTest, ::testing::ValuesIn(windowCases()),
