@@ -1,5 +1,6 @@
 #include "trade/ui/IrsFatBoxes.h"
 
+#include "core/ui/DocumentHeadBoxes.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
 #include "stock/DepoHrkEditor.h"
@@ -28,11 +29,7 @@ IrsFatHeaderBoxes buildIrsFatHeader(QWidget* owner, QBoxLayout* layout)
     b.date2 = new EnterDateEdit(owner);
     b.date2->setObjectName(QStringLiteral("SecondDate"));
     b.date2Label = new QLabel(owner);
-    auto* series = new EnterLineEdit(owner);
-    series->setObjectName(QStringLiteral("SeriesEdit"));
-    series->setMaxLength(4);
-    series->setUpperCase(true); // series are kept in capitals
-    b.series = series;
+    b.series = core::makeSeriesBox(owner);
     b.number = new EnterLineEdit(owner);
     b.number->setObjectName(QStringLiteral("NumberEdit"));
     setNumberInput(b.number, NumberRule::whole()); // document numbers are whole numbers
