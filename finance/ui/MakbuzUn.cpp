@@ -44,7 +44,7 @@
 
 TMakbuzFrm::TMakbuzFrm(Transaction& tr, const Options& options, QWidget* parent)
     : QDialog(parent), tr_(tr), DocKind(options.docKind), PresetCariRefNo(options.presetCariRefNo),
-      PresetCurrencyRefNo(options.presetCurrencyRefNo)
+      PresetCurrencyRefNo(options.presetCurrencyRefNo), registryKey_(options.registryKey)
 {
     setObjectName(QStringLiteral("MakbuzFrm"));
     setWindowTitle(QStringLiteral("Makbuz İşlemleri"));
@@ -458,9 +458,9 @@ int TMakbuzFrm::account() const
 
 void TMakbuzFrm::done(int result)
 {
-    if (!RegistryKey.isEmpty() && !closedOnce_) {
+    if (!registryKey_.isEmpty() && !closedOnce_) {
         closedOnce_ = true;
-        emit moduleClosed(RegistryKey);
+        emit moduleClosed(registryKey_);
     }
     QDialog::done(result);
 }

@@ -65,8 +65,8 @@ using trade::LineDepot;
 using trade::LineStock;
 
 TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
-    : ModuleWindow(parent), tr_(tr), QuickSale(options.quickSale), DocKind(options.docKind),
-      PresetCariRefNo(options.presetCariRefNo)
+    : ModuleWindow(parent, options.registryKey), tr_(tr), QuickSale(options.quickSale),
+      DocKind(options.docKind), PresetCariRefNo(options.presetCariRefNo)
 {
     setObjectName(QStringLiteral("IrsFatFrm"));
     setWindowTitle(QStringLiteral("Satınalma ve Satış Yönetimi"));
@@ -337,7 +337,7 @@ void TIrsFatFrm::applyKindLayout()
     printButton_->setEnabled(isSalesKind());
     waybillHint_->setVisible(invoice || QuickSale);
     priceHint_->setEnabled(DocKind != trade::DocKind::AlisIrsaliyesi);
-    hideButton_->setVisible(!RegistryKey.isEmpty()); // viewers cannot be hidden away
+    hideButton_->setVisible(!registryKey().isEmpty()); // viewers cannot be hidden away
     resize(designedWidth(DocKind, QuickSale, cs), 640);
     lineGrid_->fitColumns();
 }
@@ -629,7 +629,7 @@ void TIrsFatFrm::serialNumbers()
     document.docKind = purchase ? serial::purchaseKind() : serial::salesKind();
     document.docRefNo = header_.REFNO;
     document.depotRefNo = header_.DEPOREFNO;
-    document.docTypeCode = RegistryKey.isEmpty()                        ? 9
+    document.docTypeCode = registryKey().isEmpty()                      ? 9
                            : DocKind == trade::DocKind::AlisIrsaliyesi  ? 5
                            : DocKind == trade::DocKind::AlisFaturasi    ? 6
                            : DocKind == trade::DocKind::SatisIrsaliyesi ? 7
