@@ -1,5 +1,6 @@
 #include "trade/ui/IrsFatUn.h"
 
+#include "core/BoxTeller.h"
 #include "core/CurrencyRates.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
@@ -73,7 +74,7 @@ TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     quick_ = trade::QuickSaleDefaults::fromCompany(session().CompanySettings);
-    lines_ = new DocumentLines(tr_, lookups_, this);
+    lines_ = new DocumentLines(tr_, lookups_, core::boxTeller(), this);
     buildUi();
     refreshLookups();
     connect(lines_, &DocumentLines::linesChanged, this, [this] {
