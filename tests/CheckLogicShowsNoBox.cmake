@@ -18,8 +18,7 @@ set(message_code
     core/SafetyNet.cpp)
 set(not_yet_told
     core/AmountOverflow.cpp # refuseAmountOverflow, the form the windows' own cells use
-    core/EditGuard.cpp
-    finance/StatementCalc.cpp)
+    core/EditGuard.cpp)
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 set(offenders "")
 set(clean_but_listed "")

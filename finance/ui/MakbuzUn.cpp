@@ -4,6 +4,7 @@
 #include "core/DateRange.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/AmountCell.h"
@@ -370,7 +371,7 @@ void TMakbuzFrm::printReceipt()
         return;
     }
     previewFilledTemplate(this, QString(), finance::receiptTemplateName(), [this](Report& report) {
-        finance::fillReceiptReport(report.data(), tr_, DocKind, receipt_.REFNO);
+        core::showRefusals(finance::fillReceiptReport(report.data(), tr_, DocKind, receipt_.REFNO));
     });
 }
 
